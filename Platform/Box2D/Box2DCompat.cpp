@@ -30,4 +30,18 @@ void InitWheelJointDef(b2WheelJointDef& def, b2Body* bodyA, b2Body* bodyB, const
     }
     b2LinearStiffness(def.stiffness, def.damping, frequencyHz, dampingRatio, bodyA, bodyB);
 }
+
+namespace
+{
+struct IgnorePairs
+{
+    void AddPair(void*, void*) {}
+};
+} // namespace
+
+void FlushPendingPairs(b2World& world)
+{
+    IgnorePairs none;
+    const_cast<b2ContactManager&>(world.GetContactManager()).m_broadPhase.UpdatePairs(&none);
+}
 } // namespace box2d

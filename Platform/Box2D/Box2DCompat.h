@@ -69,4 +69,7 @@ inline void SetActive(b2BodyDef& def, bool active) { def.enabled = active; }
 // spring, which the library expresses as stiffness 0 and damping 0. Limits stay off.
 void InitWheelJointDef(b2WheelJointDef& def, b2Body* bodyA, b2Body* bodyB, const b2Vec2& anchor, const b2Vec2& axis,
                        float frequencyHz, float dampingRatio);
+
+// Drops the broad phase's pending pairs without creating contacts (fixtures changed between steps).
+void FlushPendingPairs(b2World& world);
 } // namespace box2d

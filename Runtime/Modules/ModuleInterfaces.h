@@ -236,15 +236,6 @@ public:
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);
 
-// The hit of a ray query: where, and the collider (opaque to the caller).
-struct RaycastHitRecord
-{
-    Vector3f point;
-    Vector3f normal;
-    float distance = 0.0f;
-    void* collider = nullptr;
-};
-
 // One ray of a batched query (3D and 2D): the caller's index for it, its segment from start to end
 // and its radius.
 struct BatchedRaycast
@@ -266,6 +257,23 @@ struct BatchedRaycastResult
     int rigidbodyInstanceID = 0;
 };
 
+class Collider2D;
+
+// The hit of a 2D query. The script RaycastHit2D has the same fields with the collider's script
+// object in the last; its 36 bytes are the 32-bit layout, here the pointer takes its host size.
+struct RaycastHit2D
+{
+    Vector2f centroid = Vector2f(0, 0); // a cast shape's position at the hit; zero for rays
+    Vector2f point = Vector2f(0, 0);
+    Vector2f normal = Vector2f(0, 0);
+    float distance = 0;
+    float fraction = 0;
+    Collider2D* collider = nullptr;
+};
+static_assert(offsetof(RaycastHit2D, collider) == 32, "the script layout of RaycastHit2D");
+
+// The 2D physics module. Slots in order: FixedUpdate, DynamicUpdate, ConvertCollision2DToScripting,
+// Raycast, GetGameObjectForRaycastHit, BatchIntersect.
 class IPhysics2D
 {
 public:
@@ -273,14 +281,15 @@ public:
     // The fixed step of the 2D world, and the frame's move of interpolated bodies between steps.
     virtual void FixedUpdate() {}
     virtual void DynamicUpdate() {}
-    // The script object of a 2D collision (null when none can be made).
+    // The script object of a 2D collision record (null when none can be made).
     virtual ScriptingObject* ConvertCollision2DToScripting(void* collision) { return nullptr; }
-    // The first hit of the ray within distance on the layers of mask.
-    virtual bool Raycast(const Ray& ray, float distance, int mask, RaycastHitRecord& hit) { return false; }
-    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHitRecord& hit) { return nullptr; }
-    // Circle casts of each ray's radius in the x-y plane, at most `limit` colliders considered;
-    // results, one per ray with a hit, from the first slot of `results` (sized by the caller to one
-    // per ray). Returns the number filled.
+    // The first hit of a 3D ray through the 2D world within distance on the layers of mask.
+    virtual bool Raycast(const Ray& ray, float distance, int mask, RaycastHit2D& hit) { return false; }
+    // The hit collider's body's game object, else the collider's; null without a collider.
+    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) { return nullptr; }
+    // Particle collisions: a circle cast of each ray's radius in the x-y plane from `from` towards
+    // `to`; each hit fills the next result. Stops after the result at index `limit` (the caller's
+    // maximum of collision shapes) and at the end of `results`. Returns the results filled.
     virtual int BatchIntersect(const dynamic_array<BatchedRaycast>& rays, dynamic_array<BatchedRaycastResult>& results,
                                unsigned layerMask, int limit)
     {

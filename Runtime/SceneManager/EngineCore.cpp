@@ -41,6 +41,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Director/Core/DirectorPlayer.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -74,6 +75,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
@@ -143,6 +145,7 @@ void RegisterAllClasses()
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
+    RegisterClass_DirectorPlayer();
     RegisterClass_Avatar();
     RegisterClass_RuntimeAnimatorController();
     RegisterClass_CGProgram();
@@ -162,6 +165,7 @@ void RegisterAllClasses()
     RegisterClass_CapsuleCollider();
     RegisterClass_MeshCollider();
     RegisterClass_Physics2DSettings();
+    RegisterClass_Collider2D();
     RegisterClass_AudioManager();
     RegisterClass_SampleClip();
     RegisterClass_AudioClip();

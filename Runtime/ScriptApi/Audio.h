@@ -1,32 +1,24 @@
 #pragma once
-// The audio classes' script fronts as far as the game reaches them before the audio module lands:
-// the listener's master volume is kept here and read back, so callers can be checked; an audio
-// source is a script component that plays nothing: it keeps its settings and records what is asked
-// of it in call order ("play", "stop", "oneshot <clip>"), with the volume, the pitch and the game
-// time (Time.time) of the call. It counts as playing from Play until Stop, or, for a clip of known
-// length that does not loop, until that length has passed; and while a one-shot's length has not
-// passed. A clip is a data object with a length; a mixer group a named data object.
+// The audio classes of the script API: fronts of the engine's AudioSource, AudioListener and
+// AudioClip (every engine call is an internal call; a null or destroyed native object raises
+// NullReferenceException there), the AudioSettings handlers, and the mixer classes. A mixer group
+// is a named data object until the mixer asset brings its native class.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 namespace ReravUveruv
 {
-class AudioListener
-{
-public:
-    static void set_volume(float value) { Volume() = value; }
-    static float get_volume() { return Volume(); }
+inline constexpr char kAudioNameSpace[] = "ReravUveruv.Audio";
 
-private:
-    static float& Volume()
-    {
-        static float s_Volume = 1.0f;
-        return s_Volume;
-    }
+namespace Audio
+{
+class AudioMixerGroup : public ScriptableObject
+{
+    KORVO_SCRIPT_CLASS(AudioMixerGroup, ScriptableObject)
 };
+} // namespace Audio
 
 class AudioSettings : public ScriptingObject
 {
@@ -40,15 +32,15 @@ public:
     static void InvokeOnAudioConfigurationChanged(bool deviceWasChanged);
 };
 
-class AudioClip : public ScriptableObject
+class AudioClip : public Object
 {
-    KORVO_SCRIPT_CLASS(AudioClip, ScriptableObject)
+    KORVO_SCRIPT_CLASS(AudioClip, Object)
 public:
     using PCMReaderCallback = ScriptRuntime::Delegate<void(Ref<ScriptRuntime::Array<float>>)>;
     using PCMSetPositionCallback = ScriptRuntime::Delegate<void(int32_t)>;
 
-    float length = 0.0f;
-    float get_length() const { return length; }
+    // Seconds.
+    float get_length();
 
     // Called by the native clip on the mixer's thread to fill or reposition script-fed samples;
     // nothing without a delegate.
@@ -59,57 +51,47 @@ public:
     PCMSetPositionCallback m_PCMSetPositionCallback;
 };
 
-class AudioMixerGroup : public ScriptableObject
+class AudioBehaviour : public Behaviour
 {
-    KORVO_SCRIPT_CLASS(AudioMixerGroup, ScriptableObject)
+    KORVO_SCRIPT_CLASS(AudioBehaviour, Behaviour)
 };
 
-class AudioSource : public ViroZizuvadez
+class AudioListener : public AudioBehaviour
 {
-    KORVO_SCRIPT_CLASS(AudioSource, ViroZizuvadez)
+    KORVO_SCRIPT_CLASS(AudioListener, AudioBehaviour)
 public:
-    struct Call
-    {
-        std::string what;
-        float volume;
-        float pitch;
-        float time;
-    };
-    void Play();
-    void Stop();
-    void PlayOneShot(Ref<AudioClip> clip);
-    bool get_isPlaying() const;
-    const std::vector<std::string>& GetRecordedCalls() const { return m_Calls; }
-    const std::vector<Call>& GetRecordedDetail() const { return m_Detail; }
-
-    Ref<AudioClip> get_clip() const { return clip; }
-    void set_clip(Ref<AudioClip> value) { clip = value; }
-    float get_volume() const { return volume; }
-    void set_volume(float value) { volume = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
-    float get_pitch() const { return pitch; }
-    void set_pitch(float value) { pitch = value; }
-    bool get_loop() const { return loop; }
-    void set_loop(bool value) { loop = value; }
-    Ref<AudioMixerGroup> get_outputAudioMixerGroup() const { return outputAudioMixerGroup; }
-    void set_outputAudioMixerGroup(Ref<AudioMixerGroup> value) { outputAudioMixerGroup = value; }
-
-    Ref<AudioClip> clip;
-    Ref<AudioMixerGroup> outputAudioMixerGroup;
-    float volume = 1.0f;
-    float pitch = 1.0f;
-    bool loop = false;
-    bool playOnAwake = true;
-    float spatialBlend = 0.0f;
-
-private:
-    void Record(std::string what);
-    bool m_Playing = false;
-    float m_PlayedAt = 0.0f;
-    float m_OneShotsUntil = -1.0f;
-    std::vector<std::string> m_Calls;
-    std::vector<Call> m_Detail;
+    // The master volume (1, and a set ignored, while audio is not running).
+    static float get_volume();
+    static void set_volume(float value);
 };
-inline constexpr char kAudioNameSpace[] = "ReravUveruv.Audio";
+
+class AudioSource : public AudioBehaviour
+{
+    KORVO_SCRIPT_CLASS(AudioSource, AudioBehaviour)
+public:
+    float get_volume();
+    void set_volume(float value);
+    float get_pitch();
+    // An infinite or NaN pitch is ignored with a warning.
+    void set_pitch(float value);
+    // A null or destroyed clip clears the source's clip.
+    void set_clip(Ref<AudioClip> value);
+    void set_outputAudioMixerGroup(Ref<Audio::AudioMixerGroup> value);
+    void Play();
+    // `delay` in samples at 44100 Hz (deprecated: it warns and still plays).
+    void Play(uint64_t delay);
+    // Stops the clip and the one-shots.
+    void Stop();
+    bool get_isPlaying();
+    // Nothing for a null or destroyed clip.
+    void PlayOneShot(Ref<AudioClip> clip);
+    void PlayOneShot(Ref<AudioClip> clip, float volumeScale);
+    void set_loop(bool value);
+    void set_playOnAwake(bool value);
+    // Clamped to 0..1.
+    void set_spatialBlend(float value);
+    void set_maxDistance(float value);
+};
 
 namespace Audio
 {

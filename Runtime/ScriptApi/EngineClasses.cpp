@@ -92,6 +92,18 @@ Ref<WaitForSeconds> WaitForSeconds::Create(float seconds)
     return wait;
 }
 
+Component& Collision2D::Owner() const
+{
+    if (m_Rigidbody.Get() != nullptr && !m_Rigidbody->IsScriptNull())
+        return *m_Rigidbody.Get();
+    if (m_Collider.Get() == nullptr)
+        ScriptRuntime::ThrowCorlibException("NullReferenceException", "");
+    return *m_Collider.Get();
+}
+
+Ref<Transform> Collision2D::get_transform() const { return Owner().get_transform(); }
+Ref<GameObject> Collision2D::get_gameObject() const { return Owner().get_gameObject(); }
+
 namespace
 {
 template <class T>
@@ -203,7 +215,23 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<LOD>(image, ns, "LOD");
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
     StandIn<Collision>(image, ns, "Collision");
-    StandIn<Collision2D>(image, ns, "Collision2D");
+    image.ValueType<ContactPoint2D>(ns, "ContactPoint2D")
+        .Field("m_Point", &ContactPoint2D::m_Point, kFieldAttributePrivate)
+        .Field("m_Normal", &ContactPoint2D::m_Normal, kFieldAttributePrivate);
+    image.Class<Collision2D>(ns, "Collision2D")
+        .Attribute<RequiredByNativeCodeAttribute>()
+        .Field("m_Rigidbody", &Collision2D::m_Rigidbody, kFieldAttributePrivate)
+        .Field("m_Collider", &Collision2D::m_Collider, kFieldAttributePrivate)
+        .Field("m_Contacts", &Collision2D::m_Contacts, kFieldAttributePrivate)
+        .Field("m_RelativeVelocity", &Collision2D::m_RelativeVelocity, kFieldAttributePrivate)
+        .Field("m_Enabled", &Collision2D::m_Enabled, kFieldAttributePrivate)
+        .Method<&Collision2D::get_enabled>("get_enabled")
+        .Method<&Collision2D::get_rigidbody>("get_rigidbody")
+        .Method<&Collision2D::get_collider>("get_collider")
+        .Method<&Collision2D::get_contacts>("get_contacts")
+        .Method<&Collision2D::get_relativeVelocity>("get_relativeVelocity")
+        .Method<&Collision2D::get_transform>("get_transform")
+        .Method<&Collision2D::get_gameObject>("get_gameObject");
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",

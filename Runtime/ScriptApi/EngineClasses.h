@@ -282,6 +282,41 @@ class Collider2D : public Behaviour
 {
     KORVO_SCRIPT_CLASS(Collider2D, Behaviour)
 };
+// One contact of a 2D collision as the receiving side sees it. The colliders are the wrappers of
+// live engine colliders, held by those.
+struct ContactPoint2D
+{
+    Vector2 m_Point;
+    Vector2 m_Normal;
+    ScriptingObject* m_Collider = nullptr;      // a Collider2D
+    ScriptingObject* m_OtherCollider = nullptr; // a Collider2D
+};
+// A 2D collision as its receiver sees it: the other side's rigidbody and collider, the normal from
+// the other side towards the receiver, the receiver's velocity relative to the other side. Made
+// only by the 2D physics module for the collision messages.
+class Collision2D : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Collision2D, ScriptingObject)
+public:
+    Ref<Component> m_Rigidbody; // a Rigidbody2D, or null
+    Ref<Collider2D> m_Collider;
+    Ref<Array<ContactPoint2D>> m_Contacts;
+    Vector2 m_RelativeVelocity;
+    bool m_Enabled;
+
+    bool get_enabled() const { return m_Enabled; }
+    Ref<Component> get_rigidbody() const { return m_Rigidbody; }
+    Ref<Collider2D> get_collider() const { return m_Collider; }
+    Ref<Array<ContactPoint2D>> get_contacts() const { return m_Contacts; }
+    Vector2 get_relativeVelocity() const { return m_RelativeVelocity; }
+    // The rigidbody's when there is a live one, else the collider's; NullReferenceException for
+    // neither.
+    Ref<Transform> get_transform() const;
+    Ref<GameObject> get_gameObject() const;
+
+private:
+    Component& Owner() const;
+};
 // A loaded asset bundle (AssetBundle.cpp). The loading calls refuse a bundle of streamed scenes with
 // InvalidOperationException; Contains and Unload do not.
 class AssetBundleRequest;
@@ -516,7 +551,7 @@ enum class TerrainChangedFlags : int32_t
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
     X(BitStream) X(HostData) X(LOD)                                                                   \
     X(ProceduralPropertyDescription)                                                                  \
-    X(Collision) X(Collision2D)
+    X(Collision)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \
     {                                                \

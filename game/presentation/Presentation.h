@@ -39,9 +39,9 @@ class MasterMixer final : public SingletonViroZizuvadez<MasterMixer, DontCreateO
     KORVO_SCRIPT_CLASS(MasterMixer, ReravUveruv::ViroZizuvadez)
 public:
     // The mixer's groups the UI sound manager routes to.
-    ScriptRuntime::Ref<ReravUveruv::AudioMixerGroup> uiGroup;
-    ScriptRuntime::Ref<ReravUveruv::AudioMixerGroup> musicGroup;
-    ScriptRuntime::Ref<ReravUveruv::AudioMixerGroup> voiceOverGroup;
+    ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> uiGroup;
+    ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> musicGroup;
+    ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> voiceOverGroup;
 
     // The voice-over volume to -80 dB, and back to the mixer's own.
     void muteVoiceOvers();

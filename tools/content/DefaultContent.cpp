@@ -24,6 +24,7 @@
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -93,8 +94,10 @@ bool FillShaderNames(ScriptMapper& mapper, SerializedFileWriter& writer, Referen
 }
 
 // With resources: a resources container holding each (path, text) as a text asset.
+// With `audio` the settings hold an audio manager of the default settings, so the player runs audio.
 bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, const std::vector<std::string>& scenes,
-                         const char* productName, const std::vector<std::pair<std::string, std::string>>& resources = {})
+                         const char* productName, const std::vector<std::pair<std::string, std::string>>& resources = {},
+                         bool audio = false)
 {
     PlayerSettings* player = ProduceObject<PlayerSettings>();
     InputManager* input = ProduceObject<InputManager>();
@@ -107,6 +110,9 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     DelayedCallManager* delayedCalls = ProduceObject<DelayedCallManager>();
     ScriptMapper* shaders = ProduceObject<ScriptMapper>();
     std::vector<Object*> managers = {player, input, tags, graphics, time, build, quality, onLoad, delayedCalls, shaders};
+    AudioManager* audioManager = audio ? ProduceObject<AudioManager>() : nullptr;
+    if (audio)
+        managers.push_back(audioManager);
     for (Object* manager : managers)
         if (manager == nullptr)
         {
@@ -120,6 +126,8 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     tags->RegisterTag(kDefaultScenePickupTag, "Pickup");
     tags->RegisterLayer(unsigned(kDefaultScenePropsLayer), "Props");
     time->Reset();
+    if (audioManager != nullptr)
+        audioManager->Reset();
     graphics->SmartReset();
     quality->Reset();
     // The current level as a phone's: one shadow cascade over the scene's reach, no multisampling.
@@ -172,6 +180,8 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     writer.AddObject(*onLoad, kRuntimeInitializeOnLoadManager + 1);
     writer.AddObject(*delayedCalls, kDelayedCallManager + 1);
     writer.AddObject(scripts, kZamoManager + 1);
+    if (audioManager != nullptr)
+        writer.AddObject(*audioManager, kAudioManager + 1);
     bool ok = Write(writer, dataFolder, kGlobalGameManagersPath);
 
     PreloadData* preload = ProduceObject<PreloadData>();
@@ -225,7 +235,7 @@ int main(int argc, char** argv)
         const std::string gameFolder = argv[2];
         ok = ok && WriteBuiltinResources(gameFolder) &&
              WriteGlobalManagers(gameFolder, *scripts, {Game::Screens::kFirstScene, Game::Screens::kLoginScene}, "Korvo",
-                                 StartupConfigResources()) &&
+                                 StartupConfigResources(), true) &&
              WriteStartupScenesAndBundles(gameFolder);
     }
     DestroySingleObject(scripts);

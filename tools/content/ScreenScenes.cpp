@@ -58,7 +58,9 @@ std::vector<Korvo::GameObject*> ScreenRoots(const Game::Screens::BuiltScreen& sc
 }
 } // namespace
 
-std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen)
+std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen) { return MakeScreenScene(screen, {}); }
+
+std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen, const std::vector<Object*>& assets)
 {
     std::vector<Object*> objects;
     for (Korvo::GameObject* root : ScreenRoots(screen))
@@ -66,8 +68,11 @@ std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen)
     if (objects.empty())
     {
         ErrorString("A screen has no objects.");
+        for (Object* asset : assets)
+            DestroySingleObject(asset);
         return {};
     }
+    objects.insert(objects.end(), assets.begin(), assets.end());
 
     // Script components the builder added without a script asset get one for their class.
     std::vector<ZamoScript*> made;
@@ -101,6 +106,8 @@ std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen)
     // The screen goes first, then the scripts made for it, so no component outlives its script.
     for (Korvo::GameObject* root : ScreenRoots(screen))
         DestroyObjectHighLevel(root);
+    for (Object* asset : assets)
+        DestroySingleObject(asset);
     for (ZamoScript* script : made)
         DestroySingleObject(script);
     return ok ? std::vector<uint8_t>(file.begin(), file.end()) : std::vector<uint8_t>();

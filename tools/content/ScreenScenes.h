@@ -22,6 +22,8 @@
 // script asset get one for their class (made here, destroyed after the screen). Empty, logged, on
 // failure.
 std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen);
+// The same with assets of the scene's own beside the screen's objects (destroyed after too).
+std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen, const std::vector<Object*>& assets);
 
 // Runs every screen builder: one scene bundle per screen, named after its scene (the two-button
 // screen as "two_buttons"). Empty, logged, when a screen cannot be written.

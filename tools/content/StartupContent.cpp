@@ -4,13 +4,18 @@
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/startup/AutoSignInPanel.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/ScreenScenes.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
+#include "Platform/FMOD/SampleBank.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/VirtualFileSystem/File.h"
@@ -55,6 +60,32 @@ ContentBundle ShaderBundle()
     return bundle;
 }
 
+// The intro's track: two minutes of quiet, so the login panel's intro plays until Play (the
+// content has no music of its own).
+constexpr int kIntroTrackRate = 1000;
+constexpr int kIntroTrackFrames = 120 * kIntroTrackRate;
+
+// The login scene's intro clip over the track file beside the scenes, on both intro sources.
+std::vector<Object*> IntroTrackAssets(const Game::Screens::BuiltScreen& login)
+{
+    AudioClip* clip = ProduceObject<AudioClip>();
+    if (clip == nullptr)
+        return {};
+    clip->SetName("intro");
+    clip->m_Resource.m_Source = kIntroTrackFile;
+    clip->m_Resource.m_Size = IntroTrackBank().size();
+    clip->m_Channels = 1;
+    clip->m_Frequency = kIntroTrackRate;
+    clip->m_BitsPerSample = 16;
+    clip->m_Length = float(kIntroTrackFrames) / float(kIntroTrackRate);
+    if (login.root)
+        if (const ScriptRuntime::Ref<Game::AutoSignInPanel> panel = login.root->GetComponent<Game::AutoSignInPanel>())
+            for (const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source : {panel->introSourceA, panel->introSourceB})
+                if (source)
+                    static_cast<AudioSource*>(source->GetCachedPtr())->SetAudioClip(clip);
+    return {clip};
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -64,6 +95,16 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     return bool(out);
 }
 } // namespace
+
+std::vector<uint8_t> IntroTrackBank()
+{
+    FMODKit::PCMData track;
+    track.rate = kIntroTrackRate;
+    track.channels = 1;
+    track.format = FMOD_SOUND_FORMAT_PCM16;
+    track.samples.assign(size_t(kIntroTrackFrames), 0.0f);
+    return FMODKit::WriteSampleBank({track});
+}
 
 std::vector<std::pair<std::string, std::string>> StartupConfigResources()
 {
@@ -90,7 +131,8 @@ std::vector<std::vector<uint8_t>> StartupSceneFiles()
     const Game::Screens::ScreenStyle style;
     std::vector<std::vector<uint8_t>> files;
     files.push_back(MakeScreenScene(Game::Screens::BuildFirstScene(style)));
-    files.push_back(MakeScreenScene(Game::Screens::BuildLoginScene(style)));
+    const Game::Screens::BuiltScreen login = Game::Screens::BuildLoginScene(style);
+    files.push_back(MakeScreenScene(login, IntroTrackAssets(login)));
     for (const std::vector<uint8_t>& file : files)
         if (file.empty())
             return {};
@@ -124,6 +166,8 @@ bool WriteStartupScenesAndBundles(const std::string& dataFolder)
     for (size_t i = 0; i < scenes.size(); ++i)
         if (!WriteFile(dataFolder + "/level" + std::to_string(i), scenes[i]))
             return false;
+    if (!WriteFile(dataFolder + "/" + kIntroTrackFile, IntroTrackBank()))
+        return false;
     const std::string folder = dataFolder + "/" + kStartupBundleFolder;
     if (!IsDirectoryCreated(folder.c_str()) && !CreateDirectory(folder.c_str()))
     {

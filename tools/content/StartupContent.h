@@ -5,7 +5,8 @@
 // The data folder (an application bundle's "Data", run with ./run.sh --bundle): the settings
 // managers (build settings "level0" and "login", the resources container with the configuration
 // texts), the built-in resources, "level0" (the first
-// scene) and "level1" (the login scene); its "AssetBundles" folder: the four UI scene bundles
+// scene) and "level1" (the login scene, whose intro sources play the clip "intro" over the track
+// file "intro.bank" beside it); its "AssetBundles" folder: the four UI scene bundles
 // (each the scene's name in lower case, holding the scene of that name), the map bundle holding
 // the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
 // built-in shader's plain variant), and their manifest bundle "AssetBundles". The content-server double serves that
@@ -20,6 +21,8 @@
 
 inline constexpr const char* kStartupMapBundle = "map_home";
 inline constexpr const char* kStartupBundleFolder = "AssetBundles";
+// The login scene's intro track, a sample bank in the data folder.
+inline constexpr const char* kIntroTrackFile = "intro.bank";
 inline constexpr const char* kStartupManifestBundle = "AssetBundles";
 // The account service's client id in the default configuration.
 inline constexpr const char* kStartupClientId = "korvo-client";
@@ -35,6 +38,8 @@ std::vector<std::vector<uint8_t>> StartupSceneFiles();
 // The four UI scene bundles in load order, the map bundle, then the shader bundle; empty (logged)
 // on failure.
 std::vector<ContentBundle> StartupBundles();
+// The bytes of the intro track file.
+std::vector<uint8_t> IntroTrackBank();
 // Writes the scene files and the bundles with their manifest into the data folder (the settings
 // managers and the resources are the caller's).
 bool WriteStartupScenesAndBundles(const std::string& dataFolder);

@@ -244,7 +244,7 @@ ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D(ScriptingObject* self,
     ::Ray pick;
     if (physics == nullptr || !PickRay(ray, distance, pick))
         return nullptr;
-    RaycastHitRecord hit;
+    RaycastHit2D hit;
     if (!physics->Raycast(pick, distance, int(PickMask(camera)), hit))
         return nullptr;
     return Scripting::ScriptingWrapperFor(physics->GetGameObjectForRaycastHit(hit));

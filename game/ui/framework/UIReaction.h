@@ -81,7 +81,7 @@ class UIBackgroundAudio final : public ScriptingObject
     KORVO_SCRIPT_CLASS(UIBackgroundAudio, ScriptingObject)
 public:
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<UISoundTrack>>> tracks;
-    ScriptRuntime::Ref<ReravUveruv::AudioMixerGroup> mixerGroup;
+    ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> mixerGroup;
     size_t TrackCount() const { return tracks ? tracks->GetLength() : 0; }
 };
 

@@ -20,11 +20,11 @@ using ScriptRuntime::String;
 
 namespace
 {
-Ref<AudioSource> AddSource(const Ref<ReravUveruv::GameObject>& host, const Ref<ReravUveruv::AudioMixerGroup>& group)
+Ref<AudioSource> AddSource(const Ref<ReravUveruv::GameObject>& host, const Ref<ReravUveruv::Audio::AudioMixerGroup>& group)
 {
     const Ref<AudioSource> source = host->AddComponent<AudioSource>();
-    source->playOnAwake = false;
-    source->spatialBlend = 0.0f;
+    source->set_playOnAwake(false);
+    source->set_spatialBlend(0.0f);
     source->set_outputAudioMixerGroup(group);
     return source;
 }
@@ -42,7 +42,7 @@ void UISoundMgr::Awake()
     SingletonViroZizuvadez::Awake();
     // The mixer must exist in the scene; without it the sources play ungrouped.
     const Ref<MasterMixer> mixer = MasterMixer::get_instance();
-    const Ref<ReravUveruv::AudioMixerGroup> ui = mixer ? mixer->uiGroup : nullptr;
+    const Ref<ReravUveruv::Audio::AudioMixerGroup> ui = mixer ? mixer->uiGroup : nullptr;
     const Ref<ReravUveruv::GameObject> host = get_gameObject();
     uiSource = AddSource(host, ui);
     pitchedSource = AddSource(host, ui);

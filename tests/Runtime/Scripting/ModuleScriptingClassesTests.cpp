@@ -42,10 +42,10 @@ protected:
 TEST_F(ModuleCacheTest, MissingOptionalEntriesLogNothing)
 {
     LogCapture log;
-    // Collision2D is in the engine image; the two optional classes are not.
+    // Collision2D and ContactPoint2D are in the engine image; the optional RaycastHit2D is not.
     Physics2DScriptingClasses& classes = GetPhysics2DScriptingClasses();
     EXPECT_NE(classes.collision2D, nullptr);
-    EXPECT_EQ(classes.contactPoint2D, nullptr);
+    EXPECT_NE(classes.contactPoint2D, nullptr);
     EXPECT_EQ(classes.raycastHit2D, nullptr);
     EXPECT_TRUE(log.Messages().empty());
 }

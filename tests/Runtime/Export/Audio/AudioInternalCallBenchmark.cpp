@@ -1,6 +1,6 @@
-// A script AudioSource.volume set through the internal-call registry (the call site's cell resolved
-// on first use, then the cached thunk with its wrapper check), against AudioSource::SetVolume called
-// directly on the same playing source.
+// A script AudioSource.volume set through the script front (its call site's cell resolved on first
+// use, then the cached thunk with its wrapper check) and through a bare call site of the registry,
+// against AudioSource::SetVolume called directly on the same playing source.
 
 #include "tests/Runtime/Audio/AudioScriptClasses.h"
 #include "tests/Runtime/Audio/sound/SoundTestSupport.h"
@@ -67,6 +67,21 @@ void BM_ScriptSetVolumeThroughRegistry(benchmark::State& state)
     benchmark::DoNotOptimize(scene.source->GetVolume());
 }
 BENCHMARK(BM_ScriptSetVolumeThroughRegistry);
+
+void BM_ScriptFrontSetVolume(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    auto* front = static_cast<ReravUveruv::AudioSource*>(scene.wrapper);
+    front->set_volume(0.5f); // first use resolves the cell
+    float volume = 0.0f;
+    for (auto _ : state)
+    {
+        volume = volume > 0.9f ? 0.0f : volume + 0.01f;
+        front->set_volume(volume);
+    }
+    benchmark::DoNotOptimize(scene.source->GetVolume());
+}
+BENCHMARK(BM_ScriptFrontSetVolume);
 
 void BM_DirectSetVolume(benchmark::State& state)
 {

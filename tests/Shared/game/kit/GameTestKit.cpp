@@ -134,6 +134,7 @@ void GameWorld::SetUp()
     Game::RegisterGameClasses();
     prefs.reset(new GamePrefs());
     log.reset(new GameLogCapture());
+    audio.reset(new GameAudio());
     m_Resources.reset(new ResourceRegistry());
     // English is always built in; a test that wants its texts adds the fixture's.
     AddResourceObject(std::string(Game::Protocol::Localisation::kResourcePrefix) + "en",
@@ -151,6 +152,10 @@ void GameWorld::TearDown()
     m_Resources.reset();
     ScriptRuntime::SafePoint();
     prefs.reset();
+    // The sources go before the audio manager.
+    SetIsWorldPlaying(true);
+    ObjectApiTests::DestroyAllGameObjects();
+    audio.reset();
     // The game statics (configuration, registry, requests) go with the runtime's reset hooks.
     ObjectApiTest::TearDown();
 }

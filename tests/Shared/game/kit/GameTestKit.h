@@ -14,6 +14,7 @@
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
+#include "tests/Shared/game/kit/GameAudio.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include <memory>
@@ -127,6 +128,7 @@ protected:
 
     std::unique_ptr<GameLogCapture> log;
     std::unique_ptr<GamePrefs> prefs;
+    std::unique_ptr<GameAudio> audio;
 
 private:
     std::unique_ptr<ResourceRegistry> m_Resources;

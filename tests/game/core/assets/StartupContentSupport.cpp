@@ -10,6 +10,8 @@
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/StartupContent.h"
 
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
@@ -59,6 +61,10 @@ bool StartupContent::Install(const std::string& folder, const std::string& serve
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(scenes[i].data()), std::streamsize(scenes[i].size()));
         GetSerializedFilePersistentManager()->SetPathRemap(m_Build->GetScenePathName(int(i)), path);
     }
+    // The login scene's intro clip names its track file as the player's data folder holds it.
+    const std::vector<uint8_t> track = IntroTrackBank();
+    std::ofstream(folder + "/" + kIntroTrackFile, std::ios::binary).write(reinterpret_cast<const char*>(track.data()), std::streamsize(track.size()));
+    m_PreviousDirectory = GetFileSystem().SetCurrentDirectory(folder);
     return scenes.size() == 2 && WriteContentBundles(served, kStartupManifestBundle, StartupBundles());
 }
 
@@ -71,6 +77,7 @@ void StartupContent::Uninstall()
     SetManagerPtrInContext(kBuildSettings, nullptr);
     DestroySingleObject(m_Build);
     m_Build = nullptr;
+    GetFileSystem().SetCurrentDirectory(m_PreviousDirectory);
     SetLoadSceneOperationFactory(nullptr);
 }
 

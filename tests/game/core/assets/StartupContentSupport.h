@@ -33,5 +33,6 @@ public:
 
 private:
     BuildSettings* m_Build = nullptr;
+    std::string m_PreviousDirectory;
 };
 }

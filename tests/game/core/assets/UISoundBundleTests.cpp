@@ -7,9 +7,8 @@
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/widgets/Widgets.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/ScriptApi/Audio.h"
-#include "Runtime/Zamo/ViroZizuvadez.h"
-#include "Runtime/Zamo/ZamoScript.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +26,23 @@ using ReravUveruv::AudioClip;
 class UISoundBundleTest : public ContentWorld
 {
 protected:
-    void SetUp() override
-    {
-        ContentWorld::SetUp();
-        m_Script = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<AudioClip>());
-    }
     void TearDown() override
     {
         log->Take(LogType_Error, "the manifest has no variant bundles");
-        if (m_Script)
-            DestroySingleObject(m_Script);
         ContentWorld::TearDown();
     }
-    // A bundle of clips of that length, as script assets.
+    // A bundle of engine clips of that length.
     ContentBundle Clips(const std::string& bundle, const std::vector<std::string>& names, float length)
     {
         ContentBundle content{bundle, {}, {}};
+        content.objectAssets = [this, bundle, names, length](SerializedFileWriter&) {
+            std::vector<std::pair<std::string, Object*>> clips;
+            for (const std::string& name : names)
+                clips.emplace_back(ContentAssetKey(bundle, name, ".asset"), audio->NativeClip(name, length));
+            return clips;
+        };
         for (const std::string& name : names)
-        {
-            Ref<AudioClip> clip = ReravUveruv::ScriptableObject::CreateInstance<AudioClip>();
-            clip->set_name(String(name));
-            clip->length = length;
-            auto* native = static_cast<::ViroZizuvadez*>(clip->GetCachedPtr());
-            native->StoreScriptReference(PPtr<ZamoScript>(m_Script));
-            content.scriptAssets.emplace_back(name, native);
-        }
+            content.objectIdentity += name + ";";
         return content;
     }
     static bool Loaded(const char* bundle)
@@ -59,19 +50,20 @@ protected:
         String error;
         return bool(AssetBundleManager::get_instance()->GetLoadedAssetBundle(String(bundle), error));
     }
-    static std::vector<std::string> VoiceCalls() { return UISoundMgr::get_instance()->voiceSource->GetRecordedCalls(); }
-
-private:
-    ZamoScript* m_Script = nullptr;
+    // The clips the channel's source plays now.
+    std::vector<std::string> Playing(const Ref<ReravUveruv::AudioSource>& source) const { return audio->Playing(source); }
+    std::vector<std::string> Voice() const { return Playing(UISoundMgr::get_instance()->voiceSource); }
+    std::vector<std::string> Music() const { return Playing(UISoundMgr::get_instance()->musicSource); }
 };
 
 TEST_F(UISoundBundleTest, ASecondVoiceLineWhileOnePlaysIsDroppedAndItsBundleReleasedAtOnce)
 {
-    WriteBundles({Clips("vo_first", {"hello"}, 0.5f), Clips("vo_second", {"again"}, 0.5f), Clips("vo_empty", {}, 0)});
+    // Lines of 3 s: the second bundle arrives well within the first line, however busy the machine.
+    WriteBundles({Clips("vo_first", {"hello"}, 3.0f), Clips("vo_second", {"again"}, 3.0f), Clips("vo_empty", {}, 0)});
     ASSERT_TRUE(StartManager());
     UISoundMgr::PlayExclusive(String("vo_first"), UISoundMgr::Voice);
     ASSERT_TRUE(Pump([] { return UISoundMgr::get_instance()->voiceSource->get_isPlaying(); }));
-    EXPECT_EQ(VoiceCalls(), (std::vector<std::string>{"oneshot hello"}));
+    EXPECT_EQ(Voice(), (std::vector<std::string>{"hello"}));
 
     UISoundMgr::PlayExclusive(String("vo_second"), UISoundMgr::Music);
     bool seen = false;
@@ -80,20 +72,20 @@ TEST_F(UISoundBundleTest, ASecondVoiceLineWhileOnePlaysIsDroppedAndItsBundleRele
         return seen && !Loaded("vo_second");
     })) << "released once it was found not to play";
     EXPECT_TRUE(UISoundMgr::get_instance()->voiceSource->get_isPlaying()) << "the first line still plays";
-    EXPECT_TRUE(UISoundMgr::get_instance()->musicSource->GetRecordedCalls().empty()) << "on any channel";
+    EXPECT_TRUE(Music().empty()) << "on any channel";
     EXPECT_TRUE(Loaded("vo_first"));
 
     ASSERT_TRUE(Pump([] { return !Loaded("vo_first"); })) << "the played line's bundle goes after its length";
     UISoundMgr::PlayExclusive(String("vo_second"), UISoundMgr::Voice);
-    ASSERT_TRUE(Pump([] { return VoiceCalls().size() == 2; }));
-    EXPECT_EQ(VoiceCalls().back(), "oneshot again");
-    EXPECT_TRUE(UISoundMgr::get_instance()->musicSource->GetRecordedCalls().empty()) << "the dropped line never came back";
+    ASSERT_TRUE(Pump([this] { return Voice() == std::vector<std::string>{"again"}; }));
+    EXPECT_TRUE(Music().empty()) << "the dropped line never came back";
 
     UISoundMgr::PlayExclusive(String("vo_empty"), UISoundMgr::Voice);
     ASSERT_TRUE(Pump([] { return Loaded("vo_empty"); }));
     Frames(20);
     EXPECT_TRUE(Loaded("vo_empty")) << "a bundle without clips plays nothing and stays";
-    EXPECT_EQ(VoiceCalls().size(), 2u);
+    for (const std::string& playing : Voice())
+        EXPECT_EQ(playing, "again") << "nothing new on the voice channel";
 }
 
 TEST_F(UISoundBundleTest, TheButtonSetsLoadFromTheirThreeBundles)
@@ -111,9 +103,9 @@ TEST_F(UISoundBundleTest, TheButtonSetsLoadFromTheirThreeBundles)
     ASSERT_TRUE(Pump([] { return UIButtonSound::IsLoaded(0) && UIButtonSound::IsLoaded(1) && UIButtonSound::IsLoaded(2); }));
     for (int i = 0; i < 3; ++i)
         button->Play();
-    std::vector<std::string> played = UISoundMgr::get_instance()->uiSource->GetRecordedCalls();
+    std::vector<std::string> played = Playing(UISoundMgr::get_instance()->uiSource);
     std::sort(played.begin(), played.end());
-    EXPECT_EQ(played, (std::vector<std::string>{"oneshot c0", "oneshot c1", "oneshot c2"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"c0", "c1", "c2"}));
 }
 } // namespace
 } // namespace GameTests

@@ -120,6 +120,11 @@ protected:
         panel->playButton = play->AddComponent<ReravUveruv::UI::Button>();
         sourceA = Make("IntroA")->AddComponent<ReravUveruv::AudioSource>();
         sourceB = Make("IntroB")->AddComponent<ReravUveruv::AudioSource>();
+        for (const Ref<ReravUveruv::AudioSource>& source : {sourceA, sourceB})
+        {
+            source->set_playOnAwake(false);
+            source->set_clip(audio->Clip(source == sourceA ? "introA" : "introB", 30.0f));
+        }
         panel->introSourceA = sourceA;
         panel->introSourceB = sourceB;
         panel->backdropGroup = Group(Make("Backdrop"));
@@ -550,10 +555,11 @@ TEST_F(AutoSignInTest, SignInBeforeFiveSecondsStartsTheAudioAtOnceAndTheIntrosCa
     ToPlayerRequest();
     AnswerTo(GameGet("/player"), 200, PlayerReply());
     EXPECT_TRUE(panel->introAudioStarted);
-    EXPECT_EQ((std::vector<std::string>{"play"}), sourceA->GetRecordedCalls());
+    EXPECT_EQ((std::vector<std::string>{"introA"}), audio->Playing(sourceA));
     loop->Frames(400); // past the intro's own call at 5.0 s
-    EXPECT_EQ((std::vector<std::string>{"play"}), sourceA->GetRecordedCalls());
-    EXPECT_TRUE(sourceB->GetRecordedCalls().empty());
+    EXPECT_EQ((std::vector<std::string>{"introA"}), audio->Playing(sourceA));
+    EXPECT_NEAR(GameTests::GameAudio::Position(sourceA), 8.0, 0.1) << "played once, from the sign-in on, never restarted";
+    EXPECT_TRUE(audio->Playing(sourceB).empty());
     log->TakeAll(0);
 }
 
@@ -601,8 +607,8 @@ TEST_F(AutoSignInTest, AnEnglishPlayerPastTheNewPlayerExperienceGetsTrackBAndAnA
     StoredToken(864000000);
     ToPlayerRequest();
     AnswerTo(GameGet("/player"), 200, PlayerReply(true));
-    EXPECT_EQ((std::vector<std::string>{"play"}), sourceB->GetRecordedCalls());
-    EXPECT_TRUE(sourceA->GetRecordedCalls().empty());
+    EXPECT_EQ((std::vector<std::string>{"introB"}), audio->Playing(sourceB));
+    EXPECT_TRUE(audio->Playing(sourceA).empty());
     EXPECT_TRUE(Has("MasterMixer.unmuteVoiceOvers"));
     // One of the ten clips is asked of the bundle manager (none is served here).
     EXPECT_TRUE(Logged("intro_alt_"));
@@ -618,7 +624,8 @@ TEST_F(AutoSignInTest, AnotherLanguageGetsTrackBWithTheVoiceOversMuted)
     StoredToken(864000000);
     ToPlayerRequest();
     AnswerTo(GameGet("/player"), 200, PlayerReply(true));
-    EXPECT_EQ((std::vector<std::string>{"play"}), sourceB->GetRecordedCalls());
+    EXPECT_EQ((std::vector<std::string>{"introB"}), audio->Playing(sourceB));
+    EXPECT_TRUE(audio->Playing(sourceA).empty());
     EXPECT_TRUE(Has("MasterMixer.muteVoiceOvers"));
     log->TakeAll(0);
 }

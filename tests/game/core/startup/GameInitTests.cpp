@@ -354,8 +354,13 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
         component->Play(String("hover"));
         EXPECT_TRUE(component->IsPlaying(String("hover")));
     }
-    engine->Play();
-    music->Play();
+    for (const Ref<ReravUveruv::AudioSource>& source : {engine, music})
+    {
+        source->set_clip(audio->Clip(source == engine ? "engine" : "theme"));
+        source->set_loop(true);
+        source->Play();
+        EXPECT_TRUE(source->get_isPlaying());
+    }
     StandInCalls::Clear();
     GameInit::ForceRestart(false);
     log->TakeAll(0);
@@ -364,7 +369,7 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
     for (const Ref<ReravUveruv::AudioSource>& source : {engine, music})
     {
         EXPECT_FALSE(source->get_isPlaying());
-        EXPECT_EQ(source->GetRecordedCalls(), (std::vector<std::string>{"play", "stop"}));
+        EXPECT_TRUE(audio->Playing(source).empty());
     }
     EXPECT_EQ(GameInit::RestartSteps(),
               (std::vector<std::string>{"CustomEvent", "Animation.Stop", "AudioSource.Stop", "SceneFader.FadeOut", "Camera.allCameras", "NetMsg.Reset", "Account.Reset",

@@ -60,12 +60,7 @@ protected:
     {
         return animated->get_gameObject()->GetComponent<ReravUveruv::UI::Slider>()->get_value();
     }
-    static Ref<ReravUveruv::AudioClip> Clip(const char* name)
-    {
-        Ref<ReravUveruv::AudioClip> clip = ReravUveruv::ScriptableObject::CreateInstance<ReravUveruv::AudioClip>();
-        clip->set_name(String(name));
-        return clip;
-    }
+    Ref<ReravUveruv::AudioClip> Clip(const char* name) { return audio->Clip(name); }
 };
 
 // [SECTION] Slider
@@ -123,10 +118,12 @@ TEST_F(AnimatedWidgetTest, AReplacedOrSkippedAnimationRunsItsCallbackOnceAtOnce)
 
     slider->AnimateToValue(1.0f, [&calls] { calls.push_back("skipped"); }, Clip("fill"), 1.0f);
     RunFrames(5, kWidgetFrame);
+    const Ref<ReravUveruv::AudioSource> pitched = UISoundMgr::get_instance()->pitchedSource;
+    EXPECT_EQ(audio->Playing(pitched), (std::vector<std::string>{"fill"}));
     const float reached = Bar(slider);
     slider->SkipAnimation();
     EXPECT_EQ(calls.back(), "skipped");
-    EXPECT_EQ(UISoundMgr::get_instance()->pitchedSource->GetRecordedCalls().back(), "stop") << "the pitched loop stops";
+    EXPECT_FALSE(pitched->get_isPlaying()) << "the pitched loop stops";
     RunFrames(20, kWidgetFrame);
     EXPECT_FLOAT_EQ(Bar(slider), reached) << "the bar stays where it was";
     EXPECT_EQ(calls.size(), 3u);
@@ -137,11 +134,12 @@ TEST_F(AnimatedWidgetTest, TheLoopsPitchRisesWithTheBar)
     const Ref<AnimatedSlider> slider = Slider(0.2f);
     slider->AnimateToValue(0.8f, nullptr, Clip("fill"), 1.0f);
     const Ref<ReravUveruv::AudioSource> pitched = UISoundMgr::get_instance()->pitchedSource;
-    EXPECT_TRUE(pitched->get_loop());
+    EXPECT_TRUE(GameTests::GameAudio::Loops(pitched));
+    EXPECT_EQ(audio->Playing(pitched), (std::vector<std::string>{"fill"}));
     EXPECT_FLOAT_EQ(pitched->get_pitch(), 0.5f) << "value x 2.5";
     RunFrames(20, kWidgetFrame);
     EXPECT_FLOAT_EQ(pitched->get_pitch(), 2.0f);
-    EXPECT_EQ(pitched->GetRecordedCalls().back(), "stop") << "stopped at the end";
+    EXPECT_FALSE(pitched->get_isPlaying()) << "stopped at the end";
 }
 
 TEST_F(AnimatedWidgetTest, DestroyingTheSliderEndsItsTweenWithoutACallback)

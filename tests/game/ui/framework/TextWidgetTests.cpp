@@ -74,9 +74,7 @@ TEST_F(TextWidgetTest, TheTypewriterShowsTheDueLettersAndCarriesTheRestWithOneSo
 {
     const Ref<LumiTypewriter> typewriter = Typewriter();
     ASSERT_TRUE(typewriter->target) << "the label of its own object";
-    const Ref<ReravUveruv::AudioClip> click = ReravUveruv::ScriptableObject::CreateInstance<ReravUveruv::AudioClip>();
-    click->set_name(String("click"));
-    typewriter->typeSound = click;
+    typewriter->typeSound = audio->Clip("click");
     EXPECT_FLOAT_EQ(typewriter->secondsPerLetter, 0.02f);
     EXPECT_FLOAT_EQ(typewriter->periodPause, 0.5f);
 
@@ -85,8 +83,7 @@ TEST_F(TextWidgetTest, TheTypewriterShowsTheDueLettersAndCarriesTheRestWithOneSo
     RunFrames(1, 0.05);
     EXPECT_EQ(Shown(typewriter), "He");
     EXPECT_NEAR(typewriter->timer, 0.01f, 1e-5f);
-    const std::vector<std::string> calls = UISoundMgr::get_instance()->uiSource->GetRecordedCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "oneshot click"), 2);
+    EXPECT_EQ(audio->Playing(UISoundMgr::get_instance()->uiSource), (std::vector<std::string>{"click", "click"}));
 
     RunFrames(1, 0.065); // 0.075 s due: three more, the end not reached yet
     EXPECT_EQ(Shown(typewriter), "Hello");

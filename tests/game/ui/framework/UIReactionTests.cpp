@@ -72,12 +72,7 @@ protected:
         event->AddListener(ReravUveruv::KorvoAction<>::From([&count] { ++count; }));
         return event;
     }
-    static Ref<ReravUveruv::AudioClip> Clip(const char* name)
-    {
-        Ref<ReravUveruv::AudioClip> clip = ReravUveruv::ScriptableObject::CreateInstance<ReravUveruv::AudioClip>();
-        clip->set_name(ScriptRuntime::String(name));
-        return clip;
-    }
+    Ref<ReravUveruv::AudioClip> Clip(const char* name) { return audio->Clip(name); }
     static float Alpha(const Ref<UIReaction>& reaction) { return reaction->canvasGroup->get_alpha(); }
     static Vector3 Scale(const Ref<UIReaction>& reaction) { return reaction->get_transform()->get_localScale(); }
 };
@@ -300,20 +295,20 @@ TEST_F(UIReactionTest, TheKindClipPlaysOnceAndBackgroundTracksFadeOnEnterAndExit
     track->clip = Clip("hum");
     sounds->background->tracks = ScriptRuntime::NewArray<Ref<UISoundTrack>>(1);
     (*sounds->background->tracks)[0] = track;
-    sounds->background->mixerGroup = ReravUveruv::ScriptableObject::CreateInstance<ReravUveruv::AudioMixerGroup>();
+    sounds->background->mixerGroup = ReravUveruv::ScriptableObject::CreateInstance<ReravUveruv::Audio::AudioMixerGroup>();
     const Ref<UIReaction> reaction = Reaction("r", Set(Transition(UITransition::Fade)), nullptr, sounds);
     ASSERT_EQ(reaction->trackSources.size(), 1u);
     const Ref<ReravUveruv::AudioSource> source = reaction->trackSources[0];
     EXPECT_FLOAT_EQ(source->get_volume(), 0.0f);
-    EXPECT_TRUE(source->get_loop());
+    EXPECT_TRUE(GameTests::GameAudio::Loops(source));
 
     reaction->DoReaction(int32_t(ReactionKind::Show), 0);
     EXPECT_FALSE(source->get_isPlaying()) << "Show leaves the tracks alone";
     reaction->DoReaction(int32_t(ReactionKind::Enter), 0);
-    EXPECT_EQ(reaction->oneShotSource->GetRecordedCalls().back(), "oneshot whoosh");
+    EXPECT_EQ(audio->Playing(reaction->oneShotSource), (std::vector<std::string>{"whoosh"}));
     EXPECT_TRUE(source->get_isPlaying());
-    EXPECT_EQ(source->get_clip().Get(), track->clip.Get());
-    EXPECT_EQ(source->get_outputAudioMixerGroup().Get(), sounds->background->mixerGroup.Get());
+    EXPECT_EQ(audio->Playing(source), (std::vector<std::string>{"hum"}));
+    EXPECT_EQ(GameTests::GameAudio::GroupOf(source), sounds->background->mixerGroup->GetInstanceID());
     RunFrames(3, kFrame);
     EXPECT_GT(source->get_volume(), 0.0f);
     EXPECT_LT(source->get_volume(), 1.0f);

@@ -1,5 +1,6 @@
-// The UI sound manager on the recording audio sources: its sources and groups, one-shots, the
-// pitched loop, music with its fades and the exclusive channels; and the button sounds' sets.
+// The UI sound manager on the engine's audio sources (the harness's audio module): its sources and
+// groups, one-shots, the pitched loop, music with its fades and the exclusive channels; and the
+// button sounds' sets.
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/presentation/Presentation.h"
@@ -22,7 +23,8 @@ namespace
 {
 using namespace Game;
 using ReravUveruv::AudioClip;
-using ReravUveruv::AudioMixerGroup;
+using ReravUveruv::Audio::AudioMixerGroup;
+using GameTests::GameAudio;
 using ReravUveruv::AudioSource;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
@@ -47,13 +49,7 @@ protected:
         group->set_name(String(name));
         return group;
     }
-    static Ref<AudioClip> Clip(const std::string& name, float length = 0.0f)
-    {
-        Ref<AudioClip> clip = ReravUveruv::ScriptableObject::CreateInstance<AudioClip>();
-        clip->set_name(String(name));
-        clip->length = length;
-        return clip;
-    }
+    Ref<AudioClip> Clip(const std::string& name, float length = 1.0f) { return audio->Clip(name, length); }
     // Takes the first logged warning holding the text.
     static bool Logged(const std::string& text)
     {
@@ -67,7 +63,15 @@ protected:
         return false;
     }
     static Ref<UISoundMgr> Sounds() { return UISoundMgr::get_instance(); }
-    static std::vector<std::string> Calls(const Ref<AudioSource>& source) { return source->GetRecordedCalls(); }
+    // The clips the source plays now.
+    std::vector<std::string> Playing(const Ref<AudioSource>& source) const { return audio->Playing(source); }
+    static bool ExceptionLogged()
+    {
+        for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+            if (entry.type == ReravUveruv::LogType::Exception)
+                return true;
+        return false;
+    }
 };
 
 // [SECTION] The manager and its sources
@@ -77,16 +81,17 @@ TEST_F(UISoundTest, TheManagerWakesWithFourPlainSourcesOnTheMixersGroups)
     const Ref<UISoundMgr> sounds = Sounds();
     ASSERT_TRUE(sounds);
     const Ref<AudioSource> order[] = {sounds->uiSource, sounds->pitchedSource, sounds->voiceSource, sounds->musicSource};
-    const char* groups[] = {"UI", "UI", "Voice", "Music"};
+    Ref<AudioMixerGroup> MasterMixer::*groups[] = {&MasterMixer::uiGroup, &MasterMixer::uiGroup, &MasterMixer::voiceOverGroup,
+                                                   &MasterMixer::musicGroup};
     for (size_t i = 0; i < 4; ++i)
     {
         ASSERT_TRUE(order[i]);
         EXPECT_EQ(order[i]->get_gameObject().Get(), sounds->get_gameObject().Get());
         for (size_t j = 0; j < i; ++j)
             EXPECT_NE(order[i].Get(), order[j].Get());
-        EXPECT_FALSE(order[i]->playOnAwake);
-        EXPECT_EQ(order[i]->spatialBlend, 0.0f);
-        EXPECT_EQ(order[i]->get_outputAudioMixerGroup()->get_name().ToUTF8(), groups[i]);
+        EXPECT_FALSE(GameAudio::PlaysOnAwake(order[i]));
+        EXPECT_EQ(GameAudio::SpatialBlend(order[i]), 0.0f);
+        EXPECT_EQ(GameAudio::GroupOf(order[i]), ((*MasterMixer::get_instance()).*groups[i])->GetInstanceID());
     }
     EXPECT_EQ(sounds->GetChannel(UISoundMgr::Voice).Get(), sounds->voiceSource.Get());
     EXPECT_EQ(sounds->GetChannel(UISoundMgr::Music).Get(), sounds->musicSource.Get());
@@ -105,32 +110,35 @@ TEST_F(UISoundTest, OneShotsAndAnInvalidChannel)
     UISoundMgr::PlayClip(Clip("tock"));
     UISoundMgr::PlayPitchedClip(Clip("hit"), 1.5f);
     UISoundMgr::PlayExclusive(Clip("line"), UISoundMgr::Voice);
-    EXPECT_EQ(Calls(Sounds()->uiSource), (std::vector<std::string>{"oneshot tick", "oneshot tock"}));
-    ASSERT_EQ(Sounds()->pitchedSource->GetRecordedDetail().size(), 1u);
-    EXPECT_EQ(Sounds()->pitchedSource->GetRecordedDetail()[0].what, "oneshot hit");
-    EXPECT_FLOAT_EQ(Sounds()->pitchedSource->GetRecordedDetail()[0].pitch, 1.5f);
-    EXPECT_EQ(Calls(Sounds()->voiceSource), (std::vector<std::string>{"oneshot line"}));
+    EXPECT_EQ(Playing(Sounds()->uiSource), (std::vector<std::string>{"tick", "tock"}));
+    EXPECT_EQ(Playing(Sounds()->pitchedSource), (std::vector<std::string>{"hit"}));
+    EXPECT_FLOAT_EQ(Sounds()->pitchedSource->get_pitch(), 1.5f);
+    EXPECT_EQ(Playing(Sounds()->voiceSource), (std::vector<std::string>{"line"}));
 
     UISoundMgr::PlayExclusive(Clip("lost"), 5);
     UISoundMgr::StopExclusive(-1);
     EXPECT_TRUE(Logged("no exclusive channel 5"));
     EXPECT_TRUE(Logged("no exclusive channel -1"));
-    for (const Ref<AudioSource>& source : {Sounds()->voiceSource, Sounds()->musicSource})
-        EXPECT_EQ(Calls(source).size(), source == Sounds()->voiceSource ? 1u : 0u);
+    EXPECT_EQ(Playing(Sounds()->voiceSource), (std::vector<std::string>{"line"}));
+    EXPECT_TRUE(Playing(Sounds()->musicSource).empty());
+    RunFrames(25, kSoundFrame);
+    EXPECT_TRUE(Playing(Sounds()->uiSource).empty()) << "the one-shots end with their clips";
 }
 
 TEST_F(UISoundTest, ThePitchedLoopGlidesThroughAPitchTween)
 {
     UISoundMgr::PlayClipPitchedLooped(Clip("fill"), 1.0f, 2.0f, 1.0f);
     const Ref<AudioSource> source = Sounds()->pitchedSource;
-    EXPECT_TRUE(source->get_loop());
-    EXPECT_EQ(source->get_clip()->get_name().ToUTF8(), "fill");
+    EXPECT_TRUE(GameAudio::Loops(source));
+    EXPECT_EQ(GameAudio::ClipOf(source), "fill");
     EXPECT_FLOAT_EQ(source->get_pitch(), 1.0f);
     EXPECT_TRUE(source->get_isPlaying());
     RunFrames(10, kSoundFrame);
     EXPECT_NEAR(source->get_pitch(), 1.75f, 1e-4) << "the kit's default ease, OutQuad, halfway";
     RunFrames(10, kSoundFrame);
     EXPECT_FLOAT_EQ(source->get_pitch(), 2.0f);
+    RunFrames(10, kSoundFrame);
+    EXPECT_EQ(Playing(source), (std::vector<std::string>{"fill"})) << "past the clip's second it loops";
     UISoundMgr::StopPitchedLoop();
     EXPECT_FALSE(source->get_isPlaying());
 }
@@ -142,7 +150,8 @@ TEST_F(UISoundTest, MusicFadesInAndOutOverASecond)
     const Ref<AudioClip> theme = Clip("theme", 60);
     UISoundMgr::PlayMusic(theme, true, true);
     const Ref<AudioSource> music = Sounds()->musicSource;
-    EXPECT_TRUE(music->get_loop());
+    EXPECT_TRUE(GameAudio::Loops(music));
+    EXPECT_EQ(audio->Playing(music), (std::vector<std::string>{"theme"}));
     EXPECT_EQ(music->get_volume(), 0.0f);
     RunFrames(20, kSoundFrame);
     EXPECT_FLOAT_EQ(music->get_volume(), 1.0f);
@@ -168,12 +177,11 @@ TEST_F(UISoundTest, DestroyingTheManagerDuringAFadeEndsItWithoutAWrite)
     const Ref<AudioSource> music = Sounds()->musicSource;
     UISoundMgr::StopMusic();
     RunFrames(5, kSoundFrame);
-    const float reached = music->get_volume();
-    const size_t calls = Calls(music).size();
+    EXPECT_LT(music->get_volume(), 1.0f);
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(Sounds()->get_gameObject().Get()));
+    EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(music.Get()));
     RunFrames(30, kSoundFrame);
-    EXPECT_EQ(music->get_volume(), reached);
-    EXPECT_EQ(Calls(music).size(), calls) << "the completion's stop never ran";
+    EXPECT_FALSE(ExceptionLogged()) << "neither the fade nor its completion's stop reached the destroyed source";
     EXPECT_FALSE(UISoundMgr::get_exists());
 }
 
@@ -209,12 +217,12 @@ protected:
             UIButtonSound::TakeLoadedClips(type, assets);
         }
     }
+    // The button clips playing now (the presses of a test come within a clip's length).
     std::vector<std::string> Played() const
     {
         std::vector<std::string> played;
         if (UISoundMgr::get_exists())
-            for (const std::string& call : Calls(Sounds()->uiSource))
-                played.push_back(call.substr(std::string("oneshot ").size()));
+            played = Playing(Sounds()->uiSource);
         return played;
     }
 };

@@ -21,6 +21,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
@@ -91,6 +92,7 @@ void CanvasDrawDevice::DrawBuffers(GfxBuffer* indices, const VertexStreamSource*
 void GameUITest::SetUp()
 {
     UILibraryTest::SetUp();
+    audio = std::make_unique<GameTests::GameAudio>();
     Game::RegisterGameClasses();
     if (!Vistrel::CommonPropertyNames::IsInitialized())
         Vistrel::CommonPropertyNames::StaticInitialize();
@@ -167,6 +169,10 @@ void GameUITest::TearDown()
     iphone::SetInputShellHooks({});
     s_HarnessView = nullptr;
     m_View.reset();
+    // The sources go before the audio manager.
+    SetIsWorldPlaying(true);
+    ObjectApiTests::DestroyAllGameObjects();
+    audio.reset();
     // The assets go while their script wrappers live, the game objects (their renderers hold the
     // device's meshes) with the world, all before the device.
     for (Object* object : m_Kept)

@@ -30,6 +30,7 @@
 #include "tests/Shared/GoldenImage.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestScreenManager.h"
+#include "tests/Shared/game/kit/GameAudio.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 
@@ -112,6 +113,8 @@ protected:
     InputManager* input = nullptr;
     CanvasDrawDevice* recorder = nullptr;
     std::unique_ptr<glestest::GLESDeviceSession> session;
+    // The audio module on the silent output, mixed as the frames' clock moves on.
+    std::unique_ptr<GameTests::GameAudio> audio;
     bool glesMissing = false; // a picture test without surfaceless EGL (skipped outside CI)
 
 private:
