@@ -8,10 +8,6 @@
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 
 #include <gtest/gtest.h>
 
@@ -343,23 +339,9 @@ struct VersionOneCollision
 TEST(ParticleCollisionStoredForm, VersionOneFloatsBecomeTheCurveScalars)
 {
     VersionOneCollision old;
-    TypeTree tree;
-    ProxyTransfer proxy(tree, 0, &old, int(sizeof old));
-    proxy.Transfer(old, "Base");
-    dynamic_array<uint8_t> bytes;
-    {
-        MemoryCacheWriter cacher(bytes);
-        StreamedBinaryWrite<false> writer;
-        writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
-        old.Transfer(writer);
-        writer.GetCachedWriter().CompleteWriting();
-    }
     CollisionModule module;
     module.GetBounce().SetState(kMMCTwoConstants);
-    MemoryCacheReader cacher(bytes);
-    SafeBinaryRead reader;
-    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
-    reader.Transfer(module, "Base");
+    particletest::ReadOlderForm(old, [&](SafeBinaryRead& r) { r.Transfer(module, "Base"); });
     EXPECT_TRUE(module.GetEnabled());
     EXPECT_EQ(module.GetDampen().GetScalar(), 0.25f);
     EXPECT_EQ(module.GetBounce().GetScalar(), 1.5f);

@@ -2,6 +2,7 @@
 // states and their operations, awake modes, matrices per scaling mode and the prewarm precision
 // failure.
 
+#include "tests/Runtime/ParticleSystem/ParticleStoredForm.h"
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 #include "tests/Shared/TypeTreeNames.h"
 
@@ -126,23 +127,9 @@ struct VersionOneBlock
 TEST_F(ParticleSystemComponent, VersionOneStartDelayBecomesAConstantCurve)
 {
     VersionOneBlock old;
-    TypeTree tree;
-    ProxyTransfer proxy(tree, 0, &old, int(sizeof old));
-    proxy.Transfer(old, "Base");
-    dynamic_array<uint8_t> bytes;
-    {
-        MemoryCacheWriter cacher(bytes);
-        StreamedBinaryWrite<false> writer;
-        writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
-        old.Transfer(writer);
-        writer.GetCachedWriter().CompleteWriting();
-    }
     ParticleSystem* system = MakeSystem();
     system->GetReadOnlyState().startDelay.SetState(kMMCCurve);
-    MemoryCacheReader cacher(bytes);
-    SafeBinaryRead reader;
-    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
-    system->VirtualRedirectTransfer(reader);
+    particletest::ReadOlderForm(old, [&](SafeBinaryRead& r) { system->VirtualRedirectTransfer(r); });
     const ParticleSystemReadOnlyState& ro = system->GetReadOnlyState();
     EXPECT_EQ(ro.startDelay.scalar, 2.0f);
     EXPECT_EQ(ro.startDelay.minMaxState, kMMCScalar);
