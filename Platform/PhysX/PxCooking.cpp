@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <LinearMath/btConvexHullComputer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -194,6 +195,7 @@ PxTriangleMesh* PxPhysics::createTriangleMesh(PxInputData& stream)
     PxTriangleMesh* mesh = new PxTriangleMesh();
     mesh->m_Vertices = std::move(points);
     mesh->m_Indices = std::move(indices);
+    mesh->m_Flipped = (flags & PxMeshFlag::eFLIPNORMALS) != 0;
     mesh->m_Array = std::make_unique<btTriangleIndexVertexArray>(
         int(triangleCount), reinterpret_cast<int*>(mesh->m_Indices.data()), 12, int(vertexCount),
         reinterpret_cast<btScalar*>(mesh->m_Vertices.data()), 12);
@@ -210,6 +212,12 @@ PxHeightField* PxPhysics::createHeightField(const PxHeightFieldDesc& desc)
     field->m_Rows = desc.nbRows;
     field->m_Columns = desc.nbColumns;
     field->m_Samples.assign(desc.samples, desc.samples + std::size_t(desc.nbRows) * desc.nbColumns);
+    const auto [low, high] = std::minmax_element(field->m_Samples.begin(), field->m_Samples.end(),
+                                                 [](const PxHeightFieldSample& a, const PxHeightFieldSample& b) {
+                                                     return a.height < b.height;
+                                                 });
+    field->m_MinHeight = low->height;
+    field->m_MaxHeight = high->height;
     return field;
 }
 

@@ -15,6 +15,41 @@ using namespace bullet;
 // Energy per unit mass to the speed Bullet compares with.
 float SleepSpeed(float energy) { return std::sqrt(2.0f * std::max(energy, 0.0f)); }
 
+// A height field's grid as Bullet triangles in the shape's frame, with the scales applied; the shape
+// owns its vertex and index arrays.
+struct HeightFieldTriangles
+{
+    explicit HeightFieldTriangles(const PxGeometry& g)
+    {
+        const PxHeightField& field = *g.heightField;
+        const PxU32 rows = field.getNbRows(), columns = field.getNbColumns();
+        vertices.reserve(std::size_t(rows) * columns * 3);
+        for (PxU32 r = 0; r < rows; ++r)
+            for (PxU32 c = 0; c < columns; ++c)
+            {
+                vertices.push_back(float(r) * g.rowScale);
+                vertices.push_back(field.getHeight(r, c) * g.heightScale);
+                vertices.push_back(float(c) * g.columnScale);
+            }
+        for (PxU32 r = 0; r + 1 < rows; ++r)
+            for (PxU32 c = 0; c + 1 < columns; ++c)
+            {
+                const int v00 = int(r * columns + c), v01 = v00 + 1, v10 = v00 + int(columns), v11 = v10 + 1;
+                indices.insert(indices.end(), {v00, v01, v10, v01, v11, v10});
+            }
+        array = std::make_unique<btTriangleIndexVertexArray>(int(indices.size() / 3), indices.data(), 12,
+                                                             int(vertices.size() / 3), vertices.data(), 12);
+    }
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+struct HeightFieldShape : private HeightFieldTriangles, public btBvhTriangleMeshShape
+{
+    explicit HeightFieldShape(const PxGeometry& g) : HeightFieldTriangles(g), btBvhTriangleMeshShape(array.get(), true) {}
+};
+
 std::unique_ptr<btCollisionShape> MakeShape(const PxGeometry& g)
 {
     switch (g.type)
@@ -38,6 +73,10 @@ std::unique_ptr<btCollisionShape> MakeShape(const PxGeometry& g)
         if (!g.triangleMesh)
             return nullptr;
         return std::make_unique<btScaledBvhTriangleMeshShape>(g.triangleMesh->bulletShape(), ToBt(g.meshScale));
+    case PxGeometryType::eHEIGHTFIELD:
+        if (!g.heightField)
+            return nullptr;
+        return std::make_unique<HeightFieldShape>(g);
     default: return nullptr;
     }
 }
@@ -59,6 +98,10 @@ bool ValidGeometry(const PxGeometry& g)
     case PxGeometryType::eTRIANGLEMESH:
         return g.triangleMesh && g.meshScale.isFinite() && g.meshScale.x != 0 && g.meshScale.y != 0 &&
                g.meshScale.z != 0;
+    case PxGeometryType::eHEIGHTFIELD:
+        return g.heightField && g.heightField->getNbRows() >= 2 && g.heightField->getNbColumns() >= 2 &&
+               pos(g.rowScale) && pos(g.columnScale) && std::isfinite(g.heightScale) && g.heightScale != 0 &&
+               std::fabs(g.heightScale) <= kMaxExtent;
     default: return false;
     }
 }

@@ -36,6 +36,7 @@ struct PxVec3
     PxVec3 operator-(const PxVec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     PxVec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     float dot(const PxVec3& o) const { return x * o.x + y * o.y + z * o.z; }
+    PxVec3 cross(const PxVec3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
     float magnitude() const;
     bool isFinite() const;
     bool isZero() const { return x == 0 && y == 0 && z == 0; }
@@ -293,6 +294,8 @@ public:
     PxU32 getNbTriangles() const { return PxU32(m_Indices.size() / 3); }
     const std::vector<PxVec3>& vertices() const { return m_Vertices; }
     const std::vector<PxU32>& indices() const { return m_Indices; } // wound as simulated
+    // Whether the stream's winding was flipped on load (each triangle's last two corners swapped).
+    bool flipped() const { return m_Flipped; }
     btBvhTriangleMeshShape* bulletShape() const { return m_Shape.get(); }
 
 private:
@@ -301,6 +304,7 @@ private:
     ~PxTriangleMesh();
     std::vector<PxVec3> m_Vertices;
     std::vector<PxU32> m_Indices;
+    bool m_Flipped = false;
     std::unique_ptr<btTriangleIndexVertexArray> m_Array;
     std::unique_ptr<btBvhTriangleMeshShape> m_Shape;
 };
@@ -317,18 +321,27 @@ struct PxHeightFieldDesc
     const PxHeightFieldSample* samples = nullptr;
 };
 
-// Height fields are made and released; no shape uses them yet.
+// A grid of samples, rows along x and columns along z; a shape takes it through
+// PxHeightFieldGeometry. Released by its owner once no shape uses it.
 class PxHeightField
 {
 public:
     void release() { delete this; }
     PxU32 getNbRows() const { return m_Rows; }
     PxU32 getNbColumns() const { return m_Columns; }
+    // The sample's height (unscaled); 0 outside the grid.
+    float getHeight(PxU32 row, PxU32 column) const
+    {
+        return row < m_Rows && column < m_Columns ? float(m_Samples[std::size_t(row) * m_Columns + column].height) : 0.0f;
+    }
+    float getMinHeight() const { return m_MinHeight; }
+    float getMaxHeight() const { return m_MaxHeight; }
 
 private:
     friend class PxPhysics;
     PxU32 m_Rows = 0, m_Columns = 0;
     std::vector<PxHeightFieldSample> m_Samples;
+    float m_MinHeight = 0, m_MaxHeight = 0;
 };
 
 struct PxGeometry
@@ -340,6 +353,10 @@ struct PxGeometry
     PxConvexMesh* convexMesh = nullptr;
     PxTriangleMesh* triangleMesh = nullptr;
     PxVec3 meshScale{1, 1, 1};
+    PxHeightField* heightField = nullptr;
+    // A height field's sample (row r, column c, height h) sits at (r * rowScale, h * heightScale,
+    // c * columnScale); each cell is two triangles.
+    float heightScale = 1, rowScale = 1, columnScale = 1;
 
 protected:
     explicit PxGeometry(PxGeometryType::Enum t) : type(t) {}
@@ -373,6 +390,18 @@ struct PxTriangleMeshGeometry : PxGeometry
     {
         triangleMesh = m;
         meshScale = scale;
+    }
+};
+
+struct PxHeightFieldGeometry : PxGeometry
+{
+    PxHeightFieldGeometry(PxHeightField* field, float heightScale_, float rowScale_, float columnScale_)
+        : PxGeometry(PxGeometryType::eHEIGHTFIELD)
+    {
+        heightField = field;
+        heightScale = heightScale_;
+        rowScale = rowScale_;
+        columnScale = columnScale_;
     }
 };
 
@@ -662,7 +691,7 @@ struct PxRaycastHit
     PxShape* shape = nullptr;
     PxVec3 position, normal;
     float distance = 0;
-    float u = 0, v = 0;        // barycentric coordinates on a mesh triangle
+    float u = 0, v = 0;        // barycentric coordinates on a mesh triangle, in its cooked corner order
     PxU32 faceIndex = ~PxU32(0); // the triangle, on meshes
 };
 

@@ -1,8 +1,11 @@
 // Scene queries: candidates from Bullet's broad phase, then each shape's own geometry test (exact
-// for boxes, spheres and capsules, Bullet's ray test for convex meshes) under the query filter.
+// for boxes, spheres and capsules, Bullet's ray test for convex meshes, Bullet's tree walk for
+// triangle meshes, a walk over the cells for height fields) under the query filter.
 #include "Platform/PhysX/PxPhysics.h"
 
 #include "Platform/PhysX/PxBullet.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +176,156 @@ bool RayConvex(const PxVec3& origin, const PxVec3& dir, const PxGeometry& g, con
     return true;
 }
 
+// The closest triangle of a mesh along the segment, in the mesh's unscaled frame: both faces count,
+// the normal faces the ray's start.
+struct ClosestTriangle : btTriangleRaycastCallback
+{
+    ClosestTriangle(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int, int triangleIndex) override
+    {
+        if (fraction < m_hitFraction)
+        {
+            hitNormal = normal;
+            triangle = triangleIndex;
+        }
+        return std::min(fraction, m_hitFraction);
+    }
+    btVector3 hitNormal{0, 0, 0};
+    int triangle = -1;
+};
+
+// `o` and `d` in the shape's frame; the mesh scale is taken out before the tree is walked (a linear
+// map keeps the segment's fractions), and the face's barycentric coordinates come from its corners.
+bool RayTriangleMesh(const PxVec3& o, const PxVec3& d, const PxGeometry& g, float maxDist, LocalHit& out, PxU32& face,
+                     float& u, float& v)
+{
+    const PxTriangleMesh* mesh = g.triangleMesh;
+    if (mesh == nullptr || mesh->bulletShape() == nullptr || mesh->getNbTriangles() == 0)
+        return false;
+    const PxVec3 s = g.meshScale;
+    if (s.x == 0 || s.y == 0 || s.z == 0 || !s.isFinite())
+        return false;
+    // A far end past the float range would make the walk's fractions meaningless: the segment stops
+    // a little past the mesh's bounds.
+    const btVector3 lo = mesh->bulletShape()->getLocalAabbMin(), hi = mesh->bulletShape()->getLocalAabbMax();
+    const float extent = (lo.length() + hi.length()) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    const float reach = std::min(maxDist, o.magnitude() + extent + 1.0f);
+    const PxVec3 inv(1.0f / s.x, 1.0f / s.y, 1.0f / s.z);
+    const PxVec3 from(o.x * inv.x, o.y * inv.y, o.z * inv.z);
+    const PxVec3 end = o + d * reach;
+    const PxVec3 to(end.x * inv.x, end.y * inv.y, end.z * inv.z);
+    ClosestTriangle closest(ToBt(from), ToBt(to));
+    mesh->bulletShape()->performRaycast(&closest, ToBt(from), ToBt(to));
+    if (closest.triangle < 0 || PxU32(closest.triangle) >= mesh->getNbTriangles())
+        return false;
+    out.t = closest.m_hitFraction * reach;
+    // A normal maps by the inverse transpose of the scale.
+    const PxVec3 n = FromBt(closest.hitNormal);
+    out.normal = Normalized(PxVec3(n.x * inv.x, n.y * inv.y, n.z * inv.z));
+    face = PxU32(closest.triangle);
+    const PxU32* corner = mesh->indices().data() + size_t(face) * 3;
+    const PxVec3 a = mesh->vertices()[corner[0]], b = mesh->vertices()[corner[1]], c = mesh->vertices()[corner[2]];
+    const PxVec3 p = from + (to - from) * closest.m_hitFraction;
+    // Barycentric coordinates of p in (a, b, c): p = (1 - u - v) a + u b + v c.
+    const PxVec3 e1 = b - a, e2 = c - a, ep = p - a;
+    const float d11 = e1.dot(e1), d12 = e1.dot(e2), d22 = e2.dot(e2), dp1 = ep.dot(e1), dp2 = ep.dot(e2);
+    const float denominator = d11 * d22 - d12 * d12;
+    u = denominator != 0 ? (d22 * dp1 - d12 * dp2) / denominator : 0;
+    v = denominator != 0 ? (d11 * dp2 - d12 * dp1) / denominator : 0;
+    if (mesh->flipped())
+        std::swap(u, v); // back to the cooked corner order
+    return true;
+}
+
+// Möller-Trumbore, both faces: the distance along d and the face normal turned towards the ray's start.
+bool RayTriangle(const PxVec3& o, const PxVec3& d, const PxVec3& a, const PxVec3& b, const PxVec3& c, float& t,
+                 PxVec3& normal)
+{
+    const PxVec3 e1 = b - a, e2 = c - a;
+    const PxVec3 p = d.cross(e2);
+    const float det = e1.dot(p);
+    if (std::fabs(det) < 1e-12f)
+        return false;
+    const float inv = 1.0f / det;
+    const PxVec3 s = o - a;
+    const float u = s.dot(p) * inv;
+    if (u < 0 || u > 1)
+        return false;
+    const PxVec3 q = s.cross(e1);
+    const float v = d.dot(q) * inv;
+    if (v < 0 || u + v > 1)
+        return false;
+    t = e2.dot(q) * inv;
+    if (!(t >= 0))
+        return false;
+    normal = Normalized(e1.cross(e2));
+    if (normal.dot(d) > 0)
+        normal = normal * -1.0f;
+    return true;
+}
+
+// `o` and `d` in the shape's frame: the cells under the part of the ray inside the field's box, each
+// as its two triangles, the closest hit kept.
+bool RayHeightField(const PxVec3& o, const PxVec3& d, const PxGeometry& g, float maxDist, LocalHit& out)
+{
+    const PxHeightField* field = g.heightField;
+    if (field == nullptr || field->getNbRows() < 2 || field->getNbColumns() < 2)
+        return false;
+    const PxU32 rows = field->getNbRows(), columns = field->getNbColumns();
+    const float h0 = field->getMinHeight() * g.heightScale, h1 = field->getMaxHeight() * g.heightScale;
+    const PxVec3 lo(0, std::min(h0, h1), 0), hi(float(rows - 1) * g.rowScale, std::max(h0, h1), float(columns - 1) * g.columnScale);
+    float enter = 0, leave = maxDist;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float oi = (&o.x)[i], di = (&d.x)[i], l = (&lo.x)[i], h = (&hi.x)[i];
+        if (std::fabs(di) < kParallel)
+        {
+            if (oi < l || oi > h)
+                return false;
+            continue;
+        }
+        float t1 = (l - oi) / di, t2 = (h - oi) / di;
+        if (t1 > t2)
+            std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+    }
+    if (!(enter <= leave))
+        return false;
+    const PxVec3 a = o + d * enter, b = o + d * leave;
+    auto cell = [](float x, float scale, PxU32 count) {
+        const float f = std::floor(x / scale);
+        return f <= 0 ? 0u : f >= float(count - 2) ? count - 2 : PxU32(f);
+    };
+    const PxU32 r0 = cell(std::min(a.x, b.x), g.rowScale, rows), r1 = cell(std::max(a.x, b.x), g.rowScale, rows);
+    const PxU32 c0 = cell(std::min(a.z, b.z), g.columnScale, columns), c1 = cell(std::max(a.z, b.z), g.columnScale, columns);
+    auto vertex = [&](PxU32 r, PxU32 c) {
+        return PxVec3(float(r) * g.rowScale, field->getHeight(r, c) * g.heightScale, float(c) * g.columnScale);
+    };
+    bool found = false;
+    out.t = std::numeric_limits<float>::max();
+    for (PxU32 r = r0; r <= r1; ++r)
+        for (PxU32 c = c0; c <= c1; ++c)
+        {
+            const PxVec3 v00 = vertex(r, c), v01 = vertex(r, c + 1), v10 = vertex(r + 1, c), v11 = vertex(r + 1, c + 1);
+            float t = 0;
+            PxVec3 n;
+            if (RayTriangle(o, d, v00, v01, v10, t, n) && t <= maxDist && t < out.t)
+            {
+                out.t = t;
+                out.normal = n;
+                found = true;
+            }
+            if (RayTriangle(o, d, v01, v11, v10, t, n) && t <= maxDist && t < out.t)
+            {
+                out.t = t;
+                out.normal = n;
+                found = true;
+            }
+        }
+    return found;
+}
+
 PxRigidActor* ActorOfObject(const btCollisionObject* o)
 {
     if (o->getUserIndex() == kActorObject)
@@ -268,6 +421,8 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
     const PxQuat inverse = pose.q.getConjugate();
     const PxVec3 o = inverse.rotate(origin - pose.p), d = inverse.rotate(unitDir);
     LocalHit local;
+    PxU32 face = ~PxU32(0);
+    float u = 0, v = 0;
     bool inside = false, found = false, worldNormal = false;
     switch (geometry.type)
     {
@@ -281,6 +436,8 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
         found = RayConvex(origin, unitDir, geometry, pose, maxDist, local);
         worldNormal = true;
         break;
+    case PxGeometryType::eTRIANGLEMESH: found = RayTriangleMesh(o, d, geometry, maxDist, local, face, u, v); break;
+    case PxGeometryType::eHEIGHTFIELD: found = RayHeightField(o, d, geometry, maxDist, local); break;
     default: break;
     }
     if (!found)
@@ -299,6 +456,9 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
     hit.distance = local.t;
     hit.position = origin + unitDir * local.t;
     hit.normal = worldNormal ? local.normal : pose.q.rotate(local.normal);
+    hit.faceIndex = face;
+    hit.u = u;
+    hit.v = v;
     return 1;
 }
 

@@ -28,14 +28,29 @@ void CoroutineEnumerator::DestroyFrame()
     frame.destroy();
 }
 
-bool CoroutineEnumerator::MoveNext()
+bool CoroutineEnumerator::HasStep() const
 {
     if (m_Running)
         ThrowCorlibException("InvalidOperationException", "The coroutine is already running.");
-    if (!m_Frame || m_Frame.done())
+    return m_Frame && !m_Frame.done();
+}
+
+bool CoroutineEnumerator::MoveNext()
+{
+    if (!HasStep())
         return false;
     // A step may drop the last other reference and reach a safe point (a load ending inside it).
     const Ref<CoroutineEnumerator> self(this);
+    return Step();
+}
+
+bool CoroutineEnumerator::MoveNextHeld()
+{
+    return HasStep() && Step();
+}
+
+bool CoroutineEnumerator::Step()
+{
     m_Running = true;
     m_Frame.resume();
     m_Running = false;

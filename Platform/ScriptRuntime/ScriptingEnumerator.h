@@ -43,6 +43,9 @@ class CoroutineEnumerator final : public IEnumerator
 
     ~CoroutineEnumerator() override;
     bool MoveNext() override;
+    // MoveNext for a caller that holds a reference to this enumerator throughout the step: no
+    // reference of its own is taken.
+    bool MoveNextHeld();
     ScriptingObject* Current() override;
     // A coroutine cannot start over: NotSupportedException.
     void Reset() override;
@@ -55,6 +58,9 @@ class CoroutineEnumerator final : public IEnumerator
 private:
     friend struct CoroutinePromise;
     void DestroyFrame();
+    // Whether there is a step to run; throws while one is running.
+    bool HasStep() const;
+    bool Step();
 
     std::coroutine_handle<CoroutinePromise> m_Frame;
     bool m_Running = false;

@@ -90,7 +90,7 @@ void GraphicRaycaster::Raycast(PointerEventData* eventData, std::vector<RaycastR
         {
             RaycastHit hit;
             if (Physics::Raycast(ray, hit, distance, m_BlockingMask))
-                hitDistance = hit.distance;
+                hitDistance = hit.get_distance();
         }
         if (m_BlockingObjects == BlockingObjects::TwoD || m_BlockingObjects == BlockingObjects::All)
         {

@@ -79,19 +79,20 @@ void PhysicsRaycaster::Raycast(PointerEventData* eventData, std::vector<RaycastR
         return;
     const Ray ray = camera->ScreenPointToRay(Vector3(eventData->position.x, eventData->position.y, 0));
     const float distance = camera->get_farClipPlane() - camera->get_nearClipPlane();
-    std::vector<RaycastHit> hits = Physics::RaycastAll(ray, distance, get_finalEventMask());
-    if (hits.size() > 1)
-        std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    for (const RaycastHit& hit : hits)
+    Ref<ScriptRuntime::Array<RaycastHit>> hits = Physics::RaycastAll(ray, distance, get_finalEventMask());
+    if (hits->GetLength() > 1)
+        std::sort(hits->begin(), hits->end(),
+                  [](const RaycastHit& a, const RaycastHit& b) { return a.get_distance() < b.get_distance(); });
+    for (const RaycastHit& hit : *hits)
     {
-        if (IsNullObject(hit.collider.Get()))
+        if (IsNullObject(hit.get_collider().Get()))
             continue;
         RaycastResult result;
-        result.m_GameObject = hit.collider->get_gameObject();
+        result.m_GameObject = hit.get_collider()->get_gameObject();
         result.module = Ref<BaseRaycaster>(this);
-        result.distance = hit.distance;
-        result.worldPosition = hit.point;
-        result.worldNormal = hit.normal;
+        result.distance = hit.get_distance();
+        result.worldPosition = hit.get_point();
+        result.worldNormal = hit.get_normal();
         result.screenPosition = eventData->position;
         result.index = float(resultAppendList.size());
         resultAppendList.push_back(result);

@@ -1,5 +1,8 @@
 #include "Runtime/Dynamics/Cloth.h"
 
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+
 #include "Runtime/Dynamics/PhysicsCooking.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PxConversions.h"
@@ -8,6 +11,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -189,6 +193,32 @@ void Cloth::ApplyConfiguration()
 
 // [SECTION] Life
 
+namespace
+{
+std::vector<Cloth*>& LiveCloths()
+{
+    static std::vector<Cloth*> s_Cloths;
+    return s_Cloths;
+}
+} // namespace
+
+Cloth::Cloth(GameObject& gameObject) : m_GameObject(&gameObject) { LiveCloths().push_back(this); }
+
+Cloth::~Cloth()
+{
+    Cleanup();
+    std::vector<Cloth*>& cloths = LiveCloths();
+    cloths.erase(std::remove(cloths.begin(), cloths.end(), this), cloths.end());
+}
+
+Cloth* Cloth::Find(const GameObject& gameObject)
+{
+    for (Cloth* cloth : LiveCloths())
+        if (cloth->m_GameObject == &gameObject)
+            return cloth;
+    return nullptr;
+}
+
 SkinnedMeshRenderer* Cloth::GetRenderer() const
 {
     return static_cast<SkinnedMeshRenderer*>(
@@ -292,6 +322,7 @@ void Cloth::Create()
         ErrorString("Cannot initialize Cloth: Could not create PhysX PxClothFabric");
         return;
     }
+    SetupColliders();
     m_Cloth->userData = this;
     PhysicsManager::AddToClothingScene(this);
     m_InScene = true;
@@ -398,6 +429,81 @@ void Cloth::SetUpSkinnedBuffers(void* positions, void* normals, const void*, int
     m_Positions = static_cast<std::uint8_t*>(positions);
     m_SkinnedNormals = static_cast<std::uint8_t*>(normals);
     m_Stride = stride;
+    UpdateColliders();
+    m_Cloth->setCollisionSpheres(m_CollisionSpheres.data(), PxU32(m_CollisionSpheres.size()));
+}
+
+// [SECTION] Collision shapes
+
+void Cloth::SetupColliders()
+{
+    m_CollisionSphereColliders.clear();
+    m_CollisionCapsuleColliders.clear();
+    std::vector<std::pair<PxU32, PxU32>> capsules;
+    auto indexOf = [this](SphereCollider* sphere) {
+        for (std::size_t i = 0; i < m_CollisionSphereColliders.size(); ++i)
+            if (static_cast<SphereCollider*>(m_CollisionSphereColliders[i]) == sphere)
+                return PxU32(i);
+        m_CollisionSphereColliders.push_back(PPtr<SphereCollider>(sphere));
+        return PxU32(m_CollisionSphereColliders.size() - 1);
+    };
+    for (const SpherePair& pair : m_SphereColliders)
+    {
+        SphereCollider* first = pair.first;
+        SphereCollider* second = pair.second;
+        const PxU32 a = first != nullptr ? indexOf(first) : ~PxU32(0);
+        const PxU32 b = second != nullptr ? indexOf(second) : ~PxU32(0);
+        if (first != nullptr && second != nullptr && first != second)
+            capsules.push_back({a, b});
+    }
+    const PxU32 sphereCount = PxU32(m_CollisionSphereColliders.size());
+    for (const PPtr<CapsuleCollider>& capsule : m_CapsuleColliders)
+        if (static_cast<CapsuleCollider*>(capsule) != nullptr)
+        {
+            const PxU32 first = sphereCount + 2 * PxU32(m_CollisionCapsuleColliders.size());
+            m_CollisionCapsuleColliders.push_back(capsule);
+            capsules.push_back({first, first + 1});
+        }
+    m_CollisionSpheres.assign(m_CollisionSphereColliders.size() + 2 * m_CollisionCapsuleColliders.size(),
+                              PxClothCollisionSphere());
+    UpdateColliders();
+    if (m_Cloth == nullptr)
+        return;
+    m_Cloth->setCollisionSpheres(m_CollisionSpheres.data(), PxU32(m_CollisionSpheres.size()));
+    for (const auto& [first, second] : capsules)
+        m_Cloth->addCollisionCapsule(first, second);
+}
+
+void Cloth::UpdateColliders()
+{
+    Transform* root = GetRootBone();
+    const Matrix4x4f toRoot = root != nullptr ? root->GetWorldToLocalMatrixNoScale() : Matrix4x4f::identity;
+    const Vector3f unit(1, 1, 1);
+    std::size_t slot = 0;
+    // A collider destroyed since the set-up keeps its last sphere.
+    for (const PPtr<SphereCollider>& pointer : m_CollisionSphereColliders)
+    {
+        if (const SphereCollider* sphere = pointer; sphere != nullptr)
+        {
+            m_CollisionSpheres[slot].pos = ToPx(toRoot.MultiplyPoint3(sphere->GetGlobalCenter()));
+            m_CollisionSpheres[slot].radius = sphere->GetScaledRadius(unit);
+        }
+        ++slot;
+    }
+    for (const PPtr<CapsuleCollider>& pointer : m_CollisionCapsuleColliders)
+    {
+        if (const CapsuleCollider* capsule = pointer; capsule != nullptr)
+        {
+            // The kit's capsule runs along its local x axis.
+            const Matrix4x4f pose = capsule->CalculateTransform();
+            const Vector2f extents = capsule->GetGlobalExtents(unit);
+            const float half = extents.y * 0.5f;
+            m_CollisionSpheres[slot].pos = ToPx(toRoot.MultiplyPoint3(pose.MultiplyPoint3(Vector3f(-half, 0, 0))));
+            m_CollisionSpheres[slot + 1].pos = ToPx(toRoot.MultiplyPoint3(pose.MultiplyPoint3(Vector3f(half, 0, 0))));
+            m_CollisionSpheres[slot].radius = m_CollisionSpheres[slot + 1].radius = extents.x;
+        }
+        slot += 2;
+    }
 }
 
 void Cloth::ReadBackSkinnedBuffers()

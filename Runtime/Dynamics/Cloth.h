@@ -6,16 +6,20 @@
 // registered in this system; a cloth is made over a game object by code. Main thread only.
 
 #include "Platform/PhysX/PxCloth.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Dynamics/ClothingScene.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Vector3.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+class CapsuleCollider;
 class Mesh;
 class SkinnedMeshRenderer;
+class SphereCollider;
 class Transform;
 
 namespace Korvo
@@ -25,8 +29,9 @@ class GameObject;
 class Cloth : public ClothingSceneCloth
 {
 public:
-    explicit Cloth(GameObject& gameObject) : m_GameObject(&gameObject) {}
-    ~Cloth() override { Cleanup(); }
+    // A cloth is known by its game object from construction to destruction (Find).
+    explicit Cloth(GameObject& gameObject);
+    ~Cloth() override;
     Cloth(const Cloth&) = delete;
     Cloth& operator=(const Cloth&) = delete;
 
@@ -56,8 +61,23 @@ public:
     std::vector<float>& MaxDistances() { return m_MaxDistances; }
     std::vector<float>& CollisionSphereDistances() { return m_SphereDistances; }
 
+    // Collision shapes: capsule colliders, and pairs of sphere colliders (a capsule between the two).
+    using SpherePair = std::pair<PPtr<SphereCollider>, PPtr<SphereCollider>>;
+    std::vector<PPtr<CapsuleCollider>>& CapsuleColliders() { return m_CapsuleColliders; }
+    std::vector<SpherePair>& SphereColliders() { return m_SphereColliders; }
+
+    // The cloth made over the game object, or null.
+    static Cloth* Find(const GameObject& gameObject);
+
     void Create();
     void Cleanup();
+    // The kit's collision spheres and capsules from the collider lists (each live sphere collider
+    // once; a pair of two different live spheres a capsule; each live capsule collider two spheres
+    // and a capsule), then UpdateColliders.
+    void SetupColliders();
+    // Every collision sphere in the root bone's space without scale.
+    void UpdateColliders();
+    const std::vector<physx::PxClothCollisionSphere>& GetCollisionSpheres() const { return m_CollisionSpheres; }
     void ApplyConfiguration();
     void UpdateNormals();
     // The renderer's skinned buffers of `vertexCount` vertices, `stride` bytes apart (normals may be
@@ -67,6 +87,7 @@ public:
     void ReadBackSkinnedBuffers() override;
 
     physx::PxCloth* GetKitCloth() const { return m_Cloth; }
+    GameObject& GetGameObject() const { return *m_GameObject; }
     const dynamic_array<Vector3f>& GetVertices() const { return m_Vertices; }
     const dynamic_array<Vector3f>& GetNormals() const { return m_Normals; }
     const dynamic_array<std::uint32_t>& GetTriangles() const { return m_Triangles; }
@@ -86,6 +107,12 @@ private:
     float m_BlendWeight = 1;
 
     std::vector<float> m_MaxDistances, m_SphereDistances;
+    std::vector<PPtr<CapsuleCollider>> m_CapsuleColliders;
+    std::vector<SpherePair> m_SphereColliders;
+    // The colliders behind the collision spheres: the unique spheres first, then two per capsule.
+    std::vector<PPtr<SphereCollider>> m_CollisionSphereColliders;
+    std::vector<PPtr<CapsuleCollider>> m_CollisionCapsuleColliders;
+    std::vector<physx::PxClothCollisionSphere> m_CollisionSpheres;
     const Mesh* m_CoefficientsMesh = nullptr;
     unsigned m_CoefficientsVertexCount = 0;
 

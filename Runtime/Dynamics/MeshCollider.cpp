@@ -11,6 +11,7 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace physx;
 
@@ -227,18 +228,26 @@ void MeshCollider::ScaleChanged()
                               GetInstanceID());
         return;
     }
-    // The shape is made again on its actor with the new mesh and scale; the old private mesh goes
-    // once nothing holds it.
-    const bool convex = m_Shape->getGeometryType() == PxGeometryType::eCONVEXMESH;
-    void* oldMesh = KitMeshOf(m_Shape->getGeometry());
-    const bool nowShared = m_UsesSharedMesh;
-    Collider::Cleanup();
+    // The shape keeps its place and takes the new mesh and scale; an old private mesh goes after.
+    PxGeometry geometry = m_Shape->getGeometry();
+    void* oldMesh = KitMeshOf(geometry);
+    const bool convex = geometry.type == PxGeometryType::eCONVEXMESH;
+    if (convex)
+        geometry.convexMesh = static_cast<PxConvexMesh*>(kitMesh);
+    else
+        geometry.triangleMesh = static_cast<PxTriangleMesh*>(kitMesh);
+    geometry.meshScale = PxVec3(scale.x, scale.y, scale.z);
+    m_Shape->setGeometry(geometry);
+    if (KitMeshOf(m_Shape->getGeometry()) != kitMesh)
+    {
+        // Refused by the kit: the shape keeps its old mesh.
+        if (!m_UsesSharedMesh)
+            ReleaseKitMesh(kitMesh, convex);
+        m_UsesSharedMesh = hadShared;
+        return;
+    }
     if (!hadShared && oldMesh != kitMesh)
         ReleaseKitMesh(oldMesh, convex);
-    m_UsesSharedMesh = nowShared;
-    CreateShape(kitMesh, nullptr, scale);
-    if (m_Shape == nullptr && !m_UsesSharedMesh)
-        ReleaseKitMesh(kitMesh, m_Convex);
 }
 
 void MeshCollider::TransformChanged(int mask)
@@ -246,27 +255,12 @@ void MeshCollider::TransformChanged(int mask)
     Collider::TransformChanged(mask);
     if (m_Shape == nullptr)
     {
+        // A collider that failed (say under a zero scale) recovers on the next change.
         if (GetGameObjectPtr() != nullptr && GetGameObject().IsActive() && m_Enabled)
             Create(nullptr);
         return;
     }
-    if (mask & kChangedScale)
-        ScaleChanged();
-    if (m_Shape == nullptr)
-        return;
-    PxRigidActor* actor = m_Shape->getActor();
-    Rigidbody* body = static_cast<Rigidbody*>(actor->userData);
-    if (body == nullptr)
-    {
-        FetchPoseFromTransform();
-        return;
-    }
-    const Transform* bodyTransform = static_cast<const Transform*>(body->GetGameObject().QueryComponentTransform());
-    Matrix4x4f local;
-    if (bodyTransform != nullptr && GetRelativePositionAndRotation(*bodyTransform, local))
-        SetShapeLocalPoseAndWakeUpActor(*m_Shape, *actor, local);
-    if ((mask & kChangedScale) || &body->GetGameObject() != GetGameObjectPtr())
-        RigidbodyMassDistributionChanged();
+    ShapeTransformChanged(mask, kChangedScale);
 }
 
 void MeshCollider::Cleanup()
@@ -325,4 +319,28 @@ void MeshCollider::Reset()
         }
     m_Convex = false;
     m_MeshDirty = true;
+}
+
+Vector2f CalculateRaycastTexcoord(const Collider* collider, const Vector2f& barycentric, const Vector3f&,
+                                  int faceIndex, int texcoordChannel)
+{
+    const Vector2f none(0, 0);
+    const MeshCollider* meshCollider = dynamic_cast<const MeshCollider*>(collider);
+    const Mesh* mesh = meshCollider != nullptr ? static_cast<Mesh*>(meshCollider->GetSharedMesh()) : nullptr;
+    uint32_t corners[3];
+    if (mesh == nullptr || faceIndex < 0 || !mesh->ExtractTriangle(uint32_t(faceIndex), corners))
+        return none;
+    const uint32_t available = mesh->GetAvailableChannels();
+    int channel = -1;
+    if (texcoordChannel == 1 && (available & (1u << kShaderChannelTexCoord1)) != 0)
+        channel = 1;
+    else if ((available & (1u << kShaderChannelTexCoord0)) != 0)
+        channel = 0;
+    const unsigned vertexCount = mesh->GetVertexCount();
+    if (channel < 0 || corners[0] >= vertexCount || corners[1] >= vertexCount || corners[2] >= vertexCount)
+        return none;
+    std::vector<Vector2f> uvs(vertexCount, none);
+    mesh->ExtractUvArray(channel, reinterpret_cast<float*>(uvs.data()), 2);
+    const float u = barycentric.x, v = barycentric.y;
+    return uvs[corners[0]] * (1.0f - u - v) + uvs[corners[1]] * u + uvs[corners[2]] * v;
 }

@@ -65,4 +65,10 @@ private:
     ListNode<Object> m_MeshUserNode;
 };
 
+// The texture coordinate under a ray hit on a mesh collider: the barycentric blend of the hit
+// triangle's coordinates of channel 1 when asked for and present, else of channel 0; (0, 0) for no
+// collider, another collider kind, no mesh, a face the mesh lacks or no coordinates.
+Vector2f CalculateRaycastTexcoord(const Collider* collider, const Vector2f& barycentric, const Vector3f& point,
+                                  int faceIndex, int texcoordChannel);
+
 void RegisterClass_MeshCollider();

@@ -66,6 +66,9 @@ CompletionTask s_SceneCompletionTask;
 CompletionTask s_ClothCompletionTask;
 PxScene* gClothingScene = nullptr;
 std::vector<ClothingSceneCloth*> gClothingCloths;
+std::vector<SkinnedMeshRenderer*> gClothRenderers; // skinned this frame, uploaded at its finish
+PhysicsManager::ClothRenderersUpdate gUpdateClothRenderers = nullptr;
+PhysicsManager::ClothRenderersUpload gUploadClothRenderers = nullptr;
 
 void ReleaseClothingScene()
 {
@@ -660,10 +663,27 @@ void PhysicsManager::UpdateCloths()
     m_SmoothedClothDelta = m_SmoothedClothDelta < 0 ? delta : 0.99f * m_SmoothedClothDelta + 0.01f * delta;
     if (gClothingScene == nullptr)
         return;
+    if (gUpdateClothRenderers != nullptr)
+        gUpdateClothRenderers(gClothRenderers);
     if (gClothingCloths.empty())
         ReleaseClothingScene();
     else
         SimulateClothingScene(*gClothingScene);
+}
+
+void PhysicsManager::FinishUpdatingCloths()
+{
+    // The renderers' skinning finished inside UpdateCloths; a renderer destroyed since is not listed
+    // (the list lives within one frame callback).
+    if (gUploadClothRenderers != nullptr && !gClothRenderers.empty())
+        gUploadClothRenderers(gClothRenderers);
+    gClothRenderers.clear();
+}
+
+void PhysicsManager::SetClothRendererHooks(ClothRenderersUpdate update, ClothRenderersUpload upload)
+{
+    gUpdateClothRenderers = update;
+    gUploadClothRenderers = upload;
 }
 
 // [SECTION] Clothing scene

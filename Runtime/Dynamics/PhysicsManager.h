@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class SkinnedMeshRenderer;
+
 class Collider;
 class Rigidbody;
 struct MessageIdentifier;
@@ -109,10 +111,17 @@ public:
     void Update();
     // Puts the simulated poses of awake bodies into their transforms without change messages.
     void ResetInterpolatedTransformPosition();
-    // The frame's cloth step: the smoothed frame delta, then the clothing scene released when it
-    // holds no cloth, else simulated.
+    // The frame's cloth step: the smoothed frame delta, then with a clothing scene the cloth
+    // renderers skinned into their cloths and the scene released when it holds no cloth, else
+    // simulated. FinishUpdatingCloths uploads the renderers skinned there and forgets them.
     void UpdateCloths();
-    void FinishUpdatingCloths() {}
+    void FinishUpdatingCloths();
+    // The skinned renderers' cloth pass, set by the physics module (which sits above the renderers):
+    // `update` skins the cloth renderers into memory, hands the buffers to their cloths and lists the
+    // renderers; `upload` sends the listed renderers' vertices to the device. Null: no pass.
+    using ClothRenderersUpdate = void (*)(std::vector<SkinnedMeshRenderer*>& renderers);
+    using ClothRenderersUpload = void (*)(const std::vector<SkinnedMeshRenderer*>& renderers);
+    static void SetClothRendererHooks(ClothRenderersUpdate update, ClothRenderersUpload upload);
     float GetSmoothedClothDelta() const { return m_SmoothedClothDelta; }
     // The second scene that holds the cloths, made on first use with m_Gravity; a scene re-creation
     // forgets it and the scene clean-up releases it.

@@ -2,12 +2,14 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsCooking.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Modules/ModuleManager.h"
 
 namespace
@@ -65,6 +67,47 @@ bool PhysicsModule::BakeNxMeshStreamFromKorvoMesh(Mesh* mesh, bool convex, int f
     return !out.empty();
 }
 
+void PhysicsModule::SetUpSkinnedBuffersOnSkinnedCloth(void* cloth, const void* vertices, const void* normals,
+                                                      const void* tangents, int stride, bool readBack)
+{
+    auto* target = static_cast<Korvo::Cloth*>(cloth);
+    if (target == nullptr)
+        return;
+    // The buffers are the renderer's CPU copy of its mesh's vertices; the cloth writes them back.
+    const SkinnedMeshRenderer* renderer = static_cast<const SkinnedMeshRenderer*>(
+        target->GetGameObject().QueryComponentExactTypeImplementation(SkinnedMeshRenderer::GetClassIDStatic()));
+    const Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+    const int vertexCount = mesh != nullptr ? int(mesh->GetVertexCount()) : 0;
+    target->SetUpSkinnedBuffers(const_cast<void*>(vertices), const_cast<void*>(normals), tangents, stride, vertexCount);
+    if (readBack)
+        target->ReadBackSkinnedBuffers();
+}
+
+void PhysicsModule::ReleaseHeightField(void* heightField)
+{
+    if (heightField != nullptr)
+        static_cast<physx::PxHeightField*>(heightField)->release();
+}
+
+void* PhysicsModule::CreateNxHeightField(const void* description)
+{
+    physx::PxPhysics* sdk = PhysicsManager::GetDynamicsSDK();
+    if (sdk == nullptr || description == nullptr)
+        return nullptr;
+    return sdk->createHeightField(*static_cast<const physx::PxHeightFieldDesc*>(description));
+}
+
+void* PhysicsModule::GetSkinnedCloth(Korvo::GameObject& gameObject) { return Korvo::Cloth::Find(gameObject); }
+
+bool PhysicsModule::GetClothWorldBounds(void* cloth, AABB& out)
+{
+    const auto* source = static_cast<const Korvo::Cloth*>(cloth);
+    if (source == nullptr || source->GetKitCloth() == nullptr)
+        return false;
+    out = source->GetWorldBounds();
+    return true;
+}
+
 void PhysicsModule::ReleaseNxTriangleMesh(void* mesh) { ReleasePxTriangleMesh(mesh); }
 
 void PhysicsModule::ReleaseNxConvexMesh(void* mesh) { ReleasePxConvexMesh(mesh); }
@@ -82,8 +125,27 @@ void PhysicsModule::DeleteMemoryStream(PhysicsModuleStream* stream)
 
 void SetContactToScriptFunction(ContactToScriptFunction function) { s_ContactToScript = function; }
 
+namespace
+{
+void UpdateClothRenderers(std::vector<SkinnedMeshRenderer*>& renderers)
+{
+    dynamic_array<SkinnedMeshRenderer*> skinned(kMemTempAlloc);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateCloth, &skinned);
+    renderers.assign(skinned.begin(), skinned.end());
+}
+
+void UploadClothRenderers(const std::vector<SkinnedMeshRenderer*>& renderers)
+{
+    dynamic_array<SkinnedMeshRenderer*> upload(kMemTempAlloc);
+    for (SkinnedMeshRenderer* renderer : renderers)
+        upload.push_back(renderer);
+    SkinnedMeshRenderer::UploadCloths(upload);
+}
+} // namespace
+
 void InitializePhysicsModule()
 {
+    PhysicsManager::SetClothRendererHooks(&UpdateClothRenderers, &UploadClothRenderers);
     if (s_Module == nullptr)
         s_Module = KORVO_NEW(PhysicsModule, kMemPhysics)();
     SetIPhysics(s_Module);
@@ -92,6 +154,7 @@ void InitializePhysicsModule()
 
 void CleanupPhysicsModule()
 {
+    PhysicsManager::SetClothRendererHooks(nullptr, nullptr);
     PhysXRaycast::CleanupClass();
     SetIPhysics(nullptr);
     if (s_Module != nullptr)

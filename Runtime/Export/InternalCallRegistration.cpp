@@ -25,6 +25,7 @@
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
 #include "Runtime/Export/ParticleSystem/ParticleSystemInternalCalls.h"
+#include "Runtime/Export/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Export/UI/CanvasInternalCalls.h"
 #include "Runtime/Export/WWW/WWWInternalCalls.h"
 #include "Runtime/Export/Scripting/AssetBundleInternalCalls.h"
@@ -70,6 +71,7 @@ void RegisterAllInternalCalls()
     // A script WWW's texture decodes its body; a script Texture2D encodes PNG.
     SetMemoryBufferTextureLoader(&LoadMemoryBufferIntoTexture);
     InstallTexturePNGEncoder();
+    InstallPhysicsScriptHooks(); // the script Collision of contact reports
     // The frame delivers the log entries of other threads and the messages of native code.
     SetScriptMessageDelivery(&DeliverQueuedScriptLogCallbacks, [] { WebScripting::Get().ProcessSendMessages(); });
 }

@@ -52,6 +52,36 @@ DelayedCallClock DefaultClock()
 
 DelayedCallClock s_Clock = DefaultClock();
 
+bool ClockIsTimeManagers()
+{
+    return s_Clock.currentTime == &TimeManagerCurrent && s_Clock.fixedTime == &TimeManagerFixed &&
+           s_Clock.frameTime == &TimeManagerFrame && s_Clock.frameCount == &TimeManagerFrameCount;
+}
+
+// The time manager a running pass found, while the installed clock is the time manager's: a call
+// scheduled within the pass reads that manager's times directly (the values the clock gives, read
+// at the moment of scheduling) while it is still the one in its slot.
+const TimeManager* s_PassTimeManager = nullptr;
+
+const TimeManager* PassTimeManager()
+{
+    const TimeManager* t = s_PassTimeManager;
+    return t != nullptr && GetManagerPtrFromContext(kTimeManager) == t ? t : nullptr;
+}
+
+// Sets the pass's time manager for one Update and puts back the enclosing pass's after it.
+class PassClock
+{
+public:
+    PassClock() : m_Outer(s_PassTimeManager) { s_PassTimeManager = ClockIsTimeManagers() ? GetTimeManagerPtr() : nullptr; }
+    ~PassClock() { s_PassTimeManager = ClockIsTimeManagers() ? m_Outer : nullptr; }
+    PassClock(const PassClock&) = delete;
+    PassClock& operator=(const PassClock&) = delete;
+
+private:
+    const TimeManager* m_Outer;
+};
+
 double Read(double (*f)())
 {
     return f();
@@ -69,6 +99,7 @@ void SetDelayedCallClock(const DelayedCallClock& clock)
     s_Clock.fixedTime = clock.fixedTime != nullptr ? clock.fixedTime : fallback.fixedTime;
     s_Clock.frameTime = clock.frameTime != nullptr ? clock.frameTime : fallback.frameTime;
     s_Clock.frameCount = clock.frameCount != nullptr ? clock.frameCount : fallback.frameCount;
+    s_PassTimeManager = nullptr; // a pass running now reads the new clock from here on
 }
 
 DelayedCallManager::DelayedCallManager(MemLabelIdentifier label, ObjectCreationMode mode)
@@ -89,22 +120,34 @@ DelayedCallManager::Container::iterator DelayedCallManager::CallDelayed(DelayedC
                                                                         float delay, void* userData, float repeatRate,
                                                                         CleanupUserData* cleanup, int mode)
 {
+    const TimeManager* t = PassTimeManager();
     double base = std::numeric_limits<double>::max();
     if (mode & kCallInFixedStep)
-        base = Read(s_Clock.fixedTime);
+        base = t != nullptr ? t->GetFixedTime() : Read(s_Clock.fixedTime);
     if (mode & kCallInFrame)
-        base = std::min(base, Read(s_Clock.frameTime));
+        base = std::min(base, t != nullptr ? t->GetDynamicState().currentTime : Read(s_Clock.frameTime));
     if ((mode & (kCallInFixedStep | kCallInFrame)) == 0)
-        base = Read(s_Clock.currentTime);
+        base = t != nullptr ? t->GetCurTime() : Read(s_Clock.currentTime);
 
     const double dueTime = base + double(delay);
-    const int earliestFrame = (mode & kCallNotThisFrame) ? FrameCount() + 1 : -1;
+    const int earliestFrame = (mode & kCallNotThisFrame) ? (t != nullptr ? t->GetFrameCount() : FrameCount()) + 1 : -1;
     const bool repeat = repeatRate != 0.0f;
-    // A queued call is written where it lies (a copy of a record just stored field by field would
-    // wait for those stores).
-    Callback local;
-    Callback& call = QueuesNextFrame(mode, repeat, dueTime, earliestFrame, m_PassCount) ? m_NextFrame.emplace_back()
-                                                                                          : local;
+    if (QueuesNextFrame(mode, repeat, dueTime, earliestFrame, m_PassCount))
+    {
+        QueuedCall& call = AppendQueued();
+        call.dueTime = dueTime;
+        call.sequence = m_NextSequence++;
+        call.userData = userData;
+        call.callback = callback;
+        call.cleanup = cleanup;
+        call.objectID = object.GetInstanceID();
+        call.earliestFrame = earliestFrame;
+        call.scheduledInPass = m_PassCount;
+        CountPasses(mode, 1);
+        ++m_NextFrameLive;
+        return m_Calls.end();
+    }
+    Callback call;
     call.dueTime = dueTime;
     call.earliestFrame = earliestFrame;
     call.repeatRate = repeatRate;
@@ -115,12 +158,7 @@ DelayedCallManager::Container::iterator DelayedCallManager::CallDelayed(DelayedC
     call.object = object;
     call.mode = mode;
     call.scheduledInPass = m_PassCount;
-    if (&call == &local)
-        return Insert(local);
-    call.sequence = m_NextSequence++;
-    CountPasses(mode, 1);
-    ++m_NextFrameLive;
-    return m_Calls.end();
+    return Insert(call);
 }
 
 namespace
@@ -130,7 +168,8 @@ const int kPassBits[4] = {DelayedCallManager::kCallInFixedStep, DelayedCallManag
 const int kNextFrameQueueMode = DelayedCallManager::kCallInFrame | DelayedCallManager::kCallNotThisFrame;
 const size_t kPrefetchAhead = 8;
 
-bool Before(const DelayedCallManager::Callback& a, const DelayedCallManager::Callback& b)
+template <class A, class B>
+bool Before(const A& a, const B& b)
 {
     return a.dueTime < b.dueTime || (a.dueTime == b.dueTime && a.sequence < b.sequence);
 }
@@ -138,6 +177,11 @@ bool Before(const DelayedCallManager::Callback& a, const DelayedCallManager::Cal
 
 void DelayedCallManager::CountPasses(int mode, int delta)
 {
+    if (mode == kNextFrameQueueMode)
+    {
+        m_CallsForPass[1] += delta;
+        return;
+    }
     for (int i = 0; i < 4; ++i)
         if (mode & kPassBits[i])
             m_CallsForPass[i] += delta;
@@ -148,9 +192,9 @@ bool DelayedCallManager::QueuesNextFrame(int mode, bool repeat, double dueTime, 
 {
     if (mode != kNextFrameQueueMode || repeat)
         return false;
-    if (m_NextFrame.empty())
+    if (m_QueueFront == m_QueueEnd)
         return true;
-    const Callback& last = m_NextFrame.back();
+    const QueuedCall& last = Queued(m_QueueEnd - 1);
     return dueTime >= last.dueTime && earliestFrame >= last.earliestFrame && scheduledInPass >= last.scheduledInPass;
 }
 
@@ -160,12 +204,57 @@ DelayedCallManager::Container::iterator DelayedCallManager::Insert(Callback& cal
     CountPasses(call.mode, 1);
     if (QueuesNextFrame(call.mode, call.repeat, call.dueTime, call.earliestFrame, call.scheduledInPass))
     {
-        m_NextFrame.push_back(call);
-        ++m_NextFrameLive;
+        Enqueue(call);
         return m_Calls.end();
     }
     // After the elements that compare equal; at once when the call is the latest (the usual case).
     return m_Calls.insert(m_Calls.end(), call);
+}
+
+DelayedCallManager::QueuedCall& DelayedCallManager::AppendQueued()
+{
+    if (m_Ring.empty() || m_QueueEnd - m_QueueFront > m_RingMask)
+    {
+        // Each running index keeps its entry: the live range is copied to the same indices of the
+        // larger ring.
+        std::vector<QueuedCall> ring(m_Ring.empty() ? 64 : m_Ring.size() * 2);
+        for (size_t i = m_QueueFront; i < m_QueueEnd; ++i)
+            ring[i & (ring.size() - 1)] = Queued(i);
+        m_Ring.swap(ring);
+        m_RingMask = m_Ring.size() - 1;
+    }
+    return Queued(m_QueueEnd++);
+}
+
+void DelayedCallManager::Enqueue(const Callback& call)
+{
+    QueuedCall& queued = AppendQueued();
+    queued.dueTime = call.dueTime;
+    queued.sequence = call.sequence;
+    queued.userData = call.userData;
+    queued.callback = call.callback;
+    queued.cleanup = call.cleanup;
+    queued.objectID = call.object.GetInstanceID();
+    queued.earliestFrame = call.earliestFrame;
+    queued.scheduledInPass = call.scheduledInPass;
+    ++m_NextFrameLive;
+}
+
+DelayedCallManager::Callback DelayedCallManager::AsCallback(const QueuedCall& queued)
+{
+    Callback call;
+    call.dueTime = queued.dueTime;
+    call.earliestFrame = queued.earliestFrame;
+    call.repeatRate = 0.0f;
+    call.repeat = false;
+    call.userData = queued.userData;
+    call.callback = queued.callback;
+    call.cleanup = queued.cleanup;
+    call.object.SetInstanceID(queued.objectID);
+    call.mode = kNextFrameQueueMode;
+    call.scheduledInPass = queued.scheduledInPass;
+    call.sequence = queued.sequence;
+    return call;
 }
 
 DelayedCallManager::Container::iterator DelayedCallManager::Erase(Container::iterator it)
@@ -183,39 +272,35 @@ DelayedCallManager::Container::iterator DelayedCallManager::Remove(Container::it
 
 void DelayedCallManager::RemoveQueued(size_t index)
 {
-    Callback& call = Queued(index);
-    CountPasses(call.mode, -1);
-    call.callback = nullptr;
+    Queued(index).callback = nullptr;
+    CountPasses(kNextFrameQueueMode, -1);
     --m_NextFrameLive;
 }
 
 void DelayedCallManager::DropQueuedFront()
 {
-    while (!m_NextFrame.empty() && m_NextFrame.front().callback == nullptr)
-    {
-        m_NextFrame.pop_front();
-        ++m_NextFrameBase;
-    }
+    while (m_QueueFront != m_QueueEnd && Queued(m_QueueFront).callback == nullptr)
+        ++m_QueueFront;
 }
 
-bool DelayedCallManager::MayRunQueued(const Callback& call, int passMask, double now, int frame) const
+bool DelayedCallManager::MayRunQueued(const QueuedCall& call, int passMask, double now, int frame) const
 {
-    return call.dueTime <= now && (call.mode & passMask) != 0 && call.scheduledInPass != m_PassCount &&
+    return call.dueTime <= now && (kNextFrameQueueMode & passMask) != 0 && call.scheduledInPass != m_PassCount &&
            call.earliestFrame <= frame;
 }
 
 template <class Visit>
 void DelayedCallManager::ForEachInOrder(Visit visit)
 {
-    // Running indices stay valid: nothing pops the queue while this runs.
+    // Running indices stay valid: nothing pops the queue while this runs, and growing keeps them.
     Container::iterator it = m_Calls.begin();
-    size_t index = m_NextFrameBase;
+    size_t index = m_QueueFront;
     for (;;)
     {
-        while (index < QueueEnd() && Queued(index).callback == nullptr)
+        while (index < m_QueueEnd && Queued(index).callback == nullptr)
             ++index;
         const bool inSet = it != m_Calls.end();
-        const bool inQueue = index < QueueEnd();
+        const bool inQueue = index < m_QueueEnd;
         if (!inSet && !inQueue)
             break;
         if (inSet && (!inQueue || Before(*it, Queued(index))))
@@ -226,13 +311,14 @@ void DelayedCallManager::ForEachInOrder(Visit visit)
         else
         {
             const size_t current = index++;
-            visit(Queued(current), false, m_Calls.end(), current);
+            visit(AsCallback(Queued(current)), false, m_Calls.end(), current);
         }
     }
 }
 
 void DelayedCallManager::Update(int passMask)
 {
+    const PassClock passClock;
     const double now = Read(s_Clock.currentTime);
     const int frame = FrameCount();
     ++m_PassCount;
@@ -263,21 +349,20 @@ void DelayedCallManager::Update(int passMask)
         DropQueuedFront();
         const bool setDue = it != m_Calls.end() && it->dueTime <= now;
         // The queue's first entry that may not run stops it: every later one waits at least as long.
-        const bool queueDue = !m_NextFrame.empty() && MayRunQueued(m_NextFrame.front(), passMask, now, frame);
+        const bool queueDue = m_QueueFront != m_QueueEnd && MayRunQueued(Queued(m_QueueFront), passMask, now, frame);
         if (!setDue && !queueDue)
             break;
-        if (queueDue && (!setDue || Before(m_NextFrame.front(), *it)))
+        if (queueDue && (!setDue || Before(Queued(m_QueueFront), *it)))
         {
-            const Callback copy = m_NextFrame.front();
+            const QueuedCall copy = Queued(m_QueueFront);
             // The user data of a call a few places on (a coroutine step's record) is fetched while
             // this one runs: the queue is walked in order, its data is spread over the heap.
-            if (m_NextFrame.size() > kPrefetchAhead)
-                __builtin_prefetch(m_NextFrame[kPrefetchAhead].userData);
-            RemoveQueued(m_NextFrameBase);
-            m_NextFrame.pop_front();
-            ++m_NextFrameBase;
+            if (m_QueueEnd - m_QueueFront > kPrefetchAhead)
+                __builtin_prefetch(Queued(m_QueueFront + kPrefetchAhead).userData);
+            RemoveQueued(m_QueueFront);
+            ++m_QueueFront;
             m_WalkPosition = it;
-            Object* object = findObject(copy.object.GetInstanceID());
+            Object* object = findObject(copy.objectID);
             if (object != nullptr)
                 RunCall(copy.callback, object, copy.userData);
             if (copy.cleanup != nullptr)
@@ -366,8 +451,8 @@ bool DelayedCallManager::HasDelayedCall(PPtr<Object> object, DelayedCall* callba
     for (const Callback& call : m_Calls)
         if (matches(call))
             return true;
-    for (const Callback& call : m_NextFrame)
-        if (matches(call))
+    for (size_t i = m_QueueFront; i < m_QueueEnd; ++i)
+        if (Queued(i).callback != nullptr && matches(AsCallback(Queued(i))))
             return true;
     return false;
 }
@@ -379,8 +464,7 @@ void DelayedCallManager::ClearAll()
     calls.reserve(GetPendingCount());
     ForEachInOrder([&](const Callback& call, bool, Container::iterator, size_t) { calls.push_back(call); });
     m_Calls.clear();
-    m_NextFrameBase += m_NextFrame.size();
-    m_NextFrame.clear();
+    m_QueueFront = m_QueueEnd;
     m_NextFrameLive = 0;
     for (int& count : m_CallsForPass)
         count = 0;

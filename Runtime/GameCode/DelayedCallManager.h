@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <new>
 #include <set>
+#include <vector>
 
 // Set nodes come from one fixed-size pool per node type ("mempoolalloc", 32 KB bubbles), created on
 // first use and shared by every set of that type, so short-lived calls never reach the general heap.
@@ -137,27 +137,46 @@ public:
     int GetPassCount() const { return m_PassCount; }
 
 private:
-    // The pending calls are m_Calls and m_NextFrame together, in the order of (due time, sequence).
-    // m_NextFrame holds calls of mode kCallInFrame | kCallNotThisFrame that do not repeat, each
-    // scheduled no earlier (due time, earliest frame, pass) than the one before it: a coroutine's
-    // next step. They are appended and taken from the front, so they never go through the tree; and
-    // since everything that makes a call wait is ordered along the queue, a pass stops at its first
-    // call that may not run. A cancelled entry is left empty (no callback) until it reaches the front.
+    // A next-frame call as the queue keeps it (its mode is kCallInFrame | kCallNotThisFrame and it
+    // does not repeat).
+    struct QueuedCall
+    {
+        double dueTime;
+        uint64_t sequence;
+        void* userData;
+        DelayedCall* callback; // null once cancelled
+        CleanupUserData* cleanup;
+        int objectID;
+        int earliestFrame;
+        int scheduledInPass;
+    };
+    // The pending calls are m_Calls and the next-frame queue together, in the order of (due time,
+    // sequence). The queue holds calls of mode kCallInFrame | kCallNotThisFrame that do not repeat,
+    // each scheduled no earlier (due time, earliest frame, pass) than the one before it: a
+    // coroutine's next step. They are appended and taken from the front, so they never go through
+    // the tree; and since everything that makes a call wait is ordered along the queue, a pass stops
+    // at its first call that may not run. A cancelled entry is left empty (no callback) until it
+    // reaches the front. The queue is a ring of compact entries addressed by running indices
+    // (m_QueueFront to m_QueueEnd), which survive its pops and its growth.
     Container::iterator Remove(Container::iterator it);
-    // Every change of the pending calls goes through Insert and Erase/RemoveQueued, which keep
-    // m_CallsForPass.
+    // Every change of the pending calls goes through Insert, Enqueue and Erase/RemoveQueued, which
+    // keep m_CallsForPass.
     Container::iterator Insert(Callback& call);
+    void Enqueue(const Callback& call);
     // Whether a call so scheduled joins the next-frame queue.
     bool QueuesNextFrame(int mode, bool repeat, double dueTime, int earliestFrame, int scheduledInPass) const;
     Container::iterator Erase(Container::iterator it);
     void RemoveQueued(size_t index);
     void CountPasses(int mode, int delta);
-    bool MayRunQueued(const Callback& call, int passMask, double now, int frame) const;
+    bool MayRunQueued(const QueuedCall& call, int passMask, double now, int frame) const;
     void DropQueuedFront();
-    Callback& Queued(size_t index) { return m_NextFrame[index - m_NextFrameBase]; }
-    size_t QueueEnd() const { return m_NextFrameBase + m_NextFrame.size(); }
+    // The ring's mask is kept: its size would be a division by the entry's size at every access.
+    QueuedCall& Queued(size_t index) { return m_Ring.data()[index & m_RingMask]; }
+    const QueuedCall& Queued(size_t index) const { return m_Ring.data()[index & m_RingMask]; }
+    QueuedCall& AppendQueued();
+    static Callback AsCallback(const QueuedCall& queued);
     // Calls visit(call, inSet, setPosition, queueIndex) for every pending call in order; visit may
-    // remove the call it is given and schedule new ones. Queue indices are running indices.
+    // remove the call it is given and schedule new ones. A queued call is given as a copy.
     template <class Visit>
     void ForEachInOrder(Visit visit);
     // Removes every pending call the test picks, in order, running each one's clean-up.
@@ -168,8 +187,10 @@ private:
     Container::iterator m_WalkPosition;
     int m_PassCount;
     uint64_t m_NextSequence = 0;
-    std::deque<Callback> m_NextFrame;
-    size_t m_NextFrameBase = 0; // the running index of the queue's front (indices survive its pops)
+    std::vector<QueuedCall> m_Ring; // empty or a power of two in size
+    size_t m_RingMask = 0;          // its size - 1 (0 while empty)
+    size_t m_QueueFront = 0;
+    size_t m_QueueEnd = 0;
     size_t m_NextFrameLive = 0; // entries with a callback
     // How many pending calls may run in each kind of pass (fixed step, frame, frame begin, frame
     // end): a pass with none has nothing to walk.

@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Physics.h"
 
 #include <initializer_list>
 
@@ -139,10 +140,10 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAnimationClasses(image);
     RegisterAnimatorClasses(image);
     RegisterAudioClasses(image);
-    image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D");
     RegisterTextureClasses(image);
     RegisterMeshClasses(image);
+    RegisterPhysicsClasses(image);
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");
@@ -214,7 +215,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<HostData>(image, ns, "HostData");
     StandIn<LOD>(image, ns, "LOD");
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
-    StandIn<Collision>(image, ns, "Collision");
     image.ValueType<ContactPoint2D>(ns, "ContactPoint2D")
         .Field("m_Point", &ContactPoint2D::m_Point, kFieldAttributePrivate)
         .Field("m_Normal", &ContactPoint2D::m_Normal, kFieldAttributePrivate);

@@ -274,9 +274,15 @@ public:
     void Init();
 };
 void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image);
+class Rigidbody;
+// The script front of the 3D collider base (Physics.cpp); its subclasses are in Physics.h.
 class Collider : public Component
 {
     KORVO_SCRIPT_CLASS(Collider, Component)
+public:
+    void set_enabled(bool value);
+    Ref<Rigidbody> get_attachedRigidbody();
+    bool get_isTrigger();
 };
 class Collider2D : public Behaviour
 {
@@ -550,8 +556,7 @@ enum class TerrainChangedFlags : int32_t
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
     X(BitStream) X(HostData) X(LOD)                                                                   \
-    X(ProceduralPropertyDescription)                                                                  \
-    X(Collision)
+    X(ProceduralPropertyDescription)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \
     {                                                \

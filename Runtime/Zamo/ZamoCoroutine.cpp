@@ -37,7 +37,8 @@ void SetCoroutineWebRequestHooks(const CoroutineWebRequestHooks& hooks)
 }
 
 ZamoCoroutine::ZamoCoroutine(ViroZizuvadez& behaviour, IEnumerator& enumerator, ScriptingMethod creatingMethod)
-    : m_Enumerator(&enumerator), m_Behaviour(&behaviour), m_Node(this),
+    : m_Enumerator(&enumerator), m_NativeEnumerator(dynamic_cast<ScriptRuntime::CoroutineEnumerator*>(&enumerator)),
+      m_Behaviour(&behaviour), m_Node(this),
       m_EnumeratorHandle(scripting_gchandle_new(&enumerator)), m_CreatingMethod(creatingMethod)
 {
 }
@@ -50,11 +51,19 @@ ZamoCoroutine::~ZamoCoroutine()
 void ZamoCoroutine::Run()
 {
     ++m_RefCount;
-    ScriptRuntime::Ref<IEnumerator> enumerator = m_Enumerator;
+    // The record keeps its enumerator until its count reaches zero, which cannot happen while this
+    // step's reference is held.
+    IEnumerator* enumerator = m_Enumerator.Get();
+    ScriptRuntime::CoroutineEnumerator* native = m_NativeEnumerator;
     const int contextInstanceID = m_Behaviour != nullptr ? m_Behaviour->GetInstanceID() : 0;
     bool more = false;
     const bool ok = enumerator != nullptr && Scripting::RunAtEngineBoundary(
-                                                 [&] { ReravUveruv::SetupCoroutine::InvokeMoveNextOn(*enumerator, &more); },
+                                                 [&] {
+                                                     if (native != nullptr)
+                                                         more = native->MoveNextHeld();
+                                                     else
+                                                         ReravUveruv::SetupCoroutine::InvokeMoveNextOn(*enumerator, &more);
+                                                 },
                                                  contextInstanceID);
     const int count = m_RefCount;
     CleanupCoroutine(this);
@@ -80,8 +89,11 @@ void ZamoCoroutine::Run()
 void ZamoCoroutine::ProcessCoroutineCurrent()
 {
     ScriptRuntime::Ref<ScriptingObject> current;
-    ScriptRuntime::Ref<IEnumerator> enumerator = m_Enumerator;
-    if (!Scripting::RunAtEngineBoundary([&] { current = enumerator->Current(); }, m_Behaviour->GetInstanceID()))
+    // Held by the record: the caller of the step holds a reference to it throughout.
+    IEnumerator* enumerator = m_Enumerator.Get();
+    ScriptRuntime::CoroutineEnumerator* native = m_NativeEnumerator;
+    if (!Scripting::RunAtEngineBoundary([&] { current = native != nullptr ? native->Current() : enumerator->Current(); },
+                                        m_Behaviour->GetInstanceID()))
         return;
     if (current == nullptr)
         Schedule(0.0f, kNextFrameMode);
@@ -224,9 +236,9 @@ void ZamoCoroutine::CleanupCoroutine(void* userData)
         scripting_gchandle_free(coroutine->m_EnumeratorHandle);
     coroutine->m_EnumeratorHandle = 0;
     // The frame goes with the enumerator at the next safe point; its locals' destructors run then.
-    if (IEnumerator* enumerator = coroutine->m_Enumerator.Get())
-        if (auto* frame = dynamic_cast<ScriptRuntime::CoroutineEnumerator*>(enumerator))
-            frame->Stop();
+    if (ScriptRuntime::CoroutineEnumerator* frame = coroutine->m_NativeEnumerator)
+        frame->Stop();
+    coroutine->m_NativeEnumerator = nullptr;
     coroutine->m_Enumerator = nullptr;
     if (!coroutine->m_IsReferencedByManagedWrapper)
         delete coroutine;

@@ -19,6 +19,10 @@
 
 #include <cstdint>
 
+namespace ScriptRuntime
+{
+class CoroutineEnumerator;
+}
 class AsyncOperation;
 class IEnumerator;
 class Object;
@@ -70,6 +74,9 @@ private:
     // What a step reads comes first, at the record's start (the line the delayed-call queue
     // fetches ahead of the step).
     ScriptRuntime::Ref<IEnumerator> m_Enumerator;
+    // The enumerator again when it is a native coroutine (stepped without a virtual call and
+    // without a reference of its own: the record holds it); null otherwise or once released.
+    ScriptRuntime::CoroutineEnumerator* m_NativeEnumerator;
     ViroZizuvadez* m_Behaviour;
     int32_t m_RefCount = 1;
     bool m_IsReferencedByManagedWrapper = false;

@@ -2,6 +2,7 @@
 // graphics count, their order, reversed graphics, physics blocking and the order across canvases.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
@@ -182,24 +183,27 @@ TEST_F(GraphicRaycasterTest, ThreeDimensionalBlockersHideGraphicsAtOrBehindThem)
     const float panelDistance = 10 - camera->get_nearClipPlane();
     EXPECT_NEAR(results[0].distance, panelDistance, 1e-3);
 
-    ReravUveruv::RaycastHit wall;
-    wall.collider = Make("Wall")->get_transform();
-    const std::vector<std::pair<float, bool>> cases = {{5, false}, {results[0].distance, false}, {15, true}};
+    // A wall of real collider on the camera's ray, its near face at each distance in turn.
+    ScriptPhysicsWorld world;
+    Ref<GameObject> wall = Make("Wall");
+    ScriptPhysicsWorld::AddBox(wall, Vector3(4, 4, 1));
+    const ReravUveruv::Ray ray = camera->ScreenPointToRay(Vector3(400, 300, 0));
+    const float panel = results[0].distance;
+    const std::vector<std::pair<float, bool>> cases = {{5, false}, {panel - 1e-3f, false}, {panel + 0.5f, true}, {15, true}};
     for (const auto& [distance, seen] : cases)
     {
         SCOPED_TRACE(distance);
-        wall.distance = distance;
-        ReravUveruv::ScriptedPhysicsHits::Set({wall});
+        wall->get_transform()->set_position(ray.GetPoint(distance + 0.5f));
         raycaster->set_blockingObjects(GraphicRaycaster::BlockingObjects::None);
         EXPECT_EQ(HitNames(Vector2(400, 300)).size(), 1u);
         raycaster->set_blockingObjects(GraphicRaycaster::BlockingObjects::ThreeD);
         EXPECT_EQ(HitNames(Vector2(400, 300)).size(), seen ? 1u : 0u);
     }
     // A blocking mask without the wall's layer lets the panel through.
-    wall.distance = 5;
-    ReravUveruv::ScriptedPhysicsHits::Set({wall});
+    wall->get_transform()->set_position(ray.GetPoint(5.5f));
     raycaster->m_BlockingMask = 0;
     EXPECT_EQ(HitNames(Vector2(400, 300)).size(), 1u);
+    ReravUveruv::Object::DestroyImmediate(wall); // before the physics world goes
 }
 
 TEST_F(GraphicRaycasterTest, OlderFieldNamesAndBlockingValues)

@@ -25,6 +25,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include <fstream>
 #include <iterator>
@@ -56,6 +57,7 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_Sprite();
                                         RegisterClass_InputManager();
                                         TextRenderingPrivate::RegisterClass_Font();
+                                        RegisterScriptPhysicsClasses();
                                     },
                                 true);
 

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Bindings/AnimationInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/AudioInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/ParticleSystemInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/PhysicsInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/RenderingInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/UIInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/TextRenderingInternalCallTable.h"
@@ -547,6 +548,7 @@
     KORVO_ICALLS_MESH(X)                                                                                              \
     KORVO_ICALLS_OBJECT(X)                                                                                            \
     KORVO_ICALLS_PARTICLE_SYSTEM(X)                                                                                   \
+    KORVO_ICALLS_PHYSICS(X)                                                                                           \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
     KORVO_ICALLS_GUI_EVENT(X)                                                                                         \

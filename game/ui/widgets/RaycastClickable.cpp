@@ -136,11 +136,14 @@ Ref<RaycastClickable> RaycastClickable::PickAt(Vector3 screenPoint, const String
         return nullptr;
     const ReravUveruv::Ray ray = camera->ScreenPointToRay(screenPoint);
     // In the order the query gives, not by distance.
-    for (const ReravUveruv::RaycastHit& hit : ReravUveruv::Physics::RaycastAll(ray, kRayLength, kDefaultRaycastLayers))
+    const Ref<ScriptRuntime::Array<ReravUveruv::RaycastHit>> hits =
+        ReravUveruv::Physics::RaycastAll(ray, kRayLength, kDefaultRaycastLayers);
+    for (const ReravUveruv::RaycastHit& hit : *hits)
     {
-        if (!Alive(hit.collider))
+        const Ref<ReravUveruv::Collider> collider = hit.get_collider();
+        if (!Alive(collider))
             continue;
-        const Ref<RaycastClickable> clickable = hit.collider->get_gameObject()->GetComponent<RaycastClickable>();
+        const Ref<RaycastClickable> clickable = collider->get_gameObject()->GetComponent<RaycastClickable>();
         if (!Alive(clickable))
             continue;
         if (filter.IsEmpty() || clickable->filterName == filter)

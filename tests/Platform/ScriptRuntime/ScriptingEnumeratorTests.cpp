@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -168,6 +169,52 @@ TEST_F(EnumeratorTest, ACoroutineStoppedInsideItsOwnStepNeverRunsOn)
     EXPECT_FALSE(stops->MoveNext());
     EXPECT_EQ(0, g_Trace.stepsAfterYield);
     g_StopsItself = nullptr;
+}
+
+Ref<CoroutineEnumerator> g_Reenters;
+KORVO_COROUTINE IEnumeratorRef ReentersItself()
+{
+    co_yield nullptr;
+    g_Reenters->MoveNextHeld(); // throws: the step is running
+}
+
+// A step taken by a caller that holds the enumerator gives what MoveNext gives: the values, the
+// end, the body's exception, a stop inside the step and a re-entered step.
+TEST_F(EnumeratorTest, AStepWithoutItsOwnReferenceGoesAsMoveNext)
+{
+    using Maker = IEnumeratorRef (*)();
+    const Maker makers[] = {
+        [] { return YieldMixed(New<Walker>(), New<CountToThree>()); },
+        [] { return FailAfterOneStep(); },
+        [] { return StopsItself(); },
+        [] { return ReentersItself(); },
+    };
+    for (Maker make : makers)
+    {
+        std::vector<std::string> trace[2];
+        for (int held = 0; held < 2; ++held)
+        {
+            g_Trace = CoroutineTrace();
+            IEnumeratorRef enumerator = make();
+            g_StopsItself = g_Reenters = ScriptRuntime::StaticRefCast<CoroutineEnumerator>(enumerator);
+            for (int step = 0; step < 5; ++step)
+            {
+                try
+                {
+                    const bool more = held != 0 ? g_Reenters->MoveNextHeld() : enumerator->MoveNext();
+                    trace[held].push_back(std::string(more ? "more " : "end ") +
+                                          (enumerator->Current() != nullptr ? "value" : "null"));
+                }
+                catch (const ScriptRuntime::ThrownScriptException& e)
+                {
+                    trace[held].push_back(e.GetTypeName());
+                }
+                trace[held].push_back("locals " + std::to_string(g_Trace.localsDestroyed));
+            }
+            g_StopsItself = g_Reenters = nullptr;
+        }
+        EXPECT_EQ(trace[0], trace[1]);
+    }
 }
 
 TEST_F(EnumeratorTest, TheOwnerLivesUntilItsEnumeratorIsFreed)

@@ -2,12 +2,19 @@
 // the settings' clamps, and with a fabric factory that succeeds: degenerate triangles dropped,
 // tethers, constraints from the skinned buffers, the blended read-back, normals and bounds.
 
+#include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Cloth.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Dynamics/PxConversions.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "tests/Runtime/Dynamics/MeshColliderTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 using namespace physx;
 using serializetest::LogRecorder;
@@ -178,4 +185,77 @@ TEST_F(ClothTest, WithASucceedingFabricTheClothSimulatesAndReadsBack)
 
     cloth.Cleanup();
     EXPECT_EQ(PhysicsManager::GetClothingSceneClothCount(), 0u);
+}
+
+TEST_F(ClothTest, SphereAndCapsuleCollidersBecomeCollisionSpheresInTheRootSpace)
+{
+    SucceedingFabrics fabrics;
+    auto addSphere = [this](const Vector3f& position, float radius) {
+        Korvo::GameObject* go = MakeObject(position);
+        SphereCollider* sphere = ProduceObject<SphereCollider>();
+        go->AddComponentInternal(sphere);
+        sphere->SetRadius(radius);
+        sphere->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return sphere;
+    };
+    SphereCollider* a = addSphere(Vector3f(1, 2, 3), 0.5f);
+    SphereCollider* b = addSphere(Vector3f(-1, 0, 0), 0.25f);
+    Korvo::GameObject* capsuleObject = MakeObject(Vector3f(0, 5, 0));
+    CapsuleCollider* capsule = ProduceObject<CapsuleCollider>();
+    capsuleObject->AddComponentInternal(capsule);
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(3); // along y: a cylinder of 2
+    capsule->SetDirection(1);
+    capsule->AwakeFromLoad(kDefaultAwakeFromLoad);
+
+    Korvo::GameObject* sheet = MakeClothObject(Own(MakeSheet()));
+    MeshColliderWorld::TransformOf(*sheet).SetPosition(Vector3f(0, 1, 0)); // the root bone
+    Korvo::Cloth cloth(*sheet);
+    // A pair naming one sphere twice adds it once and no capsule; a pair of two a capsule.
+    cloth.SphereColliders() = {{PPtr<SphereCollider>(a), PPtr<SphereCollider>(a)},
+                               {PPtr<SphereCollider>(a), PPtr<SphereCollider>(b)}};
+    cloth.CapsuleColliders() = {PPtr<CapsuleCollider>(capsule)};
+    cloth.Create();
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth.GetKitCloth()->getNbCollisionSpheres(), 4u) << "a, b and the capsule's two ends";
+    EXPECT_EQ(cloth.GetKitCloth()->getNbCollisionCapsules(), 2u);
+    const std::vector<PxClothCollisionSphere>& spheres = cloth.GetCollisionSpheres();
+    ASSERT_EQ(spheres.size(), 4u);
+    EXPECT_EQ(FromPx(spheres[0].pos), Vector3f(1, 1, 3)) << "in the root bone's space";
+    EXPECT_FLOAT_EQ(spheres[0].radius, 0.5f);
+    EXPECT_EQ(FromPx(spheres[1].pos), Vector3f(-1, -1, 0));
+    EXPECT_NEAR(spheres[2].pos.y + spheres[3].pos.y, 8, 1e-4f) << "the ends about the capsule's centre at y 4";
+    EXPECT_NEAR(std::fabs(spheres[2].pos.y - spheres[3].pos.y), 2, 1e-4f);
+    EXPECT_FLOAT_EQ(spheres[2].radius, 0.5f);
+
+    // The spheres follow their colliders with each skinned frame.
+    MeshColliderWorld::TransformOf(*a->GetGameObjectPtr()).SetPosition(Vector3f(1, 3, 3));
+    float buffer[4][3] = {{0, 0, 0}, {2, 0, 0}, {0, 0, 1}, {2, 0, 1}};
+    cloth.SetUpSkinnedBuffers(&buffer[0][0], nullptr, nullptr, 12, 4);
+    EXPECT_EQ(FromPx(cloth.GetCollisionSpheres()[0].pos), Vector3f(1, 2, 3));
+    EXPECT_EQ(cloth.GetKitCloth()->getNbCollisionSpheres(), 4u);
+}
+
+TEST_F(ClothTest, TheModuleFindsTheClothAndHandsItTheRenderersBuffers)
+{
+    SucceedingFabrics fabrics;
+    Korvo::GameObject* sheet = MakeClothObject(Own(MakeSheet()));
+    PhysicsModule module;
+    EXPECT_EQ(module.GetSkinnedCloth(*sheet), nullptr);
+    {
+        Korvo::Cloth cloth(*sheet);
+        ASSERT_EQ(module.GetSkinnedCloth(*sheet), &cloth);
+        AABB bounds;
+        EXPECT_FALSE(module.GetClothWorldBounds(&cloth, bounds)) << "no kit cloth yet";
+
+        // The renderer mesh's four vertices: the buffers are taken and read back at once.
+        float buffer[4][3] = {{0, 1, 0}, {2, 1, 0}, {0, 1, 1}, {2, 1, 1}};
+        module.SetUpSkinnedBuffersOnSkinnedCloth(&cloth, &buffer[0][0], nullptr, nullptr, 12, true);
+        ASSERT_NE(cloth.GetKitCloth(), nullptr);
+        EXPECT_EQ(cloth.GetKitCloth()->getNbMotionConstraints(), 0u) << "no distance limits";
+        EXPECT_FLOAT_EQ(buffer[3][1], 0.0f) << "read back: the particles sit where the mesh put them";
+        ASSERT_TRUE(module.GetClothWorldBounds(&cloth, bounds));
+        EXPECT_FLOAT_EQ(bounds.m_Center.x, 1.0f);
+    }
+    EXPECT_EQ(module.GetSkinnedCloth(*sheet), nullptr) << "a destroyed cloth is forgotten";
 }

@@ -1,5 +1,8 @@
 #include "tests/Runtime/Dynamics/MeshColliderTestSupport.h"
 
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
@@ -36,6 +39,8 @@ void InitializeObjectModelWithMeshColliders()
     RegisterClass_MeshFilter();
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_MeshCollider();
+    RegisterClass_SphereCollider();
+    RegisterClass_CapsuleCollider();
     RegisterClass_ControllerHitProbe();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();

@@ -198,6 +198,7 @@ TEST(MeshColliderTest, ScaleChangesSwitchBetweenSharedAndBaked)
     Transform& transform = MeshColliderWorld::TransformOf(*go);
     MeshCollider* collider = world.AddMeshCollider(*go, cube, false);
     PxTriangleMesh* shared = TrianglesOf(*collider);
+    const PxShape* shape = collider->GetShape();
 
     transform.SetLocalScale(Vector3f(2, 2, 2));
     EXPECT_FLOAT_EQ(MeshScaleOf(*collider).x, 2.0f);
@@ -212,6 +213,7 @@ TEST(MeshColliderTest, ScaleChangesSwitchBetweenSharedAndBaked)
     EXPECT_TRUE(collider->UsesSharedMesh());
     EXPECT_EQ(TrianglesOf(*collider), shared);
     EXPECT_EQ(world.module.releases, released + 1); // the baked copy
+    EXPECT_EQ(collider->GetShape(), shape) << "every change resized the one shape in place";
 
     // A flat axis keeps the old shape.
     LogRecorder log;
@@ -260,4 +262,76 @@ TEST(MeshColliderTest, ABodyRestsOnAConcaveFloor)
     world.Step(150);
     EXPECT_NEAR(body->GetPosition().y, 0.5f, 0.1f);
     EXPECT_LT(std::fabs(body->GetVelocity().y), 0.1f);
+}
+
+TEST(MeshColliderTest, RaysHitCookedTrianglesWithTheirFaceAndTextureCoordinate)
+{
+    MeshColliderWorld world;
+    Mesh* floor = world.Own(MakeFloorMesh(10));
+    const Vector2f uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}}; // (x / 10 + 0.5, z / 10 + 0.5)
+    floor->SetUv(0, uvs, 4);
+    // Shared (scale 1 and a plain scale of 2) and baked (mirrored) copies of the same triangles.
+    MeshCollider* plain = world.AddMeshCollider(*world.MakeObject(Vector3f(0, 0, 0)), floor, false);
+    Korvo::GameObject* wideObject = world.MakeObject(Vector3f(100, 0, 0));
+    MeshColliderWorld::TransformOf(*wideObject).SetLocalScale(Vector3f(2, 1, 2));
+    MeshCollider* wide = world.AddMeshCollider(*wideObject, floor, false);
+    Korvo::GameObject* mirroredObject = world.MakeObject(Vector3f(200, 0, 0));
+    MeshColliderWorld::TransformOf(*mirroredObject).SetLocalScale(Vector3f(-1, 1, 1));
+    MeshCollider* mirrored = world.AddMeshCollider(*mirroredObject, floor, false);
+    ASSERT_TRUE(plain->UsesSharedMesh() && wide->UsesSharedMesh() && !mirrored->UsesSharedMesh());
+    // The same floor as a strip (0, 2, 1, 3): converted to the list (0, 2, 1), (1, 2, 3) first.
+    Mesh* strip = world.Own(ProduceObject<Mesh>());
+    const Vector3f corners[] = {{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}};
+    const uint32_t stripIndices[] = {0, 2, 1, 3};
+    strip->SetVertices(corners, 4);
+    strip->SetIndices(stripIndices, 4, 0, kPrimitiveTriangleStrip);
+    strip->SetUv(0, uvs, 4);
+    MeshCollider* stripped = world.AddMeshCollider(*world.MakeObject(Vector3f(300, 0, 0)), strip, false);
+
+    struct Case
+    {
+        Vector3f from;
+        const MeshCollider* collider;
+        int face;
+        Vector2f uv;
+    } cases[] = {
+        {{-2, 5, -1}, plain, 0, {0.3f, 0.4f}},
+        {{3, 5, 1}, plain, 1, {0.8f, 0.6f}},
+        {{104, 5, 2}, wide, 1, {0.7f, 0.6f}},
+        {{197, 5, 1}, mirrored, 1, {0.8f, 0.6f}},
+        {{298, 5, -1}, stripped, 0, {0.3f, 0.4f}},
+        {{303, 5, 1}, stripped, 1, {0.8f, 0.6f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.face);
+        RaycastHit hit;
+        ASSERT_TRUE(world.physics->Raycast(Ray(c.from, Vector3f(0, -1, 0)), 100, hit, -1, 0));
+        EXPECT_EQ(hit.collider, c.collider);
+        EXPECT_NEAR(hit.distance, 5, 1e-4f);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+        EXPECT_EQ(hit.faceID, c.face);
+        const Vector2f uv = CalculateRaycastTexcoord(hit.collider, hit.textureCoord, hit.point, hit.faceID, 0);
+        EXPECT_NEAR(uv.x, c.uv.x, 1e-4f);
+        EXPECT_NEAR(uv.y, c.uv.y, 1e-4f);
+        // Channel 1 is missing: channel 0 answers.
+        const Vector2f fallback = CalculateRaycastTexcoord(hit.collider, hit.textureCoord, hit.point, hit.faceID, 1);
+        EXPECT_NEAR(fallback.x, c.uv.x, 1e-4f);
+    }
+
+    // From below the floor's back face is hit too, facing the ray.
+    RaycastHit below;
+    ASSERT_TRUE(world.physics->Raycast(Ray(Vector3f(-2, -5, -1), Vector3f(0, 1, 0)), 100, below, -1, 0));
+    EXPECT_EQ(below.faceID, 0);
+    EXPECT_NEAR(below.normal.y, -1, 1e-5f);
+
+    // A second channel is used when asked for; a face the mesh lacks, or another collider kind, gives (0, 0).
+    const Vector2f second[] = {{5, 5}, {5, 5}, {5, 5}, {5, 5}};
+    floor->SetUv(1, second, 4);
+    RaycastHit hit;
+    ASSERT_TRUE(world.physics->Raycast(Ray(Vector3f(-2, 5, -1), Vector3f(0, -1, 0)), 100, hit, -1, 0));
+    EXPECT_EQ(CalculateRaycastTexcoord(hit.collider, hit.textureCoord, hit.point, hit.faceID, 1), Vector2f(5, 5));
+    EXPECT_EQ(CalculateRaycastTexcoord(hit.collider, hit.textureCoord, hit.point, 2, 0), Vector2f(0, 0));
+    EXPECT_EQ(CalculateRaycastTexcoord(hit.collider, hit.textureCoord, hit.point, -1, 0), Vector2f(0, 0));
+    EXPECT_EQ(CalculateRaycastTexcoord(nullptr, hit.textureCoord, hit.point, 0, 0), Vector2f(0, 0));
 }

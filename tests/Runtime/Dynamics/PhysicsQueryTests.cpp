@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -188,3 +189,89 @@ TEST_F(PhysicsQueryTest, BatchesFromSeveralThreadsAtOnce)
     EXPECT_GT(counts[0], 0);
 }
 } // namespace
+
+TEST_F(PhysicsQueryTest, HeightFieldsAreHitAndKeptFirstAmongTooManyCandidates)
+{
+    using namespace physx;
+    // A 5 x 5 field, flat but for a peak of 4 (scaled to 2) at row 2, column 2.
+    std::vector<PxHeightFieldSample> samples(25);
+    samples[2 * 5 + 2].height = 4;
+    PxHeightFieldDesc desc;
+    desc.nbRows = desc.nbColumns = 5;
+    desc.samples = samples.data();
+    PxPhysics* sdk = PhysicsManager::GetDynamicsSDK();
+    PxHeightField* field = sdk->createHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    const PxHeightFieldGeometry terrain(field, 0.5f, 1, 1);
+
+    // The geometry alone: the peak, a flat cell from above and from below, and the peak's slope.
+    struct Case
+    {
+        PxVec3 from, direction;
+        float distance, normalY;
+    } cases[] = {
+        {{2, 10, 2}, {0, -1, 0}, 8, -2}, // the peak's corner: any upward face
+        {{0.5f, 10, 0.25f}, {0, -1, 0}, 10, 1},
+        {{0.5f, -1, 0.25f}, {0, 1, 0}, 1, -1},
+        {{-5, 1, 2}, {1, 0, 0}, 6.5f, -2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        PxRaycastHit hit;
+        ASSERT_EQ(PxGeometryQuery::raycast(c.from, c.direction, terrain, PxTransform(), 100, 0, 1, &hit), 1u);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        if (c.normalY > -2)
+            EXPECT_NEAR(hit.normal.y, c.normalY, 1e-5f);
+        EXPECT_LT(hit.normal.dot(c.direction), 0) << "the normal faces the ray";
+    }
+    PxRaycastHit miss;
+    EXPECT_EQ(PxGeometryQuery::raycast(PxVec3(9, 10, 9), PxVec3(0, -1, 0), terrain, PxTransform(), 100, 0, 1, &miss), 0u)
+        << "outside the grid";
+    EXPECT_EQ(PxGeometryQuery::raycast(PxVec3(2, 10, 2), PxVec3(0, -1, 0), terrain, PxTransform(), 7, 0, 1, &miss), 0u)
+        << "short of the peak";
+
+    // In the scene, with a collider standing in for the terrain's (that collider's own box is far away).
+    BoxCollider* standIn = Box(Vector3f(500, 500, 500));
+    PxMaterial* material = sdk->createMaterial(0.5f, 0.5f, 0);
+    PxRigidStatic* actor = sdk->createRigidStatic(PxTransform(PxVec3(-2, 0, -2)));
+    PxShape* shape = actor->createShape(terrain, *material);
+    ASSERT_NE(shape, nullptr);
+    shape->userData = standIn;
+    PhysicsManager::GetDynamicsScene()->addActor(*actor);
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 12; ++i)
+        boxes.push_back(Box(Vector3f(float(i % 4) - 1.5f, 5, float(i / 4) - 1.5f)));
+
+    MinMaxAABB around(Vector3f(-2, -1, -2), Vector3f(2, 6, 2));
+    PxOverlapHit found[5];
+    const int n = PhysXRaycast::GetShapes(around, 5, found, ~0u, true, 1);
+    ASSERT_EQ(n, 5);
+    EXPECT_TRUE(std::any_of(found, found + n, [&](const PxOverlapHit& h) { return h.shape == shape; }))
+        << "the height field takes the place of an ordinary candidate";
+
+    // A segment down through the peak (below the boxes) meets the terrain.
+    BatchedRaycast cast;
+    cast.from = Vector3f(0, 2.5f, 0);
+    cast.to = Vector3f(0, -1, 0);
+    BatchedRaycastResult result;
+    ASSERT_EQ(Raycasts().BatchIntersect(&cast, 1, &result, ~0u, true, 4, 1, false), 1);
+    EXPECT_EQ(result.colliderInstanceID, standIn->GetInstanceID());
+    EXPECT_NEAR(result.point.y, 2, 1e-4f);
+
+    PhysicsManager::GetDynamicsScene()->removeActor(*actor);
+    actor->release();
+    material->release();
+    field->release();
+
+    // The module's height-field slots make and release kit height fields; a bad description makes none.
+    ASSERT_NE(GetIPhysics(), nullptr);
+    void* made = GetIPhysics()->CreateNxHeightField(&desc);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<PxHeightField*>(made)->getMaxHeight(), 4);
+    GetIPhysics()->ReleaseHeightField(made);
+    GetIPhysics()->ReleaseHeightField(nullptr);
+    EXPECT_EQ(GetIPhysics()->CreateNxHeightField(nullptr), nullptr);
+    desc.nbRows = 0;
+    EXPECT_EQ(GetIPhysics()->CreateNxHeightField(&desc), nullptr);
+}

@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/PhysicsVehicles.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Dynamics/WheelSupport.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "tests/Runtime/Dynamics/MeshColliderTestSupport.h"
 #include "tests/Runtime/Input/TimeTestSupport.h"
 
@@ -328,5 +329,50 @@ TEST_F(ClothingSceneTest, StepsWithTheFrameDeltaReadsBackAlwaysAndGoesWhenEmpty)
     physics->UpdateCloths(); // an empty clothing scene is released
     EXPECT_FALSE(PhysicsManager::HasClothingScene());
     EXPECT_EQ(cloth.readBacks, 2);
+    SetIsWorldPlaying(false);
+}
+
+namespace
+{
+std::vector<SkinnedMeshRenderer*> gUploaded;
+std::vector<SkinnedMeshRenderer*> gSkinned;
+int gSkinPasses = 0;
+} // namespace
+
+TEST_F(ClothingSceneTest, TheFramesClothStepSkinsThenUploadsTheRenderersOnce)
+{
+    SkinnedMeshRenderer* renderer = ProduceObject<SkinnedMeshRenderer>();
+    objects.push_back(renderer->GetInstanceID());
+    gSkinned = {renderer};
+    gUploaded.clear();
+    gSkinPasses = 0;
+    PhysicsManager::SetClothRendererHooks(
+        [](std::vector<SkinnedMeshRenderer*>& renderers) {
+            ++gSkinPasses;
+            renderers = gSkinned;
+        },
+        [](const std::vector<SkinnedMeshRenderer*>& renderers) { gUploaded = renderers; });
+    SetIsWorldPlaying(true);
+    Frame(0.02);
+    physics->UpdateCloths();
+    physics->FinishUpdatingCloths();
+    EXPECT_EQ(gSkinPasses, 0) << "no clothing scene, no pass";
+
+    CountingCloth cloth;
+    physics->GetClothingScene();
+    PhysicsManager::AddToClothingScene(&cloth);
+    physics->UpdateCloths();
+    EXPECT_EQ(cloth.readBacks, 1) << "skinned, then simulated and read back";
+    physics->FinishUpdatingCloths();
+    EXPECT_EQ(gSkinPasses, 1);
+    EXPECT_EQ(gUploaded, std::vector<SkinnedMeshRenderer*>{renderer});
+    gUploaded.clear();
+    physics->FinishUpdatingCloths();
+    EXPECT_TRUE(gUploaded.empty()) << "the list is emptied after its upload";
+
+    PhysicsManager::RemoveFromClothingScene(&cloth);
+    physics->UpdateCloths();
+    EXPECT_FALSE(PhysicsManager::HasClothingScene());
+    PhysicsManager::SetClothRendererHooks(nullptr, nullptr);
     SetIsWorldPlaying(false);
 }

@@ -7,9 +7,12 @@
 
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Input/TimeManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 // From the script bridge (its header would clash with this executable's own script-class fakes).
@@ -30,6 +33,17 @@ double Now()
 int Frame()
 {
     return s_Frame;
+}
+
+// Every time is s_Now, the frame count s_Frame.
+void InstallTestClock()
+{
+    DelayedCallClock clock;
+    clock.currentTime = &Now;
+    clock.fixedTime = &Now;
+    clock.frameTime = &Now;
+    clock.frameCount = &Frame;
+    SetDelayedCallClock(clock);
 }
 
 std::vector<std::string> s_Calls;
@@ -54,12 +68,7 @@ protected:
         s_Frame = 5;
         s_Calls.clear();
         s_Cleanups = 0;
-        DelayedCallClock clock;
-        clock.currentTime = &Now;
-        clock.fixedTime = &Now;
-        clock.frameTime = &Now;
-        clock.frameCount = &Frame;
-        SetDelayedCallClock(clock);
+        InstallTestClock();
         s_Manager = ProduceObject<M>();
         SetManagerPtrInContext(kDelayedCallManager, s_Manager);
         m_Owner = MakeObject("owner");
@@ -225,6 +234,159 @@ TEST_F(DelayedCallTest, NextFrameCallsKeepTheOrderOfDueTimeAndScheduling)
     s_Manager->ClearAll();
     EXPECT_EQ(s_Calls, (std::vector<std::string>{"n", "later"}));
     EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0));
+}
+
+// The next-frame queue is a ring that wraps and grows: the order of due time and scheduling holds
+// across both, with calls cancelled ahead of the walk and calls added (growing it) during a pass.
+std::vector<intptr_t> s_Ran;
+void Note(Object*, void* userData)
+{
+    s_Ran.push_back(reinterpret_cast<intptr_t>(userData));
+}
+void CancelAndSchedule(Object* object, void* userData)
+{
+    Note(object, userData);
+    // The ones still ahead whose number ends in 3 go; 300 more join (the ring grows mid-walk).
+    s_Manager->CancelCallDelayed(
+        PPtr<Object>(object), &Note, [](void* data, void*) { return reinterpret_cast<intptr_t>(data) % 10 == 3; },
+        nullptr);
+    for (intptr_t i = 1000; i < 1300; ++i)
+        s_Manager->CallDelayed(&Note, PPtr<Object>(object), 0, reinterpret_cast<void*>(i), 0, &Cleanup,
+                               M::kCallInFrame | M::kCallNotThisFrame);
+}
+
+TEST_F(DelayedCallTest, NextFrameQueueWrapsAndGrowsInOrder)
+{
+    const int kNextFrame = M::kCallInFrame | M::kCallNotThisFrame;
+    s_Ran.clear();
+    auto note = [&](intptr_t i, float delay, int mode) {
+        s_Manager->CallDelayed(&Note, PPtr<Object>(m_Owner), delay, reinterpret_cast<void*>(i), 0, &Cleanup, mode);
+    };
+    // 50 through the ring, so the next ones wrap round its end.
+    for (intptr_t i = 0; i < 50; ++i)
+        note(i, 0, kNextFrame);
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    ASSERT_EQ(s_Ran.size(), size_t(50));
+    s_Ran.clear();
+
+    // 100 wrapping (and growing) next-frame calls among calls of the tree, one of which cancels and
+    // schedules during the pass.
+    std::vector<intptr_t> expected;
+    for (intptr_t i = 100; i < 200; ++i)
+    {
+        note(i, 0, kNextFrame);
+        if (i == 120)
+            s_Manager->CallDelayed(&CancelAndSchedule, PPtr<Object>(m_Owner), 0, reinterpret_cast<void*>(intptr_t(-1)),
+                                   0, nullptr, M::kCallInFrame);
+        if (i % 25 == 0)
+            note(i + 10000, 0, M::kCallInFrame);
+        if (i <= 120 || i % 10 != 3)
+            expected.push_back(i);
+        if (i == 120)
+            expected.push_back(-1);
+        if (i % 25 == 0)
+            expected.push_back(i + 10000);
+    }
+    EXPECT_TRUE(s_Manager->HasDelayedCall(PPtr<Object>(m_Owner), &Note,
+                                          [](void* data, void*) { return reinterpret_cast<intptr_t>(data) == 199; },
+                                          nullptr));
+    ++s_Frame;
+    s_Cleanups = 0;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Ran, expected);
+    EXPECT_EQ(s_Cleanups, int(expected.size()) - 1 + 8) << "the cancelled ones cleaned up once";
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(300)) << "the calls added in the pass wait";
+    EXPECT_FALSE(s_Manager->HasDelayedCall(PPtr<Object>(m_Owner), &Note,
+                                           [](void* data, void*) { return reinterpret_cast<intptr_t>(data) == 199; },
+                                           nullptr));
+
+    s_Ran.clear();
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    ASSERT_EQ(s_Ran.size(), size_t(300));
+    for (size_t i = 0; i < s_Ran.size(); ++i)
+        EXPECT_EQ(s_Ran[i], intptr_t(1000 + i));
+
+    // Cleared while wrapped: every clean-up runs, nothing stays.
+    for (intptr_t i = 0; i < 70; ++i)
+        note(i, 0, kNextFrame);
+    s_Cleanups = 0;
+    s_Manager->ClearAll();
+    EXPECT_EQ(s_Cleanups, 70);
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0));
+}
+
+// The time manager's clock is read at each scheduling, also within a pass: a call scheduled after
+// the time moved (or the manager was replaced, or another clock installed) in that pass counts
+// from the time as it is then.
+TimeManager* s_Time = nullptr;
+TimeManager* s_OtherTime = nullptr;
+void MoveTimeThenSchedule(Object* object, void*)
+{
+    s_Time->Update(); // +0.1 s, one frame on
+    s_Time->Update();
+    s_Manager->CallDelayed(&Say, PPtr<Object>(object), 0.15f, const_cast<char*>("moved"), 0, nullptr, M::kCallInFrame);
+    s_Manager->CallDelayed(&Say, PPtr<Object>(object), 0, const_cast<char*>("next frame"), 0, nullptr,
+                           M::kCallInFrame | M::kCallNotThisFrame);
+}
+void ReplaceTimeThenSchedule(Object* object, void*)
+{
+    SetManagerPtrInContext(kTimeManager, s_OtherTime);
+    s_Manager->CallDelayed(&Say, PPtr<Object>(object), 0.05f, const_cast<char*>("replaced"), 0, nullptr, M::kCallInFrame);
+    SetManagerPtrInContext(kTimeManager, s_Time);
+}
+void InstallClockThenSchedule(Object* object, void*)
+{
+    InstallTestClock();
+    s_Manager->CallDelayed(&Say, PPtr<Object>(object), 0, const_cast<char*>("test clock"), 0, nullptr, M::kCallInFrame);
+    SetDelayedCallClock(DelayedCallClock());
+}
+
+TEST_F(DelayedCallTest, TheTimeManagersClockIsReadAtEachSchedulingWithinAPass)
+{
+    SetDelayedCallClock(DelayedCallClock());
+    Object* savedTime = GetManagerPtrFromContext(kTimeManager);
+    s_Time = ProduceObject<TimeManager>();
+    s_OtherTime = ProduceObject<TimeManager>();
+    SetManagerPtrInContext(kTimeManager, s_Time);
+    for (TimeManager* t : {s_Time, s_OtherTime})
+    {
+        t->ResetTime(true);
+        t->SetCaptureFramerate(10);
+    }
+    for (int i = 0; i < 3; ++i)
+        s_OtherTime->Update(); // 0.3 s
+    s_Time->Update();          // 0.1 s, frame 1
+
+    s_Manager->CallDelayed(&MoveTimeThenSchedule, PPtr<Object>(m_Owner), 0, nullptr, 0, nullptr, M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame); // the time is 0.3 s, frame 3 after the call
+    s_Time->Update();                   // 0.4 s, frame 4: "moved" is due at 0.45 s
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"next frame"}) << "due from the time after the move";
+    s_Time->Update(); // 0.5 s
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"next frame", "moved"}));
+
+    // Another manager in the slot during the pass: "replaced" counts from its 0.3 s, not from 0.5.
+    s_Calls.clear();
+    s_Manager->CallDelayed(&ReplaceTimeThenSchedule, PPtr<Object>(m_Owner), 0, nullptr, 0, nullptr, M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"replaced"});
+
+    // A clock installed during the pass: "test clock" counts from its 10 s and waits at 0.5 s.
+    s_Calls.clear();
+    s_Manager->CallDelayed(&InstallClockThenSchedule, PPtr<Object>(m_Owner), 0, nullptr, 0, nullptr, M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_TRUE(s_Calls.empty());
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(1));
+
+    s_Manager->ClearAll();
+    SetManagerPtrInContext(kTimeManager, savedTime);
+    DestroySingleObject(s_Time);
+    DestroySingleObject(s_OtherTime);
 }
 
 TEST_F(DelayedCallTest, ClearAllRunsOnClearCallsAndEveryCleanUp)

@@ -1,6 +1,7 @@
 #include "tests/Runtime/GameCode/GameCodeTestClasses.h"
 
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Input/TimeManager.h"
 
 KORVO_IMPLEMENT_CLASS(Light, false)
 KORVO_IMPLEMENT_CLASS(MeshRenderer, false)
@@ -63,6 +64,7 @@ void RegisterGameCodeClassesForTests()
 {
     RegisterClass_Behaviour();
     RegisterClass_DelayedCallManager();
+    RegisterClass_TimeManager();
     RegisterClass_Light();
     RegisterClass_MeshRenderer();
     RegisterClass_TextMesh();

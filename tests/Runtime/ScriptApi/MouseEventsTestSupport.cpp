@@ -1,4 +1,5 @@
 #include "tests/Runtime/ScriptApi/MouseEventsTestSupport.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Input/InputManager.h"
@@ -18,6 +19,7 @@ const bool s_MouseEventClassesRegistered = [] {
     RegisterClass_Camera();
     RegisterClass_InputManager();
     RegisterClass_BuildSettings();
+    RegisterScriptPhysicsClasses(); // the real ray casts of the script cameras
     return true;
 }();
 

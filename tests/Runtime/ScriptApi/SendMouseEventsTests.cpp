@@ -2,6 +2,7 @@
 // and exit, how later cameras overwrite or clear earlier hits, the GUI's use of the pointer, the ray
 // distance and layers the queries get, and the frame loop's call with touches from the touch layer.
 #include "tests/Runtime/ScriptApi/MouseEventsTestSupport.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -322,6 +323,35 @@ TEST_F(SendMouseEventsTest, WithoutCamerasEveryHitIsEmpty)
     ReravUveruv::SetMouseEventCameras(nullptr);
     EXPECT_EQ(Dispatch(10, 10, false), (Strings{"A.OnMouseUp", "A.OnMouseExit"}));
     EXPECT_EQ(Dispatch(10, 10, false), Strings{});
+}
+
+// [SECTION] The engine's cameras over real colliders
+
+TEST_F(SendMouseEventsTest, TheScriptCamerasFindTheColliderUnderThePointer)
+{
+    TestScreenManager screen;
+    screen.SetResolutionImmediate(640, 1136, true, 60);
+    SetScreenManager(&screen);
+    ScriptPhysicsWorld physics;
+    ReravUveruv::SetMouseEventCameras(&ReravUveruv::GetScriptMouseEventCameras());
+    Ref<Camera> camera = MakeCamera("Main");
+    const Ray ray = camera->ScreenPointToRay(Vector3(320, 568, 0));
+    Ref<GameObject> box = Target("Box");
+    box->get_transform()->set_position(ray.GetPoint(10));
+    ScriptPhysicsWorld::AddBox(box);
+    Ref<GameObject> hidden = Target("Hidden");
+    hidden->get_transform()->set_position(ray.GetPoint(20));
+    ScriptPhysicsWorld::AddBox(hidden);
+
+    EXPECT_EQ(camera->RaycastTry(ray, 100, -1).Get(), box.Get());
+    EXPECT_EQ(Dispatch(320, 568, true), (Strings{"Box.OnMouseDown", "Box.OnMouseEnter", "Box.OnMouseOver"}));
+    EXPECT_EQ(Dispatch(320, 568, false), (Strings{"Box.OnMouseUpAsButton", "Box.OnMouseUp", "Box.OnMouseOver"}));
+    EXPECT_EQ(Dispatch(20, 20, false), (Strings{"Box.OnMouseExit"})) << "nothing under the corner";
+
+    ReravUveruv::Object::DestroyImmediate(box);
+    ReravUveruv::Object::DestroyImmediate(hidden);
+    ReravUveruv::SetMouseEventCameras(&cameras);
+    SetScreenManager(nullptr);
 }
 
 // [SECTION] Through the frame loop, with touches from the touch layer.

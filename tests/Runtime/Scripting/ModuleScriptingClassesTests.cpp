@@ -53,11 +53,17 @@ TEST_F(ModuleCacheTest, MissingOptionalEntriesLogNothing)
 TEST_F(ModuleCacheTest, EachMissingRequiredEntryLogsExactlyOneLine)
 {
     LogCapture log;
+    IMGUIScriptingClasses& imgui = GetIMGUIScriptingClasses();
+    EXPECT_EQ(imgui.sliderState, nullptr);
+    EXPECT_EQ(Count(log, "Unable to find type [ReravUveruv.dll]ReravUveruv.SliderState"), 1);
+    // Every class of the physics table is in the engine image.
     PhysicsScriptingClasses& physics = GetPhysicsScriptingClasses();
     EXPECT_NE(physics.collision, nullptr);
-    EXPECT_EQ(physics.controllerColliderHit, nullptr);
-    EXPECT_EQ(Count(log, "Unable to find type [ReravUveruv.dll]ReravUveruv.ControllerColliderHit"), 1);
-    EXPECT_EQ(Count(log, "ContactPoint"), 0) << "optional";
+    EXPECT_NE(physics.controllerColliderHit, nullptr);
+    EXPECT_NE(physics.contactPoint, nullptr);
+    EXPECT_NE(physics.raycastHit, nullptr);
+    EXPECT_EQ(Count(log, "Collision"), 0);
+    EXPECT_EQ(Count(log, "ControllerColliderHit"), 0);
 
     AudioScriptingClasses& audio = GetAudioScriptingClasses();
     EXPECT_FALSE(audio.invokeOnAudioConfigurationChanged.IsNull());
@@ -91,16 +97,16 @@ TEST_F(ModuleCacheTest, EveryModuleBuildsWithoutRaising)
 
 TEST_F(ModuleCacheTest, CachesRebuildWhenTheCommonClassesRefillAndFreeOnCleanup)
 {
-    PhysicsScriptingClasses* first = GetPhysicsScriptingClassesPtr();
+    IMGUIScriptingClasses* first = GetIMGUIScriptingClassesPtr();
     LogCapture log;
     CommonScriptingClasses common;
     FillCommonScriptingClasses(common);
-    PhysicsScriptingClasses* rebuilt = GetPhysicsScriptingClassesPtr();
+    IMGUIScriptingClasses* rebuilt = GetIMGUIScriptingClassesPtr();
     EXPECT_NE(rebuilt, first);
-    EXPECT_EQ(Count(log, "ReravUveruv.ControllerColliderHit"), 1) << "the rebuild logs its missing entry once";
-    CleanupPhysicsScriptingClasses();
+    EXPECT_EQ(Count(log, "ReravUveruv.SliderState"), 1) << "the rebuild logs its missing entry once";
+    CleanupIMGUIScriptingClasses();
     // Forgotten: the next request builds a fresh table.
-    EXPECT_NE(GetPhysicsScriptingClassesPtr(), nullptr);
+    EXPECT_NE(GetIMGUIScriptingClassesPtr(), nullptr);
 }
 
 TEST_F(ModuleCacheTest, UsingANullEntryLogsOnceAndSkips)

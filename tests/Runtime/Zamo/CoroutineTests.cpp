@@ -114,6 +114,7 @@ public:
     IEnumeratorRef ParentOfThrower();
     IEnumeratorRef WithLocal();
     IEnumeratorRef Mixed(float waitOnChild);
+    IEnumeratorRef EndsOwnStep(float how);
     void Ping() { At("Ping"); }
     void Again() { At("Again"); }
     // Starts the named coroutine from the next Update (with a float argument when it takes one).
@@ -227,6 +228,34 @@ KORVO_COROUTINE IEnumeratorRef Coro::Mixed(float waitOnChild)
     At("mixed resumed");
 }
 
+// How EndsOwnStep ends (or only disables) itself in its second step, before a safe point.
+enum EndInStep
+{
+    kStopByName,
+    kStopAll,
+    kDeactivateOwner,
+    kDestroyOwner,
+    kDisableOwner,
+};
+KORVO_COROUTINE IEnumeratorRef Coro::EndsOwnStep(float how)
+{
+    CountedLocal local;
+    co_yield nullptr;
+    ::ViroZizuvadez* native = NativeOf(this);
+    switch (EndInStep(how))
+    {
+    case kStopByName: native->StopCoroutine("EndsOwnStep"); break;
+    case kStopAll: native->StopAllCoroutines(); break;
+    case kDeactivateOwner: native->GetGameObjectPtr()->Deactivate(kNormalDeactivate); break;
+    case kDestroyOwner: DestroyObjectHighLevel(native->GetGameObjectPtr()); break;
+    case kDisableOwner: native->SetEnabled(false); break;
+    }
+    ScriptRuntime::SafePoint();
+    At("after");
+    co_yield nullptr;
+    At("next step");
+}
+
 void RegisterCoroutineClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Probe>("", "Probe").Messages();
@@ -249,6 +278,7 @@ void RegisterCoroutineClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Coro::ParentOfThrower>("ParentOfThrower")
         .Method<&Coro::WithLocal>("WithLocal")
         .Method<&Coro::Mixed>("Mixed")
+        .Method<&Coro::EndsOwnStep>("EndsOwnStep")
         .Method<&Coro::Ping>("Ping")
         .Method<&Coro::Again>("Again");
 }
@@ -561,6 +591,43 @@ TEST_F(CoroutineTest, DestroyingOrDeactivatingTheOwnerEndsItsCoroutinesDisabling
     EXPECT_EQ(0, LiveLocals());
     loop->Frames(2);
     EXPECT_TRUE(Calls().empty());
+}
+
+// A step that ends its own coroutine (or disables its owner) and reaches a safe point runs on to
+// its yield; an ended one never steps again and its frame goes, a disabled one goes on.
+TEST_F(CoroutineTest, AStepEndingItsOwnCoroutineAndReachingASafePointRunsToItsYield)
+{
+    struct Case
+    {
+        EndInStep how;
+        Lines expected;
+        size_t activeAfter;
+    };
+    const Case cases[] = {
+        {kStopByName, {"after f1 update"}, 0},
+        {kStopAll, {"after f1 update"}, 0},
+        {kDeactivateOwner, {"after f1 update"}, 0},
+        {kDestroyOwner, {"after f1 update"}, 0},
+        {kDisableOwner, {"after f1 update", "next step f2 update"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.how));
+        Korvo::GameObject* owner = MakeGameObject("Stepper");
+        ::ViroZizuvadez* stepper = AddScript<Coro>(*owner);
+        const int stepperID = stepper->GetInstanceID();
+        Calls().clear();
+        BaseFrame() = GetTimeManager().GetFrameCount();
+        ScriptRuntime::Ref<ScriptingObject> how(BoxFloat(float(c.how)));
+        ASSERT_NE(nullptr, stepper->StartCoroutine("EndsOwnStep", how.Get()));
+        EXPECT_EQ(1, LiveLocals());
+        loop->Frames(4);
+        ScriptRuntime::SafePoint();
+        EXPECT_EQ(c.expected, Calls());
+        EXPECT_EQ(0, LiveLocals()) << "the frame went";
+        if (Object::IDToPointer(stepperID) != nullptr)
+            EXPECT_EQ(c.activeAfter, stepper->GetActiveCoroutineCount());
+    }
 }
 
 TEST_F(CoroutineTest, ExceptionInAStepEndsItAndReleasesItsParentWithoutResuming)

@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/RenderTexture.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"

@@ -1,6 +1,7 @@
-// Taps on objects of the 3D world: the mouse and touch tracking, the UI checks and the pick over
-// scripted physics hits, on the UI harness's input and frame clock.
+// Taps on objects of the 3D world: the mouse and touch tracking, the UI checks and the pick over real
+// box colliders, on the UI harness's input and frame clock.
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/widgets/RaycastClickable.h"
@@ -27,7 +28,6 @@ namespace
 {
 using namespace Game;
 using ReravUveruv::RaycastHit;
-using ReravUveruv::ScriptedPhysicsHits;
 using ReravUveruv::Vector2;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
@@ -47,13 +47,12 @@ protected:
         static_cast<Korvo::GameObject*>(eye->GetCachedPtr())->SetTag(kMainCameraTag);
         eye->AddComponent<ReravUveruv::Camera>();
         station = Clickable("Station");
-        ScriptedPhysicsHits::Set({Hit(station, 20)});
         SetScreenDpi(200); // 0.6 inch is 120 pixels
         RunFrames(3, kFrame);
+        Place(station->get_gameObject(), 20, 40); // under the whole of a tap's travel
     }
     void TearDown() override
     {
-        ScriptedPhysicsHits::Clear();
         station = nullptr;
         clicked.clear();
         GameUITest::TearDown();
@@ -64,12 +63,27 @@ protected:
         clickable->filterName = String(filter);
         return clickable;
     }
-    static RaycastHit Hit(const Ref<RaycastClickable>& clickable, float distance)
+    // The camera's ray through the tap point `world`.
+    ReravUveruv::Ray TapRay() const
     {
-        RaycastHit hit;
-        hit.collider = clickable->get_transform();
-        hit.distance = distance;
-        return hit;
+        return ReravUveruv::Camera::get_main()->ScreenPointToRay(ReravUveruv::Vector3(world.x, world.y, 0));
+    }
+    // A box on the object (added once, one unit deep) with its near face `distance` along the tap's
+    // ray; a negative distance takes it off the ray.
+    void Place(const Ref<ReravUveruv::GameObject>& go, float distance, float width = 1)
+    {
+        if (!go->GetComponent<ReravUveruv::BoxCollider>())
+            ScriptPhysicsWorld::AddBox(go, ReravUveruv::Vector3(width, width, 1));
+        const ReravUveruv::Ray ray = TapRay();
+        go->get_transform()->set_position(distance < 0 ? ReravUveruv::Vector3(0, -1e5f, 0) : ray.GetPoint(distance + 0.5f));
+    }
+    // The clickable of the first hit of the pick's query, in the order the query gives.
+    RaycastClickable* FirstInQueryOrder() const
+    {
+        for (const RaycastHit& hit : *ReravUveruv::Physics::RaycastAll(TapRay(), RaycastClickable::kRayLength))
+            if (const Ref<RaycastClickable> clickable = hit.get_collider()->get_gameObject()->GetComponent<RaycastClickable>())
+                return clickable.Get();
+        return nullptr;
     }
     // The manager, with a handler that keeps every clickable it announces.
     void Listen()
@@ -116,6 +130,7 @@ protected:
         return button;
     }
 
+    ScriptPhysicsWorld physics;
     Ref<RaycastClickable> station;
     std::vector<RaycastClickable*> clicked;
     const Vector2 world{100, 500}; // above the canvas button
@@ -245,30 +260,37 @@ TEST_F(ClickableTest, ThePickWalksTheHitsInQueryOrderWithinTheRayAndTheDefaultLa
     const Ref<RaycastClickable> ignored = Clickable("Ignored");
     ignored->get_gameObject()->set_layer(kIgnoreRaycastLayer);
     const Ref<ReravUveruv::GameObject> plain = ReravUveruv::GameObject::New(String("NoClickable"));
-    RaycastHit plainHit;
-    plainHit.collider = plain->get_transform();
-    plainHit.distance = 1;
     Listen();
 
+    using Placement = std::pair<Ref<ReravUveruv::GameObject>, float>;
     struct Case
     {
-        std::vector<RaycastHit> hits;
+        std::vector<Placement> placed;
         RaycastClickable* expected;
         const char* why;
+        bool firstOfQuery = false; // expected is the first clickable the query gives
     };
-    for (const Case& c : {Case{{Hit(far, 50), Hit(near, 5)}, far.Get(), "the first listed wins, whichever is nearer"},
-                          Case{{Hit(beyond, 10001), Hit(ignored, 3), Hit(far, 9999)}, far.Get(), "10,000 units, mask -5"},
-                          Case{{plainHit, Hit(near, 5)}, near.Get(), "a hit without a clickable is skipped"},
-                          Case{{Hit(beyond, 10001)}, nullptr, "nothing within the ray"}})
+    auto on = [](const Ref<RaycastClickable>& c, float distance) { return Placement(c->get_gameObject(), distance); };
+    for (const Case& c : {Case{{on(far, 50), on(near, 5)}, nullptr, "the first of the query wins, whichever is nearer", true},
+                          Case{{on(beyond, 10001), on(ignored, 3), on(far, 9999)}, far.Get(), "10,000 units, mask -5"},
+                          Case{{Placement(plain, 1), on(near, 5)}, near.Get(), "a hit without a clickable is skipped"},
+                          Case{{on(beyond, 10001)}, nullptr, "nothing within the ray"}})
     {
         clicked.clear();
-        ScriptedPhysicsHits::Set(c.hits);
+        for (const Ref<ReravUveruv::GameObject>& go : {station->get_gameObject(), near->get_gameObject(), far->get_gameObject(),
+                                                      beyond->get_gameObject(), ignored->get_gameObject(), plain})
+            Place(go, -1);
+        for (const Placement& placement : c.placed)
+            Place(placement.first, placement.second);
+        RaycastClickable* expected = c.firstOfQuery ? FirstInQueryOrder() : c.expected;
+        if (c.firstOfQuery)
+            ASSERT_NE(expected, nullptr) << c.why;
         MouseTap(world, world, 3);
         RunFrames(1, kFrame);
-        if (c.expected)
+        if (expected)
         {
             ASSERT_EQ(clicked.size(), 1u) << c.why;
-            EXPECT_EQ(clicked[0], c.expected) << c.why;
+            EXPECT_EQ(clicked[0], expected) << c.why;
         }
         else
             EXPECT_TRUE(clicked.empty()) << c.why;
@@ -279,7 +301,9 @@ TEST_F(ClickableTest, AFilterPassesOverClickablesOfAnotherName)
 {
     const Ref<RaycastClickable> ship = Clickable("Ship", "ship");
     const Ref<RaycastClickable> system = Clickable("System", "system");
-    ScriptedPhysicsHits::Set({Hit(ship, 5), Hit(system, 10)});
+    Place(station->get_gameObject(), -1);
+    Place(ship->get_gameObject(), 5);
+    Place(system->get_gameObject(), 10);
     // Detection by hand, once a frame, without the manager.
     Mouse(true, world);
     RunFrames(1, kFrame);
@@ -293,7 +317,7 @@ TEST_F(ClickableTest, AFilterPassesOverClickablesOfAnotherName)
     RaycastClickable::Detect();
     Mouse(false, world);
     RunFrames(1, kFrame);
-    EXPECT_EQ(RaycastClickable::Detect().Get(), ship.Get()) << "without a filter any clickable passes";
+    EXPECT_EQ(RaycastClickable::Detect().Get(), FirstInQueryOrder()) << "without a filter any clickable passes";
 }
 
 TEST_F(ClickableTest, WithoutACameraNothingIsClicked)
