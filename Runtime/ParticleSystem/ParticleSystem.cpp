@@ -95,6 +95,8 @@ void ParticleSystemReadOnlyState::Transfer(TransferFunction& transfer)
 
 void ParticleSystemState::Tick(const ParticleSystemReadOnlyState& roState, float dt)
 {
+    for (SubEmitterEmitCommand& command : subEmitterCommands)
+        command.age += dt;
     playbackTime += dt;
     if (roState.looping)
     {
@@ -106,6 +108,15 @@ void ParticleSystemState::Tick(const ParticleSystemReadOnlyState& roState, float
     }
     else
         playbackTime = std::min(playbackTime, roState.lengthInSec);
+}
+
+void ParticleSystemState::ClearSubEmitterCommandBuffer()
+{
+    std::vector<ParticleSystemSubEmitterData>().swap(subEmittersBirth);
+    std::vector<ParticleSystemSubEmitterData>().swap(subEmittersCollision);
+    std::vector<ParticleSystemSubEmitterData>().swap(subEmittersDeath);
+    subEmitterCommands.clear();
+    subEmitterCommandCapacity = 0;
 }
 
 // [SECTION] Construction
@@ -291,6 +302,7 @@ void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
     m_InitialModule->AwakeFromLoad(*this, *m_ReadOnlyState);
     m_EmissionModule.AwakeFromLoad(*this, *m_ReadOnlyState);
     m_ShapeModule.AwakeFromLoad(*this, *m_ReadOnlyState);
+    m_CollisionModule->AwakeFromLoad(*this, *m_ReadOnlyState);
     if (int(mode) == 0 || !IsGameObjectActive())
         return;
     UpdateMatricesAndScales();
@@ -477,7 +489,7 @@ bool ParticleSystem::ComputePrewarmStartParameters(float& startTime, float t)
     const float D = m_ReadOnlyState->lengthInSec;
     if (!m_ReadOnlyState->looping && t > L + D)
         return false;
-    const float S = L;
+    const float S = m_SubModule->GetEnabled() ? std::max(L, CalculateSubEmitterMaximumLifeTime(L, 0)) : L;
     const float e = std::fmod(t, step);
     float u = t - S - e;
     startTime = S + e;
@@ -520,6 +532,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         m_InitialModule->ResetSeed(*m_ReadOnlyState);
         m_EmissionModule.ResetSeed(*m_ReadOnlyState);
         m_ShapeModule.ResetSeed(*m_ReadOnlyState);
+        m_CollisionModule->ResetSeed(*m_ReadOnlyState);
         Stop();
         Clear(true, true);
         Play(false);
@@ -531,6 +544,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         {
             SnapshotGravity();
             AcquireShapeMeshData();
+            PrepareModules(startTime, true);
             Update1(*this, *m_Particles, startTime, true, CheckSupportsProcedural(), m_RayBudget);
             Update2(*this);
             state.playing = false;
@@ -549,6 +563,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         state.playing = true;
         SnapshotGravity();
         AcquireShapeMeshData();
+        PrepareModules(t, true);
         Update1(*this, *m_Particles, t, true, false, m_RayBudget);
         Update2(*this);
         state.playing = false;
@@ -556,7 +571,10 @@ void ParticleSystem::Simulate(float t, bool restart)
         RemoveFromManager();
     }
     if (m_CollisionModule->GetEnabled() && m_CollisionModule->GetSendCollisionMessages())
+    {
         m_Particles->collisionEvents.SwapCollisionEventArrays();
+        SendCollisionEvents(*this);
+    }
 }
 
 void ParticleSystem::AutoPrewarm()
@@ -754,7 +772,7 @@ size_t ParticleSystem::CalculateMaxActiveParticles() const
 
 // [SECTION] One system's update steps
 
-void ParticleSystem::Update0(ParticleSystem& system, float)
+void ParticleSystem::Update0(ParticleSystem& system, float dt)
 {
     ParticleSystemState& state = *system.m_State;
     state.previousEmitterPosition = state.localToWorld.GetPosition();
@@ -762,6 +780,37 @@ void ParticleSystem::Update0(ParticleSystem& system, float)
     system.SnapshotGravity();
     AddStagingBuffer(system);
     system.AcquireShapeMeshData();
+    system.PrepareModules(dt, false);
+}
+
+void ParticleSystem::PrepareModules(float dt, bool fixedStep)
+{
+    ParticleSystemState& state = *m_State;
+    size_t entries = 0;
+    if (m_SubModule->GetEnabled())
+    {
+        const int births = m_SubModule->GetSubEmitterTypeCount(SubTypeBirth);
+        if (births >= 1)
+        {
+            m_Particles->SetUsesEmitAccumulator(births);
+            m_ParticlesStaging.SetUsesEmitAccumulator(births);
+        }
+        entries = SetupSubEmitters(*this, state);
+    }
+    if (state.threadedUpdate)
+    {
+        // Sized up front so that recording on a job never allocates; no entries need no room.
+        const size_t perEntry = entries != 0 ? CalculateMaximumSubEmitterEmitCount(*this, state, dt, fixedStep) : 0;
+        const size_t need = perEntry > size_t(kMaxSubEmitterCommands) ? size_t(kMaxSubEmitterCommands) : entries * perEntry;
+        state.subEmitterCommandCapacity = int(std::min(need, size_t(kMaxSubEmitterCommands)));
+        state.subEmitterCommands.clear_dealloc_none();
+        if (state.subEmitterCommandCapacity > 0)
+            state.subEmitterCommands.reserve(size_t(state.subEmitterCommandCapacity));
+    }
+    if (m_ExternalForcesModule->GetEnabled())
+        ExternalForcesModule::Allocate(*m_ReadOnlyState, state);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->Allocate(*m_ReadOnlyState, state);
 }
 
 void ParticleSystem::AcquireShapeMeshData()
@@ -803,6 +852,8 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& pa
     ParticleSystemState& state = *system.m_State;
     const ParticleSystemReadOnlyState& roState = *system.m_ReadOnlyState;
     state.rayBudget = rayBudget;
+    if (system.m_CollisionModule->GetEnabled())
+        system.m_CollisionModule->Cache(roState, state);
     if (state.firstUpdateAfterPlay)
     {
         state.previousEmitterPosition = state.localToWorld.GetPosition();
@@ -841,9 +892,15 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& pa
 
 void ParticleSystem::Update2(ParticleSystem& system)
 {
+    if (!system.m_State->subEmitterCommands.empty())
+        PlaybackSubEmitterCommandBuffer(system, *system.m_State);
+    system.ReturnSubEmitterGenerators();
+    system.m_State->ClearSubEmitterCommandBuffer();
     AddStagingBuffer(system);
     system.m_ShapeModule.ReleaseMeshData();
     ParticleSystemState& state = *system.m_State;
+    CollisionModule::FreeCache(state);
+    ExternalForcesModule::FreeCache(state);
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
         renderer->Update(system.CalculateWorldBounds());
     if (state.transformChangePending)
@@ -959,7 +1016,7 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSy
                                               size_t first, float dt)
 {
     UpdateModulesPreSimulationIncremental(system, particles, first, particles.array_size(), dt);
-    SimulateParticles(particles, first, dt);
+    SimulateParticles(particles, first, dt, system.m_ReadOnlyState, system.m_State);
     UpdateModulesPostSimulationIncremental(system, particles, first, dt);
 }
 
@@ -998,7 +1055,10 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
         system.m_ForceModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
     }
     if (system.m_ExternalForcesModule->GetEnabled())
+    {
         ModulePass(kParticlePassExternalForces);
+        system.m_ExternalForcesModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
+    }
     if (system.m_ClampVelocityModule->GetEnabled())
     {
         ModulePass(kParticlePassClampVelocity);
@@ -1012,7 +1072,8 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
     }
 }
 
-void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt)
+void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt,
+                                       const ParticleSystemReadOnlyState* roState, ParticleSystemState* state)
 {
     ModulePass(kParticlePassSimulate);
     size_t n = particles.array_size();
@@ -1021,7 +1082,12 @@ void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_
         particles.agePercent[i] += dt * 100.0f * particles.invStartLifetime[i];
         // A NaN age dies too.
         if (!(particles.agePercent[i] <= 100.0f))
-            KillParticleSlot(particles, i, n);
+        {
+            if (state != nullptr)
+                KillParticle(*roState, *state, particles, i, n);
+            else
+                KillParticleSlot(particles, i, n);
+        }
         else
             ++i;
     }
@@ -1037,14 +1103,20 @@ void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_
     }
 }
 
-void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem& system, ParticleSystemParticles&, size_t,
-                                                            float)
+void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem& system,
+                                                            ParticleSystemParticles& particles, size_t first,
+                                                            float dt)
 {
-    // The sub-emitter and collision updates join their passes as their modules gain their settings.
     if (system.m_SubModule->GetEnabled())
+    {
         ModulePass(kParticlePassSubEmitter);
+        SubModule::Update(*system.m_ReadOnlyState, *system.m_State, particles, first, particles.array_size(), dt);
+    }
     if (system.m_CollisionModule->GetEnabled())
+    {
         ModulePass(kParticlePassCollision);
+        system.m_CollisionModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, dt);
+    }
 }
 
 size_t ParticleSystem::EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState& emission,
@@ -1099,7 +1171,7 @@ void ParticleSystem::StartModules(ParticleSystem& system, const ParticleSystemEm
         if (!(particles.agePercent[i] <= 100.0f))
         {
             // The particle moved into slot i is started next, with the same k.
-            KillParticleSlot(particles, i, n);
+            KillParticle(*system.m_ReadOnlyState, *system.m_State, particles, i, n);
             continue;
         }
         particles.position[i] += share * (particles.velocity[i] + particles.animatedVelocity[i]);
@@ -1112,6 +1184,8 @@ void ParticleSystem::StartModules(ParticleSystem& system, const ParticleSystemEm
                 particles.rotation[1][i] += share * particles.rotationalSpeed[1][i];
             }
         }
+        if (system.m_SubModule->GetEnabled())
+            SubModule::Update(*system.m_ReadOnlyState, *system.m_State, particles, i, i + 1, share);
         ++i;
     }
     particles.array_resize(n);

@@ -15,10 +15,13 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
 // The look modules: rotation, colour and size, texture sheet.
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
@@ -99,6 +102,19 @@ struct ParticleSystemState
     bool stopEmitting = false;
     int rayBudget = 0;
     uint32_t nextRaycastIndex = 0;
+    // The collision module's planes of this update (simulation space inside the job).
+    dynamic_array<Plane> collisionPlanes;
+    // This frame's sub-emitter entries and the emissions recorded on a job for the main thread;
+    // built in the preparation phase, freed in the completion phase.
+    std::vector<ParticleSystemSubEmitterData> subEmittersBirth;
+    std::vector<ParticleSystemSubEmitterData> subEmittersCollision;
+    std::vector<ParticleSystemSubEmitterData> subEmittersDeath;
+    dynamic_array<SubEmitterEmitCommand> subEmitterCommands;
+    int subEmitterCommandCapacity = 0;
+    // The wind zones of this update, read on the main thread while it is prepared.
+    dynamic_array<WindZoneRecord> windZones;
+    // Frees the three lists and the buffer.
+    void ClearSubEmitterCommandBuffer();
     bool isSubEmitter = false;
     bool threadedUpdate = false;
     bool supportsProcedural = false;
@@ -154,6 +170,8 @@ public:
     bool IsStopped() const { return !m_State->playing && m_State->restartOnPlay; }
     bool IsAlive() const;
     void Emit(int count);
+    // Plays without emission of its own and joins the manager (a sub-emitter fed by its parent).
+    void KeepUpdating();
     void Clear(bool updateBounds = true, bool keepPlaying = false);
     void Simulate(float t, bool restart);
     void AutoPrewarm();
@@ -241,7 +259,10 @@ public:
     static void UpdateModulesPreSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
                                                       size_t first, size_t end, float dt);
     // Ages, removes the dead and integrates position and rotation.
-    static void SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt);
+    // Dying particles fire the state's death sub-emitters when a state is given.
+    static void SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt,
+                                  const ParticleSystemReadOnlyState* roState = nullptr,
+                                  ParticleSystemState* state = nullptr);
     static void UpdateModulesPostSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
                                                        size_t first, float dt);
     // The particle count of the window [fromT, toT); 0 while the emission module is disabled.
@@ -268,6 +289,25 @@ public:
     // Start speed times the unit direction of the particles from first on.
     static void StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
                               const Vector3f& emitterVelocity, float t);
+
+    // [SECTION] Sub-emitters
+
+    // Rebuilds the state's three entry lists from the sub-emitter module; returns their total length.
+    static size_t SetupSubEmitters(ParticleSystem& system, ParticleSystemState& state);
+    // Commands one entry may record this frame: a death or collision per particle and a birth
+    // emission per particle and step. Advances the emission module's generator.
+    static size_t CalculateMaximumSubEmitterEmitCount(ParticleSystem& system, ParticleSystemState& state, float dt,
+                                                      bool fixedStep);
+    // Plays the recorded commands in order into the sub-emitters the references resolve to now,
+    // then empties the buffer; main thread.
+    static void PlaybackSubEmitterCommandBuffer(ParticleSystem& system, ParticleSystemState& state);
+    // One command's particles into sub-emitter C, started by C's own modules at the parent particle.
+    static void Emit(ParticleSystem& subEmitter, const SubEmitterEmitCommand& command, ParticleSystemEmitMode mode);
+    // The longest lifetime along the sub-emitter chains below this system: a system naming itself
+    // is skipped, a chain ends at a system already on it, and at most 8 levels are followed.
+    float CalculateSubEmitterMaximumLifeTime(float lifetime, int depth) const;
+    // The shape module's mesh data for a parent that starts this system's particles.
+    void AcquireShapeMeshDataForParent() { AcquireShapeMeshData(); }
 
     // [SECTION] Closed form and bounds
 
@@ -314,12 +354,17 @@ public:
 
 private:
     friend class ParticleSystemManager;
-    void KeepUpdating();
     static bool IsRateOverDistance(const ParticleSystem& system);
     // The gravity snapshot the update reads; main thread.
     void SnapshotGravity();
     // The shape module's mesh data for this update, when the module is enabled.
     void AcquireShapeMeshData();
+    // The sub-emitter entries and command buffer, and the collision planes, of this update; main
+    // thread, before the update runs.
+    void PrepareModules(float dt, bool fixedStep);
+    // Main thread: each entry's generator back into the sub-emitter it was copied from.
+    void ReturnSubEmitterGenerators();
+    float SubEmitterMaximumLifeTime(float lifetime, int depth, dynamic_array<const ParticleSystem*>& chain) const;
     // The system's transform, or the renderer's that the shape module emits from.
     const Transform* GetEmitterTransform() const;
     // The renderer's settings now: live on the main thread, the snapshot while an update job may run.

@@ -175,6 +175,7 @@ public:
     void SetSortMode(int mode) { m_Data.m_SortMode = uint16_t(mode); }
     // Slot 0 ... 3; takes effect with the next UpdateCachedMesh.
     void SetMeshReference(int slot, PPtr<Mesh> mesh);
+    PPtr<Mesh> GetMeshReference(int slot) const { return m_Mesh[slot]; }
     // Rebuilds the mesh cache. Waits for the geometry jobs first: a running job reads the index lists.
     void UpdateCachedMesh();
     void OnDidDeleteMesh(Mesh* mesh);

@@ -14,6 +14,7 @@
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/RectOffset.h"
+#include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/RenderTexture.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
@@ -96,6 +97,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     SceneManagement::RegisterSceneManagementClasses(image);
     RegisterMaterialClasses(image);
     RegisterRendererClasses(image);
+    RegisterParticleSystemClasses(image);
     RegisterLightingClasses(image); // after Renderer
     RegisterRenderTextureClasses(image);
     RegisterGraphicsClasses(image);

@@ -37,29 +37,3 @@ protected:
         void CheckConsistency() {}                                                            \
     };
 
-KORVO_PARTICLE_BASE_MODULE(ExternalForcesModule, false)
-KORVO_PARTICLE_BASE_MODULE(SubModule, false)
-
-// The collision settings the frame update reads; stored fields come with the collision work.
-class CollisionModule : public ParticleSystemModule
-{
-public:
-    enum { kPlaneCollision = 0, kWorldCollision = 1 };
-    CollisionModule() : ParticleSystemModule(false) {}
-    static const char* GetTypeString() { return "CollisionModule"; }
-    static constexpr bool kMightContainPPtr = false;
-    void CheckConsistency() {}
-
-    int GetType() const { return m_Type; }
-    void SetType(int type) { m_Type = type; }
-    // 0 high, 1 medium, 2 low.
-    int GetQuality() const { return m_Quality; }
-    void SetQuality(int quality) { m_Quality = quality; }
-    bool GetSendCollisionMessages() const { return m_CollisionMessages; }
-    void SetSendCollisionMessages(bool send) { m_CollisionMessages = send; }
-
-private:
-    int m_Type = kPlaneCollision;
-    int m_Quality = 0;
-    bool m_CollisionMessages = false;
-};

@@ -12,6 +12,7 @@
 
 #include "Runtime/ScriptApi/Bindings/AnimationInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/AudioInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/ParticleSystemInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/PhysicsInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/Physics2DInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/RenderingInternalCallTable.h"
@@ -574,6 +575,7 @@
     KORVO_ICALLS_MATH(X)                                                                                              \
     KORVO_ICALLS_MESH(X)                                                                                              \
     KORVO_ICALLS_OBJECT(X)                                                                                            \
+    KORVO_ICALLS_PARTICLE_SYSTEM(X)                                                                                   \
     KORVO_ICALLS_PHYSICS(X)                                                                                           \
     KORVO_ICALLS_PHYSICS_2D(X)                                                                                        \
     KORVO_ICALLS_RANDOM(X)                                                                                            \

@@ -2,6 +2,7 @@
 // ordinary and wrapped steps, stored field order and clamps, reseeding, the capacity estimate,
 // birth values against the generator, and gravity with and without a physics module.
 
+#include "tests/Runtime/ParticleSystem/ParticleStoredForm.h"
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 #include "tests/Shared/TypeTreeNames.h"
 
@@ -175,22 +176,8 @@ struct VersionOneEmission
 TEST(ParticleEmission, VersionOneCopiesMinimumsIntoMaximums)
 {
     VersionOneEmission old;
-    TypeTree tree;
-    ProxyTransfer proxy(tree, 0, &old, int(sizeof old));
-    proxy.Transfer(old, "Base");
-    dynamic_array<uint8_t> bytes;
-    {
-        MemoryCacheWriter cacher(bytes);
-        StreamedBinaryWrite<false> writer;
-        writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
-        old.Transfer(writer);
-        writer.GetCachedWriter().CompleteWriting();
-    }
     EmissionModule module;
-    MemoryCacheReader cacher(bytes);
-    SafeBinaryRead reader;
-    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
-    reader.Transfer(module, "Base");
+    particletest::ReadOlderForm(old, [&](SafeBinaryRead& r) { r.Transfer(module, "Base"); });
     const ParticleSystemEmissionData& data = module.GetEmissionData();
     for (int i = 0; i < 4; ++i)
     {

@@ -2,6 +2,7 @@
 // states and their operations, awake modes, matrices per scaling mode and the prewarm precision
 // failure.
 
+#include "tests/Runtime/ParticleSystem/ParticleStoredForm.h"
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 #include "tests/Shared/TypeTreeNames.h"
 
@@ -74,12 +75,12 @@ TEST_F(ParticleSystemComponent, StoredBlockOrderAndRoundTrip)
         "ExternalForcesModule", "ClampVelocityModule", "SizeBySpeedModule", "RotationBySpeedModule",
         "ColorBySpeedModule", "CollisionModule", "SubModule"};
     EXPECT_EQ(names, expected);
-    // A module not built yet carries its base only.
+    // Each module is stored under its class name, the base first.
     for (TypeTreeIterator it = root.Children(); !it.IsNull(); it = it.Next())
-        if (std::string(it.Name()) == "SubModule")
+        if (std::string(it.Name()) == "ExternalForcesModule")
         {
-            EXPECT_STREQ(it.Type().c_str(), "SubModule");
-            EXPECT_EQ(korvotest::ChildNames(it), std::vector<std::string>{"enabled"});
+            EXPECT_STREQ(it.Type().c_str(), "ExternalForcesModule");
+            EXPECT_EQ(korvotest::ChildNames(it), (std::vector<std::string>{"enabled", "multiplier"}));
         }
 
     ParticleSystemReadOnlyState& ro = system->GetReadOnlyState();
@@ -126,23 +127,9 @@ struct VersionOneBlock
 TEST_F(ParticleSystemComponent, VersionOneStartDelayBecomesAConstantCurve)
 {
     VersionOneBlock old;
-    TypeTree tree;
-    ProxyTransfer proxy(tree, 0, &old, int(sizeof old));
-    proxy.Transfer(old, "Base");
-    dynamic_array<uint8_t> bytes;
-    {
-        MemoryCacheWriter cacher(bytes);
-        StreamedBinaryWrite<false> writer;
-        writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
-        old.Transfer(writer);
-        writer.GetCachedWriter().CompleteWriting();
-    }
     ParticleSystem* system = MakeSystem();
     system->GetReadOnlyState().startDelay.SetState(kMMCCurve);
-    MemoryCacheReader cacher(bytes);
-    SafeBinaryRead reader;
-    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
-    system->VirtualRedirectTransfer(reader);
+    particletest::ReadOlderForm(old, [&](SafeBinaryRead& r) { system->VirtualRedirectTransfer(r); });
     const ParticleSystemReadOnlyState& ro = system->GetReadOnlyState();
     EXPECT_EQ(ro.startDelay.scalar, 2.0f);
     EXPECT_EQ(ro.startDelay.minMaxState, kMMCScalar);

@@ -15,6 +15,7 @@
 
 #include "tests/Runtime/Graphics/RendererFuzzSupport.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
+#include "tests/Runtime/ParticleSystem/ParticleCollisionTestSupport.h"
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 #include "tests/Shared/FuzzInput.h"
 #include "tests/Shared/RecordingGfxDevice.h"
@@ -150,13 +151,21 @@ World& TheWorld()
     return s_World;
 }
 
-void SystemBlock(korvotest::FuzzInput& in)
+// An idle system on a new game object: made while the world is not playing, so it does not start.
+ParticleSystem* IdleSystem(const char* name, Korvo::GameObject*& go)
 {
-    World& s_World = TheWorld();
-    Korvo::GameObject* go = CreateGameObject("Fuzzed", "Transform", nullptr);
+    go = CreateGameObject(name, "Transform", nullptr);
     SetIsWorldPlaying(false);
     ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
     SetIsWorldPlaying(true);
+    return system;
+}
+
+void SystemBlock(korvotest::FuzzInput& in)
+{
+    World& s_World = TheWorld();
+    Korvo::GameObject* go = nullptr;
+    ParticleSystem* system = IdleSystem("Fuzzed", go);
     const uint8_t emit = in.Take<uint8_t>();
     korvotest::ReadStoredObject(*system, korvotest::StoredBytes(in), false, true, 0);
     system->GetReadOnlyState().CheckConsistency();
@@ -171,10 +180,38 @@ void SystemBlock(korvotest::FuzzInput& in)
         !(system->GetRotationBySpeedModule().GetRange().y > system->GetRotationBySpeedModule().GetRange().x) ||
         system->GetColorBySpeedModule().GetRange().x > system->GetColorBySpeedModule().GetRange().y - 0.001f)
         abort();
+    // The collision clamps hold after the read.
+    CollisionModule& collision = system->GetCollisionModule();
+    if (!(collision.GetBounce().scalar >= 0.0f && collision.GetBounce().scalar <= 2.0f) ||
+        !(collision.GetDampen().scalar >= 0.0f && collision.GetDampen().scalar <= 1.0f) ||
+        !(collision.GetEnergyLossOnCollision().scalar >= 0.0f) || !(collision.GetRadiusScale() >= 0.01f))
+        abort();
+    // Sub-emitters and collision: an enabled sub-emitter module gets a child in every slot, the
+    // child names the parent back (a cycle); planes collide with a floor, world collisions with
+    // fake 3D and 2D physics whatever the stored mode.
+    Korvo::GameObject* childObject = nullptr;
+    Korvo::GameObject* floor = CreateGameObject("Floor", "Transform", nullptr);
+    particletest::FakeRaycast raycast;
+    particletest::FakePhysics2D physics2D;
+    particletest::ScopedRaycast scoped3D(&raycast);
+    particletest::ScopedPhysics2D scoped2D(&physics2D);
+    collision.SetPlane(0, PPtr<Transform>(static_cast<Transform*>(floor->QueryComponentTransform())));
+    if (system->GetSubModule().GetEnabled())
+    {
+        ParticleSystem* child = IdleSystem("Child", childObject);
+        child->GetEmissionModule().GetEmissionData() = system->GetEmissionModule().GetEmissionData();
+        for (int slot = 0; slot < SubModule::kMaxSubEmitters; ++slot)
+            system->GetSubModule().SetSubEmitter(slot, PPtr<ParticleSystem>(child));
+        child->GetSubModule().SetEnabled(true);
+        child->GetSubModule().SetSubEmitter(4, PPtr<ParticleSystem>(system));
+        if (system->CalculateSubEmitterMaximumLifeTime(1.0f, 0) < 0.0f)
+            abort();
+    }
     system->AwakeFromLoad(kActivateAwakeFromLoad);
     system->Play();
     system->Emit(emit);
     s_World.loop->Frames(10);
+    system->Simulate(0.1f, false); // the synchronous path: direct emission into the child's staging store
     // The render-time colour, size and sheet passes over what the frames left.
     {
         ParticleSystem::SyncJobs(true);
@@ -183,14 +220,15 @@ void SystemBlock(korvotest::FuzzInput& in)
         ParticleSystem::UpdateModulesNonIncremental(system->GetNonIncrementalModules(), p, temp, 0, p.array_size());
     }
     DestroyObjectHighLevel(go, true);
+    if (childObject != nullptr)
+        DestroyObjectHighLevel(childObject, true);
+    DestroyObjectHighLevel(floor, true);
 }
 void RendererBlock(korvotest::FuzzInput& in)
 {
     TheWorld();
-    Korvo::GameObject* go = CreateGameObject("Drawn", "Transform", nullptr);
-    SetIsWorldPlaying(false);
-    ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
-    SetIsWorldPlaying(true);
+    Korvo::GameObject* go = nullptr;
+    ParticleSystem* system = IdleSystem("Drawn", go);
     ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(
         go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()));
     if (renderer == nullptr)
@@ -461,10 +499,8 @@ void CheckBatches(const ParticleMeshBatches& b, const uint16_t* indices)
 void MeshParticleBlock(korvotest::FuzzInput& in)
 {
     TheWorld();
-    Korvo::GameObject* go = CreateGameObject("Meshes", "Transform", nullptr);
-    SetIsWorldPlaying(false);
-    ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
-    SetIsWorldPlaying(true);
+    Korvo::GameObject* go = nullptr;
+    ParticleSystem* system = IdleSystem("Meshes", go);
     ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(
         go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()));
     if (renderer == nullptr)

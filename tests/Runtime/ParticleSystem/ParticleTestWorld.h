@@ -25,6 +25,13 @@
 
 namespace particletest
 {
+// A program's own test classes register here (set before the first fixture starts).
+inline void (*&ExtraClassRegistration())()
+{
+    static void (*s_Register)() = nullptr;
+    return s_Register;
+}
+
 inline void StartObjectsOnce()
 {
     static bool s_Started = [] {
@@ -38,6 +45,8 @@ inline void StartObjectsOnce()
         RegisterClass_DelayedCallManager();
         RegisterClass_QualitySettings();
         RegisterClass_ParticleSystem();
+        if (ExtraClassRegistration() != nullptr)
+            ExtraClassRegistration()();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
         Korvo::GameObject::InitializeMessageIdentifiers();

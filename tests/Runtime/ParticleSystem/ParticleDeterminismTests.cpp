@@ -1,0 +1,481 @@
+// The determinism harness: a scene of 40 systems built in code (every analytic shape, the motion
+// and look modules, force with per-frame randomness, two wind zones, planes and world collisions at
+// each quality against fake 3D physics, one system on fake 2D physics, and birth, death and
+// collision sub-emitters with two parents sharing one child) runs a fixed script of 300 frame
+// times while a stand-in LateUpdate moves a zone and a plane, edits a shape mesh, sets a renderer's
+// mesh and plays, stops and emits through the script API between the frame's BeginUpdateAll and
+// EndUpdateAll. A 64-bit digest per system and field each frame must be identical with 0 workers
+// and with 1, 2, 4, 8 and the hardware's count, each run twice, and with the batches queued in a
+// shuffled order; a mismatch names the frame, the system, the field and the first index that
+// differs. With one generator shared by the parents of a child (the test-only switch) the harness
+// must find the cross-system write.
+
+#include "tests/Runtime/ParticleSystem/ParticleCollisionTestSupport.h"
+#include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
+
+#include "Runtime/BaseClasses/ObjectFromCode.h"
+#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ScriptApi/Mesh.h"
+#include "Runtime/ScriptApi/ParticleSystem.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Terrain/Wind.h"
+#include "Runtime/Utilities/MurmurHash64A.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const int kSystems = 40;
+const int kFrames = 300;
+const float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 0.25f, 6.0f, 0.031f, 1.0f / 60.0f, 0.013f};
+const char* const kFields[] = {"position",  "velocity",  "animatedVelocity", "size",     "color",
+                               "randomSeed", "agePercent", "invStartLifetime", "rotation", "times",
+                               "emission",  "generators", "collisionEvents"};
+const int kFieldCount = int(std::size(kFields));
+
+// A field's bytes, made of elements of one size.
+struct FieldBytes
+{
+    std::vector<uint8_t> bytes;
+    size_t elementSize = 1;
+
+    template <class T>
+    void Add(const T* data, size_t count)
+    {
+        elementSize = sizeof(T);
+        const auto* first = reinterpret_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), first, first + count * sizeof(T));
+    }
+    template <class T>
+    void Add(const dynamic_array<T>& a)
+    {
+        Add(a.data(), a.size());
+    }
+    uint64_t Hash() const { return MurmurHash64A(bytes.data(), bytes.size(), bytes.size()); }
+};
+
+// digests[frame][system][field]
+using Digests = std::vector<std::vector<std::vector<uint64_t>>>;
+
+// The first mismatch of a run against the reference, with the field's bytes of that frame.
+struct Capture
+{
+    int frame = -1;
+    int system = 0;
+    int field = 0;
+    FieldBytes data;
+};
+
+// The first element at which two captures of one field differ.
+size_t FirstDifferingIndex(const FieldBytes& a, const FieldBytes& b)
+{
+    const size_t size = std::max<size_t>(1, a.elementSize);
+    const size_t common = std::min(a.bytes.size(), b.bytes.size()) / size;
+    for (size_t i = 0; i < common; ++i)
+        if (std::memcmp(&a.bytes[i * size], &b.bytes[i * size], size) != 0)
+            return i;
+    return common;
+}
+
+ScriptingClass* ParticleFrontClass(int classID)
+{
+    if (classID == ParticleSystem::GetClassIDStatic())
+        return ScriptRuntime::ClassOf<ReravUveruv::ParticleSystem>();
+    if (classID == ParticleSystemRenderer::GetClassIDStatic())
+        return ScriptRuntime::ClassOf<ReravUveruv::ParticleSystemRenderer>();
+    if (classID == Mesh::GetClassIDStatic())
+        return ScriptRuntime::ClassOf<ReravUveruv::Mesh>();
+    return nullptr;
+}
+
+// The mesh the scene edits and assigns, and the renderers the script API reaches.
+void RegisterSceneClasses()
+{
+    RegisterClass_Mesh();
+    RegisterClass_ParticleSystemRenderer();
+}
+const bool s_SceneClassesRegistered = (particletest::ExtraClassRegistration() = &RegisterSceneClasses, true);
+
+// The script fronts and the internal calls, once per process.
+void StartScriptApiOnce()
+{
+    static const bool started = [] {
+        ReravUveruv::RegisterScriptApiClasses();
+        RegisterAllInternalCalls(); // Play and Stop walk the hierarchy through the transform calls
+        return true;
+    }();
+    (void)started;
+    Scripting::SetClassIDToScriptingClassLookup(&ParticleFrontClass);
+}
+
+class DeterminismWorld : public ParticleWorld
+{
+public:
+    explicit DeterminismWorld(int workers) : ParticleWorld(workers) {}
+    void TestBody() override {}
+
+    // With a reference and a capture, stops at the first frame that differs and captures the
+    // first differing field; with a capture of a set frame, captures that frame's field.
+    Digests Run(const Digests* reference = nullptr, Capture* capture = nullptr, bool perturb = false)
+    {
+        ResetGlobalRandomSeedForTests();
+        particletest::FakeRaycast raycast;
+        particletest::FakePhysics2D physics2D;
+        particletest::ScopedRaycast scoped3D(&raycast);
+        particletest::ScopedPhysics2D scoped2D(&physics2D);
+        // Hits carry fixed IDs (no objects): events are compared, no messages are sent.
+        raycast.floor.picker = [](const Vector3f& from) { return std::make_pair(from.x < 0 ? 11 : 12, 20); };
+        physics2D.floor.picker = raycast.floor.picker;
+        raycast.floor.record = physics2D.floor.record = false;
+        Build();
+        Digests digests;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            loop.clock.Advance(kFrameTimes[frame % std::size(kFrameTimes)]);
+            loop.time->Update();
+            ParticleSystem::BeginUpdateAll();
+            LateUpdate(frame);
+            ParticleSystem::EndUpdateAll();
+            // Frame 127 is just after system 7's scripted burst of 10.
+            if (perturb && frame == 127 && m_Systems[7]->GetParticles().array_size() > 3)
+                m_Systems[7]->GetParticles().position[3].x += 1.0f;
+            digests.push_back(Digest());
+            if (capture != nullptr && capture->frame < 0 && reference != nullptr)
+                for (int system = 0; system < kSystems && capture->frame < 0; ++system)
+                    for (int field = 0; field < kFieldCount && capture->frame < 0; ++field)
+                        if (digests[size_t(frame)][size_t(system)][size_t(field)] !=
+                            (*reference)[size_t(frame)][size_t(system)][size_t(field)])
+                            *capture = Capture{frame, system, field, Field(system, field)};
+            if (capture != nullptr && capture->frame == frame)
+            {
+                if (capture->data.bytes.empty())
+                    capture->data = Field(capture->system, capture->field);
+                break;
+            }
+        }
+        ParticleSystem::SyncJobs(true);
+        m_Scripted.clear();
+        for (auto& zone : m_Zones)
+            WindManager::RemoveZone(*zone);
+        return digests;
+    }
+
+private:
+    Transform& NewTransform(const char* name, const Vector3f& position)
+    {
+        Transform& t = *static_cast<Transform*>(MakeObject(name)->QueryComponentTransform());
+        t.SetPosition(position);
+        return t;
+    }
+
+    Mesh* MakeShapeMesh()
+    {
+        Mesh* mesh = ProduceObject<Mesh>();
+        m_Objects.push_back(mesh->GetInstanceID());
+        m_MeshPositions = {{0, 0, 0}, {3, 0, 0}, {0, 2, 0}, {10, 0, 0}, {11, 0, 0}, {10, 2, 1}};
+        mesh->SetVertices(m_MeshPositions.data(), m_MeshPositions.size());
+        SharedMeshData& data = mesh->GetWritableSharedMeshData();
+        const uint16_t indices[] = {0, 1, 2, 3, 4, 5};
+        data.m_IndexBuffer.clear();
+        data.m_IndexBuffer.resize_initialized(sizeof(indices), 0);
+        std::memcpy(data.m_IndexBuffer.data(), indices, sizeof(indices));
+        data.m_SubMeshes.clear();
+        SubMesh sub;
+        sub.topology = kPrimitiveTriangles;
+        sub.firstByte = 0;
+        sub.indexCount = 6;
+        sub.vertexCount = uint32_t(m_MeshPositions.size());
+        data.m_SubMeshes.push_back(sub);
+        mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
+        return mesh;
+    }
+
+    // The script object of an engine object, kept alive for the run.
+    template <class Front>
+    Front& Script(Object* object)
+    {
+        ScriptingObject* wrapper = Scripting::ScriptingWrapperFor(object);
+        m_Scripted.emplace_back(wrapper);
+        return *static_cast<Front*>(wrapper);
+    }
+
+    void Build()
+    {
+        StartScriptApiOnce();
+        m_Floor = &NewTransform("Floor", Vector3f(0, -1, 0));
+        m_Mesh = MakeShapeMesh();
+        for (int z = 0; z < 2; ++z)
+        {
+            m_Zones.push_back(std::make_unique<WindZone>(&NewTransform("Zone", Vector3f(float(z) * 3.0f, 0, 0))));
+            WindZone& zone = *m_Zones.back();
+            zone.mode = z;
+            zone.strength = 1.5f;
+            zone.radius = 8.0f;
+            zone.pulseMagnitude = 0.4f;
+            zone.pulseFrequency = 0.3f;
+            WindManager::GetInstance().AddZone(zone);
+        }
+        static const int kShapes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
+        for (int k = 0; k < kSystems; ++k)
+        {
+            ParticleSystem* s = MakeSystem("Effect");
+            m_Systems.push_back(s);
+            TransformOf(*s).SetPosition(Vector3f(float(k % 8) - 4.0f, 1.0f + float(k % 3), float(k / 8)));
+            ParticleSystemReadOnlyState& ro = s->GetReadOnlyState();
+            ro.randomSeed = uint32_t(1000 + k);
+            ro.moveWithTransform = k % 7 == 0;
+            ro.lengthInSec = 2.0f + float(k % 3);
+            s->GetInitialModule().GetLifeTimeCurve().SetScalar(1.0f + 0.25f * float(k % 5));
+            s->GetInitialModule().SetMaxNumParticles(400);
+            s->GetEmissionModule().GetEmissionData().rate.SetScalar(40.0f + 10.0f * float(k % 4));
+            s->GetEmissionModule().GetEmissionData().burstCount = k % 2;
+            s->GetShapeModule().SetType(kShapes[k % std::size(kShapes)]);
+            s->GetVelocityModule().SetEnabled(k % 2 == 0);
+            s->GetForceModule().SetEnabled(k % 3 == 0);
+            s->GetForceModule().SetRandomizePerFrame(k % 6 == 0);
+            s->GetClampVelocityModule().SetEnabled(k % 4 == 1);
+            s->GetInheritVelocityModule().SetEnabled(k % 5 == 2);
+            s->GetRotationModule().SetEnabled(k % 3 == 1);
+            s->GetRotationBySpeedModule().SetEnabled(k % 6 == 5);
+            s->GetColorModule().SetEnabled(k % 2 == 1);
+            s->GetSizeModule().SetEnabled(k % 3 == 2);
+            s->GetExternalForcesModule().SetEnabled(k % 4 == 3);
+            CollisionModule& c = s->GetCollisionModule();
+            const int collision = k % 10;
+            if (collision <= 4)
+            {
+                c.SetEnabled(true);
+                c.SetSendCollisionMessages(true);
+                c.GetBounce().SetScalar(0.6f);
+                c.GetEnergyLossOnCollision().SetScalar(0.1f);
+                c.SetPlane(0, PPtr<Transform>(m_Floor));
+                c.SetType(collision == 0 ? CollisionModule::kPlaneCollision : CollisionModule::kWorldCollision);
+                c.SetQuality(std::max(0, collision - 1) % 3);
+                c.SetCollisionMode(collision == 4 ? CollisionModule::kCollision2D : CollisionModule::kCollision3D);
+            }
+        }
+        // Sub-emitters: system 36 is the child of the birth parent 37 and the death parent 38; 39
+        // emits system 35 on collisions with the floor plane.
+        ParticleSystem* child = m_Systems[36];
+        child->GetEmissionModule().GetEmissionData().rate.SetScalar(20.0f);
+        child->GetEmissionModule().GetEmissionData().burstCount = 1;
+        child->GetEmissionModule().GetEmissionData().burstTime[0] = 0.0f;
+        child->GetEmissionModule().GetEmissionData().burstParticleCount[0] = 1;
+        child->GetEmissionModule().GetEmissionData().burstParticleMaxCount[0] = 6;
+        for (int p : {37, 38, 39})
+            m_Systems[size_t(p)]->GetSubModule().SetEnabled(true);
+        m_Systems[37]->GetSubModule().SetSubEmitter(0, PPtr<ParticleSystem>(child));
+        m_Systems[38]->GetSubModule().SetSubEmitter(4, PPtr<ParticleSystem>(child));
+        m_Systems[39]->GetSubModule().SetSubEmitter(2, PPtr<ParticleSystem>(m_Systems[35]));
+        m_Systems[39]->GetCollisionModule().SetEnabled(true);
+        m_Systems[39]->GetCollisionModule().SetType(CollisionModule::kPlaneCollision);
+        m_Systems[39]->GetCollisionModule().SetPlane(0, PPtr<Transform>(m_Floor));
+        // A mesh shape that LateUpdate edits, and a renderer whose mesh the script API sets.
+        m_Systems[12]->GetShapeModule().SetType(kShapeMesh);
+        m_Systems[12]->GetShapeModule().SetMesh(PPtr<Mesh>(m_Mesh));
+        m_Systems[12]->GetShapeModule().UpdateCachedMesh();
+        m_Renderer = &Script<ReravUveruv::ParticleSystemRenderer>(
+            m_Systems[20]->GetGameObject().QueryComponentExactTypeImplementation(
+                ParticleSystemRenderer::GetClassIDStatic()));
+        m_ScriptMesh = &Script<ReravUveruv::Mesh>(m_Mesh);
+        m_Played = &Script<ReravUveruv::ParticleSystem>(m_Systems[5]);
+        m_Emitted = &Script<ReravUveruv::ParticleSystem>(m_Systems[7]);
+        for (int k = 0; k < kSystems; ++k)
+        {
+            ParticleSystem* s = m_Systems[size_t(k)];
+            s->GetEmissionModule().ResetSeed(s->GetReadOnlyState());
+            s->GetInitialModule().ResetSeed(s->GetReadOnlyState());
+            s->GetShapeModule().ResetSeed(s->GetReadOnlyState());
+            s->GetCollisionModule().ResetSeed(s->GetReadOnlyState());
+            if (k != 35 && k != 36)
+                s->Play();
+        }
+    }
+
+    // Between BeginUpdateAll and EndUpdateAll: the jobs may be running.
+    void LateUpdate(int frame)
+    {
+        m_Zones[0]->transform->SetPosition(Vector3f(std::sin(float(frame) * 0.1f) * 4.0f, 0, 0));
+        m_Floor->SetPosition(Vector3f(0, -1.0f + 0.002f * float(frame % 50), 0));
+        if (frame % 25 == 3)
+        {
+            for (Vector3f& v : m_MeshPositions)
+                v.y += 0.5f;
+            m_Mesh->SetVertices(m_MeshPositions.data(), m_MeshPositions.size());
+        }
+        if (frame % 40 == 15)
+            m_Renderer->set_mesh(frame % 80 == 15 ? ScriptRuntime::Ref<ReravUveruv::Mesh>(m_ScriptMesh)
+                                                  : ScriptRuntime::Ref<ReravUveruv::Mesh>(nullptr));
+        // Play, Stop and Emit through the script API (the calls wait for the particle jobs).
+        if (frame % 50 == 10)
+            m_Played->Stop();
+        if (frame % 50 == 30)
+            m_Played->Play();
+        if (frame % 30 == 7)
+            m_Emitted->Emit(10);
+    }
+
+    // The bytes one digest field covers.
+    FieldBytes Field(int system, int field) const
+    {
+        ParticleSystem* s = m_Systems[size_t(system)];
+        const ParticleSystemParticles& p = s->GetParticles();
+        const ParticleSystemState& st = s->GetState();
+        FieldBytes out;
+        switch (field)
+        {
+            case 0: out.Add(p.position); break;
+            case 1: out.Add(p.velocity); break;
+            case 2: out.Add(p.animatedVelocity); break;
+            case 3: out.Add(p.size); break;
+            case 4: out.Add(p.color); break;
+            case 5: out.Add(p.randomSeed); break;
+            case 6: out.Add(p.agePercent); break;
+            case 7: out.Add(p.invStartLifetime); break;
+            case 8:
+                for (const auto& axis : p.rotation)
+                    out.Add(axis);
+                break;
+            case 9:
+            {
+                const float times[] = {st.playbackTime, st.pendingTime, st.startDelayRemaining};
+                out.Add(times, 3);
+                out.Add(&st.numLoops, 1);
+                out.Add(&st.playing, 1);
+                out.Add(&st.stopEmitting, 1);
+                break;
+            }
+            case 10: out.Add(&st.emissionState, 1); break;
+            case 11:
+            {
+                const Rand generators[] = {s->GetEmissionModule().GetRandom(), s->GetCollisionModule().GetRandom()};
+                out.Add(generators, 2);
+                break;
+            }
+            default:
+                out.Add(p.collisionEvents.events[0]);
+                out.Add(p.collisionEvents.events[1]);
+                break;
+        }
+        return out;
+    }
+
+    std::vector<std::vector<uint64_t>> Digest() const
+    {
+        std::vector<std::vector<uint64_t>> out(size_t(kSystems), std::vector<uint64_t>(size_t(kFieldCount), 0));
+        for (int system = 0; system < kSystems; ++system)
+            for (int field = 0; field < kFieldCount; ++field)
+                out[size_t(system)][size_t(field)] = Field(system, field).Hash();
+        return out;
+    }
+
+    Transform* m_Floor = nullptr;
+    std::vector<ParticleSystem*> m_Systems;
+    std::vector<std::unique_ptr<WindZone>> m_Zones;
+    Mesh* m_Mesh = nullptr;
+    std::vector<Vector3f> m_MeshPositions;
+    std::vector<ScriptRuntime::Ref<ScriptingObject>> m_Scripted;
+    ReravUveruv::ParticleSystemRenderer* m_Renderer = nullptr;
+    ReravUveruv::Mesh* m_ScriptMesh = nullptr;
+    ReravUveruv::ParticleSystem* m_Played = nullptr;
+    ReravUveruv::ParticleSystem* m_Emitted = nullptr;
+};
+
+Digests RunWith(int workers, const Digests* reference = nullptr, Capture* capture = nullptr, bool perturb = false)
+{
+    particletest::StartObjectsOnce();
+    DeterminismWorld world(workers);
+    return world.Run(reference, capture, perturb);
+}
+
+// "" when equal, else the first frame, system, field that differ.
+std::string FirstDifference(const Digests& reference, const Digests& run)
+{
+    for (size_t frame = 0; frame < reference.size(); ++frame)
+        for (size_t system = 0; system < reference[frame].size(); ++system)
+            for (int field = 0; field < kFieldCount; ++field)
+                if (reference[frame][system][size_t(field)] != run[frame][system][size_t(field)])
+                {
+                    std::ostringstream text;
+                    text << "frame " << frame << ", system " << system << ", field " << kFields[field];
+                    return text.str();
+                }
+    return "";
+}
+
+// "" when a run with the workers matches the reference, else the first frame, system, field and
+// index that differ (the reference's bytes of that frame come from a second 0-worker run).
+std::string CompareRun(const Digests& reference, int workers, bool perturb = false)
+{
+    Capture run;
+    RunWith(workers, &reference, &run, perturb);
+    if (run.frame < 0)
+        return "";
+    Capture again{run.frame, run.system, run.field, {}};
+    RunWith(0, nullptr, &again);
+    std::ostringstream text;
+    text << "frame " << run.frame << ", system " << run.system << ", field " << kFields[run.field] << ", index "
+         << FirstDifferingIndex(again.data, run.data);
+    return text.str();
+}
+
+TEST(ParticleDeterminism, EveryWorkerCountGivesTheReferenceFrames)
+{
+    const Digests reference = RunWith(0);
+    ASSERT_EQ(reference.size(), size_t(kFrames));
+    EXPECT_EQ(FirstDifference(reference, RunWith(0)), "") << "0 workers again";
+    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    for (int workers : {1, 2, 4, 8, hardware})
+        for (int repeat = 0; repeat < 2; ++repeat)
+            EXPECT_EQ(CompareRun(reference, workers), "") << workers << " workers, run " << repeat;
+    // The batches queued in a shuffled order.
+    SetJobShuffleSeed(77);
+    for (int workers : {0, 4})
+        EXPECT_EQ(CompareRun(reference, workers), "") << workers << " workers, shuffled";
+    SetJobShuffleSeed(0);
+}
+
+TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
+{
+    const Digests reference = RunWith(0);
+    // Something moves in every system, and the harness would see a change of any field.
+    for (size_t system = 0; system < size_t(kSystems); ++system)
+        EXPECT_NE(reference[10][system][0], reference[kFrames - 1][system][0]) << "system " << system;
+    Digests changed = reference;
+    changed[123][7][8] ^= 1;
+    EXPECT_EQ(FirstDifference(reference, changed), "frame 123, system 7, field rotation");
+    // One particle moved after a frame: the mismatch names its index.
+    EXPECT_EQ(CompareRun(reference, 2, true), "frame 127, system 7, field position, index 3");
+}
+
+#if !defined(__has_feature)
+#define __has_feature(x) 0
+#endif
+#if !__has_feature(thread_sanitizer)
+// A shared generator is a data race by design: left out of the race-checked build.
+TEST(ParticleDeterminism, ASharedSubEmitterGeneratorIsCaught)
+{
+    SetSharedSubEmitterGeneratorForTests(true);
+    const Digests reference = RunWith(0); // the shared generator on one thread: still one order
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt)
+        caught = CompareRun(reference, 4) != "";
+    SetSharedSubEmitterGeneratorForTests(false);
+    EXPECT_TRUE(caught) << "the cross-system write went unnoticed";
+}
+#endif
+} // namespace
