@@ -19,7 +19,9 @@
 //                             bundle "AssetBundles"
 //
 // The game Data folder holds the game's start-up content (tools/content/StartupContent.h) with
-// its own settings managers (build settings "level0", "login") and built-in resources.
+// its own settings managers (build settings "level0", "login"), built-in resources and the
+// labels' font asset "lumitext default font" (DejaVu Sans), listed in its resources container
+// under the rich text kit's default font path.
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
@@ -52,12 +54,16 @@
 #include "tools/content/DefaultScene.h"
 #include "tools/content/ScreenScenes.h"
 #include "tools/content/StartupContent.h"
+#include "tools/font-asset-generator/FontAssetGenerator.h"
+#include "game/core/protocol/TextProtocol.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,11 +99,23 @@ bool FillShaderNames(ScriptMapper& mapper, SerializedFileWriter& writer, Referen
     return true;
 }
 
-// With resources: a resources container holding each (path, text) as a text asset.
+// A resource that lives in another file of the data folder: its path, the file, the object's ID
+// there, and the objects of that file the preload data loads with the managers (the scripts the
+// resource is read with).
+struct ExternalResource
+{
+    std::string path;
+    std::string file;
+    int64_t pathID;
+    std::vector<int64_t> preloaded;
+};
+
+// With resources: a resources container holding each (path, text) as a text asset, and each
+// external resource as a reference into its file.
 // With `audio` the settings hold an audio manager of the default settings, so the player runs audio.
 bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, const std::vector<std::string>& scenes,
                          const char* productName, const std::vector<std::pair<std::string, std::string>>& resources = {},
-                         bool audio = false)
+                         const std::vector<ExternalResource>& externals = {}, bool audio = false)
 {
     PlayerSettings* player = ProduceObject<PlayerSettings>();
     InputManager* input = ProduceObject<InputManager>();
@@ -141,9 +159,14 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     build->m_GraphicsAPIs = {kOpenGLES3Renderer};
 
     SerializedFileWriter writer;
+    ReferenceStandIns standIns;
     ResourceManager* container = nullptr;
     std::vector<Object*> texts;
-    if (!resources.empty() && (container = ProduceObject<ResourceManager>()) != nullptr)
+    const auto key = [](std::string path) {
+        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return path;
+    };
+    if ((!resources.empty() || !externals.empty()) && (container = ProduceObject<ResourceManager>()) != nullptr)
     {
         managers.push_back(container);
         int64_t pathID = 100; // past the managers' slots
@@ -152,15 +175,18 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
             TextAsset* asset = ProduceObject<TextAsset>();
             asset->SetName(path.c_str());
             asset->SetScript(text);
-            std::string key = path;
-            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-            container->GetContainer().emplace(key, PPtr<Object>(asset));
+            container->GetContainer().emplace(key(path), PPtr<Object>(asset));
             writer.AddObject(*asset, pathID++);
             texts.push_back(asset);
         }
+        for (const ExternalResource& external : externals)
+        {
+            const int file = writer.AddExternal(FileIdentifier{external.file, {}, 0});
+            container->GetContainer().emplace(key(external.path),
+                                              PPtr<Object>(standIns.Make<TextAsset>(writer, file, external.pathID)));
+        }
         writer.AddObject(*container, kResourceManager + 1);
     }
-    ReferenceStandIns standIns;
     if (!FillShaderNames(*shaders, writer, standIns))
     {
         for (Object* object : managers)
@@ -188,6 +214,13 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     preload->SetName("");
     preload->m_Assets = {PPtr<Object>(tags), PPtr<Object>(build)};
     SerializedFileWriter assets;
+    ReferenceStandIns preloadStandIns;
+    for (const ExternalResource& external : externals)
+    {
+        const int file = assets.AddExternal(FileIdentifier{external.file, {}, 0});
+        for (int64_t pathID : external.preloaded)
+            preload->m_Assets.push_back(PPtr<Object>(preloadStandIns.Make<TextAsset>(assets, file, pathID)));
+    }
     const int managersFile = assets.AddExternal(FileIdentifier{kGlobalGameManagersPath, {}, 0});
     assets.MapExternalObject(tags->GetInstanceID(), managersFile, kTagManager + 1);
     assets.MapExternalObject(build->GetInstanceID(), managersFile, kBuildSettings + 1);
@@ -202,6 +235,23 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     return ok;
 }
 
+// The labels' font of the start-up content: DejaVu Sans as the rich text kit's font asset.
+bool WriteStartupFont(const std::string& dataFolder)
+{
+    std::ifstream shaderIn(KORVO_TEXT_SHADER_FILE);
+    const std::string shaderText((std::istreambuf_iterator<char>(shaderIn)), std::istreambuf_iterator<char>());
+    FontAssetGenerator::Options options;
+    options.fontFile = KORVO_BUILTIN_FONT_FILE;
+    options.outputFile = dataFolder + "/" + kStartupFontFile;
+    options.name = "Default";
+    FontAssetGenerator::GeneratedFont font;
+    std::string error = shaderText.empty() ? std::string("the kit's shader cannot be read: ") + KORVO_TEXT_SHADER_FILE : "";
+    if (error.empty() && FontAssetGenerator::RasterizeFont(options, font, error) &&
+        FontAssetGenerator::WriteFontAssetFile(options, font, shaderText, error))
+        return true;
+    ErrorString("The labels' font asset: " + error + ".");
+    return false;
+}
 }
 
 int main(int argc, char** argv)
@@ -235,8 +285,11 @@ int main(int argc, char** argv)
         const std::string gameFolder = argv[2];
         ok = ok && WriteBuiltinResources(gameFolder) &&
              WriteGlobalManagers(gameFolder, *scripts, {Game::Screens::kFirstScene, Game::Screens::kLoginScene}, "Korvo",
-                                 StartupConfigResources(), true) &&
-             WriteStartupScenesAndBundles(gameFolder);
+                                 StartupConfigResources(),
+                                 {{Game::Protocol::Text::Resource::kDefaultFont, kStartupFontFile, FontAssetGenerator::kFontAssetPathID,
+                                   {FontAssetGenerator::kFontAssetScriptPathID}}},
+                                 true) &&
+             WriteStartupFont(gameFolder) && WriteStartupScenesAndBundles(gameFolder);
     }
     DestroySingleObject(scripts);
     core.CleanupEngine();

@@ -4,9 +4,9 @@
 //
 // The data folder (an application bundle's "Data", run with ./run.sh --bundle): the settings
 // managers (build settings "level0" and "login", the resources container with the configuration
-// texts), the built-in resources, "level0" (the first
-// scene) and "level1" (the login scene, whose intro sources play the clip "intro" over the track
-// file "intro.bank" beside it); its "AssetBundles" folder: the four UI scene bundles
+// texts and the labels' font), the labels' font asset (kStartupFontFile), the built-in resources,
+// "level0" (the first scene) and "level1" (the login scene, whose intro sources play the clip
+// "intro" over the track file "intro.bank" beside it); its "AssetBundles" folder: the four UI scene bundles
 // (each the scene's name in lower case, holding the scene of that name), the map bundle holding
 // the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
 // built-in shader's plain variant), and their manifest bundle "AssetBundles". The content-server double serves that
@@ -26,6 +26,9 @@ inline constexpr const char* kIntroTrackFile = "intro.bank";
 inline constexpr const char* kStartupManifestBundle = "AssetBundles";
 // The account service's client id in the default configuration.
 inline constexpr const char* kStartupClientId = "korvo-client";
+// The labels' font asset in the data folder (DejaVu Sans through the font-asset generator), under
+// the rich text kit's default font path in the resources container.
+inline constexpr const char* kStartupFontFile = "lumitext default font";
 
 // The configuration text resources of the data folder's resources container (path, text): the
 // default configuration (a game server and an account service on this machine, guests provisioned,

@@ -13,6 +13,11 @@
 
 namespace FontAssetGenerator
 {
+// The objects of the asset file a reference from another file names: the font asset's script,
+// which must be loaded before the font asset is read, and the font asset.
+inline constexpr int64_t kFontAssetScriptPathID = 1;
+inline constexpr int64_t kFontAssetPathID = 2;
+
 struct Options
 {
     std::string fontFile;

@@ -29,8 +29,8 @@ using ScriptRuntime::String;
 
 enum PathID : int64_t
 {
-    kScriptPath = 1,
-    kFontPath,
+    kScriptPath = kFontAssetScriptPathID,
+    kFontPath = kFontAssetPathID,
     kAtlasPath,
     kShaderPath,
     kMaterialPath,

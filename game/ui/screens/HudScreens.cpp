@@ -7,15 +7,22 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/voyages/FastForwardButton.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
 #include "game/ui/hud/MenuPanel.h"
+#include "game/ui/hud/SettingsPanel.h"
+#include "game/ui/hud/SidePanels.h"
 #include "game/ui/hud/TopHudBar.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/DefaultControls.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Slider.h"
+#include "ReravUveruv.UI/Text.h"
+#include "ReravUveruv.UI/Toggle.h"
 
 #include <string>
 
@@ -66,12 +73,49 @@ Ref<ReravUveruv::UI::Button> Button(BuiltScreen& screen, const std::string& key,
     return go->GetComponent<ReravUveruv::UI::Button>();
 }
 
+// A panel root of the class with its sheet, a rect of the colour at that place of the root.
+template <class T>
+Ref<GameObject> SheetPanel(BuiltScreen& screen, const char* name, Ref<T>& panel, Vector2 anchor, Vector2 offset, Vector2 size,
+                           Color color)
+{
+    panel = Root(screen, name)->AddComponent<T>();
+    return Box("Sheet", screen.root, anchor, offset, size, &color);
+}
+
+// The close button at the top right corner of a sheet.
+Ref<ReravUveruv::UI::Button> CloseButton(BuiltScreen& screen, const Ref<GameObject>& sheet, const ScreenStyle& style)
+{
+    return Button(screen, "Close", "Close", sheet, Vector2(1, 1), Vector2(-12, -12), Vector2(16, 16), style, Color(0.7f, 0.2f, 0.2f, 1));
+}
+
 // A stretched rect under the parent with its canvas group, named into the screen.
 Ref<ReravUveruv::CanvasGroup> NamedGroup(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent)
 {
     const Ref<GameObject> go = NewPanel(name, parent);
     screen.named[name] = go;
     return AddCanvasGroup(go);
+}
+
+// A one-line label centred on its parent, of that size, in that font size.
+Ref<Text::LumitextUI> CentredLabel(const char* name, const Ref<GameObject>& parent, Vector2 size, const ScreenStyle& style, int32_t fontSize)
+{
+    ScreenStyle sized = style;
+    sized.fontSize = fontSize;
+    const Ref<GameObject> go = NewLabel(name, parent, "", sized);
+    Place(go, Vector2(0.5f, 0.5f), Vector2(0, 0), size);
+    const Ref<Text::LumitextUI> label = go->GetComponent<Text::LumitextUI>();
+    label->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
+    label->set_enableWordWrapping(false);
+    return label;
+}
+
+Ref<Text::LumitextUI> NamedLabel(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent, Vector2 offset, Vector2 size,
+                                 const ScreenStyle& style, const char* text = "")
+{
+    const Ref<GameObject> go = NewLabel(name, parent, text, style);
+    Place(go, Vector2(0.5f, 1), offset, size);
+    screen.named[name] = go;
+    return go->GetComponent<Text::LumitextUI>();
 }
 
 Ref<NotificationIcon> NamedBadge(BuiltScreen& screen, const char* name, const Ref<ReravUveruv::UI::Button>& on, const ScreenStyle& style)
@@ -89,7 +133,7 @@ void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv:
     const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
     display->lockGroup = AddCanvasGroup(lock);
     display->controlGroup = AddCanvasGroup(host);
-    display->lockText = NewLabel("Level", lock, "", style)->GetComponent<Text::LumitextUI>();
+    display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
     screen.named[key + ".Lock"] = lock;
 }
 } // namespace
@@ -100,7 +144,7 @@ Ref<NotificationIcon> BuildBadge(const char* name, const Ref<GameObject>& parent
     const Ref<ReravUveruv::CanvasGroup> group = AddCanvasGroup(host);
     const Ref<NotificationIcon> badge = host->AddComponent<NotificationIcon>();
     badge->iconGroup = group;
-    badge->countText = NewLabel("Count", host, "", style)->GetComponent<Text::LumitextUI>();
+    badge->countText = CentredLabel("Count", host, Vector2(12, 12), style, 9);
     return badge;
 }
 
@@ -131,9 +175,9 @@ Ref<TopHudBar> BuildTopHudBar(BuiltScreen& screen, const char* name, const Ref<G
                  {&TopHudBar::premiumText, "Premium", -2}, {&TopHudBar::honorText, "Honor", 30}};
     for (const auto& text : texts)
     {
-        const Ref<GameObject> label = NewLabel(text.name, host, "", style);
+        (*bar).*text.field = CentredLabel(text.name, host, Vector2(30, 16), style, 11);
+        const Ref<GameObject> label = ((*bar).*text.field)->get_gameObject();
         Place(label, Vector2(0.5f, 0.5f), Vector2(text.x, 0), Vector2(30, 16));
-        (*bar).*text.field = label->GetComponent<Text::LumitextUI>();
         screen.named[prefix + text.name] = label;
     }
     const struct
@@ -249,10 +293,9 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
 BuiltScreen BuildMenuPanel(const ScreenStyle& style)
 {
     BuiltScreen screen;
-    const Ref<GameObject> root = Root(screen, "Menu");
-    const Ref<MenuPanel> menu = root->AddComponent<MenuPanel>();
-    const Color back(0.06f, 0.09f, 0.16f, 0.92f);
-    const Ref<GameObject> sheet = Box("Sheet", root, Vector2(0, 0.5f), Vector2(50, 0), Vector2(100, 320), &back);
+    Ref<MenuPanel> menu;
+    const Ref<GameObject> sheet =
+        SheetPanel(screen, "Menu", menu, Vector2(0, 0.5f), Vector2(50, 0), Vector2(100, 320), Color(0.06f, 0.09f, 0.16f, 0.92f));
     const struct
     {
         MenuPanel::ButtonRef MenuPanel::*field;
@@ -286,6 +329,85 @@ BuiltScreen BuildTopMenuPanel()
     const Ref<GameObject> menu = NewPanel("TopMenu", root);
     menu->AddComponent<TopMenu>(); // its animator: none in the scenes yet
     screen.named["TopMenu"] = menu;
+    return screen;
+}
+BuiltScreen BuildSettingsPanel(const ScreenStyle& style)
+{
+    namespace UIL = ReravUveruv::UI;
+    BuiltScreen screen;
+    Ref<SettingsPanel> settings;
+    const Ref<GameObject> sheet =
+        SheetPanel(screen, "Settings", settings, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 300), Color(0.06f, 0.09f, 0.16f, 0.95f));
+    const Ref<ReravUveruv::CanvasGroup> reveal = NamedGroup(screen, "Reveal", sheet);
+    settings->revealGroup = reveal;
+    const Ref<GameObject> content = reveal->get_gameObject();
+    const Vector2 top(0.5f, 1), wide(140, 18);
+
+    settings->closeButton = CloseButton(screen, content, style);
+    settings->volumeLabel = NamedLabel(screen, "VolumeLabel", content, Vector2(0, -34), wide, style);
+    const Ref<GameObject> volume = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
+    volume->set_name(String("Volume"));
+    volume->get_transform()->SetParent(content->get_transform(), false);
+    Place(volume, top, Vector2(0, -52), Vector2(130, 14));
+    settings->volumeSlider = volume->GetComponent<UIL::Slider>();
+    settings->volumeSlider->set_minValue(0);
+    settings->volumeSlider->set_maxValue(1);
+    screen.named["Volume"] = volume;
+
+    namespace Texts = Protocol::Hud;
+    settings->languageToggles = ScriptRuntime::NewArray<Ref<UIL::Toggle>>(SettingsPanel::kLanguageCount);
+    for (size_t i = 0; i < SettingsPanel::kLanguageCount; ++i)
+    {
+        const std::string key = std::string("Language.") + Texts::kLanguageCodes[i];
+        const Ref<GameObject> toggle = UIL::DefaultControls::CreateToggle(UIL::DefaultControls::Resources());
+        toggle->set_name(String(key));
+        toggle->get_transform()->SetParent(content->get_transform(), false);
+        Place(toggle, top, Vector2(0, -74 - 20 * float(i)), wide);
+        if (const Ref<UIL::Text> text = toggle->GetComponentInChildren<UIL::Text>())
+        {
+            text->set_text(String(Texts::kLanguageCodes[i]));
+            text->set_fontSize(style.fontSize);
+            if (style.font)
+                text->set_font(style.font);
+        }
+        (*settings->languageToggles)[i] = toggle->GetComponent<UIL::Toggle>();
+        screen.named[key] = toggle;
+    }
+
+    settings->creditsButton = Button(screen, "Credits", "Credits", content, top, Vector2(-36, -186), Vector2(64, 18), style);
+    settings->miniGameButton = Button(screen, "MiniGame", "MiniGame", content, top, Vector2(36, -186), Vector2(64, 18), style);
+    settings->quorvanButton = Button(screen, "Quorvan", "Quorvan", content, top, Vector2(-36, -210), Vector2(64, 18), style);
+    settings->createAccountButton = Button(screen, "CreateAccount", "CreateAccount", content, top, Vector2(36, -210), Vector2(64, 18), style);
+    settings->switchAccountButton = Button(screen, "SwitchAccount", "SwitchAccount", content, top, Vector2(36, -210), Vector2(64, 18), style);
+    settings->createAccountHint = NamedLabel(screen, "AccountHint", content, Vector2(0, -230), wide, style);
+    settings->signedInLabel = NamedLabel(screen, "SignedIn", content, Vector2(0, -230), wide, style);
+    settings->versionLabel = NamedLabel(screen, "Version", content, Vector2(0, -256), wide, style);
+    settings->playerIdLabel = NamedLabel(screen, "PlayerId", content, Vector2(0, -276), wide, style);
+    return screen;
+}
+
+BuiltScreen BuildCreditsPanel(const ScreenStyle& style)
+{
+    BuiltScreen screen;
+    Ref<CreditsPanel> credits;
+    const Ref<GameObject> sheet =
+        SheetPanel(screen, "Credits", credits, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 300), Color(0.04f, 0.05f, 0.09f, 0.97f));
+    NamedLabel(screen, "Lines", sheet, Vector2(0, -60), Vector2(140, 80), style, "Korvo");
+    credits->closeButton = CloseButton(screen, sheet, style);
+    return screen;
+}
+
+BuiltScreen BuildCinematicBarsPanel(const ScreenStyle& style)
+{
+    BuiltScreen screen;
+    const Ref<GameObject> root = Root(screen, "CinematicBars");
+    const Ref<CinematicBarsPanel> bars = root->AddComponent<CinematicBarsPanel>();
+    const Color black(0, 0, 0, 1);
+    Box("Top", root, Vector2(0.5f, 1), Vector2(0, -12), Vector2(2000, 24), &black);
+    Box("Bottom", root, Vector2(0.5f, 0), Vector2(0, 12), Vector2(2000, 24), &black);
+    const Ref<ReravUveruv::UI::Button> fastForward = Button(screen, "FastForward", "FastForward", root, Vector2(1, 0), Vector2(-20, 40),
+                                                            Vector2(24, 24), style, Color(0.9f, 0.9f, 0.9f, 1));
+    bars->fastForwardButton = fastForward->get_gameObject()->AddComponent<FastForwardButton>();
     return screen;
 }
 } // namespace Game::Screens

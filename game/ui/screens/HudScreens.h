@@ -17,6 +17,12 @@
 //     "Equipment", "Support", "HiddenA", "HiddenB", "Vault", "Video", the groups "Recording" and
 //     "Idle", the badges "MailBadge", "ReasonBadge", "ExtraBadge", "ShipsBadge".
 //   Top menu (layer 3): the panel with its animated "TopMenu".
+//   Settings (layer 9): the slider "Volume" with its label "VolumeLabel", the buttons "Close",
+//     "Credits", "Quorvan", "MiniGame", "SwitchAccount", "CreateAccount", the hint "AccountHint",
+//     the labels "SignedIn", "Version", "PlayerId", the group "Reveal" and the toggles
+//     "Language.<code>" of the five offered languages in their order.
+//   Credits (layer 9): the button "Close" over the credit lines. Cinematic bars (layer 8): the
+//     two bars and the button "FastForward".
 // A stand-in panel is a root with its canvas group and the panel component alone.
 
 #include "game/ui/screens/ScreenParts.h"
@@ -36,6 +42,9 @@ inline constexpr const char* kMenuFeatureMessageKey = "menu_feature_locked";
 BuiltScreen BuildHUD(const ScreenStyle& style);
 BuiltScreen BuildMenuPanel(const ScreenStyle& style);
 BuiltScreen BuildTopMenuPanel();
+BuiltScreen BuildSettingsPanel(const ScreenStyle& style);
+BuiltScreen BuildCreditsPanel(const ScreenStyle& style);
+BuiltScreen BuildCinematicBarsPanel(const ScreenStyle& style);
 
 // The top bar on a new rect under the parent (none: a root of its own), its parts named into the
 // screen under "<name>.<part>".

@@ -94,6 +94,8 @@ BuiltScreen BuildLoginScene(const ScreenStyle& style)
     Place(play, Vector2(0.5f, 0.0f), Vector2(0, 160), Vector2(160, 40));
     const Ref<ReravUveruv::GameObject> playerId = NewLabel("PlayerId", screen.root, "", style);
     Place(playerId, Vector2(0.5f, 0.0f), Vector2(0, 20), Vector2(240, 20));
+    for (const Ref<ReravUveruv::GameObject>& label : {logo1, logo2, title, playerId})
+        label->GetComponent<Text::LumitextUI>()->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
     const Ref<ReravUveruv::GameObject> introA = ReravUveruv::GameObject::New(ScriptRuntime::String("IntroA"));
     const Ref<ReravUveruv::GameObject> introB = ReravUveruv::GameObject::New(ScriptRuntime::String("IntroB"));
     introA->get_transform()->SetParent(screen.root->get_transform(), false);
@@ -148,6 +150,9 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
     else if (name == Assets::kUISceneNames[1])
     {
         add(BuildMenuPanel(style));
+        add(BuildSettingsPanel(style));
+        add(BuildCreditsPanel(style));
+        add(BuildCinematicBarsPanel(style));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
         standIn(NewStandInPanel<CrewDetailsPanel>("CrewDetails"));
         standIn(NewStandInPanel<StoreFront>("StoreFront"));

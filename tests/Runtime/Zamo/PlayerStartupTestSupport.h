@@ -35,16 +35,21 @@ inline std::string BundledDataFolder()
 // The script runtime first, with the engine image; the engine core without graphics (with its
 // graphics steps but no device when asked: the message handlers come with them), the global
 // managers and the first scene. Then registerGame registers the game's classes and the assembly
-// joins the ones the global managers named.
+// joins the ones the global managers named. Another data folder (one whose managers already name
+// the assembly and preload its scripts' assets) gets the game registered before its managers load.
 inline EngineCore& StartPlayerWithGame(const char* assembly, const std::function<void()>& registerGame,
-                                       bool graphicsSteps = false)
+                                       bool graphicsSteps = false, std::string data = "")
 {
-    const std::string data = BundledDataFolder();
+    const bool ownData = !data.empty();
+    if (!ownData)
+        data = BundledDataFolder();
     InstallScriptRuntime();
     InitializeScriptRuntimeFromMain(data.c_str(), data.c_str(), 0, nullptr);
     // The images the bundled scene's components come from, as the player has them.
     ReravUveruv::UI::RegisterUILibraryClasses();
     KorvoSamples::RegisterSampleClasses();
+    if (ownData)
+        registerGame();
     RuntimeInitialize();
     EngineCore& core = InstallEngineCore();
     InitPathNamePersistentManager();
@@ -55,6 +60,8 @@ inline EngineCore& StartPlayerWithGame(const char* assembly, const std::function
         core.InitializeEngineGraphics(false);
     PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
     PlayerStartFirstScene(false);
+    if (ownData)
+        return core;
     registerGame();
     std::vector<std::string> names = GetZamoManager().GetAssemblyNames();
     names.push_back(assembly);

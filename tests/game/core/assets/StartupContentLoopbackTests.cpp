@@ -27,6 +27,8 @@
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
 #include "game/ui/hud/MenuPanel.h"
+#include "game/ui/hud/SettingsPanel.h"
+#include "game/ui/hud/SidePanels.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "tools/content/StartupContent.h"
 
@@ -144,7 +146,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                        bool(hud->notifier->notifierPrefab), bool(hud->menuNotification->countText), bool(hud->locationInfo->visibilityGroup)})
         EXPECT_TRUE(wired) << "every field of the HUD comes wired from the scene";
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
-                                   "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel"})
+                                   "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
+                                   "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
     EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
@@ -164,6 +167,30 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(log->Take(3, "AutoSignIn: game entered"));
     Frames(3);
     EXPECT_EQ(1, started) << "entered once";
+
+    // The running game's menu opens the settings (layer 9), and the settings the credits.
+    ASSERT_TRUE(hud->btnMenu);
+    hud->btnMenu->Press();
+    Frames(3);
+    const Ref<MenuPanel> menu = ui->FindPanel<MenuPanel>();
+    ASSERT_TRUE(menu && menu->get_Entered()) << "the HUD's menu button opens the menu";
+    menu->btnSettings->Press();
+    Frames(3);
+    const Ref<SettingsPanel> settings = ui->FindPanel<SettingsPanel>();
+    ASSERT_TRUE(settings && settings->get_Entered()) << "the menu's settings button finds the scene's panel";
+    EXPECT_EQ(ui->PanelOnLayer(SettingsPanel::kLayer).Get(), settings.Get());
+    EXPECT_FALSE(menu->get_Entered());
+    ASSERT_TRUE(settings->volumeSlider && settings->languageToggles && settings->languageToggles->GetLength() == SettingsPanel::kLanguageCount);
+    settings->creditsButton->Press();
+    Frames(3);
+    const Ref<CreditsPanel> credits = ui->FindPanel<CreditsPanel>();
+    ASSERT_TRUE(credits && credits->get_Entered()) << "the settings open the credits";
+    EXPECT_EQ(ui->PanelOnLayer(9).Get(), credits.Get());
+    EXPECT_FALSE(settings->get_Entered());
+    credits->closeButton->Press();
+    Frames(3);
+    EXPECT_FALSE(credits->get_Entered());
+    EXPECT_FALSE(ui->get_IsUILocked());
 
     std::vector<std::string> calls;
     for (const GameServerDouble::Call& call : game.Calls())

@@ -69,7 +69,7 @@ protected:
         for (const char* name : {"Ships", "Settings", "Mail", "Friends", "Equipment", "Support", "Vault"})
             panels.push_back(name);
         ship = MakePanel<ShipSelectPanel>("ShipSelect");
-        MakePanel<SettingsPanel>("SettingsScreen");
+        Screens::BuildSettingsPanel(Screens::ScreenStyle());
         MakePanel<MailPanel>("MailScreen");
         MakePanel<FriendPanel>("FriendScreen");
         MakePanel<ItemsInventoryPanel>("ItemsScreen");

@@ -1,4 +1,4 @@
-// The settings panel over the scripted transport and the scripted social network: the volume, the
+// The settings panel of the UI scenes' builder over the scripted transport and the scripted social network: the volume, the
 // language toggles with their confirmation, the account section and its wiring, and the labels.
 #include "tests/game/text/TextKitTestSupport.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
@@ -24,6 +24,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/ui/screens/HudScreens.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Slider.h"
@@ -48,12 +49,6 @@ using Game::UIMgr;
 using ReravUveruv::UI::Button;
 using ReravUveruv::UI::Toggle;
 namespace Texts = Game::Protocol::Hud;
-
-template <class T>
-Ref<T> Widget(const char* name)
-{
-    return ReravUveruv::GameObject::New(String(name))->AddComponent<T>();
-}
 
 template <class T>
 Ref<T> MakePanel(const char* name)
@@ -89,23 +84,11 @@ protected:
         Game::CustomEvent::ClearSentEvents();
 
         confirmation = MakePanel<Game::ConfirmationPopupPanel>("Confirmation");
-        credits = MakePanel<Game::CreditsPanel>("Credits");
-        panel = MakePanel<SettingsPanel>("Settings");
-        panel->volumeSlider = Widget<ReravUveruv::UI::Slider>("Volume");
-        panel->volumeLabel = Widget<Game::Text::LumitextUI>("VolumeLabel");
-        for (auto [field, name] : {std::pair{&SettingsPanel::closeButton, "Close"}, {&SettingsPanel::creditsButton, "Credits"},
-                                   {&SettingsPanel::quorvanButton, "Quorvan"}, {&SettingsPanel::miniGameButton, "MiniGame"},
-                                   {&SettingsPanel::switchAccountButton, "Switch"}, {&SettingsPanel::createAccountButton, "Create"}})
-            (*panel).*field = Widget<Button>(name);
-        panel->signedInLabel = Widget<Game::Text::LumitextUI>("SignedIn");
-        panel->createAccountHint = Widget<ReravUveruv::RectTransform>("Hint");
-        panel->versionLabel = Widget<Game::Text::LumitextUI>("Version");
-        panel->playerIdLabel = Widget<Game::Text::LumitextUI>("PlayerId");
-        panel->languageToggles = ScriptRuntime::NewArray<Ref<Toggle>>(SettingsPanel::kLanguageCount);
-        for (size_t i = 0; i < SettingsPanel::kLanguageCount; ++i)
-            (*panel->languageToggles)[i] = Widget<Toggle>(Texts::kLanguageCodes[i]);
+        credits = Game::Screens::BuildCreditsPanel(Game::Screens::ScreenStyle()).root->GetComponent<Game::CreditsPanel>();
+        panel = Game::Screens::BuildSettingsPanel(Game::Screens::ScreenStyle()).root->GetComponent<SettingsPanel>();
         loop->Frame();
         loop->Frame();
+        log->Take(0, "UI/UI-Default.shader"); // this world has no UI shader: the first image says so once
     }
     void TearDown() override
     {

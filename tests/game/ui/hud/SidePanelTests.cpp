@@ -1,5 +1,5 @@
-// The credits and cinematic bars panels through the UI manager, with the recording space camera,
-// ship and fast-forward button.
+// The credits and cinematic bars panels of the UI scenes' builders through the UI manager, with
+// the recording space camera, ship and fast-forward button.
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/features/ships/ShipsPanels.h"
@@ -7,6 +7,7 @@
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/ui/screens/HudScreens.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -45,9 +46,9 @@ protected:
     }
     Ref<CinematicBarsPanel> Bars()
     {
-        const Ref<CinematicBarsPanel> bars = MakePanel<CinematicBarsPanel>("CinematicBars");
-        bars->fastForwardButton = MakeRect("FastForward", bars->get_gameObject())->AddComponent<FastForwardButton>();
+        const Ref<CinematicBarsPanel> bars = Screens::BuildCinematicBarsPanel(Screens::ScreenStyle()).root->GetComponent<CinematicBarsPanel>();
         RunFrames(2);
+        EXPECT_TRUE(bars->fastForwardButton);
         return bars;
     }
     Ref<UIMgr> manager;
@@ -55,14 +56,15 @@ protected:
 
 TEST_F(SidePanelTest, TheCreditsOpenOnLayerNineAndTheirButtonClosesThem)
 {
-    const Ref<CreditsPanel> credits = MakePanel<CreditsPanel>("Credits");
-    credits->closeButton = MakeRect("Close", credits->get_gameObject())->AddComponent<ReravUveruv::UI::Button>();
+    const Screens::BuiltScreen screen = Screens::BuildCreditsPanel(Screens::ScreenStyle());
+    const Ref<CreditsPanel> credits = screen.root->GetComponent<CreditsPanel>();
     RunFrames(2);
+    ASSERT_EQ(credits->closeButton->get_gameObject().Get(), screen.Find("Close").Get());
     EXPECT_EQ(credits->get_Layer(), 9);
     ASSERT_EQ(manager->GotoPanel<CreditsPanel>().Get(), credits.Get());
     RunFrames(2);
     EXPECT_TRUE(credits->get_Entered());
-    Click(credits->closeButton->get_gameObject());
+    Click(screen.Find("Close"));
     RunFrames(2);
     EXPECT_FALSE(credits->get_Entered());
 }
