@@ -18,6 +18,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/ProbeRenderer.h"
@@ -298,6 +299,8 @@ bool EngineCore::InitializeEngineGraphics(bool)
     // Realtime reflection probes draw through the probe camera and the GPU convolution.
     InstallProbeRendererHooks();
     InstallReplacementRenderLoop();
+    // Lights with a halo on draw through the halo manager at queue 3000.
+    InstallHaloManager();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");
@@ -317,6 +320,7 @@ bool CleanupEngineGraphics()
     GetBuiltinResourceManager().DestroyAllResources();
     builtintex::CleanupBuiltinTextures();
     SkyboxGenerator::ReleaseSkyboxVertexBuffers();
+    UninstallHaloManager();
     GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
     s_GraphicsInitialized = false;
     return true;
