@@ -58,7 +58,10 @@ end
 begin "sanitize: tests"
 # The leak checker's record of dynamically loaded libraries' thread-local blocks goes stale once the
 # GL driver has started and stopped enough workers, and its end-of-process scan then faults on it.
-ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 ctest --test-dir build/sanitize -j "$jobs" -LE fuzz
+# The GL driver also keeps some of its pointers at unaligned addresses: the scan reads those too, or
+# the blocks they hold are reported as leaked.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=use_unaligned=1 \
+  ctest --test-dir build/sanitize -j "$jobs" -LE fuzz
 end
 
 begin "tsan: build (threaded tests)"
