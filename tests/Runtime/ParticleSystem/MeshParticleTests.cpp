@@ -21,7 +21,7 @@ namespace
 {
 const char kTooManyVertices[] = "Mesh particle system has too many vertices - some particles will be ignored";
 
-struct MeshSpec
+struct MeshDesc
 {
     uint32_t vertexCount = 24;
     bool normals = false, tangents = false, colors = false;
@@ -71,11 +71,11 @@ class MeshParticles : public ParticleRendererWorld
 protected:
     explicit MeshParticles(int workers = 0) : ParticleRendererWorld(workers) {}
 
-    Mesh* MakeParticleMesh(const MeshSpec& spec)
+    Mesh* MakeParticleMesh(const MeshDesc& desc)
     {
         Mesh* mesh = ProduceObject<Mesh>();
         meshIDs.push_back(mesh->GetInstanceID());
-        const uint32_t n = spec.vertexCount;
+        const uint32_t n = desc.vertexCount;
         if (n > 0)
         {
             std::vector<Vector3f> positions(n), normals(n);
@@ -84,15 +84,15 @@ protected:
             for (uint32_t v = 0; v < n; ++v)
                 positions[v] = PositionOf(v), normals[v] = NormalOf(v), tangents[v] = TangentOf(v), colors[v] = ColorOf(v);
             mesh->SetVertices(positions.data(), n);
-            if (spec.normals)
+            if (desc.normals)
                 mesh->SetNormals(normals.data(), n);
-            if (spec.tangents)
+            if (desc.tangents)
                 mesh->SetTangents(tangents.data(), n);
-            if (spec.colors)
+            if (desc.colors)
                 mesh->SetColors(colors.data(), n);
-            for (int c = 0; c < int(spec.uvDimensions.size()); ++c)
+            for (int c = 0; c < int(desc.uvDimensions.size()); ++c)
             {
-                const int dimension = spec.uvDimensions[c];
+                const int dimension = desc.uvDimensions[c];
                 std::vector<float> uv(size_t(n) * size_t(std::max(dimension, 1)));
                 for (uint32_t v = 0; v < n; ++v)
                     for (int k = 0; k < dimension; ++k)
@@ -101,7 +101,7 @@ protected:
                     mesh->SetUv(c, uv.data(), dimension, n);
             }
         }
-        const std::vector<uint16_t> indices = spec.indices.empty() ? QuadIndices(n) : spec.indices;
+        const std::vector<uint16_t> indices = desc.indices.empty() ? QuadIndices(n) : desc.indices;
         SharedMeshData& data = mesh->GetWritableSharedMeshData();
         data.m_IndexBuffer.clear();
         data.m_SubMeshes.clear();
@@ -255,10 +255,10 @@ TEST_F(MeshParticles, VertexFormatFollowsTheMeshes)
 {
     struct Case
     {
-        std::vector<MeshSpec> meshes;
+        std::vector<MeshDesc> meshes;
         uint32_t normalTangentMask, texCoordCount, channelMask, stride;
     };
-    MeshSpec plain, lit, full, wide, tangentsOnly, twoChannels, oneChannel;
+    MeshDesc plain, lit, full, wide, tangentsOnly, twoChannels, oneChannel;
     lit.normals = true, lit.uvDimensions = {2};
     full.normals = full.tangents = true, full.uvDimensions = {2};
     wide.uvDimensions = {3};
@@ -280,8 +280,8 @@ TEST_F(MeshParticles, VertexFormatFollowsTheMeshes)
         ParticleSystem* system = MakeSystem();
         Fill(*system, 40);
         std::vector<Mesh*> meshes;
-        for (const MeshSpec& spec : c.meshes)
-            meshes.push_back(MakeParticleMesh(spec));
+        for (const MeshDesc& desc : c.meshes)
+            meshes.push_back(MakeParticleMesh(desc));
         ParticleSystemRenderer* r = MeshRenderer(*system, meshes);
         Schedule({r}, *NewCamera(true));
         const ParticleSystemTempMeshData& d = r->GetMeshData();
@@ -324,7 +324,7 @@ TEST_F(MeshParticles, SortedParticlesWithSeveralMeshesDrawTheBatchesTheJobWrote)
     Rand rand(5);
     for (size_t i = 0; i < p.array_size(); ++i)
         p.position[i].z = rand.GetFloat() * 10.0f, p.randomSeed[i] = rand.Get();
-    MeshSpec big;
+    MeshDesc big;
     big.vertexCount = 40;
     ParticleSystemRenderer* r = MeshRenderer(*system, {MakeParticleMesh({}), MakeParticleMesh(big)},
                                              kParticleSortByDistance);
@@ -358,7 +358,7 @@ TEST_F(MeshParticles, MeshesWithoutVerticesMeshesAtTheBatchLimitAndIndicesPastTh
     {
         ParticleSystem* system = MakeSystem();
         Fill(*system, 5);
-        MeshSpec empty;
+        MeshDesc empty;
         empty.vertexCount = 0;
         ParticleSystemRenderer* none = MeshRenderer(*system, {MakeParticleMesh(empty)});
         Schedule({none}, *NewCamera(true));
@@ -375,7 +375,7 @@ TEST_F(MeshParticles, MeshesWithoutVerticesMeshesAtTheBatchLimitAndIndicesPastTh
     {
         ParticleSystem* system = MakeSystem();
         Fill(*system, 3);
-        MeshSpec huge;
+        MeshDesc huge;
         huge.vertexCount = 40000;
         huge.indices = {0, 39999, 20000, 1, 2, 3};
         ParticleSystemRenderer* r = MeshRenderer(*system, {MakeParticleMesh(huge)});
@@ -398,7 +398,7 @@ TEST_F(MeshParticles, MeshesWithoutVerticesMeshesAtTheBatchLimitAndIndicesPastTh
     {
         ParticleSystem* system = MakeSystem();
         Fill(*system, 2);
-        MeshSpec bad;
+        MeshDesc bad;
         bad.vertexCount = 4;
         bad.indices = {0, 1, 2, 0, 2, 9, 3};
         ParticleSystemRenderer* r = MeshRenderer(*system, {MakeParticleMesh(bad)});
@@ -416,7 +416,7 @@ TEST_F(MeshParticles, ColoursTintAndThePivotMovesAlongTheMeshZBeforeTheRotation)
     ParticleSystemParticles& p = system->GetParticles();
     p.position[0] = Vector3f(1, 2, 3);
     p.color[0] = ColorRGBA32(10, 20, 30, 40);
-    MeshSpec coloured;
+    MeshDesc coloured;
     coloured.colors = true;
     Mesh* white = MakeParticleMesh({});
     Mesh* tinted = MakeParticleMesh(coloured);
@@ -515,11 +515,11 @@ TEST_F(MeshParticles, ParticleMatricesTurnByTheAxisOrThe3DRotationAndScaleBySize
 
 TEST_F(MeshParticles, AllSixVertexWritersMatchAScalarReference)
 {
-    MeshSpec spec;
-    spec.vertexCount = 8;
-    spec.normals = spec.tangents = spec.colors = true;
-    spec.uvDimensions = {3, 2};
-    Mesh* mesh = MakeParticleMesh(spec);
+    MeshDesc desc;
+    desc.vertexCount = 8;
+    desc.normals = desc.tangents = desc.colors = true;
+    desc.uvDimensions = {3, 2};
+    Mesh* mesh = MakeParticleMesh(desc);
     const ParticleMeshSource source(mesh->GetSharedMeshData());
     const StrideIterator<ColorRGBA32> stored = mesh->GetVertexData().MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
     VertexChannelsLayout layout = VertexLayouts::kVertexChannelsDefault;
@@ -621,11 +621,11 @@ TEST_F(MeshParticles, AllSixVertexWritersMatchAScalarReference)
 TEST_F(MeshParticles, ChannelsInOtherFormatsAreReadConverted)
 {
     // The same mesh with byte normals, float colours and two-component positions padded to four.
-    MeshSpec spec;
-    spec.vertexCount = 8;
-    spec.normals = spec.colors = true;
-    spec.uvDimensions = {2};
-    Mesh* mesh = MakeParticleMesh(spec);
+    MeshDesc desc;
+    desc.vertexCount = 8;
+    desc.normals = desc.colors = true;
+    desc.uvDimensions = {2};
+    Mesh* mesh = MakeParticleMesh(desc);
     const VertexData& floats = mesh->GetVertexData();
     const uint32_t channels = floats.GetChannelMask();
     VertexChannelsLayout layout = VertexLayouts::kVertexChannelsDefault;
@@ -726,7 +726,7 @@ protected:
 
 TEST_F(MeshParticlesThreaded, JobsOnWorkersWriteWhatTheLoopWritesBesideBillboards)
 {
-    MeshSpec lit;
+    MeshDesc lit;
     lit.normals = lit.tangents = true;
     lit.uvDimensions = {2};
     std::vector<ParticleSystem*> systems;
