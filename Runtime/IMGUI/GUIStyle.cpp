@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
 static_assert(sizeof(RectOffset) == 16, "a rectangle offset is four 32-bit integers, as a script RectOffset's block");
 
