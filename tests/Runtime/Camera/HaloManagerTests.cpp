@@ -106,7 +106,8 @@ protected:
     std::vector<std::string> DrawArgs() const
     {
         std::vector<std::string> out;
-        for (const GfxCall& call : device->Log().Filter({"DrawBuffers"}).Calls())
+        const auto draws = device->Log().Filter({"DrawBuffers"}); // held: a loop over a temporary's calls would read freed records
+        for (const GfxCall& call : draws.Calls())
             out.push_back(call.args);
         return out;
     }
