@@ -58,6 +58,55 @@ inline std::string ColorShaderText(const std::string& name, const std::string& s
     return GLESShaderText(name, properties, state, kColorShaderBinds, ColorProgramText(), ColorProgramText300());
 }
 
+// A texture tinted by the vertex colour (`_MainTex` times the colour, coordinates from channel 0).
+inline const char kTexturedColorShaderBinds[] =
+    "Bind \"vertex\" vertex Bind \"color\" color Bind \"texcoord\" texcoord0 \"\"";
+inline const char* TexturedColorProgramText()
+{
+    return "#ifdef VERTEX\n"
+           "attribute vec4 _glesVertex;\n"
+           "attribute vec4 _glesColor;\n"
+           "attribute vec4 _glesMultiTexCoord0;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "varying lowp vec4 v_color;\n"
+           "varying highp vec2 v_uv;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; "
+           "v_uv = _glesMultiTexCoord0.xy; }\n"
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "uniform sampler2D _MainTex;\n"
+           "varying lowp vec4 v_color;\n"
+           "varying highp vec2 v_uv;\n"
+           "void main() { gl_FragData[0] = texture2D(_MainTex, v_uv) * v_color; }\n"
+           "#endif\n";
+}
+inline const char* TexturedColorProgramText300()
+{
+    return "#version 300 es\n"
+           "#ifdef VERTEX\n"
+           "in vec4 _glesVertex;\n"
+           "in vec4 _glesColor;\n"
+           "in vec4 _glesMultiTexCoord0;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "out lowp vec4 v_color;\n"
+           "out highp vec2 v_uv;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; "
+           "v_uv = _glesMultiTexCoord0.xy; }\n"
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "uniform sampler2D _MainTex;\n"
+           "in lowp vec4 v_color;\n"
+           "in highp vec2 v_uv;\n"
+           "layout(location = 0) out lowp vec4 _glesFragData;\n"
+           "void main() { _glesFragData = texture(_MainTex, v_uv) * v_color; }\n"
+           "#endif\n";
+}
+inline std::string TexturedColorShaderText(const std::string& name, const std::string& state)
+{
+    return GLESShaderText(name, "_MainTex (\"Texture\", 2D) = \"white\" {}", state, kTexturedColorShaderBinds,
+                          TexturedColorProgramText(), TexturedColorProgramText300());
+}
+
 template <class Base>
 class GLESGoldenFixture : public Base
 {

@@ -23,54 +23,9 @@ namespace
 constexpr const char kSpriteGoldenDir[] = "tests/Runtime/Graphics/Mesh/golden";
 constexpr int kSpriteGoldenTolerance = 2;
 
-const char* SpriteProgram100()
-{
-    return "#ifdef VERTEX\n"
-           "attribute vec4 _glesVertex;\n"
-           "attribute vec4 _glesColor;\n"
-           "attribute vec4 _glesMultiTexCoord0;\n"
-           "uniform highp mat4 glstate_matrix_mvp;\n"
-           "varying lowp vec4 v_color;\n"
-           "varying highp vec2 v_uv;\n"
-           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; "
-           "v_uv = _glesMultiTexCoord0.xy; }\n"
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "uniform sampler2D _MainTex;\n"
-           "varying lowp vec4 v_color;\n"
-           "varying highp vec2 v_uv;\n"
-           "void main() { gl_FragData[0] = texture2D(_MainTex, v_uv) * v_color; }\n"
-           "#endif\n";
-}
-
-const char* SpriteProgram300()
-{
-    return "#version 300 es\n"
-           "#ifdef VERTEX\n"
-           "in vec4 _glesVertex;\n"
-           "in vec4 _glesColor;\n"
-           "in vec4 _glesMultiTexCoord0;\n"
-           "uniform highp mat4 glstate_matrix_mvp;\n"
-           "out lowp vec4 v_color;\n"
-           "out highp vec2 v_uv;\n"
-           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; "
-           "v_uv = _glesMultiTexCoord0.xy; }\n"
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "uniform sampler2D _MainTex;\n"
-           "in lowp vec4 v_color;\n"
-           "in highp vec2 v_uv;\n"
-           "layout(location = 0) out lowp vec4 _glesFragData;\n"
-           "void main() { _glesFragData = texture(_MainTex, v_uv) * v_color; }\n"
-           "#endif\n";
-}
-
 std::string SpriteShaderText()
 {
-    return glestest::GLESShaderText("Test/SpriteTexture", "_MainTex (\"Texture\", 2D) = \"white\" {}",
-                                    "Cull Off ZTest Always ZWrite Off",
-                                    "Bind \"vertex\" vertex Bind \"color\" color Bind \"texcoord\" texcoord0 \"\"",
-                                    SpriteProgram100(), SpriteProgram300());
+    return glestest::TexturedColorShaderText("Test/SpriteTexture", "Cull Off ZTest Always ZWrite Off");
 }
 
 // The atlas cells: red, green, blue, grey; each cell's left quarter and its top eighth are white,
