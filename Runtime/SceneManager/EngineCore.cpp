@@ -20,6 +20,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
@@ -296,6 +297,7 @@ bool EngineCore::InitializeEngineGraphics(bool)
     // Cameras render through the render loop dispatch from now on.
     InstallRenderLoopHooks();
     InstallForwardShaderRenderLoop();
+    InstallDeferredRenderLoop();
     // Realtime reflection probes draw through the probe camera and the GPU convolution.
     InstallProbeRendererHooks();
     InstallReplacementRenderLoop();

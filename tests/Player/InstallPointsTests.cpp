@@ -160,6 +160,7 @@ const Point kPoints[] = {
     {"InstallGpuProgramEntryReader", kStartup, "Runtime/Shaders/Shader.cpp"},
     {"InstallRenderLoopHooks", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallForwardShaderRenderLoop", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
+    {"InstallDeferredRenderLoop", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallReplacementRenderLoop", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallProbeRendererHooks", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallHaloManager", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
