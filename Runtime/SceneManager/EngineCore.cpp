@@ -22,6 +22,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -298,6 +299,7 @@ bool EngineCore::InitializeEngineGraphics(bool)
     InstallRenderLoopHooks();
     InstallForwardShaderRenderLoop();
     InstallDeferredRenderLoop();
+    InstallPrePassRenderLoop();
     // Realtime reflection probes draw through the probe camera and the GPU convolution.
     InstallProbeRendererHooks();
     InstallReplacementRenderLoop();

@@ -161,6 +161,7 @@ const Point kPoints[] = {
     {"InstallRenderLoopHooks", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallForwardShaderRenderLoop", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallDeferredRenderLoop", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
+    {"InstallPrePassRenderLoop", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallReplacementRenderLoop", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallProbeRendererHooks", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
     {"InstallHaloManager", kStartup, "Runtime/SceneManager/EngineCore.cpp"},

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DeferredUtils.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
@@ -665,4 +666,213 @@ TEST_F(DeferredLoopTest, ReflectionsTargetOrItsWarning)
     for (const std::string& m : Messages())
         warned = warned || m.find("Failed to create RenderTexture with format 8") != std::string::npos;
     EXPECT_TRUE(warned);
+}
+
+// [SECTION] The light pre-pass
+
+TEST(PrePassSort, TheHigherUnsignedPriorityFirstWhenAllElseIsEqual)
+{
+    const RenderPrePassObjectSorter sorter{true};
+    RenderObjectData a{}, b{};
+    a.distanceSortPriority = 5;
+    b.distanceSortPriority = 1;
+    EXPECT_TRUE(sorter(a, b));
+    EXPECT_FALSE(sorter(b, a));
+    a.distanceSortPriority = -1;
+    b.distanceSortPriority = 100;
+    EXPECT_TRUE(sorter(a, b)) << "-1 counts as the highest";
+    a.distance = 2.0f;
+    b.distance = 1.0f;
+    EXPECT_TRUE(sorter(b, a)) << "the coarse distance decides first";
+}
+
+class PrePassLoopTest : public DeferredLoopTest
+{
+protected:
+    PrePassLoopTest()
+    {
+        prePassLight = Baked("Hidden/Test-PrePassLight", {{"", ""}});
+        graphics->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader = PPtr<Shader>(prePassLight);
+        prePass = Baked("Test/PrePass", {{"PrePassBase", "PrePassFinal"}});
+        finalOnly = Baked("Test/PrePassFinalOnly", {{"PrePassFinal"}});
+        builtintex::GenerateBuiltinTextures();
+    }
+    ~PrePassLoopTest() override { builtintex::CleanupBuiltinTextures(); }
+    void RunPrePass()
+    {
+        remaining.clear();
+        DoPrePassRenderLoop(loop->m_Context, objects, remaining, depthRT, depthNormalsRT, lights, depthWasCopied);
+    }
+    TextureID LightBufferSampled() const
+    {
+        const ShaderPropertySheet& sheet = g_SharedPassContext.properties;
+        const int offset = sheet.FindPropertyOffset(Vistrel::FastPropertyName("_LightBuffer"), ShaderPropertySheet::kTexture);
+        return offset >= 0 ? sheet.GetTexturePropertyAt(offset)->texEnv.textureID : -1;
+    }
+    Shader* prePassLight = nullptr;
+    Shader* prePass = nullptr;
+    Shader* finalOnly = nullptr;
+};
+
+TEST_F(PrePassLoopTest, BasePassNormalsStencilAndWhatGoesForward)
+{
+    DrawnRenderer& near = Drawn(Vector3f(0, 0, -5));
+    DrawnRenderer& beyond = Drawn(Vector3f(0, 0, -40));
+    DrawnRenderer& forward = Drawn(Vector3f(0, 0, -6));
+    DrawnRenderer& final = Drawn(Vector3f(0, 0, -7));
+    forward.SetReceiveShadows(true);
+    Show({{&near, MakeMaterial(prePass)},
+          {&beyond, MakeMaterial(prePass)},
+          {&forward, MakeMaterial(forwardOnly)},
+          {&final, MakeMaterial(finalOnly)}});
+    device->Log().Clear();
+    RunPrePass();
+    ASSERT_NE(loop->m_TempBuffers[7], nullptr);
+    EXPECT_EQ(loop->m_TempBuffers[7]->GetName(), std::string("Deferred NormalsSpec"));
+    EXPECT_EQ(depthRT, loop->m_TempBuffers[7]);
+    EXPECT_FALSE(depthWasCopied);
+    ASSERT_EQ(remaining.size(), 1u);
+    EXPECT_EQ(remaining[0].visibleNode->renderer, &forward);
+    // Base pass: the two with "PREPASSBASE"; final pass: those and the final-only one.
+    const std::vector<const BaseRenderer*>& draws = Draws();
+    ASSERT_EQ(draws.size(), 5u);
+    EXPECT_NE(draws[0], &final);
+    EXPECT_NE(draws[1], &final);
+    EXPECT_EQ(std::count(draws.begin(), draws.end(), &final), 1) << "its final passes still draw";
+    EXPECT_EQ(std::count(draws.begin(), draws.end(), &near), 2);
+    const std::vector<int> refs = StencilRefs();
+    EXPECT_NE(std::find(refs.begin(), refs.end(), 0xC0), refs.end());
+    EXPECT_NE(std::find(refs.begin(), refs.end(), 0xE0), refs.end()) << "the far one";
+    EXPECT_EQ(device->Log().Filter({"Clear"}).Lines().at(0).rfind("Clear(7, ", 0), 0u);
+    const std::vector<int> expected = {4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(Events(), expected);
+
+    camera->SetClearFlags(4);
+    ForgetTargets();
+    device->Log().Clear();
+    RunPrePass();
+    EXPECT_EQ(device->Log().Filter({"Clear"}).Lines().at(0).rfind("Clear(1, ", 0), 0u) << "only the normals colour";
+}
+
+TEST_F(PrePassLoopTest, TheLightBufferComesWithTheFirstLightOrAStandInOrNotAtAll)
+{
+    Show({{&Drawn(Vector3f(0, 0, -5)), MakeMaterial(prePass)}});
+    RunPrePass();
+    ASSERT_NE(loop->m_TempBuffers[8], nullptr) << "no light: the stand-in";
+    EXPECT_EQ(loop->m_TempBuffers[8]->GetName(), std::string("Fake Light Buffer"));
+    EXPECT_EQ(loop->m_TempBuffers[8]->GetWidth(), 16);
+    EXPECT_EQ(LightBufferSampled(), loop->m_TempBuffers[8]->GetTextureID());
+
+    ForgetTargets();
+    lightrig::LightDesc sun;
+    sun.type = kLightDirectional;
+    lightrig::AddActiveLight(lights, sun).screenRect = Rectf(0, 0, 1, 1);
+    lights.hasMainLight = true;
+    for (bool hdr : {false, true})
+    {
+        camera->SetUsingHDRForRender(hdr);
+        device->Log().Clear();
+        RunPrePass();
+        ASSERT_NE(loop->m_TempBuffers[8], nullptr);
+        EXPECT_EQ(loop->m_TempBuffers[8]->GetName(), std::string("Light Buffer"));
+        EXPECT_GT(loop->m_TempBuffers[8]->GetWidth(), 16);
+        EXPECT_EQ(device->Log().Count(hdr ? "Clear(1, (0, 0, 0, 0), 1, 0)" : "Clear(1, (1, 1, 1, 1), 1, 0)"), 0u);
+        const std::vector<std::string> clears = device->Log().Filter({"Clear"}).Lines();
+        EXPECT_NE(std::find(clears.begin(), clears.end(),
+                            hdr ? std::string("Clear(1, (0, 0, 0, 0), 1, 0)") : std::string("Clear(1, (1, 1, 1, 1), 1, 0)")),
+                  clears.end())
+            << (hdr ? "HDR: black" : "LDR: white");
+        ForgetTargets();
+    }
+
+    // Without the light material no buffer exists and the final pass samples a stand-in colour.
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader = PPtr<Shader>();
+    for (bool hdr : {false, true})
+    {
+        camera->SetUsingHDRForRender(hdr);
+        RunPrePass();
+        EXPECT_EQ(loop->m_TempBuffers[8], nullptr);
+        EXPECT_EQ(LightBufferSampled(), hdr ? builtintex::GetBlackTexture()->GetTextureID()
+                                            : builtintex::GetWhiteTexture()->GetTextureID());
+        ForgetTargets();
+    }
+}
+
+TEST_F(PrePassLoopTest, ES2TakesItsDepthFromTheDepthOnlyBasePass)
+{
+    Show({{&Drawn(Vector3f(0, 0, -5)), MakeMaterial(prePass)}});
+    RecordingGfxDeviceOptions options;
+    options.renderer = kGfxRendererGLES2;
+    RecordingGfxDevice* es2 = new RecordingGfxDevice(options);
+    RecordingGfxDevice* recording = device;
+    target->Release();
+    SetGfxDevice(es2);
+    target->Create();
+    RunPrePass();
+    ASSERT_NE(depthRT, nullptr);
+    EXPECT_EQ(depthRT, loop->m_TempBuffers[6]);
+    EXPECT_EQ(depthRT->GetName(), std::string("Deferred BasePassDepth"));
+    EXPECT_TRUE(depthWasCopied);
+    RenderTexture::SetActive(nullptr);
+    ForgetTargets();
+    target->Release();
+    SetGfxDevice(recording);
+    delete es2;
+    target->Create();
+}
+
+TEST_F(PrePassLoopTest, APoolWithoutTargetsSendsEveryObjectForward)
+{
+    Show({{&Drawn(Vector3f(0, 0, -5)), MakeMaterial(prePass)}, {&Drawn(Vector3f(0, 0, -6)), MakeMaterial(forwardOnly)}});
+    device->Options().configValid = [](unsigned, unsigned, RenderTextureFormat format, DepthBufferFormat) {
+        return format != kRTFormatARGB32; // no colour target at any size
+    };
+    RunPrePass();
+    EXPECT_EQ(remaining.size(), 2u);
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(depthRT, nullptr);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
+    EXPECT_TRUE(g_SharedPassContext.applyStencil);
+
+    // The normals target made, but no light buffer: what was drawn stays out of the target, all go forward.
+    lightrig::LightDesc sun;
+    sun.type = kLightDirectional;
+    lightrig::AddActiveLight(lights, sun).screenRect = Rectf(0, 0, 1, 1);
+    lights.hasMainLight = true;
+    int made = 0;
+    static int* s_Made = nullptr;
+    s_Made = &made;
+    device->Options().configValid = [](unsigned, unsigned, RenderTextureFormat format, DepthBufferFormat) {
+        return format != kRTFormatARGB32 || (*s_Made)++ == 0; // the normals target only
+    };
+    Draws().clear();
+    RunPrePass();
+    EXPECT_EQ(remaining.size(), 2u);
+    EXPECT_EQ(loop->m_TempBuffers[8], nullptr);
+}
+
+TEST_F(PrePassLoopTest, ACachedMapIsUsedBeforeTheJob)
+{
+    lightrig::LightDesc spot;
+    spot.type = kLightSpot;
+    spot.shadowType = kShadowHard;
+    ActiveLight& light = lightrig::AddActiveLight(lights, spot);
+    RenderTexture* map = GetRenderBufferManager().GetTempBuffer(32, 32, kDepthFormat16, kRTFormatDepth, 0, 1, 1);
+    ASSERT_NE(map, nullptr);
+    ShadowCachingData cached;
+    cached.shadowMap = map;
+    LightingContext context;
+    context.light = &light;
+    context.cachedData = &cached;
+    // Never read: a job header that is used would be seen at once.
+    context.jobHeader = reinterpret_cast<ShadowMapJobHeader*>(alignof(ShadowMapJobHeader));
+    const DeviceStencilState* off = CreateStencilOffState(*device);
+    EXPECT_EQ(SetupLightShadows(loop->m_Context, context, QualitySettings::kShadowsAll, false, nullptr, off,
+                                g_SharedPassContext),
+              nullptr)
+        << "a cached map stays in the cache";
+    EXPECT_EQ(g_SharedPassContext.properties.FindPropertyOffset(Vistrel::FastPropertyName("_ShadowMapTexture"),
+                                                               ShaderPropertySheet::kTexture),
+              -1)
+        << "set on the light material, not the pass context";
 }
