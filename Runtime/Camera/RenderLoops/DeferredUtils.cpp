@@ -39,8 +39,12 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -166,13 +170,122 @@ void CleanupActiveLightsContext(ActiveLightingContext& context)
 
 // [SECTION] Light volumes
 
+namespace
+{
+// Triangles wound outward (seen from outside, counter-clockwise) around the centre.
+void AddOutwardTriangle(std::vector<uint16_t>& indices, const std::vector<Vector3f>& points, uint16_t a, uint16_t b,
+                        uint16_t c, const Vector3f& centre)
+{
+    const Vector3f n = Cross(points[b] - points[a], points[c] - points[a]);
+    const Vector3f mid = (points[a] + points[b] + points[c]) * (1.0f / 3.0f) - centre;
+    if (Dot(n, mid) < 0.0f)
+        std::swap(b, c);
+    indices.insert(indices.end(), {a, b, c});
+}
+
+// A closed volume enclosing the unit sphere (the spheres) or the unit cone's pyramid.
+void BuildLightVolume(int which, std::vector<Vector3f>& points, std::vector<uint16_t>& indices)
+{
+    if (which == 2)
+    {
+        points = {Vector3f(0, 0, 0), Vector3f(-1, -1, 1), Vector3f(1, -1, 1), Vector3f(1, 1, 1), Vector3f(-1, 1, 1)};
+        const Vector3f centre(0, 0, 0.75f);
+        const uint16_t faces[6][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}, {1, 2, 3}, {1, 3, 4}};
+        for (const auto& f : faces)
+            AddOutwardTriangle(indices, points, f[0], f[1], f[2], centre);
+        return;
+    }
+    const float t = 1.6180340f;
+    points = {Vector3f(-1, t, 0), Vector3f(1, t, 0),   Vector3f(-1, -t, 0), Vector3f(1, -t, 0),
+              Vector3f(0, -1, t), Vector3f(0, 1, t),   Vector3f(0, -1, -t), Vector3f(0, 1, -t),
+              Vector3f(t, 0, -1), Vector3f(t, 0, 1),   Vector3f(-t, 0, -1), Vector3f(-t, 0, 1)};
+    std::vector<std::array<uint16_t, 3>> faces = {
+        {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    for (Vector3f& p : points)
+        p = Normalize(p);
+    if (which == 1)
+    {
+        std::vector<std::array<uint16_t, 3>> finer;
+        std::map<std::pair<uint16_t, uint16_t>, uint16_t> middles;
+        auto middle = [&](uint16_t a, uint16_t b) {
+            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            auto it = middles.find(key);
+            if (it != middles.end())
+                return it->second;
+            points.push_back(Normalize(points[a] + points[b]));
+            const uint16_t index = uint16_t(points.size() - 1);
+            middles[key] = index;
+            return index;
+        };
+        for (const auto& f : faces)
+        {
+            const uint16_t ab = middle(f[0], f[1]), bc = middle(f[1], f[2]), ca = middle(f[2], f[0]);
+            finer.push_back({f[0], ab, ca});
+            finer.push_back({f[1], bc, ab});
+            finer.push_back({f[2], ca, bc});
+            finer.push_back({ab, bc, ca});
+        }
+        faces = finer;
+    }
+    // Scaled so that every face plane lies at least one unit out.
+    float nearest = 1.0f;
+    for (const auto& f : faces)
+    {
+        const Vector3f n = Normalize(Cross(points[f[1]] - points[f[0]], points[f[2]] - points[f[0]]));
+        nearest = std::min(nearest, std::fabs(Dot(n, points[f[0]])));
+    }
+    for (Vector3f& p : points)
+        p = p * (1.0f / nearest);
+    for (const auto& f : faces)
+        AddOutwardTriangle(indices, points, f[0], f[1], f[2], Vector3f(0, 0, 0));
+}
+
+// The volume made here when the built-in resource is not there (the resources file holds no
+// primitive meshes).
+Mesh* MakeLightVolumeMesh(int which)
+{
+    std::vector<Vector3f> points;
+    std::vector<uint16_t> indices;
+    BuildLightVolume(which, points, indices);
+    Mesh* mesh = ProduceObject<Mesh>();
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetName(kLightMeshNames[which]);
+    mesh->SetHideFlags(61);
+    mesh->ResizeVertices(unsigned(points.size()), 1u << kShaderChannelVertex);
+    StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    for (size_t i = 0; i < points.size(); ++i)
+        p[int(i)] = points[i];
+    SharedMeshData& data = mesh->GetWritableSharedMeshData();
+    data.m_IndexBuffer.clear();
+    data.m_SubMeshes.clear();
+    data.m_IndexBuffer.resize_initialized(indices.size() * 2, 0);
+    std::memcpy(data.m_IndexBuffer.data(), indices.data(), indices.size() * 2);
+    SubMesh sub;
+    sub.firstByte = 0;
+    sub.indexCount = uint32_t(indices.size());
+    sub.vertexCount = uint32_t(points.size());
+    data.m_SubMeshes.push_back(sub);
+    mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+} // namespace
+
 void InitLightMeshes()
 {
     for (int i = 0; i < 3; ++i)
     {
         if (s_LightMeshes[i].Resolve() != nullptr)
             continue;
-        Object* mesh = GetBuiltinResourceManager().GetResource(kMeshClassID, kLightMeshNames[i]);
+        BuiltinResourceManager& resources = GetBuiltinResourceManager();
+        Object* mesh = resources.GetResourceInstanceID(kMeshClassID, kLightMeshNames[i]) != 0
+                           ? resources.GetResource(kMeshClassID, kLightMeshNames[i])
+                           : nullptr;
+        if (mesh == nullptr)
+            mesh = MakeLightVolumeMesh(i);
         s_LightMeshes[i].SetInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0);
     }
 }

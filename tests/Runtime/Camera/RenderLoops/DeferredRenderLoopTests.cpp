@@ -622,6 +622,7 @@ TEST_F(DeferredLightTest, VolumesInsideAreMarkedAndOnesCrossingTheNearPlaneDrawT
     EXPECT_EQ(Has("CreateStencilState", "read 255 write 16 front 8/0/0/5"), 1u) << "marked with function always";
     EXPECT_EQ(Has("CreateStencilState", "read 144 write 16 front 3/1/1/1"), 1u) << "the pass reads and clears the mark";
     EXPECT_EQ(Has("SetStencilState", ", 144"), 1u);
+    EXPECT_GE(device->Log().Count("DrawBuffers"), 1u) << "the pyramid lit";
 
     inside.cullingMask = ~(1u << 5);
     Draw(inside, LightingLayers(1u << 5));
