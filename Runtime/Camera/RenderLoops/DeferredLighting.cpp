@@ -135,10 +135,7 @@ void DeferredRenderLoop::RenderLighting(ActiveLightingContext& lighting, RenderT
     const int shadowQuality = GetCurrentQualityLevel().shadows;
     InitLightMeshes();
     if (gbuffer[2] != nullptr)
-    {
-        gbuffer[2]->SetGlobalProperty(Vistrel::FastPropertyName("_CameraNormalsTexture"), passContext);
-        gbuffer[2]->SetGlobalProperty(Vistrel::FastPropertyName("_LastCameraNormalsTexture"), passContext);
-    }
+        SetCameraNormalsTextures(gbuffer[2], passContext);
     SetAndRestoreWireframeMode wireframe;
     device.SetWireframe(false);
     device.SetBackfaceMode(false);
@@ -148,12 +145,11 @@ void DeferredRenderLoop::RenderLighting(ActiveLightingContext& lighting, RenderT
         device.SetWorldMatrix(Matrix4x4f::identity);
         if (!context->camera->ExecuteCameraEvent(kRenderCameraEventBeforeLighting) || !Survived())
             return;
-        for (int i = 0; i < lighting.numLights; ++i)
-            RenderLightDeferred(*context, lighting.lights[i], shadowQuality, gbuffer[3], target, stencilOff, saved,
-                                fade, layers, hasForwardShadowReceivers, *material, passContext);
-        if (lighting.mainLight.light != nullptr)
-            RenderLightDeferred(*context, lighting.mainLight, shadowQuality, gbuffer[3], target, stencilOff, saved,
-                                fade, layers, hasForwardShadowReceivers, *material, passContext);
+        ForEachLightingContext(lighting, [&](const LightingContext& light) {
+            RenderLightDeferred(*context, light, shadowQuality, gbuffer[3], target, stencilOff, saved, fade, layers,
+                                hasForwardShadowReceivers, *material, passContext);
+            return true;
+        });
         SetNoShadowsKeywords(passContext);
         device.SetStencilState(stencilOff, 0);
         if (!context->camera->ExecuteCameraEvent(kRenderCameraEventAfterLighting))

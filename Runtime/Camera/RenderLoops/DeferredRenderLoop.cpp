@@ -183,20 +183,19 @@ bool DeferredRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLaye
     BatchRenderer batch(stats);
     SHConstantCache shCache(batch, stats);
     LightmapSTCache lightmapSTCache(batch, stats);
-    [[maybe_unused]] ReflectionProbeCache reflectionCache(stats, batch);
-    ReflectionSample currentSample;
+    ReflectionProbeCache reflectionCache(stats, batch);
+    ReflectionSample initialSample = GetDefaultReflectionSample();
     if (useReflections)
     {
-        const Vector4f decode(1.0f, 1.0f, 0.0f, 0.0f);
-        for (ReflectionProbeSampleEntry& entry : currentSample.probes)
+        // The probes come with the reflections pass: the objects reflect black.
+        initialSample = ReflectionSample();
+        for (ReflectionProbeSampleEntry& entry : initialSample.probes)
         {
             entry.textureID = builtintex::GetBlackCubeTextureID();
-            entry.hdrDecode = decode;
+            entry.hdrDecode = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
         }
     }
-    else
-        currentSample = GetDefaultReflectionSample();
-    SetReflections(batch, currentSample);
+    reflectionCache.Apply(initialSample);
 
     // 7-8.
     remaining.reserve(objects->size() / 16);
@@ -208,8 +207,6 @@ bool DeferredRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLaye
     const RenderSettings* renderSettings = GetRenderSettingsPtr();
     const SphericalHarmonicsL2 ambient =
         renderSettings != nullptr ? renderSettings->GetFinalAmbientProbe() : SphericalHarmonicsL2();
-    SphericalHarmonicsL2 currentSH;
-    bool haveSH = false;
     BasicShaderRenderState previous;
     int lastPass = -1;
     uint32_t lastRef = 0xFFFFFFFFu;
@@ -233,8 +230,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLaye
         {
             if (receives)
             {
-                receiverBounds.Encapsulate(bounds.GetMin());
-                receiverBounds.Encapsulate(bounds.GetMax());
+                AddReceiverBounds(receiverBounds, bounds);
                 hasForwardShadowReceivers = true;
             }
             remaining.push_back(object);
@@ -243,35 +239,18 @@ bool DeferredRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLaye
         const bool usesProbes = IsUsingLightProbesForRendering(renderer, tetrahedra, baked);
         BasicShaderRenderState state;
         state.Init(object);
-        bool forcePass = false;
-        if (state.IsDifferent(previous))
-        {
-            batch.Flush();
-            previous = state;
-            SetupLODFade(device, passContext, state.lodFade);
-            SetupOddNegativeScale(device, object.mirrored != 0);
-            forcePass = true;
-        }
-        else if (ShaderDisablesBatching(object.shader, state.lodFade))
+        bool forcePass = TakeRenderStateIfDifferent(previous, state, object.mirrored != 0, batch, passContext);
+        if (!forcePass && ShaderDisablesBatching(object.shader, state.lodFade))
             batch.Flush();
         lightmapSTCache.Apply(*renderer, object.staticBatchIndex);
         SphericalHarmonicsL2 sh;
         GetAmbientAndLightProbeSHConstants(*node, ambient, usesProbes, sh);
-        if (!haveSH || std::memcmp(&sh, &currentSH, sizeof(sh)) != 0)
-        {
-            currentSH = sh;
-            haveSH = true;
-            SetSHConstants(batch, sh);
-        }
+        shCache.Apply(sh);
         if (!useReflections)
         {
             ReflectionSample sample;
             GetReflectionSample(renderer, bounds, GetDefaultReflectionSample(), &sample);
-            if (std::memcmp(&sample, &currentSample, sizeof(sample)) != 0)
-            {
-                currentSample = sample;
-                SetReflections(batch, sample);
-            }
+            reflectionCache.Apply(sample);
         }
         const int layer = renderer->GetLayer();
         const int layerBit = layer >= 0 && layer < 32 ? layers.layerToStencilBit[layer] : -1;
@@ -294,8 +273,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLaye
             }
             if (receives)
             {
-                receiverBounds.Encapsulate(bounds.GetMin());
-                receiverBounds.Encapsulate(bounds.GetMax());
+                AddReceiverBounds(receiverBounds, bounds);
             }
             if (channels != nullptr)
                 batch.Add(renderer, node->transformInfo, object.subsetIndex, channels);
@@ -354,14 +332,8 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     SortObjectsOnJob(sortFence, sortJob);
 
     // 4-10 while the sort runs.
-    static const int fadeCenter = FindBuiltinVector("korvo_ShadowFadeCenterAndType");
     static const int lightmapFade = FindBuiltinVector("korvo_LightmapFade");
-    Vector4f centre, fade;
-    float shadowDistance = 0.0f, shadowRange = 0.0f;
-    CalculateLightShadowCenterAndType(camera, centre, shadowDistance, shadowRange);
-    CalculateLightShadowFade(camera, 1.0f, shadowDistance, shadowRange, fade);
-    SetBuiltinVector(fadeCenter, centre);
-    SetDeferredAmbient();
+    const Vector4f fade = SetupDeferredShadowFadeAndAmbient(camera);
     RenderTexture* target = camera.GetCurrentTargetTexture();
     if (target != nullptr)
         target->Create();
@@ -400,11 +372,7 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     depthRT = gbuffer[0];
 
     // 13.
-    if (receiverBounds.IsValid())
-    {
-        const Vector3f grow(0.01f, 0.01f, 0.01f);
-        receiverBounds = MinMaxAABB(receiverBounds.GetMin() - grow, receiverBounds.GetMax() + grow);
-    }
+    PadReceiverBounds(receiverBounds);
     ActiveLightingContext lighting;
     if (context.cullResults != nullptr)
         SetupActiveLightsContext(lighting, activeLights, *context.cullResults, context.shadowMapCache, receiverBounds);
@@ -414,11 +382,7 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     const int depthMode = camera.GetDepthTextureMode();
     if (suppliesDepth)
     {
-        const bool mainShadowed = activeLights.hasMainLight && !activeLights.lights.empty() &&
-                                  activeLights.lights[0].lightType == kLightDirectional &&
-                                  activeLights.lights[0].light != nullptr &&
-                                  activeLights.lights[0].light->m_Shadows.m_Type != kShadowNone;
-        if ((depthMode & kDepthTexDepthBit) != 0 || mainShadowed)
+        if ((depthMode & kDepthTexDepthBit) != 0 || HasShadowedDirectionalMainLight(activeLights))
         {
             RenderForwardObjectsIntoDepth(context, target, &remaining, gbuffer[0]->GetColorSurfaceHandle(),
                                           target->GetDepthSurfaceHandle(), (depthMode & kDepthTexDepthBit) != 0);
@@ -430,10 +394,8 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     ResolveDepthIntoTextureIfNeeded(device, *context.renderLoop, target->GetDepthFormat(), depthRT, &depthTextureID,
                                     &depthWasCopied);
     if (suppliesDepth)
-        for (const char* name : {"_CameraDepthTexture", "_LastCameraDepthTexture"})
-            passContext.properties.SetTextureWithExplicitSize(Vistrel::FastPropertyName(name), depthTextureID,
-                                                              target->GetWidth(), target->GetHeight(),
-                                                              target->GetTexelSizeX(), target->GetTexelSizeY());
+        SetCameraDepthTextures(depthTextureID, target->GetWidth(), target->GetHeight(), target->GetTexelSizeX(),
+                               target->GetTexelSizeY(), passContext);
 
     // 17.
     const char* const gbufferNames[4] = {"_CameraGBufferTexture0", "_CameraGBufferTexture1", "_CameraGBufferTexture2",

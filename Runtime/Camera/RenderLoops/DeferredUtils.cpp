@@ -12,6 +12,7 @@
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
 #include "Runtime/Camera/ScreenSpaceShadows.h"
 #include "Runtime/Camera/ShaderReplaceData.h"
@@ -31,6 +32,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -570,6 +572,67 @@ const ReflectionSample& GetDefaultReflectionSample()
     return probes != nullptr ? probes->GetDefaultSample() : s_None;
 }
 
+Vector4f SetupDeferredShadowFadeAndAmbient(const Camera& camera)
+{
+    static const int fadeCenter = FindBuiltinVector("korvo_ShadowFadeCenterAndType");
+    Vector4f centre, fade;
+    float shadowDistance = 0.0f, shadowRange = 0.0f;
+    CalculateLightShadowCenterAndType(camera, centre, shadowDistance, shadowRange);
+    CalculateLightShadowFade(camera, 1.0f, shadowDistance, shadowRange, fade);
+    SetBuiltinVector(fadeCenter, centre);
+    SetDeferredAmbient();
+    return fade;
+}
+
+void AddReceiverBounds(MinMaxAABB& receiverBounds, const AABB& bounds)
+{
+    receiverBounds.Encapsulate(bounds.GetMin());
+    receiverBounds.Encapsulate(bounds.GetMax());
+}
+
+void PadReceiverBounds(MinMaxAABB& receiverBounds)
+{
+    if (!receiverBounds.IsValid())
+        return;
+    const Vector3f grow(0.01f, 0.01f, 0.01f);
+    receiverBounds = MinMaxAABB(receiverBounds.GetMin() - grow, receiverBounds.GetMax() + grow);
+}
+
+bool HasShadowedDirectionalMainLight(const ActiveLights& lights)
+{
+    if (!lights.hasMainLight || lights.lights.empty())
+        return false;
+    const ActiveLight& main = lights.lights[0];
+    return main.lightType == kLightDirectional && main.light != nullptr && main.light->m_Shadows.m_Type != kShadowNone;
+}
+
+void SetCameraDepthTextures(TextureID texture, int width, int height, float texelX, float texelY,
+                            ShaderPassContext& passContext)
+{
+    for (const char* name : {"_CameraDepthTexture", "_LastCameraDepthTexture"})
+        passContext.properties.SetTextureWithExplicitSize(Vistrel::FastPropertyName(name), texture, width, height,
+                                                          texelX, texelY);
+}
+
+void SetCameraNormalsTextures(RenderTexture* normals, ShaderPassContext& passContext)
+{
+    normals->SetGlobalProperty(Vistrel::FastPropertyName("_CameraNormalsTexture"), passContext);
+    normals->SetGlobalProperty(Vistrel::FastPropertyName("_LastCameraNormalsTexture"), passContext);
+}
+
+bool TakeRenderStateIfDifferent(BasicShaderRenderState& previous, const BasicShaderRenderState& state, bool mirrored,
+                                BatchRenderer& batch, ShaderPassContext& passContext)
+{
+    if (!state.IsDifferent(previous))
+        return false;
+    batch.Flush();
+    previous = state;
+    GfxDevice& device = GetGfxDevice();
+    SetupLODFade(device, passContext, state.lodFade);
+    SetupOddNegativeScale(device, mirrored);
+    return true;
+}
+
 void ScheduleObjectSort(JobFence& fence, void* job, void (*run)(void*))
 {
     if (JobQueueCreated())
@@ -606,19 +669,6 @@ void SetBuiltinMatrix(int index, const Matrix4x4f& value)
         GetGfxDevice().m_BuiltinParamValues.matrices[index] = value;
 }
 
-namespace
-{
-float LinearChannel(float x)
-{
-    if (x <= 0.04045f)
-        return x / 12.92f;
-    if (x < 1.0f)
-        return std::pow((x + 0.055f) / 1.055f, 2.4f);
-    if (x == 1.0f)
-        return 1.0f;
-    return std::pow(x, 2.2f);
-}
-} // namespace
 
 void SetDeferredAmbient()
 {
@@ -626,7 +676,7 @@ void SetDeferredAmbient()
     const RenderSettings* settings = GetRenderSettingsPtr();
     ColorRGBAf c = settings != nullptr ? settings->GetFlatAmbientColor() : ColorRGBAf(0, 0, 0, 0);
     if (GetActiveColorSpace() == kLinearColorSpace)
-        c = ColorRGBAf(LinearChannel(c.r), LinearChannel(c.g), LinearChannel(c.b), c.a);
+        c = ColorRGBAf(GammaToLinearSpace(c.r), GammaToLinearSpace(c.g), GammaToLinearSpace(c.b), c.a);
     SetBuiltinVector(ambient, Vector4f(c.r, c.g, c.b, c.a));
 }
 

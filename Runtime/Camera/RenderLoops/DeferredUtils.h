@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 
+class Camera;
 class ChannelAssigns;
 class GfxDevice;
 class Mesh;
@@ -179,6 +180,37 @@ struct ReflectionSample;
 const ReflectionSample& GetDefaultReflectionSample();
 // The render path slot of the light pre-pass in parsed shaders.
 constexpr int kPrePassRenderPathSlot = 3;
+
+// The shadow fade centre into "korvo_ShadowFadeCenterAndType" and the ambient colour into
+// "korvo_Ambient"; returns the camera's shadow fade vector.
+Vector4f SetupDeferredShadowFadeAndAmbient(const Camera& camera);
+// Grows the receivers' bounds by the object's.
+void AddReceiverBounds(MinMaxAABB& receiverBounds, const AABB& bounds);
+// Receivers' bounds grown by 0.01 on every side (empty ones stay empty).
+void PadReceiverBounds(MinMaxAABB& receiverBounds);
+// Whether the main light is a shadowed directional light.
+bool HasShadowedDirectionalMainLight(const ActiveLights& lights);
+// "_CameraDepthTexture" and "_LastCameraDepthTexture" as the texture of that ID and size.
+void SetCameraDepthTextures(TextureID texture, int width, int height, float texelX, float texelY,
+                            ShaderPassContext& passContext);
+// "_CameraNormalsTexture" and "_LastCameraNormalsTexture" as the texture.
+void SetCameraNormalsTextures(RenderTexture* normals, ShaderPassContext& passContext);
+// When the object's state differs from the previous one: the batch flushed, the state taken over,
+// its LOD fade and odd-negative-scale set; returns whether it differed.
+class BatchRenderer;
+struct BasicShaderRenderState;
+bool TakeRenderStateIfDifferent(BasicShaderRenderState& previous, const BasicShaderRenderState& state, bool mirrored,
+                                BatchRenderer& batch, ShaderPassContext& passContext);
+// Every non-main light context in order, then the main light's when it has one.
+template <class F>
+void ForEachLightingContext(ActiveLightingContext& lighting, F f)
+{
+    for (int i = 0; i < lighting.numLights; ++i)
+        if (!f(lighting.lights[i]))
+            return;
+    if (lighting.mainLight.light != nullptr)
+        f(lighting.mainLight);
+}
 
 // The parsed subshader at index, or null.
 Vistrel::SubShader* SubShaderAt(Shader* shader, int index);

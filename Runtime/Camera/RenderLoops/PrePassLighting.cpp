@@ -109,12 +109,9 @@ bool PrePassRenderLoop::RenderLighting(ActiveLightingContext& lighting, RenderTe
     Camera& camera = *m_Context->camera;
     const bool hdr = camera.GetUsingHDR();
     if (GetGraphicsCaps().hasStencilInDepthTexture)
-        for (const char* name : {"_CameraDepthTexture", "_LastCameraDepthTexture"})
-            passContext.properties.SetTextureWithExplicitSize(Vistrel::FastPropertyName(name), depthTexture,
-                                                              normals->GetWidth(), normals->GetHeight(),
-                                                              target->GetTexelSizeX(), target->GetTexelSizeY());
-    normals->SetGlobalProperty(Vistrel::FastPropertyName("_CameraNormalsTexture"), passContext);
-    normals->SetGlobalProperty(Vistrel::FastPropertyName("_LastCameraNormalsTexture"), passContext);
+        SetCameraDepthTextures(depthTexture, normals->GetWidth(), normals->GetHeight(), target->GetTexelSizeX(),
+                               target->GetTexelSizeY(), passContext);
+    SetCameraNormalsTextures(normals, passContext);
 
     // 5-7.
     SetAndRestoreWireframeMode wireframe;
@@ -128,12 +125,11 @@ bool PrePassRenderLoop::RenderLighting(ActiveLightingContext& lighting, RenderTe
 
     // 8.
     bool ok = true;
-    for (int i = 0; i < lighting.numLights && ok; ++i)
-        ok = RenderLight(*m_Context, lighting.lights[i], shadowQuality, lightBuffer, target, stencilOff, saved, fade,
-                         layers, hasForwardShadowReceivers, *material, passContext);
-    if (ok && lighting.mainLight.light != nullptr)
-        ok = RenderLight(*m_Context, lighting.mainLight, shadowQuality, lightBuffer, target, stencilOff, saved, fade,
-                         layers, hasForwardShadowReceivers, *material, passContext);
+    ForEachLightingContext(lighting, [&](const LightingContext& light) {
+        ok = RenderLight(*m_Context, light, shadowQuality, lightBuffer, target, stencilOff, saved, fade, layers,
+                         hasForwardShadowReceivers, *material, passContext);
+        return ok;
+    });
 
     // 9.
     static const int lightmapFade = FindBuiltinVector("korvo_LightmapFade");

@@ -135,7 +135,6 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
         return normals;
 
     // 4-6.
-    ReflectionSample currentSample = GetDefaultReflectionSample();
     BasicShaderRenderState previous;
     ResetPreviousState(previous);
     const LightmapSettings* lightmapSettings = GetLightmapSettingsPtr();
@@ -146,8 +145,8 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
     RenderLoopStats stats;
     BatchRenderer batch(stats);
     batch.SetDynamicBatching(false);
-    [[maybe_unused]] ReflectionProbeCache reflectionCache(stats, batch);
-    SetReflections(batch, currentSample);
+    ReflectionProbeCache reflectionCache(stats, batch);
+    reflectionCache.Apply(GetDefaultReflectionSample());
 
     // 7.
     int lastPass = -1;
@@ -171,29 +170,17 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
         {
             if (receives)
             {
-                receiverBounds.Encapsulate(bounds.GetMin());
-                receiverBounds.Encapsulate(bounds.GetMax());
+                AddReceiverBounds(receiverBounds, bounds);
                 hasForwardShadowReceivers = true;
             }
             remaining.push_back(object);
             continue;
         }
         state.subShaderWord = uint16_t((subIndex & 0x7FFF) | (object.mirrored ? 0x8000 : 0));
-        const bool changed = state.IsDifferent(previous);
-        if (changed)
-        {
-            batch.Flush();
-            previous = state;
-            SetupLODFade(device, passContext, state.lodFade);
-            SetupOddNegativeScale(device, object.mirrored != 0);
-        }
+        const bool changed = TakeRenderStateIfDifferent(previous, state, object.mirrored != 0, batch, passContext);
         ReflectionSample sample;
         GetReflectionSample(renderer, bounds, GetDefaultReflectionSample(), &sample);
-        if (std::memcmp(&sample, &currentSample, sizeof(sample)) != 0)
-        {
-            currentSample = sample;
-            SetReflections(batch, sample);
-        }
+        reflectionCache.Apply(sample);
         const bool usesProbes = IsUsingLightProbesForRendering(renderer, tetrahedra, baked);
         const int layer = renderer->GetLayer();
         const int layerBit = layer >= 0 && layer < 32 ? layers.layerToStencilBit[layer] : -1;
@@ -214,8 +201,7 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
             }
             if (receives)
             {
-                receiverBounds.Encapsulate(bounds.GetMin());
-                receiverBounds.Encapsulate(bounds.GetMax());
+                AddReceiverBounds(receiverBounds, bounds);
             }
             if (channels != nullptr)
                 batch.Add(renderer, node->transformInfo, object.subsetIndex, channels);
@@ -265,8 +251,6 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* li
     batch.SetDynamicBatching(false);
     SHConstantCache shCache(batch, stats);
     LightmapSTCache lightmapSTCache(batch, stats);
-    SphericalHarmonicsL2 currentSH;
-    bool haveSH = false;
 
     // 5.
     int lastPass = -1;
@@ -286,23 +270,11 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* li
         BasicShaderRenderState state;
         state.Init(object);
         state.subShaderWord = uint16_t((subIndex & 0x7FFF) | (object.mirrored ? 0x8000 : 0));
-        const bool changed = state.IsDifferent(previous);
-        if (changed)
-        {
-            batch.Flush();
-            previous = state;
-            SetupLODFade(device, passContext, state.lodFade);
-            SetupOddNegativeScale(device, object.mirrored != 0);
-        }
+        const bool changed = TakeRenderStateIfDifferent(previous, state, object.mirrored != 0, batch, passContext);
         lightmapSTCache.Apply(*renderer, object.staticBatchIndex);
         SphericalHarmonicsL2 sh;
         GetAmbientAndLightProbeSHConstants(*node, ambient, usesProbes, sh);
-        if (!haveSH || std::memcmp(&sh, &currentSH, sizeof(sh)) != 0)
-        {
-            currentSH = sh;
-            haveSH = true;
-            SetSHConstants(batch, sh);
-        }
+        shCache.Apply(sh);
         for (size_t p = 0; p < sub->passes.size(); ++p)
         {
             Vistrel::Pass* pass = sub->passes[p];
@@ -359,15 +331,9 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
     SortObjectsOnJob(sortFence, sortJob);
 
     // 4-8 while the sort runs.
-    static const int fadeCenter = FindBuiltinVector("korvo_ShadowFadeCenterAndType");
     static const int lightmapFade = FindBuiltinVector("korvo_LightmapFade");
-    Vector4f centre, fade;
-    float shadowDistance = 0.0f, shadowRange = 0.0f;
-    CalculateLightShadowCenterAndType(camera, centre, shadowDistance, shadowRange);
-    CalculateLightShadowFade(camera, 1.0f, shadowDistance, shadowRange, fade);
+    const Vector4f fade = SetupDeferredShadowFadeAndAmbient(camera);
     SetBuiltinVector(lightmapFade, fade);
-    SetBuiltinVector(fadeCenter, centre);
-    SetDeferredAmbient();
     RenderTexture* target = camera.GetCurrentTargetTexture();
     if (target != nullptr)
         target->Create();
@@ -397,11 +363,7 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
     depthRT = normals;
 
     // 11.
-    if (receiverBounds.IsValid())
-    {
-        const Vector3f grow(0.01f, 0.01f, 0.01f);
-        receiverBounds = MinMaxAABB(receiverBounds.GetMin() - grow, receiverBounds.GetMax() + grow);
-    }
+    PadReceiverBounds(receiverBounds);
     ActiveLightingContext lighting;
     if (context.cullResults != nullptr)
         SetupActiveLightsContext(lighting, activeLights, *context.cullResults, context.shadowMapCache, receiverBounds);
@@ -426,11 +388,7 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
     const int depthMode = camera.GetDepthTextureMode();
     if (caps.hasStencilInDepthTexture)
     {
-        const bool mainShadowed = activeLights.hasMainLight && !activeLights.lights.empty() &&
-                                  activeLights.lights[0].lightType == kLightDirectional &&
-                                  activeLights.lights[0].light != nullptr &&
-                                  activeLights.lights[0].light->m_Shadows.m_Type != kShadowNone;
-        if ((depthMode & kDepthTexDepthBit) != 0 || mainShadowed)
+        if ((depthMode & kDepthTexDepthBit) != 0 || HasShadowedDirectionalMainLight(activeLights))
             RenderForwardObjectsIntoDepth(context, target, &remaining, colourSurface, depthSurface,
                                           (depthMode & kDepthTexDepthBit) != 0);
     }
