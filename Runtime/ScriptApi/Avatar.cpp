@@ -25,7 +25,7 @@ KORVO_AVATAR_CALL(void (*)(ScriptingObject*, int32_t, Quaternion*, Quaternion*, 
 KORVO_AVATAR_CALL(void (*)(ScriptingObject*, int32_t, Vector3*, Quaternion*), s_GetZYRoll, INTERNAL_CALL_GetZYRoll);
 KORVO_AVATAR_CALL(void (*)(ScriptingObject*, int32_t, Vector3*), s_GetLimitSign, INTERNAL_CALL_GetLimitSign);
 #undef KORVO_AVATAR_CALL
-InternalCall<ScriptingObject* (*)(ScriptingObject*)> s_AnimationClips(
+InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_AnimationClips(
     KORVO_ICALL_SIGNATURE(ReravUveruv_RuntimeAnimatorController_get_animationClips));
 } // namespace
 

@@ -31,8 +31,8 @@ KORVO_PLAYABLE_CALL(int32_t (*)(ScriptingObject*), s_GetInputCount, get_inputCou
 KORVO_PLAYABLE_CALL(int32_t (*)(ScriptingObject*), s_GetOutputCount, get_outputCount);
 KORVO_PLAYABLE_CALL(ScriptingObject* (*)(ScriptingObject*, int32_t), s_GetInput, GetInput);
 KORVO_PLAYABLE_CALL(ScriptingObject* (*)(ScriptingObject*, int32_t), s_GetOutput, GetOutput);
-KORVO_PLAYABLE_CALL(ScriptingObject* (*)(ScriptingObject*), s_GetInputs, GetInputs);
-KORVO_PLAYABLE_CALL(ScriptingObject* (*)(ScriptingObject*), s_GetOutputs, GetOutputs);
+KORVO_PLAYABLE_CALL(ScriptingArray* (*)(ScriptingObject*), s_GetInputs, GetInputs);
+KORVO_PLAYABLE_CALL(ScriptingArray* (*)(ScriptingObject*), s_GetOutputs, GetOutputs);
 KORVO_PLAYABLE_CALL(void (*)(ScriptingObject*, ScriptingObject*), s_GetInputsInternal, GetInputsInternal);
 KORVO_PLAYABLE_CALL(void (*)(ScriptingObject*, ScriptingObject*), s_GetOutputsInternal, GetOutputsInternal);
 KORVO_PLAYABLE_CALL(void (*)(ScriptingObject*), s_ClearInputs, ClearInputs);
@@ -43,7 +43,7 @@ Ref<Playable> AsPlayable(ScriptingObject* object)
     return Ref<Playable>(static_cast<Playable*>(object));
 }
 
-Ref<Array<Ref<Playable>>> AsPlayableArray(ScriptingObject* array)
+Ref<Array<Ref<Playable>>> AsPlayableArray(ScriptingArray* array)
 {
     return CastToArrayOf<Playable>(array);
 }
