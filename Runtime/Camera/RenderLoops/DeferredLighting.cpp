@@ -70,21 +70,29 @@ bool ReflProbeSorter::operator()(const ReflectionProbe* a, const ReflectionProbe
 
 namespace
 {
-void RenderLightDeferred(const RenderLoopContext& context, const LightingContext& lighting, int shadowQuality,
+// False when the camera did not survive the light's shadow map (its command buffers run game code).
+bool RenderLightDeferred(const RenderLoopContext& context, const LightingContext& lighting, int shadowQuality,
                          RenderTexture* lightBuffer, RenderTexture* target, const DeviceStencilState* stencilOff,
                          const DeviceMVPMatricesState& savedMatrices, const Vector4f& fade, const LightingLayers& layers, bool hasForwardShadowReceivers,
                          Korvo::Material& material, ShaderPassContext& passContext)
 {
     const ActiveLight& light = *lighting.light;
     if (light.light == nullptr)
-        return;
+        return true;
     const SharedLightData& d = *light.light;
     GfxDevice& device = GetGfxDevice();
+    const int cameraID = context.camera->GetInstanceID();
     const int lightmappedType = CalculateLightmappedType(d);
     const LightPassPlan plan = PlanLightPasses(light, lightmappedType, layers);
     SetupLightPassValues(light, plan.renderAsQuad, &material, passContext);
     RenderTexture* release = SetupLightShadows(context, lighting, shadowQuality, hasForwardShadowReceivers, &material,
                                                stencilOff, passContext);
+    if (!Camera::IsAlive(cameraID))
+    {
+        if (release != nullptr)
+            GetRenderBufferManager().ReleaseTempBuffer(release);
+        return false;
+    }
 
     // 7.
     savedMatrices.RestoreViewProjection();
@@ -120,6 +128,7 @@ void RenderLightDeferred(const RenderLoopContext& context, const LightingContext
     if (release != nullptr)
         if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
             pool->ReleaseTempBuffer(release);
+    return true;
 }
 } // namespace
 
@@ -145,12 +154,16 @@ void DeferredRenderLoop::RenderLighting(ActiveLightingContext& lighting, RenderT
         device.SetWorldMatrix(Matrix4x4f::identity);
         if (!context->camera->ExecuteCameraEvent(kRenderCameraEventBeforeLighting) || !Survived())
             return;
+        bool alive = true;
         ForEachLightingContext(lighting, [&](const LightingContext& light) {
-            RenderLightDeferred(*context, light, shadowQuality, gbuffer[3], target, stencilOff, saved, fade, layers,
-                                hasForwardShadowReceivers, *material, passContext);
-            return true;
+            alive = RenderLightDeferred(*context, light, shadowQuality, gbuffer[3], target, stencilOff, saved, fade,
+                                        layers, hasForwardShadowReceivers, *material, passContext) &&
+                    Survived();
+            return alive;
         });
         SetNoShadowsKeywords(passContext);
+        if (!alive)
+            return;
         device.SetStencilState(stencilOff, 0);
         if (!context->camera->ExecuteCameraEvent(kRenderCameraEventAfterLighting))
             return;

@@ -21,7 +21,8 @@ namespace
 {
 ColorRGBAf LightBufferClear(bool hdr) { return hdr ? ColorRGBAf(0, 0, 0, 0) : ColorRGBAf(1, 1, 1, 1); }
 
-// False when the light buffer was needed and the pool gave none.
+// False when the light buffer was needed and the pool gave none, or when the camera did not
+// survive the light's shadow map (its command buffers run game code).
 bool RenderLight(const RenderLoopContext& context, const LightingContext& lighting, int shadowQuality,
                  RenderTexture*& lightBuffer, RenderTexture* target, const DeviceStencilState* stencilOff,
                  const DeviceMVPMatricesState& savedMatrices, const Vector4f& fade, const LightingLayers& layers,
@@ -59,8 +60,15 @@ bool RenderLight(const RenderLoopContext& context, const LightingContext& lighti
     // 4-8.
     const LightPassPlan plan = PlanLightPasses(light, lightmappedType, layers);
     SetupLightPassValues(light, plan.renderAsQuad, &material, passContext);
+    const int cameraID = context.camera->GetInstanceID();
     RenderTexture* release = SetupLightShadows(context, lighting, shadowQuality, hasForwardShadowReceivers, &material,
                                                stencilOff, passContext);
+    if (!Camera::IsAlive(cameraID))
+    {
+        if (release != nullptr)
+            GetRenderBufferManager().ReleaseTempBuffer(release);
+        return false;
+    }
     if (device.GetActiveRenderColorSurface(0) != lightBuffer->GetColorSurfaceHandle() ||
         device.GetActiveRenderDepthSurface() != target->GetDepthSurfaceHandle())
     {
@@ -130,6 +138,14 @@ bool PrePassRenderLoop::RenderLighting(ActiveLightingContext& lighting, RenderTe
                          hasForwardShadowReceivers, *material, passContext);
         return ok;
     });
+    if (!Survived())
+    {
+        // The caller sees the camera gone; the buffer was not registered yet.
+        if (lightBuffer != nullptr)
+            GetRenderBufferManager().ReleaseTempBuffer(lightBuffer);
+        lightBuffer = nullptr;
+        return true;
+    }
 
     // 9.
     static const int lightmapFade = FindBuiltinVector("korvo_LightmapFade");

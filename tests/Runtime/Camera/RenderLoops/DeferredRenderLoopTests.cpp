@@ -11,6 +11,7 @@
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include "Runtime/Camera/CurrentCamera.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
@@ -121,13 +122,18 @@ protected:
         loop->m_Context.shadowCullData = &shadowCull;
         shadowCull.shadowDistance = 20.0f;
         device = dynamic_cast<RecordingGfxDevice*>(&GetGfxDevice());
+        cameraID = camera->GetInstanceID();
     }
     ~DeferredLoopTest() override
     {
         RenderTexture::SetActive(nullptr);
-        ForgetTargets();
-        camera->SetTargetTexture(nullptr);
-        camera->SetCurrentTargetTexture(nullptr);
+        if (Camera::IsAlive(cameraID))
+        {
+            ForgetTargets();
+            camera->SetTargetTexture(nullptr);
+            camera->SetCurrentTargetTexture(nullptr);
+        }
+        GetRenderBufferManager().Cleanup();
         SetCurrentCamera(nullptr);
         SetManagerPtrInContext(kGraphicsSettings, nullptr);
         DestroySingleObject(graphics);
@@ -196,6 +202,7 @@ protected:
     }
 
     GraphicsCaps savedCaps;
+    int cameraID = 0;
     GraphicsSettings* graphics = nullptr;
     Shader* lightShader = nullptr;
     Shader* deferred = nullptr;
@@ -876,4 +883,64 @@ TEST_F(PrePassLoopTest, ACachedMapIsUsedBeforeTheJob)
                                                                ShaderPropertySheet::kTexture),
               -1)
         << "set on the light material, not the pass context";
+}
+
+// [SECTION] Game code in the camera's command buffers
+
+namespace
+{
+int s_DestroyAt = -1;
+void DestroyCameraAtEvent(Camera& camera, int event)
+{
+    Events().push_back(event);
+    if (event == s_DestroyAt)
+        DestroyObjectHighLevel(&camera, true);
+}
+} // namespace
+
+// A camera destroyed by its own command buffers ends either path at once: nothing more is drawn
+// with it, nothing is handed back, what the pool gave goes back when the pool is emptied.
+TEST_F(PrePassLoopTest, ACameraDestroyedInItsCommandBuffersEndsThePath)
+{
+    const struct
+    {
+        bool prePass;
+        int event;
+    } cases[] = {{false, 4}, {false, 6}, {true, 4}, {true, 6}, {true, 8}};
+    for (const auto& c : cases)
+    {
+        if (!Camera::IsAlive(cameraID))
+        {
+            // A new camera for the next case, set up as the fixture's.
+            camera = Add<Camera>(*MakeObject("Camera"));
+            cameraID = camera->GetInstanceID();
+            camera->SetTargetTexture(target);
+            camera->SetCurrentTargetTexture(target);
+            SetCurrentCamera(camera);
+            loop = &GetCameraRenderLoop(*camera);
+            loop->PrepareFrame(false, false);
+            loop->m_Context.cullResults = &results;
+            loop->m_Context.shadowCullData = &shadowCull;
+        }
+        Show({{&Drawn(Vector3f(0, 0, -5)), MakeMaterial(c.prePass ? prePass : deferred)},
+              {&Drawn(Vector3f(0, 0, -6)), MakeMaterial(forwardOnly)}});
+        lights.lights.clear();
+        lightrig::LightDesc sun;
+        sun.type = kLightDirectional;
+        lightrig::AddActiveLight(lights, sun).screenRect = Rectf(0, 0, 1, 1);
+        s_DestroyAt = c.event;
+        GetCameraRenderHooks().executeCameraEvent = &DestroyCameraAtEvent;
+        Events().clear();
+        if (c.prePass)
+            RunPrePass();
+        else
+            Run();
+        EXPECT_FALSE(Camera::IsAlive(cameraID)) << c.event;
+        EXPECT_TRUE(remaining.empty()) << "path " << c.prePass << " event " << c.event;
+        ASSERT_FALSE(Events().empty());
+        EXPECT_EQ(Events().back(), c.event) << "no event after the camera is gone";
+        EXPECT_TRUE(g_SharedPassContext.applyStencil);
+        GetRenderBufferManager().Cleanup();
+    }
+    s_DestroyAt = -1;
 }
