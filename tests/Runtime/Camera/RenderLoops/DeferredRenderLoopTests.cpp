@@ -644,10 +644,25 @@ TEST_F(DeferredLightTest, VolumesInsideAreMarkedAndOnesCrossingTheNearPlaneDrawT
     EXPECT_EQ(Has("CreateDepthState", "{write false func 5}"), 1u);
 }
 
-TEST(DeferredReflections, LargerProbesOfEqualImportanceFirstAndMissingProbes)
+TEST_F(DeferredLoopTest, ReflectionProbesDrawByImportanceThenLargerFirst)
 {
+    ReflectionProbe* probes[3];
+    for (ReflectionProbe*& probe : probes)
+    {
+        probe = ProduceObject<ReflectionProbe>();
+        assetIDs.push_back(probe->GetInstanceID());
+        probe->m_Importance = 1;
+        probe->m_BoxSize = Vector3f(2, 2, 2);
+    }
+    probes[1]->m_BoxSize = Vector3f(6, 2, 2);
+    probes[2]->m_Importance = 0;
     const ReflProbeSorter sorter;
+    EXPECT_TRUE(sorter(probes[1], probes[0])) << "equal importance: the larger one first";
+    EXPECT_FALSE(sorter(probes[0], probes[1]));
+    EXPECT_TRUE(sorter(probes[2], probes[1])) << "the lower importance first";
     EXPECT_FALSE(sorter(nullptr, nullptr));
+    EXPECT_TRUE(sorter(probes[2], nullptr)) << "a missing probe counts as importance 1";
+    EXPECT_TRUE(sorter(probes[0], nullptr)) << "and has no extents";
 }
 
 TEST_F(DeferredLoopTest, ReflectionsTargetOrItsWarning)

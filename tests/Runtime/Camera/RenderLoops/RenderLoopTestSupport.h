@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -35,6 +36,7 @@ inline void RegisterRenderLoopClasses()
     RegisterClass_GraphicsSettings();
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();
+    RegisterClass_ReflectionProbe();
 }
 // Starts the renderer world with the classes the loops read, before the renderer fixture does.
 struct WorldStarter
