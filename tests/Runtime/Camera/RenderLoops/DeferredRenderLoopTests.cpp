@@ -44,9 +44,10 @@ const char* const kProgram =
     "void main() { _glesFragData = vec4(1.0); }\n#endif\n\" } }\n";
 
 // One subshader per entry, one pass per light mode ("" for none).
-std::string ShaderText(const std::string& name, const std::vector<std::vector<std::string>>& subShaders)
+std::string ShaderText(const std::string& name, const std::vector<std::vector<std::string>>& subShaders,
+                       const std::string& properties = std::string())
 {
-    std::string text = "Shader \"" + name + "\" {\n";
+    std::string text = "Shader \"" + name + "\" {\n" + properties;
     for (const std::vector<std::string>& modes : subShaders)
     {
         text += "SubShader {\n";
@@ -147,9 +148,10 @@ protected:
             loop->m_TempBuffers[i] = nullptr;
         GetRenderBufferManager().Cleanup();
     }
-    Shader* Baked(const std::string& name, const std::vector<std::vector<std::string>>& subShaders)
+    Shader* Baked(const std::string& name, const std::vector<std::vector<std::string>>& subShaders,
+                  const std::string& properties = std::string())
     {
-        Shader* shader = korvotest::MakeBakedShader(name, ShaderText(name, subShaders));
+        Shader* shader = korvotest::MakeBakedShader(name, ShaderText(name, subShaders, properties));
         EXPECT_NE(shader, nullptr) << name;
         if (shader != nullptr)
             assetIDs.push_back(shader->GetInstanceID());
@@ -714,7 +716,8 @@ class PrePassLoopTest : public DeferredLoopTest
 protected:
     PrePassLoopTest()
     {
-        prePassLight = Baked("Hidden/Test-PrePassLight", {{"", ""}});
+        prePassLight = Baked("Hidden/Test-PrePassLight", {{"", ""}},
+                             "Properties { _ShadowMapTexture (\"s\", 2D) = \"white\" {} }\n");
         graphics->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader = PPtr<Shader>(prePassLight);
         prePass = Baked("Test/PrePass", {{"PrePassBase", "PrePassFinal"}});
         finalOnly = Baked("Test/PrePassFinalOnly", {{"PrePassFinal"}});
@@ -890,10 +893,20 @@ TEST_F(PrePassLoopTest, ACachedMapIsUsedBeforeTheJob)
     // Never read: a job header that is used would be seen at once.
     context.jobHeader = reinterpret_cast<ShadowMapJobHeader*>(alignof(ShadowMapJobHeader));
     const DeviceStencilState* off = CreateStencilOffState(*device);
-    EXPECT_EQ(SetupLightShadows(loop->m_Context, context, QualitySettings::kShadowsAll, false, nullptr, off,
+    Korvo::Material* material = GetPrePassLightMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(SetupLightShadows(loop->m_Context, context, QualitySettings::kShadowsAll, true, material, off,
                                 g_SharedPassContext),
               nullptr)
         << "a cached map stays in the cache";
+    EXPECT_EQ(material->GetTexture(Vistrel::FastPropertyName("_ShadowMapTexture")), map);
+
+    // Shadows off in the quality level: no map at all.
+    material->SetTexture(Vistrel::FastPropertyName("_ShadowMapTexture"), nullptr);
+    EXPECT_EQ(SetupLightShadows(loop->m_Context, context, QualitySettings::kShadowsDisable, true, material, off,
+                                g_SharedPassContext),
+              nullptr);
+    EXPECT_EQ(material->GetTexture(Vistrel::FastPropertyName("_ShadowMapTexture")), nullptr);
     EXPECT_EQ(g_SharedPassContext.properties.FindPropertyOffset(Vistrel::FastPropertyName("_ShadowMapTexture"),
                                                                ShaderPropertySheet::kTexture),
               -1)
