@@ -141,6 +141,14 @@ protected:
         GetGraphicsCaps() = savedCaps;
     }
 
+    // The active lights dropped with the light references they hold.
+    void ClearLights()
+    {
+        for (ActiveLight& a : lights.lights)
+            if (a.light != nullptr)
+                a.light->Release(SharedLightData::kMemLabel);
+        lights.lights.clear();
+    }
     // The pool's textures destroyed and the loop's slots emptied, as after a camera render.
     void ForgetTargets()
     {
@@ -351,7 +359,7 @@ TEST_F(DeferredLoopTest, LightContextsFallBackToNoShadowMap)
     DestroyShadowMapCache(cache);
 
     // The on-screen non-main lights get entries; the main light its own.
-    lights.lights.clear();
+    ClearLights();
     lightrig::LightDesc sun;
     sun.type = kLightDirectional;
     lightrig::AddActiveLight(lights, sun);
@@ -952,7 +960,7 @@ TEST_F(PrePassLoopTest, ACameraDestroyedInItsCommandBuffersEndsThePath)
         }
         Show({{&Drawn(Vector3f(0, 0, -5)), MakeMaterial(c.prePass ? prePass : deferred)},
               {&Drawn(Vector3f(0, 0, -6)), MakeMaterial(forwardOnly)}});
-        lights.lights.clear();
+        ClearLights();
         lightrig::LightDesc sun;
         sun.type = kLightDirectional;
         lightrig::AddActiveLight(lights, sun).screenRect = Rectf(0, 0, 1, 1);
