@@ -24,12 +24,15 @@
 #include "Runtime/Shaders/Shader.h"
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -381,6 +384,97 @@ TEST_F(ParticleInternalCallTest, PlayStopAndIsAliveWalkTheHierarchy)
     RU::ParticleSystem& front = Front(a2);
     DestroyObjectHighLevel(&a2->GetGameObject());
     EXPECT_EQ(Raised([&] { front.Play(true); }).rfind("System.NullReferenceException", 0), 0u);
+}
+
+// The iterator delegate's asynchronous form runs its functions, as combined when it began, on
+// another thread with the system, and EndInvoke returns the last result.
+std::atomic<int> s_Iterated{0};
+std::atomic<bool> s_IteratedElsewhere{false};
+std::atomic<ScriptingObject*> s_IteratedSystem{nullptr};
+std::thread::id s_TestThread;
+bool IterateTrue(Ref<RU::ParticleSystem> system)
+{
+    ++s_Iterated;
+    s_IteratedSystem = system.Get();
+    s_IteratedElsewhere = std::this_thread::get_id() != s_TestThread;
+    return true;
+}
+bool IterateFalse(Ref<RU::ParticleSystem>)
+{
+    ++s_Iterated;
+    return false;
+}
+bool IterateRaise(Ref<RU::ParticleSystem>)
+{
+    Scripting::RaiseInvalidOperationException("%s", "iterator failed");
+}
+
+TEST_F(ParticleInternalCallTest, IteratorDelegateBeginsAndEndsAsynchronously)
+{
+    using Iterator = RU::ParticleSystem::IteratorDelegate;
+    s_TestThread = std::this_thread::get_id();
+    ParticleSystem* system = System("Effect");
+    Ref<RU::ParticleSystem> front(&Front(system));
+    struct Case
+    {
+        Iterator iterator;
+        bool result;
+        int calls;
+    };
+    const Case cases[] = {{Iterator(&IterateTrue), true, 1},
+                          {Iterator::Combine(Iterator(&IterateTrue), Iterator(&IterateFalse)), false, 2},
+                          {Iterator::Combine(Iterator(&IterateFalse), Iterator(&IterateTrue)), true, 2}};
+    for (const Case& c : cases)
+    {
+        s_Iterated = 0;
+        Ref<ScriptRuntime::AsyncResult> async = c.iterator.BeginInvoke(front);
+        EXPECT_EQ(Iterator::EndInvoke(async.Get()), c.result) << c.calls;
+        EXPECT_EQ(s_Iterated.load(), c.calls);
+        EXPECT_TRUE(async->IsCompleted());
+        EXPECT_TRUE(s_IteratedElsewhere.load());
+        EXPECT_EQ(s_IteratedSystem.load(), front.Get());
+        EXPECT_EQ(Raised([&] { Iterator::EndInvoke(async.Get()); }).rfind("System.InvalidOperationException", 0), 0u)
+            << "only once";
+    }
+
+    // The callback gets the finished call with its state, and may end it there.
+    std::mutex lock;
+    std::condition_variable called;
+    bool ended = false, seenResult = false;
+    ScriptingObject* seenState = nullptr;
+    ScriptRuntime::String state("state");
+    using Callback = ScriptRuntime::Action<Ref<ScriptRuntime::AsyncResult>>;
+    const Callback callback = Callback::From([&](Ref<ScriptRuntime::AsyncResult> done) {
+        const bool result = Iterator::EndInvoke(done.Get());
+        std::lock_guard<std::mutex> guard(lock);
+        seenResult = result;
+        seenState = done->asyncState.Get();
+        ended = true;
+        called.notify_all();
+    });
+    Iterator(&IterateTrue).BeginInvoke(front, callback, state.Get());
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        called.wait(guard, [&] { return ended; });
+    }
+    EXPECT_TRUE(seenResult);
+    EXPECT_EQ(seenState, state.Get());
+
+    // What the functions raise comes back from EndInvoke; the later ones do not run.
+    s_Iterated = 0;
+    Ref<ScriptRuntime::AsyncResult> failed =
+        Iterator::Combine(Iterator(&IterateRaise), Iterator(&IterateTrue)).BeginInvoke(front);
+    const std::string raised = Raised([&] { Iterator::EndInvoke(failed.Get()); });
+    EXPECT_EQ(raised.rfind("System.InvalidOperationException", 0), 0u) << raised;
+    EXPECT_NE(raised.find("iterator failed"), std::string::npos) << raised;
+    EXPECT_EQ(s_Iterated.load(), 0);
+
+    EXPECT_EQ(Raised([] { Iterator::EndInvoke(nullptr); }).rfind("System.ArgumentNullException", 0), 0u);
+    Ref<ScriptRuntime::AsyncResult> other = ScriptRuntime::Action<>::From([] {}).BeginInvoke();
+    EXPECT_EQ(Raised([&] { Iterator::EndInvoke(other.Get()); }).rfind("System.ArgumentException", 0), 0u)
+        << "a result of another delegate type";
+    ScriptRuntime::Action<>::EndInvoke(other.Get());
+    ScriptRuntime::WaitForAsyncCalls();
 }
 
 // [SECTION] Renderer
