@@ -1,7 +1,8 @@
 // The determinism harness: a scene of 40 systems built in code (every analytic shape, the motion
 // and look modules, force with per-frame randomness, two wind zones, planes and world collisions at
 // each quality against fake 3D physics, one system on fake 2D physics, and birth, death and
-// collision sub-emitters with two parents sharing one child) runs a fixed script of 300 frame
+// collision sub-emitters with two parents sharing one child; the world hits name two wall objects,
+// so "OnParticleCollision" pairs are sent and logged) runs a fixed script of 300 frame
 // times while a stand-in LateUpdate moves a zone and a plane, edits a shape mesh, sets a renderer's
 // mesh and plays, stops and emits through the script API between the frame's BeginUpdateAll and
 // EndUpdateAll. A 64-bit digest per system and field each frame must be identical with 0 workers
@@ -10,6 +11,7 @@
 // differs. With one generator shared by the parents of a child (the test-only switch) the harness
 // must find the cross-system write.
 
+#include "tests/Runtime/ParticleSystem/ParticleCollisionRecorder.h"
 #include "tests/Runtime/ParticleSystem/ParticleCollisionTestSupport.h"
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 
@@ -44,7 +46,7 @@ const int kFrames = 300;
 const float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 0.25f, 6.0f, 0.031f, 1.0f / 60.0f, 0.013f};
 const char* const kFields[] = {"position",  "velocity",  "animatedVelocity", "size",     "color",
                                "randomSeed", "agePercent", "invStartLifetime", "rotation", "times",
-                               "emission",  "generators", "collisionEvents"};
+                               "emission",  "generators", "collisionEvents", "messages"};
 const int kFieldCount = int(std::size(kFields));
 
 // A field's bytes, made of elements of one size.
@@ -107,6 +109,7 @@ void RegisterSceneClasses()
 {
     RegisterClass_Mesh();
     RegisterClass_ParticleSystemRenderer();
+    RegisterClass_ParticleCollisionRecorder();
 }
 const bool s_SceneClassesRegistered = (particletest::ExtraClassRegistration() = &RegisterSceneClasses, true);
 
@@ -137,14 +140,19 @@ public:
         particletest::FakePhysics2D physics2D;
         particletest::ScopedRaycast scoped3D(&raycast);
         particletest::ScopedPhysics2D scoped2D(&physics2D);
-        // Hits carry fixed IDs (no objects): events are compared, no messages are sent.
-        raycast.floor.picker = [](const Vector3f& from) { return std::make_pair(from.x < 0 ? 11 : 12, 20); };
-        physics2D.floor.picker = raycast.floor.picker;
         raycast.floor.record = physics2D.floor.record = false;
         Build();
+        // Hits left and right of x = 0 name the two walls, each its own body.
+        const int left = m_Walls[0], right = m_Walls[1];
+        raycast.floor.picker = [left, right](const Vector3f& from) {
+            const int wall = from.x < 0 ? left : right;
+            return std::make_pair(wall, wall);
+        };
+        physics2D.floor.picker = raycast.floor.picker;
         Digests digests;
         for (int frame = 0; frame < kFrames; ++frame)
         {
+            ParticleCollisionRecorder::Log().clear();
             loop.clock.Advance(kFrameTimes[frame % std::size(kFrameTimes)]);
             loop.time->Update();
             ParticleSystem::BeginUpdateAll();
@@ -182,6 +190,12 @@ private:
         return t;
     }
 
+    // A recorder on the object, the component standing for the collider the fake physics names.
+    ParticleCollisionRecorder& Recorder(Korvo::GameObject& go)
+    {
+        return *static_cast<ParticleCollisionRecorder*>(AddComponent(go, ParticleCollisionRecorder::GetClassIDStatic()));
+    }
+
     Mesh* MakeShapeMesh()
     {
         Mesh* mesh = ProduceObject<Mesh>();
@@ -217,6 +231,9 @@ private:
     {
         StartScriptApiOnce();
         m_Floor = &NewTransform("Floor", Vector3f(0, -1, 0));
+        m_Walls.clear();
+        for (const char* name : {"WallLeft", "WallRight"})
+            m_Walls.push_back(Recorder(*MakeObject(name)).GetInstanceID());
         m_Mesh = MakeShapeMesh();
         for (int z = 0; z < 2; ++z)
         {
@@ -232,7 +249,9 @@ private:
         static const int kShapes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
         for (int k = 0; k < kSystems; ++k)
         {
-            ParticleSystem* s = MakeSystem("Effect");
+            const std::string name = "Effect" + std::to_string(k);
+            ParticleSystem* s = MakeSystem(name.c_str());
+            Recorder(s->GetGameObject());
             m_Systems.push_back(s);
             TransformOf(*s).SetPosition(Vector3f(float(k % 8) - 4.0f, 1.0f + float(k % 3), float(k / 8)));
             ParticleSystemReadOnlyState& ro = s->GetReadOnlyState();
@@ -366,10 +385,31 @@ private:
                 out.Add(generators, 2);
                 break;
             }
-            default:
-                out.Add(p.collisionEvents.events[0]);
-                out.Add(p.collisionEvents.events[1]);
+            case 12:
+                // The walls' instance IDs differ from run to run: they count as walls 1 and 2.
+                for (const auto& array : p.collisionEvents.events)
+                    for (ParticleCollisionEvent e : array)
+                    {
+                        for (int* id : {&e.colliderInstanceID, &e.rigidBodyOrColliderInstanceID})
+                            *id = *id == m_Walls[0] ? 1 : *id == m_Walls[1] ? 2 : *id;
+                        out.Add(&e, 1);
+                    }
                 break;
+            default:
+            {
+                // This frame's messages to or from the system's object, in the order they came.
+                const std::string name = s->GetGameObject().GetName();
+                for (const std::string& line : ParticleCollisionRecorder::Log())
+                {
+                    const size_t space = line.find(' ');
+                    if (line.compare(0, space, name) == 0 || line.compare(space + 1, std::string::npos, name) == 0)
+                    {
+                        out.Add(line.data(), line.size());
+                        out.Add("\n", 1);
+                    }
+                }
+                break;
+            }
         }
         return out;
     }
@@ -384,6 +424,7 @@ private:
     }
 
     Transform* m_Floor = nullptr;
+    std::vector<int> m_Walls;
     std::vector<ParticleSystem*> m_Systems;
     std::vector<std::unique_ptr<WindZone>> m_Zones;
     Mesh* m_Mesh = nullptr;
@@ -455,6 +496,16 @@ TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
     // Something moves in every system, and the harness would see a change of any field.
     for (size_t system = 0; system < size_t(kSystems); ++system)
         EXPECT_NE(reference[10][system][0], reference[kFrames - 1][system][0]) << "system " << system;
+    // World hits send messages (the quality-0 3D systems hit the walls); plane hits never do.
+    const uint64_t none = FieldBytes().Hash();
+    const int messages = kFieldCount - 1;
+    bool sent[2] = {};
+    for (int system = 0; system < kSystems; ++system)
+        for (const auto& frame : reference)
+            if (system % 10 <= 1)
+                sent[system % 10] = sent[system % 10] || frame[size_t(system)][size_t(messages)] != none;
+    EXPECT_FALSE(sent[0]) << "planes";
+    EXPECT_TRUE(sent[1]) << "world collisions";
     Digests changed = reference;
     changed[123][7][8] ^= 1;
     EXPECT_EQ(FirstDifference(reference, changed), "frame 123, system 7, field rotation");
