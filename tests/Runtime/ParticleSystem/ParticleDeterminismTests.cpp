@@ -141,6 +141,11 @@ public:
         particletest::ScopedRaycast scoped3D(&raycast);
         particletest::ScopedPhysics2D scoped2D(&physics2D);
         raycast.floor.record = physics2D.floor.record = false;
+        // A budget the medium- and low-quality systems share, so that their windows cast.
+        QualitySettings* quality = ProduceObject<QualitySettings>();
+        quality->Reset();
+        quality->GetCurrentForEdit().particleRaycastBudget = 256;
+        SetManagerPtrInContext(kQualitySettings, quality);
         Build();
         // Hits left and right of x = 0 name the two walls, each its own body.
         const int left = m_Walls[0], right = m_Walls[1];
@@ -176,6 +181,8 @@ public:
             }
         }
         ParticleSystem::SyncJobs(true);
+        SetManagerPtrInContext(kQualitySettings, nullptr);
+        DestroySingleObject(quality);
         m_Scripted.clear();
         for (auto& zone : m_Zones)
             WindManager::RemoveZone(*zone);
@@ -277,6 +284,15 @@ private:
             const int collision = k % 10;
             if (collision <= 4)
             {
+                // World systems just above the fake floor at y = 0 and pulled down onto it, so that
+                // every kind hits it.
+                if (collision != 0)
+                {
+                    TransformOf(*s).SetPosition(Vector3f(float(k % 8) - 4.0f, 0.3f, float(k / 8)));
+                    s->GetForceModule().SetEnabled(true);
+                    s->GetForceModule().SetInWorldSpace(true);
+                    s->GetForceModule().GetCurve(1).SetScalar(-8.0f);
+                }
                 c.SetEnabled(true);
                 c.SetSendCollisionMessages(true);
                 c.GetBounce().SetScalar(0.6f);
@@ -496,16 +512,17 @@ TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
     // Something moves in every system, and the harness would see a change of any field.
     for (size_t system = 0; system < size_t(kSystems); ++system)
         EXPECT_NE(reference[10][system][0], reference[kFrames - 1][system][0]) << "system " << system;
-    // World hits send messages (the quality-0 3D systems hit the walls); plane hits never do.
+    // World hits send messages in 3D at every quality and in 2D; plane hits never do.
     const uint64_t none = FieldBytes().Hash();
     const int messages = kFieldCount - 1;
-    bool sent[2] = {};
+    bool sent[5] = {};
     for (int system = 0; system < kSystems; ++system)
         for (const auto& frame : reference)
-            if (system % 10 <= 1)
+            if (system % 10 <= 4 && system != 39)
                 sent[system % 10] = sent[system % 10] || frame[size_t(system)][size_t(messages)] != none;
     EXPECT_FALSE(sent[0]) << "planes";
-    EXPECT_TRUE(sent[1]) << "world collisions";
+    for (int kind = 1; kind <= 4; ++kind)
+        EXPECT_TRUE(sent[kind]) << "world collisions of kind " << kind;
     Digests changed = reference;
     changed[123][7][8] ^= 1;
     EXPECT_EQ(FirstDifference(reference, changed), "frame 123, system 7, field rotation");
