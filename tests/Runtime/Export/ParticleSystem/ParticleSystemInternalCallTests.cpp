@@ -30,8 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -249,6 +252,76 @@ TEST_F(ParticleInternalCallTest, BytesAreBooleansAndTheCallsReachTheSystem)
     EXPECT_TRUE(system->GetState().invalidateProcedural) << "off the closed-form path";
     RU::ParticleSystem_EmissionModule_CUSTOM_SetEnabled(self, 9);
     EXPECT_TRUE(system->GetEmissionModule().GetEnabled());
+}
+
+// Edge values through every call of a live system and its renderer, from one table: each is
+// written as given (no call checks a range), the system still simulates, and the components'
+// consistency checks refuse what they cannot hold.
+TEST_F(ParticleInternalCallTest, EdgeValuesAreWrittenAsGivenAndTheSystemStillRuns)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    ParticleSystem* system = System("Edge");
+    ::ParticleSystemRenderer* renderer = RendererOf(system);
+    ScriptingObject* self = Wrap(system);
+    ScriptingObject* drawn = Wrap(renderer);
+    system->GetInitialModule().SetMaxNumParticles(64);
+    struct Edge
+    {
+        const char* name;
+        std::function<void()> call;
+    };
+    const std::vector<Edge> edges = {
+        {"loop 255", [&] { RU::ParticleSystem_Set_Custom_PropLoop(self, 255); }},
+        {"start size NaN", [&] { RU::ParticleSystem_Set_Custom_PropStartSize(self, nan); }},
+        {"start size -inf", [&] { RU::ParticleSystem_Set_Custom_PropStartSize(self, -inf); }},
+        {"start size 1e30", [&] { RU::ParticleSystem_Set_Custom_PropStartSize(self, 1e30f); }},
+        {"start colour NaN and inf",
+         [&] {
+             RU::Color color(nan, inf, -inf, 2.0f);
+             RU::ParticleSystem_CUSTOM_INTERNAL_set_startColor(self, color);
+         }},
+        {"emit INT_MIN", [&] { RU::ParticleSystem_CUSTOM_INTERNAL_CALL_Emit(self, INT_MIN); }},
+        {"emit INT_MAX (capped by the store)", [&] { RU::ParticleSystem_CUSTOM_INTERNAL_CALL_Emit(self, INT_MAX); }},
+        {"play", [&] { RU::ParticleSystem_CUSTOM_Internal_Play(self); }},
+        {"emission byte 128", [&] { RU::ParticleSystem_EmissionModule_CUSTOM_SetEnabled(self, 128); }},
+        {"render mode 99", [&] { RU::ParticleSystemRenderer_Set_Custom_PropRenderMode(drawn, 99); }},
+        {"render mode -1", [&] { RU::ParticleSystemRenderer_Set_Custom_PropRenderMode(drawn, -1); }},
+        {"sort mode INT_MAX", [&] { RU::ParticleSystemRenderer_Set_Custom_PropSortMode(drawn, INT_MAX); }},
+        {"alignment -7", [&] { RU::ParticleSystemRenderer_Set_Custom_PropAlignment(drawn, -7); }},
+        {"length scale NaN", [&] { RU::ParticleSystemRenderer_Set_Custom_PropLengthScale(drawn, nan); }},
+        {"velocity scale inf", [&] { RU::ParticleSystemRenderer_Set_Custom_PropVelocityScale(drawn, inf); }},
+        {"camera velocity scale -inf",
+         [&] { RU::ParticleSystemRenderer_Set_Custom_PropCameraVelocityScale(drawn, -inf); }},
+        {"normal direction 5", [&] { RU::ParticleSystemRenderer_Set_Custom_PropNormalDirection(drawn, 5.0f); }},
+        {"sorting fudge NaN", [&] { RU::ParticleSystemRenderer_Set_Custom_PropSortingFudge(drawn, nan); }},
+        {"min size -1", [&] { RU::ParticleSystemRenderer_Set_Custom_PropMinParticleSize(drawn, -1.0f); }},
+        {"max size NaN", [&] { RU::ParticleSystemRenderer_Set_Custom_PropMaxParticleSize(drawn, nan); }},
+        {"pivot inf",
+         [&] {
+             RU::Vector3 pivot(inf, nan, -inf);
+             RU::ParticleSystemRenderer_CUSTOM_INTERNAL_set_pivot(drawn, pivot);
+         }},
+        {"mesh null", [&] { RU::ParticleSystemRenderer_Set_Custom_PropMesh(drawn, nullptr); }},
+        {"max particles -1", [&] { RU::ParticleSystem_Set_Custom_PropMaxParticles(self, -1); }},
+        {"emit 3 past a negative limit", [&] { RU::ParticleSystem_CUSTOM_INTERNAL_CALL_Emit(self, 3); }},
+    };
+    for (const Edge& edge : edges)
+    {
+        EXPECT_EQ(Raised(edge.call), "nothing") << edge.name;
+        system->Simulate(0.05f, false);
+        RU::ParticleSystem::MinMaxCurve rate;
+        RU::ParticleSystem_EmissionModule_CUSTOM_GetRate(self, rate);
+        RU::Vector3 pivot;
+        RU::ParticleSystemRenderer_CUSTOM_INTERNAL_get_pivot(drawn, pivot);
+        EXPECT_LE(system->GetParticleCount(), 64u) << edge.name;
+    }
+    EXPECT_EQ(renderer->GetRenderMode(), uint16_t(-1)) << "written as given";
+    EXPECT_EQ(system->GetInitialModule().GetMaxNumParticles(), -1) << "written as given";
+    system->GetInitialModule().CheckConsistency();
+    renderer->CheckConsistency();
+    EXPECT_EQ(system->GetInitialModule().GetMaxNumParticles(), 0);
+    EXPECT_EQ(renderer->GetData().m_MinParticleSize, 0.0f);
+    EXPECT_EQ(renderer->GetData().m_NormalDirection, 1.0f);
 }
 
 TEST_F(ParticleInternalCallTest, RateReadsConstantsAndRefusesCurves)
