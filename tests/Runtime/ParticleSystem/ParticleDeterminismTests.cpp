@@ -8,9 +8,9 @@
 // EndUpdateAll. Three cameras then draw it on the recording device, in every render mode (mesh
 // particles among them, one system emitting from a mesh renderer) and every sort mode, and the
 // bytes each renderer's geometry job wrote into its chunk join the digest. A 64-bit digest per
-// system and field each frame must be identical with 0 workers
-// and with 1, 2, 4, 8 and the hardware's count, each run twice, and with the batches queued in a
-// shuffled order; a mismatch names the frame, the system, the field and the first index that
+// system and field each frame must be identical with 0 workers and with 1, 2, 4, 8 and the
+// hardware's count, each run twice, and with the batches queued in a shuffled order (4 workers
+// only under ThreadSanitizer); a mismatch names the frame, the system, the field and the first index that
 // differs. With one generator shared by the parents of a child (the test-only switch) the harness
 // must find the cross-system write.
 
@@ -45,8 +45,19 @@
 #include <thread>
 #include <vector>
 
+#if !defined(__has_feature)
+#define __has_feature(x) 0
+#endif
+
 namespace
 {
+// The race-checked build runs the scene with 4 workers only (each run there is slow).
+#if __has_feature(thread_sanitizer)
+const bool kRaceChecked = true;
+#else
+const bool kRaceChecked = false;
+#endif
+
 const int kSystems = 40;
 const int kFrames = 300;
 const float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 0.25f, 6.0f, 0.031f, 1.0f / 60.0f, 0.013f};
@@ -609,12 +620,13 @@ TEST(ParticleDeterminism, EveryWorkerCountGivesTheReferenceFrames)
     ASSERT_EQ(reference.size(), size_t(kFrames));
     EXPECT_EQ(FirstDifference(reference, RunWith(0)), "") << "0 workers again";
     const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    for (int workers : {1, 2, 4, 8, hardware})
-        for (int repeat = 0; repeat < 2; ++repeat)
+    const std::vector<int> counts = kRaceChecked ? std::vector<int>{4} : std::vector<int>{1, 2, 4, 8, hardware};
+    for (int workers : counts)
+        for (int repeat = 0; repeat < (kRaceChecked ? 1 : 2); ++repeat)
             EXPECT_EQ(CompareRun(reference, workers), "") << workers << " workers, run " << repeat;
     // The batches queued in a shuffled order.
     SetJobShuffleSeed(77);
-    for (int workers : {0, 4})
+    for (int workers : kRaceChecked ? std::vector<int>{4} : std::vector<int>{0, 4})
         EXPECT_EQ(CompareRun(reference, workers), "") << workers << " workers, shuffled";
     SetJobShuffleSeed(0);
 }
@@ -651,9 +663,6 @@ TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
     EXPECT_EQ(CompareRun(reference, 2, true), "frame 127, system 7, field position, index 3");
 }
 
-#if !defined(__has_feature)
-#define __has_feature(x) 0
-#endif
 #if !__has_feature(thread_sanitizer)
 // A shared generator is a data race by design: left out of the race-checked build.
 TEST(ParticleDeterminism, ASharedSubEmitterGeneratorIsCaught)
