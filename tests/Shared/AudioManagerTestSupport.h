@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -38,6 +39,9 @@ inline void InitializeObjectModelWithAudio()
     RegisterClass_AudioBehaviour();
     RegisterClass_AudioListener();
     RegisterClass_AudioSource();
+    RegisterClass_AudioMixerGroup();
+    RegisterClass_AudioMixerSnapshot();
+    RegisterClass_AudioMixer();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();

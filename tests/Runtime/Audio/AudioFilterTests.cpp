@@ -7,6 +7,7 @@
 #include "tests/Shared/ConsoleCapture.h"
 
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
@@ -71,6 +72,9 @@ const bool s_Classes = [] {
         RegisterClass_AudioBehaviour();
         RegisterClass_AudioListener();
         RegisterClass_AudioSource();
+        RegisterClass_AudioMixerGroup();
+        RegisterClass_AudioMixerSnapshot();
+        RegisterClass_AudioMixer();
     };
     return true;
 }();

@@ -3,6 +3,7 @@
 #include "tests/Shared/AudioKitTestSupport.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -32,6 +33,9 @@ const bool s_AudioClassesRegistered = [] {
     RegisterClass_AudioBehaviour();
     RegisterClass_AudioListener();
     RegisterClass_AudioSource();
+    RegisterClass_AudioMixerGroup();
+    RegisterClass_AudioMixerSnapshot();
+    RegisterClass_AudioMixer();
     return true;
 }();
 
