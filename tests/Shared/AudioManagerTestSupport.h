@@ -19,6 +19,21 @@
 
 #include <cstdio>
 
+// The audio classes, registered before the object model initialises its classes (else the class
+// table's stand-ins take their IDs).
+inline void RegisterAudioEngineClasses()
+{
+    RegisterClass_AudioManager();
+    RegisterClass_SampleClip();
+    RegisterClass_AudioClip();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
+    RegisterClass_AudioMixerGroup();
+    RegisterClass_AudioMixerSnapshot();
+    RegisterClass_AudioMixer();
+}
+
 inline void InitializeObjectModelWithAudio()
 {
     static bool s_Done = false;
@@ -29,19 +44,11 @@ inline void InitializeObjectModelWithAudio()
     SetConsoleFile(quiet);
     Object::StaticInitialize();
     RegisterObjectModelClasses();
-    RegisterClass_AudioManager();
-    RegisterClass_SampleClip();
-    RegisterClass_AudioClip();
     RegisterClass_TimeManager();
     RegisterClass_DelayedCallManager();
     RegisterClass_Transform();
     RegisterClass_Behaviour();
-    RegisterClass_AudioBehaviour();
-    RegisterClass_AudioListener();
-    RegisterClass_AudioSource();
-    RegisterClass_AudioMixerGroup();
-    RegisterClass_AudioMixerSnapshot();
-    RegisterClass_AudioMixer();
+    RegisterAudioEngineClasses();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();

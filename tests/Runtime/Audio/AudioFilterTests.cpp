@@ -7,7 +7,6 @@
 #include "tests/Shared/ConsoleCapture.h"
 
 #include "Runtime/Audio/AudioCustomFilter.h"
-#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
@@ -66,15 +65,7 @@ void RegisterFilterGameClasses(ScriptRuntime::ImageBuilder& image)
 
 const bool s_Classes = [] {
     ScriptComponentExtraClasses() = +[] {
-        RegisterClass_AudioManager();
-        RegisterClass_SampleClip();
-        RegisterClass_AudioClip();
-        RegisterClass_AudioBehaviour();
-        RegisterClass_AudioListener();
-        RegisterClass_AudioSource();
-        RegisterClass_AudioMixerGroup();
-        RegisterClass_AudioMixerSnapshot();
-        RegisterClass_AudioMixer();
+        RegisterAudioEngineClasses();
     };
     return true;
 }();

@@ -1,9 +1,9 @@
 #include "tests/Shared/game/kit/GameAudio.h"
 
 #include "tests/Shared/AudioKitTestSupport.h"
+#include "tests/Shared/AudioManagerTestSupport.h"
 
 #include "Runtime/Audio/AudioClip.h"
-#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -27,15 +27,7 @@ namespace
 // Registered before the script-component world initialises its classes (else the class table's
 // stand-ins would take their IDs).
 const bool s_AudioClassesRegistered = [] {
-    RegisterClass_AudioManager();
-    RegisterClass_SampleClip();
-    RegisterClass_AudioClip();
-    RegisterClass_AudioBehaviour();
-    RegisterClass_AudioListener();
-    RegisterClass_AudioSource();
-    RegisterClass_AudioMixerGroup();
-    RegisterClass_AudioMixerSnapshot();
-    RegisterClass_AudioMixer();
+    RegisterAudioEngineClasses();
     return true;
 }();
 
