@@ -147,34 +147,31 @@ void AudioMixer::Update(float deltaTime)
                                          manager != nullptr ? manager->GetFMODSystem() : nullptr, threshold);
 }
 
-bool AudioMixer::SetFloat(const char* name, float value)
+int AudioMixer::ExposedIndexOrWarn(const char* name)
 {
     if (!AllowSnapshotTransitionsFromAPI() || !InitializedOrLog())
-        return false;
+        return -1;
     const int index = audio::mixer::GetExposedPropertyIndex(*m_MixerConstant, name);
     if (index < 0)
-    {
         WarningStringObjectID(std::string("Exposed name does not exist: ") + (name != nullptr ? name : ""),
                               GetInstanceID());
-        return false;
-    }
-    audio::mixer::SetExposedProperty(*m_MixerMemory, index, value);
-    return true;
+    return index;
+}
+
+bool AudioMixer::SetFloat(const char* name, float value)
+{
+    const int index = ExposedIndexOrWarn(name);
+    if (index >= 0)
+        audio::mixer::SetExposedProperty(*m_MixerMemory, index, value);
+    return index >= 0;
 }
 
 bool AudioMixer::ClearFloat(const char* name)
 {
-    if (!AllowSnapshotTransitionsFromAPI() || !InitializedOrLog())
-        return false;
-    const int index = audio::mixer::GetExposedPropertyIndex(*m_MixerConstant, name);
-    if (index < 0)
-    {
-        WarningStringObjectID(std::string("Exposed name does not exist: ") + (name != nullptr ? name : ""),
-                              GetInstanceID());
-        return false;
-    }
-    audio::mixer::ClearExposedProperty(*m_MixerMemory, index);
-    return true;
+    const int index = ExposedIndexOrWarn(name);
+    if (index >= 0)
+        audio::mixer::ClearExposedProperty(*m_MixerMemory, index);
+    return index >= 0;
 }
 
 int AudioMixer::GetSnapshotIndex(PPtr<AudioMixerSnapshot> snapshot) const

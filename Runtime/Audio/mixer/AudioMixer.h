@@ -127,6 +127,8 @@ public:
 private:
     void DestroyConstant();
     bool InitializedOrLog();
+    // The exposed parameter of that name; -1, with the warning for an unknown name, when none.
+    int ExposedIndexOrWarn(const char* name);
 
     // The constant's arrays lie in one chained range (32-bit offsets reach across it); the
     // evaluator memory comes from the audio label.
