@@ -173,6 +173,9 @@ void RegisterAllClasses()
     RegisterClass_AudioBehaviour();
     RegisterClass_AudioListener();
     RegisterClass_AudioSource();
+    RegisterClass_AudioMixerGroup();
+    RegisterClass_AudioMixerSnapshot();
+    RegisterClass_AudioMixer();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();
