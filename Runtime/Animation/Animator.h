@@ -70,14 +70,7 @@ enum AnimatorRecorderMode : int
 // No playable bound: the parameter operations' answer beside the controller playable's bits.
 constexpr int kParameterNoPlayable = 64;
 
-// The payload of kAnimatorMoveBuiltin (message-data type 100006); the receiver sets didApply.
-struct RootMotionData
-{
-    Vector3f deltaPosition;
-    Quaternionf targetRotation;
-    float gravityWeight;
-    bool didApply;
-};
+// The message-data type of kAnimatorMoveBuiltin, whose payload is a RootMotionData (Rigidbody.h).
 constexpr int kRootMotionDataType = 100006;
 
 // Position weight per axis and rotation weight of a target match.
@@ -257,6 +250,8 @@ public:
     Quaternionf GetBodyRotation() const;
     void SetBodyPosition(const Vector3f& position);
     void SetBodyRotation(const Quaternionf& rotation);
+    // The forward job's root-motion step: world deltas, target matching and the avatar transform.
+    void ComputeRootMotion();
     void ApplyOnAnimatorMove();
     void ApplyBuiltinRootMotion();
 
@@ -367,7 +362,6 @@ private:
     bool IsPlayingBack() const;
     bool HasRootMotionSource() const;
     void ResetRootMotion();
-    void ComputeRootMotion();
     void OnAddComponent(Korvo::Component* component);
     static void OnModifiedMessage(void* receiver, int, MessageData&);
     static void OnTransformChangedMessage(void* receiver, int, MessageData& data);

@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 
 #include <cmath>

@@ -4,9 +4,14 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Director/Core/DirectorPlayer.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/arkimo/animation/Clip.h"
+#include "tests/Shared/ArkimoAvatar.h"
 
 using namespace ScriptComponentTests;
 
@@ -74,6 +79,10 @@ void RegisterClasses()
     RegisterClass_Animator();
     RegisterClass_ClipController();
     RegisterClass_KinematicStandIn();
+    RegisterClass_Renderer();
+    RegisterClass_MeshRenderer();
+    RegisterClass_Mesh();
+    Korvo::RegisterClass_Material();
 }
 
 AnimationClip* MakeClip(const ClipRecipe& recipe)
@@ -83,17 +92,26 @@ AnimationClip* MakeClip(const ClipRecipe& recipe)
     arkimo::memory::ChainedAllocator& alloc = clip->GetClipAllocator();
     std::vector<float> samples;
     for (int frame = 0; frame < 2; frame++)
+    {
+        if (recipe.root)
+        {
+            samples.push_back(100.0f);
+            samples.push_back(recipe.offset + float(frame));
+            samples.push_back(0.0f);
+        }
         for (int b = 0; b < recipe.bones; b++)
         {
             samples.push_back(float(b));
             samples.push_back(recipe.offset + float(frame));
             samples.push_back(0.0f);
         }
+    }
+    const int curves = (recipe.bones + (recipe.root ? 1 : 0)) * 3;
     ClipDescription d;
     d.denseSamples = samples.data();
     d.denseSampleCount = uint32_t(samples.size());
     d.denseFrameCount = 2;
-    d.denseCurveCount = uint32_t(recipe.bones * 3);
+    d.denseCurveCount = uint32_t(curves);
     d.denseSampleRate = 1.0f / recipe.duration;
     Clip* sampled = BuildClip(d, alloc);
     ClipMuscleConstant* constant = alloc.Construct<ClipMuscleConstant>(16);
@@ -101,7 +119,9 @@ AnimationClip* MakeClip(const ClipRecipe& recipe)
     constant->m_StopTime = recipe.duration;
     constant->m_LoopTime = recipe.loop;
     clip->SetMuscleClip(constant, 1);
-    std::vector<std::string> paths;
+    if (recipe.root)
+        clip->GetBindingConstant().genericBindings.push_back(
+            korvotest::TransformCurveBinding("", Korvo::Animation::kBindTransformPosition));
     for (int b = 0; b < recipe.bones; b++)
     {
         const std::string path = "B" + std::to_string(b);
@@ -166,6 +186,33 @@ AnimationClipPlayable* AnimatorTest::PlayClip(::Animator& animator, AnimationCli
 Transform& AnimatorTest::Bone(Korvo::GameObject& root, int i) const
 {
     return Tr(root).GetChild(i);
+}
+
+Avatar* AnimatorTest::MakeHumanAvatar(Korvo::GameObject*& rootObject)
+{
+    Avatar* avatar = ProduceObject<Avatar>();
+    assets.push_back(avatar);
+    arkimo::animation::AvatarConstant* c = korvotest::BuildAvatar(avatar->GetAllocator(), true, -1, 0);
+    arkimo::skeleton::Skeleton* s = c->m_AvatarSkeleton.Get();
+    arkimo::skeleton::Skeleton* body = c->m_Human->m_Skeleton.Get();
+    std::vector<std::string> paths(s->m_Count);
+    std::vector<Transform*> nodes(s->m_Count, nullptr);
+    rootObject = MakeGameObject("Human");
+    nodes[0] = &Tr(*rootObject);
+    for (uint32_t i = 1; i < s->m_Count; i++)
+    {
+        const int32_t parent = s->m_Node[i].m_ParentId;
+        const std::string name = "N" + std::to_string(i);
+        paths[i] = paths[size_t(parent)].empty() ? name : paths[size_t(parent)] + "/" + name;
+        s->m_ID[i] = Korvo::Animation::HashCurvePath(paths[i].c_str());
+        body->m_ID[i - 1] = s->m_ID[i];
+        c->m_SkeletonNameIDArray[i] = Korvo::Animation::HashCurvePath(name.c_str());
+        Korvo::GameObject* go = MakeGameObject(name.c_str());
+        Tr(*go).SetParent(nodes[size_t(parent)]);
+        nodes[i] = &Tr(*go);
+    }
+    avatar->SetAsset(c, 4096);
+    return avatar;
 }
 
 ClipController* AnimatorTest::MakeController(const std::vector<korvotest::StateMachineRecipe>& machines,

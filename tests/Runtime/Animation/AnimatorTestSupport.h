@@ -10,6 +10,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Director/AnimationPlayableFaces.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
@@ -81,6 +82,7 @@ struct ClipRecipe
     float offset = 0.0f;
     float duration = 1.0f;
     bool loop = true;
+    bool root = false; // the root's position too: (100, offset + frame, 0)
 };
 
 // Bone i's position goes from (i, offset, 0) at 0 to (i, offset + 1, 0) at the end; looping.
@@ -101,6 +103,8 @@ protected:
     ClipController* MakeController(const std::vector<korvotest::StateMachineRecipe>& machines,
                                    const std::vector<AnimationClip*>& clips);
     void Frames(int n) { loop->Frames(n); }
+    // A human avatar whose skeleton the hierarchy below the returned root reproduces ("N<i>").
+    Avatar* MakeHumanAvatar(Korvo::GameObject*& root);
 
     arkimo::memory::ArkimoAllocator playableAlloc{kMemAnimation};
     arkimo::memory::ChainedAllocator constants;

@@ -13,7 +13,10 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/arkimo/generic/CRC32.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace ScriptComponentTests;
 using namespace animatortest;
@@ -459,4 +463,332 @@ TEST_F(AnimatorComponentTest, AnAnimatorUnboundOrDestroyedByItsEventIsSkippedFor
     Frames(1);
     EXPECT_EQ(nullptr, Object::IDToPointer(aID)) << "destroyed at the end of the frame";
     EXPECT_TRUE(b->IsInitialized());
+}
+
+namespace
+{
+// The bits of every bone of every animator, folded frame by frame, and the events in order.
+struct SceneRun
+{
+    uint64_t hash = 1469598103934665603ull;
+    std::vector<std::string> events;
+    std::vector<float> last;
+};
+
+void Fold(uint64_t& hash, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+}
+}
+
+TEST_F(AnimatorComponentTest, AHundredAnimatorsGiveTheSameBitsAndEventsOnZeroOneAndEightWorkers)
+{
+    constexpr int kAnimators = 100;
+    constexpr int kBones = 30;
+    std::vector<AnimationClip*> clips;
+    for (int i = 0; i < kAnimators; i++)
+    {
+        AnimationClip* clip = Clip({kBones, float(i), 0.5f + 0.1f * float(i % 7)});
+        AnimationEvent e;
+        e.time = 0.2f;
+        e.functionName = "Hit";
+        e.intParameter = i;
+        clip->GetEvents().push_back(e);
+        clips.push_back(clip);
+    }
+    auto run = [&](int workers) {
+        CreateJobQueue("Animator Scale Jobs", "Animator Scale Worker", workers);
+        std::vector<Korvo::GameObject*> roots;
+        for (int i = 0; i < kAnimators; i++)
+        {
+            Korvo::GameObject* root = MakeHierarchy(("A" + std::to_string(i)).c_str(), kBones);
+            AddScript<EventTarget>(*root);
+            PlayClip(*AddAnimator(*root), clips[size_t(i)]);
+            roots.push_back(root);
+        }
+        SceneRun result;
+        Calls().clear();
+        for (int frame = 0; frame < 60; frame++)
+        {
+            Frames(1);
+            for (Korvo::GameObject* root : roots)
+                for (int b = 0; b < kBones; b++)
+                {
+                    const Vector3f p = Bone(*root, b).GetLocalPosition();
+                    Fold(result.hash, p.x);
+                    Fold(result.hash, p.y);
+                    Fold(result.hash, p.z);
+                }
+        }
+        for (Korvo::GameObject* root : roots)
+            result.last.push_back(Bone(*root, kBones - 1).GetLocalPosition().y);
+        result.events = Calls();
+        for (Korvo::GameObject* root : roots)
+            DestroyObjectHighLevel(root);
+        return result;
+    };
+    const SceneRun alone = run(0);
+    EXPECT_GT(alone.events.size(), size_t(kAnimators)) << "every clip fired its event, most of them more than once";
+    EXPECT_NE(alone.last.front(), alone.last.back());
+    for (int workers : {1, 8})
+    {
+        SCOPED_TRACE(workers);
+        const SceneRun threaded = run(workers);
+        EXPECT_EQ(alone.hash, threaded.hash) << "bit-identical transforms in every frame";
+        EXPECT_EQ(alone.events, threaded.events);
+        EXPECT_EQ(alone.last, threaded.last);
+    }
+}
+
+TEST_F(AnimatorComponentTest, CullAllWhenInvisibleEvaluatesOnceThenCatchesUpWhenARendererBecomesVisible)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    MeshRenderer* renderer = ProduceObject<MeshRenderer>();
+    Bone(*go, 0).GetGameObject().AddComponentInternal(renderer);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetCullingMode(kCullAllWhenInvisible);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1, 0.0f, 10.0f})}));
+    ASSERT_EQ(1u, animator->GetContainedRenderers().size());
+    EXPECT_FALSE(animator->IsVisible());
+    Frames(1);
+    const float first = Bone(*go, 0).GetLocalPosition().y;
+    Frames(4);
+    EXPECT_EQ(first, Bone(*go, 0).GetLocalPosition().y) << "evaluated once, then culled";
+
+    renderer->InvokeEvent(kRendererBecameVisible);
+    EXPECT_TRUE(animator->IsVisible());
+    // The state machines ran all along (5 frames of 20 ms of a 10 s clip); the catch-up ticks once more.
+    EXPECT_NEAR(0.012f, Bone(*go, 0).GetLocalPosition().y, 1e-4f) << "brought up to date at once";
+    Frames(1);
+    EXPECT_NEAR(0.014f, Bone(*go, 0).GetLocalPosition().y, 1e-4f);
+
+    renderer->InvokeEvent(kRendererBecameInvisible);
+    EXPECT_FALSE(animator->IsVisible());
+    DestroyObjectHighLevel(&renderer->GetGameObject());
+    EXPECT_TRUE(animator->GetContainedRenderers().empty()) << "a destroyed renderer leaves the list";
+}
+
+TEST_F(AnimatorComponentTest, CullWritesWhenInvisibleStillMovesItsRootButNotItsBones)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    MeshRenderer* renderer = ProduceObject<MeshRenderer>();
+    Bone(*go, 0).GetGameObject().AddComponentInternal(renderer);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetCullingMode(kCullWritesWhenInvisible);
+    ClipRecipe recipe{1, 0.0f, 1.0f};
+    recipe.root = true;
+    PlayClip(*animator, Clip(recipe));
+    Frames(3);
+    EXPECT_NEAR(100.0f, Tr(*go).GetLocalPosition().x, 1e-4f) << "the root's curves are applied in the forward pass";
+    EXPECT_NEAR(0.06f, Tr(*go).GetLocalPosition().y, 1e-4f);
+    EXPECT_EQ(Vector3f(0, 0, 0), Bone(*go, 0).GetLocalPosition()) << "no writes while invisible";
+}
+
+TEST_F(AnimatorComponentTest, TheIKCallbackRunsOncePerIKLayerInLayerOrderAndGoalsWorkOnlyInside)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    korvotest::StateMachineRecipe a, b;
+    a.AddState("Idle", 0);
+    b.AddState("Pose", 0);
+    ClipController* controller = MakeController({a, b, a}, {Clip({1})});
+    for (uint32_t layer : {0u, 2u})
+        const_cast<arkimo::animation::LayerConstant*>(controller->constant->m_LayerArray[layer].Get())->m_IKPass = true;
+    ::Animator* animator = AddAnimator(*go);
+    AddScript<MoveListener>(*go);
+    animator->SetAvatar(avatar);
+    animator->SetRuntimeAnimatorController(controller);
+    ASSERT_TRUE(animator->IsInitialized());
+    ASSERT_TRUE(animator->IsHuman());
+
+    Vector3f inside;
+    MoveListener::s_OnIK = [&](int layer) {
+        EXPECT_TRUE(animator->IsInIKPass());
+        animator->SetGoalPosition(0, Vector3f(1, 2, 3));
+        animator->SetGoalWeightPosition(0, 0.5f);
+        animator->SetGoalPosition(4, Vector3f(9, 9, 9));
+        inside = animator->GetGoalPosition(0);
+        EXPECT_EQ(0.5f, animator->GetGoalWeightPosition(0)) << layer;
+        EXPECT_EQ(Vector3f(0, 0, 0), animator->GetGoalPosition(4)) << "goal 4 is not a goal";
+    };
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ((std::vector<std::string>{"move", "ik 0", "ik 2"}), Calls());
+    EXPECT_EQ(Vector3f(1, 2, 3), inside);
+    EXPECT_FALSE(animator->IsInIKPass());
+    animator->SetGoalPosition(0, Vector3f(4, 4, 4));
+    EXPECT_EQ(Vector3f(0, 0, 0), animator->GetGoalPosition(0)) << "outside the IK pass";
+}
+
+// [SECTION] Root motion
+
+TEST_F(AnimatorComponentTest, WorldDeltasScaleAndTurnTheAvatarSpaceMotion)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    const_cast<arkimo::human::Human*>(avatar->GetAsset()->m_Human.Get())->m_Scale = 3.0f;
+    Tr(*go).SetLocalScale(Vector3f(2, 2, 2));
+    Tr(*go).SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f));
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetAvatar(avatar);
+    PlayClip(*animator, Clip({1}));
+    ASSERT_TRUE(animator->Prepare());
+    arkimo::animation::MotionOutput* motion = animator->GetAvatarDataSet().m_AvatarOutput->m_MotionOutput;
+    ASSERT_NE(nullptr, motion);
+    // Over one second, so the delta (1, 0, 0) is also the velocity.
+    motion->m_DeltaTime = 1.0f;
+    math::trsX dx;
+    dx.t = math::float4(1, 0, 0, 0);
+    arkimo::animation::MotionOutputSetDeltaTransform(motion, dx);
+    animator->ComputeRootMotion();
+    EXPECT_NEAR(0.0f, animator->GetDeltaPosition().x, 1e-5f);
+    EXPECT_NEAR(-6.0f, animator->GetDeltaPosition().z, 1e-5f);
+    EXPECT_NEAR(-6.0f, animator->GetVelocity().z, 1e-5f);
+
+    animator->SetTarget(6, 0.5f);
+    EXPECT_EQ(-1, animator->GetAvatarDataSet().m_AvatarInput->m_TargetIndex) << "index 6 is ignored";
+    animator->SetTarget(2, 0.5f);
+    EXPECT_EQ(2, animator->GetAvatarDataSet().m_AvatarInput->m_TargetIndex);
+}
+
+TEST_F(AnimatorComponentTest, AGenericAvatarWithoutRootMotionReportsNothingAndMovesNothing)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetApplyRootMotion(true);
+    PlayClip(*animator, Clip({1}));
+    Tr(*go).SetPosition(Vector3f(5, 0, 0));
+    Frames(2);
+    EXPECT_EQ(Vector3f(0, 0, 0), animator->GetDeltaPosition());
+    EXPECT_EQ(Vector3f(5, 0, 0), Tr(*go).GetPosition());
+    EXPECT_EQ(Vector3f(5, 0, 0), animator->GetAvatarPosition()) << "the avatar follows the transform";
+    Tr(*go).SetPosition(Vector3f(7, 1, 0));
+    EXPECT_EQ(Vector3f(7, 1, 0), animator->GetAvatarPosition()) << "through the transform-changed message";
+}
+
+TEST_F(AnimatorComponentTest, OnAnimatorMoveSuppressesTheBuiltInMotionAndABodyThatAppliesItIsNotMovedTwice)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetAvatar(avatar);
+    animator->SetApplyRootMotion(true);
+    PlayClip(*animator, Clip({1}));
+    KinematicStandIn* body = ProduceObject<KinematicStandIn>();
+    go->AddComponentInternal(body);
+    Frames(1);
+    EXPECT_EQ(1, body->moves) << "the built-in motion reached the body";
+    EXPECT_EQ(animator->GetDeltaPosition(), body->lastDelta);
+
+    // The body applied it: moving the body's transform away is not undone by the animator.
+    Tr(*go).SetPosition(Vector3f(3, 0, 0));
+    Frames(1);
+    EXPECT_EQ(2, body->moves);
+    EXPECT_NEAR(3.0f, Tr(*go).GetPosition().x, 1e-4f);
+
+    AddScript<MoveListener>(*go);
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ(2, body->moves) << "a script's OnAnimatorMove takes over, even doing nothing";
+    EXPECT_EQ(1, std::count(Calls().begin(), Calls().end(), "move"));
+}
+
+// [SECTION] Target matching
+
+namespace
+{
+struct MatchCase
+{
+    float now, start, target, storedStart, storedTarget;
+    bool loop;
+    bool accepted;
+};
+}
+
+TEST_F(AnimatorComponentTest, MatchTargetPlacesItsWindowInTheStateLoops)
+{
+    const MatchCase cases[] = {
+        {2.3f, 0.5f, 0.8f, 2.5f, 2.8f, true, true},  {2.6f, 0.5f, 0.8f, 2.6f, 2.8f, true, true},
+        {2.9f, 0.5f, 0.8f, 3.5f, 3.8f, true, true},  {2.3f, 0.8f, 0.2f, 2.8f, 3.2f, true, true},
+        {2.3f, 0.8f, 0.2f, 0.0f, 0.0f, false, false},
+    };
+    for (const MatchCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.now) + " " + std::to_string(c.start) + "-" + std::to_string(c.target));
+        Korvo::GameObject* go = MakeHierarchy("Root", 1);
+        korvotest::StateMachineRecipe machine;
+        machine.AddState("Idle", 0).loop = c.loop;
+        ::Animator* animator = AddAnimator(*go);
+        animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+        animator->GotoState(int(arkimo::CRC32("Idle")), 0, c.now, 0.0f, 0.0f);
+        Frames(1);
+        AnimatorStateInfo info;
+        ASSERT_TRUE(animator->GetAnimatorStateInfo(0, kCurrentState, info));
+        // The state's time after the jump: the test expects it at c.now (one frame of 20 ms added).
+        const float drift = info.normalizedTime - c.now;
+        animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 0), 0, MatchTargetWeightMask(), c.start, c.target);
+        EXPECT_EQ(c.accepted, animator->IsMatchingTarget());
+        if (c.accepted)
+        {
+            EXPECT_NEAR(c.storedStart + (c.now == 2.6f ? drift : 0.0f), animator->GetMatchStartTime(), 1e-4f);
+            EXPECT_NEAR(c.storedTarget, animator->GetAvatarDataSet().m_AvatarInput->m_TargetTime, 1e-4f);
+        }
+        DestroyObjectHighLevel(go);
+    }
+}
+
+// [SECTION] Parameters
+
+TEST_F(AnimatorComponentTest, ParameterOperationsAnswerWithTheirResultCodes)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    float f = 1.0f;
+    EXPECT_EQ(kParameterNoPlayable, animator->SetFloat(1, 1.0f)) << "nothing bound";
+    EXPECT_EQ(kParameterNoPlayable, animator->SetTrigger(1));
+    EXPECT_EQ(kParameterNoPlayable, animator->GetFloat(1, f));
+
+    PlayClip(*animator, Clip({1}));
+    EXPECT_EQ(0, animator->SetFloat(1, 1.0f)) << "a playable without controller playables";
+    EXPECT_EQ(0, animator->SetBool(1, true));
+    EXPECT_EQ(kParameterNoPlayable, animator->SetTrigger(1));
+    EXPECT_EQ(-1.0f, animator->GetLayerWeight(0));
+    EXPECT_EQ(0, animator->GetLayerCount());
+
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    const int speed = ::Animator::ScriptingStringToCRC32("Speed");
+    EXPECT_EQ(kParameterOk, animator->SetFloat(speed, 2.0f));
+    EXPECT_EQ(kParameterOk, animator->GetFloat(speed, f));
+    EXPECT_EQ(2.0f, f);
+    EXPECT_EQ(kParameterNotFound, animator->SetFloat(12345, 1.0f));
+    EXPECT_EQ(kParameterTypeMismatch, animator->SetInteger(speed, 1));
+    EXPECT_EQ(kParameterOk, animator->SetTrigger(::Animator::ScriptingStringToCRC32("Jump")));
+    EXPECT_EQ(1.0f, animator->GetLayerWeight(0));
+
+    // Damping: c + |dt| (v - c) / (|dt| + d); a damp time of 0 sets the value.
+    EXPECT_EQ(kParameterOk, animator->SetFloatDamp(speed, 4.0f, 0.3f, -0.1f));
+    animator->GetFloat(speed, f);
+    EXPECT_FLOAT_EQ(2.0f + 0.1f * 2.0f / 0.4f, f);
+    animator->SetFloatDamp(speed, 7.0f, 0.0f, 0.1f);
+    animator->GetFloat(speed, f);
+    EXPECT_EQ(7.0f, f);
+    EXPECT_NE(kParameterOk, animator->SetFloatDamp(speed, std::nanf(""), 0.3f, 0.1f)) << "no NaN into the values";
+    animator->GetFloat(speed, f);
+    EXPECT_EQ(7.0f, f);
+    EXPECT_EQ(kParameterNoDefaults, animator->GetFloat(speed, f, true)) << "nothing fills the default data set";
+
+    EXPECT_EQ(0, ::Animator::ScriptingStringToCRC32(""));
+    EXPECT_EQ(0, ::Animator::ScriptingStringToCRC32(nullptr));
+    const size_t lines = LoggedLines().size();
+    EXPECT_EQ("Parameter 'Hash 12345' does not exist.", ::Animator::ValidateParameterID(4, 12345));
+    EXPECT_EQ("Parameter 'Speed' is controlled by a curve.", ::Animator::ValidateParameterString(16, "Speed"));
+    EXPECT_EQ("Parameter type 'Speed' does not match.", ::Animator::ValidateParameterString(2, "Speed"));
+    EXPECT_EQ("", ::Animator::ValidateParameterString(1, "Speed"));
+    EXPECT_EQ(lines, LoggedLines().size()) << "built, not logged";
 }
