@@ -21,6 +21,8 @@
 #include "Runtime/arkimo/animation/MuscleTable.h"
 
 #include <cstdio>
+#include <mutex>
+#include <unordered_map>
 
 using namespace Korvo::Animation;
 namespace am = arkimo::animation;
@@ -67,6 +69,19 @@ std::vector<ModifiedListener*>& ModifiedListeners()
 {
     static std::vector<ModifiedListener*> s_Listeners;
     return s_Listeners;
+}
+
+// Which animator writes each bound transform (by instance IDs): nested hierarchies would otherwise
+// have two write jobs store into one transform at once. Also used from the director's prepare jobs.
+struct TransformOwners
+{
+    std::mutex mutex;
+    std::unordered_map<int, int> owner;
+};
+TransformOwners& Owners()
+{
+    static TransformOwners s_Owners;
+    return s_Owners;
 }
 
 void FillAnimatorAccess()
@@ -421,6 +436,7 @@ void Animator::CreateBindings()
     m_BindingsDataSet.m_AnimationSetBindings = setBindings;
     am::DestroyAnimationSetMemory(m_BindingsDataSet.m_AnimationSetMemory, m_Allocator);
     m_BindingsDataSet.m_AnimationSetMemory = nullptr;
+    ReleaseBoundTransforms();
     DestroyAnimatorGenericBindings(m_BindingsDataSet.m_GenericBindingConstant, m_Allocator);
     m_BindingsDataSet.m_GenericBindingConstant = nullptr;
     SetupBindingsDataSet();
@@ -463,6 +479,8 @@ void Animator::SetupBindingsDataSet()
     out.m_OutputValuesMask = arkimo::CreateValueArrayMask(layout, m_Allocator);
     if (out.m_OutputValues != nullptr && generic->controllerBindingConstant->values != nullptr)
         arkimo::ValueArrayCopy(generic->controllerBindingConstant->values, out.m_OutputValues);
+
+    ClaimBoundTransforms();
 
     // The records the clip playables find their curves by.
     const am::AnimationSet& animationSet = *set.animationSet;
@@ -580,9 +598,51 @@ void Animator::ClearObject()
     ClearUsers();
 }
 
+void Animator::ClaimBoundTransforms()
+{
+    AnimatorGenericBindingConstant& generic = *m_BindingsDataSet.m_GenericBindingConstant;
+    TransformOwners& owners = Owners();
+    const int self = GetInstanceID();
+    std::string shared;
+    {
+        std::lock_guard<std::mutex> lock(owners.mutex);
+        for (uint32_t i = 0; i < generic.transformBindingsCount; ++i)
+        {
+            Object* target = generic.transformBindings[i].targetObject;
+            if (target == nullptr)
+                continue;
+            auto [it, added] = owners.owner.try_emplace(target->GetInstanceID(), self);
+            if (added)
+                m_BindingsDataSet.m_OwnedTransforms.push_back(it->first);
+            else if (it->second != self)
+            {
+                if (shared.empty())
+                    shared = static_cast<Transform*>(target)->GetGameObject().GetName();
+                DropTransformBinding(generic, i);
+            }
+        }
+    }
+    if (!shared.empty())
+        WarningStringObjectID("The transform " + shared + " is animated by another Animator of the hierarchy; "
+                              "this Animator leaves the transforms they share to it.",
+                              GetInstanceID());
+}
+
+void Animator::ReleaseBoundTransforms()
+{
+    if (m_BindingsDataSet.m_OwnedTransforms.empty())
+        return;
+    TransformOwners& owners = Owners();
+    std::lock_guard<std::mutex> lock(owners.mutex);
+    for (int id : m_BindingsDataSet.m_OwnedTransforms)
+        owners.owner.erase(id);
+    m_BindingsDataSet.m_OwnedTransforms.clear();
+}
+
 void Animator::ClearBindings()
 {
     CompleteFenceInternal(m_BindingsDataSet.m_GlobalSpaceSkeletonPoseFence);
+    ReleaseBoundTransforms();
     m_ClipsCache.clear();
     am::DestroyAnimationSetMemory(m_BindingsDataSet.m_AnimationSetMemory, m_Allocator);
     DestroyAnimatorGenericBindings(m_BindingsDataSet.m_GenericBindingConstant, m_Allocator);

@@ -107,6 +107,7 @@ public:
         Korvo::Animation::AnimationSetBindings* m_OwnedSetBindings = nullptr; // made from the clips
         arkimo::animation::AnimationSetMemory* m_AnimationSetMemory = nullptr;
         std::vector<AnimationClipBindingRecord> m_ClipRecords;
+        std::vector<int> m_OwnedTransforms; // instance IDs of the transforms this animator writes
         JobFence m_GlobalSpaceSkeletonPoseFence;
     };
     // Filled by nothing in this build; read by GetFloat with the defaults flag.
@@ -349,6 +350,8 @@ private:
     void CollectAnimatedRenderers();
     void SetupAnimationClipsCache();
     void ClearBindings();
+    void ClaimBoundTransforms();
+    void ReleaseBoundTransforms();
     void ClearPlayableMemory();
     void SetPlayable(AnimationPlayable* playable);
     void DestroyControllerPlayable(bool stopPlayer);

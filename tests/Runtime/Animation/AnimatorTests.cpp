@@ -649,6 +649,25 @@ TEST_F(AnimatorComponentTest, WorldDeltasScaleAndTurnTheAvatarSpaceMotion)
     EXPECT_NEAR(-6.0f, animator->GetDeltaPosition().z, 1e-5f);
     EXPECT_NEAR(-6.0f, animator->GetVelocity().z, 1e-5f);
 
+    // A generic avatar with a root-motion node: the same motion without the human scale.
+    Korvo::GameObject* generic = MakeHierarchy("Generic", 1);
+    Avatar* node = ProduceObject<Avatar>();
+    assets.push_back(node);
+    node->SetAsset(korvotest::BuildAvatar(node->GetAllocator(), false, 1, 0), 4096);
+    Tr(*generic).SetLocalScale(Vector3f(2, 2, 2));
+    Tr(*generic).SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f));
+    ::Animator* second = AddAnimator(*generic);
+    second->SetAvatar(node);
+    PlayClip(*second, Clip({1}));
+    ASSERT_TRUE(second->Prepare());
+    arkimo::animation::MotionOutput* secondMotion = second->GetAvatarDataSet().m_AvatarOutput->m_MotionOutput;
+    ASSERT_NE(nullptr, secondMotion) << "a root-motion node gives a motion output";
+    secondMotion->m_DeltaTime = 1.0f;
+    arkimo::animation::MotionOutputSetDeltaTransform(secondMotion, dx);
+    second->ComputeRootMotion();
+    EXPECT_NEAR(-2.0f, second->GetDeltaPosition().z, 1e-5f);
+    EXPECT_NEAR(-2.0f, second->GetVelocity().z, 1e-5f);
+
     animator->SetTarget(6, 0.5f);
     EXPECT_EQ(-1, animator->GetAvatarDataSet().m_AvatarInput->m_TargetIndex) << "index 6 is ignored";
     animator->SetTarget(2, 0.5f);
@@ -791,4 +810,105 @@ TEST_F(AnimatorComponentTest, ParameterOperationsAnswerWithTheirResultCodes)
     EXPECT_EQ("Parameter type 'Speed' does not match.", ::Animator::ValidateParameterString(2, "Speed"));
     EXPECT_EQ("", ::Animator::ValidateParameterString(1, "Speed"));
     EXPECT_EQ(lines, LoggedLines().size()) << "built, not logged";
+}
+
+TEST_F(AnimatorComponentTest, AMatchStepMovesTheDeltaByItsWeightAndEndsAtWeightOne)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    const_cast<arkimo::human::Human*>(avatar->GetAsset()->m_Human.Get())->m_Scale = 2.0f;
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    machine.AddState("Other", 0);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetAvatar(avatar);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    Frames(1);
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator->GetAnimatorStateInfo(0, kCurrentState, info));
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.5f);
+    ASSERT_TRUE(animator->IsMatchingTarget());
+
+    // The goal (the root) at the avatar's origin; one step of weight 0.2 towards the target.
+    const auto& set = animator->GetAvatarDataSet();
+    arkimo::animation::MotionOutput& motion = *set.m_AvatarOutput->m_MotionOutput;
+    motion = arkimo::animation::MotionOutput();
+    motion.m_DeltaTime = 1.0f;
+    set.m_AvatarMemory->m_AvatarX = math::trsX();
+    const float remaining = 0.5f - info.normalizedTime;
+    set.m_AvatarInput->m_DeltaTime = 0.2f * remaining * info.length;
+    animator->TargetMatch();
+    EXPECT_NEAR(0.1f, arkimo::animation::MotionOutputGetDeltaPosition(&motion).x, 1e-5f)
+        << "0.2 of the way, divided by the human scale 2";
+    EXPECT_TRUE(animator->IsMatchingTarget());
+
+    animator->InterruptMatchTarget(true);
+    animator->TargetMatch();
+    EXPECT_FALSE(animator->IsMatchingTarget()) << "a forced step has weight 1 and ends the match";
+
+    // Leaving the matched state completes the match at the next evaluation.
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.9f);
+    ASSERT_TRUE(animator->IsMatchingTarget());
+    animator->GotoState(int(arkimo::CRC32("Other")), 0, 0.0f, 0.0f, 0.0f);
+    Frames(2);
+    EXPECT_FALSE(animator->IsMatchingTarget());
+}
+
+TEST_F(AnimatorComponentTest, NestedAnimatorsSharingATransformLeaveItToTheFirstWithAWarning)
+{
+    // Outer animates "Inner/B0"; Inner, itself animated, animates its own "B0".
+    Korvo::GameObject* outer = MakeGameObject("Outer");
+    Korvo::GameObject* inner = MakeHierarchy("Inner", 1);
+    Tr(*inner).SetParent(&Tr(*outer));
+    AnimationClip* outerClip = ProduceObject<AnimationClip>();
+    assets.push_back(outerClip);
+    korvotest::AnimatorClipRecipe recipe;
+    recipe.bindings = {korvotest::TransformCurveBinding("Inner/B0", Korvo::Animation::kBindTransformPosition)};
+    recipe.dense = {7, 7, 7};
+    ASSERT_TRUE(korvotest::FillAnimatorClip(*outerClip, recipe));
+    ::Animator* first = AddAnimator(*outer);
+    PlayClip(*first, outerClip);
+    ASSERT_TRUE(first->Prepare());
+    ::Animator* second = AddAnimator(*inner);
+    PlayClip(*second, Clip({1, 3.0f, 1.0f}));
+    ASSERT_TRUE(second->Prepare());
+    EXPECT_TRUE(Logged("The transform B0 is animated by another Animator of the hierarchy; this Animator leaves the "
+                       "transforms they share to it."));
+    Frames(3);
+    EXPECT_EQ(Vector3f(7, 7, 7), Bone(*inner, 0).GetLocalPosition()) << "one writer only";
+
+    // Once the first lets go, a rebind of the second takes the transform.
+    first->ClearObject();
+    first->SetEnabled(false);
+    second->Rebind();
+    Frames(1);
+    EXPECT_NEAR(3.0f, Bone(*inner, 0).GetLocalPosition().y, 0.1f);
+}
+
+TEST_F(AnimatorComponentTest, BonesDestroyedOrMovedByAnEventAreNeverWrittenThroughAStaleBinding)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 3);
+    Korvo::GameObject* elsewhere = MakeGameObject("Elsewhere");
+    AnimationClip* clip = Clip({3, 0.0f, 1.0f});
+    AnimationEvent e;
+    e.time = 0.01f;
+    e.functionName = "Hit";
+    clip->GetEvents().push_back(e);
+    ::Animator* animator = AddAnimator(*go);
+    AddScript<EventTarget>(*go);
+    PlayClip(*animator, clip);
+    Transform* moved = &Bone(*go, 2);
+    Korvo::GameObject* doomed = &Bone(*go, 0).GetGameObject();
+    EventTarget::s_OnHit = [&](::ViroZizuvadez&) {
+        if (doomed != nullptr)
+            DestroyObjectDelayed(doomed);
+        doomed = nullptr;
+        moved->SetParent(&Tr(*elsewhere));
+    };
+    Frames(5);
+    EXPECT_EQ(1, Tr(*go).GetChildrenCount()) << "B0 destroyed, B2 moved away";
+    EXPECT_TRUE(animator->IsInitialized());
+    animator->Rebind();
+    Frames(2);
+    EXPECT_NEAR(1.0f, Bone(*go, 0).GetLocalPosition().x, 1e-5f) << "B1 still animated after the rebind";
 }
