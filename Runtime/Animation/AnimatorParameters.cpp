@@ -60,7 +60,8 @@ int Animator::SetFloat(int id, float value)
 {
     if (m_BoundPlayable == nullptr)
         return kParameterNoPlayable;
-    if (!HasControllerPlayables())
+    // A value that is not finite would reach the blend trees: refused, nothing set.
+    if (!HasControllerPlayables() || !std::isfinite(value))
         return 0;
     int result = 0;
     for (AnimatorControllerPlayable* p : m_ControllerPlayables)
@@ -75,7 +76,7 @@ int Animator::SetFloatDamp(int id, float value, float dampTime, float deltaTime)
     if (!HasControllerPlayables())
         return 0;
     if (!std::isfinite(value) || !std::isfinite(dampTime) || !std::isfinite(deltaTime))
-        return kParameterTypeMismatch;
+        return 0;
     float target = value;
     if (dampTime > 0.0f)
     {

@@ -797,7 +797,8 @@ TEST_F(AnimatorComponentTest, ParameterOperationsAnswerWithTheirResultCodes)
     animator->SetFloatDamp(speed, 7.0f, 0.0f, 0.1f);
     animator->GetFloat(speed, f);
     EXPECT_EQ(7.0f, f);
-    EXPECT_NE(kParameterOk, animator->SetFloatDamp(speed, std::nanf(""), 0.3f, 0.1f)) << "no NaN into the values";
+    EXPECT_EQ(0, animator->SetFloatDamp(speed, std::nanf(""), 0.3f, 0.1f)) << "no NaN into the values";
+    EXPECT_EQ(0, animator->SetFloat(speed, INFINITY));
     animator->GetFloat(speed, f);
     EXPECT_EQ(7.0f, f);
     EXPECT_EQ(kParameterNoDefaults, animator->GetFloat(speed, f, true)) << "nothing fills the default data set";
