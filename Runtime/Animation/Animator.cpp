@@ -891,18 +891,12 @@ AnimationClipStats Animator::GetClipStats() const
             continue;
         AnimationClipStats s;
         clip->GetStats(s);
-        total.size += s.size;
-        total.positionCurves += s.positionCurves;
-        total.quaternionCurves += s.quaternionCurves;
-        total.eulerCurves += s.eulerCurves;
-        total.scaleCurves += s.scaleCurves;
-        total.muscleCurves += s.muscleCurves;
-        total.genericCurves += s.genericCurves;
-        total.pptrCurves += s.pptrCurves;
-        total.totalCurves += s.totalCurves;
-        total.constantCurves += s.constantCurves;
-        total.denseCurves += s.denseCurves;
-        total.streamCurves += s.streamCurves;
+        // Twelve int counters in a row.
+        static_assert(sizeof(AnimationClipStats) == 12 * sizeof(int32_t), "the stats are counters only");
+        int32_t* sum = &total.size;
+        const int32_t* add = &s.size;
+        for (int i = 0; i < 12; ++i)
+            sum[i] += add[i];
     }
     return total;
 }

@@ -129,7 +129,7 @@ public:
     // [SECTION] Object and component
     void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
-    void CheckConsistency() {}
+    void CheckConsistency() override {}
     void Reset() override;
     void Deactivate(DeactivateOperation operation) override;
     void FixedUpdate() override {}
@@ -358,6 +358,8 @@ private:
     void ClearUsers();
     void CollectControllerPlayables();
     bool HasControllerPlayables();
+    template <class Set>
+    int SetOnControllerPlayables(Set set);
     AnimatorControllerPlayable* FirstControllerPlayable();
     bool EffectiveIsHuman() const;
     bool IKAllowed(int goal) const;

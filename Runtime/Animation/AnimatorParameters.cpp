@@ -56,29 +56,35 @@ AnimatorControllerPlayable* Animator::FirstControllerPlayable()
 
 // [SECTION] Parameters
 
-int Animator::SetFloat(int id, float value)
-{
-    if (m_BoundPlayable == nullptr)
-        return kParameterNoPlayable;
-    // A value that is not finite would reach the blend trees: refused, nothing set.
-    if (!HasControllerPlayables() || !std::isfinite(value))
-        return 0;
-    int result = 0;
-    for (AnimatorControllerPlayable* p : m_ControllerPlayables)
-        result |= p->SetFloat(id, value);
-    return result;
-}
-
-int Animator::SetFloatDamp(int id, float value, float dampTime, float deltaTime)
+// The OR of set over every controller playable; 64 without a bound playable, 0 without any.
+template <class Set>
+int Animator::SetOnControllerPlayables(Set set)
 {
     if (m_BoundPlayable == nullptr)
         return kParameterNoPlayable;
     if (!HasControllerPlayables())
         return 0;
-    if (!std::isfinite(value) || !std::isfinite(dampTime) || !std::isfinite(deltaTime))
+    int result = 0;
+    for (AnimatorControllerPlayable* p : m_ControllerPlayables)
+        result |= set(*p);
+    return result;
+}
+
+int Animator::SetFloat(int id, float value)
+{
+    // A value that is not finite would reach the blend trees: refused, nothing set.
+    if (m_BoundPlayable != nullptr && !std::isfinite(value))
+        return 0;
+    return SetOnControllerPlayables([&](AnimatorControllerPlayable& p) { return p.SetFloat(id, value); });
+}
+
+int Animator::SetFloatDamp(int id, float value, float dampTime, float deltaTime)
+{
+    if (m_BoundPlayable != nullptr &&
+        (!std::isfinite(value) || !std::isfinite(dampTime) || !std::isfinite(deltaTime)))
         return 0;
     float target = value;
-    if (dampTime > 0.0f)
+    if (dampTime > 0.0f && m_BoundPlayable != nullptr && HasControllerPlayables())
     {
         float current = value;
         for (AnimatorControllerPlayable* p : m_ControllerPlayables)
@@ -90,34 +96,17 @@ int Animator::SetFloatDamp(int id, float value, float dampTime, float deltaTime)
         const float step = std::fabs(deltaTime);
         target = current + step * (value - current) / (step + dampTime);
     }
-    int result = 0;
-    for (AnimatorControllerPlayable* p : m_ControllerPlayables)
-        result |= p->SetFloat(id, target);
-    return result;
+    return SetOnControllerPlayables([&](AnimatorControllerPlayable& p) { return p.SetFloat(id, target); });
 }
 
 int Animator::SetBool(int id, bool value)
 {
-    if (m_BoundPlayable == nullptr)
-        return kParameterNoPlayable;
-    if (!HasControllerPlayables())
-        return 0;
-    int result = 0;
-    for (AnimatorControllerPlayable* p : m_ControllerPlayables)
-        result |= p->SetBool(id, value);
-    return result;
+    return SetOnControllerPlayables([&](AnimatorControllerPlayable& p) { return p.SetBool(id, value); });
 }
 
 int Animator::SetInteger(int id, int value)
 {
-    if (m_BoundPlayable == nullptr)
-        return kParameterNoPlayable;
-    if (!HasControllerPlayables())
-        return 0;
-    int result = 0;
-    for (AnimatorControllerPlayable* p : m_ControllerPlayables)
-        result |= p->SetInteger(id, value);
-    return result;
+    return SetOnControllerPlayables([&](AnimatorControllerPlayable& p) { return p.SetInteger(id, value); });
 }
 
 int Animator::GetFloat(int id, float& value, bool fromDefaults)
