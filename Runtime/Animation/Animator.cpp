@@ -795,7 +795,8 @@ void Animator::SetUpdateMode(int mode)
     if (mode == m_UpdateMode)
         return;
     m_UpdateMode = mode;
-    if (IsWorldPlaying() && IsAddedToManager())
+    // Played again, so that the player is registered at the stages of the new mode.
+    if (IsWorldPlaying() && IsAddedToManager() && m_BoundPlayable != nullptr)
     {
         Stop();
         Play(m_BoundPlayable, nullptr);

@@ -913,3 +913,26 @@ TEST_F(AnimatorComponentTest, BonesDestroyedOrMovedByAnEventAreNeverWrittenThrou
     Frames(2);
     EXPECT_NEAR(1.0f, Bone(*go, 0).GetLocalPosition().x, 1e-5f) << "B1 still animated after the rebind";
 }
+
+TEST_F(AnimatorComponentTest, UnscaledTimeUpdateIgnoresTheTimeScale)
+{
+    Korvo::GameObject* scaled = MakeHierarchy("Scaled", 1);
+    Korvo::GameObject* unscaled = MakeHierarchy("Unscaled", 1);
+    AnimationClip* clip = Clip({1, 0.0f, 10.0f});
+    ::Animator* a = AddAnimator(*scaled);
+    ::Animator* b = AddAnimator(*unscaled);
+    b->SetUpdateMode(kUnscaledTimeUpdate);
+    PlayClip(*a, clip);
+    PlayClip(*b, clip);
+    Frames(2);
+    const float slowFrom = Bone(*scaled, 0).GetLocalPosition().y;
+    const float fastFrom = Bone(*unscaled, 0).GetLocalPosition().y;
+    loop->time->SetTimeScale(0.5f);
+    Frames(10);
+    const float slow = Bone(*scaled, 0).GetLocalPosition().y - slowFrom;
+    const float fast = Bone(*unscaled, 0).GetLocalPosition().y - fastFrom;
+    EXPECT_GT(slow, 0.0f);
+    EXPECT_NEAR(2.0f * slow, fast, 1e-4f);
+    EXPECT_EQ(kUnscaledTimeUpdate, b->GetUpdateMode());
+    loop->time->SetTimeScale(1.0f);
+}
