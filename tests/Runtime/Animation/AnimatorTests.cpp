@@ -936,3 +936,40 @@ TEST_F(AnimatorComponentTest, UnscaledTimeUpdateIgnoresTheTimeScale)
     EXPECT_EQ(kUnscaledTimeUpdate, b->GetUpdateMode());
     loop->time->SetTimeScale(1.0f);
 }
+
+TEST_F(AnimatorComponentTest, TheBuiltInMotionMovesTheObjectOnlyWhenAppliedAndAUIAnimatorAtRestStays)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    const_cast<arkimo::human::Human*>(avatar->GetAsset()->m_Human.Get())->m_Scale = 1.0f;
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetAvatar(avatar);
+    PlayClip(*animator, Clip({1}));
+    ASSERT_TRUE(animator->Prepare());
+    auto step = [&](float dx) {
+        arkimo::animation::MotionOutput* motion = animator->GetAvatarDataSet().m_AvatarOutput->m_MotionOutput;
+        *motion = arkimo::animation::MotionOutput();
+        motion->m_DeltaTime = 1.0f;
+        math::trsX x;
+        x.t = math::float4(dx, 0, 0, 0);
+        arkimo::animation::MotionOutputSetDeltaTransform(motion, x);
+        animator->ComputeRootMotion();
+        animator->ApplyOnAnimatorMove();
+    };
+    step(1.0f);
+    EXPECT_NEAR(1.0f, animator->GetDeltaPosition().x, 1e-5f) << "the motion is reported";
+    EXPECT_EQ(Vector3f(0, 0, 0), Tr(*go).GetPosition()) << "but not applied";
+    EXPECT_EQ(Vector3f(0, 0, 0), animator->GetAvatarPosition()) << "the avatar stays with the object";
+
+    animator->SetApplyRootMotion(true);
+    step(1.0f);
+    EXPECT_NEAR(1.0f, Tr(*go).GetPosition().x, 1e-5f) << "applied: the object moves";
+
+    // A UI animator (rect transforms bound) at rest does not touch its transform.
+    auto* generic = const_cast<Korvo::Animation::AnimatorGenericBindingConstant*>(
+        animator->GetBindingsDataSet().m_GenericBindingConstant);
+    generic->hasRectTransform = true;
+    animator->SetAvatarPosition(Vector3f(5, 0, 0));
+    step(0.0f);
+    EXPECT_NEAR(1.0f, Tr(*go).GetPosition().x, 1e-5f);
+}
