@@ -84,6 +84,16 @@ TransformOwners& Owners()
     return s_Owners;
 }
 
+// After a rebuild the graph's connections are bound: the next topology change rebuilds only when
+// one is made again. Graphs have no cycles.
+void ClearRebuildFlags(AnimationPlayable& playable)
+{
+    playable.ClearNeedsBindingRebuild();
+    for (int i = 0; i < playable.Playable::GetInputCount(); ++i)
+        if (auto* input = dynamic_cast<AnimationPlayable*>(playable.Playable::GetInput(i)))
+            ClearRebuildFlags(*input);
+}
+
 void FillAnimatorAccess()
 {
     AnimatorAccess access;
@@ -700,6 +710,8 @@ void Animator::PostProcessTopologyChangeMultithreaded(const FrameData&, Playable
         ClearPlayableMemory();
         CreateBindings();
         CreatePlayableMemory();
+        if (m_BoundPlayable != nullptr)
+            ClearRebuildFlags(*m_BoundPlayable);
     }
     else if (!IsInitialized())
     {

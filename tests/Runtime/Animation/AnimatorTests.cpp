@@ -973,3 +973,29 @@ TEST_F(AnimatorComponentTest, TheBuiltInMotionMovesTheObjectOnlyWhenAppliedAndAU
     step(0.0f);
     EXPECT_NEAR(1.0f, Tr(*go).GetPosition().x, 1e-5f);
 }
+
+TEST_F(AnimatorComponentTest, AClipConnectedWhilePlayingIsBoundAtTheNextTopologyChange)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 2);
+    ::Animator* animator = AddAnimator(*go);
+    // Clip a moves B0 only; clip b moves B0 and B1, from y = 4.
+    AnimationClipPlayable* a = AnimationPlayable::Create<AnimationClipPlayable>(playableAlloc);
+    a->SetClip(Clip({1, 0.0f, 1.0f}));
+    AnimationClipPlayable* b = AnimationPlayable::Create<AnimationClipPlayable>(playableAlloc);
+    b->SetClip(Clip({2, 4.0f, 1.0f}));
+    AnimationMixerPlayable* mixer = AnimationPlayable::Create<AnimationMixerPlayable>(playableAlloc);
+    playables.push_back(mixer); // frees its inputs too
+    ASSERT_TRUE(Playable::Connect(a, mixer, -1, -1));
+    mixer->SetInputWeight(0, 1.0f);
+    animator->Play(mixer, nullptr);
+    Frames(2);
+    EXPECT_EQ(1u, animator->GetClipsCache().size());
+    EXPECT_EQ(0.0f, Bone(*go, 1).GetLocalPosition().y) << "nothing drives B1 yet";
+
+    ASSERT_TRUE(Playable::Connect(b, mixer, -1, -1));
+    mixer->SetInputWeight(0, 0.5f);
+    mixer->SetInputWeight(1, 0.5f);
+    Frames(2);
+    EXPECT_EQ(2u, animator->GetClipsCache().size()) << "the bindings were rebuilt for both clips";
+    EXPECT_NEAR(2.0f, Bone(*go, 1).GetLocalPosition().y, 0.05f) << "half of clip b";
+}
