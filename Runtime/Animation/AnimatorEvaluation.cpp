@@ -2,6 +2,7 @@
 // their job steps, events and behaviours, root motion and visibility culling.
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"

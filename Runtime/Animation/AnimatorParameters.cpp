@@ -3,6 +3,7 @@
 // IK callbacks.
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorMath.h"
 #include "Runtime/Animation/HumanTrait.h"

@@ -3,6 +3,7 @@
 // bends the delta so that a body part reaches a world target at a state time.
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorMath.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
