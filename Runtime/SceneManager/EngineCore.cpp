@@ -18,6 +18,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
@@ -138,6 +139,7 @@ void RegisterAllClasses()
     RegisterClass_LightmapSettings();
     RegisterClass_RenderSettings();
     RegisterClass_ReflectionProbe();
+    RegisterClass_FlareLayer();
     UI::RegisterClass_Canvas();
     UI::RegisterClass_CanvasGroup();
     UI::RegisterClass_CanvasRenderer();
@@ -301,6 +303,8 @@ bool EngineCore::InitializeEngineGraphics(bool)
     InstallReplacementRenderLoop();
     // Lights with a halo on draw through the halo manager at queue 3000.
     InstallHaloManager();
+    // Lights with a flare fade and draw through the flare manager on flare-layer cameras.
+    InstallFlareManager();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");
@@ -321,6 +325,7 @@ bool CleanupEngineGraphics()
     builtintex::CleanupBuiltinTextures();
     SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     UninstallHaloManager();
+    UninstallFlareManager();
     GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
     s_GraphicsInitialized = false;
     return true;
