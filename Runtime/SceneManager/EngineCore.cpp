@@ -19,6 +19,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
@@ -140,6 +141,7 @@ void RegisterAllClasses()
     RegisterClass_RenderSettings();
     RegisterClass_ReflectionProbe();
     RegisterClass_FlareLayer();
+    RegisterClass_GUILayer();
     UI::RegisterClass_Canvas();
     UI::RegisterClass_CanvasGroup();
     UI::RegisterClass_CanvasRenderer();
@@ -305,6 +307,8 @@ bool EngineCore::InitializeEngineGraphics(bool)
     InstallHaloManager();
     // Lights with a flare fade and draw through the flare manager on flare-layer cameras.
     InstallFlareManager();
+    // Cameras with a GUI layer draw the GUI elements over their picture.
+    InstallGUILayer();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");
@@ -326,6 +330,7 @@ bool CleanupEngineGraphics()
     SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     UninstallHaloManager();
     UninstallFlareManager();
+    UninstallGUILayer();
     GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
     s_GraphicsInitialized = false;
     return true;

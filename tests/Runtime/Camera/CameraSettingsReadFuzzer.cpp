@@ -1,4 +1,4 @@
-// Mutated stored cameras, quality settings, graphics settings, lights and flare layers through the
+// Mutated stored cameras, quality settings, graphics settings, lights, flare and GUI layers through the
 // reader (either byte order, exact or tolerant against the class's own type tree; the first byte
 // picks the class and the reader). Then the consistency check, the wake, and use: a camera's matrices, pixel
 // rectangles, conversions and frustum planes on a screen whose size the input picks; the quality
@@ -10,12 +10,14 @@
 // range, lightmapping mode and shadow near plane within their bounds and its spot trigonometry
 // finite after the check and the derived values; a light that reaches a fixed view placed as an
 // active light, its screen rectangle, when valid, inside the viewport; a flare layer's camera
-// registered with the flare manager exactly while the layer is enabled on an active object).
+// registered with the flare manager exactly while the layer is enabled on an active object; a GUI
+// layer whose set holds only an unknown ID draws and hits nothing).
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -299,7 +301,29 @@ void UseFlareLayer(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest:
     flares.DeleteFlare(flare);
 }
 
-void RegisterLayerClasses() { RegisterClass_FlareLayer(); }
+// A stored GUI layer on a camera's game object, drawn and hit-tested with no elements and with a
+// destroyed one left in the set: nothing is drawn or hit.
+void UseGUILayer(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::FuzzInput& in)
+{
+    Camera* camera = cameratest::MakeCamera("GUI", (mode & 8) != 0);
+    GUILayer* layer = ProduceObject<GUILayer>();
+    Read(*layer, bytes, mode & 1, mode & 2);
+    layer->CheckConsistency();
+    camera->GetGameObjectPtr()->AddComponentInternal(layer);
+    GUILayer::GetElements().pending.push_back({true, in.Take<int32_t>()});
+    const Vector2f point(in.Take<int16_t>(), in.Take<int16_t>());
+    if (const auto hook = GetCameraRenderHooks().renderGUILayer)
+        hook(*camera);
+    Require(layer->HitTest(point) == nullptr);
+    GUILayer::GetElements().elements.clear();
+    cameratest::DestroyCamera(camera);
+}
+
+void RegisterLayerClasses()
+{
+    RegisterClass_FlareLayer();
+    RegisterClass_GUILayer();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
@@ -309,6 +333,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         cameratest::StartCameraTestWorldOnce(&RegisterLayerClasses);
         SetGfxDevice(new RecordingGfxDevice());
         InstallFlareManager();
+        InstallGUILayer();
         InitializeLODGroupManager();
         Camera* camera = cameratest::MakeCamera("Shape", false);
         TreeFor(*camera);
@@ -325,6 +350,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         FlareLayer* layer = ProduceObject<FlareLayer>();
         TreeFor(*layer);
         DestroySingleObject(layer);
+        GUILayer* guiLayer = ProduceObject<GUILayer>();
+        TreeFor(*guiLayer);
+        DestroySingleObject(guiLayer);
         return true;
     }();
     (void)s_Started;
@@ -336,12 +364,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     korvotest::FuzzInput after = in.Split(12);
     const dynamic_array<uint8_t> input = korvotest::StoredBytes(in);
 
-    switch ((mode >> 4) % 5)
+    switch ((mode >> 4) % 6)
     {
         case 0: UseCamera(input, mode, after); break;
         case 1: UseQuality(input, mode, after); break;
         case 2: UseGraphics(input, mode); break;
         case 4: UseFlareLayer(input, mode, after); break;
+        case 5: UseGUILayer(input, mode, after); break;
         default: UseLight(input, mode, after); break;
     }
     return 0;

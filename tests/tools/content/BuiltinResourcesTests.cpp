@@ -24,6 +24,9 @@
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 #include "tests/Shared/TestPaths.h"
 
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Shaders/Material.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -167,6 +170,12 @@ TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
                              "Hidden/CubeBlur", "Hidden/CubeBlend", "Hidden/Internal-PrePassCollectShadows", "UI/Default",
                              "Legacy Shaders/Diffuse"})
         EXPECT_NE(ScriptMapper::FindShader(name), nullptr) << name;
+    // GUI textures draw with a material of the built-in GUI shader.
+    Korvo::Material* gui = InitializeGUIShaders();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(gui->GetShader(), builtins.GetResource(48, "Internal-GUITexture.shader"));
+    EXPECT_EQ(gui->GetHideFlags(), 61);
+    EXPECT_EQ(InitializeGUIShaders(), gui) << "made once";
     // An old name of the diffuse shader finds it too.
     EXPECT_EQ(ScriptMapper::FindShader("Diffuse"), ScriptMapper::FindShader("Legacy Shaders/Diffuse"));
 }
