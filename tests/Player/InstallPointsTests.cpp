@@ -230,7 +230,7 @@ const Point kPoints[] = {
     {"ScriptDrawingServices.blit", kDefault, "the image filters' blits"},
     {"ScriptDrawingServices.blitMaterial", kDefault, "the image filters' blits"},
     {"ScriptDrawingServices.blitMultiTap", kDefault, "the image filters' blits"},
-    {"ScriptDrawingServices.drawGUITexture", kWaits, "the GUI layer"},
+    {"ScriptDrawingServices.drawGUITexture", kStartup, "Classes/PlayerStartup.cpp"},
     {"ScriptDrawingServices.clearWithSkybox", kStartup, "Classes/PlayerStartup.cpp"},
     {"ScriptDrawingServices.loadPixelMatrix", kDefault, "the camera utilities"},
     {"ScriptDrawingServices.setGLViewport", kDefault, "the camera utilities"},
