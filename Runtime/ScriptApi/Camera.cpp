@@ -246,8 +246,10 @@ void RegisterCameraClasses(ScriptRuntime::ImageBuilder& image)
         .Field("m_Index", &CullingGroupEvent::m_Index, kFieldAttributePrivate)
         .Field("m_PrevState", &CullingGroupEvent::m_PrevState, kFieldAttributePrivate)
         .Field("m_ThisState", &CullingGroupEvent::m_ThisState, kFieldAttributePrivate);
+    // An undisposed group is released by its finaliser on the main thread, where culling uses it.
     image.Class<CullingGroup>(ns, "CullingGroup")
         .TypeAttributes(kTypeAttributeSealed)
+        .FinalizeOnMainThread()
         .Field("m_Ptr", &CullingGroup::m_Ptr, kFieldAttributePrivate)
         .Method<&CullingGroup::Dispose>("Dispose")
         .Method<&CullingGroup::SendEvents>("SendEvents");

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RenderingApiTests
@@ -304,6 +305,28 @@ TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
                   1);
     }
     EXPECT_EQ(::CullingGroup::LiveCount(), 0);
+}
+
+TEST_F(CameraFrontTest, AnUndisposedGroupReleasedOnAnotherThreadIsFreedOnceAtTheMainThreadsSafePoint)
+{
+    ScriptRuntime::SetMainThread();
+    BindingLogRecorder log;
+    std::thread([] {
+        {
+            Ref<ScriptCullingGroup> group = ScriptRuntime::New<ScriptCullingGroup>();
+            group->m_Ptr = new ::CullingGroup();
+        }
+        ScriptRuntime::SafePoint();
+    }).join();
+    EXPECT_EQ(::CullingGroup::LiveCount(), 1) << "not released on the finalizer's thread";
+    EXPECT_EQ(log.CountContaining("Culling group was not disposed."), 0);
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(::CullingGroup::LiveCount(), 0);
+    EXPECT_EQ(log.CountContaining("Culling group was not disposed. You have to call Dispose explicitly from the "
+                                  "main thread. This will likely result in a crash."),
+              1);
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(log.CountContaining("Culling group was not disposed."), 1) << "once";
 }
 
 TEST_F(CameraFrontTest, AnEngineCullingGroupSendsItsChangesToTheScriptObject)
