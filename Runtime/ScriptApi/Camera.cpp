@@ -57,6 +57,8 @@ InternalCall<int32_t (*)(ScriptingObject*)> s_get_depthTextureMode(KORVO_ICALL_S
 InternalCall<void (*)(ScriptingObject*, int32_t)> s_set_depthTextureMode(KORVO_ICALL_SIGNATURE(ReravUveruv_Camera_set_depthTextureMode));
 InternalCall<ScriptingObject* (*)(ScriptingObject*, Ray&, float, int32_t, int32_t)> s_INTERNAL_CALL_RaycastTry(KORVO_ICALL_SIGNATURE(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry));
 InternalCall<ScriptingObject* (*)(ScriptingObject*, Ray&, float, int32_t)> s_INTERNAL_CALL_RaycastTry2D(KORVO_ICALL_SIGNATURE(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry2D));
+InternalCall<ScriptingObject* (*)(ScriptingObject*, Vector3&)> s_GUILayerHitTest(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUILayer_INTERNAL_CALL_HitTest));
 InternalCall<void (*)(ScriptingObject*)> s_CullingGroupDispose(KORVO_ICALL_SIGNATURE(ReravUveruv_CullingGroup_Dispose));
 InternalCall<void (*)(ScriptingObject*)> s_CullingGroupFinalizerFailure(
     KORVO_ICALL_SIGNATURE(ReravUveruv_CullingGroup_FinalizerFailure));
@@ -187,6 +189,13 @@ Ref<GameObject> Camera::RaycastTry2D(Ray ray, float distance, int32_t layerMask)
     return Ref<GameObject>(static_cast<GameObject*>(s_INTERNAL_CALL_RaycastTry2D(this, ray, distance, layerMask)));
 }
 
+// [SECTION] GUILayer
+
+Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
+{
+    return Ref<GUIElement>(static_cast<GUIElement*>(s_GUILayerHitTest(this, screenPosition)));
+}
+
 // [SECTION] CullingGroup
 
 CullingGroup::~CullingGroup()
@@ -242,6 +251,8 @@ void RegisterCameraClasses(ScriptRuntime::ImageBuilder& image)
         .Property("main", "get_main")
         .Property("allCameras", "get_allCameras");
     image.Class<FlareLayer>(ns, "FlareLayer");
+    image.Class<GUIElement>(ns, "GUIElement");
+    image.Class<GUILayer>(ns, "GUILayer").TypeAttributes(kTypeAttributeSealed).Method<&GUILayer::HitTest>("HitTest");
     image.ValueType<CullingGroupEvent>(ns, "CullingGroupEvent")
         .Field("m_Index", &CullingGroupEvent::m_Index, kFieldAttributePrivate)
         .Field("m_PrevState", &CullingGroupEvent::m_PrevState, kFieldAttributePrivate)

@@ -6,6 +6,7 @@
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/TestGUIElement.h"
 #include "tests/Shared/TestScreenManager.h"
 
 #include "Runtime/Camera/CurrentCamera.h"
@@ -18,39 +19,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
-
-namespace
-{
-// An element of the tests' own: a rectangle in camera pixels that logs its draws.
-class TestGUIElement : public Behaviour, public GUIElement
-{
-    KORVO_DECLARE_OBJECT(TestGUIElement, Behaviour, 148) // a behaviour ID no class here uses
-public:
-    TestGUIElement(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    void AddToManager() override { AddToGUILayer(); }
-    void RemoveFromManager() override { RemoveFromGUILayer(); }
-    void RenderGUIElement(const Rectf& cameraRect) override
-    {
-        Log().push_back(std::string(GetName()) + " " + std::to_string(int(cameraRect.width)));
-        if (onRender)
-            onRender();
-    }
-    Rectf GetScreenRect(const Rectf&) override { return rect; }
-    Korvo::Component& GetElementComponent() override { return *this; }
-    static std::vector<std::string>& Log()
-    {
-        static std::vector<std::string> s_Log;
-        return s_Log;
-    }
-    Rectf rect;
-    std::function<void()> onRender;
-};
-} // namespace
-
-KORVO_IMPLEMENT_CLASS(TestGUIElement, false)
 
 namespace
 {

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingGroup.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
@@ -22,6 +23,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "tests/Shared/TestScreenManager.h"
+
+#include "tests/Shared/TestGUIElement.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +273,43 @@ TEST_F(CameraFrontTest, MouseEventsAskTheEngineCamerasInTheirOrder)
     EXPECT_EQ(physics.masks[0], 0x03);
     offscreen->set_targetTexture(nullptr);
     DestroyAllRenderTextures();
+}
+
+TEST_F(CameraFrontTest, TheGUILayerOfACameraAnswersTheMouseEventsHitTestWithTheElementsGameObject)
+{
+    TestScreenManager screen;
+    screen.SetResolutionImmediate(200, 100, true, 60);
+    SetScreenManager(&screen);
+    ::GUILayer::GetElements() = ::GUILayer::ElementSet();
+    ReravUveruv::MouseEventCameras& cameras = ReravUveruv::GetScriptMouseEventCameras();
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    Korvo::GameObject& cameraObject = *Native(camera).GetGameObjectPtr();
+    ReravUveruv::Ref<ReravUveruv::GameObject> element;
+    EXPECT_FALSE(cameras.GUILayerHitTest(camera, ReravUveruv::Vector3(20, 20, 0), element)) << "no GUI layer yet";
+
+    std::string error;
+    auto* layer = static_cast<::GUILayer*>(AddComponent(cameraObject, ::GUILayer::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(layer, nullptr) << error;
+    Ref<ReravUveruv::GameObject> button = Make("Button");
+    auto* buttonObject = static_cast<Korvo::GameObject*>(static_cast<Object*>(button->GetCachedPtr()));
+    auto* native = static_cast<TestGUIElement*>(AddComponent(*buttonObject, TestGUIElement::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(native, nullptr) << error;
+    native->rect = Rectf(10, 10, 50, 30);
+
+    ASSERT_TRUE(cameras.GUILayerHitTest(camera, ReravUveruv::Vector3(20, 20, 0), element));
+    EXPECT_EQ(element.Get(), button.Get());
+    ASSERT_TRUE(cameras.GUILayerHitTest(camera, ReravUveruv::Vector3(60, 20, 0), element)) << "the far edge is outside";
+    EXPECT_EQ(element.Get(), nullptr);
+
+    // The script call itself: the wrapped element, null off it.
+    Ref<ReravUveruv::GUILayer> scriptLayer = camera->GetComponent<ReravUveruv::GUILayer>();
+    ASSERT_NE(scriptLayer.Get(), nullptr);
+    Ref<ReravUveruv::GUIElement> hit = scriptLayer->HitTest(ReravUveruv::Vector3(10, 10, 0));
+    ASSERT_NE(hit.Get(), nullptr);
+    EXPECT_EQ(static_cast<Object*>(hit->GetCachedPtr()), static_cast<Object*>(native));
+    EXPECT_EQ(scriptLayer->HitTest(ReravUveruv::Vector3(-1, 10, 0)).Get(), nullptr);
+    SetScreenManager(nullptr);
+    ::GUILayer::GetElements() = ::GUILayer::ElementSet();
 }
 
 TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
