@@ -146,13 +146,7 @@ protected:
     void ProvideFlareShader()
     {
         shadertest::SelectGLES3ShaderTarget();
-        Shader* shader = korvotest::MakeBakedShader("Hidden/Internal-Flare", kFlareShaderText);
-        ASSERT_NE(shader, nullptr);
-        assetIDs.push_back(shader->GetInstanceID());
-        ScriptMapper* mapper = ProduceObject<ScriptMapper>();
-        assetIDs.push_back(mapper->GetInstanceID());
-        SetManagerPtrInContext(kScriptMapper, mapper);
-        mapper->GetShaders().Add(shader, "Hidden/Internal-Flare");
+        ASSERT_NE(korvotest::ListBakedShader("Hidden/Internal-Flare", kFlareShaderText, assetIDs), nullptr);
     }
     Texture2D* MakeTexture(int width = 64, int height = 32)
     {
