@@ -181,7 +181,12 @@ void FlareManager::RemoveCamera(int cameraInstanceID) { m_Cameras.erase(cameraIn
 
 const std::vector<float>* FlareManager::GetVisibility(const Camera& camera) const
 {
-    auto it = m_Cameras.find(camera.GetInstanceID());
+    return GetVisibility(camera.GetInstanceID());
+}
+
+const std::vector<float>* FlareManager::GetVisibility(int cameraInstanceID) const
+{
+    auto it = m_Cameras.find(cameraInstanceID);
     return it != m_Cameras.end() ? &it->second : nullptr;
 }
 

@@ -117,6 +117,7 @@ public:
     const std::vector<FlareEntry>& GetEntries() const { return m_Entries; }
     // The camera's visibility values, null when it is not registered.
     const std::vector<float>* GetVisibility(const Camera& camera) const;
+    const std::vector<float>* GetVisibility(int cameraInstanceID) const;
 
     // The flare material, made on first use from "Hidden/Internal-Flare"; null while the shader is missing.
     static Korvo::Material* LoadFlareMaterial();

@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/RenderTexture.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -193,7 +194,19 @@ Ref<GameObject> Camera::RaycastTry2D(Ray ray, float distance, int32_t layerMask)
 
 Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
 {
-    return Ref<GUIElement>(static_cast<GUIElement*>(s_GUILayerHitTest(this, screenPosition)));
+    ScriptingObject* hit = s_GUILayerHitTest(this, screenPosition);
+    // An element class without a GUIElement front of its own is not handed out as one.
+    if (hit == nullptr ||
+        !scripting_class_is_subclass_of(scripting_object_get_class(hit), ScriptRuntime::ClassOf<GUIElement>()))
+        return nullptr;
+    return Ref<GUIElement>(static_cast<GUIElement*>(hit));
+}
+
+Ref<GameObject> GUILayer::HitTestGameObject(Vector3 screenPosition)
+{
+    // The wrapper of an element component is a component front whatever its script class.
+    ScriptingObject* hit = s_GUILayerHitTest(this, screenPosition);
+    return hit != nullptr ? Ref<Component>(static_cast<Component*>(hit))->get_gameObject() : nullptr;
 }
 
 // [SECTION] CullingGroup

@@ -165,6 +165,8 @@ class GUILayer : public Behaviour
 public:
     // The element under the screen position's x and y, or null.
     Ref<GUIElement> HitTest(Vector3 screenPosition);
+    // The game object of that element, or null (the mouse events' GUI-layer channel).
+    Ref<GameObject> HitTestGameObject(Vector3 screenPosition);
 };
 struct CullingGroupEvent
 {

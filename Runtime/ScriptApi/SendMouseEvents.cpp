@@ -68,8 +68,8 @@ public:
         Ref<GUILayer> layer = camera->GetComponent<GUILayer>();
         if (!IsLiveMouseEventObject(layer.Get()))
             return false;
-        Ref<GUIElement> hit = layer->HitTest(position);
-        element = IsLiveMouseEventObject(hit.Get()) ? hit->get_gameObject() : Ref<GameObject>();
+        Ref<GameObject> hit = layer->HitTestGameObject(position);
+        element = IsLiveMouseEventObject(hit.Get()) ? hit : Ref<GameObject>();
         return true;
     }
     Ref<GameObject> RaycastTry(const Ref<Camera>& camera, const Ray& ray, float distance, int32_t layerMask) override

@@ -283,7 +283,8 @@ void UseFlareLayer(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest:
     layer->CheckConsistency();
     Korvo::GameObject* go = camera->GetGameObjectPtr();
     go->AddComponentInternal(layer);
-    const auto registered = [&] { return flares.GetVisibility(*camera) != nullptr; };
+    const int cameraID = camera->GetInstanceID();
+    const auto registered = [&] { return flares.GetVisibility(cameraID) != nullptr; };
     for (int step = 0; step < 3; ++step)
     {
         const uint8_t action = in.Take<uint8_t>();

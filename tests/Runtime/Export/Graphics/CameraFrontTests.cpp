@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -301,13 +302,15 @@ TEST_F(CameraFrontTest, TheGUILayerOfACameraAnswersTheMouseEventsHitTestWithTheE
     ASSERT_TRUE(cameras.GUILayerHitTest(camera, ReravUveruv::Vector3(60, 20, 0), element)) << "the far edge is outside";
     EXPECT_EQ(element.Get(), nullptr);
 
-    // The script call itself: the wrapped element, null off it.
+    // The internal call: the element's wrapper, null off it. The tests' element has no GUIElement
+    // front, so the script HitTest hands out none.
     Ref<ReravUveruv::GUILayer> scriptLayer = camera->GetComponent<ReravUveruv::GUILayer>();
     ASSERT_NE(scriptLayer.Get(), nullptr);
-    Ref<ReravUveruv::GUIElement> hit = scriptLayer->HitTest(ReravUveruv::Vector3(10, 10, 0));
-    ASSERT_NE(hit.Get(), nullptr);
-    EXPECT_EQ(static_cast<Object*>(hit->GetCachedPtr()), static_cast<Object*>(native));
-    EXPECT_EQ(scriptLayer->HitTest(ReravUveruv::Vector3(-1, 10, 0)).Get(), nullptr);
+    ReravUveruv::Vector3 inside(10, 10, 0), outside(-1, 10, 0);
+    EXPECT_EQ(ReravUveruv::GUILayer_CUSTOM_INTERNAL_CALL_HitTest(scriptLayer.Get(), inside),
+              Scripting::ScriptingWrapperFor(native));
+    EXPECT_EQ(ReravUveruv::GUILayer_CUSTOM_INTERNAL_CALL_HitTest(scriptLayer.Get(), outside), nullptr);
+    EXPECT_EQ(scriptLayer->HitTest(inside).Get(), nullptr);
     SetScreenManager(nullptr);
     ::GUILayer::GetElements() = ::GUILayer::ElementSet();
 }
