@@ -18,6 +18,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
@@ -141,6 +143,8 @@ void RegisterAllClasses()
     RegisterClass_LightmapSettings();
     RegisterClass_RenderSettings();
     RegisterClass_ReflectionProbe();
+    RegisterClass_FlareLayer();
+    RegisterClass_GUILayer();
     UI::RegisterClass_Canvas();
     UI::RegisterClass_CanvasGroup();
     UI::RegisterClass_CanvasRenderer();
@@ -310,6 +314,10 @@ bool EngineCore::InitializeEngineGraphics(bool)
     InstallReplacementRenderLoop();
     // Lights with a halo on draw through the halo manager at queue 3000.
     InstallHaloManager();
+    // Lights with a flare fade and draw through the flare manager on flare-layer cameras.
+    InstallFlareManager();
+    // Cameras with a GUI layer draw the GUI elements over their picture.
+    InstallGUILayer();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");
@@ -330,6 +338,8 @@ bool CleanupEngineGraphics()
     builtintex::CleanupBuiltinTextures();
     SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     UninstallHaloManager();
+    UninstallFlareManager();
+    UninstallGUILayer();
     GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
     s_GraphicsInitialized = false;
     return true;

@@ -5,10 +5,13 @@
 
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/serialized-file-writer/ShaderAssetWriter.h"
 
 #include <string>
+#include <vector>
 
 namespace korvotest
 {
@@ -30,5 +33,21 @@ inline Shader* MakeBakedShader(const std::string& name, const std::string& sourc
     shader->AwakeFromLoadThreaded();
     shader->AwakeFromLoad(kDefaultAwakeFromLoad);
     return shader->IsSupported() ? shader : nullptr;
+}
+
+// The baked shader listed under its name in a new script mapper put in the context, as the default
+// resources list the built-in shaders. The instance IDs of both go to `made` (for the caller to
+// destroy); null when the shader does not bake.
+inline Shader* ListBakedShader(const std::string& name, const std::string& source, std::vector<int>& made)
+{
+    Shader* shader = MakeBakedShader(name, source);
+    if (shader == nullptr)
+        return nullptr;
+    made.push_back(shader->GetInstanceID());
+    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+    made.push_back(mapper->GetInstanceID());
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    mapper->GetShaders().Add(shader, name);
+    return shader;
 }
 } // namespace korvotest

@@ -30,6 +30,7 @@ const std::vector<BuiltinShaderFile>& BuiltinShaderFiles()
         {"Internal-Clear", "Internal-Clear.shader", 0},
         {"Internal-Colored", "Internal-Colored.shader", 0},
         {"Internal-Halo", "Internal-Halo.shader", 0},
+        {"Internal-Flare", "Internal-Flare.shader", 0},
         {"Internal-GUITexture", "Internal-GUITexture.shader", 0},
         {"Font", "Font.shader", 0},
         {"Sprites-Default", "Sprites-Default.shader", 0},

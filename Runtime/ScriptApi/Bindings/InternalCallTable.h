@@ -172,7 +172,11 @@
     X(ReravUveruv_RectOffset_get_horizontal, "ReravUveruv.RectOffset", "get_horizontal", "()",                        \
       RectOffset_Get_Custom_PropHorizontal)                                                                           \
     X(ReravUveruv_RectOffset_get_vertical, "ReravUveruv.RectOffset", "get_vertical", "()",                            \
-      RectOffset_Get_Custom_PropVertical)
+      RectOffset_Get_Custom_PropVertical)                                                                             \
+    X(ReravUveruv_RectOffset_INTERNAL_CALL_Add, "ReravUveruv.RectOffset", "INTERNAL_CALL_Add",                        \
+      "(ReravUveruv.RectOffset,ReravUveruv.Rect&,ReravUveruv.Rect&)", RectOffset_CUSTOM_INTERNAL_CALL_Add)            \
+    X(ReravUveruv_RectOffset_INTERNAL_CALL_Remove, "ReravUveruv.RectOffset", "INTERNAL_CALL_Remove",                  \
+      "(ReravUveruv.RectOffset,ReravUveruv.Rect&,ReravUveruv.Rect&)", RectOffset_CUSTOM_INTERNAL_CALL_Remove)
 
 // Event (one GUI input event a script Event owns; its type filtered by the GUI state of its display),
 // GUIUtility's copy buffer and hot control, and GUI's changed flag.

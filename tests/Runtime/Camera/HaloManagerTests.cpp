@@ -80,13 +80,7 @@ protected:
     void ProvideHaloShader()
     {
         shadertest::SelectGLES3ShaderTarget();
-        Shader* shader = korvotest::MakeBakedShader("Hidden/Internal-Halo", kHaloShaderText);
-        ASSERT_NE(shader, nullptr);
-        assetIDs.push_back(shader->GetInstanceID());
-        ScriptMapper* mapper = ProduceObject<ScriptMapper>();
-        assetIDs.push_back(mapper->GetInstanceID());
-        SetManagerPtrInContext(kScriptMapper, mapper);
-        mapper->GetShaders().Add(shader, "Hidden/Internal-Halo");
+        ASSERT_NE(korvotest::ListBakedShader("Hidden/Internal-Halo", kHaloShaderText, assetIDs), nullptr);
     }
     int Add(const Vector3f& position, float size = 1.0f, ColorRGBA32 color = ColorRGBA32(200, 100, 50, 255),
             uint32_t layerMask = 1)

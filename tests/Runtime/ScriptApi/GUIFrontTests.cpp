@@ -7,7 +7,9 @@
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/ScriptApi/RectOffset.h"
+#include "tests/Shared/ScriptExceptionCapture.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
 
@@ -83,6 +85,24 @@ TEST_F(GUIFrontTest, ARectOffsetStartsAtZeroAndSumsItsEdges)
     EXPECT_EQ(-7, offset->get_right());
     EXPECT_EQ(-4, offset->get_horizontal());
     EXPECT_EQ(15, offset->get_vertical());
+}
+
+TEST_F(GUIFrontTest, ARectOffsetGrowsAndShrinksARectangleUnclampedAndARemovedOneRaises)
+{
+    Ref<RectOffset> offset = ScriptRuntime::New<RectOffset>();
+    offset->set_left(2);
+    offset->set_right(3);
+    offset->set_top(4);
+    offset->set_bottom(5);
+    const Rect grown = offset->Add(Rect(10, 10, 100, 50));
+    EXPECT_EQ(grown, Rect(8, 6, 105, 59));
+    EXPECT_EQ(offset->Remove(grown), Rect(10, 10, 100, 50));
+    EXPECT_EQ(offset->Remove(Rect(0, 0, 1, 1)), Rect(2, 4, -4, -8)) << "a negative size is allowed";
+
+    ReravUveruv::RectOffset_CUSTOM_Cleanup(offset.Get()); // what the finaliser does
+    const auto raised = scripttest::Raised([&] { offset->Add(Rect(0, 0, 1, 1)); });
+    EXPECT_EQ(raised.first, "System.NullReferenceException");
+    EXPECT_EQ(raised.second, "GetRef");
 }
 
 TEST_F(GUIFrontTest, PopEventTakesTheQueuedEventsInOrderThenLeavesTheEventAlone)
