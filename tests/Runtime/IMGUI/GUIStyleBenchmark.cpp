@@ -119,6 +119,8 @@ World& StartWorld()
 void BM_GUIStyleDrawButton(benchmark::State& bench)
 {
     World& world = StartWorld();
+    if (GUIStyle::GetGUITextMaterial() == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
     const Rectf rect(10, 10, 120, 24);
     for (auto _ : bench)
         world.style.Draw(*world.state, rect, world.content, 3, false);
@@ -132,6 +134,8 @@ void BM_BareTextureAndTextMesh(benchmark::State& bench)
     World& world = StartWorld();
     Korvo::Material* blend = GUIStyle::GetGUIBlendMaterial();
     Korvo::Material* textMaterial = GUIStyle::GetGUITextMaterial();
+    if (textMaterial == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
     Mesh* mesh = world.text.generator.GetMesh();
     const Rectf rect(10, 10, 120, 24);
     for (auto _ : bench)
@@ -139,8 +143,6 @@ void BM_BareTextureAndTextMesh(benchmark::State& bench)
         CountTextureDraw(rect, world.background, 6, 6, 6, 4, ColorRGBA32(255, 255, 255, 255), blend);
         benchmark::DoNotOptimize(world.text.TMGenGet(world.content.text, nullptr, 4, 3, 0, 16, 1, true, true,
                                                      ColorRGBA32(0, 0, 0, 255), 1, 0, 0));
-        if (textMaterial == nullptr)
-            continue;
         textMaterial->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
         const ChannelAssigns* channels = textMaterial->SetPassSlow(0, g_SharedPassContext, 0);
         if (channels != nullptr)
