@@ -129,10 +129,13 @@ std::u16string ToU16(const UTF16String& text)
                                 : std::u16string();
 }
 
+// Stored offsets and sizes can be anything: a quad that is not finite or has no area is not drawn.
 void DrawTexture(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom, ColorRGBA32 color,
                  Korvo::Material* material)
 {
-    if (s_DrawTexture != nullptr)
+    const bool drawable = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+                          std::isfinite(rect.height) && rect.width > 0.0f && rect.height > 0.0f;
+    if (drawable && s_DrawTexture != nullptr)
         s_DrawTexture(rect, texture, left, right, top, bottom, color, material);
 }
 }
@@ -646,8 +649,8 @@ Vector2f GUIStyle::DoCalcSize(const GUIState& state, const GUIContent& content, 
     if (m_ImagePosition != 2 && content.text.length == 0 && texture == nullptr)
         size.y = GetLineHeight();
     const RectOffset& padding = m_Offsets[kPadding];
-    size.x += float(padding.left + padding.right);
-    size.y += float(padding.top + padding.bottom);
+    size.x += float(padding.left) + float(padding.right); // in float: stored offsets may be huge
+    size.y += float(padding.top) + float(padding.bottom);
     if (m_FixedWidth != 0.0f)
         size.x = m_FixedWidth;
     if (m_FixedHeight != 0.0f)
@@ -680,7 +683,7 @@ float GUIStyle::CalcHeight(const GUIState& state, const GUIContent& content, flo
             height = text;
             break;
     }
-    return height + float(m_Offsets[kPadding].top + m_Offsets[kPadding].bottom);
+    return height + float(m_Offsets[kPadding].top) + float(m_Offsets[kPadding].bottom);
 }
 
 void GUIStyle::CalcMinMaxWidth(const GUIState& state, const GUIContent& content, float& minWidth,
@@ -723,7 +726,7 @@ void GUIStyle::CalcMinMaxWidth(const GUIState& state, const GUIContent& content,
                 break;
         }
     }
-    const float padding = float(m_Offsets[kPadding].left + m_Offsets[kPadding].right);
+    const float padding = float(m_Offsets[kPadding].left) + float(m_Offsets[kPadding].right);
     minWidth += padding;
     maxWidth += padding;
 }

@@ -3,6 +3,7 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <cstdio>
@@ -46,6 +47,7 @@ InternalCall<ScriptingString* (*)()> s_GetCopyBuffer(KORVO_ICALL_SIGNATURE(Rerav
 InternalCall<void (*)(ScriptingString*)> s_SetCopyBuffer(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_systemCopyBuffer));
 InternalCall<int32_t (*)()> s_GetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetHotControl));
+InternalCall<void (*)()> s_ExitGUI(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_ExitGUI));
 InternalCall<void (*)(int32_t)> s_SetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_SetHotControl));
 InternalCall<uint8_t (*)()> s_GetChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_changed));
 InternalCall<void (*)(uint8_t)> s_SetChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_set_changed));
@@ -386,6 +388,65 @@ String GUIUtility::get_systemCopyBuffer() { return String(s_GetCopyBuffer()); }
 void GUIUtility::set_systemCopyBuffer(String value) { s_SetCopyBuffer(value.Get()); }
 int32_t GUIUtility::get_hotControl() { return s_GetHotControl(); }
 void GUIUtility::set_hotControl(int32_t value) { s_SetHotControl(value); }
+Ref<ExitGUIException> ExitGUIException::New()
+{
+    return Ref<ExitGUIException>(
+        static_cast<ExitGUIException*>(ScriptRuntime::AllocateObject(ScriptRuntime::ClassOf<ExitGUIException>())));
+}
+
+int32_t GUITargetAttribute::GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject> type, String methodName)
+{
+    ScriptingClass* klass = scripting_class_from_systemtypeinstance(type.Get());
+    if (klass == nullptr || methodName.IsNull())
+        return -1;
+    const std::string name = methodName.ToUTF8();
+    ScriptingClass* attributeClass = ScriptRuntime::ClassOf<GUITargetAttribute>();
+    for (ScriptingClass* c = klass; c != nullptr; c = c->parent)
+        for (const ScriptingMethodRecord* method : c->methods)
+        {
+            if (method->name != name || method->IsStatic())
+                continue;
+            for (const ScriptingAttribute& attribute : method->attributes)
+            {
+                if (attribute.klass != attributeClass)
+                    continue;
+                Ref<ScriptingObject> made(attribute.make != nullptr ? attribute.make()
+                                                                    : scripting_object_new(attributeClass));
+                return made ? static_cast<GUITargetAttribute*>(made.Get())->displayMask : -1;
+            }
+        }
+    return -1;
+}
+
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
+{
+    s_SkinMode = skinMode;
+    s_OwnerID = instanceID;
+    GUI::set_changed(false);
+}
+
+void GUIUtility::EndGUI(int32_t)
+{
+    // The layout pass, the layout cache's re-selection and the temporaries' clearing join here with
+    // the automatic layout and GUIContent; the exit runs also when they raise.
+    s_ExitGUI();
+}
+
+bool GUIUtility::EndGUIFromException(Ref<ScriptingException> exception)
+{
+    if (!exception)
+        return false;
+    ScriptingClass* exitClass = ScriptRuntime::ClassOf<ExitGUIException>();
+    const bool direct = exception->GetScriptingClass() == exitClass;
+    const bool inner = exception->innerException && exception->innerException->GetScriptingClass() == exitClass;
+    if (!direct && !inner)
+        return false;
+    s_ExitGUI();
+    return true;
+}
+
+void GUIUtility::Internal_ExitGUI() { s_ExitGUI(); }
+
 bool GUI::get_changed() { return s_GetChanged() != 0; }
 void GUI::set_changed(bool value) { s_SetChanged(value ? 1 : 0); }
 
@@ -440,7 +501,15 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
         .Property("isKey", "get_isKey")
         .Property("isMouse", "get_isMouse")
         .Property("current", "get_current");
+    image.Class<ExitGUIException>(kEngineNameSpace, "ExitGUIException");
+    image.Class<GUITargetAttribute>(kEngineNameSpace, "GUITargetAttribute")
+        .Field("displayMask", &GUITargetAttribute::displayMask)
+        .Method<&GUITargetAttribute::GetGUITargetAttrValue>("GetGUITargetAttrValue");
     image.Class<GUIUtility>(kEngineNameSpace, "GUIUtility")
+        .Method<&GUIUtility::BeginGUI>("BeginGUI")
+        .Method<&GUIUtility::EndGUI>("EndGUI")
+        .Method<&GUIUtility::EndGUIFromException>("EndGUIFromException")
+        .Method<&GUIUtility::Internal_ExitGUI>("Internal_ExitGUI")
         .Method<&GUIUtility::get_systemCopyBuffer>("get_systemCopyBuffer")
         .Method<&GUIUtility::set_systemCopyBuffer>("set_systemCopyBuffer")
         .Property("systemCopyBuffer", "get_systemCopyBuffer", "set_systemCopyBuffer")

@@ -3,7 +3,9 @@
 // (through its pointer field) that PopEvent fills from the GUI event queue and whose type reads
 // through the GUI state of its display; Event.current is the master event the GUI makes current for
 // each event it sends. GUIUtility's systemCopyBuffer is the engine's copy buffer, hotControl the
-// GUI's hot control, GUI.changed the changed flag of the GUI state being processed.
+// GUI's hot control, GUI.changed the changed flag of the GUI state being processed; its BeginGUI,
+// EndGUI and EndGUIFromException bracket each OnGUI call, and GUITargetAttribute names an OnGUI's
+// displays.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/KeyCode.h"
@@ -108,15 +110,54 @@ public:
     String ToString();
 };
 
+// Raised inside a GUI call, directly or as another exception's inner exception, to end the call
+// without an error report.
+class ExitGUIException : public ScriptingException
+{
+    KORVO_SCRIPT_CLASS(ExitGUIException, ScriptingException)
+public:
+    static Ref<ExitGUIException> New();
+};
+
+// Marks an OnGUI method with the displays it draws on (bit n: display n).
+class GUITargetAttribute final : public ScriptRuntime::Attribute
+{
+    KORVO_SCRIPT_CLASS(GUITargetAttribute, ScriptRuntime::Attribute)
+public:
+    int32_t displayMask;
+
+    // The display mask of the first GUITargetAttribute (by exact type) on the instance method of
+    // that name (its overridden forms in the base classes included); -1 when the method or the
+    // attribute is missing.
+    static int32_t GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject> type, String methodName);
+};
+
 class GUIUtility final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(GUIUtility, ScriptingObject)
 public:
+    // Before each OnGUI (the engine calls it): the skin mode and the calling behaviour are kept and
+    // the changed flag starts clear. The skin and the layout caches join with the GUI controls and
+    // the automatic layout.
+    static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout);
+    // After OnGUI returned; Internal_ExitGUI runs whatever the rest does.
+    static void EndGUI(int32_t layoutType);
+    // After OnGUI raised: true (the call counts as finished) for an ExitGUIException, or an
+    // exception whose inner exception is one, by exact type; false otherwise and for null.
+    static bool EndGUIFromException(Ref<ScriptingException> exception);
+    static void Internal_ExitGUI();
+    static int32_t GetSkinMode() { return s_SkinMode; }
+    static int32_t GetCallingOwnerID() { return s_OwnerID; }
+
     static String get_systemCopyBuffer();
     static void set_systemCopyBuffer(String value);
     // The id of the control that holds the pointer (the GUI's hot control); 0 when none.
     static int32_t get_hotControl();
     static void set_hotControl(int32_t value);
+
+private:
+    static inline int32_t s_SkinMode = 0;
+    static inline int32_t s_OwnerID = 0;
 };
 
 class GUI final : public ScriptingObject

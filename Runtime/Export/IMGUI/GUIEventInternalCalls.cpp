@@ -141,6 +141,8 @@ ScriptingString* GUIUtility_Get_Custom_PropSystemCopyBuffer()
 void GUIUtility_Set_Custom_PropSystemCopyBuffer(ScriptingString* value) { SetCopyBuffer(scripting_cpp_string_for(value)); }
 
 int32_t GUIUtility_CUSTOM_Internal_GetHotControl() { return GetEternalGUIState().hotControl; }
+// The script side's end of a GUI call; nothing is left to undo natively.
+void GUIUtility_CUSTOM_Internal_ExitGUI() {}
 void GUIUtility_CUSTOM_Internal_SetHotControl(int32_t value) { GetEternalGUIState().hotControl = value; }
 uint8_t GUI_Get_Custom_PropChanged() { return GetGUIState().onGUIState.changed != 0 ? 1 : 0; }
 void GUI_Set_Custom_PropChanged(uint8_t value) { GetGUIState().onGUIState.changed = value != 0 ? 1 : 0; }

@@ -213,6 +213,8 @@
       "(System.String)", GUIUtility_Set_Custom_PropSystemCopyBuffer)                                                  \
     X(ReravUveruv_GUIUtility_Internal_GetHotControl, "ReravUveruv.GUIUtility", "Internal_GetHotControl", "()",        \
       GUIUtility_CUSTOM_Internal_GetHotControl)                                                                       \
+    X(ReravUveruv_GUIUtility_Internal_ExitGUI, "ReravUveruv.GUIUtility", "Internal_ExitGUI", "()",                    \
+      GUIUtility_CUSTOM_Internal_ExitGUI)                                                                             \
     X(ReravUveruv_GUIUtility_Internal_SetHotControl, "ReravUveruv.GUIUtility", "Internal_SetHotControl",              \
       "(System.Int32)", GUIUtility_CUSTOM_Internal_SetHotControl)                                                     \
     X(ReravUveruv_GUI_get_changed, "ReravUveruv.GUI", "get_changed", "()", GUI_Get_Custom_PropChanged)                \

@@ -3,12 +3,15 @@
 // fake text layer whose glyphs are 10 x 16 points, a recorder behind the GUI texture draw, the
 // GUI shaders on demand and display 0's GUI state with the top clip open.
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
+#include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/BakedShaderLoad.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIContent.h"

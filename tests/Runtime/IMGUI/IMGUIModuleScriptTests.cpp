@@ -13,6 +13,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
+#include "Runtime/ScriptApi/GUI.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -21,6 +22,8 @@
 
 #include <string>
 #include <vector>
+
+void RegisterAllInternalCalls();
 
 namespace
 {
@@ -83,8 +86,43 @@ public:
     }
 };
 
+// Starts with the changed flag set by the last call and sets it again; on input events it leaves
+// through the exit exception.
+class GUIExiter : public VZ
+{
+    KORVO_SCRIPT_CLASS(GUIExiter, VZ)
+public:
+    void OnGUI()
+    {
+        RecordCall(ReravUveruv::GUI::get_changed() ? "E changed" : "E clear");
+        ReravUveruv::GUI::set_changed(true);
+        if (GetGUIState().currentEvent->type == InputEvent::kMouseDown)
+            ScriptRuntime::Throw(ReravUveruv::ExitGUIException::New().Get());
+    }
+};
+
+// Draws on display 1 only.
+class GUIOnDisplayOne : public VZ
+{
+    KORVO_SCRIPT_CLASS(GUIOnDisplayOne, VZ)
+public:
+    void OnGUI() { RecordCall("One"); }
+};
+
+ScriptingObject* DisplayOneMask()
+{
+    auto* attribute = static_cast<ReravUveruv::GUITargetAttribute*>(
+        scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::GUITargetAttribute>()));
+    attribute->displayMask = 2;
+    return attribute;
+}
+
 void RegisterGUIGameClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<GUIExiter>("GUIGame", "GUIExiter").Messages();
+    image.Class<GUIOnDisplayOne>("GUIGame", "GUIOnDisplayOne")
+        .Method<&GUIOnDisplayOne::OnGUI>("OnGUI")
+        .MethodAttribute<ReravUveruv::GUITargetAttribute>(&DisplayOneMask);
     image.Class<GUIScriptA>("GUIGame", "GUIScriptA").Messages();
     image.Class<GUIScriptB>("GUIGame", "GUIScriptB").Messages();
     image.Class<GUIThrower>("GUIGame", "GUIThrower").Messages();
@@ -99,6 +137,7 @@ protected:
         ScriptComponentTest::SetUp();
         if (!ScriptRuntime::FindImage("GUIGame.dll"))
             ScriptRuntime::RegisterImage("GUIGame.dll", &RegisterGUIGameClasses);
+        RegisterAllInternalCalls(); // the script side's GUIUtility and Event
         GetGUIEventManager().ClearEvents();
         screen.SetResolutionImmediate(200, 100, false, 60);
         SetScreenManager(&screen);
@@ -108,8 +147,10 @@ protected:
     void TearDown() override
     {
         GetGUIEventManager().ClearEvents();
-        ScriptComponentTest::TearDown();
         CleanupIMGUIModule();
+        SetMakeMasterEventCurrentFunction(nullptr);
+        CleanupGlobalGUIState();
+        ScriptComponentTest::TearDown();
         SetGfxDevice(nullptr);
         SetScreenManager(nullptr);
     }
@@ -175,4 +216,26 @@ TEST_F(GUIModuleScriptTest, AnOnGUIThatDestroysItsBehaviourEndsThePassSafely)
     Calls().clear();
     gPlayerLoopCallbacks.IMGUIRenderOverlays(0);
     EXPECT_EQ((Strings{"B 8 depth 1 clips 1", "B 7 depth 1 clips 1"}), Calls());
+}
+
+TEST_F(GUIModuleScriptTest, BeginGUIClearsChangedAndTheExitExceptionEndsACallQuietly)
+{
+    AddScript<GUIExiter>(*MakeGameObject("E"));
+    LogCapture log;
+    QueueMouseDown();
+    gPlayerLoopCallbacks.IMGUISendQueuedEvents();
+    EXPECT_EQ((Strings{"E clear 8 depth 1 clips 1", "E clear 0 depth 1 clips 1"}), Calls());
+    for (const std::string& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.find("ExitGUIException")) << message;
+    EXPECT_TRUE(GetGUIState().clipState.GetClips().empty());
+}
+
+TEST_F(GUIModuleScriptTest, AnOnGUIMarkedForDisplayOneDrawsThereOnly)
+{
+    ::ViroZizuvadez* behaviour = AddScript<GUIOnDisplayOne>(*MakeGameObject("One"));
+    EXPECT_EQ(2, behaviour->GetGUIDisplayTarget());
+    gPlayerLoopCallbacks.IMGUIRenderOverlays(0);
+    EXPECT_TRUE(Calls().empty());
+    gPlayerLoopCallbacks.IMGUIRenderOverlays(1);
+    EXPECT_EQ((Strings{"One 8 depth 1 clips 1", "One 7 depth 1 clips 1"}), Calls());
 }

@@ -311,3 +311,69 @@ TEST_F(GUIFrontTest, HotControlChangedAndTheCopyBufferAreTheEnginesState)
     EXPECT_EQ("from the engine", GUIUtility::get_systemCopyBuffer().ToUTF8());
     GUIUtility::set_hotControl(0);
 }
+
+namespace
+{
+class TargetedGUI : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(TargetedGUI, ScriptingObject)
+public:
+    void OnGUI() {}
+};
+class UntargetedGUI : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(UntargetedGUI, ScriptingObject)
+public:
+    void OnGUI() {}
+};
+class DerivedExit : public ExitGUIException
+{
+    KORVO_SCRIPT_CLASS(DerivedExit, ExitGUIException)
+};
+
+ScriptingObject* DisplayTwo()
+{
+    auto* attribute = static_cast<GUITargetAttribute*>(scripting_object_new(ScriptRuntime::ClassOf<GUITargetAttribute>()));
+    attribute->displayMask = 2;
+    return attribute;
+}
+
+void RegisterGUIFrontGameClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<TargetedGUI>("GUIFront", "TargetedGUI")
+        .Method<&TargetedGUI::OnGUI>("OnGUI")
+        .MethodAttribute<GUITargetAttribute>(&DisplayTwo);
+    image.Class<UntargetedGUI>("GUIFront", "UntargetedGUI").Method<&UntargetedGUI::OnGUI>("OnGUI");
+    image.Class<DerivedExit>("GUIFront", "DerivedExit");
+}
+} // namespace
+
+TEST_F(GUIFrontTest, TheBracketKeepsTheOwnerClearsChangedAndTakesOnlyTheExitException)
+{
+    EXPECT_NE(nullptr, scripting_resolve_internal_call("ReravUveruv.GUIUtility::Internal_ExitGUI()"));
+    GUI::set_changed(true);
+    GUIUtility::BeginGUI(0, 55, 1);
+    EXPECT_FALSE(GUI::get_changed());
+    EXPECT_EQ(55, GUIUtility::GetCallingOwnerID());
+    EXPECT_EQ(0, GUIUtility::GetSkinMode());
+    GUIUtility::EndGUI(0);
+
+    if (!ScriptRuntime::FindImage("GUIFrontGame.dll"))
+        ScriptRuntime::RegisterImage("GUIFrontGame.dll", &RegisterGUIFrontGameClasses);
+    EXPECT_FALSE(GUIUtility::EndGUIFromException(Ref<ScriptingException>()));
+    EXPECT_TRUE(GUIUtility::EndGUIFromException(ExitGUIException::New()));
+    EXPECT_TRUE(GUIUtility::EndGUIFromException(KorvoException::New(String("wrapped"), ExitGUIException::New())));
+    EXPECT_FALSE(GUIUtility::EndGUIFromException(KorvoException::New(String("other"))));
+    Ref<DerivedExit> derived(static_cast<DerivedExit*>(ScriptRuntime::AllocateObject(ScriptRuntime::ClassOf<DerivedExit>())));
+    EXPECT_FALSE(GUIUtility::EndGUIFromException(derived)) << "a derived type is not the exit";
+}
+
+TEST_F(GUIFrontTest, TheDisplayMaskOfAnOnGUIComesFromItsTargetAttribute)
+{
+    if (!ScriptRuntime::FindImage("GUIFrontGame.dll"))
+        ScriptRuntime::RegisterImage("GUIFrontGame.dll", &RegisterGUIFrontGameClasses);
+    EXPECT_EQ(2, GUITargetAttribute::GetGUITargetAttrValue(ReravUveruv::SystemTypeOf<TargetedGUI>(), String("OnGUI")));
+    EXPECT_EQ(-1, GUITargetAttribute::GetGUITargetAttrValue(ReravUveruv::SystemTypeOf<UntargetedGUI>(), String("OnGUI")));
+    EXPECT_EQ(-1, GUITargetAttribute::GetGUITargetAttrValue(ReravUveruv::SystemTypeOf<TargetedGUI>(), String("Update")));
+    EXPECT_EQ(-1, GUITargetAttribute::GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject>(), String("OnGUI")));
+}
