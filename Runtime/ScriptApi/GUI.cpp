@@ -66,6 +66,25 @@ EventStatics& Statics()
     return *s_Statics;
 }
 
+struct GUIContentStatics
+{
+    Ref<GUIContent> text, image, textAndImage, none;
+    std::unordered_map<int32_t, Ref<ScriptingObject>> stateObjects;
+};
+GUIContentStatics& ContentStatics()
+{
+    static GUIContentStatics* s_Statics = [] {
+        ScriptRuntime::RegisterResetHook("ReravUveruv.GUIContent", [] { ContentStatics() = GUIContentStatics(); });
+        return new GUIContentStatics();
+    }();
+    return *s_Statics;
+}
+
+Ref<GUIContent> NewContent()
+{
+    return ScriptRuntime::New<GUIContent>();
+}
+
 // [SECTION] Key strings
 
 constexpr int32_t kFunctionKeyBit = int32_t(EventModifiers::FunctionKey);
@@ -418,6 +437,95 @@ int32_t GUITargetAttribute::GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject>
     return -1;
 }
 
+void GUIContent::Init()
+{
+    m_Text = String("");
+    m_Tooltip = String("");
+}
+
+Ref<GUIContent> GUIContent::Create(String text)
+{
+    Ref<GUIContent> content = NewContent();
+    content->m_Text = std::move(text);
+    return content;
+}
+
+Ref<GUIContent> GUIContent::Create(Ref<GUIContent> other)
+{
+    if (!other)
+        Scripting::RaiseNullException("");
+    Ref<GUIContent> content = NewContent();
+    content->m_Text = other->m_Text;
+    content->m_Image = other->m_Image;
+    content->m_Tooltip = other->m_Tooltip;
+    return content;
+}
+
+Ref<GUIContent> GUIContent::Temp(String text)
+{
+    Ref<GUIContent>& temp = ContentStatics().text;
+    if (!temp)
+        temp = NewContent();
+    temp->m_Text = std::move(text);
+    temp->m_Tooltip = String("");
+    return temp;
+}
+
+Ref<GUIContent> GUIContent::Temp(Ref<Texture> image)
+{
+    Ref<GUIContent>& temp = ContentStatics().image;
+    if (!temp)
+        temp = NewContent();
+    temp->m_Image = std::move(image);
+    temp->m_Tooltip = String("");
+    return temp;
+}
+
+void GUIContent::ClearStaticCache()
+{
+    GUIContentStatics& statics = ContentStatics();
+    if (statics.text)
+    {
+        statics.text->m_Text = String();
+        statics.text->m_Tooltip = String("");
+    }
+    if (statics.image)
+    {
+        statics.image->m_Image = Ref<Texture>();
+        statics.image->m_Tooltip = String("");
+    }
+    if (statics.textAndImage)
+    {
+        statics.textAndImage->m_Text = String();
+        statics.textAndImage->m_Image = Ref<Texture>();
+    }
+}
+
+Ref<GUIContent> GUIContent::get_none()
+{
+    Ref<GUIContent>& none = ContentStatics().none;
+    if (!none)
+        none = Create(String(""));
+    return none;
+}
+
+Ref<ScriptingObject> GUIStateObjects::GetStateObject(Ref<ScriptRuntime::TypeObject> type, int32_t controlID)
+{
+    ScriptingClass* klass = scripting_class_from_systemtypeinstance(type.Get());
+    if (klass == nullptr)
+        Scripting::RaiseArgumentException("GetStateObject needs a type");
+    Ref<ScriptingObject>& held = ContentStatics().stateObjects[controlID];
+    if (held && held->GetScriptingClass() == klass)
+        return held;
+    ScriptingException* exception = nullptr;
+    ScriptingObject* made = scripting_object_new(klass);
+    scripting_object_invoke_default_constructor(made, &exception);
+    if (exception != nullptr)
+        ScriptRuntime::Throw(exception);
+    held = Ref<ScriptingObject>(made);
+    return held;
+}
+
 void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
 {
     s_SkinMode = skinMode;
@@ -427,8 +535,9 @@ void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
 
 void GUIUtility::EndGUI(int32_t)
 {
-    // The layout pass, the layout cache's re-selection and the temporaries' clearing join here with
-    // the automatic layout and GUIContent; the exit runs also when they raise.
+    // The layout pass and the layout cache's re-selection join here with the automatic layout; the
+    // exit runs also when they raise.
+    GUIContent::ClearStaticCache();
     s_ExitGUI();
 }
 
@@ -501,6 +610,26 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
         .Property("isKey", "get_isKey")
         .Property("isMouse", "get_isMouse")
         .Property("current", "get_current");
+    image.Class<GUIContent>(kEngineNameSpace, "GUIContent")
+        .Serializable()
+        .Field("m_Text", &GUIContent::m_Text, kFieldAttributePrivate)
+        .Field("m_Image", &GUIContent::m_Image, kFieldAttributePrivate)
+        .Field("m_Tooltip", &GUIContent::m_Tooltip, kFieldAttributePrivate)
+        .Constructor<&GUIContent::Init>()
+        .Method<&GUIContent::get_text>("get_text")
+        .Method<&GUIContent::set_text>("set_text")
+        .Method<&GUIContent::get_image>("get_image")
+        .Method<&GUIContent::set_image>("set_image")
+        .Method<&GUIContent::get_tooltip>("get_tooltip")
+        .Method<&GUIContent::set_tooltip>("set_tooltip")
+        .Method<&GUIContent::ClearStaticCache>("ClearStaticCache")
+        .Method<&GUIContent::get_none>("get_none")
+        .Property("text", "get_text", "set_text")
+        .Property("image", "get_image", "set_image")
+        .Property("tooltip", "get_tooltip", "set_tooltip")
+        .Property("none", "get_none");
+    image.Class<GUIStateObjects>(kEngineNameSpace, "GUIStateObjects")
+        .Method<&GUIStateObjects::GetStateObject>("GetStateObject");
     image.Class<ExitGUIException>(kEngineNameSpace, "ExitGUIException");
     image.Class<GUITargetAttribute>(kEngineNameSpace, "GUITargetAttribute")
         .Field("displayMask", &GUITargetAttribute::displayMask)

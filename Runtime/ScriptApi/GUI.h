@@ -9,6 +9,7 @@
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/KeyCode.h"
+#include "Runtime/ScriptApi/Texture.h"
 
 #include <cstdint>
 
@@ -117,6 +118,47 @@ class ExitGUIException : public ScriptingException
     KORVO_SCRIPT_CLASS(ExitGUIException, ScriptingException)
 public:
     static Ref<ExitGUIException> New();
+};
+
+// The text, image and tooltip a control shows. The temporaries of Temp are shared objects, so the
+// string and image forms of the controls make no content of their own; EndGUI clears them.
+class GUIContent : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(GUIContent, ScriptingObject)
+public:
+    String m_Text;
+    Ref<Texture> m_Image;
+    String m_Tooltip;
+
+    // The script constructor: empty text and tooltip, no image.
+    void Init();
+    static Ref<GUIContent> Create(String text);
+    // A copy of text, image and tooltip; a null `other` raises NullReferenceException.
+    static Ref<GUIContent> Create(Ref<GUIContent> other);
+
+    String get_text() { return m_Text; }
+    void set_text(String value) { m_Text = std::move(value); }
+    Ref<Texture> get_image() { return m_Image; }
+    void set_image(Ref<Texture> value) { m_Image = std::move(value); }
+    String get_tooltip() { return m_Tooltip; }
+    void set_tooltip(String value) { m_Tooltip = std::move(value); }
+
+    // The shared text (or image) temporary holding `text` (or `image`) with an empty tooltip.
+    static Ref<GUIContent> Temp(String text);
+    static Ref<GUIContent> Temp(Ref<Texture> image);
+    static void ClearStaticCache();
+    // A content whose text is empty, made once.
+    static Ref<GUIContent> get_none();
+};
+
+// The objects controls keep across frames, one per control id.
+class GUIStateObjects final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(GUIStateObjects, ScriptingObject)
+public:
+    // The object kept for the id when its type is exactly `type`; otherwise a new instance of
+    // `type` (its parameterless constructor) replaces whatever the id held. Kept for the process.
+    static Ref<ScriptingObject> GetStateObject(Ref<ScriptRuntime::TypeObject> type, int32_t controlID);
 };
 
 // Marks an OnGUI method with the displays it draws on (bit n: display n).

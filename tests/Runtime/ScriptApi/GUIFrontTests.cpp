@@ -377,3 +377,58 @@ TEST_F(GUIFrontTest, TheDisplayMaskOfAnOnGUIComesFromItsTargetAttribute)
     EXPECT_EQ(-1, GUITargetAttribute::GetGUITargetAttrValue(ReravUveruv::SystemTypeOf<TargetedGUI>(), String("Update")));
     EXPECT_EQ(-1, GUITargetAttribute::GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject>(), String("OnGUI")));
 }
+
+namespace
+{
+class SliderMemory : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(SliderMemory, ScriptingObject)
+public:
+    int32_t dragged;
+    void Init() { dragged = 7; }
+};
+class ScrollMemory : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(ScrollMemory, ScriptingObject)
+};
+void RegisterGUIStateClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<SliderMemory>("GUIFront", "SliderMemory").Constructor<&SliderMemory::Init>();
+    image.Class<ScrollMemory>("GUIFront", "ScrollMemory");
+}
+} // namespace
+
+TEST_F(GUIFrontTest, TheTemporaryContentIsSharedAndEndGUIClearsIt)
+{
+    Ref<GUIContent> first = GUIContent::Temp(String("a"));
+    first->set_tooltip(String("tip"));
+    Ref<GUIContent> second = GUIContent::Temp(String("b"));
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_EQ("b", second->get_text().ToUTF8());
+    EXPECT_EQ("", second->get_tooltip().ToUTF8()) << "the next Temp clears the tooltip";
+
+    GUIUtility::EndGUI(0);
+    EXPECT_TRUE(second->get_text().IsNull()) << "cleared at the end of the GUI call";
+    EXPECT_EQ("", GUIContent::get_none()->get_text().ToUTF8());
+    EXPECT_EQ(GUIContent::get_none().Get(), GUIContent::get_none().Get());
+
+    Ref<GUIContent> made = ScriptRuntime::New<GUIContent>();
+    EXPECT_EQ("", made->get_text().ToUTF8());
+    made->set_text(String("label"));
+    EXPECT_EQ("label", GUIContent::Create(made)->get_text().ToUTF8());
+    EXPECT_EQ("System.NullReferenceException", scripttest::Raised([] { GUIContent::Create(Ref<GUIContent>()); }).first);
+}
+
+TEST_F(GUIFrontTest, AStateObjectOfAnotherTypeReplacesTheOneKeptForTheId)
+{
+    if (!ScriptRuntime::FindImage("GUIStateGame.dll"))
+        ScriptRuntime::RegisterImage("GUIStateGame.dll", &RegisterGUIStateClasses);
+    Ref<ScriptingObject> slider = GUIStateObjects::GetStateObject(SystemTypeOf<SliderMemory>(), 12);
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(7, static_cast<SliderMemory*>(slider.Get())->dragged) << "made by its constructor";
+    EXPECT_EQ(slider.Get(), GUIStateObjects::GetStateObject(SystemTypeOf<SliderMemory>(), 12).Get());
+    Ref<ScriptingObject> scroll = GUIStateObjects::GetStateObject(SystemTypeOf<ScrollMemory>(), 12);
+    EXPECT_EQ(ScriptRuntime::ClassOf<ScrollMemory>(), scroll->GetScriptingClass());
+    EXPECT_NE(slider.Get(), GUIStateObjects::GetStateObject(SystemTypeOf<SliderMemory>(), 12).Get());
+    EXPECT_NE(GUIStateObjects::GetStateObject(SystemTypeOf<ScrollMemory>(), 13).Get(), scroll.Get());
+}
