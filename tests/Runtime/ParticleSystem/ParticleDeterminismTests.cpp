@@ -633,6 +633,9 @@ TEST(ParticleDeterminism, EveryWorkerCountGivesTheReferenceFrames)
 
 TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
 {
+    // What the scene covers does not depend on the build; the race-checked one skips two more slow runs.
+    if (kRaceChecked)
+        GTEST_SKIP() << "covered by the other builds";
     const Digests reference = RunWith(0);
     // Something moves in every system, and the harness would see a change of any field.
     for (size_t system = 0; system < size_t(kSystems); ++system)
