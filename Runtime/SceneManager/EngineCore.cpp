@@ -81,6 +81,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -266,6 +267,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     Step("InitializeRenderBufferManager");
     RenderBufferManager::InitRenderBufferManager();
     Step("ModuleSetup");
+    LinkIMGUIModule();
     ModuleManager::Get().InvokeSetup();
     Step("InitializeScreenManager");
     services.InitializeScreenManager();

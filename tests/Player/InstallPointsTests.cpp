@@ -190,8 +190,10 @@ const Point kPoints[] = {
     {"SetIAnimationStateNetworkProvider", kStartup, "Runtime/Animation/AnimationManager.cpp"},
     {"SetIParticleSystem", kStartup, "Runtime/ParticleSystem/ParticleSystemManager.cpp"},
     {"SetIEnlighten", kWaits, "global illumination"},
-    {"SetIIMGUI", kWaits, "the immediate-mode GUI"},
-    {"SetGUIManagerHooks", kWaits, "the immediate-mode GUI"},
+    {"SetIIMGUI", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
+    {"SetIMGUIModuleFunctions", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
+    {"SetGUITextureDrawFunction", kWaits, "the GUI layer"},
+    {"SetGUIManagerHooks", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"SetGUIWindowHooks", kWaits, "the GUI windows"},
     {"SetMakeMasterEventCurrentFunction", kStartup, "Runtime/Export/IMGUI/GUIEventInternalCalls.cpp"},
 
@@ -309,8 +311,8 @@ const Point kPoints[] = {
     {"PlayerLoopCallbacks.DirectorFixedAdvanceTime", kStartup, "Runtime/Director/Core/DirectorManager.cpp"},
     {"PlayerLoopCallbacks.WindUpdate", kWaits, "particles"},
     {"PlayerLoopCallbacks.UpdateEnlightenRuntimeManager", kWaits, "global illumination"},
-    {"PlayerLoopCallbacks.IMGUIRenderOverlays", kWaits, "the immediate-mode GUI"},
-    {"PlayerLoopCallbacks.IMGUISendQueuedEvents", kWaits, "the immediate-mode GUI"},
+    {"PlayerLoopCallbacks.IMGUIRenderOverlays", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
+    {"PlayerLoopCallbacks.IMGUISendQueuedEvents", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
 };
 // clang-format on
 

@@ -50,4 +50,18 @@ inline Shader* ListBakedShader(const std::string& name, const std::string& sourc
     mapper->GetShaders().Add(shader, name);
     return shader;
 }
+
+// The source of a one-pass GLES3 shader named `name` that binds position, colour and texture
+// coordinate 0 and writes white.
+inline std::string OnePassWhiteShaderSource(const std::string& name)
+{
+    return "Shader \"" + name +
+           "\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3 \" { Bind \"vertex\" "
+           "vertex Bind \"color\" color Bind \"texcoord\" texcoord0 \"\" } }\n"
+           "Program \"fp\" { SubProgram \"gles3 \" { \"#version 300 es\n#ifdef VERTEX\n"
+           "in vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n"
+           "layout(location = 0) out lowp vec4 _glesFragData;\n"
+           "void main() { _glesFragData = vec4(1.0); }\n#endif\n\" } } } }\nFallback Off }\n";
+}
 } // namespace korvotest

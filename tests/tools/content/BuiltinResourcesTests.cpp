@@ -97,10 +97,8 @@ protected:
 bool IsUnusedRow(const std::string& name)
 {
     static const std::set<std::string> kUnused = {
-        "Internal-CombineDepthNormals.shader", "Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
-        "Internal-GUITextureBlit.shader",      "EscToExit_back.png",             "EscToExit_text.png",
-        "WarningSign.psd",                     "DeveloperConsole",               "UserAuthorizationDialog",
-        "GUISkin",
+        "Internal-CombineDepthNormals.shader", "EscToExit_back.png", "EscToExit_text.png", "WarningSign.psd",
+        "DeveloperConsole", "UserAuthorizationDialog", "GUISkin",
     };
     return kUnused.count(name) != 0 || name.ends_with(".fbx") || name.rfind("GameSkin/", 0) == 0;
 }
@@ -130,9 +128,9 @@ TEST_F(BundledResources, EveryUsedRowOfTheTableLoadsAsItsClassAndTheOthersAreRep
         if (Shader* shader = dynamic_cast<Shader*>(object); shader != nullptr && shader != Shader::GetDefault())
             EXPECT_TRUE(shader->IsSupported()) << shader->GetName();
     }
-    // 14 shaders, the cookie, the font with its atlas and material, the sprites' material.
-    EXPECT_EQ(used, 19);
-    EXPECT_EQ(unused, 50);
+    // 17 shaders, the cookie, the font with its atlas and material, the sprites' material.
+    EXPECT_EQ(used, 22);
+    EXPECT_EQ(unused, 47);
     ASSERT_EQ(int(log.Entries().size()), unused);
     for (const LogCapture::Entry& entry : log.Entries())
         EXPECT_NE(entry.message.find(" could not be loaded from the resource file!"), std::string::npos) << entry.message;
