@@ -218,9 +218,8 @@ bool DelayedCallManager::CallNextFrameInPlaceOfRunning(DelayedCall* callback, PP
     RunningCall* running = m_Running;
     if (running == nullptr || running->handedOn)
         return false;
-    const QueuedCall& current = *running->call;
-    if (current.userData != userData || current.callback != callback || current.cleanup != cleanup ||
-        current.objectID != object.GetInstanceID())
+    if (running->userData != userData || running->callback != callback || running->cleanup != cleanup ||
+        running->objectID != object.GetInstanceID())
         return false;
     const int mode = kCallInFrame | kCallNotThisFrame;
     double dueTime;
@@ -228,7 +227,7 @@ bool DelayedCallManager::CallNextFrameInPlaceOfRunning(DelayedCall* callback, PP
     DueAt(mode, delay, dueTime, earliestFrame);
     if (!QueuesNextFrame(mode, false, dueTime, earliestFrame, m_PassCount))
         return false;
-    AppendNextFrame(dueTime, userData, callback, cleanup, current.objectID, earliestFrame);
+    AppendNextFrame(dueTime, userData, callback, cleanup, running->objectID, earliestFrame);
     running->handedOn = true;
     return true;
 }
@@ -394,7 +393,8 @@ void DelayedCallManager::Update(int passMask)
             break;
         if (queueDue && (!setDue || Before(Queued(m_QueueFront), *it)))
         {
-            const QueuedCall copy = Queued(m_QueueFront);
+            const QueuedCall& front = Queued(m_QueueFront);
+            RunningCall running{front.userData, front.callback, front.cleanup, front.objectID, false};
             // The user data of a call a few places on (a coroutine step's record) is fetched while
             // this one runs: the queue is walked in order, its data is spread over the heap.
             if (m_QueueEnd - m_QueueFront > kPrefetchAhead)
@@ -402,12 +402,10 @@ void DelayedCallManager::Update(int passMask)
             RemoveQueued(m_QueueFront);
             ++m_QueueFront;
             m_WalkPosition = it;
-            Object* object = findObject(copy.objectID);
-            RunningCall running{&copy, false};
-            if (object != nullptr)
-                RunAs(&running, copy.callback, object, copy.userData);
-            if (copy.cleanup != nullptr && !running.handedOn)
-                copy.cleanup(copy.userData);
+            if (Object* object = findObject(running.objectID))
+                RunAs(&running, running.callback, object, running.userData);
+            if (running.cleanup != nullptr && !running.handedOn)
+                running.cleanup(running.userData);
             it = m_WalkPosition;
             continue;
         }

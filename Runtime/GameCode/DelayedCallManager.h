@@ -202,7 +202,10 @@ private:
     // The next-frame call running now (the innermost pass's), until its clean-up is handed on.
     struct RunningCall
     {
-        const QueuedCall* call;
+        void* userData;
+        DelayedCall* callback;
+        CleanupUserData* cleanup;
+        int objectID;
         bool handedOn;
     };
 
