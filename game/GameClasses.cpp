@@ -57,6 +57,7 @@
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
+#include "game/features/ships/BattleModel.h"
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
@@ -120,6 +121,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShuttlesClasses(image);
     RegisterItemsClasses(image);
     RegisterShipsClasses(image);
+    RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
     RegisterArenaClasses(image);
