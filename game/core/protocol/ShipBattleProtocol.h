@@ -114,15 +114,15 @@ inline constexpr char kLevelOutsideTable[] = "Condensed level {0} is outside the
 // The battle and boss-fight requests.
 namespace Game::Protocol::ShipBattleRequest
 {
-inline constexpr char kCreatePath[] = "ship_battle/create";
-inline constexpr char kQuestPath[] = "ship_battle/quest";
-inline constexpr char kBossPath[] = "ship_battle/boss";
-inline constexpr char kIdBattlePath[] = "ship_battle/for_id";
-inline constexpr char kCompletePath[] = "ship_battle/complete";
-inline constexpr char kResignPath[] = "ship_battle/resign";
-inline constexpr char kReplayDescriptionPath[] = "ship_battle/replay_description";
-inline constexpr char kBossFightPath[] = "boss_fight";
-inline constexpr char kBossFightsPath[] = "boss_fights";
+inline constexpr char kCreatePath[] = "/ship_battle/create";
+inline constexpr char kQuestPath[] = "/ship_battle/quest";
+inline constexpr char kBossPath[] = "/ship_battle/boss";
+inline constexpr char kIdBattlePath[] = "/ship_battle/for_id";
+inline constexpr char kCompletePath[] = "/ship_battle/complete";
+inline constexpr char kResignPath[] = "/ship_battle/resign";
+inline constexpr char kReplayDescriptionPath[] = "/ship_battle/replay_description";
+inline constexpr char kBossFightPath[] = "/boss_fight";
+inline constexpr char kBossFightsPath[] = "/boss_fights";
 inline constexpr char kIdParam[] = "id";
 inline constexpr char kSecondIdParam[] = "second_id";
 inline constexpr char kArchetypeParam[] = "ship"; // the ship's type name
