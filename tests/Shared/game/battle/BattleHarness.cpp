@@ -38,15 +38,12 @@ void RecordingShipModel::RepairShieldsFor(float seconds) { calls.push_back(Forma
 void RecordingShipModel::SetStatusFX(int32_t statuses) { calls.push_back(Format("SetStatusFX(%.0f)", statuses)); }
 void RecordingShipModel::SetBoarded(bool boarded) { calls.push_back(Format("SetBoarded(%.0f)", boarded ? 1 : 0)); }
 
-BattleHarness::BattleHarness(HeadlessFrameLoop& frameLoop, ScriptRuntime::Ref<Battle> fought, BattleHarnessOptions opts)
-    : loop(frameLoop), battle(std::move(fought)), options(std::move(opts))
+BattleHarness::BattleHarness(BattleFrameAdvance frameAdvance, ScriptRuntime::Ref<Battle> fought, BattleHarnessOptions opts)
+    : advance(std::move(frameAdvance)), battle(std::move(fought)), options(std::move(opts))
 {
     // The time manager's first frames run at its default step; from here Time follows the clock.
     for (int i = 0; i < 2; ++i)
-    {
-        loop.clock.Advance(options.step);
-        PlayerLoop(true, false, nullptr);
-    }
+        advance(options.step);
     ReravUveruv::Random::set_seed(options.engineSeed);
     log = std::make_unique<BattleLog>();
     startTime = ReravUveruv::Time::get_time();
@@ -97,8 +94,7 @@ bool BattleHarness::Step()
     if (outcome != BattleOutcome::Ongoing)
         return false;
     ++frame;
-    loop.clock.Advance(options.step);
-    PlayerLoop(true, false, nullptr);
+    advance(options.step);
 
     if (const auto input = options.inputs.find(frame); input != options.inputs.end())
         if (input->second >= 0 && size_t(input->second) < player->actions.size() && player->actions[size_t(input->second)].Ready())

@@ -6,8 +6,9 @@
 
 #include "game/features/ships/EnemyBehaviors.h"
 
-#include "tests/Shared/HeadlessFrameLoop.h"
+class HeadlessFrameLoop;
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,10 +63,16 @@ struct BattleHarnessOptions
     bool useBattleBehavior = true; // the battle's own behaviour type
 };
 
+// Moves the clock by the seconds and runs one frame of the time source (Time.time, Time.deltaTime).
+using BattleFrameAdvance = std::function<void(double seconds)>;
+
 class BattleHarness
 {
 public:
+    // On the virtual clock of the headless player loop (BattleHarnessLoop.cpp).
     BattleHarness(HeadlessFrameLoop& loop, ScriptRuntime::Ref<Game::Battle> battle, BattleHarnessOptions options = {});
+    // On any time source (the fuzz target's own clock).
+    BattleHarness(BattleFrameAdvance advance, ScriptRuntime::Ref<Game::Battle> battle, BattleHarnessOptions options = {});
 
     // One frame; false once the battle is decided.
     bool Step();
@@ -84,7 +91,7 @@ public:
 private:
     void DeliverImpacts(RecordingShipModel& from, Game::ShipBattleUnit& target);
 
-    HeadlessFrameLoop& loop;
+    BattleFrameAdvance advance;
     ScriptRuntime::Ref<Game::Battle> battle;
     BattleHarnessOptions options;
     std::unique_ptr<Game::BattleLog> log;
