@@ -130,10 +130,13 @@ void WaitForAsyncCalls()
 namespace Detail
 {
 Ref<AsyncResult> BeginAsyncCall(std::shared_ptr<void> work, void (*run)(void* work), Ref<MulticastDelegate> callback,
-                                ScriptingObject* asyncState)
+                                ScriptingObject* asyncState, std::shared_ptr<void> returnValue,
+                                const void* returnType)
 {
     Ref<AsyncResult> result = New<AsyncResult>();
     result->asyncState = asyncState;
+    result->returnValue = std::move(returnValue);
+    result->returnType = returnType;
     Context& context = GetContext();
     {
         std::lock_guard<std::mutex> guard(context.asyncLock);

@@ -68,6 +68,10 @@ class AsyncResult final : public ScriptingObject
     KORVO_SCRIPT_CLASS(AsyncResult, ScriptingObject)
     // The state object given to BeginInvoke.
     Ref<ScriptingObject> asyncState;
+    // The box a delegate type that returns a value writes its result into (null for void ones);
+    // read only after End.
+    std::shared_ptr<void> returnValue;
+    const void* returnType = nullptr;
 
     bool IsCompleted() const;
     // Blocks until the call has ended; returns at once once it has.
@@ -89,9 +93,11 @@ namespace Detail
 {
 // Starts run(work) on a new attached thread, which lets go of the work once it has run; the
 // callback delegate (taking the AsyncResult) runs after it there. An exception the callback lets
-// out has nobody to reach: it is unhandled.
+// out has nobody to reach: it is unhandled. A delegate type returning a value passes the box run
+// writes into, tagged by its type; the result holds it from before the thread starts.
 Ref<AsyncResult> BeginAsyncCall(std::shared_ptr<void> work, void (*run)(void* work), Ref<MulticastDelegate> callback,
-                                ScriptingObject* asyncState);
+                                ScriptingObject* asyncState, std::shared_ptr<void> returnValue = nullptr,
+                                const void* returnType = nullptr);
 }
 
 // True for null and for a wrapper whose engine object is destroyed.

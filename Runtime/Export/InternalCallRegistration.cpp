@@ -2,10 +2,12 @@
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Runtime/Export/Animation/AnimationInternalCalls.h"
+#include "Runtime/Export/Animation/AvatarInternalCalls.h"
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
 #include "Runtime/Export/Audio/AudioInternalCalls.h"
 #include "Runtime/Export/Application/ScreenInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
+#include "Runtime/Export/Director/PlayableInternalCalls.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/Graphics/GraphicsInternalCalls.h"
 #include "Runtime/Export/Graphics/LightingInternalCalls.h"
@@ -74,6 +76,7 @@ void RegisterAllInternalCalls()
     InstallTexturePNGEncoder();
     InstallGUIMasterEventHook(); // the GUI state sends each event through the script's master event
     InstallPhysicsScriptHooks(); // the script Collision of contact reports
+    InstallPlayableScriptHooks(); // a destroyed engine playable clears its script object's field
     // The frame delivers the log entries of other threads and the messages of native code.
     SetScriptMessageDelivery(&DeliverQueuedScriptLogCallbacks, [] { WebScripting::Get().ProcessSendMessages(); });
 }

@@ -416,44 +416,18 @@ void ParticleSystem::Emit(int count)
     const Matrix4x4f savedLocalToWorld = state.localToWorld, savedWorldToLocal = state.worldToLocal;
     const Vector3f savedShapeScale = state.shapeScale, savedParticleScale = state.particleScale;
     UpdateMatricesAndScales();
+    // Mesh data held by an update of this frame stays for its end; only what is taken here is let go.
+    const bool heldMeshData = m_ShapeModule.HoldsMeshData();
+    AcquireShapeMeshData();
 
-    // Start values until the emission pipeline lands: at the emitter, at rest, the initial
-    // module's scalars.
-    const size_t first = AddNewParticles(particles, size_t(count));
-    const float lifetime = m_InitialModule->GetLifeTimeCurve().scalar;
-    const float invLifetime = lifetime > 0.0f ? 1.0f / lifetime : 1.0f / 0.0001f;
-    const Vector3f origin = m_ReadOnlyState->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : state.localToWorld.GetPosition();
-    ColorRGBA32 color = m_InitialModule->GetColor().maxColor;
-    for (size_t i = first; i < particles.array_size(); ++i)
-    {
-        particles.position[i] = origin;
-        particles.velocity[i] = particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-        particles.rotation[2][i] = 0.0f;
-        particles.size[i] = m_InitialModule->GetSizeCurve().scalar;
-        particles.color[i] = color;
-        particles.randomSeed[i] = GetGlobalRandomSeed();
-        particles.agePercent[i] = 0.0f;
-        particles.invStartLifetime[i] = invLifetime;
-    }
-    for (size_t i = first; i < particles.array_size(); ++i)
-    {
-        if (particles.uses3DRotation)
-            particles.rotation[0][i] = particles.rotation[1][i] = 0.0f;
-        if (particles.usesRotationalSpeed)
-            for (int axis = particles.uses3DRotation ? 0 : 2; axis < 3; ++axis)
-                particles.rotationalSpeed[axis][i] = 0.0f;
-        if (particles.usesInitialVelocity)
-            particles.initialVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-        if (particles.usesAxisOfRotation)
-            particles.axisOfRotation[i] = Vector3f(0.0f, 1.0f, 0.0f);
-        for (int a = 0; a < particles.numEmitAccumulators; ++a)
-            particles.emitAccumulator[a][i] = 0.0f;
-    }
+    StartParticles(*this, particles, state.playbackTime, 0.0f, 0, size_t(count), 0.0f);
 
     state.localToWorld = savedLocalToWorld;
     state.worldToLocal = savedWorldToLocal;
     state.shapeScale = savedShapeScale;
     state.particleScale = savedParticleScale;
+    if (!heldMeshData)
+        m_ShapeModule.ReleaseMeshData();
 }
 
 void ParticleSystem::Clear(bool updateBounds, bool keepPlaying)

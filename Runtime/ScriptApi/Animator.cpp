@@ -1,6 +1,8 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include "Runtime/ScriptApi/Animation.h"
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
+#include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Math/ValueTypeSupport.h"
 
@@ -12,6 +14,13 @@
 
 namespace ReravUveruv
 {
+namespace
+{
+InternalCall<int32_t (*)(ScriptingString*)> s_StringToHash(KORVO_ICALL_SIGNATURE(ReravUveruv_Animator_StringToHash));
+}
+
+int32_t Animator::StringToHash(String name) { return s_StringToHash(name.Get()); }
+
 void Animator::Play(String stateName) { m_TriggerCalls.push_back("play:" + stateName.ToUTF8()); }
 
 void Animator::SetTrigger(String name)
@@ -80,19 +89,6 @@ int32_t AnimationEvent::GetHash() const
 void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;
-    image.ValueType<AnimatorStateInfo>(ns, "AnimatorStateInfo")
-        .Field("m_ShortNameHash", &AnimatorStateInfo::m_ShortNameHash, kFieldAttributePrivate)
-        .Field("m_NameHash", &AnimatorStateInfo::m_NameHash, kFieldAttributePrivate)
-        .Field("m_FullPathHash", &AnimatorStateInfo::m_FullPathHash, kFieldAttributePrivate)
-        .Field("m_NormalizedTime", &AnimatorStateInfo::m_NormalizedTime, kFieldAttributePrivate)
-        .Field("m_Length", &AnimatorStateInfo::m_Length, kFieldAttributePrivate)
-        .Field("m_Speed", &AnimatorStateInfo::m_Speed, kFieldAttributePrivate)
-        .Field("m_SpeedMultiplier", &AnimatorStateInfo::m_SpeedMultiplier, kFieldAttributePrivate)
-        .Field("m_TagHash", &AnimatorStateInfo::m_TagHash, kFieldAttributePrivate)
-        .Field("m_Loop", &AnimatorStateInfo::m_Loop, kFieldAttributePrivate);
-    image.ValueType<AnimatorClipInfo>(ns, "AnimatorClipInfo")
-        .Field("m_ClipInstanceID", &AnimatorClipInfo::m_ClipInstanceID, kFieldAttributePrivate)
-        .Field("m_Weight", &AnimatorClipInfo::m_Weight, kFieldAttributePrivate);
     image.Class<AnimationEvent>(ns, "AnimationEvent")
         .Field("m_Time", &AnimationEvent::m_Time)
         .Field("m_FunctionName", &AnimationEvent::m_FunctionName)
@@ -106,13 +102,13 @@ void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
         .Field("m_AnimatorStateInfo", &AnimationEvent::m_AnimatorStateInfo)
         .Field("m_AnimatorClipInfo", &AnimationEvent::m_AnimatorClipInfo)
         .Constructor<&AnimationEvent::Init>();
-    image.Class<RuntimeAnimatorController>(ns, "RuntimeAnimatorController").TypeAttributes(kTypeAttributeAbstract);
     image.Class<Animator>(ns, "Animator")
         .Method<&Animator::get_runtimeAnimatorController>("get_runtimeAnimatorController")
         .Method<&Animator::set_runtimeAnimatorController>("set_runtimeAnimatorController")
         .Property("runtimeAnimatorController", "get_runtimeAnimatorController", "set_runtimeAnimatorController")
         .Method<&Animator::Play>("Play")
         .Method<&Animator::SetTrigger>("SetTrigger")
-        .Method<&Animator::ResetTrigger>("ResetTrigger");
+        .Method<&Animator::ResetTrigger>("ResetTrigger")
+        .Method<&Animator::StringToHash>("StringToHash");
 }
 } // namespace ReravUveruv

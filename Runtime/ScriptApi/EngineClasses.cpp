@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
+#include "Runtime/ScriptApi/Avatar.h"
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -135,10 +136,13 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     RegisterGameObjectClasses(image);
     RegisterTransformClasses(image);
     image.Class<ViroZizuvadez>(ns, "ViroZizuvadez");
-    image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
     RegisterCameraClasses(image);
     RegisterAnimationClasses(image);
+    Experimental::Director::RegisterPlayableClasses(image);
+    RegisterAnimatorValueClasses(image);
+    RegisterAvatarClasses(image);
     RegisterAnimatorClasses(image);
+    image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
     RegisterAudioClasses(image);
     image.Class<Collider2D>(ns, "Collider2D")
         .Method<&Collider2D::get_attachedRigidbody>("get_attachedRigidbody")
@@ -235,7 +239,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Collision2D::get_transform>("get_transform")
         .Method<&Collision2D::get_gameObject>("get_gameObject");
     RegisterPhysics2DClasses(image);
-    StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",
                                {"FireBannerFailedToLoad", "FireBannerWasClicked", "FireBannerWasLoaded"});

@@ -5,6 +5,7 @@
 // Most are still stand-ins: the class and the methods the engine looks up exist, their bodies and
 // members arrive with the subsystems that own them.
 
+#include "Runtime/ScriptApi/AnimatorValues.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -13,6 +14,7 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/Playable.h"
 #include "Runtime/ScriptApi/Texture.h"
 #include "Runtime/ScriptApi/Transform.h"
 
@@ -51,10 +53,6 @@ public:
     static void print(Ref<ScriptingObject> message);
     bool get_useGUILayout();
     void set_useGUILayout(bool value);
-};
-class StateMachineBehaviour : public ScriptableObject
-{
-    KORVO_SCRIPT_CLASS(StateMachineBehaviour, ScriptableObject)
 };
 class RenderTexture;
 enum class RenderingPath : int32_t
@@ -180,9 +178,13 @@ public:
 };
 // Camera, its enums and its callbacks, FlareLayer and CullingGroup (Camera.cpp).
 void RegisterCameraClasses(ScriptRuntime::ImageBuilder& image);
+class AnimationClip;
 class RuntimeAnimatorController : public Object
 {
     KORVO_SCRIPT_CLASS(RuntimeAnimatorController, Object)
+public:
+    // The controller's clips in order; a clip that no longer exists is null (Avatar.cpp).
+    Ref<Array<Ref<AnimationClip>>> get_animationClips();
 };
 // The animator as the UI controls drive it (Animator.cpp). Until the animation system lands, the
 // controller is held on this front and the trigger calls are recorded in call order, as
@@ -197,6 +199,8 @@ public:
     void Play(String stateName);
     void SetTrigger(String name);
     void ResetTrigger(String name);
+    // The CRC-32 of the name's UTF-8 bytes; 0 for null.
+    static int32_t StringToHash(String name);
     bool IsTriggerSet(const std::string& name) const;
     const std::vector<std::string>& GetRecordedTriggerCalls() const { return m_TriggerCalls; }
     void ClearRecordedTriggerCalls() { m_TriggerCalls.clear(); }
@@ -206,25 +210,30 @@ private:
     std::vector<std::string> m_SetTriggers;
     std::vector<std::string> m_TriggerCalls;
 };
-// The state an animator event fires from (the engine's record has the same layout); loop is true
-// when non-zero.
-struct AnimatorStateInfo
+// The base of the behaviours of animator states and state machines. Each message comes in two forms,
+// the second also taking the animator's controller playable; the engine calls the form a subclass
+// registers (Messages()), so these empty bodies are not registered and never called for nothing.
+class StateMachineBehaviour : public ScriptableObject
 {
-    int32_t m_ShortNameHash;
-    int32_t m_NameHash;
-    int32_t m_FullPathHash;
-    float m_NormalizedTime;
-    float m_Length;
-    float m_Speed;
-    float m_SpeedMultiplier;
-    int32_t m_TagHash;
-    int32_t m_Loop;
-};
-// The clip an animator event fires from, by instance ID, and its weight.
-struct AnimatorClipInfo
-{
-    int32_t m_ClipInstanceID;
-    float m_Weight;
+    KORVO_SCRIPT_CLASS(StateMachineBehaviour, ScriptableObject)
+public:
+    using ControllerPlayable = Ref<Experimental::Director::Playable>;
+#define KORVO_STATE_MESSAGE(Name)                                                                      \
+    virtual void Name(Ref<Animator> animator, AnimatorStateInfo stateInfo, int32_t layerIndex) {}      \
+    virtual void Name(Ref<Animator> animator, AnimatorStateInfo stateInfo, int32_t layerIndex,         \
+                      ControllerPlayable controller)                                                   \
+    {                                                                                                  \
+    }
+    KORVO_STATE_MESSAGE(OnStateEnter)
+    KORVO_STATE_MESSAGE(OnStateUpdate)
+    KORVO_STATE_MESSAGE(OnStateExit)
+    KORVO_STATE_MESSAGE(OnStateMove)
+    KORVO_STATE_MESSAGE(OnStateIK)
+#undef KORVO_STATE_MESSAGE
+    virtual void OnStateMachineEnter(Ref<Animator> animator, int32_t stateMachinePathHash) {}
+    virtual void OnStateMachineEnter(Ref<Animator> animator, int32_t stateMachinePathHash, ControllerPlayable controller) {}
+    virtual void OnStateMachineExit(Ref<Animator> animator, int32_t stateMachinePathHash) {}
+    virtual void OnStateMachineExit(Ref<Animator> animator, int32_t stateMachinePathHash, ControllerPlayable controller) {}
 };
 class AnimationState;
 // The event object an animation event hands to a handler that takes one; the engine fills it when
@@ -570,10 +579,6 @@ enum class TerrainChangedFlags : int32_t
     };
 KORVO_ENGINE_STAND_INS(KORVO_DECLARE_ENGINE_STAND_IN)
 
-namespace Experimental::Director
-{
-KORVO_DECLARE_ENGINE_STAND_IN(Playable)
-}
 namespace iOS
 {
 KORVO_DECLARE_ENGINE_STAND_IN(ADBannerView)

@@ -109,6 +109,45 @@ bool ParticleSystem::IteratorDelegate::Invoke(Ref<ParticleSystem> system) const
     return result;
 }
 
+namespace
+{
+// Tags the results of IteratorDelegate calls.
+const char kIteratorResultType = 0;
+}
+
+Ref<ScriptRuntime::AsyncResult> ParticleSystem::IteratorDelegate::BeginInvoke(
+    Ref<ParticleSystem> system, const ScriptRuntime::Delegate<void(Ref<ScriptRuntime::AsyncResult>)>& callback,
+    ScriptingObject* asyncState) const
+{
+    struct Work
+    {
+        IteratorDelegate functions;
+        Ref<ParticleSystem> system;
+        std::shared_ptr<bool> result;
+    };
+    auto result = std::make_shared<bool>(false);
+    auto work = std::make_shared<Work>(Work{*this, std::move(system), result});
+    // End orders the thread's write of the box before the read.
+    return ScriptRuntime::Detail::BeginAsyncCall(
+        work,
+        [](void* boxed) {
+            Work& w = *static_cast<Work*>(boxed);
+            *w.result = w.functions.Invoke(w.system);
+        },
+        Ref<ScriptRuntime::MulticastDelegate>(callback.Get()), asyncState, std::move(result), &kIteratorResultType);
+}
+
+bool ParticleSystem::IteratorDelegate::EndInvoke(ScriptRuntime::AsyncResult* result)
+{
+    if (!result)
+        ScriptRuntime::ThrowCorlibException("ArgumentNullException", "The IAsyncResult object is null.");
+    if (result->returnType != &kIteratorResultType)
+        ScriptRuntime::ThrowCorlibException("ArgumentException",
+                                            "The IAsyncResult object was not returned by this delegate's BeginInvoke.");
+    result->End();
+    return *static_cast<const bool*>(result->returnValue.get());
+}
+
 bool ParticleSystem::get_isPlaying() { return s_GetIsPlaying(this) != 0; }
 bool ParticleSystem::get_isStopped() { return s_GetIsStopped(this) != 0; }
 void ParticleSystem::set_loop(bool value) { s_SetLoop(this, value ? 1 : 0); }

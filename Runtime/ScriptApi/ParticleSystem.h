@@ -13,6 +13,8 @@
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/Renderer.h"
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +89,15 @@ public:
         static IteratorDelegate Combine(const IteratorDelegate& a, const IteratorDelegate& b);
         bool Invoke(Ref<ParticleSystem> system) const;
         bool IsEmpty() const { return m_Functions.empty(); }
+
+        // The runtime's asynchronous form: the functions as they stand now run on another thread
+        // with the system; `callback` then gets the result. EndInvoke waits, raises again what the
+        // functions raised and returns the last result.
+        Ref<ScriptRuntime::AsyncResult> BeginInvoke(
+            Ref<ParticleSystem> system,
+            const ScriptRuntime::Delegate<void(Ref<ScriptRuntime::AsyncResult>)>& callback = nullptr,
+            ScriptingObject* asyncState = nullptr) const;
+        static bool EndInvoke(ScriptRuntime::AsyncResult* result);
 
     private:
         std::vector<Function> m_Functions;

@@ -11,6 +11,7 @@
 // are grouped by class.
 
 #include "Runtime/ScriptApi/Bindings/AnimationInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/AnimatorInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/AudioInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/ParticleSystemInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/PhysicsInternalCallTable.h"
@@ -553,7 +554,9 @@
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_ASSET_BUNDLE(X)                                                                                      \
+    KORVO_ICALLS_ANIMATOR(X)                                                                                          \
     KORVO_ICALLS_APPLICATION(X)                                                                                       \
+    KORVO_ICALLS_AVATAR(X)                                                                                            \
     KORVO_ICALLS_AUDIO(X)                                                                                             \
     KORVO_ICALLS_SYSTEM_INFO(X)                                                                                       \
     KORVO_ICALLS_TIME(X)                                                                                              \
@@ -578,6 +581,7 @@
     KORVO_ICALLS_PARTICLE_SYSTEM(X)                                                                                   \
     KORVO_ICALLS_PHYSICS(X)                                                                                           \
     KORVO_ICALLS_PHYSICS_2D(X)                                                                                        \
+    KORVO_ICALLS_PLAYABLE(X)                                                                                          \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
     KORVO_ICALLS_GUI_EVENT(X)                                                                                         \

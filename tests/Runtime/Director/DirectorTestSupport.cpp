@@ -3,6 +3,8 @@
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 
+#include <cstring>
+
 namespace DirectorTests
 {
 KORVO_IMPLEMENT_CLASS(TestPlayer, false)
@@ -18,7 +20,6 @@ void RegisterTestObjectClasses()
 void RegisterDirectorGameClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = "DirectorGame";
-    image.ValueType<ScriptFrameData>(ns, "FrameData");
     image.Class<PrepareOnly>(ns, "PrepareOnly").Method<&PrepareOnly::PrepareFrame>("PrepareFrame");
     image.Class<PrepareOnlyChild>(ns, "PrepareOnlyChild");
     image.Class<NoOverrides>(ns, "NoOverrides").Method<&NoOverrides::Unrelated>("Unrelated");
@@ -44,19 +45,31 @@ std::vector<ScriptFrameData>& ScriptFrames()
     return s_Frames;
 }
 
-void PrepareOnly::PrepareFrame(ScriptFrameData data)
+namespace
+{
+// The script view has the engine view's layout.
+ScriptFrameData EngineView(const ScriptFrame& data)
+{
+    ScriptFrameData view;
+    static_assert(sizeof(view) == sizeof(data));
+    std::memcpy(&view, &data, sizeof(view));
+    return view;
+}
+}
+
+void PrepareOnly::PrepareFrame(ScriptFrame data)
 {
     ScriptCalls().push_back("PrepareOnly.PrepareFrame");
-    ScriptFrames().push_back(data);
+    ScriptFrames().push_back(EngineView(data));
 }
 
-void AllFour::PrepareFrame(ScriptFrameData data)
+void AllFour::PrepareFrame(ScriptFrame data)
 {
     ScriptCalls().push_back("PrepareFrame");
-    ScriptFrames().push_back(data);
+    ScriptFrames().push_back(EngineView(data));
 }
 
-void AllFour::ProcessFrame(ScriptFrameData, ScriptRuntime::Ref<ScriptingObject> playerData)
+void AllFour::ProcessFrame(ScriptFrame, ScriptRuntime::Ref<ScriptingObject> playerData)
 {
     ScriptCalls().push_back(playerData ? "ProcessFrame(data)" : "ProcessFrame(null)");
 }
@@ -66,19 +79,19 @@ void AllFour::OnSetTime(float time)
     ScriptCalls().push_back("OnSetTime(" + std::to_string(time) + ")");
 }
 
-void AllFour::OnSetPlayState(int32_t state)
+void AllFour::OnSetPlayState(ScriptPlayState state)
 {
-    ScriptCalls().push_back("OnSetPlayState(" + std::to_string(state) + ")");
+    ScriptCalls().push_back("OnSetPlayState(" + std::to_string(int(state)) + ")");
 }
 
-void RunsHook::PrepareFrame(ScriptFrameData)
+void RunsHook::PrepareFrame(ScriptFrame)
 {
     ScriptCalls().push_back("RunsHook.PrepareFrame");
     if (s_Hook != nullptr)
         s_Hook();
 }
 
-void Throwing::PrepareFrame(ScriptFrameData)
+void Throwing::PrepareFrame(ScriptFrame)
 {
     ScriptCalls().push_back("Throwing.PrepareFrame");
     Scripting::RaiseInvalidOperationException("the script playable failed");

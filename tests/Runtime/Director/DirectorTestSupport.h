@@ -75,12 +75,14 @@ std::vector<std::string>& ScriptCalls();
 std::vector<ScriptFrameData>& ScriptFrames();
 
 using ScriptPlayableBase = ReravUveruv::Experimental::Director::Playable;
+using ScriptFrame = ReravUveruv::Experimental::Director::FrameData;
+using ScriptPlayState = ReravUveruv::Experimental::Director::PlayState;
 
 class PrepareOnly : public ScriptPlayableBase
 {
     KORVO_SCRIPT_CLASS(PrepareOnly, ScriptPlayableBase)
 public:
-    void PrepareFrame(ScriptFrameData data);
+    void PrepareFrame(ScriptFrame data) override;
 };
 // Inherits its override: cached under its own class, with the parent's methods.
 class PrepareOnlyChild : public PrepareOnly
@@ -97,10 +99,10 @@ class AllFour : public ScriptPlayableBase
 {
     KORVO_SCRIPT_CLASS(AllFour, ScriptPlayableBase)
 public:
-    void PrepareFrame(ScriptFrameData data);
-    void ProcessFrame(ScriptFrameData data, ScriptRuntime::Ref<ScriptingObject> playerData);
-    void OnSetTime(float time);
-    void OnSetPlayState(int32_t state);
+    void PrepareFrame(ScriptFrame data) override;
+    void ProcessFrame(ScriptFrame data, ScriptRuntime::Ref<ScriptingObject> playerData) override;
+    void OnSetTime(float time) override;
+    void OnSetPlayState(ScriptPlayState state) override;
 };
 // Its PrepareFrame runs the hook the test sets.
 class RunsHook : public ScriptPlayableBase
@@ -108,14 +110,14 @@ class RunsHook : public ScriptPlayableBase
     KORVO_SCRIPT_CLASS(RunsHook, ScriptPlayableBase)
 public:
     static inline void (*s_Hook)() = nullptr;
-    void PrepareFrame(ScriptFrameData data);
+    void PrepareFrame(ScriptFrame data) override;
 };
 // Its PrepareFrame throws.
 class Throwing : public ScriptPlayableBase
 {
     KORVO_SCRIPT_CLASS(Throwing, ScriptPlayableBase)
 public:
-    void PrepareFrame(ScriptFrameData data);
+    void PrepareFrame(ScriptFrame data) override;
 };
 
 // The object model with the director player and the test player, and the script classes, once.

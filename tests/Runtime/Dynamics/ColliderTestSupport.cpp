@@ -69,6 +69,12 @@ std::vector<std::string> ReportRecorder::Texts()
     return out;
 }
 
+void (*&ColliderWorldExtraClasses())()
+{
+    static void (*s_Register)() = nullptr;
+    return s_Register;
+}
+
 void InitializeObjectModelWithColliders()
 {
     // The time manager's object model with the message tables the colliders' handlers need.
@@ -91,6 +97,8 @@ void InitializeObjectModelWithColliders()
     RegisterClass_FixedBoundsRenderer();
     RegisterClass_ReportRecorder();
     RegisterClass_TestJoint();
+    if (ColliderWorldExtraClasses() != nullptr)
+        ColliderWorldExtraClasses()();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();

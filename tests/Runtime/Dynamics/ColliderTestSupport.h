@@ -66,6 +66,8 @@ public:
 
 // The object model with the physics manager, transforms, the colliders and the rigid body.
 void InitializeObjectModelWithColliders();
+// A program's own classes, registered with those (set before the first world starts).
+void (*&ColliderWorldExtraClasses())();
 
 // Not a PhysicsManagerFixture: the object model here has message tables, made once per program.
 // Bodies fall under gravity unless a test turns it off.

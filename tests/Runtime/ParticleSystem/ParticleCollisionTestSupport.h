@@ -11,6 +11,23 @@
 
 namespace particletest
 {
+// A particle appended to the store with every maintained array set.
+inline size_t AddCollisionParticle(ParticleSystemParticles& particles, const Vector3f& position,
+                                   const Vector3f& velocity, float size = 0.0f, float agePercent = 10.0f)
+{
+    const size_t i = AddNewParticles(particles, 1, 100000);
+    particles.position[i] = position;
+    particles.velocity[i] = velocity;
+    particles.animatedVelocity[i] = Vector3f(0, 0, 0);
+    particles.rotation[2][i] = 0.0f;
+    particles.size[i] = size;
+    particles.color[i] = ColorRGBA32(255, 255, 255, 255);
+    particles.randomSeed[i] = uint32_t(i) * 7919u + 1u;
+    particles.agePercent[i] = agePercent;
+    particles.invStartLifetime[i] = 0.1f;
+    return i;
+}
+
 // One store with the read-only state and state a collision step reads; world space by default.
 struct CollisionStep
 {
@@ -22,17 +39,7 @@ struct CollisionStep
     }
     size_t Add(const Vector3f& position, const Vector3f& velocity, float size = 0.0f, float agePercent = 10.0f)
     {
-        const size_t i = AddNewParticles(particles, 1, 100000);
-        particles.position[i] = position;
-        particles.velocity[i] = velocity;
-        particles.animatedVelocity[i] = Vector3f(0, 0, 0);
-        particles.rotation[2][i] = 0.0f;
-        particles.size[i] = size;
-        particles.color[i] = ColorRGBA32(255, 255, 255, 255);
-        particles.randomSeed[i] = uint32_t(i) * 7919u + 1u;
-        particles.agePercent[i] = agePercent;
-        particles.invStartLifetime[i] = 0.1f;
-        return i;
+        return AddCollisionParticle(particles, position, velocity, size, agePercent);
     }
     void Run(float dt = 0.02f) { module.Update(roState, state, particles, 0, dt); }
 
@@ -41,6 +48,17 @@ struct CollisionStep
     ParticleSystemParticles particles;
     CollisionModule module;
 };
+
+// One world-collision step of a system's own store, then its end of frame: the events are swapped
+// and sent as "OnParticleCollision" messages.
+inline void CollideAndSend(ParticleSystem& system, float dt = 0.02f)
+{
+    ParticleSystemState& state = system.GetState();
+    state.rayBudget = int(system.GetParticles().array_size());
+    system.GetCollisionModule().Update(system.GetReadOnlyState(), state, system.GetParticles(), 0, dt);
+    system.GetParticles().collisionEvents.SwapCollisionEventArrays();
+    SendCollisionEvents(system);
+}
 
 // Which collider a cast hits, by the x of its start: (colliderID, bodyID); 0 for no hit.
 using ColliderPicker = std::function<std::pair<int, int>(const Vector3f& from)>;

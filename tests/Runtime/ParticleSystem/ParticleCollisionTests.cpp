@@ -2,11 +2,11 @@
 // quality windows and the plane collider cache, the stored form and its clamps, and the end of
 // frame "OnParticleCollision" messages.
 
+#include "tests/Runtime/ParticleSystem/ParticleCollisionRecorder.h"
 #include "tests/Runtime/ParticleSystem/ParticleCollisionTestSupport.h"
 #include "tests/Runtime/ParticleSystem/ParticleStoredForm.h"
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 
-#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 
 #include <gtest/gtest.h>
@@ -18,42 +18,6 @@
 #include <vector>
 
 using namespace particletest;
-
-// Records the "OnParticleCollision" messages its game object gets: "<receiver> <argument>".
-class ParticleCollisionRecorder : public Korvo::Component
-{
-    KORVO_DECLARE_OBJECT(ParticleCollisionRecorder, Korvo::Component, 324)
-public:
-    ParticleCollisionRecorder(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
-    static void InitializeClass()
-    {
-        Korvo::GameObject::RegisterMessageHandler(kClassID, kParticleCollisionEvent, &Record,
-                                                  kParticleCollisionEvent.parameterClassID);
-    }
-    static std::vector<std::string>& Log()
-    {
-        static std::vector<std::string> s_Log;
-        return s_Log;
-    }
-    static std::function<void()>& OnMessage()
-    {
-        static std::function<void()> s_Hook;
-        return s_Hook;
-    }
-
-private:
-    static void Record(void* receiver, int, MessageData& data)
-    {
-        auto& self = *static_cast<ParticleCollisionRecorder*>(static_cast<Object*>(receiver));
-        Korvo::GameObject* argument = data.GetObject<Korvo::GameObject>();
-        Log().push_back(std::string(self.GetGameObject().GetName()) + " " +
-                        (argument != nullptr ? argument->GetName() : "null"));
-        if (OnMessage())
-            OnMessage()();
-    }
-};
-KORVO_IMPLEMENT_CLASS_INIT(ParticleCollisionRecorder, false, &ParticleCollisionRecorder::InitializeClass, nullptr,
-                           nullptr)
 
 namespace
 {

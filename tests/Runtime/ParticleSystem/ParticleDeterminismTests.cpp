@@ -1,21 +1,29 @@
 // The determinism harness: a scene of 40 systems built in code (every analytic shape, the motion
 // and look modules, force with per-frame randomness, two wind zones, planes and world collisions at
 // each quality against fake 3D physics, one system on fake 2D physics, and birth, death and
-// collision sub-emitters with two parents sharing one child) runs a fixed script of 300 frame
+// collision sub-emitters with two parents sharing one child; the world hits name two wall objects,
+// so "OnParticleCollision" pairs are sent and logged) runs a fixed script of 300 frame
 // times while a stand-in LateUpdate moves a zone and a plane, edits a shape mesh, sets a renderer's
 // mesh and plays, stops and emits through the script API between the frame's BeginUpdateAll and
-// EndUpdateAll. A 64-bit digest per system and field each frame must be identical with 0 workers
-// and with 1, 2, 4, 8 and the hardware's count, each run twice, and with the batches queued in a
-// shuffled order; a mismatch names the frame, the system, the field and the first index that
+// EndUpdateAll. Three cameras then draw it on the recording device, in every render mode (mesh
+// particles among them, one system emitting from a mesh renderer) and every sort mode, and the
+// bytes each renderer's geometry job wrote into its chunk join the digest. A 64-bit digest per
+// system and field each frame must be identical with 0 workers and with 1, 2, 4, 8 and the
+// hardware's count, each run twice, and with the batches queued in a shuffled order (4 workers
+// only under ThreadSanitizer); a mismatch names the frame, the system, the field and the first index that
 // differs. With one generator shared by the parents of a child (the test-only switch) the harness
 // must find the cross-system write.
 
+#include "tests/Runtime/ParticleSystem/ParticleCollisionRecorder.h"
 #include "tests/Runtime/ParticleSystem/ParticleCollisionTestSupport.h"
-#include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
+#include "tests/Runtime/ParticleSystem/ParticleRendererTestWorld.h"
+#include "tests/Shared/HeadlessFrameLoop.h"
 
 #include "Runtime/BaseClasses/ObjectFromCode.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
@@ -37,15 +45,27 @@
 #include <thread>
 #include <vector>
 
+#if !defined(__has_feature)
+#define __has_feature(x) 0
+#endif
+
 namespace
 {
+// The race-checked build runs the scene with 4 workers only (each run there is slow).
+#if __has_feature(thread_sanitizer)
+const bool kRaceChecked = true;
+#else
+const bool kRaceChecked = false;
+#endif
+
 const int kSystems = 40;
 const int kFrames = 300;
 const float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 0.25f, 6.0f, 0.031f, 1.0f / 60.0f, 0.013f};
 const char* const kFields[] = {"position",  "velocity",  "animatedVelocity", "size",     "color",
                                "randomSeed", "agePercent", "invStartLifetime", "rotation", "times",
-                               "emission",  "generators", "collisionEvents"};
+                               "emission",  "generators", "collisionEvents", "messages", "chunk"};
 const int kFieldCount = int(std::size(kFields));
+const int kMessagesField = 13, kChunkField = 14;
 
 // A field's bytes, made of elements of one size.
 struct FieldBytes
@@ -105,10 +125,14 @@ ScriptingClass* ParticleFrontClass(int classID)
 // The mesh the scene edits and assigns, and the renderers the script API reaches.
 void RegisterSceneClasses()
 {
-    RegisterClass_Mesh();
-    RegisterClass_ParticleSystemRenderer();
+    particletest::RegisterParticleRendererClasses();
+    RegisterClass_ParticleCollisionRecorder();
 }
-const bool s_SceneClassesRegistered = (particletest::ExtraClassRegistration() = &RegisterSceneClasses, true);
+// The renderer world's object model with the scene's classes, started before the world's own.
+struct SceneClassesStart
+{
+    SceneClassesStart() { renderertest::StartWorld(&RegisterSceneClasses); }
+};
 
 // The script fronts and the internal calls, once per process.
 void StartScriptApiOnce()
@@ -122,10 +146,23 @@ void StartScriptApiOnce()
     Scripting::SetClassIDToScriptingClassLookup(&ParticleFrontClass);
 }
 
-class DeterminismWorld : public ParticleWorld
+class DeterminismWorld : private SceneClassesStart, public ParticleRendererWorld
 {
 public:
-    explicit DeterminismWorld(int workers) : ParticleWorld(workers) {}
+    explicit DeterminismWorld(int workers) : ParticleRendererWorld(workers)
+    {
+        particles->SetLogging(false);
+        SetIsWorldPlaying(true);
+    }
+    ~DeterminismWorld() override
+    {
+        // While the frame loop's time manager still exists (deactivation reads the time).
+        ParticleSystem::SyncJobs(true);
+        for (Korvo::GameObject* go : objects)
+            DestroyObjectHighLevel(go, true);
+        objects.clear();
+        SetIsWorldPlaying(false);
+    }
     void TestBody() override {}
 
     // With a reference and a capture, stops at the first frame that differs and captures the
@@ -137,19 +174,30 @@ public:
         particletest::FakePhysics2D physics2D;
         particletest::ScopedRaycast scoped3D(&raycast);
         particletest::ScopedPhysics2D scoped2D(&physics2D);
-        // Hits carry fixed IDs (no objects): events are compared, no messages are sent.
-        raycast.floor.picker = [](const Vector3f& from) { return std::make_pair(from.x < 0 ? 11 : 12, 20); };
-        physics2D.floor.picker = raycast.floor.picker;
         raycast.floor.record = physics2D.floor.record = false;
+        // A budget the medium- and low-quality systems share, so that their windows cast.
+        QualitySettings* quality = ProduceObject<QualitySettings>();
+        quality->Reset();
+        quality->GetCurrentForEdit().particleRaycastBudget = 256;
+        SetManagerPtrInContext(kQualitySettings, quality);
         Build();
+        // Hits left and right of x = 0 name the two walls, each its own body.
+        const int left = m_Walls[0], right = m_Walls[1];
+        raycast.floor.picker = [left, right](const Vector3f& from) {
+            const int wall = from.x < 0 ? left : right;
+            return std::make_pair(wall, wall);
+        };
+        physics2D.floor.picker = raycast.floor.picker;
         Digests digests;
         for (int frame = 0; frame < kFrames; ++frame)
         {
+            ParticleCollisionRecorder::Log().clear();
             loop.clock.Advance(kFrameTimes[frame % std::size(kFrameTimes)]);
             loop.time->Update();
             ParticleSystem::BeginUpdateAll();
             LateUpdate(frame);
             ParticleSystem::EndUpdateAll();
+            DrawFrame(frame);
             // Frame 127 is just after system 7's scripted burst of 10.
             if (perturb && frame == 127 && m_Systems[7]->GetParticles().array_size() > 3)
                 m_Systems[7]->GetParticles().position[3].x += 1.0f;
@@ -168,6 +216,8 @@ public:
             }
         }
         ParticleSystem::SyncJobs(true);
+        SetManagerPtrInContext(kQualitySettings, nullptr);
+        DestroySingleObject(quality);
         m_Scripted.clear();
         for (auto& zone : m_Zones)
             WindManager::RemoveZone(*zone);
@@ -175,6 +225,64 @@ public:
     }
 
 private:
+    using ParticleRendererWorld::TransformOf;
+    static Transform& TransformOf(ParticleSystem& system)
+    {
+        return *static_cast<Transform*>(system.GetGameObject().QueryComponentTransform());
+    }
+    // Idle, in a playing world.
+    ParticleSystem* MakeSystem(const char* name)
+    {
+        ParticleSystem* system = ParticleRendererWorld::MakeSystem(name);
+        SetIsWorldPlaying(true);
+        return system;
+    }
+
+    // Every camera draws every renderer; each renderer's chunk bytes of each camera are kept for
+    // the digest. The store is left in the last camera's drawing order.
+    void DrawFrame(int frame)
+    {
+        ParticleSystem::SyncJobs(true);
+        particles->GetDynamicVBO().SwapBuffers(static_cast<unsigned short>(frame));
+        particles->vbo->draws.clear();
+        std::vector<ParticleSystemRenderer*> renderers;
+        for (ParticleSystem* s : m_Systems)
+            renderers.push_back(RendererOf(*s));
+        m_Drawn.assign(m_Systems.size(), {});
+        for (Camera* camera : cameras)
+        {
+            Schedule(renderers, *camera);
+            Draw(renderers);
+            for (size_t k = 0; k < renderers.size(); ++k)
+                AppendChunkBytes(*renderers[k], m_Drawn[k]);
+        }
+    }
+    // The vertices (and, for mesh particles, the indices) the renderer's job wrote this camera.
+    void AppendChunkBytes(const ParticleSystemRenderer& renderer, FieldBytes& out)
+    {
+        GenericDynamicVBOChunk* chunk = particles->GetDynamicVBO().HandleToChunk(renderer.GetChunkHandle());
+        if (chunk == nullptr || chunk->vertexBuffer == nullptr || renderer.GetRenderParticleCount() == 0)
+            return;
+        const bool mesh = renderer.GetRenderMode() == kParticleRenderMesh;
+        const ParticleSystemTempMeshData& meshData = renderer.GetMeshData();
+        const size_t vertexBytes = mesh ? size_t(meshData.vertexStride) * meshData.batches.TotalVertices()
+                                        : size_t(renderer.GetRenderParticleCount()) * 4 * sizeof(ParticleSystemVertex);
+        AppendRange(particles->BufferBytes(chunk->vertexBuffer), chunk->vertexByteOffset + renderer.GetVertexByteOffset(),
+                    vertexBytes, out);
+        if (mesh && chunk->indexBuffer != nullptr)
+            AppendRange(particles->BufferBytes(chunk->indexBuffer), chunk->indexByteOffset + renderer.GetIndexByteOffset(),
+                        2 * size_t(meshData.batches.TotalIndices()), out);
+    }
+    static void AppendRange(const std::vector<uint8_t>& bytes, size_t at, size_t size, FieldBytes& out)
+    {
+        // A range past the buffer's end is a fault the digest shows as a marker.
+        static const uint8_t kOutside[] = {0xDE, 0xAD};
+        if (at > bytes.size() || size > bytes.size() - at)
+            out.Add(kOutside, std::size(kOutside));
+        else
+            out.Add(bytes.data() + at, size);
+    }
+
     Transform& NewTransform(const char* name, const Vector3f& position)
     {
         Transform& t = *static_cast<Transform*>(MakeObject(name)->QueryComponentTransform());
@@ -182,10 +290,16 @@ private:
         return t;
     }
 
+    // A recorder on the object, the component standing for the collider the fake physics names.
+    ParticleCollisionRecorder& Recorder(Korvo::GameObject& go)
+    {
+        return *static_cast<ParticleCollisionRecorder*>(AddComponent(go, ParticleCollisionRecorder::GetClassIDStatic()));
+    }
+
     Mesh* MakeShapeMesh()
     {
         Mesh* mesh = ProduceObject<Mesh>();
-        m_Objects.push_back(mesh->GetInstanceID());
+        meshIDs.push_back(mesh->GetInstanceID());
         m_MeshPositions = {{0, 0, 0}, {3, 0, 0}, {0, 2, 0}, {10, 0, 0}, {11, 0, 0}, {10, 2, 1}};
         mesh->SetVertices(m_MeshPositions.data(), m_MeshPositions.size());
         SharedMeshData& data = mesh->GetWritableSharedMeshData();
@@ -216,7 +330,19 @@ private:
     void Build()
     {
         StartScriptApiOnce();
+        // An orthographic and a perspective camera at (0, 0, -10) looking along +z, and a
+        // perspective one at (3, 2, -4), nearer and to the side.
+        NewCamera(true);
+        NewCamera(false);
+        Camera* side = NewCamera(false);
+        Matrix4x4f view;
+        view.SetScale(Vector3f(1, 1, -1));
+        view.Translate(Vector3f(-3, -2, 4));
+        side->SetWorldToCameraMatrix(view);
         m_Floor = &NewTransform("Floor", Vector3f(0, -1, 0));
+        m_Walls.clear();
+        for (const char* name : {"WallLeft", "WallRight"})
+            m_Walls.push_back(Recorder(*MakeObject(name)).GetInstanceID());
         m_Mesh = MakeShapeMesh();
         for (int z = 0; z < 2; ++z)
         {
@@ -232,7 +358,9 @@ private:
         static const int kShapes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
         for (int k = 0; k < kSystems; ++k)
         {
-            ParticleSystem* s = MakeSystem("Effect");
+            const std::string name = "Effect" + std::to_string(k);
+            ParticleSystem* s = MakeSystem(name.c_str());
+            Recorder(s->GetGameObject());
             m_Systems.push_back(s);
             TransformOf(*s).SetPosition(Vector3f(float(k % 8) - 4.0f, 1.0f + float(k % 3), float(k / 8)));
             ParticleSystemReadOnlyState& ro = s->GetReadOnlyState();
@@ -258,6 +386,15 @@ private:
             const int collision = k % 10;
             if (collision <= 4)
             {
+                // World systems just above the fake floor at y = 0 and pulled down onto it, so that
+                // every kind hits it.
+                if (collision != 0)
+                {
+                    TransformOf(*s).SetPosition(Vector3f(float(k % 8) - 4.0f, 0.3f, float(k / 8)));
+                    s->GetForceModule().SetEnabled(true);
+                    s->GetForceModule().SetInWorldSpace(true);
+                    s->GetForceModule().GetCurve(1).SetScalar(-8.0f);
+                }
                 c.SetEnabled(true);
                 c.SetSendCollisionMessages(true);
                 c.GetBounce().SetScalar(0.6f);
@@ -288,6 +425,24 @@ private:
         m_Systems[12]->GetShapeModule().SetType(kShapeMesh);
         m_Systems[12]->GetShapeModule().SetMesh(PPtr<Mesh>(m_Mesh));
         m_Systems[12]->GetShapeModule().UpdateCachedMesh();
+        // System 24 emits from a mesh renderer showing the mesh the scene edits.
+        MeshRenderer* drawn = MakeDrawn(m_Mesh, "Drawn");
+        m_Systems[24]->GetShapeModule().SetType(kShapeMeshRenderer);
+        m_Systems[24]->GetShapeModule().SetMeshRenderer(PPtr<MeshRenderer>(drawn));
+        m_Systems[24]->GetShapeModule().UpdateCachedMesh();
+        // Every render mode and sort mode; mesh particles of the scene's mesh in two systems, and
+        // in system 20, whose mesh the script API sets and clears.
+        for (int k = 0; k < kSystems; ++k)
+        {
+            ParticleSystemRenderer& renderer = *RendererOf(*m_Systems[size_t(k)]);
+            renderer.SetRenderMode(k % 9 == 8 || k == 20 ? kParticleRenderMesh : k % 4);
+            renderer.SetSortMode(k % 4);
+            if (k % 9 == 8)
+            {
+                renderer.SetMeshReference(0, PPtr<Mesh>(m_Mesh));
+                renderer.UpdateCachedMesh();
+            }
+        }
         m_Renderer = &Script<ReravUveruv::ParticleSystemRenderer>(
             m_Systems[20]->GetGameObject().QueryComponentExactTypeImplementation(
                 ParticleSystemRenderer::GetClassIDStatic()));
@@ -366,10 +521,34 @@ private:
                 out.Add(generators, 2);
                 break;
             }
-            default:
-                out.Add(p.collisionEvents.events[0]);
-                out.Add(p.collisionEvents.events[1]);
+            case kChunkField:
+                out = m_Drawn.empty() ? FieldBytes() : m_Drawn[size_t(system)];
                 break;
+            case 12:
+                // The walls' instance IDs differ from run to run: they count as walls 1 and 2.
+                for (const auto& array : p.collisionEvents.events)
+                    for (ParticleCollisionEvent e : array)
+                    {
+                        for (int* id : {&e.colliderInstanceID, &e.rigidBodyOrColliderInstanceID})
+                            *id = *id == m_Walls[0] ? 1 : *id == m_Walls[1] ? 2 : *id;
+                        out.Add(&e, 1);
+                    }
+                break;
+            default:
+            {
+                // This frame's messages to or from the system's object, in the order they came.
+                const std::string name = s->GetGameObject().GetName();
+                for (const std::string& line : ParticleCollisionRecorder::Log())
+                {
+                    const size_t space = line.find(' ');
+                    if (line.compare(0, space, name) == 0 || line.compare(space + 1, std::string::npos, name) == 0)
+                    {
+                        out.Add(line.data(), line.size());
+                        out.Add("\n", 1);
+                    }
+                }
+                break;
+            }
         }
         return out;
     }
@@ -383,7 +562,10 @@ private:
         return out;
     }
 
+    HeadlessFrameLoop loop;
     Transform* m_Floor = nullptr;
+    std::vector<FieldBytes> m_Drawn;
+    std::vector<int> m_Walls;
     std::vector<ParticleSystem*> m_Systems;
     std::vector<std::unique_ptr<WindZone>> m_Zones;
     Mesh* m_Mesh = nullptr;
@@ -397,7 +579,6 @@ private:
 
 Digests RunWith(int workers, const Digests* reference = nullptr, Capture* capture = nullptr, bool perturb = false)
 {
-    particletest::StartObjectsOnce();
     DeterminismWorld world(workers);
     return world.Run(reference, capture, perturb);
 }
@@ -439,22 +620,45 @@ TEST(ParticleDeterminism, EveryWorkerCountGivesTheReferenceFrames)
     ASSERT_EQ(reference.size(), size_t(kFrames));
     EXPECT_EQ(FirstDifference(reference, RunWith(0)), "") << "0 workers again";
     const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    for (int workers : {1, 2, 4, 8, hardware})
-        for (int repeat = 0; repeat < 2; ++repeat)
+    const std::vector<int> counts = kRaceChecked ? std::vector<int>{4} : std::vector<int>{1, 2, 4, 8, hardware};
+    for (int workers : counts)
+        for (int repeat = 0; repeat < (kRaceChecked ? 1 : 2); ++repeat)
             EXPECT_EQ(CompareRun(reference, workers), "") << workers << " workers, run " << repeat;
     // The batches queued in a shuffled order.
     SetJobShuffleSeed(77);
-    for (int workers : {0, 4})
+    for (int workers : kRaceChecked ? std::vector<int>{4} : std::vector<int>{0, 4})
         EXPECT_EQ(CompareRun(reference, workers), "") << workers << " workers, shuffled";
     SetJobShuffleSeed(0);
 }
 
 TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
 {
+    // What the scene covers does not depend on the build; the race-checked one skips two more slow runs.
+    if (kRaceChecked)
+        GTEST_SKIP() << "covered by the other builds";
     const Digests reference = RunWith(0);
     // Something moves in every system, and the harness would see a change of any field.
     for (size_t system = 0; system < size_t(kSystems); ++system)
         EXPECT_NE(reference[10][system][0], reference[kFrames - 1][system][0]) << "system " << system;
+    // World hits send messages in 3D at every quality and in 2D; plane hits never do.
+    const uint64_t none = FieldBytes().Hash();
+    const int messages = kMessagesField;
+    bool sent[5] = {};
+    for (int system = 0; system < kSystems; ++system)
+        for (const auto& frame : reference)
+            if (system % 10 <= 4 && system != 39)
+                sent[system % 10] = sent[system % 10] || frame[size_t(system)][size_t(messages)] != none;
+    EXPECT_FALSE(sent[0]) << "planes";
+    // Every system is drawn at some frame, the mesh-particle ones (8, 17, 20, 26) among them.
+    for (int system = 0; system < kSystems; ++system)
+    {
+        bool drawn = false;
+        for (const auto& frame : reference)
+            drawn = drawn || frame[size_t(system)][size_t(kChunkField)] != none;
+        EXPECT_TRUE(drawn) << "system " << system;
+    }
+    for (int kind = 1; kind <= 4; ++kind)
+        EXPECT_TRUE(sent[kind]) << "world collisions of kind " << kind;
     Digests changed = reference;
     changed[123][7][8] ^= 1;
     EXPECT_EQ(FirstDifference(reference, changed), "frame 123, system 7, field rotation");
@@ -462,9 +666,6 @@ TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
     EXPECT_EQ(CompareRun(reference, 2, true), "frame 127, system 7, field position, index 3");
 }
 
-#if !defined(__has_feature)
-#define __has_feature(x) 0
-#endif
 #if !__has_feature(thread_sanitizer)
 // A shared generator is a data race by design: left out of the race-checked build.
 TEST(ParticleDeterminism, ASharedSubEmitterGeneratorIsCaught)

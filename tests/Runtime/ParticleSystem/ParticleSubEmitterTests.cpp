@@ -326,6 +326,9 @@ protected:
     // Two birth parents of one child; the child's particles after `frames` frames.
     std::vector<float> Run(int frames)
     {
+        // Systems without a seed take theirs from the process-wide counter: both runs start it
+        // again, so the parents' emitted particles match.
+        ResetGlobalRandomSeedForTests();
         ParticleSystem* child = Child("Child", 0.0f);
         ParticleSystemEmissionData& data = child->GetEmissionModule().GetEmissionData();
         data.burstCount = 1;

@@ -288,6 +288,38 @@ TEST_F(ParticleSystemComponent, EmitAndInactiveObjectsChangeNothing)
     EXPECT_EQ(inactive->GetState().playbackTime, 0.0f);
 }
 
+// Emit starts its particles like the emission does: the initial module's values, placed and aimed by
+// the shape, in world space at the emitter when the system does not move with its transform.
+TEST_F(ParticleSystemComponent, EmitStartsParticlesThroughTheShape)
+{
+    ParticleSystem* system = MakeSystem();
+    system->GetReadOnlyState().randomSeed = 7;
+    system->GetReadOnlyState().moveWithTransform = false;
+    system->GetInitialModule().GetSpeedCurve().SetScalar(3.0f);
+    system->GetInitialModule().GetLifeTimeCurve().SetScalar(2.0f);
+    ShapeModule& shape = system->GetShapeModule();
+    shape.SetType(kShapeSphere);
+    shape.SetRadius(5.0f);
+    TransformOf(*system).SetLocalPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    system->Emit(200);
+    const ParticleSystemParticles& p = system->GetParticles();
+    ASSERT_EQ(p.array_size(), 200u);
+    float farthest = 0.0f;
+    for (size_t i = 0; i < p.array_size(); ++i)
+    {
+        const Vector3f offset = p.position[i] - Vector3f(10.0f, 0.0f, 0.0f);
+        farthest = std::max(farthest, Magnitude(offset));
+        ASSERT_LE(Magnitude(offset), 5.0f + 1e-4f) << i;
+        ASSERT_NEAR(Magnitude(p.velocity[i]), 3.0f, 1e-4f) << i;
+        ASSERT_NEAR(1.0f / p.invStartLifetime[i], 2.0f, 1e-5f) << i;
+        ASSERT_EQ(p.agePercent[i], 0.0f) << i;
+    }
+    EXPECT_GT(farthest, 2.5f) << "spread over the sphere, not at the emitter";
+    EXPECT_FALSE(shape.HoldsMeshData());
+    EXPECT_EQ(system->GetState().localToWorld.GetPosition().x, 0.0f) << "the saved matrices are restored";
+
+}
+
 TEST_F(ParticleSystemComponent, AwakeModes)
 {
     ParticleSystem* system = MakeSystem();

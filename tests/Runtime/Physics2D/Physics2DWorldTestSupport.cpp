@@ -96,6 +96,12 @@ std::vector<std::string> MessageRecorder2D::Texts()
     return out;
 }
 
+void (*&Physics2DWorldExtraClasses())()
+{
+    static void (*s_Register)() = nullptr;
+    return s_Register;
+}
+
 bool InitializeObjectModelWithPhysics2DWorld()
 {
     static bool s_Done = false;
@@ -118,6 +124,8 @@ bool InitializeObjectModelWithPhysics2DWorld()
     RegisterClass_TestJoint2D();
     RegisterClass_TestEffector2D();
     RegisterClass_MessageRecorder2D();
+    if (Physics2DWorldExtraClasses() != nullptr)
+        Physics2DWorldExtraClasses()();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();

@@ -85,6 +85,8 @@ public:
 
 // Once per program; returns false for the time fixture (the object model is ready).
 bool InitializeObjectModelWithPhysics2DWorld();
+// A program's own classes, registered with those (set before the first world starts).
+void (*&Physics2DWorldExtraClasses())();
 
 // The settings' query and callback flags and the layer matrix, read in as stored data would be.
 struct Physics2DFlags

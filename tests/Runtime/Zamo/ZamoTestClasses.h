@@ -132,8 +132,8 @@ class Settings : public ReravUveruv::ScriptableObject
 class StateBehaviour : public ReravUveruv::StateMachineBehaviour
 {
     KORVO_SCRIPT_CLASS(StateBehaviour, ReravUveruv::StateMachineBehaviour)
-    void OnStateEnter() {}
-    void OnStateMachineExit() {}
+    void OnStateEnter(ScriptRuntime::Ref<ReravUveruv::Animator>, ReravUveruv::AnimatorStateInfo, int32_t) override {}
+    void OnStateMachineExit(ScriptRuntime::Ref<ReravUveruv::Animator>, int32_t) override {}
 };
 class Networked : public VZ
 {

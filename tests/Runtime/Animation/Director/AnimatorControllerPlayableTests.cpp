@@ -51,9 +51,9 @@ public:
         Record("update " + StateName(info.m_FullPathHash));
     }
     // One parameter more: the controller playable's script object too.
-    void OnStateExit(ScriptAnimator, ScriptInfo info, int32_t, Ref<ScriptingObject> playable)
+    void OnStateExit(ScriptAnimator, ScriptInfo info, int32_t, SMB::ControllerPlayable playable)
     {
-        Record("exit " + StateName(info.m_FullPathHash) + (playable ? " with playable" : " without playable"));
+        Record("exit " + StateName(info.m_FullPathHash) + (playable.Get() != nullptr ? " with playable" : " without playable"));
     }
 };
 
@@ -549,7 +549,7 @@ TEST_F(ControllerPlayableTest, BehavioursAreClonedAndHearEnterUpdateAndExitOverI
     EXPECT_NE(source, clone);
     EXPECT_EQ(61, clone->GetHideFlags());
     EXPECT_EQ(clone, playable->GetBehaviour(ScriptRuntime::ClassOf<StateRecorder>()));
-    ScriptingObject* playableObject = scripting_object_new(ScriptRuntime::ClassOf<Hit>());
+    ScriptingObject* playableObject = scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Experimental::Director::Playable>());
     playable->GetBehaviourPlayer().SetPlayableScriptObject(playableObject);
 
     Calls().clear();

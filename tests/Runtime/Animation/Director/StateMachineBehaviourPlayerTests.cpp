@@ -28,11 +28,15 @@ public:
     }
     void OnStateUpdate(ScriptAnimator, ScriptInfo, int32_t) { Record("update"); }
     // One parameter more: the controller playable too.
-    void OnStateExit(ScriptAnimator, ScriptInfo, int32_t, Ref<ScriptingObject> playable)
+    void OnStateExit(ScriptAnimator, ScriptInfo, int32_t, SMB::ControllerPlayable playable)
     {
-        Record(playable ? "exit with playable" : "exit without playable");
+        Record(playable.Get() != nullptr ? "exit with playable" : "exit without playable");
     }
     void OnStateMachineEnter(ScriptAnimator, int32_t hash) { Record("machine enter " + std::to_string(hash)); }
+    void OnStateMachineExit(ScriptAnimator, int32_t hash, SMB::ControllerPlayable playable)
+    {
+        Record("machine exit " + std::to_string(hash) + (playable.Get() != nullptr ? " with playable" : ""));
+    }
 };
 
 class Teardown : public SMB
@@ -59,13 +63,16 @@ public:
     }
 };
 
-// The wrong shape: never cached.
+// The wrong shape: never cached (it hides both forms on purpose).
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
 class WrongShape : public SMB
 {
     KORVO_SCRIPT_CLASS(WrongShape, SMB)
 public:
     void OnStateEnter(int32_t) { Record("wrong"); }
 };
+#pragma clang diagnostic pop
 
 void RegisterBehaviourClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -193,7 +200,7 @@ TEST_F(BehaviourPlayerTest, EveryMessageReachesItsMethodAndTheLongerFormGetsTheP
     sender.Register({10, 0}, {0, 1});
     sender.Register({77, 0}, {0});
     StateMachineBehaviourPlayer player(&sender);
-    ScriptingObject* playable = scripting_object_new(ScriptRuntime::ClassOf<Hit>());
+    ScriptingObject* playable = scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Experimental::Director::Playable>());
     player.SetPlayableScriptObject(playable);
 
     EXPECT_TRUE(player.FireStateBehaviour(Info(10), 0, arkimo::statemachine::kStateEnter));
@@ -201,7 +208,9 @@ TEST_F(BehaviourPlayerTest, EveryMessageReachesItsMethodAndTheLongerFormGetsTheP
     EXPECT_TRUE(player.FireStateBehaviour(Info(10), 0, arkimo::statemachine::kStateExit));
     EXPECT_FALSE(player.FireStateBehaviour(Info(10), 0, arkimo::statemachine::kStateMove)) << "no such method";
     EXPECT_TRUE(player.FireStateMachineBehaviour(77, 0, arkimo::statemachine::kStateMachineEnter));
-    const std::vector<std::string> expected = {"enter 10 layer 0", "update", "exit with playable", "machine enter 77"};
+    EXPECT_TRUE(player.FireStateMachineBehaviour(77, 0, arkimo::statemachine::kStateMachineExit));
+    const std::vector<std::string> expected = {"enter 10 layer 0", "update", "exit with playable", "machine enter 77",
+                                               "machine exit 77 with playable"};
     EXPECT_EQ(expected, Calls()) << "the disabled behaviour is skipped";
     player.SetPlayableScriptObject(nullptr);
 }

@@ -24,12 +24,18 @@
 #include "Runtime/Shaders/Shader.h"
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -248,6 +254,76 @@ TEST_F(ParticleInternalCallTest, BytesAreBooleansAndTheCallsReachTheSystem)
     EXPECT_TRUE(system->GetEmissionModule().GetEnabled());
 }
 
+// Edge values through every call of a live system and its renderer, from one table: each is
+// written as given (no call checks a range), the system still simulates, and the components'
+// consistency checks refuse what they cannot hold.
+TEST_F(ParticleInternalCallTest, EdgeValuesAreWrittenAsGivenAndTheSystemStillRuns)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    ParticleSystem* system = System("Edge");
+    ::ParticleSystemRenderer* renderer = RendererOf(system);
+    ScriptingObject* self = Wrap(system);
+    ScriptingObject* drawn = Wrap(renderer);
+    system->GetInitialModule().SetMaxNumParticles(64);
+    struct Edge
+    {
+        const char* name;
+        std::function<void()> call;
+    };
+    const std::vector<Edge> edges = {
+        {"loop 255", [&] { RU::ParticleSystem_Set_Custom_PropLoop(self, 255); }},
+        {"start size NaN", [&] { RU::ParticleSystem_Set_Custom_PropStartSize(self, nan); }},
+        {"start size -inf", [&] { RU::ParticleSystem_Set_Custom_PropStartSize(self, -inf); }},
+        {"start size 1e30", [&] { RU::ParticleSystem_Set_Custom_PropStartSize(self, 1e30f); }},
+        {"start colour NaN and inf",
+         [&] {
+             RU::Color color(nan, inf, -inf, 2.0f);
+             RU::ParticleSystem_CUSTOM_INTERNAL_set_startColor(self, color);
+         }},
+        {"emit INT_MIN", [&] { RU::ParticleSystem_CUSTOM_INTERNAL_CALL_Emit(self, INT_MIN); }},
+        {"emit INT_MAX (capped by the store)", [&] { RU::ParticleSystem_CUSTOM_INTERNAL_CALL_Emit(self, INT_MAX); }},
+        {"play", [&] { RU::ParticleSystem_CUSTOM_Internal_Play(self); }},
+        {"emission byte 128", [&] { RU::ParticleSystem_EmissionModule_CUSTOM_SetEnabled(self, 128); }},
+        {"render mode 99", [&] { RU::ParticleSystemRenderer_Set_Custom_PropRenderMode(drawn, 99); }},
+        {"render mode -1", [&] { RU::ParticleSystemRenderer_Set_Custom_PropRenderMode(drawn, -1); }},
+        {"sort mode INT_MAX", [&] { RU::ParticleSystemRenderer_Set_Custom_PropSortMode(drawn, INT_MAX); }},
+        {"alignment -7", [&] { RU::ParticleSystemRenderer_Set_Custom_PropAlignment(drawn, -7); }},
+        {"length scale NaN", [&] { RU::ParticleSystemRenderer_Set_Custom_PropLengthScale(drawn, nan); }},
+        {"velocity scale inf", [&] { RU::ParticleSystemRenderer_Set_Custom_PropVelocityScale(drawn, inf); }},
+        {"camera velocity scale -inf",
+         [&] { RU::ParticleSystemRenderer_Set_Custom_PropCameraVelocityScale(drawn, -inf); }},
+        {"normal direction 5", [&] { RU::ParticleSystemRenderer_Set_Custom_PropNormalDirection(drawn, 5.0f); }},
+        {"sorting fudge NaN", [&] { RU::ParticleSystemRenderer_Set_Custom_PropSortingFudge(drawn, nan); }},
+        {"min size -1", [&] { RU::ParticleSystemRenderer_Set_Custom_PropMinParticleSize(drawn, -1.0f); }},
+        {"max size NaN", [&] { RU::ParticleSystemRenderer_Set_Custom_PropMaxParticleSize(drawn, nan); }},
+        {"pivot inf",
+         [&] {
+             RU::Vector3 pivot(inf, nan, -inf);
+             RU::ParticleSystemRenderer_CUSTOM_INTERNAL_set_pivot(drawn, pivot);
+         }},
+        {"mesh null", [&] { RU::ParticleSystemRenderer_Set_Custom_PropMesh(drawn, nullptr); }},
+        {"max particles -1", [&] { RU::ParticleSystem_Set_Custom_PropMaxParticles(self, -1); }},
+        {"emit 3 past a negative limit", [&] { RU::ParticleSystem_CUSTOM_INTERNAL_CALL_Emit(self, 3); }},
+    };
+    for (const Edge& edge : edges)
+    {
+        EXPECT_EQ(Raised(edge.call), "nothing") << edge.name;
+        system->Simulate(0.05f, false);
+        RU::ParticleSystem::MinMaxCurve rate;
+        RU::ParticleSystem_EmissionModule_CUSTOM_GetRate(self, rate);
+        RU::Vector3 pivot;
+        RU::ParticleSystemRenderer_CUSTOM_INTERNAL_get_pivot(drawn, pivot);
+        EXPECT_LE(system->GetParticleCount(), 64u) << edge.name;
+    }
+    EXPECT_EQ(renderer->GetRenderMode(), uint16_t(-1)) << "written as given";
+    EXPECT_EQ(system->GetInitialModule().GetMaxNumParticles(), -1) << "written as given";
+    system->GetInitialModule().CheckConsistency();
+    renderer->CheckConsistency();
+    EXPECT_EQ(system->GetInitialModule().GetMaxNumParticles(), 0);
+    EXPECT_EQ(renderer->GetData().m_MinParticleSize, 0.0f);
+    EXPECT_EQ(renderer->GetData().m_NormalDirection, 1.0f);
+}
+
 TEST_F(ParticleInternalCallTest, RateReadsConstantsAndRefusesCurves)
 {
     ParticleSystem* system = System("Effect");
@@ -381,6 +457,97 @@ TEST_F(ParticleInternalCallTest, PlayStopAndIsAliveWalkTheHierarchy)
     RU::ParticleSystem& front = Front(a2);
     DestroyObjectHighLevel(&a2->GetGameObject());
     EXPECT_EQ(Raised([&] { front.Play(true); }).rfind("System.NullReferenceException", 0), 0u);
+}
+
+// The iterator delegate's asynchronous form runs its functions, as combined when it began, on
+// another thread with the system, and EndInvoke returns the last result.
+std::atomic<int> s_Iterated{0};
+std::atomic<bool> s_IteratedElsewhere{false};
+std::atomic<ScriptingObject*> s_IteratedSystem{nullptr};
+std::thread::id s_TestThread;
+bool IterateTrue(Ref<RU::ParticleSystem> system)
+{
+    ++s_Iterated;
+    s_IteratedSystem = system.Get();
+    s_IteratedElsewhere = std::this_thread::get_id() != s_TestThread;
+    return true;
+}
+bool IterateFalse(Ref<RU::ParticleSystem>)
+{
+    ++s_Iterated;
+    return false;
+}
+bool IterateRaise(Ref<RU::ParticleSystem>)
+{
+    Scripting::RaiseInvalidOperationException("%s", "iterator failed");
+}
+
+TEST_F(ParticleInternalCallTest, IteratorDelegateBeginsAndEndsAsynchronously)
+{
+    using Iterator = RU::ParticleSystem::IteratorDelegate;
+    s_TestThread = std::this_thread::get_id();
+    ParticleSystem* system = System("Effect");
+    Ref<RU::ParticleSystem> front(&Front(system));
+    struct Case
+    {
+        Iterator iterator;
+        bool result;
+        int calls;
+    };
+    const Case cases[] = {{Iterator(&IterateTrue), true, 1},
+                          {Iterator::Combine(Iterator(&IterateTrue), Iterator(&IterateFalse)), false, 2},
+                          {Iterator::Combine(Iterator(&IterateFalse), Iterator(&IterateTrue)), true, 2}};
+    for (const Case& c : cases)
+    {
+        s_Iterated = 0;
+        Ref<ScriptRuntime::AsyncResult> async = c.iterator.BeginInvoke(front);
+        EXPECT_EQ(Iterator::EndInvoke(async.Get()), c.result) << c.calls;
+        EXPECT_EQ(s_Iterated.load(), c.calls);
+        EXPECT_TRUE(async->IsCompleted());
+        EXPECT_TRUE(s_IteratedElsewhere.load());
+        EXPECT_EQ(s_IteratedSystem.load(), front.Get());
+        EXPECT_EQ(Raised([&] { Iterator::EndInvoke(async.Get()); }).rfind("System.InvalidOperationException", 0), 0u)
+            << "only once";
+    }
+
+    // The callback gets the finished call with its state, and may end it there.
+    std::mutex lock;
+    std::condition_variable called;
+    bool ended = false, seenResult = false;
+    ScriptingObject* seenState = nullptr;
+    ScriptRuntime::String state("state");
+    using Callback = ScriptRuntime::Action<Ref<ScriptRuntime::AsyncResult>>;
+    const Callback callback = Callback::From([&](Ref<ScriptRuntime::AsyncResult> done) {
+        const bool result = Iterator::EndInvoke(done.Get());
+        std::lock_guard<std::mutex> guard(lock);
+        seenResult = result;
+        seenState = done->asyncState.Get();
+        ended = true;
+        called.notify_all();
+    });
+    Iterator(&IterateTrue).BeginInvoke(front, callback, state.Get());
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        called.wait(guard, [&] { return ended; });
+    }
+    EXPECT_TRUE(seenResult);
+    EXPECT_EQ(seenState, state.Get());
+
+    // What the functions raise comes back from EndInvoke; the later ones do not run.
+    s_Iterated = 0;
+    Ref<ScriptRuntime::AsyncResult> failed =
+        Iterator::Combine(Iterator(&IterateRaise), Iterator(&IterateTrue)).BeginInvoke(front);
+    const std::string raised = Raised([&] { Iterator::EndInvoke(failed.Get()); });
+    EXPECT_EQ(raised.rfind("System.InvalidOperationException", 0), 0u) << raised;
+    EXPECT_NE(raised.find("iterator failed"), std::string::npos) << raised;
+    EXPECT_EQ(s_Iterated.load(), 0);
+
+    EXPECT_EQ(Raised([] { Iterator::EndInvoke(nullptr); }).rfind("System.ArgumentNullException", 0), 0u);
+    Ref<ScriptRuntime::AsyncResult> other = ScriptRuntime::Action<>::From([] {}).BeginInvoke();
+    EXPECT_EQ(Raised([&] { Iterator::EndInvoke(other.Get()); }).rfind("System.ArgumentException", 0), 0u)
+        << "a result of another delegate type";
+    ScriptRuntime::Action<>::EndInvoke(other.Get());
+    ScriptRuntime::WaitForAsyncCalls();
 }
 
 // [SECTION] Renderer
