@@ -122,17 +122,13 @@ void Logger::LogShieldRegen(int32_t amount)
     writer->EndObject();
 }
 
-void Logger::LogShieldRepair(int32_t actionIndex, int32_t amount)
-{
-    Begin(5);
-    writer->WriteInt(LogKey::kAction, actionIndex);
-    writer->WriteInt(LogKey::kRepair, amount);
-    writer->EndObject();
-}
+void Logger::LogShieldRepair(int32_t actionIndex, int32_t amount) { LogRepair(5, actionIndex, amount); }
 
-void Logger::LogHullRepair(int32_t actionIndex, int32_t amount)
+void Logger::LogHullRepair(int32_t actionIndex, int32_t amount) { LogRepair(6, actionIndex, amount); }
+
+void Logger::LogRepair(int32_t type, int32_t actionIndex, int32_t amount)
 {
-    Begin(6);
+    Begin(type);
     writer->WriteInt(LogKey::kAction, actionIndex);
     writer->WriteInt(LogKey::kRepair, amount);
     writer->EndObject();

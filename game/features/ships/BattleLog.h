@@ -83,6 +83,7 @@ public:
 
 private:
     void Begin(int32_t type);
+    void LogRepair(int32_t type, int32_t actionIndex, int32_t amount);
 
     std::shared_ptr<SimpleJsonWriter> writer;
     float startTime;

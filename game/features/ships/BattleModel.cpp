@@ -65,6 +65,19 @@ Ref<Array<Ref<ChargePhase>>> SharedEmptyPhases()
     return EmptyPhasesSlot();
 }
 
+// The attack, evasion or accuracy field of either stat form; 0 for any other type.
+template <class Stats>
+int32_t StatOf(const Stats& stats, CondensedStatType type)
+{
+    switch (type)
+    {
+    case CondensedStatType::Attack: return stats.attack;
+    case CondensedStatType::Evasion: return stats.evasion;
+    case CondensedStatType::Accuracy: return stats.accuracy;
+    }
+    return 0;
+}
+
 Ref<Array<int32_t>> IntArray(std::initializer_list<int32_t> values)
 {
     Ref<Array<int32_t>> array = ScriptRuntime::NewArray<int32_t>(values.size());
@@ -142,32 +155,14 @@ bool RawStats::operator==(const RawStats& o) const
            boardingDamage == o.boardingDamage;
 }
 
-int32_t RawStats::Get(CondensedStatType type) const
-{
-    switch (type)
-    {
-    case CondensedStatType::Attack: return attack;
-    case CondensedStatType::Evasion: return evasion;
-    case CondensedStatType::Accuracy: return accuracy;
-    }
-    return 0;
-}
+int32_t RawStats::Get(CondensedStatType type) const { return StatOf(*this, type); }
 
 CondensedStats RawStats::ToCondensed(const BattleConfig& config) const
 {
     return CondensedStats{config.RawToCondensed(attack), config.RawToCondensed(evasion), config.RawToCondensed(accuracy)};
 }
 
-int32_t CondensedStats::Get(CondensedStatType type) const
-{
-    switch (type)
-    {
-    case CondensedStatType::Attack: return attack;
-    case CondensedStatType::Evasion: return evasion;
-    case CondensedStatType::Accuracy: return accuracy;
-    }
-    return 0;
-}
+int32_t CondensedStats::Get(CondensedStatType type) const { return StatOf(*this, type); }
 
 void CondensedStats::AddPenalty(CondensedStatType type, int32_t amount)
 {

@@ -26,21 +26,9 @@ using namespace Game;
 namespace Path = Protocol::ShipBattleRequest;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class ShipBattleRequestsTest : public NetMsgWorld
+class ShipBattleRequestsTest : public LoopbackNetMsgWorld
 {
 protected:
-    void SetUp() override
-    {
-        NetMsgWorld::SetUp();
-        server.reset(new GameServerDouble());
-        server->SetToken(kToken);
-        LoadConfig(server->BaseUrl(), false);
-    }
-    void TearDown() override
-    {
-        NetMsgWorld::TearDown();
-        server.reset();
-    }
     // Sends the request and waits for its answer; the call the server saw.
     GameServerDouble::Call Sent(const std::string& method, const std::string& path, const std::function<void()>& send)
     {
@@ -66,7 +54,6 @@ protected:
                 own.push_back(pair);
         return own;
     }
-    std::unique_ptr<GameServerDouble> server;
 };
 
 TEST_F(ShipBattleRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters)
