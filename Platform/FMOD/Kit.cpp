@@ -502,8 +502,9 @@ const std::vector<float>& Process(DSPImpl* unit, unsigned frames)
     {
     case UnitKind::Fader:
     {
+        // The audibility factor ranks voices; it is not a gain.
         ChannelGroupImpl* g = unit->group;
-        const float gain = g->mute ? 0.0f : g->volume * g->audibility;
+        const float gain = g->mute ? 0.0f : g->volume;
         for (float& v : unit->buffer)
             v *= gain;
         break;

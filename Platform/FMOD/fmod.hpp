@@ -136,6 +136,7 @@ enum FMOD_DSP_TYPE
     FMOD_DSP_TYPE_MIXER = 1, // pass-through
     FMOD_DSP_TYPE_LOWPASS = 4, // parameter 0: cutoff in Hz
     FMOD_DSP_TYPE_SFXREVERB = 20,
+    FMOD_DSP_TYPE_FORCEINT = 65536, // every type code a caller may pass (1 to 999 for stored mixers) is a value
 };
 
 enum FMOD_DELAYTYPE

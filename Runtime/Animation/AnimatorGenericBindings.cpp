@@ -663,6 +663,18 @@ void DestroyAnimatorGenericBindings(AnimatorGenericBindingConstant* c, arkimo::m
     alloc.Deallocate(c);
 }
 
+void DropTransformBinding(AnimatorGenericBindingConstant& c, uint32_t i)
+{
+    if (i >= c.transformBindingsCount || c.transformBindings[i].targetObject == nullptr)
+        return;
+    Object* target = c.transformBindings[i].targetObject;
+    c.transformBindings[i].targetObject = nullptr;
+    bool named = false;
+    ForEachTarget(c, [&](Object* other) { named = named || other == target; });
+    if (!named)
+        Unregister(target, &GenericTargetDestroyed, &c);
+}
+
 // [SECTION] Writers
 
 void SetGenericFloatPropertyValues(const AnimatorGenericBindingConstant& c, const arkimo::ValueArray& values)

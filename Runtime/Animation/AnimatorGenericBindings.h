@@ -98,6 +98,9 @@ AnimatorGenericBindingConstant* CreateAnimatorGenericBindingsOpt(
     const arkimo::animation::ControllerConstant* controller, const AvatarBindingConstant* avatarBindings,
     bool allowConstantOptimization, arkimo::memory::Allocator& alloc);
 void DestroyAnimatorGenericBindings(AnimatorGenericBindingConstant* constant, arkimo::memory::Allocator& alloc);
+// Leaves transform binding i unwritten from now on (its kind stays, so the writers' counters still
+// advance over it); its transform stops being watched once no binding of the constant names it.
+void DropTransformBinding(AnimatorGenericBindingConstant& constant, uint32_t i);
 
 // [SECTION] Writers
 

@@ -9,9 +9,11 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -173,6 +175,8 @@ void AudioManager::MainThreadCleanup()
         m_ScheduledSources.Front()->Unlink();
     while (!m_Listeners.Empty())
         m_Listeners.Front()->Unlink();
+    while (!m_Mixers.Empty())
+        m_Mixers.Front()->Unlink();
     m_ReverbZones.clear();
     if (m_FMODSystem)
     {
@@ -385,6 +389,7 @@ void AudioManager::CloseFMOD()
     ForEachObjectOf<AudioListener>([](AudioListener* listener) { listener->Cleanup(); });
     for (AudioReverbZoneFMOD* zone : m_ReverbZones)
         zone->Cleanup();
+    ForEachObjectOf<AudioMixer>([](AudioMixer* mixer) { mixer->CleanupMemory(); });
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)
@@ -458,6 +463,13 @@ void AudioManager::Update()
 {
     if (m_FMODSystem == nullptr)
         return;
+    if (!m_Mixers.Empty())
+    {
+        const TimeManager* time = GetTimeManagerPtr();
+        const float scaled = time != nullptr ? time->GetDeltaTime() : 0.0f;
+        const float unscaled = time != nullptr ? float(time->GetUnscaledDeltaTime()) : 0.0f;
+        m_Mixers.ForEach([&](AudioMixer* mixer) { mixer->Update(mixer->UsesUnscaledTime() ? unscaled : scaled); });
+    }
     ProcessScheduledSources();
     m_Listeners.ForEach([](AudioListener* listener) { listener->Update(); });
     m_Sources.ForEach([](AudioSource* source) { source->Update(); });
@@ -529,6 +541,34 @@ void AudioManager::AddAudioListener(AudioListener* listener)
 void AudioManager::RemoveAudioListener(AudioListener* listener)
 {
     listener->m_Node.Unlink();
+}
+
+void AudioManager::AddAudioMixer(AudioMixer* mixer)
+{
+    m_Mixers.PushBack(mixer->m_Node);
+}
+
+void AudioManager::RemoveAudioMixer(AudioMixer* mixer)
+{
+    mixer->m_Node.Unlink();
+}
+
+void AudioManager::CleanupDependentMixers(AudioMixer* mixer)
+{
+    m_Mixers.ForEach([mixer](AudioMixer* other) {
+        const AudioMixerGroup* output = other->m_OutputGroup;
+        if (other != mixer && output != nullptr && output->m_AudioMixer.GetInstanceID() == mixer->GetInstanceID())
+            other->CleanupMemory();
+    });
+}
+
+void AudioManager::OnMixerChanged()
+{
+    m_Sources.ForEach([](AudioSource* source) { source->ConfigureFMODGroups(); });
+    m_Mixers.ForEach([](AudioMixer* mixer) {
+        if (mixer->GetMemory() != nullptr)
+            mixer->SetupGroups();
+    });
 }
 
 AudioListener* AudioManager::GetAudioListener() const

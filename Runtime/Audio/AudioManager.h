@@ -29,6 +29,7 @@ class AudioEffectInternalDefinition;
 
 class AudioClip;
 class AudioListener;
+class AudioMixer;
 class AudioReverbZoneFMOD;
 class AudioSource;
 class SoundClipInfo;
@@ -91,6 +92,13 @@ public:
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
     AudioListener* GetAudioListener() const;
+    // The live mixers, updated every frame; a mixer whose output is in `mixer` loses its kit memory
+    // with it; a changed mixer re-routes every playing source and every mixer's master.
+    void AddAudioMixer(AudioMixer* mixer);
+    void RemoveAudioMixer(AudioMixer* mixer);
+    void CleanupDependentMixers(AudioMixer* mixer);
+    void OnMixerChanged();
+    const AudioList<AudioMixer>& GetMixers() const { return m_Mixers; }
     void AddReverbZone(AudioReverbZoneFMOD* zone);
     void RemoveReverbZone(AudioReverbZoneFMOD* zone);
     const AudioList<AudioSource>& GetSources() const { return m_Sources; }
@@ -220,6 +228,7 @@ private:
     AudioList<AudioSource> m_Sources;
     AudioList<AudioSource> m_ScheduledSources;
     AudioList<AudioListener> m_Listeners;
+    AudioList<AudioMixer> m_Mixers;
     std::vector<AudioReverbZoneFMOD*> m_ReverbZones;
     std::unique_ptr<AudioScriptBufferManager> m_ScriptBufferManager;
     std::vector<AudioEffectInternalDefinition*> m_EffectDefinitions; // owned

@@ -12,12 +12,15 @@
 #include <cstdint>
 
 // 10^v by the mixer's fast base-2 power: x = v log2(10), clamped below at -127, and
-// 2^x ~ 2^i (1 + 0.6822701 f + 0.3177299 f^2) with i = floor(x), f = x - i.
+// 2^x ~ 2^i (1 + 0.6822701 f + 0.3177299 f^2) with i = floor(x), f = x - i. Above, x stops at 126,
+// where the result is still a finite float (stored levels far past any mix reach it).
 inline float AudioMixerFastPow10(float v)
 {
     float x = v * 3.32192809f;
     if (!(x >= -127.0f))
         x = -127.0f;
+    else if (x > 126.0f)
+        x = 126.0f;
     const float i = std::floor(x);
     const float f = x - i;
     return std::ldexp(1.0f + 0.6822701f * f + 0.3177299f * f * f, int(i));

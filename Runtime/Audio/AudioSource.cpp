@@ -218,6 +218,7 @@ void AudioSource::Play(double delay)
         return;
     }
     CreateFMODGroups();
+    ResumeOutputMixer();
     AudioClip* clip = m_AudioClip;
     if (clip != nullptr && clip->GetLoadState() == SoundHandle::kNoInstance)
         clip->LoadAudioData();
@@ -313,6 +314,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
         return;
     }
     CreateFMODGroups();
+    ResumeOutputMixer();
     if (clip.GetLoadState() == SoundHandle::kNoInstance)
         clip.LoadAudioData();
     OneShot* oneShot = new OneShot();
@@ -468,11 +470,21 @@ void AudioSource::DeleteOneShots()
 FMOD::ChannelGroup* AudioSource::GetTargetGroup() const
 {
     AudioManager& manager = GetAudioManager();
-    // The mixer group's own kit group takes over once audio mixers exist.
+    if (AudioMixerGroup* group = m_OutputAudioMixerGroup)
+        if (AudioMixer* mixer = group->m_AudioMixer)
+            if (FMOD::ChannelGroup* target = mixer->GetFMODChannelGroup(group->m_GroupID))
+                return target;
     if (m_BypassListenerEffects)
         return m_IgnoreListenerVolume ? manager.GetChannelGroup_NoFX_IgnoreVolume()
                                       : manager.GetChannelGroup_NoFX_UseVolume();
     return m_IgnoreListenerVolume ? manager.GetChannelGroup_FX_IgnoreVolume() : manager.GetChannelGroup_FX_UseVolume();
+}
+
+void AudioSource::ResumeOutputMixer()
+{
+    if (AudioMixerGroup* group = m_OutputAudioMixerGroup)
+        if (AudioMixer* mixer = group->m_AudioMixer)
+            mixer->ResumeProcessing();
 }
 
 void AudioSource::CreateFMODGroups()
@@ -688,7 +700,7 @@ void AudioSource::SetAudioClip(AudioClip* clip)
     m_AudioClip = clip;
 }
 
-void AudioSource::SetOutputAudioMixerGroup(PPtr<AudioMixerGroupReference> group)
+void AudioSource::SetOutputAudioMixerGroup(PPtr<AudioMixerGroup> group)
 {
     if (group == m_OutputAudioMixerGroup)
         return;

@@ -13,6 +13,7 @@
 // Main thread only; the kit's rolloff callback arrives from its update on the main thread.
 
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/sound/AudioList.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -23,12 +24,6 @@
 
 class AudioClip;
 
-// The stored reference to the mixer group a source routes into (the mixer supplies the class).
-struct AudioMixerGroupReference
-{
-    static const char* GetClassStringStatic() { return "AudioMixerGroup"; }
-    static int GetClassIDStatic() { return 273; }
-};
 
 class AudioSource : public AudioBehaviour
 {
@@ -97,8 +92,8 @@ public:
     void SetSpatialBlendMix(float value);
     void SetAudioClip(AudioClip* clip);
     AudioClip* GetAudioClip() const;
-    void SetOutputAudioMixerGroup(PPtr<AudioMixerGroupReference> group);
-    PPtr<AudioMixerGroupReference> GetOutputAudioMixerGroup() const { return m_OutputAudioMixerGroup; }
+    void SetOutputAudioMixerGroup(PPtr<AudioMixerGroup> group);
+    PPtr<AudioMixerGroup> GetOutputAudioMixerGroup() const { return m_OutputAudioMixerGroup; }
     int GetRolloffMode() const { return m_RolloffMode; }
     void SetRolloffMode(int mode) { m_RolloffMode = mode; }
     AnimationCurve& GetCustomRolloffCurve() { return m_RolloffCustomCurve; }
@@ -154,12 +149,14 @@ private:
     void Update3DPanParameters(SoundChannelInstance& channel, float distance);
     void UpdateReverbZoneMix(SoundChannelInstance& channel, float distance);
     FMOD::ChannelGroup* GetTargetGroup() const;
+    // The mixer of the output group wakes (with every mixer it feeds) before a play.
+    void ResumeOutputMixer();
     void DeleteOneShots();
     void LeaveManagerLists();
     template <class Fn>
     void ForEachLiveInstance(Fn fn);
 
-    PPtr<AudioMixerGroupReference> m_OutputAudioMixerGroup;
+    PPtr<AudioMixerGroup> m_OutputAudioMixerGroup;
     PPtr<AudioClip> m_AudioClip;
     bool m_PlayOnAwake = true;
     float m_Volume = 1.0f;

@@ -40,6 +40,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Director/Core/DirectorPlayer.h"
@@ -149,6 +150,7 @@ void RegisterAllClasses()
     RegisterClass_DirectorPlayer();
     RegisterClass_Avatar();
     RegisterClass_RuntimeAnimatorController();
+    RegisterClass_Animator();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
@@ -173,6 +175,9 @@ void RegisterAllClasses()
     RegisterClass_AudioBehaviour();
     RegisterClass_AudioListener();
     RegisterClass_AudioSource();
+    RegisterClass_AudioMixerGroup();
+    RegisterClass_AudioMixerSnapshot();
+    RegisterClass_AudioMixer();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();

@@ -1,8 +1,9 @@
 #pragma once
 // The audio classes of the script API: fronts of the engine's AudioSource, AudioListener and
 // AudioClip (every engine call is an internal call; a null or destroyed native object raises
-// NullReferenceException there), the AudioSettings handlers, and the mixer classes. A mixer group
-// is a named data object until the mixer asset brings its native class.
+// NullReferenceException there), the AudioSettings handlers, and the mixer classes (fronts of the
+// native AudioMixer and AudioMixerSnapshot). The script mixer group is still a named data object:
+// the game's own groups are made as such, not read from a mixer asset.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -97,8 +98,7 @@ namespace Audio
 {
 class AudioMixerSnapshot;
 
-// The mixer asset's script members; their internal calls come with the mixer (until then a call
-// raises MissingMethodException).
+// The mixer asset's script members.
 class AudioMixer : public Object
 {
     KORVO_SCRIPT_CLASS(AudioMixer, Object)

@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -17,6 +18,21 @@
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstdio>
+
+// The audio classes, registered before the object model initialises its classes (else the class
+// table's stand-ins take their IDs).
+inline void RegisterAudioEngineClasses()
+{
+    RegisterClass_AudioManager();
+    RegisterClass_SampleClip();
+    RegisterClass_AudioClip();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
+    RegisterClass_AudioMixerGroup();
+    RegisterClass_AudioMixerSnapshot();
+    RegisterClass_AudioMixer();
+}
 
 inline void InitializeObjectModelWithAudio()
 {
@@ -28,16 +44,11 @@ inline void InitializeObjectModelWithAudio()
     SetConsoleFile(quiet);
     Object::StaticInitialize();
     RegisterObjectModelClasses();
-    RegisterClass_AudioManager();
-    RegisterClass_SampleClip();
-    RegisterClass_AudioClip();
     RegisterClass_TimeManager();
     RegisterClass_DelayedCallManager();
     RegisterClass_Transform();
     RegisterClass_Behaviour();
-    RegisterClass_AudioBehaviour();
-    RegisterClass_AudioListener();
-    RegisterClass_AudioSource();
+    RegisterAudioEngineClasses();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cmath>
@@ -70,7 +71,7 @@ void AudioSource_Set_Custom_PropOutputAudioMixerGroup(ScriptingObject* self, Scr
 {
     AudioSource& source = SourceOf(self);
     const int id = group != nullptr ? ReadOnlyScriptingObjectOfType<Object>(group).GetInstanceID() : 0;
-    source.SetOutputAudioMixerGroup(PPtr<AudioMixerGroupReference>::FromInstanceID(id));
+    source.SetOutputAudioMixerGroup(PPtr<AudioMixerGroup>::FromInstanceID(id));
 }
 
 void AudioSource_CUSTOM_Play(ScriptingObject* self, uint64_t delay)
@@ -105,4 +106,29 @@ void AudioSource_Set_Custom_PropPlayOnAwake(ScriptingObject* self, ScriptingBool
 }
 void AudioSource_Set_Custom_PropSpatialBlend(ScriptingObject* self, float value) { SourceOf(self).SetSpatialBlendMix(value); }
 void AudioSource_Set_Custom_PropMaxDistance(ScriptingObject* self, float value) { SourceOf(self).SetMaxDistance(value); }
+ScriptingObject* AudioMixer_CUSTOM_FindSnapshot(ScriptingObject* self, ScriptingString* name)
+{
+    AudioMixer& mixer = ReadOnlyScriptingObjectOfType<AudioMixer>(self).GetReference();
+    AudioMixerSnapshot* snapshot = mixer.FindSnapshotFromName(ICallString(name).AsUTF8().c_str());
+    return snapshot != nullptr ? Scripting::ScriptingWrapperFor(snapshot) : nullptr;
+}
+
+ScriptingBool AudioMixer_CUSTOM_SetFloat(ScriptingObject* self, ScriptingString* name, float value)
+{
+    AudioMixer& mixer = ReadOnlyScriptingObjectOfType<AudioMixer>(self).GetReference();
+    return ToScriptingBool(mixer.SetFloat(ICallString(name).AsUTF8().c_str(), value));
+}
+
+ScriptingBool AudioMixer_CUSTOM_ClearFloat(ScriptingObject* self, ScriptingString* name)
+{
+    AudioMixer& mixer = ReadOnlyScriptingObjectOfType<AudioMixer>(self).GetReference();
+    return ToScriptingBool(mixer.ClearFloat(ICallString(name).AsUTF8().c_str()));
+}
+
+void AudioMixerSnapshot_CUSTOM_TransitionTo(ScriptingObject* self, float timeToReach)
+{
+    AudioMixerSnapshot& snapshot = ReadOnlyScriptingObjectOfType<AudioMixerSnapshot>(self).GetReference();
+    if (AudioMixer* mixer = snapshot.m_AudioMixer)
+        mixer->TransitionToSnapshot(&snapshot, timeToReach);
+}
 } // namespace ReravUveruv

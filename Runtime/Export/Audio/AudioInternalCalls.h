@@ -1,5 +1,6 @@
 #pragma once
-// The internal calls of the script AudioClip, AudioListener and AudioSource.
+// The internal calls of the script AudioClip, AudioListener, AudioSource, AudioMixer and
+// AudioMixerSnapshot.
 
 #include "Runtime/Scripting/ScriptingBindings.h"
 
@@ -34,4 +35,11 @@ void AudioSource_Set_Custom_PropLoop(ScriptingObject* self, ScriptingBool value)
 void AudioSource_Set_Custom_PropPlayOnAwake(ScriptingObject* self, ScriptingBool value);
 void AudioSource_Set_Custom_PropSpatialBlend(ScriptingObject* self, float value);
 void AudioSource_Set_Custom_PropMaxDistance(ScriptingObject* self, float value);
+
+// The snapshot of that name (its script object), or null.
+ScriptingObject* AudioMixer_CUSTOM_FindSnapshot(ScriptingObject* self, ScriptingString* name);
+ScriptingBool AudioMixer_CUSTOM_SetFloat(ScriptingObject* self, ScriptingString* name, float value);
+ScriptingBool AudioMixer_CUSTOM_ClearFloat(ScriptingObject* self, ScriptingString* name);
+// The snapshot's own mixer transitions to it.
+void AudioMixerSnapshot_CUSTOM_TransitionTo(ScriptingObject* self, float timeToReach);
 } // namespace ReravUveruv

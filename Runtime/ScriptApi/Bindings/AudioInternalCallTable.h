@@ -1,10 +1,8 @@
 #pragma once
 // The rows of the audio fronts (the row form is InternalCallTable.h's):
 //   X(Id, "Class", "Method", "(parameter types)", Thunk)
-// The mixer members (AudioMixer::FindSnapshot, SetFloat, ClearFloat, AudioMixerSnapshot::TransitionTo)
-// have no rows until the mixer lands: the script side resolves them by name and fails when called.
 
-// AudioClip, AudioListener and AudioSource.
+// AudioClip, AudioListener, AudioSource, AudioMixer and AudioMixerSnapshot.
 #define KORVO_ICALLS_AUDIO(X)                                                                                         \
     X(ReravUveruv_AudioClip_get_length, "ReravUveruv.AudioClip", "get_length", "()", AudioClip_Get_Custom_PropLength)  \
     X(ReravUveruv_AudioListener_get_volume, "ReravUveruv.AudioListener", "get_volume", "()",                          \
@@ -35,4 +33,12 @@
     X(ReravUveruv_AudioSource_set_spatialBlend, "ReravUveruv.AudioSource", "set_spatialBlend", "(System.Single)",     \
       AudioSource_Set_Custom_PropSpatialBlend)                                                                        \
     X(ReravUveruv_AudioSource_set_maxDistance, "ReravUveruv.AudioSource", "set_maxDistance", "(System.Single)",       \
-      AudioSource_Set_Custom_PropMaxDistance)
+      AudioSource_Set_Custom_PropMaxDistance)                                                                         \
+    X(ReravUveruv_Audio_AudioMixer_FindSnapshot, "ReravUveruv.Audio.AudioMixer", "FindSnapshot", "(System.String)",   \
+      AudioMixer_CUSTOM_FindSnapshot)                                                                                 \
+    X(ReravUveruv_Audio_AudioMixer_SetFloat, "ReravUveruv.Audio.AudioMixer", "SetFloat",                              \
+      "(System.String,System.Single)", AudioMixer_CUSTOM_SetFloat)                                                    \
+    X(ReravUveruv_Audio_AudioMixer_ClearFloat, "ReravUveruv.Audio.AudioMixer", "ClearFloat", "(System.String)",       \
+      AudioMixer_CUSTOM_ClearFloat)                                                                                   \
+    X(ReravUveruv_Audio_AudioMixerSnapshot_TransitionTo, "ReravUveruv.Audio.AudioMixerSnapshot", "TransitionTo",      \
+      "(System.Single)", AudioMixerSnapshot_CUSTOM_TransitionTo)

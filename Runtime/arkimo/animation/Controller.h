@@ -32,7 +32,8 @@ enum LayerBlendingMode : uint32_t
 };
 
 // The layer fields after the mask exist in memory only (no stored form of the constant); their
-// defaults give an override layer over the whole body, named by hash 0, not affecting timing.
+// defaults give an override layer over the whole body, named by hash 0, not affecting timing, without
+// an IK pass.
 struct LayerConstant
 {
     uint32_t m_StateMachineIndex = 0;
@@ -44,6 +45,7 @@ struct LayerConstant
     human::HumanPoseMask m_BodyMask = human::FullBodyMask();
     uint32_t m_LayerBlendingMode = kLayerBlendingModeOverride;
     bool m_SyncedLayerAffectsTiming = false;
+    bool m_IKPass = false; // the animator calls the IK callbacks for this layer
 };
 
 struct ControllerConstant

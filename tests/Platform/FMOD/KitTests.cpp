@@ -17,7 +17,7 @@ std::vector<FMODKit::PCMData> ToneBank()
     return {MakeSamples({0.1f, 0.2f}), MakeTone(440.0f, 0.5f, 48000)};
 }
 
-TEST(AudioKit, ToneRendersAtVolumeTimesGroupTimesAudibility)
+TEST(AudioKit, ToneRendersAtVolumeTimesGroupAndTheAudibilityFactorOnlyRanks)
 {
     ManualKit kit;
     FMOD::Sound* tone = kit.Bank(ToneBank(), 1, FMOD_LOOP_NORMAL);
@@ -39,7 +39,10 @@ TEST(AudioKit, ToneRendersAtVolumeTimesGroupTimesAudibility)
     channel->setPaused(false);
     const std::vector<float> left = kit.RenderLeft(48000);
     const double toneRMS = RMS(MakeTone(440.0f, 0.5f, 48000).samples);
-    EXPECT_NEAR(toneRMS * 0.5 * 0.8 * 0.25, RMS(left), 1e-4);
+    EXPECT_NEAR(toneRMS * 0.5 * 0.8, RMS(left), 1e-4) << "the audibility factor is no gain";
+    float audibility = 0.0f;
+    channel->getAudibility(&audibility);
+    EXPECT_FLOAT_EQ(0.5f * 0.8f * 0.25f, audibility);
     // A mono sound at the centre reaches both sides alike.
     EXPECT_EQ(kit.system->lastRender()[200], kit.system->lastRender()[201]);
 }

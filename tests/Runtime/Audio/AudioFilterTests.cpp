@@ -65,12 +65,7 @@ void RegisterFilterGameClasses(ScriptRuntime::ImageBuilder& image)
 
 const bool s_Classes = [] {
     ScriptComponentExtraClasses() = +[] {
-        RegisterClass_AudioManager();
-        RegisterClass_SampleClip();
-        RegisterClass_AudioClip();
-        RegisterClass_AudioBehaviour();
-        RegisterClass_AudioListener();
-        RegisterClass_AudioSource();
+        RegisterAudioEngineClasses();
     };
     return true;
 }();

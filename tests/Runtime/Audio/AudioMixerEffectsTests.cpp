@@ -100,6 +100,7 @@ TEST_F(AudioMixerEffectsTest, TheFaderSetUpAndTheFastPowerFollowTheirFormulas)
     EXPECT_EQ(0.0f, AudioMixerDBToGain(-80.0f));
     EXPECT_EQ(0.0f, AudioMixerDBToGain(-200.0f));
     EXPECT_GT(AudioMixerFastPow10(-1000.0f), 0.0f) << "clamped at 2^-127, not flushed";
+    EXPECT_TRUE(std::isfinite(AudioMixerFastPow10(1e37f))) << "clamped at 2^126";
 }
 
 TEST_F(AudioMixerEffectsTest, TheFaderPassesATargetOfOneAndRampsAChangeOverOneBlock)

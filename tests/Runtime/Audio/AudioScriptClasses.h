@@ -1,6 +1,6 @@
 #pragma once
-// The engine's script classes for native audio objects: the class lookup that gives sources and
-// clips wrappers of the script AudioSource and AudioClip, and the audio internal calls registered.
+// The engine's script classes for native audio objects: the class lookup that gives sources, clips,
+// mixers and snapshots wrappers of their script classes, and the audio internal calls registered.
 
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/ScriptApi/Audio.h"
@@ -15,6 +15,8 @@ inline ScriptingClass* AudioFrontClass(int classID)
     {
     case 82: return ScriptRuntime::ClassOf<ReravUveruv::AudioSource>();
     case 83: return ScriptRuntime::ClassOf<ReravUveruv::AudioClip>();
+    case 240: return ScriptRuntime::ClassOf<ReravUveruv::Audio::AudioMixer>();
+    case 272: return ScriptRuntime::ClassOf<ReravUveruv::Audio::AudioMixerSnapshot>();
     default: return nullptr;
     }
 }

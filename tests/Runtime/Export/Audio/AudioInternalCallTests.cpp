@@ -48,51 +48,27 @@ TEST_F(AudioInternalCallTest, EveryNameResolvesToItsThunk)
         {"ReravUveruv.AudioSource::set_playOnAwake(System.Boolean)", (const void*)&RU::AudioSource_Set_Custom_PropPlayOnAwake},
         {"ReravUveruv.AudioSource::set_spatialBlend(System.Single)", (const void*)&RU::AudioSource_Set_Custom_PropSpatialBlend},
         {"ReravUveruv.AudioSource::set_maxDistance(System.Single)", (const void*)&RU::AudioSource_Set_Custom_PropMaxDistance},
+        {"ReravUveruv.Audio.AudioMixer::FindSnapshot(System.String)", (const void*)&RU::AudioMixer_CUSTOM_FindSnapshot},
+        {"ReravUveruv.Audio.AudioMixer::SetFloat(System.String,System.Single)", (const void*)&RU::AudioMixer_CUSTOM_SetFloat},
+        {"ReravUveruv.Audio.AudioMixer::ClearFloat(System.String)", (const void*)&RU::AudioMixer_CUSTOM_ClearFloat},
+        {"ReravUveruv.Audio.AudioMixerSnapshot::TransitionTo(System.Single)",
+         (const void*)&RU::AudioMixerSnapshot_CUSTOM_TransitionTo},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.thunk, scripting_resolve_internal_call(row.signature)) << row.signature;
 }
 
-namespace
-{
-std::string s_MixerCalls;
-uint8_t StandInSetFloat(ScriptingObject*, ScriptingString* name, float value)
-{
-    s_MixerCalls += "set " + ScriptRuntime::String(name).ToUTF8() + " " + std::to_string(int(value)) + ";";
-    return 1;
-}
-uint8_t StandInClearFloat(ScriptingObject*, ScriptingString* name)
-{
-    s_MixerCalls += "clear " + ScriptRuntime::String(name).ToUTF8() + ";";
-    return 0;
-}
-ScriptingObject* StandInFindSnapshot(ScriptingObject*, ScriptingString* name)
-{
-    s_MixerCalls += "find " + ScriptRuntime::String(name).ToUTF8() + ";";
-    return nullptr;
-}
-void StandInTransitionTo(ScriptingObject*, float seconds) { s_MixerCalls += "transition " + std::to_string(int(seconds)) + ";"; }
-} // namespace
-
-TEST_F(AudioInternalCallTest, MixerMembersResolveByNameAndRaiseMissingMethodUntilRegistered)
+TEST_F(AudioInternalCallTest, MixerMembersOfScriptObjectsWithoutANativeMixerRaiseNullReference)
 {
     using RU::Audio::AudioMixer;
     using RU::Audio::AudioMixerSnapshot;
     const ScriptRuntime::Ref<AudioMixer> mixer = ScriptRuntime::New<AudioMixer>();
     const ScriptRuntime::Ref<AudioMixerSnapshot> snapshot = ScriptRuntime::New<AudioMixerSnapshot>();
-    EXPECT_EQ("System.MissingMethodException", RaisedType([&] { mixer->SetFloat(ScriptRuntime::String("VO"), -80.0f); }));
-    EXPECT_EQ("System.MissingMethodException", RaisedType([&] { snapshot->TransitionTo(1.0f); }));
-
-    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::SetFloat", (const void*)&StandInSetFloat);
-    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::ClearFloat", (const void*)&StandInClearFloat);
-    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::FindSnapshot", (const void*)&StandInFindSnapshot);
-    scripting_add_internal_call("ReravUveruv.Audio.AudioMixerSnapshot::TransitionTo", (const void*)&StandInTransitionTo);
-    s_MixerCalls.clear();
-    EXPECT_TRUE(mixer->SetFloat(ScriptRuntime::String("VO"), -80.0f));
-    EXPECT_FALSE(mixer->ClearFloat(ScriptRuntime::String("VO")));
-    EXPECT_EQ(nullptr, mixer->FindSnapshot(ScriptRuntime::String("Quiet")).Get());
-    snapshot->TransitionTo(2.0f);
-    EXPECT_EQ("set VO -80;clear VO;find Quiet;transition 2;", s_MixerCalls);
+    const char* const kNull = "System.NullReferenceException";
+    EXPECT_EQ(kNull, RaisedType([&] { mixer->SetFloat(ScriptRuntime::String("VO"), -80.0f); }));
+    EXPECT_EQ(kNull, RaisedType([&] { mixer->ClearFloat(ScriptRuntime::String("VO")); }));
+    EXPECT_EQ(kNull, RaisedType([&] { mixer->FindSnapshot(ScriptRuntime::String("Quiet")); }));
+    EXPECT_EQ(kNull, RaisedType([&] { snapshot->TransitionTo(1.0f); }));
 }
 
 TEST_F(AudioInternalCallTest, ScriptChecksOnPitchPlaySpatialBlendAndOneShots)

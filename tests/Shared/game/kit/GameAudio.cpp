@@ -1,6 +1,7 @@
 #include "tests/Shared/game/kit/GameAudio.h"
 
 #include "tests/Shared/AudioKitTestSupport.h"
+#include "tests/Shared/AudioManagerTestSupport.h"
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -26,12 +27,7 @@ namespace
 // Registered before the script-component world initialises its classes (else the class table's
 // stand-ins would take their IDs).
 const bool s_AudioClassesRegistered = [] {
-    RegisterClass_AudioManager();
-    RegisterClass_SampleClip();
-    RegisterClass_AudioClip();
-    RegisterClass_AudioBehaviour();
-    RegisterClass_AudioListener();
-    RegisterClass_AudioSource();
+    RegisterAudioEngineClasses();
     return true;
 }();
 

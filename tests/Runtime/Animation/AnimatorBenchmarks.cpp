@@ -1,0 +1,182 @@
+// The animator pipeline: 100 generic animators of 30 bones, one clip each, evaluated by one frame of
+// the director's two animation stages (forward pass, IK pass with writes and change notices) with 1
+// and 8 workers, against a single-threaded loop that samples the same clips and copies the values
+// into the same transforms. Real time for the pipeline (its work runs on the workers); its CPU time
+// is the main thread's share of the frame. items_per_second counts animators.
+//
+// Also SetFloat on an animator with a controller against the controller playable's own SetFloat.
+
+#include "tests/Runtime/Animation/AnimatorTestSupport.h"
+
+#include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Jobs/Jobs.h"
+#include "Runtime/arkimo/animation/Clip.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int kAnimators = 100;
+constexpr int kBones = 30;
+
+const bool s_Classes = [] {
+    ScriptComponentTests::ScriptComponentExtraClasses() = &animatortest::RegisterClasses;
+    return true;
+}();
+
+// The animator fixture outside GoogleTest.
+struct Scene : animatortest::AnimatorTest
+{
+    void TestBody() override {}
+    std::vector<Korvo::GameObject*> roots;
+    std::vector<::Animator*> animators;
+    std::vector<AnimationClip*> clips;
+
+    Scene()
+    {
+        ScriptComponentTests::InitializeScriptComponentWorld();
+        SetUp();
+        for (int i = 0; i < kAnimators; i++)
+        {
+            AnimationClip* clip = animatortest::MakeClip({kBones, float(i), 1.0f + 0.1f * float(i % 5)});
+            assets.push_back(clip);
+            clips.push_back(clip);
+            Korvo::GameObject* root = MakeHierarchy(("A" + std::to_string(i)).c_str(), kBones);
+            ::Animator* animator = AddAnimator(*root);
+            PlayClip(*animator, clip);
+            roots.push_back(root);
+            animators.push_back(animator);
+        }
+        Frames(1);
+    }
+    ~Scene() override { TearDown(); }
+    void Frame()
+    {
+        DirectorManager& director = GetDirectorManager();
+        director.OnAdvanceTime();
+        director.ExecuteStage(kDirectorStageUpdateAnimationBegin);
+        director.ExecuteStage(kDirectorStageUpdateAnimationEnd);
+    }
+};
+
+void BM_AnimatorsForwardAndIK(benchmark::State& state)
+{
+    CreateJobQueue("Animator Bench Jobs", "Animator Bench Worker", int(state.range(0)));
+    {
+        Scene scene;
+        for (auto _ : state)
+            scene.Frame();
+        state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators);
+    }
+    CreateJobQueue("Animator Bench Jobs", "Animator Bench Worker", 0);
+}
+BENCHMARK(BM_AnimatorsForwardAndIK)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The main thread's time a frame: CPU time of the calling thread while 8 workers run the jobs.
+void BM_AnimatorsMainThread(benchmark::State& state)
+{
+    CreateJobQueue("Animator Bench Jobs", "Animator Bench Worker", 8);
+    {
+        Scene scene;
+        for (auto _ : state)
+            scene.Frame();
+    }
+    CreateJobQueue("Animator Bench Jobs", "Animator Bench Worker", 0);
+}
+BENCHMARK(BM_AnimatorsMainThread)->Unit(benchmark::kMicrosecond);
+
+// The same clips sampled at the same times, the positions copied into the transforms.
+void BM_PlainSampleAndCopy(benchmark::State& state)
+{
+    using namespace arkimo::animation;
+    Scene scene;
+    arkimo::memory::ArkimoAllocator alloc(kMemAnimation);
+    std::vector<ClipMemory*> memories;
+    std::vector<ClipOutput*> outputs;
+    std::vector<std::vector<Transform*>> bones;
+    for (int i = 0; i < kAnimators; i++)
+    {
+        const Clip* clip = scene.clips[size_t(i)]->GetRuntimeAsset()->m_Clip.Get();
+        memories.push_back(CreateClipMemory(clip, int32_t(GetCurveCount(*clip)), alloc));
+        outputs.push_back(CreateClipOutput(clip, alloc));
+        std::vector<Transform*> list;
+        for (int b = 0; b < kBones; b++)
+            list.push_back(&scene.roots[size_t(i)]->QueryComponent<Transform>()->GetChild(b));
+        bones.push_back(list);
+    }
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        time += 1.0f / 60.0f;
+        for (int i = 0; i < kAnimators; i++)
+        {
+            const Clip& clip = *scene.clips[size_t(i)]->GetRuntimeAsset()->m_Clip.Get();
+            ClipInput input;
+            input.m_Time = std::fmod(time, 1.0f);
+            EvaluateClip(clip, input, *memories[size_t(i)], *outputs[size_t(i)]);
+            const float* v = outputs[size_t(i)]->m_Values;
+            for (int b = 0; b < kBones; b++)
+                bones[size_t(i)][size_t(b)]->SetLocalPositionOnCompareWithoutNotification(
+                    Vector3f(v[b * 3], v[b * 3 + 1], v[b * 3 + 2]));
+        }
+        for (Korvo::GameObject* root : scene.roots)
+            root->QueryComponent<Transform>()->SendTransformChangedToModifiedTransforms();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators);
+    for (int i = 0; i < kAnimators; i++)
+    {
+        DestroyClipMemory(memories[size_t(i)], alloc);
+        DestroyClipOutput(outputs[size_t(i)], alloc);
+    }
+}
+BENCHMARK(BM_PlainSampleAndCopy)->Unit(benchmark::kMicrosecond);
+
+// SetFloat through the animator (its controller playables, their OR) against the playable's own.
+struct ControllerScene : animatortest::AnimatorTest
+{
+    void TestBody() override {}
+    ::Animator* animator = nullptr;
+    ControllerScene()
+    {
+        ScriptComponentTests::InitializeScriptComponentWorld();
+        SetUp();
+        korvotest::StateMachineRecipe machine;
+        machine.AddState("Idle", 0);
+        AnimationClip* clip = animatortest::MakeClip({1});
+        assets.push_back(clip);
+        Korvo::GameObject* go = MakeHierarchy("Root", 1);
+        animator = AddAnimator(*go);
+        animator->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
+    }
+    ~ControllerScene() override { TearDown(); }
+};
+
+void BM_AnimatorSetFloat(benchmark::State& state)
+{
+    ControllerScene scene;
+    const int id = ::Animator::ScriptingStringToCRC32("Speed");
+    float v = 0.0f;
+    for (auto _ : state)
+    {
+        v += 1.0f;
+        benchmark::DoNotOptimize(scene.animator->SetFloat(id, v));
+    }
+}
+BENCHMARK(BM_AnimatorSetFloat);
+
+void BM_ControllerPlayableSetFloat(benchmark::State& state)
+{
+    ControllerScene scene;
+    const int id = ::Animator::ScriptingStringToCRC32("Speed");
+    AnimatorControllerPlayable* playable = scene.animator->GetControllerPlayable();
+    float v = 0.0f;
+    for (auto _ : state)
+    {
+        v += 1.0f;
+        benchmark::DoNotOptimize(playable->SetFloat(id, v));
+    }
+}
+BENCHMARK(BM_ControllerPlayableSetFloat);
+}

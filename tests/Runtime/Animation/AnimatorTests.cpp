@@ -1,0 +1,1001 @@
+// The Animator component over real hierarchies driven by the frame loop's director stages: its
+// stored form, the data sets it builds and frees, controller and avatar changes, the forward and IK
+// passes with culling, callbacks that destroy what the pass runs on, root motion, target matching
+// and the parameter, layer and IK operations.
+#include "tests/Runtime/Animation/AnimatorTestSupport.h"
+#include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
+#include "tests/Shared/ArkimoAvatar.h"
+
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/arkimo/generic/CRC32.h"
+#include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace ScriptComponentTests;
+using namespace animatortest;
+namespace sm = arkimo::statemachine;
+
+namespace
+{
+const bool s_Classes = [] {
+    ScriptComponentExtraClasses() = &animatortest::RegisterClasses;
+    return true;
+}();
+
+// Records its OnAnimatorMove and OnAnimatorIK calls; s_OnMove may act on the animator.
+class MoveListener : public VZ
+{
+    KORVO_SCRIPT_CLASS(MoveListener, VZ)
+public:
+    static inline std::function<void(::ViroZizuvadez&)> s_OnMove;
+    static inline std::function<void(int)> s_OnIK;
+    void OnAnimatorMove()
+    {
+        Record("move");
+        if (s_OnMove)
+            s_OnMove(*NativeOf(this));
+    }
+    void OnAnimatorIK(int32_t layer)
+    {
+        Record("ik " + std::to_string(layer));
+        if (s_OnIK)
+            s_OnIK(layer);
+    }
+};
+
+// The target of the clips' animation events.
+class EventTarget : public VZ
+{
+    KORVO_SCRIPT_CLASS(EventTarget, VZ)
+public:
+    static inline std::function<void(::ViroZizuvadez&)> s_OnHit;
+    void Hit(int32_t value)
+    {
+        Record("hit " + std::to_string(value));
+        if (s_OnHit)
+            s_OnHit(*NativeOf(this));
+    }
+};
+
+void RegisterAnimatorGameClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<MoveListener>("Game", "MoveListener").Messages();
+    image.Class<EventTarget>("Game", "EventTarget").Method<&EventTarget::Hit>("Hit");
+}
+
+int LiveAnimationAllocations()
+{
+    return int(GetMemoryManager().GetAllocator(kMemAnimation)->GetNumberOfAllocations());
+}
+
+std::vector<std::string>& LoggedLines()
+{
+    static std::vector<std::string> s_Lines;
+    return s_Lines;
+}
+void RecordLogLine(const std::string& message, const std::string&, int, bool)
+{
+    LoggedLines().push_back(message);
+}
+
+int& ClearEvents()
+{
+    static int s_Count = 0;
+    return s_Count;
+}
+void CountClear(void*, void*, int event)
+{
+    if (event == kAnimatorClearEvent)
+        ++ClearEvents();
+}
+
+class AnimatorComponentTest : public AnimatorTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        InitializeScriptComponentWorld();
+        if (!ScriptRuntime::FindImage("AnimatorGame.dll"))
+            ScriptRuntime::RegisterImage("AnimatorGame.dll", &RegisterAnimatorGameClasses);
+    }
+    void SetUp() override
+    {
+        AnimatorTest::SetUp();
+        LoggedLines().clear();
+        ClearEvents() = 0;
+        GlobalCallbacks::Get().logMessage.Register(&RecordLogLine);
+    }
+    void TearDown() override
+    {
+        GlobalCallbacks::Get().logMessage.Unregister(&RecordLogLine);
+        MoveListener::s_OnMove = nullptr;
+        MoveListener::s_OnIK = nullptr;
+        EventTarget::s_OnHit = nullptr;
+        AnimatorTest::TearDown();
+    }
+    AnimationClip* Clip(const ClipRecipe& recipe)
+    {
+        AnimationClip* clip = MakeClip(recipe);
+        assets.push_back(clip);
+        return clip;
+    }
+    bool Logged(const std::string& line) const
+    {
+        return std::find(LoggedLines().begin(), LoggedLines().end(), line) != LoggedLines().end();
+    }
+};
+
+// The stored layout before version 3: the physics flag where the update mode now is.
+struct OldAnimator
+{
+    bool animatePhysics = false;
+    bool applyRootMotion = true;
+    static const char* GetTypeString() { return "Animator"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        int32_t culling = 1;
+        transfer.Transfer(culling, "m_CullingMode");
+        transfer.Transfer(applyRootMotion, "m_ApplyRootMotion");
+        transfer.Transfer(animatePhysics, "m_AnimatePhysics");
+        transfer.Align();
+    }
+};
+}
+
+// [SECTION] The component
+
+TEST_F(AnimatorComponentTest, TheStoredFormRoundTripsAndOlderFilesTakeTheUpdateModeFromThePhysicsFlag)
+{
+    ::Animator* written = ProduceObject<::Animator>();
+    written->SetCullingMode(kCullAllWhenInvisible);
+    written->SetUpdateMode(kUnscaledTimeUpdate);
+    written->SetApplyRootMotion(true);
+    written->SetLinearVelocityBlending(true);
+    written->SetHasTransformHierarchy(false);
+    written->SetAllowConstantClipSamplingOptimization(false);
+    dynamic_array<uint8_t> bytes = serializetest::WriteToBytes(*written);
+    ::Animator* read = ProduceObject<::Animator>();
+    ASSERT_TRUE(serializetest::ReadFromBytes(*read, bytes));
+    EXPECT_EQ(kCullAllWhenInvisible, read->GetCullingMode());
+    EXPECT_EQ(kUnscaledTimeUpdate, read->GetUpdateMode());
+    EXPECT_TRUE(read->GetApplyRootMotion());
+    EXPECT_TRUE(read->GetLinearVelocityBlending());
+    EXPECT_FALSE(read->GetHasTransformHierarchy());
+    EXPECT_FALSE(read->GetAllowConstantClipSamplingOptimization());
+    EXPECT_EQ(0u, bytes.size() % 4) << "aligned after each group of flags";
+
+    TypeTree own;
+    {
+        ProxyTransfer proxy(own, 0, written, int(sizeof(::Animator)));
+        written->VirtualRedirectTransfer(proxy);
+    }
+    const TypeTreeIterator root = own.Root();
+    std::vector<std::string> names;
+    for (TypeTreeIterator n = root.Children(); !n.IsNull(); n = n.Next())
+    {
+        names.push_back(n.Name());
+        if (names.back() == "m_ApplyRootMotion" || names.back() == "m_LinearVelocityBlending")
+            EXPECT_NE(0u, n.GetNode().m_MetaFlag & 0x800000u) << n.Name();
+    }
+    ASSERT_GE(names.size(), 8u);
+    const std::vector<std::string> tail(names.end() - 8, names.end());
+    EXPECT_EQ((std::vector<std::string>{"m_Avatar", "m_Controller", "m_CullingMode", "m_UpdateMode",
+                                        "m_ApplyRootMotion", "m_LinearVelocityBlending", "m_HasTransformHierarchy",
+                                        "m_AllowConstantClipSamplingOptimization"}),
+              tail);
+    EXPECT_EQ(3, root.GetNode().m_Version);
+
+    for (bool physics : {true, false})
+    {
+        OldAnimator old;
+        old.animatePhysics = physics;
+        TypeTree tree;
+        serializetest::GenerateTree(old, tree);
+        dynamic_array<uint8_t> oldBytes = serializetest::WriteToBytes(old);
+        ::Animator* animator = ProduceObject<::Animator>();
+        animator->SetUpdateMode(kUnscaledTimeUpdate);
+        MemoryCacheReader cacher(oldBytes);
+        SafeBinaryRead reader;
+        reader.Init(tree.Root(), 0, oldBytes.size(), 0).InitRead(cacher, 0, oldBytes.size());
+        animator->VirtualRedirectTransfer(reader);
+        reader.GetCachedReader().End();
+        EXPECT_EQ(physics ? kPhysicsUpdate : kNormalUpdate, animator->GetUpdateMode());
+        EXPECT_EQ(kCullWritesWhenInvisible, animator->GetCullingMode());
+        EXPECT_TRUE(animator->GetApplyRootMotion());
+        DestroySingleObject(animator);
+    }
+    DestroySingleObject(written);
+    DestroySingleObject(read);
+}
+
+TEST_F(AnimatorComponentTest, ResetKeepsLinearVelocityBlendingAndTheConstantClipFlag)
+{
+    ::Animator* a = ProduceObject<::Animator>();
+    a->SetCullingMode(2);
+    a->SetUpdateMode(1);
+    a->SetApplyRootMotion(true);
+    a->SetHasTransformHierarchy(false);
+    a->SetLinearVelocityBlending(true);
+    a->SetAllowConstantClipSamplingOptimization(false);
+    a->Reset();
+    EXPECT_EQ(0, a->GetCullingMode());
+    EXPECT_EQ(0, a->GetUpdateMode());
+    EXPECT_FALSE(a->GetApplyRootMotion());
+    EXPECT_TRUE(a->GetHasTransformHierarchy());
+    EXPECT_TRUE(a->GetLinearVelocityBlending());
+    EXPECT_FALSE(a->GetAllowConstantClipSamplingOptimization());
+    DestroySingleObject(a);
+}
+
+TEST_F(AnimatorComponentTest, TheDataSetsAreBuiltAndFreedUnderTheAnimationLabel)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 3);
+    AnimationClip* clip = Clip({3});
+    ::Animator* animator = AddAnimator(*go);
+    EXPECT_FALSE(animator->IsInitialized()) << "nothing to bind";
+    EXPECT_EQ("Not initialized", animator->GetStats());
+
+    AnimationClipPlayable* playable = AnimationPlayable::Create<AnimationClipPlayable>(playableAlloc);
+    playable->SetClip(clip);
+    playables.push_back(playable);
+    animator->Play(playable, nullptr);
+    animator->Prepare();
+    animator->ClearObject(); // the shared binding cache keeps what it learnt of the hierarchy
+    const int before = LiveAnimationAllocations();
+    animator->CreateObject();
+    ASSERT_TRUE(animator->IsInitialized());
+    EXPECT_TRUE(animator->GetAvatarDataSet().m_OwnsAvatar) << "no avatar: an empty constant of its own";
+    EXPECT_EQ(nullptr, animator->GetAvatarDataSet().m_AvatarOutput->m_MotionOutput)
+        << "no avatar and no root-motion curves: no motion output";
+    EXPECT_GT(LiveAnimationAllocations(), before);
+    const std::string stats = animator->GetStats();
+    EXPECT_EQ(0u, stats.find("Clip Count: 1\nCurves Pos: ")) << stats;
+    EXPECT_NE(std::string::npos, stats.find("\nCurves Count: ")) << stats;
+    animator->ClearObject();
+    EXPECT_FALSE(animator->IsInitialized());
+    EXPECT_EQ(before, LiveAnimationAllocations()) << "every data set freed";
+
+    // An inactive object builds nothing and answers neutral values.
+    go->Deactivate(kNormalDeactivate);
+    EXPECT_FALSE(animator->Prepare());
+    float value = 1.0f;
+    EXPECT_EQ(-1.0f, animator->GetLayerWeight(0));
+    EXPECT_EQ(kParameterNoPlayable, animator->GetFloat(1, value));
+    EXPECT_EQ(0.0f, value);
+    EXPECT_EQ(Vector3f(0, 0, 0), animator->GetAvatarPosition());
+}
+
+TEST_F(AnimatorComponentTest, ControllerAndAvatarChangesRebuildOnlyWhenTheReferenceChanges)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 2);
+    AnimationClip* clip = Clip({2});
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ClipController* controller = MakeController({machine}, {clip});
+    ::Animator* animator = AddAnimator(*go);
+    animator->AddEvent(&CountClear, nullptr);
+    animator->SetRuntimeAnimatorController(controller);
+    ASSERT_TRUE(animator->IsInitialized());
+    ASSERT_NE(nullptr, animator->GetControllerPlayable());
+    EXPECT_EQ(animator->GetControllerPlayable(), animator->GetBoundPlayable());
+    const int clears = ClearEvents();
+    animator->SetRuntimeAnimatorController(controller);
+    EXPECT_EQ(clears, ClearEvents()) << "the same controller again";
+    animator->SetAvatar(nullptr);
+    EXPECT_EQ(clears, ClearEvents()) << "the same (no) avatar again";
+
+    Avatar* avatar = ProduceObject<Avatar>();
+    assets.push_back(avatar);
+    animator->SetAvatar(avatar);
+    EXPECT_GT(ClearEvents(), clears) << "another avatar rebuilds";
+    EXPECT_TRUE(animator->IsInitialized()) << "an avatar without a constant animates generically";
+
+    // An override controller with nothing under it is refused and changes nothing.
+    AnimatorOverrideController* hollow = ProduceObject<AnimatorOverrideController>();
+    hollow->SetName("Hollow");
+    assets.push_back(hollow);
+    const int beforeRefusal = ClearEvents();
+    animator->SetRuntimeAnimatorController(hollow);
+    EXPECT_TRUE(Logged("Could not set Runtime Animator Controller. The controller Hollow is an "
+                       "AnimatorOverrideController with no AnimatorController to override."));
+    EXPECT_EQ(controller, animator->GetRuntimeAnimatorController());
+    EXPECT_EQ(beforeRefusal, ClearEvents());
+    animator->RemoveEvent(&CountClear, nullptr);
+}
+
+TEST_F(AnimatorComponentTest, AssetMessagesClearTheAnimatorAndTheNextPrepareRebuildsIt)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    AnimationClip* clip = Clip({1});
+    ::Animator* animator = AddAnimator(*go);
+    PlayClip(*animator, clip);
+    ASSERT_TRUE(animator->Prepare());
+    for (const MessageIdentifier* message : {&kDidModifyMotion, &kDidDeleteMotion, &kDidModifyAvatar,
+                                             &kDidModifyAnimatorController})
+    {
+        MessageData none;
+        Korvo::SendMessageDirect(*animator, *message, none);
+        EXPECT_FALSE(animator->IsInitialized()) << message->messageName;
+        EXPECT_TRUE(animator->Prepare()) << message->messageName;
+    }
+    clip->ClipWasModified();
+    EXPECT_FALSE(animator->IsInitialized()) << "the clip tells its users";
+}
+
+TEST_F(AnimatorComponentTest, DisablingStopsThePlayerAndEnablingPlaysTheControllerPlayableAgain)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    AnimationClip* clip = Clip({1});
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
+    ASSERT_NE(nullptr, animator->GetController());
+    animator->SetEnabled(false);
+    EXPECT_EQ(nullptr, animator->GetController());
+    animator->SetEnabled(true);
+    ASSERT_NE(nullptr, animator->GetController());
+    EXPECT_EQ(animator->GetControllerPlayable(), animator->GetController()->GetRoot(0));
+}
+
+// [SECTION] The pipeline
+
+TEST_F(AnimatorComponentTest, StagesFollowTheUpdateMode)
+{
+    struct Case
+    {
+        int mode;
+        DirectorStage fk, ik, prepare;
+        DirectorUpdateMode time;
+    } cases[] = {
+        {kNormalUpdate, kDirectorStageUpdateAnimationBegin, kDirectorStageUpdateAnimationEnd,
+         kDirectorStageUpdateAnimationBegin, kDirectorUpdateModeDeltaTime},
+        {kPhysicsUpdate, kDirectorStageFixedUpdate, kDirectorStageFixedUpdatePostPhysics, kDirectorStageFixedUpdate,
+         kDirectorUpdateModeDeltaTime},
+        {kUnscaledTimeUpdate, kDirectorStageUpdateAnimationBegin, kDirectorStageUpdateAnimationEnd,
+         kDirectorStageUpdateAnimationBegin, kDirectorUpdateModeUnscaledDeltaTime},
+    };
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    AnimationClip* clip = Clip({1});
+    ::Animator* animator = AddAnimator(*go);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        animator->SetUpdateMode(c.mode);
+        dynamic_array<StageDesc> stages(kMemTempAlloc);
+        animator->GetStages(stages);
+        ASSERT_EQ(2u, stages.size());
+        EXPECT_EQ(&::Animator::BatchedFKPass, stages[0].callback);
+        EXPECT_EQ(c.fk, stages[0].stage);
+        EXPECT_EQ(&::Animator::BatchedIKPass, stages[1].callback);
+        EXPECT_EQ(c.ik, stages[1].stage);
+        EXPECT_EQ(c.time, animator->GetTimeUpdateMode());
+        PlayClip(*animator, clip);
+        EXPECT_EQ(c.prepare, animator->GetController()->GetPrepareStage());
+    }
+}
+
+TEST_F(AnimatorComponentTest, AGenericClipMovesTheBonesThroughTheDirectorStages)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 3);
+    ::Animator* animator = AddAnimator(*go);
+    PlayClip(*animator, Clip({3, 5.0f, 1.0f}));
+    Frames(1);
+    EXPECT_TRUE(animator->IsInitialized());
+    for (int b = 0; b < 3; b++)
+    {
+        const Vector3f p = Bone(*go, b).GetLocalPosition();
+        EXPECT_FLOAT_EQ(float(b), p.x);
+        EXPECT_NEAR(5.02f, p.y, 1e-4f) << "one frame of 20 ms into the clip";
+    }
+    Frames(10);
+    EXPECT_NEAR(5.22f, Bone(*go, 1).GetLocalPosition().y, 1e-4f);
+    EXPECT_EQ(Vector3f(0, 0, 0), Tr(*go).GetLocalPosition()) << "the root is not animated";
+}
+
+TEST_F(AnimatorComponentTest, ADisabledAnimatorEvaluatesOnlyThroughUpdateWithDelta)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    AnimationClipPlayable* playable = PlayClip(*animator, Clip({1, 0.0f, 1.0f}));
+    Frames(1);
+    animator->SetEnabled(false);
+    const float y = Bone(*go, 0).GetLocalPosition().y;
+    Frames(5);
+    EXPECT_EQ(y, Bone(*go, 0).GetLocalPosition().y);
+    playable->SetTime(0.5);
+    animator->Play(playable, nullptr);
+    animator->UpdateWithDelta(0.0f);
+    EXPECT_NEAR(0.5f, Bone(*go, 0).GetLocalPosition().y, 1e-4f);
+}
+
+TEST_F(AnimatorComponentTest, AnAnimatorUnboundOrDestroyedByItsEventIsSkippedForTheRestOfThePass)
+{
+    Korvo::GameObject* first = MakeHierarchy("First", 1);
+    Korvo::GameObject* second = MakeHierarchy("Second", 1);
+    AnimationClip* clip = Clip({1, 0.0f, 1.0f});
+    AnimationEvent e;
+    e.time = 0.01f;
+    e.functionName = "Hit";
+    e.intParameter = 7;
+    clip->GetEvents().push_back(e);
+    ::Animator* a = AddAnimator(*first);
+    ::Animator* b = AddAnimator(*second);
+    const int aID = a->GetInstanceID();
+    for (Korvo::GameObject* go : {first, second})
+    {
+        AddScript<EventTarget>(*go);
+        AddScript<MoveListener>(*go);
+    }
+    PlayClip(*a, clip);
+    PlayClip(*b, clip);
+    // The first one's event takes its bindings away (an inactive object has none) and asks for it
+    // to be destroyed: it is not moved, the second one is.
+    EventTarget::s_OnHit = [&](::ViroZizuvadez& self) {
+        if (&self.GetGameObject() != first)
+            return;
+        first->Deactivate(kNormalDeactivate);
+        DestroyObjectDelayed(first);
+    };
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ((std::vector<std::string>{"hit 7", "hit 7", "move"}), Calls());
+    Frames(1);
+    EXPECT_EQ(nullptr, Object::IDToPointer(aID)) << "destroyed at the end of the frame";
+    EXPECT_TRUE(b->IsInitialized());
+}
+
+namespace
+{
+// The bits of every bone of every animator, folded frame by frame, and the events in order.
+struct SceneRun
+{
+    uint64_t hash = 1469598103934665603ull;
+    std::vector<std::string> events;
+    std::vector<float> last;
+};
+
+void Fold(uint64_t& hash, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+}
+}
+
+TEST_F(AnimatorComponentTest, AHundredAnimatorsGiveTheSameBitsAndEventsOnZeroOneAndEightWorkers)
+{
+    constexpr int kAnimators = 100;
+    constexpr int kBones = 30;
+    std::vector<AnimationClip*> clips;
+    for (int i = 0; i < kAnimators; i++)
+    {
+        AnimationClip* clip = Clip({kBones, float(i), 0.5f + 0.1f * float(i % 7)});
+        AnimationEvent e;
+        e.time = 0.2f;
+        e.functionName = "Hit";
+        e.intParameter = i;
+        clip->GetEvents().push_back(e);
+        clips.push_back(clip);
+    }
+    auto run = [&](int workers) {
+        CreateJobQueue("Animator Scale Jobs", "Animator Scale Worker", workers);
+        std::vector<Korvo::GameObject*> roots;
+        for (int i = 0; i < kAnimators; i++)
+        {
+            Korvo::GameObject* root = MakeHierarchy(("A" + std::to_string(i)).c_str(), kBones);
+            AddScript<EventTarget>(*root);
+            PlayClip(*AddAnimator(*root), clips[size_t(i)]);
+            roots.push_back(root);
+        }
+        SceneRun result;
+        Calls().clear();
+        for (int frame = 0; frame < 60; frame++)
+        {
+            Frames(1);
+            for (Korvo::GameObject* root : roots)
+                for (int b = 0; b < kBones; b++)
+                {
+                    const Vector3f p = Bone(*root, b).GetLocalPosition();
+                    Fold(result.hash, p.x);
+                    Fold(result.hash, p.y);
+                    Fold(result.hash, p.z);
+                }
+        }
+        for (Korvo::GameObject* root : roots)
+            result.last.push_back(Bone(*root, kBones - 1).GetLocalPosition().y);
+        result.events = Calls();
+        for (Korvo::GameObject* root : roots)
+            DestroyObjectHighLevel(root);
+        return result;
+    };
+    const SceneRun alone = run(0);
+    EXPECT_GT(alone.events.size(), size_t(kAnimators)) << "every clip fired its event, most of them more than once";
+    EXPECT_NE(alone.last.front(), alone.last.back());
+    for (int workers : {1, 8})
+    {
+        SCOPED_TRACE(workers);
+        const SceneRun threaded = run(workers);
+        EXPECT_EQ(alone.hash, threaded.hash) << "bit-identical transforms in every frame";
+        EXPECT_EQ(alone.events, threaded.events);
+        EXPECT_EQ(alone.last, threaded.last);
+    }
+}
+
+TEST_F(AnimatorComponentTest, CullAllWhenInvisibleEvaluatesOnceThenCatchesUpWhenARendererBecomesVisible)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    MeshRenderer* renderer = ProduceObject<MeshRenderer>();
+    Bone(*go, 0).GetGameObject().AddComponentInternal(renderer);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetCullingMode(kCullAllWhenInvisible);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1, 0.0f, 10.0f})}));
+    ASSERT_EQ(1u, animator->GetContainedRenderers().size());
+    EXPECT_FALSE(animator->IsVisible());
+    Frames(1);
+    const float first = Bone(*go, 0).GetLocalPosition().y;
+    Frames(4);
+    EXPECT_EQ(first, Bone(*go, 0).GetLocalPosition().y) << "evaluated once, then culled";
+
+    renderer->InvokeEvent(kRendererBecameVisible);
+    EXPECT_TRUE(animator->IsVisible());
+    // The state machines ran all along (5 frames of 20 ms of a 10 s clip); the catch-up ticks once more.
+    EXPECT_NEAR(0.012f, Bone(*go, 0).GetLocalPosition().y, 1e-4f) << "brought up to date at once";
+    Frames(1);
+    EXPECT_NEAR(0.014f, Bone(*go, 0).GetLocalPosition().y, 1e-4f);
+
+    renderer->InvokeEvent(kRendererBecameInvisible);
+    EXPECT_FALSE(animator->IsVisible());
+    DestroyObjectHighLevel(&renderer->GetGameObject());
+    EXPECT_TRUE(animator->GetContainedRenderers().empty()) << "a destroyed renderer leaves the list";
+}
+
+TEST_F(AnimatorComponentTest, CullWritesWhenInvisibleStillMovesItsRootButNotItsBones)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    MeshRenderer* renderer = ProduceObject<MeshRenderer>();
+    Bone(*go, 0).GetGameObject().AddComponentInternal(renderer);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetCullingMode(kCullWritesWhenInvisible);
+    ClipRecipe recipe{1, 0.0f, 1.0f};
+    recipe.root = true;
+    PlayClip(*animator, Clip(recipe));
+    Frames(3);
+    EXPECT_NEAR(100.0f, Tr(*go).GetLocalPosition().x, 1e-4f) << "the root's curves are applied in the forward pass";
+    EXPECT_NEAR(0.06f, Tr(*go).GetLocalPosition().y, 1e-4f);
+    EXPECT_EQ(Vector3f(0, 0, 0), Bone(*go, 0).GetLocalPosition()) << "no writes while invisible";
+}
+
+TEST_F(AnimatorComponentTest, TheIKCallbackRunsOncePerIKLayerInLayerOrderAndGoalsWorkOnlyInside)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    korvotest::StateMachineRecipe a, b;
+    a.AddState("Idle", 0);
+    b.AddState("Pose", 0);
+    ClipController* controller = MakeController({a, b, a}, {Clip({1})});
+    for (uint32_t layer : {0u, 2u})
+        const_cast<arkimo::animation::LayerConstant*>(controller->constant->m_LayerArray[layer].Get())->m_IKPass = true;
+    ::Animator* animator = AddAnimator(*go);
+    AddScript<MoveListener>(*go);
+    animator->SetAvatar(avatar);
+    animator->SetRuntimeAnimatorController(controller);
+    ASSERT_TRUE(animator->IsInitialized());
+    ASSERT_TRUE(animator->IsHuman());
+
+    Vector3f inside;
+    MoveListener::s_OnIK = [&](int layer) {
+        EXPECT_TRUE(animator->IsInIKPass());
+        animator->SetGoalPosition(0, Vector3f(1, 2, 3));
+        animator->SetGoalWeightPosition(0, 0.5f);
+        animator->SetGoalPosition(4, Vector3f(9, 9, 9));
+        inside = animator->GetGoalPosition(0);
+        EXPECT_EQ(0.5f, animator->GetGoalWeightPosition(0)) << layer;
+        EXPECT_EQ(Vector3f(0, 0, 0), animator->GetGoalPosition(4)) << "goal 4 is not a goal";
+    };
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ((std::vector<std::string>{"move", "ik 0", "ik 2"}), Calls());
+    EXPECT_EQ(Vector3f(1, 2, 3), inside);
+    EXPECT_FALSE(animator->IsInIKPass());
+    animator->SetGoalPosition(0, Vector3f(4, 4, 4));
+    EXPECT_EQ(Vector3f(0, 0, 0), animator->GetGoalPosition(0)) << "outside the IK pass";
+}
+
+// [SECTION] Root motion
+
+TEST_F(AnimatorComponentTest, WorldDeltasScaleAndTurnTheAvatarSpaceMotion)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    const_cast<arkimo::human::Human*>(avatar->GetAsset()->m_Human.Get())->m_Scale = 3.0f;
+    Tr(*go).SetLocalScale(Vector3f(2, 2, 2));
+    Tr(*go).SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f));
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetAvatar(avatar);
+    PlayClip(*animator, Clip({1}));
+    ASSERT_TRUE(animator->Prepare());
+    arkimo::animation::MotionOutput* motion = animator->GetAvatarDataSet().m_AvatarOutput->m_MotionOutput;
+    ASSERT_NE(nullptr, motion);
+    // Over one second, so the delta (1, 0, 0) is also the velocity.
+    motion->m_DeltaTime = 1.0f;
+    math::trsX dx;
+    dx.t = math::float4(1, 0, 0, 0);
+    arkimo::animation::MotionOutputSetDeltaTransform(motion, dx);
+    animator->ComputeRootMotion();
+    EXPECT_NEAR(0.0f, animator->GetDeltaPosition().x, 1e-5f);
+    EXPECT_NEAR(-6.0f, animator->GetDeltaPosition().z, 1e-5f);
+    EXPECT_NEAR(-6.0f, animator->GetVelocity().z, 1e-5f);
+
+    // A generic avatar with a root-motion node: the same motion without the human scale.
+    Korvo::GameObject* generic = MakeHierarchy("Generic", 1);
+    Avatar* node = ProduceObject<Avatar>();
+    assets.push_back(node);
+    node->SetAsset(korvotest::BuildAvatar(node->GetAllocator(), false, 1, 0), 4096);
+    Tr(*generic).SetLocalScale(Vector3f(2, 2, 2));
+    Tr(*generic).SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f));
+    ::Animator* second = AddAnimator(*generic);
+    second->SetAvatar(node);
+    PlayClip(*second, Clip({1}));
+    ASSERT_TRUE(second->Prepare());
+    arkimo::animation::MotionOutput* secondMotion = second->GetAvatarDataSet().m_AvatarOutput->m_MotionOutput;
+    ASSERT_NE(nullptr, secondMotion) << "a root-motion node gives a motion output";
+    secondMotion->m_DeltaTime = 1.0f;
+    arkimo::animation::MotionOutputSetDeltaTransform(secondMotion, dx);
+    second->ComputeRootMotion();
+    EXPECT_NEAR(-2.0f, second->GetDeltaPosition().z, 1e-5f);
+    EXPECT_NEAR(-2.0f, second->GetVelocity().z, 1e-5f);
+
+    animator->SetTarget(6, 0.5f);
+    EXPECT_EQ(-1, animator->GetAvatarDataSet().m_AvatarInput->m_TargetIndex) << "index 6 is ignored";
+    animator->SetTarget(2, 0.5f);
+    EXPECT_EQ(2, animator->GetAvatarDataSet().m_AvatarInput->m_TargetIndex);
+}
+
+TEST_F(AnimatorComponentTest, AGenericAvatarWithoutRootMotionReportsNothingAndMovesNothing)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetApplyRootMotion(true);
+    PlayClip(*animator, Clip({1}));
+    Tr(*go).SetPosition(Vector3f(5, 0, 0));
+    Frames(2);
+    EXPECT_EQ(Vector3f(0, 0, 0), animator->GetDeltaPosition());
+    EXPECT_EQ(Vector3f(5, 0, 0), Tr(*go).GetPosition());
+    EXPECT_EQ(Vector3f(5, 0, 0), animator->GetAvatarPosition()) << "the avatar follows the transform";
+    Tr(*go).SetPosition(Vector3f(7, 1, 0));
+    EXPECT_EQ(Vector3f(7, 1, 0), animator->GetAvatarPosition()) << "through the transform-changed message";
+}
+
+TEST_F(AnimatorComponentTest, OnAnimatorMoveSuppressesTheBuiltInMotionAndABodyThatAppliesItIsNotMovedTwice)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetAvatar(avatar);
+    animator->SetApplyRootMotion(true);
+    PlayClip(*animator, Clip({1}));
+    KinematicStandIn* body = ProduceObject<KinematicStandIn>();
+    go->AddComponentInternal(body);
+    Frames(1);
+    EXPECT_EQ(1, body->moves) << "the built-in motion reached the body";
+    EXPECT_EQ(animator->GetDeltaPosition(), body->lastDelta);
+
+    // The body applied it: moving the body's transform away is not undone by the animator.
+    Tr(*go).SetPosition(Vector3f(3, 0, 0));
+    Frames(1);
+    EXPECT_EQ(2, body->moves);
+    EXPECT_NEAR(3.0f, Tr(*go).GetPosition().x, 1e-4f);
+
+    AddScript<MoveListener>(*go);
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ(2, body->moves) << "a script's OnAnimatorMove takes over, even doing nothing";
+    EXPECT_EQ(1, std::count(Calls().begin(), Calls().end(), "move"));
+}
+
+// [SECTION] Target matching
+
+namespace
+{
+struct MatchCase
+{
+    float now, start, target, storedStart, storedTarget;
+    bool loop;
+    bool accepted;
+};
+}
+
+TEST_F(AnimatorComponentTest, MatchTargetPlacesItsWindowInTheStateLoops)
+{
+    const MatchCase cases[] = {
+        {2.3f, 0.5f, 0.8f, 2.5f, 2.8f, true, true},  {2.6f, 0.5f, 0.8f, 2.6f, 2.8f, true, true},
+        {2.9f, 0.5f, 0.8f, 3.5f, 3.8f, true, true},  {2.3f, 0.8f, 0.2f, 2.8f, 3.2f, true, true},
+        {2.3f, 0.8f, 0.2f, 0.0f, 0.0f, false, false},
+    };
+    for (const MatchCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.now) + " " + std::to_string(c.start) + "-" + std::to_string(c.target));
+        Korvo::GameObject* go = MakeHierarchy("Root", 1);
+        korvotest::StateMachineRecipe machine;
+        machine.AddState("Idle", 0).loop = c.loop;
+        ::Animator* animator = AddAnimator(*go);
+        animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+        animator->GotoState(int(arkimo::CRC32("Idle")), 0, c.now, 0.0f, 0.0f);
+        Frames(1);
+        AnimatorStateInfo info;
+        ASSERT_TRUE(animator->GetAnimatorStateInfo(0, kCurrentState, info));
+        // The state's time after the jump: the test expects it at c.now (one frame of 20 ms added).
+        const float drift = info.normalizedTime - c.now;
+        animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 0), 0, MatchTargetWeightMask(), c.start, c.target);
+        EXPECT_EQ(c.accepted, animator->IsMatchingTarget());
+        if (c.accepted)
+        {
+            EXPECT_NEAR(c.storedStart + (c.now == 2.6f ? drift : 0.0f), animator->GetMatchStartTime(), 1e-4f);
+            EXPECT_NEAR(c.storedTarget, animator->GetAvatarDataSet().m_AvatarInput->m_TargetTime, 1e-4f);
+        }
+        DestroyObjectHighLevel(go);
+    }
+}
+
+// [SECTION] Parameters
+
+TEST_F(AnimatorComponentTest, ParameterOperationsAnswerWithTheirResultCodes)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    float f = 1.0f;
+    EXPECT_EQ(kParameterNoPlayable, animator->SetFloat(1, 1.0f)) << "nothing bound";
+    EXPECT_EQ(kParameterNoPlayable, animator->SetTrigger(1));
+    EXPECT_EQ(kParameterNoPlayable, animator->GetFloat(1, f));
+
+    PlayClip(*animator, Clip({1}));
+    EXPECT_EQ(0, animator->SetFloat(1, 1.0f)) << "a playable without controller playables";
+    EXPECT_EQ(0, animator->SetBool(1, true));
+    EXPECT_EQ(kParameterNoPlayable, animator->SetTrigger(1));
+    EXPECT_EQ(-1.0f, animator->GetLayerWeight(0));
+    EXPECT_EQ(0, animator->GetLayerCount());
+
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    const int speed = ::Animator::ScriptingStringToCRC32("Speed");
+    EXPECT_EQ(kParameterOk, animator->SetFloat(speed, 2.0f));
+    EXPECT_EQ(kParameterOk, animator->GetFloat(speed, f));
+    EXPECT_EQ(2.0f, f);
+    EXPECT_EQ(kParameterNotFound, animator->SetFloat(12345, 1.0f));
+    EXPECT_EQ(kParameterTypeMismatch, animator->SetInteger(speed, 1));
+    EXPECT_EQ(kParameterOk, animator->SetTrigger(::Animator::ScriptingStringToCRC32("Jump")));
+    EXPECT_EQ(1.0f, animator->GetLayerWeight(0));
+
+    // Damping: c + |dt| (v - c) / (|dt| + d); a damp time of 0 sets the value.
+    EXPECT_EQ(kParameterOk, animator->SetFloatDamp(speed, 4.0f, 0.3f, -0.1f));
+    animator->GetFloat(speed, f);
+    EXPECT_FLOAT_EQ(2.0f + 0.1f * 2.0f / 0.4f, f);
+    animator->SetFloatDamp(speed, 7.0f, 0.0f, 0.1f);
+    animator->GetFloat(speed, f);
+    EXPECT_EQ(7.0f, f);
+    EXPECT_EQ(0, animator->SetFloatDamp(speed, std::nanf(""), 0.3f, 0.1f)) << "no NaN into the values";
+    EXPECT_EQ(0, animator->SetFloat(speed, INFINITY));
+    animator->GetFloat(speed, f);
+    EXPECT_EQ(7.0f, f);
+    EXPECT_EQ(kParameterNoDefaults, animator->GetFloat(speed, f, true)) << "nothing fills the default data set";
+
+    EXPECT_EQ(0, ::Animator::ScriptingStringToCRC32(""));
+    EXPECT_EQ(0, ::Animator::ScriptingStringToCRC32(nullptr));
+    const size_t lines = LoggedLines().size();
+    EXPECT_EQ("Parameter 'Hash 12345' does not exist.", ::Animator::ValidateParameterID(4, 12345));
+    EXPECT_EQ("Parameter 'Speed' is controlled by a curve.", ::Animator::ValidateParameterString(16, "Speed"));
+    EXPECT_EQ("Parameter type 'Speed' does not match.", ::Animator::ValidateParameterString(2, "Speed"));
+    EXPECT_EQ("", ::Animator::ValidateParameterString(1, "Speed"));
+    EXPECT_EQ(lines, LoggedLines().size()) << "built, not logged";
+}
+
+TEST_F(AnimatorComponentTest, AMatchStepMovesTheDeltaByItsWeightAndEndsAtWeightOne)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    const_cast<arkimo::human::Human*>(avatar->GetAsset()->m_Human.Get())->m_Scale = 2.0f;
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    machine.AddState("Other", 0);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetAvatar(avatar);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    Frames(1);
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator->GetAnimatorStateInfo(0, kCurrentState, info));
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.5f);
+    ASSERT_TRUE(animator->IsMatchingTarget());
+
+    // The goal (the root) at the avatar's origin; one step of weight 0.2 towards the target.
+    const auto& set = animator->GetAvatarDataSet();
+    arkimo::animation::MotionOutput& motion = *set.m_AvatarOutput->m_MotionOutput;
+    motion = arkimo::animation::MotionOutput();
+    motion.m_DeltaTime = 1.0f;
+    set.m_AvatarMemory->m_AvatarX = math::trsX();
+    const float remaining = 0.5f - info.normalizedTime;
+    set.m_AvatarInput->m_DeltaTime = 0.2f * remaining * info.length;
+    animator->TargetMatch();
+    EXPECT_NEAR(0.1f, arkimo::animation::MotionOutputGetDeltaPosition(&motion).x, 1e-5f)
+        << "0.2 of the way, divided by the human scale 2";
+    EXPECT_TRUE(animator->IsMatchingTarget());
+
+    animator->InterruptMatchTarget(true);
+    animator->TargetMatch();
+    EXPECT_FALSE(animator->IsMatchingTarget()) << "a forced step has weight 1 and ends the match";
+
+    // Leaving the matched state completes the match at the next evaluation.
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.9f);
+    ASSERT_TRUE(animator->IsMatchingTarget());
+    animator->GotoState(int(arkimo::CRC32("Other")), 0, 0.0f, 0.0f, 0.0f);
+    Frames(2);
+    EXPECT_FALSE(animator->IsMatchingTarget());
+}
+
+TEST_F(AnimatorComponentTest, NestedAnimatorsSharingATransformLeaveItToTheFirstWithAWarning)
+{
+    // Outer animates "Inner/B0"; Inner, itself animated, animates its own "B0".
+    Korvo::GameObject* outer = MakeGameObject("Outer");
+    Korvo::GameObject* inner = MakeHierarchy("Inner", 1);
+    Tr(*inner).SetParent(&Tr(*outer));
+    AnimationClip* outerClip = ProduceObject<AnimationClip>();
+    assets.push_back(outerClip);
+    korvotest::AnimatorClipRecipe recipe;
+    recipe.bindings = {korvotest::TransformCurveBinding("Inner/B0", Korvo::Animation::kBindTransformPosition)};
+    recipe.dense = {7, 7, 7};
+    ASSERT_TRUE(korvotest::FillAnimatorClip(*outerClip, recipe));
+    ::Animator* first = AddAnimator(*outer);
+    PlayClip(*first, outerClip);
+    ASSERT_TRUE(first->Prepare());
+    ::Animator* second = AddAnimator(*inner);
+    PlayClip(*second, Clip({1, 3.0f, 1.0f}));
+    ASSERT_TRUE(second->Prepare());
+    EXPECT_TRUE(Logged("The transform B0 is animated by another Animator of the hierarchy; this Animator leaves the "
+                       "transforms they share to it."));
+    Frames(3);
+    EXPECT_EQ(Vector3f(7, 7, 7), Bone(*inner, 0).GetLocalPosition()) << "one writer only";
+
+    // Once the first lets go, a rebind of the second takes the transform.
+    first->ClearObject();
+    first->SetEnabled(false);
+    second->Rebind();
+    Frames(1);
+    EXPECT_NEAR(3.0f, Bone(*inner, 0).GetLocalPosition().y, 0.1f);
+}
+
+TEST_F(AnimatorComponentTest, BonesDestroyedOrMovedByAnEventAreNeverWrittenThroughAStaleBinding)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 3);
+    Korvo::GameObject* elsewhere = MakeGameObject("Elsewhere");
+    AnimationClip* clip = Clip({3, 0.0f, 1.0f});
+    AnimationEvent e;
+    e.time = 0.01f;
+    e.functionName = "Hit";
+    clip->GetEvents().push_back(e);
+    ::Animator* animator = AddAnimator(*go);
+    AddScript<EventTarget>(*go);
+    PlayClip(*animator, clip);
+    Transform* moved = &Bone(*go, 2);
+    Korvo::GameObject* doomed = &Bone(*go, 0).GetGameObject();
+    EventTarget::s_OnHit = [&](::ViroZizuvadez&) {
+        if (doomed != nullptr)
+            DestroyObjectDelayed(doomed);
+        doomed = nullptr;
+        moved->SetParent(&Tr(*elsewhere));
+    };
+    Frames(5);
+    EXPECT_EQ(1, Tr(*go).GetChildrenCount()) << "B0 destroyed, B2 moved away";
+    EXPECT_TRUE(animator->IsInitialized());
+    animator->Rebind();
+    Frames(2);
+    EXPECT_NEAR(1.0f, Bone(*go, 0).GetLocalPosition().x, 1e-5f) << "B1 still animated after the rebind";
+}
+
+TEST_F(AnimatorComponentTest, UnscaledTimeUpdateIgnoresTheTimeScale)
+{
+    Korvo::GameObject* scaled = MakeHierarchy("Scaled", 1);
+    Korvo::GameObject* unscaled = MakeHierarchy("Unscaled", 1);
+    AnimationClip* clip = Clip({1, 0.0f, 10.0f});
+    ::Animator* a = AddAnimator(*scaled);
+    ::Animator* b = AddAnimator(*unscaled);
+    b->SetUpdateMode(kUnscaledTimeUpdate);
+    PlayClip(*a, clip);
+    PlayClip(*b, clip);
+    Frames(2);
+    const float slowFrom = Bone(*scaled, 0).GetLocalPosition().y;
+    const float fastFrom = Bone(*unscaled, 0).GetLocalPosition().y;
+    loop->time->SetTimeScale(0.5f);
+    Frames(10);
+    const float slow = Bone(*scaled, 0).GetLocalPosition().y - slowFrom;
+    const float fast = Bone(*unscaled, 0).GetLocalPosition().y - fastFrom;
+    EXPECT_GT(slow, 0.0f);
+    EXPECT_NEAR(2.0f * slow, fast, 1e-4f);
+    EXPECT_EQ(kUnscaledTimeUpdate, b->GetUpdateMode());
+    loop->time->SetTimeScale(1.0f);
+}
+
+TEST_F(AnimatorComponentTest, TheBuiltInMotionMovesTheObjectOnlyWhenAppliedAndAUIAnimatorAtRestStays)
+{
+    Korvo::GameObject* go = nullptr;
+    Avatar* avatar = MakeHumanAvatar(go);
+    const_cast<arkimo::human::Human*>(avatar->GetAsset()->m_Human.Get())->m_Scale = 1.0f;
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetAvatar(avatar);
+    PlayClip(*animator, Clip({1}));
+    ASSERT_TRUE(animator->Prepare());
+    auto step = [&](float dx) {
+        arkimo::animation::MotionOutput* motion = animator->GetAvatarDataSet().m_AvatarOutput->m_MotionOutput;
+        *motion = arkimo::animation::MotionOutput();
+        motion->m_DeltaTime = 1.0f;
+        math::trsX x;
+        x.t = math::float4(dx, 0, 0, 0);
+        arkimo::animation::MotionOutputSetDeltaTransform(motion, x);
+        animator->ComputeRootMotion();
+        animator->ApplyOnAnimatorMove();
+    };
+    step(1.0f);
+    EXPECT_NEAR(1.0f, animator->GetDeltaPosition().x, 1e-5f) << "the motion is reported";
+    EXPECT_EQ(Vector3f(0, 0, 0), Tr(*go).GetPosition()) << "but not applied";
+    EXPECT_EQ(Vector3f(0, 0, 0), animator->GetAvatarPosition()) << "the avatar stays with the object";
+
+    animator->SetApplyRootMotion(true);
+    step(1.0f);
+    EXPECT_NEAR(1.0f, Tr(*go).GetPosition().x, 1e-5f) << "applied: the object moves";
+
+    // A UI animator (rect transforms bound) at rest does not touch its transform.
+    auto* generic = const_cast<Korvo::Animation::AnimatorGenericBindingConstant*>(
+        animator->GetBindingsDataSet().m_GenericBindingConstant);
+    generic->hasRectTransform = true;
+    animator->SetAvatarPosition(Vector3f(5, 0, 0));
+    step(0.0f);
+    EXPECT_NEAR(1.0f, Tr(*go).GetPosition().x, 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, AClipConnectedWhilePlayingIsBoundAtTheNextTopologyChange)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 2);
+    ::Animator* animator = AddAnimator(*go);
+    // Clip a moves B0 only; clip b moves B0 and B1, from y = 4.
+    AnimationClipPlayable* a = AnimationPlayable::Create<AnimationClipPlayable>(playableAlloc);
+    a->SetClip(Clip({1, 0.0f, 1.0f}));
+    AnimationClipPlayable* b = AnimationPlayable::Create<AnimationClipPlayable>(playableAlloc);
+    b->SetClip(Clip({2, 4.0f, 1.0f}));
+    AnimationMixerPlayable* mixer = AnimationPlayable::Create<AnimationMixerPlayable>(playableAlloc);
+    playables.push_back(mixer); // frees its inputs too
+    ASSERT_TRUE(Playable::Connect(a, mixer, -1, -1));
+    mixer->SetInputWeight(0, 1.0f);
+    animator->Play(mixer, nullptr);
+    Frames(2);
+    EXPECT_EQ(1u, animator->GetClipsCache().size());
+    EXPECT_EQ(0.0f, Bone(*go, 1).GetLocalPosition().y) << "nothing drives B1 yet";
+
+    ASSERT_TRUE(Playable::Connect(b, mixer, -1, -1));
+    mixer->SetInputWeight(0, 0.5f);
+    mixer->SetInputWeight(1, 0.5f);
+    Frames(2);
+    EXPECT_EQ(2u, animator->GetClipsCache().size()) << "the bindings were rebuilt for both clips";
+    EXPECT_NEAR(2.0f, Bone(*go, 1).GetLocalPosition().y, 0.05f) << "half of clip b";
+}
