@@ -16,6 +16,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Animation/AvatarPlayback.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Containers/UserList.h"
@@ -327,6 +328,24 @@ public:
     Transform* GetBoneTransform(int humanBone);
     bool IsBoneTransform(const Transform* transform) const;
 
+    // [SECTION] Recording and playback
+    void StartRecording(int frameCount);
+    void StopRecording();
+    float GetRecorderStartTime() const { return m_Recorder.StartTime(); }
+    float GetRecorderStopTime() const { return m_Recorder.StopTime(); }
+    void StartPlayback();
+    void StopPlayback();
+    float GetPlaybackTime() const;
+    void SetPlaybackTime(float time);
+    int GetRecorderMode() const { return m_RecorderMode; }
+    // The avatar and controller memories become relocated blobs that recorded frames copy over.
+    void PrepareForPlayback();
+    void SetPlaybackTimeInternal(float time);
+    // Main thread, after the IK pass's writes.
+    void Record(float deltaTime);
+    float GetPendingPlaybackDelta() const { return m_PendingPlaybackDelta; }
+    const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+
     float m_Speed = 1.0f;
     bool m_LogWarnings = true;
     bool m_FireEvents = true;
@@ -413,6 +432,7 @@ private:
     UserList m_UserList;
     std::vector<PPtr<Renderer>> m_ContainedRenderers;
     std::vector<PPtr<Renderer>> m_PropertyRenderers;
+    AvatarPlayback m_Recorder{kMemAnimation};
     float m_PendingPlaybackDelta = 0.0f;
     float m_PlaybackTime = 0.0f;
     dynamic_array<AnimationClipEventInfo> m_EventsToFire{kMemAnimation};

@@ -999,3 +999,141 @@ TEST_F(AnimatorComponentTest, AClipConnectedWhilePlayingIsBoundAtTheNextTopology
     EXPECT_EQ(2u, animator->GetClipsCache().size()) << "the bindings were rebuilt for both clips";
     EXPECT_NEAR(2.0f, Bone(*go, 1).GetLocalPosition().y, 0.05f) << "half of clip b";
 }
+
+// [SECTION] Recording and playback
+
+TEST_F(AnimatorComponentTest, TheRecorderRingKeepsTheNewestFramesAndChoosesTheFrameAtOrBeforeATime)
+{
+    AvatarPlayback recorder(kMemAnimation);
+    arkimo::animation::AvatarMemory memory;
+    EXPECT_EQ(-1.0f, recorder.CursorTime());
+    recorder.RecordFrame(1.0f, memory, nullptr);
+    EXPECT_TRUE(Logged("Could not record Animator. Frame allocation has failed."));
+    EXPECT_TRUE(recorder.GetFrames().empty());
+
+    recorder.Init(20000);
+    EXPECT_EQ(10000, recorder.GetRingSize());
+    EXPECT_TRUE(Logged("Could not allocate requested frameCount for Animator Recording. 10000 frames where allocated."));
+
+    // Frames 1 to n at times 0, 1, 2, ...; a frame count of 0 or below records without limit.
+    struct Case
+    {
+        int frameCount, frames;
+        float start, stop;
+        size_t kept;
+    };
+    for (const Case& c : {Case{3, 5, 2.0f, 4.0f, 3}, Case{0, 20, 0.0f, 19.0f, 20}, Case{-4, 6, 0.0f, 5.0f, 6}})
+    {
+        recorder.Init(c.frameCount);
+        EXPECT_EQ(-1.0f, recorder.StartTime());
+        for (int i = 0; i < c.frames; ++i)
+        {
+            memory.m_PivotWeight = float(i);
+            recorder.RecordFrame(1.0f, memory, nullptr);
+        }
+        EXPECT_EQ(c.start, recorder.StartTime()) << c.frameCount;
+        EXPECT_EQ(c.stop, recorder.StopTime()) << c.frameCount;
+        EXPECT_EQ(c.kept, recorder.GetFrames().size()) << c.frameCount;
+    }
+
+    recorder.Init(3);
+    for (int i = 0; i < 5; ++i)
+    {
+        memory.m_PivotWeight = float(i);
+        recorder.RecordFrame(1.0f, memory, nullptr);
+    }
+    arkimo::animation::AvatarMemory* avatar = nullptr;
+    arkimo::animation::ControllerMemory* controller = nullptr;
+    EXPECT_EQ(3.0f, recorder.PlayFrame(3.5f, avatar, controller)) << "the earlier of two frames";
+    ASSERT_NE(nullptr, avatar);
+    EXPECT_EQ(3.0f, avatar->m_PivotWeight);
+    EXPECT_EQ(3.0f, recorder.CursorTime());
+    EXPECT_EQ(2.0f, recorder.PlayFrame(-1.0f, avatar, controller)) << "before the start: the start frame";
+    EXPECT_EQ(4.0f, recorder.PlayFrame(99.0f, avatar, controller)) << "after the stop: the stop frame";
+    EXPECT_EQ(4.0f, avatar->m_PivotWeight);
+}
+
+TEST_F(AnimatorComponentTest, RecordedFramesPlayBackWithThePendingDeltaAndANegativeSpeedStepsThroughThem)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    const int speed = ::Animator::ScriptingStringToCRC32("Speed");
+    Frames(1);
+    EXPECT_EQ(-1.0f, animator->GetPlaybackTime());
+    animator->StartRecording(0);
+    ASSERT_EQ(kRecorderRecord, animator->GetRecorderMode());
+    EXPECT_NE(0u, animator->GetAvatarDataSet().m_AvatarMemorySize) << "the live memory is a blob now";
+    for (int i = 0; i < 5; ++i)
+    {
+        animator->SetFloat(speed, float(i));
+        Frames(1);
+    }
+    const std::vector<AvatarFrame>& frames = animator->GetRecorder().GetFrames();
+    ASSERT_EQ(5u, frames.size());
+    EXPECT_NEAR(0.08f, animator->GetRecorderStopTime(), 1e-6f);
+    EXPECT_EQ(0.0f, animator->GetRecorderStartTime());
+    animator->StopRecording();
+
+    // A frame is one block: a copy made with memcpy writes the same blob again.
+    {
+        const AvatarFrame& frame = frames[2];
+        ASSERT_NE(nullptr, frame.m_ControllerMemory);
+        BlobWrite::container copy;
+        copy.resize_uninitialized(frame.m_ControllerMemorySize);
+        std::memcpy(copy.data(), frame.m_ControllerMemory, frame.m_ControllerMemorySize);
+        BlobWrite::container again;
+        BlobWrite write(again, 0, kBuildNoTargetPlatform);
+        write.Transfer(*reinterpret_cast<arkimo::animation::ControllerMemory*>(copy.data()), "Base");
+        ASSERT_EQ(copy.size(), again.size());
+        EXPECT_EQ(0, std::memcmp(copy.data(), again.data(), copy.size()));
+    }
+
+    // Playback: the frame at or before the time; the rest is the next evaluation's delta.
+    const arkimo::animation::ControllerMemory* const& live = animator->GetControllerPlayable()->GetMemory().m_ControllerMemory;
+    animator->SetPlaybackTime(0.05f);
+    EXPECT_EQ(-1.0f, animator->GetPlaybackTime()) << "only while playing back";
+    animator->StartPlayback();
+    EXPECT_TRUE(live->m_InPlayback);
+    animator->SetPlaybackTime(0.05f);
+    EXPECT_FLOAT_EQ(0.05f, animator->GetPlaybackTime());
+    EXPECT_NEAR(0.04f, animator->GetRecorder().CursorTime(), 1e-6f);
+    EXPECT_NEAR(0.01f, animator->GetPendingPlaybackDelta(), 1e-6f);
+    float value = -1.0f;
+    animator->GetFloat(speed, value);
+    EXPECT_EQ(2.0f, value) << "the parameters of the frame";
+    animator->StartRecording(3);
+    EXPECT_EQ(kRecorderPlayback, animator->GetRecorderMode()) << "no recording while playing back";
+    Frames(1);
+    EXPECT_EQ(0.0f, animator->GetPendingPlaybackDelta()) << "taken by the evaluation";
+    EXPECT_EQ(5u, frames.size()) << "playback records nothing";
+    animator->SetSpeed(-1.0f);
+    animator->StopPlayback();
+    EXPECT_EQ(0.0f, animator->GetSpeed());
+    EXPECT_FALSE(live->m_InPlayback);
+    animator->SetSpeed(2.0f);
+    animator->StartPlayback();
+    animator->StopPlayback();
+    EXPECT_EQ(2.0f, animator->GetSpeed());
+
+    // Recording at a negative speed adds nothing and moves the cursor by the step time each frame.
+    animator->SetSpeed(1.0f);
+    animator->StartRecording(0);
+    Frames(4);
+    ASSERT_EQ(4u, frames.size());
+    animator->SetSpeed(-1.0f);
+    EXPECT_TRUE(live->m_InPlayback);
+    animator->SetPlaybackTimeInternal(0.0f);
+    for (float expected : {0.02f, 0.04f, 0.06f, 0.06f})
+    {
+        Frames(1);
+        EXPECT_NEAR(expected, animator->GetRecorder().CursorTime(), 1e-6f);
+    }
+    EXPECT_EQ(4u, frames.size());
+    EXPECT_EQ(kRecorderRecord, animator->GetRecorderMode());
+    animator->StartPlayback();
+    EXPECT_EQ(kRecorderRecord, animator->GetRecorderMode()) << "no playback while recording";
+    animator->StopRecording();
+}
