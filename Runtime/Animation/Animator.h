@@ -36,6 +36,7 @@ class Avatar;
 class Renderer;
 class RuntimeAnimatorController;
 class Transform;
+struct CalculateSkinMatricesTask;
 struct ScriptingClass;
 namespace Korvo
 {
@@ -346,6 +347,13 @@ public:
     float GetPendingPlaybackDelta() const { return m_PendingPlaybackDelta; }
     const AvatarPlayback& GetRecorder() const { return m_Recorder; }
 
+    // [SECTION] Skin matrices (any thread, after the pose fence)
+    // This frame's global pose once the write step produced it; else a temporary pose (handed out
+    // in owned, freed by FreeGlobalSpaceSkeletonPose) of the default pose at the avatar's place;
+    // null without pose matrices (a transform hierarchy, or not initialized).
+    const arkimo::skeleton::SkeletonPoseAffine* GetGlobalSpaceSkeletonPose(arkimo::skeleton::SkeletonPoseAffine*& owned) const;
+    static void FreeGlobalSpaceSkeletonPose(arkimo::skeleton::SkeletonPoseAffine* pose);
+
     float m_Speed = 1.0f;
     bool m_LogWarnings = true;
     bool m_FireEvents = true;
@@ -468,5 +476,9 @@ void Animator::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AllowConstantClipSamplingOptimization, "m_AllowConstantClipSamplingOptimization");
     transfer.Align();
 }
+
+// The skin-matrix function of the animation module: the task's matrices from its animator's
+// global-space pose (identity matrices and an error without one).
+void DoCalculateAnimatorSkinMatrices(const CalculateSkinMatricesTask& task);
 
 void RegisterClass_Animator();

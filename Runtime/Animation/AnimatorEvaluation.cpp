@@ -189,7 +189,12 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
             if (!(a.GetEnabled() || force) || !a.Prepare())
                 continue;
             if (a.m_CullingMode == kCullAllWhenInvisible && !a.m_Visible && !a.m_AvatarDataSet.m_AvatarMemory->m_FirstEval)
+            {
+                // Not written this frame: skin matrices take the default pose at the avatar's place.
+                CompleteFenceInternal(a.m_BindingsDataSet.m_GlobalSpaceSkeletonPoseFence);
+                a.m_AvatarDataSet.m_AvatarMemory->m_SkeletonPoseOutputReady = false;
                 continue;
+            }
             list.push_back(&a);
             ids.push_back(a.GetInstanceID());
         }

@@ -10,6 +10,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/ArkimoAnimation.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Director/Core/DirectorManager.h"
@@ -18,6 +19,9 @@
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/arkimo/generic/CRC32.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/arkimo/skeleton/Skeleton.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -1136,4 +1140,198 @@ TEST_F(AnimatorComponentTest, RecordedFramesPlayBackWithThePendingDeltaAndANegat
     animator->StartPlayback();
     EXPECT_EQ(kRecorderRecord, animator->GetRecorderMode()) << "no playback while recording";
     animator->StopRecording();
+}
+
+// [SECTION] Skin matrices
+
+namespace
+{
+const Quaternionf kTurn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f);
+const Vector3f kPlace(1, 2, 3);
+
+Vector3f Column(const Matrix4x4f& m, int c)
+{
+    return Vector3f(m.m_Data[c * 4], m.m_Data[c * 4 + 1], m.m_Data[c * 4 + 2]);
+}
+
+void ExpectNear(const Vector3f& expected, const Vector3f& actual, const std::string& what)
+{
+    EXPECT_NEAR(expected.x, actual.x, 1e-4f) << what;
+    EXPECT_NEAR(expected.y, actual.y, 1e-4f) << what;
+    EXPECT_NEAR(expected.z, actual.z, 1e-4f) << what;
+}
+
+// The 3x3 part and the translation of m against columns and a position.
+void ExpectMatrix(const Vector3f (&columns)[3], const Vector3f& position, const Matrix4x4f& m, const std::string& what)
+{
+    for (int c = 0; c < 3; ++c)
+        ExpectNear(columns[c], Column(m, c), what + " column " + std::to_string(c));
+    ExpectNear(position, m.GetPosition(), what + " position");
+}
+
+struct SkinTask
+{
+    uint16_t nodes[3] = {0, 1, 2};
+    Matrix4x4f out[3];
+    CalculateSkinMatricesTask task;
+    explicit SkinTask(Object* animator, bool global)
+    {
+        task.animator = animator;
+        task.boneIndices = nodes;
+        task.rootIndex = 0;
+        task.count = 3;
+        task.posesOnly = global;
+        task.outPoses = out;
+        for (Matrix4x4f& m : out)
+            m.SetScale(Vector3f(7, 7, 7));
+        GetIAnimation()->GetCalculateSkinMatricesFunc()(task);
+    }
+};
+}
+
+class AnimatorSkinMatricesTest : public AnimatorComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorComponentTest::SetUp();
+        installed = GetIAnimation() == nullptr;
+        if (installed)
+            SetIAnimation(&module);
+    }
+    void TearDown() override
+    {
+        if (installed)
+            SetIAnimation(nullptr);
+        AnimatorComponentTest::TearDown();
+    }
+    // A generic avatar: the root, "B0" (default pose local t and q, unit scale) and "B0/Tip" one
+    // unit along x below it.
+    Avatar* MakeChainAvatar(const Vector3f& t, const Quaternionf& q)
+    {
+        namespace sk = arkimo::skeleton;
+        Avatar* avatar = ProduceObject<Avatar>();
+        assets.push_back(avatar);
+        arkimo::memory::ChainedAllocator& alloc = avatar->GetAllocator();
+        arkimo::animation::AvatarConstant* c = alloc.Construct<arkimo::animation::AvatarConstant>(16);
+        sk::Skeleton* s = sk::CreateSkeleton(3, 0, alloc);
+        s->m_Node[1].m_ParentId = 0;
+        s->m_Node[2].m_ParentId = 1;
+        s->m_ID[0] = 0;
+        s->m_ID[1] = Korvo::Animation::HashCurvePath("B0");
+        s->m_ID[2] = Korvo::Animation::HashCurvePath("B0/Tip");
+        for (auto* pose : {sk::CreateSkeletonPose<math::trsX>(s, alloc), sk::CreateSkeletonPose<math::trsX>(s, alloc)})
+        {
+            pose->m_X[1] = math::trsX(math::float4(t.x, t.y, t.z, 0), math::float4(q.x, q.y, q.z, q.w), math::float4(1.0f));
+            pose->m_X[2].t = math::float4(1, 0, 0, 0);
+            (c->m_AvatarSkeletonPose.IsNull() ? c->m_AvatarSkeletonPose : c->m_DefaultPose).Reset(pose);
+        }
+        c->m_AvatarSkeleton.Reset(s);
+        uint32_t* names = korvotest::FillBlobArray(c->m_SkeletonNameIDArray, c->m_SkeletonNameIDCount, 3, alloc);
+        names[0] = 0;
+        names[1] = Korvo::Animation::HashCurvePath("B0");
+        names[2] = Korvo::Animation::HashCurvePath("Tip");
+        c->m_RootMotionBoneIndex = -1;
+        avatar->SetAsset(c, 4096);
+        return avatar;
+    }
+    // An optimized animator at kPlace, turned by kTurn, scale 2, whose "B0" lies (0, 3, 0) above
+    // the root in world space, unturned.
+    ::Animator* MakeOptimized(Korvo::GameObject*& go)
+    {
+        go = MakeHierarchy("Rig", 0);
+        Tr(*go).SetPosition(kPlace);
+        Tr(*go).SetRotation(kTurn);
+        Tr(*go).SetLocalScale(Vector3f(2, 2, 2));
+        const Quaternionf back = Inverse(kTurn);
+        Avatar* avatar = MakeChainAvatar(RotateVectorByQuat(back, Vector3f(0, 1.5f, 0)), back);
+        ::Animator* animator = AddAnimator(*go, false);
+        animator->SetHasTransformHierarchy(false);
+        animator->SetAvatar(avatar);
+        animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_TRUE(animator->GetAvatarDataSet().m_IsInitialized);
+        return animator;
+    }
+
+    Korvo::Animation::ArkimoAnimation module;
+    bool installed = false;
+};
+
+TEST_F(AnimatorSkinMatricesTest, MatricesAreGlobalOrRelativeToTheRootsPlaceWithItsScaleKept)
+{
+    EXPECT_EQ(&DoCalculateAnimatorSkinMatrices, module.GetCalculateSkinMatricesFunc());
+    Korvo::GameObject* go = nullptr;
+    ::Animator* animator = MakeOptimized(go);
+    ASSERT_FALSE(animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady);
+
+    // Not evaluated yet: the default pose at the avatar's place.
+    const Vector3f twice[3] = {Vector3f(2, 0, 0), Vector3f(0, 2, 0), Vector3f(0, 0, 2)};
+    {
+        SkinTask global(animator, true);
+        ExpectMatrix(twice, kPlace + Vector3f(0, 3, 0), global.out[1], "global B0");
+        ExpectNear(kPlace + Vector3f(2, 3, 0), global.out[2].GetPosition(), "global tip");
+    }
+    // Relative to the root's rotation and position: the root itself is 2 identity.
+    const Quaternionf back = Inverse(kTurn);
+    Vector3f turnedTwice[3];
+    for (int c = 0; c < 3; ++c)
+        turnedTwice[c] = RotateVectorByQuat(back, twice[c]);
+    {
+        SkinTask local(animator, false);
+        ExpectMatrix(twice, Vector3f(0, 0, 0), local.out[0], "root");
+        ExpectMatrix(turnedTwice, RotateVectorByQuat(back, Vector3f(0, 3, 0)), local.out[1], "B0");
+    }
+
+    // A mirrored root's rotation is rebuilt from its x and y axes (the mirror is not undone, it
+    // moves to z); a root of zero scale gives finite matrices.
+    math::trsX& x = animator->GetAvatarDataSet().m_AvatarMemory->m_AvatarX;
+    x.s = math::float4(-2, 2, 2, 1);
+    {
+        SkinTask local(animator, false);
+        const Vector3f mirrored[3] = {Vector3f(2, 0, 0), Vector3f(0, 2, 0), Vector3f(0, 0, -2)};
+        ExpectMatrix(mirrored, Vector3f(0, 0, 0), local.out[0], "mirrored root");
+    }
+    x.s = math::float4(0, 0, 0, 1);
+    {
+        SkinTask local(animator, false);
+        for (const Matrix4x4f& m : local.out)
+            for (float v : m.m_Data)
+                EXPECT_TRUE(std::isfinite(v));
+        // Unrotated: only the position is removed.
+        ExpectNear(Vector3f(0, 0, 0), local.out[0].GetPosition(), "zero root");
+    }
+}
+
+TEST_F(AnimatorSkinMatricesTest, AnEvaluatedPoseIsUsedUntilTheAnimatorIsCulledAndNoPoseGivesIdentity)
+{
+    Korvo::GameObject* go = nullptr;
+    ::Animator* animator = MakeOptimized(go);
+    PlayClip(*animator, Clip({1, 0.0f, 1000.0f})); // B0 near (0, 0, 0): on the root
+    Frames(1);
+    animator->SetCullingMode(kCullAllWhenInvisible);
+    ASSERT_TRUE(animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady);
+    {
+        SkinTask global(animator, true);
+        ExpectNear(kPlace, global.out[1].GetPosition(), "the evaluated B0");
+        const arkimo::skeleton::SkeletonPoseAffine* pose = animator->GetAvatarDataSet().m_AvatarOutput->m_LocalPoseMatrices;
+        EXPECT_EQ(pose->m_X[2].t.x, global.out[2].GetPosition().x) << "the write step's matrices themselves";
+    }
+    Frames(1); // culled: no renderer is visible
+    EXPECT_FALSE(animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady);
+    {
+        SkinTask global(animator, true);
+        ExpectNear(kPlace + Vector3f(0, 3, 0), global.out[1].GetPosition(), "the default pose");
+    }
+
+    // An animator with a transform hierarchy has no pose matrices; neither has no animator.
+    ::Animator* plain = AddAnimator(*MakeHierarchy("Plain", 1));
+    ASSERT_TRUE(plain->GetAvatarDataSet().m_IsInitialized);
+    for (Object* object : {static_cast<Object*>(plain), static_cast<Object*>(nullptr)})
+    {
+        LoggedLines().clear();
+        SkinTask none(object, false);
+        EXPECT_TRUE(Logged("no animated pose. thread failure."));
+        for (const Matrix4x4f& m : none.out)
+            EXPECT_EQ(0, std::memcmp(m.m_Data, Matrix4x4f::identity.m_Data, sizeof m.m_Data));
+    }
 }
