@@ -8,6 +8,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/arkimo/animation/Clip.h"
@@ -81,6 +82,7 @@ void RegisterClasses()
     RegisterClass_KinematicStandIn();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Mesh();
     Korvo::RegisterClass_Material();
 }

@@ -4,7 +4,9 @@
 // and the parameter, layer and IK operations.
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
+#include "tests/Runtime/Graphics/Mesh/SkinnedMeshTestSupport.h"
 #include "tests/Shared/ArkimoAvatar.h"
+#include "tests/Shared/RecordingGfxDevice.h"
 
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -16,6 +18,9 @@
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/arkimo/generic/CRC32.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -1334,4 +1339,49 @@ TEST_F(AnimatorSkinMatricesTest, AnEvaluatedPoseIsUsedUntilTheAnimatorIsCulledAn
         for (const Matrix4x4f& m : none.out)
             EXPECT_EQ(0, std::memcmp(m.m_Data, Matrix4x4f::identity.m_Data, sizeof m.m_Data));
     }
+}
+
+TEST_F(AnimatorSkinMatricesTest, ASkinnedMeshUnderTheOptimizedAnimatorIsSkinnedWithItsMatrices)
+{
+    ResetGfxDeviceGlobals();
+    RecordingGfxDevice* device = new RecordingGfxDevice();
+    SetGfxDevice(device);
+    CleanupMeshVertexFormatManager();
+    InitializeMeshVertexFormatManager();
+    {
+        Korvo::GameObject* go = nullptr;
+        ::Animator* animator = MakeOptimized(go);
+        // Vertices (0, 1, 0) on "B0" and (0, 2, 0) on "B0/Tip", bind poses taking each to its bone.
+        Mesh* mesh = ProduceObject<Mesh>();
+        skintest::ShapeTwoBoneMesh(*mesh);
+        skintest::SetTwoBoneWeights(*mesh);
+        const uint32_t hashes[2] = {Korvo::Animation::HashCurvePath("B0"), Korvo::Animation::HashCurvePath("B0/Tip")};
+        mesh->SetBoneNameHashes(hashes, 2);
+        mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
+        mesh->RecalculateBounds();
+        std::string error;
+        auto* renderer = static_cast<SkinnedMeshRenderer*>(
+            AddComponent(*go, SkinnedMeshRenderer::GetClassIDStatic(), nullptr, &error));
+        ASSERT_NE(nullptr, renderer) << error;
+        renderer->SetMesh(mesh);
+        renderer->SetQuality(1);
+
+        // The clip puts B0 (0, 1.5, 0) above the root in the root's frame: (0, 3, 0) at scale 2.
+        PlayClip(*animator, Clip({1, 1.5f, 1000.0f}));
+        Frames(1);
+        ASSERT_TRUE(animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady);
+        renderer->BecameVisible();
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender);
+        renderer->EndCurrentSkinningInstance();
+        const std::vector<uint8_t>& bytes = device->BufferBytes(renderer->GetSkinnedVertexBuffer());
+        ASSERT_GE(bytes.size(), 2 * sizeof(Vector3f));
+        Vector3f skinned[2];
+        std::memcpy(skinned, bytes.data(), sizeof skinned);
+        ExpectNear(Vector3f(0, 3, 0), skinned[0], "on B0");
+        ExpectNear(Vector3f(0, 3, 0) + RotateVectorByQuat(Inverse(kTurn), Vector3f(2, 0, 0)), skinned[1], "on the tip");
+        DestroyObjectHighLevel(go, true); // its pending skinning needs the device
+        DestroySingleObject(mesh);
+    }
+    ResetGfxDeviceGlobals();
+    CleanupMeshVertexFormatManager();
 }
