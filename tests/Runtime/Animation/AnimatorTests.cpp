@@ -35,8 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace ScriptComponentTests;
 using namespace animatortest;
@@ -1384,4 +1387,40 @@ TEST_F(AnimatorSkinMatricesTest, ASkinnedMeshUnderTheOptimizedAnimatorIsSkinnedW
     }
     ResetGfxDeviceGlobals();
     CleanupMeshVertexFormatManager();
+}
+
+TEST_F(AnimatorSkinMatricesTest, ASkinJobStillRunningOnThePoseFenceIsWaitedForBeforeThePoseChanges)
+{
+    Korvo::GameObject* go = nullptr;
+    ::Animator* animator = MakeOptimized(go);
+    PlayClip(*animator, Clip({1, 0.0f, 1.0f}));
+    Frames(1);
+    struct SlowReader
+    {
+        uint16_t nodes[3] = {0, 1, 2};
+        Matrix4x4f out[3];
+        CalculateSkinMatricesTask task;
+        std::atomic<bool> done{false};
+        static void Run(void* data)
+        {
+            SlowReader& r = *static_cast<SlowReader*>(data);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            DoCalculateAnimatorSkinMatrices(r.task);
+            r.done = true;
+        }
+    } reader;
+    reader.task.animator = animator;
+    reader.task.boneIndices = reader.nodes;
+    reader.task.rootIndex = 0;
+    reader.task.count = 3;
+    reader.task.posesOnly = true;
+    reader.task.outPoses = reader.out;
+    // The job stands in for the fence, as a skinned renderer's does.
+    JobFence& poseFence = animator->GetGlobalSpaceSkeletonPoseFence();
+    JobFence job;
+    ScheduleJobDependsInternal(job, &SlowReader::Run, &reader, poseFence);
+    poseFence = job;
+    Frames(1);
+    EXPECT_TRUE(reader.done) << "the next pass waits for the reader before it writes the pose";
+    EXPECT_NEAR(kPlace.x, reader.out[1].GetPosition().x, 1e-3f) << "it read the first frame's pose";
 }
