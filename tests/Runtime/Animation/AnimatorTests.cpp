@@ -1217,31 +1217,10 @@ protected:
     // unit along x below it.
     Avatar* MakeChainAvatar(const Vector3f& t, const Quaternionf& q)
     {
-        namespace sk = arkimo::skeleton;
-        Avatar* avatar = ProduceObject<Avatar>();
-        assets.push_back(avatar);
-        arkimo::memory::ChainedAllocator& alloc = avatar->GetAllocator();
-        arkimo::animation::AvatarConstant* c = alloc.Construct<arkimo::animation::AvatarConstant>(16);
-        sk::Skeleton* s = sk::CreateSkeleton(3, 0, alloc);
-        s->m_Node[1].m_ParentId = 0;
-        s->m_Node[2].m_ParentId = 1;
-        s->m_ID[0] = 0;
-        s->m_ID[1] = Korvo::Animation::HashCurvePath("B0");
-        s->m_ID[2] = Korvo::Animation::HashCurvePath("B0/Tip");
-        for (auto* pose : {sk::CreateSkeletonPose<math::trsX>(s, alloc), sk::CreateSkeletonPose<math::trsX>(s, alloc)})
-        {
-            pose->m_X[1] = math::trsX(math::float4(t.x, t.y, t.z, 0), math::float4(q.x, q.y, q.z, q.w), math::float4(1.0f));
-            pose->m_X[2].t = math::float4(1, 0, 0, 0);
-            (c->m_AvatarSkeletonPose.IsNull() ? c->m_AvatarSkeletonPose : c->m_DefaultPose).Reset(pose);
-        }
-        c->m_AvatarSkeleton.Reset(s);
-        uint32_t* names = korvotest::FillBlobArray(c->m_SkeletonNameIDArray, c->m_SkeletonNameIDCount, 3, alloc);
-        names[0] = 0;
-        names[1] = Korvo::Animation::HashCurvePath("B0");
-        names[2] = Korvo::Animation::HashCurvePath("Tip");
-        c->m_RootMotionBoneIndex = -1;
-        avatar->SetAsset(c, 4096);
-        return avatar;
+        const math::trsX b0(math::float4(t.x, t.y, t.z, 0), math::float4(q.x, q.y, q.z, q.w), math::float4(1.0f));
+        math::trsX tip;
+        tip.t = math::float4(1, 0, 0, 0);
+        return MakeGenericAvatar({0, 1}, {b0, tip}, {"B0", "B0/Tip"});
     }
     // An optimized animator at kPlace, turned by kTurn, scale 2, whose "B0" lies (0, 3, 0) above
     // the root in world space, unturned.
