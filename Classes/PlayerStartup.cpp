@@ -3,6 +3,7 @@
 #include "Classes/KorvoAppController.h"
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RendererLookups.h"
@@ -90,11 +91,13 @@ EngineCore& KorvoInstallPlayer()
     // A client device with its render thread when one is asked for (start-up asks for the direct
     // device: the threading mode is fixed).
     SetGfxClientDeviceFactory(&CreateThreadedClientGfxDevice);
-    // The script Camera.Render and GL.ClearWithSkybox.
+    // The script Camera.Render, Graphics.DrawTexture and GL.ClearWithSkybox.
     ScriptCameraServices camera;
     camera.standaloneRender = &RenderScriptCamera;
     SetScriptCameraServices(camera);
     ScriptDrawingServices drawing = GetScriptDrawingServices();
+    drawing.drawGUITexture = static_cast<void (*)(const Rectf&, Texture*, const Rectf&, int, int, int, int, ColorRGBA32,
+                                                  Korvo::Material*)>(&DrawGUITexture);
     drawing.clearWithSkybox = &Camera::ClearWithSkybox;
     SetScriptDrawingServices(drawing);
     // Unloading unused assets with the scripts' references as roots: the runtime's heap walk, the

@@ -28,10 +28,15 @@ void CoroutineEnumerator::DestroyFrame()
     frame.destroy();
 }
 
+void CoroutineEnumerator::ThrowRunning()
+{
+    ThrowCorlibException("InvalidOperationException", "The coroutine is already running.");
+}
+
 bool CoroutineEnumerator::HasStep() const
 {
     if (m_Running)
-        ThrowCorlibException("InvalidOperationException", "The coroutine is already running.");
+        ThrowRunning();
     return m_Frame && !m_Frame.done();
 }
 
@@ -44,16 +49,16 @@ bool CoroutineEnumerator::MoveNext()
     return Step();
 }
 
-bool CoroutineEnumerator::MoveNextHeld()
-{
-    return HasStep() && Step();
-}
-
 bool CoroutineEnumerator::Step()
 {
     m_Running = true;
     m_Frame.resume();
     m_Running = false;
+    return EndStep();
+}
+
+bool CoroutineEnumerator::EndStep()
+{
     if (m_Stopped)
     {
         DestroyFrame();
@@ -75,7 +80,7 @@ bool CoroutineEnumerator::Step()
 
 ScriptingObject* CoroutineEnumerator::Current()
 {
-    return m_Frame ? m_Frame.promise().current.Get() : nullptr;
+    return CurrentHeld();
 }
 
 void CoroutineEnumerator::Reset()

@@ -45,8 +45,10 @@ class CoroutineEnumerator final : public IEnumerator
     bool MoveNext() override;
     // MoveNext for a caller that holds a reference to this enumerator throughout the step: no
     // reference of its own is taken.
-    bool MoveNextHeld();
+    inline bool MoveNextHeld();
     ScriptingObject* Current() override;
+    // Current without a virtual call.
+    inline ScriptingObject* CurrentHeld() const;
     // A coroutine cannot start over: NotSupportedException.
     void Reset() override;
 
@@ -61,6 +63,9 @@ private:
     // Whether there is a step to run; throws while one is running.
     bool HasStep() const;
     bool Step();
+    [[noreturn]] static void ThrowRunning();
+    // The end of a step that stopped, threw or finished the coroutine.
+    bool EndStep();
 
     std::coroutine_handle<CoroutinePromise> m_Frame;
     bool m_Running = false;
@@ -109,6 +114,28 @@ struct CoroutinePromise
     Ref<ScriptingObject> current;
     std::exception_ptr error;
 };
+}
+
+namespace ScriptRuntime
+{
+inline bool CoroutineEnumerator::MoveNextHeld()
+{
+    if (m_Running)
+        ThrowRunning();
+    if (!m_Frame || m_Frame.done())
+        return false;
+    m_Running = true;
+    m_Frame.resume();
+    m_Running = false;
+    if (m_Stopped || m_Frame.promise().error || m_Frame.done())
+        return EndStep();
+    return true;
+}
+
+inline ScriptingObject* CoroutineEnumerator::CurrentHeld() const
+{
+    return m_Frame ? m_Frame.promise().current.Get() : nullptr;
+}
 }
 
 template <class... Args>

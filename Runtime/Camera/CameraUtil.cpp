@@ -220,6 +220,13 @@ DeviceMVPMatricesState::~DeviceMVPMatricesState()
     SetClippingPlaneShaderProps(m_Device);
 }
 
+void DeviceMVPMatricesState::RestoreViewProjection() const
+{
+    m_Device.SetProjectionMatrix(m_Projection);
+    m_Device.SetViewMatrix(m_View);
+    SetClippingPlaneShaderProps(m_Device);
+}
+
 DeviceViewProjMatricesState::DeviceViewProjMatricesState(GfxDevice& device)
     : m_Device(device), m_View(device.GetViewMatrix()), m_Projection(device.GetProjectionMatrix())
 {

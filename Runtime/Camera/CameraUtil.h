@@ -72,6 +72,8 @@ public:
     ~DeviceMVPMatricesState();
     DeviceMVPMatricesState(const DeviceMVPMatricesState&) = delete;
     DeviceMVPMatricesState& operator=(const DeviceMVPMatricesState&) = delete;
+    // Puts back the saved view and projection (and the clip planes) while the state lives on.
+    void RestoreViewProjection() const;
 
 private:
     GfxDevice& m_Device;

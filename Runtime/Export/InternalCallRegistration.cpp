@@ -19,6 +19,7 @@
 #include "Runtime/Export/Graphics/SpriteInternalCalls.h"
 #include "Runtime/Export/Graphics/StaticBatchingInternalCalls.h"
 #include "Runtime/Export/Graphics/TextureInternalCalls.h"
+#include "Runtime/Export/IMGUI/GUIControlsInternalCalls.h"
 #include "Runtime/Export/IMGUI/GUIEventInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"

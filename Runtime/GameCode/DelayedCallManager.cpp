@@ -116,35 +116,86 @@ void DelayedCallManager::MainThreadCleanup()
     Super::MainThreadCleanup();
 }
 
+namespace
+{
+// The due time and earliest frame of a call scheduled now.
+[[gnu::always_inline]] inline void DueAt(int mode, float delay, double& dueTime, int& earliestFrame)
+{
+    const TimeManager* t = PassTimeManager();
+    double base = std::numeric_limits<double>::max();
+    if (mode & DelayedCallManager::kCallInFixedStep)
+        base = t != nullptr ? t->GetFixedTime() : Read(s_Clock.fixedTime);
+    if (mode & DelayedCallManager::kCallInFrame)
+        base = std::min(base, t != nullptr ? t->GetDynamicState().currentTime : Read(s_Clock.frameTime));
+    if ((mode & (DelayedCallManager::kCallInFixedStep | DelayedCallManager::kCallInFrame)) == 0)
+        base = t != nullptr ? t->GetCurTime() : Read(s_Clock.currentTime);
+    dueTime = base + double(delay);
+    earliestFrame = (mode & DelayedCallManager::kCallNotThisFrame) ? (t != nullptr ? t->GetFrameCount() : FrameCount()) + 1
+                                                                   : -1;
+}
+
+const int kPassBits[4] = {DelayedCallManager::kCallInFixedStep, DelayedCallManager::kCallInFrame,
+                          DelayedCallManager::kCallAtFrameBegin, DelayedCallManager::kCallAtFrameEnd};
+const int kNextFrameQueueMode = DelayedCallManager::kCallInFrame | DelayedCallManager::kCallNotThisFrame;
+const size_t kPrefetchAhead = 8;
+
+template <class A, class B>
+bool Before(const A& a, const B& b)
+{
+    return a.dueTime < b.dueTime || (a.dueTime == b.dueTime && a.sequence < b.sequence);
+}
+}
+
+inline void DelayedCallManager::CountPasses(int mode, int delta)
+{
+    if (mode == kNextFrameQueueMode)
+    {
+        m_CallsForPass[1] += delta;
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (mode & kPassBits[i])
+            m_CallsForPass[i] += delta;
+}
+
+inline bool DelayedCallManager::QueuesNextFrame(int mode, bool repeat, double dueTime, int earliestFrame,
+                                                int scheduledInPass) const
+{
+    if (mode != kNextFrameQueueMode || repeat)
+        return false;
+    if (m_QueueFront == m_QueueEnd)
+        return true;
+    const QueuedCall& last = Queued(m_QueueEnd - 1);
+    return dueTime >= last.dueTime && earliestFrame >= last.earliestFrame && scheduledInPass >= last.scheduledInPass;
+}
+
+inline void DelayedCallManager::AppendNextFrame(double dueTime, void* userData, DelayedCall* callback,
+                                                CleanupUserData* cleanup, int objectID, int earliestFrame)
+{
+    QueuedCall& call = AppendQueued();
+    call.dueTime = dueTime;
+    call.sequence = m_NextSequence++;
+    call.userData = userData;
+    call.callback = callback;
+    call.cleanup = cleanup;
+    call.objectID = objectID;
+    call.earliestFrame = earliestFrame;
+    call.scheduledInPass = m_PassCount;
+    CountPasses(kCallInFrame | kCallNotThisFrame, 1);
+    ++m_NextFrameLive;
+}
+
 DelayedCallManager::Container::iterator DelayedCallManager::CallDelayed(DelayedCall* callback, PPtr<Object> object,
                                                                         float delay, void* userData, float repeatRate,
                                                                         CleanupUserData* cleanup, int mode)
 {
-    const TimeManager* t = PassTimeManager();
-    double base = std::numeric_limits<double>::max();
-    if (mode & kCallInFixedStep)
-        base = t != nullptr ? t->GetFixedTime() : Read(s_Clock.fixedTime);
-    if (mode & kCallInFrame)
-        base = std::min(base, t != nullptr ? t->GetDynamicState().currentTime : Read(s_Clock.frameTime));
-    if ((mode & (kCallInFixedStep | kCallInFrame)) == 0)
-        base = t != nullptr ? t->GetCurTime() : Read(s_Clock.currentTime);
-
-    const double dueTime = base + double(delay);
-    const int earliestFrame = (mode & kCallNotThisFrame) ? (t != nullptr ? t->GetFrameCount() : FrameCount()) + 1 : -1;
+    double dueTime;
+    int earliestFrame;
+    DueAt(mode, delay, dueTime, earliestFrame);
     const bool repeat = repeatRate != 0.0f;
     if (QueuesNextFrame(mode, repeat, dueTime, earliestFrame, m_PassCount))
     {
-        QueuedCall& call = AppendQueued();
-        call.dueTime = dueTime;
-        call.sequence = m_NextSequence++;
-        call.userData = userData;
-        call.callback = callback;
-        call.cleanup = cleanup;
-        call.objectID = object.GetInstanceID();
-        call.earliestFrame = earliestFrame;
-        call.scheduledInPass = m_PassCount;
-        CountPasses(mode, 1);
-        ++m_NextFrameLive;
+        AppendNextFrame(dueTime, userData, callback, cleanup, object.GetInstanceID(), earliestFrame);
         return m_Calls.end();
     }
     Callback call;
@@ -161,41 +212,24 @@ DelayedCallManager::Container::iterator DelayedCallManager::CallDelayed(DelayedC
     return Insert(call);
 }
 
-namespace
+bool DelayedCallManager::CallNextFrameInPlaceOfRunning(DelayedCall* callback, PPtr<Object> object, float delay,
+                                                       void* userData, CleanupUserData* cleanup)
 {
-const int kPassBits[4] = {DelayedCallManager::kCallInFixedStep, DelayedCallManager::kCallInFrame,
-                          DelayedCallManager::kCallAtFrameBegin, DelayedCallManager::kCallAtFrameEnd};
-const int kNextFrameQueueMode = DelayedCallManager::kCallInFrame | DelayedCallManager::kCallNotThisFrame;
-const size_t kPrefetchAhead = 8;
-
-template <class A, class B>
-bool Before(const A& a, const B& b)
-{
-    return a.dueTime < b.dueTime || (a.dueTime == b.dueTime && a.sequence < b.sequence);
-}
-}
-
-void DelayedCallManager::CountPasses(int mode, int delta)
-{
-    if (mode == kNextFrameQueueMode)
-    {
-        m_CallsForPass[1] += delta;
-        return;
-    }
-    for (int i = 0; i < 4; ++i)
-        if (mode & kPassBits[i])
-            m_CallsForPass[i] += delta;
-}
-
-bool DelayedCallManager::QueuesNextFrame(int mode, bool repeat, double dueTime, int earliestFrame,
-                                         int scheduledInPass) const
-{
-    if (mode != kNextFrameQueueMode || repeat)
+    RunningCall* running = m_Running;
+    if (running == nullptr || running->handedOn)
         return false;
-    if (m_QueueFront == m_QueueEnd)
-        return true;
-    const QueuedCall& last = Queued(m_QueueEnd - 1);
-    return dueTime >= last.dueTime && earliestFrame >= last.earliestFrame && scheduledInPass >= last.scheduledInPass;
+    if (running->userData != userData || running->callback != callback || running->cleanup != cleanup ||
+        running->objectID != object.GetInstanceID())
+        return false;
+    const int mode = kCallInFrame | kCallNotThisFrame;
+    double dueTime;
+    int earliestFrame;
+    DueAt(mode, delay, dueTime, earliestFrame);
+    if (!QueuesNextFrame(mode, false, dueTime, earliestFrame, m_PassCount))
+        return false;
+    AppendNextFrame(dueTime, userData, callback, cleanup, running->objectID, earliestFrame);
+    running->handedOn = true;
+    return true;
 }
 
 DelayedCallManager::Container::iterator DelayedCallManager::Insert(Callback& call)
@@ -211,19 +245,16 @@ DelayedCallManager::Container::iterator DelayedCallManager::Insert(Callback& cal
     return m_Calls.insert(m_Calls.end(), call);
 }
 
-DelayedCallManager::QueuedCall& DelayedCallManager::AppendQueued()
+void DelayedCallManager::GrowRing()
 {
-    if (m_Ring.empty() || m_QueueEnd - m_QueueFront > m_RingMask)
-    {
-        // Each running index keeps its entry: the live range is copied to the same indices of the
-        // larger ring.
-        std::vector<QueuedCall> ring(m_Ring.empty() ? 64 : m_Ring.size() * 2);
-        for (size_t i = m_QueueFront; i < m_QueueEnd; ++i)
-            ring[i & (ring.size() - 1)] = Queued(i);
-        m_Ring.swap(ring);
-        m_RingMask = m_Ring.size() - 1;
-    }
-    return Queued(m_QueueEnd++);
+    // Each running index keeps its entry: the live range is copied to the same indices of the
+    // larger ring.
+    std::vector<QueuedCall> ring(m_Ring.empty() ? 64 : m_Ring.size() * 2);
+    for (size_t i = m_QueueFront; i < m_QueueEnd; ++i)
+        ring[i & (ring.size() - 1)] = Queued(i);
+    m_Ring.swap(ring);
+    m_RingSize = m_Ring.size();
+    m_RingMask = m_RingSize - 1;
 }
 
 void DelayedCallManager::Enqueue(const Callback& call)
@@ -316,6 +347,14 @@ void DelayedCallManager::ForEachInOrder(Visit visit)
     }
 }
 
+void DelayedCallManager::RunAs(RunningCall* running, DelayedCall* callback, Object* object, void* userData)
+{
+    RunningCall* outer = m_Running;
+    m_Running = running;
+    RunCall(callback, object, userData);
+    m_Running = outer;
+}
+
 void DelayedCallManager::Update(int passMask)
 {
     const PassClock passClock;
@@ -354,7 +393,8 @@ void DelayedCallManager::Update(int passMask)
             break;
         if (queueDue && (!setDue || Before(Queued(m_QueueFront), *it)))
         {
-            const QueuedCall copy = Queued(m_QueueFront);
+            const QueuedCall& front = Queued(m_QueueFront);
+            RunningCall running{front.userData, front.callback, front.cleanup, front.objectID, false};
             // The user data of a call a few places on (a coroutine step's record) is fetched while
             // this one runs: the queue is walked in order, its data is spread over the heap.
             if (m_QueueEnd - m_QueueFront > kPrefetchAhead)
@@ -362,11 +402,10 @@ void DelayedCallManager::Update(int passMask)
             RemoveQueued(m_QueueFront);
             ++m_QueueFront;
             m_WalkPosition = it;
-            Object* object = findObject(copy.objectID);
-            if (object != nullptr)
-                RunCall(copy.callback, object, copy.userData);
-            if (copy.cleanup != nullptr)
-                copy.cleanup(copy.userData);
+            if (Object* object = findObject(running.objectID))
+                RunAs(&running, running.callback, object, running.userData);
+            if (running.cleanup != nullptr && !running.handedOn)
+                running.cleanup(running.userData);
             it = m_WalkPosition;
             continue;
         }
@@ -390,12 +429,12 @@ void DelayedCallManager::Update(int passMask)
             copy.scheduledInPass = m_PassCount;
             Insert(copy);
             Erase(it);
-            RunCall(copy.callback, object, copy.userData);
+            RunAs(nullptr, copy.callback, object, copy.userData);
         }
         else if (object != nullptr)
         {
             Erase(it);
-            RunCall(copy.callback, object, copy.userData);
+            RunAs(nullptr, copy.callback, object, copy.userData);
             if (copy.cleanup != nullptr)
                 copy.cleanup(copy.userData);
         }
@@ -472,12 +511,11 @@ void DelayedCallManager::ClearAll()
     for (const Callback& call : calls)
         if (call.mode & kCallOnClear)
             if (Object* object = Object::IDToPointer(call.object.GetInstanceID()))
-                RunCall(call.callback, object, call.userData);
+                RunAs(nullptr, call.callback, object, call.userData);
     for (const Callback& call : calls)
         if (call.cleanup != nullptr)
             call.cleanup(call.userData);
 }
-
 
 DelayedCallManager& GetDelayedCallManager()
 {

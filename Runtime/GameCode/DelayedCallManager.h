@@ -126,6 +126,13 @@ public:
     // next-frame queue.
     Container::iterator CallDelayed(DelayedCall* callback, PPtr<Object> object, float delay, void* userData,
                                     float repeatRate, CleanupUserData* cleanup, int mode);
+    // CallDelayed(callback, object, delay, userData, 0, cleanup, kCallInFrame | kCallNotThisFrame)
+    // made by the next-frame call running now in place of that call's clean-up, when that call is the
+    // same (callback, object, user data, clean-up) and is still to be cleaned up: the new call takes
+    // over what the running one holds (a coroutine's next step keeps its step's reference). False,
+    // with nothing scheduled, otherwise.
+    bool CallNextFrameInPlaceOfRunning(DelayedCall* callback, PPtr<Object> object, float delay, void* userData,
+                                       CleanupUserData* cleanup);
     // Runs the due calls of one pass (appended after the game-manager virtuals).
     virtual void Update(int passMask);
     void CancelCallDelayed(PPtr<Object> object, DelayedCall* callback, MatchFunction* match, void* matchData);
@@ -163,6 +170,9 @@ private:
     // keep m_CallsForPass.
     Container::iterator Insert(Callback& call);
     void Enqueue(const Callback& call);
+    // A new next-frame call scheduled in this pass, at the queue's end.
+    [[gnu::always_inline]] void AppendNextFrame(double dueTime, void* userData, DelayedCall* callback,
+                                                CleanupUserData* cleanup, int objectID, int earliestFrame);
     // Whether a call so scheduled joins the next-frame queue.
     bool QueuesNextFrame(int mode, bool repeat, double dueTime, int earliestFrame, int scheduledInPass) const;
     Container::iterator Erase(Container::iterator it);
@@ -173,7 +183,13 @@ private:
     // The ring's mask is kept: its size would be a division by the entry's size at every access.
     QueuedCall& Queued(size_t index) { return m_Ring.data()[index & m_RingMask]; }
     const QueuedCall& Queued(size_t index) const { return m_Ring.data()[index & m_RingMask]; }
-    QueuedCall& AppendQueued();
+    QueuedCall& AppendQueued()
+    {
+        if (m_QueueEnd - m_QueueFront >= m_RingSize)
+            GrowRing();
+        return Queued(m_QueueEnd++);
+    }
+    [[gnu::cold, gnu::noinline]] void GrowRing();
     static Callback AsCallback(const QueuedCall& queued);
     // Calls visit(call, inSet, setPosition, queueIndex) for every pending call in order; visit may
     // remove the call it is given and schedule new ones. A queued call is given as a copy.
@@ -183,12 +199,27 @@ private:
     template <class Picks>
     void CancelWhere(Picks picks);
 
+    // The next-frame call running now (the innermost pass's), until its clean-up is handed on.
+    struct RunningCall
+    {
+        void* userData;
+        DelayedCall* callback;
+        CleanupUserData* cleanup;
+        int objectID;
+        bool handedOn;
+    };
+
+    // Runs a call of the pass with `running` as the running next-frame call (null for any other).
+    void RunAs(RunningCall* running, DelayedCall* callback, Object* object, void* userData);
+
     Container m_Calls;
     Container::iterator m_WalkPosition;
+    RunningCall* m_Running = nullptr;
     int m_PassCount;
     uint64_t m_NextSequence = 0;
     std::vector<QueuedCall> m_Ring; // empty or a power of two in size
     size_t m_RingMask = 0;          // its size - 1 (0 while empty)
+    size_t m_RingSize = 0;
     size_t m_QueueFront = 0;
     size_t m_QueueEnd = 0;
     size_t m_NextFrameLive = 0; // entries with a callback

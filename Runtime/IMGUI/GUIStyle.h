@@ -2,7 +2,9 @@
 // The native GUI style record: per visual state a background texture and a text colour, the four
 // rectangle offsets, a font, text layout flags and fixed sizes; and RectOffset, the four signed
 // edge distances a style (and a script RectOffset) holds. Both carry their stored layouts
-// ("GUIStyle", "RectOffset"). Choosing states, drawing and measuring are the GUI's own.
+// ("GUIStyle", "RectOffset"). A style chooses its visual state and draws its background, text and
+// image inside the current clip; the process-wide GUI fonts, materials and clip texture are made on
+// first need. Main thread only.
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
@@ -11,6 +13,27 @@
 
 #include <cstdint>
 #include <string>
+
+class GUIState;
+class Texture;
+class Texture2D;
+struct GUIContent;
+class UTF16String;
+namespace Korvo
+{
+class Material;
+}
+namespace TextRendering
+{
+class Font;
+class TextMeshGenerator;
+}
+
+// Draws a texture nine-sliced with integer pixel borders in GUI pixel space with the material (the
+// GUI layer's texture draw). Until one is installed the GUI draws no textures.
+using GUITextureDrawFunction = void (*)(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom,
+                                        ColorRGBA32 color, Korvo::Material* material);
+void SetGUITextureDrawFunction(GUITextureDrawFunction function);
 
 struct RectOffset
 {
@@ -91,6 +114,65 @@ public:
     bool m_StretchWidth = true;
     bool m_StretchHeight = false;
 
+    // The state to draw: a state counts only when it has a background texture; normal when none does.
+    const GUIStyleState& GetGUIStyleState(const GUIState& state, bool isHover, bool isActive, bool on,
+                                          bool hasKeyboardFocus) const;
+    // Draws for a control: hover, active and focus follow the current event, the hot control and the
+    // keyboard control; the content's tooltip becomes the mouse or key tooltip.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, int controlID, bool on) const;
+    // Draws with explicit flags: fixed sizes applied, snapped to whole pixels, skipped when the rect
+    // lies wholly above or below the visible clip.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
+              bool hasKeyboardFocus) const;
+    void DrawBackground(const GUIState& state, const Rectf& rect, const GUIStyleState& styleState) const;
+    void DrawContent(const GUIState& state, const Rectf& rect, const GUIContent& content,
+                     const GUIStyleState& styleState) const;
+    // Places image and text (sizes in points) in rect; parts with no width are left untouched.
+    static void CalcContentRects(const Rectf& rect, Vector2f imageSize, Vector2f textSize, Rectf& imageRect,
+                                 Rectf& textRect, float& contentWidth, float& contentHeight, int imagePosition,
+                                 int alignment, Vector2f contentOffset);
+    // Draws a prepared text mesh placed for rect with the text material over the current font's
+    // texture (colours are in the mesh).
+    void RenderText(const Rectf& rect, TextRendering::TextMeshGenerator& generator) const;
+    // The text of content laid out for rect less padding in colour; null without text layer or font.
+    TextRendering::TextMeshGenerator* GetGenerator(const GUIState& state, const Rectf& rect,
+                                                   const GUIContent& content, ColorRGBA32 color) const;
+
+    // [SECTION] Measuring, cursor and selection (state gives pixels per point and the GUI colours).
+    // The generator for content in rect coloured GUI x content x normal text colour.
+    TextRendering::TextMeshGenerator* GetGenerator(const GUIState& state, const Rectf& rect,
+                                                   const GUIContent& content) const;
+    // One line of the current font; sizes above 500 measure as 500.
+    float GetLineHeight() const;
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+    Vector2f CalcSize(const GUIState& state, const GUIContent& content) const;
+    // Constraints of 0 or less are none.
+    Vector2f CalcSizeWithConstraints(const GUIState& state, const GUIContent& content, Vector2f constraints) const;
+    float CalcHeight(const GUIState& state, const GUIContent& content, float width) const;
+    void CalcMinMaxWidth(const GUIState& state, const GUIContent& content, float& minWidth, float& maxWidth) const;
+    Vector2f GetCursorPixelPosition(const GUIState& state, const Rectf& rect, const GUIContent& content,
+                                    int index) const;
+    int GetCursorStringIndex(const GUIState& state, const Rectf& rect, const GUIContent& content,
+                             Vector2f point) const;
+    void DrawCursor(const GUIState& state, const Rectf& rect, const GUIContent& content, int index,
+                    const ColorRGBAf& cursorColor) const;
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover,
+                               bool isActive, bool on, bool hasKeyboardFocus, bool drawSelectionAsComposition,
+                               int firstSelected, int lastSelected, const ColorRGBAf& cursorColor,
+                               const ColorRGBAf& selectionColor) const;
+    void DrawTextSelection(const GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last,
+                           const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+    void DrawTextUnderline(const GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last,
+                           const GUIStyleState& styleState) const;
+
+    // The style's font, else the default font, else the built-in one (null when none loads).
+    TextRendering::Font* GetCurrentFont() const;
+    // "Arial.ttf" of the built-in resources, loaded on first need; null when it fails (logged once,
+    // and not asked for again until the drawing resources are reset). Without a font no text draws.
+    static TextRendering::Font* GetBuiltinFont();
+    static void SetDefaultFont(TextRendering::Font* font);
+    static void SetMouseTooltip(GUIState& state, const UTF16String& tooltip, const Rectf& rect);
+
     // Hands `rect` (local GUI points) to the clip shaders through the built-in GUI clip texture
     // matrix: inside points sample the clip texture's opaque texels, outside points its transparent
     // border. An empty rect (width or height 0 or less) maps every point onto the border, so it
@@ -101,6 +183,17 @@ public:
     static const Rectf& GetGUIClipRect();
     static bool IsGUIClipRectEmpty();
 
+    // The 16 x 16 alpha texture "KorvoGUIClip": 255 inside, 0 on its one-texel border; made once and
+    // bound as the global "_GUIClipTexture".
+    static Texture2D* InitializeGUIClipTexture();
+    // Materials made once (hide flags 61) from the GUI shaders; null while a shader is missing.
+    static Korvo::Material* GetGUIBlitMaterial();
+    static Korvo::Material* GetGUIBlendMaterial();
+    static Korvo::Material* GetGUITextMaterial();
+    // Forgets the fonts and the materials and texture made (which the caller destroys with every
+    // object); tests and the module's clean-up.
+    static void ResetDrawingResources();
+
     // Stored in this order, which is not the memory order: name, the eight states, the four offsets,
     // font, font size, font style, alignment, word wrap, rich text (aligned), clipping, image
     // position, content offset, fixed sizes, stretch flags (aligned). A remap visits the eight
@@ -110,6 +203,12 @@ public:
     void Transfer(TransferFunction& transfer);
 
 private:
+    Vector2f DoCalcSize(const GUIState& state, const GUIContent& content, Vector2f constraints) const;
+    Rectf ContentRect(const Rectf& rect) const;
+    // Sets the clip rect for cursor and selection drawing; true when it clips to the content.
+    bool BeginTextClip(const GUIState& state, const Rectf& contentRect) const;
+    void FillRect(const Rectf& rect, const ColorRGBAf& color) const;
+
     // m_ContentOffset as a "Vector2f" node.
     struct StoredVector2
     {
@@ -124,6 +223,17 @@ private:
         }
     };
 };
+
+namespace IMGUI
+{
+// The text layer's generator for content in rect: alignment code 3, tab size 16, line spacing 1,
+// pixel-correct; wrapped at the rect's width (less a left image) with word wrap. Null without the
+// text layer, for an image-only wrapped style, or when the text layer cannot lay it out.
+TextRendering::TextMeshGenerator* GetGenerator(const Rectf& rect, const GUIContent& content,
+                                               TextRendering::Font* font, int alignment, bool wordWrap,
+                                               bool richText, ColorRGBA32 color, float pixelsPerPoint,
+                                               int fontSize, int fontStyle, int imagePosition);
+}
 
 template <class TransferFunction>
 void GUIStyle::Transfer(TransferFunction& transfer)

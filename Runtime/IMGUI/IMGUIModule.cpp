@@ -136,12 +136,18 @@ public:
         return state.currentEvent->type == InputEvent::kUsed;
     }
     void AddGUIScript(ListNode<ViroZizuvadez>& node) override { gGUIScripts.push_back(node); }
+    // Asked for every serialized script field: looked up alone, so the GUI's class table is first
+    // built (and its missing entries reported) when a GUI script appears.
     ScriptingClass* GetGUIStyleScriptingClass() override
     {
-        IMGUIScriptingClasses* classes = GetIMGUIScriptingClassesPtr();
-        return classes != nullptr ? classes->gUIStyle : nullptr;
+        if (m_GUIStyleClass == nullptr) // the registry's classes stay, so a found one is kept
+            m_GUIStyleClass = OptionalType(kEngineAssemblyName, "ReravUveruv", "GUIStyle");
+        return m_GUIStyleClass;
     }
     int QueryGUIDisplayTarget(ScriptingClass* klass) override { return QueryGUIDisplayTargetOf(klass); }
+
+private:
+    ScriptingClass* m_GUIStyleClass = nullptr;
 };
 
 IMGUIModule* gModule = nullptr;
@@ -198,3 +204,5 @@ void CleanupIMGUIModule()
     delete gModule;
     gModule = nullptr;
 }
+
+void LinkIMGUIModule() { SetIMGUIModuleFunctions(&InitializeIMGUIModule, &CleanupIMGUIModule); }

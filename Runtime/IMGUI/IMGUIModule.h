@@ -7,6 +7,8 @@ struct ScriptingClass;
 
 void InitializeIMGUIModule();
 void CleanupIMGUIModule();
+// Hands the two above to the module registration (the engine core calls it before module set-up).
+void LinkIMGUIModule();
 
 // 1 when the class is null, its display-target query is missing, throws or answers -1; else the
 // answer (bit n: draws on display n).

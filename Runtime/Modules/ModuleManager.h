@@ -54,6 +54,9 @@ void SetParticleSystemModuleFunctions(ModuleManager::ModuleFunction initialize, 
 // The 3D physics module's start-up and shut-down, handed over by its library in the same way.
 void SetPhysicsModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
 
+// The immediate-mode GUI module's start-up and shut-down, handed over by its library in the same way.
+void SetIMGUIModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
+
 // Registers the statically linked modules in their fixed order (see ModuleRegistration.cpp).
 void RegisterStaticallyLinkedModules();
 

@@ -1,6 +1,6 @@
 // The statically linked modules and their registration. Of the optional modules the animation,
-// audio, text, particle, 3D and 2D physics modules are built in this tree: their libraries hand
-// over their start-up and shut-down. Every other module's set-up installs nothing, so its frame slots
+// audio, text, particle, 3D and 2D physics and immediate-mode GUI modules are built in this tree:
+// their libraries hand over their start-up and shut-down. Every other module's set-up installs nothing, so its frame slots
 // stay empty and its interface null, and the core skips them. A module that lands replaces its three functions here with its own (set-up
 // installs the interface and fills the slots; clean-up clears them).
 // Internal calls are registered by the script runtime from its own list, so every module's
@@ -189,8 +189,35 @@ void RegisterModule_TextRendering()
                                    &CleanupModule_TextRendering);
 }
 
+// The immediate-mode GUI module lives in the GUI module library, which hands over its start-up and
+// shut-down.
+namespace
+{
+ModuleManager::ModuleFunction s_InitializeIMGUI = nullptr;
+ModuleManager::ModuleFunction s_CleanupIMGUI = nullptr;
+}
+void SetIMGUIModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup)
+{
+    s_InitializeIMGUI = initialize;
+    s_CleanupIMGUI = cleanup;
+}
+void InitializeModule_IMGUI()
+{
+    if (s_InitializeIMGUI != nullptr)
+        s_InitializeIMGUI();
+}
+void RegisterModuleICalls_IMGUI() {}
+void CleanupModule_IMGUI()
+{
+    if (s_CleanupIMGUI != nullptr)
+        s_CleanupIMGUI();
+}
+void RegisterModule_IMGUI()
+{
+    ModuleManager::Get().AddModule(&InitializeModule_IMGUI, &RegisterModuleICalls_IMGUI, &CleanupModule_IMGUI);
+}
+
 KORVO_STATIC_MODULE(UI)
-KORVO_STATIC_MODULE(IMGUI)
 
 #define KORVO_STATIC_MODULE_ENTRY(Name)                                                                   \
     {#Name, &RegisterModule_##Name, &InitializeModule_##Name, &RegisterModuleICalls_##Name, &CleanupModule_##Name}

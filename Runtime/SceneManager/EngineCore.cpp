@@ -18,9 +18,13 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -77,6 +81,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -139,6 +144,8 @@ void RegisterAllClasses()
     RegisterClass_LightmapSettings();
     RegisterClass_RenderSettings();
     RegisterClass_ReflectionProbe();
+    RegisterClass_FlareLayer();
+    RegisterClass_GUILayer();
     UI::RegisterClass_Canvas();
     UI::RegisterClass_CanvasGroup();
     UI::RegisterClass_CanvasRenderer();
@@ -260,6 +267,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     Step("InitializeRenderBufferManager");
     RenderBufferManager::InitRenderBufferManager();
     Step("ModuleSetup");
+    LinkIMGUIModule();
     ModuleManager::Get().InvokeSetup();
     Step("InitializeScreenManager");
     services.InitializeScreenManager();
@@ -301,11 +309,17 @@ bool EngineCore::InitializeEngineGraphics(bool)
     // Cameras render through the render loop dispatch from now on.
     InstallRenderLoopHooks();
     InstallForwardShaderRenderLoop();
+    InstallDeferredRenderLoop();
+    InstallPrePassRenderLoop();
     // Realtime reflection probes draw through the probe camera and the GPU convolution.
     InstallProbeRendererHooks();
     InstallReplacementRenderLoop();
     // Lights with a halo on draw through the halo manager at queue 3000.
     InstallHaloManager();
+    // Lights with a flare fade and draw through the flare manager on flare-layer cameras.
+    InstallFlareManager();
+    // Cameras with a GUI layer draw the GUI elements over their picture.
+    InstallGUILayer();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");
@@ -326,6 +340,8 @@ bool CleanupEngineGraphics()
     builtintex::CleanupBuiltinTextures();
     SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     UninstallHaloManager();
+    UninstallFlareManager();
+    UninstallGUILayer();
     GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
     s_GraphicsInitialized = false;
     return true;

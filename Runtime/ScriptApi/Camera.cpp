@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/RenderTexture.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -57,6 +58,8 @@ InternalCall<int32_t (*)(ScriptingObject*)> s_get_depthTextureMode(KORVO_ICALL_S
 InternalCall<void (*)(ScriptingObject*, int32_t)> s_set_depthTextureMode(KORVO_ICALL_SIGNATURE(ReravUveruv_Camera_set_depthTextureMode));
 InternalCall<ScriptingObject* (*)(ScriptingObject*, Ray&, float, int32_t, int32_t)> s_INTERNAL_CALL_RaycastTry(KORVO_ICALL_SIGNATURE(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry));
 InternalCall<ScriptingObject* (*)(ScriptingObject*, Ray&, float, int32_t)> s_INTERNAL_CALL_RaycastTry2D(KORVO_ICALL_SIGNATURE(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry2D));
+InternalCall<ScriptingObject* (*)(ScriptingObject*, Vector3&)> s_GUILayerHitTest(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUILayer_INTERNAL_CALL_HitTest));
 InternalCall<void (*)(ScriptingObject*)> s_CullingGroupDispose(KORVO_ICALL_SIGNATURE(ReravUveruv_CullingGroup_Dispose));
 InternalCall<void (*)(ScriptingObject*)> s_CullingGroupFinalizerFailure(
     KORVO_ICALL_SIGNATURE(ReravUveruv_CullingGroup_FinalizerFailure));
@@ -187,6 +190,25 @@ Ref<GameObject> Camera::RaycastTry2D(Ray ray, float distance, int32_t layerMask)
     return Ref<GameObject>(static_cast<GameObject*>(s_INTERNAL_CALL_RaycastTry2D(this, ray, distance, layerMask)));
 }
 
+// [SECTION] GUILayer
+
+Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
+{
+    ScriptingObject* hit = s_GUILayerHitTest(this, screenPosition);
+    // An element class without a GUIElement front of its own is not handed out as one.
+    if (hit == nullptr ||
+        !scripting_class_is_subclass_of(scripting_object_get_class(hit), ScriptRuntime::ClassOf<GUIElement>()))
+        return nullptr;
+    return Ref<GUIElement>(static_cast<GUIElement*>(hit));
+}
+
+Ref<GameObject> GUILayer::HitTestGameObject(Vector3 screenPosition)
+{
+    // The wrapper of an element component is a component front whatever its script class.
+    ScriptingObject* hit = s_GUILayerHitTest(this, screenPosition);
+    return hit != nullptr ? Ref<Component>(static_cast<Component*>(hit))->get_gameObject() : nullptr;
+}
+
 // [SECTION] CullingGroup
 
 CullingGroup::~CullingGroup()
@@ -242,12 +264,16 @@ void RegisterCameraClasses(ScriptRuntime::ImageBuilder& image)
         .Property("main", "get_main")
         .Property("allCameras", "get_allCameras");
     image.Class<FlareLayer>(ns, "FlareLayer");
+    image.Class<GUIElement>(ns, "GUIElement");
+    image.Class<GUILayer>(ns, "GUILayer").TypeAttributes(kTypeAttributeSealed).Method<&GUILayer::HitTest>("HitTest");
     image.ValueType<CullingGroupEvent>(ns, "CullingGroupEvent")
         .Field("m_Index", &CullingGroupEvent::m_Index, kFieldAttributePrivate)
         .Field("m_PrevState", &CullingGroupEvent::m_PrevState, kFieldAttributePrivate)
         .Field("m_ThisState", &CullingGroupEvent::m_ThisState, kFieldAttributePrivate);
+    // An undisposed group is released by its finaliser on the main thread, where culling uses it.
     image.Class<CullingGroup>(ns, "CullingGroup")
         .TypeAttributes(kTypeAttributeSealed)
+        .FinalizeOnMainThread()
         .Field("m_Ptr", &CullingGroup::m_Ptr, kFieldAttributePrivate)
         .Method<&CullingGroup::Dispose>("Dispose")
         .Method<&CullingGroup::SendEvents>("SendEvents");

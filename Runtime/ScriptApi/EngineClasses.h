@@ -151,6 +151,21 @@ class FlareLayer : public Behaviour
 {
     KORVO_SCRIPT_CLASS(FlareLayer, Behaviour)
 };
+// A legacy GUI element: the base of the element classes, which are not built here.
+class GUIElement : public Behaviour
+{
+    KORVO_SCRIPT_CLASS(GUIElement, Behaviour)
+};
+// The legacy GUI layer of a camera's game object.
+class GUILayer : public Behaviour
+{
+    KORVO_SCRIPT_CLASS(GUILayer, Behaviour)
+public:
+    // The element under the screen position's x and y, or null.
+    Ref<GUIElement> HitTest(Vector3 screenPosition);
+    // The game object of that element, or null (the mouse events' GUI-layer channel).
+    Ref<GameObject> HitTestGameObject(Vector3 screenPosition);
+};
 struct CullingGroupEvent
 {
     int32_t m_Index;
@@ -176,7 +191,7 @@ public:
     // event (a delegate cleared meanwhile raises NullReferenceException).
     static void SendEvents(Ref<CullingGroup> group, void* events, int32_t count);
 };
-// Camera, its enums and its callbacks, FlareLayer and CullingGroup (Camera.cpp).
+// Camera, its enums and its callbacks, FlareLayer, GUILayer, GUIElement and CullingGroup (Camera.cpp).
 void RegisterCameraClasses(ScriptRuntime::ImageBuilder& image);
 class AnimationClip;
 class RuntimeAnimatorController : public Object

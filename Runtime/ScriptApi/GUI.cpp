@@ -3,6 +3,7 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <cstdio>
@@ -46,6 +47,7 @@ InternalCall<ScriptingString* (*)()> s_GetCopyBuffer(KORVO_ICALL_SIGNATURE(Rerav
 InternalCall<void (*)(ScriptingString*)> s_SetCopyBuffer(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_systemCopyBuffer));
 InternalCall<int32_t (*)()> s_GetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetHotControl));
+InternalCall<void (*)()> s_ExitGUI(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_ExitGUI));
 InternalCall<void (*)(int32_t)> s_SetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_SetHotControl));
 InternalCall<uint8_t (*)()> s_GetChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_changed));
 InternalCall<void (*)(uint8_t)> s_SetChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_set_changed));
@@ -62,6 +64,25 @@ EventStatics& Statics()
         return new EventStatics();
     }();
     return *s_Statics;
+}
+
+struct GUIContentStatics
+{
+    Ref<GUIContent> text, image, textAndImage, none;
+    std::unordered_map<int32_t, Ref<ScriptingObject>> stateObjects;
+};
+GUIContentStatics& ContentStatics()
+{
+    static GUIContentStatics* s_Statics = [] {
+        ScriptRuntime::RegisterResetHook("ReravUveruv.GUIContent", [] { ContentStatics() = GUIContentStatics(); });
+        return new GUIContentStatics();
+    }();
+    return *s_Statics;
+}
+
+Ref<GUIContent> NewContent()
+{
+    return ScriptRuntime::New<GUIContent>();
 }
 
 // [SECTION] Key strings
@@ -386,6 +407,155 @@ String GUIUtility::get_systemCopyBuffer() { return String(s_GetCopyBuffer()); }
 void GUIUtility::set_systemCopyBuffer(String value) { s_SetCopyBuffer(value.Get()); }
 int32_t GUIUtility::get_hotControl() { return s_GetHotControl(); }
 void GUIUtility::set_hotControl(int32_t value) { s_SetHotControl(value); }
+Ref<ExitGUIException> ExitGUIException::New()
+{
+    return Ref<ExitGUIException>(
+        static_cast<ExitGUIException*>(ScriptRuntime::AllocateObject(ScriptRuntime::ClassOf<ExitGUIException>())));
+}
+
+int32_t GUITargetAttribute::GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject> type, String methodName)
+{
+    ScriptingClass* klass = scripting_class_from_systemtypeinstance(type.Get());
+    if (klass == nullptr || methodName.IsNull())
+        return -1;
+    const std::string name = methodName.ToUTF8();
+    ScriptingClass* attributeClass = ScriptRuntime::ClassOf<GUITargetAttribute>();
+    for (ScriptingClass* c = klass; c != nullptr; c = c->parent)
+        for (const ScriptingMethodRecord* method : c->methods)
+        {
+            if (method->name != name || method->IsStatic())
+                continue;
+            for (const ScriptingAttribute& attribute : method->attributes)
+            {
+                if (attribute.klass != attributeClass)
+                    continue;
+                Ref<ScriptingObject> made(attribute.make != nullptr ? attribute.make()
+                                                                    : scripting_object_new(attributeClass));
+                return made ? static_cast<GUITargetAttribute*>(made.Get())->displayMask : -1;
+            }
+        }
+    return -1;
+}
+
+void GUIContent::Init()
+{
+    m_Text = String("");
+    m_Tooltip = String("");
+}
+
+Ref<GUIContent> GUIContent::Create(String text)
+{
+    Ref<GUIContent> content = NewContent();
+    content->m_Text = std::move(text);
+    return content;
+}
+
+Ref<GUIContent> GUIContent::Create(Ref<GUIContent> other)
+{
+    if (!other)
+        Scripting::RaiseNullException("");
+    Ref<GUIContent> content = NewContent();
+    content->m_Text = other->m_Text;
+    content->m_Image = other->m_Image;
+    content->m_Tooltip = other->m_Tooltip;
+    return content;
+}
+
+Ref<GUIContent> GUIContent::Temp(String text)
+{
+    Ref<GUIContent>& temp = ContentStatics().text;
+    if (!temp)
+        temp = NewContent();
+    temp->m_Text = std::move(text);
+    temp->m_Tooltip = String("");
+    return temp;
+}
+
+Ref<GUIContent> GUIContent::Temp(Ref<Texture> image)
+{
+    Ref<GUIContent>& temp = ContentStatics().image;
+    if (!temp)
+        temp = NewContent();
+    temp->m_Image = std::move(image);
+    temp->m_Tooltip = String("");
+    return temp;
+}
+
+void GUIContent::ClearStaticCache()
+{
+    GUIContentStatics& statics = ContentStatics();
+    if (statics.text)
+    {
+        statics.text->m_Text = String();
+        statics.text->m_Tooltip = String("");
+    }
+    if (statics.image)
+    {
+        statics.image->m_Image = Ref<Texture>();
+        statics.image->m_Tooltip = String("");
+    }
+    if (statics.textAndImage)
+    {
+        statics.textAndImage->m_Text = String();
+        statics.textAndImage->m_Image = Ref<Texture>();
+    }
+}
+
+Ref<GUIContent> GUIContent::get_none()
+{
+    Ref<GUIContent>& none = ContentStatics().none;
+    if (!none)
+        none = Create(String(""));
+    return none;
+}
+
+Ref<ScriptingObject> GUIStateObjects::GetStateObject(Ref<ScriptRuntime::TypeObject> type, int32_t controlID)
+{
+    ScriptingClass* klass = scripting_class_from_systemtypeinstance(type.Get());
+    if (klass == nullptr)
+        Scripting::RaiseArgumentException("GetStateObject needs a type");
+    Ref<ScriptingObject>& held = ContentStatics().stateObjects[controlID];
+    if (held && held->GetScriptingClass() == klass)
+        return held;
+    ScriptingException* exception = nullptr;
+    ScriptingObject* made = scripting_object_new(klass);
+    scripting_object_invoke_default_constructor(made, &exception);
+    if (exception != nullptr)
+        ScriptRuntime::Throw(exception);
+    held = Ref<ScriptingObject>(made);
+    return held;
+}
+
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
+{
+    s_SkinMode = skinMode;
+    s_OwnerID = instanceID;
+    GUI::set_changed(false);
+}
+
+void GUIUtility::EndGUI(int32_t)
+{
+    // The layout pass and the layout cache's re-selection join here with the automatic layout; the
+    // exit runs also when they raise.
+    GUIContent::ClearStaticCache();
+    s_ExitGUI();
+}
+
+bool GUIUtility::EndGUIFromException(Ref<ScriptingException> exception)
+{
+    if (!exception)
+        return false;
+    ScriptingClass* exitClass = ScriptRuntime::ClassOf<ExitGUIException>();
+    const bool direct = exception->GetScriptingClass() == exitClass;
+    const bool inner = exception->innerException && exception->innerException->GetScriptingClass() == exitClass;
+    if (!direct && !inner)
+        return false;
+    s_ExitGUI();
+    return true;
+}
+
+void GUIUtility::Internal_ExitGUI() { s_ExitGUI(); }
+
 bool GUI::get_changed() { return s_GetChanged() != 0; }
 void GUI::set_changed(bool value) { s_SetChanged(value ? 1 : 0); }
 
@@ -440,7 +610,35 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
         .Property("isKey", "get_isKey")
         .Property("isMouse", "get_isMouse")
         .Property("current", "get_current");
+    image.Class<GUIContent>(kEngineNameSpace, "GUIContent")
+        .Serializable()
+        .Field("m_Text", &GUIContent::m_Text, kFieldAttributePrivate)
+        .Field("m_Image", &GUIContent::m_Image, kFieldAttributePrivate)
+        .Field("m_Tooltip", &GUIContent::m_Tooltip, kFieldAttributePrivate)
+        .Constructor<&GUIContent::Init>()
+        .Method<&GUIContent::get_text>("get_text")
+        .Method<&GUIContent::set_text>("set_text")
+        .Method<&GUIContent::get_image>("get_image")
+        .Method<&GUIContent::set_image>("set_image")
+        .Method<&GUIContent::get_tooltip>("get_tooltip")
+        .Method<&GUIContent::set_tooltip>("set_tooltip")
+        .Method<&GUIContent::ClearStaticCache>("ClearStaticCache")
+        .Method<&GUIContent::get_none>("get_none")
+        .Property("text", "get_text", "set_text")
+        .Property("image", "get_image", "set_image")
+        .Property("tooltip", "get_tooltip", "set_tooltip")
+        .Property("none", "get_none");
+    image.Class<GUIStateObjects>(kEngineNameSpace, "GUIStateObjects")
+        .Method<&GUIStateObjects::GetStateObject>("GetStateObject");
+    image.Class<ExitGUIException>(kEngineNameSpace, "ExitGUIException");
+    image.Class<GUITargetAttribute>(kEngineNameSpace, "GUITargetAttribute")
+        .Field("displayMask", &GUITargetAttribute::displayMask)
+        .Method<&GUITargetAttribute::GetGUITargetAttrValue>("GetGUITargetAttrValue");
     image.Class<GUIUtility>(kEngineNameSpace, "GUIUtility")
+        .Method<&GUIUtility::BeginGUI>("BeginGUI")
+        .Method<&GUIUtility::EndGUI>("EndGUI")
+        .Method<&GUIUtility::EndGUIFromException>("EndGUIFromException")
+        .Method<&GUIUtility::Internal_ExitGUI>("Internal_ExitGUI")
         .Method<&GUIUtility::get_systemCopyBuffer>("get_systemCopyBuffer")
         .Method<&GUIUtility::set_systemCopyBuffer>("set_systemCopyBuffer")
         .Property("systemCopyBuffer", "get_systemCopyBuffer", "set_systemCopyBuffer")

@@ -3,10 +3,13 @@
 // (through its pointer field) that PopEvent fills from the GUI event queue and whose type reads
 // through the GUI state of its display; Event.current is the master event the GUI makes current for
 // each event it sends. GUIUtility's systemCopyBuffer is the engine's copy buffer, hotControl the
-// GUI's hot control, GUI.changed the changed flag of the GUI state being processed.
+// GUI's hot control, GUI.changed the changed flag of the GUI state being processed; its BeginGUI,
+// EndGUI and EndGUIFromException bracket each OnGUI call, and GUITargetAttribute names an OnGUI's
+// displays.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/KeyCode.h"
+#include "Runtime/ScriptApi/Texture.h"
 
 #include <cstdint>
 
@@ -108,15 +111,95 @@ public:
     String ToString();
 };
 
+// Raised inside a GUI call, directly or as another exception's inner exception, to end the call
+// without an error report.
+class ExitGUIException : public ScriptingException
+{
+    KORVO_SCRIPT_CLASS(ExitGUIException, ScriptingException)
+public:
+    static Ref<ExitGUIException> New();
+};
+
+// The text, image and tooltip a control shows. The temporaries of Temp are shared objects, so the
+// string and image forms of the controls make no content of their own; EndGUI clears them.
+class GUIContent : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(GUIContent, ScriptingObject)
+public:
+    String m_Text;
+    Ref<Texture> m_Image;
+    String m_Tooltip;
+
+    // The script constructor: empty text and tooltip, no image.
+    void Init();
+    static Ref<GUIContent> Create(String text);
+    // A copy of text, image and tooltip; a null `other` raises NullReferenceException.
+    static Ref<GUIContent> Create(Ref<GUIContent> other);
+
+    String get_text() { return m_Text; }
+    void set_text(String value) { m_Text = std::move(value); }
+    Ref<Texture> get_image() { return m_Image; }
+    void set_image(Ref<Texture> value) { m_Image = std::move(value); }
+    String get_tooltip() { return m_Tooltip; }
+    void set_tooltip(String value) { m_Tooltip = std::move(value); }
+
+    // The shared text (or image) temporary holding `text` (or `image`) with an empty tooltip.
+    static Ref<GUIContent> Temp(String text);
+    static Ref<GUIContent> Temp(Ref<Texture> image);
+    static void ClearStaticCache();
+    // A content whose text is empty, made once.
+    static Ref<GUIContent> get_none();
+};
+
+// The objects controls keep across frames, one per control id.
+class GUIStateObjects final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(GUIStateObjects, ScriptingObject)
+public:
+    // The object kept for the id when its type is exactly `type`; otherwise a new instance of
+    // `type` (its parameterless constructor) replaces whatever the id held. Kept for the process.
+    static Ref<ScriptingObject> GetStateObject(Ref<ScriptRuntime::TypeObject> type, int32_t controlID);
+};
+
+// Marks an OnGUI method with the displays it draws on (bit n: display n).
+class GUITargetAttribute final : public ScriptRuntime::Attribute
+{
+    KORVO_SCRIPT_CLASS(GUITargetAttribute, ScriptRuntime::Attribute)
+public:
+    int32_t displayMask;
+
+    // The display mask of the first GUITargetAttribute (by exact type) on the instance method of
+    // that name (its overridden forms in the base classes included); -1 when the method or the
+    // attribute is missing.
+    static int32_t GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject> type, String methodName);
+};
+
 class GUIUtility final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(GUIUtility, ScriptingObject)
 public:
+    // Before each OnGUI (the engine calls it): the skin mode and the calling behaviour are kept and
+    // the changed flag starts clear. The skin and the layout caches join with the GUI controls and
+    // the automatic layout.
+    static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout);
+    // After OnGUI returned; Internal_ExitGUI runs whatever the rest does.
+    static void EndGUI(int32_t layoutType);
+    // After OnGUI raised: true (the call counts as finished) for an ExitGUIException, or an
+    // exception whose inner exception is one, by exact type; false otherwise and for null.
+    static bool EndGUIFromException(Ref<ScriptingException> exception);
+    static void Internal_ExitGUI();
+    static int32_t GetSkinMode() { return s_SkinMode; }
+    static int32_t GetCallingOwnerID() { return s_OwnerID; }
+
     static String get_systemCopyBuffer();
     static void set_systemCopyBuffer(String value);
     // The id of the control that holds the pointer (the GUI's hot control); 0 when none.
     static int32_t get_hotControl();
     static void set_hotControl(int32_t value);
+
+private:
+    static inline int32_t s_SkinMode = 0;
+    static inline int32_t s_OwnerID = 0;
 };
 
 class GUI final : public ScriptingObject

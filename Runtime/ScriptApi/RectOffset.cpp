@@ -19,6 +19,9 @@ InternalCall<int32_t (*)(ScriptingObject*)> s_GetBottom(KORVO_ICALL_SIGNATURE(Re
 InternalCall<void (*)(ScriptingObject*, int32_t)> s_SetBottom(KORVO_ICALL_SIGNATURE(ReravUveruv_RectOffset_set_bottom));
 InternalCall<int32_t (*)(ScriptingObject*)> s_GetHorizontal(KORVO_ICALL_SIGNATURE(ReravUveruv_RectOffset_get_horizontal));
 InternalCall<int32_t (*)(ScriptingObject*)> s_GetVertical(KORVO_ICALL_SIGNATURE(ReravUveruv_RectOffset_get_vertical));
+InternalCall<void (*)(ScriptingObject*, Rect&, Rect&)> s_Add(KORVO_ICALL_SIGNATURE(ReravUveruv_RectOffset_INTERNAL_CALL_Add));
+InternalCall<void (*)(ScriptingObject*, Rect&, Rect&)> s_Remove(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_RectOffset_INTERNAL_CALL_Remove));
 }
 
 void RectOffset::Init()
@@ -48,6 +51,18 @@ int32_t RectOffset::get_bottom() { return s_GetBottom(this); }
 void RectOffset::set_bottom(int32_t value) { s_SetBottom(this, value); }
 int32_t RectOffset::get_horizontal() { return s_GetHorizontal(this); }
 int32_t RectOffset::get_vertical() { return s_GetVertical(this); }
+Rect RectOffset::Add(Rect rect)
+{
+    Rect value;
+    s_Add(this, rect, value);
+    return value;
+}
+Rect RectOffset::Remove(Rect rect)
+{
+    Rect value;
+    s_Remove(this, rect, value);
+    return value;
+}
 
 void RegisterRectOffsetClass(ScriptRuntime::ImageBuilder& image)
 {
@@ -65,6 +80,8 @@ void RegisterRectOffsetClass(ScriptRuntime::ImageBuilder& image)
         .Method<&RectOffset::set_bottom>("set_bottom")
         .Method<&RectOffset::get_horizontal>("get_horizontal")
         .Method<&RectOffset::get_vertical>("get_vertical")
+        .Method<&RectOffset::Add>("Add")
+        .Method<&RectOffset::Remove>("Remove")
         .Property("left", "get_left", "set_left")
         .Property("right", "get_right", "set_right")
         .Property("top", "get_top", "set_top")

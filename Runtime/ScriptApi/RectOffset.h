@@ -28,6 +28,9 @@ public:
     // left + right, and top + bottom.
     int32_t get_horizontal();
     int32_t get_vertical();
+    // The rectangle grown by the four distances, and shrunk by them.
+    Rect Add(Rect rect);
+    Rect Remove(Rect rect);
 };
 
 void RegisterRectOffsetClass(ScriptRuntime::ImageBuilder& image);

@@ -63,7 +63,15 @@ public:
     {
         return camera->ScreenPointToRay(position);
     }
-    bool GUILayerHitTest(const Ref<Camera>&, Vector3, Ref<GameObject>&) override { return false; }
+    bool GUILayerHitTest(const Ref<Camera>& camera, Vector3 position, Ref<GameObject>& element) override
+    {
+        Ref<GUILayer> layer = camera->GetComponent<GUILayer>();
+        if (!IsLiveMouseEventObject(layer.Get()))
+            return false;
+        Ref<GameObject> hit = layer->HitTestGameObject(position);
+        element = IsLiveMouseEventObject(hit.Get()) ? hit : Ref<GameObject>();
+        return true;
+    }
     Ref<GameObject> RaycastTry(const Ref<Camera>& camera, const Ray& ray, float distance, int32_t layerMask) override
     {
         return camera->RaycastTry(ray, distance, layerMask);

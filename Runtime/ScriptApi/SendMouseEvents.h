@@ -57,7 +57,7 @@ public:
 void SetMouseEventCameras(MouseEventCameras* cameras);
 MouseEventCameras* GetMouseEventCameras();
 // The engine's cameras through the script Camera: Camera.allCameras in its order, each camera's own
-// members and ray casts. No GUI layer module is built, so no camera has a live GUI layer.
+// members, its GUI layer's hit test and ray casts.
 MouseEventCameras& GetScriptMouseEventCameras();
 
 struct HitInfo

@@ -248,9 +248,9 @@ public:
     void SetConvertCase(int value) { m_ConvertCase = value; ++m_LayoutGeneration; }
     int GetAsciiStartOffset() const { return m_AsciiStartOffset; }
     void SetAsciiStartOffset(int value) { m_AsciiStartOffset = value; ++m_LayoutGeneration; }
-    int GetFontSize() const { return m_FontSize; }
+    int GetFontSize() const override { return m_FontSize; }
     void SetFontSize(int size) { m_FontSize = size; ++m_LayoutGeneration; }
-    float GetLineSpacing() const { return m_LineSpacing; }
+    float GetLineSpacing() const override { return m_LineSpacing; }
     // The line spacing scaled from the font's size to `size` (capped at the largest size); the
     // spacing itself when either size is 0.
     float GetLineHeight(int size) const;

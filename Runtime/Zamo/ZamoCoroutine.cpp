@@ -48,6 +48,18 @@ ZamoCoroutine::~ZamoCoroutine()
     m_Node.RemoveFromList();
 }
 
+inline void ZamoCoroutine::ScheduleNextFrame(float delay)
+{
+    // A step its own next-frame call runs hands that call's reference on to the next step.
+    if (m_Behaviour != nullptr)
+        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
+            if (delayed->CallNextFrameInPlaceOfRunning(&ContinueCoroutine, PPtr<Object>(m_Behaviour), delay, this,
+                                                       &CleanupCoroutine))
+                return;
+    ++m_RefCount;
+    ScheduleTaken(delay, kNextFrameMode);
+}
+
 void ZamoCoroutine::Run()
 {
     ++m_RefCount;
@@ -66,15 +78,18 @@ void ZamoCoroutine::Run()
                                                  },
                                                  contextInstanceID);
     const int count = m_RefCount;
-    CleanupCoroutine(this);
+    Release();
     // Stopped during the step (this may be gone now), or it threw: nothing more is scheduled.
     if (count == 1 || !ok)
         return;
     if (more)
     {
-        if (m_Behaviour != nullptr)
-            ProcessCoroutineCurrent();
-        return;
+        if (m_Behaviour == nullptr)
+            return;
+        // The usual yield, a native coroutine's null: the next frame's step.
+        if (m_NativeEnumerator != nullptr && m_NativeEnumerator->CurrentHeld() == nullptr)
+            return ScheduleNextFrame(0.0f);
+        return ProcessCoroutineCurrent();
     }
     if (ZamoCoroutine* parent = m_ContinueWhenFinished)
     {
@@ -88,12 +103,20 @@ void ZamoCoroutine::Run()
 
 void ZamoCoroutine::ProcessCoroutineCurrent()
 {
+    // A native coroutine's value is read without a call (nothing there can throw); the frame keeps it
+    // while this runs.
+    if (ScriptRuntime::CoroutineEnumerator* native = m_NativeEnumerator)
+    {
+        ScriptingObject* value = native->CurrentHeld();
+        if (value == nullptr)
+            return Schedule(0.0f, kNextFrameMode);
+        const ScriptRuntime::Ref<ScriptingObject> keep(value);
+        return HandleIEnumerableCurrentReturnValue(value);
+    }
     ScriptRuntime::Ref<ScriptingObject> current;
     // Held by the record: the caller of the step holds a reference to it throughout.
     IEnumerator* enumerator = m_Enumerator.Get();
-    ScriptRuntime::CoroutineEnumerator* native = m_NativeEnumerator;
-    if (!Scripting::RunAtEngineBoundary([&] { current = native != nullptr ? native->Current() : enumerator->Current(); },
-                                        m_Behaviour->GetInstanceID()))
+    if (!Scripting::RunAtEngineBoundary([&] { current = enumerator->Current(); }, m_Behaviour->GetInstanceID()))
         return;
     if (current == nullptr)
         Schedule(0.0f, kNextFrameMode);
@@ -103,6 +126,8 @@ void ZamoCoroutine::ProcessCoroutineCurrent()
 
 void ZamoCoroutine::Schedule(float delay, int mode)
 {
+    if (mode == kNextFrameMode)
+        return ScheduleNextFrame(delay);
     ++m_RefCount;
     ScheduleTaken(delay, mode);
 }
@@ -213,9 +238,11 @@ void ZamoCoroutine::DetachAsyncOperation()
 
 void ZamoCoroutine::CleanupCoroutine(void* userData)
 {
-    auto* coroutine = static_cast<ZamoCoroutine*>(userData);
-    if (--coroutine->m_RefCount > 0)
-        return;
+    static_cast<ZamoCoroutine*>(userData)->Release();
+}
+
+void ZamoCoroutine::Finish(ZamoCoroutine* coroutine)
+{
     coroutine->m_DoneRunning = true;
     // A record kept for its script-side handle no longer names its behaviour, which may go first.
     coroutine->m_Behaviour = nullptr;

@@ -59,10 +59,19 @@ private:
     ZamoCoroutine(ViroZizuvadez& behaviour, IEnumerator& enumerator, ScriptingMethod creatingMethod);
     ~ZamoCoroutine();
 
+    // Drops one reference; the last one finishes the coroutine.
+    void Release()
+    {
+        if (--m_RefCount <= 0)
+            Finish(this);
+    }
+    static void Finish(ZamoCoroutine* coroutine);
     void ProcessCoroutineCurrent();
     void HandleIEnumerableCurrentReturnValue(ScriptingObject* value);
     // Takes a reference for a ContinueCoroutine call on the behaviour.
     void Schedule(float delay, int mode);
+    // Schedule for the next frame's after-update pass.
+    void ScheduleNextFrame(float delay);
     // Schedules with a reference already taken.
     void ScheduleTaken(float delay, int mode);
     void WaitFor(ZamoCoroutine& child);

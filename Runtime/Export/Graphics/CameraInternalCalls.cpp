@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingGroup.h"
 #include "Runtime/Camera/CurrentCamera.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -248,6 +249,13 @@ ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D(ScriptingObject* self,
     if (!physics->Raycast(pick, distance, int(PickMask(camera)), hit))
         return nullptr;
     return Scripting::ScriptingWrapperFor(physics->GetGameObjectForRaycastHit(hit));
+}
+
+ScriptingObject* GUILayer_CUSTOM_INTERNAL_CALL_HitTest(ScriptingObject* self, Vector3& screenPosition)
+{
+    ::GUILayer& layer = ReadOnlyScriptingObjectOfType<::GUILayer>(self).GetReference();
+    ::GUIElement* element = layer.HitTest(Vector2f(screenPosition.x, screenPosition.y));
+    return element != nullptr ? Scripting::ScriptingWrapperFor(&element->GetElementComponent()) : nullptr;
 }
 
 void CullingGroup_CUSTOM_Dispose(ScriptingObject* self)

@@ -64,6 +64,8 @@ int32_t Camera_Get_Custom_PropDepthTextureMode(ScriptingObject* self);
 void Camera_Set_Custom_PropDepthTextureMode(ScriptingObject*, int32_t);
 ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry(ScriptingObject*, Ray&, float, int32_t, int32_t);
 ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D(ScriptingObject*, Ray&, float, int32_t);
+// The wrapped element under the position's x and y, null when none; a released layer raises.
+ScriptingObject* GUILayer_CUSTOM_INTERNAL_CALL_HitTest(ScriptingObject* self, Vector3& screenPosition);
 void CullingGroup_CUSTOM_Dispose(ScriptingObject* self);
 void CullingGroup_CUSTOM_FinalizerFailure(ScriptingObject* self);
 }

@@ -5,7 +5,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
-#include "Runtime/Scripting/ModuleScriptingClasses.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 
 namespace
@@ -19,12 +19,16 @@ GUIState& StateOf(const InputEvent& event)
     return state != nullptr ? *state : GetGUIState();
 }
 
+// Runs for every event the GUI sends, also with no GUI script: it looks up its one method itself, so
+// the GUI's class table is first built (and its missing entries reported) when a GUI script appears.
 void MakeMasterEventCurrent(int display)
 {
-    IMGUIScriptingClasses* classes = GetIMGUIScriptingClassesPtr();
-    if (classes == nullptr || classes->internal_MakeMasterEventCurrent.IsNull())
+    static ScriptingMethod s_Method;
+    if (s_Method.IsNull())
+        s_Method = OptionalMethod(kEngineAssemblyName, "ReravUveruv", "Event", "Internal_MakeMasterEventCurrent");
+    if (s_Method.IsNull())
         return;
-    ScriptingInvocation invocation(classes->internal_MakeMasterEventCurrent);
+    ScriptingInvocation invocation(s_Method);
     invocation.arguments.AddInt(display);
     ScriptingException* exception = nullptr;
     invocation.Invoke(&exception, false);
@@ -137,6 +141,8 @@ ScriptingString* GUIUtility_Get_Custom_PropSystemCopyBuffer()
 void GUIUtility_Set_Custom_PropSystemCopyBuffer(ScriptingString* value) { SetCopyBuffer(scripting_cpp_string_for(value)); }
 
 int32_t GUIUtility_CUSTOM_Internal_GetHotControl() { return GetEternalGUIState().hotControl; }
+// The script side's end of a GUI call; nothing is left to undo natively.
+void GUIUtility_CUSTOM_Internal_ExitGUI() {}
 void GUIUtility_CUSTOM_Internal_SetHotControl(int32_t value) { GetEternalGUIState().hotControl = value; }
 uint8_t GUI_Get_Custom_PropChanged() { return GetGUIState().onGUIState.changed != 0 ? 1 : 0; }
 void GUI_Set_Custom_PropChanged(uint8_t value) { GetGUIState().onGUIState.changed = value != 0 ? 1 : 0; }

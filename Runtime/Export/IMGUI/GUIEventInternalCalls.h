@@ -46,6 +46,7 @@ ScriptingString* GUIUtility_Get_Custom_PropSystemCopyBuffer();
 // A null text empties the buffer.
 void GUIUtility_Set_Custom_PropSystemCopyBuffer(ScriptingString* value);
 int32_t GUIUtility_CUSTOM_Internal_GetHotControl();
+void GUIUtility_CUSTOM_Internal_ExitGUI();
 void GUIUtility_CUSTOM_Internal_SetHotControl(int32_t value);
 uint8_t GUI_Get_Custom_PropChanged();
 void GUI_Set_Custom_PropChanged(uint8_t value);

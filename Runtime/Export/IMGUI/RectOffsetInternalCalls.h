@@ -3,6 +3,7 @@
 // RectOffset block.
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
 
 #include <cstdint>
 
@@ -23,4 +24,7 @@ int32_t RectOffset_Get_Custom_PropBottom(ScriptingObject* self);
 void RectOffset_Set_Custom_PropBottom(ScriptingObject* self, int32_t value);
 int32_t RectOffset_Get_Custom_PropHorizontal(ScriptingObject* self);
 int32_t RectOffset_Get_Custom_PropVertical(ScriptingObject* self);
+// The rectangle grown by the offsets (Add) or shrunk by them (Remove), unclamped: a size may go negative.
+void RectOffset_CUSTOM_INTERNAL_CALL_Add(ScriptingObject* self, Rect& rect, Rect& value);
+void RectOffset_CUSTOM_INTERNAL_CALL_Remove(ScriptingObject* self, Rect& rect, Rect& value);
 }

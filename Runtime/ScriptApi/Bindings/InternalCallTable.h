@@ -172,7 +172,11 @@
     X(ReravUveruv_RectOffset_get_horizontal, "ReravUveruv.RectOffset", "get_horizontal", "()",                        \
       RectOffset_Get_Custom_PropHorizontal)                                                                           \
     X(ReravUveruv_RectOffset_get_vertical, "ReravUveruv.RectOffset", "get_vertical", "()",                            \
-      RectOffset_Get_Custom_PropVertical)
+      RectOffset_Get_Custom_PropVertical)                                                                             \
+    X(ReravUveruv_RectOffset_INTERNAL_CALL_Add, "ReravUveruv.RectOffset", "INTERNAL_CALL_Add",                        \
+      "(ReravUveruv.RectOffset,ReravUveruv.Rect&,ReravUveruv.Rect&)", RectOffset_CUSTOM_INTERNAL_CALL_Add)            \
+    X(ReravUveruv_RectOffset_INTERNAL_CALL_Remove, "ReravUveruv.RectOffset", "INTERNAL_CALL_Remove",                  \
+      "(ReravUveruv.RectOffset,ReravUveruv.Rect&,ReravUveruv.Rect&)", RectOffset_CUSTOM_INTERNAL_CALL_Remove)
 
 // Event (one GUI input event a script Event owns; its type filtered by the GUI state of its display),
 // GUIUtility's copy buffer and hot control, and GUI's changed flag.
@@ -214,9 +218,18 @@
       "(System.String)", GUIUtility_Set_Custom_PropSystemCopyBuffer)                                                  \
     X(ReravUveruv_GUIUtility_Internal_GetHotControl, "ReravUveruv.GUIUtility", "Internal_GetHotControl", "()",        \
       GUIUtility_CUSTOM_Internal_GetHotControl)                                                                       \
+    X(ReravUveruv_GUIUtility_Internal_ExitGUI, "ReravUveruv.GUIUtility", "Internal_ExitGUI", "()",                    \
+      GUIUtility_CUSTOM_Internal_ExitGUI)                                                                             \
     X(ReravUveruv_GUIUtility_Internal_SetHotControl, "ReravUveruv.GUIUtility", "Internal_SetHotControl",              \
       "(System.Int32)", GUIUtility_CUSTOM_Internal_SetHotControl)                                                     \
     X(ReravUveruv_GUI_get_changed, "ReravUveruv.GUI", "get_changed", "()", GUI_Get_Custom_PropChanged)                \
+    X(ReravUveruv_GUI_INTERNAL_CALL_DoLabel, "ReravUveruv.GUI", "INTERNAL_CALL_DoLabel",                              \
+      "(ReravUveruv.Rect&,ReravUveruv.GUIContent,System.IntPtr)", GUI_CUSTOM_INTERNAL_CALL_DoLabel)                   \
+    X(ReravUveruv_GUI_INTERNAL_CALL_DoButton, "ReravUveruv.GUI", "INTERNAL_CALL_DoButton",                            \
+      "(ReravUveruv.Rect&,ReravUveruv.GUIContent,System.IntPtr)", GUI_CUSTOM_INTERNAL_CALL_DoButton)                  \
+    X(ReravUveruv_GUI_INTERNAL_CALL_DoToggle, "ReravUveruv.GUI", "INTERNAL_CALL_DoToggle",                            \
+      "(ReravUveruv.Rect&,System.Int32,System.Boolean,ReravUveruv.GUIContent,System.IntPtr)",                         \
+      GUI_CUSTOM_INTERNAL_CALL_DoToggle)                                                                              \
     X(ReravUveruv_GUI_set_changed, "ReravUveruv.GUI", "set_changed", "(System.Boolean)", GUI_Set_Custom_PropChanged)
 
 // AssetBundleManifest, Caching and Hash128 (the download cache and bundle manifests).

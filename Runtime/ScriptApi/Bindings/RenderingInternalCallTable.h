@@ -427,6 +427,7 @@
     X(ReravUveruv_Camera_set_depthTextureMode, "ReravUveruv.Camera", "set_depthTextureMode", "(ReravUveruv.DepthTextureMode)", Camera_Set_Custom_PropDepthTextureMode) \
     X(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry, "ReravUveruv.Camera", "INTERNAL_CALL_RaycastTry", "(ReravUveruv.Camera,ReravUveruv.Ray&,System.Single,System.Int32,ReravUveruv.QueryTriggerInteraction)", Camera_CUSTOM_INTERNAL_CALL_RaycastTry) \
     X(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry2D, "ReravUveruv.Camera", "INTERNAL_CALL_RaycastTry2D", "(ReravUveruv.Camera,ReravUveruv.Ray&,System.Single,System.Int32)", Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D) \
+    X(ReravUveruv_GUILayer_INTERNAL_CALL_HitTest, "ReravUveruv.GUILayer", "INTERNAL_CALL_HitTest", "(ReravUveruv.GUILayer,ReravUveruv.Vector3&)", GUILayer_CUSTOM_INTERNAL_CALL_HitTest) \
     X(ReravUveruv_CullingGroup_Dispose, "ReravUveruv.CullingGroup", "Dispose", "()", CullingGroup_CUSTOM_Dispose) \
     X(ReravUveruv_CullingGroup_FinalizerFailure, "ReravUveruv.CullingGroup", "FinalizerFailure", "()", CullingGroup_CUSTOM_FinalizerFailure)
 

@@ -1,6 +1,6 @@
-// Mutated stored cameras, quality settings, graphics settings and lights through the reader (either byte
-// order, exact or tolerant against the class's own type tree; the first byte picks the class and
-// the reader). Then the consistency check, the wake, and use: a camera's matrices, pixel
+// Mutated stored cameras, quality settings, graphics settings, lights, flare and GUI layers through the
+// reader (either byte order, exact or tolerant against the class's own type tree; the first byte
+// picks the class and the reader). Then the consistency check, the wake, and use: a camera's matrices, pixel
 // rectangles, conversions and frustum planes on a screen whose size the input picks; the quality
 // levels applied and edited; the graphics settings' built-in shader entries and warm-up.
 // Checked: no crash or undefined behaviour, and the repaired values keep their invariants (a
@@ -9,10 +9,15 @@
 // within its ranges, the LOD manager carrying the applied level's bias; a light's type, spot angle,
 // range, lightmapping mode and shadow near plane within their bounds and its spot trigonometry
 // finite after the check and the derived values; a light that reaches a fixed view placed as an
-// active light, its screen rectangle, when valid, inside the viewport).
+// active light, its screen rectangle, when valid, inside the viewport; a flare layer's camera
+// registered with the flare manager exactly while the layer is enabled on an active object; a GUI
+// layer whose set holds only an unknown ID draws and hits nothing).
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -264,14 +269,72 @@ void UseLight(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::Fuzz
     CullFuzzedLight(*light, in);
     DestroySingleObject(light);
 }
+// A stored flare layer on a camera's game object: while enabled on an active object its camera is
+// registered with the flare manager, and it is not otherwise; the camera then draws flares.
+void UseFlareLayer(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::FuzzInput& in)
+{
+    FlareManager& flares = GetFlareManager();
+    const int flare = flares.AddFlare();
+    flares.UpdateFlare(flare, nullptr, Vector3f(in.Take<int8_t>(), in.Take<int8_t>(), in.Take<int8_t>()),
+                       (mode & 4) != 0, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1, 6);
+    Camera* camera = cameratest::MakeCamera("Flares", false);
+    FlareLayer* layer = ProduceObject<FlareLayer>();
+    Read(*layer, bytes, mode & 1, mode & 2);
+    layer->CheckConsistency();
+    Korvo::GameObject* go = camera->GetGameObjectPtr();
+    go->AddComponentInternal(layer);
+    const int cameraID = camera->GetInstanceID();
+    const auto registered = [&] { return flares.GetVisibility(cameraID) != nullptr; };
+    for (int step = 0; step < 3; ++step)
+    {
+        const uint8_t action = in.Take<uint8_t>();
+        if (action & 1)
+            go->Activate();
+        else
+            go->Deactivate(kNormalDeactivate);
+        layer->SetEnabled((action & 2) != 0);
+        Require(registered() == (layer->GetEnabled() && go->IsActive()));
+        if (const auto hook = GetCameraRenderHooks().renderFlareLayer)
+            hook(*camera);
+    }
+    cameratest::DestroyCamera(camera);
+    Require(!registered());
+    flares.DeleteFlare(flare);
+}
+
+// A stored GUI layer on a camera's game object, drawn and hit-tested with no elements and with a
+// destroyed one left in the set: nothing is drawn or hit.
+void UseGUILayer(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::FuzzInput& in)
+{
+    Camera* camera = cameratest::MakeCamera("GUI", (mode & 8) != 0);
+    GUILayer* layer = ProduceObject<GUILayer>();
+    Read(*layer, bytes, mode & 1, mode & 2);
+    layer->CheckConsistency();
+    camera->GetGameObjectPtr()->AddComponentInternal(layer);
+    GUILayer::GetElements().pending.push_back({true, in.Take<int32_t>()});
+    const Vector2f point(in.Take<int16_t>(), in.Take<int16_t>());
+    if (const auto hook = GetCameraRenderHooks().renderGUILayer)
+        hook(*camera);
+    Require(layer->HitTest(point) == nullptr);
+    GUILayer::GetElements().elements.clear();
+    cameratest::DestroyCamera(camera);
+}
+
+void RegisterLayerClasses()
+{
+    RegisterClass_FlareLayer();
+    RegisterClass_GUILayer();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     static bool s_Started = [] {
         SetConsoleFile(std::fopen("/dev/null", "w"));
-        cameratest::StartCameraTestWorldOnce();
+        cameratest::StartCameraTestWorldOnce(&RegisterLayerClasses);
         SetGfxDevice(new RecordingGfxDevice());
+        InstallFlareManager();
+        InstallGUILayer();
         InitializeLODGroupManager();
         Camera* camera = cameratest::MakeCamera("Shape", false);
         TreeFor(*camera);
@@ -285,6 +348,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         Light* light = ProduceObject<Light>();
         TreeFor(*light);
         DestroySingleObject(light);
+        FlareLayer* layer = ProduceObject<FlareLayer>();
+        TreeFor(*layer);
+        DestroySingleObject(layer);
+        GUILayer* guiLayer = ProduceObject<GUILayer>();
+        TreeFor(*guiLayer);
+        DestroySingleObject(guiLayer);
         return true;
     }();
     (void)s_Started;
@@ -296,11 +365,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     korvotest::FuzzInput after = in.Split(12);
     const dynamic_array<uint8_t> input = korvotest::StoredBytes(in);
 
-    switch ((mode >> 4) % 4)
+    switch ((mode >> 4) % 6)
     {
         case 0: UseCamera(input, mode, after); break;
         case 1: UseQuality(input, mode, after); break;
         case 2: UseGraphics(input, mode); break;
+        case 4: UseFlareLayer(input, mode, after); break;
+        case 5: UseGUILayer(input, mode, after); break;
         default: UseLight(input, mode, after); break;
     }
     return 0;

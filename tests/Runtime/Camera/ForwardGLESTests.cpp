@@ -7,6 +7,8 @@
 // spot light without a cookie lights the wall through the render settings' soft default cookie.
 
 #include "tests/Runtime/Camera/ForwardCubeFixture.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "tests/Shared/GLCallRecorder.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
@@ -42,6 +44,7 @@ void RegisterForwardGLESClasses()
     RegisterClass_Mesh();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_GraphicsSettings();
 }
 const bool kForwardClassesAdded = (shadertest::ExtraClasses() = &RegisterForwardGLESClasses, true);
 
@@ -564,4 +567,75 @@ TEST_F(ForwardGLESTest, ASpotLightWithoutACookieLightsThroughTheRenderSettingsSo
     korvotest::GoldenTolerance tolerance;
     tolerance.channel = 5;
     EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_spot_default_cookie", tolerance));
+}
+
+// The lit scene of the forward picture drawn through the light pre-pass: normals, the sun as a
+// screen quad and the lamp as a stencil-marked sphere into the light buffer, then the final pass.
+// Two independent paths are to agree with the forward golden within 3 per channel away from edges.
+// Not yet: the frame of this camera does not reach the back buffer (the whole picture stays
+// empty), and the capability is derived before the fixture's target formats are in place.
+TEST_F(ForwardGLESTest, DISABLED_TheLightPrePassDrawsTheLitCubeAsForwardDoes)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    GetGraphicsCaps().SharedCapsPostInitialize();
+    ASSERT_TRUE(GetGraphicsCaps().hasPrePassRenderLoop);
+    InstallPrePassRenderLoop();
+    UseBuiltinTextures();
+    GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
+    SetManagerPtrInContext(kGraphicsSettings, graphics);
+    std::ifstream in(std::string(korvotest::SourceDir()) +
+                         "/Runtime/Shaders/BuiltinShaders/Internal-PrePassLighting.shader",
+                     std::ios::binary);
+    const std::string lightText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Shader* lighting = BakeAndLoadShader("Hidden/Internal-PrePassLighting", lightText, "builtin");
+    ASSERT_TRUE(lighting != nullptr && lighting->IsSupported());
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader = PPtr<Shader>(lighting);
+    Shader* shader = LoadTestShader("Test-PrePassLit");
+    ASSERT_TRUE(shader != nullptr && shader->IsSupported());
+    Korvo::Material* material = MakeMaterial(*shader);
+    MeshRenderer* cube = MakeCubeRenderer(material);
+    const Matrix4x4f& world = cube->GetTransformInfo().worldMatrix;
+
+    // The sun and the lamp of the forward picture.
+    const Quaternionf sunRotation = EulerToQuaternion(Vector3f(50.0f, -30.0f, 0.0f) * kDegrees);
+    MakeGoldenLight("Sun", kLightDirectional, Vector3f(0, 0, 0), sunRotation);
+    const forwardscene::CubeFace* litFace = nullptr;
+    float bestFacing = -1.0f;
+    for (const forwardscene::CubeFace& face : forwardscene::kCubeFaces)
+    {
+        const Vector3f centre = world.MultiplyPoint3(face.normal * 0.5f);
+        const float facing =
+            Dot(Normalize(world.MultiplyVector3(face.normal)), Normalize(camera->GetPosition() - centre));
+        if (facing > bestFacing)
+        {
+            bestFacing = facing;
+            litFace = &face;
+        }
+    }
+    const Vector3f litNormal = Normalize(world.MultiplyVector3(litFace->normal));
+    const Vector3f lampPosition = world.MultiplyPoint3(litFace->normal * 0.5f) + litNormal * 0.4f;
+    Light* lamp = MakeGoldenLight("Lamp", kLightPoint, lampPosition, Quaternionf::identity());
+    lamp->SetColor(ColorRGBAf(0.3f, 0.6f, 1.0f, 1.0f));
+    lamp->SetIntensity(4.0f);
+    lamp->GetWritableLightData().m_Range = 1.2f;
+    lamp->GetWritableLightData().m_RenderMode = kLightRenderModeImportant;
+    lamp->Precalc();
+
+    camera->SetRenderingPath(kRenderPathPrePass);
+    ASSERT_EQ(camera->CalculateRenderingPath(), kRenderPathPrePass);
+    ForwardCullJobQueue jobs;
+    CullResults results;
+    camera->Cull(results);
+    ASSERT_TRUE(results.isValid);
+    device->BeginFrame();
+    // As the render manager renders it: through its image filters' target, composited at the end.
+    camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget | kRenderFlagPrepareImageFilters);
+    Frame();
+    SyncFenceCullResults(results);
+    korvotest::GoldenTolerance tolerance;
+    tolerance.channel = 3;
+    EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_lit_cube", tolerance));
+    SetManagerPtrInContext(kGraphicsSettings, nullptr);
+    DestroySingleObject(graphics);
 }

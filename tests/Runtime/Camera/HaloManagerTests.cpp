@@ -43,15 +43,6 @@ public:
     std::vector<uint32_t> lastVertexCounts;
     DynamicVBOChunkHandle lastChunk;
 };
-
-const char* const kHaloShaderText =
-    "Shader \"Hidden/Internal-Halo\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3 \" { Bind \"vertex\" "
-    "vertex Bind \"color\" color Bind \"texcoord\" texcoord0 \"\" } }\n"
-    "Program \"fp\" { SubProgram \"gles3 \" { \"#version 300 es\n#ifdef VERTEX\n"
-    "in vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n"
-    "layout(location = 0) out lowp vec4 _glesFragData;\n"
-    "void main() { _glesFragData = vec4(1.0); }\n#endif\n\" } } } }\nFallback Off }\n";
 } // namespace
 
 class HaloManagerTest : public RenderLoopFixture
@@ -80,13 +71,9 @@ protected:
     void ProvideHaloShader()
     {
         shadertest::SelectGLES3ShaderTarget();
-        Shader* shader = korvotest::MakeBakedShader("Hidden/Internal-Halo", kHaloShaderText);
-        ASSERT_NE(shader, nullptr);
-        assetIDs.push_back(shader->GetInstanceID());
-        ScriptMapper* mapper = ProduceObject<ScriptMapper>();
-        assetIDs.push_back(mapper->GetInstanceID());
-        SetManagerPtrInContext(kScriptMapper, mapper);
-        mapper->GetShaders().Add(shader, "Hidden/Internal-Halo");
+        ASSERT_NE(korvotest::ListBakedShader("Hidden/Internal-Halo", korvotest::OnePassWhiteShaderSource("Hidden/Internal-Halo"),
+                                             assetIDs),
+                  nullptr);
     }
     int Add(const Vector3f& position, float size = 1.0f, ColorRGBA32 color = ColorRGBA32(200, 100, 50, 255),
             uint32_t layerMask = 1)

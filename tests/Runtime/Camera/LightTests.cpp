@@ -7,6 +7,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightAnimationBinding.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
@@ -1446,4 +1447,21 @@ TEST_F(LightTest, ScreenBoundsComeOnlyFromAVolumeThatProjects)
         }
     }
     DestroyCamera(camera);
+}
+
+TEST_F(LightAnimationBindingTest, TheHaloCurveAddsAndDeletesTheLightsHaloInTheHaloManager)
+{
+    SetLightHooks(LightHooks());
+    InstallHaloManager();
+    Light* light = MakeSceneLight();
+    const BoundCurve halo = BindLight("m_DrawHalo", *light, Korvo::Animation::kBindResultBool);
+    gLightBinding->SetFloatValue(halo, 0.3f);
+    ASSERT_NE(light->GetHaloHandle(), 0);
+    ASSERT_EQ(GetHaloManager()->GetHalos().size(), 1u);
+    EXPECT_EQ(GetHaloManager()->GetHalos()[0].handle, light->GetHaloHandle());
+    EXPECT_EQ(GetHaloManager()->GetHalos()[0].position, light->GetLightData().m_LocalToWorld.GetPosition());
+    gLightBinding->SetFloatValue(halo, 0.0f);
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    EXPECT_TRUE(GetHaloManager()->GetHalos().empty()) << "halo 0 deletes the record";
+    UninstallHaloManager();
 }

@@ -110,7 +110,7 @@ const ClassCallCount kFullListCounts[] = {
     {"ReravUveruv.Quaternion", 8},
     {"ReravUveruv.Random", 6},
     {"ReravUveruv.RaycastHit", 1},
-    {"ReravUveruv.RectOffset", 14},
+    {"ReravUveruv.RectOffset", 16},
     {"ReravUveruv.RectTransform", 11},
     {"ReravUveruv.RectTransformUtility", 3},
     {"ReravUveruv.ReflectionProbe", 12},
@@ -188,7 +188,7 @@ TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClass)
     int total = 0;
     for (const ClassCallCount& entry : kFullListCounts)
         total += entry.count;
-    EXPECT_EQ(total, 1138);
+    EXPECT_EQ(total, 1140); // the 1,138 names of the list and RectOffset's Add and Remove
 }
 
 TEST_F(InternalCallListTest, CallsResolveByTheirParameterisedNameAfterRegistration)
@@ -234,6 +234,6 @@ TEST_F(InternalCallListTest, ReportsTheRowsPerClassAgainstTheCompleteList)
         if (have > 0)
             printf("  %-45s %3d of %3d\n", entry.className, have, entry.count);
     }
-    printf("  internal calls registered: %d of 1138\n", listed);
+    printf("  internal calls registered: %d of 1140\n", listed);
     EXPECT_EQ(listed, kInternalCallRowCount) << "every row belongs to a class of the list";
 }

@@ -389,6 +389,63 @@ TEST_F(DelayedCallTest, TheTimeManagersClockIsReadAtEachSchedulingWithinAPass)
     DestroySingleObject(s_OtherTime);
 }
 
+// A next-frame call that hands its place on to its next turn: only itself (its callback, object,
+// user data and clean-up), once per run, and only while it runs.
+int s_HandOnTurns = 0;
+std::vector<bool> s_HandOnResults;
+void HandOnTurn(Object* object, void* userData)
+{
+    s_Calls.push_back(static_cast<const char*>(userData));
+    const PPtr<Object> self(object);
+    std::vector<bool>& r = s_HandOnResults;
+    r.push_back(s_Manager->CallNextFrameInPlaceOfRunning(&HandOnTurn, self, 0, const_cast<char*>("other"), &Cleanup));
+    r.push_back(s_Manager->CallNextFrameInPlaceOfRunning(&HandOnTurn, self, 0, userData, nullptr));
+    r.push_back(s_Manager->CallNextFrameInPlaceOfRunning(&Say, self, 0, userData, &Cleanup));
+    // Scheduled before the handed-on turn, so it runs before it.
+    s_Manager->CallDelayed(&Say, self, 0, const_cast<char*>("said"), 0, &Cleanup,
+                           M::kCallInFrame | M::kCallNotThisFrame);
+    if (--s_HandOnTurns < 0)
+        return;
+    r.push_back(s_Manager->CallNextFrameInPlaceOfRunning(&HandOnTurn, self, 0, userData, &Cleanup));
+    r.push_back(s_Manager->CallNextFrameInPlaceOfRunning(&HandOnTurn, self, 0, userData, &Cleanup));
+}
+void HandOnFromASetCall(Object* object, void*)
+{
+    s_HandOnResults.push_back(
+        s_Manager->CallNextFrameInPlaceOfRunning(&HandOnFromASetCall, PPtr<Object>(object), 0, nullptr, nullptr));
+}
+
+TEST_F(DelayedCallTest, ARunningNextFrameCallHandsItsPlaceOnToItsNextTurn)
+{
+    const int kNextFrame = M::kCallInFrame | M::kCallNotThisFrame;
+    EXPECT_FALSE(s_Manager->CallNextFrameInPlaceOfRunning(&HandOnTurn, PPtr<Object>(m_Owner), 0, nullptr, &Cleanup));
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0)) << "no call runs";
+
+    s_HandOnTurns = 1;
+    s_Manager->CallDelayed(&HandOnTurn, PPtr<Object>(m_Owner), 0, const_cast<char*>("turn"), 0, &Cleanup, kNextFrame);
+    s_Manager->CallDelayed(&HandOnFromASetCall, PPtr<Object>(m_Owner), 0, nullptr, 0, nullptr, M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_HandOnResults, std::vector<bool>{false}) << "a call of the ordered set hands nothing on";
+    ++s_Frame;
+    s_HandOnResults.clear();
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_HandOnResults, (std::vector<bool>{false, false, false, true, false}));
+    EXPECT_EQ(s_Cleanups, 0) << "the turn's clean-up went on to its next turn";
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(2));
+    EXPECT_TRUE(s_Manager->HasDelayedCall(PPtr<Object>(m_Owner), &HandOnTurn, nullptr, nullptr));
+
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"turn"}) << "the handed-on turn waits for the next frame";
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"turn", "said", "turn"}));
+    EXPECT_EQ(s_Cleanups, 2) << "\"said\" and the last turn, each once";
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Cleanups, 3);
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0));
+}
+
 TEST_F(DelayedCallTest, ClearAllRunsOnClearCallsAndEveryCleanUp)
 {
     Call("on clear", 100, M::kCallInFrame | M::kCallOnClear);

@@ -59,14 +59,15 @@ TEST_F(ModuleManagerTest, LoadRegistersTheStaticModulesOnceInTheirOrder)
 
 TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
 {
-    // Of the optional modules the text, audio, animation, particle, 3D and 2D physics modules have
-    // libraries, which hand their functions over when they are loaded (a program linking one gets
+    // Of the optional modules the text, audio, animation, particle, 3D and 2D physics and GUI modules
+    // have libraries, which hand their functions over when they are loaded (a program linking one gets
     // them, as a shared engine does); here the text module's are a recorder, then none.
     SetAnimationModuleFunctions(nullptr, nullptr);
     SetAudioModuleFunctions(nullptr, nullptr);
     SetPhysics2DModuleFunctions(nullptr, nullptr);
     SetParticleSystemModuleFunctions(nullptr, nullptr);
     SetPhysicsModuleFunctions(nullptr, nullptr);
+    SetIMGUIModuleFunctions(nullptr, nullptr);
     SetTextRenderingModuleFunctions([] { Trace().push_back("text set-up"); },
                                     [] { Trace().push_back("text clean-up"); });
     ModuleManager& manager = ModuleManager::Get();

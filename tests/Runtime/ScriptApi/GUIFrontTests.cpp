@@ -7,7 +7,9 @@
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/ScriptApi/RectOffset.h"
+#include "tests/Shared/ScriptExceptionCapture.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
 
@@ -83,6 +85,24 @@ TEST_F(GUIFrontTest, ARectOffsetStartsAtZeroAndSumsItsEdges)
     EXPECT_EQ(-7, offset->get_right());
     EXPECT_EQ(-4, offset->get_horizontal());
     EXPECT_EQ(15, offset->get_vertical());
+}
+
+TEST_F(GUIFrontTest, ARectOffsetGrowsAndShrinksARectangleUnclampedAndARemovedOneRaises)
+{
+    Ref<RectOffset> offset = ScriptRuntime::New<RectOffset>();
+    offset->set_left(2);
+    offset->set_right(3);
+    offset->set_top(4);
+    offset->set_bottom(5);
+    const Rect grown = offset->Add(Rect(10, 10, 100, 50));
+    EXPECT_EQ(grown, Rect(8, 6, 105, 59));
+    EXPECT_EQ(offset->Remove(grown), Rect(10, 10, 100, 50));
+    EXPECT_EQ(offset->Remove(Rect(0, 0, 1, 1)), Rect(2, 4, -4, -8)) << "a negative size is allowed";
+
+    ReravUveruv::RectOffset_CUSTOM_Cleanup(offset.Get()); // what the finaliser does
+    const auto raised = scripttest::Raised([&] { offset->Add(Rect(0, 0, 1, 1)); });
+    EXPECT_EQ(raised.first, "System.NullReferenceException");
+    EXPECT_EQ(raised.second, "GetRef");
 }
 
 TEST_F(GUIFrontTest, PopEventTakesTheQueuedEventsInOrderThenLeavesTheEventAlone)
@@ -310,4 +330,125 @@ TEST_F(GUIFrontTest, HotControlChangedAndTheCopyBufferAreTheEnginesState)
     SetCopyBuffer("from the engine");
     EXPECT_EQ("from the engine", GUIUtility::get_systemCopyBuffer().ToUTF8());
     GUIUtility::set_hotControl(0);
+}
+
+namespace
+{
+class TargetedGUI : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(TargetedGUI, ScriptingObject)
+public:
+    void OnGUI() {}
+};
+class UntargetedGUI : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(UntargetedGUI, ScriptingObject)
+public:
+    void OnGUI() {}
+};
+class DerivedExit : public ExitGUIException
+{
+    KORVO_SCRIPT_CLASS(DerivedExit, ExitGUIException)
+};
+
+ScriptingObject* DisplayTwo()
+{
+    auto* attribute = static_cast<GUITargetAttribute*>(scripting_object_new(ScriptRuntime::ClassOf<GUITargetAttribute>()));
+    attribute->displayMask = 2;
+    return attribute;
+}
+
+void RegisterGUIFrontGameClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<TargetedGUI>("GUIFront", "TargetedGUI")
+        .Method<&TargetedGUI::OnGUI>("OnGUI")
+        .MethodAttribute<GUITargetAttribute>(&DisplayTwo);
+    image.Class<UntargetedGUI>("GUIFront", "UntargetedGUI").Method<&UntargetedGUI::OnGUI>("OnGUI");
+    image.Class<DerivedExit>("GUIFront", "DerivedExit");
+}
+} // namespace
+
+TEST_F(GUIFrontTest, TheBracketKeepsTheOwnerClearsChangedAndTakesOnlyTheExitException)
+{
+    EXPECT_NE(nullptr, scripting_resolve_internal_call("ReravUveruv.GUIUtility::Internal_ExitGUI()"));
+    GUI::set_changed(true);
+    GUIUtility::BeginGUI(0, 55, 1);
+    EXPECT_FALSE(GUI::get_changed());
+    EXPECT_EQ(55, GUIUtility::GetCallingOwnerID());
+    EXPECT_EQ(0, GUIUtility::GetSkinMode());
+    GUIUtility::EndGUI(0);
+
+    if (!ScriptRuntime::FindImage("GUIFrontGame.dll"))
+        ScriptRuntime::RegisterImage("GUIFrontGame.dll", &RegisterGUIFrontGameClasses);
+    EXPECT_FALSE(GUIUtility::EndGUIFromException(Ref<ScriptingException>()));
+    EXPECT_TRUE(GUIUtility::EndGUIFromException(ExitGUIException::New()));
+    EXPECT_TRUE(GUIUtility::EndGUIFromException(KorvoException::New(String("wrapped"), ExitGUIException::New())));
+    EXPECT_FALSE(GUIUtility::EndGUIFromException(KorvoException::New(String("other"))));
+    Ref<DerivedExit> derived(static_cast<DerivedExit*>(ScriptRuntime::AllocateObject(ScriptRuntime::ClassOf<DerivedExit>())));
+    EXPECT_FALSE(GUIUtility::EndGUIFromException(derived)) << "a derived type is not the exit";
+}
+
+TEST_F(GUIFrontTest, TheDisplayMaskOfAnOnGUIComesFromItsTargetAttribute)
+{
+    if (!ScriptRuntime::FindImage("GUIFrontGame.dll"))
+        ScriptRuntime::RegisterImage("GUIFrontGame.dll", &RegisterGUIFrontGameClasses);
+    EXPECT_EQ(2, GUITargetAttribute::GetGUITargetAttrValue(ReravUveruv::SystemTypeOf<TargetedGUI>(), String("OnGUI")));
+    EXPECT_EQ(-1, GUITargetAttribute::GetGUITargetAttrValue(ReravUveruv::SystemTypeOf<UntargetedGUI>(), String("OnGUI")));
+    EXPECT_EQ(-1, GUITargetAttribute::GetGUITargetAttrValue(ReravUveruv::SystemTypeOf<TargetedGUI>(), String("Update")));
+    EXPECT_EQ(-1, GUITargetAttribute::GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject>(), String("OnGUI")));
+}
+
+namespace
+{
+class SliderMemory : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(SliderMemory, ScriptingObject)
+public:
+    int32_t dragged;
+    void Init() { dragged = 7; }
+};
+class ScrollMemory : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(ScrollMemory, ScriptingObject)
+};
+void RegisterGUIStateClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<SliderMemory>("GUIFront", "SliderMemory").Constructor<&SliderMemory::Init>();
+    image.Class<ScrollMemory>("GUIFront", "ScrollMemory");
+}
+} // namespace
+
+TEST_F(GUIFrontTest, TheTemporaryContentIsSharedAndEndGUIClearsIt)
+{
+    Ref<GUIContent> first = GUIContent::Temp(String("a"));
+    first->set_tooltip(String("tip"));
+    Ref<GUIContent> second = GUIContent::Temp(String("b"));
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_EQ("b", second->get_text().ToUTF8());
+    EXPECT_EQ("", second->get_tooltip().ToUTF8()) << "the next Temp clears the tooltip";
+
+    GUIUtility::EndGUI(0);
+    EXPECT_TRUE(second->get_text().IsNull()) << "cleared at the end of the GUI call";
+    EXPECT_EQ("", GUIContent::get_none()->get_text().ToUTF8());
+    EXPECT_EQ(GUIContent::get_none().Get(), GUIContent::get_none().Get());
+
+    Ref<GUIContent> made = ScriptRuntime::New<GUIContent>();
+    EXPECT_EQ("", made->get_text().ToUTF8());
+    made->set_text(String("label"));
+    EXPECT_EQ("label", GUIContent::Create(made)->get_text().ToUTF8());
+    EXPECT_EQ("System.NullReferenceException", scripttest::Raised([] { GUIContent::Create(Ref<GUIContent>()); }).first);
+}
+
+TEST_F(GUIFrontTest, AStateObjectOfAnotherTypeReplacesTheOneKeptForTheId)
+{
+    if (!ScriptRuntime::FindImage("GUIStateGame.dll"))
+        ScriptRuntime::RegisterImage("GUIStateGame.dll", &RegisterGUIStateClasses);
+    Ref<ScriptingObject> slider = GUIStateObjects::GetStateObject(SystemTypeOf<SliderMemory>(), 12);
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(7, static_cast<SliderMemory*>(slider.Get())->dragged) << "made by its constructor";
+    EXPECT_EQ(slider.Get(), GUIStateObjects::GetStateObject(SystemTypeOf<SliderMemory>(), 12).Get());
+    Ref<ScriptingObject> scroll = GUIStateObjects::GetStateObject(SystemTypeOf<ScrollMemory>(), 12);
+    EXPECT_EQ(ScriptRuntime::ClassOf<ScrollMemory>(), scroll->GetScriptingClass());
+    EXPECT_NE(slider.Get(), GUIStateObjects::GetStateObject(SystemTypeOf<SliderMemory>(), 12).Get());
+    EXPECT_NE(GUIStateObjects::GetStateObject(SystemTypeOf<ScrollMemory>(), 13).Get(), scroll.Get());
 }

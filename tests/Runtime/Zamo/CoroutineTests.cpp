@@ -7,6 +7,7 @@
 
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -628,6 +629,27 @@ TEST_F(CoroutineTest, AStepEndingItsOwnCoroutineAndReachingASafePointRunsToItsYi
         if (Object::IDToPointer(stepperID) != nullptr)
             EXPECT_EQ(c.activeAfter, stepper->GetActiveCoroutineCount());
     }
+}
+
+TEST_F(CoroutineTest, ANullYieldingCoroutineHoldsOnlyItsPendingStepsReferenceBetweenFrames)
+{
+    DelayedCallManager& delayed = GetDelayedCallManager();
+    const size_t pendingBefore = delayed.GetPendingCount();
+    ScriptRuntime::Ref<ScriptingObject> handle(behaviour->StartCoroutineManaged("Forever", nullptr));
+    ZamoCoroutine* record = RecordOf(handle.Get());
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(1, record->GetReferenceCount());
+        EXPECT_EQ(pendingBefore + 1, delayed.GetPendingCount());
+        loop->Frame();
+    }
+    EXPECT_FALSE(record->IsDone());
+    behaviour->StopCoroutineManaged(record);
+    EXPECT_TRUE(record->IsDone());
+    EXPECT_EQ(0, record->GetReferenceCount());
+    EXPECT_EQ(pendingBefore, delayed.GetPendingCount());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
 }
 
 TEST_F(CoroutineTest, ExceptionInAStepEndsItAndReleasesItsParentWithoutResuming)

@@ -24,6 +24,9 @@
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 #include "tests/Shared/TestPaths.h"
 
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Shaders/Material.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -94,10 +97,8 @@ protected:
 bool IsUnusedRow(const std::string& name)
 {
     static const std::set<std::string> kUnused = {
-        "Internal-CombineDepthNormals.shader", "Internal-Flare.shader",        "Internal-GUITextureClip.shader",
-        "Internal-GUITextureClipText.shader",  "Internal-GUITextureBlit.shader", "EscToExit_back.png",
-        "EscToExit_text.png",                  "WarningSign.psd",               "DeveloperConsole",
-        "UserAuthorizationDialog",             "GUISkin",
+        "Internal-CombineDepthNormals.shader", "EscToExit_back.png", "EscToExit_text.png", "WarningSign.psd",
+        "DeveloperConsole", "UserAuthorizationDialog", "GUISkin",
     };
     return kUnused.count(name) != 0 || name.ends_with(".fbx") || name.rfind("GameSkin/", 0) == 0;
 }
@@ -127,9 +128,9 @@ TEST_F(BundledResources, EveryUsedRowOfTheTableLoadsAsItsClassAndTheOthersAreRep
         if (Shader* shader = dynamic_cast<Shader*>(object); shader != nullptr && shader != Shader::GetDefault())
             EXPECT_TRUE(shader->IsSupported()) << shader->GetName();
     }
-    // 13 shaders, the cookie, the font with its atlas and material, the sprites' material.
-    EXPECT_EQ(used, 18);
-    EXPECT_EQ(unused, 51);
+    // 17 shaders, the cookie, the font with its atlas and material, the sprites' material.
+    EXPECT_EQ(used, 22);
+    EXPECT_EQ(unused, 47);
     ASSERT_EQ(int(log.Entries().size()), unused);
     for (const LogCapture::Entry& entry : log.Entries())
         EXPECT_NE(entry.message.find(" could not be loaded from the resource file!"), std::string::npos) << entry.message;
@@ -163,10 +164,16 @@ TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
             EXPECT_EQ(shader, builtins.GetResource(48, file.resourceName));
     }
     // The hidden shaders the render paths look up.
-    for (const char* name : {"Hidden/Camera-DepthNormalTexture", "Hidden/BlitCopy", "Hidden/Internal-Halo", "Hidden/CubeCopy",
+    for (const char* name : {"Hidden/Camera-DepthNormalTexture", "Hidden/BlitCopy", "Hidden/Internal-Halo", "Hidden/Internal-Flare", "Hidden/CubeCopy",
                              "Hidden/CubeBlur", "Hidden/CubeBlend", "Hidden/Internal-PrePassCollectShadows", "UI/Default",
                              "Legacy Shaders/Diffuse"})
         EXPECT_NE(ScriptMapper::FindShader(name), nullptr) << name;
+    // GUI textures draw with a material of the built-in GUI shader.
+    Korvo::Material* gui = InitializeGUIShaders();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(gui->GetShader(), builtins.GetResource(48, "Internal-GUITexture.shader"));
+    EXPECT_EQ(gui->GetHideFlags(), 61);
+    EXPECT_EQ(InitializeGUIShaders(), gui) << "made once";
     // An old name of the diffuse shader finds it too.
     EXPECT_EQ(ScriptMapper::FindShader("Diffuse"), ScriptMapper::FindShader("Legacy Shaders/Diffuse"));
 }

@@ -6,8 +6,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
@@ -29,6 +33,10 @@ inline void RegisterRenderLoopClasses()
     RegisterClass_RenderTexture();
     RegisterClass_BuildSettings();
     RegisterClass_ScriptMapper();
+    RegisterClass_GraphicsSettings();
+    RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
+    RegisterClass_ReflectionProbe();
 }
 // Starts the renderer world with the classes the loops read, before the renderer fixture does.
 struct WorldStarter

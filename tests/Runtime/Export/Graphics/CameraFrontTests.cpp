@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingGroup.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -23,9 +25,12 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "tests/Shared/TestScreenManager.h"
 
+#include "tests/Shared/TestGUIElement.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RenderingApiTests
@@ -271,6 +276,45 @@ TEST_F(CameraFrontTest, MouseEventsAskTheEngineCamerasInTheirOrder)
     DestroyAllRenderTextures();
 }
 
+TEST_F(CameraFrontTest, TheGUILayerOfACameraAnswersTheMouseEventsHitTestWithTheElementsGameObject)
+{
+    TestScreenManager screen;
+    screen.SetResolutionImmediate(200, 100, true, 60);
+    SetScreenManager(&screen);
+    ::GUILayer::GetElements() = ::GUILayer::ElementSet();
+    ReravUveruv::MouseEventCameras& cameras = ReravUveruv::GetScriptMouseEventCameras();
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    Korvo::GameObject& cameraObject = *Native(camera).GetGameObjectPtr();
+    ReravUveruv::Ref<ReravUveruv::GameObject> element;
+    EXPECT_FALSE(cameras.GUILayerHitTest(camera, ReravUveruv::Vector3(20, 20, 0), element)) << "no GUI layer yet";
+
+    std::string error;
+    auto* layer = static_cast<::GUILayer*>(AddComponent(cameraObject, ::GUILayer::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(layer, nullptr) << error;
+    Ref<ReravUveruv::GameObject> button = Make("Button");
+    auto* buttonObject = static_cast<Korvo::GameObject*>(static_cast<Object*>(button->GetCachedPtr()));
+    auto* native = static_cast<TestGUIElement*>(AddComponent(*buttonObject, TestGUIElement::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(native, nullptr) << error;
+    native->rect = Rectf(10, 10, 50, 30);
+
+    ASSERT_TRUE(cameras.GUILayerHitTest(camera, ReravUveruv::Vector3(20, 20, 0), element));
+    EXPECT_EQ(element.Get(), button.Get());
+    ASSERT_TRUE(cameras.GUILayerHitTest(camera, ReravUveruv::Vector3(60, 20, 0), element)) << "the far edge is outside";
+    EXPECT_EQ(element.Get(), nullptr);
+
+    // The internal call: the element's wrapper, null off it. The tests' element has no GUIElement
+    // front, so the script HitTest hands out none.
+    Ref<ReravUveruv::GUILayer> scriptLayer = camera->GetComponent<ReravUveruv::GUILayer>();
+    ASSERT_NE(scriptLayer.Get(), nullptr);
+    ReravUveruv::Vector3 inside(10, 10, 0), outside(-1, 10, 0);
+    EXPECT_EQ(ReravUveruv::GUILayer_CUSTOM_INTERNAL_CALL_HitTest(scriptLayer.Get(), inside),
+              Scripting::ScriptingWrapperFor(native));
+    EXPECT_EQ(ReravUveruv::GUILayer_CUSTOM_INTERNAL_CALL_HitTest(scriptLayer.Get(), outside), nullptr);
+    EXPECT_EQ(scriptLayer->HitTest(inside).Get(), nullptr);
+    SetScreenManager(nullptr);
+    ::GUILayer::GetElements() = ::GUILayer::ElementSet();
+}
+
 TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
 {
     Ref<ScriptCullingGroup> group = ScriptRuntime::New<ScriptCullingGroup>();
@@ -304,6 +348,28 @@ TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
                   1);
     }
     EXPECT_EQ(::CullingGroup::LiveCount(), 0);
+}
+
+TEST_F(CameraFrontTest, AnUndisposedGroupReleasedOnAnotherThreadIsFreedOnceAtTheMainThreadsSafePoint)
+{
+    ScriptRuntime::SetMainThread();
+    BindingLogRecorder log;
+    std::thread([] {
+        {
+            Ref<ScriptCullingGroup> group = ScriptRuntime::New<ScriptCullingGroup>();
+            group->m_Ptr = new ::CullingGroup();
+        }
+        ScriptRuntime::SafePoint();
+    }).join();
+    EXPECT_EQ(::CullingGroup::LiveCount(), 1) << "not released on the finalizer's thread";
+    EXPECT_EQ(log.CountContaining("Culling group was not disposed."), 0);
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(::CullingGroup::LiveCount(), 0);
+    EXPECT_EQ(log.CountContaining("Culling group was not disposed. You have to call Dispose explicitly from the "
+                                  "main thread. This will likely result in a crash."),
+              1);
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(log.CountContaining("Culling group was not disposed."), 1) << "once";
 }
 
 TEST_F(CameraFrontTest, AnEngineCullingGroupSendsItsChangesToTheScriptObject)

@@ -32,6 +32,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
+#include "tests/Shared/TestGUIElement.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 namespace RenderingApiTests
@@ -61,6 +62,8 @@ void RegisterRenderingApiClasses()
     RegisterClass_ReflectionProbe();
     RegisterClass_RenderSettings();
     RegisterClass_BuildSettings();
+    RegisterClass_GUILayer();
+    RegisterClass_TestGUIElement();
 }
 const bool s_RenderingApiClassesAdded =
     (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterRenderingApiClasses, true);

@@ -1,0 +1,81 @@
+#include "Runtime/Export/IMGUI/GUIControlsInternalCalls.h"
+
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIControls.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+
+#include "Platform/ScriptRuntime/ScriptingException.h"
+
+namespace
+{
+GUIContent s_TempGUIContent;
+
+void Borrow(const ScriptRuntime::String& text, UTF16String& out)
+{
+    const std::u16string_view units = text.Units();
+    out.BorrowString(reinterpret_cast<const UTF16Char*>(units.data()), int(units.size()));
+}
+
+Rectf ToRect(const ReravUveruv::Rect& r) { return Rectf(r.x(), r.y(), r.width(), r.height()); }
+
+const GUIStyle& StyleOf(void* style)
+{
+    if (style == nullptr)
+        Scripting::RaiseNullException("GetRef");
+    return *static_cast<const GUIStyle*>(style);
+}
+}
+
+void ZamoGUIContentToNative(ScriptingObject* scriptContent, GUIContent& content)
+{
+    content.text.BorrowString(nullptr, 0);
+    content.tooltip.BorrowString(nullptr, 0);
+    content.image = PPtr<Object>();
+    if (scriptContent == nullptr)
+    {
+        WarningString("GUIContent is null. Use GUIContent.none.");
+        return;
+    }
+    auto* script = static_cast<ReravUveruv::GUIContent*>(scriptContent);
+    Borrow(script->m_Text, content.text);
+    Borrow(script->m_Tooltip, content.tooltip);
+    const int imageID = Scripting::GetInstanceIDFromScriptingWrapper(script->m_Image.Get());
+    Object* image = Object::IDToPointer(imageID);
+    content.image = PPtr<Object>(image != nullptr && image->Is<Texture>() ? image : nullptr);
+}
+
+GUIContent& ZamoGUIContentToTempNative(ScriptingObject* scriptContent)
+{
+    ZamoGUIContentToNative(scriptContent, s_TempGUIContent);
+    return s_TempGUIContent;
+}
+
+namespace ReravUveruv
+{
+void GUI_CUSTOM_INTERNAL_CALL_DoLabel(ReravUveruv::Rect& position, ScriptingObject* content, void* style)
+{
+    const GUIStyle& native = StyleOf(style);
+    IMGUI::GUILabel(GetGUIState(), ToRect(position), ZamoGUIContentToTempNative(content), native);
+}
+
+uint8_t GUI_CUSTOM_INTERNAL_CALL_DoButton(ReravUveruv::Rect& position, ScriptingObject* content, void* style)
+{
+    const GUIStyle& native = StyleOf(style);
+    return IMGUI::GUIButton(GetGUIState(), ToRect(position), ZamoGUIContentToTempNative(content), native) ? 1 : 0;
+}
+
+uint8_t GUI_CUSTOM_INTERNAL_CALL_DoToggle(ReravUveruv::Rect& position, int32_t controlID, uint8_t value,
+                                          ScriptingObject* content, void* style)
+{
+    const GUIStyle& native = StyleOf(style);
+    return IMGUI::GUIToggle(GetGUIState(), ToRect(position), value != 0, ZamoGUIContentToTempNative(content), native,
+                            controlID)
+               ? 1
+               : 0;
+}
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The native content a script GUIContent converts into for one native call, and the internal calls
+// of the native label, button and toggle, which take the native style by pointer.
+
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
+
+#include <cstdint>
+
+struct GUIContent;
+
+// Fills content from a script GUIContent: text and tooltip borrow the script strings (valid while
+// the script object lives), the image is its texture's instance ID (0 when it is no texture). A null
+// script object logs "GUIContent is null. Use GUIContent.none." and leaves content empty.
+void ZamoGUIContentToNative(ScriptingObject* scriptContent, GUIContent& content);
+// The same into the one shared temporary content, valid until the next conversion.
+GUIContent& ZamoGUIContentToTempNative(ScriptingObject* scriptContent);
+
+namespace ReravUveruv
+{
+// A null style raises the null-reference exception ("GetRef").
+void GUI_CUSTOM_INTERNAL_CALL_DoLabel(ReravUveruv::Rect& position, ScriptingObject* content, void* style);
+uint8_t GUI_CUSTOM_INTERNAL_CALL_DoButton(ReravUveruv::Rect& position, ScriptingObject* content, void* style);
+uint8_t GUI_CUSTOM_INTERNAL_CALL_DoToggle(ReravUveruv::Rect& position, int32_t controlID, uint8_t value,
+                                          ScriptingObject* content, void* style);
+}

@@ -1,0 +1,157 @@
+// GUIStyle::Draw of a button with text on the recording device (nine-slice background through the
+// GUI texture draw, the text mesh with the text material, a fixed-size text layer), against the
+// bare texture draw and text-mesh calls it makes.
+
+#include "tests/Runtime/Graphics/RendererWorld.h"
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
+#include "tests/Shared/BakedShaderLoad.h"
+#include "tests/Shared/RecordingGfxDevice.h"
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/Graphics/DrawUtil.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace
+{
+class FixedGenerator : public TextRendering::TextMeshGenerator
+{
+public:
+    void Set(Mesh* mesh)
+    {
+        m_Bounds = Rectf(0, 0, 60, 16);
+        m_Mesh = mesh;
+    }
+};
+
+class FixedTextLayer : public TextRendering::ITextRendering
+{
+public:
+    TextRendering::TextMeshGenerator* TMGenGet(const UTF16String&, TextRendering::Font*, int, int, float, float,
+                                               float, bool, bool, ColorRGBA32, float, int, int) const override
+    {
+        return &generator;
+    }
+    mutable FixedGenerator generator;
+};
+
+int s_TextureDraws = 0;
+void CountTextureDraw(const Rectf&, Texture* texture, int, int, int, int, ColorRGBA32, Korvo::Material*)
+{
+    s_TextureDraws += texture != nullptr;
+}
+
+void RegisterGUIBenchClasses()
+{
+    RegisterClass_Texture();
+    RegisterClass_Texture2D();
+    TextRenderingPrivate::RegisterClass_Font();
+    RegisterClass_ScriptMapper();
+}
+
+struct World
+{
+    FixedTextLayer text;
+    Texture2D* background = nullptr;
+    GUIStyle style;
+    GUIContent content;
+    GUIState* state = nullptr;
+};
+
+World& StartWorld()
+{
+    static World* s_World = [] {
+        SetConsoleFile(std::fopen("/dev/null", "w"));
+        renderertest::StartWorld(&RegisterGUIBenchClasses);
+        RecordingGfxDevice* device = new RecordingGfxDevice();
+        device->SetLogging(false);
+        SetGfxDevice(device);
+        InitializeMeshVertexFormatManager();
+        shadertest::SelectGLES3ShaderTarget();
+        ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+        SetManagerPtrInContext(kScriptMapper, mapper);
+        for (const char* name : {"Hidden/Internal-GUITextureClip", "Hidden/Internal-GUITextureClipText"})
+            if (Shader* shader = korvotest::MakeBakedShader(name, korvotest::OnePassWhiteShaderSource(name)))
+                mapper->GetShaders().Add(shader, name);
+
+        World* world = new World();
+        TextRendering::SetITextRendering(&world->text);
+        SetGUITextureDrawFunction(&CountTextureDraw);
+        Mesh* mesh = ProduceObject<Mesh>();
+        const Vector3f vertices[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        mesh->SetVertices(vertices, 4);
+        const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
+        mesh->SetSubMeshCount(1, false);
+        mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles);
+        world->text.generator.Set(mesh);
+        GUIStyle::SetDefaultFont(ProduceObject<TextRenderingPrivate::Font>());
+
+        world->background = ProduceObject<Texture2D>();
+        world->background->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, -1, 0);
+        world->style.m_States[GUIStyle::kNormal].background = PPtr<Object>(world->background);
+        world->style.m_Offsets[GUIStyle::kBorder] = RectOffset{6, 6, 6, 4};
+        world->style.m_Offsets[GUIStyle::kPadding] = RectOffset{6, 6, 3, 3};
+        world->style.m_Alignment = 4;
+        world->content.text = UTF16String("Button");
+
+        InitGUIState(0);
+        world->state = &GetGUIState();
+        InputEvent repaint;
+        repaint.type = InputEvent::kRepaint;
+        world->state->SetEvent(repaint);
+        world->state->clipState.BeginOnGUI(*world->state->currentEvent);
+        return world;
+    }();
+    return *s_World;
+}
+
+void BM_GUIStyleDrawButton(benchmark::State& bench)
+{
+    World& world = StartWorld();
+    if (GUIStyle::GetGUITextMaterial() == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
+    const Rectf rect(10, 10, 120, 24);
+    for (auto _ : bench)
+        world.style.Draw(*world.state, rect, world.content, 3, false);
+    benchmark::DoNotOptimize(s_TextureDraws);
+}
+BENCHMARK(BM_GUIStyleDrawButton)->Unit(benchmark::kMicrosecond);
+
+// The calls the draw makes, without choosing, placing or clipping.
+void BM_BareTextureAndTextMesh(benchmark::State& bench)
+{
+    World& world = StartWorld();
+    Korvo::Material* blend = GUIStyle::GetGUIBlendMaterial();
+    Korvo::Material* textMaterial = GUIStyle::GetGUITextMaterial();
+    if (textMaterial == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
+    Mesh* mesh = world.text.generator.GetMesh();
+    const Rectf rect(10, 10, 120, 24);
+    for (auto _ : bench)
+    {
+        CountTextureDraw(rect, world.background, 6, 6, 6, 4, ColorRGBA32(255, 255, 255, 255), blend);
+        benchmark::DoNotOptimize(world.text.TMGenGet(world.content.text, nullptr, 4, 3, 0, 16, 1, true, true,
+                                                     ColorRGBA32(0, 0, 0, 255), 1, 0, 0));
+        textMaterial->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+        const ChannelAssigns* channels = textMaterial->SetPassSlow(0, g_SharedPassContext, 0);
+        if (channels != nullptr)
+            DrawUtil::DrawTextMeshRaw(*channels, *mesh, 0);
+    }
+}
+BENCHMARK(BM_BareTextureAndTextMesh)->Unit(benchmark::kMicrosecond);
+}

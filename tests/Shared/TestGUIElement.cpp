@@ -1,0 +1,3 @@
+#include "tests/Shared/TestGUIElement.h"
+
+KORVO_IMPLEMENT_CLASS(TestGUIElement, false)
