@@ -18,6 +18,7 @@
 #include "tests/Runtime/ParticleSystem/ParticleCollisionTestSupport.h"
 #include "tests/Runtime/ParticleSystem/ParticleRendererTestWorld.h"
 #include "tests/Shared/HeadlessFrameLoop.h"
+#include "tests/Shared/InstrumentedEngine.h"
 
 #include "Runtime/BaseClasses/ObjectFromCode.h"
 #include "Runtime/Export/InternalCallRegistration.h"
@@ -45,18 +46,11 @@
 #include <thread>
 #include <vector>
 
-#if !defined(__has_feature)
-#define __has_feature(x) 0
-#endif
-
 namespace
 {
-// The race-checked build runs the scene with 4 workers only (each run there is slow).
-#if __has_feature(thread_sanitizer)
-const bool kRaceChecked = true;
-#else
-const bool kRaceChecked = false;
-#endif
+// An instrumented engine (the sanitize and thread-sanitize builds) runs the scene with 4 workers only
+// (each run there is slow).
+const bool kRaceChecked = korvotest::EngineIsInstrumented();
 
 const int kSystems = 40;
 const int kFrames = 300;
@@ -633,7 +627,7 @@ TEST(ParticleDeterminism, EveryWorkerCountGivesTheReferenceFrames)
 
 TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
 {
-    // What the scene covers does not depend on the build; the race-checked one skips two more slow runs.
+    // What the scene covers does not depend on the build; an instrumented one skips two more slow runs.
     if (kRaceChecked)
         GTEST_SKIP() << "covered by the other builds";
     const Digests reference = RunWith(0);
@@ -666,10 +660,12 @@ TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
     EXPECT_EQ(CompareRun(reference, 2, true), "frame 127, system 7, field position, index 3");
 }
 
-#if !__has_feature(thread_sanitizer)
-// A shared generator is a data race by design: left out of the race-checked build.
+// A shared generator is a data race by design: left out of the instrumented builds (the thread
+// sanitizer would report it; the others would run up to six slow runs).
 TEST(ParticleDeterminism, ASharedSubEmitterGeneratorIsCaught)
 {
+    if (kRaceChecked)
+        GTEST_SKIP() << "checked by the release build";
     SetSharedSubEmitterGeneratorForTests(true);
     const Digests reference = RunWith(0); // the shared generator on one thread: still one order
     bool caught = false;
@@ -678,5 +674,4 @@ TEST(ParticleDeterminism, ASharedSubEmitterGeneratorIsCaught)
     SetSharedSubEmitterGeneratorForTests(false);
     EXPECT_TRUE(caught) << "the cross-system write went unnoticed";
 }
-#endif
 } // namespace
