@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -100,6 +101,8 @@ EngineCore& KorvoInstallPlayer()
                                                   Korvo::Material*)>(&DrawGUITexture);
     drawing.clearWithSkybox = &Camera::ClearWithSkybox;
     SetScriptDrawingServices(drawing);
+    // The immediate-mode GUI's style backgrounds, images, cursor and selection.
+    SetGUITextureDrawFunction(static_cast<GUITextureDrawFunction>(&DrawGUITexture));
     // Unloading unused assets with the scripts' references as roots: the runtime's heap walk, the
     // running coroutines' enumerators and the notice to scriptable objects about to go.
     InstallScriptObjectGarbageCollectorHooks();

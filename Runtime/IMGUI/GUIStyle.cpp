@@ -470,15 +470,23 @@ void GUIStyle::RenderText(const Rectf& rect, TextRendering::TextMeshGenerator& g
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     const Vector2f offset = generator.GetTextOffset(rect);
-    Matrix4x4f view;
-    view.SetTranslate(Vector3f(offset.x, offset.y, 0.0f));
-    device.SetViewMatrix(view);
+    // The mesh is laid out at the origin: it moves to the text rect in GUI space, before the clip's
+    // transform, and the clip texture follows it.
+    Matrix4x4f placed;
+    placed.SetTranslate(Vector3f(offset.x, offset.y, 0.0f));
+    Matrix4x4f world = savedWorld;
+    world *= placed;
+    device.SetWorldMatrix(world);
+    Matrix4x4f& clipMatrix = device.m_BuiltinParamValues.matrices[kClipTextureMatrixParam];
+    const Matrix4x4f savedClip = clipMatrix;
+    clipMatrix *= placed;
     Shader* shader = material->GetShader();
     const int passes = material->GetPassCount();
     for (int pass = 0; pass < passes; ++pass)
         if (const ChannelAssigns* channels = material->SetPassSlow(
                 pass, g_SharedPassContext, shader != nullptr ? shader->GetActiveSubShaderIndex() : 0))
             DrawUtil::DrawTextMeshRaw(*channels, *mesh, 0);
+    clipMatrix = savedClip;
     device.SetViewMatrix(savedView);
     device.SetWorldMatrix(savedWorld);
 }

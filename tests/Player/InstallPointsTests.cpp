@@ -192,7 +192,7 @@ const Point kPoints[] = {
     {"SetIEnlighten", kWaits, "global illumination"},
     {"SetIIMGUI", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"SetIMGUIModuleFunctions", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
-    {"SetGUITextureDrawFunction", kWaits, "the GUI layer"},
+    {"SetGUITextureDrawFunction", kStartup, "Classes/PlayerStartup.cpp"},
     {"SetGUIManagerHooks", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"SetGUIWindowHooks", kWaits, "the GUI windows"},
     {"SetMakeMasterEventCurrentFunction", kStartup, "Runtime/Export/IMGUI/GUIEventInternalCalls.cpp"},
