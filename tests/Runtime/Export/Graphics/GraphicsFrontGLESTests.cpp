@@ -300,7 +300,14 @@ std::string FlatShaderText()
            "} }\nFallback Off\n}\n";
 }
 
-void RenderScriptCameraForTest(Camera& camera, unsigned flags) { camera.StandaloneRender(int(flags), nullptr, std::string()); }
+unsigned s_ScriptRenderFlags = 0;
+
+// As the player installs it.
+void RenderScriptCameraForTest(Camera& camera, unsigned flags)
+{
+    s_ScriptRenderFlags = flags;
+    camera.StandaloneRender(int(flags), nullptr, std::string());
+}
 
 // Game code: an L-shaped mesh of two quads wound to face the camera, built through the mesh calls
 // and drawn in a colour set through the material calls, rendered by Camera.Render into a target
@@ -361,6 +368,7 @@ TEST_F(GraphicsFrontGLESTest, CameraRenderDrawsAScriptMeshIntoTheCamerasTarget)
     camera->set_targetTexture(target);
     camera->set_enabled(false); // drawn only when game code asks
     camera->Render();
+    EXPECT_EQ(s_ScriptRenderFlags, unsigned(kRenderFlagSetRenderTarget)) << "onto the camera's target";
 
     const RGBA8Image frame = ReadTarget(target);
     // (x, row from the top): the bar left of the centre, the foot right of it below the middle
