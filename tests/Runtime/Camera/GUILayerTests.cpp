@@ -114,6 +114,7 @@ protected:
 
 TEST_F(GUILayerTest, HitTestsAreHalfOpenTheDeepestWinsAndLayerTwoIsNeverHit)
 {
+    EXPECT_EQ(GUILayer::GetClassIDStatic(), 92);
     TestGUIElement* back = MakeElement("back", Rectf(10, 10, 50, 30), 1.0f);
     const Vector2f inside(20, 20);
     struct Case

@@ -6,10 +6,13 @@
 
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/TestGUIElement.h"
 #include "tests/Shared/TestScreenManager.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
@@ -29,11 +32,19 @@ using ReravUveruv::MouseMessage;
 using ReravUveruv::MouseMessageName;
 using Strings = std::vector<std::string>;
 
+void RegisterGUILayerClasses()
+{
+    RegisterClass_GUILayer();
+    RegisterClass_TestGUIElement();
+}
+const bool s_GUILayerClassesAdded = (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterGUILayerClasses, true);
+
 class SendMouseEventsTest : public ObjectApiTests::ObjectApiTest
 {
 protected:
     void SetUp() override
     {
+        (void)s_GUILayerClassesAdded;
         RegisterMouseEventsGameImage();
         ObjectApiTest::SetUp();
         input = ProduceObject<InputManager>();
@@ -352,6 +363,44 @@ TEST_F(SendMouseEventsTest, TheScriptCamerasFindTheColliderUnderThePointer)
     ReravUveruv::Object::DestroyImmediate(hidden);
     ReravUveruv::SetMouseEventCameras(&cameras);
     SetScreenManager(nullptr);
+}
+
+// A real GUI layer on the camera: the element under the pointer gets the GUI-layer channel's
+// messages, and a pointer off it (the far edge is outside) ends them.
+TEST_F(SendMouseEventsTest, TheCamerasGUILayerDeliversTheMessagesToTheElementUnderThePointer)
+{
+    TestScreenManager screen;
+    screen.SetResolutionImmediate(640, 1136, true, 60);
+    SetScreenManager(&screen);
+    ::GUILayer::GetElements() = ::GUILayer::ElementSet();
+    ReravUveruv::SetMouseEventCameras(&ReravUveruv::GetScriptMouseEventCameras());
+    Ref<Camera> camera = MakeCamera("Main");
+    auto native = [](const Ref<GameObject>& go) {
+        return static_cast<Korvo::GameObject*>(static_cast<Object*>(go->GetCachedPtr()));
+    };
+    std::string error;
+    ASSERT_NE(AddComponent(*native(camera->get_gameObject()), ::GUILayer::GetClassIDStatic(), nullptr, &error), nullptr)
+        << error;
+    Ref<GameObject> button = Target("Button");
+    auto* element =
+        static_cast<TestGUIElement*>(AddComponent(*native(button), TestGUIElement::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(element, nullptr) << error;
+    element->rect = Rectf(100, 100, 200, 50);
+
+    EXPECT_EQ(Dispatch(150, 120, true), (Strings{"Button.OnMouseDown", "Button.OnMouseEnter", "Button.OnMouseOver"}));
+    EXPECT_EQ(Dispatch(160, 120, true), (Strings{"Button.OnMouseDrag", "Button.OnMouseOver"}));
+    EXPECT_EQ(Dispatch(160, 120, false),
+              (Strings{"Button.OnMouseUpAsButton", "Button.OnMouseUp", "Button.OnMouseOver"}));
+    EXPECT_EQ(Dispatch(300, 120, false), (Strings{"Button.OnMouseExit"})) << "x 300 is the far edge";
+    EXPECT_EQ(Dispatch(100, 100, false), (Strings{"Button.OnMouseEnter", "Button.OnMouseOver"})) << "the near edge";
+    // A disabled element leaves the layer's set: nothing is under the pointer any more.
+    element->SetEnabled(false);
+    EXPECT_EQ(Dispatch(100, 100, false), (Strings{"Button.OnMouseExit"}));
+
+    ReravUveruv::Object::DestroyImmediate(button);
+    ReravUveruv::SetMouseEventCameras(&cameras);
+    SetScreenManager(nullptr);
+    ::GUILayer::GetElements() = ::GUILayer::ElementSet();
 }
 
 // [SECTION] Through the frame loop, with touches from the touch layer.

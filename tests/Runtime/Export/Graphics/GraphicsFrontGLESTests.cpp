@@ -2,13 +2,24 @@
 // triangles (GL.Begin(4)) in vertex colours into a script render texture, then Graphics.Blit copies
 // that texture into a second one. Both targets are compared with golden images. The blit service
 // stands in for the image-effect blit: it draws the source over the destination with a texturing
-// pass; the source is bound on unit 0 by the test itself.
+// pass; the source is bound on unit 0 by the test itself. Camera.Render draws a script-built mesh
+// through the forward loop into the camera's target, also against a golden image.
 
 #include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/Graphics/ScriptDrawingServices.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Mesh.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/Shaders/Material.h"
@@ -28,6 +39,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace RenderingApiTests
 {
@@ -128,6 +140,9 @@ protected:
             // The device objects go while the device that made them is current.
             DestroyAllRenderTextures();
             DestroyMadeObjects();
+            // The formats hold this device's vertex declarations.
+            if (m_OwnMeshFormats)
+                CleanupMeshVertexFormatManager();
             m_Session.reset();
         }
         SetGfxDevice(m_Recording);
@@ -174,8 +189,19 @@ protected:
         return out;
     }
 
+    // The mesh vertex formats, which the engine makes at start-up and this world does not: a mesh
+    // without them has no vertex layout and draws nothing.
+    void UseMeshVertexFormats()
+    {
+        if (GetMeshVertexFormatManager() != nullptr)
+            return;
+        InitializeMeshVertexFormatManager();
+        m_OwnMeshFormats = true;
+    }
+
     std::unique_ptr<glestest::GLESDeviceSession> m_Session;
     GfxDevice* m_Recording = nullptr;
+    bool m_OwnMeshFormats = false;
 };
 
 // Game code: a quad of four colours and a triangle over it, drawn in pixel-independent units.
@@ -237,6 +263,136 @@ TEST_F(GraphicsFrontGLESTest, QuadsAndTrianglesAfterSetPassThenABlitIntoASecondT
     EXPECT_TRUE(korvotest::MatchesGolden(ReadTarget(copy), kDrawingGoldenDir, "script_blit_copy",
                                          kDrawingGoldenTolerance));
     ReravUveruv::RenderTexture::set_active(nullptr);
+}
+
+// The uniform colour of "_Color" over the mesh, front faces only.
+const char* const kFlatGlsl300 = "#version 300 es\n"
+                                 "#ifdef VERTEX\n"
+                                 "in vec4 _glesVertex;\n"
+                                 "uniform highp mat4 glstate_matrix_mvp;\n"
+                                 "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                                 "#endif\n"
+                                 "#ifdef FRAGMENT\n"
+                                 "uniform lowp vec4 _Color;\n"
+                                 "layout(location = 0) out lowp vec4 _glesFragData;\n"
+                                 "void main() { _glesFragData = _Color; }\n"
+                                 "#endif\n";
+const char* const kFlatGlsl100 = "#ifdef VERTEX\n"
+                                 "attribute vec4 _glesVertex;\n"
+                                 "uniform highp mat4 glstate_matrix_mvp;\n"
+                                 "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                                 "#endif\n"
+                                 "#ifdef FRAGMENT\n"
+                                 "uniform lowp vec4 _Color;\n"
+                                 "void main() { gl_FragData[0] = _Color; }\n"
+                                 "#endif\n";
+
+std::string FlatShaderText()
+{
+    return std::string("Shader \"Test/ScriptFlat\" {\n"
+                       "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+                       "SubShader { Pass {\n"
+                       "  Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" vertex \"\" } "
+                       "SubProgram \"gles3 \" { Bind \"vertex\" vertex \"\" } }\n"
+                       "  Program \"fp\" { SubProgram \"gles \" { \"") +
+           kFlatGlsl100 + "\" } SubProgram \"gles3 \" { \"" + kFlatGlsl300 +
+           "\" } }\n"
+           "} }\nFallback Off\n}\n";
+}
+
+unsigned s_ScriptRenderFlags = 0;
+
+// As the player installs it.
+void RenderScriptCameraForTest(Camera& camera, unsigned flags)
+{
+    s_ScriptRenderFlags = flags;
+    camera.StandaloneRender(int(flags), nullptr, std::string());
+}
+
+// Game code: an L-shaped mesh of two quads wound to face the camera, built through the mesh calls
+// and drawn in a colour set through the material calls, rendered by Camera.Render into a target
+// after the camera's clear, colour, target and view were set through the camera calls.
+TEST_F(GraphicsFrontGLESTest, CameraRenderDrawsAScriptMeshIntoTheCamerasTarget)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartGLES());
+    // The camera's culling runs on jobs.
+    CreateJobQueue("Korvo Job System", "Worker Thread", 2);
+    struct JobQueueEnd
+    {
+        ~JobQueueEnd() { DestroyJobQueue(); }
+    } jobQueueEnd;
+    UseMeshVertexFormats();
+    ResetCameraRenderHooks();
+    ResetRenderLoopPaths();
+    InstallRenderLoopHooks();
+    InstallForwardShaderRenderLoop();
+    ScriptCameraServices cameraServices;
+    cameraServices.standaloneRender = &RenderScriptCameraForTest;
+    SetScriptCameraServices(cameraServices);
+
+    Shader* flatShader = BakedShader("Test/ScriptFlat", FlatShaderText());
+    ASSERT_NE(flatShader, nullptr);
+    ASSERT_TRUE(flatShader->IsSupported());
+    Ref<ScriptMaterial> material = WrapperOf<ScriptMaterial>(MakeMaterial(*flatShader, "Flat"));
+    material->set_color(Color(1.0f, 0.5f, 0.0f, 1.0f));
+
+    using ReravUveruv::Vector3;
+    Ref<ReravUveruv::Mesh> mesh = ReravUveruv::Mesh::New();
+    const Vector3 corners[8] = {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0},
+                                {0, -1, 0},  {1, -1, 0}, {1, 0, 0}, {0, 0, 0}};
+    Ref<ScriptRuntime::Array<Vector3>> vertices = ScriptRuntime::NewArray<Vector3>(8);
+    for (size_t i = 0; i < 8; ++i)
+        (*vertices)[i] = corners[i];
+    mesh->set_vertices(vertices);
+    // Clockwise as the camera at the origin looking down +z sees them.
+    const int32_t quads[12] = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
+    Ref<ScriptRuntime::Array<int32_t>> triangles = ScriptRuntime::NewArray<int32_t>(12);
+    for (size_t i = 0; i < 12; ++i)
+        (*triangles)[i] = quads[i];
+    mesh->set_triangles(triangles);
+    mesh->RecalculateBounds();
+
+    Ref<ScriptRenderer> renderer = MakeRenderer("Shape", {});
+    renderer->set_sharedMaterial(material);
+    renderer->get_gameObject()->AddComponent<ReravUveruv::MeshFilter>()->set_sharedMesh(mesh);
+    renderer->get_transform()->set_position(Vector3(0, 0, 4));
+
+    Ref<ReravUveruv::GameObject> cameraObject = Make("Script Camera");
+    Ref<ReravUveruv::Camera> camera = cameraObject->AddComponent<ReravUveruv::Camera>();
+    ASSERT_NE(camera.Get(), nullptr);
+    Ref<ScriptRenderTexture> target = ScriptRenderTexture::New(kTargetWidth, kTargetHeight, 24);
+    camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(Color(0.0f, 0.0f, 0.25f, 1.0f));
+    camera->set_fieldOfView(60.0f);
+    camera->set_targetTexture(target);
+    camera->set_enabled(false); // drawn only when game code asks
+    camera->Render();
+    EXPECT_EQ(s_ScriptRenderFlags, unsigned(kRenderFlagSetRenderTarget)) << "onto the camera's target";
+
+    const RGBA8Image frame = ReadTarget(target);
+    // (x, row from the top): the bar left of the centre, the foot right of it below the middle
+    // only, and the camera's background elsewhere.
+    const auto pixel = [&frame](int x, int row) {
+        const size_t at = (size_t(row) * size_t(frame.width) + size_t(x)) * 4;
+        return std::vector<int>{frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2]};
+    };
+    const std::vector<int> orange{255, 128, 0}, background{0, 0, 64};
+    EXPECT_EQ(pixel(28, 11), orange);
+    EXPECT_EQ(pixel(28, 20), orange);
+    EXPECT_EQ(pixel(35, 20), orange);
+    EXPECT_EQ(pixel(35, 11), background);
+    EXPECT_EQ(pixel(2, 2), background);
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, kDrawingGoldenDir, "script_camera_render", kDrawingGoldenTolerance));
+    ReravUveruv::RenderTexture::set_active(nullptr);
+    camera->set_targetTexture(nullptr);
+    // The mesh's buffers go while the device that made them is current.
+    ReravUveruv::Object::DestroyImmediate(renderer->get_gameObject());
+    ReravUveruv::Object::DestroyImmediate(cameraObject);
+    ReravUveruv::Object::DestroyImmediate(mesh);
+    SetScriptCameraServices(ScriptCameraServices());
+    ResetRenderLoopPaths();
+    ResetCameraRenderHooks();
 }
 } // namespace
 }
