@@ -574,8 +574,7 @@ TEST_F(ForwardGLESTest, ASpotLightWithoutACookieLightsThroughTheRenderSettingsSo
 // screen quad and the lamp as a stencil-marked sphere into the light buffer, then the final pass.
 // Two independent paths are to agree with the forward golden within 3 per channel away from edges.
 // The path draws into an image-filter target, composited onto the back buffer with the copy shader.
-// Not yet: the lamp's light does not reach the face it lights (the sun's and the ambient do).
-TEST_F(ForwardGLESTest, DISABLED_TheLightPrePassDrawsTheLitCubeAsForwardDoes)
+TEST_F(ForwardGLESTest, TheLightPrePassDrawsTheLitCubeAsForwardDoes)
 {
     KORVO_REQUIRE_GLES();
     ASSERT_TRUE(StartForwardScene());
@@ -583,6 +582,8 @@ TEST_F(ForwardGLESTest, DISABLED_TheLightPrePassDrawsTheLitCubeAsForwardDoes)
     InstallPrePassRenderLoop();
     UseBuiltinTextures();
     UseBuiltinBlitCopy();
+    // The stencil marking of the lamp's volume draws with the default material, in the error shader.
+    InstallBuiltinShaders(true, false);
     GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
     SetManagerPtrInContext(kGraphicsSettings, graphics);
     std::ifstream in(std::string(korvotest::SourceDir()) +
@@ -634,6 +635,7 @@ TEST_F(ForwardGLESTest, DISABLED_TheLightPrePassDrawsTheLitCubeAsForwardDoes)
     camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget | kRenderFlagPrepareImageFilters);
     Frame();
     SyncFenceCullResults(results);
+    EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "prepass_lit_cube"));
     korvotest::GoldenTolerance tolerance;
     tolerance.channel = 3;
     EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_lit_cube", tolerance));
