@@ -75,6 +75,8 @@ public:
         if (!device)
             return;
         SetGfxDevice(device);
+        // The derived capabilities, as the engine's device setup makes them once the record is filled.
+        GetGraphicsCaps().SharedCapsPostInitialize();
         main->recreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 0});
         // The shell made its surfaces with GL calls of its own.
         device->InvalidateState();

@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,9 @@ protected:
         if (m_BuiltinTextures)
             builtintex::CleanupBuiltinTextures();
         m_BuiltinTextures = false;
+        if (m_ListsBlitCopy)
+            SetManagerPtrInContext(kScriptMapper, nullptr);
+        m_ListsBlitCopy = false;
         SetManagerPtrInContext(kRenderSettings, nullptr);
         SetManagerPtrInContext(kQualitySettings, nullptr);
         if (settings != nullptr)
@@ -146,6 +150,23 @@ protected:
         builtintex::GenerateBuiltinTextures();
         m_BuiltinTextures = true;
         settings->UpdateGlobalState();
+    }
+
+    // The built-in copy shader listed in a script mapper, as the default resources list it: a camera
+    // drawing through an image-filter target composites onto the back buffer with it. The test
+    // registers the script mapper's class; the mapper goes with the session.
+    void UseBuiltinBlitCopy()
+    {
+        std::ifstream in(std::string(korvotest::SourceDir()) + "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader",
+                         std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Shader* shader = this->BakeAndLoadShader("Hidden/BlitCopy", text, "builtin");
+        ASSERT_TRUE(shader != nullptr && shader->IsSupported());
+        ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+        this->m_Assets.push_back(mapper);
+        mapper->GetShaders().Add(shader, "Hidden/BlitCopy");
+        SetManagerPtrInContext(kScriptMapper, mapper);
+        m_ListsBlitCopy = true;
     }
 
     // A light of the type on an active game object (destroyed with the session), placed and told so.
@@ -225,5 +246,6 @@ protected:
 private:
     TestScreenManager m_Screen;
     bool m_BuiltinTextures = false;
+    bool m_ListsBlitCopy = false;
 };
 } // namespace goldentest

@@ -44,6 +44,8 @@ const std::vector<BuiltinShaderFile>& BuiltinShaderFiles()
         {"Internal-CubeCopy", nullptr, 12100},
         {"Internal-CubeBlur", nullptr, 12101},
         {"Internal-CubeBlend", nullptr, 12102},
+        // The light pre-pass lighting, found through the graphics settings and by its name.
+        {"Internal-PrePassLighting", nullptr, 12103},
     };
     return s_Files;
 }

@@ -195,6 +195,9 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
             DestroySingleObject(object);
         return false;
     }
+    // The light pre-pass draws its lights with the built-in lighting shader.
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader =
+        PPtr<Shader>(shaders->GetShaders().Find("Hidden/Internal-PrePassLighting"));
     writer.AddObject(*shaders, kScriptMapper + 1);
     writer.AddObject(*player, kPlayerSettings + 1);
     writer.AddObject(*input, kInputManager + 1);

@@ -45,6 +45,7 @@ void RegisterForwardGLESClasses()
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
     RegisterClass_GraphicsSettings();
+    RegisterClass_ScriptMapper();
 }
 const bool kForwardClassesAdded = (shadertest::ExtraClasses() = &RegisterForwardGLESClasses, true);
 
@@ -572,16 +573,17 @@ TEST_F(ForwardGLESTest, ASpotLightWithoutACookieLightsThroughTheRenderSettingsSo
 // The lit scene of the forward picture drawn through the light pre-pass: normals, the sun as a
 // screen quad and the lamp as a stencil-marked sphere into the light buffer, then the final pass.
 // Two independent paths are to agree with the forward golden within 3 per channel away from edges.
-// Not yet: the frame of this camera does not reach the back buffer (the whole picture stays
-// empty), and the capability is derived before the fixture's target formats are in place.
-TEST_F(ForwardGLESTest, DISABLED_TheLightPrePassDrawsTheLitCubeAsForwardDoes)
+// The path draws into an image-filter target, composited onto the back buffer with the copy shader.
+TEST_F(ForwardGLESTest, TheLightPrePassDrawsTheLitCubeAsForwardDoes)
 {
     KORVO_REQUIRE_GLES();
     ASSERT_TRUE(StartForwardScene());
-    GetGraphicsCaps().SharedCapsPostInitialize();
     ASSERT_TRUE(GetGraphicsCaps().hasPrePassRenderLoop);
     InstallPrePassRenderLoop();
     UseBuiltinTextures();
+    UseBuiltinBlitCopy();
+    // The stencil marking of the lamp's volume draws with the default material, in the error shader.
+    InstallBuiltinShaders(true, false);
     GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
     SetManagerPtrInContext(kGraphicsSettings, graphics);
     std::ifstream in(std::string(korvotest::SourceDir()) +
@@ -633,6 +635,7 @@ TEST_F(ForwardGLESTest, DISABLED_TheLightPrePassDrawsTheLitCubeAsForwardDoes)
     camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget | kRenderFlagPrepareImageFilters);
     Frame();
     SyncFenceCullResults(results);
+    EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "prepass_lit_cube"));
     korvotest::GoldenTolerance tolerance;
     tolerance.channel = 3;
     EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_lit_cube", tolerance));

@@ -25,6 +25,7 @@
 #include "tests/Shared/TestPaths.h"
 
 #include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Shaders/Material.h"
 
 #include <gtest/gtest.h>
@@ -165,9 +166,13 @@ TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
     }
     // The hidden shaders the render paths look up.
     for (const char* name : {"Hidden/Camera-DepthNormalTexture", "Hidden/BlitCopy", "Hidden/Internal-Halo", "Hidden/Internal-Flare", "Hidden/CubeCopy",
-                             "Hidden/CubeBlur", "Hidden/CubeBlend", "Hidden/Internal-PrePassCollectShadows", "UI/Default",
+                             "Hidden/CubeBlur", "Hidden/CubeBlend", "Hidden/Internal-PrePassCollectShadows", "Hidden/Internal-PrePassLighting", "UI/Default",
                              "Legacy Shaders/Diffuse"})
         EXPECT_NE(ScriptMapper::FindShader(name), nullptr) << name;
+    // The light pre-pass lights with the built-in lighting shader of the graphics settings.
+    ASSERT_NE(GetGraphicsSettingsPtr(), nullptr);
+    EXPECT_EQ(GetGraphicsSettings().GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader.Resolve(),
+              ScriptMapper::FindShader("Hidden/Internal-PrePassLighting"));
     // GUI textures draw with a material of the built-in GUI shader.
     Korvo::Material* gui = InitializeGUIShaders();
     ASSERT_NE(gui, nullptr);
