@@ -78,63 +78,6 @@ ScriptingArray* ClipInfos(::Animator& animator, int layer, bool next)
 
 ScriptingObject* WrapperOf(Object* object) { return object != nullptr ? Scripting::ScriptingWrapperFor(object) : nullptr; }
 ScriptingObject* InstanceOf(::ViroZizuvadez* behaviour) { return behaviour != nullptr ? behaviour->GetInstance() : nullptr; }
-
-// Recording and playback reach the component when it has them; until then the calls do nothing and
-// the times read as not recorded (-1).
-template <class A>
-void StartRecording(A& a, int frameCount)
-{
-    if constexpr (requires { a.StartRecording(frameCount); })
-        a.StartRecording(frameCount);
-}
-template <class A>
-void StopRecording(A& a)
-{
-    if constexpr (requires { a.StopRecording(); })
-        a.StopRecording();
-}
-template <class A>
-void StartPlayback(A& a)
-{
-    if constexpr (requires { a.StartPlayback(); })
-        a.StartPlayback();
-}
-template <class A>
-void StopPlayback(A& a)
-{
-    if constexpr (requires { a.StopPlayback(); })
-        a.StopPlayback();
-}
-template <class A>
-float GetPlaybackTime(A& a)
-{
-    if constexpr (requires { a.GetPlaybackTime(); })
-        return a.GetPlaybackTime();
-    else
-        return -1.0f;
-}
-template <class A>
-void SetPlaybackTime(A& a, float time)
-{
-    if constexpr (requires { a.SetPlaybackTime(time); })
-        a.SetPlaybackTime(time);
-}
-template <class A>
-float GetRecorderStartTime(A& a)
-{
-    if constexpr (requires { a.GetRecorderStartTime(); })
-        return a.GetRecorderStartTime();
-    else
-        return -1.0f;
-}
-template <class A>
-float GetRecorderStopTime(A& a)
-{
-    if constexpr (requires { a.GetRecorderStopTime(); })
-        return a.GetRecorderStopTime();
-    else
-        return -1.0f;
-}
 }
 
 namespace ReravUveruv
@@ -526,17 +469,17 @@ uint8_t Animator_CUSTOM_IsControlled(ScriptingObject* self, ScriptingObject*)
 
 // [SECTION] Recording and playback
 
-void Animator_CUSTOM_StartRecording(ScriptingObject* self, int32_t frameCount) { StartRecording(AnimatorOf(self), frameCount); }
-void Animator_CUSTOM_StopRecording(ScriptingObject* self) { StopRecording(AnimatorOf(self)); }
-void Animator_CUSTOM_StartPlayback(ScriptingObject* self) { StartPlayback(AnimatorOf(self)); }
-void Animator_CUSTOM_StopPlayback(ScriptingObject* self) { StopPlayback(AnimatorOf(self)); }
-float Animator_Get_Custom_PropPlaybackTime(ScriptingObject* self) { return GetPlaybackTime(AnimatorOf(self)); }
-void Animator_Set_Custom_PropPlaybackTime(ScriptingObject* self, float value) { SetPlaybackTime(AnimatorOf(self), value); }
-float Animator_Get_Custom_PropRecorderStartTime(ScriptingObject* self) { return GetRecorderStartTime(AnimatorOf(self)); }
+void Animator_CUSTOM_StartRecording(ScriptingObject* self, int32_t frameCount) { AnimatorOf(self).StartRecording(frameCount); }
+void Animator_CUSTOM_StopRecording(ScriptingObject* self) { AnimatorOf(self).StopRecording(); }
+void Animator_CUSTOM_StartPlayback(ScriptingObject* self) { AnimatorOf(self).StartPlayback(); }
+void Animator_CUSTOM_StopPlayback(ScriptingObject* self) { AnimatorOf(self).StopPlayback(); }
+float Animator_Get_Custom_PropPlaybackTime(ScriptingObject* self) { return AnimatorOf(self).GetPlaybackTime(); }
+void Animator_Set_Custom_PropPlaybackTime(ScriptingObject* self, float value) { AnimatorOf(self).SetPlaybackTime(value); }
+float Animator_Get_Custom_PropRecorderStartTime(ScriptingObject* self) { return AnimatorOf(self).GetRecorderStartTime(); }
 void Animator_Set_Custom_PropRecorderStartTime(ScriptingObject* self, float) { AnimatorOf(self); }
-float Animator_Get_Custom_PropRecorderStopTime(ScriptingObject* self) { return GetRecorderStopTime(AnimatorOf(self)); }
+float Animator_Get_Custom_PropRecorderStopTime(ScriptingObject* self) { return AnimatorOf(self).GetRecorderStopTime(); }
 void Animator_Set_Custom_PropRecorderStopTime(ScriptingObject* self, float) { AnimatorOf(self); }
-int32_t Animator_Get_Custom_PropRecorderMode(ScriptingObject* self) { return AnimatorOf(self).m_RecorderMode; }
+int32_t Animator_Get_Custom_PropRecorderMode(ScriptingObject* self) { return AnimatorOf(self).GetRecorderMode(); }
 
 // [SECTION] The component
 

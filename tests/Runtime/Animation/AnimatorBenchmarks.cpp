@@ -12,10 +12,14 @@
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 
 #include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/arkimo/animation/Clip.h"
 
 #include <benchmark/benchmark.h>
@@ -187,6 +191,30 @@ void BM_ControllerPlayableSetFloat(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ControllerPlayableSetFloat);
+
+// Animator.SetFloat(string, float) as a script calls it: the internal call resolved by name, which
+// hashes the name and sets through the engine animator; against the engine's SetFloat above.
+void BM_FacadeSetFloatString(benchmark::State& state)
+{
+    ControllerScene scene;
+    RegisterAllInternalCalls();
+    ScriptingObject* wrapper = Scripting::ConnectScriptingWrapperToObject(
+        scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Animator>()), scene.animator);
+    ScriptingString* name = scripting_string_new("Speed");
+    ReravUveruv::InternalCall<void (*)(ScriptingObject*, ScriptingString*, float)> setFloat(
+        "ReravUveruv.Animator::SetFloatString(System.String,System.Single)");
+    float v = 0.0f;
+    for (auto _ : state)
+    {
+        v += 1.0f;
+        setFloat(wrapper, name, v);
+    }
+    float value = 0.0f;
+    scene.animator->GetFloat(::Animator::ScriptingStringToCRC32("Speed"), value);
+    if (value != v)
+        state.SkipWithError("the facade did not reach the animator");
+}
+BENCHMARK(BM_FacadeSetFloatString);
 
 // Skin matrices: a 60-bone optimized hierarchy (a chain below the root), evaluated once.
 constexpr int kSkinBones = 60;

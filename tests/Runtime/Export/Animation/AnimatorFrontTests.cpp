@@ -414,3 +414,41 @@ TEST_F(AnimatorFrontTest, TheCallsReachTheEngineAnimator)
     const std::string stats = ScriptRuntime::String(Animator_CUSTOM_GetStats(a)).ToUTF8();
     EXPECT_EQ(stats, animator->GetStats());
 }
+
+TEST_F(AnimatorFrontTest, RecordingAndPlaybackReachTheEngineAnimator)
+{
+    using namespace ReravUveruv;
+    Korvo::GameObject* go = MakeHierarchy("A", 1);
+    ::Animator* animator = AddAnimator(*go);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ::AnimationClip* clip = animatortest::MakeClip({1});
+    assets.push_back(clip);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
+    ScriptingObject* a = WrapperOf(*animator);
+    Frames(1);
+    EXPECT_EQ(Animator_Get_Custom_PropRecorderStartTime(a), -1.0f) << "nothing recorded yet";
+    EXPECT_EQ(Animator_Get_Custom_PropPlaybackTime(a), -1.0f);
+
+    Animator_CUSTOM_StartRecording(a, 0);
+    EXPECT_EQ(Animator_Get_Custom_PropRecorderMode(a), int(kRecorderRecord));
+    Frames(3);
+    Animator_CUSTOM_StopRecording(a);
+    EXPECT_EQ(animator->GetRecorder().GetFrames().size(), 3u);
+    EXPECT_EQ(Animator_Get_Custom_PropRecorderStartTime(a), animator->GetRecorderStartTime());
+    EXPECT_EQ(Animator_Get_Custom_PropRecorderStopTime(a), animator->GetRecorderStopTime());
+    EXPECT_GT(Animator_Get_Custom_PropRecorderStopTime(a), Animator_Get_Custom_PropRecorderStartTime(a));
+    Animator_Set_Custom_PropRecorderStartTime(a, 5.0f);
+    Animator_Set_Custom_PropRecorderStopTime(a, 5.0f);
+    EXPECT_EQ(Animator_Get_Custom_PropRecorderStartTime(a), animator->GetRecorderStartTime()) << "the setters do nothing";
+    EXPECT_NE(Animator_Get_Custom_PropRecorderStopTime(a), 5.0f);
+
+    Animator_CUSTOM_StartPlayback(a);
+    EXPECT_EQ(Animator_Get_Custom_PropRecorderMode(a), int(kRecorderPlayback));
+    Animator_Set_Custom_PropPlaybackTime(a, 0.02f);
+    EXPECT_FLOAT_EQ(Animator_Get_Custom_PropPlaybackTime(a), 0.02f);
+    EXPECT_FLOAT_EQ(animator->GetPlaybackTime(), 0.02f);
+    Animator_CUSTOM_StopPlayback(a);
+    EXPECT_EQ(Animator_Get_Custom_PropRecorderMode(a), int(kRecorderIdle));
+    EXPECT_EQ(Animator_Get_Custom_PropPlaybackTime(a), -1.0f);
+}
