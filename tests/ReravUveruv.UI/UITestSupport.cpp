@@ -66,6 +66,7 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_Collider2D();
                                         RegisterClass_Rigidbody2D();
                                         RegisterClass_TestBoxCollider2D();
+                                        UIExtraClasses()();
                                     },
                                 true);
 
@@ -77,6 +78,12 @@ void RegisterUITestClasses(ScriptRuntime::ImageBuilder& image)
 
 Ref<ReravUveruv::Logger> DefaultLogger() { return ScriptRuntime::StaticRefCast<ReravUveruv::Logger>(ReravUveruv::Debug::get_logger()); }
 } // namespace
+
+void (*&UIExtraClasses())()
+{
+    static void (*s_Extra)() = +[] {};
+    return s_Extra;
+}
 
 std::vector<LoggedEntry>& RecordingLogHandler::Entries()
 {

@@ -60,6 +60,10 @@ public:
 
 std::vector<std::string>& ElementLog();
 
+// Further engine classes a UI test binary registers after the UI world's own (set from a static
+// initialiser; the world calls it once, before the first test).
+void (*&UIExtraClasses())();
+
 // The old name a serialized field of the class also loads from, or "" without one.
 std::string FormerFieldName(ScriptingClass* klass, const char* fieldName);
 

@@ -47,7 +47,8 @@ struct GameServerDouble::Impl
     int closingSocket = -1;
     std::thread closingThread;
 
-    void Handle(const httplib::Request& req, httplib::Response& res)
+    // A POST's body arrives through `body` (plain) or `parts` (multipart, in the order sent).
+    void Handle(const httplib::Request& req, httplib::Response& res, std::string body = {}, std::vector<Call::Part> parts = {})
     {
         Call call;
         call.method = req.method;
@@ -57,14 +58,12 @@ struct GameServerDouble::Impl
             call.query = DecodePairs(req.target.substr(question + 1));
         for (const auto& [name, value] : req.headers)
             call.headers[name] = value;
-        call.body = req.body;
+        call.body = req.method == "POST" ? std::move(body) : req.body;
         if (req.method == "POST" && req.get_header_value("Content-Type") == "application/x-www-form-urlencoded")
-            call.form = DecodePairs(req.body);
-        for (const auto& [name, file] : req.files)
-        {
-            call.parts.push_back({file.name, file.content, file.content_type, file.filename});
-            call.form.emplace_back(file.name, file.content);
-        }
+            call.form = DecodePairs(call.body);
+        for (const Call::Part& part : parts)
+            call.form.emplace_back(part.name, part.content);
+        call.parts = std::move(parts);
 
         std::unique_lock<std::mutex> lock(mutex);
         auto route = routes.find(req.method + " " + req.path);
@@ -141,7 +140,27 @@ GameServerDouble::GameServerDouble(int port) : m_Impl(new Impl())
     m_Impl->server.new_task_queue = [] { return new httplib::ThreadPool(16); };
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { m_Impl->Handle(req, res); };
     m_Impl->server.Get(".*", handler);
-    m_Impl->server.Post(".*", handler);
+    // POSTs read their own body so that multipart parts keep the order they were sent in.
+    m_Impl->server.Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        std::string body;
+        std::vector<Call::Part> parts;
+        if (req.is_multipart_form_data())
+            read(
+                [&](const httplib::MultipartFormData& file) {
+                    parts.push_back({file.name, std::string(), file.content_type, file.filename});
+                    return true;
+                },
+                [&](const char* data, size_t size) {
+                    parts.back().content.append(data, size);
+                    return true;
+                });
+        else
+            read([&](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            });
+        m_Impl->Handle(req, res, std::move(body), std::move(parts));
+    });
     m_Impl->server.set_keep_alive_max_count(1); // one request per connection: stopping never waits
     if (port == 0)
         m_Impl->port = m_Impl->server.bind_to_any_port("127.0.0.1");

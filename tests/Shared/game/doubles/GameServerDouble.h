@@ -35,7 +35,7 @@ public:
         std::vector<std::pair<std::string, std::string>> form;  // in order
         std::map<std::string, std::string> headers;             // names as sent
         std::string body;
-        // A multipart POST's parts (by name: the parser keeps no order); their plain values also go in form.
+        // A multipart POST's parts in the order sent; their values also go in form.
         struct Part
         {
             std::string name, content, contentType, fileName;

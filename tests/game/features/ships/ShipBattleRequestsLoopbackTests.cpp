@@ -99,17 +99,27 @@ TEST_F(ShipBattleRequestsTest, CompleteSendsTheLogAsBinaryFormData)
     EXPECT_EQ(call.path, Path::kCompletePath);
     const std::string type = call.headers.count("Content-Type") ? call.headers.at("Content-Type") : "";
     EXPECT_EQ(type.rfind("multipart/form-data", 0), 0u) << type;
-    // The parts: result, elapsed seconds, the format number, and the log with its content type.
-    std::map<std::string, GameServerDouble::Call::Part> parts;
-    for (const auto& part : call.parts)
-        if (part.name != Protocol::Request::kClientParameter)
-            parts[part.name] = part;
-    ASSERT_EQ(parts.size(), 4u);
-    EXPECT_EQ(parts[Path::kResultParam].content, "won");
-    EXPECT_EQ(parts[Path::kElapsedParam].content, "37");
-    EXPECT_EQ(parts[Path::kFormatParam].content, "11");
-    EXPECT_EQ(parts[Path::kLogParam].content, log);
-    EXPECT_EQ(parts[Path::kLogParam].contentType, Path::kLogContentType);
+    // The parts in the order sent: result, elapsed seconds, the format number, the log with its
+    // content type, then the client parameter every request carries.
+    struct Expected
+    {
+        std::string name, content, contentType;
+    };
+    const std::vector<Expected> expected = {
+        {Path::kResultParam, "won", ""},
+        {Path::kElapsedParam, "37", ""},
+        {Path::kFormatParam, "11", ""},
+        {Path::kLogParam, log, Path::kLogContentType},
+        {Protocol::Request::kClientParameter, Protocol::Request::kClientValue, ""},
+    };
+    ASSERT_EQ(call.parts.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(call.parts[i].name, expected[i].name) << i;
+        EXPECT_EQ(call.parts[i].content, expected[i].content) << i;
+        if (!expected[i].contentType.empty())
+            EXPECT_EQ(call.parts[i].contentType, expected[i].contentType) << i;
+    }
     EXPECT_TRUE(call.accepted);
 }
 
