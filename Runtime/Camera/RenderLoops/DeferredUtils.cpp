@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/DeferredUtils.h"
 
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -56,6 +57,7 @@ const char* const kLightMeshNames[3] = {"icosahedron.fbx", "icosphere.fbx", "pyr
 const char* const kCombineShaderName = "Hidden/Internal-CombineDepthNormals";
 
 PPtr<Mesh> s_LightMeshes[3]; // icosahedron, icosphere, pyramid
+bool s_LightMeshMade[3];      // made in code, not a built-in resource
 PPtr<Texture> s_DefaultSpotCookie;
 PPtr<Korvo::Material> s_CombineMaterial;
 
@@ -286,9 +288,21 @@ void InitLightMeshes()
         Object* mesh = resources.GetResourceInstanceID(kMeshClassID, kLightMeshNames[i]) != 0
                            ? resources.GetResource(kMeshClassID, kLightMeshNames[i])
                            : nullptr;
+        s_LightMeshMade[i] = mesh == nullptr;
         if (mesh == nullptr)
             mesh = MakeLightVolumeMesh(i);
         s_LightMeshes[i].SetInstanceID(mesh != nullptr ? mesh->GetInstanceID() : 0);
+    }
+}
+
+void CleanupLightMeshes()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (Mesh* mesh = s_LightMeshes[i].Resolve(); mesh != nullptr && s_LightMeshMade[i])
+            DestroySingleObject(mesh);
+        s_LightMeshes[i] = PPtr<Mesh>();
+        s_LightMeshMade[i] = false;
     }
 }
 

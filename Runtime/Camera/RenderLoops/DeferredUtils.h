@@ -121,6 +121,8 @@ Matrix4x4f CalculateLightVolumeMatrix(const ActiveLight& light, const Vector3f& 
 
 // Resolves the built-in light meshes that are not resolved yet.
 void InitLightMeshes();
+// Destroys the light meshes made in code (a device session ending before the engine frees them).
+void CleanupLightMeshes();
 // The mesh of a volume (null for the quad, or when the resource is missing).
 Mesh* GetLightVolumeMesh(LightVolume volume);
 // Draws the light's volume with the pass already applied; channels serve the quad.

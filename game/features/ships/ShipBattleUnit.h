@@ -1,6 +1,6 @@
 #pragma once
 // One side of a running ship battle: hull and shields as marks projected over time, stats
-// recomputed from the spec and the active actions, the attack with its hit and critical rolls from
+// recomputed from the unit spec and the active actions, the attack with its hit and critical rolls from
 // the unit's own seeded generator, pending hits, repairs, boarding and death. Now and the frame time
 // come from Time; the attack-interval jitter from the engine's generator, never the unit's.
 

@@ -8,6 +8,7 @@
 
 #include "tests/Runtime/Camera/ForwardCubeFixture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/DeferredUtils.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "tests/Shared/GLCallRecorder.h"
 
@@ -639,6 +640,7 @@ TEST_F(ForwardGLESTest, TheLightPrePassDrawsTheLitCubeAsForwardDoes)
     korvotest::GoldenTolerance tolerance;
     tolerance.channel = 3;
     EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_lit_cube", tolerance));
+    CleanupLightMeshes(); // the light volumes the loop made hold buffers of this session's device
     SetManagerPtrInContext(kGraphicsSettings, nullptr);
     DestroySingleObject(graphics);
 }
