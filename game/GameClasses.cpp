@@ -57,6 +57,8 @@
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
+#include "game/features/ships/BattleModel.h"
+#include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
@@ -120,6 +122,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShuttlesClasses(image);
     RegisterItemsClasses(image);
     RegisterShipsClasses(image);
+    RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
     RegisterArenaClasses(image);
@@ -135,6 +138,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
+    RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
     RegisterBalanceButtonClasses(image);

@@ -129,7 +129,7 @@ void FillAnimatorAccess()
                 return;
             }
     };
-    access.calculateSkinMatrices = GetAnimatorAccess().calculateSkinMatrices;
+    access.calculateSkinMatrices = &DoCalculateAnimatorSkinMatrices;
     SetAnimatorAccess(access);
 }
 }

@@ -16,6 +16,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Animation/AvatarPlayback.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Containers/UserList.h"
@@ -35,6 +36,7 @@ class Avatar;
 class Renderer;
 class RuntimeAnimatorController;
 class Transform;
+struct CalculateSkinMatricesTask;
 struct ScriptingClass;
 namespace Korvo
 {
@@ -327,6 +329,31 @@ public:
     Transform* GetBoneTransform(int humanBone);
     bool IsBoneTransform(const Transform* transform) const;
 
+    // [SECTION] Recording and playback
+    void StartRecording(int frameCount);
+    void StopRecording();
+    float GetRecorderStartTime() const { return m_Recorder.StartTime(); }
+    float GetRecorderStopTime() const { return m_Recorder.StopTime(); }
+    void StartPlayback();
+    void StopPlayback();
+    float GetPlaybackTime() const;
+    void SetPlaybackTime(float time);
+    int GetRecorderMode() const { return m_RecorderMode; }
+    // The avatar and controller memories become relocated blobs that recorded frames copy over.
+    void PrepareForPlayback();
+    void SetPlaybackTimeInternal(float time);
+    // Main thread, after the IK pass's writes.
+    void Record(float deltaTime);
+    float GetPendingPlaybackDelta() const { return m_PendingPlaybackDelta; }
+    const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+
+    // [SECTION] Skin matrices (any thread, after the pose fence)
+    // This frame's global pose once the write step produced it; else a temporary pose (handed out
+    // in owned, freed by FreeGlobalSpaceSkeletonPose) of the default pose at the avatar's place;
+    // null without pose matrices (a transform hierarchy, or not initialized).
+    const arkimo::skeleton::SkeletonPoseAffine* GetGlobalSpaceSkeletonPose(arkimo::skeleton::SkeletonPoseAffine*& owned) const;
+    static void FreeGlobalSpaceSkeletonPose(arkimo::skeleton::SkeletonPoseAffine* pose);
+
     float m_Speed = 1.0f;
     bool m_LogWarnings = true;
     bool m_FireEvents = true;
@@ -413,6 +440,7 @@ private:
     UserList m_UserList;
     std::vector<PPtr<Renderer>> m_ContainedRenderers;
     std::vector<PPtr<Renderer>> m_PropertyRenderers;
+    AvatarPlayback m_Recorder{kMemAnimation};
     float m_PendingPlaybackDelta = 0.0f;
     float m_PlaybackTime = 0.0f;
     dynamic_array<AnimationClipEventInfo> m_EventsToFire{kMemAnimation};
@@ -448,5 +476,9 @@ void Animator::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AllowConstantClipSamplingOptimization, "m_AllowConstantClipSamplingOptimization");
     transfer.Align();
 }
+
+// The skin-matrix function of the animation module: the task's matrices from its animator's
+// global-space pose (identity matrices and an error without one).
+void DoCalculateAnimatorSkinMatrices(const CalculateSkinMatricesTask& task);
 
 void RegisterClass_Animator();

@@ -189,13 +189,20 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
             if (!(a.GetEnabled() || force) || !a.Prepare())
                 continue;
             if (a.m_CullingMode == kCullAllWhenInvisible && !a.m_Visible && !a.m_AvatarDataSet.m_AvatarMemory->m_FirstEval)
+            {
+                // Not written this frame: skin matrices take the default pose at the avatar's place.
+                CompleteFenceInternal(a.m_BindingsDataSet.m_GlobalSpaceSkeletonPoseFence);
+                a.m_AvatarDataSet.m_AvatarMemory->m_SkeletonPoseOutputReady = false;
                 continue;
+            }
             list.push_back(&a);
             ids.push_back(a.GetInstanceID());
         }
         for (Animator* a : list)
         {
             a->InitStep(ApplyStepTime(*a, dt, unscaledDt));
+            if (!a->IsInitialized()) // the playback lost its avatar memory
+                continue;
             CompleteFenceInternal(a->m_BindingsDataSet.m_GlobalSpaceSkeletonPoseFence);
             a->m_AvatarDataSet.m_AvatarMemory->m_SkeletonPoseOutputReady = false;
             if (force || a->IsPlayingBack())
@@ -328,6 +335,9 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
         else if (a.m_AvatarDataSet.m_AvatarConstant != nullptr)
             SetFlattenedSkeletonTransformsMainThread(root);
         const float step = ApplyStepTime(a, dt, unscaledDt);
+        if (!initialized(i))
+            continue;
+        a.Record(step);
         if (step != 0.0f)
             a.m_AvatarDataSet.m_AvatarMemory->m_FirstEval = false;
     }
@@ -370,7 +380,10 @@ bool Animator::IsPlayingBack() const
 void Animator::InitStep(float deltaTime)
 {
     am::AvatarInput& input = *m_AvatarDataSet.m_AvatarInput;
-    input.m_DeltaTime = deltaTime;
+    if (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f)
+        SetPlaybackTimeInternal(m_Recorder.CursorTime() + deltaTime);
+    else
+        input.m_DeltaTime = deltaTime;
     if (IsPlayingBack())
     {
         input.m_DeltaTime = m_PendingPlaybackDelta;

@@ -647,10 +647,11 @@ void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float r
         direction = direction / length;
     else
     {
-        // The centre is inside the body: push along the line to its centre of mass, or up.
+        // The centre is inside the body: push along the vector to its centre of mass, its length
+        // kept (a centre near the centre of mass pushes gently), or straight up on it.
         direction = GetWorldCenterOfMass() - lowered;
-        const float toCentre = Magnitude(direction);
-        direction = toCentre > 1e-5f ? direction / toCentre : Vector3f(0, 1, 0);
+        if (!(Magnitude(direction) > 1e-5f))
+            direction = Vector3f(0, 1, 0);
     }
     AddForceAtPosition(direction * (force * falloff), closest, mode);
 }

@@ -2,6 +2,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Runtime/Export/Animation/AnimationInternalCalls.h"
+#include "Runtime/Export/Animation/AnimatorInternalCalls.h"
 #include "Runtime/Export/Animation/AvatarInternalCalls.h"
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
 #include "Runtime/Export/Audio/AudioInternalCalls.h"

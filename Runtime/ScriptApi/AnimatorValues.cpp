@@ -66,6 +66,9 @@ void RegisterAnimatorValueClasses(ScriptRuntime::ImageBuilder& image)
     image.ValueType<AnimatorClipInfo>(ns, "AnimatorClipInfo")
         .Field("m_ClipInstanceID", &AnimatorClipInfo::m_ClipInstanceID, kFieldAttributePrivate)
         .Field("m_Weight", &AnimatorClipInfo::m_Weight, kFieldAttributePrivate);
+    image.ValueType<MatchTargetWeightMask>(ns, "MatchTargetWeightMask")
+        .Field("m_PositionXYZWeight", &MatchTargetWeightMask::m_PositionXYZWeight, kFieldAttributePrivate)
+        .Field("m_RotationWeight", &MatchTargetWeightMask::m_RotationWeight, kFieldAttributePrivate);
     image.Class<AnimatorControllerParameter>(ns, "AnimatorControllerParameter")
         .Field("m_Name", &AnimatorControllerParameter::m_Name, kFieldAttributePrivate)
         .Field("m_Type", &AnimatorControllerParameter::m_Type, kFieldAttributePrivate)

@@ -83,6 +83,20 @@ static_assert(sizeof(AnimatorTransitionInfo) == 24 && offsetof(AnimatorTransitio
               "four 4-byte fields, the one-byte any-state flag, the kind bits");
 
 // A clip of an animator state, by instance ID, and its weight.
+// The position and rotation weights of a target match, as the engine takes them.
+struct MatchTargetWeightMask
+{
+    Vector3 m_PositionXYZWeight;
+    float m_RotationWeight;
+
+    Vector3 get_positionXYZWeight() const { return m_PositionXYZWeight; }
+    void set_positionXYZWeight(Vector3 value) { m_PositionXYZWeight = value; }
+    float get_rotationWeight() const { return m_RotationWeight; }
+    void set_rotationWeight(float value) { m_RotationWeight = value; }
+};
+static_assert(sizeof(MatchTargetWeightMask) == 16 && offsetof(MatchTargetWeightMask, m_RotationWeight) == 12,
+              "the position weights, then the rotation weight");
+
 struct AnimatorClipInfo
 {
     int32_t m_ClipInstanceID;

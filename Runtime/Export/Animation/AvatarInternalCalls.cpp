@@ -8,7 +8,6 @@
 #include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
-#include "Runtime/arkimo/generic/CRC32.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 
@@ -107,14 +106,6 @@ ScriptingArray* RuntimeAnimatorController_Get_Custom_PropAnimationClips(Scriptin
     for (const PPtr<AnimationClip>& clip : clips)
         objects.push_back(clip.operator->());
     return Scripting::CreateScriptingArrayOfWrappers(objects, Scripting::ClassIDToScriptingType(AnimationClip::GetClassIDStatic()));
-}
-
-int32_t Animator_CUSTOM_StringToHash(ScriptingString* name)
-{
-    if (name == nullptr)
-        return 0;
-    const std::string text = scripting_cpp_string_for(name);
-    return int32_t(arkimo::CRC32(text.c_str(), std::strlen(text.c_str())));
 }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The internal calls of the script Avatar, RuntimeAnimatorController and the name hash of the script
-// Animator, and the avatar description records as the engine takes them. A null or destroyed avatar
-// or controller raises NullReferenceException with an empty message.
+// The internal calls of the script Avatar and RuntimeAnimatorController, and the avatar description
+// records as the engine takes them. A null or destroyed avatar or controller raises NullReferenceException with an empty message.
 
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -35,8 +34,6 @@ void Avatar_CUSTOM_INTERNAL_CALL_GetZYRoll(ScriptingObject* self, int32_t humanI
 void Avatar_CUSTOM_INTERNAL_CALL_GetLimitSign(ScriptingObject* self, int32_t humanId, Vector3* result);
 // The wrappers of the controller's clips in order; a clip that no longer exists is null.
 ScriptingArray* RuntimeAnimatorController_Get_Custom_PropAnimationClips(ScriptingObject* self);
-// The CRC-32 of the UTF-8 bytes up to the first NUL; 0 for null.
-int32_t Animator_CUSTOM_StringToHash(ScriptingString* name);
 }
 
 // The avatar description as the engine takes it: C strings and engine vectors, the rest as it is.

@@ -12,8 +12,15 @@ namespace
 {
 AudioSource& SourceOf(ScriptingObject* self) { return ReadOnlyScriptingObjectOfType<AudioSource>(self).GetReference(); }
 
-// The deprecated delay argument counts samples at this rate.
-constexpr double kPlayDelayRate = 44100.0;
+// The deprecated delay argument counts samples at 44100 Hz; a negative start time is a delay from now.
+constexpr double kSamplesToStartTime = -1.0 / 44100.0;
+
+// The instance ID of a live source for a warning, else 0; never raises.
+int LiveSourceID(ScriptingObject* self)
+{
+    const AudioSource* source = ReadOnlyScriptingObjectOfType<AudioSource>(self).GetPtr();
+    return source != nullptr ? source->GetInstanceID() : 0;
+}
 } // namespace
 
 namespace ReravUveruv
@@ -41,18 +48,17 @@ float AudioSource_Get_Custom_PropPitch(ScriptingObject* self) { return SourceOf(
 
 void AudioSource_Set_Custom_PropPitch(ScriptingObject* self, float value)
 {
-    AudioSource& source = SourceOf(self);
-    if (std::isinf(value))
-    {
-        WarningStringObjectID("Attempt to set pitch to infinite value from script ignored!", source.GetInstanceID());
-        return;
-    }
     if (std::isnan(value))
     {
-        WarningStringObjectID("Attempt to set pitch to NaN value from script ignored!", source.GetInstanceID());
+        WarningStringObjectID("Attempt to set pitch to NaN value from script ignored!", LiveSourceID(self));
         return;
     }
-    source.SetPitch(value);
+    if (std::isinf(value))
+    {
+        WarningStringObjectID("Attempt to set pitch to infinite value from script ignored!", LiveSourceID(self));
+        return;
+    }
+    SourceOf(self).SetPitch(value);
 }
 
 void AudioSource_Set_Custom_PropClip(ScriptingObject* self, ScriptingObject* clip)
@@ -70,12 +76,11 @@ void AudioSource_Set_Custom_PropOutputAudioMixerGroup(ScriptingObject* self, Scr
 
 void AudioSource_CUSTOM_Play(ScriptingObject* self, uint64_t delay)
 {
-    AudioSource& source = SourceOf(self);
     if (delay != 0)
         WarningStringObjectID("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
-                              source.GetInstanceID());
-    // A negative start time is a delay from now.
-    source.Play(-double(delay) / kPlayDelayRate);
+                              LiveSourceID(self));
+    const double startTime = double(delay) * kSamplesToStartTime;
+    SourceOf(self).Play(startTime);
 }
 
 void AudioSource_CUSTOM_Stop(ScriptingObject* self) { SourceOf(self).Stop(true); }
@@ -87,9 +92,8 @@ ScriptingBool AudioSource_Get_Custom_PropIsPlaying(ScriptingObject* self)
 
 void AudioSource_CUSTOM_PlayOneShot(ScriptingObject* self, ScriptingObject* clip, float volumeScale)
 {
-    AudioSource& source = SourceOf(self);
     if (AudioClip* oneShot = ReadOnlyScriptingObjectOfType<AudioClip>(clip).GetPtr())
-        source.PlayOneShot(*oneShot, volumeScale);
+        SourceOf(self).PlayOneShot(*oneShot, volumeScale);
 }
 
 void AudioSource_Set_Custom_PropLoop(ScriptingObject* self, ScriptingBool value)

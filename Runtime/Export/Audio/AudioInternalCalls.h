@@ -19,16 +19,17 @@ void AudioListener_Set_Custom_PropVolume(float value);
 float AudioSource_Get_Custom_PropVolume(ScriptingObject* self);
 void AudioSource_Set_Custom_PropVolume(ScriptingObject* self, float value);
 float AudioSource_Get_Custom_PropPitch(ScriptingObject* self);
-// An infinite or NaN pitch is refused here with a warning; the value stays.
+// A NaN or infinite pitch is refused here with a warning, the source not unwrapped; the value stays.
 void AudioSource_Set_Custom_PropPitch(ScriptingObject* self, float value);
 // A null or destroyed clip clears the source's clip.
 void AudioSource_Set_Custom_PropClip(ScriptingObject* self, ScriptingObject* clip);
 void AudioSource_Set_Custom_PropOutputAudioMixerGroup(ScriptingObject* self, ScriptingObject* group);
-// `delay` in samples at 44100 Hz from now; a non-zero delay warns that it is deprecated.
+// `delay` in samples at 44100 Hz from now; a non-zero delay warns that it is deprecated (the warning
+// comes before the source is unwrapped).
 void AudioSource_CUSTOM_Play(ScriptingObject* self, uint64_t delay);
 void AudioSource_CUSTOM_Stop(ScriptingObject* self);
 ScriptingBool AudioSource_Get_Custom_PropIsPlaying(ScriptingObject* self);
-// Nothing at all for a null or destroyed clip (a null or destroyed source still raises).
+// Nothing at all for a null or destroyed clip: the source is not even unwrapped.
 void AudioSource_CUSTOM_PlayOneShot(ScriptingObject* self, ScriptingObject* clip, float volumeScale);
 void AudioSource_Set_Custom_PropLoop(ScriptingObject* self, ScriptingBool value);
 void AudioSource_Set_Custom_PropPlayOnAwake(ScriptingObject* self, ScriptingBool value);

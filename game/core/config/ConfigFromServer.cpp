@@ -102,6 +102,15 @@ Ref<RecipeTree> ConfigFromServer::get_RecipeTree()
 
 void ConfigFromServer::Reset() { Cached() = nullptr; }
 
+int32_t ConfigFromServer::RawToCondensed(const Array<int32_t>* thresholds, int32_t raw)
+{
+    if (thresholds)
+        for (size_t i = thresholds->GetLength(); i-- > 0;)
+            if ((*thresholds)[i] <= raw)
+                return int32_t(i);
+    return 0;
+}
+
 String ConfigFromServer::GetObjectTypeName() { return String(Protocol::ObjectType::kConfigFromServer); }
 
 void ConfigFromServer::Serialize(IStreamSerializer& stream)

@@ -90,6 +90,9 @@ public:
     static bool get_Loaded();
     static Ref<RecipeTree> get_RecipeTree();
     static void Reset();
+    // The level of a raw stat over a table of ascending thresholds: the highest index whose
+    // threshold is at most raw, searched from the last down; 0 when none is or there is no table.
+    static int32_t RawToCondensed(const Array<int32_t>* thresholds, int32_t raw);
 
     ScriptRuntime::String GetObjectTypeName() override;
     void Serialize(IStreamSerializer& stream) override;

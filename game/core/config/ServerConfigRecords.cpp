@@ -1,5 +1,7 @@
 #include "game/core/config/ServerConfigRecords.h"
 
+#include "game/core/config/ConfigFromServer.h"
+
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/core/protocol/Protocol.h"
@@ -96,14 +98,7 @@ void ShipConfig::Serialize(IStreamSerializer& stream) { stream.Serialize(Member:
 
 int32_t ShipConfig::CondensedToRaw(int32_t level) const { return At(rawLevelThresholds, level); }
 
-int32_t ShipConfig::RawToCondensed(int32_t raw) const
-{
-    if (rawLevelThresholds)
-        for (size_t i = rawLevelThresholds->GetLength(); i-- > 0;)
-            if ((*rawLevelThresholds)[i] <= raw)
-                return int32_t(i);
-    return 0;
-}
+int32_t ShipConfig::RawToCondensed(int32_t raw) const { return ConfigFromServer::RawToCondensed(rawLevelThresholds.Get(), raw); }
 
 void ScanConfig::Serialize(IStreamSerializer& stream) { stream.Serialize(Member::kSpeedupSecondsPerUnit, speedupSecondsPerUnit); }
 

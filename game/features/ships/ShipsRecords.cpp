@@ -5,6 +5,9 @@
 
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/ShipBattleProtocol.h"
+#include "game/features/ships/ShipBattleMessages.h"
+#include "game/ui/framework/Popups.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -47,10 +50,18 @@ void Roster::Serialize(IStreamSerializer&) {}
 
 void BossFight::Serialize(IStreamSerializer& stream)
 {
+    const int32_t previousId = id;
     stream.Serialize(Protocol::Response::kIdMember, id);
-    if (stream.isLoading())
+    JsonSerializableExtensions::SerializeTimestamp(stream, Protocol::ShipBattleRequest::kBossFightTimestamp, timestamp);
+    if (stream.isLoading() && previousId == 0)
         if (const ScriptRuntime::Ref<Character> captain = Character::Captain())
             captain->DispatchBossFightAdded(ScriptRuntime::Ref<BossFight>(this));
+}
+
+void BossFight::Attempt()
+{
+    ShipBattleMessages::StartForBossFight(
+        id, CallbackDelegate(), CallbackDelegate::From([](ScriptRuntime::Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
 }
 
 void RegisterShipsClasses(ScriptRuntime::ImageBuilder& image)

@@ -3,6 +3,7 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/ui/framework/Timestamp.h"
 #include "game/util/ImageRef.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -32,9 +33,13 @@ KORVO_DATA_RECORD(ShipInfo)
 KORVO_DATA_RECORD(Roster)
 };
 
-// A boss battle; its load tells the captain (Character::DispatchBossFightAdded).
+// A boss battle; its first load tells the captain (Character::DispatchBossFightAdded).
 KORVO_DATA_RECORD(BossFight)
     int32_t id;
+    Timestamp timestamp;
+
+    // Starts its battle; the battle arrives with the response's server objects.
+    void Attempt();
 };
 
 // The ship requests of the captain's record.

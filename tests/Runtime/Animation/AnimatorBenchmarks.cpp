@@ -4,16 +4,23 @@
 // into the same transforms. Real time for the pipeline (its work runs on the workers); its CPU time
 // is the main thread's share of the frame. items_per_second counts animators.
 //
-// Also SetFloat on an animator with a controller against the controller playable's own SetFloat.
+// Also SetFloat on an animator with a controller against the controller playable's own SetFloat;
+// the skin matrices of a 60-bone optimized hierarchy against multiplying 60 matrices by their bind
+// poses in a plain loop; and recording one frame (two blob copies) against a memcpy of the same
+// byte counts.
 
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 
 #include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/arkimo/animation/Clip.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -151,6 +158,7 @@ struct ControllerScene : animatortest::AnimatorTest
         animator->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
     }
     ~ControllerScene() override { TearDown(); }
+    using AnimatorTest::Frames;
 };
 
 void BM_AnimatorSetFloat(benchmark::State& state)
@@ -179,4 +187,132 @@ void BM_ControllerPlayableSetFloat(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ControllerPlayableSetFloat);
+
+// Skin matrices: a 60-bone optimized hierarchy (a chain below the root), evaluated once.
+constexpr int kSkinBones = 60;
+
+struct SkinScene : animatortest::AnimatorTest
+{
+    void TestBody() override {}
+    ::Animator* animator = nullptr;
+    Mesh* mesh = nullptr;
+    std::vector<uint16_t> nodes;
+    std::vector<Matrix4x4f> out;
+    SkinScene() : nodes(kSkinBones), out(kSkinBones)
+    {
+        ScriptComponentTests::InitializeScriptComponentWorld();
+        SetUp();
+        std::vector<int> parents;
+        std::vector<math::trsX> locals;
+        std::vector<std::string> paths;
+        for (int i = 0; i < kSkinBones; ++i)
+        {
+            parents.push_back(i);
+            math::trsX x;
+            x.t = math::float4(0.0f, 0.1f, 0.0f, 0.0f);
+            x.q = math::float4(0.0f, 0.0499792f, 0.0f, 0.9987503f);
+            locals.push_back(x);
+            paths.push_back((i == 0 ? std::string() : paths.back() + "/") + "J" + std::to_string(i));
+            nodes[size_t(i)] = uint16_t(i + 1);
+        }
+        Avatar* avatar = MakeGenericAvatar(parents, locals, paths);
+        Korvo::GameObject* go = MakeHierarchy("Rig", 0);
+        animator = AddAnimator(*go, false);
+        animator->SetHasTransformHierarchy(false);
+        animator->SetAvatar(avatar);
+        animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        AnimationClip* clip = animatortest::MakeClip({1});
+        assets.push_back(clip);
+        PlayClip(*animator, clip);
+        Frames(1);
+        mesh = ProduceObject<Mesh>();
+        assets.push_back(mesh);
+        std::vector<Matrix4x4f> bind(kSkinBones);
+        for (int i = 0; i < kSkinBones; ++i)
+            bind[size_t(i)].SetTranslate(Vector3f(0.0f, -0.1f * float(i), 0.0f));
+        mesh->SetBindPoses(bind.data(), kSkinBones);
+    }
+    ~SkinScene() override { TearDown(); }
+};
+
+void BM_AnimatorSkinMatrices60(benchmark::State& state)
+{
+    SkinScene scene;
+    if (!scene.animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady)
+        state.SkipWithError("the pose was not written");
+    CalculateSkinMatricesTask task;
+    task.animator = scene.animator;
+    task.boneIndices = scene.nodes.data();
+    task.rootIndex = 0;
+    task.count = kSkinBones;
+    task.mesh = &scene.mesh->GetSharedMeshData();
+    task.outPoses = scene.out.data();
+    for (auto _ : state)
+    {
+        DoCalculateAnimatorSkinMatrices(task);
+        benchmark::DoNotOptimize(scene.out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnimatorSkinMatrices60);
+
+void BM_PlainBindPoseMultiply60(benchmark::State& state)
+{
+    std::vector<Matrix4x4f> nodes(kSkinBones), bind(kSkinBones), out(kSkinBones);
+    for (int i = 0; i < kSkinBones; ++i)
+    {
+        nodes[size_t(i)].SetTranslate(Vector3f(0.0f, 0.1f * float(i), 0.0f));
+        bind[size_t(i)].SetTranslate(Vector3f(0.0f, -0.1f * float(i), 0.0f));
+    }
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kSkinBones; ++i)
+            MultiplyMatrices4x4(&nodes[size_t(i)], &bind[size_t(i)], &out[size_t(i)]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainBindPoseMultiply60);
+
+// Recording one frame of an animator with a controller into a ring of 64 (each frame frees the
+// oldest slot's blobs) against copying the same byte counts with memcpy.
+void BM_AnimatorRecordFrame(benchmark::State& state)
+{
+    ControllerScene scene;
+    scene.Frames(1);
+    AvatarPlayback recorder(kMemAnimation);
+    recorder.Init(64);
+    const arkimo::animation::AvatarMemory& avatar = *scene.animator->GetAvatarDataSet().m_AvatarMemory;
+    const arkimo::animation::ControllerMemory* controller =
+        scene.animator->GetControllerPlayable()->GetMemory().m_ControllerMemory;
+    for (auto _ : state)
+        recorder.RecordFrame(0.02f, avatar, controller);
+    const AvatarFrame& frame = recorder.GetFrames()[size_t(recorder.GetStopIndex())];
+    state.counters["bytes"] = double(frame.m_AvatarMemorySize + frame.m_ControllerMemorySize);
+}
+BENCHMARK(BM_AnimatorRecordFrame);
+
+void BM_MemcpyFrameBytes(benchmark::State& state)
+{
+    ControllerScene scene;
+    scene.Frames(1);
+    AvatarPlayback recorder(kMemAnimation);
+    recorder.Init(1);
+    recorder.RecordFrame(0.0f, *scene.animator->GetAvatarDataSet().m_AvatarMemory,
+                         scene.animator->GetControllerPlayable()->GetMemory().m_ControllerMemory);
+    const AvatarFrame& frame = recorder.GetFrames()[0];
+    std::vector<unsigned char> a(frame.m_AvatarMemorySize), c(frame.m_ControllerMemorySize);
+    for (auto _ : state)
+    {
+        std::memcpy(a.data(), frame.m_AvatarMemory, a.size());
+        std::memcpy(c.data(), frame.m_ControllerMemory, c.size());
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(c.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = double(a.size() + c.size());
+}
+BENCHMARK(BM_MemcpyFrameBytes);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/arkimo/animation/Clip.h"
@@ -81,6 +82,7 @@ void RegisterClasses()
     RegisterClass_KinematicStandIn();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Mesh();
     Korvo::RegisterClass_Material();
 }
@@ -211,6 +213,38 @@ Avatar* AnimatorTest::MakeHumanAvatar(Korvo::GameObject*& rootObject)
         Tr(*go).SetParent(nodes[size_t(parent)]);
         nodes[i] = &Tr(*go);
     }
+    avatar->SetAsset(c, 4096);
+    return avatar;
+}
+
+Avatar* AnimatorTest::MakeGenericAvatar(const std::vector<int>& parents, const std::vector<math::trsX>& locals,
+                                        const std::vector<std::string>& paths)
+{
+    namespace sk = arkimo::skeleton;
+    Avatar* avatar = ProduceObject<Avatar>();
+    assets.push_back(avatar);
+    arkimo::memory::ChainedAllocator& alloc = avatar->GetAllocator();
+    arkimo::animation::AvatarConstant* c = alloc.Construct<arkimo::animation::AvatarConstant>(16);
+    const int32_t count = int32_t(parents.size()) + 1;
+    sk::Skeleton* s = sk::CreateSkeleton(count, 0, alloc);
+    sk::SkeletonPose* pose = sk::CreateSkeletonPose<math::trsX>(s, alloc);
+    sk::SkeletonPose* defaults = sk::CreateSkeletonPose<math::trsX>(s, alloc);
+    uint32_t* names = korvotest::FillBlobArray(c->m_SkeletonNameIDArray, c->m_SkeletonNameIDCount, uint32_t(count), alloc);
+    s->m_ID[0] = 0;
+    names[0] = 0;
+    for (size_t i = 0; i < parents.size(); ++i)
+    {
+        s->m_Node[i + 1].m_ParentId = parents[i];
+        s->m_ID[i + 1] = Korvo::Animation::HashCurvePath(paths[i].c_str());
+        const size_t slash = paths[i].rfind('/');
+        names[i + 1] = Korvo::Animation::HashCurvePath(paths[i].substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+        pose->m_X[i + 1] = locals[i];
+        defaults->m_X[i + 1] = locals[i];
+    }
+    c->m_AvatarSkeleton.Reset(s);
+    c->m_AvatarSkeletonPose.Reset(pose);
+    c->m_DefaultPose.Reset(defaults);
+    c->m_RootMotionBoneIndex = -1;
     avatar->SetAsset(c, 4096);
     return avatar;
 }

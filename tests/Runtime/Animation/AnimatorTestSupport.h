@@ -105,6 +105,10 @@ protected:
     void Frames(int n) { loop->Frames(n); }
     // A human avatar whose skeleton the hierarchy below the returned root reproduces ("N<i>").
     Avatar* MakeHumanAvatar(Korvo::GameObject*& root);
+    // A generic avatar: node 0 the root, node i (i >= 1) below parents[i - 1] with the local
+    // default pose locals[i - 1] and the path paths[i - 1] (its id the path's hash).
+    Avatar* MakeGenericAvatar(const std::vector<int>& parents, const std::vector<math::trsX>& locals,
+                              const std::vector<std::string>& paths);
 
     arkimo::memory::ArkimoAllocator playableAlloc{kMemAnimation};
     arkimo::memory::ChainedAllocator constants;

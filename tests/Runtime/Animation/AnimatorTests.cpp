@@ -4,20 +4,29 @@
 // and the parameter, layer and IK operations.
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
+#include "tests/Runtime/Graphics/Mesh/SkinnedMeshTestSupport.h"
 #include "tests/Shared/ArkimoAvatar.h"
+#include "tests/Shared/RecordingGfxDevice.h"
 
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/ArkimoAnimation.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/arkimo/generic/CRC32.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/arkimo/skeleton/Skeleton.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -26,8 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace ScriptComponentTests;
 using namespace animatortest;
@@ -998,4 +1010,396 @@ TEST_F(AnimatorComponentTest, AClipConnectedWhilePlayingIsBoundAtTheNextTopology
     Frames(2);
     EXPECT_EQ(2u, animator->GetClipsCache().size()) << "the bindings were rebuilt for both clips";
     EXPECT_NEAR(2.0f, Bone(*go, 1).GetLocalPosition().y, 0.05f) << "half of clip b";
+}
+
+// [SECTION] Recording and playback
+
+TEST_F(AnimatorComponentTest, TheRecorderRingKeepsTheNewestFramesAndChoosesTheFrameAtOrBeforeATime)
+{
+    AvatarPlayback recorder(kMemAnimation);
+    arkimo::animation::AvatarMemory memory;
+    EXPECT_EQ(-1.0f, recorder.CursorTime());
+    recorder.RecordFrame(1.0f, memory, nullptr);
+    EXPECT_TRUE(Logged("Could not record Animator. Frame allocation has failed."));
+    EXPECT_TRUE(recorder.GetFrames().empty());
+
+    recorder.Init(20000);
+    EXPECT_EQ(10000, recorder.GetRingSize());
+    EXPECT_TRUE(Logged("Could not allocate requested frameCount for Animator Recording. 10000 frames where allocated."));
+
+    // Frames 1 to n at times 0, 1, 2, ...; a frame count of 0 or below records without limit.
+    struct Case
+    {
+        int frameCount, frames;
+        float start, stop;
+        size_t kept;
+    };
+    for (const Case& c : {Case{3, 5, 2.0f, 4.0f, 3}, Case{0, 20, 0.0f, 19.0f, 20}, Case{-4, 6, 0.0f, 5.0f, 6}})
+    {
+        recorder.Init(c.frameCount);
+        EXPECT_EQ(-1.0f, recorder.StartTime());
+        for (int i = 0; i < c.frames; ++i)
+        {
+            memory.m_PivotWeight = float(i);
+            recorder.RecordFrame(1.0f, memory, nullptr);
+        }
+        EXPECT_EQ(c.start, recorder.StartTime()) << c.frameCount;
+        EXPECT_EQ(c.stop, recorder.StopTime()) << c.frameCount;
+        EXPECT_EQ(c.kept, recorder.GetFrames().size()) << c.frameCount;
+    }
+
+    recorder.Init(3);
+    for (int i = 0; i < 5; ++i)
+    {
+        memory.m_PivotWeight = float(i);
+        recorder.RecordFrame(1.0f, memory, nullptr);
+    }
+    arkimo::animation::AvatarMemory* avatar = nullptr;
+    arkimo::animation::ControllerMemory* controller = nullptr;
+    EXPECT_EQ(3.0f, recorder.PlayFrame(3.5f, avatar, controller)) << "the earlier of two frames";
+    ASSERT_NE(nullptr, avatar);
+    EXPECT_EQ(3.0f, avatar->m_PivotWeight);
+    EXPECT_EQ(3.0f, recorder.CursorTime());
+    EXPECT_EQ(2.0f, recorder.PlayFrame(-1.0f, avatar, controller)) << "before the start: the start frame";
+    EXPECT_EQ(4.0f, recorder.PlayFrame(99.0f, avatar, controller)) << "after the stop: the stop frame";
+    EXPECT_EQ(4.0f, avatar->m_PivotWeight);
+}
+
+TEST_F(AnimatorComponentTest, RecordedFramesPlayBackWithThePendingDeltaAndANegativeSpeedStepsThroughThem)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    const int speed = ::Animator::ScriptingStringToCRC32("Speed");
+    Frames(1);
+    EXPECT_EQ(-1.0f, animator->GetPlaybackTime());
+    animator->StartRecording(0);
+    ASSERT_EQ(kRecorderRecord, animator->GetRecorderMode());
+    EXPECT_NE(0u, animator->GetAvatarDataSet().m_AvatarMemorySize) << "the live memory is a blob now";
+    for (int i = 0; i < 5; ++i)
+    {
+        animator->SetFloat(speed, float(i));
+        Frames(1);
+    }
+    const std::vector<AvatarFrame>& frames = animator->GetRecorder().GetFrames();
+    ASSERT_EQ(5u, frames.size());
+    EXPECT_NEAR(0.08f, animator->GetRecorderStopTime(), 1e-6f);
+    EXPECT_EQ(0.0f, animator->GetRecorderStartTime());
+    animator->StopRecording();
+
+    // A frame is one block: a copy made with memcpy writes the same blob again.
+    {
+        const AvatarFrame& frame = frames[2];
+        ASSERT_NE(nullptr, frame.m_ControllerMemory);
+        BlobWrite::container copy;
+        copy.resize_uninitialized(frame.m_ControllerMemorySize);
+        std::memcpy(copy.data(), frame.m_ControllerMemory, frame.m_ControllerMemorySize);
+        BlobWrite::container again;
+        BlobWrite write(again, 0, kBuildNoTargetPlatform);
+        write.Transfer(*reinterpret_cast<arkimo::animation::ControllerMemory*>(copy.data()), "Base");
+        ASSERT_EQ(copy.size(), again.size());
+        EXPECT_EQ(0, std::memcmp(copy.data(), again.data(), copy.size()));
+    }
+
+    // Playback: the frame at or before the time; the rest is the next evaluation's delta.
+    const arkimo::animation::ControllerMemory* const& live = animator->GetControllerPlayable()->GetMemory().m_ControllerMemory;
+    animator->SetPlaybackTime(0.05f);
+    EXPECT_EQ(-1.0f, animator->GetPlaybackTime()) << "only while playing back";
+    animator->StartPlayback();
+    EXPECT_TRUE(live->m_InPlayback);
+    animator->SetPlaybackTime(0.05f);
+    EXPECT_FLOAT_EQ(0.05f, animator->GetPlaybackTime());
+    EXPECT_NEAR(0.04f, animator->GetRecorder().CursorTime(), 1e-6f);
+    EXPECT_NEAR(0.01f, animator->GetPendingPlaybackDelta(), 1e-6f);
+    float value = -1.0f;
+    animator->GetFloat(speed, value);
+    EXPECT_EQ(2.0f, value) << "the parameters of the frame";
+    animator->StartRecording(3);
+    EXPECT_EQ(kRecorderPlayback, animator->GetRecorderMode()) << "no recording while playing back";
+    Frames(1);
+    EXPECT_EQ(0.0f, animator->GetPendingPlaybackDelta()) << "taken by the evaluation";
+    EXPECT_EQ(5u, frames.size()) << "playback records nothing";
+    animator->SetSpeed(-1.0f);
+    animator->StopPlayback();
+    EXPECT_EQ(0.0f, animator->GetSpeed());
+    EXPECT_FALSE(live->m_InPlayback);
+    animator->SetSpeed(2.0f);
+    animator->StartPlayback();
+    animator->StopPlayback();
+    EXPECT_EQ(2.0f, animator->GetSpeed());
+
+    // Recording at a negative speed adds nothing and moves the cursor by the step time each frame.
+    animator->SetSpeed(1.0f);
+    animator->StartRecording(0);
+    Frames(4);
+    ASSERT_EQ(4u, frames.size());
+    animator->SetSpeed(-1.0f);
+    EXPECT_TRUE(live->m_InPlayback);
+    animator->SetPlaybackTimeInternal(0.0f);
+    for (float expected : {0.02f, 0.04f, 0.06f, 0.06f})
+    {
+        Frames(1);
+        EXPECT_NEAR(expected, animator->GetRecorder().CursorTime(), 1e-6f);
+    }
+    EXPECT_EQ(4u, frames.size());
+    EXPECT_EQ(kRecorderRecord, animator->GetRecorderMode());
+    animator->StartPlayback();
+    EXPECT_EQ(kRecorderRecord, animator->GetRecorderMode()) << "no playback while recording";
+    animator->StopRecording();
+}
+
+// [SECTION] Skin matrices
+
+namespace
+{
+const Quaternionf kTurn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f);
+const Vector3f kPlace(1, 2, 3);
+
+Vector3f Column(const Matrix4x4f& m, int c)
+{
+    return Vector3f(m.m_Data[c * 4], m.m_Data[c * 4 + 1], m.m_Data[c * 4 + 2]);
+}
+
+void ExpectNear(const Vector3f& expected, const Vector3f& actual, const std::string& what)
+{
+    EXPECT_NEAR(expected.x, actual.x, 1e-4f) << what;
+    EXPECT_NEAR(expected.y, actual.y, 1e-4f) << what;
+    EXPECT_NEAR(expected.z, actual.z, 1e-4f) << what;
+}
+
+// The 3x3 part and the translation of m against columns and a position.
+void ExpectMatrix(const Vector3f (&columns)[3], const Vector3f& position, const Matrix4x4f& m, const std::string& what)
+{
+    for (int c = 0; c < 3; ++c)
+        ExpectNear(columns[c], Column(m, c), what + " column " + std::to_string(c));
+    ExpectNear(position, m.GetPosition(), what + " position");
+}
+
+struct SkinTask
+{
+    uint16_t nodes[3] = {0, 1, 2};
+    Matrix4x4f out[3];
+    CalculateSkinMatricesTask task;
+    explicit SkinTask(Object* animator, bool global)
+    {
+        task.animator = animator;
+        task.boneIndices = nodes;
+        task.rootIndex = 0;
+        task.count = 3;
+        task.posesOnly = global;
+        task.outPoses = out;
+        for (Matrix4x4f& m : out)
+            m.SetScale(Vector3f(7, 7, 7));
+        GetIAnimation()->GetCalculateSkinMatricesFunc()(task);
+    }
+};
+}
+
+class AnimatorSkinMatricesTest : public AnimatorComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorComponentTest::SetUp();
+        installed = GetIAnimation() == nullptr;
+        if (installed)
+            SetIAnimation(&module);
+    }
+    void TearDown() override
+    {
+        if (installed)
+            SetIAnimation(nullptr);
+        AnimatorComponentTest::TearDown();
+    }
+    // A generic avatar: the root, "B0" (default pose local t and q, unit scale) and "B0/Tip" one
+    // unit along x below it.
+    Avatar* MakeChainAvatar(const Vector3f& t, const Quaternionf& q)
+    {
+        const math::trsX b0(math::float4(t.x, t.y, t.z, 0), math::float4(q.x, q.y, q.z, q.w), math::float4(1.0f));
+        math::trsX tip;
+        tip.t = math::float4(1, 0, 0, 0);
+        return MakeGenericAvatar({0, 1}, {b0, tip}, {"B0", "B0/Tip"});
+    }
+    // An optimized animator at kPlace, turned by kTurn, scale 2, whose "B0" lies (0, 3, 0) above
+    // the root in world space, unturned.
+    ::Animator* MakeOptimized(Korvo::GameObject*& go)
+    {
+        go = MakeHierarchy("Rig", 0);
+        Tr(*go).SetPosition(kPlace);
+        Tr(*go).SetRotation(kTurn);
+        Tr(*go).SetLocalScale(Vector3f(2, 2, 2));
+        const Quaternionf back = Inverse(kTurn);
+        Avatar* avatar = MakeChainAvatar(RotateVectorByQuat(back, Vector3f(0, 1.5f, 0)), back);
+        ::Animator* animator = AddAnimator(*go, false);
+        animator->SetHasTransformHierarchy(false);
+        animator->SetAvatar(avatar);
+        animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_TRUE(animator->GetAvatarDataSet().m_IsInitialized);
+        return animator;
+    }
+
+    Korvo::Animation::ArkimoAnimation module;
+    bool installed = false;
+};
+
+TEST_F(AnimatorSkinMatricesTest, MatricesAreGlobalOrRelativeToTheRootsPlaceWithItsScaleKept)
+{
+    EXPECT_EQ(&DoCalculateAnimatorSkinMatrices, module.GetCalculateSkinMatricesFunc());
+    Korvo::GameObject* go = nullptr;
+    ::Animator* animator = MakeOptimized(go);
+    ASSERT_FALSE(animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady);
+
+    // Not evaluated yet: the default pose at the avatar's place.
+    const Vector3f twice[3] = {Vector3f(2, 0, 0), Vector3f(0, 2, 0), Vector3f(0, 0, 2)};
+    {
+        SkinTask global(animator, true);
+        ExpectMatrix(twice, kPlace + Vector3f(0, 3, 0), global.out[1], "global B0");
+        ExpectNear(kPlace + Vector3f(2, 3, 0), global.out[2].GetPosition(), "global tip");
+    }
+    // Relative to the root's rotation and position: the root itself is 2 identity.
+    const Quaternionf back = Inverse(kTurn);
+    Vector3f turnedTwice[3];
+    for (int c = 0; c < 3; ++c)
+        turnedTwice[c] = RotateVectorByQuat(back, twice[c]);
+    {
+        SkinTask local(animator, false);
+        ExpectMatrix(twice, Vector3f(0, 0, 0), local.out[0], "root");
+        ExpectMatrix(turnedTwice, RotateVectorByQuat(back, Vector3f(0, 3, 0)), local.out[1], "B0");
+    }
+
+    // A mirrored root's rotation is rebuilt from its x and y axes (the mirror is not undone, it
+    // moves to z); a root of zero scale gives finite matrices.
+    math::trsX& x = animator->GetAvatarDataSet().m_AvatarMemory->m_AvatarX;
+    x.s = math::float4(-2, 2, 2, 1);
+    {
+        SkinTask local(animator, false);
+        const Vector3f mirrored[3] = {Vector3f(2, 0, 0), Vector3f(0, 2, 0), Vector3f(0, 0, -2)};
+        ExpectMatrix(mirrored, Vector3f(0, 0, 0), local.out[0], "mirrored root");
+    }
+    x.s = math::float4(0, 0, 0, 1);
+    {
+        SkinTask local(animator, false);
+        for (const Matrix4x4f& m : local.out)
+            for (float v : m.m_Data)
+                EXPECT_TRUE(std::isfinite(v));
+        // Unrotated: only the position is removed.
+        ExpectNear(Vector3f(0, 0, 0), local.out[0].GetPosition(), "zero root");
+    }
+}
+
+TEST_F(AnimatorSkinMatricesTest, AnEvaluatedPoseIsUsedUntilTheAnimatorIsCulledAndNoPoseGivesIdentity)
+{
+    Korvo::GameObject* go = nullptr;
+    ::Animator* animator = MakeOptimized(go);
+    PlayClip(*animator, Clip({1, 0.0f, 1000.0f})); // B0 near (0, 0, 0): on the root
+    Frames(1);
+    animator->SetCullingMode(kCullAllWhenInvisible);
+    ASSERT_TRUE(animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady);
+    {
+        SkinTask global(animator, true);
+        ExpectNear(kPlace, global.out[1].GetPosition(), "the evaluated B0");
+        const arkimo::skeleton::SkeletonPoseAffine* pose = animator->GetAvatarDataSet().m_AvatarOutput->m_LocalPoseMatrices;
+        EXPECT_EQ(pose->m_X[2].t.x, global.out[2].GetPosition().x) << "the write step's matrices themselves";
+    }
+    Frames(1); // culled: no renderer is visible
+    EXPECT_FALSE(animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady);
+    {
+        SkinTask global(animator, true);
+        ExpectNear(kPlace + Vector3f(0, 3, 0), global.out[1].GetPosition(), "the default pose");
+    }
+
+    // An animator with a transform hierarchy has no pose matrices; neither has no animator.
+    ::Animator* plain = AddAnimator(*MakeHierarchy("Plain", 1));
+    ASSERT_TRUE(plain->GetAvatarDataSet().m_IsInitialized);
+    for (Object* object : {static_cast<Object*>(plain), static_cast<Object*>(nullptr)})
+    {
+        LoggedLines().clear();
+        SkinTask none(object, false);
+        EXPECT_TRUE(Logged("no animated pose. thread failure."));
+        for (const Matrix4x4f& m : none.out)
+            EXPECT_EQ(0, std::memcmp(m.m_Data, Matrix4x4f::identity.m_Data, sizeof m.m_Data));
+    }
+}
+
+TEST_F(AnimatorSkinMatricesTest, ASkinnedMeshUnderTheOptimizedAnimatorIsSkinnedWithItsMatrices)
+{
+    ResetGfxDeviceGlobals();
+    RecordingGfxDevice* device = new RecordingGfxDevice();
+    SetGfxDevice(device);
+    CleanupMeshVertexFormatManager();
+    InitializeMeshVertexFormatManager();
+    {
+        Korvo::GameObject* go = nullptr;
+        ::Animator* animator = MakeOptimized(go);
+        // Vertices (0, 1, 0) on "B0" and (0, 2, 0) on "B0/Tip", bind poses taking each to its bone.
+        Mesh* mesh = ProduceObject<Mesh>();
+        skintest::ShapeTwoBoneMesh(*mesh);
+        skintest::SetTwoBoneWeights(*mesh);
+        const uint32_t hashes[2] = {Korvo::Animation::HashCurvePath("B0"), Korvo::Animation::HashCurvePath("B0/Tip")};
+        mesh->SetBoneNameHashes(hashes, 2);
+        mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
+        mesh->RecalculateBounds();
+        std::string error;
+        auto* renderer = static_cast<SkinnedMeshRenderer*>(
+            AddComponent(*go, SkinnedMeshRenderer::GetClassIDStatic(), nullptr, &error));
+        ASSERT_NE(nullptr, renderer) << error;
+        renderer->SetMesh(mesh);
+        renderer->SetQuality(1);
+
+        // The clip puts B0 (0, 1.5, 0) above the root in the root's frame: (0, 3, 0) at scale 2.
+        PlayClip(*animator, Clip({1, 1.5f, 1000.0f}));
+        Frames(1);
+        ASSERT_TRUE(animator->GetAvatarDataSet().m_AvatarMemory->m_SkeletonPoseOutputReady);
+        renderer->BecameVisible();
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender);
+        renderer->EndCurrentSkinningInstance();
+        const std::vector<uint8_t>& bytes = device->BufferBytes(renderer->GetSkinnedVertexBuffer());
+        ASSERT_GE(bytes.size(), 2 * sizeof(Vector3f));
+        Vector3f skinned[2];
+        std::memcpy(skinned, bytes.data(), sizeof skinned);
+        ExpectNear(Vector3f(0, 3, 0), skinned[0], "on B0");
+        ExpectNear(Vector3f(0, 3, 0) + RotateVectorByQuat(Inverse(kTurn), Vector3f(2, 0, 0)), skinned[1], "on the tip");
+        DestroyObjectHighLevel(go, true); // its pending skinning needs the device
+        DestroySingleObject(mesh);
+    }
+    ResetGfxDeviceGlobals();
+    CleanupMeshVertexFormatManager();
+}
+
+TEST_F(AnimatorSkinMatricesTest, ASkinJobStillRunningOnThePoseFenceIsWaitedForBeforeThePoseChanges)
+{
+    Korvo::GameObject* go = nullptr;
+    ::Animator* animator = MakeOptimized(go);
+    PlayClip(*animator, Clip({1, 0.0f, 1.0f}));
+    Frames(1);
+    struct SlowReader
+    {
+        uint16_t nodes[3] = {0, 1, 2};
+        Matrix4x4f out[3];
+        CalculateSkinMatricesTask task;
+        std::atomic<bool> done{false};
+        static void Run(void* data)
+        {
+            SlowReader& r = *static_cast<SlowReader*>(data);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            DoCalculateAnimatorSkinMatrices(r.task);
+            r.done = true;
+        }
+    } reader;
+    reader.task.animator = animator;
+    reader.task.boneIndices = reader.nodes;
+    reader.task.rootIndex = 0;
+    reader.task.count = 3;
+    reader.task.posesOnly = true;
+    reader.task.outPoses = reader.out;
+    // The job stands in for the fence, as a skinned renderer's does.
+    JobFence& poseFence = animator->GetGlobalSpaceSkeletonPoseFence();
+    JobFence job;
+    ScheduleJobDependsInternal(job, &SlowReader::Run, &reader, poseFence);
+    poseFence = job;
+    Frames(1);
+    EXPECT_TRUE(reader.done) << "the next pass waits for the reader before it writes the pose";
+    EXPECT_NEAR(kPlace.x, reader.out[1].GetPosition().x, 1e-3f) << "it read the first frame's pose";
 }

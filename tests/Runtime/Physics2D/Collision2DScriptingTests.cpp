@@ -283,6 +283,38 @@ TEST_F(Collision2DScriptingTest, RayIntersectionsComeAsAnArrayEmptyOnAMiss)
     }
 }
 
+TEST_F(Collision2DScriptingTest, TwoCollidersOnTheRayGiveOneHitOrBothInOrder)
+{
+    // Two walls along +x at different depths, and a column of two at x = 10 for the 3D ray.
+    const struct
+    {
+        const char* name;
+        Vector3f at;
+    } placed[] = {{"near", Vector3f(3, 0, 4)}, {"far", Vector3f(6, 0, 1)}, {"front", Vector3f(10, 0, 2)},
+                  {"back", Vector3f(10, 0, 5)}};
+    std::vector<Korvo::GameObject*> walls;
+    for (const auto& p : placed)
+    {
+        walls.push_back(MakeGameObject(p.name));
+        static_cast<Transform*>(walls.back()->QueryComponentTransform())->SetPosition(p.at);
+        AddTestBox(*walls.back());
+    }
+    // The single cast asks for one result: the nearer wall, its collider a script reference.
+    for (const ReravUveruv::Vector2 direction : {ReravUveruv::Vector2(1, 0), ReravUveruv::Vector2(40, 0)})
+    {
+        const ScriptHit hit = Physics2D::Raycast(ReravUveruv::Vector2(0, 0), direction, 100, -1);
+        EXPECT_EQ(hit.get_collider().Get(), ColliderWrapper(walls[0]));
+        EXPECT_NEAR(hit.get_distance(), 2.5f, 1e-4f) << "the manager normalises the direction";
+    }
+    // The 3D ray through the column: both, nearest first.
+    Ref<ScriptRuntime::Array<ScriptHit>> hits =
+        Physics2D::GetRayIntersectionAll(ReravUveruv::Ray(ReravUveruv::Vector3(10, 0, -10), ReravUveruv::Vector3(0, 0, 1)), 100, -1);
+    ASSERT_EQ(hits->GetLength(), 2u);
+    EXPECT_EQ((*hits)[0].get_collider().Get(), ColliderWrapper(walls[2]));
+    EXPECT_EQ((*hits)[1].get_collider().Get(), ColliderWrapper(walls[3]));
+    EXPECT_LT((*hits)[0].get_distance(), (*hits)[1].get_distance());
+}
+
 TEST_F(Collision2DScriptingTest, HitTransformIsTheBodysElseTheColliders)
 {
     Korvo::GameObject* loose = MakeGameObject("loose");

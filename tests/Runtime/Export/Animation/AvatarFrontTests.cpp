@@ -11,6 +11,7 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/HumanTrait.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Export/Animation/AnimatorInternalCalls.h"
 #include "Runtime/Export/Animation/AvatarInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/ScriptApi/Animation.h"

@@ -1,6 +1,8 @@
 // A script AudioSource.volume set through the script front (its call site's cell resolved on first
 // use, then the cached thunk with its wrapper check) and through a bare call site of the registry,
-// against AudioSource::SetVolume called directly on the same playing source.
+// against AudioSource::SetVolume called directly on the same playing source; and 100,000 pitch
+// sets through the script front (the thunk's NaN and infinity checks first) against
+// AudioSource::SetPitch called directly.
 
 #include "tests/Runtime/Audio/AudioScriptClasses.h"
 #include "tests/Runtime/Audio/sound/SoundTestSupport.h"
@@ -95,4 +97,30 @@ void BM_DirectSetVolume(benchmark::State& state)
     benchmark::DoNotOptimize(scene.source->GetVolume());
 }
 BENCHMARK(BM_DirectSetVolume);
+
+constexpr int kPitchSets = 100000;
+
+void BM_ScriptFrontSetPitch100k(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    auto* front = static_cast<ReravUveruv::AudioSource*>(scene.wrapper);
+    front->set_pitch(1.0f); // first use resolves the cell
+    for (auto _ : state)
+        for (int i = 0; i < kPitchSets; ++i)
+            front->set_pitch(0.5f + float(i & 1023) * (1.0f / 1024.0f));
+    benchmark::DoNotOptimize(scene.source->GetPitch());
+    state.SetItemsProcessed(state.iterations() * kPitchSets);
+}
+BENCHMARK(BM_ScriptFrontSetPitch100k)->Unit(benchmark::kMillisecond);
+
+void BM_DirectSetPitch100k(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    for (auto _ : state)
+        for (int i = 0; i < kPitchSets; ++i)
+            scene.source->SetPitch(0.5f + float(i & 1023) * (1.0f / 1024.0f));
+    benchmark::DoNotOptimize(scene.source->GetPitch());
+    state.SetItemsProcessed(state.iterations() * kPitchSets);
+}
+BENCHMARK(BM_DirectSetPitch100k)->Unit(benchmark::kMillisecond);
 } // namespace

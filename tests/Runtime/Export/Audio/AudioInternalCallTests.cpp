@@ -1,6 +1,7 @@
 // The audio internal calls as the script fronts reach them: every full name resolves to its thunk,
 // the script-side checks (pitch, the deprecated delay of Play, spatial blend, null one-shots), a
-// delayed start heard in the render, and null or destroyed objects raising null-reference.
+// delayed start heard in the render, null or destroyed objects raising null-reference, and the checks
+// that answer before the source is unwrapped.
 
 #include "tests/Runtime/Audio/AudioScriptFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
@@ -181,7 +182,6 @@ TEST_F(AudioInternalCallTest, NullOrDestroyedObjectsRaiseNullReference)
     ScriptingObject* clipWrapper = Wrap(clip);
     const char* kNull = "System.NullReferenceException";
     EXPECT_EQ(kNull, RaisedType([] { RU::AudioSource_CUSTOM_Play(nullptr, 0); }));
-    EXPECT_EQ(kNull, RaisedType([] { RU::AudioSource_CUSTOM_PlayOneShot(nullptr, nullptr, 1.0f); }));
     EXPECT_EQ(kNull, RaisedType([] { RU::AudioClip_Get_Custom_PropLength(nullptr); }));
 
     // A destroyed clip clears the source's clip, and as a one-shot does nothing.
@@ -213,4 +213,58 @@ TEST_F(AudioInternalCallTest, ListenerVolumeIsTheManagersMasterVolume)
     EXPECT_EQ(0.25f, RU::AudioListener_Get_Custom_PropVolume());
     EXPECT_EQ(0.25f, audio->GetVolume());
     RU::AudioListener_Set_Custom_PropVolume(1.0f);
+}
+
+// The refused pitches, the deprecated delay and a missing one-shot clip answer before the source is
+// unwrapped: a destroyed or null source still warns, and raises only where the call goes on to the
+// source.
+TEST_F(AudioInternalCallTest, ChecksBeforeTheSourceIsUnwrapped)
+{
+    const char* kInfinite = "Attempt to set pitch to infinite value from script ignored!";
+    const char* kNaN = "Attempt to set pitch to NaN value from script ignored!";
+    const char* kDelay = "Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!";
+    AudioSource* live = MakeSource(Vector3f(0, 0, 0), MakeClip());
+    AudioSource* doomed = MakeSource(Vector3f(0, 0, 0), MakeClip());
+    ScriptingObject* liveWrapper = Wrap(live);
+    ScriptingObject* doomedWrapper = Wrap(doomed);
+    DestroyObjectHighLevel(doomed->GetGameObjectPtr());
+    live->SetPitch(1.25f);
+
+    const struct
+    {
+        const char* name;
+        void (*call)(ScriptingObject*);
+        const char* warning; // null: none
+        bool raisesWithoutSource;
+    } cases[] = {
+        {"+inf pitch", [](ScriptingObject* s) { RU::AudioSource_Set_Custom_PropPitch(s, std::numeric_limits<float>::infinity()); },
+         kInfinite, false},
+        {"-inf pitch", [](ScriptingObject* s) { RU::AudioSource_Set_Custom_PropPitch(s, -std::numeric_limits<float>::infinity()); },
+         kInfinite, false},
+        {"NaN pitch", [](ScriptingObject* s) { RU::AudioSource_Set_Custom_PropPitch(s, std::numeric_limits<float>::quiet_NaN()); },
+         kNaN, false},
+        {"one-shot of null", [](ScriptingObject* s) { RU::AudioSource_CUSTOM_PlayOneShot(s, nullptr, 1.0f); }, nullptr, false},
+        {"Play(44100)", [](ScriptingObject* s) { RU::AudioSource_CUSTOM_Play(s, 44100); }, kDelay, true},
+        {"Play(0)", [](ScriptingObject* s) { RU::AudioSource_CUSTOM_Play(s, 0); }, nullptr, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (ScriptingObject* self : {doomedWrapper, (ScriptingObject*)nullptr})
+        {
+            ConsoleCapture console;
+            const std::string raised = RaisedType([&] { c.call(self); });
+            EXPECT_EQ(raised, c.raisesWithoutSource ? "System.NullReferenceException" : "nothing");
+            if (c.warning == nullptr)
+                EXPECT_EQ("", console.Text());
+            else
+                EXPECT_TRUE(console.Contains(c.warning)) << console.Text();
+        }
+        ConsoleCapture console;
+        EXPECT_EQ("nothing", RaisedType([&] { c.call(liveWrapper); }));
+        if (c.warning != nullptr)
+            EXPECT_TRUE(console.Contains(c.warning));
+        EXPECT_EQ(1.25f, live->GetPitch()) << "a refused pitch leaves the value";
+        RU::AudioSource_CUSTOM_Stop(liveWrapper);
+    }
 }

@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,178 @@ TEST_F(PhysicsFrontTest, QueriesKeepTheDirectionRuleAndTheDefaults)
     world.physics->SetQueriesHitTriggers(true);
     EXPECT_TRUE(S::Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 10));
     (void)far;
+}
+
+TEST_F(PhysicsFrontTest, DirectionsAreCheckedAndNormalisedBeforeTheQuery)
+{
+    Ref<S::BoxCollider> ahead = Box("Ahead", Vector3(0, 0, 5));
+    Ref<S::BoxCollider> right = Box("Right", Vector3(5, 0, 0));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        Vector3 direction;
+        bool hits;
+    } cases[] = {
+        {Vector3(0, 0, 0), false},           {Vector3(0, 0, 1e-5f), false},   {Vector3(1e-6f, 0, 0), false},
+        {Vector3(nan, 0, 1), false},         {Vector3(0, 0, 1.2e-5f), true},  {Vector3(0, 0, 10), true},
+        {Vector3(0, 0, 0.5f), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y << "," << c.direction.z);
+        S::RaycastHit hit;
+        hit.m_Collider = right;
+        hit.m_Distance = -3;
+        EXPECT_EQ(S::Physics::Raycast(Vector3(0, 0, 0), c.direction, hit), c.hits);
+        Ref<ScriptRuntime::Array<S::RaycastHit>> all = S::Physics::RaycastAll(Vector3(0, 0, 0), c.direction);
+        ASSERT_NE(all.Get(), nullptr);
+        if (!c.hits)
+        {
+            // No query was made: the hit keeps what the caller passed but its collider, and a query
+            // along +x would have found the box on the right.
+            EXPECT_EQ(hit.get_collider().Get(), nullptr);
+            EXPECT_EQ(hit.m_Distance, -3);
+            EXPECT_EQ(all->GetLength(), 0u);
+            continue;
+        }
+        EXPECT_EQ(hit.get_collider().Get(), ahead.Get());
+        EXPECT_NEAR(hit.get_distance(), 4.5f, 1e-4f) << "along the unit ray";
+        ASSERT_EQ(all->GetLength(), 1u);
+        EXPECT_NEAR((*all)[0].get_distance(), 4.5f, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsFrontTest, ScriptHitsAreTheManagersHitsWithWrappersInItsOrder)
+{
+    std::vector<Ref<S::Collider>> colliders;
+    for (int i = 0; i < 4; ++i)
+        colliders.push_back(Box("Box", Vector3(float(i), 0, 3 + 2.5f * float(i)), 0, Vector3(1, 2, 1)));
+    for (int i = 0; i < 3; ++i)
+    {
+        Ref<S::GameObject> go = Make("Ball");
+        go->get_transform()->set_position(Vector3(0.5f * float(i), 0.3f, 20 + 3 * float(i)));
+        Ref<S::SphereCollider> ball = go->AddComponent<S::SphereCollider>();
+        ball->set_radius(1.0f);
+        colliders.push_back(ball);
+    }
+    const struct
+    {
+        Vector3 origin, direction;
+    } rays[] = {
+        {Vector3(0, 0, -5), Vector3(0, 0, 1)},    {Vector3(0.4f, 0.5f, -5), Vector3(0.02f, 0, 3)},
+        {Vector3(-3, 0.2f, 10), Vector3(1, 0, 0)}, {Vector3(0, 10, 21), Vector3(0, -1, 0.1f)},
+        {Vector3(0, 0, 0), Vector3(0, 1, 0)},
+    };
+    for (const auto& r : rays)
+    {
+        SCOPED_TRACE(testing::Message() << r.origin.x << "," << r.origin.y << "," << r.origin.z);
+        const Vector3f d = Normalize(Vector3f(r.direction.x, r.direction.y, r.direction.z));
+        const ::Ray ray(Vector3f(r.origin.x, r.origin.y, r.origin.z), d);
+        const std::vector<::RaycastHit> expected = world.physics->RaycastAll(ray, S::Physics::kInfinity, -5, 0);
+        Ref<ScriptRuntime::Array<S::RaycastHit>> all = S::Physics::RaycastAll(r.origin, r.direction);
+        ASSERT_EQ(all->GetLength(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            const S::RaycastHit& hit = (*all)[i];
+            EXPECT_EQ(hit.get_collider()->GetCachedPtr(), static_cast<::Object*>(expected[i].collider)) << i;
+            EXPECT_EQ(hit.get_point(), Vector3(expected[i].point.x, expected[i].point.y, expected[i].point.z));
+            EXPECT_EQ(hit.get_normal(), Vector3(expected[i].normal.x, expected[i].normal.y, expected[i].normal.z));
+            EXPECT_EQ(hit.get_distance(), expected[i].distance);
+            EXPECT_EQ(hit.m_FaceID, expected[i].faceID);
+        }
+        ::RaycastHit nearest;
+        S::RaycastHit hit;
+        const bool found = world.physics->Raycast(ray, S::Physics::kInfinity, nearest, -5, 0);
+        ASSERT_EQ(S::Physics::Raycast(r.origin, r.direction, hit), found);
+        if (!found)
+            continue;
+        EXPECT_EQ(hit.get_collider()->GetCachedPtr(), static_cast<::Object*>(nearest.collider));
+        EXPECT_EQ(hit.get_distance(), nearest.distance);
+        EXPECT_EQ(hit.get_point(), Vector3(nearest.point.x, nearest.point.y, nearest.point.z));
+    }
+
+    // A destroyed collider gives the zero coordinate and raises nothing.
+    Ref<S::Collider> doomed = colliders[0];
+    S::Object::DestroyImmediate(Ref<S::Object>(doomed.Get()));
+    EXPECT_EQ(S::RaycastHit::CalculateRaycastTexCoord(doomed, Vector2(0.2f, 0.3f), Vector3(), 0, 1), Vector2(0, 0));
+}
+
+TEST_F(PhysicsFrontTest, ExplosionForceFallsOffAndPushesByTheRule)
+{
+    // A unit box with its centre of mass at its centre; each explosion is relative to that centre
+    // and changes the velocity by force x falloff x direction.
+    const struct
+    {
+        const char* name;
+        Vector3 at;
+        float radius, upwards;
+        Vector3 change;
+    } cases[] = {
+        {"radius 0, far", Vector3(0, 0, -100), 0, 0, Vector3(0, 0, 10)},
+        {"radius 10, at 5", Vector3(0, 0, -5.5f), 10, 0, Vector3(0, 0, 5)},
+        {"radius 10, at 12", Vector3(0, 0, -12.5f), 10, 0, Vector3(0, 0, 0)},
+        {"negative radius", Vector3(0, 0, -5.5f), -3, 0, Vector3(0, 0, 10)},
+        // Lowered to (0, -1, -3): the closest point is (0, -0.5, -0.5), the line from there (0, 0.5, 2.5).
+        {"upwards 2", Vector3(0, 1, -3), 0, 2, Vector3(0, 0.5f, 2.5f) * (10 / std::sqrt(6.5f))},
+        {"inside", Vector3(0, 0, 0.2f), 10, 0, Vector3(0, 0, -2)},
+        {"inside, lowered", Vector3(0.1f, 0.3f, 0), 10, 0.5f, Vector3(-1, 2, 0)},
+        {"at the centre of mass", Vector3(0, 0, 0), 10, 0, Vector3(0, 10, 0)},
+    };
+    float x = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        x += 10;
+        Ref<S::GameObject> go = Make("Crate");
+        go->get_transform()->set_position(Vector3(x, 0, 0));
+        ScriptPhysicsWorld::AddBox(go);
+        Ref<S::Rigidbody> body = go->AddComponent<S::Rigidbody>();
+        ::Rigidbody& native = Native<::Rigidbody>(body);
+        native.SetUseGravity(false);
+        body->AddExplosionForce(10, Vector3(x + c.at.x, c.at.y, c.at.z), c.radius, c.upwards,
+                                S::ForceMode::VelocityChange);
+        const Vector3f v = native.GetVelocity();
+        EXPECT_NEAR(v.x, c.change.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.change.y, 1e-4f);
+        EXPECT_NEAR(v.z, c.change.z, 1e-4f);
+    }
+
+    // A body whose game object is inactive gets nothing.
+    Ref<S::GameObject> go = Make("Stored");
+    ScriptPhysicsWorld::AddBox(go);
+    Ref<S::Rigidbody> body = go->AddComponent<S::Rigidbody>();
+    ::Rigidbody& native = Native<::Rigidbody>(body);
+    native.SetUseGravity(false);
+    go->SetActive(false);
+    body->AddExplosionForce(10, Vector3(0, 0, -1), 0, 0, S::ForceMode::VelocityChange);
+    go->SetActive(true);
+    EXPECT_EQ(native.GetVelocity(), Vector3f(0, 0, 0));
+}
+
+TEST_F(PhysicsFrontTest, NonFiniteScriptValuesReachTheBridgesWithoutHarm)
+{
+    Ref<S::BoxCollider> box = Box("Box", Vector3(0, 0, 5));
+    Ref<S::Rigidbody> body = box->get_gameObject()->AddComponent<S::Rigidbody>();
+    Native<::Rigidbody>(body).SetUseGravity(false);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 vectors[] = {Vector3(inf, 0, 0), Vector3(nan, nan, nan), Vector3(-inf, inf, 1), Vector3(0, 0, 1)};
+    const float scalars[] = {inf, -inf, nan, -1, 0, 3.4e38f};
+    for (const Vector3& v : vectors)
+    {
+        S::RaycastHit hit;
+        (void)S::Physics::Raycast(v, Vector3(0, 0, 1), hit);
+        (void)S::Physics::Raycast(Vector3(0, 0, 0), v, hit);
+        (void)S::Physics::RaycastAll(Vector3(0, 0, 0), v);
+        for (float f : scalars)
+        {
+            (void)S::Physics::Raycast(Vector3(0, 0, 0), v, hit, f, -1);
+            (void)S::Physics::RaycastAll(v, Vector3(0, 0, 1), f);
+            body->AddExplosionForce(f, v, f, f, S::ForceMode::Impulse);
+            body->AddExplosionForce(1, v, f, 0, S::ForceMode(int32_t(7)));
+            (void)S::RaycastHit::CalculateRaycastTexCoord(box, Vector2(f, f), v, int32_t(-1), int32_t(99));
+        }
+    }
+    SUCCEED() << "the sanitize build checks the conversions";
 }
 
 TEST_F(PhysicsFrontTest, ColliderAndBodyFrontsReachTheNativeComponents)

@@ -60,6 +60,11 @@ struct GameServerDouble::Impl
         call.body = req.body;
         if (req.method == "POST" && req.get_header_value("Content-Type") == "application/x-www-form-urlencoded")
             call.form = DecodePairs(req.body);
+        for (const auto& [name, file] : req.files)
+        {
+            call.parts.push_back({file.name, file.content, file.content_type, file.filename});
+            call.form.emplace_back(file.name, file.content);
+        }
 
         std::unique_lock<std::mutex> lock(mutex);
         auto route = routes.find(req.method + " " + req.path);

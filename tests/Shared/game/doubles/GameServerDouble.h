@@ -35,6 +35,12 @@ public:
         std::vector<std::pair<std::string, std::string>> form;  // in order
         std::map<std::string, std::string> headers;             // names as sent
         std::string body;
+        // A multipart POST's parts (by name: the parser keeps no order); their plain values also go in form.
+        struct Part
+        {
+            std::string name, content, contentType, fileName;
+        };
+        std::vector<Part> parts;
         bool accepted = false; // carried what the route asks
     };
 

@@ -19,21 +19,9 @@ namespace
 namespace Request = Game::Protocol::Request;
 using Pairs_t = std::vector<std::pair<std::string, std::string>>;
 
-class NetMsgLoopbackTest : public NetMsgWorld
+class NetMsgLoopbackTest : public LoopbackNetMsgWorld
 {
 protected:
-    void SetUp() override
-    {
-        NetMsgWorld::SetUp();
-        server.reset(new GameServerDouble());
-        server->SetToken(kToken);
-        LoadConfig(server->BaseUrl(), false);
-    }
-    void TearDown() override
-    {
-        NetMsgWorld::TearDown();
-        server.reset();
-    }
     // Runs frames until the callbacks saw n events (real transfers: this waits).
     bool WaitForEvents(size_t n)
     {
@@ -44,7 +32,6 @@ protected:
         }
         return events.size() >= n;
     }
-    std::unique_ptr<GameServerDouble> server;
 };
 
 TEST_F(NetMsgLoopbackTest, TheServerSeesTheQueryTheFormAndTheHeaders)

@@ -2,6 +2,7 @@
 // The requests' fixture: the game world with a configuration naming the game server, a current
 // token, and helpers to send, answer and count what the callbacks saw.
 
+#include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/account/AccessToken.h"
@@ -9,6 +10,7 @@
 #include "game/core/protocol/Protocol.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,5 +47,26 @@ protected:
 
     std::vector<std::string> events;
     std::vector<Ref<NetMsg::Response>> responses;
+};
+
+// The same world against the loopback game server: the server asks for the test token, and the
+// configuration points at it.
+class LoopbackNetMsgWorld : public NetMsgWorld
+{
+protected:
+    void SetUp() override
+    {
+        NetMsgWorld::SetUp();
+        server.reset(new GameServerDouble());
+        server->SetToken(kToken);
+        LoadConfig(server->BaseUrl(), false);
+    }
+    void TearDown() override
+    {
+        NetMsgWorld::TearDown();
+        server.reset();
+    }
+
+    std::unique_ptr<GameServerDouble> server;
 };
 }

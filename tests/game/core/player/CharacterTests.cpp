@@ -342,7 +342,8 @@ TEST_F(CharacterTest, EachEventFiresOnItsKeysPresenceOverTheTwoFixtures)
         {"ScanDataUpdated", {1, 1}},        {"DailyActivitiesChanged", {1, 1}},           {"DailyActivitiesRefreshed", {1, 0}},
         {"FleetActivitiesChanged", {1, 1}}, {"CrewAvatarChanged", {1, 1}},                {"DailyRewardsStateChanged", {1, 1}},
         {"DisputeHistoriesChanged", {1, 1}}, {"CadetScheduleChanged", {1, 1}},           {"StimPackChanged", {1, 1}},
-        {"BossFightAdded(initial)", {1, 0}}, {"BossFightAdded", {0, 1}},
+        // The later load brings the same boss fight again: loaded in place, it is not added anew.
+        {"BossFightAdded(initial)", {1, 0}}, {"BossFightAdded", {0, 0}},
     };
     std::vector<std::string> names;
     for (const NamedEvent& e : kEvents)

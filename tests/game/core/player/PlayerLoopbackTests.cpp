@@ -16,21 +16,9 @@ namespace GameTests
 {
 namespace
 {
-class PlayerLoopbackTest : public NetMsgWorld
+class PlayerLoopbackTest : public LoopbackNetMsgWorld
 {
 protected:
-    void SetUp() override
-    {
-        NetMsgWorld::SetUp();
-        server.reset(new GameServerDouble());
-        server->SetToken(kToken);
-        LoadConfig(server->BaseUrl(), false);
-    }
-    void TearDown() override
-    {
-        NetMsgWorld::TearDown();
-        server.reset();
-    }
     static std::string Fixture(const char* name)
     {
         return korvotest::ReadFileBytes(korvotest::SourceDir() + "/tests/Shared/game/fixtures/" + name);
@@ -47,7 +35,6 @@ protected:
         }
         return events.size() > before && events.back().rfind("ok:", 0) == 0;
     }
-    std::unique_ptr<GameServerDouble> server;
 };
 
 TEST_F(PlayerLoopbackTest, TheFirstAndTheLaterLoadReachTheAccountAndItsCaptain)

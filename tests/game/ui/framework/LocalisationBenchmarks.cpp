@@ -4,6 +4,8 @@
 
 #include "game/ui/framework/LanguageManager.h"
 
+#include "tests/Shared/CountedAllocations.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,20 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace
-{
-std::atomic<long> g_Allocations{0};
-}
-
-void* operator new(size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+using korvotest::g_Allocations;
 
 namespace
 {
