@@ -933,7 +933,16 @@ void AudioSource::UpdateSpatializer()
 float AudioSource::CalculateDistanceAttenuation() const
 {
     Transform* transform = GetTransformPtr();
-    return EvaluateAttenuationCurve(transform != nullptr ? DistanceToListener(transform->GetPosition()) : 0.0f);
+    const float distance = transform != nullptr ? DistanceToListener(transform->GetPosition()) : 0.0f;
+    float gain = EvaluateAttenuationCurve(distance);
+    if (m_SpatializerData != nullptr && m_SpatializerData->distanceattenuationcallback != nullptr)
+    {
+        float effectGain = gain;
+        if (m_SpatializerData->distanceattenuationcallback(GetAudioEffectState(m_SpatializerDSP), distance, gain,
+                                                           &effectGain) == 0)
+            gain = effectGain;
+    }
+    return gain;
 }
 
 float AudioSource::rolloffCallback(FMOD::Channel* channel, float)

@@ -369,18 +369,38 @@ int HalveAndListen(KorvoAudioEffectState* state, float* in, float* out, unsigned
     return 0;
 }
 int RefuseToCreate(KorvoAudioEffectState*) { return 1; }
-KorvoAudioEffectDefinition s_Spatializers[2] = {};
-KorvoAudioEffectDefinition* s_SpatializerList[] = {&s_Spatializers[0], &s_Spatializers[1]};
+// A third one sets a distance-attenuation callback that answers a quarter with the chosen result.
+struct AttenuationCall
+{
+    KorvoAudioEffectState* state = nullptr;
+    float distance = -1.0f, gain = -1.0f;
+    int result = 0;
+};
+AttenuationCall s_Attenuation;
+int QuarterGain(KorvoAudioEffectState* state, float distance, float gain, float* out)
+{
+    s_Attenuation.state = state;
+    s_Attenuation.distance = distance;
+    s_Attenuation.gain = gain;
+    *out = 0.25f;
+    return s_Attenuation.result;
+}
+int SetAttenuationCallback(KorvoAudioEffectState* state)
+{
+    state->spatializerdata->distanceattenuationcallback = &QuarterGain;
+    return 0;
+}
+KorvoAudioEffectDefinition s_Spatializers[3] = {};
+KorvoAudioEffectDefinition* s_SpatializerList[] = {&s_Spatializers[0], &s_Spatializers[1], &s_Spatializers[2]};
 int ListSpatializers(KorvoAudioEffectDefinition*** out)
 {
     *out = s_SpatializerList;
-    return 2;
+    return 3;
 }
-
-TEST_F(AudioSourceTest, ASpatializerPluginTakesOverThePanAndTheDistanceGain)
+void RegisterSpatializers()
 {
-    const char* const names[] = {"Halver", "Refuser"};
-    for (int i = 0; i < 2; ++i)
+    const char* const names[] = {"Halver", "Refuser", "Attenuator"};
+    for (int i = 0; i < 3; ++i)
     {
         KorvoAudioEffectDefinition& d = s_Spatializers[i];
         d = {};
@@ -391,11 +411,16 @@ TEST_F(AudioSourceTest, ASpatializerPluginTakesOverThePanAndTheDistanceGain)
         d.process = &HalveAndListen;
     }
     s_Spatializers[1].create = &RefuseToCreate;
+    s_Spatializers[2].create = &SetAttenuationCallback;
     ClearPluginRecordsForTests();
     PluginRecord record;
     record.getAudioEffectDefinitions = &ListSpatializers;
     AddPluginRecordForTests(record);
+}
 
+TEST_F(AudioSourceTest, ASpatializerPluginTakesOverThePanAndTheDistanceGain)
+{
+    RegisterSpatializers();
     MakeListener(Vector3f(0, 0, 0));
     AudioSource* source = MakeSource(Vector3f(0, 0, 2), MakeClip(0.25f));
     source->SetSpatialBlendMix(1.0f);
@@ -428,6 +453,41 @@ TEST_F(AudioSourceTest, ASpatializerPluginTakesOverThePanAndTheDistanceGain)
                                  "audio settings and make sure that the selected spatializer is compatible with the "
                                  "target."));
     EXPECT_EQ(nullptr, source->GetSpatializerDSP());
+    audio->SetSpatializerPlugin("");
+    source->SetSpatialize(false);
+    ClearPluginRecordsForTests();
+}
+
+TEST_F(AudioSourceTest, ASpatializersAttenuationCallbackReplacesTheDistanceGainOnlyWhenItSucceeds)
+{
+    RegisterSpatializers();
+    MakeListener(Vector3f(0, 0, 0));
+    AudioSource* source = MakeSource(Vector3f(0, 0, 2), MakeClip(0.25f));
+    source->SetSpatialBlendMix(1.0f);
+    source->Play();
+    Frame();
+    const double plain = RMS(Frame(), 256); // the curve's 0.5 at twice the minimum distance
+    ASSERT_GT(plain, 0.05);
+
+    audio->SetSpatializerPlugin("Attenuator");
+    source->SetSpatialize(true);
+    ASSERT_NE(nullptr, source->GetSpatializerData());
+    ASSERT_EQ(&QuarterGain, source->GetSpatializerData()->distanceattenuationcallback);
+    s_Attenuation = {};
+    EXPECT_FLOAT_EQ(0.25f, source->CalculateDistanceAttenuation());
+    EXPECT_FLOAT_EQ(2.0f, s_Attenuation.distance);
+    EXPECT_FLOAT_EQ(0.5f, s_Attenuation.gain) << "the curve's gain goes in";
+    ASSERT_NE(nullptr, s_Attenuation.state);
+    EXPECT_EQ(source->GetSpatializerData(), s_Attenuation.state->spatializerdata) << "the effect's own state";
+    Frame();
+    // A quarter instead of the curve's half, and the effect halves.
+    EXPECT_NEAR(0.25 * plain, RMS(Frame(), 256), 1e-3);
+
+    s_Attenuation.result = 1;
+    EXPECT_FLOAT_EQ(0.5f, source->CalculateDistanceAttenuation()) << "a failed call keeps the curve";
+    Frame();
+    EXPECT_NEAR(0.5 * plain, RMS(Frame(), 256), 1e-3);
+
     audio->SetSpatializerPlugin("");
     source->SetSpatialize(false);
     ClearPluginRecordsForTests();
