@@ -132,6 +132,14 @@ bool AudioEffectInternalDefinition::IsSideChainTarget() const
            (m_Description->GetDefinition().flags & kKorvoAudioEffectFlag_IsSideChainTarget) != 0;
 }
 
+KorvoAudioEffectState* GetAudioEffectState(FMOD::DSP* dsp)
+{
+    void* data = nullptr;
+    if (dsp == nullptr || dsp->getUserData(&data) != FMOD_OK || data == nullptr)
+        return nullptr;
+    return &static_cast<AudioEffectStateInternal*>(data)->state;
+}
+
 FMOD::DSP* AudioEffectInternalDefinition::CreateDSP(FMOD::System* system, void* effectData, float* sideChainBuffer,
                                                     KorvoAudioSpatializerData** spatializerData)
 {

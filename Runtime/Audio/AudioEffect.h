@@ -100,6 +100,8 @@ private:
 AudioEffectInternalDefinition** GetAudioEffectDefinitions(unsigned& count);
 // Appends the spatializer ones.
 void GetAudioSpatializerDefinitions(std::vector<AudioEffectInternalDefinition*>& list);
+// The plug-in state behind a DSP made by CreateDSP; null for kit effects or a DSP without state.
+KorvoAudioEffectState* GetAudioEffectState(FMOD::DSP* dsp);
 
 // The wrappers the kit calls for plug-in effects.
 FMOD_RESULT KorvoAudioEffect_InternalCreateCallback(FMOD_DSP_STATE* dspState);

@@ -3,7 +3,7 @@
 // with its parameter definitions and callbacks, the per-instance state the host hands the effect,
 // and the spatializer data. The field order and meaning are fixed; the 32-bit target's byte counts
 // are 100 (definition), 56 (parameter), 80 (state) and 148 (spatializer data). Pointers are 8 bytes
-// here, so the layouts on this target are pinned by the constants below.
+// here, so the layouts on this target are pinned by the constants below (spatializer data: 152).
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,9 @@ typedef int (*KorvoAudioEffect_GetFloatParameterCallback)(KorvoAudioEffectState*
                                                           char* valueText);
 typedef int (*KorvoAudioEffect_GetFloatBufferCallback)(KorvoAudioEffectState* state, const char* name, float* buffer,
                                                        int count);
+// A spatializer's own distance gain: 0 with *attenuationOut set replaces the host's gain.
+typedef int (*KorvoAudioEffect_DistanceAttenuationCallback)(KorvoAudioEffectState* state, float distanceIn,
+                                                             float attenuationIn, float* attenuationOut);
 
 enum : uint64_t
 {
@@ -77,7 +80,7 @@ struct KorvoAudioSpatializerData
     float reverbzonemix;
     float spread;
     float stereopan;
-    float distanceattenuation;
+    KorvoAudioEffect_DistanceAttenuationCallback distanceattenuationcallback; // set by the effect, or null
 };
 
 struct AudioMasterDSPInternal;
@@ -111,7 +114,8 @@ constexpr size_t kStateSideChain = 24, kStateFlags = 24 + 2 * sizeof(void*);
 constexpr size_t kStateInternal = kStateSideChain + 3 * sizeof(void*);
 constexpr size_t kStateBufferLength = kStateInternal + 2 * sizeof(void*);
 constexpr size_t kStateHostVersion = kStateBufferLength + 4;
-constexpr size_t kSpatializerSize = 148;
+constexpr size_t kSpatializerCallback = 36 * sizeof(float);
+constexpr size_t kSpatializerSize = kSpatializerCallback + sizeof(void*); // 148 with 4-byte pointers
 } // namespace KorvoAudioEffectLayout
 
 static_assert(offsetof(KorvoAudioEffectDefinition, flags) == KorvoAudioEffectLayout::kDefinitionFlags);
@@ -127,4 +131,6 @@ static_assert(offsetof(KorvoAudioEffectState, flags) == KorvoAudioEffectLayout::
 static_assert(offsetof(KorvoAudioEffectState, internal) == KorvoAudioEffectLayout::kStateInternal);
 static_assert(offsetof(KorvoAudioEffectState, dspbuffersize) == KorvoAudioEffectLayout::kStateBufferLength);
 static_assert(offsetof(KorvoAudioEffectState, hostapiversion) == KorvoAudioEffectLayout::kStateHostVersion);
+static_assert(offsetof(KorvoAudioSpatializerData, distanceattenuationcallback) ==
+              KorvoAudioEffectLayout::kSpatializerCallback);
 static_assert(sizeof(KorvoAudioSpatializerData) == KorvoAudioEffectLayout::kSpatializerSize);

@@ -930,3 +930,13 @@ FMOD_RESULT FMOD_FILE_Seek(void* handle, unsigned pos, void*)
     file->position = pos;
     return FMOD_OK;
 }
+
+AudioEffectInternalDefinition* AudioManager::GetCurrentSpatializerDefinition() const
+{
+    std::vector<AudioEffectInternalDefinition*> spatializers;
+    GetAudioSpatializerDefinitions(spatializers);
+    for (AudioEffectInternalDefinition* definition : spatializers)
+        if (m_SpatializerPlugin == definition->GetName())
+            return definition;
+    return nullptr;
+}

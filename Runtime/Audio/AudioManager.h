@@ -131,6 +131,8 @@ public:
     void UpdateListener(const FMOD_VECTOR& position, const FMOD_VECTOR& velocity, const FMOD_VECTOR& up,
                         const FMOD_VECTOR& forward);
     bool RequiresCustomSpatializer() const { return !m_SpatializerPlugin.empty(); }
+    // The loaded spatializer effect named by the settings, or null.
+    AudioEffectInternalDefinition* GetCurrentSpatializerDefinition() const;
 
     static FMOD_RESULT systemCallback(FMOD::System* system, FMOD_SYSTEM_CALLBACKTYPE type, void* data1, void* data2);
     void HandlePendingAudioConfigurationCallback();

@@ -2,6 +2,7 @@
 
 #include "Platform/FMOD/fmod_errors.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioEffect.h"
 #include "Runtime/Audio/AudioFilterOwner.h"
 #include "Runtime/Audio/AudioKitResult.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 KORVO_IMPLEMENT_CLASS_INIT(AudioSource, false, &AudioSource::InitializeClass, nullptr, &AudioSource::CleanupClass)
 KORVO_IMPLEMENT_SERIALIZE(AudioSource)
@@ -497,12 +499,27 @@ void AudioSource::CreateFMODGroups()
         m_DryGroup = nullptr;
     if (m_WetGroup == nullptr && !FMOD_CHECK(kAudioSourceSource, system->createChannelGroup("ASrcWetGroup", &m_WetGroup)))
         m_WetGroup = nullptr;
-    if (m_Spatialize && manager->RequiresCustomSpatializer())
-        // Spatializer effects come with the native audio plug-ins; none is loaded here.
-        WarningStringObjectID("Audio source failed to initialize audio spatializer. An audio spatializer is specified "
-                              "in the audio project settings, but the associated plugin was not found or initialized "
-                              "properly. Please make sure that the selected spatializer is compatible with the target.",
-                              GetInstanceID());
+    if (!m_Spatialize)
+        ReleaseSpatializer();
+    else if (m_SpatializerDSP == nullptr && manager->RequiresCustomSpatializer())
+    {
+        AudioEffectInternalDefinition* definition = manager->GetCurrentSpatializerDefinition();
+        if (definition == nullptr)
+            WarningStringObjectID("Audio source failed to initialize audio spatializer. An audio spatializer is specified "
+                                  "in the audio project settings, but the associated plugin was not found or initialized "
+                                  "properly. Please make sure that the selected spatializer is compatible with the target.",
+                                  GetInstanceID());
+        else if ((m_SpatializerDSP = definition->CreateDSP(system, nullptr, nullptr, &m_SpatializerData)) == nullptr)
+        {
+            m_SpatializerData = nullptr;
+            WarningStringObjectID("Audio source failed to initialize audio spatializer. Please check that the project "
+                                  "audio settings and make sure that the selected spatializer is compatible with the "
+                                  "target.",
+                                  GetInstanceID());
+        }
+        else if (m_DryGroup != nullptr)
+            FMOD_CHECK(kAudioSourceSource, m_DryGroup->addDSP(m_SpatializerDSP, nullptr));
+    }
     ConfigureFMODGroups();
     UpdateParameters();
 }
@@ -554,10 +571,22 @@ void AudioSource::UpdateEffectVirtualizationState(bool force)
             FMOD_CHECK(kAudioSourceSource, dsp->setActive(active && !m_BypassEffects));
 }
 
+void AudioSource::ReleaseSpatializer()
+{
+    if (m_SpatializerDSP != nullptr && ActiveAudio() != nullptr)
+    {
+        FMOD_CHECK(kAudioSourceSource, m_SpatializerDSP->remove());
+        FMOD_CHECK(kAudioSourceSource, m_SpatializerDSP->release());
+    }
+    m_SpatializerDSP = nullptr;
+    m_SpatializerData = nullptr;
+}
+
 void AudioSource::Cleanup()
 {
     Stop(true);
     DeleteOneShots();
+    ReleaseSpatializer();
     if (ActiveAudio() != nullptr)
     {
         if (m_DryGroup != nullptr)
@@ -601,8 +630,13 @@ void AudioSource::AssignProps()
 void AudioSource::SetVolume(float volume)
 {
     m_Volume = std::isnan(volume) ? m_Volume : ClampRange(volume, 0.0f, 1.0f);
-    ForEachLiveInstance([this](SoundChannelInstance& instance, bool) {
-        instance.m_SourceVolume = m_Volume;
+    // A spatializer leaves the distance gain to the source, weighed by the spatial blend.
+    const float sourceVolume =
+        m_SpatializerData != nullptr
+            ? m_Volume * ((CalculateDistanceAttenuation() - 1.0f) * m_SpatializerData->spatialblend + 1.0f)
+            : m_Volume;
+    ForEachLiveInstance([sourceVolume](SoundChannelInstance& instance, bool) {
+        instance.m_SourceVolume = sourceVolume;
         instance.UpdateVolume();
     });
 }
@@ -680,10 +714,10 @@ void AudioSource::SetMute(bool mute)
 
 void AudioSource::SetSpatialize(bool spatialize)
 {
-    // Without spatializer effects no spatializer DSP ever exists: a change on asks for one again.
+    // Asking again while on without a spatializer waits for a change (no warning every update).
     const bool changed = m_Spatialize != spatialize;
     m_Spatialize = spatialize;
-    if (changed && spatialize)
+    if (spatialize != (m_SpatializerDSP != nullptr) && (changed || !spatialize))
         CreateFMODGroups();
 }
 
@@ -766,6 +800,7 @@ void AudioSource::UpdateParameters(SoundChannel& channel)
     // The low-pass filter's level curve applies here once filter components exist.
     Update3DPanParameters(*instance, distance);
     UpdateReverbZoneMix(*instance, distance);
+    UpdateSpatializer();
     m_LastPosition = position;
     SetVolume(m_Volume);
 }
@@ -785,9 +820,16 @@ void AudioSource::Update3DPanParameters(SoundChannelInstance& channel, float dis
     const float spreadValue = LookupCurve(m_SpreadCustomCurve, distance, 0.0f);
     const float spread = !(spreadValue >= 0.0f) ? 0.0f : spreadValue > 1.0f ? 360.0f : spreadValue * 360.0f;
     const float pan = ClampRange(m_Pan2D, -1.0f, 1.0f);
-    channel.set3DPanLevel(blend);
-    channel.set3DSpread(spread);
-    channel.setPan(pan);
+    if (m_SpatializerData != nullptr)
+    {
+        m_SpatializerData->spatialblend = blend;
+        m_SpatializerData->spread = spread;
+        m_SpatializerData->stereopan = pan;
+    }
+    const bool spatialized = m_SpatializerDSP != nullptr;
+    channel.set3DPanLevel(spatialized ? 1.0f : blend);
+    channel.set3DSpread(spatialized ? 180.0f : spread);
+    channel.setPan(spatialized ? 0.0f : pan);
 }
 
 void AudioSource::UpdateReverbZoneMix(SoundChannelInstance& channel, float distance)
@@ -803,6 +845,8 @@ void AudioSource::UpdateReverbZoneMix(SoundChannelInstance& channel, float dista
     else
         properties.Room = -10000;
     channel.setReverbProperties(&properties);
+    if (m_SpatializerData != nullptr)
+        m_SpatializerData->reverbzonemix = mix;
 }
 
 void AudioSource::UpdatePauseState()
@@ -872,10 +916,33 @@ float AudioSource::EvaluateAttenuationCurve(float distance) const
     return std::isnan(gain) ? 0.0f : ClampRange(gain, 0.0f, 1.0f);
 }
 
+void AudioSource::UpdateSpatializer()
+{
+    Transform* transform = GetTransformPtr();
+    if (m_SpatializerDSP == nullptr || m_SpatializerData == nullptr || transform == nullptr)
+        return;
+    const Matrix4x4f source = transform->GetLocalToWorldMatrix();
+    AudioManager* manager = GetAudioManagerPtr();
+    const AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
+    const Matrix4x4f& toListener = listener != nullptr ? listener->GetWorldToLocalMatrix() : source;
+    static_assert(sizeof(m_SpatializerData->sourcematrix) == sizeof(Matrix4x4f));
+    std::memcpy(m_SpatializerData->sourcematrix, &source, sizeof(Matrix4x4f));
+    std::memcpy(m_SpatializerData->listenermatrix, &toListener, sizeof(Matrix4x4f));
+}
+
 float AudioSource::CalculateDistanceAttenuation() const
 {
     Transform* transform = GetTransformPtr();
-    return EvaluateAttenuationCurve(transform != nullptr ? DistanceToListener(transform->GetPosition()) : 0.0f);
+    const float distance = transform != nullptr ? DistanceToListener(transform->GetPosition()) : 0.0f;
+    float gain = EvaluateAttenuationCurve(distance);
+    if (m_SpatializerData != nullptr && m_SpatializerData->distanceattenuationcallback != nullptr)
+    {
+        float effectGain = gain;
+        if (m_SpatializerData->distanceattenuationcallback(GetAudioEffectState(m_SpatializerDSP), distance, gain,
+                                                           &effectGain) == 0)
+            gain = effectGain;
+    }
+    return gain;
 }
 
 float AudioSource::rolloffCallback(FMOD::Channel* channel, float)
@@ -884,7 +951,8 @@ float AudioSource::rolloffCallback(FMOD::Channel* channel, float)
     if (channel == nullptr || channel->getUserData(&data) != FMOD_OK)
         return 1.0f;
     SoundChannelInstance* instance = SoundUserDataGeneric::Get<SoundChannelInstance>(data);
-    if (instance == nullptr || instance->m_Owner == nullptr)
+    // With a spatializer the distance gain goes through the source volume.
+    if (instance == nullptr || instance->m_Owner == nullptr || instance->m_Owner->m_SpatializerDSP != nullptr)
         return 1.0f;
     return instance->m_Owner->CalculateDistanceAttenuation();
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 class AudioClip;
+struct KorvoAudioSpatializerData;
 
 
 class AudioSource : public AudioBehaviour
@@ -125,6 +126,10 @@ public:
     void CreateOpenALRolloff(float rolloffFactor, float minVolume, float maxVolume);
     void AssignProps();
     static float rolloffCallback(FMOD::Channel* channel, float distance);
+    // The spatializer effect at the head of the dry group, and the data it reads (null when not
+    // spatialized).
+    FMOD::DSP* GetSpatializerDSP() const { return m_SpatializerDSP; }
+    const KorvoAudioSpatializerData* GetSpatializerData() const { return m_SpatializerData; }
 
     // [SECTION] State
     const SoundChannel& GetMainChannel() const { return m_Channel; }
@@ -147,6 +152,9 @@ private:
     float LookupCurve(const AnimationCurve& curve, float distance, float fallback) const;
     float DistanceToListener(const Vector3f& position) const;
     void Update3DPanParameters(SoundChannelInstance& channel, float distance);
+    // The source's and the first listener's matrices to the spatializer.
+    void UpdateSpatializer();
+    void ReleaseSpatializer();
     void UpdateReverbZoneMix(SoundChannelInstance& channel, float distance);
     FMOD::ChannelGroup* GetTargetGroup() const;
     // The mixer of the output group wakes (with every mixer it feeds) before a play.
@@ -183,6 +191,9 @@ private:
     FMOD::ChannelGroup* m_DryGroup = nullptr;
     FMOD::ChannelGroup* m_WetGroup = nullptr;
     FMOD::DSP* m_PlayingDSP = nullptr;
+    FMOD::DSP* m_SpatializerDSP = nullptr;
+    // Owned by the spatializer's effect state.
+    KorvoAudioSpatializerData* m_SpatializerData = nullptr;
     bool m_IgnoreListenerVolume = false;
     bool m_IgnoreListenerPause = false;
     bool m_HasScheduledStart = false;

@@ -2,8 +2,7 @@
 // The audio classes of the script API: fronts of the engine's AudioSource, AudioListener and
 // AudioClip (every engine call is an internal call; a null or destroyed native object raises
 // NullReferenceException there), the AudioSettings handlers, and the mixer classes (fronts of the
-// native AudioMixer and AudioMixerSnapshot). The script mixer group is still a named data object:
-// the game's own groups are made as such, not read from a mixer asset.
+// native AudioMixer, AudioMixerGroup and AudioMixerSnapshot, which come from mixer assets).
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -15,9 +14,10 @@ inline constexpr char kAudioNameSpace[] = "ReravUveruv.Audio";
 
 namespace Audio
 {
-class AudioMixerGroup : public ScriptableObject
+// A group of a mixer asset, which audio sources route into.
+class AudioMixerGroup : public Object
 {
-    KORVO_SCRIPT_CLASS(AudioMixerGroup, ScriptableObject)
+    KORVO_SCRIPT_CLASS(AudioMixerGroup, Object)
 };
 } // namespace Audio
 

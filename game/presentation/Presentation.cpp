@@ -42,7 +42,8 @@ void RenderingStack::Reset() { StandInCalls::Record("RenderingStack.Reset"); }
 
 void MasterMixer::RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source)
 {
-    StandInCalls::Record("MasterMixer.RouteToMusic(" + (source ? source->get_name().ToUTF8() : std::string()) + ")");
+    if (source && get_exists())
+        source->set_outputAudioMixerGroup(get_instance()->musicGroup);
 }
 void MasterMixer::muteVoiceOvers() { StandInCalls::Record("MasterMixer.muteVoiceOvers"); }
 void MasterMixer::unmuteVoiceOvers() { StandInCalls::Record("MasterMixer.unmuteVoiceOvers"); }

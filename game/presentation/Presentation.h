@@ -46,7 +46,7 @@ public:
     // The voice-over volume to -80 dB, and back to the mixer's own.
     void muteVoiceOvers();
     void unmuteVoiceOvers();
-    // Routes the source to the mixer's music group (recorded until the audio mixer lands).
+    // Routes the source to the mixer's music group; nothing without a mixer in the scene.
     static void RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
 };
 

@@ -138,8 +138,11 @@ TEST_F(AudioEffectTest, TheRecordsKeepTheirFieldOrderWithPointersWidened)
     EXPECT_EQ(Layout::kDefinitionSize, sizeof(KorvoAudioEffectDefinition));
     EXPECT_EQ(Layout::kParameterSize, sizeof(KorvoAudioParameterDefinition));
     EXPECT_EQ(Layout::kStateHostVersion, offsetof(KorvoAudioEffectState, hostapiversion));
-    EXPECT_EQ(148u, sizeof(KorvoAudioSpatializerData));
+    // Four settings floats after the matrices, then the effect's attenuation callback.
+    EXPECT_EQ(36 * sizeof(float), offsetof(KorvoAudioSpatializerData, distanceattenuationcallback));
+    EXPECT_EQ(152u, sizeof(KorvoAudioSpatializerData));
     // With 4-byte pointers the same formulas give the 32-bit layout.
+    EXPECT_EQ(148u, Layout::kSpatializerCallback + 4);
     EXPECT_EQ(100u, Layout::kDefinitionCallbacks + 9 * 4);
     EXPECT_EQ(48u, Layout::kStateSideChain + 3 * 4 + 2 * 4 + 4);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's script classes for native audio objects: the class lookup that gives sources, clips,
-// mixers and snapshots wrappers of their script classes, and the audio internal calls registered.
+// mixers, groups and snapshots wrappers of their script classes, and the audio internal calls registered.
 
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/ScriptApi/Audio.h"
@@ -17,6 +17,7 @@ inline ScriptingClass* AudioFrontClass(int classID)
     case 83: return ScriptRuntime::ClassOf<ReravUveruv::AudioClip>();
     case 240: return ScriptRuntime::ClassOf<ReravUveruv::Audio::AudioMixer>();
     case 272: return ScriptRuntime::ClassOf<ReravUveruv::Audio::AudioMixerSnapshot>();
+    case 273: return ScriptRuntime::ClassOf<ReravUveruv::Audio::AudioMixerGroup>();
     default: return nullptr;
     }
 }

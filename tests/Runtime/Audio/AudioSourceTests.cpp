@@ -1,17 +1,22 @@
 // Audio sources: stored fields, defaults and clamps, the distance curves and what they give the
 // channel, the rendered distance gain with a listener, playing twice, playing while the clip loads,
 // one-shots and Stop, changing the clip, a scheduled start across a pause, the routing through the
-// source's groups, and the pinned warnings.
+// source's groups, the pinned warnings, and a spatializer plug-in taking over the pan and the
+// distance gain.
 
 #include "tests/Runtime/Audio/AudioSceneFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/TypeTreeNames.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
+#include "Runtime/Audio/AudioEffect.h"
 #include "Runtime/Serialize/TransferUtility.h"
+
+#include "PlatformDependent/CommonApple/PlayerServices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -351,5 +356,140 @@ TEST_F(AudioSourceTest, SourceDestroyedWhileItsChannelsEnd)
     Frame();
     Frame();
     EXPECT_EQ(0, KitChannelsPlaying());
+}
+// A spatializer plug-in that halves its input and keeps the data the source gave it last, and one
+// whose effect cannot be made.
+KorvoAudioSpatializerData s_Heard = {};
+int HalveAndListen(KorvoAudioEffectState* state, float* in, float* out, unsigned frames, int, int outChannels)
+{
+    if (state->spatializerdata != nullptr)
+        s_Heard = *state->spatializerdata;
+    for (size_t i = 0; i < size_t(frames) * size_t(outChannels); ++i)
+        out[i] = in[i] * 0.5f;
+    return 0;
+}
+int RefuseToCreate(KorvoAudioEffectState*) { return 1; }
+// A third one sets a distance-attenuation callback that answers a quarter with the chosen result.
+struct AttenuationCall
+{
+    KorvoAudioEffectState* state = nullptr;
+    float distance = -1.0f, gain = -1.0f;
+    int result = 0;
+};
+AttenuationCall s_Attenuation;
+int QuarterGain(KorvoAudioEffectState* state, float distance, float gain, float* out)
+{
+    s_Attenuation.state = state;
+    s_Attenuation.distance = distance;
+    s_Attenuation.gain = gain;
+    *out = 0.25f;
+    return s_Attenuation.result;
+}
+int SetAttenuationCallback(KorvoAudioEffectState* state)
+{
+    state->spatializerdata->distanceattenuationcallback = &QuarterGain;
+    return 0;
+}
+KorvoAudioEffectDefinition s_Spatializers[3] = {};
+KorvoAudioEffectDefinition* s_SpatializerList[] = {&s_Spatializers[0], &s_Spatializers[1], &s_Spatializers[2]};
+int ListSpatializers(KorvoAudioEffectDefinition*** out)
+{
+    *out = s_SpatializerList;
+    return 3;
+}
+void RegisterSpatializers()
+{
+    const char* const names[] = {"Halver", "Refuser", "Attenuator"};
+    for (int i = 0; i < 3; ++i)
+    {
+        KorvoAudioEffectDefinition& d = s_Spatializers[i];
+        d = {};
+        d.structsize = sizeof(KorvoAudioEffectDefinition);
+        d.paramstructsize = sizeof(KorvoAudioParameterDefinition);
+        d.flags = kKorvoAudioEffectFlag_IsSpatializer;
+        std::strncpy(d.name, names[i], sizeof(d.name) - 1);
+        d.process = &HalveAndListen;
+    }
+    s_Spatializers[1].create = &RefuseToCreate;
+    s_Spatializers[2].create = &SetAttenuationCallback;
+    ClearPluginRecordsForTests();
+    PluginRecord record;
+    record.getAudioEffectDefinitions = &ListSpatializers;
+    AddPluginRecordForTests(record);
+}
+
+TEST_F(AudioSourceTest, ASpatializerPluginTakesOverThePanAndTheDistanceGain)
+{
+    RegisterSpatializers();
+    MakeListener(Vector3f(0, 0, 0));
+    AudioSource* source = MakeSource(Vector3f(0, 0, 2), MakeClip(0.25f));
+    source->SetSpatialBlendMix(1.0f);
+    source->Play();
+    Frame();
+    const double plain = RMS(Frame(), 256);
+    ASSERT_GT(plain, 0.05);
+
+    audio->SetSpatializerPlugin("Halver");
+    source->SetSpatialize(true);
+    ASSERT_NE(nullptr, source->GetSpatializerDSP());
+    ASSERT_NE(nullptr, source->GetSpatializerData());
+    Frame();
+    // The source volume carries the distance gain (0.5 at twice the minimum distance) and the
+    // effect halves: half of what the kit's rolloff gave.
+    EXPECT_NEAR(0.5 * plain, RMS(Frame(), 256), 1e-3);
+    EXPECT_EQ(1.0f, s_Heard.spatialblend);
+    EXPECT_FLOAT_EQ(2.0f, s_Heard.sourcematrix[14]) << "the source's position";
+    EXPECT_FLOAT_EQ(1.0f, s_Heard.listenermatrix[0]);
+
+    source->SetSpatialize(false);
+    EXPECT_EQ(nullptr, source->GetSpatializerDSP());
+    Frame();
+    EXPECT_NEAR(plain, RMS(Frame(), 256), 1e-3) << "back to the kit's rolloff";
+
+    ConsoleCapture console;
+    audio->SetSpatializerPlugin("Refuser");
+    source->SetSpatialize(true);
+    EXPECT_TRUE(console.Contains("Audio source failed to initialize audio spatializer. Please check that the project "
+                                 "audio settings and make sure that the selected spatializer is compatible with the "
+                                 "target."));
+    EXPECT_EQ(nullptr, source->GetSpatializerDSP());
+    audio->SetSpatializerPlugin("");
+    source->SetSpatialize(false);
+    ClearPluginRecordsForTests();
+}
+
+TEST_F(AudioSourceTest, ASpatializersAttenuationCallbackReplacesTheDistanceGainOnlyWhenItSucceeds)
+{
+    RegisterSpatializers();
+    MakeListener(Vector3f(0, 0, 0));
+    AudioSource* source = MakeSource(Vector3f(0, 0, 2), MakeClip(0.25f));
+    source->SetSpatialBlendMix(1.0f);
+    source->Play();
+    Frame();
+    const double plain = RMS(Frame(), 256); // the curve's 0.5 at twice the minimum distance
+    ASSERT_GT(plain, 0.05);
+
+    audio->SetSpatializerPlugin("Attenuator");
+    source->SetSpatialize(true);
+    ASSERT_NE(nullptr, source->GetSpatializerData());
+    ASSERT_EQ(&QuarterGain, source->GetSpatializerData()->distanceattenuationcallback);
+    s_Attenuation = {};
+    EXPECT_FLOAT_EQ(0.25f, source->CalculateDistanceAttenuation());
+    EXPECT_FLOAT_EQ(2.0f, s_Attenuation.distance);
+    EXPECT_FLOAT_EQ(0.5f, s_Attenuation.gain) << "the curve's gain goes in";
+    ASSERT_NE(nullptr, s_Attenuation.state);
+    EXPECT_EQ(source->GetSpatializerData(), s_Attenuation.state->spatializerdata) << "the effect's own state";
+    Frame();
+    // A quarter instead of the curve's half, and the effect halves.
+    EXPECT_NEAR(0.25 * plain, RMS(Frame(), 256), 1e-3);
+
+    s_Attenuation.result = 1;
+    EXPECT_FLOAT_EQ(0.5f, source->CalculateDistanceAttenuation()) << "a failed call keeps the curve";
+    Frame();
+    EXPECT_NEAR(0.5 * plain, RMS(Frame(), 256), 1e-3);
+
+    audio->SetSpatializerPlugin("");
+    source->SetSpatialize(false);
+    ClearPluginRecordsForTests();
 }
 } // namespace

@@ -3,7 +3,7 @@
 // snapshots by name, an audio source heard through a mixer group, a suspended mixer woken by a
 // source, and the four script entry points end to end.
 #include "tests/Runtime/Audio/AudioScriptFixture.h"
-#include "tests/Shared/AudioMixerConstantBuilder.h"
+#include "tests/Shared/AudioMixerAssets.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/StreamedTransfer.h"
 #include "tests/Shared/TypeTreeNames.h"
@@ -53,35 +53,9 @@ protected:
     // A mixer as loaded from a file holding `d` (or `stored`), with its snapshot and group objects.
     AudioMixer* Mixer(const MixerDescription& d, const char* name = "Mixer", const dynamic_array<uint8_t>* stored = nullptr)
     {
-        AudioMixer* mixer = Asset<AudioMixer>(name);
-        mixer->Reset();
-        for (const MixerDescription::Snapshot& s : d.snapshots)
-        {
-            AudioMixerSnapshot* snapshot = Asset<AudioMixerSnapshot>(s.name.c_str());
-            snapshot->m_AudioMixer = mixer;
-            mixer->m_Snapshots.push_back(snapshot);
-        }
-        for (size_t g = 0; g < d.groups.size(); ++g)
-        {
-            AudioMixerGroup* group = Asset<AudioMixerGroup>(d.groups[g].name.c_str());
-            group->m_AudioMixer = mixer;
-            group->m_GroupID = MixerDescription::GroupGUID(uint32_t(g));
-            m_Groups[mixer].push_back(group);
-        }
-        if (!m_Groups[mixer].empty())
-            mixer->m_MasterGroup = m_Groups[mixer][0];
-        // The stored mixer ends with its constant: put the wanted one there.
-        dynamic_array<uint8_t> bytes = korvotest::WriteStreamed(*mixer);
-        AudioMixerConstant empty;
-        bytes.resize_uninitialized(bytes.size() - korvotest::WriteMixerConstant(empty).size());
-        arkimo::memory::ChainedAllocator scratch;
-        const dynamic_array<uint8_t> constant =
-            stored != nullptr ? *stored : korvotest::WriteMixerConstant(*korvotest::BuildMixerConstant(d, scratch));
-        bytes.insert(bytes.end(), constant.begin(), constant.end());
-        korvotest::ReadStreamed(*mixer, bytes);
-        mixer->CheckConsistency();
-        mixer->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return mixer;
+        korvotest::LoadedMixer loaded = korvotest::LoadMixer(d, name, m_Assets, stored);
+        m_Groups[loaded.mixer] = loaded.groups;
+        return loaded.mixer;
     }
     AudioMixerGroup* Group(AudioMixer* mixer, int g) { return m_Groups[mixer][size_t(g)]; }
     static bool Muted(AudioMixer* mixer, int g) { return mixer->GetMemory()->muted[g] != 0; }
@@ -244,8 +218,16 @@ TEST_F(AudioMixerAssetTest, TheScriptEntryPointsWorkEndToEnd)
 {
     AudioMixer* mixer = Mixer(FourGroups());
     AudioSource* source = MakeSource(Vector3f(0, 0, 0), MakeClip(0.25f, 48000 * 4));
-    source->SetOutputAudioMixerGroup(Group(mixer, 1));
-    source->Play();
+    // The script group is the front of the native one.
+    const ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> group =
+        ReravUveruv::As<ReravUveruv::Audio::AudioMixerGroup>(Wrap(Group(mixer, 1)));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(Group(mixer, 1)->GetInstanceID(), group->GetInstanceID());
+    auto& scriptSource = *static_cast<ReravUveruv::AudioSource*>(Wrap(source));
+    scriptSource.set_outputAudioMixerGroup(group);
+    EXPECT_EQ(Group(mixer, 1)->GetInstanceID(), source->GetOutputAudioMixerGroup().GetInstanceID());
+    scriptSource.Play();
+    EXPECT_EQ("A", ParentName(source->GetWetGroup()));
     auto& script = *static_cast<ReravUveruv::Audio::AudioMixer*>(Wrap(mixer));
     EXPECT_TRUE(script.SetFloat(ReravUveruv::String("vol"), -80.0f));
     EXPECT_EQ(0.0f, Level());

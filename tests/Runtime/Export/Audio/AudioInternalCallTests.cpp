@@ -7,6 +7,7 @@
 #include "tests/Shared/ConsoleCapture.h"
 
 #include "Runtime/Export/Audio/AudioInternalCalls.h"
+#include "Runtime/ScriptApi/InternalCall.h"
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
 
@@ -56,6 +57,38 @@ TEST_F(AudioInternalCallTest, EveryNameResolvesToItsThunk)
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.thunk, scripting_resolve_internal_call(row.signature)) << row.signature;
+}
+
+TEST_F(AudioInternalCallTest, AnUnregisteredNameRaisesMissingMethodAndADestroyedSourceNullReference)
+{
+    // A name no row registers: the call site raises MissingMethodException naming it, every time.
+    RU::InternalCall<void (*)(ScriptingObject*)> unknown("ReravUveruv.AudioSource::Pause()");
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        std::string type, message;
+        try
+        {
+            unknown(nullptr);
+        }
+        catch (const ScriptRuntime::ThrownScriptException& e)
+        {
+            type = e.GetTypeName();
+            message = e.what();
+        }
+        EXPECT_EQ("System.MissingMethodException", type);
+        EXPECT_NE(std::string::npos, message.find("ReravUveruv.AudioSource::Pause()")) << message;
+    }
+
+    // The script front of a source whose engine object is gone.
+    AudioSource* source = MakeSource(Vector3f(0, 0, 0), MakeClip());
+    auto& script = *static_cast<RU::AudioSource*>(Wrap(source));
+    script.Play();
+    EXPECT_TRUE(script.get_isPlaying());
+    DestroyObjectHighLevel(source->GetGameObjectPtr());
+    const char* const kNull = "System.NullReferenceException";
+    EXPECT_EQ(kNull, RaisedType([&] { script.Play(); }));
+    EXPECT_EQ(kNull, RaisedType([&] { script.set_pitch(1.0f); }));
+    EXPECT_EQ(kNull, RaisedType([&] { (void)script.get_isPlaying(); }));
 }
 
 TEST_F(AudioInternalCallTest, MixerMembersOfScriptObjectsWithoutANativeMixerRaiseNullReference)

@@ -2,6 +2,7 @@
 
 #include "tests/Shared/AudioKitTestSupport.h"
 #include "tests/Shared/AudioManagerTestSupport.h"
+#include "tests/Shared/AudioMixerAssets.h"
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -97,6 +98,8 @@ GameAudio::~GameAudio()
 {
     SetIAudio(nullptr);
     delete m_Module;
+    for (::Object* object : m_MixerObjects)
+        DestroySingleObject(object);
     for (int id : m_ClipIDs)
         if (Object* clip = Object::IDToPointer(id))
             DestroySingleObject(clip);
@@ -187,6 +190,31 @@ std::string GameAudio::ClipOf(const ScriptRuntime::Ref<ReravUveruv::AudioSource>
 {
     const ::AudioClip* clip = Native(source).GetAudioClip();
     return clip != nullptr ? clip->GetName() : std::string();
+}
+
+ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> GameAudio::Group(const std::string& name)
+{
+    if (m_MixerObjects.empty())
+    {
+        korvotest::MixerDescription d;
+        d.groups = {{"Master", -1, 0}, {"UI", 0, 1}, {"Music", 0, 2}, {"Voice", 0, 3}};
+        d.snapshots = {{"Snapshot", {0, 0, 0, 0}}};
+        d.exposed = {{"VoiceOverVolume", 3}};
+        m_Groups = korvotest::LoadMixer(d, "GameMixer", m_MixerObjects).groups;
+    }
+    for (::AudioMixerGroup* group : m_Groups)
+        if (group->GetName() == name)
+            return ReravUveruv::As<ReravUveruv::Audio::AudioMixerGroup>(Scripting::ScriptingWrapperFor(group));
+    return nullptr;
+}
+
+std::string GameAudio::MixedInto(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source)
+{
+    FMOD::ChannelGroup* parent = nullptr;
+    char name[64] = {};
+    if (FMOD::ChannelGroup* wet = Native(source).GetWetGroup(); wet != nullptr && wet->getParentGroup(&parent) == FMOD_OK && parent != nullptr)
+        parent->getName(name, sizeof(name));
+    return name;
 }
 
 int GameAudio::GroupOf(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source)

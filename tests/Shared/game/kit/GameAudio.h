@@ -13,6 +13,10 @@
 //   Position(source)     where the source's clip plays, in seconds
 //   Playing(source)      the names of the clips the source plays now: its clip first when it plays,
 //                        then its one-shots in the order they started
+//   Group(name)          a group of the game's mixer asset ("Master" over "UI", "Music" and
+//                        "Voice", the last with the exposed volume "VoiceOverVolume"), loaded
+//                        from its stored form on first use
+//   MixedInto(source)    the name of the mixer group the source's sound goes into now
 
 #include "Runtime/ScriptApi/Audio.h"
 
@@ -21,7 +25,9 @@
 
 class AudioClip;
 class AudioManager;
+class AudioMixerGroup;
 class AudioSource;
+class Object;
 
 namespace GameTests
 {
@@ -49,6 +55,9 @@ public:
     static std::string ClipOf(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
     // The instance ID of the mixer group the source routes into (0 for none).
     static int GroupOf(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
+    ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> Group(const std::string& name);
+    // "" before the source has played or without a group above it.
+    static std::string MixedInto(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
 
     AudioManager* manager = nullptr;
 
@@ -57,6 +66,9 @@ private:
 
     GameAudioModule* m_Module = nullptr;
     std::vector<int> m_ClipIDs;
+    // The mixer asset's objects, newest first; its groups by name.
+    std::vector<::Object*> m_MixerObjects;
+    std::vector<::AudioMixerGroup*> m_Groups;
     std::vector<std::string> m_Files;
 };
 } // namespace GameTests

@@ -133,7 +133,7 @@ protected:
         panel->titleGroup = Group(Make("Title"));
         for (const auto& group : {panel->logoGroup1, panel->logoGroup2})
             group->set_alpha(0.0f);
-        Make("Mixer")->AddComponent<Game::MasterMixer>();
+        Make("Mixer")->AddComponent<Game::MasterMixer>()->musicGroup = audio->Group("Music");
         object->SetActive(true);
         loop->Frame();
     }
@@ -611,6 +611,7 @@ TEST_F(AutoSignInTest, AnEnglishPlayerPastTheNewPlayerExperienceGetsTrackBAndAnA
     AnswerTo(GameGet("/player"), 200, PlayerReply(true));
     EXPECT_EQ((std::vector<std::string>{"introB"}), audio->Playing(sourceB));
     EXPECT_TRUE(audio->Playing(sourceA).empty());
+    EXPECT_EQ("Music", GameTests::GameAudio::MixedInto(sourceB)) << "routed to the mixer's music group";
     EXPECT_TRUE(Has("MasterMixer.unmuteVoiceOvers"));
     // One of the ten clips is asked of the bundle manager (none is served here).
     EXPECT_TRUE(Logged("intro_alt_"));

@@ -295,7 +295,7 @@ TEST_F(UIReactionTest, TheKindClipPlaysOnceAndBackgroundTracksFadeOnEnterAndExit
     track->clip = Clip("hum");
     sounds->background->tracks = ScriptRuntime::NewArray<Ref<UISoundTrack>>(1);
     (*sounds->background->tracks)[0] = track;
-    sounds->background->mixerGroup = ReravUveruv::ScriptableObject::CreateInstance<ReravUveruv::Audio::AudioMixerGroup>();
+    sounds->background->mixerGroup = audio->Group("Music");
     const Ref<UIReaction> reaction = Reaction("r", Set(Transition(UITransition::Fade)), nullptr, sounds);
     ASSERT_EQ(reaction->trackSources.size(), 1u);
     const Ref<ReravUveruv::AudioSource> source = reaction->trackSources[0];
@@ -309,6 +309,7 @@ TEST_F(UIReactionTest, TheKindClipPlaysOnceAndBackgroundTracksFadeOnEnterAndExit
     EXPECT_TRUE(source->get_isPlaying());
     EXPECT_EQ(audio->Playing(source), (std::vector<std::string>{"hum"}));
     EXPECT_EQ(GameTests::GameAudio::GroupOf(source), sounds->background->mixerGroup->GetInstanceID());
+    EXPECT_EQ(GameTests::GameAudio::MixedInto(source), "Music");
     RunFrames(3, kFrame);
     EXPECT_GT(source->get_volume(), 0.0f);
     EXPECT_LT(source->get_volume(), 1.0f);

@@ -39,15 +39,9 @@ protected:
         GameUITest::SetUp();
         RunFrames(3, kSoundFrame); // the clock's first frames are short
         const Ref<MasterMixer> mixer = ReravUveruv::GameObject::New(String("Mixer"))->AddComponent<MasterMixer>();
-        mixer->uiGroup = Group("UI");
-        mixer->musicGroup = Group("Music");
-        mixer->voiceOverGroup = Group("Voice");
-    }
-    static Ref<AudioMixerGroup> Group(const char* name)
-    {
-        Ref<AudioMixerGroup> group = ReravUveruv::ScriptableObject::CreateInstance<AudioMixerGroup>();
-        group->set_name(String(name));
-        return group;
+        mixer->uiGroup = audio->Group("UI");
+        mixer->musicGroup = audio->Group("Music");
+        mixer->voiceOverGroup = audio->Group("Voice");
     }
     Ref<AudioClip> Clip(const std::string& name, float length = 1.0f) { return audio->Clip(name, length); }
     // Takes the first logged warning holding the text.
@@ -114,6 +108,9 @@ TEST_F(UISoundTest, OneShotsAndAnInvalidChannel)
     EXPECT_EQ(Playing(Sounds()->pitchedSource), (std::vector<std::string>{"hit"}));
     EXPECT_FLOAT_EQ(Sounds()->pitchedSource->get_pitch(), 1.5f);
     EXPECT_EQ(Playing(Sounds()->voiceSource), (std::vector<std::string>{"line"}));
+    EXPECT_EQ(GameAudio::MixedInto(Sounds()->uiSource), "UI") << "through the mixer asset's groups";
+    EXPECT_EQ(GameAudio::MixedInto(Sounds()->pitchedSource), "UI");
+    EXPECT_EQ(GameAudio::MixedInto(Sounds()->voiceSource), "Voice");
 
     UISoundMgr::PlayExclusive(Clip("lost"), 5);
     UISoundMgr::StopExclusive(-1);
@@ -152,6 +149,7 @@ TEST_F(UISoundTest, MusicFadesInAndOutOverASecond)
     const Ref<AudioSource> music = Sounds()->musicSource;
     EXPECT_TRUE(GameAudio::Loops(music));
     EXPECT_EQ(audio->Playing(music), (std::vector<std::string>{"theme"}));
+    EXPECT_EQ(GameAudio::MixedInto(music), "Music");
     EXPECT_EQ(music->get_volume(), 0.0f);
     RunFrames(20, kSoundFrame);
     EXPECT_FLOAT_EQ(music->get_volume(), 1.0f);
