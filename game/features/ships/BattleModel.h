@@ -1,5 +1,5 @@
 #pragma once
-// The ship battle as the server describes it: the Battle with its two unit specs, the raw and
+// The ship battle as the server describes it: the Battle with its two units' descriptions, the raw and
 // condensed stat forms, the actions with their abilities, penalties and charge phases, the status
 // flags, and the configuration's tables. Absent numbers: a float is NaN, an int INT32_MIN.
 

@@ -37,9 +37,9 @@ int32_t ActionStateExtensions::RepairTarget(int32_t maximum, int32_t amount)
 bool ActionStateExtensions::IsUsefulYet(const Ability& ability, const ShipBattleUnit& unit, int32_t amount)
 {
     if (ability.type == AbilityType::RepairShields)
-        return RepairTarget(unit.spec->maxShields, amount) >= unit.Shields();
+        return RepairTarget(unit.unitSpec->maxShields, amount) >= unit.Shields();
     if (ability.type == AbilityType::RepairHull)
-        return RepairTarget(unit.spec->maxHull, amount) >= unit.Hull();
+        return RepairTarget(unit.unitSpec->maxHull, amount) >= unit.Hull();
     return true;
 }
 

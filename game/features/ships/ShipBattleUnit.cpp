@@ -32,22 +32,22 @@ constexpr int32_t kBoarding = int32_t(UnitStatus::Boarding);
 constexpr int32_t kCritBoost = int32_t(UnitStatus::CritBoost);
 }
 
-ShipBattleUnit::ShipBattleUnit(ScriptRuntime::Ref<UnitSpec> unitSpec, IShipBattleModel* shipModel, ScriptRuntime::Ref<BattleConfig> battleConfig,
+ShipBattleUnit::ShipBattleUnit(ScriptRuntime::Ref<UnitSpec> description, IShipBattleModel* shipModel, ScriptRuntime::Ref<BattleConfig> battleConfig,
                                std::shared_ptr<Logger> unitLogger, IShipBattleUnitDisplay* unitDisplay)
-    : spec(std::move(unitSpec)), config(std::move(battleConfig)), model(shipModel), display(unitDisplay),
-      random(uint32_t(spec->seed)), logger(std::move(unitLogger))
+    : unitSpec(std::move(description)), config(std::move(battleConfig)), model(shipModel), display(unitDisplay),
+      random(uint32_t(unitSpec->seed)), logger(std::move(unitLogger))
 {
-    baseCondensed = spec->baseStats.ToCondensed(*config);
+    baseCondensed = unitSpec->baseStats.ToCondensed(*config);
     condensed = baseCondensed;
-    rawRemainder = spec->baseStats - baseCondensed.ToRaw(*config);
-    shields = spec->shields;
-    hull = spec->hull;
+    rawRemainder = unitSpec->baseStats - baseCondensed.ToRaw(*config);
+    shields = unitSpec->shields;
+    hull = unitSpec->hull;
     shieldsTime = hullTime = BattleNow();
-    const int32_t count = spec->ActionCount();
+    const int32_t count = unitSpec->ActionCount();
     actions.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i)
     {
-        ScriptRuntime::Ref<UnitAction> action = (*spec->actions)[size_t(i)];
+        ScriptRuntime::Ref<UnitAction> action = (*unitSpec->actions)[size_t(i)];
         if (!action)
             action = ScriptRuntime::New<UnitAction>(); // a null entry of server data acts as an empty action
         actions.emplace_back(action, i, logger);
@@ -59,11 +59,11 @@ ShipBattleUnit::ShipBattleUnit(ScriptRuntime::Ref<UnitSpec> unitSpec, IShipBattl
 IShipBattleUnitDisplay& ShipBattleUnit::Display() const { return display ? *display : NullDisplay(); }
 
 // [SECTION] Hull and shields
-int32_t ShipBattleUnit::Hull() const { return Projected(hull, hullTime, hullRegen, spec->maxHull); }
+int32_t ShipBattleUnit::Hull() const { return Projected(hull, hullTime, hullRegen, unitSpec->maxHull); }
 
 int32_t ShipBattleUnit::Shields() const
 {
-    return Projected(shields, shieldsTime, shields >= 1 ? stats.shieldRegen : 0, spec->maxShields);
+    return Projected(shields, shieldsTime, shields >= 1 ? stats.shieldRegen : 0, unitSpec->maxShields);
 }
 
 void ShipBattleUnit::AddToShields(int32_t amount)
@@ -77,7 +77,7 @@ void ShipBattleUnit::AddToShields(int32_t amount)
         reporter.ReportShieldsRecovered(WrapSub(s, shields));
         logger->LogShieldRegen(WrapSub(s, shields));
     }
-    shields = ClampToMax(int64_t(s) + amount, spec->maxShields);
+    shields = ClampToMax(int64_t(s) + amount, unitSpec->maxShields);
     shieldsTime = BattleNow();
     Display().UpdateShields(shields);
 }
@@ -89,7 +89,7 @@ void ShipBattleUnit::AddToHull(int32_t amount)
     const int32_t h = Hull();
     if (h != hull)
         OnHullRegen(WrapSub(h, hull));
-    hull = ClampToMax(int64_t(h) + amount, spec->maxHull);
+    hull = ClampToMax(int64_t(h) + amount, unitSpec->maxHull);
     hullTime = BattleNow();
     Display().UpdateHull(hull);
 }
@@ -101,7 +101,7 @@ void ShipBattleUnit::ForceShieldRegen()
     const int32_t s = Shields();
     reporter.ReportShieldsRecovered(WrapSub(s, shields));
     logger->LogShieldRegen(WrapSub(s, shields));
-    shields = ClampToMax(s, spec->maxShields);
+    shields = ClampToMax(s, unitSpec->maxShields);
     shieldsTime = BattleNow();
     Display().UpdateShields(shields);
 }
@@ -112,7 +112,7 @@ void ShipBattleUnit::ForceHullRegen()
         return;
     const int32_t h = Hull();
     OnHullRegen(WrapSub(h, hull));
-    hull = ClampToMax(h, spec->maxHull);
+    hull = ClampToMax(h, unitSpec->maxHull);
     hullTime = BattleNow();
     Display().UpdateHull(hull);
 }
@@ -147,7 +147,7 @@ void ShipBattleUnit::RecalculateStats()
         status |= state.Status();
     }
 
-    RawStats raw = rawRemainder + merged.ToRaw(*config) + spec->bonusStats + StatusBonuses();
+    RawStats raw = rawRemainder + merged.ToRaw(*config) + unitSpec->bonusStats + StatusBonuses();
     for (const ActionState& state : actions)
         state.ApplyRawBonus(raw);
     for (const ActionState& state : actions)
@@ -197,7 +197,7 @@ int32_t ShipBattleUnit::OutgoingBoardingDamage() const
 {
     if (!HasStatus(kBoarding))
         return 0;
-    return MultiplyByPercent(spec->baseStats.attack, WrapAdd(config->boardingPercent, stats.boardingDamage));
+    return MultiplyByPercent(unitSpec->baseStats.attack, WrapAdd(config->boardingPercent, stats.boardingDamage));
 }
 
 void ShipBattleUnit::SetBoardingDamage(int32_t perSecond)
@@ -213,7 +213,7 @@ int32_t ShipBattleUnit::CondensedWithBonus(CondensedStatType type, int32_t bonus
     if (int32_t(type) < 0 || int32_t(type) > 2)
         return 0;
     const int32_t raw = config->CondensedToRaw(WrapAdd(condensed.Get(type), bonus));
-    return config->RawToCondensed(WrapAdd(raw, spec->bonusStats.Get(type)));
+    return config->RawToCondensed(WrapAdd(raw, unitSpec->bonusStats.Get(type)));
 }
 
 // [SECTION] The frame step
@@ -403,7 +403,7 @@ void ShipBattleUnit::OnAbilityActive(const ActionState& state)
 
 void ShipBattleUnit::RepairHull(int32_t index)
 {
-    const int32_t amount = MultiplyByPercent(spec->maxHull, AbilityAmountFor(index));
+    const int32_t amount = MultiplyByPercent(unitSpec->maxHull, AbilityAmountFor(index));
     AddToHull(amount);
     logger->LogHullRepair(index, amount);
     if (model)
@@ -412,7 +412,7 @@ void ShipBattleUnit::RepairHull(int32_t index)
 
 void ShipBattleUnit::RepairShield(int32_t index)
 {
-    const int32_t amount = MultiplyByPercent(spec->maxShields, AbilityAmountFor(index));
+    const int32_t amount = MultiplyByPercent(unitSpec->maxShields, AbilityAmountFor(index));
     AddToShields(amount);
     logger->LogShieldRepair(index, amount);
     if (model)
@@ -421,8 +421,8 @@ void ShipBattleUnit::RepairShield(int32_t index)
 
 ShipStats ShipBattleUnit::CollectStats()
 {
-    reporter.ReportIcon(spec->icon);
-    reporter.ReportFinalHull(Hull(), spec->maxHull);
+    reporter.ReportIcon(unitSpec->icon);
+    reporter.ReportFinalHull(Hull(), unitSpec->maxHull);
     return reporter.Collect();
 }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One side of a running ship battle: hull and shields as marks projected over time, stats
-// recomputed from the unit spec and the active actions, the attack with its hit and critical rolls from
+// recomputed from the unit's description and the active actions, the attack with its hit and critical rolls from
 // the unit's own seeded generator, pending hits, repairs, boarding and death. Now and the frame time
 // come from Time; the attack-interval jitter from the engine's generator, never the unit's.
 
@@ -18,7 +18,7 @@ class ShipBattleUnit
 {
 public:
     // The model and the display may be null (no model: the unit fires nothing).
-    ShipBattleUnit(ScriptRuntime::Ref<UnitSpec> spec, IShipBattleModel* model, ScriptRuntime::Ref<BattleConfig> config,
+    ShipBattleUnit(ScriptRuntime::Ref<UnitSpec> unitSpec, IShipBattleModel* model, ScriptRuntime::Ref<BattleConfig> config,
                    std::shared_ptr<Logger> logger, IShipBattleUnitDisplay* display);
 
     void SetEnemy(ShipBattleUnit* other) { enemy = other; }
@@ -29,8 +29,8 @@ public:
 
     int32_t Hull() const;
     int32_t Shields() const;
-    int32_t MaxHull() const { return spec->maxHull; }
-    int32_t MaxShields() const { return spec->maxShields; }
+    int32_t MaxHull() const { return unitSpec->maxHull; }
+    int32_t MaxShields() const { return unitSpec->maxShields; }
     bool Dead() const { return Hull() <= 0; }
     bool HasStatus(int32_t s) const { return (status & s) == s; }
     int32_t ShieldRegen() const { return shields <= 0 ? 0 : stats.shieldRegen; }
@@ -71,7 +71,7 @@ public:
     void remove_BaseStatsChanged(int32_t token) { baseStatsChanged.Remove(token); }
 
     // Fields; the other name the combat rules use stands beside each where it differs.
-    ScriptRuntime::Ref<UnitSpec> spec;
+    ScriptRuntime::Ref<UnitSpec> unitSpec;
     ScriptRuntime::Ref<BattleConfig> config;
     RawStats rawRemainder; // baseRemainder
     CondensedStats baseCondensed;

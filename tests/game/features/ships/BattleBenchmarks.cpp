@@ -157,10 +157,10 @@ BENCHMARK(BM_ToCharsIntegers);
 ScriptRuntime::Ref<Battle> FullTestBattle(int timeLimit)
 {
     ScriptRuntime::Ref<Battle> battle = Battle::MakeTest();
-    for (UnitSpec* spec : {battle->player.Get(), battle->enemy.Get()})
+    for (UnitSpec* unitSpec : {battle->player.Get(), battle->enemy.Get()})
     {
-        spec->shields = spec->maxShields;
-        spec->hull = spec->maxHull = 1000000; // no one dies: the whole time runs
+        unitSpec->shields = unitSpec->maxShields;
+        unitSpec->hull = unitSpec->maxHull = 1000000; // no one dies: the whole time runs
     }
     battle->timeLimit = timeLimit;
     battle->player->seed = 1;

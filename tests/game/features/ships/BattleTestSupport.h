@@ -1,5 +1,5 @@
 #pragma once
-// Small builders of the ship battle tests: actions, specs and the virtual clock moved by a step.
+// Small builders of the ship battle tests: actions, unit descriptions and the virtual clock moved by a step.
 
 #include "game/features/ships/ShipBattleUnit.h"
 
@@ -71,17 +71,17 @@ ScriptRuntime::Ref<ScriptRuntime::Array<T>> ArrayOf(std::initializer_list<T> val
     return array;
 }
 
-// A spec with the stats given and a flat level table (level n from n × 100, 20 levels).
+// A unit description with the stats given and a flat level table (level n from n × 100, 20 levels).
 inline ScriptRuntime::Ref<Game::UnitSpec> MakeSpec(int32_t shields, int32_t hull, int32_t seed = 1)
 {
-    ScriptRuntime::Ref<Game::UnitSpec> spec = ScriptRuntime::New<Game::UnitSpec>();
-    spec->maxShields = spec->shields = shields;
-    spec->maxHull = spec->hull = hull;
-    spec->seed = seed;
-    spec->baseStats.attack = 100;
-    spec->baseStats.attacksPerSecond = 1.0f;
-    spec->baseStats.accuracy = spec->baseStats.evasion = 1000;
-    spec->actions = ScriptRuntime::NewArray<ScriptRuntime::Ref<Game::UnitAction>>(0);
-    return spec;
+    ScriptRuntime::Ref<Game::UnitSpec> unitSpec = ScriptRuntime::New<Game::UnitSpec>();
+    unitSpec->maxShields = unitSpec->shields = shields;
+    unitSpec->maxHull = unitSpec->hull = hull;
+    unitSpec->seed = seed;
+    unitSpec->baseStats.attack = 100;
+    unitSpec->baseStats.attacksPerSecond = 1.0f;
+    unitSpec->baseStats.accuracy = unitSpec->baseStats.evasion = 1000;
+    unitSpec->actions = ScriptRuntime::NewArray<ScriptRuntime::Ref<Game::UnitAction>>(0);
+    return unitSpec;
 }
 }

@@ -36,10 +36,10 @@ protected:
     }
     ShipBattleUnit& Build(std::initializer_list<Ref<UnitAction>> actions, int32_t hull = 100)
     {
-        Ref<UnitSpec> spec = MakeSpec(100, hull);
-        spec->maxHull = 100;
-        spec->actions = ArrayOf<Ref<UnitAction>>(actions);
-        unit = std::make_unique<ShipBattleUnit>(spec, nullptr, Battle::MakeTest()->config, battleLog->MakeLogger(1), nullptr);
+        Ref<UnitSpec> unitSpec = MakeSpec(100, hull);
+        unitSpec->maxHull = 100;
+        unitSpec->actions = ArrayOf<Ref<UnitAction>>(actions);
+        unit = std::make_unique<ShipBattleUnit>(unitSpec, nullptr, Battle::MakeTest()->config, battleLog->MakeLogger(1), nullptr);
         return *unit;
     }
 

@@ -136,10 +136,10 @@ TEST_F(ShipBattleUnitTest, ChanceCritAndDamageArithmetic)
 
 TEST_F(ShipBattleUnitTest, HullAndShieldsFoldLazily)
 {
-    Ref<UnitSpec> spec = MakeSpec(1000, 1000);
-    spec->shields = 500;
-    spec->baseStats.shieldRegen = 30;
-    Build(spec, MakeSpec(100, 100));
+    Ref<UnitSpec> unitSpec = MakeSpec(1000, 1000);
+    unitSpec->shields = 500;
+    unitSpec->baseStats.shieldRegen = 30;
+    Build(unitSpec, MakeSpec(100, 100));
     const float start = ReravUveruv::Time::get_time();
     Advance(*loop, 0.5);
     EXPECT_EQ(first->Shields(), 500 + int(float(ReravUveruv::Time::get_time() - start) * 30.0f));
@@ -202,11 +202,11 @@ TEST_F(ShipBattleUnitTest, HitsApplyOnceShieldsFirstAndLandAfterTheirDeadline)
 
 TEST_F(ShipBattleUnitTest, BonusesDoNotAddAndStartingAnActionCancelsTheCloak)
 {
-    Ref<UnitSpec> spec = MakeSpec(100, 100);
-    spec->actions = ArrayOf<Ref<UnitAction>>({MakeAction(4, 0, 5, CondensedStatType::Accuracy, 2), MakeAction(4, 0, 5, CondensedStatType::Accuracy, 3),
+    Ref<UnitSpec> unitSpec = MakeSpec(100, 100);
+    unitSpec->actions = ArrayOf<Ref<UnitAction>>({MakeAction(4, 0, 5, CondensedStatType::Accuracy, 2), MakeAction(4, 0, 5, CondensedStatType::Accuracy, 3),
                                               MakeAction(4, 0, 9, CondensedStatType::Evasion, 0), MakeAction(4, 0, 9, CondensedStatType::Attack, 0)});
-    (*spec->actions)[2]->status = int32_t(UnitStatus::Cloaked);
-    Build(spec, MakeSpec(100, 100));
+    (*unitSpec->actions)[2]->status = int32_t(UnitStatus::Cloaked);
+    Build(unitSpec, MakeSpec(100, 100));
     first->TickActions();
     const int32_t level = first->condensed.accuracy;
     first->StartAction(0);
@@ -274,19 +274,19 @@ TEST_F(ShipBattleUnitTest, BoardingDrainsTheHullAndKillsOnce)
 
 TEST_F(ShipBattleUnitTest, RepairsAbilityShotsAndTheModelCallsInOrder)
 {
-    Ref<UnitSpec> spec = MakeSpec(1000, 1000);
-    spec->shields = 0;
-    spec->hull = 400;
-    spec->baseStats.attack = 7;
-    spec->baseStats.accuracy = 1;
+    Ref<UnitSpec> unitSpec = MakeSpec(1000, 1000);
+    unitSpec->shields = 0;
+    unitSpec->hull = 400;
+    unitSpec->baseStats.attack = 7;
+    unitSpec->baseStats.accuracy = 1;
     const auto plain = [] { return MakeAction(4, 0, 5, CondensedStatType::Attack, 0); };
-    spec->actions = ArrayOf<Ref<UnitAction>>({plain(), plain(), plain()});
-    (*spec->actions)[0]->ability = MakeAbility(AbilityType::RepairHull, 25);
-    (*spec->actions)[1]->ability = MakeAbility(AbilityType::RepairShields, 1);
-    (*spec->actions)[2]->ability = MakeAbility(AbilityType::ExtraShot, 150);
+    unitSpec->actions = ArrayOf<Ref<UnitAction>>({plain(), plain(), plain()});
+    (*unitSpec->actions)[0]->ability = MakeAbility(AbilityType::RepairHull, 25);
+    (*unitSpec->actions)[1]->ability = MakeAbility(AbilityType::RepairShields, 1);
+    (*unitSpec->actions)[2]->ability = MakeAbility(AbilityType::ExtraShot, 150);
     Ref<UnitSpec> enemy = MakeSpec(0, 100);
     enemy->baseStats.evasion = 0;
-    Build(spec, enemy);
+    Build(unitSpec, enemy);
     first->TickActions();
     first->StartAction(0);
     EXPECT_EQ(first->Hull(), 650);
@@ -317,7 +317,7 @@ TEST_F(ShipBattleUnitTest, BadServerNumbersGiveDefinedResults)
     first->Update();
     EXPECT_EQ(first->shotCount, 0);
     first->hull = 1; // alive, to act
-    first->spec->maxHull = 0;
+    first->unitSpec->maxHull = 0;
     first->TickActions();
     first->StartAction(0);
     EXPECT_EQ(first->stats.attack, WrapAdd(WrapAdd(first->rawRemainder.attack, config->CondensedToRaw(19)), 100000));

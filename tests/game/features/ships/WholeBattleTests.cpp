@@ -20,10 +20,10 @@ using namespace Game;
 ScriptRuntime::Ref<Battle> FullTestBattle()
 {
     ScriptRuntime::Ref<Battle> battle = Battle::MakeTest();
-    for (UnitSpec* spec : {battle->player.Get(), battle->enemy.Get()})
+    for (UnitSpec* unitSpec : {battle->player.Get(), battle->enemy.Get()})
     {
-        spec->shields = spec->maxShields;
-        spec->hull = spec->maxHull;
+        unitSpec->shields = unitSpec->maxShields;
+        unitSpec->hull = unitSpec->maxHull;
     }
     battle->player->seed = 1;
     battle->enemy->seed = 12345;
