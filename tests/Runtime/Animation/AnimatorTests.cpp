@@ -554,6 +554,32 @@ TEST_F(AnimatorComponentTest, AHundredAnimatorsGiveTheSameBitsAndEventsOnZeroOne
     }
 }
 
+TEST_F(AnimatorComponentTest, MoreAnimatorsThanAStackBatchHoldsAreAllEvaluated)
+{
+    // A batch of 16-byte jobs stays on the stack up to 124 animators; these take temporary memory.
+    constexpr int kAnimators = 130;
+    for (int workers : {0, 2})
+    {
+        SCOPED_TRACE(workers);
+        DestroyJobQueue();
+        CreateJobQueue("Animator Batch Jobs", "Animator Batch Worker", workers);
+        std::vector<Korvo::GameObject*> roots;
+        for (int i = 0; i < kAnimators; i++)
+        {
+            Korvo::GameObject* root = MakeHierarchy(("A" + std::to_string(i)).c_str(), 1);
+            PlayClip(*AddAnimator(*root), Clip({1, float(i + 1)}));
+            roots.push_back(root);
+        }
+        Frames(2);
+        int moved = 0;
+        for (int i = 0; i < kAnimators; i++)
+            moved += Bone(*roots[size_t(i)], 0).GetLocalPosition().y >= float(i + 1);
+        EXPECT_EQ(kAnimators, moved);
+        for (Korvo::GameObject* root : roots)
+            DestroyObjectHighLevel(root);
+    }
+}
+
 TEST_F(AnimatorComponentTest, CullAllWhenInvisibleEvaluatesOnceThenCatchesUpWhenARendererBecomesVisible)
 {
     Korvo::GameObject* go = MakeHierarchy("Root", 1);
@@ -855,6 +881,18 @@ TEST_F(AnimatorComponentTest, AMatchStepMovesTheDeltaByItsWeightAndEndsAtWeightO
         << "0.2 of the way, divided by the human scale 2";
     EXPECT_TRUE(animator->IsMatchingTarget());
 
+    // A step that reaches the target time takes the rest of the way (weight 1) and ends the match.
+    motion = arkimo::animation::MotionOutput();
+    motion.m_DeltaTime = 1.0f;
+    set.m_AvatarMemory->m_AvatarX = math::trsX();
+    set.m_AvatarInput->m_DeltaTime = 2.0f * remaining * info.length;
+    animator->TargetMatch();
+    EXPECT_NEAR(0.5f, arkimo::animation::MotionOutputGetDeltaPosition(&motion).x, 1e-5f)
+        << "all the way, divided by the human scale 2";
+    EXPECT_FALSE(animator->IsMatchingTarget());
+
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.5f);
+    ASSERT_TRUE(animator->IsMatchingTarget());
     animator->InterruptMatchTarget(true);
     animator->TargetMatch();
     EXPECT_FALSE(animator->IsMatchingTarget()) << "a forced step has weight 1 and ends the match";
@@ -865,6 +903,27 @@ TEST_F(AnimatorComponentTest, AMatchStepMovesTheDeltaByItsWeightAndEndsAtWeightO
     animator->GotoState(int(arkimo::CRC32("Other")), 0, 0.0f, 0.0f, 0.0f);
     Frames(2);
     EXPECT_FALSE(animator->IsMatchingTarget());
+}
+
+TEST_F(AnimatorComponentTest, AMatchRequestDuringATransitionIsIgnored)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    machine.AddState("Other", 0);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    Frames(1);
+    animator->GotoState(int(arkimo::CRC32("Other")), 0, 0.0f, 0.5f, 0.0f);
+    Frames(1);
+    ASSERT_TRUE(animator->IsInTransition(0));
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.9f);
+    EXPECT_FALSE(animator->IsMatchingTarget());
+    Frames(30); // the transition ends
+    ASSERT_FALSE(animator->IsInTransition(0));
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.9f);
+    EXPECT_TRUE(animator->IsMatchingTarget());
+    DestroyObjectHighLevel(go);
 }
 
 TEST_F(AnimatorComponentTest, NestedAnimatorsSharingATransformLeaveItToTheFirstWithAWarning)
