@@ -240,6 +240,59 @@ TEST_F(AnimatorComponentTest, TheStoredFormRoundTripsAndOlderFilesTakeTheUpdateM
     DestroySingleObject(read);
 }
 
+TEST_F(AnimatorComponentTest, AControllerOrAvatarReferenceToAMissingOrWrongClassObjectLeavesTheAnimatorUnbound)
+{
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ClipController* controller = MakeController({machine}, {Clip({1})});
+    Avatar* avatar = MakeGenericAvatar({0}, {math::trsX()}, {"B0"});
+    ::Animator* written = ProduceObject<::Animator>();
+    written->SetRuntimeAnimatorController(controller);
+    written->SetAvatar(avatar);
+    const dynamic_array<uint8_t> bytes = serializetest::WriteToBytes(*written);
+    DestroySingleObject(written);
+    AnimationClip* otherClass = Clip({1});
+    const int missing = otherClass->GetInstanceID() + 1000000;
+    for (const int target : {missing, otherClass->GetInstanceID()})
+    {
+        SCOPED_TRACE(target == missing ? "missing" : "another class");
+        // The references point at the target instead.
+        dynamic_array<uint8_t> patched = bytes;
+        int replaced = 0;
+        for (size_t at = 0; at + 4 <= patched.size(); at += 4)
+        {
+            int32_t id;
+            std::memcpy(&id, &patched[at], 4);
+            if (id == controller->GetInstanceID() || id == avatar->GetInstanceID())
+            {
+                std::memcpy(&patched[at], &target, 4);
+                ++replaced;
+            }
+        }
+        ASSERT_EQ(2, replaced);
+        Korvo::GameObject* go = MakeHierarchy("Root", 1);
+        ::Animator* animator = AddAnimator(*go, false);
+        ASSERT_TRUE(serializetest::ReadFromBytes(*animator, patched));
+        LoggedLines().clear();
+        animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        Frames(2);
+        EXPECT_EQ(nullptr, animator->GetRuntimeAnimatorController());
+        EXPECT_EQ(nullptr, animator->GetAvatar());
+        EXPECT_EQ(kParameterNoPlayable, animator->SetTrigger(::Animator::ScriptingStringToCRC32("Jump")));
+        EXPECT_EQ(0.0f, Bone(*go, 0).GetLocalPosition().y) << "nothing animates";
+        // Only the object system's own notice of a reference of the wrong class, once a reference.
+        int notices = 0;
+        for (const std::string& line : LoggedLines())
+        {
+            const bool notice = line.find("the reference resolves to null.") != std::string::npos;
+            notices += notice;
+            EXPECT_TRUE(notice && target != missing) << "logged: " << line;
+        }
+        EXPECT_LE(notices, 2);
+        DestroyObjectHighLevel(go);
+    }
+}
+
 TEST_F(AnimatorComponentTest, ResetKeepsLinearVelocityBlendingAndTheConstantClipFlag)
 {
     ::Animator* a = ProduceObject<::Animator>();
