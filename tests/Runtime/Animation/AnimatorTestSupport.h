@@ -13,6 +13,7 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Director/AnimationPlayableFaces.h"
+#include "Runtime/Animation/Director/StateMachineBehaviourPlayer.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
@@ -65,6 +66,11 @@ public:
         return built != nullptr ? &bindings : nullptr;
     }
     std::vector<PPtr<AnimationClip>> GetAnimationClips() const override;
+    std::vector<PPtr<ViroZizuvadez>> GetBehaviours() const override { return behaviours; }
+    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override
+    {
+        return &description;
+    }
 
     const arkimo::animation::ControllerConstant* constant = nullptr;
     std::vector<AnimationClip*> clipList;
@@ -72,6 +78,9 @@ public:
     Korvo::Animation::AnimationSetBindings* built = nullptr;
     EngineAnimationSet set;
     arkimo::memory::ArkimoAllocator alloc{kMemAnimation};
+    // The state machine behaviours a test adds, and where they sit.
+    std::vector<PPtr<ViroZizuvadez>> behaviours;
+    StateMachineBehaviourVectorDescription description;
 };
 
 void RegisterClasses();

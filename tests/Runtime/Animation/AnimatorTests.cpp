@@ -87,8 +87,24 @@ public:
     }
 };
 
+// A state machine behaviour that records its update and move messages.
+class StateListener : public ReravUveruv::StateMachineBehaviour
+{
+    KORVO_SCRIPT_CLASS(StateListener, ReravUveruv::StateMachineBehaviour)
+public:
+    void OnStateUpdate(Ref<ReravUveruv::Animator>, ReravUveruv::AnimatorStateInfo, int32_t) override
+    {
+        Record("state update");
+    }
+    void OnStateMove(Ref<ReravUveruv::Animator>, ReravUveruv::AnimatorStateInfo, int32_t) override
+    {
+        Record("state move");
+    }
+};
+
 void RegisterAnimatorGameClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<StateListener>("Game", "StateListener").Messages();
     image.Class<MoveListener>("Game", "MoveListener").Messages();
     image.Class<EventTarget>("Game", "EventTarget").Method<&EventTarget::Hit>("Hit");
 }
@@ -124,6 +140,7 @@ class AnimatorComponentTest : public AnimatorTest
 protected:
     static void SetUpTestSuite()
     {
+        RegisterStateMachineBehaviourMethods();
         InitializeScriptComponentWorld();
         if (!ScriptRuntime::FindImage("AnimatorGame.dll"))
             ScriptRuntime::RegisterImage("AnimatorGame.dll", &RegisterAnimatorGameClasses);
@@ -631,6 +648,33 @@ TEST_F(AnimatorComponentTest, MoreAnimatorsThanAStackBatchHoldsAreAllEvaluated)
         for (Korvo::GameObject* root : roots)
             DestroyObjectHighLevel(root);
     }
+}
+
+TEST_F(AnimatorComponentTest, AFrameFiresTheStateBehavioursThenOnAnimatorMoveThenTheMoveBehaviours)
+{
+    // (Events before OnAnimatorMove: AnAnimatorUnboundOrDestroyedByItsEventIsSkippedForTheRestOfThePass.)
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ClipController* controller = MakeController({machine}, {Clip({1})});
+    ::ViroZizuvadez* behaviour = ProduceObject<::ViroZizuvadez>();
+    behaviour->SetClass(ScriptRuntime::ClassOf<StateListener>());
+    behaviour->AwakeFromLoad(AwakeFromLoadMode(4));
+    controller->behaviours.push_back(PPtr<::ViroZizuvadez>(behaviour));
+    controller->description.m_StateMachineBehaviourRanges.push_back({{arkimo::CRC32("Base Layer.Idle"), 0}, {0, 1}});
+    controller->description.m_StateMachineBehaviourIndices.push_back(0);
+    AddScript<MoveListener>(*go);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(controller);
+    Frames(1); // the state is entered
+    for (int frame = 0; frame < 3; frame++)
+    {
+        Calls().clear();
+        Frames(1);
+        EXPECT_EQ((std::vector<std::string>{"state update", "move", "state move"}), Calls()) << frame;
+    }
+    DestroyObjectHighLevel(go);
+    DestroySingleObject(behaviour);
 }
 
 TEST_F(AnimatorComponentTest, CullAllWhenInvisibleEvaluatesOnceThenCatchesUpWhenARendererBecomesVisible)
