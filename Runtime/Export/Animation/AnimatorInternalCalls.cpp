@@ -1,5 +1,6 @@
 #include "Runtime/Export/Animation/AnimatorInternalCalls.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -71,7 +72,9 @@ ScriptingArray* ClipInfos(::Animator& animator, int layer, bool next)
     std::vector<ReravUveruv::AnimatorClipInfo> out(clips.size());
     for (size_t i = 0; i < clips.size(); ++i)
     {
-        out[i].m_ClipInstanceID = clips[i].clipInstanceID;
+        // 0 for a clip that no longer resolves.
+        const int32_t id = clips[i].clipInstanceID;
+        out[i].m_ClipInstanceID = PPtr<AnimationClip>::FromInstanceID(id).operator->() != nullptr ? id : 0;
         out[i].m_Weight = clips[i].weight;
     }
     return Scripting::CreateScriptingArrayOfStructs(ScriptRuntime::ClassOf<ReravUveruv::AnimatorClipInfo>(), out.data(),

@@ -648,7 +648,11 @@ TEST_F(AnimatorFrontTest, StateInfosAreZeroWithoutAControllerAndOutsideItsLayers
     const ReravUveruv::AnimatorStateInfo current = Animator_CUSTOM_GetCurrentAnimatorStateInfo(a, 0);
     ASSERT_FALSE(isZero(current)) << "layer 0 of the controller";
     EXPECT_GT(current.m_Length, 0.0f);
-    EXPECT_EQ(GetScriptingArraySize(Animator_CUSTOM_GetCurrentAnimatorClipInfo(a, 0)), 1u);
+    ScriptingArray* clips = Animator_CUSTOM_GetCurrentAnimatorClipInfo(a, 0);
+    ASSERT_EQ(GetScriptingArraySize(clips), 1u);
+    const auto* clipInfo = static_cast<const ReravUveruv::AnimatorClipInfo*>(clips->GetElements());
+    EXPECT_NE(::Object::IDToPointer(clipInfo->m_ClipInstanceID), nullptr) << "the Idle clip";
+    EXPECT_EQ(clipInfo->m_Weight, 1.0f);
     for (int32_t layer : {0, 1, -1, 99, INT_MAX, INT_MIN})
     {
         SCOPED_TRACE(layer);
@@ -718,8 +722,15 @@ TEST_F(AnimatorFrontTest, IsControlledAndTheRecorderTimeSettersNeverLookAtTheAni
     DestroyObjectHighLevel(other);
     // The optional object arguments: null or destroyed objects pass as null.
     EXPECT_EQ(scripttest::Raised([&] { EXPECT_EQ(Animator_CUSTOM_IsBoneTransform(live, goneTransform), 0); }), kNothing);
-    EXPECT_EQ(scripttest::Raised([&] { Animator_Set_Custom_PropAvatar(live, nullptr); }), kNothing);
-    EXPECT_EQ(animator->GetAvatar(), nullptr);
+    ::Avatar* avatar = ProduceObject<::Avatar>();
+    ScriptingObject* goneAvatar = Scripting::ScriptingWrapperFor(avatar);
+    DestroySingleObject(avatar);
+    for (ScriptingObject* value : {static_cast<ScriptingObject*>(nullptr), goneAvatar})
+    {
+        EXPECT_EQ(scripttest::Raised([&] { Animator_Set_Custom_PropAvatar(live, value); }), kNothing);
+        EXPECT_EQ(animator->GetAvatar(), nullptr);
+        EXPECT_EQ(scripttest::Raised([&] { Animator_Set_Custom_PropRuntimeAnimatorController(live, value); }), kNothing);
+    }
 
     ::Animator* destroyed = AddAnimator(*MakeHierarchy("B", 1));
     ScriptingObject* gone = WrapperOf(*destroyed);
