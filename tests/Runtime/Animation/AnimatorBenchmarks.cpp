@@ -165,6 +165,13 @@ struct ControllerScene : animatortest::AnimatorTest
         animator->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
     }
     ~ControllerScene() override { TearDown(); }
+    // The script object of the animator, with every internal call registered.
+    ScriptingObject* ScriptAnimator()
+    {
+        RegisterAllInternalCalls();
+        return Scripting::ConnectScriptingWrapperToObject(
+            scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Animator>()), animator);
+    }
     using AnimatorTest::Frames;
 };
 
@@ -200,9 +207,7 @@ BENCHMARK(BM_ControllerPlayableSetFloat);
 void BM_FacadeSetFloatString(benchmark::State& state)
 {
     ControllerScene scene;
-    RegisterAllInternalCalls();
-    ScriptingObject* wrapper = Scripting::ConnectScriptingWrapperToObject(
-        scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Animator>()), scene.animator);
+    ScriptingObject* wrapper = scene.ScriptAnimator();
     ScriptingString* name = scripting_string_new("Speed");
     ReravUveruv::InternalCall<void (*)(ScriptingObject*, ScriptingString*, float)> setFloat(
         "ReravUveruv.Animator::SetFloatString(System.String,System.Single)");
@@ -224,9 +229,7 @@ BENCHMARK(BM_FacadeSetFloatString);
 void BM_FacadeSetFloatID(benchmark::State& state)
 {
     ControllerScene scene;
-    RegisterAllInternalCalls();
-    ScriptingObject* wrapper = Scripting::ConnectScriptingWrapperToObject(
-        scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Animator>()), scene.animator);
+    ScriptingObject* wrapper = scene.ScriptAnimator();
     const int id = ::Animator::ScriptingStringToCRC32("Speed");
     ReravUveruv::InternalCall<void (*)(ScriptingObject*, int32_t, float)> setFloat(
         "ReravUveruv.Animator::SetFloatID(System.Int32,System.Single)");

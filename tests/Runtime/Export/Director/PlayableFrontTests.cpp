@@ -85,6 +85,16 @@ protected:
         DestroyDirectorManager();
         ObjectApiTest::TearDown();
     }
+    // Three sources connected to the target, then its input 1 disconnected.
+    static void ConnectThreeWithTheMiddleEmptied(const Ref<SP>& target, std::vector<Ref<SP>>& sources)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            sources.push_back(ScriptRuntime::New<SP>());
+            ASSERT_TRUE(SP::Connect(sources.back(), target));
+        }
+        SP::Disconnect(target, 1);
+    }
     static size_t LiveEnginePlayables()
     {
         GetDirectorManager().InsertAndDestroyPendingPlayables();
@@ -239,12 +249,7 @@ TEST_F(PlayableFrontTest, InputListsHoldTheConnectedScriptObjects)
 {
     const Ref<SP> target = ScriptRuntime::New<SP>();
     std::vector<Ref<SP>> sources;
-    for (int i = 0; i < 3; ++i)
-    {
-        sources.push_back(ScriptRuntime::New<SP>());
-        ASSERT_TRUE(SP::Connect(sources.back(), target));
-    }
-    SP::Disconnect(target, 1);
+    ConnectThreeWithTheMiddleEmptied(target, sources);
     const Ref<ScriptRuntime::Array<Ref<SP>>> inputs = target->GetInputs();
     ASSERT_TRUE(inputs);
     ASSERT_EQ(inputs->GetLength(), 3u);
@@ -300,12 +305,7 @@ TEST_F(PlayableFrontTest, TheCallsAnswerAtTheEdgesOfTheirLists)
     using namespace ReravUveruv;
     const Ref<SP> target = ScriptRuntime::New<SP>();
     std::vector<Ref<SP>> sources;
-    for (int i = 0; i < 3; ++i)
-    {
-        sources.push_back(ScriptRuntime::New<SP>());
-        ASSERT_TRUE(SP::Connect(sources.back(), target));
-    }
-    SP::Disconnect(target, 1);
+    ConnectThreeWithTheMiddleEmptied(target, sources);
     ScriptingObject* t = target.Get();
     const int count = Playable_Get_Custom_PropInputCount(t);
     ASSERT_EQ(count, 3);
@@ -336,7 +336,7 @@ TEST_F(PlayableFrontTest, TheCallsAnswerAtTheEdgesOfTheirLists)
     // The list of inputs keeps the empty port.
     ScriptingArray* inputs = Playable_CUSTOM_GetInputs(t);
     ASSERT_EQ(GetScriptingArraySize(inputs), 3u);
-    EXPECT_EQ(GetScriptingArrayObjectElementNoRefImpl(inputs, 1), nullptr);
+    EXPECT_EQ(Scripting::GetScriptingArrayObjectElementNoRefImpl(inputs, 1), nullptr);
     EXPECT_EQ(scripttest::Raised([] { Playable_CUSTOM_GetInputsInternal(nullptr, nullptr); }), kNullList)
         << "the list is tested before the playable";
 
