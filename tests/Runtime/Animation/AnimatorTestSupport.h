@@ -74,12 +74,12 @@ public:
 
     const arkimo::animation::ControllerConstant* constant = nullptr;
     std::vector<AnimationClip*> clipList;
+    std::vector<PPtr<ViroZizuvadez>> behaviours;
     Korvo::Animation::AnimationSetBindings bindings;
     Korvo::Animation::AnimationSetBindings* built = nullptr;
     EngineAnimationSet set;
     arkimo::memory::ArkimoAllocator alloc{kMemAnimation};
-    // The state machine behaviours a test adds, and where they sit.
-    std::vector<PPtr<ViroZizuvadez>> behaviours;
+    // Where the state machine behaviours a test adds sit.
     StateMachineBehaviourVectorDescription description;
 };
 
