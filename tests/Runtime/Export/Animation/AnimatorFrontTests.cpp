@@ -1,5 +1,7 @@
-// The engine side of the script Animator: all 133 internal calls by their full names, each reaching
-// the engine animator, and the edge arguments of every call on a live, a null and a destroyed animator.
+// The script Animator over a real animator: all 133 internal calls by their full names, each reaching
+// the engine animator, the edge arguments of every call on a live, a null and a destroyed animator;
+// then the script class's own members (the overloads' defaults, the IK-pass warning, the typed
+// behaviour lookups).
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
