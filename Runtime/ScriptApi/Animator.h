@@ -12,7 +12,6 @@
 #include "Runtime/ScriptApi/AnimatorValues.h"
 #include "Runtime/ScriptApi/Avatar.h"
 #include "Runtime/ScriptApi/Object.h"
-#include "Runtime/ScriptApi/Playable.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"

@@ -18,7 +18,7 @@
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Director/Core/DirectorPlayer.h"
-#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/arkimo/generic/CRC32.h"
 #include "Runtime/ScriptApi/Animator.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
