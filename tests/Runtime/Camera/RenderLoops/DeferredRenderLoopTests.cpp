@@ -14,6 +14,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DeferredUtils.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
@@ -32,6 +33,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -699,6 +701,126 @@ TEST_F(DeferredLoopTest, ReflectionsTargetOrItsWarning)
     for (const std::string& m : Messages())
         warned = warned || m.find("Failed to create RenderTexture with format 8") != std::string::npos;
     EXPECT_TRUE(warned);
+}
+
+// The probe data of the reflections pass: a probe without a blend distance still sends one of 0.001.
+TEST_F(DeferredLoopTest, AProbeWithoutABlendDistanceSendsAThousandth)
+{
+    Shader* reflections = Baked("Hidden/Test-DeferredReflections", {{"", ""}});
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferredReflections).m_Shader = PPtr<Shader>(reflections);
+    ASSERT_NE(GetDeferredReflectionsMaterial(), nullptr);
+    const bool madeManager = GetReflectionProbesPtr() == nullptr;
+    if (madeManager)
+        ReflectionProbes::InitializeClass();
+    ReflectionProbe* probe = ProduceObject<ReflectionProbe>();
+    assetIDs.push_back(probe->GetInstanceID());
+    probe->m_BoxSize = Vector3f(2, 2, 2);
+    const int probePosition = FindBuiltinVector("korvo_SpecCube1_ProbePosition");
+    Vector4f& sent = GetGfxDevice().m_BuiltinParamValues.vectors[probePosition];
+    GetReflectionProbes().AddProbe(probe);
+    DeferredRenderLoop direct(loop->m_Context, objects);
+    for (const auto& [blend, w] : {std::pair{0.0f, 0.001f}, std::pair{-1.0f, 0.001f}, std::pair{0.5f, 0.5f}})
+    {
+        probe->m_BlendDistance = blend;
+        sent = Vector4f(9, 9, 9, 9);
+        RenderTexture* rt = nullptr;
+        direct.RenderReflections(target, &rt);
+        ASSERT_NE(rt, nullptr);
+        EXPECT_EQ(sent, Vector4f(0, 0, 0, w)) << "blend distance " << blend;
+        RenderTexture::SetActive(nullptr);
+        ForgetTargets();
+    }
+    GetReflectionProbes().RemoveProbe(PPtr<ReflectionProbe>(probe));
+    if (madeManager)
+        ReflectionProbes::CleanupClass();
+}
+
+// A map rendered for a light goes into the camera's cache only when forward objects follow that
+// can read it: any light but a directional one, which needs screen-space shadows on. Otherwise it
+// is handed back for release after the light. A directional light's cascades give way to its
+// screen-space map (they go back to the pool at once).
+TEST_F(DeferredLoopTest, ANewShadowMapIsCachedOnlyWhenForwardObjectsFollowThatReadIt)
+{
+    GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth] = true;
+    Shader* collect = Baked("Hidden/Internal-PrePassCollectShadows", {{""}});
+    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+    assetIDs.push_back(mapper->GetInstanceID());
+    mapper->GetShaders().Add(collect, "Hidden/Internal-PrePassCollectShadows");
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    ShadowMapCache* cache = camera->GetShadowMapCache();
+    loop->m_Context.shadowMapCache = cache;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const DeviceStencilState* off = CreateStencilOffState(*device);
+    // A light shader that reads the map, so the light material keeps it.
+    Shader* light = Baked("Hidden/Test-DeferredShadowedLight", {{"", ""}},
+                          "Properties { _ShadowMapTexture (\"\", any) = \"\" {} }\n");
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferred).m_Shader = PPtr<Shader>(light);
+    Korvo::Material* material = GetDeferredLightMaterial();
+    ASSERT_NE(material, nullptr);
+    ASSERT_EQ(material->GetShader(), light);
+
+    struct Case
+    {
+        LightType type;
+        bool forwardReceivers, screenSpace, cached;
+        const char* map;
+    };
+    const Case cases[] = {
+        {kLightSpot, true, false, true, "Shadowmap"},
+        {kLightPoint, true, false, true, "Shadowmap"},
+        {kLightSpot, false, true, false, "Shadowmap"},
+        {kLightDirectional, true, false, false, "Screenspace ShadowMap"},
+        {kLightDirectional, true, true, true, "Screenspace ShadowMap"},
+        {kLightDirectional, false, true, false, "Screenspace ShadowMap"},
+    };
+    int owner = 100;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "light type " << c.type << ", forward receivers " << c.forwardReceivers
+                                          << ", screen-space shadows " << c.screenSpace);
+        graphics->GetShaderSettings().useScreenSpaceShadows = c.screenSpace;
+        lightrig::LightDesc desc;
+        desc.type = c.type;
+        desc.shadowType = kShadowHard;
+        ActiveLight& light = lightrig::AddActiveLight(lights, desc);
+        light.light->m_OwnerInstanceID = ++owner;
+        void* memory = KORVO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ShadowMapJobHeader), 16);
+        ShadowMapJobHeader* header = new (memory) ShadowMapJobHeader();
+        header->activeLight = &light;
+        header->lightType = c.type;
+        header->shadowMapWidth = header->shadowMapHeight = 64;
+        header->shadowMapFormat = kRTFormatDepth;
+        LightingContext context;
+        context.light = &light;
+        context.jobHeader = header;
+
+        RenderTexture* release = SetupLightShadows(loop->m_Context, context, QualitySettings::kShadowsAll,
+                                                   c.forwardReceivers, material, off, g_SharedPassContext);
+        Texture* used = material->GetTexture(Vistrel::FastPropertyName("_ShadowMapTexture"));
+        ASSERT_NE(used, nullptr);
+        EXPECT_EQ(used->GetName(), std::string(c.map));
+        EXPECT_EQ(pool.GetTakenCount(), 1u) << "one map taken from the pool";
+        const ShadowCachingData* stored = FindShadowMapInCache(cache, owner);
+        if (c.cached)
+        {
+            EXPECT_EQ(release, nullptr);
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(stored->shadowMap, used);
+        }
+        else
+        {
+            EXPECT_EQ(release, used) << "released after the light";
+            EXPECT_EQ(stored, nullptr);
+            pool.ReleaseTempBuffer(release);
+        }
+        ClearShadowMapCache(cache);
+        EXPECT_EQ(pool.GetTakenCount(), 0u);
+        ReleaseShadowMapJobHeader(header);
+        RenderTexture::SetActive(nullptr);
+        ForgetTargets();
+    }
+    ClearLights();
+    SetManagerPtrInContext(kScriptMapper, nullptr);
 }
 
 // [SECTION] The light pre-pass
