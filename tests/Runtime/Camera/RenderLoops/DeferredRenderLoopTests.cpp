@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -419,6 +420,98 @@ TEST_F(DeferredLoopTest, DepthResolveOnlyOnES3AndDesktopAndNoCombineWithoutItsSh
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u) << "no texture was made";
 }
 
+// The depth copy and the combined depth-normals texture, as the deferred paths make them on the
+// devices that have them.
+TEST_F(DeferredLoopTest, TheDepthCopyAndTheCombinedDepthNormalsTexture)
+{
+    GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth] = true;
+    for (GfxDeviceRenderer renderer : {kGfxRendererGLES3, kGfxRendererGLCore})
+    {
+        RecordingGfxDeviceOptions options;
+        options.renderer = renderer;
+        RecordingGfxDevice resolver(options);
+        RenderTexture* out = target;
+        TextureID id = 77;
+        bool resolved = false;
+        ResolveDepthIntoTextureIfNeeded(resolver, *loop, kDepthFormat24, out, &id, &resolved);
+        ASSERT_NE(out, target) << "renderer " << renderer;
+        EXPECT_EQ(out->GetName(), std::string("Deferred Depth"));
+        EXPECT_EQ(loop->m_TempBuffers[5], out);
+        EXPECT_EQ(id, out->GetTextureID());
+        EXPECT_TRUE(resolved);
+        ForgetTargets();
+    }
+
+    // With its shader the combine pass draws into its own target, published under both names.
+    Shader* combine = Baked("Hidden/Internal-CombineDepthNormals", {{""}});
+    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+    assetIDs.push_back(mapper->GetInstanceID());
+    mapper->GetShaders().Add(combine, "Hidden/Internal-CombineDepthNormals");
+    ScriptMapper* previousMapper = GetScriptMapper();
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    dynamic_array<int> before;
+    Object::FindInstanceIDsOfType(Korvo::Material::GetClassIDStatic(), before, false);
+    device->Log().Clear();
+    RenderTexture* depthNormals = CombineDepthNormalsTexture(loop->m_Context);
+    ASSERT_NE(depthNormals, nullptr);
+    EXPECT_EQ(depthNormals->GetName(), std::string("Camera DepthNormals"));
+    EXPECT_EQ(loop->m_TempBuffers[4], depthNormals);
+    EXPECT_EQ(device->Log().Filter({"Clear"}).Lines().at(0).rfind("Clear(1, ", 0), 0u) << "colour only";
+    for (const char* name : {"_CameraDepthNormalsTexture", "_LastCameraDepthNormalsTexture"})
+        EXPECT_GE(g_SharedPassContext.properties.FindPropertyOffset(Vistrel::FastPropertyName(name),
+                                                                   ShaderPropertySheet::kTexture),
+                  0)
+            << name;
+    // The combine material the first use made goes, so later renders look for the shader again.
+    dynamic_array<int> after;
+    Object::FindInstanceIDsOfType(Korvo::Material::GetClassIDStatic(), after, false);
+    for (int id : after)
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            DestroySingleObject(Object::IDToPointer(id));
+    RenderTexture::SetActive(nullptr);
+    SetManagerPtrInContext(kScriptMapper, previousMapper);
+}
+
+// A light's cookie is bound to the light material.
+TEST_F(DeferredLoopTest, ALightsCookieIsBoundToTheLightMaterial)
+{
+    Shader* light = Baked("Hidden/Test-CookieLight", {{"", ""}}, "Properties { _LightTexture0 (\"\", any) = \"\" {} }\n");
+    Korvo::Material* material = MakeMaterial(light);
+    Texture2D* cookie = ProduceObject<Texture2D>();
+    assetIDs.push_back(cookie->GetInstanceID());
+    SharedLightData d;
+    d.m_Cookie = PPtr<Texture>(cookie);
+    EXPECT_EQ(AssignCookieToMaterial(d, material), cookie);
+    EXPECT_EQ(material->GetTexture(Vistrel::FastPropertyName("_LightTexture0")), cookie);
+}
+
+// Forward objects reach the depth buffer for screen-space shadows: only those that receive shadows
+// and have a forward subshader, or all of them when the camera asks for a depth texture.
+TEST_F(DeferredLoopTest, ForwardObjectsAreDrawnIntoTheDepthForScreenSpaceShadows)
+{
+    Shader* forwardCaster = Baked("Test/ForwardCaster", {{"ForwardBase", "ShadowCaster"}});
+    Korvo::Material* material = MakeMaterial(forwardCaster);
+    DrawnRenderer& receiver = Drawn(Vector3f(0, 0, -5));
+    DrawnRenderer& other = Drawn(Vector3f(0, 0, -6));
+    receiver.SetReceiveShadows(true);
+    other.SetReceiveShadows(false);
+    for (DrawnRenderer* r : {&receiver, &other})
+        r->materials.push_back(PPtr<Korvo::Material>(material)); // the depth pass reads the renderer's
+    Show({{&receiver, material}, {&other, material}});
+    const auto draw = [&](RenderObjectDataContainer* list, bool all) {
+        Draws().clear();
+        RenderForwardObjectsIntoDepth(loop->m_Context, target, list, target->GetColorSurfaceHandle(),
+                                      target->GetDepthSurfaceHandle(), all);
+        return Draws();
+    };
+    EXPECT_EQ(draw(&objects, false), (std::vector<const BaseRenderer*>{&receiver}));
+    EXPECT_EQ(draw(&objects, true), (std::vector<const BaseRenderer*>{&receiver, &other}));
+    RenderObjectDataContainer empty(kMemTempAlloc);
+    EXPECT_TRUE(draw(&empty, true).empty());
+    EXPECT_TRUE(draw(nullptr, true).empty());
+    RenderTexture::SetActive(nullptr);
+}
+
 // [SECTION] The G-buffer pass
 
 TEST(DeferredStencil, ReferencesOfTheGBufferPass)
@@ -512,6 +605,10 @@ TEST_F(DeferredLoopTest, GBufferTargetsClearsAndWhatGoesForward)
     const std::vector<int> refs = StencilRefs();
     EXPECT_NE(std::find(refs.begin(), refs.end(), 0xC0), refs.end());
     EXPECT_NE(std::find(refs.begin(), refs.end(), 0xE0), refs.end());
+    size_t marking = 0;
+    for (const std::string& line : device->Log().Filter({"CreateStencilState"}).Lines())
+        marking += line.find("read 255 write 239 front 8/2/0/0") != std::string::npos;
+    EXPECT_GE(marking, 1u) << "always, replace on pass, write mask 0xEF";
 }
 
 TEST_F(DeferredLoopTest, ClearFlagsNothingClearsOnlyColourAndHDRUsesTheCameraTarget)
@@ -569,6 +666,24 @@ TEST_F(DeferredLoopTest, APoolWithoutTargetsSendsEveryObjectForward)
     EXPECT_TRUE(g_SharedPassContext.applyStencil);
     for (int i = 10; i < 14; ++i)
         EXPECT_EQ(loop->m_TempBuffers[i], nullptr);
+}
+
+// The LDR final pass reads the light accumulation target where the stencil holds deferred geometry.
+TEST_F(DeferredLoopTest, TheFinalPassReadsTheLightTargetWhereTheStencilHoldsDeferredGeometry)
+{
+    Show({{&Drawn(Vector3f(0, 0, -5)), MakeMaterial(deferred)}});
+    Run();
+    EXPECT_EQ(Events(), (std::vector<int>{4, 5, 6, 7, 8, 9}));
+    const ShaderPropertySheet& globals = g_SharedPassContext.properties;
+    const int stencil =
+        globals.FindPropertyOffset(Vistrel::FastPropertyName("_StencilNonBackground"), ShaderPropertySheet::kFloat);
+    ASSERT_GE(stencil, 0);
+    EXPECT_EQ(*globals.GetFloatAt(stencil), 128.0f);
+    const int at = globals.FindPropertyOffset(Vistrel::FastPropertyName("_LightBuffer"), ShaderPropertySheet::kTexture);
+    ASSERT_GE(at, 0);
+    ASSERT_NE(loop->m_TempBuffers[13], nullptr);
+    EXPECT_EQ(globals.GetTexturePropertyAt(at)->texEnv.textureID, loop->m_TempBuffers[13]->GetTextureID())
+        << "G-buffer target 3";
 }
 
 // [SECTION] Light and reflection passes
@@ -690,7 +805,18 @@ TEST_F(DeferredLoopTest, ReflectionsTargetOrItsWarning)
 
     DeferredRenderLoop direct(loop->m_Context, objects);
     RenderTexture* none = nullptr;
-    direct.AddReflectionsToEmission(none, target); // no reflections texture: nothing
+    device->Log().Clear();
+    direct.AddReflectionsToEmission(none, target);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 0u) << "no reflections texture: nothing";
+    direct.AddReflectionsToEmission(loop->m_TempBuffers[14], target);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 1u) << "one quad with the second pass";
+    Shader* onePass = Baked("Hidden/Test-OnePassReflections", {{""}});
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferredReflections).m_Shader = PPtr<Shader>(onePass);
+    ASSERT_EQ(GetDeferredReflectionsMaterial()->GetShader(), onePass);
+    device->Log().Clear();
+    direct.AddReflectionsToEmission(loop->m_TempBuffers[14], target);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 0u) << "a one-pass reflections material adds nothing";
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferredReflections).m_Shader = PPtr<Shader>(reflections);
     device->Options().configValid = [](unsigned, unsigned, RenderTextureFormat format, DepthBufferFormat) {
         return format != 8;
     };
@@ -746,6 +872,7 @@ TEST_F(DeferredLoopTest, ANewShadowMapIsCachedOnlyWhenForwardObjectsFollowThatRe
     ScriptMapper* mapper = ProduceObject<ScriptMapper>();
     assetIDs.push_back(mapper->GetInstanceID());
     mapper->GetShaders().Add(collect, "Hidden/Internal-PrePassCollectShadows");
+    ScriptMapper* previousMapper = GetScriptMapper();
     SetManagerPtrInContext(kScriptMapper, mapper);
     ShadowMapCache* cache = camera->GetShadowMapCache();
     loop->m_Context.shadowMapCache = cache;
@@ -820,7 +947,7 @@ TEST_F(DeferredLoopTest, ANewShadowMapIsCachedOnlyWhenForwardObjectsFollowThatRe
         ForgetTargets();
     }
     ClearLights();
-    SetManagerPtrInContext(kScriptMapper, nullptr);
+    SetManagerPtrInContext(kScriptMapper, previousMapper);
 }
 
 // [SECTION] The light pre-pass
