@@ -27,17 +27,6 @@ const int kFrames = 25;
 const int kLamps = 8;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 
-void RegisterClasses()
-{
-    RegisterShaderAssetClasses();
-    goldentest::RegisterGoldenSceneClasses();
-    RegisterClass_Mesh();
-    RegisterClass_Renderer();
-    RegisterClass_MeshRenderer();
-    RegisterClass_GraphicsSettings();
-    RegisterClass_ScriptMapper();
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -52,14 +41,6 @@ struct LitCubeScene : ForwardCubeFixture
     MeshRenderer* cube = nullptr;
     bool hadDeferred = false;
     Korvo::Material* materials[3] = {}; // forward, pre-pass, deferred
-
-    Shader* LoadBuiltin(const char* file, const char* name)
-    {
-        std::ifstream in(std::string(korvotest::SourceDir()) + "/Runtime/Shaders/BuiltinShaders/" + file + ".shader",
-                         std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return BakeAndLoadShader(name, text, "builtin");
-    }
 
     bool Build()
     {
@@ -82,7 +63,7 @@ struct LitCubeScene : ForwardCubeFixture
             {kBuiltinShaderLegacyDeferred, "Internal-PrePassLighting"}};
         for (const auto& [type, file] : builtins)
         {
-            Shader* shader = LoadBuiltin(file, (std::string("Hidden/") + file).c_str());
+            Shader* shader = LoadBuiltinShader(file, (std::string("Hidden/") + file).c_str());
             if (shader == nullptr || !shader->IsSupported())
                 return false;
             graphics->GetBuiltinShaderSettings(type).m_Shader = PPtr<Shader>(shader);
@@ -144,7 +125,7 @@ struct LitCubeScene : ForwardCubeFixture
 void DeferredPathsAgainstForward8PointLights(benchmark::State& state)
 {
     CreateJobQueue("Korvo Job System", "Worker Thread", 0);
-    shadertest::ExtraClasses() = &RegisterClasses; // the fixture starts the object model with them
+    shadertest::ExtraClasses() = &forwardscene::RegisterLitCubeClasses; // the fixture starts the object model with them
     auto* scene = new LitCubeScene();
     if (!scene->Build())
     {

@@ -39,17 +39,7 @@
 
 namespace
 {
-void RegisterForwardGLESClasses()
-{
-    RegisterShaderAssetClasses();
-    goldentest::RegisterGoldenSceneClasses();
-    RegisterClass_Mesh();
-    RegisterClass_Renderer();
-    RegisterClass_MeshRenderer();
-    RegisterClass_GraphicsSettings();
-    RegisterClass_ScriptMapper();
-}
-const bool kForwardClassesAdded = (shadertest::ExtraClasses() = &RegisterForwardGLESClasses, true);
+const bool kForwardClassesAdded = (shadertest::ExtraClasses() = &forwardscene::RegisterLitCubeClasses, true);
 
 constexpr const char kForwardGoldenDir[] = "tests/Runtime/Camera/golden";
 const float kAlbedo[3] = {0.8f, 0.5f, 0.2f};
@@ -68,7 +58,6 @@ class ForwardGLESTest : public ForwardCubeFixture
 protected:
     ForwardGLESTest() { (void)kForwardClassesAdded; }
     void MakeSunAndLamp(const Matrix4x4f& world);
-    Shader* LoadBuiltinShader(const char* file, const char* name);
     // Fills draws with the frame's draw calls.
     void RenderLitCubeWithPath(RenderingPath path);
     int draws = 0;
@@ -604,14 +593,6 @@ void ForwardGLESTest::MakeSunAndLamp(const Matrix4x4f& world)
     lamp->GetWritableLightData().m_Range = 1.2f;
     lamp->GetWritableLightData().m_RenderMode = kLightRenderModeImportant;
     lamp->Precalc();
-}
-
-Shader* ForwardGLESTest::LoadBuiltinShader(const char* file, const char* name)
-{
-    std::ifstream in(std::string(korvotest::SourceDir()) + "/Runtime/Shaders/BuiltinShaders/" + file + ".shader",
-                     std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return BakeAndLoadShader(name, text, "builtin");
 }
 
 // Renders the lit cube through a deferred path as the render manager does: through the camera's
