@@ -130,6 +130,7 @@ protected:
     }
     ~DeferredLoopTest() override
     {
+        CleanupLightMeshes(); // the light volumes made in code belong to this test's world
         RenderTexture::SetActive(nullptr);
         if (Camera::IsAlive(cameraID))
         {
@@ -203,6 +204,15 @@ protected:
     {
         remaining.clear();
         DoDeferredRenderLoop(loop->m_Context, objects, remaining, depthRT, depthNormalsRT, lights, depthWasCopied);
+    }
+    // The logged calls of the operation whose arguments hold the part.
+    size_t Has(const std::string& op, const std::string& part) const
+    {
+        size_t n = 0;
+        const GfxCallLog calls = device->Log().Filter({op});
+        for (const GfxCall& call : calls.Calls())
+            n += call.args.find(part) != std::string::npos;
+        return n;
     }
     // The stencil references the log set, in order.
     std::vector<int> StencilRefs() const
@@ -703,14 +713,6 @@ protected:
         device->Log().Clear();
         direct.RenderLighting(context, target, gbuffer, Vector4f(1, 2, 3, 4), layers, bounds, false);
     }
-    size_t Has(const std::string& op, const std::string& part) const
-    {
-        size_t n = 0;
-        const GfxCallLog calls = device->Log().Filter({op});
-        for (const GfxCall& call : calls.Calls())
-            n += call.args.find(part) != std::string::npos;
-        return n;
-    }
     static Vector4f Builtin(const char* name)
     {
         return GetGfxDevice().m_BuiltinParamValues.vectors[FindBuiltinVector(name)];
@@ -1079,6 +1081,59 @@ TEST_F(PrePassLoopTest, TheLightBufferComesWithTheFirstLightOrAStandInOrNotAtAll
                                             : builtintex::GetWhiteTexture()->GetTextureID());
         ForgetTargets();
     }
+}
+
+// The pre-pass lights into its buffer with the light-pass pieces deferred shading has: a volume
+// inside the depth range marked in bit 4 first, one crossing the near plane by its back faces, a
+// baked-only light twice, a baked-and-realtime one on bits 7 and 6 alone.
+TEST_F(PrePassLoopTest, LightPassesMarkVolumesAndDrawBakedLightsTwice)
+{
+    PrePassRenderLoop prePass(loop->m_Context, objects);
+    RenderTexture* normals = GetRenderBufferManager().GetTempBuffer(64, 32, kDepthFormatNone, 0, 0, 1, 1);
+    ASSERT_NE(normals, nullptr);
+    lights.lights.reserve(4);
+    const auto draw = [&](ActiveLight& light) {
+        ActiveLightingContext context;
+        context.mainLight.light = &light;
+        RenderTexture* lightBuffer = nullptr;
+        device->Log().Clear();
+        EXPECT_TRUE(prePass.RenderLighting(context, target, target->GetSecondaryTextureID(), normals, lightBuffer,
+                                           Vector4f(1, 2, 3, 4), LightingLayers(0), false));
+        GetRenderBufferManager().ReleaseTempBuffer(lightBuffer);
+        loop->m_TempBuffers[kBuiltinRTLightBuffer] = nullptr;
+    };
+    lightrig::LightDesc spot;
+    spot.type = kLightSpot;
+    spot.position = Vector3f(0, 0, -5);
+    draw(lightrig::AddActiveLight(lights, spot));
+    EXPECT_GE(Has("CreateStencilState", "read 255 write 16 front 8/0/0/5"), 1u) << "marked, function always";
+    EXPECT_GE(Has("CreateStencilState", "read 144 write 16 front 3/1/1/1"), 1u) << "the pass reads and clears the mark";
+    EXPECT_EQ(Has("SetStencilState", ", 144"), 1u) << "reference 0x80 + the mark";
+
+    lightrig::LightDesc point;
+    ActiveLight& crossing = lightrig::AddActiveLight(lights, point);
+    crossing.intersectsNear = true;
+    draw(crossing);
+    EXPECT_EQ(Has("CreateStencilState", "write 16"), 0u) << "no marking";
+    EXPECT_GE(Has("CreateRasterState", "{cull 1 "), 1u);
+    EXPECT_GE(Has("CreateDepthState", "{write false func 5}"), 1u);
+
+    lightrig::LightDesc sun;
+    sun.type = kLightDirectional;
+    ActiveLight& baked = lightrig::AddActiveLight(lights, sun);
+    baked.screenRect = Rectf(0, 0, 1, 1);
+    baked.light->m_ActuallyLightmapped = true;
+    baked.light->m_Lightmapping = 2;
+    draw(baked);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 2u) << "a quad each pass";
+    EXPECT_EQ(Has("SetStencilState", ", 192"), 1u);
+    EXPECT_EQ(Has("SetStencilState", ", 128"), 1u);
+    baked.light->m_Lightmapping = 1;
+    draw(baked);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 1u);
+    EXPECT_EQ(Has("SetStencilState", ", 192"), 1u) << "reference 0xC0";
+    EXPECT_GE(Has("CreateStencilState", "read 192 write 255 front 3/0/0/0"), 1u) << "reads bits 7 and 6";
+    GetRenderBufferManager().ReleaseTempBuffer(normals);
 }
 
 TEST_F(PrePassLoopTest, ES2TakesItsDepthFromTheDepthOnlyBasePass)
