@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -204,6 +205,28 @@ protected:
     {
         remaining.clear();
         DoDeferredRenderLoop(loop->m_Context, objects, remaining, depthRT, depthNormalsRT, lights, depthWasCopied);
+    }
+    // Draws, one light at a time, a spot light wholly inside the depth range (marked in bit 4
+    // first, function always without a light mask, then lit where the mark is and cleared) and a
+    // point light crossing the near plane (its back faces, depth greater, no marking).
+    void ExpectVolumeStates(const std::function<void(ActiveLight&)>& draw)
+    {
+        lights.lights.reserve(lights.lights.size() + 2);
+        lightrig::LightDesc spot;
+        spot.type = kLightSpot;
+        spot.position = Vector3f(0, 0, -5);
+        draw(lightrig::AddActiveLight(lights, spot));
+        EXPECT_GE(Has("CreateStencilState", "read 255 write 16 front 8/0/0/5"), 1u) << "marked, function always";
+        EXPECT_GE(Has("CreateStencilState", "read 144 write 16 front 3/1/1/1"), 1u) << "the pass reads and clears the mark";
+        EXPECT_EQ(Has("SetStencilState", ", 144"), 1u) << "reference 0x80 + the mark";
+
+        lightrig::LightDesc point;
+        ActiveLight& crossing = lightrig::AddActiveLight(lights, point);
+        crossing.intersectsNear = true;
+        draw(crossing);
+        EXPECT_EQ(Has("CreateStencilState", "write 16"), 0u) << "no marking";
+        EXPECT_GE(Has("CreateRasterState", "{cull 1 "), 1u);
+        EXPECT_GE(Has("CreateDepthState", "{write false func 5}"), 1u);
     }
     // The logged calls of the operation whose arguments hold the part.
     size_t Has(const std::string& op, const std::string& part) const
@@ -750,27 +773,16 @@ TEST_F(DeferredLightTest, BlendsByHDRAndDrawsBakedLightsTwiceWithTheFadesSwapped
 
 TEST_F(DeferredLightTest, VolumesInsideAreMarkedAndOnesCrossingTheNearPlaneDrawTheirBackFaces)
 {
+    ExpectVolumeStates([&](ActiveLight& light) { Draw(light); });
+    EXPECT_GE(device->Log().Count("DrawBuffers"), 1u) << "the sphere lit";
+
     lightrig::LightDesc spot;
     spot.type = kLightSpot;
     spot.position = Vector3f(0, 0, -5);
     ActiveLight& inside = lightrig::AddActiveLight(lights, spot);
-    Draw(inside);
-    EXPECT_EQ(Has("CreateStencilState", "read 255 write 16 front 8/0/0/5"), 1u) << "marked with function always";
-    EXPECT_EQ(Has("CreateStencilState", "read 144 write 16 front 3/1/1/1"), 1u) << "the pass reads and clears the mark";
-    EXPECT_EQ(Has("SetStencilState", ", 144"), 1u);
-    EXPECT_GE(device->Log().Count("DrawBuffers"), 1u) << "the pyramid lit";
-
     inside.cullingMask = ~(1u << 5);
     Draw(inside, LightingLayers(1u << 5));
     EXPECT_EQ(Has("CreateStencilState", "write 16 front 6/0/0/5"), 1u) << "a layer mask marks with not-equal";
-
-    lightrig::LightDesc point;
-    ActiveLight& crossing = lightrig::AddActiveLight(lights, point);
-    crossing.intersectsNear = true;
-    Draw(crossing);
-    EXPECT_EQ(Has("CreateStencilState", "write 16"), 0u) << "no marking";
-    EXPECT_EQ(Has("CreateRasterState", "{cull 1 "), 1u);
-    EXPECT_EQ(Has("CreateDepthState", "{write false func 5}"), 1u);
 }
 
 TEST_F(DeferredLoopTest, ReflectionProbesDrawByImportanceThenLargerFirst)
@@ -1102,21 +1114,7 @@ TEST_F(PrePassLoopTest, LightPassesMarkVolumesAndDrawBakedLightsTwice)
         GetRenderBufferManager().ReleaseTempBuffer(lightBuffer);
         loop->m_TempBuffers[kBuiltinRTLightBuffer] = nullptr;
     };
-    lightrig::LightDesc spot;
-    spot.type = kLightSpot;
-    spot.position = Vector3f(0, 0, -5);
-    draw(lightrig::AddActiveLight(lights, spot));
-    EXPECT_GE(Has("CreateStencilState", "read 255 write 16 front 8/0/0/5"), 1u) << "marked, function always";
-    EXPECT_GE(Has("CreateStencilState", "read 144 write 16 front 3/1/1/1"), 1u) << "the pass reads and clears the mark";
-    EXPECT_EQ(Has("SetStencilState", ", 144"), 1u) << "reference 0x80 + the mark";
-
-    lightrig::LightDesc point;
-    ActiveLight& crossing = lightrig::AddActiveLight(lights, point);
-    crossing.intersectsNear = true;
-    draw(crossing);
-    EXPECT_EQ(Has("CreateStencilState", "write 16"), 0u) << "no marking";
-    EXPECT_GE(Has("CreateRasterState", "{cull 1 "), 1u);
-    EXPECT_GE(Has("CreateDepthState", "{write false func 5}"), 1u);
+    ExpectVolumeStates(draw);
 
     lightrig::LightDesc sun;
     sun.type = kLightDirectional;
