@@ -152,6 +152,8 @@ void ApplyStateMachineClipStates(::AnimationPlayable* playable)
         clip->m_CycleOffset = s.m_CycleOffset;
         clip->m_WriteDefaults = s.m_WriteDefaultValues;
         clip->m_StateMachineMemory = s.m_StateMachineMemory;
+        // Paused, the playable never enters by itself: its events follow the controller's evaluation.
+        clip->m_EnterState = s.m_FirstEvaluation;
         clip->m_StateSpeedMultiplier = s.m_SpeedModifier;
         // The state's information as the script side lays it out.
         const uint32_t loop = s.m_Loop ? 1u : 0u;

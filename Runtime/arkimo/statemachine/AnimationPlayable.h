@@ -94,7 +94,7 @@ struct ClipPlayableState
     bool m_Loop = false;
     float m_LocalTime = 0.0f;         // seconds
     float m_PreviousLocalTime = 0.0f; // seconds
-    bool m_FirstEvaluation = false;
+    int32_t m_FirstEvaluation = 0; // the controller's: 0 never evaluated, 1 first evaluation, 2 later
     bool m_WriteDefaultValues = false;
     float m_NormalizedTime = 0.0f;
     float m_EffectiveDuration = 0.0f;

@@ -1012,7 +1012,7 @@ void EvaluateState(const StateConstant& state, const StateMachineInput& input, S
             ClipPlayableState& cs = clip->m_State;
             cs.m_LocalTime = t * length;
             cs.m_PreviousLocalTime = previous * length;
-            cs.m_FirstEvaluation = input.m_FirstEval == 1;
+            cs.m_FirstEvaluation = input.m_FirstEval;
             cs.m_WriteDefaultValues = state.m_WriteDefaultValues;
             cs.m_NormalizedTime = t;
             cs.m_EffectiveDuration = duration;

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -675,6 +676,72 @@ TEST_F(AnimatorComponentTest, AFrameFiresTheStateBehavioursThenOnAnimatorMoveThe
     }
     DestroyObjectHighLevel(go);
     DestroySingleObject(behaviour);
+}
+
+namespace
+{
+AnimationEvent HitAt(float time, int32_t value)
+{
+    AnimationEvent e;
+    e.time = time;
+    e.functionName = "Hit";
+    e.intParameter = value;
+    return e;
+}
+}
+
+TEST_F(AnimatorComponentTest, AStatesClipFiresEachEventOnceInTheFrameItsTimeIsCrossedBeforeOnAnimatorMove)
+{
+    // 0.02 s a frame on a clip of 1 s: 0.01 is crossed in the first frame, 0.05 in the third.
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    AnimationClip* clip = Clip({1});
+    clip->GetEvents() = {HitAt(0.01f, 1), HitAt(0.05f, 2)};
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    AddScript<EventTarget>(*go);
+    AddScript<MoveListener>(*go);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
+    const std::vector<std::vector<std::string>> expected = {
+        {"hit 1", "move"}, {"move"}, {"hit 2", "move"}, {"move"}, {"move"}};
+    for (size_t frame = 0; frame < expected.size(); frame++)
+    {
+        Calls().clear();
+        Frames(1);
+        EXPECT_EQ(expected[frame], Calls()) << "frame " << frame;
+    }
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(AnimatorComponentTest, ATransitionFiresTheEventsOfBothStatesClips)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    AnimationClip* from = Clip({1});
+    AnimationClip* to = Clip({1});
+    from->GetEvents() = {HitAt(0.09f, 1)};
+    to->GetEvents() = {HitAt(0.03f, 2)};
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    machine.AddState("Other", 1);
+    AddScript<EventTarget>(*go);
+    AddScript<MoveListener>(*go);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {from, to}));
+    Frames(1);
+    animator->GotoState(int(arkimo::CRC32("Other")), 0, 0.0f, 0.5f, 0.0f);
+    std::vector<std::string> hits;
+    for (int frame = 0; frame < 8; frame++)
+    {
+        Calls().clear();
+        Frames(1);
+        ASSERT_TRUE(animator->IsInTransition(0)) << "frame " << frame;
+        ASSERT_FALSE(Calls().empty());
+        EXPECT_EQ("move", Calls().back()) << "the events come first";
+        hits.insert(hits.end(), Calls().begin(), Calls().end() - 1);
+    }
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ((std::vector<std::string>{"hit 1", "hit 2"}), hits) << "each clip's event once";
+    DestroyObjectHighLevel(go);
 }
 
 TEST_F(AnimatorComponentTest, CullAllWhenInvisibleEvaluatesOnceThenCatchesUpWhenARendererBecomesVisible)

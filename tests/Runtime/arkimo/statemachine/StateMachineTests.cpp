@@ -593,7 +593,7 @@ TEST(StateMachine, StateMixersCarryTheBlendTreeAndTheState)
     EXPECT_NEAR(t, c0->m_State.m_NormalizedTime, 1e-6f);
     EXPECT_NEAR(t * 1.0f, c0->m_State.m_LocalTime, 1e-6f);
     EXPECT_EQ(m.rig->memory, c0->m_State.m_StateMachineMemory);
-    EXPECT_TRUE(c0->m_State.m_FirstEvaluation);
+    EXPECT_EQ(1, c0->m_State.m_FirstEvaluation);
 }
 
 TEST(StateMachine, StatesWithoutMotionHoldThePoseUnlessTheyWriteDefaults)
