@@ -1,8 +1,9 @@
 #pragma once
 // A test controller for the animator controller playable: the seven controller operations over a
 // constant the test builds (never registered by the player; include this header in one source file
-// of a program, which registers the class with RegisterClass_TestController). Also an animation set
-// whose slots hold engine clips, and one float layout with a node state to evaluate graphs into.
+// of a program, which registers the class with RegisterClass_TestController; its test class ID 326 is
+// then given to nothing else in that program). Also an animation set whose slots hold engine clips,
+// and one float layout with a node state to evaluate graphs into.
 
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/Director/AnimationPlayableFaces.h"
@@ -17,7 +18,7 @@
 
 class TestController : public RuntimeAnimatorController
 {
-    KORVO_DECLARE_OBJECT(TestController, RuntimeAnimatorController, 327)
+    KORVO_DECLARE_OBJECT(TestController, RuntimeAnimatorController, 326)
 public:
     TestController(MemLabelIdentifier label, ObjectCreationMode mode) : RuntimeAnimatorController(label, mode) {}
 

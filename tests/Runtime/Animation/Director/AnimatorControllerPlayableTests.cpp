@@ -113,6 +113,7 @@ protected:
         LoggedLines().clear();
         GlobalCallbacks::Get().logMessage.Register(&RecordLogLine);
         controller = ProduceObject<TestController>();
+        ASSERT_TRUE(controller->Is<RuntimeAnimatorController>()) << "a class ID inside the class table";
         controller->bindings.animationSet = &set;
         for (const char* name : {"Base Layer", "Additive", "Jump", "Speed", "Idle", "Run", "Pose"})
             controller->names[Hash(name)] = name;
