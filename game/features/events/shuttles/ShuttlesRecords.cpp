@@ -20,6 +20,21 @@ inline constexpr char kShuttles[] = "shuttles";
 }
 }
 
+namespace
+{
+// Slots beyond this are refused (server data names the slot).
+constexpr int32_t kMostCrewSlots = 16;
+}
+
+void Shuttle::SetCrew(int32_t index, const ScriptRuntime::Ref<RootObject>& crew)
+{
+    if (index < 0 || index >= kMostCrewSlots)
+        return;
+    if (size_t(index) >= crewSlots.size())
+        crewSlots.resize(size_t(index) + 1, 0);
+    crewSlots[size_t(index)] = crew ? crew->id : 0;
+}
+
 void Shuttle::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);

@@ -7,6 +7,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <vector>
+
 namespace Game
 {
 // A shuttle: state 1 in progress, 2 completed, 0 and 3 the others; when it returns.
@@ -16,6 +18,10 @@ class Shuttle : public RootObject
 public:
     int32_t state;
     Timestamp returnsAt;
+    std::vector<int32_t> crewSlots; // the crew id in each crew slot, 0: empty; set by the crew's locations
+
+    // Seats the crew member (none empties the slot).
+    void SetCrew(int32_t index, const ScriptRuntime::Ref<RootObject>& crew);
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kShuttle); }
     void Serialize(IStreamSerializer& stream) override;
