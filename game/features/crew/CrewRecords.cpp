@@ -1,5 +1,6 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/CrewAvatar.h"
+#include "game/features/crew/CrewMessages.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -697,5 +698,6 @@ void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<CrewShare>("", "CrewShare").Field("id", &CrewShare::id);
     image.Class<CrewNotificationManager>("", "CrewNotificationManager");
     RegisterCrewAvatarClasses(image);
+    RegisterCrewMessageClasses(image);
 }
 }
