@@ -1,6 +1,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewMessages.h"
+#include "game/features/crew/CrewSnapshot.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -699,5 +700,6 @@ void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<CrewNotificationManager>("", "CrewNotificationManager");
     RegisterCrewAvatarClasses(image);
     RegisterCrewMessageClasses(image);
+    RegisterCrewSnapshotClasses(image);
 }
 }

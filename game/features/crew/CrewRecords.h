@@ -21,6 +21,7 @@ namespace Game
 class Item;
 class UnitAction;
 class Crew;
+class Snapshot;
 
 // The member names of Skill, by numeric value.
 class SkillUtil
@@ -208,6 +209,7 @@ public:
     std::vector<ScriptRuntime::Ref<Crew>> FindCrewToFuse(bool includeCrossFuse) const;
     int32_t GetUniqueness() const;
     void PlayVOClip(const String& suffix) const;
+    ScriptRuntime::Ref<Snapshot> GenerateSnapshot() const;
 
     static int32_t CompareCrewByRarityThenXP(const ScriptRuntime::Ref<Crew>& a, const ScriptRuntime::Ref<Crew>& b);
     static int32_t CompareByRarity(const ScriptRuntime::Ref<Crew>& a, const ScriptRuntime::Ref<Crew>& b);
