@@ -9,8 +9,8 @@ inline constexpr char kName[] = "name";
 inline constexpr char kShortName[] = "short_name";
 inline constexpr char kFlavor[] = "flavor";
 inline constexpr char kArchetypeId[] = "archetype_id";
-inline constexpr char kPortrait[] = "portrait";
-inline constexpr char kSecondImage[] = "second_image";
+inline constexpr char kPortrait[] = "icon";          // the small avatar picture (a crew avatar's too)
+inline constexpr char kSecondImage[] = "portrait";    // a crew avatar's too
 inline constexpr char kFullBodyImage[] = "full_body";
 inline constexpr char kRarity[] = "rarity"; // an item's rarity too
 inline constexpr char kFavorite[] = "favorite";
@@ -36,6 +36,9 @@ inline constexpr char kEquipmentRank[] = "equipment_rank";
 inline constexpr char kEquipmentSlots[] = "equipment_slots";
 inline constexpr char kEquipment[] = "equipment";
 inline constexpr char kCapDate[] = "date";
+// A crew avatar's own flags.
+inline constexpr char kListedFirst[] = "always_available";
+inline constexpr char kSecondFlag[] = "second_flag";
 // The two location references, flat in the crew's object.
 inline constexpr char kPassiveStatus[] = "passive_status";
 inline constexpr char kPassiveId[] = "passive_id";

@@ -1,5 +1,6 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/CrewAvatar.h"
+#include "game/features/crew/CrewInfo.h"
 #include "game/features/crew/CrewMessages.h"
 #include "game/features/crew/CrewSnapshot.h"
 #include "game/core/assets/AssetBundleManager.h"
@@ -701,5 +702,6 @@ void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCrewAvatarClasses(image);
     RegisterCrewMessageClasses(image);
     RegisterCrewSnapshotClasses(image);
+    RegisterCrewInfoClasses(image);
 }
 }
