@@ -139,3 +139,21 @@ inline constexpr char kBonusXp[] = "bonus_xp";
 inline constexpr char kRewards[] = "rewards";
 inline constexpr char kQuestRewards[] = "quest_rewards";
 }
+
+namespace Game::Protocol::ItemRequest
+{
+// The answer to turning schematics into a ship.
+inline constexpr char kShipIdMember[] = "ship_id";
+inline constexpr char kUpgradedShipIdMember[] = "upgraded_ship_id";
+}
+
+// The localisation keys of the item actions' popups.
+namespace Game::Protocol::ItemText
+{
+inline constexpr char kTrainingSaturatedTitle[] = "item_training_saturated_title";
+inline constexpr char kTrainingSaturatedMessage[] = "item_training_saturated_message";
+inline constexpr char kTrainingSaturatedConfirm[] = "item_training_saturated_confirm";
+inline constexpr char kShipGainedTitle[] = "item_ship_gained_title";
+inline constexpr char kShipGainedPrefix[] = "item_ship_gained_prefix";
+inline constexpr char kShipGainedSuffix[] = "item_ship_gained_suffix";
+}

@@ -2,21 +2,15 @@
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/player/Character.h"
-#include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/CrewProtocol.h"
 #include "game/features/items/RecipeTree.h"
 
 namespace Game
 {
-namespace
-{
-inline constexpr char kFilled[] = "filled";
-}
-
 void EquipmentSlot::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Protocol::Items::kLevel, level);
-    stream.Serialize(Protocol::Items::kArchetypeId, archetypeId);
-    stream.Serialize(kFilled, filled);
+    stream.Serialize(Protocol::Crew::kLevel, level);
+    stream.Serialize(Protocol::Crew::kSlotArchetype, archetypeId);
 }
 
 int32_t EquipmentSlot::CanEquipLevel(int32_t itemArchetypeId, int32_t crewLevel) const

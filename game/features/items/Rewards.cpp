@@ -96,16 +96,15 @@ void Reward::Serialize(IStreamSerializer& stream)
     if (stream.SerializeDictionary(Key::kSkills, skills) && stream.isLoading())
     {
         sortedSkills.clear();
-        for (const auto& entry : skills ? *skills : *ScriptRuntime::Dictionary<String, Ref<SkillValue>>::New())
-        {
-            Skill skill = Skill::None;
-            const std::string name = entry.key.ToUTF8();
-            for (const auto& [member, value] : EnumNames<Skill>::kValues)
-                if (name == member)
-                    skill = value;
-            sortedSkills.emplace_back(skill, entry.value ? float(entry.value->core) : 0.0f);
-        }
-        std::stable_sort(sortedSkills.begin(), sortedSkills.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (skills)
+            for (const auto& entry : *skills)
+            {
+                SkillEntry skill;
+                SkillUtil::TryParse(entry.key, skill.skill);
+                skill.value = entry.value ? float(entry.value->core) : 0.0f;
+                sortedSkills.push_back(skill);
+            }
+        std::stable_sort(sortedSkills.begin(), sortedSkills.end(), [](const SkillEntry& a, const SkillEntry& b) { return a.CompareTo(b) < 0; });
     }
     stream.SerializeList(Key::kTraits, traits);
     stream.Serialize(Key::kAction, action);

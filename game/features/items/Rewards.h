@@ -4,7 +4,7 @@
 // coolness order.
 
 #include "game/core/serialize/StreamSerializer.h"
-#include "game/features/crew/CrewTypes.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemTypes.h"
 #include "game/features/store/StoreTypes.h"
 
@@ -18,7 +18,6 @@ class Item;
 class MasteryProgress;
 class OwnedCrew;
 class Ship;
-class SkillValue;
 class UnitAction;
 
 // The owned object a reward created: its kind and id.
@@ -87,7 +86,7 @@ public:
     ScriptRuntime::Ref<RewardInstance> otherInstance;
     ScriptRuntime::Ref<Reward> relatedReward; // a schematic's ship
     // Derived on every load that carries the skills: (skill, core) strongest first.
-    std::vector<std::pair<Skill, float>> sortedSkills;
+    std::vector<SkillEntry> sortedSkills;
     // Set by the records that embed a reward (wheel drops, quest jackpots).
     bool claimed;
     bool unstackable;

@@ -50,10 +50,8 @@ Ref<OwnedCrew> Skilled(int32_t id, int32_t core)
 {
     const Ref<OwnedCrew> member = Member(id);
     const Ref<SkillValue> value = New<SkillValue>();
-    value->skill = Skill::Research;
     value->core = core;
-    member->skills = New<ScriptRuntime::List<Ref<SkillValue>>>();
-    member->skills->Add(value);
+    member->skills->set_Item(Game::SkillUtil::ToString(Skill::Research), value);
     return member;
 }
 

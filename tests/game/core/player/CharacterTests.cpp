@@ -154,7 +154,7 @@ TEST_F(CharacterTest, CrewHeldForBuyBackIsNotCountedAndTheTicketsGoByCurrency)
     for (int i = 0; i < 5; ++i)
     {
         Ref<OwnedCrew> member = ScriptRuntime::New<OwnedCrew>();
-        member->inBuyBack = i < 2;
+        member->frozen = i < 2;
         captain->crew->Add(member);
     }
     EXPECT_TRUE(captain->HasCrewInBuyBack());
@@ -173,8 +173,8 @@ TEST_F(CharacterTest, TheRecordsTheCaptainHoldsLoadTheirFields)
 {
     LoadFirst();
     const Ref<OwnedCrew> medic = (*captain->crew)[1];
-    EXPECT_TRUE(medic->inBuyBack);
-    EXPECT_TRUE(medic->expiresAt.get_IsIncomplete());
+    EXPECT_TRUE(medic->frozen);
+    EXPECT_TRUE(medic->overflowTime.get_IsIncomplete());
     EXPECT_EQ(captain->CrewCountWithOverFlow(), 1);
     EXPECT_EQ((*captain->ships)[0]->name.ToUTF8(), "Arrow");
     EXPECT_EQ((*captain->ships)[0]->archetypeId, 11);
@@ -346,6 +346,8 @@ TEST_F(CharacterTest, EachEventFiresOnItsKeysPresenceOverTheTwoFixtures)
         {"ItemCountChanged", {1, 1}},
         // The later load brings the same boss fight again: loaded in place, it is not added anew.
         {"BossFightAdded(initial)", {1, 0}}, {"BossFightAdded", {0, 0}},
+        // Each new crew member queues it once, to run after the response.
+        {"CrewCountChanged", {2, 2}},
     };
     std::vector<std::string> names;
     for (const NamedEvent& e : kEvents)

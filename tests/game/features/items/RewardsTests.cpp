@@ -71,7 +71,7 @@ TEST_F(RewardsTest, ARewardLoadsByNameAndDerivesItsFields)
     EXPECT_EQ(crew->itemType, ItemType::Equipment);
     EXPECT_EQ(crew->get_fullName().ToUTF8(), "Ensign") << "no full name: the name";
     ASSERT_EQ(crew->sortedSkills.size(), 2u);
-    EXPECT_EQ(crew->sortedSkills[0].first, Skill::Leadership) << "strongest first";
+    EXPECT_EQ(crew->sortedSkills[0].skill, Skill::Leadership) << "strongest first";
     ASSERT_TRUE(crew->skillsFromIds);
     ASSERT_EQ(crew->skillsFromIds->size(), 1u);
     EXPECT_EQ((*crew->skillsFromIds)[0].core, 7);
