@@ -72,6 +72,9 @@ inline constexpr char kProgressOneTimePath[] = "/daily_activity/progress_one_tim
 inline constexpr char kActivityIdParameter[] = "id";
 }
 
+#include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/CrewProtocol.h"
+
 // The item requests: paths, keys and fixed values (the loopback server's scenarios use them too).
 namespace Game::Protocol::ItemRequest
 {
@@ -83,10 +86,11 @@ inline constexpr char kCraftPath[] = "/item/craft";
 inline constexpr char kReplicatePath[] = "/item/replicate";
 inline constexpr char kIdParam[] = "id";
 // The archetype list, an array parameter (the mission information request's list key).
-inline constexpr char kArchetypeListParam[] = "ids";
-inline constexpr char kCrewParam[] = "crew_id";
-// The same text as the crew's equipment list key.
-inline constexpr char kEquipmentParam[] = "equipment";
+inline constexpr const char* kArchetypeListParam = Protocol::CaptainRequest::kIdListParam;
+// The crew-id key of the crew requests.
+inline constexpr const char* kCrewParam = Protocol::CrewRequest::kCrewIdKey;
+// The crew's equipment list key.
+inline constexpr const char* kEquipmentParam = Protocol::Crew::kEquipment;
 inline constexpr char kSlotIndexParam[] = "slot";
 inline constexpr char kTreeVersionParam[] = "recipe_tree";
 inline constexpr char kIndirectParam[] = "indirect";

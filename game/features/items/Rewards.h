@@ -9,6 +9,8 @@
 #include "game/features/store/StoreTypes.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -129,10 +131,23 @@ public:
     // The total of the tile's stack; the reward's own quantity when it is no key here.
     int64_t CountOf(const ScriptRuntime::Ref<Reward>& tile) const;
     const std::vector<std::pair<ScriptRuntime::Ref<Reward>, int64_t>>& Entries() const { return m_Entries; }
-    void Clear() { m_Entries.clear(); }
+    void Clear();
 
 private:
+    struct Key
+    {
+        int32_t type;
+        int32_t id;
+        ScriptRuntime::String symbol; // equal as texts, two nulls equal
+        bool operator==(const Key& other) const { return type == other.type && id == other.id && symbol == other.symbol; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& key) const;
+    };
     std::vector<std::pair<ScriptRuntime::Ref<Reward>, int64_t>> m_Entries;
+    std::unordered_map<Key, size_t, KeyHash> m_ByKey;          // stackable entries
+    std::unordered_map<const Reward*, size_t> m_ByTile;        // every entry's reward
 };
 
 class CrewXPReward final : public ScriptingObject, public ISerializable
