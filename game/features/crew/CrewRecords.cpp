@@ -242,19 +242,6 @@ String CrewCapAchievement::FormatDate() const
     return String(text);
 }
 
-void EquipmentSlot::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Key::kSlotArchetype, archetypeId);
-    stream.Serialize(Key::kLevel, level);
-}
-
-int32_t EquipmentSlot::CanEquipLevel(int32_t itemArchetypeId, int32_t crewLevel) const
-{
-    if (itemArchetypeId != archetypeId)
-        return -1;
-    return crewLevel >= level ? 0 : level;
-}
-
 // [SECTION] Crew
 void Crew::Init()
 {
@@ -681,6 +668,18 @@ void CrewNotificationManager::RegisterCrew(const Ref<Crew>&) {}
 void CrewNotificationManager::DeregisterCrew(const Ref<Crew>&, bool) {}
 void CrewNotificationManager::RegisterCrewDemands(const Ref<Crew>&) {}
 
+void CrewNotificationManager::RegisterInventory(const Ref<Item>& item)
+{
+    if (performingInitialHydration)
+        return;
+    const Ref<CrewNotificationManager> self(this);
+    NetMsg::AfterDeserialize(NetMsg::PostAction::From([self, item](Ref<NetMsgResponse>) { self->InventoryChange(item); }));
+}
+
+void CrewNotificationManager::DeregisterInventory(const Ref<Item>& item) { RegisterInventory(item); }
+
+void CrewNotificationManager::InventoryChange(const Ref<Item>&) {}
+
 void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Crew>("", "Crew")
@@ -696,7 +695,6 @@ void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SkillValue>("", "SkillValue").Field("core", &SkillValue::core).Field("min", &SkillValue::min).Field("max", &SkillValue::max);
     image.Class<CrewShipBonus>("", "CrewShipBonus");
     image.Class<CrewCapAchievement>("", "CrewCapAchievement");
-    image.Class<EquipmentSlot>("", "EquipmentSlot").Field("archetypeId", &EquipmentSlot::archetypeId).Field("level", &EquipmentSlot::level);
     image.Class<CrewShare>("", "CrewShare").Field("id", &CrewShare::id);
     image.Class<CrewNotificationManager>("", "CrewNotificationManager");
     RegisterCrewAvatarClasses(image);

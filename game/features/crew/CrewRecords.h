@@ -6,6 +6,7 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/crew/CrewTypes.h"
+#include "game/features/items/EquipmentSlot.h"
 #include "game/ui/framework/Timestamp.h"
 #include "game/util/ImageRef.h"
 
@@ -49,6 +50,9 @@ KORVO_DATA_RECORD(SkillValue)
     static SkillMap FromIds(const std::vector<std::pair<int32_t, int32_t>>& amounts);
     // The same with the stat ids as decimal texts (texts that are no number are skipped).
     static SkillMap FromIds(const ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, int32_t>>& amounts);
+    // Groups of skill names under the skills key: on the wire an array of texts, each a group's
+    // names joined by commas (split on load, joined on save). True when the key was visited.
+    static bool SerializeSkillsArrays(IStreamSerializer& stream, std::vector<std::vector<ScriptRuntime::String>>& groups);
 };
 
 struct SkillEntry
@@ -97,15 +101,6 @@ KORVO_DATA_RECORD(CrewCapAchievement)
     ScriptRuntime::String FormatDate() const;
 };
 
-// An equipment slot of a crew member's current rank: the item archetype it takes and the crew
-// level it needs.
-KORVO_DATA_RECORD(EquipmentSlot)
-    int32_t archetypeId;
-    int32_t level;
-
-    // -1 when the slot takes another archetype; 0 when the crew level suffices; else the level.
-    int32_t CanEquipLevel(int32_t itemArchetypeId, int32_t crewLevel) const;
-};
 
 // A feature's modifier of one crew member's skill (shown by crew cards).
 using SkillModifier = std::function<int32_t(const ScriptRuntime::Ref<Crew>&, Skill)>;
@@ -268,6 +263,11 @@ public:
     static void RegisterCrew(const ScriptRuntime::Ref<Crew>& crew);
     static void DeregisterCrew(const ScriptRuntime::Ref<Crew>& crew, bool force);
     static void RegisterCrewDemands(const ScriptRuntime::Ref<Crew>& crew);
+    // An item was loaded, changed or deleted: outside the first load, its re-evaluation of the
+    // watching crew is queued for the end of the response.
+    void RegisterInventory(const ScriptRuntime::Ref<Item>& item);
+    void DeregisterInventory(const ScriptRuntime::Ref<Item>& item);
+    void InventoryChange(const ScriptRuntime::Ref<Item>& item);
 };
 
 void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image);
