@@ -50,7 +50,6 @@ inline constexpr char kActiveIndex[] = "active_index";
 inline constexpr char kCore[] = "core";
 inline constexpr char kRangeMin[] = "range_min";
 inline constexpr char kRangeMax[] = "range_max";
-inline constexpr char kSlotArchetype[] = "archetype";
 // The ship bonus.
 inline constexpr char kAccuracy[] = "accuracy";
 inline constexpr char kEvasion[] = "evasion";

@@ -36,14 +36,6 @@ using ScriptRuntime::String;
 
 namespace
 {
-ScriptRuntime::Ref<CrewNotificationManager>& Manager()
-{
-    static ScriptRuntime::Ref<CrewNotificationManager> s_Manager;
-    return s_Manager;
-}
-[[maybe_unused]] const bool s_ManagerReset =
-    (ScriptRuntime::RegisterResetHook("CrewNotificationManager", [] { Manager() = nullptr; }), true);
-
 Ref<Character> Captain() { return Account::get_Captain(); }
 
 float TiredMultiplier()
@@ -654,31 +646,6 @@ void OwnedCrew::OnEquipmentDemandsChanged() { CrewNotificationManager::RegisterC
 void OwnedCrew::DispatchNotificationsChanged() { RaiseEvent(NotificationsChanged); }
 
 void CrewShare::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kId, id); }
-
-// [SECTION] Notifications
-Ref<CrewNotificationManager> CrewNotificationManager::get_instance()
-{
-    if (!Manager())
-        Manager() = ScriptRuntime::New<CrewNotificationManager>();
-    return Manager();
-}
-
-// The bookkeeping itself lands with the notification manager's evaluation of the slots.
-void CrewNotificationManager::RegisterCrew(const Ref<Crew>&) {}
-void CrewNotificationManager::DeregisterCrew(const Ref<Crew>&, bool) {}
-void CrewNotificationManager::RegisterCrewDemands(const Ref<Crew>&) {}
-
-void CrewNotificationManager::RegisterInventory(const Ref<Item>& item)
-{
-    const Ref<CrewNotificationManager> self = get_instance();
-    if (self->performingInitialHydration)
-        return;
-    NetMsg::AfterDeserialize(NetMsg::PostAction::From([self, item](Ref<NetMsgResponse>) { self->InventoryChange(item); }));
-}
-
-void CrewNotificationManager::DeregisterInventory(const Ref<Item>& item) { RegisterInventory(item); }
-
-void CrewNotificationManager::InventoryChange(const Ref<Item>&) {}
 
 void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -12,7 +12,10 @@
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <map>
 #include <set>
 #include <vector>
@@ -100,6 +103,7 @@ KORVO_DATA_RECORD(CrewCapAchievement)
     // The local date as a short text.
     ScriptRuntime::String FormatDate() const;
 };
+
 
 // A feature's modifier of one crew member's skill (shown by crew cards).
 using SkillModifier = std::function<int32_t(const ScriptRuntime::Ref<Crew>&, Skill)>;
@@ -246,27 +250,101 @@ KORVO_DATA_RECORD(CrewShare)
     int32_t id;
 };
 
-// The crew notification bookkeeping's entry points and the HUD total.
+// What a slot of a crew member offers: 0 nothing, 1 its item can be crafted, 2 its item is held.
+enum class ItemUse : int32_t
+{
+    None = 0,
+    Craftable = 1,
+    InInventory = 2,
+};
+
+// The notification state of one owned crew member.
+struct Demands
+{
+    int32_t fusable = 0; // 0 or 1: a copy of its own character can be fused into it
+    std::array<int32_t, Crew::kSlotCount> equipment{};
+    std::array<ItemUse, Crew::kSlotCount> slotStates{};
+    std::array<int32_t, Crew::kSlotCount> slotArchetypes{};
+    bool atMaxRank = false;
+    std::array<std::vector<int32_t>, Crew::kSlotCount> watched; // per slot, the archetypes it subscribes to
+    int32_t counted = 0; // its clamped count as the total holds it
+
+    Demands() = default;
+    Demands(const Crew& crew, int32_t fusable);
+    bool SlotsFull() const;
+    int32_t SlotsFullNotification() const { return SlotsFull() && !atMaxRank ? 1 : 0; }
+    int32_t NotificationCount() const;
+};
+
+// A crew member's slot watching an archetype; ordered by crew id, then slot.
+struct Subscription
+{
+    ScriptRuntime::Ref<Crew> crew;
+    int32_t crewId = 0;
+    int32_t slot = 0;
+    Subscription(ScriptRuntime::Ref<Crew> c, int32_t s) : crew(std::move(c)), crewId(crew ? crew->id : 0), slot(s) {}
+    int32_t CompareTo(const Subscription& other) const;
+    std::string DebugInfo() const;
+};
+
+// The crew badges: for every owned crew member a Demands record, and for every archetype that can
+// change a slot's state the slots that watch it, so an inventory change re-evaluates only those.
+// totalNotifications is the sum over owned, not frozen crew of their clamped counts; it changes only
+// by the difference of a crew member's clamped count. Main thread only; the work of a response runs
+// after the whole response is applied, and the captain's first full load registers in bulk at its end.
 class CrewNotificationManager final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(CrewNotificationManager, ScriptingObject)
 public:
-    int32_t totalNotifications;
+    int32_t totalNotifications; // read by the HUD's crew badge
     bool performingInitialHydration;
     ScriptRuntime::Delegate<void()> Changed;
+    std::map<int32_t, std::shared_ptr<Demands>> demands;  // by crew id
+    std::map<int32_t, std::vector<Subscription>> watchlist; // by archetype id, each sorted
 
     // Made on first use.
     static ScriptRuntime::Ref<CrewNotificationManager> get_instance();
-    void set_PerformingInitialHydration(bool value) { performingInitialHydration = value; }
+    // true: set, and set back to false once the current response is applied; false: set, and
+    // register every crew member of the captain at once. The same value again does nothing.
+    void set_PerformingInitialHydration(bool value);
     // Queued after the current response; nothing during the first full load.
     static void RegisterCrew(const ScriptRuntime::Ref<Crew>& crew);
     static void DeregisterCrew(const ScriptRuntime::Ref<Crew>& crew, bool force);
     static void RegisterCrewDemands(const ScriptRuntime::Ref<Crew>& crew);
-    // An item was loaded, changed or deleted: outside the first load, the re-evaluation of the
-    // crew watching its archetype is queued for the end of the response.
-    static void RegisterInventory(const ScriptRuntime::Ref<Item>& item);
-    static void DeregisterInventory(const ScriptRuntime::Ref<Item>& item);
+    // An item was loaded, changed or deleted: outside the first load, its re-evaluation of the
+    // watching crew is queued for the end of the response.
+    void RegisterInventory(const ScriptRuntime::Ref<Item>& item);
+    void DeregisterInventory(const ScriptRuntime::Ref<Item>& item);
+
+    // The crew member's record, made (fusable 0) when missing.
+    Demands& GetDemands(const ScriptRuntime::Ref<Crew>& crew);
+    int32_t CrewNotificationCount(const ScriptRuntime::Ref<Crew>& crew) { return GetDemands(crew).NotificationCount(); }
+    bool CrewHasNotifications(const ScriptRuntime::Ref<Crew>& crew) { return CrewNotificationCount(crew) > 0; }
+    // 2 the very item a watching slot takes, 1 useful toward one through crafting, 0 neither.
+    int32_t ItemUsefulness(int32_t archetypeId, bool unmetSlotsOnly);
+    static std::string DebugInfo();
+
+    // The queued work (public for the bulk registration and tests).
+    void RegisterCrewInner(const ScriptRuntime::Ref<Crew>& crew);
+    void DeregisterCrewInner(const ScriptRuntime::Ref<Crew>& crew, bool force);
+    void RegisterCrewDemandsInner(const ScriptRuntime::Ref<Crew>& crew);
     void InventoryChange(const ScriptRuntime::Ref<Item>& item);
+    void BulkRegisterCrew();
+    void AddToWatchlist(int32_t archetypeId, const ScriptRuntime::Ref<Crew>& crew, int32_t slot);
+    // Logs, and changes nothing, when the archetype has no watch list.
+    void RemoveFromWatchlist(int32_t archetypeId, const ScriptRuntime::Ref<Crew>& crew, int32_t slot);
+
+private:
+    void ReevaluateCrew(const ScriptRuntime::Ref<Crew>& crew, int32_t slot);
+    void EvaluateCrewSlot(Demands& record, const ScriptRuntime::Ref<Crew>& crew, int32_t slot);
+    // Sets the fusable flag of every crew member of the symbol; the ones whose flag changed.
+    std::vector<ScriptRuntime::Ref<Crew>> UpdateLikeArchetypeCrewFusability(const ScriptRuntime::Ref<Crew>& crew);
+    // Brings the record's clamped count into the total; whether it changed.
+    bool Recount(Demands& record, const ScriptRuntime::Ref<Crew>& crew);
+    // Removes the record and its subscriptions and takes its count out of the total; whether the
+    // total changed.
+    bool DeregisterCrewDemands(const ScriptRuntime::Ref<Crew>& crew);
+    void DispatchNotificationsChanged(const ScriptRuntime::Ref<Crew>& crew);
 };
 
 void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image);

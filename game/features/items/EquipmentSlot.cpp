@@ -2,15 +2,15 @@
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/player/Character.h"
-#include "game/core/protocol/CrewProtocol.h"
+#include "game/core/protocol/ItemsProtocol.h"
 #include "game/features/items/RecipeTree.h"
 
 namespace Game
 {
 void EquipmentSlot::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Protocol::Crew::kLevel, level);
-    stream.Serialize(Protocol::Crew::kSlotArchetype, archetypeId);
+    stream.Serialize(Protocol::Items::kLevel, level);
+    stream.Serialize(Protocol::Items::kArchetypeId, archetypeId);
 }
 
 int32_t EquipmentSlot::CanEquipLevel(int32_t itemArchetypeId, int32_t crewLevel) const

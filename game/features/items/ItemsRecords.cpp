@@ -114,7 +114,7 @@ void Item::Serialize(IStreamSerializer& stream)
     // has nothing to run after and queues nothing.
     if ((quantityRead || oldId == 0) && NetMsg::IsProcessingResponse())
     {
-        CrewNotificationManager::RegisterInventory(Ref<Item>(this));
+        CrewNotificationManager::get_instance()->RegisterInventory(Ref<Item>(this));
         QueueInventoryChanged();
         if (type == ItemType::ShipSchematic)
             NetMsg::AfterDeserialize(NetMsg::PostAction::From([](Ref<NetMsgResponse>) { ShipSchematicManager::RefreshPreviewEntries(); }));
@@ -127,7 +127,7 @@ void Item::AfterDelete()
     quantity = 0;
     if (NetMsg::IsProcessingResponse())
     {
-        CrewNotificationManager::DeregisterInventory(Ref<Item>(this));
+        CrewNotificationManager::get_instance()->DeregisterInventory(Ref<Item>(this));
         QueueInventoryChanged();
     }
     RootObject::AfterDelete();

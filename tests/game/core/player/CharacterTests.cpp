@@ -235,7 +235,9 @@ TEST_F(CharacterTest, TheLoadReadsItsKeysInOrderWithTheEnergyInPlace)
 TEST_F(CharacterTest, BeforeTheKeysTheFirstLoadIsKnownAndAfterThemTheRecordIsFiled)
 {
     std::vector<std::string> seen;
+    std::vector<bool> hydrating;
     captain->CrewLimitChanged += Event::From([&] {
+        hydrating.push_back(Game::CrewNotificationManager::get_instance()->performingInitialHydration);
         seen.push_back(std::string(captain->initialLoad ? "initial" : "later") + " level " + std::to_string(captain->previousLevel) +
                        " ships " + std::to_string(captain->previousShipCount));
     });
@@ -249,7 +251,8 @@ TEST_F(CharacterTest, BeforeTheKeysTheFirstLoadIsKnownAndAfterThemTheRecordIsFil
     LoadLater();
     EXPECT_EQ(seen, (std::vector<std::string>{"initial level 1 ships 0", "last key: loaded once no, filed no", "later level 7 ships 1",
                                               "last key: loaded once yes, filed yes"}));
-    EXPECT_TRUE(Game::CrewNotificationManager::get_instance()->performingInitialHydration) << "told on the first load";
+    EXPECT_EQ(hydrating, (std::vector<bool>{true, false})) << "told on the first load, until its response is applied";
+    EXPECT_FALSE(Game::CrewNotificationManager::get_instance()->performingInitialHydration);
 }
 
 // [SECTION] Levels and places

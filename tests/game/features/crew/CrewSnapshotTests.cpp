@@ -23,8 +23,8 @@ protected:
         Load(*crew, R"({"id": 4, "level": 9, "rarity": 2, "max_rarity": 3, "xp": 100, "equipment_rank": 2,
             "skills": {"Leadership": {"core": 50, "range_min": 5, "range_max": 10}},
             "ship_battle": {"accuracy": 10, "evasion": 3},
-            "equipment_slots": [{"archetype": 1, "level": 1}, {"archetype": 2, "level": 10}, {"archetype": 3, "level": 20},
-                                {"archetype": 4, "level": 30}],
+            "equipment_slots": [{"archetype_id": 1, "level": 1}, {"archetype_id": 2, "level": 10}, {"archetype_id": 3, "level": 20},
+                                {"archetype_id": 4, "level": 30}],
             "equipment": [[0, 1]]})");
         diff = New<Diff>();
         diff->Take(crew);
