@@ -9,6 +9,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/ShipsRecords.h"
+#include "game/features/store/StorePanels.h"
 #include "game/util/ImageRef.h"
 #include "game/util/TextCompare.h"
 
@@ -65,6 +66,12 @@ Ref<Ship> RewardInstance::GetShip() const
 {
     const Ref<Character> captain = Character::Captain();
     return captain ? captain->FindShip(id) : nullptr;
+}
+
+Ref<OpenPack> RewardInstance::GetOpenPack() const
+{
+    const Ref<Character> captain = Character::Captain();
+    return captain ? captain->FindOpenPack(id) : nullptr;
 }
 
 // [SECTION] Reward

@@ -17,6 +17,7 @@
 namespace Game
 {
 class Item;
+class OpenPack;
 class MasteryProgress;
 class OwnedCrew;
 class Ship;
@@ -35,6 +36,7 @@ public:
     ScriptRuntime::Ref<OwnedCrew> GetCrew() const;
     ScriptRuntime::Ref<Item> GetItem() const;
     ScriptRuntime::Ref<Ship> GetShip() const;
+    ScriptRuntime::Ref<OpenPack> GetOpenPack() const;
 };
 
 class RewardStacks;

@@ -175,6 +175,16 @@ TEST_F(RewardsTest, CurrencyValuesAndTheBundlesQuestions)
     EXPECT_FALSE(bundle->XpForCrew(5));
 }
 
+TEST_F(RewardsTest, AQuestJackpotMarksTheRewardItEmbeds)
+{
+    const Ref<Quests::Jackpot> jackpot = ScriptRuntime::New<Quests::Jackpot>();
+    JsonSerializable::Deserialize(jackpot.Get(), Json::Read(R"({"id":4,"claimed":true,"reward":{"type":"Crew","rarity":5}})"), 1);
+    ASSERT_TRUE(jackpot->reward);
+    EXPECT_TRUE(jackpot->reward->claimed);
+    EXPECT_TRUE(jackpot->reward->get_Unstackable());
+    EXPECT_EQ(jackpot->reward->get_CoolFactor(), 0);
+}
+
 TEST_F(RewardsTest, TheQuestResponseReadsItsMasteryProgressInline)
 {
     const Ref<EphemeralQuestResponse> response = ScriptRuntime::New<EphemeralQuestResponse>();
