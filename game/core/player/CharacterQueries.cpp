@@ -250,13 +250,34 @@ Ref<Item> Character::FindItemByArchetypeId(int32_t archetypeId) const
     return First(items, [archetypeId](const Item& item) { return item.get_ArchetypeId() == archetypeId; });
 }
 
+Character::ItemCountScope::ItemCountScope(const Ref<Character>& character) : m_Character(character)
+{
+    if (!m_Character)
+        return;
+    Each(m_Character->items, [&](const Ref<Item>& item) { m_Counts[item->get_ArchetypeId()] += item->get_Quantity(); });
+    m_Previous = m_Character->itemCountIndex;
+    m_Character->itemCountIndex = &m_Counts;
+}
+
+Character::ItemCountScope::~ItemCountScope()
+{
+    if (m_Character)
+        m_Character->itemCountIndex = m_Previous;
+}
+
 int32_t Character::GetItemCount(int32_t archetypeId) const
 {
     int64_t count = 0;
-    Each(items, [&](const Ref<Item>& item) {
-        if (item->get_ArchetypeId() == archetypeId)
-            count += item->get_Quantity();
-    });
+    if (itemCountIndex)
+    {
+        const auto found = itemCountIndex->find(archetypeId);
+        count = found == itemCountIndex->end() ? 0 : found->second;
+    }
+    else
+        Each(items, [&](const Ref<Item>& item) {
+            if (item->get_ArchetypeId() == archetypeId)
+                count += item->get_Quantity();
+        });
     return int32_t(std::clamp<int64_t>(count, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 

@@ -299,6 +299,7 @@ void CrewNotificationManager::InventoryChange(const Ref<Item>& item)
     if (found == watchlist.end())
         return;
     const std::vector<Subscription> subscriptions = found->second; // re-evaluation changes the list
+    const Character::ItemCountScope counts(Account::get_Captain()); // the inventory holds still meanwhile
     for (const Subscription& subscription : subscriptions)
         ReevaluateCrew(subscription.crew, subscription.slot);
 }
@@ -327,6 +328,7 @@ void CrewNotificationManager::BulkRegisterCrew()
     std::vector<Ref<OwnedCrew>> crew; // a handler may change the list
     for (int32_t i = 0; i < captain->crew->Count(); ++i)
         crew.push_back((*captain->crew)[i]);
+    const Character::ItemCountScope counts(captain); // the inventory holds still meanwhile
     for (const Ref<OwnedCrew>& member : crew)
         if (member)
         {
