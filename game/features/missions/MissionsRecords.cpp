@@ -5,6 +5,7 @@
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -41,6 +42,7 @@ inline constexpr char kPercentComplete[] = "percent_complete";
 inline constexpr char kMastery[] = "mastery_levels";
 inline constexpr char kJackpots[] = "jackpots";
 inline constexpr char kClaimed[] = "claimed";
+inline constexpr char kJackpotReward[] = "reward";
 inline constexpr char kDone[] = "progress";
 inline constexpr char kTotal[] = "goal";
 inline constexpr char kMasteryLevel[] = "mastery_level";
@@ -150,6 +152,12 @@ void Quests::Jackpot::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Response::kIdMember, id);
     stream.Serialize(Member::kClaimed, claimed);
+    stream.Serialize(Member::kJackpotReward, reward);
+    if (stream.isLoading() && reward)
+    {
+        reward->claimed = claimed;
+        reward->unstackable = true;
+    }
 }
 
 void QuestMastery::Serialize(IStreamSerializer& stream) { stream.SerializeList(Member::kJackpots, jackpots); }

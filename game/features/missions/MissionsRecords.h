@@ -19,6 +19,7 @@ class Character;
 class Faction;
 class NetMsgResponse;
 class Mission;
+class Reward;
 class StarSystem;
 
 // A finished dispute.
@@ -89,6 +90,8 @@ namespace Quests
 KORVO_DATA_RECORD(Jackpot)
     int32_t id;
     bool claimed;
+    // What it pays: on load it takes the jackpot's claimed state and never stacks.
+    ScriptRuntime::Ref<Reward> reward;
 };
 }
 
