@@ -186,17 +186,22 @@ Ref<Item> WatchedItem(const Ref<Character>& captain)
     return best;
 }
 
-void BM_InventoryChange(benchmark::State& state)
+// The loaded captain's most watched component; none (the run skipped) when nothing watches one.
+Ref<Item> WatchedItemOrSkip(benchmark::State& state)
 {
     World();
-    const Ref<Character> captain = LoadedCaptain();
-    const Ref<CrewNotificationManager> manager = CrewNotificationManager::get_instance();
-    const Ref<Item> item = WatchedItem(captain);
+    const Ref<Item> item = WatchedItem(LoadedCaptain());
     if (!item)
-    {
         state.SkipWithError("no watched item");
+    return item;
+}
+
+void BM_InventoryChange(benchmark::State& state)
+{
+    const Ref<Item> item = WatchedItemOrSkip(state);
+    const Ref<CrewNotificationManager> manager = CrewNotificationManager::get_instance();
+    if (!item)
         return;
-    }
     for (auto _ : state)
         manager->InventoryChange(item);
     state.counters["watchers"] = double(manager->watchlist[item->archetypeId].size());
@@ -205,15 +210,11 @@ BENCHMARK(BM_InventoryChange)->Unit(benchmark::kMicrosecond);
 
 void BM_WatcherInventoryLookupAlone(benchmark::State& state)
 {
-    World();
+    const Ref<Item> item = WatchedItemOrSkip(state);
     const Ref<Character> captain = LoadedCaptain();
     const Ref<CrewNotificationManager> manager = CrewNotificationManager::get_instance();
-    const Ref<Item> item = WatchedItem(captain);
     if (!item)
-    {
-        state.SkipWithError("no watched item");
         return;
-    }
     const std::vector<Subscription> watchers = manager->watchlist[item->archetypeId];
     for (auto _ : state)
     {

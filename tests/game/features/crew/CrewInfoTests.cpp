@@ -23,16 +23,6 @@ class CrewInfoTest : public GameWorld
 {
 };
 
-std::vector<std::string> KeysOf(ISerializable& record, const std::string& json)
-{
-    KeyRecordingStream stream(Json::Read(json), 1);
-    record.Serialize(stream);
-    std::vector<std::string> keys;
-    for (const std::string& key : stream.Keys())
-        if (keys.empty() || keys.back() != key)
-            keys.push_back(key);
-    return keys;
-}
 
 TEST_F(CrewInfoTest, ADescriptionVisitsTheCrewKeysAndKeepsFourZerosWithoutEquipment)
 {
@@ -42,7 +32,7 @@ TEST_F(CrewInfoTest, ADescriptionVisitsTheCrewKeysAndKeepsFourZerosWithoutEquipm
         Key::kFullBodyImage, Key::kRarity, Key::kLevel, Key::kMaxLevel, Key::kMaxRarity, Key::kXp, Key::kXpForCurrentLevel,
         Key::kXpForNextLevel, Key::kXpCap, Key::kSkills, Key::kTraits, Key::kHiddenTraits, Key::kOverflowTime, Key::kShipBonus,
         Key::kAction, Key::kEquipmentRank, Key::kEquipmentSlots, Key::kEquipment};
-    EXPECT_EQ(KeysOf(*info, R"({"id": 3, "level": 40, "skills": {"Research": {"core": 7}}, "action": {"symbol": "a"}})"), expected);
+    EXPECT_EQ(DistinctKeysOf(*info, Json::Read(R"({"id": 3, "level": 40, "skills": {"Research": {"core": 7}}, "action": {"symbol": "a"}})")), expected);
     EXPECT_EQ(info->level, 40);
     ASSERT_TRUE(info->GetSkillValues()->ContainsKey(SkillUtil::ToString(Skill::Research)));
     ASSERT_EQ(info->equipment->GetLength(), 4u);
@@ -63,7 +53,7 @@ TEST_F(CrewInfoTest, ADescriptionVisitsTheCrewKeysAndKeepsFourZerosWithoutEquipm
 TEST_F(CrewInfoTest, AnAvatarSharesTheCrewKeysAndLeavesAbsentPicturesNull)
 {
     const Ref<CrewAvatar> avatar = New<CrewAvatar>();
-    EXPECT_EQ(KeysOf(*avatar, R"({"id": 8, "name": "Bo"})"),
+    EXPECT_EQ(DistinctKeysOf(*avatar, Json::Read(R"({"id": 8, "name": "Bo"})")),
               (std::vector<std::string>{Key::kId, Key::kSymbol, Key::kName, Key::kShortName, Key::kPortrait, Key::kSecondImage, Key::kMaxRarity,
                                         Key::kFullBodyImage, Key::kListedFirst, Key::kSecondFlag}));
     EXPECT_EQ(avatar->id, 8);

@@ -78,12 +78,7 @@ TEST_F(CrewModelTest, FieldsLoadInTheirOrderWithTheLocationKeysFlat)
     const Json::Value data = *Json::Read(CrewFixture("captain.json")).AsDict()->Find("player");
     const Json::Value crew = (*data.AsDict()->Find("character")->AsDict()->Find("crew")->AsList())[0];
     const Ref<UnownedCrew> fresh = New<UnownedCrew>();
-    KeyRecordingStream stream(crew, 1);
-    fresh->Serialize(stream);
-    std::vector<std::string> keys;
-    for (const std::string& key : stream.Keys())
-        if (keys.empty() || keys.back() != key)
-            keys.push_back(key);
+    const std::vector<std::string> keys = DistinctKeysOf(*fresh, crew);
     const std::vector<std::string> expected = {
         Key::kId, Key::kSymbol, Key::kName, Key::kShortName, Key::kFlavor, Key::kArchetypeId, Key::kPortrait, Key::kSecondImage,
         Key::kFullBodyImage, Key::kRarity, Key::kFavorite, Key::kLevel, Key::kMaxLevel, Key::kMaxRarity, Key::kXp, Key::kFrozen,

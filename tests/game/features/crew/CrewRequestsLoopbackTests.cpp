@@ -2,7 +2,11 @@
 #include "tests/game/core/net/NetMsgTestSupport.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 
+#include "tests/Shared/TestPaths.h"
+
 #include "game/core/json/JsonReader.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/features/crew/CrewMessages.h"
@@ -25,31 +29,6 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 class CrewRequestsTest : public LoopbackNetMsgWorld
 {
-protected:
-    // Sends the request and waits for its answer; the call the server saw.
-    GameServerDouble::Call Sent(const std::string& method, const std::string& path, const std::function<void()>& send)
-    {
-        server->Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
-        server->ClearCalls();
-        const size_t before = events.size();
-        send();
-        for (int i = 0; i < 5000 && events.size() == before; ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_GT(events.size(), before) << path;
-        const std::vector<GameServerDouble::Call> calls = server->Calls();
-        return calls.empty() ? GameServerDouble::Call{} : calls.back();
-    }
-    static Pairs Own(const Pairs& all)
-    {
-        Pairs own;
-        for (const auto& pair : all)
-            if (pair.first != Protocol::Request::kClientParameter && pair.first != Protocol::Request::kTokenParameter)
-                own.push_back(pair);
-        return own;
-    }
 };
 
 TEST_F(CrewRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters)
@@ -111,6 +90,36 @@ TEST_F(CrewRequestsTest, TheAnswersReadTheirSharedKeys)
     ASSERT_TRUE(JsonSerializable::Deserialize(borrowable.Get(), Json::Read(R"({"crew": [{"id": 1, "symbol": "a"}, {"id": 2}]})"), 1));
     ASSERT_TRUE(borrowable->crew);
     EXPECT_EQ(borrowable->crew->GetLength(), 2u);
+}
+
+TEST_F(CrewRequestsTest, TheHandWrittenCaptainArrivesFromTheServerWithItsBadges)
+{
+    const std::string body =
+        korvotest::ReadFileBytes(korvotest::SourceDir() + "/tests/game/features/crew/Fixtures/captain.json");
+    server->Route("GET", "/player", {{200, body, {}}});
+    const Ref<Account> account = FileAccount();
+    std::vector<int32_t> crewWhenCounted;
+    account->character->CrewCountChanged += ScriptRuntime::Delegate<void()>::From([&] {
+        crewWhenCounted.push_back(Account::get_Captain()->crew->Count());
+    });
+    const size_t before = events.size();
+    NetMsg::Get(String("/player"), Recorder("ok"), Recorder("error"), nullptr);
+    for (int i = 0; i < 5000 && events.size() == before; ++i)
+    {
+        loop->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GT(events.size(), before);
+    const Ref<Character> captain = Account::get_Captain();
+    ASSERT_TRUE(captain);
+    ASSERT_EQ(captain->crew->Count(), 3);
+    EXPECT_TRUE(captain->FindCrew(11)->IsImmortal());
+    EXPECT_EQ(captain->FindCrew(13)->EquipmentAt(3), 9);
+    EXPECT_EQ(crewWhenCounted, (std::vector<int32_t>{3, 3, 3})) << "each new crew member's event, after the whole response";
+    const Ref<CrewNotificationManager> badges = CrewNotificationManager::get_instance();
+    EXPECT_FALSE(badges->performingInitialHydration);
+    EXPECT_EQ(badges->GetDemands(Ref<Crew>(captain->FindCrew(12))).fusable, 1);
+    EXPECT_EQ(badges->totalNotifications, 2) << "the two fusable copies, one each; the immortal has nothing to do";
 }
 }
 }

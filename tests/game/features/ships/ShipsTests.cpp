@@ -26,16 +26,6 @@ constexpr const char* kShip = R"({"id": 5, "name": "Arrow", "rarity": 3, "archet
   "model_name": "arrow_model", "level": 2, "schematic_id": 77, "schematic_icon": {"file": "ships/arrow_schematic"},
   "battle_stations": [{"skill": "Leadership"}, {"skill": "Research"}]})";
 
-std::vector<std::string> KeysOf(ISerializable& record, const char* json)
-{
-    KeyRecordingStream stream(Json::Read(json), 1);
-    record.Serialize(stream);
-    std::vector<std::string> keys;
-    for (const std::string& key : stream.Keys())
-        if (keys.empty() || keys.back() != key)
-            keys.push_back(key);
-    return keys;
-}
 
 class ShipsTest : public PlayerWorld
 {
@@ -60,12 +50,12 @@ TEST_F(ShipsTest, TheRecordsVisitTheirFieldsInOrder)
                                            "evasion", "accuracy", "crit_chance", "crit_bonus", "shield_regen", "attacks_per_second",
                                            "max_level", "schematic_gamelevel", "actions", "traits", "traits_hidden", "antimatter"};
     const Ref<ShipInfo> description = New<ShipInfo>();
-    EXPECT_EQ(KeysOf(*description, kShip), info);
+    EXPECT_EQ(DistinctKeysOf(*description, Json::Read(kShip)), info);
     std::vector<std::string> ship = {"id"};
     ship.insert(ship.end(), info.begin(), info.end());
     ship.insert(ship.end(), {"model_name", "level", "schematic_id", "schematic_icon", "battle_stations"});
     const Ref<Ship> loaded = New<Ship>();
-    EXPECT_EQ(KeysOf(*loaded, kShip), ship);
+    EXPECT_EQ(DistinctKeysOf(*loaded, Json::Read(kShip)), ship);
     EXPECT_EQ(loaded->get_Level(), 2);
     EXPECT_EQ(loaded->modelName.ToUTF8(), "arrow_model");
     EXPECT_FLOAT_EQ(loaded->attacksPerSecond, 1.5f);
@@ -75,7 +65,7 @@ TEST_F(ShipsTest, TheRecordsVisitTheirFieldsInOrder)
     EXPECT_EQ(loaded->spareImage->path.ToUTF8(), "ships/arrow_schematic");
 
     const Ref<OpponentInfo> opponent = New<OpponentInfo>();
-    EXPECT_EQ(KeysOf(*opponent, R"({"image": {"file": "a"}, "attack": 7})"),
+    EXPECT_EQ(DistinctKeysOf(*opponent, Json::Read(R"({"image": {"file": "a"}, "attack": 7})")),
               (std::vector<std::string>{"image", "flavor", "level", "rarity", "name", "icon", "shields", "hull", "evasion", "attack",
                                         "accuracy", "crit_chance", "crit_bonus", "shield_regen", "attacks_per_second", "actions"}));
     EXPECT_EQ(opponent->attack, 7);
