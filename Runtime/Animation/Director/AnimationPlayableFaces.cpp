@@ -147,7 +147,8 @@ void ApplyStateMachineClipStates(::AnimationPlayable* playable)
         const sm::ClipPlayableState& s = clip->GetEvaluatorFace()->AsClipPlayable()->m_State;
         clip->m_Time = s.m_LocalTime;
         clip->m_PreviousTime = s.m_PreviousLocalTime;
-        clip->m_Speed = s.m_Speed;
+        // State speed x the leaf's time scale: its sign is the direction the clip is sampled in.
+        clip->m_Direction = s.m_Speed;
         clip->m_Mirror = s.m_Mirror;
         clip->m_CycleOffset = s.m_CycleOffset;
         clip->m_WriteDefaults = s.m_WriteDefaultValues;

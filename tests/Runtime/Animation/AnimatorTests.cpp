@@ -744,6 +744,52 @@ TEST_F(AnimatorComponentTest, ATransitionFiresTheEventsOfBothStatesClips)
     DestroyObjectHighLevel(go);
 }
 
+TEST_F(AnimatorComponentTest, AStatesSpeedSignPlaysItsClipBackwardsAndItsEventsInReverse)
+{
+    // 0.02 s a frame; the bone's y follows the clip's normalized time. A negative speed mirrors the
+    // clip (1 s: 0.98, 0.96, ...; 0.07 s: 0.05, 0.03, 0.01, then wraps past the start to 0.06, 0.04)
+    // and fires its events backwards: now <= time < last, or both sides of the start after a wrap.
+    // Speed 0 holds the clip at its start; only the entry fires the event on the first key.
+    // (Events in time order, as a clip keeps them.)
+    struct Case
+    {
+        float speed, duration;
+        std::vector<AnimationEvent> events;
+        std::vector<float> y;
+        std::vector<std::vector<std::string>> hits;
+    };
+    const Case cases[] = {
+        {-1.0f, 1.0f, {HitAt(0.93f, 2), HitAt(0.97f, 1)}, {0.98f, 0.96f, 0.94f, 0.92f, 0.9f},
+         {{}, {"hit 1"}, {}, {"hit 2"}, {}}},
+        {-1.0f, 0.07f, {HitAt(0.005f, 1), HitAt(0.065f, 2)}, {5.0f / 7, 3.0f / 7, 1.0f / 7, 6.0f / 7, 4.0f / 7},
+         {{"hit 2"}, {}, {}, {"hit 1", "hit 2"}, {}}},
+        {0.0f, 1.0f, {HitAt(0.0f, 1), HitAt(0.5f, 2)}, {0.0f, 0.0f, 0.0f}, {{"hit 1"}, {}, {}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", clip of " << c.duration << " s");
+        Korvo::GameObject* go = MakeHierarchy("Root", 1);
+        AnimationClip* clip = Clip({1, 0.0f, c.duration});
+        clip->GetEvents() = c.events;
+        korvotest::StateMachineRecipe machine;
+        machine.AddState("Idle", 0).speed = c.speed;
+        AddScript<EventTarget>(*go);
+        AddScript<MoveListener>(*go);
+        ::Animator* animator = AddAnimator(*go);
+        animator->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
+        for (size_t frame = 0; frame < c.y.size(); frame++)
+        {
+            Calls().clear();
+            Frames(1);
+            std::vector<std::string> expected = c.hits[frame];
+            expected.push_back("move");
+            EXPECT_EQ(expected, Calls()) << "frame " << frame;
+            EXPECT_NEAR(c.y[frame], Bone(*go, 0).GetLocalPosition().y, 1e-4f) << "frame " << frame;
+        }
+        DestroyObjectHighLevel(go);
+    }
+}
+
 TEST_F(AnimatorComponentTest, CullAllWhenInvisibleEvaluatesOnceThenCatchesUpWhenARendererBecomesVisible)
 {
     Korvo::GameObject* go = MakeHierarchy("Root", 1);
