@@ -43,7 +43,7 @@ const Exception kNullReference{"System.NullReferenceException", ""};
 // A controller that lists the clips a test gives it.
 class ClipListController : public RuntimeAnimatorController
 {
-    KORVO_DECLARE_OBJECT(ClipListController, RuntimeAnimatorController, 327)
+    KORVO_DECLARE_OBJECT(ClipListController, RuntimeAnimatorController, 326)
 public:
     ClipListController(MemLabelIdentifier label, ObjectCreationMode mode) : RuntimeAnimatorController(label, mode) {}
     std::vector<PPtr<AnimationClip>> GetAnimationClips() const override { return clips; }
