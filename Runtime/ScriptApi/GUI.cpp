@@ -47,6 +47,9 @@ InternalCall<ScriptingString* (*)()> s_GetCopyBuffer(KORVO_ICALL_SIGNATURE(Rerav
 InternalCall<void (*)(ScriptingString*)> s_SetCopyBuffer(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_systemCopyBuffer));
 InternalCall<int32_t (*)()> s_GetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetHotControl));
+InternalCall<int32_t (*)()> s_GetKeyboardControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_get_keyboardControl));
+InternalCall<void (*)(int32_t)> s_SetKeyboardControl(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_keyboardControl));
 InternalCall<void (*)()> s_ExitGUI(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_ExitGUI));
 InternalCall<void (*)(int32_t)> s_SetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_SetHotControl));
 InternalCall<uint8_t (*)()> s_GetChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_changed));
@@ -407,6 +410,8 @@ String GUIUtility::get_systemCopyBuffer() { return String(s_GetCopyBuffer()); }
 void GUIUtility::set_systemCopyBuffer(String value) { s_SetCopyBuffer(value.Get()); }
 int32_t GUIUtility::get_hotControl() { return s_GetHotControl(); }
 void GUIUtility::set_hotControl(int32_t value) { s_SetHotControl(value); }
+int32_t GUIUtility::get_keyboardControl() { return s_GetKeyboardControl(); }
+void GUIUtility::set_keyboardControl(int32_t value) { s_SetKeyboardControl(value); }
 Ref<ExitGUIException> ExitGUIException::New()
 {
     return Ref<ExitGUIException>(
@@ -644,7 +649,10 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
         .Property("systemCopyBuffer", "get_systemCopyBuffer", "set_systemCopyBuffer")
         .Method<&GUIUtility::get_hotControl>("get_hotControl")
         .Method<&GUIUtility::set_hotControl>("set_hotControl")
-        .Property("hotControl", "get_hotControl", "set_hotControl");
+        .Property("hotControl", "get_hotControl", "set_hotControl")
+        .Method<&GUIUtility::get_keyboardControl>("get_keyboardControl")
+        .Method<&GUIUtility::set_keyboardControl>("set_keyboardControl")
+        .Property("keyboardControl", "get_keyboardControl", "set_keyboardControl");
     image.Class<GUI>(kEngineNameSpace, "GUI")
         .Method<&GUI::get_changed>("get_changed")
         .Method<&GUI::set_changed>("set_changed")

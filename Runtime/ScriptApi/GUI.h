@@ -196,6 +196,9 @@ public:
     // The id of the control that holds the pointer (the GUI's hot control); 0 when none.
     static int32_t get_hotControl();
     static void set_hotControl(int32_t value);
+    // The id of the control that holds the keyboard; 0 when none.
+    static int32_t get_keyboardControl();
+    static void set_keyboardControl(int32_t value);
 
 private:
     static inline int32_t s_SkinMode = 0;

@@ -144,6 +144,8 @@ int32_t GUIUtility_CUSTOM_Internal_GetHotControl() { return GetEternalGUIState()
 // The script side's end of a GUI call; nothing is left to undo natively.
 void GUIUtility_CUSTOM_Internal_ExitGUI() {}
 void GUIUtility_CUSTOM_Internal_SetHotControl(int32_t value) { GetEternalGUIState().hotControl = value; }
+int32_t GUIUtility_Get_Custom_PropKeyboardControl() { return GetGUIState().multiFrameState.keyboardControl; }
+void GUIUtility_Set_Custom_PropKeyboardControl(int32_t value) { GetGUIState().multiFrameState.keyboardControl = value; }
 uint8_t GUI_Get_Custom_PropChanged() { return GetGUIState().onGUIState.changed != 0 ? 1 : 0; }
 void GUI_Set_Custom_PropChanged(uint8_t value) { GetGUIState().onGUIState.changed = value != 0 ? 1 : 0; }
 

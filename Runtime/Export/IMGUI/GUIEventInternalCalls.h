@@ -48,6 +48,8 @@ void GUIUtility_Set_Custom_PropSystemCopyBuffer(ScriptingString* value);
 int32_t GUIUtility_CUSTOM_Internal_GetHotControl();
 void GUIUtility_CUSTOM_Internal_ExitGUI();
 void GUIUtility_CUSTOM_Internal_SetHotControl(int32_t value);
+int32_t GUIUtility_Get_Custom_PropKeyboardControl();
+void GUIUtility_Set_Custom_PropKeyboardControl(int32_t value);
 uint8_t GUI_Get_Custom_PropChanged();
 void GUI_Set_Custom_PropChanged(uint8_t value);
 
