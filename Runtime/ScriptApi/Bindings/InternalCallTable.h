@@ -286,10 +286,28 @@
       GUIUtility_CUSTOM_Internal_ExitGUI)                                                                             \
     X(ReravUveruv_GUIUtility_Internal_SetHotControl, "ReravUveruv.GUIUtility", "Internal_SetHotControl",              \
       "(System.Int32)", GUIUtility_CUSTOM_Internal_SetHotControl)                                                     \
+    X(ReravUveruv_GUIUtility_GetControlID, "ReravUveruv.GUIUtility", "GetControlID",                                  \
+      "(System.Int32,ReravUveruv.FocusType)", GUIUtility_CUSTOM_GetControlID)                                          \
+    X(ReravUveruv_GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2, "ReravUveruv.GUIUtility",                       \
+      "INTERNAL_CALL_Internal_GetNextControlID2", "(System.Int32,ReravUveruv.FocusType,ReravUveruv.Rect&)",             \
+      GUIUtility_CUSTOM_INTERNAL_CALL_Internal_GetNextControlID2)                                                     \
+    X(ReravUveruv_GUIUtility_get_mouseUsed, "ReravUveruv.GUIUtility", "get_mouseUsed", "()",                          \
+      GUIUtility_Get_Custom_PropMouseUsed)                                                                            \
+    X(ReravUveruv_GUIUtility_set_mouseUsed, "ReravUveruv.GUIUtility", "set_mouseUsed", "(System.Boolean)",            \
+      GUIUtility_Set_Custom_PropMouseUsed)                                                                            \
+    X(ReravUveruv_GUIUtility_set_textFieldInput, "ReravUveruv.GUIUtility", "set_textFieldInput", "(System.Boolean)",  \
+      GUIUtility_Set_Custom_PropTextFieldInput)                                                                       \
+    X(ReravUveruv_GUIUtility_Internal_GetPixelsPerPoint, "ReravUveruv.GUIUtility", "Internal_GetPixelsPerPoint", "()", \
+      GUIUtility_CUSTOM_Internal_GetPixelsPerPoint)                                                                   \
+    X(ReravUveruv_GUIUtility_Internal_GetGUIDepth, "ReravUveruv.GUIUtility", "Internal_GetGUIDepth", "()",            \
+      GUIUtility_CUSTOM_Internal_GetGUIDepth)                                                                         \
     X(ReravUveruv_GUIUtility_get_keyboardControl, "ReravUveruv.GUIUtility", "get_keyboardControl", "()",              \
       GUIUtility_Get_Custom_PropKeyboardControl)                                                                      \
     X(ReravUveruv_GUIUtility_set_keyboardControl, "ReravUveruv.GUIUtility", "set_keyboardControl", "(System.Int32)",  \
       GUIUtility_Set_Custom_PropKeyboardControl)                                                                      \
+    X(ReravUveruv_GUIClip_INTERNAL_CALL_Push, "ReravUveruv.GUIClip", "INTERNAL_CALL_Push",                            \
+      "(ReravUveruv.Rect&,ReravUveruv.Vector2&,ReravUveruv.Vector2&,System.Boolean)", GUIClip_CUSTOM_INTERNAL_CALL_Push) \
+    X(ReravUveruv_GUIClip_Pop, "ReravUveruv.GUIClip", "Pop", "()", GUIClip_CUSTOM_Pop)                                \
     X(ReravUveruv_GUI_get_changed, "ReravUveruv.GUI", "get_changed", "()", GUI_Get_Custom_PropChanged)                \
     X(ReravUveruv_GUI_INTERNAL_CALL_DoLabel, "ReravUveruv.GUI", "INTERNAL_CALL_DoLabel",                              \
       "(ReravUveruv.Rect&,ReravUveruv.GUIContent,System.IntPtr)", GUI_CUSTOM_INTERNAL_CALL_DoLabel)                   \
