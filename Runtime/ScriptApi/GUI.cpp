@@ -693,6 +693,10 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&GUIUtility::get_pixelsPerPoint>("get_pixelsPerPoint")
         .Property("pixelsPerPoint", "get_pixelsPerPoint")
         .Method<&GUIUtility::CheckOnGUI>("CheckOnGUI");
+    image.Class<SliderState>(kEngineNameSpace, "SliderState")
+        .Field("dragStartPos", &SliderState::dragStartPos)
+        .Field("dragStartValue", &SliderState::dragStartValue)
+        .Field("isDragging", &SliderState::isDragging);
     image.Class<GUIClip>(kEngineNameSpace, "GUIClip")
         .Method<&GUIClip::Push>("Push")
         .Method<&GUIClip::Pop>("Pop");

@@ -224,6 +224,17 @@ private:
     static inline int32_t s_OwnerID = 0;
 };
 
+// What a slider keeps between events, one per control id: where the drag began along the axis,
+// the value then, and whether the thumb is being dragged.
+class SliderState final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(SliderState, ScriptingObject)
+public:
+    float dragStartPos;
+    float dragStartValue;
+    bool isDragging;
+};
+
 // The native clip stack of the current GUI state.
 class GUIClip final : public ScriptingObject
 {
