@@ -65,9 +65,11 @@ public:
         return built != nullptr ? &bindings : nullptr;
     }
     std::vector<PPtr<AnimationClip>> GetAnimationClips() const override;
+    std::vector<PPtr<ViroZizuvadez>> GetBehaviours() const override { return behaviours; }
 
     const arkimo::animation::ControllerConstant* constant = nullptr;
     std::vector<AnimationClip*> clipList;
+    std::vector<PPtr<ViroZizuvadez>> behaviours;
     Korvo::Animation::AnimationSetBindings bindings;
     Korvo::Animation::AnimationSetBindings* built = nullptr;
     EngineAnimationSet set;
