@@ -2,7 +2,8 @@
 // GUI texture draw, the text mesh with the text material, a fixed-size text layer), against the
 // bare texture draw and text-mesh calls it makes; the same draw through the script layer
 // (GUIContent::Temp and the script style's internal call) against the native draw; a skin's style
-// lookup by name against a std::unordered_map of the same names.
+// lookup by name against a std::unordered_map of the same names; CalcSize over the real text layer
+// and DejaVu Sans with the generator cache warm against a cold cache.
 
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 
 #include "Runtime/ScriptApi/GUIStyle.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
@@ -34,6 +36,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -247,4 +251,68 @@ void BM_UnorderedMapFind(benchmark::State& bench)
         benchmark::DoNotOptimize(styles.find(name));
 }
 BENCHMARK(BM_UnorderedMapFind);
+
+// The real text layer over DejaVu Sans at 11 points, installed for the measuring pair only.
+struct MeasureWorld
+{
+    TextRenderingPrivate::TextRenderingModule text;
+    GUIStyle style;
+    GUIContent content;
+};
+MeasureWorld& StartMeasureWorld()
+{
+    static MeasureWorld* s_World = [] {
+        StartWorld();
+        MeasureWorld* world = new MeasureWorld();
+        TextRenderingPrivate::Font* font = ProduceObject<TextRenderingPrivate::Font>();
+        font->Reset();
+        font->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
+        font->SetFontSize(11);
+        font->GetFontNames() = {"DejaVu Sans"};
+        std::ifstream in(KORVO_BUILTIN_FONT_FILE, std::ios::binary);
+        font->GetFontData().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Texture2D* atlas = ProduceObject<Texture2D>();
+        font->SetTexture(PPtr<Texture>(atlas));
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        world->style.m_Font = PPtr<Object>(font);
+        world->style.m_Offsets[GUIStyle::kPadding] = RectOffset{6, 6, 3, 3};
+        world->content.text = UTF16String("Measure this label");
+        return world;
+    }();
+    return *s_World;
+}
+
+struct TextLayerScope
+{
+    explicit TextLayerScope(TextRendering::ITextRendering* layer) : saved(TextRendering::GetITextRendering())
+    {
+        TextRendering::SetITextRendering(layer);
+    }
+    ~TextLayerScope() { TextRendering::SetITextRendering(saved); }
+    TextRendering::ITextRendering* saved;
+};
+
+void BM_CalcSizeWarm(benchmark::State& bench)
+{
+    MeasureWorld& world = StartMeasureWorld();
+    TextLayerScope scope(&world.text);
+    GUIState& state = *StartWorld().state;
+    world.style.CalcSize(state, world.content);
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(world.style.CalcSize(state, world.content));
+}
+BENCHMARK(BM_CalcSizeWarm)->Unit(benchmark::kMicrosecond);
+
+void BM_CalcSizeCold(benchmark::State& bench)
+{
+    MeasureWorld& world = StartMeasureWorld();
+    TextLayerScope scope(&world.text);
+    GUIState& state = *StartWorld().state;
+    for (auto _ : bench)
+    {
+        world.text.TMGenFlush();
+        benchmark::DoNotOptimize(world.style.CalcSize(state, world.content));
+    }
+}
+BENCHMARK(BM_CalcSizeCold)->Unit(benchmark::kMicrosecond);
 }
