@@ -57,6 +57,8 @@ InternalCall<uint8_t (*)()> s_GetMouseUsed(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI
 InternalCall<void (*)(uint8_t)> s_SetMouseUsed(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_mouseUsed));
 InternalCall<void (*)(uint8_t)> s_SetTextFieldInput(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_textFieldInput));
 InternalCall<float (*)()> s_GetPixelsPerPoint(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetPixelsPerPoint));
+InternalCall<ScriptingObject* (*)(int32_t)> s_GetDefaultSkin(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetDefaultSkin));
 InternalCall<int32_t (*)()> s_GetGUIDepth(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetGUIDepth));
 InternalCall<void (*)(Rect&, Vector2&, Vector2&, uint8_t)> s_ClipPush(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GUIClip_INTERNAL_CALL_Push));
@@ -435,6 +437,7 @@ void GUIUtility::CheckOnGUI()
     if (s_GetGUIDepth() <= 0)
         Scripting::RaiseArgumentException("You can only call GUI functions from inside OnGUI.");
 }
+Ref<ScriptingObject> GUIUtility::GetDefaultSkin() { return Ref<ScriptingObject>(s_GetDefaultSkin(s_SkinMode)); }
 void GUIClip::Push(Rect screenRect, Vector2 scrollOffset, Vector2 renderOffset, bool resetOffset)
 {
     s_ClipPush(screenRect, scrollOffset, renderOffset, resetOffset ? 1 : 0);
@@ -692,7 +695,8 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
         .Property("textFieldInput", nullptr, "set_textFieldInput")
         .Method<&GUIUtility::get_pixelsPerPoint>("get_pixelsPerPoint")
         .Property("pixelsPerPoint", "get_pixelsPerPoint")
-        .Method<&GUIUtility::CheckOnGUI>("CheckOnGUI");
+        .Method<&GUIUtility::CheckOnGUI>("CheckOnGUI")
+        .Method<&GUIUtility::GetDefaultSkin>("GetDefaultSkin");
     image.Class<SliderState>(kEngineNameSpace, "SliderState")
         .Field("dragStartPos", &SliderState::dragStartPos)
         .Field("dragStartValue", &SliderState::dragStartValue)

@@ -215,6 +215,8 @@ public:
     static float get_pixelsPerPoint();
     // Raises ArgumentException outside OnGUI.
     static void CheckOnGUI();
+    // The built-in skin for the skin mode BeginGUI kept; null while the resources lack it.
+    static Ref<ScriptingObject> GetDefaultSkin();
     // The id of the control that holds the keyboard; 0 when none.
     static int32_t get_keyboardControl();
     static void set_keyboardControl(int32_t value);

@@ -7,6 +7,7 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -61,6 +62,10 @@ ScriptingObject* LoadingThreadWrapper(int instanceID)
 }
 
 GUIContent s_PrefixLabelContent;
+
+// A skin is a script behaviour asset.
+constexpr int kBuiltinSkinClassID = 114;
+constexpr const char* kBuiltinSkinName = "GameSkin/GameSkin.guiskin";
 }
 
 namespace ReravUveruv
@@ -300,6 +305,12 @@ void GUIStyle_CUSTOM_Internal_CalcMinMaxWidth(void* style, ScriptingObject* cont
                                               float& maxWidth)
 {
     StylePointer(style).CalcMinMaxWidth(GetGUIState(), ZamoGUIContentToTempNative(content), minWidth, maxWidth);
+}
+
+ScriptingObject* GUIUtility_CUSTOM_Internal_GetDefaultSkin(int32_t)
+{
+    ::Object* skin = GetBuiltinResourceManager().GetResource(kBuiltinSkinClassID, kBuiltinSkinName);
+    return skin != nullptr ? Scripting::ScriptingWrapperFor(skin) : nullptr;
 }
 
 float GUISettings_CUSTOM_Internal_GetCursorFlashSpeed() { return kPlatformCursorFlashSpeed; }

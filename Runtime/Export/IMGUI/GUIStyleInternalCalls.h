@@ -84,6 +84,8 @@ void GUIStyle_CUSTOM_INTERNAL_CALL_Internal_CalcSizeWithConstraints(void* style,
 float GUIStyle_CUSTOM_Internal_CalcHeight(void* style, ScriptingObject* content, float width);
 void GUIStyle_CUSTOM_Internal_CalcMinMaxWidth(void* style, ScriptingObject* content, float& minWidth,
                                               float& maxWidth);
+// The built-in skin "GameSkin/GameSkin.guiskin" (every skin mode), null when the resources lack it.
+ScriptingObject* GUIUtility_CUSTOM_Internal_GetDefaultSkin(int32_t skinMode);
 // The platform's text cursor blink period in seconds.
 float GUISettings_CUSTOM_Internal_GetCursorFlashSpeed();
 }

@@ -299,6 +299,8 @@
       GUIUtility_Set_Custom_PropTextFieldInput)                                                                       \
     X(ReravUveruv_GUIUtility_Internal_GetPixelsPerPoint, "ReravUveruv.GUIUtility", "Internal_GetPixelsPerPoint", "()", \
       GUIUtility_CUSTOM_Internal_GetPixelsPerPoint)                                                                   \
+    X(ReravUveruv_GUIUtility_Internal_GetDefaultSkin, "ReravUveruv.GUIUtility", "Internal_GetDefaultSkin",            \
+      "(System.Int32)", GUIUtility_CUSTOM_Internal_GetDefaultSkin)                                                    \
     X(ReravUveruv_GUIUtility_Internal_GetGUIDepth, "ReravUveruv.GUIUtility", "Internal_GetGUIDepth", "()",            \
       GUIUtility_CUSTOM_Internal_GetGUIDepth)                                                                         \
     X(ReravUveruv_GUIUtility_get_keyboardControl, "ReravUveruv.GUIUtility", "get_keyboardControl", "()",              \

@@ -70,7 +70,11 @@ TEST_F(GUIStyleFrontTest, PropertyCallsResolveByNameAndAnUnknownNameRaisesMissin
           "ReravUveruv.GUIStyle::Internal_DrawWithTextSelection(ReravUveruv.ReravUveruv::GUIContent,"
           "ReravUveruv.Internal_DrawWithTextSelectionArguments&)",
           "ReravUveruv.GUIStyleState::INTERNAL_set_textColor(ReravUveruv.Color&)",
-          "ReravUveruv.GUISettings::Internal_GetCursorFlashSpeed()"})
+          "ReravUveruv.GUISettings::Internal_GetCursorFlashSpeed()",
+          "ReravUveruv.GUIUtility::Internal_GetDefaultSkin(System.Int32)",
+          "ReravUveruv.GUIUtility::GetControlID(System.Int32,ReravUveruv.FocusType)",
+          "ReravUveruv.GUIClip::INTERNAL_CALL_Push(ReravUveruv.Rect&,ReravUveruv.Vector2&,ReravUveruv.Vector2&,"
+          "System.Boolean)"})
         EXPECT_NE(scripting_resolve_internal_call(name), nullptr) << name;
     InternalCall<float (*)(ScriptingObject*)> unknown("ReravUveruv.GUIStyle::get_noSuchField()");
     const auto raised = scripttest::Raised([&] { unknown(nullptr); });
