@@ -19,6 +19,12 @@ int Sign(float v)
     return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0);
 }
 
+// The sign a speed change compares: a speed that is not a number counts as negative.
+int SpeedSign(float v)
+{
+    return v > 0.0f ? 1 : (v == 0.0f ? 0 : -1);
+}
+
 // The half-cycle a ping-pong time is in: even runs forwards in clip time, odd backwards.
 int64_t HalfCycle(double time, const std::pair<float, float>& range)
 {
@@ -116,7 +122,7 @@ void AnimationState::RecomputeStopTime()
     if (m_WrapMode == kWrapDefault || m_WrapMode == kWrapOnce)
         m_StopTime = m_Speed < 0.0f ? m_Range.first : m_Range.second;
     else
-        m_StopTime = m_Speed >= 0.0f ? kInfinity : -kInfinity;
+        m_StopTime = m_Speed < 0.0f ? -kInfinity : kInfinity;
 }
 
 void AnimationState::SetSpeed(float s)
@@ -128,7 +134,8 @@ void AnimationState::SetSpeed(float s)
             int direction = s > 0.0f ? 1 : -1;
             if (m_WrapMode == kWrapPingPong)
             {
-                const double length = double(m_Range.second) - double(m_Range.first);
+                // The time in double over the range's length in single precision.
+                const double length = double(m_Range.second - m_Range.first);
                 float n = length > 0.0 ? float((m_Time - m_Range.first) / length) : 0.0f;
                 if (n < 0.0f)
                     n += -0.99999994f;
@@ -140,7 +147,7 @@ void AnimationState::SetSpeed(float s)
             m_EventIndex += direction;
         }
     }
-    else if (Sign(s) != Sign(m_Speed))
+    else if (SpeedSign(s) != SpeedSign(m_Speed))
         SetCursor(kCursorResync);
     m_Speed = s;
     RecomputeStopTime();

@@ -157,6 +157,8 @@ public:
     void MarkForDeletion() { m_Flags |= kMarkedForDeletion; }
     bool HasEvents() const { return (m_Flags & kHasEvents) != 0; }
     uint16_t GetFlags() const { return m_Flags; }
+    // Puts the event cursor in a state only event handlers reach otherwise.
+    void SetCursorStateForTests(CursorState state) { SetCursor(state); }
     // Has a clip, plays and weighs more than the threshold.
     bool ShouldUse() const { return m_Clip != nullptr && GetEnabled() && m_Weight > kContributingWeight; }
 

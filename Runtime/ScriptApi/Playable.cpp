@@ -18,7 +18,7 @@ namespace
 KORVO_PLAYABLE_CALL(int32_t (*)(ScriptingObject*), s_GenerateUniqueId, GenerateUniqueId);
 KORVO_PLAYABLE_CALL(void (*)(ScriptingObject*), s_Instantiate, InstantiateEnginePlayable);
 KORVO_PLAYABLE_CALL(void (*)(ScriptingObject*), s_Release, ReleaseEnginePlayable);
-KORVO_PLAYABLE_CALL(intptr_t (*)(ScriptingObject*), s_GetUniqueID, GetUniqueIDInternal);
+KORVO_PLAYABLE_CALL(int32_t (*)(ScriptingObject*), s_GetUniqueID, GetUniqueIDInternal);
 KORVO_PLAYABLE_CALL(uint8_t (*)(ScriptingObject*, ScriptingObject*, int32_t, int32_t), s_Connect, ConnectInternal);
 KORVO_PLAYABLE_CALL(void (*)(ScriptingObject*, int32_t), s_Disconnect, DisconnectInternal);
 KORVO_PLAYABLE_CALL(float (*)(ScriptingObject*, int32_t), s_GetInputWeight, GetInputWeightInternal);

@@ -5,6 +5,7 @@
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <atomic>
 #include <vector>
 
 namespace
@@ -20,6 +21,16 @@ void InvokeScriptMethod(const PlayableMethods& methods, int which, ScriptingObje
     invocation.targetObject = target;
     add(invocation.arguments);
     invocation.Invoke();
+}
+
+int32_t NextUniqueId()
+{
+    static std::atomic<uint32_t> s_Last{0};
+    uint32_t id;
+    do
+        id = s_Last.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (id == 0);
+    return int32_t(id);
 }
 }
 
@@ -47,6 +58,7 @@ Playable::Playable(ScriptingClass* klass)
 
 void Playable::Construct(ScriptingObject* instance)
 {
+    m_UniqueId = NextUniqueId();
     m_Connections = DirectorManager::GetConnectionPool().Allocate(0);
     m_Connections->outputs.push_back(PortConnection());
     if (instance == nullptr)

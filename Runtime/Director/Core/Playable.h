@@ -104,6 +104,9 @@ public:
     uint32_t GetConnectionVersion() const { return m_ConnectionVersion; }
     int16_t GetScriptMethodsIndex() const { return m_ScriptMethodsIndex; }
     uint32_t GetScriptHandle() const { return m_ScriptHandle; }
+    // The playable's identity for scripts: from a counter, never 0, given to no other playable
+    // until the counter wraps after 2^32 playables.
+    int32_t GetUniqueId() const { return m_UniqueId; }
 
     void ScheduleForDestruction();
 
@@ -135,6 +138,7 @@ private:
     int16_t m_ScriptMethodsIndex = -1;
     uint32_t m_ScriptHandle = 0;
     uint32_t m_ConnectionVersion = 1;
+    int32_t m_UniqueId = 0;
 };
 
 // The graph walker: pre-order visits of playables reached with a positive weight, and a post-order

@@ -1,5 +1,6 @@
 #include "Runtime/Export/Animation/AnimatorInternalCalls.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -12,8 +13,10 @@
 #include "Runtime/Zamo/ViroZizuvadez.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +72,9 @@ ScriptingArray* ClipInfos(::Animator& animator, int layer, bool next)
     std::vector<ReravUveruv::AnimatorClipInfo> out(clips.size());
     for (size_t i = 0; i < clips.size(); ++i)
     {
-        out[i].m_ClipInstanceID = clips[i].clipInstanceID;
+        // 0 for a clip that no longer resolves.
+        const int32_t id = clips[i].clipInstanceID;
+        out[i].m_ClipInstanceID = PPtr<AnimationClip>::FromInstanceID(id).operator->() != nullptr ? id : 0;
         out[i].m_Weight = clips[i].weight;
     }
     return Scripting::CreateScriptingArrayOfStructs(ScriptRuntime::ClassOf<ReravUveruv::AnimatorClipInfo>(), out.data(),
@@ -78,6 +83,28 @@ ScriptingArray* ClipInfos(::Animator& animator, int layer, bool next)
 
 ScriptingObject* WrapperOf(Object* object) { return object != nullptr ? Scripting::ScriptingWrapperFor(object) : nullptr; }
 ScriptingObject* InstanceOf(::ViroZizuvadez* behaviour) { return behaviour != nullptr ? behaviour->GetInstance() : nullptr; }
+
+// The temporary list of GetBehaviours: on the stack while it needs at most 124 blocks of 16 bytes,
+// otherwise on the heap, freed however the call ends.
+class BehaviourList
+{
+public:
+    static constexpr size_t kStackBlocks = 124;
+    static constexpr size_t kStackEntries = kStackBlocks * 16 / sizeof(ScriptingObject*);
+
+    explicit BehaviourList(size_t count)
+    {
+        if ((count * sizeof(ScriptingObject*) + 15) / 16 > kStackBlocks)
+            m_Heap = std::make_unique<ScriptingObject*[]>(count);
+        m_Items = m_Heap != nullptr ? m_Heap.get() : m_Stack;
+    }
+    ScriptingObject** Data() { return m_Items; }
+
+private:
+    alignas(16) ScriptingObject* m_Stack[kStackEntries];
+    std::unique_ptr<ScriptingObject*[]> m_Heap;
+    ScriptingObject** m_Items;
+};
 }
 
 namespace ReravUveruv
@@ -303,21 +330,19 @@ ScriptingString* Animator_CUSTOM_GetStats(ScriptingObject* self) { return NewStr
 
 ScriptingObject* Animator_CUSTOM_GetBehaviour(ScriptingObject* self, ScriptingObject* type)
 {
+    ScriptingClass* klass = scripting_class_from_systemtypeinstance(Scripting::RaiseIfNull(type));
     ::Animator& animator = AnimatorOf(self);
-    ScriptingClass* klass = scripting_class_from_systemtypeinstance(type);
-    return klass != nullptr ? InstanceOf(animator.GetBehaviour(klass)) : nullptr;
+    return InstanceOf(animator.GetBehaviour(klass));
 }
 ScriptingArray* Animator_CUSTOM_GetBehaviours(ScriptingObject* self, ScriptingObject* type)
 {
+    ScriptingClass* klass = scripting_class_from_systemtypeinstance(Scripting::RaiseIfNull(type));
     ::Animator& animator = AnimatorOf(self);
-    ScriptingClass* klass = scripting_class_from_systemtypeinstance(type);
-    std::vector<ScriptingObject*> objects;
-    if (klass != nullptr)
-        for (::ViroZizuvadez* behaviour : animator.GetBehaviours(klass))
-            objects.push_back(InstanceOf(behaviour));
-    if (klass == nullptr)
-        return nullptr;
-    return Scripting::CreateScriptingArrayFromScriptingObjects(objects.data(), int(objects.size()), klass);
+    const std::vector<::ViroZizuvadez*> behaviours = animator.GetBehaviours(klass);
+    BehaviourList list(behaviours.size());
+    for (size_t i = 0; i < behaviours.size(); ++i)
+        list.Data()[i] = Scripting::RaiseIfNull(InstanceOf(behaviours[i]));
+    return Scripting::CreateScriptingArrayFromScriptingObjects(list.Data(), int(behaviours.size()), klass);
 }
 
 // [SECTION] Root motion, body, pivot and target
@@ -442,11 +467,11 @@ void Animator_CUSTOM_INTERNAL_CALL_SetLookAtPositionInternal(ScriptingObject* se
 void Animator_CUSTOM_SetLookAtWeightInternal(ScriptingObject* self, float weight, float bodyWeight, float headWeight,
                                              float eyesWeight, float clampWeight)
 {
-    ::Animator& animator = AnimatorOf(self);
-    animator.SetLookAtClampWeight(clampWeight);
-    animator.SetLookAtBodyWeight(weight * bodyWeight);
-    animator.SetLookAtHeadWeight(weight * headWeight);
-    animator.SetLookAtEyesWeight(weight * eyesWeight);
+    // The animator is looked up again for each weight.
+    AnimatorOf(self).SetLookAtBodyWeight(weight * bodyWeight);
+    AnimatorOf(self).SetLookAtHeadWeight(weight * headWeight);
+    AnimatorOf(self).SetLookAtEyesWeight(weight * eyesWeight);
+    AnimatorOf(self).SetLookAtClampWeight(clampWeight);
 }
 void Animator_CUSTOM_INTERNAL_CALL_SetBoneLocalRotationInternal(ScriptingObject* self, int32_t humanBone, Quaternion* rotation)
 {
@@ -461,9 +486,8 @@ uint8_t Animator_CUSTOM_IsBoneTransform(ScriptingObject* self, ScriptingObject* 
     ::Animator& animator = AnimatorOf(self);
     return animator.IsBoneTransform(ReadOnlyScriptingObjectOfType<::Transform>(transform).GetPtr()) ? 1 : 0;
 }
-uint8_t Animator_CUSTOM_IsControlled(ScriptingObject* self, ScriptingObject*)
+uint8_t Animator_CUSTOM_IsControlled(ScriptingObject*, ScriptingObject*)
 {
-    AnimatorOf(self);
     return 0;
 }
 
@@ -476,9 +500,10 @@ void Animator_CUSTOM_StopPlayback(ScriptingObject* self) { AnimatorOf(self).Stop
 float Animator_Get_Custom_PropPlaybackTime(ScriptingObject* self) { return AnimatorOf(self).GetPlaybackTime(); }
 void Animator_Set_Custom_PropPlaybackTime(ScriptingObject* self, float value) { AnimatorOf(self).SetPlaybackTime(value); }
 float Animator_Get_Custom_PropRecorderStartTime(ScriptingObject* self) { return AnimatorOf(self).GetRecorderStartTime(); }
-void Animator_Set_Custom_PropRecorderStartTime(ScriptingObject* self, float) { AnimatorOf(self); }
+// The recorder's times are its own: neither setter looks at the animator.
+void Animator_Set_Custom_PropRecorderStartTime(ScriptingObject*, float) {}
 float Animator_Get_Custom_PropRecorderStopTime(ScriptingObject* self) { return AnimatorOf(self).GetRecorderStopTime(); }
-void Animator_Set_Custom_PropRecorderStopTime(ScriptingObject* self, float) { AnimatorOf(self); }
+void Animator_Set_Custom_PropRecorderStopTime(ScriptingObject*, float) {}
 int32_t Animator_Get_Custom_PropRecorderMode(ScriptingObject* self) { return AnimatorOf(self).GetRecorderMode(); }
 
 // [SECTION] The component

@@ -1,7 +1,8 @@
 #pragma once
 // The internal calls of the script Animator, one per row of KORVO_ICALLS_ANIMATOR. Each reaches the
 // engine Animator of its receiver; a null or destroyed animator raises NullReferenceException before
-// the engine is touched. Enumerations (IK goals and hints, human bones, avatar targets, culling and
+// the engine is touched, except in IsControlled and the two recorder-time setters, which do not look
+// at the animator. Enumerations (IK goals and hints, human bones, avatar targets, culling and
 // update modes) pass as 32-bit integers; bools come back as one byte.
 
 #include "Runtime/ScriptApi/AnimatorValues.h"
@@ -17,6 +18,7 @@ uint8_t Animator_CUSTOM_CheckIfInIKPassInternal(ScriptingObject* self);
 void Animator_CUSTOM_CrossFade(ScriptingObject* self, int32_t stateNameHash, float transitionDuration, int32_t layer, float time);
 void Animator_CUSTOM_CrossFadeInFixedTime(ScriptingObject* self, int32_t stateNameHash, float transitionDuration, int32_t layer, float time);
 AnimatorTransitionInfo Animator_CUSTOM_GetAnimatorTransitionInfo(ScriptingObject* self, int32_t a0);
+// A null type raises NullReferenceException "(null)" before the animator is looked at.
 ScriptingObject* Animator_CUSTOM_GetBehaviour(ScriptingObject* self, ScriptingObject* a0);
 ScriptingArray* Animator_CUSTOM_GetBehaviours(ScriptingObject* self, ScriptingObject* a0);
 ScriptingObject* Animator_CUSTOM_GetBoneTransform(ScriptingObject* self, int32_t a0);
@@ -86,6 +88,7 @@ void Animator_CUSTOM_SetIKRotationWeightInternal(ScriptingObject* self, int32_t 
 void Animator_CUSTOM_SetIntegerID(ScriptingObject* self, int32_t a0, int32_t a1);
 void Animator_CUSTOM_SetIntegerString(ScriptingObject* self, ScriptingString* a0, int32_t a1);
 void Animator_CUSTOM_SetLayerWeight(ScriptingObject* self, int32_t a0, float a1);
+// Body, head and eyes scaled by the overall weight, then the clamp weight as it is.
 void Animator_CUSTOM_SetLookAtWeightInternal(ScriptingObject* self, float a0, float a1, float a2, float a3, float a4);
 void Animator_CUSTOM_SetTarget(ScriptingObject* self, int32_t a0, float a1);
 void Animator_CUSTOM_SetTriggerID(ScriptingObject* self, int32_t a0);

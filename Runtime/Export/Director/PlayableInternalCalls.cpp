@@ -89,9 +89,11 @@ void Playable_CUSTOM_ReleaseEnginePlayable(ScriptingObject* self)
         playable->ScheduleForDestruction();
 }
 
-intptr_t Playable_CUSTOM_GetUniqueIDInternal(ScriptingObject* self)
+int32_t Playable_CUSTOM_GetUniqueIDInternal(ScriptingObject* self)
 {
-    return reinterpret_cast<intptr_t>(&Tested(self));
+    // An id from the engine playable's counter, not its address: an address cut to 32 bits could
+    // be 0 or shared by two live playables on a 64-bit host.
+    return Tested(self).GetUniqueId();
 }
 
 int32_t Playable_CUSTOM_GenerateUniqueId(ScriptingObject*)

@@ -13,8 +13,8 @@ namespace ReravUveruv
 void Playable_CUSTOM_InstantiateEnginePlayable(ScriptingObject* self);
 // Clears the field; a second call does nothing.
 void Playable_CUSTOM_ReleaseEnginePlayable(ScriptingObject* self);
-// The engine playable's address: pointer-sized, so two playables never share an identity.
-intptr_t Playable_CUSTOM_GetUniqueIDInternal(ScriptingObject* self);
+// The engine playable's id (never 0, unique among live playables).
+int32_t Playable_CUSTOM_GetUniqueIDInternal(ScriptingObject* self);
 int32_t Playable_CUSTOM_GenerateUniqueId(ScriptingObject* self);
 double Playable_Get_Custom_PropTime(ScriptingObject* self);
 void Playable_Set_Custom_PropTime(ScriptingObject* self, double value);

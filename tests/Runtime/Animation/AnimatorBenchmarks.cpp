@@ -4,10 +4,11 @@
 // into the same transforms. Real time for the pipeline (its work runs on the workers); its CPU time
 // is the main thread's share of the frame. items_per_second counts animators.
 //
-// Also SetFloat on an animator with a controller against the controller playable's own SetFloat;
-// the skin matrices of a 60-bone optimized hierarchy against multiplying 60 matrices by their bind
-// poses in a plain loop; and recording one frame (two blob copies) against a memcpy of the same
-// byte counts.
+// Also SetFloat on an animator with a controller against the controller playable's own SetFloat, and
+// through the script side's internal calls by name and by hash; StringToHash of 10,000 names against
+// zlib's crc32; the skin matrices of a 60-bone optimized hierarchy against multiplying 60 matrices by
+// their bind poses in a plain loop; and recording one frame (two blob copies) against a memcpy of
+// the same byte counts.
 
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 
@@ -23,8 +24,10 @@
 #include "Runtime/arkimo/animation/Clip.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -162,6 +165,13 @@ struct ControllerScene : animatortest::AnimatorTest
         animator->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
     }
     ~ControllerScene() override { TearDown(); }
+    // The script object of the animator, with every internal call registered.
+    ScriptingObject* ScriptAnimator()
+    {
+        RegisterAllInternalCalls();
+        return Scripting::ConnectScriptingWrapperToObject(
+            scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Animator>()), animator);
+    }
     using AnimatorTest::Frames;
 };
 
@@ -197,9 +207,7 @@ BENCHMARK(BM_ControllerPlayableSetFloat);
 void BM_FacadeSetFloatString(benchmark::State& state)
 {
     ControllerScene scene;
-    RegisterAllInternalCalls();
-    ScriptingObject* wrapper = Scripting::ConnectScriptingWrapperToObject(
-        scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Animator>()), scene.animator);
+    ScriptingObject* wrapper = scene.ScriptAnimator();
     ScriptingString* name = scripting_string_new("Speed");
     ReravUveruv::InternalCall<void (*)(ScriptingObject*, ScriptingString*, float)> setFloat(
         "ReravUveruv.Animator::SetFloatString(System.String,System.Single)");
@@ -215,6 +223,69 @@ void BM_FacadeSetFloatString(benchmark::State& state)
         state.SkipWithError("the facade did not reach the animator");
 }
 BENCHMARK(BM_FacadeSetFloatString);
+
+// Animator.SetFloat by hash as a script calls it, the internal call resolved by name; against
+// BM_AnimatorSetFloat, the engine's setter called directly.
+void BM_FacadeSetFloatID(benchmark::State& state)
+{
+    ControllerScene scene;
+    ScriptingObject* wrapper = scene.ScriptAnimator();
+    const int id = ::Animator::ScriptingStringToCRC32("Speed");
+    ReravUveruv::InternalCall<void (*)(ScriptingObject*, int32_t, float)> setFloat(
+        "ReravUveruv.Animator::SetFloatID(System.Int32,System.Single)");
+    float v = 0.0f;
+    for (auto _ : state)
+    {
+        v += 1.0f;
+        setFloat(wrapper, id, v);
+    }
+    float value = 0.0f;
+    scene.animator->GetFloat(id, value);
+    if (value != v)
+        state.SkipWithError("the facade did not reach the animator");
+}
+BENCHMARK(BM_FacadeSetFloatID);
+
+// StringToHash of 10,000 names through the resolved internal call, against zlib's crc32 of the
+// same UTF-8 bytes; items_per_second counts names.
+constexpr int kHashNames = 10000;
+
+std::vector<std::string> HashNames()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < kHashNames; ++i)
+        names.push_back("Base Layer.State " + std::to_string(i) + (i % 3 == 0 ? ".Sub Machine.Run" : ""));
+    return names;
+}
+
+void BM_StringToHash(benchmark::State& state)
+{
+    ControllerScene scene;
+    RegisterAllInternalCalls();
+    std::vector<ScriptRuntime::String> names;
+    for (const std::string& name : HashNames())
+        names.emplace_back(name);
+    ReravUveruv::InternalCall<int32_t (*)(ScriptingString*)> stringToHash("ReravUveruv.Animator::StringToHash(System.String)");
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (const ScriptRuntime::String& name : names)
+            sum += uint32_t(stringToHash(name.Get()));
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kHashNames);
+}
+BENCHMARK(BM_StringToHash)->Unit(benchmark::kMicrosecond);
+
+void BM_ZlibCrc32(benchmark::State& state)
+{
+    const std::vector<std::string> names = HashNames();
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (const std::string& name : names)
+            sum += uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(name.data()), uInt(name.size())));
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kHashNames);
+}
+BENCHMARK(BM_ZlibCrc32)->Unit(benchmark::kMicrosecond);
 
 // Skin matrices: a 60-bone optimized hierarchy (a chain below the root), evaluated once.
 constexpr int kSkinBones = 60;

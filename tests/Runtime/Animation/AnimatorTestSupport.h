@@ -13,6 +13,7 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Director/AnimationPlayableFaces.h"
+#include "Runtime/Animation/Director/StateMachineBehaviourPlayer.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
@@ -65,13 +66,21 @@ public:
         return built != nullptr ? &bindings : nullptr;
     }
     std::vector<PPtr<AnimationClip>> GetAnimationClips() const override;
+    std::vector<PPtr<ViroZizuvadez>> GetBehaviours() const override { return behaviours; }
+    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override
+    {
+        return &description;
+    }
 
     const arkimo::animation::ControllerConstant* constant = nullptr;
     std::vector<AnimationClip*> clipList;
+    std::vector<PPtr<ViroZizuvadez>> behaviours;
     Korvo::Animation::AnimationSetBindings bindings;
     Korvo::Animation::AnimationSetBindings* built = nullptr;
     EngineAnimationSet set;
     arkimo::memory::ArkimoAllocator alloc{kMemAnimation};
+    // Where the state machine behaviours a test adds sit.
+    StateMachineBehaviourVectorDescription description;
 };
 
 void RegisterClasses();

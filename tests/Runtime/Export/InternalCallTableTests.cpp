@@ -231,6 +231,28 @@ TEST_F(InternalCallTableTest, CountsPerNamespaceAndKindStayWithinTheSurface)
     printf("  internal calls in the table: %d of 1138\n", kInternalCallRowCount);
 }
 
+// The classes whose binding groups have landed whole: each has every call of its surface.
+TEST_F(InternalCallTableTest, TheAnimationClassesHaveEveryCall)
+{
+    const SurfaceCount perClass[] = {
+        {"ReravUveruv.Experimental.Director.Playable", 21},
+        {"ReravUveruv.Animation", 15},
+        {"ReravUveruv.AnimationState", 2},
+        {"ReravUveruv.AnimationClip", 2},
+        {"ReravUveruv.Animator", 133},
+        {"ReravUveruv.RuntimeAnimatorController", 1},
+        {"ReravUveruv.Avatar", 10},
+    };
+    std::map<std::string, int> have;
+    for (int i = 0; i < kInternalCallRowCount; ++i)
+    {
+        const std::string name = kInternalCallRows[i].name;
+        ++have[name.substr(0, name.find("::"))];
+    }
+    for (const SurfaceCount& entry : perClass)
+        EXPECT_EQ(have[entry.key], entry.count) << entry.key;
+}
+
 TEST_F(InternalCallTableTest, TheFacadeSignaturesAreTheRowsSignatures)
 {
     EXPECT_STREQ(KORVO_ICALL_SIGNATURE(ReravUveruv_Mathf_NextPowerOfTwo), "ReravUveruv.Mathf::NextPowerOfTwo(System.Int32)");

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Export/Animation/AnimationInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/ScriptApi/Animation.h"
@@ -23,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -89,8 +92,8 @@ protected:
         ObjectApiTest::TearDown();
     }
 
-    // A legacy clip that moves "Child" along x from 0 to 1 over its second.
-    ::AnimationClip& NewClip(const char* name, int wrapMode = kWrapLoop)
+    // A legacy clip that moves "Child" along x from 0 to 1 over its second (or over [first, last]).
+    ::AnimationClip& NewClip(const char* name, int wrapMode = kWrapLoop, float first = 0.0f, float last = 1.0f)
     {
         ::AnimationClip* clip = ProduceObject<::AnimationClip>();
         clip->SetName(name);
@@ -98,7 +101,7 @@ protected:
         clip->SetWrapMode(wrapMode);
         Vector3Curve curve;
         curve.path = "Child";
-        AnimationCurveVec3::Keyframe a(0.0f, Vector3f(0, 0, 0)), b(1.0f, Vector3f(1, 0, 0));
+        AnimationCurveVec3::Keyframe a(first, Vector3f(0, 0, 0)), b(last, Vector3f(1, 0, 0));
         a.inSlope = a.outSlope = b.inSlope = b.outSlope = Vector3f(1, 0, 0);
         curve.curve.AddKey(a);
         curve.curve.AddKey(b);
@@ -122,6 +125,10 @@ protected:
         for (::AnimationClip* clip : clips)
             animation->AddClip(Wrap(*clip), String(clip->GetName()));
         return animation;
+    }
+    static ::AnimationState& Native(const Ref<ScriptState>& state)
+    {
+        return *static_cast<::AnimationState*>(static_cast<TrackedReferenceBase*>(state->ptr));
     }
     static ::Animation& Native(const Ref<ScriptAnimation>& animation)
     {
@@ -278,6 +285,136 @@ TEST_F(AnimationFrontTest, TheEnumeratorBuildsTheStatesAndIndicesOutsideRaise)
     EXPECT_EQ(scripttest::Raised([&] { state->set_speed(1.0f); }), Exception(kNullReference, "GetRef")) << "set_speed";
     EXPECT_EQ(scripttest::Raised([&] { state->get_clip(); }), Exception(kNullReference, "GetRef")) << "get_clip";
     EXPECT_EQ(scripttest::Raised([&] { animation->Stop(); }), Exception(kNullReference, "")) << "a destroyed animation";
+}
+
+TEST_F(AnimationFrontTest, StateIndicesTheDefaultClipQueuingAndAddClipAtTheirEdges)
+{
+    using namespace ReravUveruv;
+    ::AnimationClip& walk = NewClip("Walk");
+    Ref<ReravUveruv::GameObject> root = Make("Root");
+    const Ref<ScriptAnimation> animation = Add<ScriptAnimation>(root);
+    Native(animation).SetClips({PPtr<::AnimationClip>(&walk)});
+    ScriptingObject* self = animation.Get();
+    ASSERT_TRUE(Native(animation).GetAnimationStates().empty());
+    EXPECT_EQ(Animation_CUSTOM_GetStateCount(self), 1) << "the count builds the states first";
+    Native(animation).SetClips({PPtr<::AnimationClip>(&walk)});
+    ASSERT_TRUE(Native(animation).GetAnimationStates().empty());
+    const Ref<ScriptState> first(static_cast<ScriptState*>(Animation_CUSTOM_GetStateAtIndex(self, 0)));
+    ASSERT_TRUE(first) << "so does the index";
+    EXPECT_EQ(first->get_clip(), Wrap(walk));
+    for (int32_t index : {-1, 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()})
+        EXPECT_EQ(scripttest::Raised([&] { Animation_CUSTOM_GetStateAtIndex(self, index); }),
+                  Exception(kKorvoException, "Animation State out of bounds!"))
+            << index;
+
+    // The default clip: null clears it, as does a destroyed clip; neither raises.
+    ::AnimationClip& gone = NewClip("Gone");
+    const Ref<ScriptClip> goneWrapper = Wrap(gone);
+    for (ScriptingObject* clip : {static_cast<ScriptingObject*>(nullptr), static_cast<ScriptingObject*>(goneWrapper.Get())})
+    {
+        animation->set_clip(Wrap(walk));
+        if (clip != nullptr)
+            DestroySingleObject(&gone);
+        EXPECT_EQ(scripttest::Raised([&] { Animation_Set_Custom_PropClip(self, clip); }), Exception("nothing", ""));
+        EXPECT_EQ(Native(animation).GetClip(), nullptr);
+        EXPECT_FALSE(animation->get_clip());
+    }
+    EXPECT_EQ(scripttest::Raised([&] { Animation_CUSTOM_AddClip(self, goneWrapper.Get(), String("Gone").Get(), 0, 1, 0); }),
+              Exception(kNullReference, ""))
+        << "a destroyed clip raises as a destroyed animation does";
+    EXPECT_EQ(scripttest::Raised([&] { Animation_CUSTOM_AddClip(nullptr, Wrap(walk).Get(), String("W").Get(), 0, 1, 0); }),
+              Exception(kNullReference, ""));
+    EXPECT_EQ(Native(animation).GetClipCount(), 1);
+
+    // Queued to play now: a cross-fade of length 0, so the clone is at full weight at once and the
+    // state playing before stops.
+    ::AnimationClip& jump = NewClip("Jump");
+    animation->AddClip(Wrap(jump), String("Jump"));
+    EXPECT_TRUE(animation->Play(String("Jump")));
+    const Ref<ScriptState> clone = animation->PlayQueued(String("Walk"), QueueMode::PlayNow, PlayMode::StopSameLayer);
+    ASSERT_TRUE(clone);
+    EXPECT_TRUE(Native(clone).GetEnabled());
+    EXPECT_FALSE(Native(clone).IsFading());
+    EXPECT_EQ(Native(clone).GetWeight(), 1.0f);
+    EXPECT_EQ(Native(clone).GetFadeOutLength(), 0.0f);
+    EXPECT_FALSE(Native(animation).GetState("Jump")->GetEnabled());
+    EXPECT_EQ(Native(animation).GetState("Jump")->GetWeight(), 0.0f);
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(Animation_CUSTOM_PlayQueued(self, String("Run").Get(), 2, 0), nullptr) << "no state of that name";
+    }
+}
+
+// The speed setter through the internal call: the two direction marks (0x200 and 0x400), the wrap
+// counter, the stored speed and the stop time, per the rows below.
+TEST_F(AnimationFrontTest, TheSpeedSetterKeepsTheDirectionMarksCounterAndStopTime)
+{
+    using Cursor = ::AnimationState::CursorState;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    // A range of [0.1, 2.5]: 2.4 in single precision is 2.4000001, so at the times below the ping-pong
+    // parity differs from the one that a double-precision length would give.
+    ::AnimationClip& clip = NewClip("Walk", kWrapLoop, 0.1f, 2.5f);
+    const Ref<ScriptAnimation> animation = MakeAnimation({&clip});
+    const Ref<ScriptState> state = animation->GetState(String("Walk"));
+    ASSERT_TRUE(state);
+    ::AnimationState& native = Native(state);
+    ASSERT_EQ(native.GetRange(), std::make_pair(0.1f, 2.5f));
+
+    struct Row
+    {
+        const char* what;
+        int wrapMode;
+        Cursor cursor;
+        float time, oldSpeed, newSpeed;
+        Cursor cursorAfter;
+        int counterStep;
+        float stopTime;
+    };
+    const Cursor synced = ::AnimationState::kCursorSynced, resync = ::AnimationState::kCursorResync,
+                parked = ::AnimationState::kCursorParked;
+    const Row rows[] = {
+        {"1 to -1, no mark: 0x200 alone, stop at the begin", kWrapOnce, synced, 1.0f, 1.0f, -1.0f, resync, 0, 0.1f},
+        {"1 to -1 from the other mark", kWrapOnce, ::AnimationState::kCursorNoEventAhead, 1.0f, 1.0f, -1.0f, resync, 0, 0.1f},
+        {"same sign keeps the marks", kWrapDefault, synced, 1.0f, 1.0f, 3.0f, synced, 0, 2.5f},
+        {"NaN counts as negative: from 1", kWrapLoop, synced, 1.0f, 1.0f, kNaN, resync, 0, kInf},
+        {"NaN counts as negative: from -1", kWrapLoop, synced, 1.0f, -1.0f, kNaN, synced, 0, kInf},
+        {"0 with both marks, once", kWrapOnce, parked, 1.0f, -1.0f, 0.0f, parked, 0, 2.5f},
+        {"0 with both marks, default", kWrapDefault, parked, 1.0f, 1.0f, 0.0f, parked, 0, 2.5f},
+        {"0 with both marks, loop", kWrapLoop, parked, 1.0f, 1.0f, 0.0f, parked, 0, kInf},
+        {"0 with both marks, ping-pong", kWrapPingPong, parked, 1.0f, 1.0f, 0.0f, parked, 0, kInf},
+        {"0 with both marks, clamp forever", 8, parked, 1.0f, -1.0f, 0.0f, parked, 0, kInf},
+        {"both marks, forwards", kWrapLoop, parked, 2.5f, 0.0f, 2.0f, synced, 1, kInf},
+        {"both marks, backwards", kWrapLoop, parked, 2.5f, 0.0f, -2.0f, synced, -1, -kInf},
+        {"both marks, NaN goes backwards", kWrapOnce, parked, 2.5f, 0.0f, kNaN, synced, -1, 2.5f},
+        {"ping-pong 2.5: even (a double length: odd)", kWrapPingPong, parked, 2.5f, 0.0f, 1.0f, synced, 1, kInf},
+        {"ping-pong 2.5 backwards", kWrapPingPong, parked, 2.5f, 0.0f, -1.0f, synced, -1, -kInf},
+        {"ping-pong 9.7: odd (a double length: even)", kWrapPingPong, parked, 9.69999981f, 0.0f, 1.0f, synced, -1, kInf},
+        {"ping-pong 7.3: even (a double length: odd)", kWrapPingPong, parked, 7.29999971f, 0.0f, 1.0f, synced, 1, kInf},
+        {"ping-pong -2.3: floored to -1, odd (a double length: -2, even)", kWrapPingPong, parked, -2.29999995f, 0.0f, 1.0f, synced, -1, kInf},
+        {"ping-pong 1.3: half way, even", kWrapPingPong, parked, 1.3f, 0.0f, 1.0f, synced, 1, kInf},
+        {"ping-pong 3.7: second half, odd", kWrapPingPong, parked, 3.7f, 0.0f, 1.0f, synced, -1, kInf},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        native.SetWrapMode(row.wrapMode);
+        native.SetTime(row.time);
+        native.SetSpeed(row.oldSpeed);
+        native.SetCursorStateForTests(row.cursor);
+        const int counter = native.GetEventIndex();
+        const uint16_t otherFlags = native.GetFlags() & ~uint16_t(::AnimationState::kCursorMask);
+
+        ReravUveruv::AnimationState_Set_Custom_PropSpeed(state.Get(), row.newSpeed);
+        EXPECT_EQ(native.GetCursorState(), row.cursorAfter);
+        EXPECT_EQ(native.GetFlags() & ~uint16_t(::AnimationState::kCursorMask), otherFlags) << "no other flag changes";
+        EXPECT_EQ(native.GetEventIndex(), counter + row.counterStep);
+        if (std::isnan(row.newSpeed))
+            EXPECT_TRUE(std::isnan(native.GetSpeed()));
+        else
+            EXPECT_EQ(native.GetSpeed(), row.newSpeed);
+        EXPECT_EQ(native.GetStopTime(), row.stopTime);
+    }
 }
 
 TEST_F(AnimationFrontTest, AnEventFiredByALegacyStateCarriesItsStateAndSource)

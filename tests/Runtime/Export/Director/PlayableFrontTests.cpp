@@ -3,6 +3,7 @@
 // the input lists, a script subclass receiving the engine's calls, and the edge arguments of every
 // internal call.
 
+#include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,16 @@ protected:
         // The engine lets go of every script playable, and each one's field is cleared.
         DestroyDirectorManager();
         ObjectApiTest::TearDown();
+    }
+    // Three sources connected to the target, then its input 1 disconnected.
+    static void ConnectThreeWithTheMiddleEmptied(const Ref<SP>& target, std::vector<Ref<SP>>& sources)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            sources.push_back(ScriptRuntime::New<SP>());
+            ASSERT_TRUE(SP::Connect(sources.back(), target));
+        }
+        SP::Disconnect(target, 1);
     }
     static size_t LiveEnginePlayables()
     {
@@ -237,12 +249,7 @@ TEST_F(PlayableFrontTest, InputListsHoldTheConnectedScriptObjects)
 {
     const Ref<SP> target = ScriptRuntime::New<SP>();
     std::vector<Ref<SP>> sources;
-    for (int i = 0; i < 3; ++i)
-    {
-        sources.push_back(ScriptRuntime::New<SP>());
-        ASSERT_TRUE(SP::Connect(sources.back(), target));
-    }
-    SP::Disconnect(target, 1);
+    ConnectThreeWithTheMiddleEmptied(target, sources);
     const Ref<ScriptRuntime::Array<Ref<SP>>> inputs = target->GetInputs();
     ASSERT_TRUE(inputs);
     ASSERT_EQ(inputs->GetLength(), 3u);
@@ -288,6 +295,87 @@ TEST_F(PlayableFrontTest, AScriptSubclassReceivesTheEnginesCalls)
     recorder->set_state(ScriptPlayState::Paused);
     EXPECT_EQ(recorder->get_state(), ScriptPlayState::Paused);
     EXPECT_EQ((std::vector<std::string>{"prepare 41", "time 2.000000", "state 0"}), Recorder::s_Calls);
+}
+
+// The internal calls themselves, below the script side's own checks: ports at the ends of the lists,
+// weights the engine refuses, a one-sided connection, a disconnection outside the inputs, and the
+// identity the script side compares.
+TEST_F(PlayableFrontTest, TheCallsAnswerAtTheEdgesOfTheirLists)
+{
+    using namespace ReravUveruv;
+    const Ref<SP> target = ScriptRuntime::New<SP>();
+    std::vector<Ref<SP>> sources;
+    ConnectThreeWithTheMiddleEmptied(target, sources);
+    ScriptingObject* t = target.Get();
+    const int count = Playable_Get_Custom_PropInputCount(t);
+    ASSERT_EQ(count, 3);
+
+    struct Port
+    {
+        int32_t port;
+        ScriptingObject* input;
+        float weight;
+    };
+    const Port ports[] = {
+        {-1, nullptr, -1.0f}, {0, sources[0].Get(), 1.0f}, {1, nullptr, 1.0f}, {2, sources[2].Get(), 1.0f},
+        {count, nullptr, -1.0f}, {INT_MAX, nullptr, -1.0f},
+    };
+    for (const Port& p : ports)
+    {
+        EXPECT_EQ(Playable_CUSTOM_GetInput(t, p.port), p.input) << p.port;
+        EXPECT_EQ(Playable_CUSTOM_GetInputWeightInternal(t, p.port), p.weight) << p.port;
+    }
+    EXPECT_EQ(Playable_CUSTOM_GetOutput(sources[0].Get(), -1), nullptr);
+    EXPECT_EQ(Playable_CUSTOM_GetOutput(sources[0].Get(), 1), nullptr) << "one output";
+
+    EXPECT_EQ(Playable_CUSTOM_SetInputWeightInternal(t, 0, -0.5f), 1);
+    EXPECT_EQ(Playable_CUSTOM_GetInputWeightInternal(t, 0), 1.0f) << "a negative weight is ignored";
+    EXPECT_EQ(Playable_CUSTOM_SetInputWeightInternal(t, count, 0.5f), 1) << "so is a port past the inputs";
+    EXPECT_EQ(Playable_Get_Custom_PropInputCount(t), count);
+
+    // The list of inputs keeps the empty port.
+    ScriptingArray* inputs = Playable_CUSTOM_GetInputs(t);
+    ASSERT_EQ(GetScriptingArraySize(inputs), 3u);
+    EXPECT_EQ(Scripting::GetScriptingArrayObjectElementNoRefImpl(inputs, 1), nullptr);
+    EXPECT_EQ(scripttest::Raised([] { Playable_CUSTOM_GetInputsInternal(nullptr, nullptr); }), kNullList)
+        << "the list is tested before the playable";
+
+    {
+        ConsoleCapture console;
+        Playable_CUSTOM_DisconnectInternal(t, count);
+        Playable_CUSTOM_DisconnectInternal(t, -1);
+        EXPECT_TRUE(console.Contains("Attempt to disconnect invalid input (3)")) << console.Text();
+        EXPECT_TRUE(console.Contains("Attempt to disconnect invalid input (-1)")) << console.Text();
+    }
+    EXPECT_EQ(Playable_Get_Custom_PropInputCount(t), count) << "nothing else changed";
+    EXPECT_EQ(Playable_CUSTOM_GetInput(t, 0), sources[0].Get());
+
+    // A null source: the target's answer alone, and no output anywhere changes.
+    const Ref<SP> lone = ScriptRuntime::New<SP>();
+    EXPECT_EQ(Playable_CUSTOM_ConnectInternal(nullptr, lone.Get(), 0, 0), 0) << "lone has no input 0";
+    EXPECT_EQ(Playable_CUSTOM_ConnectInternal(nullptr, t, 0, 2), 1) << "the target empties its port 2";
+    EXPECT_EQ(Playable_CUSTOM_GetInput(t, 2), nullptr);
+    EXPECT_EQ(Playable_Get_Custom_PropInputCount(t), count);
+    EXPECT_EQ(Playable_CUSTOM_GetOutput(sources[0].Get(), 0), t) << "the other sides keep their outputs";
+
+    // Identity: never 0, one per live playable; released twice, the second does nothing.
+    std::vector<Ref<SP>> many;
+    std::set<int32_t> ids;
+    for (int i = 0; i < 200; ++i)
+    {
+        many.push_back(ScriptRuntime::New<SP>());
+        const int32_t id = Playable_CUSTOM_GetUniqueIDInternal(many.back().Get());
+        EXPECT_NE(id, 0);
+        ids.insert(id);
+    }
+    for (const Ref<SP>& playable : sources)
+        ids.insert(Playable_CUSTOM_GetUniqueIDInternal(playable.Get()));
+    EXPECT_EQ(ids.size(), many.size() + sources.size());
+    EXPECT_EQ(Playable_CUSTOM_GetUniqueIDInternal(t), Playable_CUSTOM_GetUniqueIDInternal(t)) << "stable";
+    ScriptingObject* last = many.back().Get();
+    Playable_CUSTOM_ReleaseEnginePlayable(last);
+    EXPECT_EQ(scripttest::Raised([&] { Playable_CUSTOM_ReleaseEnginePlayable(last); }), kNothing);
+    EXPECT_EQ(scripttest::Raised([&] { Playable_Get_Custom_PropTime(last); }), kGetRef);
 }
 
 // Every internal call with the edge arguments scripts can pass: null and released receivers, ports
