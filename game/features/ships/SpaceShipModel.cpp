@@ -2,6 +2,7 @@
 
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/presentation/Presentation.h"
+#include "game/features/ships/ShipObjects.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/Extensions.h"
@@ -27,12 +28,6 @@ using ScriptRuntime::String;
 
 namespace
 {
-template <class T>
-bool Alive(const Ref<T>& object)
-{
-    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
-}
-
 // The renderer's own material, when the renderer exists and has one.
 Ref<ReravUveruv::Material> MaterialOf(const Ref<ReravUveruv::Renderer>& renderer)
 {

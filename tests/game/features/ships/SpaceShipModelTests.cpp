@@ -1,6 +1,7 @@
 // The ship model on the UI harness, built from a code-built prefab: its defaults and audio set-up,
 // the engine glow and the critical flicker, warp and impulse animation events, the critical engine
 // effects from the pool, renderer switching and the model names.
+#include "tests/game/features/ships/ShipModelTestSupport.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/GameAudio.h"
@@ -17,7 +18,6 @@
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
-#include "tests/ReravUveruv.UI/UITestSupport.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -42,23 +42,6 @@ using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-// The mesh renderers the hulls and glows are, which the UI world does not register by itself.
-const bool s_RendererClasses = (UILibraryTests::UIExtraClasses() =
-                                    [] {
-                                        RegisterClass_Renderer();
-                                        RegisterClass_MeshFilter();
-                                        RegisterClass_MeshRenderer();
-                                    },
-                                true);
-
-bool ExceptionWasLogged()
-{
-    for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
-        if (entry.type == ReravUveruv::LogType::Exception || entry.type == ReravUveruv::LogType::Error)
-            return true;
-    return false;
-}
-
 const Color kImpulseInert(0.1f, 0.1f, 0.2f, 1);
 const Color kImpulseActive(0.3f, 0.5f, 1.0f, 1);
 const Color kWarpInert(0.0f, 0.0f, 0.1f, 1);
@@ -77,7 +60,7 @@ class SpaceShipModelTest : public GameUITests::GameUITest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_RendererClasses);
+        ASSERT_TRUE(s_ShipModelClasses);
         GameUITest::SetUp();
         RunFrames(2); // the clock's first frames are short
         StandInCalls::Clear();
@@ -426,7 +409,7 @@ TEST_F(SpaceShipModelTest, DestroyingTheModelStopsItsFlashAndDropsItsReferences)
     RunFrames(20, 1.0 / 60.0);
     EXPECT_TRUE(model->lods.empty());
     EXPECT_FALSE(model->mainAudio);
-    EXPECT_FALSE(ExceptionWasLogged());
+    EXPECT_FALSE(ErrorWasLogged());
 }
 }
 }
