@@ -3,6 +3,7 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/presentation/Presentation.h"
 #include "game/features/ships/ShipObjects.h"
+#include "game/features/ships/WeaponEffects.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/Extensions.h"
@@ -75,6 +76,7 @@ void SpaceShipModel::Start()
 
     if (!animAD)
         animAD = host->GetComponentInChildren<AnimationAssistantDirector>();
+    CalibrateWeaponMuzzles();
     started = true;
 
     if (MasterMixer::get_exists())
@@ -303,14 +305,35 @@ void SpaceShipModel::OnDestroy()
     warpParticles.clear();
     animAD = nullptr;
     lods.clear();
+    OnHitByWeapon.Clear();
+    OnFireWeapon.Clear();
+    for (const std::shared_ptr<FireContext>& shot : activeShots)
+        if (Alive(shot->projectile))
+        {
+            shot->projectile->OnBeginHit = nullptr;
+            shot->projectile->OnFinished = nullptr;
+        }
+    activeShots.clear();
+    weapons.clear();
+    fizzles.clear();
+    hullHitFx.clear();
     for (shipEngine& engine : engines)
         engine.anchor = nullptr;
     engines.clear();
     shield = nullptr;
     shieldRenderer = nullptr;
+    shieldCollider = nullptr;
     if (clickable)
         clickable = nullptr;
 }
+
+// Shields, repairs, death and statuses are not shown yet: the calls are accepted.
+void SpaceShipModel::OnHit(ReravUveruv::Vector3) {}
+void SpaceShipModel::Death(float) {}
+void SpaceShipModel::RepairHullFor(float) {}
+void SpaceShipModel::RepairShieldsFor(float) {}
+void SpaceShipModel::SetStatusFX(int32_t) {}
+void SpaceShipModel::SetBoarded(bool) {}
 
 void RegisterSpaceShipModelClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -5,23 +5,32 @@
 // reference may be absent in a prefab; the steps that use one are skipped. Properties act only on
 // a change of value.
 
+#include "game/features/ships/BattleInterfaces.h"
+
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Math/Color.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
+#include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Game
 {
 class AnimationAssistantDirector;
+class Projectile;
+class SpaceShipModel;
 class AssetBundleLoadAssetOperation;
 class RaycastClickable;
 
@@ -57,7 +66,73 @@ struct Sounds
     ScriptRuntime::Ref<ReravUveruv::AudioClip> impulseLoop;
 };
 
-class SpaceShipModel : public ReravUveruv::ViroZizuvadez
+struct WeaponMuzzle
+{
+    ScriptRuntime::Ref<ReravUveruv::Transform> muzzlePoint;
+    ReravUveruv::Quaternion muzzleOrot = ReravUveruv::Quaternion::identity(); // local rotation at rest
+    int32_t weaponIndex = 0;
+};
+
+struct Weapon
+{
+    int32_t kind = 1; // bit tested against a shot's weapon mask
+    ScriptRuntime::Ref<Projectile> projectile;
+    ScriptRuntime::Ref<Projectile> superProjectile;
+    std::vector<WeaponMuzzle> muzzles;
+    float minAim = 0; // unnormalised dot of the muzzle's forward and the way to the point
+    int32_t weight = 1;
+    int32_t superFireCount = 0; // shots per muzzle in a burst; 0 or less: no bursts
+    float superFireInterval = 0;
+    float superFireJitter = 0;
+};
+
+// Subscribers of a model event, called in the order added; Add gives the key Remove takes.
+template <class... Args>
+class ModelEvent
+{
+public:
+    int32_t Add(std::function<void(Args...)> handler)
+    {
+        m_Handlers.emplace_back(++m_LastKey, std::move(handler));
+        return m_LastKey;
+    }
+    void Remove(int32_t key)
+    {
+        std::erase_if(m_Handlers, [key](const auto& entry) { return entry.first == key; });
+    }
+    bool HasSubscribers() const { return !m_Handlers.empty(); }
+    void Clear() { m_Handlers.clear(); }
+    // On a copy: a handler may subscribe or unsubscribe.
+    void Invoke(Args... args) const
+    {
+        const auto handlers = m_Handlers;
+        for (const auto& entry : handlers)
+            entry.second(args...);
+    }
+
+private:
+    std::vector<std::pair<int32_t, std::function<void(Args...)>>> m_Handlers;
+    int32_t m_LastKey = 0;
+};
+
+// One projectile in flight: where it goes, what it carries and what to give back at the end.
+struct FireContext
+{
+    int32_t weapon = 0; // indices into the shooter's weapons
+    int32_t muzzle = 0;
+    ScriptRuntime::WeakRef<SpaceShipModel> target;
+    std::shared_ptr<WeaponHit> hit;
+    ScriptRuntime::Ref<ReravUveruv::Transform> hitPoint;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> flash;
+    ScriptRuntime::Ref<Projectile> projectile;
+    ScriptRuntime::WeakRef<SpaceShipModel> shooter;
+
+    void OnBeginHit();
+    void OnFinished();
+    void OnCameraCut();
+};
+
+class SpaceShipModel : public ReravUveruv::ViroZizuvadez, public IShipBattleModel
 {
     KORVO_SCRIPT_CLASS(SpaceShipModel, ReravUveruv::ViroZizuvadez)
 public:
@@ -81,6 +156,13 @@ public:
     // Mixer group entries of the one-shot sources and of the engine loops.
     static constexpr size_t kEffectsGroup = 1;
     static constexpr size_t kLoopsGroup = 0;
+    // The name of a shot's hit point marker.
+    static constexpr char kHitPointName[] = "ShotHitPoint";
+    static constexpr float kRetrySeconds = 0.01f;
+    static constexpr float kShieldRayLength = 1000.0f;
+    static constexpr float kImpactSeconds = 1.0f;
+    static constexpr float kHullDamageSeconds = 12.0f;
+    static constexpr int32_t kFallbackShots = 6;
 
     int32_t sizeClass = 1;
     ScriptRuntime::Ref<ReravUveruv::Transform> labelAnchor;
@@ -108,7 +190,20 @@ public:
     std::vector<shipEngine> engines;
     bool inCombat = false;
     bool isDead = false;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::MeshCollider>> hullCollider;
+    std::vector<ReravUveruv::Vector3> hullVertices, hullNormals;
+    bool hullCacheFilled = false;
+    std::vector<Weapon> weapons;
+    int32_t shieldLayers = 0;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> fizzles;
+    std::vector<std::shared_ptr<FireContext>> activeShots;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> hullHitFx;
+    ScriptRuntime::Ref<ReravUveruv::Coroutine> continuousFire;
+    // (weapon kind, hit, target) when a shot arrives; (weapon kind, hits) when this model fires.
+    ModelEvent<int32_t, std::shared_ptr<WeaponHit>, ScriptRuntime::Ref<SpaceShipModel>> OnHitByWeapon;
+    ModelEvent<int32_t, bool> OnFireWeapon;
     ScriptRuntime::Ref<ReravUveruv::GameObject> shield;
+    ScriptRuntime::Ref<ReravUveruv::Collider> shieldCollider;
     ScriptRuntime::Ref<ReravUveruv::Renderer> shieldRenderer;
     float DecaySpeed = 2.0f;
 
@@ -141,12 +236,52 @@ public:
     static ScriptRuntime::Ref<AssetBundleLoadAssetOperation> LoadModel(const ScriptRuntime::String& name, bool allowVariant);
     static void UnloadModel(const ScriptRuntime::String& name, bool allowVariant);
 
+    // Weapons.
+    void CalibrateWeaponMuzzles();
+    void BeginBattle();
+    void FireWeapon(SpaceShipModel* target, const WeaponShot& shot);
+    void FireSuperWeapons(SpaceShipModel* target, const WeaponShot& shot);
+    void FireFromMuzzle(int32_t weapon, int32_t muzzle, SpaceShipModel* target, ReravUveruv::Vector3 point, const WeaponShot& shot);
+    ScriptRuntime::IEnumeratorRef Fire(int32_t weapon, int32_t muzzle, ScriptRuntime::Ref<SpaceShipModel> target,
+                                       ReravUveruv::Vector3 point, std::shared_ptr<WeaponHit> hit);
+    ScriptRuntime::IEnumeratorRef QueueShot(WeaponShot shot, ScriptRuntime::Ref<SpaceShipModel> target);
+    ScriptRuntime::IEnumeratorRef FireSuperWeapon(int32_t weapon, int32_t muzzle, ScriptRuntime::Ref<SpaceShipModel> target,
+                                                  WeaponShot shot);
+    ScriptRuntime::IEnumeratorRef QueueSuperShot(ScriptRuntime::Ref<SpaceShipModel> target, WeaponShot shot);
+    ScriptRuntime::IEnumeratorRef FireAtInterval(ScriptRuntime::Ref<SpaceShipModel> target);
+    ScriptRuntime::IEnumeratorRef DespawnAfterDelay(ScriptRuntime::Ref<ReravUveruv::GameObject> obj, float delay);
+    void FireContinuously(SpaceShipModel* target);
+    void StopFireContinuously();
+    void BeginShot();
+    void CleanupAfterCombat();
+    static ReravUveruv::Vector3 FindTargetPoint(SpaceShipModel* target);
+    static ReravUveruv::Vector3 FindTargetOffset(SpaceShipModel* target);
+    static ReravUveruv::Vector3 CollisionPointOnMesh(SpaceShipModel* target, int32_t index);
+    static ReravUveruv::Vector3 CollisionNormalOnMesh(SpaceShipModel* target, int32_t index);
+    static bool CheckFiringAngle(const Weapon& weapon, const WeaponMuzzle& muzzle, ReravUveruv::Vector3 point);
+    ReravUveruv::Vector3 ConvertHullToShield(const WeaponMuzzle& muzzle, ReravUveruv::Vector3 hullPoint, SpaceShipModel* target);
+    void CacheVertexData();
+    bool get_weaponState() const { return m_WeaponState; }
+    void set_weaponState(bool value);
+    // The shield hit spot at a world position (shields).
+    void OnHit(ReravUveruv::Vector3 position);
+
+    // The battle unit's calls.
+    void FireWeapon(IShipBattleModel* target, const WeaponShot& shot) override;
+    void FireSuperWeapons(IShipBattleModel* target, const WeaponShot& shot) override;
+    void Death(float seconds) override;
+    void RepairHullFor(float seconds) override;
+    void RepairShieldsFor(float seconds) override;
+    void SetStatusFX(int32_t statuses) override;
+    void SetBoarded(bool boarded) override;
+
     // Whether a hull's material is drawn with the hull shader.
     static bool UsesHullShader(const shipHull& hull);
 
 private:
     bool m_InWarp = false;
     bool m_CriticalEngineState = false;
+    bool m_WeaponState = false;
     float m_PlaySpeed = 0;
     ScriptRuntime::Ref<ReravUveruv::AudioSource> m_WeaponAudio;
 };
