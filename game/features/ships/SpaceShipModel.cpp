@@ -78,6 +78,7 @@ void SpaceShipModel::Start()
         animAD = host->GetComponentInChildren<AnimationAssistantDirector>();
     CalibrateWeaponMuzzles();
     started = true;
+    StartShieldSetup();
 
     if (MasterMixer::get_exists())
     {
@@ -90,6 +91,8 @@ void SpaceShipModel::Update()
 {
     if (inCombat)
         UpdateEngines();
+    if (shield)
+        FadeMask();
     if (Alive(labelAnchor) && SpaceCamera::get_exists())
     {
         const ReravUveruv::Vector3 toCamera =
@@ -323,15 +326,18 @@ void SpaceShipModel::OnDestroy()
     shield = nullptr;
     shieldRenderer = nullptr;
     shieldCollider = nullptr;
+    shieldFilter = nullptr;
+    if (Alive(shieldMaterial))
+        ReravUveruv::Object::DestroyImmediate(shieldMaterial);
+    shieldMaterial = nullptr;
+    hullRepairFx = shieldRepairFx = hullRepairInstance = shieldRepairInstance = nullptr;
+    deathFx.clear();
+    burnoutFx = nullptr;
     if (clickable)
         clickable = nullptr;
 }
 
-// Shields, repairs, death and statuses are not shown yet: the calls are accepted.
-void SpaceShipModel::OnHit(ReravUveruv::Vector3) {}
-void SpaceShipModel::Death(float) {}
-void SpaceShipModel::RepairHullFor(float) {}
-void SpaceShipModel::RepairShieldsFor(float) {}
+// Statuses and boarding are not shown yet: the calls are accepted.
 void SpaceShipModel::SetStatusFX(int32_t) {}
 void SpaceShipModel::SetBoarded(bool) {}
 

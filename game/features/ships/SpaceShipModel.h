@@ -10,6 +10,7 @@
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
@@ -204,6 +205,20 @@ public:
     ModelEvent<int32_t, bool> OnFireWeapon;
     ScriptRuntime::Ref<ReravUveruv::GameObject> shield;
     ScriptRuntime::Ref<ReravUveruv::Collider> shieldCollider;
+    ScriptRuntime::Ref<ReravUveruv::MeshFilter> shieldFilter;
+    ScriptRuntime::Ref<ReravUveruv::Material> shieldMaterial;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> shieldUpFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> shieldDownFx;
+    int32_t hitSlots = 4;
+    std::vector<int32_t> hitPropertyIds;
+    std::vector<ReravUveruv::Vector4> hitPoints;
+    int32_t nextHit = 0;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> hullRepairFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> shieldRepairFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> hullRepairInstance;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> shieldRepairInstance;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> deathFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> burnoutFx;
     ScriptRuntime::Ref<ReravUveruv::Renderer> shieldRenderer;
     float DecaySpeed = 2.0f;
 
@@ -263,8 +278,26 @@ public:
     void CacheVertexData();
     bool get_weaponState() const { return m_WeaponState; }
     void set_weaponState(bool value);
-    // The shield hit spot at a world position (shields).
-    void OnHit(ReravUveruv::Vector3 position);
+    // Shields, repairs and death.
+    static constexpr char kHitSpotPrefix[] = "_HitPoint";
+    static constexpr char kShieldFlickerProperty[] = "_Flicker";
+    static constexpr float kDeathSeconds = 7.25f;
+    static constexpr float kDeathFxSeconds = 8.0f;
+    void StartShieldSetup();
+    void OnHit(ReravUveruv::Vector3 worldPoint);
+    void FadeMask();
+    bool get_shieldState() const { return m_ShieldState; }
+    void set_shieldState(bool value);
+    ScriptRuntime::IEnumeratorRef ShieldPowerOff();
+    ScriptRuntime::IEnumeratorRef ShieldPowerOn();
+    bool get_hullRepairState() const { return m_HullRepairState; }
+    void set_hullRepairState(bool value);
+    bool get_shieldRepairState() const { return m_ShieldRepairState; }
+    void set_shieldRepairState(bool value);
+    ScriptRuntime::IEnumeratorRef EndHullRepairIn(float seconds);
+    ScriptRuntime::IEnumeratorRef EndShieldRepairIn(float seconds);
+    ScriptRuntime::IEnumeratorRef Boom(float force);
+    void DeathParticles();
 
     // The battle unit's calls.
     void FireWeapon(IShipBattleModel* target, const WeaponShot& shot) override;
@@ -282,6 +315,9 @@ private:
     bool m_InWarp = false;
     bool m_CriticalEngineState = false;
     bool m_WeaponState = false;
+    bool m_ShieldState = false;
+    bool m_HullRepairState = false;
+    bool m_ShieldRepairState = false;
     float m_PlaySpeed = 0;
     ScriptRuntime::Ref<ReravUveruv::AudioSource> m_WeaponAudio;
 };
