@@ -333,13 +333,12 @@ void SpaceShipModel::OnDestroy()
     hullRepairFx = shieldRepairFx = hullRepairInstance = shieldRepairInstance = nullptr;
     deathFx.clear();
     burnoutFx = nullptr;
+    scanFX = boardedFx = boardingFx = boardedInstance = boardingInstance = cloakRoot = nullptr;
+    cloakParticles = nullptr;
     if (clickable)
         clickable = nullptr;
 }
 
-// Statuses and boarding are not shown yet: the calls are accepted.
-void SpaceShipModel::SetStatusFX(int32_t) {}
-void SpaceShipModel::SetBoarded(bool) {}
 
 void RegisterSpaceShipModelClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -67,6 +67,13 @@ struct Sounds
     ScriptRuntime::Ref<ReravUveruv::AudioClip> impulseLoop;
 };
 
+// The icon of another player's name label: an asset path, or a bundle name holding it.
+struct LabelIcon
+{
+    ScriptRuntime::String path;
+    ScriptRuntime::String bundleName;
+};
+
 struct WeaponMuzzle
 {
     ScriptRuntime::Ref<ReravUveruv::Transform> muzzlePoint;
@@ -219,6 +226,13 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> shieldRepairInstance;
     std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> deathFx;
     ScriptRuntime::Ref<ReravUveruv::GameObject> burnoutFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> scanFX;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> boardedFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> boardingFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> boardedInstance;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> boardingInstance;
+    ScriptRuntime::Ref<ReravUveruv::ParticleSystem> cloakParticles;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> cloakRoot;
     ScriptRuntime::Ref<ReravUveruv::Renderer> shieldRenderer;
     float DecaySpeed = 2.0f;
 
@@ -299,6 +313,28 @@ public:
     ScriptRuntime::IEnumeratorRef Boom(float force);
     void DeathParticles();
 
+    // Cloak, statuses, scan effect and label icons.
+    static constexpr char kCloakProperty[] = "_Cloak";
+    static constexpr char kIconBundlePrefix[] = "playericons/";
+    static constexpr char kIconExtensionSeparator[] = ".";
+    static constexpr char kIconPathSeparator[] = "/";
+    static constexpr char kIconBundleSeparator[] = "_";
+    static constexpr int32_t kStatusCloaked = 2;
+    static constexpr int32_t kStatusBoarding = 4;
+    static constexpr float kScanSeconds = 2.0f;
+    bool get_cloakState() const { return m_CloakState; }
+    void set_cloakState(bool value);
+    void CloakFade(float target);
+    void SetCloak(float value);
+    void CloakCleanup();
+    ScriptRuntime::IEnumeratorRef ResetMaterial(float delay);
+    void RemoveStatus() { SetStatusFX(0); }
+    void SetBoarding(bool on);
+    void PlayScanFX();
+    // The icon's asset and bundle; false (both empty) for a name with "..", a backslash, a colon
+    // or an empty segment, which is refused before any load.
+    static bool GetAssetBundleNames(const LabelIcon& icon, ScriptRuntime::String& assetName, ScriptRuntime::String& bundleName);
+
     // The battle unit's calls.
     void FireWeapon(IShipBattleModel* target, const WeaponShot& shot) override;
     void FireSuperWeapons(IShipBattleModel* target, const WeaponShot& shot) override;
@@ -316,6 +352,7 @@ private:
     bool m_CriticalEngineState = false;
     bool m_WeaponState = false;
     bool m_ShieldState = false;
+    bool m_CloakState = false;
     bool m_HullRepairState = false;
     bool m_ShieldRepairState = false;
     float m_PlaySpeed = 0;
