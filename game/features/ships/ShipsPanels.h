@@ -44,11 +44,23 @@ public:
     int32_t get_BuildableShips() const { return buildableShips; }
     // Raises BuildableShipsChanged when the count changes.
     void SetBuildableShips(int32_t count);
+    // Rebuilds the schematic previews, recorded ("ShipSchematicManager.RefreshPreviewEntries")
+    // until the schematic screens land.
+    static void RefreshPreviewEntries();
     static void add_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged += handler; }
     static void remove_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged -= handler; }
 
     int32_t buildableShips = 0;
     Handler BuildableShipsChanged;
+};
+
+// The schematic requests, the least the items need: turning schematics into a ship.
+class ShipSchematicMessages
+{
+public:
+    // POST with the schematic item's id; the answer names the ship gained or upgraded.
+    static void GainShip(int32_t itemId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess,
+                         ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError);
 };
 
 void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image);

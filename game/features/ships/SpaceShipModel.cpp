@@ -3,6 +3,7 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/presentation/Presentation.h"
 #include "game/features/ships/ShipObjects.h"
+#include "game/features/ships/ShipsRecords.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/ui/widgets/RaycastClickable.h"
@@ -63,6 +64,8 @@ bool SpaceShipModel::UsesHullShader(const shipHull& hull)
     const Ref<ReravUveruv::Shader> shader = hull.material->get_shader();
     return Alive(shader) && shader->get_name().ToUTF8() == kHullShader;
 }
+
+void SpaceShipModel::SetShip(Ref<Ship> value) { ship = std::move(value); }
 
 void SpaceShipModel::Start()
 {
@@ -304,6 +307,7 @@ void SpaceShipModel::OnDestroy()
         labelBundle = nullptr;
     }
     mainAudio = engineAudio = impulseAudio = m_WeaponAudio = nullptr;
+    ship = nullptr;
     sounds = Sounds();
     warpParticles.clear();
     animAD = nullptr;

@@ -31,6 +31,7 @@ namespace Game
 {
 class AnimationAssistantDirector;
 class Projectile;
+class Ship;
 class SpaceShipModel;
 class AssetBundleLoadAssetOperation;
 class RaycastClickable;
@@ -182,6 +183,7 @@ public:
     ReravUveruv::Vector2 shipZoom = ReravUveruv::Vector2(0.6f, 6.0f);
     std::vector<lodRenderer> lods;
     bool started = false;
+    ScriptRuntime::Ref<Ship> ship; // the captain's ship when this is the player's model
     int32_t inspectPlayerId = -1;
     bool inspectPending = false;
     ScriptRuntime::String labelBundle;
@@ -236,6 +238,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::Renderer> shieldRenderer;
     float DecaySpeed = 2.0f;
 
+    void SetShip(ScriptRuntime::Ref<Ship> value);
     void Start();
     void Update();
     void OnDestroy();

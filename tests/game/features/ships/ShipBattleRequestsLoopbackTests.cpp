@@ -28,32 +28,6 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 class ShipBattleRequestsTest : public LoopbackNetMsgWorld
 {
-protected:
-    // Sends the request and waits for its answer; the call the server saw.
-    GameServerDouble::Call Sent(const std::string& method, const std::string& path, const std::function<void()>& send)
-    {
-        server->Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
-        server->ClearCalls();
-        const size_t before = events.size();
-        send();
-        for (int i = 0; i < 5000 && events.size() == before; ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_GT(events.size(), before) << path;
-        const std::vector<GameServerDouble::Call> calls = server->Calls();
-        return calls.empty() ? GameServerDouble::Call{} : calls.back();
-    }
-    // The request's own parameters: without the client parameter and the token.
-    static Pairs Own(const Pairs& all)
-    {
-        Pairs own;
-        for (const auto& pair : all)
-            if (pair.first != Protocol::Request::kClientParameter && pair.first != Protocol::Request::kTokenParameter)
-                own.push_back(pair);
-        return own;
-    }
 };
 
 TEST_F(ShipBattleRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters)
