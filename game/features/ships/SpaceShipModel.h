@@ -6,6 +6,10 @@
 // a change of value.
 
 #include "game/features/ships/BattleInterfaces.h"
+#include "game/features/ships/ShipsRecords.h"
+#include "game/features/ships/WeaponEffects.h"
+#include "game/presentation/Presentation.h"
+#include "game/ui/widgets/RaycastClickable.h"
 
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -29,12 +33,8 @@
 
 namespace Game
 {
-class AnimationAssistantDirector;
-class Projectile;
-class Ship;
 class SpaceShipModel;
 class AssetBundleLoadAssetOperation;
-class RaycastClickable;
 
 // One hull renderer with its three materials.
 struct shipHull
