@@ -22,6 +22,7 @@
 #include "Runtime/Export/Graphics/TextureInternalCalls.h"
 #include "Runtime/Export/IMGUI/GUIControlsInternalCalls.h"
 #include "Runtime/Export/IMGUI/GUIEventInternalCalls.h"
+#include "Runtime/Export/IMGUI/GUIStyleInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"
 #include "Runtime/Export/Input/KeyboardCursorInternalCalls.h"

@@ -47,6 +47,22 @@ InternalCall<ScriptingString* (*)()> s_GetCopyBuffer(KORVO_ICALL_SIGNATURE(Rerav
 InternalCall<void (*)(ScriptingString*)> s_SetCopyBuffer(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_systemCopyBuffer));
 InternalCall<int32_t (*)()> s_GetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetHotControl));
+InternalCall<int32_t (*)()> s_GetKeyboardControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_get_keyboardControl));
+InternalCall<void (*)(int32_t)> s_SetKeyboardControl(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_keyboardControl));
+InternalCall<int32_t (*)(int32_t, int32_t)> s_GetControlID(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_GetControlID));
+InternalCall<int32_t (*)(int32_t, int32_t, Rect&)> s_GetControlIDRect(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2));
+InternalCall<uint8_t (*)()> s_GetMouseUsed(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_get_mouseUsed));
+InternalCall<void (*)(uint8_t)> s_SetMouseUsed(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_mouseUsed));
+InternalCall<void (*)(uint8_t)> s_SetTextFieldInput(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_textFieldInput));
+InternalCall<float (*)()> s_GetPixelsPerPoint(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetPixelsPerPoint));
+InternalCall<ScriptingObject* (*)(int32_t)> s_GetDefaultSkin(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetDefaultSkin));
+InternalCall<int32_t (*)()> s_GetGUIDepth(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetGUIDepth));
+InternalCall<void (*)(Rect&, Vector2&, Vector2&, uint8_t)> s_ClipPush(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUIClip_INTERNAL_CALL_Push));
+InternalCall<void (*)()> s_ClipPop(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIClip_Pop));
 InternalCall<void (*)()> s_ExitGUI(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_ExitGUI));
 InternalCall<void (*)(int32_t)> s_SetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_SetHotControl));
 InternalCall<uint8_t (*)()> s_GetChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_changed));
@@ -407,6 +423,28 @@ String GUIUtility::get_systemCopyBuffer() { return String(s_GetCopyBuffer()); }
 void GUIUtility::set_systemCopyBuffer(String value) { s_SetCopyBuffer(value.Get()); }
 int32_t GUIUtility::get_hotControl() { return s_GetHotControl(); }
 void GUIUtility::set_hotControl(int32_t value) { s_SetHotControl(value); }
+int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus) { return s_GetControlID(hint, int32_t(focus)); }
+int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus, Rect position)
+{
+    return s_GetControlIDRect(hint, int32_t(focus), position);
+}
+bool GUIUtility::get_mouseUsed() { return s_GetMouseUsed() != 0; }
+void GUIUtility::set_mouseUsed(bool value) { s_SetMouseUsed(value ? 1 : 0); }
+void GUIUtility::set_textFieldInput(bool value) { s_SetTextFieldInput(value ? 1 : 0); }
+float GUIUtility::get_pixelsPerPoint() { return s_GetPixelsPerPoint(); }
+void GUIUtility::CheckOnGUI()
+{
+    if (s_GetGUIDepth() <= 0)
+        Scripting::RaiseArgumentException("You can only call GUI functions from inside OnGUI.");
+}
+Ref<ScriptingObject> GUIUtility::GetDefaultSkin() { return Ref<ScriptingObject>(s_GetDefaultSkin(s_SkinMode)); }
+void GUIClip::Push(Rect screenRect, Vector2 scrollOffset, Vector2 renderOffset, bool resetOffset)
+{
+    s_ClipPush(screenRect, scrollOffset, renderOffset, resetOffset ? 1 : 0);
+}
+void GUIClip::Pop() { s_ClipPop(); }
+int32_t GUIUtility::get_keyboardControl() { return s_GetKeyboardControl(); }
+void GUIUtility::set_keyboardControl(int32_t value) { s_SetKeyboardControl(value); }
 Ref<ExitGUIException> ExitGUIException::New()
 {
     return Ref<ExitGUIException>(
@@ -564,6 +602,7 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<EventType>(kEngineNameSpace, "EventType");
     image.Enum<EventModifiers>(kEngineNameSpace, "EventModifiers");
     image.Enum<KeyCode>(kEngineNameSpace, "KeyCode");
+    image.Enum<FocusType>(kEngineNameSpace, "FocusType");
     image.Class<Event>(kEngineNameSpace, "Event")
         .TypeAttributes(kTypeAttributeSealed)
         .Field("m_Ptr", &Event::m_Ptr, kFieldAttributePrivate)
@@ -644,7 +683,27 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
         .Property("systemCopyBuffer", "get_systemCopyBuffer", "set_systemCopyBuffer")
         .Method<&GUIUtility::get_hotControl>("get_hotControl")
         .Method<&GUIUtility::set_hotControl>("set_hotControl")
-        .Property("hotControl", "get_hotControl", "set_hotControl");
+        .Property("hotControl", "get_hotControl", "set_hotControl")
+        .Method<&GUIUtility::get_keyboardControl>("get_keyboardControl")
+        .Method<&GUIUtility::set_keyboardControl>("set_keyboardControl")
+        .Property("keyboardControl", "get_keyboardControl", "set_keyboardControl")
+        .Method<static_cast<int32_t (*)(int32_t, FocusType)>(&GUIUtility::GetControlID)>("GetControlID")
+        .Method<&GUIUtility::get_mouseUsed>("get_mouseUsed")
+        .Method<&GUIUtility::set_mouseUsed>("set_mouseUsed")
+        .Property("mouseUsed", "get_mouseUsed", "set_mouseUsed")
+        .Method<&GUIUtility::set_textFieldInput>("set_textFieldInput")
+        .Property("textFieldInput", nullptr, "set_textFieldInput")
+        .Method<&GUIUtility::get_pixelsPerPoint>("get_pixelsPerPoint")
+        .Property("pixelsPerPoint", "get_pixelsPerPoint")
+        .Method<&GUIUtility::CheckOnGUI>("CheckOnGUI")
+        .Method<&GUIUtility::GetDefaultSkin>("GetDefaultSkin");
+    image.Class<SliderState>(kEngineNameSpace, "SliderState")
+        .Field("dragStartPos", &SliderState::dragStartPos)
+        .Field("dragStartValue", &SliderState::dragStartValue)
+        .Field("isDragging", &SliderState::isDragging);
+    image.Class<GUIClip>(kEngineNameSpace, "GUIClip")
+        .Method<&GUIClip::Push>("Push")
+        .Method<&GUIClip::Pop>("Pop");
     image.Class<GUI>(kEngineNameSpace, "GUI")
         .Method<&GUI::get_changed>("get_changed")
         .Method<&GUI::set_changed>("set_changed")

@@ -174,6 +174,15 @@ public:
     static int32_t GetGUITargetAttrValue(Ref<ScriptRuntime::TypeObject> type, String methodName);
 };
 
+// How a control takes keyboard focus: Keyboard ones through Tab; Native ones never, and carry no
+// control name.
+enum class FocusType : int32_t
+{
+    Native = 0,
+    Keyboard = 1,
+    Passive = 2,
+};
+
 class GUIUtility final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(GUIUtility, ScriptingObject)
@@ -196,10 +205,45 @@ public:
     // The id of the control that holds the pointer (the GUI's hot control); 0 when none.
     static int32_t get_hotControl();
     static void set_hotControl(int32_t value);
+    static int32_t GetControlID(FocusType focus) { return GetControlID(0, focus); }
+    static int32_t GetControlID(int32_t hint, FocusType focus);
+    static int32_t GetControlID(int32_t hint, FocusType focus, Rect position);
+    // Whether the GUI used the mouse this event (the engine then sends no mouse events to objects).
+    static bool get_mouseUsed();
+    static void set_mouseUsed(bool value);
+    static void set_textFieldInput(bool value);
+    static float get_pixelsPerPoint();
+    // Raises ArgumentException outside OnGUI.
+    static void CheckOnGUI();
+    // The built-in skin for the skin mode BeginGUI kept; null while the resources lack it.
+    static Ref<ScriptingObject> GetDefaultSkin();
+    // The id of the control that holds the keyboard; 0 when none.
+    static int32_t get_keyboardControl();
+    static void set_keyboardControl(int32_t value);
 
 private:
     static inline int32_t s_SkinMode = 0;
     static inline int32_t s_OwnerID = 0;
+};
+
+// What a slider keeps between events, one per control id: where the drag began along the axis,
+// the value then, and whether the thumb is being dragged.
+class SliderState final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(SliderState, ScriptingObject)
+public:
+    float dragStartPos;
+    float dragStartValue;
+    bool isDragging;
+};
+
+// The native clip stack of the current GUI state.
+class GUIClip final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(GUIClip, ScriptingObject)
+public:
+    static void Push(Rect screenRect, Vector2 scrollOffset, Vector2 renderOffset, bool resetOffset);
+    static void Pop();
 };
 
 class GUI final : public ScriptingObject

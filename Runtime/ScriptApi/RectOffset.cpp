@@ -27,10 +27,30 @@ InternalCall<void (*)(ScriptingObject*, Rect&, Rect&)> s_Remove(
 void RectOffset::Init()
 {
     s_RectOffsetInit(this);
+    m_Owned = true;
+}
+
+Ref<RectOffset> RectOffset::Create(int32_t left, int32_t right, int32_t top, int32_t bottom)
+{
+    Ref<RectOffset> offset = ScriptRuntime::New<RectOffset>();
+    offset->set_left(left);
+    offset->set_right(right);
+    offset->set_top(top);
+    offset->set_bottom(bottom);
+    return offset;
+}
+
+Ref<RectOffset> RectOffset::Create(void* ptr)
+{
+    Ref<RectOffset> offset(static_cast<RectOffset*>(scripting_object_new(ScriptRuntime::ClassOf<RectOffset>())));
+    offset->m_Ptr = ptr;
+    return offset;
 }
 
 RectOffset::~RectOffset()
 {
+    if (!m_Owned)
+        return;
     // A finaliser cannot raise: an exception of the release (none is expected) is dropped.
     try
     {

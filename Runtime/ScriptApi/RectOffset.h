@@ -1,6 +1,7 @@
 #pragma once
 // ReravUveruv.RectOffset: the four edge distances (left, right, top, bottom) of GUI layout. The object
-// owns the engine's block of four integers through its pointer field.
+// owns the engine's block of four integers through its pointer field, or points into a style's
+// inset (the style clears the pointer when it goes).
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -10,11 +11,16 @@ class RectOffset : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(RectOffset, ScriptingObject)
 public:
-    void* m_Ptr; // the engine block, first after the object header
+    void* m_Ptr;   // the engine block, first after the object header
+    bool m_Owned;  // m_Ptr is this object's own block (not a style's inset)
 
     // The script constructor: all four distances 0.
     void Init();
-    // The finaliser frees the engine block.
+    // Owned, with the four distances.
+    static Ref<RectOffset> Create(int32_t left, int32_t right, int32_t top, int32_t bottom);
+    // A wrapper of the inset at `ptr` inside a style.
+    static Ref<RectOffset> Create(void* ptr);
+    // The finaliser frees an owned engine block only.
     ~RectOffset() override;
 
     int32_t get_left();

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/ScriptApi/GUIStyle.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/ScriptApi/Renderer.h"
@@ -112,6 +113,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterSpriteClasses(image);
     RegisterCanvasClasses(image);
     RegisterTextRenderingClasses(image);
+    RegisterGUIStyleClasses(image); // after Font
 }
 } // namespace
 

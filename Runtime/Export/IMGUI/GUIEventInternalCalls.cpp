@@ -3,6 +3,7 @@
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -144,6 +145,38 @@ int32_t GUIUtility_CUSTOM_Internal_GetHotControl() { return GetEternalGUIState()
 // The script side's end of a GUI call; nothing is left to undo natively.
 void GUIUtility_CUSTOM_Internal_ExitGUI() {}
 void GUIUtility_CUSTOM_Internal_SetHotControl(int32_t value) { GetEternalGUIState().hotControl = value; }
+int32_t GUIUtility_Get_Custom_PropKeyboardControl() { return GetGUIState().multiFrameState.keyboardControl; }
+void GUIUtility_Set_Custom_PropKeyboardControl(int32_t value) { GetGUIState().multiFrameState.keyboardControl = value; }
+int32_t GUIUtility_CUSTOM_GetControlID(int32_t hint, int32_t focusType) { return GetGUIState().GetControlID(hint, focusType); }
+int32_t GUIUtility_CUSTOM_INTERNAL_CALL_Internal_GetNextControlID2(int32_t hint, int32_t focusType, Rect& rect)
+{
+    return GetGUIState().GetControlID(hint, focusType, Rectf(rect.x(), rect.y(), rect.width(), rect.height()));
+}
+uint8_t GUIUtility_Get_Custom_PropMouseUsed() { return GetGUIState().mouseUsed != 0 ? 1 : 0; }
+void GUIUtility_Set_Custom_PropMouseUsed(uint8_t value) { GetGUIState().mouseUsed = value != 0 ? 1 : 0; }
+void GUIUtility_Set_Custom_PropTextFieldInput(uint8_t value)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetTextFieldInput(value != 0);
+}
+float GUIUtility_CUSTOM_Internal_GetPixelsPerPoint() { return GetGUIState().pixelsPerPoint; }
+int32_t GUIUtility_CUSTOM_Internal_GetGUIDepth() { return GetGUIState().onGUIDepth; }
+void GUIClip_CUSTOM_INTERNAL_CALL_Push(Rect& screenRect, Vector2& scrollOffset, Vector2& renderOffset,
+                                       uint8_t resetOffset)
+{
+    GUIState& state = GetGUIState();
+    if (state.currentEvent == nullptr)
+        return;
+    state.clipState.Push(*state.currentEvent, Rectf(screenRect.x(), screenRect.y(), screenRect.width(), screenRect.height()),
+                         Vector2f(scrollOffset.x, scrollOffset.y), Vector2f(renderOffset.x, renderOffset.y),
+                         resetOffset != 0);
+}
+void GUIClip_CUSTOM_Pop()
+{
+    GUIState& state = GetGUIState();
+    if (state.currentEvent != nullptr)
+        state.clipState.Pop(*state.currentEvent);
+}
 uint8_t GUI_Get_Custom_PropChanged() { return GetGUIState().onGUIState.changed != 0 ? 1 : 0; }
 void GUI_Set_Custom_PropChanged(uint8_t value) { GetGUIState().onGUIState.changed = value != 0 ? 1 : 0; }
 

@@ -5,6 +5,7 @@
 // GUI state's.
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
 
 #include <cstdint>
@@ -48,6 +49,22 @@ void GUIUtility_Set_Custom_PropSystemCopyBuffer(ScriptingString* value);
 int32_t GUIUtility_CUSTOM_Internal_GetHotControl();
 void GUIUtility_CUSTOM_Internal_ExitGUI();
 void GUIUtility_CUSTOM_Internal_SetHotControl(int32_t value);
+int32_t GUIUtility_Get_Custom_PropKeyboardControl();
+void GUIUtility_Set_Custom_PropKeyboardControl(int32_t value);
+// The next control id of the current GUI state (the rectangle form for controls with a position).
+int32_t GUIUtility_CUSTOM_GetControlID(int32_t hint, int32_t focusType);
+int32_t GUIUtility_CUSTOM_INTERNAL_CALL_Internal_GetNextControlID2(int32_t hint, int32_t focusType, Rect& rect);
+uint8_t GUIUtility_Get_Custom_PropMouseUsed();
+void GUIUtility_Set_Custom_PropMouseUsed(uint8_t value);
+// Tells the input manager whether a text field holds the keyboard.
+void GUIUtility_Set_Custom_PropTextFieldInput(uint8_t value);
+float GUIUtility_CUSTOM_Internal_GetPixelsPerPoint();
+// How deep OnGUI calls are nested now; 0 outside any.
+int32_t GUIUtility_CUSTOM_Internal_GetGUIDepth();
+// The clip stack of the current GUI state.
+void GUIClip_CUSTOM_INTERNAL_CALL_Push(Rect& screenRect, Vector2& scrollOffset, Vector2& renderOffset,
+                                       uint8_t resetOffset);
+void GUIClip_CUSTOM_Pop();
 uint8_t GUI_Get_Custom_PropChanged();
 void GUI_Set_Custom_PropChanged(uint8_t value);
 

@@ -49,13 +49,13 @@ int32_t RectOffset_Get_Custom_PropVertical(ScriptingObject* self)
 void RectOffset_CUSTOM_INTERNAL_CALL_Add(ScriptingObject* self, Rect& rect, Rect& value)
 {
     const RectOffset& o = RectOffsetField(self).GetReference();
-    value = Rect(rect.x() - float(o.left), rect.y() - float(o.top), rect.width() + float(o.left + o.right),
-                 rect.height() + float(o.top + o.bottom));
+    value = Rect(rect.x() - float(o.left), rect.y() - float(o.top), rect.width() + float(o.left) + float(o.right),
+                 rect.height() + float(o.top) + float(o.bottom));
 }
 void RectOffset_CUSTOM_INTERNAL_CALL_Remove(ScriptingObject* self, Rect& rect, Rect& value)
 {
     const RectOffset& o = RectOffsetField(self).GetReference();
-    value = Rect(rect.x() + float(o.left), rect.y() + float(o.top), rect.width() - float(o.left + o.right),
-                 rect.height() - float(o.top + o.bottom));
+    value = Rect(rect.x() + float(o.left), rect.y() + float(o.top), rect.width() - float(o.left) - float(o.right),
+                 rect.height() - float(o.top) - float(o.bottom));
 }
 }

@@ -178,6 +178,70 @@
     X(ReravUveruv_RectOffset_INTERNAL_CALL_Remove, "ReravUveruv.RectOffset", "INTERNAL_CALL_Remove",                  \
       "(ReravUveruv.RectOffset,ReravUveruv.Rect&,ReravUveruv.Rect&)", RectOffset_CUSTOM_INTERNAL_CALL_Remove)
 
+// GUIStyle and GUIStyleState (a script style owns one engine style; its states point into it) and
+// the platform's cursor flash rate of GUISettings.
+#define KORVO_ICALLS_GUI_STYLE(X) \
+    X(ReravUveruv_GUIStyleState_Init, "ReravUveruv.GUIStyleState", "Init", "()", GUIStyleState_CUSTOM_Init) \
+    X(ReravUveruv_GUIStyleState_Cleanup, "ReravUveruv.GUIStyleState", "Cleanup", "()", GUIStyleState_CUSTOM_Cleanup) \
+    X(ReravUveruv_GUIStyleState_SetBackgroundInternal, "ReravUveruv.GUIStyleState", "SetBackgroundInternal", "(ReravUveruv.Texture2D)", GUIStyleState_CUSTOM_SetBackgroundInternal) \
+    X(ReravUveruv_GUIStyleState_GetBackgroundInternal, "ReravUveruv.GUIStyleState", "GetBackgroundInternal", "()", GUIStyleState_CUSTOM_GetBackgroundInternal) \
+    X(ReravUveruv_GUIStyleState_GetBackgroundInternalFromDeserialization, "ReravUveruv.GUIStyleState", "GetBackgroundInternalFromDeserialization", "()", GUIStyleState_CUSTOM_GetBackgroundInternalFromDeserialization) \
+    X(ReravUveruv_GUIStyleState_INTERNAL_set_textColor, "ReravUveruv.GUIStyleState", "INTERNAL_set_textColor", "(ReravUveruv.Color&)", GUIStyleState_CUSTOM_INTERNAL_set_textColor) \
+    X(ReravUveruv_GUIStyle_Init, "ReravUveruv.GUIStyle", "Init", "()", GUIStyle_CUSTOM_Init) \
+    X(ReravUveruv_GUIStyle_InitCopy, "ReravUveruv.GUIStyle", "InitCopy", "(ReravUveruv.GUIStyle)", GUIStyle_CUSTOM_InitCopy) \
+    X(ReravUveruv_GUIStyle_Cleanup, "ReravUveruv.GUIStyle", "Cleanup", "()", GUIStyle_CUSTOM_Cleanup) \
+    X(ReravUveruv_GUIStyle_get_name, "ReravUveruv.GUIStyle", "get_name", "()", GUIStyle_Get_Custom_PropName) \
+    X(ReravUveruv_GUIStyle_set_name, "ReravUveruv.GUIStyle", "set_name", "(System.String)", GUIStyle_Set_Custom_PropName) \
+    X(ReravUveruv_GUIStyle_GetStyleStatePtr, "ReravUveruv.GUIStyle", "GetStyleStatePtr", "(System.Int32)", GUIStyle_CUSTOM_GetStyleStatePtr) \
+    X(ReravUveruv_GUIStyle_AssignStyleState, "ReravUveruv.GUIStyle", "AssignStyleState", "(System.Int32,System.IntPtr)", GUIStyle_CUSTOM_AssignStyleState) \
+    X(ReravUveruv_GUIStyle_GetRectOffsetPtr, "ReravUveruv.GUIStyle", "GetRectOffsetPtr", "(System.Int32)", GUIStyle_CUSTOM_GetRectOffsetPtr) \
+    X(ReravUveruv_GUIStyle_AssignRectOffset, "ReravUveruv.GUIStyle", "AssignRectOffset", "(System.Int32,System.IntPtr)", GUIStyle_CUSTOM_AssignRectOffset) \
+    X(ReravUveruv_GUIStyle_get_imagePosition, "ReravUveruv.GUIStyle", "get_imagePosition", "()", GUIStyle_Get_Custom_PropImagePosition) \
+    X(ReravUveruv_GUIStyle_set_imagePosition, "ReravUveruv.GUIStyle", "set_imagePosition", "(ReravUveruv.ImagePosition)", GUIStyle_Set_Custom_PropImagePosition) \
+    X(ReravUveruv_GUIStyle_get_alignment, "ReravUveruv.GUIStyle", "get_alignment", "()", GUIStyle_Get_Custom_PropAlignment) \
+    X(ReravUveruv_GUIStyle_set_alignment, "ReravUveruv.GUIStyle", "set_alignment", "(ReravUveruv.TextAnchor)", GUIStyle_Set_Custom_PropAlignment) \
+    X(ReravUveruv_GUIStyle_get_wordWrap, "ReravUveruv.GUIStyle", "get_wordWrap", "()", GUIStyle_Get_Custom_PropWordWrap) \
+    X(ReravUveruv_GUIStyle_set_wordWrap, "ReravUveruv.GUIStyle", "set_wordWrap", "(System.Boolean)", GUIStyle_Set_Custom_PropWordWrap) \
+    X(ReravUveruv_GUIStyle_get_clipping, "ReravUveruv.GUIStyle", "get_clipping", "()", GUIStyle_Get_Custom_PropClipping) \
+    X(ReravUveruv_GUIStyle_set_clipping, "ReravUveruv.GUIStyle", "set_clipping", "(ReravUveruv.TextClipping)", GUIStyle_Set_Custom_PropClipping) \
+    X(ReravUveruv_GUIStyle_get_fixedWidth, "ReravUveruv.GUIStyle", "get_fixedWidth", "()", GUIStyle_Get_Custom_PropFixedWidth) \
+    X(ReravUveruv_GUIStyle_set_fixedWidth, "ReravUveruv.GUIStyle", "set_fixedWidth", "(System.Single)", GUIStyle_Set_Custom_PropFixedWidth) \
+    X(ReravUveruv_GUIStyle_get_fixedHeight, "ReravUveruv.GUIStyle", "get_fixedHeight", "()", GUIStyle_Get_Custom_PropFixedHeight) \
+    X(ReravUveruv_GUIStyle_set_fixedHeight, "ReravUveruv.GUIStyle", "set_fixedHeight", "(System.Single)", GUIStyle_Set_Custom_PropFixedHeight) \
+    X(ReravUveruv_GUIStyle_get_stretchWidth, "ReravUveruv.GUIStyle", "get_stretchWidth", "()", GUIStyle_Get_Custom_PropStretchWidth) \
+    X(ReravUveruv_GUIStyle_set_stretchWidth, "ReravUveruv.GUIStyle", "set_stretchWidth", "(System.Boolean)", GUIStyle_Set_Custom_PropStretchWidth) \
+    X(ReravUveruv_GUIStyle_get_stretchHeight, "ReravUveruv.GUIStyle", "get_stretchHeight", "()", GUIStyle_Get_Custom_PropStretchHeight) \
+    X(ReravUveruv_GUIStyle_set_stretchHeight, "ReravUveruv.GUIStyle", "set_stretchHeight", "(System.Boolean)", GUIStyle_Set_Custom_PropStretchHeight) \
+    X(ReravUveruv_GUIStyle_get_fontSize, "ReravUveruv.GUIStyle", "get_fontSize", "()", GUIStyle_Get_Custom_PropFontSize) \
+    X(ReravUveruv_GUIStyle_set_fontSize, "ReravUveruv.GUIStyle", "set_fontSize", "(System.Int32)", GUIStyle_Set_Custom_PropFontSize) \
+    X(ReravUveruv_GUIStyle_get_fontStyle, "ReravUveruv.GUIStyle", "get_fontStyle", "()", GUIStyle_Get_Custom_PropFontStyle) \
+    X(ReravUveruv_GUIStyle_set_fontStyle, "ReravUveruv.GUIStyle", "set_fontStyle", "(ReravUveruv.FontStyle)", GUIStyle_Set_Custom_PropFontStyle) \
+    X(ReravUveruv_GUIStyle_get_richText, "ReravUveruv.GUIStyle", "get_richText", "()", GUIStyle_Get_Custom_PropRichText) \
+    X(ReravUveruv_GUIStyle_set_richText, "ReravUveruv.GUIStyle", "set_richText", "(System.Boolean)", GUIStyle_Set_Custom_PropRichText) \
+    X(ReravUveruv_GUIStyle_INTERNAL_get_contentOffset, "ReravUveruv.GUIStyle", "INTERNAL_get_contentOffset", "(ReravUveruv.Vector2&)", GUIStyle_CUSTOM_INTERNAL_get_contentOffset) \
+    X(ReravUveruv_GUIStyle_INTERNAL_set_contentOffset, "ReravUveruv.GUIStyle", "INTERNAL_set_contentOffset", "(ReravUveruv.Vector2&)", GUIStyle_CUSTOM_INTERNAL_set_contentOffset) \
+    X(ReravUveruv_GUIStyle_INTERNAL_get_Internal_clipOffset, "ReravUveruv.GUIStyle", "INTERNAL_get_Internal_clipOffset", "(ReravUveruv.Vector2&)", GUIStyle_CUSTOM_INTERNAL_get_Internal_clipOffset) \
+    X(ReravUveruv_GUIStyle_INTERNAL_set_Internal_clipOffset, "ReravUveruv.GUIStyle", "INTERNAL_set_Internal_clipOffset", "(ReravUveruv.Vector2&)", GUIStyle_CUSTOM_INTERNAL_set_Internal_clipOffset) \
+    X(ReravUveruv_GUIStyle_SetFontInternal, "ReravUveruv.GUIStyle", "SetFontInternal", "(ReravUveruv.Font)", GUIStyle_CUSTOM_SetFontInternal) \
+    X(ReravUveruv_GUIStyle_GetFontInternal, "ReravUveruv.GUIStyle", "GetFontInternal", "()", GUIStyle_CUSTOM_GetFontInternal) \
+    X(ReravUveruv_GUIStyle_GetFontInternalDuringLoadingThread, "ReravUveruv.GUIStyle", "GetFontInternalDuringLoadingThread", "()", GUIStyle_CUSTOM_GetFontInternalDuringLoadingThread) \
+    X(ReravUveruv_GUIStyle_SetDefaultFont, "ReravUveruv.GUIStyle", "SetDefaultFont", "(ReravUveruv.Font)", GUIStyle_CUSTOM_SetDefaultFont) \
+    X(ReravUveruv_GUIStyle_Internal_GetLineHeight, "ReravUveruv.GUIStyle", "Internal_GetLineHeight", "(System.IntPtr)", GUIStyle_CUSTOM_Internal_GetLineHeight) \
+    X(ReravUveruv_GUIStyle_Internal_GetCursorFlashOffset, "ReravUveruv.GUIStyle", "Internal_GetCursorFlashOffset", "()", GUIStyle_CUSTOM_Internal_GetCursorFlashOffset) \
+    X(ReravUveruv_GUIStyle_Internal_Draw, "ReravUveruv.GUIStyle", "Internal_Draw", "(ReravUveruv.GUIContent,ReravUveruv.Internal_DrawArguments&)", GUIStyle_CUSTOM_Internal_Draw) \
+    X(ReravUveruv_GUIStyle_INTERNAL_CALL_Internal_Draw2, "ReravUveruv.GUIStyle", "INTERNAL_CALL_Internal_Draw2", "(System.IntPtr,ReravUveruv.Rect&,ReravUveruv.GUIContent,System.Int32,System.Boolean)", GUIStyle_CUSTOM_INTERNAL_CALL_Internal_Draw2) \
+    X(ReravUveruv_GUIStyle_INTERNAL_CALL_Internal_DrawPrefixLabel, "ReravUveruv.GUIStyle", "INTERNAL_CALL_Internal_DrawPrefixLabel", "(System.IntPtr,ReravUveruv.Rect&,ReravUveruv.GUIContent,System.Int32,System.Boolean)", GUIStyle_CUSTOM_INTERNAL_CALL_Internal_DrawPrefixLabel) \
+    X(ReravUveruv_GUIStyle_INTERNAL_CALL_Internal_DrawCursor, "ReravUveruv.GUIStyle", "INTERNAL_CALL_Internal_DrawCursor", "(System.IntPtr,ReravUveruv.Rect&,ReravUveruv.GUIContent,System.Int32,ReravUveruv.Color&)", GUIStyle_CUSTOM_INTERNAL_CALL_Internal_DrawCursor) \
+    X(ReravUveruv_GUIStyle_Internal_DrawWithTextSelection, "ReravUveruv.GUIStyle", "Internal_DrawWithTextSelection", "(ReravUveruv.GUIContent,ReravUveruv.Internal_DrawWithTextSelectionArguments&)", GUIStyle_CUSTOM_Internal_DrawWithTextSelection) \
+    X(ReravUveruv_GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition, "ReravUveruv.GUIStyle", "INTERNAL_CALL_Internal_GetCursorPixelPosition", "(System.IntPtr,ReravUveruv.Rect&,ReravUveruv.GUIContent,System.Int32,ReravUveruv.Vector2&)", GUIStyle_CUSTOM_INTERNAL_CALL_Internal_GetCursorPixelPosition) \
+    X(ReravUveruv_GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex, "ReravUveruv.GUIStyle", "INTERNAL_CALL_Internal_GetCursorStringIndex", "(System.IntPtr,ReravUveruv.Rect&,ReravUveruv.GUIContent,ReravUveruv.Vector2&)", GUIStyle_CUSTOM_INTERNAL_CALL_Internal_GetCursorStringIndex) \
+    X(ReravUveruv_GUIStyle_Internal_GetNumCharactersThatFitWithinWidth, "ReravUveruv.GUIStyle", "Internal_GetNumCharactersThatFitWithinWidth", "(System.IntPtr,System.String,System.Single)", GUIStyle_CUSTOM_Internal_GetNumCharactersThatFitWithinWidth) \
+    X(ReravUveruv_GUIStyle_Internal_CalcSize, "ReravUveruv.GUIStyle", "Internal_CalcSize", "(System.IntPtr,ReravUveruv.GUIContent,ReravUveruv.Vector2&)", GUIStyle_CUSTOM_Internal_CalcSize) \
+    X(ReravUveruv_GUIStyle_INTERNAL_CALL_Internal_CalcSizeWithConstraints, "ReravUveruv.GUIStyle", "INTERNAL_CALL_Internal_CalcSizeWithConstraints", "(System.IntPtr,ReravUveruv.GUIContent,ReravUveruv.Vector2&,ReravUveruv.Vector2&)", GUIStyle_CUSTOM_INTERNAL_CALL_Internal_CalcSizeWithConstraints) \
+    X(ReravUveruv_GUIStyle_Internal_CalcHeight, "ReravUveruv.GUIStyle", "Internal_CalcHeight", "(System.IntPtr,ReravUveruv.GUIContent,System.Single)", GUIStyle_CUSTOM_Internal_CalcHeight) \
+    X(ReravUveruv_GUIStyle_Internal_CalcMinMaxWidth, "ReravUveruv.GUIStyle", "Internal_CalcMinMaxWidth", "(System.IntPtr,ReravUveruv.GUIContent,System.Single&,System.Single&)", GUIStyle_CUSTOM_Internal_CalcMinMaxWidth) \
+    X(ReravUveruv_GUISettings_Internal_GetCursorFlashSpeed, "ReravUveruv.GUISettings", "Internal_GetCursorFlashSpeed", "()", GUISettings_CUSTOM_Internal_GetCursorFlashSpeed)
+
 // Event (one GUI input event a script Event owns; its type filtered by the GUI state of its display),
 // GUIUtility's copy buffer and hot control, and GUI's changed flag.
 #define KORVO_ICALLS_GUI_EVENT(X)                                                                                     \
@@ -222,6 +286,30 @@
       GUIUtility_CUSTOM_Internal_ExitGUI)                                                                             \
     X(ReravUveruv_GUIUtility_Internal_SetHotControl, "ReravUveruv.GUIUtility", "Internal_SetHotControl",              \
       "(System.Int32)", GUIUtility_CUSTOM_Internal_SetHotControl)                                                     \
+    X(ReravUveruv_GUIUtility_GetControlID, "ReravUveruv.GUIUtility", "GetControlID",                                  \
+      "(System.Int32,ReravUveruv.FocusType)", GUIUtility_CUSTOM_GetControlID)                                          \
+    X(ReravUveruv_GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2, "ReravUveruv.GUIUtility",                       \
+      "INTERNAL_CALL_Internal_GetNextControlID2", "(System.Int32,ReravUveruv.FocusType,ReravUveruv.Rect&)",             \
+      GUIUtility_CUSTOM_INTERNAL_CALL_Internal_GetNextControlID2)                                                     \
+    X(ReravUveruv_GUIUtility_get_mouseUsed, "ReravUveruv.GUIUtility", "get_mouseUsed", "()",                          \
+      GUIUtility_Get_Custom_PropMouseUsed)                                                                            \
+    X(ReravUveruv_GUIUtility_set_mouseUsed, "ReravUveruv.GUIUtility", "set_mouseUsed", "(System.Boolean)",            \
+      GUIUtility_Set_Custom_PropMouseUsed)                                                                            \
+    X(ReravUveruv_GUIUtility_set_textFieldInput, "ReravUveruv.GUIUtility", "set_textFieldInput", "(System.Boolean)",  \
+      GUIUtility_Set_Custom_PropTextFieldInput)                                                                       \
+    X(ReravUveruv_GUIUtility_Internal_GetPixelsPerPoint, "ReravUveruv.GUIUtility", "Internal_GetPixelsPerPoint", "()", \
+      GUIUtility_CUSTOM_Internal_GetPixelsPerPoint)                                                                   \
+    X(ReravUveruv_GUIUtility_Internal_GetDefaultSkin, "ReravUveruv.GUIUtility", "Internal_GetDefaultSkin",            \
+      "(System.Int32)", GUIUtility_CUSTOM_Internal_GetDefaultSkin)                                                    \
+    X(ReravUveruv_GUIUtility_Internal_GetGUIDepth, "ReravUveruv.GUIUtility", "Internal_GetGUIDepth", "()",            \
+      GUIUtility_CUSTOM_Internal_GetGUIDepth)                                                                         \
+    X(ReravUveruv_GUIUtility_get_keyboardControl, "ReravUveruv.GUIUtility", "get_keyboardControl", "()",              \
+      GUIUtility_Get_Custom_PropKeyboardControl)                                                                      \
+    X(ReravUveruv_GUIUtility_set_keyboardControl, "ReravUveruv.GUIUtility", "set_keyboardControl", "(System.Int32)",  \
+      GUIUtility_Set_Custom_PropKeyboardControl)                                                                      \
+    X(ReravUveruv_GUIClip_INTERNAL_CALL_Push, "ReravUveruv.GUIClip", "INTERNAL_CALL_Push",                            \
+      "(ReravUveruv.Rect&,ReravUveruv.Vector2&,ReravUveruv.Vector2&,System.Boolean)", GUIClip_CUSTOM_INTERNAL_CALL_Push) \
+    X(ReravUveruv_GUIClip_Pop, "ReravUveruv.GUIClip", "Pop", "()", GUIClip_CUSTOM_Pop)                                \
     X(ReravUveruv_GUI_get_changed, "ReravUveruv.GUI", "get_changed", "()", GUI_Get_Custom_PropChanged)                \
     X(ReravUveruv_GUI_INTERNAL_CALL_DoLabel, "ReravUveruv.GUI", "INTERNAL_CALL_DoLabel",                              \
       "(ReravUveruv.Rect&,ReravUveruv.GUIContent,System.IntPtr)", GUI_CUSTOM_INTERNAL_CALL_DoLabel)                   \
@@ -598,6 +686,7 @@
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
     KORVO_ICALLS_GUI_EVENT(X)                                                                                         \
+    KORVO_ICALLS_GUI_STYLE(X)                                                                                         \
     KORVO_ICALLS_RENDERER(X)                                                                                          \
     KORVO_ICALLS_RENDER_TEXTURE(X)                                                                                    \
     KORVO_ICALLS_SCENES_AND_RESOURCES(X)                                                                              \

@@ -152,7 +152,13 @@ const uint32_t* GetComputeBuffer(const ShaderPropertySheet* material, const Shad
 const TexEnv* GetTexEnv(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
                         const FastPropertyName& name, TextureDimension dimension, PropertyLocation& location)
 {
-    if (name.index != -1 && name.IsBuiltin())
+    // A name never interned is no name: it must not match another such name in a sheet.
+    if (name.index == -1)
+    {
+        location = {-1, kSourceNoName};
+        return builtintex::GetDefaultTexEnv(dimension);
+    }
+    if (name.IsBuiltin())
     {
         if (TexEnv* env = GetBuiltinTexEnv(name, dimension))
         {

@@ -155,7 +155,6 @@ protected:
 TEST_F(GUIGoldenGLESTest, BoxButtonsTogglesAndLabelDrawTheirBackgroundsAndText)
 {
     KORVO_REQUIRE_GLES();
-    GTEST_SKIP() << "the clip-text pass reads no clip texture on OpenGL ES yet: the text does not show";
     ASSERT_TRUE(Start());
     SetGUITextureDrawFunction(static_cast<GUITextureDrawFunction>(&DrawGUITexture));
     // The mouse over the second button only.

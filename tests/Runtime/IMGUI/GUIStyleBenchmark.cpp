@@ -1,6 +1,9 @@
 // GUIStyle::Draw of a button with text on the recording device (nine-slice background through the
 // GUI texture draw, the text mesh with the text material, a fixed-size text layer), against the
-// bare texture draw and text-mesh calls it makes.
+// bare texture draw and text-mesh calls it makes; the same draw through the script layer
+// (GUIContent::Temp and the script style's internal call) against the native draw; a skin's style
+// lookup by name against a std::unordered_map of the same names; CalcSize over the real text layer
+// and DejaVu Sans with the generator cache warm against a cold cache.
 
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
@@ -22,10 +25,23 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
+
+#include "Runtime/ScriptApi/GUIStyle.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unordered_map>
+
+void RegisterAllInternalCalls();
 
 namespace
 {
@@ -78,6 +94,10 @@ World& StartWorld()
     static World* s_World = [] {
         SetConsoleFile(std::fopen("/dev/null", "w"));
         renderertest::StartWorld(&RegisterGUIBenchClasses);
+        if (!Vistrel::CommonPropertyNames::IsInitialized())
+            Vistrel::CommonPropertyNames::StaticInitialize();
+        ReravUveruv::RegisterScriptApiClasses();
+        RegisterAllInternalCalls();
         RecordingGfxDevice* device = new RecordingGfxDevice();
         device->SetLogging(false);
         SetGfxDevice(device);
@@ -154,4 +174,145 @@ void BM_BareTextureAndTextMesh(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_BareTextureAndTextMesh)->Unit(benchmark::kMicrosecond);
+
+// The button through the script layer: the shared temporary content and the script style's draw.
+void BM_ScriptTempAndDrawButton(benchmark::State& bench)
+{
+    World& world = StartWorld();
+    if (GUIStyle::GetGUITextMaterial() == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
+    static ScriptRuntime::Ref<ReravUveruv::GUIStyle> s_Style = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+    *static_cast<GUIStyle*>(s_Style->m_Ptr) = world.style;
+    const ScriptRuntime::String text("Button");
+    const ReravUveruv::Rect rect(10, 10, 120, 24);
+    for (auto _ : bench)
+        s_Style->Draw(rect, ReravUveruv::GUIContent::Temp(text), false, false, false, false);
+    benchmark::DoNotOptimize(s_TextureDraws);
+}
+BENCHMARK(BM_ScriptTempAndDrawButton)->Unit(benchmark::kMicrosecond);
+
+void BM_NativeDrawButton(benchmark::State& bench)
+{
+    World& world = StartWorld();
+    if (GUIStyle::GetGUITextMaterial() == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
+    const Rectf rect(10, 10, 120, 24);
+    for (auto _ : bench)
+        world.style.Draw(*world.state, rect, world.content, false, false, false, false);
+    benchmark::DoNotOptimize(s_TextureDraws);
+}
+BENCHMARK(BM_NativeDrawButton)->Unit(benchmark::kMicrosecond);
+
+// A skin's twenty built-in styles and ten custom ones; the lookup asks for a custom name in
+// another case. The skin stands on a placeholder engine object: the found path never reads it.
+ReravUveruv::GUISkin& BenchSkin()
+{
+    static ReravUveruv::GUISkin* s_Skin = [] {
+        StartWorld();
+        static int s_Engine = 0;
+        ReravUveruv::GUISkin* skin =
+            static_cast<ReravUveruv::GUISkin*>(scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::GUISkin>()));
+        skin->Retain(); // kept for the process
+        skin->m_InstanceID = 1;
+        skin->m_CachedPtr = &s_Engine;
+        skin->Init();
+        auto custom = ScriptRuntime::NewArray<ScriptRuntime::Ref<ReravUveruv::GUIStyle>>(10);
+        for (int i = 0; i < 10; ++i)
+        {
+            (*custom)[size_t(i)] = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+            (*custom)[size_t(i)]->set_name(ScriptRuntime::String(("CustomStyle" + std::to_string(i)).c_str()));
+        }
+        skin->set_customStyles(custom);
+        skin->Apply();
+        return skin;
+    }();
+    return *s_Skin;
+}
+
+void BM_SkinGetStyle(benchmark::State& bench)
+{
+    ReravUveruv::GUISkin& skin = BenchSkin();
+    const ScriptRuntime::String name("customstyle7");
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(skin.GetStyle(name).Get());
+}
+BENCHMARK(BM_SkinGetStyle);
+
+void BM_UnorderedMapFind(benchmark::State& bench)
+{
+    std::unordered_map<std::string, int> styles;
+    const char* const builtin[] = {"box", "button", "toggle", "label", "textfield", "textarea", "window"};
+    for (const char* n : builtin)
+        styles.emplace(n, int(styles.size()));
+    for (int i = 0; i < 23; ++i)
+        styles.emplace("customstyle" + std::to_string(i), int(styles.size()));
+    const std::string name("customstyle7");
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(styles.find(name));
+}
+BENCHMARK(BM_UnorderedMapFind);
+
+// The real text layer over DejaVu Sans at 11 points, installed for the measuring pair only.
+struct MeasureWorld
+{
+    TextRenderingPrivate::TextRenderingModule text;
+    GUIStyle style;
+    GUIContent content;
+};
+MeasureWorld& StartMeasureWorld()
+{
+    static MeasureWorld* s_World = [] {
+        StartWorld();
+        MeasureWorld* world = new MeasureWorld();
+        TextRenderingPrivate::Font* font = ProduceObject<TextRenderingPrivate::Font>();
+        font->Reset();
+        font->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
+        font->SetFontSize(11);
+        font->GetFontNames() = {"DejaVu Sans"};
+        std::ifstream in(KORVO_BUILTIN_FONT_FILE, std::ios::binary);
+        font->GetFontData().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Texture2D* atlas = ProduceObject<Texture2D>();
+        font->SetTexture(PPtr<Texture>(atlas));
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        world->style.m_Font = PPtr<Object>(font);
+        world->style.m_Offsets[GUIStyle::kPadding] = RectOffset{6, 6, 3, 3};
+        world->content.text = UTF16String("Measure this label");
+        return world;
+    }();
+    return *s_World;
+}
+
+struct TextLayerScope
+{
+    explicit TextLayerScope(TextRendering::ITextRendering* layer) : saved(TextRendering::GetITextRendering())
+    {
+        TextRendering::SetITextRendering(layer);
+    }
+    ~TextLayerScope() { TextRendering::SetITextRendering(saved); }
+    TextRendering::ITextRendering* saved;
+};
+
+void BM_CalcSizeWarm(benchmark::State& bench)
+{
+    MeasureWorld& world = StartMeasureWorld();
+    TextLayerScope scope(&world.text);
+    GUIState& state = *StartWorld().state;
+    world.style.CalcSize(state, world.content);
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(world.style.CalcSize(state, world.content));
+}
+BENCHMARK(BM_CalcSizeWarm)->Unit(benchmark::kMicrosecond);
+
+void BM_CalcSizeCold(benchmark::State& bench)
+{
+    MeasureWorld& world = StartMeasureWorld();
+    TextLayerScope scope(&world.text);
+    GUIState& state = *StartWorld().state;
+    for (auto _ : bench)
+    {
+        world.text.TMGenFlush();
+        benchmark::DoNotOptimize(world.style.CalcSize(state, world.content));
+    }
+}
+BENCHMARK(BM_CalcSizeCold)->Unit(benchmark::kMicrosecond);
 }

@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
@@ -47,7 +48,13 @@ inline void RegisterGUIStyleClasses()
 }
 struct GUIWorldStarter
 {
-    GUIWorldStarter() { renderertest::StartWorld(&RegisterGUIStyleClasses); }
+    GUIWorldStarter()
+    {
+        renderertest::StartWorld(&RegisterGUIStyleClasses);
+        // Property names intern from here on: without the registry every name is "no name".
+        if (!Vistrel::CommonPropertyNames::IsInitialized())
+            Vistrel::CommonPropertyNames::StaticInitialize();
+    }
 };
 
 class FakeGenerator : public TextRendering::TextMeshGenerator

@@ -452,3 +452,35 @@ TEST_F(GUIFrontTest, AStateObjectOfAnotherTypeReplacesTheOneKeptForTheId)
     EXPECT_NE(slider.Get(), GUIStateObjects::GetStateObject(SystemTypeOf<SliderMemory>(), 12).Get());
     EXPECT_NE(GUIStateObjects::GetStateObject(SystemTypeOf<ScrollMemory>(), 13).Get(), scroll.Get());
 }
+
+TEST_F(GUIFrontTest, UtilityCallsReachTheGUIStateOfTheCurrentOnGUI)
+{
+    InitGUIState(0);
+    GUIState& state = GetGUIState();
+    state.SetEvent(Mouse(InputEvent::kRepaint, 5, 5));
+    EXPECT_EQ(scripttest::Raised([] { GUIUtility::CheckOnGUI(); }).first, "System.ArgumentException")
+        << "outside OnGUI";
+
+    ObjectGUIState object;
+    state.BeginOnGUI(object);
+    GUIUtility::CheckOnGUI();
+    const int first = GUIUtility::GetControlID(7, FocusType::Keyboard);
+    const int second = GUIUtility::GetControlID(FocusType::Passive);
+    const int third = GUIUtility::GetControlID(7, FocusType::Native, Rect(0, 0, 10, 10));
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    state.EndOnGUI();
+    state.BeginOnGUI(object);
+    EXPECT_EQ(GUIUtility::GetControlID(7, FocusType::Keyboard), first) << "the next pass repeats the ids";
+    state.EndOnGUI();
+
+    GUIUtility::set_keyboardControl(first);
+    EXPECT_EQ(state.multiFrameState.keyboardControl, first);
+    EXPECT_EQ(GUIUtility::get_keyboardControl(), first);
+    GUIUtility::set_mouseUsed(true);
+    EXPECT_EQ(state.mouseUsed, 1);
+    EXPECT_TRUE(GUIUtility::get_mouseUsed());
+    state.BeginFrame(2.0f);
+    EXPECT_EQ(GUIUtility::get_pixelsPerPoint(), 2.0f);
+    CleanupGUIState(0);
+}

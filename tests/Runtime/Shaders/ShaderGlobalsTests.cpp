@@ -268,6 +268,19 @@ TEST_F(PropertyLookup, TextureSourcesAndFallbacks)
     EXPECT_EQ(location.offset, -1);
 }
 
+TEST_F(PropertyLookup, AnUninternedTextureNameMatchesNoSheetEntry)
+{
+    // Two names made while no registry existed both read -1; neither may find the other's texture.
+    FastPropertyName first, second;
+    material.SetTextureWithNoAuxiliaryProperties(first, 7, kTexDim2D);
+    global.SetTextureWithNoAuxiliaryProperties(first, 8, kTexDim2D);
+    PropertyLocation location;
+    EXPECT_EQ(shaderprops::GetTexEnv(&material, &global, second, kTexDim2D, location),
+              builtintex::GetDefaultTexEnv(kTexDim2D));
+    EXPECT_EQ(location.source, 3);
+    EXPECT_EQ(location.offset, -1);
+}
+
 TEST_F(PropertyLookup, TexEnvPreparesTheDefaultTextureWhenEmpty)
 {
     builtintex::SetDefaultTextureForTests(kTexDim2D, 55);

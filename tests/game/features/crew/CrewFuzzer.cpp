@@ -4,8 +4,11 @@
 //   0 an owned crew member (then the crew rules, a snapshot and a diff)
 //   1 an item, 2 the archetype cache, 3 a ship (then its condensed stats and traits)
 //   4 the cross fusion's answer, 5 the immortal's answer
-//   6 and above: the item, reward and recipe readers (the items' share of this target)
+//   6 and above: the items' readers (tests/game/features/items/ItemsFuzzBody.h): 6 an item, 7 the
+//   archetype cache, 8 a quest response with its loot flattened, 9 a recipe tree and an inventory
+//   with every question on every archetype it names, then again in that order
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
+#include "tests/game/features/items/ItemsFuzzBody.h"
 
 #include "game/core/json/ResponseParser.h"
 #include "game/core/net/NetMsg.h"
@@ -103,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 AskTheCrewRules(Ref<Game::Crew>(immortal->crew));
             break;
         default:
-            // The item, reward and recipe readers go here.
+            // The items' readers: an item with its questions, the archetype cache with every
+            // archetype's, a quest response flattened and stacked, a recipe tree and inventory.
+            GameTests::ItemsFuzz::ReadText(reader, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
             break;
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// One fuzz input for the item readers, the text read as JSON through the load stream:
+// The item readers of the collection's fuzz target, the text read as JSON through the load stream:
 //   an Item (inside a response, so its queued work runs), the archetype cache (then every
 //   archetype's derived questions), an EphemeralQuestResponse (then FlattenAndSort with stacking
 //   over its loot), or a recipe tree with an inventory ({"recipe_tree":{...},"inventory":
@@ -134,19 +134,23 @@ inline void ReadRecipeTree(const std::string& text)
     }
 }
 
-// The first byte chooses the reader (0 item, 1 archetype cache, 2 quest response, 3 recipe tree;
-// the rest modulo 4), the remaining bytes are the text.
-inline void ReadFromBytes(const uint8_t* data, size_t size)
+// The items' share of the collection's fuzz target: its first byte from 6 up chooses the reader
+// (6 item, 7 archetype cache, 8 quest response, 9 recipe tree, then again in that order), the
+// remaining bytes are the text.
+inline constexpr uint8_t kFirstReader = 6;
+inline void ReadText(uint8_t reader, const std::string& text)
 {
-    if (size == 0)
-        return;
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4)
+    switch ((reader - kFirstReader) % 4)
     {
     case 0: ReadItem(text); break;
     case 1: ReadArchetypeCache(text); break;
     case 2: ReadQuestResponse(text); break;
     default: ReadRecipeTree(text); break;
     }
+}
+inline void ReadFromBytes(const uint8_t* data, size_t size)
+{
+    if (size > 0 && data[0] >= kFirstReader)
+        ReadText(data[0], std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 }
 }
