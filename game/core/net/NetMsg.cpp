@@ -417,31 +417,29 @@ bool LiveObjects::Contains(int32_t id) const { return Get(id) != nullptr; }
 
 Ref<RootObject> LiveObjects::Get(int32_t id) const
 {
-    for (const auto& [key, object] : m_Entries)
-        if (key == id)
-            return object;
-    return nullptr;
+    const auto found = m_Positions.find(id);
+    return found == m_Positions.end() ? nullptr : m_Entries[found->second].second;
 }
 
 void LiveObjects::Set(int32_t id, Ref<RootObject> object)
 {
-    for (auto& entry : m_Entries)
-        if (entry.first == id)
-        {
-            entry.second = std::move(object);
-            return;
-        }
-    m_Entries.emplace_back(id, std::move(object));
+    const auto [at, added] = m_Positions.try_emplace(id, m_Entries.size());
+    if (added)
+        m_Entries.emplace_back(id, std::move(object));
+    else
+        m_Entries[at->second].second = std::move(object);
 }
 
 void LiveObjects::Remove(int32_t id)
 {
-    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
-        if (it->first == id)
-        {
-            m_Entries.erase(it);
-            return;
-        }
+    const auto found = m_Positions.find(id);
+    if (found == m_Positions.end())
+        return;
+    const size_t position = found->second;
+    m_Positions.erase(found);
+    m_Entries.erase(m_Entries.begin() + std::ptrdiff_t(position));
+    for (size_t i = position; i < m_Entries.size(); ++i)
+        m_Positions[m_Entries[i].first] = i;
 }
 
 void NetMsg::SetObjectTypeRegistrar(void (*registrar)())
@@ -508,10 +506,12 @@ Ref<RootObject> NetMsg::FirstAvailableInstance(String typeName)
     RaiseUnknownType(name);
 }
 
-Ref<RootObject> NetMsg::FirstLiveInstance(String typeName)
+Ref<RootObject> NetMsg::FirstLiveInstance(String typeName) { return FirstLiveInstance(typeName.ToUTF8()); }
+
+Ref<RootObject> NetMsg::FirstLiveInstance(const std::string& typeName)
 {
     InitObjectTypesIfRequired();
-    auto table = S().liveObjects.find(typeName.ToUTF8());
+    auto table = S().liveObjects.find(typeName);
     if (table == S().liveObjects.end() || table->second.Count() == 0)
         return nullptr;
     return table->second.Entries().front().second;

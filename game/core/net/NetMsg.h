@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -157,7 +158,8 @@ public:
     const std::vector<std::pair<int32_t, Ref<RootObject>>>& Entries() const { return m_Entries; }
 
 private:
-    std::vector<std::pair<int32_t, Ref<RootObject>>> m_Entries;
+    std::vector<std::pair<int32_t, Ref<RootObject>>> m_Entries; // in filing order
+    std::unordered_map<int32_t, size_t> m_Positions;              // id -> index in m_Entries
 };
 
 class NetMsg final : public ScriptingObject
@@ -223,6 +225,7 @@ public:
     }
     // The first live object filed under the type name, or null (no registration instance).
     static Ref<RootObject> FirstLiveInstance(String typeName);
+    static Ref<RootObject> FirstLiveInstance(const std::string& typeName); // for hot paths: no script string
     // KeyNotFoundException while the type has no table.
     static const LiveObjects& GetObjectInstancesOfType(String typeName);
     static void ProcessResponse(const Json::Value& object, const Ref<Response>& response);

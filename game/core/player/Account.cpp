@@ -19,6 +19,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <limits>
+#include <string>
 
 namespace Game
 {
@@ -52,7 +53,8 @@ Account::ListOf<T> NewAccountList()
 // [SECTION] Lifecycle
 Ref<Account> Account::get_Instance()
 {
-    return ReravUveruv::CastTo<Account>(NetMsg::FirstLiveInstance(String(Protocol::ObjectType::kAccount)).Get());
+    static const std::string s_TypeName = Protocol::ObjectType::kAccount; // asked for on every captain look-up
+    return ReravUveruv::CastTo<Account>(NetMsg::FirstLiveInstance(s_TypeName).Get());
 }
 
 bool Account::get_Loaded()

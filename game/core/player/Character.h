@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -256,6 +257,31 @@ public:
     ScriptRuntime::Ref<OwnedCrew> FindFirstCrewWithSymbol(const String& symbol) const;
     // Appends the crew of the symbol not held for buy-back that the filter keeps (all without one).
     void FindAllCrewWithSymbol(const String& symbol, std::vector<ScriptRuntime::Ref<OwnedCrew>>& result, const CrewFilter& filter) const;
+    // While one lives, FindAllCrewWithSymbol answers from an index of the crew list by symbol made
+    // when it began, for a pass that asks many symbols and renames no crew. A list replaced, of
+    // another count or version, or whose indexed entries moved is walked again. Scopes nest.
+    class CrewSymbolScope
+    {
+    public:
+        explicit CrewSymbolScope(const ScriptRuntime::Ref<Character>& character);
+        ~CrewSymbolScope();
+        CrewSymbolScope(const CrewSymbolScope&) = delete;
+        CrewSymbolScope& operator=(const CrewSymbolScope&) = delete;
+
+        struct Index
+        {
+            ScriptRuntime::List<ScriptRuntime::Ref<OwnedCrew>>* list = nullptr;
+            int32_t count = 0;
+            int32_t version = 0;
+            std::unordered_map<std::u16string, std::vector<std::pair<int32_t, ScriptRuntime::Ref<OwnedCrew>>>> bySymbol; // (position, crew)
+        };
+
+    private:
+        ScriptRuntime::Ref<Character> m_Character;
+        Index m_Index;
+        const Index* m_Previous = nullptr;
+    };
+    const CrewSymbolScope::Index* crewSymbolIndex = nullptr; // the innermost CrewSymbolScope's
     // The crew on the shuttle (status 2 there), the own crew first; none for shuttle 0. Borrowed
     // crew come as their records.
     struct CrewOnShuttle

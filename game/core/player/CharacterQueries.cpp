@@ -110,8 +110,49 @@ Ref<OwnedCrew> Character::FindFirstCrewWithSymbol(const String& symbol) const
     return First(crew, [&](const OwnedCrew& member) { return Same(member.symbol, symbol); });
 }
 
+Character::CrewSymbolScope::CrewSymbolScope(const Ref<Character>& character) : m_Character(character)
+{
+    if (!m_Character)
+        return;
+    if (const ListOf<OwnedCrew>& list = m_Character->crew)
+    {
+        m_Index.list = list.Get();
+        m_Index.count = list->Count();
+        m_Index.version = list->_version;
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if (const Ref<OwnedCrew>& member = (*list)[i]; member && !member->symbol.IsNull())
+                m_Index.bySymbol[std::u16string(member->symbol.Units())].emplace_back(i, member);
+    }
+    m_Previous = m_Character->crewSymbolIndex;
+    m_Character->crewSymbolIndex = &m_Index;
+}
+
+Character::CrewSymbolScope::~CrewSymbolScope()
+{
+    if (m_Character)
+        m_Character->crewSymbolIndex = m_Previous;
+}
+
 void Character::FindAllCrewWithSymbol(const String& symbol, std::vector<Ref<OwnedCrew>>& result, const CrewFilter& filter) const
 {
+    const auto keep = [&](const Ref<OwnedCrew>& member) { return Same(member->symbol, symbol) && !member->frozen && (!filter || filter(member)); };
+    if (const CrewSymbolScope::Index* index = crewSymbolIndex;
+        index && crew && index->list == crew.Get() && index->count == crew->Count() && index->version == crew->_version)
+    {
+        if (symbol.IsNull())
+            return;
+        const auto found = index->bySymbol.find(std::u16string(symbol.Units()));
+        if (found == index->bySymbol.end())
+            return;
+        const auto& entries = found->second;
+        if (std::all_of(entries.begin(), entries.end(), [&](const auto& entry) { return (*crew)[entry.first] == entry.second; }))
+        {
+            for (const auto& entry : entries)
+                if (keep(entry.second))
+                    result.push_back(entry.second);
+            return;
+        }
+    }
     Each(crew, [&](const Ref<OwnedCrew>& member) {
         if (Same(member->symbol, symbol) && !member->frozen && (!filter || filter(member)))
             result.push_back(member);

@@ -329,6 +329,7 @@ void CrewNotificationManager::BulkRegisterCrew()
     for (int32_t i = 0; i < captain->crew->Count(); ++i)
         crew.push_back((*captain->crew)[i]);
     const Character::ItemCountScope counts(captain); // the inventory holds still meanwhile
+    const Character::CrewSymbolScope symbols(captain); // so does the crew: fusion partners by symbol
     for (const Ref<OwnedCrew>& member : crew)
         if (member)
         {

@@ -573,7 +573,7 @@ void Crew::PlayVOClip(const String& suffix) const
     const String bundle((voicePrefix.ToUTF8() + suffix.ToUTF8()).c_str());
     const Ref<AssetBundleManager> bundles = AssetBundleManager::get_instance();
     if (bundles && bundles->AssetBundleExists(bundle))
-        UISoundMgr::PlayExclusive(bundle, 0);
+        UISoundMgr::PlayExclusive(bundle, UISoundMgr::Voice); // a voice line leaves the music playing
 }
 
 int32_t Crew::CompareCrewByRarityThenXP(const Ref<Crew>& a, const Ref<Crew>& b)

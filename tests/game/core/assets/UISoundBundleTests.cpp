@@ -1,9 +1,12 @@
 // Sounds from bundles: voice lines streamed on the exclusive channels (a second line while one plays
-// is dropped and its bundle released at once) and the button sounds' three sets, through the bundle
-// manager and the content-server double.
+// is dropped and its bundle released at once), a crew member's voice bundles, and the button sounds'
+// three sets, through the bundle manager and the content-server double.
 #include "tests/game/core/assets/ContentTestSupport.h"
 
+#include "game/core/json/JsonReader.h"
+#include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/UiProtocol.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -86,6 +89,31 @@ TEST_F(UISoundBundleTest, ASecondVoiceLineWhileOnePlaysIsDroppedAndItsBundleRele
     EXPECT_TRUE(Loaded("vo_empty")) << "a bundle without clips plays nothing and stays";
     for (const std::string& playing : Voice())
         EXPECT_EQ(playing, "again") << "nothing new on the voice channel";
+}
+
+TEST_F(UISoundBundleTest, ACrewMemberPreloadsAndPlaysOnlyTheVoiceBundlesTheManagerKnows)
+{
+    namespace Key = Protocol::Crew;
+    const std::string prefix = std::string("vo_pilot") + Key::kVoiceSeparator;
+    const std::string intro = prefix + Key::kVoiceClipSuffix, action = prefix + Key::kAction; // the second is not in the manifest
+    WriteBundles({Clips(intro, {"hello"}, 0.5f)});
+    ASSERT_TRUE(StartManager());
+    const Ref<AssetBundleManager> bundles = AssetBundleManager::get_instance();
+    const Ref<UnownedCrew> crew = ScriptRuntime::New<UnownedCrew>();
+    ASSERT_TRUE(JsonSerializable::Deserialize(crew.Get(), Json::Read(std::string(R"({"id": 5, ")") + Key::kVoicePrefix + R"(": "vo_pilot"})"), 0));
+    EXPECT_EQ(crew->voicePrefix.ToUTF8(), prefix);
+    EXPECT_EQ(bundles->PreloadQueueLength(), 1u) << "the known bundle only";
+    ASSERT_TRUE(Pump([&] { return bundles->PreloadQueueLength() == 0 && !bundles->get_isLoading(); }));
+    EXPECT_EQ(server->Requests(intro), 1);
+    EXPECT_EQ(server->Requests(action), 0);
+
+    crew->PlayVOClip(String(Key::kAction));
+    EXPECT_TRUE(bundles->Downloads().empty()) << "no such bundle: nothing";
+    EXPECT_FALSE(Loaded(action.c_str()));
+    crew->PlayVOClip(String(Key::kVoiceClipSuffix));
+    ASSERT_TRUE(Pump([this] { return Voice() == std::vector<std::string>{"hello"}; }));
+    EXPECT_TRUE(Music().empty()) << "on the voice channel";
+    EXPECT_EQ(server->Requests(action), 0);
 }
 
 TEST_F(UISoundBundleTest, TheButtonSetsLoadFromTheirThreeBundles)

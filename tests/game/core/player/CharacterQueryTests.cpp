@@ -232,6 +232,25 @@ void Shuttles(Character& c)
     Put(c.shuttleAdventures, Adventure({}));                                         // not: no shuttles
 }
 
+// Medics 1, 3 (held for buy-back) and 5 among a pilot and a crew member without a symbol.
+void Medics(Character& c)
+{
+    WithNulls(c);
+    for (const auto& [id, symbol] : std::initializer_list<std::pair<int32_t, const char*>>{{1, "medic"}, {2, "pilot"}, {3, "medic"}, {4, nullptr}, {5, "medic"}})
+        Put(c.crew, Member(id, symbol));
+    (*c.crew)[3]->frozen = true;
+}
+
+std::string CrewIds(const Character& c, const char* symbol)
+{
+    std::vector<Ref<OwnedCrew>> found;
+    c.FindAllCrewWithSymbol(String(symbol), found, [](const Ref<OwnedCrew>& member) { return member->id != 99; });
+    std::string text;
+    for (const Ref<OwnedCrew>& member : found)
+        text += (text.empty() ? "" : ",") + std::to_string(member->id);
+    return "[" + text + "]";
+}
+
 void Events(Character& c, std::initializer_list<Ref<GameEvent>> events)
 {
     WithNulls(c);
@@ -317,6 +336,21 @@ const QueryCase kQueries[] = {
          return out + "," + std::to_string(c.GetItemCount(7));
      },
      "11,11,106,11,0,106"},
+    {"FindAllCrewWithSymbol in a symbol scope answers as the walk, and walks again once the list changes", Medics,
+     [](Character& c) {
+         std::string out = CrewIds(c, "medic");
+         {
+             const Character::CrewSymbolScope scope{Ref<Character>(&c)};
+             out += CrewIds(c, "medic") + CrewIds(c, "pilot") + CrewIds(c, "nobody") + CrewIds(c, nullptr);
+             (*c.crew)[1] = Member(7, "medic"); // in place: count and version stay
+             out += CrewIds(c, "medic");
+             Put(c.crew, Member(6, "medic"));
+             Put(c.crew, Member(99, "medic"));
+             out += CrewIds(c, "medic");
+         }
+         return out + CrewIds(c, "medic");
+     },
+     "[1,5][1,5][2][][][7,5][7,5,6][7,5,6]"},
     {"GetQuestForId looks at free-standing quests first", Quests,
      [](Character& c) { return std::to_string(c.GetQuestForId(5).Get() == (*c.freestandingQuests)[1].Get()); }, "1"},
     {"FindQuestById looks at missions first, inactive ones too", Quests,

@@ -107,6 +107,11 @@ void BM_FirstCaptainLoad(benchmark::State& state)
         NetMsg::Reset();
         ConfigFromServer::Reset();
         Apply(config);
+        // A first load meets a manager with no records (the previous round's would be taken out).
+        const Ref<CrewNotificationManager> manager = CrewNotificationManager::get_instance();
+        manager->demands.clear();
+        manager->watchlist.clear();
+        manager->totalNotifications = 0;
         ScriptRuntime::SafePoint();
         state.ResumeTiming();
         Apply(captain);

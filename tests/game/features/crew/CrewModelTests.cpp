@@ -217,6 +217,29 @@ TEST_F(CrewModelTest, SkillsTiredExperienceAndEquipmentFit)
     EXPECT_EQ(ids, (std::set<int32_t>{99}));
 }
 
+TEST_F(CrewModelTest, ACrewMemberWithFewerThanFourSlotsReadsNoneOutsideItsArray)
+{
+    Update(copy, R"({"equipment_slots": [{"archetype_id": 21, "level": 1}], "equipment": [[0, 0], [3, 9]]})");
+    ASSERT_EQ(copy->equipmentSlots->Count(), 1);
+    EXPECT_TRUE(copy->SlotAt(0));
+    for (const int32_t slot : {1, 3, 4, -1})
+        EXPECT_FALSE(copy->SlotAt(slot)) << slot;
+    EXPECT_EQ(copy->CanEquipLevel(21), 0) << "open at level 1";
+    EXPECT_EQ(copy->CanEquipLevel(22), -1) << "slot 1 is gone";
+    EXPECT_EQ(copy->EquipmentAt(3), 9) << "the four entries stay";
+    EXPECT_EQ(copy->EquipmentAt(4), 0);
+    std::set<int32_t> ids = {21, 22};
+    copy->RemoveUsefulEquipment(ids);
+    EXPECT_EQ(ids, (std::set<int32_t>{22}));
+    // The badges look at the slots the crew member has.
+    const Ref<CrewNotificationManager> badges = CrewNotificationManager::get_instance();
+    badges->RegisterCrewDemandsInner(Ref<Crew>(copy));
+    const Demands& record = badges->GetDemands(Ref<Crew>(copy));
+    EXPECT_EQ(record.slotArchetypes, (std::array<int32_t, 4>{21, 0, 0, 0}));
+    for (size_t slot = 1; slot < 4; ++slot)
+        EXPECT_EQ(record.slotStates[slot], ItemUse::None) << slot;
+}
+
 TEST_F(CrewModelTest, TheFourComparatorsOrderTheFixture)
 {
     Update(copy, R"({"skills": {"Healing": {"core": 90, "range_max": 1}}})");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 namespace GameTests
 {
@@ -127,6 +128,77 @@ TEST_F(CrewNotificationTest, AScriptedSequenceKeepsTheTotalTheClampedSum)
     ExpectTheTotalIsTheClampedSum("bought back");
     EXPECT_GT(changed, 0);
     log->ExpectNoUnexpectedErrors();
+}
+
+// Copies of several symbols: medics with one at its top rarity and one held for buy-back, pilots,
+// a lone cook, and engineers whose slot 0 takes the held item 22.
+std::vector<std::string> ManyCopies()
+{
+    struct Row
+    {
+        int id;
+        const char* symbol;
+        int archetype, rarity;
+        bool frozen;
+        const char* equipment;
+    };
+    const Row rows[] = {{21, "medic", 7, 2, false, "[]"},     {22, "pilot", 3, 1, false, "[[0,5]]"}, {23, "medic", 7, 4, false, "[]"},
+                        {24, "medic", 7, 3, true, "[]"},      {25, "cook", 9, 2, false, "[]"},       {26, "pilot", 3, 2, false, "[]"},
+                        {27, "engineer", 5, 1, false, "[]"},  {28, "medic", 7, 1, false, "[[1,3]]"}, {29, "pilot", 3, 3, false, "[]"},
+                        {30, "engineer", 5, 1, false, "[[0,1],[1,1],[2,1],[3,1]]"}};
+    std::vector<std::string> crew;
+    for (const Row& row : rows)
+    {
+        const bool engineer = row.archetype == 5;
+        crew.push_back(R"({"id":)" + std::to_string(row.id) + R"(,"symbol":")" + row.symbol + R"(","archetype_id":)" +
+                       std::to_string(row.archetype) + R"(,"level":30,"rarity":)" + std::to_string(row.rarity) +
+                       R"(,"max_rarity":4,"max_equipment_rank":9,"in_buy_back_state":)" + (row.frozen ? "true," : "false,") +
+                       (engineer ? Slots(22, 21, 23, 24) : Slots(21, 22, 23, 24)) + R"(,"equipment":)" + row.equipment + "}");
+    }
+    return crew;
+}
+
+TEST_F(CrewNotificationTest, TheBulkRegistrationOfManyCopiesEqualsRegisteringOneAtATime)
+{
+    const auto state = [this] {
+        std::ostringstream text;
+        text << "total " << manager->totalNotifications << "\n";
+        for (int32_t i = 0; i < captain->crew->Count(); ++i)
+        {
+            const Ref<OwnedCrew> member = (*captain->crew)[i];
+            const Demands& record = manager->GetDemands(Ref<Game::Crew>(member));
+            text << member->id << ": fusable " << record.fusable << " counted " << record.counted << " count " << record.NotificationCount()
+                 << " slots";
+            for (const ItemUse slot : record.slotStates)
+                text << " " << int(slot);
+            text << "\n";
+        }
+        return text.str() + CrewNotificationManager::DebugInfo();
+    };
+    const std::string items = R"("items":[{"id":1,"type":2,"archetype_id":22,"quantity":1},{"id":2,"type":3,"archetype_id":61,"quantity":2}])";
+    std::string all;
+    for (const std::string& member : ManyCopies())
+        all += (all.empty() ? "" : ",") + member;
+    Apply(R"({"action":"update","player":{"id":1,"character":{"id":100,"crew":[)" + all + "]," + items + "}}}");
+    ASSERT_EQ(captain->crew->Count(), 10);
+    EXPECT_FALSE(manager->performingInitialHydration);
+    const std::string bulk = state();
+    EXPECT_EQ(manager->GetDemands(Ref<Game::Crew>(Crew(21))).fusable, 1) << bulk;
+    EXPECT_EQ(manager->GetDemands(Ref<Game::Crew>(Crew(23))).fusable, 0) << "at its top rarity";
+    EXPECT_EQ(manager->GetDemands(Ref<Game::Crew>(Crew(25))).fusable, 0) << "alone";
+    ExpectTheTotalIsTheClampedSum("bulk");
+
+    // The same crew registered one at a time, each walking the crew list for its partners.
+    manager->demands.clear();
+    manager->watchlist.clear();
+    manager->totalNotifications = 0;
+    for (int32_t i = 0; i < captain->crew->Count(); ++i)
+    {
+        const Ref<Game::Crew> member((*captain->crew)[i]);
+        manager->RegisterCrewInner(member);
+        manager->RegisterCrewDemandsInner(member);
+    }
+    EXPECT_EQ(state(), bulk);
 }
 
 TEST_F(CrewNotificationTest, UnwatchedChangesAndMissingSubscriptionsChangeNothing)

@@ -102,6 +102,11 @@ TEST_F(CrewRequestsTest, TheHandWrittenCaptainArrivesFromTheServerWithItsBadges)
     account->character->CrewCountChanged += ScriptRuntime::Delegate<void()>::From([&] {
         crewWhenCounted.push_back(Account::get_Captain()->crew->Count());
     });
+    std::vector<int32_t> itemsWhenCounted;
+    account->character->ItemCountChanged += ScriptRuntime::Delegate<void()>::From([&] {
+        const Ref<Character> captain = Account::get_Captain();
+        itemsWhenCounted.push_back(captain && captain->items ? captain->items->Count() : -1);
+    });
     const size_t before = events.size();
     NetMsg::Get(String("/player"), Recorder("ok"), Recorder("error"), nullptr);
     for (int i = 0; i < 5000 && events.size() == before; ++i)
@@ -116,6 +121,7 @@ TEST_F(CrewRequestsTest, TheHandWrittenCaptainArrivesFromTheServerWithItsBadges)
     EXPECT_TRUE(captain->FindCrew(11)->IsImmortal());
     EXPECT_EQ(captain->FindCrew(13)->EquipmentAt(3), 9);
     EXPECT_EQ(crewWhenCounted, (std::vector<int32_t>{3, 3, 3})) << "each new crew member's event, after the whole response";
+    EXPECT_EQ(itemsWhenCounted, (std::vector<int32_t>{4, 4, 4, 4})) << "each new item's event, after the whole response";
     const Ref<CrewNotificationManager> badges = CrewNotificationManager::get_instance();
     EXPECT_FALSE(badges->performingInitialHydration);
     EXPECT_EQ(badges->GetDemands(Ref<Crew>(captain->FindCrew(12))).fusable, 1);

@@ -118,6 +118,15 @@ TEST_F(ShipsTest, ASaveRoundTripsAndRegistersNothingNewAndAfterDeleteUnregisters
     EXPECT_EQ(Registered(), before + 1) << "same id";
     ship->AfterDelete();
     EXPECT_EQ(Registered(), before);
+
+    const Ref<OpponentInfo> opponent = New<OpponentInfo>();
+    Load(*opponent, R"({"name": "raider", "level": 3, "attack": 200, "attacks_per_second": 0.5, "actions": [{"symbol": "burst"}]})");
+    const Json::Value opponentSaved = JsonSerializable::Serialize(opponent.Get());
+    const Ref<OpponentInfo> opponentCopy = New<OpponentInfo>();
+    JsonSerializable::Deserialize(opponentCopy.Get(), opponentSaved, 1);
+    EXPECT_EQ(Json::Write(JsonSerializable::Serialize(opponentCopy.Get())), Json::Write(opponentSaved));
+    EXPECT_EQ(opponentCopy->attack, 200);
+    EXPECT_EQ(Registered(), before) << "an opponent is no server object";
 }
 }
 }
