@@ -484,3 +484,69 @@ TEST_F(GUIFrontTest, UtilityCallsReachTheGUIStateOfTheCurrentOnGUI)
     EXPECT_EQ(GUIUtility::get_pixelsPerPoint(), 2.0f);
     CleanupGUIState(0);
 }
+
+namespace
+{
+// The registered thunk of a row, called as the script runtime would.
+template <typename Fn>
+Fn Thunk(const char* signature)
+{
+    const void* thunk = scripting_resolve_internal_call(signature);
+    EXPECT_NE(nullptr, thunk) << signature;
+    return reinterpret_cast<Fn>(const_cast<void*>(thunk));
+}
+} // namespace
+
+TEST_F(GUIFrontTest, TheColoursAndTheEnabledFlagAreTheCurrentGUIStates)
+{
+    InitGUIState(0);
+    OnGUIState& onGUI = GetGUIState().onGUIState;
+    auto getColor = Thunk<void (*)(Color&)>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_get_color));
+    auto setColor = Thunk<void (*)(Color&)>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_set_color));
+    auto setContent = Thunk<void (*)(Color&)>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_set_contentColor));
+    auto enabled = Thunk<uint8_t (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_enabled));
+
+    const Color cases[] = {{0.25f, 0.5f, 0.75f, 1.0f}, {0, 0, 0, 0}, {-1.0f, 2.0f, 1e30f, 0.5f}};
+    for (Color in : cases)
+    {
+        setColor(in);
+        Color out;
+        getColor(out);
+        EXPECT_EQ(in.r, out.r);
+        EXPECT_EQ(in.g, out.g);
+        EXPECT_EQ(in.b, out.b);
+        EXPECT_EQ(in.a, out.a);
+        Color content(in.a, in.b, in.g, in.r);
+        setContent(content);
+        EXPECT_EQ(onGUI.contentColor.r, in.a);
+        EXPECT_EQ(onGUI.contentColor.a, in.r);
+        EXPECT_EQ(onGUI.color.g, in.g) << "the content colour is its own";
+    }
+    for (const auto& [stored, expected] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{7, 1}})
+    {
+        onGUI.enabled = stored;
+        EXPECT_EQ(enabled(), expected) << stored;
+    }
+    CleanupGUIState(0);
+}
+
+TEST_F(GUIFrontTest, TheCallsWithoutAnEffectLeaveTheGUIStateAsItWas)
+{
+    InitGUIState(0);
+    GUIState& state = GetGUIState();
+    state.onGUIState.changed = 1;
+    state.onGUIState.color = ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f);
+    state.multiFrameState.keyboardControl = 9;
+    auto tooltip = Thunk<void (*)(ScriptingString*)>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_Internal_SetTooltip));
+    tooltip(String("a tip").Get());
+    tooltip(nullptr);
+    Thunk<void (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_InternalRepaintEditorWindow))();
+    Thunk<void (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_ExitGUI))();
+    EXPECT_EQ(state.onGUIState.changed, 1);
+    EXPECT_EQ(state.onGUIState.color.b, 0.3f);
+    EXPECT_EQ(state.multiFrameState.keyboardControl, 9);
+    EXPECT_EQ(state.onGUIState.mouseTooltip, nullptr);
+    EXPECT_EQ(state.onGUIState.keyTooltip, nullptr);
+    EXPECT_EQ(Thunk<uint8_t (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_usePageScrollbars))(), 1);
+    CleanupGUIState(0);
+}
