@@ -23,9 +23,9 @@ struct SurfaceCount
     const char* key;
     int count;
 };
-// 1,147 names over 125 classes.
+// 1,138 names over 125 classes.
 const SurfaceCount kNamesPerNamespace[] = {
-    {"ReravUveruv", 1042},
+    {"ReravUveruv", 1033},
     {"ReravUveruv.iOS", 46},
     {"ReravUveruv.SocialPlatforms.GameCenter", 22},
     {"ReravUveruv.Experimental.Director", 21},
@@ -34,7 +34,7 @@ const SurfaceCount kNamesPerNamespace[] = {
     {"ReravUveruv.Sprites", 4},
 };
 const SurfaceCount kNamesPerKind[] = {
-    {"get_", 318}, {"set_", 184}, {"INTERNAL_get_", 54}, {"INTERNAL_set_", 38}, {"INTERNAL_CALL_", 124}, {"other", 429},
+    {"get_", 314}, {"set_", 184}, {"INTERNAL_get_", 53}, {"INTERNAL_set_", 36}, {"INTERNAL_CALL_", 124}, {"other", 427},
 };
 
 bool StartsWith(const std::string& text, const char* prefix)
@@ -197,11 +197,11 @@ TEST_F(InternalCallTableTest, TheSurfaceCountsAddUpToTheWholeList)
     int total = 0;
     for (const SurfaceCount& entry : kNamesPerKind)
         total += entry.count;
-    EXPECT_EQ(total, 1147);
+    EXPECT_EQ(total, 1138);
     total = 0;
     for (const SurfaceCount& entry : kNamesPerNamespace)
         total += entry.count;
-    EXPECT_EQ(total, 1147);
+    EXPECT_EQ(total, 1138);
 }
 
 // A shortfall is progress, printed until every binding group has landed; an excess or an unknown
@@ -228,10 +228,26 @@ TEST_F(InternalCallTableTest, CountsPerNamespaceAndKindStayWithinTheSurface)
     };
     check(perNamespace, kNamesPerNamespace, std::size(kNamesPerNamespace), "namespace");
     check(perKind, kNamesPerKind, std::size(kNamesPerKind), "kind");
-    printf("  internal calls in the table: %d of 1147\n", kInternalCallRowCount);
+    printf("  internal calls in the table: %d of 1138\n", kInternalCallRowCount);
 }
 
 // The classes whose binding groups have landed whole: each has every call of its surface.
+namespace
+{
+template <size_t N>
+void ExpectRowsPerClass(const SurfaceCount (&perClass)[N])
+{
+    std::map<std::string, int> have;
+    for (int i = 0; i < kInternalCallRowCount; ++i)
+    {
+        const std::string name = kInternalCallRows[i].name;
+        ++have[name.substr(0, name.find("::"))];
+    }
+    for (const SurfaceCount& entry : perClass)
+        EXPECT_EQ(have[entry.key], entry.count) << entry.key;
+}
+} // namespace
+
 TEST_F(InternalCallTableTest, TheAnimationClassesHaveEveryCall)
 {
     const SurfaceCount perClass[] = {
@@ -243,14 +259,20 @@ TEST_F(InternalCallTableTest, TheAnimationClassesHaveEveryCall)
         {"ReravUveruv.RuntimeAnimatorController", 1},
         {"ReravUveruv.Avatar", 10},
     };
-    std::map<std::string, int> have;
-    for (int i = 0; i < kInternalCallRowCount; ++i)
-    {
-        const std::string name = kInternalCallRows[i].name;
-        ++have[name.substr(0, name.find("::"))];
-    }
-    for (const SurfaceCount& entry : perClass)
-        EXPECT_EQ(have[entry.key], entry.count) << entry.key;
+    ExpectRowsPerClass(perClass);
+}
+
+// The GUI's event, state, clip, utility and style classes are whole; GUI itself lacks only its
+// windows (DoWindow, DoModalWindow, DragWindow), which come with the GUI controls, as do the two
+// window calls of GUILayoutUtility.
+TEST_F(InternalCallTableTest, TheGUIClassesHaveEveryCallButTheWindows)
+{
+    const SurfaceCount perClass[] = {
+        {"ReravUveruv.Event", 21},        {"ReravUveruv.GUI", 14},          {"ReravUveruv.GUIClip", 2},
+        {"ReravUveruv.GUISettings", 1},   {"ReravUveruv.GUIStyle", 53},     {"ReravUveruv.GUIStyleState", 6},
+        {"ReravUveruv.GUIUtility", 15},   {"ReravUveruv.GUILayoutUtility", 0},
+    };
+    ExpectRowsPerClass(perClass);
 }
 
 TEST_F(InternalCallTableTest, TheFacadeSignaturesAreTheRowsSignatures)
