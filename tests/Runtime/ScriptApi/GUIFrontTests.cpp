@@ -550,3 +550,68 @@ TEST_F(GUIFrontTest, TheCallsWithoutAnEffectLeaveTheGUIStateAsItWas)
     EXPECT_EQ(Thunk<uint8_t (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_usePageScrollbars))(), 1);
     CleanupGUIState(0);
 }
+
+TEST_F(GUIFrontTest, TheTypeIsFilteredByTheStateOfTheEventsDisplay)
+{
+    InitGUIState(0);
+    GUIState& state = GetGUIState();
+    Ref<Event> e = Event::Create(0);
+    ScriptingObject* self = e.Get();
+    Event_Set_Custom_PropType(self, InputEvent::kKeyDown);
+    state.onGUIState.enabled = 0;
+    EXPECT_EQ(Event_Get_Custom_PropType(self), InputEvent::kIgnore) << "disabled GUI hides keys";
+    EXPECT_EQ(Event_Get_Custom_PropRawType(self), InputEvent::kKeyDown);
+    state.onGUIState.enabled = 1;
+    EXPECT_EQ(Event_Get_Custom_PropType(self), InputEvent::kKeyDown);
+
+    Event_Set_Custom_PropType(self, InputEvent::kMouseDown);
+    state.clipState.insideClip = 0;
+    state.eternalState->hotControl = 5;
+    EXPECT_EQ(Event_CUSTOM_GetTypeForControl(self, 5), InputEvent::kMouseDown) << "the hot control";
+    EXPECT_EQ(Event_CUSTOM_GetTypeForControl(self, 6), InputEvent::kIgnore);
+    state.eternalState->hotControl = 0;
+    CleanupGUIState(0);
+}
+
+TEST_F(GUIFrontTest, AReleasedOrMissingEventRaisesGetRefFromEveryCallButCleanup)
+{
+    Ref<Event> released = Event::Create(0);
+    Event_CUSTOM_Cleanup(released.Get());
+    Event_CUSTOM_Cleanup(released.Get());
+    Event_CUSTOM_Cleanup(nullptr);
+    EXPECT_EQ(released->m_Ptr, nullptr) << "two cleanups and a null self are harmless";
+
+    Ref<Event> target = ScriptRuntime::New<Event>();
+    Event_CUSTOM_Cleanup(target.Get()); // as a copy-constructed script object starts
+    EXPECT_EQ(scripttest::Raised([&] { Event_CUSTOM_InitCopy(target.Get(), nullptr); }).second, "GetRef");
+    EXPECT_EQ(scripttest::Raised([&] { Event_CUSTOM_InitCopy(target.Get(), released.Get()); }).second, "GetRef");
+    EXPECT_EQ(target->m_Ptr, nullptr) << "a failed copy leaves no event behind";
+
+    Vector2 v;
+    const std::pair<const char*, void (*)(ScriptingObject*, Vector2&)> calls[] = {
+        {"rawType", [](ScriptingObject* s, Vector2&) { Event_Get_Custom_PropRawType(s); }},
+        {"type", [](ScriptingObject* s, Vector2&) { Event_Get_Custom_PropType(s); }},
+        {"set_type", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropType(s, 0); }},
+        {"GetTypeForControl", [](ScriptingObject* s, Vector2&) { Event_CUSTOM_GetTypeForControl(s, 1); }},
+        {"mousePosition", [](ScriptingObject* s, Vector2& out) { Event_CUSTOM_Internal_GetMousePosition(s, out); }},
+        {"delta", [](ScriptingObject* s, Vector2& out) { Event_CUSTOM_Internal_GetMouseDelta(s, out); }},
+        {"modifiers", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropModifiers(s, 1); }},
+        {"clickCount", [](ScriptingObject* s, Vector2&) { Event_Get_Custom_PropClickCount(s); }},
+        {"character", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropCharacter(s, u'a'); }},
+        {"commandName", [](ScriptingObject* s, Vector2&) { Event_Get_Custom_PropCommandName(s); }},
+        {"keyCode", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropKeyCode(s, 0x10000); }},
+        {"displayIndex", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropDisplayIndex(s, 1); }},
+        {"Use", [](ScriptingObject* s, Vector2&) { Event_CUSTOM_Use(s); }},
+        {"PopEvent", [](ScriptingObject* s, Vector2&) { Event_CUSTOM_PopEvent(s); }},
+    };
+    GetGUIEventManager().QueueEvent(Mouse(InputEvent::kMouseDown, 1, 2));
+    for (ScriptingObject* self : {static_cast<ScriptingObject*>(released.Get()), static_cast<ScriptingObject*>(nullptr)})
+        for (const auto& entry : calls)
+        {
+            const auto raised = scripttest::Raised([&] { entry.second(self, v); });
+            EXPECT_EQ(raised.first, "System.NullReferenceException") << entry.first;
+            EXPECT_EQ(raised.second, "GetRef") << entry.first;
+        }
+    EXPECT_TRUE(Event::PopEvent(ScriptRuntime::New<Event>())) << "a refused pop leaves the queue";
+    EXPECT_EQ(scripttest::Raised([] { Event_CUSTOM_Internal_SetNativeEvent(nullptr); }).second, "GetRef");
+}
