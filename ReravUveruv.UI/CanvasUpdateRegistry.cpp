@@ -112,7 +112,9 @@ bool CanvasUpdateRegistry::IsRebuildingGraphics() { return Instance().performing
 // A null element is never queued.
 bool CanvasUpdateRegistry::InternalRegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
 {
-    return element != nullptr && layoutQueue.AddUnique(CanvasElementRef(element));
+    // An element marked again is found without making a reference to it.
+    return element != nullptr && !layoutQueue.Contains(CanvasElementRef::Key(element)) &&
+           layoutQueue.AddUnique(CanvasElementRef(element));
 }
 
 bool CanvasUpdateRegistry::InternalRegisterCanvasElementForGraphicRebuild(ICanvasElement* element)
@@ -122,7 +124,8 @@ bool CanvasUpdateRegistry::InternalRegisterCanvasElementForGraphicRebuild(ICanva
         LogRefusal(kGraphicRebuildInProgressFormat, element);
         return false;
     }
-    return element != nullptr && graphicQueue.AddUnique(CanvasElementRef(element));
+    return element != nullptr && !graphicQueue.Contains(CanvasElementRef::Key(element)) &&
+           graphicQueue.AddUnique(CanvasElementRef(element));
 }
 
 void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForLayoutRebuild(ICanvasElement* element)

@@ -563,20 +563,22 @@ void InputField::UpdateLabel()
 
     const std::u16string_view text = Units();
     const String composition = Input::compositionString();
-    std::u16string fullText;
+    // Without a composition or a mask the text itself is laid out: no copy of it is made.
+    String processed = m_Text.IsNull() ? String("") : m_Text;
+    size_t fullLength = text.size();
     if (composition.Length() > 0)
     {
         const size_t anchor = size_t(std::clamp(m_AnchorPosition, 0, int32_t(text.size())));
-        fullText.assign(text.substr(0, anchor));
+        std::u16string fullText(text.substr(0, anchor));
         fullText.append(composition.Units());
         fullText.append(text.substr(anchor));
+        fullLength = fullText.size();
+        processed = String(std::u16string_view(fullText));
     }
-    else
-        fullText.assign(text);
-    std::u16string processed =
-        m_InputType == InputType::Password ? std::u16string(fullText.size(), m_AsteriskChar) : fullText;
+    if (m_InputType == InputType::Password)
+        processed = String(std::u16string(fullLength, m_AsteriskChar));
 
-    const bool isEmpty = fullText.empty();
+    const bool isEmpty = fullLength == 0;
     if (!IsNullObject(m_Placeholder.Get()))
         m_Placeholder->set_enabled(isEmpty);
     if (!m_Focused)
@@ -587,16 +589,18 @@ void InputField::UpdateLabel()
         TextGenerationSettings settings = m_TextComponent->GetGenerationSettings(extents);
         settings.generateOutOfBounds = true;
         Ref<TextGenerator> generator = get_cachedInputTextGenerator();
-        generator->Populate(String(processed), settings);
+        generator->Populate(processed, settings);
         SetDrawRangeToContainCaretPosition(InputLayout(), generator->get_rectExtents().size(), get_multiLine(),
                                            get_caretSelectPositionInternal(), m_DrawRange);
-        const int32_t length = int32_t(processed.size());
+        const std::u16string_view units = processed.Units();
+        const int32_t length = int32_t(units.size());
         const int32_t start = std::clamp(m_DrawRange.start, 0, length);
         const int32_t end = std::clamp(m_DrawRange.end, start, length);
-        processed = processed.substr(size_t(start), size_t(end - start));
+        if (start != 0 || end != length)
+            processed = String(units.substr(size_t(start), size_t(end - start)));
         SetCaretVisible();
     }
-    m_TextComponent->set_text(String(processed));
+    m_TextComponent->set_text(processed);
     MarkGeometryAsDirty();
 }
 

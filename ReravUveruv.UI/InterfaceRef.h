@@ -16,6 +16,13 @@ public:
     InterfaceRef() = default;
     InterfaceRef(std::nullptr_t) {}
     InterfaceRef(I* element) : m_Interface(element), m_Object(element ? dynamic_cast<ScriptingObject*>(element) : nullptr) {}
+    // A key that only finds the element in a set (compared and hashed alike); it holds nothing.
+    static InterfaceRef Key(I* element)
+    {
+        InterfaceRef key;
+        key.m_Interface = element;
+        return key;
+    }
 
     I* Get() const { return m_Interface; }
     I* operator->() const { return m_Interface; }

@@ -20,6 +20,9 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
+#include "game/features/ships/BattleSceneHelpers.h"
+#include "game/features/ships/SpaceShipModel.h"
+#include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -139,6 +142,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
+    RegisterWeaponEffectClasses(image);
+    RegisterBattleSceneHelperClasses(image);
+    RegisterSpaceShipModelClasses(image);
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
     RegisterBalanceButtonClasses(image);

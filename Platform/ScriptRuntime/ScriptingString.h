@@ -62,8 +62,10 @@ public:
     // Equal text; null equals only null.
     friend bool operator==(const String& a, const String& b)
     {
+        if (a.Get() == b.Get())
+            return true;
         if (a.IsNull() || b.IsNull())
-            return a.IsNull() == b.IsNull();
+            return false;
         return a.Units() == b.Units();
     }
 

@@ -38,6 +38,19 @@ size_t ScriptingTextGenerator::UnitsAsReadFromUTF8(const UTF16Char* units, size_
     bool replaced = false;
     for (size_t i = 0; i < count; ++i)
     {
+        // Eight units of U+0001 to U+007F at a time: a byte each.
+        while (i + 8 <= count)
+        {
+            unsigned outside = 0;
+            for (size_t k = 0; k < 8; ++k)
+                outside |= unsigned(uint16_t(units[i + k] - 1) >= 0x7F);
+            if (outside != 0)
+                break;
+            bytes += 8;
+            i += 8;
+        }
+        if (i == count)
+            break;
         const unsigned u = units[i];
         if (u < 0x80)
         {

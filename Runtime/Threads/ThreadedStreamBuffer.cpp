@@ -148,17 +148,18 @@ void ThreadedStreamBuffer::ReadReleaseData()
     SendReadSignal();
 }
 
+// A side that is not waiting is seen with a plain load; only a waiting one costs the exchange.
 void ThreadedStreamBuffer::SendWriteSignal()
 {
     int32_t expected = 1;
-    if (m_ReaderWaiting.compare_exchange_strong(expected, 0))
+    if (m_ReaderWaiting.load() == 1 && m_ReaderWaiting.compare_exchange_strong(expected, 0))
         m_WriteSignal->Signal();
 }
 
 void ThreadedStreamBuffer::SendReadSignal()
 {
     int32_t expected = 1;
-    if (m_WriterWaiting.compare_exchange_strong(expected, 0))
+    if (m_WriterWaiting.load() == 1 && m_WriterWaiting.compare_exchange_strong(expected, 0))
         m_ReadSignal->Signal();
 }
 

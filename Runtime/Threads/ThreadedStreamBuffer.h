@@ -111,12 +111,24 @@ public:
             memcpy(&value, data, sizeof(T));
         return value;
     }
+    // Starts fetching the bytes `ahead` past the read position when they are already published (the
+    // reader then finds them near, not in the writer's cache).
+    void PrefetchForRead(uint32_t ahead) const
+    {
+        if (m_ReaderPos + ahead < m_ReaderEnd)
+            __builtin_prefetch(m_Buffer + m_ReaderPos + ahead);
+    }
     // Hands the space read so far back to the writer.
     void ReadReleaseData();
     // The bytes read since the last ReadReleaseData.
     uint32_t GetUnreleasedReadSize() const { return GetReadTotal() - m_ReadReleased.load(std::memory_order_relaxed); }
     // Everything published so far has been read: the next read waits for the writer.
-    bool HasReadAllPublished() const { return GetReadTotal() == m_WriteSubmitted.load(std::memory_order_acquire); }
+    // Short of the published end last seen, the writer's position is not read (its line stays put).
+    bool HasReadAllPublished() const
+    {
+        return (m_Mode != kModeThreaded || m_ReaderPos >= m_ReaderEnd) &&
+               GetReadTotal() == m_WriteSubmitted.load(std::memory_order_acquire);
+    }
     // A null destination consumes the chunks without copying.
     void ReadStreamingData(void* destination, uint32_t size, uint32_t alignment = 4, uint32_t chunkSize = 0);
 

@@ -45,6 +45,14 @@ void MasterMixer::RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource
     if (source && get_exists())
         source->set_outputAudioMixerGroup(get_instance()->musicGroup);
 }
+void MasterMixer::RouteToGroup(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source, size_t index)
+{
+    if (!source || !get_exists())
+        return;
+    const ScriptRuntime::Ref<MasterMixer> mixer = get_instance();
+    if (index < mixer->groups.size())
+        source->set_outputAudioMixerGroup(mixer->groups[index]);
+}
 void MasterMixer::muteVoiceOvers() { StandInCalls::Record("MasterMixer.muteVoiceOvers"); }
 void MasterMixer::unmuteVoiceOvers() { StandInCalls::Record("MasterMixer.unmuteVoiceOvers"); }
 
@@ -54,6 +62,14 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceCamera::LetterboxCameraWithDe
     std::snprintf(text, sizeof(text), "SpaceCamera.LetterboxCameraWithDelay(%g, %g)", double(delay), double(seconds));
     StandInCalls::Record(text);
     co_yield ReravUveruv::WaitForSeconds::Create(delay + seconds);
+}
+
+void AnimationAssistantDirector::PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip,
+                                          float speed, int32_t wrapMode)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), ", %g, %d)", double(speed), wrapMode);
+    StandInCalls::Record("AnimationAssistantDirector.PlayClip(" + designation.ToUTF8() + ", " + clip.ToUTF8() + text);
 }
 
 void SpaceCamera::LetterboxCamera() { StandInCalls::Record("SpaceCamera.LetterboxCamera"); }
@@ -67,6 +83,7 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
         .Field("musicGroup", &MasterMixer::musicGroup)
         .Field("voiceOverGroup", &MasterMixer::voiceOverGroup);
     SingletonMessages(mixer);
+    image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector");
     image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");
 }
 }

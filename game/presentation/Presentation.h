@@ -13,6 +13,7 @@
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Game
 {
@@ -42,12 +43,16 @@ public:
     ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> uiGroup;
     ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> musicGroup;
     ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> voiceOverGroup;
+    // The mixer's output groups in the mixer's order; sources route to an entry by index.
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup>> groups;
 
     // The voice-over volume to -80 dB, and back to the mixer's own.
     void muteVoiceOvers();
     void unmuteVoiceOvers();
     // Routes the source to the mixer's music group; nothing without a mixer in the scene.
     static void RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
+    // Routes the source to entry index of groups; nothing without a mixer or that entry.
+    static void RouteToGroup(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source, size_t index);
 };
 
 // The space camera's letterbox, recorded (StandInCalls) until the space scene lands; it must be
@@ -63,6 +68,15 @@ public:
     // Records its start, then waits the delay and the seconds.
     static ScriptRuntime::IEnumeratorRef LetterboxCameraWithDelay(float delay, float seconds);
     void LetterboxCamera();
+};
+
+// A model's animation director, recorded (StandInCalls) until the cinematic directors land: the
+// clip of a designation played at a speed with a wrap mode.
+class AnimationAssistantDirector final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(AnimationAssistantDirector, ReravUveruv::ViroZizuvadez)
+public:
+    void PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip, float speed, int32_t wrapMode);
 };
 
 // The hidden mini-game's panel: a panel the settings go to, with nothing in it until the mini-game

@@ -1,6 +1,7 @@
 // Typing 1,000 characters into a single-line alphanumeric field, each key through the GUI event
 // queue with its validation, label window and caret mesh, against the same appends to a plain
-// string; and one key (typed, then erased) on a field that holds 1,000 characters.
+// string; and one key (typed, then erased, then the frame's safe point) on a field that holds
+// 1,000 characters.
 
 #include "tests/ReravUveruv.UI/UITextTestSupport.h"
 
@@ -103,14 +104,16 @@ void BM_KeyOnAThousandCharacterField(benchmark::State& state)
     world.field->set_caretPosition(kKeys);
     world.Key(u'x');
     world.Key(0, 8); // backspace: the field holds the 1,000 characters again, caret at the end
+    // The frame's safe point frees what the keys let go of, as a frame would (without it the
+    // released strings pile up and the heap grows with every iteration).
     for (auto _ : state)
     {
         world.Key(u'x');
         world.Key(0, 8);
+        ScriptRuntime::SafePoint();
     }
     if (world.field->get_text().Length() != kKeys)
         state.SkipWithError("the field does not hold 1,000 characters");
-    ScriptRuntime::SafePoint();
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_KeyOnAThousandCharacterField)->Unit(benchmark::kMicrosecond);

@@ -362,6 +362,91 @@ TEST_F(InputFieldTest, TheLabelMasksPasswordsAndShowsAWindowOfALongText)
     EXPECT_EQ(Shown().front(), 'a');
 }
 
+// A generator's results byte for byte against those of a new generator given the same string and
+// settings (a layout of the whole string from its start).
+void ExpectAsAFreshLayout(const Ref<ReravUveruv::TextGenerator>& generator, const String& text,
+                          const ReravUveruv::TextGenerationSettings& settings, const std::string& what)
+{
+    Ref<ReravUveruv::TextGenerator> fresh(static_cast<ReravUveruv::TextGenerator*>(
+        ScriptRuntime::AllocateObject(ScriptRuntime::ClassOf<ReravUveruv::TextGenerator>())));
+    fresh->Construct();
+    ASSERT_TRUE(fresh->Populate(text, settings)) << what;
+    auto same = [&](const auto& a, const auto& b, const char* part) {
+        ASSERT_EQ(a->Count(), b->Count()) << what << ": " << part;
+        for (int32_t i = 0; i < a->Count(); ++i)
+            ASSERT_EQ(std::memcmp(&(*a)[i], &(*b)[i], sizeof((*a)[i])), 0) << what << ": " << part << " " << i;
+    };
+    same(generator->get_verts(), fresh->get_verts(), "vertex");
+    same(generator->get_characters(), fresh->get_characters(), "character");
+    same(generator->get_lines(), fresh->get_lines(), "line");
+    const ReravUveruv::Rect a = generator->get_rectExtents(), b = fresh->get_rectExtents();
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof(a)), 0) << what << ": extents";
+}
+
+// Each key lays out only from the line it changed; what the field and its label end up with is what
+// laying the whole text out afresh gives: edits at the end and in the middle, deletions, caret moves
+// that scroll the window, on one line and wrapped over many.
+TEST_F(InputFieldTest, TheLabelAfterEachKeyIsThatOfAFreshLayoutOfTheText)
+{
+    struct Step
+    {
+        const char* what;
+        std::vector<int32_t> codes; // key codes, or 0 with the characters
+        const char16_t* characters;
+    };
+    const std::vector<Step> steps = {
+        {"typed at the end", {}, u"the quick brown fox jumps over the lazy dog and on and on"},
+        {"home", {278}, nullptr},
+        {"right five times", {275, 275, 275, 275, 275}, nullptr},
+        {"typed in the middle", {}, u"XY Z"},
+        {"backspace in the middle", {8}, nullptr},
+        {"delete in the middle", {127}, nullptr},
+        {"end", {279}, nullptr},
+        {"typed at the end again", {}, u" more words at the end"},
+        {"backspace at the end", {8, 8}, nullptr},
+        {"left past the window's start", std::vector<int32_t>(40, 276), nullptr},
+        {"typed after the move", {}, u"q"},
+    };
+    struct Shape
+    {
+        const char* name;
+        Vector2 size;
+        InputField::LineType line;
+    };
+    for (const Shape& shape : {Shape{"one line", Vector2(90, 30), InputField::LineType::SingleLine},
+                               Shape{"wrapped", Vector2(90, 60), InputField::LineType::MultiLineNewline}})
+    {
+        MakeField(shape.size);
+        field->set_lineType(shape.line);
+        Focus();
+        int32_t lines = 0;
+        for (const Step& step : steps)
+        {
+            if (step.characters)
+                Type(step.characters);
+            for (int32_t code : step.codes)
+                Key(code);
+            Pass();
+            const std::string what = std::string(shape.name) + ", " + step.what;
+            const ReravUveruv::Rect rect = label->get_rectTransform()->get_rect();
+            ReravUveruv::TextGenerationSettings settings = label->GetGenerationSettings(rect.size());
+            const ReravUveruv::TextGenerationSettings shown = settings;
+            settings.generateOutOfBounds = true;
+            ExpectAsAFreshLayout(field->get_cachedInputTextGenerator(), field->get_text(), settings, what + " (text)");
+            ExpectAsAFreshLayout(label->get_cachedTextGenerator(), label->get_text(), shown, what + " (label)");
+            const std::u16string_view text = field->get_text().Units();
+            const auto range = field->get_drawRange();
+            ASSERT_LE(range.start, range.end) << what;
+            EXPECT_EQ(label->get_text().Units(), text.substr(size_t(range.start), size_t(range.end - range.start)))
+                << what;
+            EXPECT_LT(label->get_text().Length(), field->get_text().Length()) << what << ": a window of the text";
+            lines = std::max(lines, field->get_cachedInputTextGenerator()->get_lineCount());
+        }
+        if (shape.line != InputField::LineType::SingleLine)
+            EXPECT_GT(lines, 4) << "the wrapped field's text runs over many lines";
+    }
+}
+
 TEST_F(InputFieldTest, TheCaretObjectIsMadeOnceBehindTheText)
 {
     MakeField();

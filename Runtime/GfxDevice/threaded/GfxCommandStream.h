@@ -72,7 +72,8 @@ public:
     void Fail() { m_Ok = false; }
     ThreadedStreamBuffer& Stream() const { return m_Stream; }
 
-    template <class T> T Get()
+    // Inlined into the worker's large command switch, where each read is a few instructions.
+    template <class T> [[gnu::always_inline]] T Get()
     {
         static_assert(std::is_trivially_copyable_v<T>, "stream items are plain bytes");
         if constexpr (std::is_same_v<T, bool>)
@@ -87,7 +88,7 @@ public:
     }
 
     // size bytes in place (4-byte aligned only); null when they are not there.
-    const void* Bytes(uint64_t size)
+    [[gnu::always_inline]] const void* Bytes(uint64_t size)
     {
         if (!m_Ok)
             return nullptr;

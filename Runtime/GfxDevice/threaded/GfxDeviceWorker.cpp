@@ -121,6 +121,7 @@ GfxDeviceStats GfxDeviceWorker::GetLastFrameStats() const
 
 bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
 {
+    stream.PrefetchForRead(kPrefetchBytes);
     GfxCommandReader reader(stream);
     const uint32_t id = reader.Get<uint32_t>();
     if (!reader.Ok())
@@ -133,7 +134,8 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
     }
     // Nobody waits for a command replayed from a display list (read while a list is on the stack).
     const bool waits = (GetGfxCommandFlags(id) & kGfxCommandWaits) != 0 && m_CallDepth == 0;
-    if (!Perform(id, reader))
+    const int frequent = PerformFrequent(id, reader);
+    if (frequent == 0 || (frequent < 0 && !Perform(id, reader)))
     {
         Fail(id, stream);
         // The writer of a synchronous command waits for this reply whatever became of it.
@@ -356,6 +358,73 @@ UniqueSmallID GfxDeviceWorker::RealGeometryJobFence(UniqueSmallID fence)
     if (!r.Ok())                                                                                                      \
     return false
 
+// The commands of nearly every draw, in a small switch of their own: the general one's frame and
+// jump table cost more than their work.
+#define FREQUENT_READ_DONE()                                                                                          \
+    if (!r.Ok())                                                                                                      \
+    return 0
+
+int GfxDeviceWorker::PerformFrequent(uint32_t id, GfxCommandReader& r)
+{
+    GfxThreadableDevice& d = *m_Device;
+    switch (id)
+    {
+    case kGfxCmd_SetBlendState:
+    {
+        const ClientDeviceBlendState* record = Rec<const ClientDeviceBlendState>(r);
+        FREQUENT_READ_DONE();
+        d.SetBlendState(record ? record->realState : nullptr);
+        return 1;
+    }
+    case kGfxCmd_SetDepthState:
+    {
+        const ClientDeviceDepthState* record = Rec<const ClientDeviceDepthState>(r);
+        FREQUENT_READ_DONE();
+        d.SetDepthState(record ? record->realState : nullptr);
+        return 1;
+    }
+    case kGfxCmd_SetStencilState:
+    {
+        const ClientDeviceStencilState* record = Rec<const ClientDeviceStencilState>(r);
+        const int stencilRef = r.Get<int32_t>();
+        FREQUENT_READ_DONE();
+        d.SetStencilState(record ? record->realState : nullptr, stencilRef);
+        return 1;
+    }
+    case kGfxCmd_SetRasterState:
+    {
+        const ClientDeviceRasterState* record = Rec<const ClientDeviceRasterState>(r);
+        FREQUENT_READ_DONE();
+        d.SetRasterState(record ? record->realState : nullptr);
+        return 1;
+    }
+    case kGfxCmd_SetWorldMatrix:
+    case kGfxCmd_SetViewMatrix:
+    case kGfxCmd_SetProjectionMatrix:
+    {
+        const Matrix4x4f matrix = r.Get<Matrix4x4f>();
+        FREQUENT_READ_DONE();
+        if (id == kGfxCmd_SetWorldMatrix)
+            d.SetWorldMatrix(matrix);
+        else if (id == kGfxCmd_SetViewMatrix)
+            d.SetViewMatrix(matrix);
+        else
+            d.SetProjectionMatrix(matrix);
+        return 1;
+    }
+    case kGfxCmd_DrawNullGeometry:
+    {
+        const GfxPrimitiveType topology = r.Get<GfxPrimitiveType>();
+        const int vertexCount = r.Get<int32_t>(), instanceCount = r.Get<int32_t>();
+        FREQUENT_READ_DONE();
+        d.DrawNullGeometry(topology, vertexCount, instanceCount);
+        return 1;
+    }
+    default: return -1;
+    }
+}
+#undef FREQUENT_READ_DONE
+
 bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
 {
     GfxThreadableDevice& d = *m_Device;
@@ -433,54 +502,11 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
             record->realState = d.CreateRasterState(record->sourceState);
         return true;
     }
-    case kGfxCmd_SetBlendState:
-    {
-        const ClientDeviceBlendState* record = Rec<const ClientDeviceBlendState>(r);
-        READ_DONE();
-        d.SetBlendState(record ? record->realState : nullptr);
-        return true;
-    }
-    case kGfxCmd_SetDepthState:
-    {
-        const ClientDeviceDepthState* record = Rec<const ClientDeviceDepthState>(r);
-        READ_DONE();
-        d.SetDepthState(record ? record->realState : nullptr);
-        return true;
-    }
-    case kGfxCmd_SetStencilState:
-    {
-        const ClientDeviceStencilState* record = Rec<const ClientDeviceStencilState>(r);
-        const int stencilRef = r.Get<int32_t>();
-        READ_DONE();
-        d.SetStencilState(record ? record->realState : nullptr, stencilRef);
-        return true;
-    }
-    case kGfxCmd_SetRasterState:
-    {
-        const ClientDeviceRasterState* record = Rec<const ClientDeviceRasterState>(r);
-        READ_DONE();
-        d.SetRasterState(record ? record->realState : nullptr);
-        return true;
-    }
     case kGfxCmd_SetSRGBWrite:
     {
         const bool enable = r.Get<bool>();
         READ_DONE();
         d.SetSRGBWrite(enable);
-        return true;
-    }
-    case kGfxCmd_SetWorldMatrix:
-    case kGfxCmd_SetViewMatrix:
-    case kGfxCmd_SetProjectionMatrix:
-    {
-        const Matrix4x4f matrix = r.Get<Matrix4x4f>();
-        READ_DONE();
-        if (id == kGfxCmd_SetWorldMatrix)
-            d.SetWorldMatrix(matrix);
-        else if (id == kGfxCmd_SetViewMatrix)
-            d.SetViewMatrix(matrix);
-        else
-            d.SetProjectionMatrix(matrix);
         return true;
     }
     case kGfxCmd_SetLODFade:
@@ -1508,14 +1534,6 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         ComputeProgramHandle handle;
         handle.object = cell;
         d.DispatchComputeProgram(RealProgram(handle), x, y, z);
-        return true;
-    }
-    case kGfxCmd_DrawNullGeometry:
-    {
-        const GfxPrimitiveType topology = r.Get<GfxPrimitiveType>();
-        const int vertexCount = r.Get<int32_t>(), instanceCount = r.Get<int32_t>();
-        READ_DONE();
-        d.DrawNullGeometry(topology, vertexCount, instanceCount);
         return true;
     }
     case kGfxCmd_DrawNullGeometryIndirect:

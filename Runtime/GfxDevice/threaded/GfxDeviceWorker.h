@@ -52,6 +52,8 @@ public:
     static const int kDefaultNesting = 4;
     // How much read space the worker keeps before it hands it back to the writer.
     static const uint32_t kReleaseBatchBytes = 64 * 1024;
+    // How far ahead of each command the published stream is fetched.
+    static const uint32_t kPrefetchBytes = 512;
 
     explicit GfxDeviceWorker(GfxThreadableDevice* device, int nesting = kDefaultNesting);
     // Joins the render thread; its client has sent its quit before.
@@ -121,6 +123,8 @@ public:
 
 private:
     bool Perform(uint32_t id, GfxCommandReader& reader);
+    // The frequent fixed-size commands: 1 performed, 0 truncated, -1 another command (for Perform).
+    int PerformFrequent(uint32_t id, GfxCommandReader& reader);
     bool Fail(uint32_t id, ThreadedStreamBuffer& stream);
     // A streamed block into the scratch array; false when its chunks are not all there.
     bool ReadStreamed(GfxCommandReader& reader, uint32_t size);

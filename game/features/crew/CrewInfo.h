@@ -17,9 +17,9 @@ public:
     String shortName;
     String flavor;
     int32_t archetypeId;
-    Ref<ImageRef> portrait;
-    Ref<ImageRef> secondImage;
-    Ref<ImageRef> fullBodyImage;
+    ScriptRuntime::Ref<ImageRef> portrait;
+    ScriptRuntime::Ref<ImageRef> secondImage;
+    ScriptRuntime::Ref<ImageRef> fullBodyImage;
     int32_t rarity;
     int32_t level;
     int32_t maxLevel;
@@ -28,26 +28,26 @@ public:
     int32_t xpForCurrentLevel;
     int32_t xpForNextLevel;
     int32_t xpCap;
-    Ref<Crew::SkillDictionary> skills;
+    ScriptRuntime::Ref<Crew::SkillDictionary> skills;
     Crew::StringList traits;
     Crew::StringList hiddenTraits;
     Timestamp overflowTime;
-    Ref<CrewShipBonus> shipBonus;
-    Ref<UnitAction> action;
+    ScriptRuntime::Ref<CrewShipBonus> shipBonus;
+    ScriptRuntime::Ref<UnitAction> action;
     int32_t equipmentRank;
-    Ref<ScriptRuntime::List<Ref<EquipmentSlot>>> equipmentSlots;
-    Ref<ScriptRuntime::Array<int32_t>> equipment; // 4 entries
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<EquipmentSlot>>> equipmentSlots;
+    ScriptRuntime::Ref<ScriptRuntime::Array<int32_t>> equipment; // 4 entries
 
     void Init();
     void Serialize(IStreamSerializer& stream) override;
-    Ref<Crew::SkillDictionary> GetSkillValues() const { return skills; }
+    ScriptRuntime::Ref<Crew::SkillDictionary> GetSkillValues() const { return skills; }
 };
 
 struct CrewLevelPair
 {
-    Ref<Crew> crew;
+    ScriptRuntime::Ref<Crew> crew;
     int32_t level = 0;
-    CrewLevelPair(Ref<Crew> c, int32_t l) : crew(std::move(c)), level(l) {}
+    CrewLevelPair(ScriptRuntime::Ref<Crew> c, int32_t l) : crew(std::move(c)), level(l) {}
 };
 
 void RegisterCrewInfoClasses(ScriptRuntime::ImageBuilder& image);

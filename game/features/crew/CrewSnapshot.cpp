@@ -9,6 +9,7 @@
 
 namespace Game
 {
+using ScriptRuntime::Ref;
 namespace
 {
 void LogMissing(const char* query)

@@ -19,16 +19,16 @@ public:
     int32_t xp;
     int32_t equipmentRank;
     bool immortal;
-    std::vector<Ref<SkillValue>> skills; // one private copy per Skill, by numeric value
+    std::vector<ScriptRuntime::Ref<SkillValue>> skills; // one private copy per Skill, by numeric value
     std::array<bool, Crew::kSlotCount> equipped;
-    Ref<CrewShipBonus> shipBonus;
+    ScriptRuntime::Ref<CrewShipBonus> shipBonus;
 
     void Init(); // id -1
-    bool SameCrew(const Ref<Snapshot>& other) const { return other && other->id == id; }
+    bool SameCrew(const ScriptRuntime::Ref<Snapshot>& other) const { return other && other->id == id; }
     // The skill's copy (the all-zero value for a skill outside the enumeration).
-    const Ref<SkillValue>& SkillOf(Skill skill) const;
+    const ScriptRuntime::Ref<SkillValue>& SkillOf(Skill skill) const;
     // Stands in for skills the crew member lacks.
-    static const Ref<SkillValue>& Empty();
+    static const ScriptRuntime::Ref<SkillValue>& Empty();
 };
 
 // A query other than SameCrew and NewSkill asked without both snapshots answers as if nothing
@@ -37,10 +37,10 @@ class Diff final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(Diff, ScriptingObject)
 public:
-    Ref<Snapshot> previous;
-    Ref<Snapshot> current;
+    ScriptRuntime::Ref<Snapshot> previous;
+    ScriptRuntime::Ref<Snapshot> current;
 
-    Ref<Snapshot> Take(const Ref<Crew>& crew);
+    ScriptRuntime::Ref<Snapshot> Take(const ScriptRuntime::Ref<Crew>& crew);
     void Backup();
     void Clear() { previous = nullptr; }
 
@@ -50,12 +50,12 @@ public:
     bool XpChangedWithNoLevelUp() const;
     bool Immortalized() const;
     int32_t SkillDiff(Skill skill) const;
-    Ref<SkillValue> NewSkill(Skill skill) const;
+    ScriptRuntime::Ref<SkillValue> NewSkill(Skill skill) const;
     bool HasProficiencyChange(Skill skill) const;
     int32_t ProficiencyMinDiff(Skill skill) const;
     int32_t ProficiencyMaxDiff(Skill skill) const;
     bool EquipmentRankUp() const;
-    bool SlotUnlocked(const Ref<Crew>& crew, int32_t slot) const;
+    bool SlotUnlocked(const ScriptRuntime::Ref<Crew>& crew, int32_t slot) const;
     int32_t SlotEquipped() const;
     static int32_t RankBoarderIndex(int32_t rank) { return rank / 2; }
     int32_t NewRankBoarderIndex() const;

@@ -1,7 +1,7 @@
 // Native GUI drawing on Mesa: a skin of textures made in code and the built-in font draws a box, a
-// button in its normal and hover states, a toggle off and on, and labels through the GUI layer's
-// texture draw, the baked built-in GUI shaders and the real text layer; the frame is compared with a
-// golden image.
+// button in its normal and hover states, a toggle off and on, a label, a label cut by a scrolled clip
+// and a text field with a selection and the cursor through the GUI layer's texture draw, the baked
+// built-in GUI shaders and the real text layer; the frame is compared with a golden image.
 #include "tests/Runtime/IMGUI/GUIStyleTestSupport.h"
 #include "tests/Shared/GfxDeviceGLESFixture.h"
 #include "tests/Shared/GLTestSupport.h"
@@ -23,7 +23,7 @@ using namespace guistyletest;
 
 namespace
 {
-constexpr int kWidth = 128, kHeight = 64;
+constexpr int kWidth = 128, kHeight = 88;
 
 class GUIGoldenGLESTest : public GUIStyleDrawTest
 {
@@ -137,12 +137,22 @@ protected:
         const GUIStyle button = Styled(grey, light, nullptr, white, 4);
         const GUIStyle toggle = Styled(grey, light, green, white, 3);
         const GUIStyle label = Styled(nullptr, nullptr, nullptr, ColorRGBAf(1, 0.8f, 0.3f, 1), 3);
-        box.Draw(*state, Rectf(2, 2, 124, 60), Text("Box"), false, false, false, false);
+        box.Draw(*state, Rectf(2, 2, 124, 82), Text("Box"), false, false, false, false);
         IMGUI::GUIButton(*state, Rectf(6, 16, 56, 18), Text("Button"), button);
         IMGUI::GUIButton(*state, Rectf(66, 16, 56, 18), Text("Hover"), button);
         IMGUI::GUIToggle(*state, Rectf(6, 38, 36, 18), false, Text("Off"), toggle, 51);
         IMGUI::GUIToggle(*state, Rectf(46, 38, 36, 18), true, Text("On"), toggle, 52);
         IMGUI::GUILabel(*state, Rectf(86, 38, 40, 18), Text("Label"), label);
+        // Scrolled 14 to the left in a 36-wide clip: the label is cut on both sides.
+        state->clipState.Push(*state->currentEvent, Rectf(6, 60, 36, 18), Vector2f(-14, 0), Vector2f(0, 0), false);
+        IMGUI::GUILabel(*state, Rectf(0, 0, 80, 18), Text("Scrolled label"), label);
+        state->clipState.Pop(*state->currentEvent);
+        // Characters 2 to 6 selected, the cursor at the selection's end.
+        const GUIStyle field = Styled(grey, light, nullptr, white, 3);
+        const Rectf fieldRect(46, 60, 76, 18);
+        field.DrawWithTextSelection(*state, fieldRect, Text("Selected"), false, false, false, true, false, 2, 6, white,
+                                    ColorRGBAf(0.5f, 0.5f, 1, 1));
+        field.DrawCursor(*state, fieldRect, Text("Selected"), 6, white);
         return korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
     }
 

@@ -6,7 +6,13 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Interfaces/IClock.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 
@@ -56,6 +62,69 @@ protected:
     }
 };
 } // namespace
+
+// Skins saved before the field's rename store it as "customStyles"; the tolerant reader takes both
+// names, and an unrelated name leaves the default single empty slot.
+TEST_F(GUISkinTest, CustomStylesLoadUnderTheirOldAndCurrentStoredNames)
+{
+    // The serializer knows style fields through the GUI module's style class.
+    struct StyleIMGUI : IIMGUI
+    {
+        ScriptingClass* GetGUIStyleScriptingClass() override { return ScriptRuntime::ClassOf<ReravUveruv::GUIStyle>(); }
+        IIMGUI* previous = GetIIMGUI();
+        StyleIMGUI() { SetIIMGUI(this); }
+        ~StyleIMGUI() { SetIIMGUI(previous); }
+    } gui;
+    Ref<GUISkin> source = MakeSkin();
+    Ref<ReravUveruv::GUIStyle> fancy = Named("Fancy");
+    fancy->set_fixedWidth(40);
+    Ref<ScriptRuntime::Array<Ref<ReravUveruv::GUIStyle>>> custom = ScriptRuntime::NewArray<Ref<ReravUveruv::GUIStyle>>(2);
+    (*custom)[1] = fancy;
+    source->set_customStyles(custom);
+    auto* stored = static_cast<::ViroZizuvadez*>(source->GetCachedPtr());
+    ASSERT_NE(stored, nullptr);
+    dynamic_array<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*stored, &bytes));
+
+    struct Case
+    {
+        const char* storedName;
+        bool loads;
+    };
+    for (const Case& c : {Case{"m_CustomStyles", true}, Case{"customStyles", true}, Case{"otherStyles", false}})
+    {
+        SCOPED_TRACE(c.storedName);
+        TypeTree tree;
+        GenerateTypeTree(*stored, &tree);
+        bool renamed = false;
+        for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+        {
+            TypeTreeIterator node(&tree, i);
+            if (node.GetNode().m_Level == 1 && std::string(node.Name()) == "m_CustomStyles")
+            {
+                tree.AssignNameString(node, c.storedName);
+                renamed = true;
+            }
+        }
+        ASSERT_TRUE(renamed);
+
+        Ref<GUISkin> copy = MakeSkin();
+        auto* target = static_cast<::ViroZizuvadez*>(copy->GetCachedPtr());
+        MemoryCacheReader cacher(bytes);
+        SafeBinaryRead reader;
+        reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
+        target->VirtualRedirectTransfer(reader);
+        reader.GetCachedReader().End();
+
+        auto* read = static_cast<GUISkin*>(target->GetInstance());
+        ASSERT_NE(read, nullptr);
+        ASSERT_TRUE(read->m_CustomStyles);
+        EXPECT_EQ(read->m_CustomStyles->GetLength(), c.loads ? 2u : 1u);
+        read->Apply();
+        Ref<ReravUveruv::GUIStyle> found = read->FindStyle(String("fancy"));
+        EXPECT_EQ(found && found->get_fixedWidth() == 40, c.loads);
+    }
+}
 
 TEST_F(GUISkinTest, SkinsFindStylesByNameInAnyCaseAndFallBackToTheErrorStyle)
 {

@@ -36,6 +36,35 @@ TEST(ThreadedStreamBuffer, RingWrapsWriterAndReaderAtTheSamePlace)
     EXPECT_EQ(base + 64, stream.ReserveForWrite(4));
 }
 
+// Whether the reader has everything published, asked after every read: unpublished bytes do not
+// count, and the answer holds across the ring's wrap and for each part of a burst.
+TEST(ThreadedStreamBuffer, TheReaderKnowsWhenItHasReadEverythingPublished)
+{
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeThreaded, 1024);
+    EXPECT_TRUE(stream.HasReadAllPublished());
+    for (int lap = 0; lap < 6; ++lap)
+    {
+        // Three published items, then one reserved but not yet published.
+        for (uint32_t size : {200u, 40u, 8u})
+            stream.ReserveForWrite(size);
+        stream.WriteSubmitData();
+        stream.ReserveForWrite(12);
+        for (uint32_t size : {200u, 40u})
+        {
+            ASSERT_NE(nullptr, stream.ReserveForRead(size));
+            EXPECT_FALSE(stream.HasReadAllPublished()) << "lap " << lap << ", " << size << " bytes in";
+        }
+        ASSERT_NE(nullptr, stream.ReserveForRead(8));
+        EXPECT_TRUE(stream.HasReadAllPublished()) << "lap " << lap << ": the unpublished item does not count";
+        stream.WriteSubmitData();
+        EXPECT_FALSE(stream.HasReadAllPublished()) << "lap " << lap << ": published now";
+        ASSERT_NE(nullptr, stream.ReserveForRead(12));
+        EXPECT_TRUE(stream.HasReadAllPublished()) << "lap " << lap;
+        stream.ReadReleaseData();
+    }
+    EXPECT_GT(stream.GetReadTotal(), 1024u) << "the ring wrapped";
+}
+
 TEST(ThreadedStreamBuffer, GrowableGrowsByStepOrByTheReservation)
 {
     ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeGrowable, 0);

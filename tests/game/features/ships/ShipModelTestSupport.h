@@ -1,0 +1,29 @@
+#pragma once
+// What the ship model's tests share on the UI harness: the renderer classes the UI world does not
+// register by itself, and whether an error or exception was logged.
+#include "tests/ReravUveruv.UI/UITestSupport.h"
+
+#include "Runtime/Graphics/LineRenderer.h"
+#include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+
+namespace GameTests
+{
+inline const bool s_ShipModelClasses = (UILibraryTests::UIExtraClasses() =
+                                            [] {
+                                                RegisterClass_Renderer();
+                                                RegisterClass_MeshFilter();
+                                                RegisterClass_MeshRenderer();
+                                                RegisterClass_LineRenderer();
+                                            },
+                                        true);
+
+inline bool ErrorWasLogged()
+{
+    for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+        if (entry.type == ReravUveruv::LogType::Exception || entry.type == ReravUveruv::LogType::Error)
+            return true;
+    return false;
+}
+}
