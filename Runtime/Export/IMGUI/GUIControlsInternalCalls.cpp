@@ -7,6 +7,8 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
@@ -20,6 +22,8 @@ void Borrow(const ScriptRuntime::String& text, UTF16String& out)
     const std::u16string_view units = text.Units();
     out.BorrowString(reinterpret_cast<const UTF16Char*>(units.data()), int(units.size()));
 }
+
+ColorRGBAf ToNative(const ReravUveruv::Color& c) { return ColorRGBAf(c.r, c.g, c.b, c.a); }
 
 Rectf ToRect(const ReravUveruv::Rect& r) { return Rectf(r.x(), r.y(), r.width(), r.height()); }
 
@@ -57,6 +61,20 @@ GUIContent& ZamoGUIContentToTempNative(ScriptingObject* scriptContent)
 
 namespace ReravUveruv
 {
+void GUI_CUSTOM_INTERNAL_get_color(Color& value)
+{
+    const ColorRGBAf& c = GetGUIState().onGUIState.color;
+    value = Color(c.r, c.g, c.b, c.a);
+}
+void GUI_CUSTOM_INTERNAL_set_color(Color& value) { GetGUIState().onGUIState.color = ToNative(value); }
+void GUI_CUSTOM_INTERNAL_set_contentColor(Color& value) { GetGUIState().onGUIState.contentColor = ToNative(value); }
+uint8_t GUI_Get_Custom_PropEnabled() { return GetGUIState().onGUIState.enabled != 0 ? 1 : 0; }
+void GUI_CUSTOM_Internal_SetTooltip(ScriptingString*) {}
+ScriptingObject* GUI_Get_Custom_PropBlendMaterial() { return Scripting::ScriptingWrapperFor(GUIStyle::GetGUIBlendMaterial()); }
+ScriptingObject* GUI_Get_Custom_PropBlitMaterial() { return Scripting::ScriptingWrapperFor(GUIStyle::GetGUIBlitMaterial()); }
+uint8_t GUI_Get_Custom_PropUsePageScrollbars() { return 1; }
+void GUI_CUSTOM_InternalRepaintEditorWindow() {}
+
 void GUI_CUSTOM_INTERNAL_CALL_DoLabel(ReravUveruv::Rect& position, ScriptingObject* content, void* style)
 {
     const GUIStyle& native = StyleOf(style);

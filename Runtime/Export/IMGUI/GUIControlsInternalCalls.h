@@ -3,6 +3,7 @@
 // of the native label, button and toggle, which take the native style by pointer.
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Rect.h"
 
 #include <cstdint>
@@ -18,6 +19,21 @@ GUIContent& ZamoGUIContentToTempNative(ScriptingObject* scriptContent);
 
 namespace ReravUveruv
 {
+// The colours and the enabled flag of the current GUI state.
+void GUI_CUSTOM_INTERNAL_get_color(Color& value);
+void GUI_CUSTOM_INTERNAL_set_color(Color& value);
+void GUI_CUSTOM_INTERNAL_set_contentColor(Color& value);
+uint8_t GUI_Get_Custom_PropEnabled();
+// Tooltips are kept by the GUI state itself; the script's own copy needs nothing here.
+void GUI_CUSTOM_Internal_SetTooltip(ScriptingString* tooltip);
+// The GUI's shared materials, wrapped (null when their shader is missing).
+ScriptingObject* GUI_Get_Custom_PropBlendMaterial();
+ScriptingObject* GUI_Get_Custom_PropBlitMaterial();
+// The player always pages scroll bars.
+uint8_t GUI_Get_Custom_PropUsePageScrollbars();
+// There is no editor window to repaint in the player.
+void GUI_CUSTOM_InternalRepaintEditorWindow();
+
 // A null style raises the null-reference exception ("GetRef").
 void GUI_CUSTOM_INTERNAL_CALL_DoLabel(ReravUveruv::Rect& position, ScriptingObject* content, void* style);
 uint8_t GUI_CUSTOM_INTERNAL_CALL_DoButton(ReravUveruv::Rect& position, ScriptingObject* content, void* style);

@@ -318,7 +318,25 @@
     X(ReravUveruv_GUI_INTERNAL_CALL_DoToggle, "ReravUveruv.GUI", "INTERNAL_CALL_DoToggle",                            \
       "(ReravUveruv.Rect&,System.Int32,System.Boolean,ReravUveruv.GUIContent,System.IntPtr)",                         \
       GUI_CUSTOM_INTERNAL_CALL_DoToggle)                                                                              \
-    X(ReravUveruv_GUI_set_changed, "ReravUveruv.GUI", "set_changed", "(System.Boolean)", GUI_Set_Custom_PropChanged)
+    X(ReravUveruv_GUI_set_changed, "ReravUveruv.GUI", "set_changed", "(System.Boolean)", GUI_Set_Custom_PropChanged) \
+    X(ReravUveruv_GUI_INTERNAL_get_color, "ReravUveruv.GUI", "INTERNAL_get_color", "(ReravUveruv.Color&)",            \
+      GUI_CUSTOM_INTERNAL_get_color)                                                                                  \
+    X(ReravUveruv_GUI_INTERNAL_set_color, "ReravUveruv.GUI", "INTERNAL_set_color", "(ReravUveruv.Color&)",            \
+      GUI_CUSTOM_INTERNAL_set_color)                                                                                  \
+    X(ReravUveruv_GUI_INTERNAL_set_contentColor, "ReravUveruv.GUI", "INTERNAL_set_contentColor", "(ReravUveruv.Color&)",\
+      GUI_CUSTOM_INTERNAL_set_contentColor)                                                                           \
+    X(ReravUveruv_GUI_get_enabled, "ReravUveruv.GUI", "get_enabled", "()",                                            \
+      GUI_Get_Custom_PropEnabled)                                                                                     \
+    X(ReravUveruv_GUI_Internal_SetTooltip, "ReravUveruv.GUI", "Internal_SetTooltip", "(System.String)",               \
+      GUI_CUSTOM_Internal_SetTooltip)                                                                                 \
+    X(ReravUveruv_GUI_get_blendMaterial, "ReravUveruv.GUI", "get_blendMaterial", "()",                                \
+      GUI_Get_Custom_PropBlendMaterial)                                                                               \
+    X(ReravUveruv_GUI_get_blitMaterial, "ReravUveruv.GUI", "get_blitMaterial", "()",                                  \
+      GUI_Get_Custom_PropBlitMaterial)                                                                                \
+    X(ReravUveruv_GUI_get_usePageScrollbars, "ReravUveruv.GUI", "get_usePageScrollbars", "()",                        \
+      GUI_Get_Custom_PropUsePageScrollbars)                                                                           \
+    X(ReravUveruv_GUI_InternalRepaintEditorWindow, "ReravUveruv.GUI", "InternalRepaintEditorWindow", "()",            \
+      GUI_CUSTOM_InternalRepaintEditorWindow)
 
 // AssetBundleManifest, Caching and Hash128 (the download cache and bundle manifests).
 #define KORVO_ICALLS_CACHING(X)                                                                                       \

@@ -232,6 +232,22 @@ TEST_F(InternalCallTableTest, CountsPerNamespaceAndKindStayWithinTheSurface)
 }
 
 // The classes whose binding groups have landed whole: each has every call of its surface.
+namespace
+{
+template <size_t N>
+void ExpectRowsPerClass(const SurfaceCount (&perClass)[N])
+{
+    std::map<std::string, int> have;
+    for (int i = 0; i < kInternalCallRowCount; ++i)
+    {
+        const std::string name = kInternalCallRows[i].name;
+        ++have[name.substr(0, name.find("::"))];
+    }
+    for (const SurfaceCount& entry : perClass)
+        EXPECT_EQ(have[entry.key], entry.count) << entry.key;
+}
+} // namespace
+
 TEST_F(InternalCallTableTest, TheAnimationClassesHaveEveryCall)
 {
     const SurfaceCount perClass[] = {
@@ -243,14 +259,20 @@ TEST_F(InternalCallTableTest, TheAnimationClassesHaveEveryCall)
         {"ReravUveruv.RuntimeAnimatorController", 1},
         {"ReravUveruv.Avatar", 10},
     };
-    std::map<std::string, int> have;
-    for (int i = 0; i < kInternalCallRowCount; ++i)
-    {
-        const std::string name = kInternalCallRows[i].name;
-        ++have[name.substr(0, name.find("::"))];
-    }
-    for (const SurfaceCount& entry : perClass)
-        EXPECT_EQ(have[entry.key], entry.count) << entry.key;
+    ExpectRowsPerClass(perClass);
+}
+
+// The GUI's event, state, clip, utility and style classes are whole; GUI itself lacks only its
+// windows (DoWindow, DoModalWindow, DragWindow), which come with the GUI controls, as do the two
+// window calls of GUILayoutUtility.
+TEST_F(InternalCallTableTest, TheGUIClassesHaveEveryCallButTheWindows)
+{
+    const SurfaceCount perClass[] = {
+        {"ReravUveruv.Event", 21},        {"ReravUveruv.GUI", 14},          {"ReravUveruv.GUIClip", 2},
+        {"ReravUveruv.GUISettings", 1},   {"ReravUveruv.GUIStyle", 53},     {"ReravUveruv.GUIStyleState", 6},
+        {"ReravUveruv.GUIUtility", 15},   {"ReravUveruv.GUILayoutUtility", 0},
+    };
+    ExpectRowsPerClass(perClass);
 }
 
 TEST_F(InternalCallTableTest, TheFacadeSignaturesAreTheRowsSignatures)

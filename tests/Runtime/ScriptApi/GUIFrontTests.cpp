@@ -484,3 +484,134 @@ TEST_F(GUIFrontTest, UtilityCallsReachTheGUIStateOfTheCurrentOnGUI)
     EXPECT_EQ(GUIUtility::get_pixelsPerPoint(), 2.0f);
     CleanupGUIState(0);
 }
+
+namespace
+{
+// The registered thunk of a row, called as the script runtime would.
+template <typename Fn>
+Fn Thunk(const char* signature)
+{
+    const void* thunk = scripting_resolve_internal_call(signature);
+    EXPECT_NE(nullptr, thunk) << signature;
+    return reinterpret_cast<Fn>(const_cast<void*>(thunk));
+}
+} // namespace
+
+TEST_F(GUIFrontTest, TheColoursAndTheEnabledFlagAreTheCurrentGUIStates)
+{
+    InitGUIState(0);
+    OnGUIState& onGUI = GetGUIState().onGUIState;
+    auto getColor = Thunk<void (*)(Color&)>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_get_color));
+    auto setColor = Thunk<void (*)(Color&)>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_set_color));
+    auto setContent = Thunk<void (*)(Color&)>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_set_contentColor));
+    auto enabled = Thunk<uint8_t (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_enabled));
+
+    const Color cases[] = {{0.25f, 0.5f, 0.75f, 1.0f}, {0, 0, 0, 0}, {-1.0f, 2.0f, 1e30f, 0.5f}};
+    for (Color in : cases)
+    {
+        setColor(in);
+        Color out;
+        getColor(out);
+        EXPECT_EQ(in.r, out.r);
+        EXPECT_EQ(in.g, out.g);
+        EXPECT_EQ(in.b, out.b);
+        EXPECT_EQ(in.a, out.a);
+        Color content(in.a, in.b, in.g, in.r);
+        setContent(content);
+        EXPECT_EQ(onGUI.contentColor.r, in.a);
+        EXPECT_EQ(onGUI.contentColor.a, in.r);
+        EXPECT_EQ(onGUI.color.g, in.g) << "the content colour is its own";
+    }
+    for (const auto& [stored, expected] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{7, 1}})
+    {
+        onGUI.enabled = stored;
+        EXPECT_EQ(enabled(), expected) << stored;
+    }
+    CleanupGUIState(0);
+}
+
+TEST_F(GUIFrontTest, TheCallsWithoutAnEffectLeaveTheGUIStateAsItWas)
+{
+    InitGUIState(0);
+    GUIState& state = GetGUIState();
+    state.onGUIState.changed = 1;
+    state.onGUIState.color = ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f);
+    state.multiFrameState.keyboardControl = 9;
+    auto tooltip = Thunk<void (*)(ScriptingString*)>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_Internal_SetTooltip));
+    tooltip(String("a tip").Get());
+    tooltip(nullptr);
+    Thunk<void (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_InternalRepaintEditorWindow))();
+    Thunk<void (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_ExitGUI))();
+    EXPECT_EQ(state.onGUIState.changed, 1);
+    EXPECT_EQ(state.onGUIState.color.b, 0.3f);
+    EXPECT_EQ(state.multiFrameState.keyboardControl, 9);
+    EXPECT_EQ(state.onGUIState.mouseTooltip, nullptr);
+    EXPECT_EQ(state.onGUIState.keyTooltip, nullptr);
+    EXPECT_EQ(Thunk<uint8_t (*)()>(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_usePageScrollbars))(), 1);
+    CleanupGUIState(0);
+}
+
+TEST_F(GUIFrontTest, TheTypeIsFilteredByTheStateOfTheEventsDisplay)
+{
+    InitGUIState(0);
+    GUIState& state = GetGUIState();
+    Ref<Event> e = Event::Create(0);
+    ScriptingObject* self = e.Get();
+    Event_Set_Custom_PropType(self, InputEvent::kKeyDown);
+    state.onGUIState.enabled = 0;
+    EXPECT_EQ(Event_Get_Custom_PropType(self), InputEvent::kIgnore) << "disabled GUI hides keys";
+    EXPECT_EQ(Event_Get_Custom_PropRawType(self), InputEvent::kKeyDown);
+    state.onGUIState.enabled = 1;
+    EXPECT_EQ(Event_Get_Custom_PropType(self), InputEvent::kKeyDown);
+
+    Event_Set_Custom_PropType(self, InputEvent::kMouseDown);
+    state.clipState.insideClip = 0;
+    state.eternalState->hotControl = 5;
+    EXPECT_EQ(Event_CUSTOM_GetTypeForControl(self, 5), InputEvent::kMouseDown) << "the hot control";
+    EXPECT_EQ(Event_CUSTOM_GetTypeForControl(self, 6), InputEvent::kIgnore);
+    state.eternalState->hotControl = 0;
+    CleanupGUIState(0);
+}
+
+TEST_F(GUIFrontTest, AReleasedOrMissingEventRaisesGetRefFromEveryCallButCleanup)
+{
+    Ref<Event> released = Event::Create(0);
+    Event_CUSTOM_Cleanup(released.Get());
+    Event_CUSTOM_Cleanup(released.Get());
+    Event_CUSTOM_Cleanup(nullptr);
+    EXPECT_EQ(released->m_Ptr, nullptr) << "two cleanups and a null self are harmless";
+
+    Ref<Event> target = ScriptRuntime::New<Event>();
+    Event_CUSTOM_Cleanup(target.Get()); // as a copy-constructed script object starts
+    EXPECT_EQ(scripttest::Raised([&] { Event_CUSTOM_InitCopy(target.Get(), nullptr); }).second, "GetRef");
+    EXPECT_EQ(scripttest::Raised([&] { Event_CUSTOM_InitCopy(target.Get(), released.Get()); }).second, "GetRef");
+    EXPECT_EQ(target->m_Ptr, nullptr) << "a failed copy leaves no event behind";
+
+    Vector2 v;
+    const std::pair<const char*, void (*)(ScriptingObject*, Vector2&)> calls[] = {
+        {"rawType", [](ScriptingObject* s, Vector2&) { Event_Get_Custom_PropRawType(s); }},
+        {"type", [](ScriptingObject* s, Vector2&) { Event_Get_Custom_PropType(s); }},
+        {"set_type", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropType(s, 0); }},
+        {"GetTypeForControl", [](ScriptingObject* s, Vector2&) { Event_CUSTOM_GetTypeForControl(s, 1); }},
+        {"mousePosition", [](ScriptingObject* s, Vector2& out) { Event_CUSTOM_Internal_GetMousePosition(s, out); }},
+        {"delta", [](ScriptingObject* s, Vector2& out) { Event_CUSTOM_Internal_GetMouseDelta(s, out); }},
+        {"modifiers", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropModifiers(s, 1); }},
+        {"clickCount", [](ScriptingObject* s, Vector2&) { Event_Get_Custom_PropClickCount(s); }},
+        {"character", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropCharacter(s, u'a'); }},
+        {"commandName", [](ScriptingObject* s, Vector2&) { Event_Get_Custom_PropCommandName(s); }},
+        {"keyCode", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropKeyCode(s, 0x10000); }},
+        {"displayIndex", [](ScriptingObject* s, Vector2&) { Event_Set_Custom_PropDisplayIndex(s, 1); }},
+        {"Use", [](ScriptingObject* s, Vector2&) { Event_CUSTOM_Use(s); }},
+        {"PopEvent", [](ScriptingObject* s, Vector2&) { Event_CUSTOM_PopEvent(s); }},
+    };
+    GetGUIEventManager().QueueEvent(Mouse(InputEvent::kMouseDown, 1, 2));
+    for (ScriptingObject* self : {static_cast<ScriptingObject*>(released.Get()), static_cast<ScriptingObject*>(nullptr)})
+        for (const auto& entry : calls)
+        {
+            const auto raised = scripttest::Raised([&] { entry.second(self, v); });
+            EXPECT_EQ(raised.first, "System.NullReferenceException") << entry.first;
+            EXPECT_EQ(raised.second, "GetRef") << entry.first;
+        }
+    EXPECT_TRUE(Event::PopEvent(ScriptRuntime::New<Event>())) << "a refused pop leaves the queue";
+    EXPECT_EQ(scripttest::Raised([] { Event_CUSTOM_Internal_SetNativeEvent(nullptr); }).second, "GetRef");
+}

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,4 +177,56 @@ TEST_F(GUIStyleFrontTest, SettingsDefaults)
     EXPECT_EQ(settings->get_cursorFlashSpeed(), GUISettings_CUSTOM_Internal_GetCursorFlashSpeed())
         << "the platform's rate";
     EXPECT_EQ(settings->get_selectionColor(), Color(0.5f, 0.5f, 1, 1));
+}
+
+TEST_F(GUIStyleFrontTest, IndicesOutsideTheRecordAndNullStylePointersRaise)
+{
+    Ref<ReravUveruv::GUIStyle> style = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+    ScriptingObject* self = style.Get();
+    const ::GUIStyle before = Native(style);
+    struct Case
+    {
+        int32_t index;
+        bool state;
+    };
+    const Case outside[] = {{-1, true}, {8, true}, {INT32_MIN, true}, {INT32_MAX, true},
+                            {-1, false}, {4, false}, {INT32_MAX, false}};
+    for (const Case& c : outside)
+    {
+        void* source = c.state ? GUIStyle_CUSTOM_GetStyleStatePtr(self, 0) : GUIStyle_CUSTOM_GetRectOffsetPtr(self, 0);
+        const auto get = scripttest::Raised([&] {
+            c.state ? GUIStyle_CUSTOM_GetStyleStatePtr(self, c.index) : GUIStyle_CUSTOM_GetRectOffsetPtr(self, c.index);
+        });
+        const auto assign = scripttest::Raised([&] {
+            c.state ? GUIStyle_CUSTOM_AssignStyleState(self, c.index, source)
+                    : GUIStyle_CUSTOM_AssignRectOffset(self, c.index, source);
+        });
+        EXPECT_EQ(get.first, "System.ArgumentException") << c.index << (c.state ? " state" : " offset");
+        EXPECT_EQ(assign.first, "System.ArgumentException") << c.index << (c.state ? " state" : " offset");
+    }
+    EXPECT_EQ(Native(style).m_States[7].textColor, before.m_States[7].textColor);
+    EXPECT_EQ(Native(style).m_Offsets[3], before.m_Offsets[3]);
+
+    // State 4 is onNormal; assigning its pointer to 0 makes normal equal to it.
+    Native(style).m_States[4].textColor = ColorRGBAf(0.5f, 0.25f, 0.125f, 1);
+    GUIStyle_CUSTOM_AssignStyleState(self, 0, GUIStyle_CUSTOM_GetStyleStatePtr(self, 4));
+    EXPECT_EQ(Native(style).m_States[0].textColor, ColorRGBAf(0.5f, 0.25f, 0.125f, 1));
+    EXPECT_EQ(GUIStyle_CUSTOM_GetRectOffsetPtr(self, 3), &Native(style).m_Offsets[::GUIStyle::kOverflow]);
+
+    // The calls that take the native style directly: a disposed style's null pointer.
+    Vector2 size;
+    float minWidth = 0, maxWidth = 0;
+    const std::vector<std::pair<const char*, std::function<void()>>> direct = {
+        {"CalcSize", [&] { GUIStyle_CUSTOM_Internal_CalcSize(nullptr, nullptr, size); }},
+        {"CalcHeight", [&] { GUIStyle_CUSTOM_Internal_CalcHeight(nullptr, nullptr, 10.0f); }},
+        {"CalcMinMaxWidth", [&] { GUIStyle_CUSTOM_Internal_CalcMinMaxWidth(nullptr, nullptr, minWidth, maxWidth); }},
+        {"FitWithinWidth",
+         [&] { GUIStyle_CUSTOM_Internal_GetNumCharactersThatFitWithinWidth(nullptr, String("abc").Get(), 5.0f); }},
+    };
+    for (const auto& [name, call] : direct)
+    {
+        const auto raised = scripttest::Raised(call);
+        EXPECT_EQ(raised.first, "System.NullReferenceException") << name;
+        EXPECT_EQ(raised.second, "GetRef") << name;
+    }
 }
