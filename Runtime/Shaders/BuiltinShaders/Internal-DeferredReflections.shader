@@ -56,7 +56,7 @@ void main() {
   highp float depth = texture(_CameraDepthTexture, uv).r;
   highp float eye = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
   highp vec3 wpos = (_CameraToWorld * vec4(xlv_RAY * (eye / xlv_RAY.z), 1.0)).xyz;
-  lowp vec4 spec = texture(_CameraGBufferTexture1, uv);
+  lowp vec4 specular = texture(_CameraGBufferTexture1, uv);
   highp vec3 n = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
   highp vec3 r = reflect(normalize(wpos - _WorldSpaceCameraPos), n);
   // The default reflection has an unbounded box: full weight, no projection.
@@ -72,9 +72,9 @@ void main() {
     highp vec3 outside = max(max(korvo_SpecCube0_BoxMin.xyz - wpos, wpos - korvo_SpecCube0_BoxMax.xyz), vec3(0.0));
     weight = clamp(1.0 - length(outside) / korvo_SpecCube1_ProbePosition.w, 0.0, 1.0);
   }
-  highp vec4 c = textureLod(korvo_SpecCube0, r, (1.0 - spec.a) * 6.0);
+  highp vec4 c = textureLod(korvo_SpecCube0, r, (1.0 - specular.a) * 6.0);
   highp vec3 reflection = c.rgb * (korvo_SpecCube0_HDR.x * pow(c.a, korvo_SpecCube0_HDR.y));
-  _glesFragData = vec4(reflection * spec.rgb, weight);
+  _glesFragData = vec4(reflection * specular.rgb, weight);
 }
 #endif
 "

@@ -65,14 +65,14 @@ void main() {
   highp float eye = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
   highp vec3 wpos = (_CameraToWorld * vec4(xlv_RAY * (eye / xlv_RAY.z), 1.0)).xyz;
   lowp vec3 albedo = texture(_CameraGBufferTexture0, uv).rgb;
-  lowp vec4 spec = texture(_CameraGBufferTexture1, uv);
+  lowp vec4 specular = texture(_CameraGBufferTexture1, uv);
   highp vec3 n = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
   highp vec3 l = -_LightDir.xyz;
   highp float atten = 1.0;
   highp vec3 h = normalize(l + normalize(_WorldSpaceCameraPos - wpos));
-  highp float shininess = exp2(10.0 * spec.a + 1.0);
+  highp float shininess = exp2(10.0 * specular.a + 1.0);
   highp float nl = max(0.0, dot(n, l));
-  highp vec3 lit = _LightColor.rgb * atten * (albedo * nl + spec.rgb * (pow(max(0.0, dot(n, h)), shininess) * nl));
+  highp vec3 lit = _LightColor.rgb * atten * (albedo * nl + specular.rgb * (pow(max(0.0, dot(n, h)), shininess) * nl));
   _glesFragData = _SrcBlend == 1.0 ? vec4(lit, 1.0) : vec4(exp2(-lit), 1.0);
 }
 #endif
@@ -119,16 +119,16 @@ void main() {
   highp float eye = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
   highp vec3 wpos = (_CameraToWorld * vec4(xlv_RAY * (eye / xlv_RAY.z), 1.0)).xyz;
   lowp vec3 albedo = texture(_CameraGBufferTexture0, uv).rgb;
-  lowp vec4 spec = texture(_CameraGBufferTexture1, uv);
+  lowp vec4 specular = texture(_CameraGBufferTexture1, uv);
   highp vec3 n = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
   highp vec3 toLight = _LightPos.xyz - wpos;
   highp float d = dot(toLight, toLight) * _LightPos.w;
   highp vec3 l = normalize(toLight);
   highp float atten = texture(_LightTextureB0, vec2(d, d)).a;
   highp vec3 h = normalize(l + normalize(_WorldSpaceCameraPos - wpos));
-  highp float shininess = exp2(10.0 * spec.a + 1.0);
+  highp float shininess = exp2(10.0 * specular.a + 1.0);
   highp float nl = max(0.0, dot(n, l));
-  highp vec3 lit = _LightColor.rgb * atten * (albedo * nl + spec.rgb * (pow(max(0.0, dot(n, h)), shininess) * nl));
+  highp vec3 lit = _LightColor.rgb * atten * (albedo * nl + specular.rgb * (pow(max(0.0, dot(n, h)), shininess) * nl));
   _glesFragData = _SrcBlend == 1.0 ? vec4(lit, 1.0) : vec4(exp2(-lit), 1.0);
 }
 #endif
@@ -175,7 +175,7 @@ void main() {
   highp float eye = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
   highp vec3 wpos = (_CameraToWorld * vec4(xlv_RAY * (eye / xlv_RAY.z), 1.0)).xyz;
   lowp vec3 albedo = texture(_CameraGBufferTexture0, uv).rgb;
-  lowp vec4 spec = texture(_CameraGBufferTexture1, uv);
+  lowp vec4 specular = texture(_CameraGBufferTexture1, uv);
   highp vec3 n = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
   highp vec3 toLight = _LightPos.xyz - wpos;
   highp float d = dot(toLight, toLight) * _LightPos.w;
@@ -184,9 +184,9 @@ void main() {
   highp float cookie = cookieUV.w > 0.0 ? texture(_LightTexture0, cookieUV.xy / cookieUV.w).a : 0.0;
   highp float atten = cookie * texture(_LightTextureB0, vec2(d, d)).a;
   highp vec3 h = normalize(l + normalize(_WorldSpaceCameraPos - wpos));
-  highp float shininess = exp2(10.0 * spec.a + 1.0);
+  highp float shininess = exp2(10.0 * specular.a + 1.0);
   highp float nl = max(0.0, dot(n, l));
-  highp vec3 lit = _LightColor.rgb * atten * (albedo * nl + spec.rgb * (pow(max(0.0, dot(n, h)), shininess) * nl));
+  highp vec3 lit = _LightColor.rgb * atten * (albedo * nl + specular.rgb * (pow(max(0.0, dot(n, h)), shininess) * nl));
   _glesFragData = _SrcBlend == 1.0 ? vec4(lit, 1.0) : vec4(exp2(-lit), 1.0);
 }
 #endif

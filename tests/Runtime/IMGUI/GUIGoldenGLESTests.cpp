@@ -38,6 +38,7 @@ protected:
             if (session && made != nullptr)
                 DestroySingleObject(made);
         GUIStyle::ResetDrawingResources();
+        textLayer.TMGenFlush(); // the cached text generators own meshes on this device
         for (int id : assets)
             if (Object* o = Object::IDToPointer(id))
                 DestroySingleObject(o);
