@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 inline StreamedResource WriteSoundFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     StreamedResource resource;
-    resource.m_Source = (std::filesystem::temp_directory_path() / name).string();
+    // The process id keeps test programs running side by side off each other's files.
+    resource.m_Source = (std::filesystem::temp_directory_path() / ("korvo-" + std::to_string(getpid()) + "-" + name)).string();
     FILE* f = std::fopen(resource.m_Source.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
