@@ -276,11 +276,13 @@ void PreloadManager::Stop()
         services.Sleep(0.01);
     }
     m_Thread.WaitForExit(false);
-    m_WakeSemaphore.Reset();
 
     std::vector<PreloadManagerOperation*> dropped;
     {
+        // A job thread may queue meanwhile; it signals under this lock, so the reset and the
+        // dropped operations stay one step for it.
         Mutex::AutoLock lock(m_QueueMutex);
+        m_WakeSemaphore.Reset();
         dropped.swap(m_PendingQueue);
         m_ScriptDomain = nullptr;
     }
