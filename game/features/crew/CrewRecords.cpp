@@ -1,6 +1,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/items/ItemsRecords.h"
@@ -26,8 +27,7 @@ inline constexpr char kCore[] = "core";
 inline constexpr char kRangeMin[] = "range_min";
 inline constexpr char kRangeMax[] = "range_max";
 inline constexpr char kEquipment[] = "equipment_slots";
-inline constexpr char kArchetypeId[] = "archetype";
-inline constexpr char kFilled[] = "filled";
+inline constexpr char kTraits[] = "traits";
 }
 
 bool TakesItem(const ScriptRuntime::Ref<EquipmentSlot>& slot, const Item& item)
@@ -54,8 +54,17 @@ void OwnedCrew::Serialize(IStreamSerializer& stream)
     stream.Serialize(CrewMember::kActiveId, activeId);
     stream.SerializeList(CrewMember::kSkills, skills);
     stream.SerializeList(CrewMember::kEquipment, equipment);
+    stream.SerializeList(CrewMember::kTraits, traits);
     if (stream.isLoading())
         AfterLoad();
+}
+
+bool OwnedCrew::HasTrait(const ScriptRuntime::String& trait) const
+{
+    for (int32_t i = 0; traits && i < traits->Count(); ++i)
+        if ((*traits)[i] == trait)
+            return true;
+    return false;
 }
 
 ScriptRuntime::Ref<SkillValue> OwnedCrew::GetSkill(Skill skill) const
@@ -106,13 +115,6 @@ void SkillValue::Serialize(IStreamSerializer& stream)
     stream.Serialize(CrewMember::kRangeMax, rangeMax);
 }
 
-void EquipmentSlot::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(CrewMember::kArchetypeId, archetypeId);
-    stream.Serialize(Protocol::Captain::kLevelMember, level);
-    stream.Serialize(CrewMember::kFilled, filled);
-}
-
 void Crew::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Response::kIdMember, id);
@@ -131,6 +133,18 @@ ScriptRuntime::Ref<CrewNotificationManager> CrewNotificationManager::get_instanc
     return Manager();
 }
 
+void CrewNotificationManager::RegisterInventory(const ScriptRuntime::Ref<Item>& item)
+{
+    if (performingInitialHydration)
+        return;
+    const ScriptRuntime::Ref<CrewNotificationManager> self(this);
+    NetMsg::AfterDeserialize(NetMsg::PostAction::From([self, item](ScriptRuntime::Ref<NetMsgResponse>) { self->InventoryChange(item); }));
+}
+
+void CrewNotificationManager::DeregisterInventory(const ScriptRuntime::Ref<Item>& item) { RegisterInventory(item); }
+
+void CrewNotificationManager::InventoryChange(const ScriptRuntime::Ref<Item>&) {}
+
 void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<OwnedCrew>("", "OwnedCrew")
@@ -139,7 +153,6 @@ void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
         .Field("inBuyBack", &OwnedCrew::inBuyBack);
     image.Class<Crew>("", "Crew").Field("id", &Crew::id).Field("symbol", &Crew::symbol).Field("level", &Crew::level);
     image.Class<SkillValue>("", "SkillValue").Field("core", &SkillValue::core);
-    image.Class<EquipmentSlot>("", "EquipmentSlot").Field("archetypeId", &EquipmentSlot::archetypeId);
     image.Class<CrewShare>("", "CrewShare").Field("id", &CrewShare::id);
     image.Class<CrewNotificationManager>("", "CrewNotificationManager");
     RegisterCrewAvatarClasses(image);

@@ -4,6 +4,7 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/crew/CrewTypes.h"
+#include "game/features/items/EquipmentSlot.h"
 #include "game/ui/framework/Timestamp.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -20,14 +21,12 @@ KORVO_DATA_RECORD(SkillValue)
     int32_t core;
     int32_t rangeMin;
     int32_t rangeMax;
+
+    // Groups of skill names under the skills key: on the wire an array of texts, each a group's
+    // names joined by commas (split on load, joined on save). True when the key was visited.
+    static bool SerializeSkillsArrays(IStreamSerializer& stream, std::vector<std::vector<ScriptRuntime::String>>& groups);
 };
 
-// An equipment slot: the item archetype it takes, the crew level it needs, and whether it is filled.
-KORVO_DATA_RECORD(EquipmentSlot)
-    int32_t archetypeId;
-    int32_t level;
-    bool filled;
-};
 
 // A crew member of the player.
 class OwnedCrew : public RootObject
@@ -43,11 +42,14 @@ public:
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<SkillValue>>> skills;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<EquipmentSlot>>> equipment;
     bool tired; // client-side, never loaded
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> traits;
 
     int32_t get_ActiveStatus() const { return activeStatus; }
     void set_Tired(bool value) { tired = value; }
     // The skill's record, or none without the skill.
     ScriptRuntime::Ref<SkillValue> GetSkill(Skill skill) const;
+    bool HasSkill(Skill skill) const { return GetSkill(skill) != nullptr; }
+    bool HasTrait(const ScriptRuntime::String& trait) const;
     // The skill's core value (0 without it), times the server's tired multiplier when asked and tired.
     int32_t GetSkillValue(Skill skill, bool applyTired) const;
     // -1 when no empty slot takes the item; 0 when the crew level suffices; else the level needed.
@@ -85,6 +87,11 @@ public:
     // Made on first use.
     static ScriptRuntime::Ref<CrewNotificationManager> get_instance();
     void set_PerformingInitialHydration(bool value) { performingInitialHydration = value; }
+    // An item was loaded, changed or deleted: outside the first load, its re-evaluation of the
+    // watching crew is queued for the end of the response.
+    void RegisterInventory(const ScriptRuntime::Ref<Item>& item);
+    void DeregisterInventory(const ScriptRuntime::Ref<Item>& item);
+    void InventoryChange(const ScriptRuntime::Ref<Item>& item);
 };
 
 void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image);

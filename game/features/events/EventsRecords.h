@@ -7,6 +7,29 @@
 
 namespace Game
 {
+// What an event is about; the content's type key chooses the class.
+class EventContent : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(EventContent, ScriptingObject)
+public:
+    ScriptRuntime::String contentType;
+
+    void Serialize(IStreamSerializer& stream) override;
+    static ScriptRuntime::Ref<EventContent> Factory(const Json::ArrayDict& payload);
+};
+
+// A gather event's content: crew multipliers by crew symbol, the crafting bonus and a flag.
+class GatherEventContent final : public EventContent
+{
+    KORVO_SCRIPT_CLASS(GatherEventContent, EventContent)
+public:
+    ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, float>> crewBonuses;
+    float craftBonus;
+    bool refreshEnabled;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
 // A timed event; the captain keeps its events sorted by status, highest first.
 class GameEvent : public RootObject
 {
@@ -16,6 +39,7 @@ public:
     Timestamp startsAt;
     Timestamp nextEnd; // the end of the current phase; undefined when none
     int32_t victoryPoints;
+    ScriptRuntime::Ref<EventContent> content; // none without content
 
     Timestamp get_NextEnd() const { return nextEnd; }
     int32_t get_VictoryPoints() const { return victoryPoints; }

@@ -3,6 +3,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/ui/framework/Popups.h"
@@ -36,6 +37,17 @@ inline constexpr char kDescriptionId[] = "description_id";
 inline constexpr char kEpisode[] = "episode";
 inline constexpr char kHidden[] = "hidden";
 inline constexpr char kQuestId[] = "quest_id";
+inline constexpr char kPercentComplete[] = "percent_complete";
+inline constexpr char kMastery[] = "mastery_levels";
+inline constexpr char kJackpots[] = "jackpots";
+inline constexpr char kClaimed[] = "claimed";
+inline constexpr char kDone[] = "progress";
+inline constexpr char kTotal[] = "goal";
+inline constexpr char kMasteryLevel[] = "mastery_level";
+inline constexpr char kBefore[] = "before";
+inline constexpr char kAfter[] = "after";
+inline constexpr char kUnlockedMastery[] = "unlocked_mastery";
+inline constexpr char kCompletionProgress[] = "completion_progress";
 }
 namespace Captain = Protocol::CaptainMember;
 namespace Request = Protocol::CaptainRequest;
@@ -115,10 +127,38 @@ Ref<DisputeFactionData> Dispute::GetFactionData(int32_t factionId) const
 
 void DisputeFactionData::Serialize(IStreamSerializer& stream) { stream.Serialize(Captain::kFactionId, factionId); }
 
+void Completion::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kDone, done);
+    stream.Serialize(Member::kTotal, total);
+}
+
+void CompletionProgress::Serialize(IStreamSerializer& stream)
+{
+    ISerializableExtension::SerializeEnum(stream, Member::kMasteryLevel, masteryLevel);
+    stream.Serialize(Member::kBefore, before);
+    stream.Serialize(Member::kAfter, after);
+}
+
+void MasteryProgress::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kUnlockedMastery, unlockedMastery);
+    stream.Serialize(Member::kCompletionProgress, progress);
+}
+
+void Quests::Jackpot::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Protocol::Response::kIdMember, id);
+    stream.Serialize(Member::kClaimed, claimed);
+}
+
+void QuestMastery::Serialize(IStreamSerializer& stream) { stream.SerializeList(Member::kJackpots, jackpots); }
+
 void ReplayableQuest::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Response::kIdMember, id);
     stream.Serialize(Member::kSymbol, symbol);
+    stream.SerializeList(Member::kMastery, mastery);
 }
 
 Ref<StarSystem> Quest::FindPlace() const { return NavMap::FindSystemOfPlace(place); }
@@ -148,6 +188,7 @@ void Mission::Serialize(IStreamSerializer& stream)
     stream.Serialize(Member::kMissionType, missionType);
     stream.SerializePolymorphic<Quest>(Captain::kCurrentQuest, currentQuest, &Quest::QuestFactory);
     stream.SerializeList(Captain::kQuests, quests);
+    stream.Serialize(Member::kPercentComplete, percentComplete);
     if (stream.isLoading())
         AfterLoad();
 }
@@ -326,7 +367,12 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ConflictProgress>("", "ConflictProgress").Field("questId", &ConflictProgress::questId);
     image.Class<Schedule>("", "Schedule").Field("currentMissionId", &Schedule::currentMissionId);
     image.Class<MissionFetcher>("", "MissionFetcher");
-    image.Class<ReplayableQuest>("", "ReplayableQuest").Field("id", &ReplayableQuest::id);
+    image.Class<Completion>("", "Completion").Field("done", &Completion::done).Field("total", &Completion::total);
+    image.Class<CompletionProgress>("", "CompletionProgress").Field("before", &CompletionProgress::before).Field("after", &CompletionProgress::after);
+    image.Class<MasteryProgress>("", "MasteryProgress").Field("progress", &MasteryProgress::progress).Constructor<&MasteryProgress::Init>();
+    image.Class<Quests::Jackpot>("Quests", "Jackpot").Field("id", &Quests::Jackpot::id).Field("claimed", &Quests::Jackpot::claimed);
+    image.Class<QuestMastery>("", "QuestMastery").Field("jackpots", &QuestMastery::jackpots);
+    image.Class<ReplayableQuest>("", "ReplayableQuest").Field("id", &ReplayableQuest::id).Field("mastery", &ReplayableQuest::mastery);
     image.Class<DisputeFactionData>("", "DisputeFactionData").Field("factionId", &DisputeFactionData::factionId);
 }
 }

@@ -3,6 +3,7 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/missions/MasteryLevel.h"
 #include "game/ui/framework/Timestamp.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -81,10 +82,51 @@ public:
     static ScriptRuntime::Ref<Quest> QuestFactory(const Json::ArrayDict& payload);
 };
 
+namespace Quests
+{
+// The jackpot of a quest's mastery level: its id and whether it was claimed (the crafting
+// jackpot of the items folder is another class).
+KORVO_DATA_RECORD(Jackpot)
+    int32_t id;
+    bool claimed;
+};
+}
+
+// One mastery level of a replayable quest: its jackpots.
+KORVO_DATA_RECORD(QuestMastery)
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Quests::Jackpot>>> jackpots;
+};
+
 // A quest of a mission's list, as the mission screens replay it.
 KORVO_DATA_RECORD(ReplayableQuest)
     int32_t id;
     ScriptRuntime::String symbol;
+    // One entry per mastery level, indexed by MasteryLevel; none until sent.
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<QuestMastery>>> mastery;
+};
+
+// A quest's completion count: done of total.
+KORVO_DATA_RECORD(Completion)
+    int32_t done;
+    int32_t total;
+    // done / total × 100; 0 for no total.
+    float get_PercentComplete() const { return total == 0 ? 0.0f : float(done) / float(total) * 100.0f; }
+};
+
+// The completion of one mastery level, before and after a result.
+KORVO_DATA_RECORD(CompletionProgress)
+    MasteryLevel masteryLevel;
+    ScriptRuntime::Ref<Completion> before;
+    ScriptRuntime::Ref<Completion> after;
+};
+
+// A quest result's mastery progress: the mastery level it unlocked (-1 none) and the completion
+// progress; it serializes itself into the object that holds it, without a key of its own.
+KORVO_DATA_RECORD(MasteryProgress)
+    int32_t unlockedMastery;
+    ScriptRuntime::Ref<CompletionProgress> progress;
+
+    void Init() { unlockedMastery = -1; }
 };
 
 // A mission: state 1 active, 2 completed.
@@ -102,6 +144,9 @@ public:
     ScriptRuntime::Ref<Quest> currentQuest;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ReplayableQuest>>> quests; // null until sent
     bool hideQuests; // client-side: the HUD does not show its quests
+    float percentComplete; // 0 to 100; 100 for a finished mission
+
+    float get_PercentComplete() const { return percentComplete; }
 
     bool IsActive() const { return state == 1; }
     bool get_IsStandard() const { return missionType == 0; }

@@ -1,5 +1,7 @@
 #include "game/features/ships/ShipsPanels.h"
 
+#include "game/util/StandIns.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -31,6 +33,8 @@ void ShipSchematicManager::SetBuildableShips(int32_t count)
     if (handler)
         handler();
 }
+
+void ShipSchematicManager::RefreshPreviewEntries() { StandInCalls::Record("ShipSchematicManager.RefreshPreviewEntries"); }
 
 void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -44,6 +44,9 @@ public:
     int32_t get_BuildableShips() const { return buildableShips; }
     // Raises BuildableShipsChanged when the count changes.
     void SetBuildableShips(int32_t count);
+    // Rebuilds the schematic previews, recorded ("ShipSchematicManager.RefreshPreviewEntries")
+    // until the schematic screens land.
+    static void RefreshPreviewEntries();
     static void add_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged += handler; }
     static void remove_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged -= handler; }
 

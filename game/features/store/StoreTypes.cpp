@@ -1,11 +1,58 @@
 #include "game/features/store/StoreTypes.h"
 
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
 
 namespace Game
 {
 namespace Installation = Protocol::ServerInstallation;
+
+namespace
+{
+struct CurrencyName
+{
+    const char* name;
+    Currency currency;
+};
+constexpr CurrencyName kCurrencyNames[] = {
+    {Protocol::AccountMember::kCredits, Currency::Credits},
+    {Protocol::AccountMember::kPremium, Currency::Premium},
+    {"premium", Currency::Premium},
+    {Protocol::AccountMember::kMerits, Currency::Merits},
+    {Protocol::AccountMember::kHonor, Currency::Honor},
+};
+
+bool SameIgnoringCase(const ScriptRuntime::String& text, const char* name)
+{
+    const std::u16string_view units = text.Units();
+    const std::string_view ascii(name);
+    if (units.size() != ascii.size())
+        return false;
+    for (size_t i = 0; i < units.size(); ++i)
+        if (ScriptRuntime::AsciiUpper(units[i]) != ScriptRuntime::AsciiUpper(char16_t(ascii[i])))
+            return false;
+    return true;
+}
+}
+
+Currency CurrencyUtils::FromString(const ScriptRuntime::String& serverName)
+{
+    if (serverName.IsNull())
+        return Currency::None;
+    for (const CurrencyName& entry : kCurrencyNames)
+        if (SameIgnoringCase(serverName, entry.name))
+            return entry.currency;
+    return Currency::None;
+}
+
+const char* CurrencyUtils::ServerName(Currency currency)
+{
+    for (const CurrencyName& entry : kCurrencyNames)
+        if (entry.currency == currency)
+            return entry.name;
+    return nullptr;
+}
 
 void Cost::Serialize(IStreamSerializer& stream)
 {

@@ -21,6 +21,15 @@ enum class Currency : int32_t
     None = 8,
 };
 
+namespace CurrencyUtils
+{
+// The currency a server name names (ignoring ASCII case, with the premium currency's alias);
+// None for any other text or null.
+Currency FromString(const ScriptRuntime::String& serverName);
+// The server name of credits, the premium currency, merits and honor; null for the others.
+const char* ServerName(Currency currency);
+}
+
 class Cost final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(Cost, ScriptingObject)

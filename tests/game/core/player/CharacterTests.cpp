@@ -342,6 +342,8 @@ TEST_F(CharacterTest, EachEventFiresOnItsKeysPresenceOverTheTwoFixtures)
         {"ScanDataUpdated", {1, 1}},        {"DailyActivitiesChanged", {1, 1}},           {"DailyActivitiesRefreshed", {1, 0}},
         {"FleetActivitiesChanged", {1, 1}}, {"CrewAvatarChanged", {1, 1}},                {"DailyRewardsStateChanged", {1, 1}},
         {"DisputeHistoriesChanged", {1, 1}}, {"CadetScheduleChanged", {1, 1}},           {"StimPackChanged", {1, 1}},
+        // Raised after the response by each item stack the load created or gave a quantity.
+        {"ItemCountChanged", {1, 1}},
         // The later load brings the same boss fight again: loaded in place, it is not added anew.
         {"BossFightAdded(initial)", {1, 0}}, {"BossFightAdded", {0, 0}},
     };
