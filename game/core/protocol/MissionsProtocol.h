@@ -134,3 +134,49 @@ inline constexpr char kChallengeParam[] = "challenge";
 inline constexpr char kSecondOptionParam[] = "fast";
 inline constexpr char kSecondOptionValue[] = "true";
 }
+
+// The conflict records' members (the id, name, symbol, text, description and intro keys are the
+// mission records').
+namespace Game::Protocol::ConflictMember
+{
+inline constexpr char kCrewRequirement[] = "crew_requirement";
+inline constexpr char kSuggestedTraits[] = "suggested_traits";
+inline constexpr char kCrew[] = "crew";
+inline constexpr char kStages[] = "stages";
+inline constexpr char kStartingChallenge[] = "starting_challenge";
+inline constexpr char kChallenges[] = "challenges";
+inline constexpr char kAuxiliaryFlag[] = "aux_flag";
+inline constexpr char kStarBackground[] = "star_background";
+inline constexpr char kMaterial[] = "material";
+inline constexpr char kCadet[] = "cadet";
+inline constexpr char kCadetText[] = "cadet_text";
+inline constexpr char kMission[] = "mission_id";
+inline constexpr char kColumn[] = "column";
+inline constexpr char kRow[] = "row";
+inline constexpr char kSkill[] = "skill";
+inline constexpr char kDifficulty[] = "difficulty";
+inline constexpr char kCriticalReward[] = "critical_reward";
+inline constexpr char kChildIds[] = "child_ids";
+inline constexpr char kLocks[] = "locks";
+inline constexpr char kTraitBonuses[] = "trait_bonuses";
+inline constexpr char kDifficultyByMastery[] = "difficulty_by_mastery";
+inline constexpr char kTrait[] = "trait";
+inline constexpr char kFactionId[] = "faction_id";
+inline constexpr char kReputation[] = "reputation";
+inline constexpr char kPreviousChallenge[] = "previous_challenge_id";
+inline constexpr char kBonusByMastery[] = "bonus_by_mastery";
+inline constexpr char kClaimed[] = "claimed";
+inline constexpr char kIconicRewards[] = "iconic_rewards";
+inline constexpr char kThreshold[] = "threshold";
+inline constexpr char kMinRarity[] = "min_rarity";
+inline constexpr char kMaxRarity[] = "max_rarity";
+inline constexpr char kTraits[] = "traits";
+}
+
+namespace Game::Protocol::ConflictText
+{
+inline constexpr char kPreviousChallengeLockKey[] = "CONFLICT_LOCK_PREVIOUS"; // {0} the challenge
+inline constexpr char kListSeparatorKey[] = "LIST_SEPARATOR";
+// How two lock texts and the separator between them are put together.
+inline constexpr char kListFormat[] = "{0}{1}{2}";
+}

@@ -9,6 +9,7 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/social/Social.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -48,6 +49,9 @@ inline constexpr char kDescriptionId[] = "description_id";
 inline constexpr char kEpisode[] = "episode";
 inline constexpr char kHidden[] = "hidden";
 inline constexpr char kQuestId[] = "quest_id";
+inline constexpr char kSuccess[] = "success";
+inline constexpr char kChallengeId[] = "challenge_id";
+inline constexpr char kResults[] = "results";
 inline constexpr char kPercentComplete[] = "percent_complete";
 inline constexpr char kMastery[] = "mastery_levels";
 inline constexpr char kJackpots[] = "jackpots";
@@ -770,7 +774,26 @@ void Mission::Serialize(IStreamSerializer& stream)
     AfterLoad();
 }
 
-void ConflictProgress::Serialize(IStreamSerializer& stream) { stream.Serialize(Member::kQuestId, questId); }
+void ChallengeResult::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kChallengeId, challengeId);
+    stream.Serialize(Member::kSuccess, success);
+}
+
+void ConflictProgress::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kQuestId, questId);
+    stream.Serialize(Key::kStatus, status);
+    stream.SerializeList(Member::kResults, results);
+}
+
+Ref<ChallengeResult> ConflictProgress::FindResultById(int32_t challengeId) const
+{
+    for (int32_t i = 0; results && i < results->Count(); ++i)
+        if (const Ref<ChallengeResult> result = (*results)[i]; result && result->challengeId == challengeId)
+            return result;
+    return nullptr;
+}
 
 void Schedule::Serialize(IStreamSerializer& stream)
 {
@@ -1126,7 +1149,6 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();
     image.Class<ShipBattleQuest>("", "ShipBattleQuest").Field("flag", &ShipBattleQuest::flag);
     image.Class<AnimationQuest>("", "AnimationQuest").Field("cinematicBars", &AnimationQuest::cinematicBars).Constructor<&AnimationQuest::Init>();
-    image.Class<ConflictQuest>("", "ConflictQuest");
     image.Class<Intro>("", "Intro").Field("text", &Intro::text);
     image.Class<NarrativeText>("", "NarrativeText").Field("text", &NarrativeText::text).Constructor<&NarrativeText::Init>();
     image.Class<NarrativeResponse>("", "NarrativeResponse").Field("text", &NarrativeResponse::text);
@@ -1136,6 +1158,7 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<AbstractQuestStateCondition>("", "AbstractQuestStateCondition").Field("questSymbol", &AbstractQuestStateCondition::questSymbol);
     image.Class<QuestCompletedCondition>("", "QuestCompletedCondition");
     image.Class<QuestStartedCondition>("", "QuestStartedCondition");
+    image.Class<ChallengeResult>("", "ChallengeResult").Field("success", &ChallengeResult::success);
     image.Class<ConflictProgress>("", "ConflictProgress").Field("questId", &ConflictProgress::questId);
     image.Class<Schedule>("", "Schedule").Field("currentMissionId", &Schedule::currentMissionId);
     image.Class<MissionFetcher>("", "MissionFetcher");
@@ -1147,5 +1170,6 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Mastery>("", "Mastery");
     image.Class<ReplayableQuest>("", "ReplayableQuest").Field("id", &ReplayableQuest::id).Field("mastery", &ReplayableQuest::mastery);
     image.Class<DisputeFactionData>("", "DisputeFactionData").Field("factionId", &DisputeFactionData::factionId);
+    RegisterConflictClasses(image);
 }
 }

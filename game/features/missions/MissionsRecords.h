@@ -271,12 +271,6 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// An away-team conflict quest (its grid of challenges is read by the conflict model).
-class ConflictQuest : public Quest
-{
-    KORVO_SCRIPT_CLASS(ConflictQuest, Quest)
-};
-
 // A quest of a mission's list, as the mission screens replay it.
 KORVO_DATA_RECORD(ReplayableQuest)
     int32_t id;
@@ -461,9 +455,19 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// The running away-team challenge: the id of its quest.
+// The result of one challenge of the running conflict.
+KORVO_DATA_RECORD(ChallengeResult)
+    int32_t challengeId;
+    bool success;
+};
+
+// The running away-team challenge: the id of its quest, its status and its results.
 KORVO_DATA_RECORD(ConflictProgress)
     int32_t questId;
+    int32_t status;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ChallengeResult>>> results;
+
+    ScriptRuntime::Ref<ChallengeResult> FindResultById(int32_t challengeId) const;
 };
 
 // The cadet-challenge schedule: the current mission (0 when none) and when its challenge ends.

@@ -4,6 +4,7 @@
 #include "tests/game/core/player/PlayerTestSupport.h"
 
 #include "game/features/items/Rewards.h"
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/store/StoreRecords.h"

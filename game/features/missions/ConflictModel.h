@@ -1,0 +1,180 @@
+#pragma once
+// The away-team conflict as defined: its stages and its grid of challenges with their links,
+// locks, trait bonuses, per-mastery difficulties and critical rewards, the crew requirement, and
+// how a conflict quest opens its screens.
+
+#include "game/features/crew/CrewTypes.h"
+#include "game/features/missions/MissionsRecords.h"
+
+#include <vector>
+
+namespace Game
+{
+class Challenge;
+class Faction;
+class OwnedCrew;
+
+// What linked a challenge: the defined conflict or the running one.
+class ChallengeContainer
+{
+public:
+    virtual ~ChallengeContainer() = default;
+    virtual const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Challenge>>>& get_Challenges() const = 0;
+    virtual ScriptRuntime::Ref<Challenge> FindChallengeById(int32_t id) const = 0;
+    virtual ScriptRuntime::Ref<ChallengeResult> FindResultById(int32_t challengeId) const = 0;
+    virtual int32_t GetTotalDifficulty(const Challenge& challenge, MasteryLevel mastery) const = 0;
+    // The script object behind the container (a challenge holds it weakly).
+    virtual ScriptingObject* ContainerObject() = 0;
+
+    // 1 + the largest column (0 without challenges); 1 + the largest row.
+    int32_t get_GridWidth() const;
+    int32_t get_GridHeight() const;
+    // Clears every challenge's parents, then links each to this container in order.
+    void LinkChallenges();
+};
+
+KORVO_DATA_RECORD(Stage)
+    int32_t column;
+    ScriptRuntime::String text;
+};
+
+// One way to open a challenge: a trait, a faction's reputation or a won previous challenge.
+KORVO_DATA_RECORD(Lock)
+    ScriptRuntime::String trait; // none: no trait condition
+    int32_t factionId;           // -1: no faction condition
+    int32_t requiredReputation;
+    int32_t previousChallengeId;
+    bool hasPreviousChallenge; // whether the previous challenge's key was sent
+    ScriptRuntime::WeakRef<Challenge> challenge;
+
+    void Init() { factionId = -1; }
+    ScriptRuntime::Ref<Faction> get_Faction() const;
+    bool TraitMet(const ScriptRuntime::Ref<OwnedCrew>& crew) const;
+    bool FactionMet() const;
+    bool LockedByPreviousNode() const;
+    ScriptRuntime::String GetTraitLockDescription(const ScriptRuntime::Ref<OwnedCrew>& crew) const;
+    ScriptRuntime::String GetFactionLockDescription() const;
+    ScriptRuntime::String GetFailureLockDescription() const;
+    // The first unmet condition's text; none when all are met.
+    ScriptRuntime::String GetLockDescription(const ScriptRuntime::Ref<OwnedCrew>& crew) const;
+};
+
+KORVO_DATA_RECORD(TraitBonus)
+    ScriptRuntime::String trait;
+    ScriptRuntime::Ref<ScriptRuntime::Array<int32_t>> bonusByMastery;
+
+    // The bonus at the level; 0 (logged) for a level the list lacks.
+    int32_t GetTraitBonusForMastery(MasteryLevel mastery) const;
+};
+
+KORVO_DATA_RECORD(CriticalReward)
+    bool claimed;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Reward>>> iconicRewards;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Reward>>> rewards;
+    int32_t threshold;
+
+    // The first iconic reward, else the first reward, else none.
+    ScriptRuntime::Ref<Reward> GetIconicReward() const;
+};
+
+KORVO_DATA_RECORD(CrewRequirement)
+    int32_t minRarity;
+    int32_t maxRarity;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> traits;
+    ScriptRuntime::String description;
+
+    void Init() { maxRarity = 5; }
+    // The rarity bound, for the highest rarity the crew member's kind reaches.
+    bool AcceptsMaxRarity(int32_t crewMaxRarity) const { return crewMaxRarity >= minRarity && crewMaxRarity <= maxRarity; }
+    // A crew member with every required trait and a maximum rarity inside the bounds.
+    bool MeetsRequirements(const ScriptRuntime::Ref<OwnedCrew>& crew, int32_t crewMaxRarity) const;
+};
+
+class Challenge final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(Challenge, ScriptingObject)
+public:
+    static constexpr int32_t kMasteryCount = 3;
+    using ChallengeList = ScriptRuntime::List<ScriptRuntime::Ref<Challenge>>;
+
+    int32_t id;
+    int32_t column;
+    int32_t row;
+    Skill skill;
+    int32_t difficulty;
+    ScriptRuntime::String name;
+    ScriptRuntime::Ref<ImageRef> image;
+    ScriptRuntime::Ref<CriticalReward> criticalReward;
+    ScriptRuntime::Ref<ScriptRuntime::List<int32_t>> childIds;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Lock>>> locks;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<TraitBonus>>> traitBonuses;
+    ScriptRuntime::Ref<ScriptRuntime::Array<int32_t>> difficultyByMastery;
+    // The challenges linking here, held weakly: parent and child would otherwise hold each other.
+    std::vector<ScriptRuntime::WeakRef<Challenge>> parents;
+    ScriptRuntime::Ref<ChallengeList> children;
+
+    void Init();
+    void Serialize(IStreamSerializer& stream) override;
+    // The container, while its object lives.
+    ChallengeContainer* Container() const { return containerObject.Lock() ? container : nullptr; }
+    // Clears the children and links each child id; an id naming no challenge is logged and ends
+    // the linking there (the links before it stay).
+    void ConnectLinks(ChallengeContainer* owner);
+    ScriptRuntime::Ref<Challenge> FindChild(int32_t childId) const;
+    int32_t get_CriticalThreshold() const { return criticalReward ? criticalReward->threshold : 0; }
+    bool HasRewards() const { return criticalReward != nullptr; }
+    // The difficulty at the level; the flat difficulty (logged) for a level outside the list.
+    int32_t DifficultyForMastery(MasteryLevel mastery) const;
+    // The crew member with the highest tired skill value (ties keep the earlier); none (logged)
+    // for no crew.
+    ScriptRuntime::Ref<OwnedCrew> PickCrew(const std::vector<ScriptRuntime::Ref<OwnedCrew>>& crew) const;
+    ScriptRuntime::String GetLockDescription(const ScriptRuntime::Ref<OwnedCrew>& crew) const;
+    ScriptRuntime::String GetTraitLockDescription(const ScriptRuntime::Ref<OwnedCrew>& crew) const;
+    ScriptRuntime::Ref<Faction> GetFactionLock() const;
+    ScriptRuntime::String GetFactionLockDescription() const;
+    ScriptRuntime::String GetFailureLockDescription() const;
+    bool UnlockedWithSuccessAtNode(int32_t challengeId) const;
+
+private:
+    ChallengeContainer* container = nullptr;
+    ScriptRuntime::WeakRef<ScriptingObject> containerObject;
+};
+
+class ConflictQuest : public Quest, public ChallengeContainer
+{
+    KORVO_SCRIPT_CLASS(ConflictQuest, Quest)
+public:
+    ScriptRuntime::String description;
+    ScriptRuntime::Ref<CrewRequirement> crewRequirement;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> suggestedTraits;
+    ScriptRuntime::Ref<ScriptRuntime::List<int32_t>> defaultCrewIds;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Stage>>> stages;
+    int32_t startingChallengeId;
+    ScriptRuntime::Ref<Challenge::ChallengeList> challenges;
+    bool auxiliaryFlag;
+    bool starBackground;
+    ScriptRuntime::String materialBundle;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<QuestMastery>>> masteryLevels;
+    bool cadet;
+    ScriptRuntime::String cadetText;
+    int32_t missionId;
+
+    void Init();
+    void Serialize(IStreamSerializer& stream) override;
+
+    const ScriptRuntime::Ref<Challenge::ChallengeList>& get_Challenges() const override { return challenges; }
+    ScriptRuntime::Ref<Challenge> FindChallengeById(int32_t challengeId) const override;
+    // None unless the captain's running conflict is this quest.
+    ScriptRuntime::Ref<ChallengeResult> FindResultById(int32_t challengeId) const override;
+    int32_t GetTotalDifficulty(const Challenge& challenge, MasteryLevel mastery) const override { return challenge.DifficultyForMastery(mastery); }
+    ScriptingObject* ContainerObject() override { return this; }
+    ScriptRuntime::Ref<Challenge> get_StartingChallenge() const { return FindChallengeById(startingChallengeId); }
+    ScriptRuntime::Ref<Stage> FindStage(int32_t stageColumn) const;
+    ScriptRuntime::Ref<Mission> FindMission() const;
+
+    bool OpenUI(MasteryLevel mastery) override;
+    void ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool flag) override;
+};
+
+void RegisterConflictClasses(ScriptRuntime::ImageBuilder& image);
+}
