@@ -171,6 +171,21 @@ inline constexpr char kThreshold[] = "threshold";
 inline constexpr char kMinRarity[] = "min_rarity";
 inline constexpr char kMaxRarity[] = "max_rarity";
 inline constexpr char kTraits[] = "traits";
+// The running conflict and its results.
+inline constexpr char kTitle[] = "title";
+inline constexpr char kResults[] = "results";
+inline constexpr char kTiredCrew[] = "tired_crew_id";
+inline constexpr char kModifiers[] = "modifiers";
+inline constexpr char kMasteryLevel[] = "mastery_level";
+inline constexpr char kCompetency[] = "competency";
+inline constexpr char kRoll[] = "roll";
+inline constexpr char kRollLow[] = "roll_low";
+inline constexpr char kRollHigh[] = "roll_high";
+inline constexpr char kBonuses[] = "bonuses";
+inline constexpr char kSuccess[] = "success";
+inline constexpr char kCritical[] = "critical";
+inline constexpr char kSpecialReward[] = "special_reward";
+inline constexpr char kValue[] = "value";
 }
 
 namespace Game::Protocol::ConflictText
@@ -179,4 +194,6 @@ inline constexpr char kPreviousChallengeLockKey[] = "CONFLICT_LOCK_PREVIOUS"; //
 inline constexpr char kListSeparatorKey[] = "LIST_SEPARATOR";
 // How two lock texts and the separator between them are put together.
 inline constexpr char kListFormat[] = "{0}{1}{2}";
+// The tutorial event of a conflict that started.
+inline constexpr char kConflictStartedEvent[] = "conflict_started";
 }

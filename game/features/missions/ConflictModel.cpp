@@ -9,6 +9,7 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
@@ -16,6 +17,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace Game
@@ -396,7 +398,7 @@ Ref<ChallengeResult> ConflictQuest::FindResultById(int32_t challengeId) const
 {
     const Ref<Character> captain = Account::get_Captain();
     const Ref<ConflictProgress> progress = captain ? captain->conflictProgress : nullptr;
-    return progress && progress->questId == id ? progress->FindResultById(challengeId) : nullptr;
+    return progress && progress->id == id ? progress->FindResultById(challengeId) : nullptr;
 }
 
 Ref<Stage> ConflictQuest::FindStage(int32_t stageColumn) const
@@ -421,7 +423,7 @@ bool ConflictQuest::OpenUI(MasteryLevel mastery)
         return false;
     const Ref<Character> captain = Account::get_Captain();
     const Ref<ConflictProgress> progress = captain ? captain->conflictProgress : nullptr;
-    if (progress && progress->questId == id && progress->status != 0 && progress->status != 4)
+    if (progress && progress->id == id && progress->status != 0 && progress->status != 4)
     {
         ConflictPanel::Open(progress, MissionQuestContext::ForQuest(Ref<Quest>(this)));
         return true;
@@ -443,6 +445,200 @@ void ConflictQuest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool flag)
     Quest::ShowIntro(std::move(onDone), flag);
 }
 
+// [SECTION] Progress
+void Bonus::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(MKey::kType, type);
+    stream.Serialize(MKey::kName, name);
+    stream.Serialize(CKey::kValue, value);
+}
+
+void ChallengeResult::Init()
+{
+    bonuses = ScriptRuntime::New<ScriptRuntime::List<Ref<Bonus>>>();
+    rewards = ScriptRuntime::New<Rewards>();
+}
+
+void ChallengeResult::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Protocol::Response::kIdMember, challengeId);
+    stream.Serialize(CKey::kCrew, crewId);
+    stream.Serialize(CKey::kCompetency, competency);
+    stream.Serialize(CKey::kRoll, roll);
+    stream.Serialize(CKey::kRollLow, rollLow);
+    stream.Serialize(CKey::kRollHigh, rollHigh);
+    stream.SerializeList(CKey::kBonuses, bonuses);
+    stream.Serialize(CKey::kSuccess, success);
+    stream.Serialize(CKey::kCritical, critical);
+    stream.Serialize(CKey::kSpecialReward, specialReward);
+    stream.Serialize(MKey::kText, text);
+    stream.Serialize(MKey::kRewards, rewards);
+}
+
+Ref<Challenge> ChallengeResult::GetChallenge() const
+{
+    const Ref<ConflictProgress> owner = progress.Lock();
+    return owner ? owner->FindChallengeById(challengeId) : nullptr;
+}
+
+Ref<OwnedCrew> ChallengeResult::GetCrew() const
+{
+    const Ref<Character> captain = Account::get_Captain();
+    return captain && crewId != 0 ? captain->FindCrew(crewId) : nullptr;
+}
+
+int32_t ChallengeResult::BaseCompetency() const
+{
+    int32_t sum = 0;
+    for (int32_t i = 0; bonuses && i < bonuses->Count(); ++i)
+        if ((*bonuses)[i])
+            sum += (*bonuses)[i]->value;
+    return competency - roll - sum;
+}
+
+void ConflictProgress::Init()
+{
+    stages = ScriptRuntime::New<ScriptRuntime::List<Ref<Stage>>>();
+    challenges = ScriptRuntime::New<Challenge::ChallengeList>();
+    results = ScriptRuntime::New<ScriptRuntime::List<Ref<ChallengeResult>>>();
+    modifiers = ScriptRuntime::Dictionary<String, int32_t>::New();
+    rewards = ScriptRuntime::New<Rewards>();
+}
+
+void ConflictProgress::Serialize(IStreamSerializer& stream)
+{
+    std::vector<std::pair<std::string, int32_t>> before;
+    for (const auto& entry : *modifiers)
+        before.emplace_back(entry.key.ToUTF8(), entry.value);
+    stream.Serialize(MKey::kSymbol, symbol);
+    stream.Serialize(Protocol::Response::kIdMember, id);
+    stream.Serialize(CKey::kMission, missionId);
+    stream.Serialize(CKey::kTitle, title);
+    stream.SerializeArray(CKey::kCrew, crewIds);
+    stream.SerializeList(CKey::kStages, stages);
+    stream.Serialize(CKey::kStartingChallenge, startingChallengeId);
+    stream.SerializeList(CKey::kChallenges, challenges);
+    stream.Serialize(CKey::kStarBackground, starBackground);
+    stream.Serialize(CKey::kMaterial, materialBundle);
+    const bool statusRead = stream.Serialize(MKey::kStatus, status);
+    if (stream.isLoading() && statusRead && status == int32_t(ConflictStatus::InProgress))
+        if (const Ref<TutorialStateMachineManager> tutorial = TutorialStateMachineManager::get_Instance())
+        {
+            TutorialStateMachineManager::Event event{{Protocol::MissionText::kTutorialEventKey, CTexts::kConflictStartedEvent},
+                                                     {MKey::kSymbol, symbol.IsNull() ? std::string() : symbol.ToUTF8()}};
+            const Ref<Character> captain = Account::get_Captain();
+            if (const Ref<Mission> mission = captain ? captain->GetMissionById(missionId) : nullptr; mission && !mission->symbol.IsNull())
+                event[MKey::kMission] = mission->symbol.ToUTF8();
+            tutorial->FireEvent(event);
+        }
+    stream.SerializeList(CKey::kResults, results);
+    stream.Serialize(MKey::kText, narrativeText);
+    stream.Serialize(CKey::kTiredCrew, tiredCrewId);
+    stream.SerializeDictionary(CKey::kModifiers, modifiers);
+    stream.Serialize(MKey::kRewards, rewards);
+    stream.Serialize(CKey::kCadet, cadet);
+    stream.Serialize(CKey::kCadetText, cadetText);
+    ISerializableExtension::SerializeEnum(stream, CKey::kMasteryLevel, masteryLevel);
+    if (!stream.isLoading())
+        return;
+    if (!modifiers)
+        modifiers = ScriptRuntime::Dictionary<String, int32_t>::New();
+    LinkChallenges();
+    for (int32_t i = 0; results && i < results->Count(); ++i)
+        if ((*results)[i])
+            (*results)[i]->progress = Ref<ConflictProgress>(this);
+    if (!OnModifierAdded)
+        return;
+    // Copied first: a subscriber may read the progress again.
+    std::vector<std::pair<std::string, int32_t>> changed;
+    for (const auto& entry : *modifiers)
+    {
+        const std::string key = entry.key.ToUTF8();
+        const auto old = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == key; });
+        if (old == before.end() || old->second != entry.value)
+            changed.emplace_back(key, entry.value);
+    }
+    const Ref<ConflictProgress> self(this);
+    for (const auto& [key, value] : changed)
+    {
+        int32_t challengeId = 0;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), challengeId);
+        if (error != std::errc() || end != key.data() + key.size())
+        {
+            LogConflictError("the modifier key \"" + key + "\" is not a challenge id");
+            continue;
+        }
+        self->OnModifierAdded(challengeId, value);
+    }
+}
+
+Ref<Challenge> ConflictProgress::FindChallengeById(int32_t challengeId) const
+{
+    for (int32_t i = 0; challenges && i < challenges->Count(); ++i)
+        if ((*challenges)[i] && (*challenges)[i]->id == challengeId)
+            return (*challenges)[i];
+    return nullptr;
+}
+
+Ref<ChallengeResult> ConflictProgress::FindResultById(int32_t challengeId) const
+{
+    for (int32_t i = 0; results && i < results->Count(); ++i)
+        if ((*results)[i] && (*results)[i]->challengeId == challengeId)
+            return (*results)[i];
+    return nullptr;
+}
+
+int32_t ConflictProgress::GetTotalDifficulty(const Challenge& challenge, MasteryLevel mastery) const
+{
+    int32_t modifier = 0;
+    if (modifiers)
+        modifiers->TryGetValue(String(std::to_string(challenge.id)), modifier);
+    return challenge.DifficultyForMastery(mastery) + modifier;
+}
+
+Ref<Stage> ConflictProgress::FindStage(int32_t stageColumn) const
+{
+    for (int32_t i = 0; stages && i < stages->Count(); ++i)
+        if ((*stages)[i] && (*stages)[i]->column == stageColumn)
+            return (*stages)[i];
+    return nullptr;
+}
+
+const std::vector<Ref<OwnedCrew>>& ConflictProgress::get_crew()
+{
+    if (!crewCached)
+    {
+        crewCached = true;
+        const Ref<Character> captain = Account::get_Captain();
+        for (size_t i = 0; crewIds && i < crewIds->GetLength(); ++i)
+            crewCache.push_back(captain && (*crewIds)[i] != 0 ? captain->FindCrew((*crewIds)[i]) : nullptr);
+    }
+    return crewCache;
+}
+
+Ref<ChallengeResult> ConflictProgress::GetLastCompletedResult() const
+{
+    Ref<ChallengeResult> last;
+    for (int32_t i = 0; results && i < results->Count(); ++i)
+    {
+        const Ref<ChallengeResult> result = (*results)[i];
+        if (!result || !result->IsPlayed())
+            break;
+        last = result;
+    }
+    return last;
+}
+
+int32_t ConflictProgress::GetCurrentResultIndex() const
+{
+    if (!results || results->Count() == 0)
+        return -1;
+    for (int32_t i = 0; i < results->Count(); ++i)
+        if (!(*results)[i] || !(*results)[i]->IsPlayed())
+            return i;
+    return results->Count();
+}
+
 void RegisterConflictClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Stage>("", "Stage").Field("column", &Stage::column);
@@ -452,5 +648,8 @@ void RegisterConflictClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<CrewRequirement>("", "CrewRequirement").Field("maxRarity", &CrewRequirement::maxRarity).Constructor<&CrewRequirement::Init>();
     image.Class<Challenge>("", "Challenge").Field("id", &Challenge::id).Constructor<&Challenge::Init>();
     image.Class<ConflictQuest>("", "ConflictQuest").Field("missionId", &ConflictQuest::missionId).Constructor<&ConflictQuest::Init>();
+    image.Class<Bonus>("", "Bonus").Field("value", &Bonus::value);
+    image.Class<ChallengeResult>("", "ChallengeResult").Field("success", &ChallengeResult::success).Constructor<&ChallengeResult::Init>();
+    image.Class<ConflictProgress>("", "ConflictProgress").Field("id", &ConflictProgress::id).Constructor<&ConflictProgress::Init>();
 }
 }

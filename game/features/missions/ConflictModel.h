@@ -11,7 +11,10 @@
 namespace Game
 {
 class Challenge;
+class ChallengeResult;
+class ConflictProgress;
 class Faction;
+class Rewards;
 class OwnedCrew;
 
 // What linked a challenge: the defined conflict or the running one.
@@ -174,6 +177,102 @@ public:
 
     bool OpenUI(MasteryLevel mastery) override;
     void ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool flag) override;
+};
+
+enum class ConflictStatus : int32_t
+{
+    NotBegun = 0,
+    InProgress = 1,
+    Succeeded = 2,
+    Finished = 3,
+    Value4 = 4,
+};
+
+// One part of a result's competency.
+KORVO_DATA_RECORD(Bonus)
+    int32_t type; // 0 skill bonus, 1 and 2 kinds of their own
+    ScriptRuntime::String name;
+    int32_t value;
+};
+
+// The outcome of one attempt (crew id 0: not played yet).
+class ChallengeResult final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(ChallengeResult, ScriptingObject)
+public:
+    int32_t challengeId;
+    int32_t crewId;
+    int32_t competency;
+    int32_t roll;
+    int32_t rollLow;
+    int32_t rollHigh;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Bonus>>> bonuses;
+    bool success;
+    bool critical;
+    bool specialReward;
+    ScriptRuntime::String text;
+    ScriptRuntime::Ref<Rewards> rewards;
+    ScriptRuntime::WeakRef<ConflictProgress> progress;
+
+    void Init();
+    void Serialize(IStreamSerializer& stream) override;
+    bool IsPlayed() const { return crewId != 0; }
+    ScriptRuntime::Ref<Challenge> GetChallenge() const;
+    ScriptRuntime::Ref<OwnedCrew> GetCrew() const;
+    // competency - roll - the bonuses.
+    int32_t BaseCompetency() const;
+};
+
+// The running conflict as the server reports it after every choice; its own copy of the grid.
+class ConflictProgress final : public ScriptingObject, public ISerializable, public ChallengeContainer
+{
+    KORVO_SCRIPT_CLASS(ConflictProgress, ScriptingObject)
+public:
+    using ModifierHandler = ScriptRuntime::Delegate<void(int32_t, int32_t)>;
+
+    ScriptRuntime::String symbol;
+    int32_t id; // the conflict quest's id
+    int32_t missionId;
+    ScriptRuntime::String title;
+    ScriptRuntime::Ref<ScriptRuntime::Array<int32_t>> crewIds;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Stage>>> stages;
+    int32_t startingChallengeId;
+    ScriptRuntime::Ref<Challenge::ChallengeList> challenges;
+    bool starBackground;
+    ScriptRuntime::String materialBundle;
+    int32_t status; // ConflictStatus
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ChallengeResult>>> results;
+    ScriptRuntime::String narrativeText;
+    int32_t tiredCrewId;
+    ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, int32_t>> modifiers;
+    ScriptRuntime::Ref<Rewards> rewards;
+    bool cadet;
+    ScriptRuntime::String cadetText;
+    MasteryLevel masteryLevel;
+    ModifierHandler OnModifierAdded;
+
+    void Init();
+    void Serialize(IStreamSerializer& stream) override;
+    void add_OnModifierAdded(const ModifierHandler& handler) { OnModifierAdded += handler; }
+    void remove_OnModifierAdded(const ModifierHandler& handler) { OnModifierAdded -= handler; }
+
+    const ScriptRuntime::Ref<Challenge::ChallengeList>& get_Challenges() const override { return challenges; }
+    ScriptRuntime::Ref<Challenge> FindChallengeById(int32_t challengeId) const override;
+    ScriptRuntime::Ref<ChallengeResult> FindResultById(int32_t challengeId) const override;
+    int32_t GetTotalDifficulty(const Challenge& challenge, MasteryLevel mastery) const override;
+    ScriptingObject* ContainerObject() override { return this; }
+    ScriptRuntime::Ref<Challenge> get_StartingChallenge() const { return FindChallengeById(startingChallengeId); }
+    ScriptRuntime::Ref<Stage> FindStage(int32_t stageColumn) const;
+    // The away team by slot, built once from the crew ids (none for an id naming no crew member).
+    const std::vector<ScriptRuntime::Ref<OwnedCrew>>& get_crew();
+    bool IsComplete() const { return status == int32_t(ConflictStatus::Succeeded) || status == int32_t(ConflictStatus::Finished); }
+    bool CanRepeat() const { return !cadet; }
+    ScriptRuntime::Ref<ChallengeResult> GetLastCompletedResult() const;
+    int32_t GetCurrentResultIndex() const;
+
+private:
+    std::vector<ScriptRuntime::Ref<OwnedCrew>> crewCache;
+    bool crewCached = false;
 };
 
 void RegisterConflictClasses(ScriptRuntime::ImageBuilder& image);

@@ -774,27 +774,6 @@ void Mission::Serialize(IStreamSerializer& stream)
     AfterLoad();
 }
 
-void ChallengeResult::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Member::kChallengeId, challengeId);
-    stream.Serialize(Member::kSuccess, success);
-}
-
-void ConflictProgress::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Member::kQuestId, questId);
-    stream.Serialize(Key::kStatus, status);
-    stream.SerializeList(Member::kResults, results);
-}
-
-Ref<ChallengeResult> ConflictProgress::FindResultById(int32_t challengeId) const
-{
-    for (int32_t i = 0; results && i < results->Count(); ++i)
-        if (const Ref<ChallengeResult> result = (*results)[i]; result && result->challengeId == challengeId)
-            return result;
-    return nullptr;
-}
-
 void Schedule::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Member::kCurrentMissionId, currentMissionId);
@@ -1158,8 +1137,6 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<AbstractQuestStateCondition>("", "AbstractQuestStateCondition").Field("questSymbol", &AbstractQuestStateCondition::questSymbol);
     image.Class<QuestCompletedCondition>("", "QuestCompletedCondition");
     image.Class<QuestStartedCondition>("", "QuestStartedCondition");
-    image.Class<ChallengeResult>("", "ChallengeResult").Field("success", &ChallengeResult::success);
-    image.Class<ConflictProgress>("", "ConflictProgress").Field("questId", &ConflictProgress::questId);
     image.Class<Schedule>("", "Schedule").Field("currentMissionId", &Schedule::currentMissionId);
     image.Class<MissionFetcher>("", "MissionFetcher");
     image.Class<Completion>("", "Completion").Field("done", &Completion::done).Field("total", &Completion::total);

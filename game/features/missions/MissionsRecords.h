@@ -455,21 +455,6 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// The result of one challenge of the running conflict.
-KORVO_DATA_RECORD(ChallengeResult)
-    int32_t challengeId;
-    bool success;
-};
-
-// The running away-team challenge: the id of its quest, its status and its results.
-KORVO_DATA_RECORD(ConflictProgress)
-    int32_t questId;
-    int32_t status;
-    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ChallengeResult>>> results;
-
-    ScriptRuntime::Ref<ChallengeResult> FindResultById(int32_t challengeId) const;
-};
-
 // The cadet-challenge schedule: the current mission (0 when none) and when its challenge ends.
 KORVO_DATA_RECORD(Schedule)
     int32_t currentMissionId;

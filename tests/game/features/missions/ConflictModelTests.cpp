@@ -133,12 +133,13 @@ TEST_F(ConflictModelTest, LocksAreAlternativesAndTheirTextListsEveryUnmetOne)
 
     // A won challenge 1 of this conflict opens it by the second lock.
     captain->conflictProgress = New<ConflictProgress>();
-    Load(*captain->conflictProgress, R"({"quest_id":30,"status":1,"results":[{"challenge_id":1,"success":true}]})");
+    Load(*captain->conflictProgress, R"({"id":30,"status":1,"results":[{"id":1,"crew":5,"success":true}]})");
+    log->TakeAll(0);
     EXPECT_TRUE(At(3)->GetLockDescription(plain).IsNull());
     EXPECT_TRUE(At(3)->UnlockedWithSuccessAtNode(1));
     EXPECT_FALSE(At(3)->UnlockedWithSuccessAtNode(2));
     // Another conflict's results are not this one's.
-    captain->conflictProgress->questId = 31;
+    captain->conflictProgress->id = 31;
     EXPECT_FALSE(quest->FindResultById(1));
     EXPECT_EQ(At(3)->GetFailureLockDescription(), String("One"));
 }
@@ -220,7 +221,7 @@ TEST_F(ConflictModelTest, OpeningFollowsTheRunningConflictsStatus)
     for (const Case& c : cases)
     {
         captain->conflictProgress = New<ConflictProgress>();
-        captain->conflictProgress->questId = c.questId;
+        captain->conflictProgress->id = c.questId;
         captain->conflictProgress->status = c.status;
         StandInCalls::Clear();
         EXPECT_TRUE(quest->OpenUI(MasteryLevel(1)));
