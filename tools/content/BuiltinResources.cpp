@@ -26,6 +26,7 @@ const std::vector<BuiltinShaderFile>& BuiltinShaderFiles()
         {"Internal-ErrorShader", "Internal-ErrorShader.shader", 0},
         {"Camera-DepthNormalTexture", "Camera-DepthNormalTexture.shader", 0},
         {"Internal-PrePassCollectShadows", "Internal-PrePassCollectShadows.shader", 0},
+        {"Internal-CombineDepthNormals", "Internal-CombineDepthNormals.shader", 0},
         {"Internal-BlitCopy", "Internal-BlitCopy.shader", 0},
         {"Internal-Clear", "Internal-Clear.shader", 0},
         {"Internal-Colored", "Internal-Colored.shader", 0},
@@ -44,8 +45,11 @@ const std::vector<BuiltinShaderFile>& BuiltinShaderFiles()
         {"Internal-CubeCopy", nullptr, 12100},
         {"Internal-CubeBlur", nullptr, 12101},
         {"Internal-CubeBlend", nullptr, 12102},
-        // The light pre-pass lighting, found through the graphics settings and by its name.
+        // The deferred paths' lighting and reflections, found through the graphics settings and by
+        // their names.
         {"Internal-PrePassLighting", nullptr, 12103},
+        {"Internal-DeferredShading", nullptr, 12104},
+        {"Internal-DeferredReflections", nullptr, 12105},
     };
     return s_Files;
 }

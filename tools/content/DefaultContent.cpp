@@ -5,7 +5,7 @@
 //
 // globalgamemanagers          the settings managers at file ID slot + 1 (player settings 1, input
 //                             manager 2, tag manager 3, the shader name map 5 (every built-in shader
-//                             under its shader name), graphics settings 7 (its reset values), time
+//                             under its shader name), graphics settings 7 (its reset values, the built-in deferred shaders), time
 //                             manager 8, build settings 11 listing "level0" and OpenGL ES 3,
 //                             quality settings 12 (the six built-in levels, the last one current),
 //                             initialize-on-load manager 20, the script manager 6 naming the
@@ -65,6 +65,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -195,9 +196,13 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
             DestroySingleObject(object);
         return false;
     }
-    // The light pre-pass draws its lights with the built-in lighting shader.
-    graphics->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader =
-        PPtr<Shader>(shaders->GetShaders().Find("Hidden/Internal-PrePassLighting"));
+    // The deferred paths draw their lights and reflections with the built-in shaders.
+    const std::pair<BuiltinShaderType, const char*> builtinShaders[] = {
+        {kBuiltinShaderDeferred, "Hidden/Internal-DeferredShading"},
+        {kBuiltinShaderDeferredReflections, "Hidden/Internal-DeferredReflections"},
+        {kBuiltinShaderLegacyDeferred, "Hidden/Internal-PrePassLighting"}};
+    for (const auto& [type, name] : builtinShaders)
+        graphics->GetBuiltinShaderSettings(type).m_Shader = PPtr<Shader>(shaders->GetShaders().Find(name));
     writer.AddObject(*shaders, kScriptMapper + 1);
     writer.AddObject(*player, kPlayerSettings + 1);
     writer.AddObject(*input, kInputManager + 1);

@@ -303,8 +303,9 @@ void DeferredRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* l
                                                        Vector2f(0, 0));
     if (!camera.ExecuteCameraEvent(kRenderCameraEventBeforeFinalPass) || !Survived())
         return;
+    // Pass 0 is the light pass; the second pass every light material must have is the final one.
     if (Korvo::Material* material = GetDeferredLightMaterial())
-        ImageFilters::Blit(nullptr, target, material, 0, false, kCubeFaceUnknown, Vector2f(1, 1), Vector2f(0, 0));
+        ImageFilters::Blit(nullptr, target, material, 1, false, kCubeFaceUnknown, Vector2f(1, 1), Vector2f(0, 0));
     camera.ExecuteCameraEvent(kRenderCameraEventAfterFinalPass);
 }
 

@@ -7,11 +7,13 @@
 #include "tests/Shared/GoldenSceneFixture.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
@@ -34,6 +36,17 @@ const CubeFace kCubeFaces[6] = {
     {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)},  {Vector3f(-1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, 1, 0)},
     {Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 0)},  {Vector3f(0, -1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)},
 };
+// The classes of the lit cube's scene, for a binary's extra classes.
+inline void RegisterLitCubeClasses()
+{
+    RegisterShaderAssetClasses();
+    goldentest::RegisterGoldenSceneClasses();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_MeshRenderer();
+    RegisterClass_GraphicsSettings();
+    RegisterClass_ScriptMapper();
+}
 } // namespace forwardscene
 
 class ForwardCubeFixture : public goldentest::GoldenSceneFixture<ShaderAssetFixture>
@@ -99,6 +112,15 @@ protected:
         renderer->TransformChanged(0);
         renderer->UpdateTransformInfoIfDirty();
         return renderer;
+    }
+
+    // A built-in shader of Runtime/Shaders/BuiltinShaders, baked and loaded under its shader name.
+    Shader* LoadBuiltinShader(const char* file, const char* name)
+    {
+        std::ifstream in(std::string(korvotest::SourceDir()) + "/Runtime/Shaders/BuiltinShaders/" + file + ".shader",
+                         std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return BakeAndLoadShader(name, text, "builtin");
     }
 
     // A camera render of the renderers through the installed loops, culled with the camera's path

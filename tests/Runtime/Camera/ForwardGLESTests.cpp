@@ -8,6 +8,7 @@
 
 #include "tests/Runtime/Camera/ForwardCubeFixture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DeferredUtils.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "tests/Shared/GLCallRecorder.h"
@@ -38,17 +39,7 @@
 
 namespace
 {
-void RegisterForwardGLESClasses()
-{
-    RegisterShaderAssetClasses();
-    goldentest::RegisterGoldenSceneClasses();
-    RegisterClass_Mesh();
-    RegisterClass_Renderer();
-    RegisterClass_MeshRenderer();
-    RegisterClass_GraphicsSettings();
-    RegisterClass_ScriptMapper();
-}
-const bool kForwardClassesAdded = (shadertest::ExtraClasses() = &RegisterForwardGLESClasses, true);
+const bool kForwardClassesAdded = (shadertest::ExtraClasses() = &forwardscene::RegisterLitCubeClasses, true);
 
 constexpr const char kForwardGoldenDir[] = "tests/Runtime/Camera/golden";
 const float kAlbedo[3] = {0.8f, 0.5f, 0.2f};
@@ -66,6 +57,10 @@ class ForwardGLESTest : public ForwardCubeFixture
 {
 protected:
     ForwardGLESTest() { (void)kForwardClassesAdded; }
+    void MakeSunAndLamp(const Matrix4x4f& world);
+    // Fills draws with the frame's draw calls.
+    void RenderLitCubeWithPath(RenderingPath path);
+    int draws = 0;
 };
 
 TEST_F(ForwardGLESTest, AnAmbientLitCubeIsTheFirstPictureOfACameraRender)
@@ -571,36 +566,10 @@ TEST_F(ForwardGLESTest, ASpotLightWithoutACookieLightsThroughTheRenderSettingsSo
     EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_spot_default_cookie", tolerance));
 }
 
-// The lit scene of the forward picture drawn through the light pre-pass: normals, the sun as a
-// screen quad and the lamp as a stencil-marked sphere into the light buffer, then the final pass.
-// Two independent paths are to agree with the forward golden within 3 per channel away from edges.
-// The path draws into an image-filter target, composited onto the back buffer with the copy shader.
-TEST_F(ForwardGLESTest, TheLightPrePassDrawsTheLitCubeAsForwardDoes)
+// The sun and the lamp of the forward picture, the lamp in front of the cube's face turned most to
+// the camera.
+void ForwardGLESTest::MakeSunAndLamp(const Matrix4x4f& world)
 {
-    KORVO_REQUIRE_GLES();
-    ASSERT_TRUE(StartForwardScene());
-    ASSERT_TRUE(GetGraphicsCaps().hasPrePassRenderLoop);
-    InstallPrePassRenderLoop();
-    UseBuiltinTextures();
-    UseBuiltinBlitCopy();
-    // The stencil marking of the lamp's volume draws with the default material, in the error shader.
-    InstallBuiltinShaders(true, false);
-    GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
-    SetManagerPtrInContext(kGraphicsSettings, graphics);
-    std::ifstream in(std::string(korvotest::SourceDir()) +
-                         "/Runtime/Shaders/BuiltinShaders/Internal-PrePassLighting.shader",
-                     std::ios::binary);
-    const std::string lightText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Shader* lighting = BakeAndLoadShader("Hidden/Internal-PrePassLighting", lightText, "builtin");
-    ASSERT_TRUE(lighting != nullptr && lighting->IsSupported());
-    graphics->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader = PPtr<Shader>(lighting);
-    Shader* shader = LoadTestShader("Test-PrePassLit");
-    ASSERT_TRUE(shader != nullptr && shader->IsSupported());
-    Korvo::Material* material = MakeMaterial(*shader);
-    MeshRenderer* cube = MakeCubeRenderer(material);
-    const Matrix4x4f& world = cube->GetTransformInfo().worldMatrix;
-
-    // The sun and the lamp of the forward picture.
     const Quaternionf sunRotation = EulerToQuaternion(Vector3f(50.0f, -30.0f, 0.0f) * kDegrees);
     MakeGoldenLight("Sun", kLightDirectional, Vector3f(0, 0, 0), sunRotation);
     const forwardscene::CubeFace* litFace = nullptr;
@@ -624,23 +593,104 @@ TEST_F(ForwardGLESTest, TheLightPrePassDrawsTheLitCubeAsForwardDoes)
     lamp->GetWritableLightData().m_Range = 1.2f;
     lamp->GetWritableLightData().m_RenderMode = kLightRenderModeImportant;
     lamp->Precalc();
+}
 
-    camera->SetRenderingPath(kRenderPathPrePass);
-    ASSERT_EQ(camera->CalculateRenderingPath(), kRenderPathPrePass);
+// Renders the lit cube through a deferred path as the render manager does: through the camera's
+// image-filter target, composited onto the back buffer with the copy shader at the end.
+void ForwardGLESTest::RenderLitCubeWithPath(RenderingPath path)
+{
+    camera->SetRenderingPath(path);
+    ASSERT_EQ(camera->CalculateRenderingPath(), path);
     ForwardCullJobQueue jobs;
     CullResults results;
     camera->Cull(results);
     ASSERT_TRUE(results.isValid);
+    device->ResetFrameStats();
     device->BeginFrame();
-    // As the render manager renders it: through its image filters' target, composited at the end.
     camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget | kRenderFlagPrepareImageFilters);
     Frame();
+    draws = int(device->GetFrameStats().GetDrawStats().calls);
     SyncFenceCullResults(results);
+}
+
+// The lit scene of the forward picture drawn through the light pre-pass: normals, the sun as a
+// screen quad and the lamp as a stencil-marked sphere into the light buffer, then the final pass.
+// Two independent paths are to agree with the forward golden within 3 per channel away from edges.
+TEST_F(ForwardGLESTest, TheLightPrePassDrawsTheLitCubeAsForwardDoes)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    ASSERT_TRUE(GetGraphicsCaps().hasPrePassRenderLoop);
+    InstallPrePassRenderLoop();
+    UseBuiltinTextures();
+    UseBuiltinBlitCopy();
+    // The stencil marking of the lamp's volume draws with the default material, in the error shader.
+    InstallBuiltinShaders(true, false);
+    GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
+    SetManagerPtrInContext(kGraphicsSettings, graphics);
+    Shader* lighting = LoadBuiltinShader("Internal-PrePassLighting", "Hidden/Internal-PrePassLighting");
+    ASSERT_TRUE(lighting != nullptr && lighting->IsSupported());
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader = PPtr<Shader>(lighting);
+    Shader* shader = LoadTestShader("Test-PrePassLit");
+    ASSERT_TRUE(shader != nullptr && shader->IsSupported());
+    MeshRenderer* cube = MakeCubeRenderer(MakeMaterial(*shader));
+    MakeSunAndLamp(cube->GetTransformInfo().worldMatrix);
+
+    RenderLitCubeWithPath(kRenderPathPrePass);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "prepass_lit_cube"));
     korvotest::GoldenTolerance tolerance;
     tolerance.channel = 3;
     EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_lit_cube", tolerance));
     CleanupLightMeshes(); // the light volumes the loop made hold buffers of this session's device
+    SetManagerPtrInContext(kGraphicsSettings, nullptr);
+    DestroySingleObject(graphics);
+}
+
+// The same scene through deferred shading, which no device reports, with the capability turned on
+// before the shaders are read: the G-buffer, the sun as a screen quad and the lamp as a marked
+// sphere multiplied into the emission target, the default reflection added to it, then the final
+// pass. It is to agree with the forward golden within 3 per channel away from edges too.
+TEST_F(ForwardGLESTest, DeferredShadingDrawsTheLitCubeAsForwardDoes)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    struct DeferredCapability
+    {
+        bool was = GetGraphicsCaps().hasDeferredRenderLoop;
+        DeferredCapability() { GetGraphicsCaps().hasDeferredRenderLoop = true; }
+        ~DeferredCapability() { GetGraphicsCaps().hasDeferredRenderLoop = was; }
+    } capability;
+    ASSERT_GE(GetGraphicsCaps().maxMRTs, 4);
+    InstallDeferredRenderLoop();
+    UseBuiltinTextures();
+    UseBuiltinBlitCopy();
+    InstallBuiltinShaders(true, false);
+    GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
+    SetManagerPtrInContext(kGraphicsSettings, graphics);
+    Shader* lighting = LoadBuiltinShader("Internal-DeferredShading", "Hidden/Internal-DeferredShading");
+    ASSERT_TRUE(lighting != nullptr && lighting->IsSupported());
+    Shader* reflections = LoadBuiltinShader("Internal-DeferredReflections", "Hidden/Internal-DeferredReflections");
+    ASSERT_TRUE(reflections != nullptr && reflections->IsSupported());
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferred).m_Shader = PPtr<Shader>(lighting);
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferredReflections).m_Shader = PPtr<Shader>(reflections);
+    Shader* shader = LoadTestShader("Test-DeferredLit");
+    ASSERT_TRUE(shader != nullptr && shader->IsSupported());
+    MeshRenderer* cube = MakeCubeRenderer(MakeMaterial(*shader));
+    MakeSunAndLamp(cube->GetTransformInfo().worldMatrix);
+
+    RenderLitCubeWithPath(kRenderPathDeferred);
+    if (HasFatalFailure())
+        return;
+    // The cube into the G-buffer, the default reflection and its addition, the sun, the lamp's
+    // marking and light, the final pass and the composite.
+    EXPECT_EQ(draws, 8);
+    EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "deferred_lit_cube"));
+    korvotest::GoldenTolerance tolerance;
+    tolerance.channel = 3;
+    EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_lit_cube", tolerance));
+    CleanupLightMeshes();
     SetManagerPtrInContext(kGraphicsSettings, nullptr);
     DestroySingleObject(graphics);
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/IndexList.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderLoops/DeferredUtils.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/ColorSpace.h"
@@ -1464,4 +1465,19 @@ TEST_F(LightAnimationBindingTest, TheHaloCurveAddsAndDeletesTheLightsHaloInTheHa
     EXPECT_EQ(light->GetHaloHandle(), 0);
     EXPECT_TRUE(GetHaloManager()->GetHalos().empty()) << "halo 0 deletes the record";
     UninstallHaloManager();
+}
+
+// The lighting layers of the deferred paths: the layers some registered light leaves out; a light
+// that lights no layer at all takes no part.
+TEST_F(LightTest, TheDeferredLightingLayersAreTheLayersSomeLightLeavesOut)
+{
+    ASSERT_TRUE(RegisteredLights().empty());
+    EXPECT_EQ(CalculateLightingLayers(), 0u) << "no lights";
+    MakeSceneLight("All");
+    EXPECT_EQ(CalculateLightingLayers(), 0u) << "no light excludes a layer";
+    MakeSceneLight("Nothing")->GetWritableLightData().m_CullingMask = 0;
+    EXPECT_EQ(CalculateLightingLayers(), 0u);
+    MakeSceneLight("Some")->GetWritableLightData().m_CullingMask = ~((1u << 3) | (1u << 12));
+    MakeSceneLight("Other")->GetWritableLightData().m_CullingMask = ~(1u << 5);
+    EXPECT_EQ(CalculateLightingLayers(), (1u << 3) | (1u << 5) | (1u << 12));
 }

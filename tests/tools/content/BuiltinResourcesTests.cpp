@@ -36,6 +36,7 @@
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <unistd.h>
 
 namespace
@@ -98,7 +99,7 @@ protected:
 bool IsUnusedRow(const std::string& name)
 {
     static const std::set<std::string> kUnused = {
-        "Internal-CombineDepthNormals.shader", "EscToExit_back.png", "EscToExit_text.png", "WarningSign.psd",
+        "EscToExit_back.png", "EscToExit_text.png", "WarningSign.psd",
         "DeveloperConsole", "UserAuthorizationDialog", "GUISkin",
     };
     return kUnused.count(name) != 0 || name.ends_with(".fbx") || name.rfind("GameSkin/", 0) == 0;
@@ -129,9 +130,9 @@ TEST_F(BundledResources, EveryUsedRowOfTheTableLoadsAsItsClassAndTheOthersAreRep
         if (Shader* shader = dynamic_cast<Shader*>(object); shader != nullptr && shader != Shader::GetDefault())
             EXPECT_TRUE(shader->IsSupported()) << shader->GetName();
     }
-    // 17 shaders, the cookie, the font with its atlas and material, the sprites' material.
-    EXPECT_EQ(used, 22);
-    EXPECT_EQ(unused, 47);
+    // 18 shaders, the cookie, the font with its atlas and material, the sprites' material.
+    EXPECT_EQ(used, 23);
+    EXPECT_EQ(unused, 46);
     ASSERT_EQ(int(log.Entries().size()), unused);
     for (const LogCapture::Entry& entry : log.Entries())
         EXPECT_NE(entry.message.find(" could not be loaded from the resource file!"), std::string::npos) << entry.message;
@@ -166,13 +167,26 @@ TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
     }
     // The hidden shaders the render paths look up.
     for (const char* name : {"Hidden/Camera-DepthNormalTexture", "Hidden/BlitCopy", "Hidden/Internal-Halo", "Hidden/Internal-Flare", "Hidden/CubeCopy",
-                             "Hidden/CubeBlur", "Hidden/CubeBlend", "Hidden/Internal-PrePassCollectShadows", "Hidden/Internal-PrePassLighting", "UI/Default",
-                             "Legacy Shaders/Diffuse"})
+                             "Hidden/CubeBlur", "Hidden/CubeBlend", "Hidden/Internal-PrePassCollectShadows", "Hidden/Internal-PrePassLighting",
+                             "Hidden/Internal-DeferredShading", "Hidden/Internal-DeferredReflections",
+                             "Hidden/Internal-CombineDepthNormals", "UI/Default", "Legacy Shaders/Diffuse"})
         EXPECT_NE(ScriptMapper::FindShader(name), nullptr) << name;
-    // The light pre-pass lights with the built-in lighting shader of the graphics settings.
+    // The deferred paths light and reflect with the built-in shaders of the graphics settings.
     ASSERT_NE(GetGraphicsSettingsPtr(), nullptr);
-    EXPECT_EQ(GetGraphicsSettings().GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred).m_Shader.Resolve(),
-              ScriptMapper::FindShader("Hidden/Internal-PrePassLighting"));
+    const std::pair<BuiltinShaderType, const char*> settings[] = {
+        {kBuiltinShaderDeferred, "Hidden/Internal-DeferredShading"},
+        {kBuiltinShaderDeferredReflections, "Hidden/Internal-DeferredReflections"},
+        {kBuiltinShaderLegacyDeferred, "Hidden/Internal-PrePassLighting"}};
+    for (const auto& [type, name] : settings)
+    {
+        const BuiltinShaderSettings& setting = GetGraphicsSettings().GetBuiltinShaderSettings(type);
+        EXPECT_EQ(setting.m_Shader.Resolve(), ScriptMapper::FindShader(name)) << name;
+        // Each has the two passes the loops ask for (the reflections add theirs with the second).
+        Korvo::Material* material = nullptr;
+        setting.CreateMaterialIfNeeded(&material, 2);
+        ASSERT_NE(material, nullptr) << name;
+        DestroySingleObject(material);
+    }
     // GUI textures draw with a material of the built-in GUI shader.
     Korvo::Material* gui = InitializeGUIShaders();
     ASSERT_NE(gui, nullptr);

@@ -14,6 +14,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DeferredUtils.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
@@ -30,8 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -127,6 +131,7 @@ protected:
     }
     ~DeferredLoopTest() override
     {
+        CleanupLightMeshes(); // the light volumes made in code belong to this test's world
         RenderTexture::SetActive(nullptr);
         if (Camera::IsAlive(cameraID))
         {
@@ -200,6 +205,37 @@ protected:
     {
         remaining.clear();
         DoDeferredRenderLoop(loop->m_Context, objects, remaining, depthRT, depthNormalsRT, lights, depthWasCopied);
+    }
+    // Draws, one light at a time, a spot light wholly inside the depth range (marked in bit 4
+    // first, function always without a light mask, then lit where the mark is and cleared) and a
+    // point light crossing the near plane (its back faces, depth greater, no marking).
+    void ExpectVolumeStates(const std::function<void(ActiveLight&)>& draw)
+    {
+        lights.lights.reserve(lights.lights.size() + 2);
+        lightrig::LightDesc spot;
+        spot.type = kLightSpot;
+        spot.position = Vector3f(0, 0, -5);
+        draw(lightrig::AddActiveLight(lights, spot));
+        EXPECT_GE(Has("CreateStencilState", "read 255 write 16 front 8/0/0/5"), 1u) << "marked, function always";
+        EXPECT_GE(Has("CreateStencilState", "read 144 write 16 front 3/1/1/1"), 1u) << "the pass reads and clears the mark";
+        EXPECT_EQ(Has("SetStencilState", ", 144"), 1u) << "reference 0x80 + the mark";
+
+        lightrig::LightDesc point;
+        ActiveLight& crossing = lightrig::AddActiveLight(lights, point);
+        crossing.intersectsNear = true;
+        draw(crossing);
+        EXPECT_EQ(Has("CreateStencilState", "write 16"), 0u) << "no marking";
+        EXPECT_GE(Has("CreateRasterState", "{cull 1 "), 1u);
+        EXPECT_GE(Has("CreateDepthState", "{write false func 5}"), 1u);
+    }
+    // The logged calls of the operation whose arguments hold the part.
+    size_t Has(const std::string& op, const std::string& part) const
+    {
+        size_t n = 0;
+        const GfxCallLog calls = device->Log().Filter({op});
+        for (const GfxCall& call : calls.Calls())
+            n += call.args.find(part) != std::string::npos;
+        return n;
     }
     // The stencil references the log set, in order.
     std::vector<int> StencilRefs() const
@@ -417,6 +453,98 @@ TEST_F(DeferredLoopTest, DepthResolveOnlyOnES3AndDesktopAndNoCombineWithoutItsSh
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u) << "no texture was made";
 }
 
+// The depth copy and the combined depth-normals texture, as the deferred paths make them on the
+// devices that have them.
+TEST_F(DeferredLoopTest, TheDepthCopyAndTheCombinedDepthNormalsTexture)
+{
+    GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth] = true;
+    for (GfxDeviceRenderer renderer : {kGfxRendererGLES3, kGfxRendererGLCore})
+    {
+        RecordingGfxDeviceOptions options;
+        options.renderer = renderer;
+        RecordingGfxDevice resolver(options);
+        RenderTexture* out = target;
+        TextureID id = 77;
+        bool resolved = false;
+        ResolveDepthIntoTextureIfNeeded(resolver, *loop, kDepthFormat24, out, &id, &resolved);
+        ASSERT_NE(out, target) << "renderer " << renderer;
+        EXPECT_EQ(out->GetName(), std::string("Deferred Depth"));
+        EXPECT_EQ(loop->m_TempBuffers[5], out);
+        EXPECT_EQ(id, out->GetTextureID());
+        EXPECT_TRUE(resolved);
+        ForgetTargets();
+    }
+
+    // With its shader the combine pass draws into its own target, published under both names.
+    Shader* combine = Baked("Hidden/Internal-CombineDepthNormals", {{""}});
+    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+    assetIDs.push_back(mapper->GetInstanceID());
+    mapper->GetShaders().Add(combine, "Hidden/Internal-CombineDepthNormals");
+    ScriptMapper* previousMapper = GetScriptMapper();
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    dynamic_array<int> before;
+    Object::FindInstanceIDsOfType(Korvo::Material::GetClassIDStatic(), before, false);
+    device->Log().Clear();
+    RenderTexture* depthNormals = CombineDepthNormalsTexture(loop->m_Context);
+    ASSERT_NE(depthNormals, nullptr);
+    EXPECT_EQ(depthNormals->GetName(), std::string("Camera DepthNormals"));
+    EXPECT_EQ(loop->m_TempBuffers[4], depthNormals);
+    EXPECT_EQ(device->Log().Filter({"Clear"}).Lines().at(0).rfind("Clear(1, ", 0), 0u) << "colour only";
+    for (const char* name : {"_CameraDepthNormalsTexture", "_LastCameraDepthNormalsTexture"})
+        EXPECT_GE(g_SharedPassContext.properties.FindPropertyOffset(Vistrel::FastPropertyName(name),
+                                                                   ShaderPropertySheet::kTexture),
+                  0)
+            << name;
+    // The combine material the first use made goes, so later renders look for the shader again.
+    dynamic_array<int> after;
+    Object::FindInstanceIDsOfType(Korvo::Material::GetClassIDStatic(), after, false);
+    for (int id : after)
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            DestroySingleObject(Object::IDToPointer(id));
+    RenderTexture::SetActive(nullptr);
+    SetManagerPtrInContext(kScriptMapper, previousMapper);
+}
+
+// A light's cookie is bound to the light material.
+TEST_F(DeferredLoopTest, ALightsCookieIsBoundToTheLightMaterial)
+{
+    Shader* light = Baked("Hidden/Test-CookieLight", {{"", ""}}, "Properties { _LightTexture0 (\"\", any) = \"\" {} }\n");
+    Korvo::Material* material = MakeMaterial(light);
+    Texture2D* cookie = ProduceObject<Texture2D>();
+    assetIDs.push_back(cookie->GetInstanceID());
+    SharedLightData d;
+    d.m_Cookie = PPtr<Texture>(cookie);
+    EXPECT_EQ(AssignCookieToMaterial(d, material), cookie);
+    EXPECT_EQ(material->GetTexture(Vistrel::FastPropertyName("_LightTexture0")), cookie);
+}
+
+// Forward objects reach the depth buffer for screen-space shadows: only those that receive shadows
+// and have a forward subshader, or all of them when the camera asks for a depth texture.
+TEST_F(DeferredLoopTest, ForwardObjectsAreDrawnIntoTheDepthForScreenSpaceShadows)
+{
+    Shader* forwardCaster = Baked("Test/ForwardCaster", {{"ForwardBase", "ShadowCaster"}});
+    Korvo::Material* material = MakeMaterial(forwardCaster);
+    DrawnRenderer& receiver = Drawn(Vector3f(0, 0, -5));
+    DrawnRenderer& other = Drawn(Vector3f(0, 0, -6));
+    receiver.SetReceiveShadows(true);
+    other.SetReceiveShadows(false);
+    for (DrawnRenderer* r : {&receiver, &other})
+        r->materials.push_back(PPtr<Korvo::Material>(material)); // the depth pass reads the renderer's
+    Show({{&receiver, material}, {&other, material}});
+    const auto draw = [&](RenderObjectDataContainer* list, bool all) {
+        Draws().clear();
+        RenderForwardObjectsIntoDepth(loop->m_Context, target, list, target->GetColorSurfaceHandle(),
+                                      target->GetDepthSurfaceHandle(), all);
+        return Draws();
+    };
+    EXPECT_EQ(draw(&objects, false), (std::vector<const BaseRenderer*>{&receiver}));
+    EXPECT_EQ(draw(&objects, true), (std::vector<const BaseRenderer*>{&receiver, &other}));
+    RenderObjectDataContainer empty(kMemTempAlloc);
+    EXPECT_TRUE(draw(&empty, true).empty());
+    EXPECT_TRUE(draw(nullptr, true).empty());
+    RenderTexture::SetActive(nullptr);
+}
+
 // [SECTION] The G-buffer pass
 
 TEST(DeferredStencil, ReferencesOfTheGBufferPass)
@@ -510,6 +638,10 @@ TEST_F(DeferredLoopTest, GBufferTargetsClearsAndWhatGoesForward)
     const std::vector<int> refs = StencilRefs();
     EXPECT_NE(std::find(refs.begin(), refs.end(), 0xC0), refs.end());
     EXPECT_NE(std::find(refs.begin(), refs.end(), 0xE0), refs.end());
+    size_t marking = 0;
+    for (const std::string& line : device->Log().Filter({"CreateStencilState"}).Lines())
+        marking += line.find("read 255 write 239 front 8/2/0/0") != std::string::npos;
+    EXPECT_GE(marking, 1u) << "always, replace on pass, write mask 0xEF";
 }
 
 TEST_F(DeferredLoopTest, ClearFlagsNothingClearsOnlyColourAndHDRUsesTheCameraTarget)
@@ -569,6 +701,24 @@ TEST_F(DeferredLoopTest, APoolWithoutTargetsSendsEveryObjectForward)
         EXPECT_EQ(loop->m_TempBuffers[i], nullptr);
 }
 
+// The LDR final pass reads the light accumulation target where the stencil holds deferred geometry.
+TEST_F(DeferredLoopTest, TheFinalPassReadsTheLightTargetWhereTheStencilHoldsDeferredGeometry)
+{
+    Show({{&Drawn(Vector3f(0, 0, -5)), MakeMaterial(deferred)}});
+    Run();
+    EXPECT_EQ(Events(), (std::vector<int>{4, 5, 6, 7, 8, 9}));
+    const ShaderPropertySheet& globals = g_SharedPassContext.properties;
+    const int stencil =
+        globals.FindPropertyOffset(Vistrel::FastPropertyName("_StencilNonBackground"), ShaderPropertySheet::kFloat);
+    ASSERT_GE(stencil, 0);
+    EXPECT_EQ(*globals.GetFloatAt(stencil), 128.0f);
+    const int at = globals.FindPropertyOffset(Vistrel::FastPropertyName("_LightBuffer"), ShaderPropertySheet::kTexture);
+    ASSERT_GE(at, 0);
+    ASSERT_NE(loop->m_TempBuffers[13], nullptr);
+    EXPECT_EQ(globals.GetTexturePropertyAt(at)->texEnv.textureID, loop->m_TempBuffers[13]->GetTextureID())
+        << "G-buffer target 3";
+}
+
 // [SECTION] Light and reflection passes
 
 // One light drawn by the lighting step alone, into the camera target standing for G-buffer target 3.
@@ -585,14 +735,6 @@ protected:
         MinMaxAABB bounds;
         device->Log().Clear();
         direct.RenderLighting(context, target, gbuffer, Vector4f(1, 2, 3, 4), layers, bounds, false);
-    }
-    size_t Has(const std::string& op, const std::string& part) const
-    {
-        size_t n = 0;
-        const GfxCallLog calls = device->Log().Filter({op});
-        for (const GfxCall& call : calls.Calls())
-            n += call.args.find(part) != std::string::npos;
-        return n;
     }
     static Vector4f Builtin(const char* name)
     {
@@ -631,27 +773,16 @@ TEST_F(DeferredLightTest, BlendsByHDRAndDrawsBakedLightsTwiceWithTheFadesSwapped
 
 TEST_F(DeferredLightTest, VolumesInsideAreMarkedAndOnesCrossingTheNearPlaneDrawTheirBackFaces)
 {
+    ExpectVolumeStates([&](ActiveLight& light) { Draw(light); });
+    EXPECT_GE(device->Log().Count("DrawBuffers"), 1u) << "the sphere lit";
+
     lightrig::LightDesc spot;
     spot.type = kLightSpot;
     spot.position = Vector3f(0, 0, -5);
     ActiveLight& inside = lightrig::AddActiveLight(lights, spot);
-    Draw(inside);
-    EXPECT_EQ(Has("CreateStencilState", "read 255 write 16 front 8/0/0/5"), 1u) << "marked with function always";
-    EXPECT_EQ(Has("CreateStencilState", "read 144 write 16 front 3/1/1/1"), 1u) << "the pass reads and clears the mark";
-    EXPECT_EQ(Has("SetStencilState", ", 144"), 1u);
-    EXPECT_GE(device->Log().Count("DrawBuffers"), 1u) << "the pyramid lit";
-
     inside.cullingMask = ~(1u << 5);
     Draw(inside, LightingLayers(1u << 5));
     EXPECT_EQ(Has("CreateStencilState", "write 16 front 6/0/0/5"), 1u) << "a layer mask marks with not-equal";
-
-    lightrig::LightDesc point;
-    ActiveLight& crossing = lightrig::AddActiveLight(lights, point);
-    crossing.intersectsNear = true;
-    Draw(crossing);
-    EXPECT_EQ(Has("CreateStencilState", "write 16"), 0u) << "no marking";
-    EXPECT_EQ(Has("CreateRasterState", "{cull 1 "), 1u);
-    EXPECT_EQ(Has("CreateDepthState", "{write false func 5}"), 1u);
 }
 
 TEST_F(DeferredLoopTest, ReflectionProbesDrawByImportanceThenLargerFirst)
@@ -688,7 +819,18 @@ TEST_F(DeferredLoopTest, ReflectionsTargetOrItsWarning)
 
     DeferredRenderLoop direct(loop->m_Context, objects);
     RenderTexture* none = nullptr;
-    direct.AddReflectionsToEmission(none, target); // no reflections texture: nothing
+    device->Log().Clear();
+    direct.AddReflectionsToEmission(none, target);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 0u) << "no reflections texture: nothing";
+    direct.AddReflectionsToEmission(loop->m_TempBuffers[14], target);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 1u) << "one quad with the second pass";
+    Shader* onePass = Baked("Hidden/Test-OnePassReflections", {{""}});
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferredReflections).m_Shader = PPtr<Shader>(onePass);
+    ASSERT_EQ(GetDeferredReflectionsMaterial()->GetShader(), onePass);
+    device->Log().Clear();
+    direct.AddReflectionsToEmission(loop->m_TempBuffers[14], target);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 0u) << "a one-pass reflections material adds nothing";
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferredReflections).m_Shader = PPtr<Shader>(reflections);
     device->Options().configValid = [](unsigned, unsigned, RenderTextureFormat format, DepthBufferFormat) {
         return format != 8;
     };
@@ -699,6 +841,127 @@ TEST_F(DeferredLoopTest, ReflectionsTargetOrItsWarning)
     for (const std::string& m : Messages())
         warned = warned || m.find("Failed to create RenderTexture with format 8") != std::string::npos;
     EXPECT_TRUE(warned);
+}
+
+// The probe data of the reflections pass: a probe without a blend distance still sends one of 0.001.
+TEST_F(DeferredLoopTest, AProbeWithoutABlendDistanceSendsAThousandth)
+{
+    Shader* reflections = Baked("Hidden/Test-DeferredReflections", {{"", ""}});
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferredReflections).m_Shader = PPtr<Shader>(reflections);
+    ASSERT_NE(GetDeferredReflectionsMaterial(), nullptr);
+    const bool madeManager = GetReflectionProbesPtr() == nullptr;
+    if (madeManager)
+        ReflectionProbes::InitializeClass();
+    ReflectionProbe* probe = ProduceObject<ReflectionProbe>();
+    assetIDs.push_back(probe->GetInstanceID());
+    probe->m_BoxSize = Vector3f(2, 2, 2);
+    const int probePosition = FindBuiltinVector("korvo_SpecCube1_ProbePosition");
+    Vector4f& sent = GetGfxDevice().m_BuiltinParamValues.vectors[probePosition];
+    GetReflectionProbes().AddProbe(probe);
+    DeferredRenderLoop direct(loop->m_Context, objects);
+    for (const auto& [blend, w] : {std::pair{0.0f, 0.001f}, std::pair{-1.0f, 0.001f}, std::pair{0.5f, 0.5f}})
+    {
+        probe->m_BlendDistance = blend;
+        sent = Vector4f(9, 9, 9, 9);
+        RenderTexture* rt = nullptr;
+        direct.RenderReflections(target, &rt);
+        ASSERT_NE(rt, nullptr);
+        EXPECT_EQ(sent, Vector4f(0, 0, 0, w)) << "blend distance " << blend;
+        RenderTexture::SetActive(nullptr);
+        ForgetTargets();
+    }
+    GetReflectionProbes().RemoveProbe(PPtr<ReflectionProbe>(probe));
+    if (madeManager)
+        ReflectionProbes::CleanupClass();
+}
+
+// A map rendered for a light goes into the camera's cache only when forward objects follow that
+// can read it: any light but a directional one, which needs screen-space shadows on. Otherwise it
+// is handed back for release after the light. A directional light's cascades give way to its
+// screen-space map (they go back to the pool at once).
+TEST_F(DeferredLoopTest, ANewShadowMapIsCachedOnlyWhenForwardObjectsFollowThatReadIt)
+{
+    GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth] = true;
+    Shader* collect = Baked("Hidden/Internal-PrePassCollectShadows", {{""}});
+    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+    assetIDs.push_back(mapper->GetInstanceID());
+    mapper->GetShaders().Add(collect, "Hidden/Internal-PrePassCollectShadows");
+    ScriptMapper* previousMapper = GetScriptMapper();
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    ShadowMapCache* cache = camera->GetShadowMapCache();
+    loop->m_Context.shadowMapCache = cache;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const DeviceStencilState* off = CreateStencilOffState(*device);
+    // A light shader that reads the map, so the light material keeps it.
+    Shader* light = Baked("Hidden/Test-DeferredShadowedLight", {{"", ""}},
+                          "Properties { _ShadowMapTexture (\"\", any) = \"\" {} }\n");
+    graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferred).m_Shader = PPtr<Shader>(light);
+    Korvo::Material* material = GetDeferredLightMaterial();
+    ASSERT_NE(material, nullptr);
+    ASSERT_EQ(material->GetShader(), light);
+
+    struct Case
+    {
+        LightType type;
+        bool forwardReceivers, screenSpace, cached;
+        const char* map;
+    };
+    const Case cases[] = {
+        {kLightSpot, true, false, true, "Shadowmap"},
+        {kLightPoint, true, false, true, "Shadowmap"},
+        {kLightSpot, false, true, false, "Shadowmap"},
+        {kLightDirectional, true, false, false, "Screenspace ShadowMap"},
+        {kLightDirectional, true, true, true, "Screenspace ShadowMap"},
+        {kLightDirectional, false, true, false, "Screenspace ShadowMap"},
+    };
+    int owner = 100;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "light type " << c.type << ", forward receivers " << c.forwardReceivers
+                                          << ", screen-space shadows " << c.screenSpace);
+        graphics->GetShaderSettings().useScreenSpaceShadows = c.screenSpace;
+        lightrig::LightDesc desc;
+        desc.type = c.type;
+        desc.shadowType = kShadowHard;
+        ActiveLight& light = lightrig::AddActiveLight(lights, desc);
+        light.light->m_OwnerInstanceID = ++owner;
+        void* memory = KORVO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ShadowMapJobHeader), 16);
+        ShadowMapJobHeader* header = new (memory) ShadowMapJobHeader();
+        header->activeLight = &light;
+        header->lightType = c.type;
+        header->shadowMapWidth = header->shadowMapHeight = 64;
+        header->shadowMapFormat = kRTFormatDepth;
+        LightingContext context;
+        context.light = &light;
+        context.jobHeader = header;
+
+        RenderTexture* release = SetupLightShadows(loop->m_Context, context, QualitySettings::kShadowsAll,
+                                                   c.forwardReceivers, material, off, g_SharedPassContext);
+        Texture* used = material->GetTexture(Vistrel::FastPropertyName("_ShadowMapTexture"));
+        ASSERT_NE(used, nullptr);
+        EXPECT_EQ(used->GetName(), std::string(c.map));
+        EXPECT_EQ(pool.GetTakenCount(), 1u) << "one map taken from the pool";
+        const ShadowCachingData* stored = FindShadowMapInCache(cache, owner);
+        if (c.cached)
+        {
+            EXPECT_EQ(release, nullptr);
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(stored->shadowMap, used);
+        }
+        else
+        {
+            EXPECT_EQ(release, used) << "released after the light";
+            EXPECT_EQ(stored, nullptr);
+            pool.ReleaseTempBuffer(release);
+        }
+        ClearShadowMapCache(cache);
+        EXPECT_EQ(pool.GetTakenCount(), 0u);
+        ReleaseShadowMapJobHeader(header);
+        RenderTexture::SetActive(nullptr);
+        ForgetTargets();
+    }
+    ClearLights();
+    SetManagerPtrInContext(kScriptMapper, previousMapper);
 }
 
 // [SECTION] The light pre-pass
@@ -830,6 +1093,45 @@ TEST_F(PrePassLoopTest, TheLightBufferComesWithTheFirstLightOrAStandInOrNotAtAll
                                             : builtintex::GetWhiteTexture()->GetTextureID());
         ForgetTargets();
     }
+}
+
+// The pre-pass lights into its buffer with the light-pass pieces deferred shading has: a volume
+// inside the depth range marked in bit 4 first, one crossing the near plane by its back faces, a
+// baked-only light twice, a baked-and-realtime one on bits 7 and 6 alone.
+TEST_F(PrePassLoopTest, LightPassesMarkVolumesAndDrawBakedLightsTwice)
+{
+    PrePassRenderLoop prePass(loop->m_Context, objects);
+    RenderTexture* normals = GetRenderBufferManager().GetTempBuffer(64, 32, kDepthFormatNone, 0, 0, 1, 1);
+    ASSERT_NE(normals, nullptr);
+    lights.lights.reserve(4);
+    const auto draw = [&](ActiveLight& light) {
+        ActiveLightingContext context;
+        context.mainLight.light = &light;
+        RenderTexture* lightBuffer = nullptr;
+        device->Log().Clear();
+        EXPECT_TRUE(prePass.RenderLighting(context, target, target->GetSecondaryTextureID(), normals, lightBuffer,
+                                           Vector4f(1, 2, 3, 4), LightingLayers(0), false));
+        GetRenderBufferManager().ReleaseTempBuffer(lightBuffer);
+        loop->m_TempBuffers[kBuiltinRTLightBuffer] = nullptr;
+    };
+    ExpectVolumeStates(draw);
+
+    lightrig::LightDesc sun;
+    sun.type = kLightDirectional;
+    ActiveLight& baked = lightrig::AddActiveLight(lights, sun);
+    baked.screenRect = Rectf(0, 0, 1, 1);
+    baked.light->m_ActuallyLightmapped = true;
+    baked.light->m_Lightmapping = 2;
+    draw(baked);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 2u) << "a quad each pass";
+    EXPECT_EQ(Has("SetStencilState", ", 192"), 1u);
+    EXPECT_EQ(Has("SetStencilState", ", 128"), 1u);
+    baked.light->m_Lightmapping = 1;
+    draw(baked);
+    EXPECT_EQ(device->Log().Count("ImmediateBegin"), 1u);
+    EXPECT_EQ(Has("SetStencilState", ", 192"), 1u) << "reference 0xC0";
+    EXPECT_GE(Has("CreateStencilState", "read 192 write 255 front 3/0/0/0"), 1u) << "reads bits 7 and 6";
+    GetRenderBufferManager().ReleaseTempBuffer(normals);
 }
 
 TEST_F(PrePassLoopTest, ES2TakesItsDepthFromTheDepthOnlyBasePass)
