@@ -343,6 +343,14 @@ bool Quest::CanOpenUI(MasteryLevel) const
 
 bool Quest::OpenUI(MasteryLevel) { return CanOpenUI(MasteryLevel(0)); }
 
+bool Quest::OpenRecorded(MasteryLevel mastery, const std::string& screen)
+{
+    if (!Quest::OpenUI(mastery))
+        return false;
+    StandInCalls::Record(screen);
+    return true;
+}
+
 void Quest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool)
 {
     if (onDone)
@@ -461,13 +469,7 @@ void NarrativeQuest::Serialize(IStreamSerializer& stream)
     EndSerialize(stream, oldStatus);
 }
 
-bool NarrativeQuest::OpenUI(MasteryLevel mastery)
-{
-    if (!Quest::OpenUI(mastery))
-        return false;
-    StandInCalls::Record("MissionResponsePanel.ShowNarrative(" + std::to_string(id) + ")");
-    return true;
-}
+bool NarrativeQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "MissionResponsePanel.ShowNarrative(" + std::to_string(id) + ")"); }
 
 int32_t NarrativeQuest::GetScreenIndex(const ScriptRuntime::String& screenId)
 {
@@ -526,13 +528,7 @@ void ShipBattleQuest::Serialize(IStreamSerializer& stream)
     EndSerialize(stream, oldStatus);
 }
 
-bool ShipBattleQuest::OpenUI(MasteryLevel mastery)
-{
-    if (!Quest::OpenUI(mastery))
-        return false;
-    StandInCalls::Record("ShipBattleStartPanel.OpenForQuest(" + std::to_string(id) + ", " + std::to_string(int32_t(mastery)) + ")");
-    return true;
-}
+bool ShipBattleQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "ShipBattleStartPanel.OpenForQuest(" + std::to_string(id) + ", " + std::to_string(int32_t(mastery)) + ")"); }
 
 void ShipBattleQuest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool introFlag)
 {
@@ -557,13 +553,7 @@ void AnimationQuest::Serialize(IStreamSerializer& stream)
     EndSerialize(stream, oldStatus);
 }
 
-bool AnimationQuest::OpenUI(MasteryLevel mastery)
-{
-    if (!Quest::OpenUI(mastery))
-        return false;
-    StandInCalls::Record("AnimationQuestMgr.TriggerEvent(" + std::to_string(id) + ")");
-    return true;
-}
+bool AnimationQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "AnimationQuestMgr.TriggerEvent(" + std::to_string(id) + ")"); }
 
 void PendingQuestStart::OnClientReady()
 {

@@ -157,6 +157,8 @@ protected:
     // The base fields; the kinds read theirs after it, then end with EndSerialize.
     void SerializeBase(IStreamSerializer& stream, int32_t& oldStatus);
     void EndSerialize(IStreamSerializer& stream, int32_t oldStatus);
+    // The base check, then the screen's stand-in call; until the quest screens land.
+    bool OpenRecorded(MasteryLevel mastery, const std::string& screen);
 };
 
 // One answer of a narrative screen.

@@ -9,9 +9,15 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/Protocol.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace GameTests
@@ -65,6 +71,33 @@ protected:
     {
         NetMsgWorld::TearDown();
         server.reset();
+    }
+
+    // Routes the path to an empty success, sends and runs frames until a callback ran; the call
+    // the server saw.
+    GameServerDouble::Call SendAndWait(const std::string& method, const std::string& path, const std::function<void()>& send)
+    {
+        server->Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
+        server->ClearCalls();
+        const size_t before = events.size();
+        send();
+        for (int i = 0; i < 5000 && events.size() == before; ++i)
+        {
+            loop->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_GT(events.size(), before) << path;
+        const std::vector<GameServerDouble::Call> calls = server->Calls();
+        return calls.empty() ? GameServerDouble::Call{} : calls.back();
+    }
+    // A request's own parameters: without the client parameter and the token.
+    static std::vector<std::pair<std::string, std::string>> OwnParameters(const std::vector<std::pair<std::string, std::string>>& all)
+    {
+        std::vector<std::pair<std::string, std::string>> own;
+        for (const auto& pair : all)
+            if (pair.first != Game::Protocol::Request::kClientParameter && pair.first != Game::Protocol::Request::kTokenParameter)
+                own.push_back(pair);
+        return own;
     }
 
     std::unique_ptr<GameServerDouble> server;

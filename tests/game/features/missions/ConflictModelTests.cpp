@@ -1,7 +1,7 @@
 // The conflict model through the load stream: a conflict of three stages on rows 0 to 2 with links,
 // a trait lock, a faction lock and a previous-challenge lock; the lock rules and texts, the grid,
 // the per-mastery difficulty and its bounds, relinking and how the quest opens its screens.
-#include "tests/game/core/player/PlayerTestSupport.h"
+#include "tests/game/features/missions/MissionsTestSupport.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include "game/features/crew/CrewRecords.h"
@@ -36,16 +36,12 @@ constexpr char kConflict[] = R"({"type":"Conflict","id":30,"symbol":"c30","statu
     R"({"id":4,"column":2,"row":1,"skill":"Healing","difficulty":14,"name":"Four","difficulty_by_mastery":[14,24,34]}],)"
     R"("aux_flag":true,"star_background":true,"material":"nebula","mastery_levels":[{"id":1,"energy_cost":5}],"cadet":false,"mission_id":9})";
 
-class ConflictModelTest : public PlayerWorld
+class ConflictModelTest : public CaptainWorld
 {
 protected:
     void SetUp() override
     {
-        PlayerWorld::SetUp();
-        FileAccount();
-        LoadFirst();
-        captain = TheCaptain();
-        ASSERT_TRUE(captain);
+        CaptainWorld::SetUp();
         quest = New<ConflictQuest>();
         Load(*quest, kConflict);
         SetLanguageText(Protocol::ConflictText::kListSeparatorKey, " or ");
@@ -53,9 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        captain = nullptr;
         quest = nullptr;
-        PlayerWorld::TearDown();
+        CaptainWorld::TearDown();
     }
     static Ref<OwnedCrew> CrewWith(std::initializer_list<const char*> traits)
     {
@@ -75,7 +70,6 @@ protected:
     }
     Ref<Challenge> At(int32_t challengeId) const { return quest->FindChallengeById(challengeId); }
 
-    Ref<Character> captain;
     Ref<ConflictQuest> quest;
 };
 

@@ -1,6 +1,6 @@
 // The running conflict through the load stream: its fields, the modifier announcements, the
 // tutorial event of a started conflict, the result helpers and relinking on every read.
-#include "tests/game/core/player/PlayerTestSupport.h"
+#include "tests/game/features/missions/MissionsTestSupport.h"
 
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -25,21 +25,19 @@ constexpr char kProgress[] = R"({"symbol":"c30","id":30,"mission_id":1,"title":"
     R"("results":[{"id":1,"crew":77,"competency":40,"roll":12,"bonuses":[{"type":0,"value":20},{"type":1,"value":5}],"success":true},)"
     R"({"id":2,"crew":0}],"text":"done","tired_crew_id":77,"modifiers":{"7":2},"cadet":true,"mastery_level":2})";
 
-class ConflictProgressTest : public PlayerWorld
+class ConflictProgressTest : public CaptainWorld
 {
 protected:
     void SetUp() override
     {
-        PlayerWorld::SetUp();
-        FileAccount();
-        LoadFirst();
+        CaptainWorld::SetUp();
         progress = New<ConflictProgress>();
         progress->add_OnModifierAdded(ConflictProgress::ModifierHandler::From([this](int32_t id, int32_t value) { raised.emplace_back(id, value); }));
     }
     void TearDown() override
     {
         progress = nullptr;
-        PlayerWorld::TearDown();
+        CaptainWorld::TearDown();
     }
     using Raised = std::vector<std::pair<int32_t, int32_t>>;
     Ref<ConflictProgress> progress;

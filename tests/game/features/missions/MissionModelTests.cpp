@@ -1,7 +1,7 @@
 // Missions and quests through the load stream over the signed-in captain: the fields and their
 // defaults, the quest kinds, the quest list's null, the events in their order, the deletion, the
 // mastery and completion helpers, the narrative screen ids and the tutorial conditions.
-#include "tests/game/core/player/PlayerTestSupport.h"
+#include "tests/game/features/missions/MissionsTestSupport.h"
 
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/ConflictModel.h"
@@ -24,22 +24,9 @@ namespace
 using namespace Game;
 using ScriptRuntime::New;
 
-class MissionModelTest : public PlayerWorld
+class MissionModelTest : public CaptainWorld
 {
 protected:
-    void SetUp() override
-    {
-        PlayerWorld::SetUp();
-        FileAccount();
-        LoadFirst();
-        captain = TheCaptain();
-        ASSERT_TRUE(captain);
-    }
-    void TearDown() override
-    {
-        captain = nullptr;
-        PlayerWorld::TearDown();
-    }
     // Records the captain's and the mission's events in the order raised.
     void Watch(const Ref<Mission>& mission)
     {
@@ -56,7 +43,6 @@ protected:
         return mission;
     }
 
-    Ref<Character> captain;
     std::vector<std::string> seen;
 };
 

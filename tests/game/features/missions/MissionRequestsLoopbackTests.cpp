@@ -31,29 +31,6 @@ using Send = std::function<void(ResponseCallback, ResponseCallback)>;
 class MissionRequestsTest : public LoopbackNetMsgWorld
 {
 protected:
-    GameServerDouble::Call Sent(const std::string& method, const std::string& path, const std::function<void()>& send)
-    {
-        server->Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
-        server->ClearCalls();
-        const size_t before = events.size();
-        send();
-        for (int i = 0; i < 5000 && events.size() == before; ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_GT(events.size(), before) << path;
-        const std::vector<GameServerDouble::Call> calls = server->Calls();
-        return calls.empty() ? GameServerDouble::Call{} : calls.back();
-    }
-    static Pairs Own(const Pairs& all)
-    {
-        Pairs own;
-        for (const auto& pair : all)
-            if (pair.first != Protocol::Request::kClientParameter && pair.first != Protocol::Request::kTokenParameter)
-                own.push_back(pair);
-        return own;
-    }
     struct Case
     {
         const char* method;
@@ -63,10 +40,10 @@ protected:
     };
     void Check(const Case& c)
     {
-        const GameServerDouble::Call call = Sent(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
+        const GameServerDouble::Call call = SendAndWait(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
         EXPECT_EQ(call.method, c.method) << c.path;
         EXPECT_EQ(call.path, c.path);
-        EXPECT_EQ(Own(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
+        EXPECT_EQ(OwnParameters(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
         EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.path;
     }
 };

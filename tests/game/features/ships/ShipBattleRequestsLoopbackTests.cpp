@@ -26,35 +26,7 @@ using namespace Game;
 namespace Path = Protocol::ShipBattleRequest;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class ShipBattleRequestsTest : public LoopbackNetMsgWorld
-{
-protected:
-    // Sends the request and waits for its answer; the call the server saw.
-    GameServerDouble::Call Sent(const std::string& method, const std::string& path, const std::function<void()>& send)
-    {
-        server->Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
-        server->ClearCalls();
-        const size_t before = events.size();
-        send();
-        for (int i = 0; i < 5000 && events.size() == before; ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_GT(events.size(), before) << path;
-        const std::vector<GameServerDouble::Call> calls = server->Calls();
-        return calls.empty() ? GameServerDouble::Call{} : calls.back();
-    }
-    // The request's own parameters: without the client parameter and the token.
-    static Pairs Own(const Pairs& all)
-    {
-        Pairs own;
-        for (const auto& pair : all)
-            if (pair.first != Protocol::Request::kClientParameter && pair.first != Protocol::Request::kTokenParameter)
-                own.push_back(pair);
-        return own;
-    }
-};
+using ShipBattleRequestsTest = LoopbackNetMsgWorld;
 
 TEST_F(ShipBattleRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters)
 {
@@ -82,10 +54,10 @@ TEST_F(ShipBattleRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParamet
     };
     for (const Case& c : cases)
     {
-        const GameServerDouble::Call call = Sent(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
+        const GameServerDouble::Call call = SendAndWait(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
         EXPECT_EQ(call.method, c.method) << c.path;
         EXPECT_EQ(call.path, c.path);
-        EXPECT_EQ(Own(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
+        EXPECT_EQ(OwnParameters(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
         EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.path;
     }
 }
@@ -93,7 +65,7 @@ TEST_F(ShipBattleRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParamet
 TEST_F(ShipBattleRequestsTest, CompleteSendsTheLogAsBinaryFormData)
 {
     const std::string log = R"([{"t":0,"tm":1.5,"s":0,"sp":1}])";
-    const GameServerDouble::Call call = Sent("POST", Path::kCompletePath, [&] {
+    const GameServerDouble::Call call = SendAndWait("POST", Path::kCompletePath, [&] {
         ShipBattleMessages::Complete(String("won"), std::vector<uint8_t>(log.begin(), log.end()), 37, Recorder("ok"), Recorder("error"));
     });
     EXPECT_EQ(call.path, Path::kCompletePath);
