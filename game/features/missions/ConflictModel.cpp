@@ -43,6 +43,64 @@ String JoinLockTexts(const String& a, const String& b)
 void LogConflictError(const std::string& text) { IStreamSerializer::LogError("conflict data: " + text); }
 }
 
+// [SECTION] Crew skill modifiers and the prediction
+const TiredModifierSource& TiredModifierSource::Instance()
+{
+    static const TiredModifierSource s_Instance;
+    return s_Instance;
+}
+
+float TiredModifierSource::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) const
+{
+    if (!crew || !crew->tired)
+        return 1.0f;
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    return config && config->conflict ? config->conflict->tiredSkillMultiplier : 1.0f;
+}
+
+const ICrewSkillModifierSource& ConflictUtil::FindModifierSource(const Ref<Mission>&) { return TiredModifierSource::Instance(); }
+
+namespace
+{
+// The skill with the smallest core (the first on ties), or none.
+Ref<SkillValue> LowestSkillOf(const OwnedCrew& crew)
+{
+    Ref<SkillValue> lowest;
+    for (int32_t i = 0; crew.skills && i < crew.skills->Count(); ++i)
+        if (const Ref<SkillValue> skill = (*crew.skills)[i]; skill && (!lowest || skill->core < lowest->core))
+            lowest = skill;
+    return lowest;
+}
+}
+
+int32_t Challenge::CalculateRelativeDifficulty(const Ref<OwnedCrew>& crew, MasteryLevel mastery) const
+{
+    ChallengeContainer* owner = Container();
+    if (!crew || !owner)
+        return 2;
+    Ref<SkillValue> value = crew->GetSkill(skill);
+    float factor = 1.0f;
+    if (!value)
+    {
+        value = LowestSkillOf(*crew);
+        const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+        factor = config && config->conflict ? config->conflict->missingSkillMultiplier : 1.0f;
+    }
+    if (!value)
+        return 2; // no skills at all: nothing to attempt it with
+    int32_t traitSum = 0;
+    for (int32_t i = 0; i < traitBonuses->Count(); ++i)
+        if (const Ref<TraitBonus> bonus = (*traitBonuses)[i]; bonus && crew->HasTrait(bonus->trait))
+            traitSum += bonus->GetTraitBonusForMastery(mastery);
+    const float m = owner->GetCrewSkillModifier(crew);
+    const float d = float(owner->GetTotalDifficulty(*this, mastery));
+    const float low = float(traitSum) + factor * float(value->core + value->rangeMin);
+    if (low * m >= d)
+        return 0;
+    const float high = float(traitSum) + factor * float(value->core + value->rangeMax);
+    return high * m < d ? 2 : 1;
+}
+
 // [SECTION] Container
 int32_t ChallengeContainer::get_GridWidth() const
 {
@@ -409,6 +467,17 @@ Ref<Stage> ConflictQuest::FindStage(int32_t stageColumn) const
     return nullptr;
 }
 
+float ConflictQuest::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) const
+{
+    return ConflictUtil::FindModifierSource(FindMission()).GetCrewSkillModifier(crew);
+}
+
+float ConflictProgress::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) const
+{
+    const Ref<Character> captain = Account::get_Captain();
+    return ConflictUtil::FindModifierSource(captain ? captain->GetMissionById(missionId) : nullptr).GetCrewSkillModifier(crew);
+}
+
 Ref<Mission> ConflictQuest::FindMission() const
 {
     if (const Ref<Mission> owner = mission.Lock())
@@ -494,6 +563,18 @@ int32_t ChallengeResult::BaseCompetency() const
         if ((*bonuses)[i])
             sum += (*bonuses)[i]->value;
     return competency - roll - sum;
+}
+
+int32_t ChallengeResult::ModifiedDifficulty() const
+{
+    const Ref<ConflictProgress> owner = progress.Lock();
+    const Ref<Challenge> challenge = GetChallenge();
+    if (!challenge)
+        return 0;
+    int32_t modifier = 0;
+    if (owner && owner->modifiers)
+        owner->modifiers->TryGetValue(String(std::to_string(challengeId)), modifier);
+    return challenge->difficulty + modifier;
 }
 
 void ConflictProgress::Init()

@@ -17,10 +17,33 @@ class Faction;
 class Rewards;
 class OwnedCrew;
 
+// The factor a crew member's competency in a challenge is scaled by.
+class ICrewSkillModifierSource
+{
+public:
+    virtual ~ICrewSkillModifierSource() = default;
+    virtual float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const = 0;
+};
+
+// 1 for a rested crew member, the configuration's tired multiplier for a tired one.
+class TiredModifierSource final : public ICrewSkillModifierSource
+{
+public:
+    static const TiredModifierSource& Instance();
+    float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const override;
+};
+
+struct ConflictUtil
+{
+    // The source of a mission's conflicts (the shared tired source until expeditions land).
+    static const ICrewSkillModifierSource& FindModifierSource(const ScriptRuntime::Ref<Mission>& mission);
+};
+
 // What linked a challenge: the defined conflict or the running one.
 class ChallengeContainer
 {
 public:
+    virtual float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const = 0;
     virtual ~ChallengeContainer() = default;
     virtual const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Challenge>>>& get_Challenges() const = 0;
     virtual ScriptRuntime::Ref<Challenge> FindChallengeById(int32_t id) const = 0;
@@ -137,6 +160,8 @@ public:
     ScriptRuntime::String GetFactionLockDescription() const;
     ScriptRuntime::String GetFailureLockDescription() const;
     bool UnlockedWithSuccessAtNode(int32_t challengeId) const;
+    // 0: the crew member surely succeeds, 1: it may, 2: it cannot (single precision).
+    int32_t CalculateRelativeDifficulty(const ScriptRuntime::Ref<OwnedCrew>& crew, MasteryLevel mastery) const;
 
 private:
     ChallengeContainer* container = nullptr;
@@ -171,6 +196,7 @@ public:
     ScriptRuntime::Ref<ChallengeResult> FindResultById(int32_t challengeId) const override;
     int32_t GetTotalDifficulty(const Challenge& challenge, MasteryLevel mastery) const override { return challenge.DifficultyForMastery(mastery); }
     ScriptingObject* ContainerObject() override { return this; }
+    float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const override;
     ScriptRuntime::Ref<Challenge> get_StartingChallenge() const { return FindChallengeById(startingChallengeId); }
     ScriptRuntime::Ref<Stage> FindStage(int32_t stageColumn) const;
     ScriptRuntime::Ref<Mission> FindMission() const;
@@ -221,6 +247,8 @@ public:
     ScriptRuntime::Ref<OwnedCrew> GetCrew() const;
     // competency - roll - the bonuses.
     int32_t BaseCompetency() const;
+    // The challenge's flat difficulty plus the progress's modifier for it.
+    int32_t ModifiedDifficulty() const;
 };
 
 // The running conflict as the server reports it after every choice; its own copy of the grid.
@@ -261,6 +289,8 @@ public:
     ScriptRuntime::Ref<ChallengeResult> FindResultById(int32_t challengeId) const override;
     int32_t GetTotalDifficulty(const Challenge& challenge, MasteryLevel mastery) const override;
     ScriptingObject* ContainerObject() override { return this; }
+    float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const override;
+    int32_t GetTotalDifficulty(const Challenge& challenge) const { return GetTotalDifficulty(challenge, masteryLevel); }
     ScriptRuntime::Ref<Challenge> get_StartingChallenge() const { return FindChallengeById(startingChallengeId); }
     ScriptRuntime::Ref<Stage> FindStage(int32_t stageColumn) const;
     // The away team by slot, built once from the crew ids (none for an id naming no crew member).
