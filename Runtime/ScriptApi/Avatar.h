@@ -34,7 +34,6 @@ public:
     Vector3 GetLimitSign(int32_t humanId);
 };
 
-// Avatar, DirectorPlayer, the animator's value types and the state machine behaviour's messages,
-// after the script Animator.
+// Avatar, DirectorPlayer and RuntimeAnimatorController (Avatar.cpp), before the script Animator.
 void RegisterAvatarClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -141,8 +141,9 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     Experimental::Director::RegisterPlayableClasses(image);
     RegisterAnimatorValueClasses(image);
     RegisterAvatarClasses(image);
-    RegisterAnimatorClasses(image);
+    // The animator's behaviour lookups return state machine behaviours.
     image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
+    RegisterAnimatorClasses(image);
     RegisterAudioClasses(image);
     image.Class<Collider2D>(ns, "Collider2D")
         .Method<&Collider2D::get_attachedRigidbody>("get_attachedRigidbody")

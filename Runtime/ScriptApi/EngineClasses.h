@@ -5,6 +5,7 @@
 // Most are still stand-ins: the class and the methods the engine looks up exist, their bodies and
 // members arrive with the subsystems that own them.
 
+#include "Runtime/ScriptApi/Animator.h"
 #include "Runtime/ScriptApi/AnimatorValues.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
@@ -201,30 +202,6 @@ public:
     // The controller's clips in order; a clip that no longer exists is null (Avatar.cpp).
     Ref<Array<Ref<AnimationClip>>> get_animationClips();
 };
-// The animator as the UI controls drive it (Animator.cpp). Until the animation system lands, the
-// controller is held on this front and the trigger calls are recorded in call order, as
-// "set:<name>" and "reset:<name>"; the set triggers are those set and not reset since.
-class Animator : public Behaviour
-{
-    KORVO_SCRIPT_CLASS(Animator, Behaviour)
-public:
-    Ref<RuntimeAnimatorController> get_runtimeAnimatorController() { return m_Controller; }
-    void set_runtimeAnimatorController(Ref<RuntimeAnimatorController> value) { m_Controller = std::move(value); }
-    // Starts the named state on the base layer (recorded, "play:<state>", with the trigger calls).
-    void Play(String stateName);
-    void SetTrigger(String name);
-    void ResetTrigger(String name);
-    // The CRC-32 of the name's UTF-8 bytes; 0 for null.
-    static int32_t StringToHash(String name);
-    bool IsTriggerSet(const std::string& name) const;
-    const std::vector<std::string>& GetRecordedTriggerCalls() const { return m_TriggerCalls; }
-    void ClearRecordedTriggerCalls() { m_TriggerCalls.clear(); }
-
-private:
-    Ref<RuntimeAnimatorController> m_Controller;
-    std::vector<std::string> m_SetTriggers;
-    std::vector<std::string> m_TriggerCalls;
-};
 // The base of the behaviours of animator states and state machines. Each message comes in two forms,
 // the second also taking the animator's controller playable; the engine calls the form a subclass
 // registers (Messages()), so these empty bodies are not registered and never called for nothing.
@@ -297,7 +274,6 @@ public:
 
     void Init();
 };
-void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image);
 class Rigidbody;
 // The script front of the 3D collider base (Physics.cpp); its subclasses are in Physics.h.
 class Collider : public Component

@@ -3,6 +3,7 @@
 // directional lookup.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/Shared/TriggerAnimator.h"
 
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/Image.h"
@@ -37,6 +38,9 @@ using ReravUveruv::UI::Navigation;
 using ReravUveruv::UI::Selectable;
 using State = ReravUveruv::UI::Selectable::SelectionState;
 using Mode = ReravUveruv::UI::Navigation::Mode;
+
+// The engine animator and a trigger controller, for the animation transition.
+const bool s_AnimatorClasses = (UIExtraClasses() = &animatortest::RegisterTriggerAnimatorClasses, true);
 
 // Every older name a field of the class loads from, in declaration order.
 std::vector<std::string> OlderNamesOf(ScriptingClass* klass, const char* fieldName)
@@ -332,16 +336,30 @@ TEST_F(SelectableTest, SpriteSwapAndMissingPartsSkipSilently)
     EXPECT_TRUE(RecordingLogHandler::Entries().empty());
 }
 
-TEST_F(SelectableTest, TheAnimatorFrontRecordsTriggers)
+TEST_F(SelectableTest, TheAnimationTransitionSetsTheStatesTriggerOnARealAnimator)
 {
-    Ref<ReravUveruv::Animator> animator = ScriptRuntime::New<ReravUveruv::Animator>();
-    EXPECT_EQ(animator->get_runtimeAnimatorController().Get(), nullptr);
-    animator->SetTrigger(String("Pressed"));
-    animator->SetTrigger(String("Normal"));
-    animator->ResetTrigger(String("Pressed"));
-    EXPECT_EQ(animator->GetRecordedTriggerCalls(), (std::vector<std::string>{"set:Pressed", "set:Normal", "reset:Pressed"}));
-    EXPECT_FALSE(animator->IsTriggerSet("Pressed"));
-    EXPECT_TRUE(animator->IsTriggerSet("Normal"));
+    ASSERT_TRUE(s_AnimatorClasses);
+    Ref<Selectable> control = Control("Control", Vector3::zero(), Mode::None);
+    animatortest::TriggerAnimator rig(control->get_gameObject(), {"Normal", "Highlighted", "Pressed", "Disabled"});
+    ASSERT_TRUE(rig.animator->get_runtimeAnimatorController());
+    control->set_transition(Selectable::Transition::Animation);
+
+    control->OnPointerEnter(Pointer(nullptr));
+    EXPECT_TRUE(rig.IsSet("Highlighted"));
+    control->OnPointerDown(Pointer(control));
+    EXPECT_TRUE(rig.IsSet("Pressed"));
+    EXPECT_FALSE(rig.IsSet("Highlighted")) << "the other states' triggers are reset first";
+    control->OnPointerUp(Pointer(nullptr));
+    control->OnPointerExit(Pointer(nullptr));
+    EXPECT_TRUE(rig.IsSet("Normal"));
+    EXPECT_FALSE(rig.IsSet("Pressed"));
+    EXPECT_TRUE(rig.animator->GetBool(String("Normal"))) << "the script animator reads the engine's value";
+
+    // A disabled animator is left alone.
+    rig.animator->set_enabled(false);
+    control->OnPointerDown(Pointer(control));
+    EXPECT_FALSE(rig.IsSet("Pressed"));
+    EXPECT_TRUE(RecordingLogHandler::Entries().empty());
 }
 
 TEST_F(SelectableTest, DirectionalLookupFollowsModesAndScores)

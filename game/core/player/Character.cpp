@@ -288,7 +288,7 @@ Ref<Gauntlet> Character::ActiveGauntlet() const { return CountOf(gauntlets) > 0 
 bool Character::HasCrewInBuyBack() const
 {
     for (int32_t i = 0; i < CountOf(crew); ++i)
-        if ((*crew)[i] && (*crew)[i]->inBuyBack)
+        if ((*crew)[i] && (*crew)[i]->frozen)
             return true;
     return false;
 }
@@ -297,7 +297,7 @@ int32_t Character::CrewCountWithOverFlow() const
 {
     int32_t count = 0;
     for (int32_t i = 0; i < CountOf(crew); ++i)
-        if (!(*crew)[i] || !(*crew)[i]->inBuyBack)
+        if (!(*crew)[i] || !(*crew)[i]->frozen)
             ++count;
     return count;
 }

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Game
@@ -287,7 +288,23 @@ public:
     ScriptRuntime::Ref<Item> FindItem(int32_t id) const; // 0: none
     ScriptRuntime::Ref<Item> FindItemByArchetypeId(int32_t archetypeId) const; // 0: none
     int32_t GetItemCount(int32_t archetypeId) const;
+    // While one lives, GetItemCount answers from the counts of the items as they were when it was
+    // made (for a pass that asks many counts and changes no item); scopes nest.
+    class ItemCountScope
+    {
+    public:
+        explicit ItemCountScope(const ScriptRuntime::Ref<Character>& character);
+        ~ItemCountScope();
+        ItemCountScope(const ItemCountScope&) = delete;
+        ItemCountScope& operator=(const ItemCountScope&) = delete;
+
+    private:
+        ScriptRuntime::Ref<Character> m_Character;
+        std::unordered_map<int32_t, int64_t> m_Counts;
+        const std::unordered_map<int32_t, int64_t>* m_Previous = nullptr;
+    };
     int32_t GetShuttleTokenCount(int32_t archetypeId) const { return GetItemCount(archetypeId); }
+    const std::unordered_map<int32_t, int64_t>* itemCountIndex = nullptr; // the innermost ItemCountScope's
     ScriptRuntime::Ref<Item> FindSmallestStack(int32_t archetypeId) const; // ties keep the earliest
     bool HasItemOfType(ItemType type) const;
     NewList<Item> GetAllItemsOfType(ItemType type) const;

@@ -21,6 +21,7 @@
 #include "game/util/SafeEvent.h"
 
 #include <algorithm>
+#include <set>
 #include <limits>
 
 namespace Game
@@ -112,7 +113,7 @@ Ref<OwnedCrew> Character::FindFirstCrewWithSymbol(const String& symbol) const
 void Character::FindAllCrewWithSymbol(const String& symbol, std::vector<Ref<OwnedCrew>>& result, const CrewFilter& filter) const
 {
     Each(crew, [&](const Ref<OwnedCrew>& member) {
-        if (Same(member->symbol, symbol) && !member->inBuyBack && (!filter || filter(member)))
+        if (Same(member->symbol, symbol) && !member->frozen && (!filter || filter(member)))
             result.push_back(member);
     });
 }
@@ -123,11 +124,11 @@ std::optional<Character::CrewOnShuttle> Character::FindCrewOnShuttle(int32_t shu
         return std::nullopt;
     CrewOnShuttle found;
     Each(crew, [&](const Ref<OwnedCrew>& member) {
-        if (member->get_ActiveStatus() == 2 && member->activeId == shuttleId)
+        if (member->get_ActiveStatus() == CrewActiveStatus::OnShuttle && member->activeLocation.id == shuttleId)
             found.own.push_back(member);
     });
     Each(borrowedCrew, [&](const Ref<Crew>& member) {
-        if (member->get_ActiveStatus() == 2 && member->activeId == shuttleId)
+        if (member->get_ActiveStatus() == CrewActiveStatus::OnShuttle && member->activeLocation.id == shuttleId)
             found.borrowed.push_back(member);
     });
     return found;
@@ -136,9 +137,9 @@ std::optional<Character::CrewOnShuttle> Character::FindCrewOnShuttle(int32_t shu
 Ref<OwnedCrew> Character::FindCrewWithHighestSkill(Skill skill) const
 {
     Ref<OwnedCrew> best;
-    int32_t bestValue = -1;
+    float bestValue = -1.0f;
     Each(crew, [&](const Ref<OwnedCrew>& member) {
-        const int32_t value = member->GetSkillValue(skill, true);
+        const float value = member->GetSkillValue(skill, true);
         if (value > bestValue)
         {
             best = member;
@@ -152,7 +153,7 @@ bool Character::HasCrewCapableOf(Skill skill, int32_t value) const
 {
     const Ref<OwnedCrew> best = FindCrewWithHighestSkill(skill);
     const Ref<SkillValue> skillValue = best ? best->GetSkill(skill) : nullptr;
-    return skillValue && int64_t(skillValue->core) + skillValue->rangeMax >= value;
+    return skillValue && int64_t(skillValue->core) + skillValue->max >= value;
 }
 
 int32_t Character::FindHighestCrewLevelForSymbol(const Ref<CrewAvatar>& archetype) const
@@ -188,7 +189,7 @@ std::vector<Character::CrewLevelPair> Character::FindCrewWhichCanEquip(const Ref
 {
     std::vector<CrewLevelPair> result;
     Each(crew, [&](const Ref<OwnedCrew>& member) {
-        if (const int32_t needed = member->CanEquipLevel(item); needed >= 0)
+        if (const int32_t needed = item ? member->CanEquipLevel(item->archetypeId) : -1; needed >= 0)
             result.push_back({member, needed});
     });
     return result;
@@ -200,9 +201,14 @@ std::vector<Ref<Item>> Character::EquipmentNotUsefulToCrew(const std::vector<Ref
     for (const Ref<Item>& item : given)
         if (std::find(set.begin(), set.end(), item) == set.end())
             set.push_back(item);
-    for (int32_t i = 0; crew && i < crew->Count() && !set.empty(); ++i)
+    std::set<int32_t> unused;
+    for (const Ref<Item>& item : set)
+        if (item)
+            unused.insert(item->archetypeId);
+    for (int32_t i = 0; crew && i < crew->Count() && !unused.empty(); ++i)
         if (const Ref<OwnedCrew> member = (*crew)[i])
-            member->RemoveUsefulEquipment(set);
+            member->RemoveUsefulEquipment(unused);
+    std::erase_if(set, [&](const Ref<Item>& item) { return !item || !unused.count(item->archetypeId); });
     return set;
 }
 
@@ -244,13 +250,34 @@ Ref<Item> Character::FindItemByArchetypeId(int32_t archetypeId) const
     return First(items, [archetypeId](const Item& item) { return item.get_ArchetypeId() == archetypeId; });
 }
 
+Character::ItemCountScope::ItemCountScope(const Ref<Character>& character) : m_Character(character)
+{
+    if (!m_Character)
+        return;
+    Each(m_Character->items, [&](const Ref<Item>& item) { m_Counts[item->get_ArchetypeId()] += item->get_Quantity(); });
+    m_Previous = m_Character->itemCountIndex;
+    m_Character->itemCountIndex = &m_Counts;
+}
+
+Character::ItemCountScope::~ItemCountScope()
+{
+    if (m_Character)
+        m_Character->itemCountIndex = m_Previous;
+}
+
 int32_t Character::GetItemCount(int32_t archetypeId) const
 {
     int64_t count = 0;
-    Each(items, [&](const Ref<Item>& item) {
-        if (item->get_ArchetypeId() == archetypeId)
-            count += item->get_Quantity();
-    });
+    if (itemCountIndex)
+    {
+        const auto found = itemCountIndex->find(archetypeId);
+        count = found == itemCountIndex->end() ? 0 : found->second;
+    }
+    else
+        Each(items, [&](const Ref<Item>& item) {
+            if (item->get_ArchetypeId() == archetypeId)
+                count += item->get_Quantity();
+        });
     return int32_t(std::clamp<int64_t>(count, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
@@ -499,7 +526,7 @@ Ref<Shuttle> Character::FindShuttleAdventureOccupyingCrew(const Ref<OwnedCrew>& 
         return nullptr;
     Ref<Shuttle> found;
     EachShuttle(shuttleAdventures, [&](const Ref<Shuttle>& shuttle) {
-        if (!found && shuttle->id == member->activeId)
+        if (!found && shuttle->id == member->activeLocation.id)
             found = shuttle;
     });
     return found;

@@ -68,7 +68,7 @@ void CompletionPoller::CheckCrew()
     // The ids first: a request may change the list.
     std::vector<int32_t> due;
     for (int32_t i = 0; i < character->crew->Count(); ++i)
-        if (const Ref<OwnedCrew>& member = (*character->crew)[i]; member && member->expiresAt.get_IsComplete() && !Contains(expiringCrew, member->id))
+        if (const Ref<OwnedCrew>& member = (*character->crew)[i]; member && member->overflowTime.get_IsComplete() && !Contains(expiringCrew, member->id))
             due.push_back(member->id);
     for (const int32_t crewId : due)
         DoExpiration(crewId);

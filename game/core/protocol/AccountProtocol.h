@@ -108,14 +108,9 @@ inline constexpr char kSymbolMember[] = "symbol";
 }
 
 // [SECTION] Crew avatars
+// The avatar's members are the crew's (CrewProtocol.h).
 namespace Game::Protocol::CrewAvatars
 {
-inline constexpr char kIdMember[] = "id";
-inline constexpr char kSymbolMember[] = "symbol";
-inline constexpr char kNameMember[] = "name";
-inline constexpr char kIconMember[] = "icon";
-inline constexpr char kPortraitMember[] = "portrait";
-inline constexpr char kAlwaysAvailableMember[] = "always_available";
 inline constexpr char kListMember[] = "crew_avatars";
 // The placeholder images an avatar is never offered with.
 inline constexpr const char* kPlaceholderImages[] = {"crew_icons_cm_empty", "crew_icons_cm_locked"};

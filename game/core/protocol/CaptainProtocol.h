@@ -6,6 +6,9 @@
 namespace Game::Protocol::CaptainRequest
 {
 inline constexpr char kMissionInfoPath[] = "/mission/info";
+// The id list of the mission information request (an array parameter: the name and "[]"), and
+// of the item description request.
+inline constexpr char kIdListParam[] = "ids";
 inline constexpr char kMissionIdsParam[] = "ids[]";
 inline constexpr char kMissionSymbolsParam[] = "symbols[]";
 inline constexpr char kEnterCadetPath[] = "/mission/enter_cadet";

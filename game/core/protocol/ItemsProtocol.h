@@ -72,6 +72,9 @@ inline constexpr char kProgressOneTimePath[] = "/daily_activity/progress_one_tim
 inline constexpr char kActivityIdParameter[] = "id";
 }
 
+#include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/CrewProtocol.h"
+
 // The item requests: paths, keys and fixed values (the loopback server's scenarios use them too).
 namespace Game::Protocol::ItemRequest
 {
@@ -83,10 +86,11 @@ inline constexpr char kCraftPath[] = "/item/craft";
 inline constexpr char kReplicatePath[] = "/item/replicate";
 inline constexpr char kIdParam[] = "id";
 // The archetype list, an array parameter (the mission information request's list key).
-inline constexpr char kArchetypeListParam[] = "ids";
-inline constexpr char kCrewParam[] = "crew_id";
-// The same text as the crew's equipment list key.
-inline constexpr char kEquipmentParam[] = "equipment";
+inline constexpr const char* kArchetypeListParam = Protocol::CaptainRequest::kIdListParam;
+// The crew-id key of the crew requests.
+inline constexpr const char* kCrewParam = Protocol::CrewRequest::kCrewIdKey;
+// The crew's equipment list key.
+inline constexpr const char* kEquipmentParam = Protocol::Crew::kEquipment;
 inline constexpr char kSlotIndexParam[] = "slot";
 inline constexpr char kTreeVersionParam[] = "recipe_tree";
 inline constexpr char kIndirectParam[] = "indirect";
@@ -138,4 +142,22 @@ inline constexpr char kCrewId[] = "crew_id";
 inline constexpr char kBonusXp[] = "bonus_xp";
 inline constexpr char kRewards[] = "rewards";
 inline constexpr char kQuestRewards[] = "quest_rewards";
+}
+
+namespace Game::Protocol::ItemRequest
+{
+// The answer to turning schematics into a ship.
+inline constexpr char kShipIdMember[] = "ship_id";
+inline constexpr char kUpgradedShipIdMember[] = "upgraded_ship_id";
+}
+
+// The localisation keys of the item actions' popups.
+namespace Game::Protocol::ItemText
+{
+inline constexpr char kTrainingSaturatedTitle[] = "item_training_saturated_title";
+inline constexpr char kTrainingSaturatedMessage[] = "item_training_saturated_message";
+inline constexpr char kTrainingSaturatedConfirm[] = "item_training_saturated_confirm";
+inline constexpr char kShipGainedTitle[] = "item_ship_gained_title";
+inline constexpr char kShipGainedPrefix[] = "item_ship_gained_prefix";
+inline constexpr char kShipGainedSuffix[] = "item_ship_gained_suffix";
 }

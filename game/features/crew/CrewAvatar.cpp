@@ -1,22 +1,28 @@
 #include "game/features/crew/CrewAvatar.h"
 
 #include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/CrewProtocol.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 namespace Game
 {
 namespace Member = Protocol::CrewAvatars;
+namespace CrewKey = Protocol::Crew;
 using ScriptRuntime::Ref;
 
 void CrewAvatar::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Member::kIdMember, id);
-    stream.Serialize(Member::kSymbolMember, symbol);
-    stream.Serialize(Member::kNameMember, name);
-    stream.Serialize(Member::kIconMember, icon);
-    stream.Serialize(Member::kPortraitMember, portrait);
-    stream.Serialize(Member::kAlwaysAvailableMember, alwaysAvailable);
+    stream.Serialize(CrewKey::kId, id);
+    stream.Serialize(CrewKey::kSymbol, symbol);
+    stream.Serialize(CrewKey::kName, name);
+    stream.Serialize(CrewKey::kShortName, shortName);
+    stream.Serialize(CrewKey::kPortrait, portrait);
+    stream.Serialize(CrewKey::kSecondImage, secondImage);
+    stream.Serialize(CrewKey::kMaxRarity, maxRarity);
+    stream.Serialize(CrewKey::kFullBodyImage, fullBodyImage);
+    stream.Serialize(CrewKey::kListedFirst, listedFirst);
+    stream.Serialize(CrewKey::kSecondFlag, secondFlag);
 }
 
 void ListResponse::Serialize(IStreamSerializer& stream) { stream.Serialize(Member::kListMember, crewAvatars); }
@@ -29,13 +35,13 @@ OrderedCrewAvatars OrderCrewAvatars(const std::vector<Ref<CrewAvatar>>& avatars,
     {
         if (!avatar)
             continue;
-        const std::string image = avatar->icon && !avatar->icon->path.IsNull() ? avatar->icon->path.ToUTF8() : std::string();
+        const std::string image = avatar->portrait && !avatar->portrait->path.IsNull() ? avatar->portrait->path.ToUTF8() : std::string();
         bool placeholder = false;
         for (const char* excluded : Member::kPlaceholderImages)
             placeholder = placeholder || image == excluded;
         if (placeholder)
             continue;
-        if (avatar->alwaysAvailable)
+        if (avatar->listedFirst)
             always.push_back(avatar);
         else if (highestLevel && highestLevel(avatar) >= minimumLevel)
             reached.push_back(avatar);
@@ -56,9 +62,9 @@ void RegisterCrewAvatarClasses(ScriptRuntime::ImageBuilder& image)
         .Field("id", &CrewAvatar::id)
         .Field("symbol", &CrewAvatar::symbol)
         .Field("name", &CrewAvatar::name)
-        .Field("icon", &CrewAvatar::icon)
         .Field("portrait", &CrewAvatar::portrait)
-        .Field("alwaysAvailable", &CrewAvatar::alwaysAvailable);
+        .Field("secondImage", &CrewAvatar::secondImage)
+        .Field("listedFirst", &CrewAvatar::listedFirst);
     image.Class<ListResponse>("", "ListResponse").Field("crewAvatars", &ListResponse::crewAvatars);
 }
 }

@@ -18,9 +18,13 @@ public:
     int32_t id;
     ScriptRuntime::String symbol;
     ScriptRuntime::String name;
-    ScriptRuntime::Ref<ImageRef> icon;     // the first image
-    ScriptRuntime::Ref<ImageRef> portrait;
-    bool alwaysAvailable;
+    ScriptRuntime::String shortName;
+    ScriptRuntime::Ref<ImageRef> portrait; // the small avatar picture
+    ScriptRuntime::Ref<ImageRef> secondImage;
+    int32_t maxRarity;
+    ScriptRuntime::Ref<ImageRef> fullBodyImage;
+    bool listedFirst; // the chooser's first group, whatever the captain's crew
+    bool secondFlag;
 
     void Serialize(IStreamSerializer& stream) override;
 };

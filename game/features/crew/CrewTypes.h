@@ -30,6 +30,42 @@ enum class Stat : int32_t
     Speed = 6,
 };
 
+// Where a crew member sits while not in a mission (0 idle).
+enum class CrewPassiveStatus : int32_t
+{
+    Idle = 0,
+    OnBattleStation = 3, // id: the captain's character id, index: the station slot
+};
+
+// What a crew member is busy with (0 idle); 4 and 5 are set only while the player chooses crew.
+enum class CrewActiveStatus : int32_t
+{
+    Idle = 0,
+    OnShuttle = 2, // id: the shuttle, index: its crew slot
+    ChoosingShuttle = 4,
+    ChoosingVoyage = 5,
+};
+
+template <>
+struct EnumNames<CrewPassiveStatus>
+{
+    static constexpr std::pair<const char*, CrewPassiveStatus> kValues[] = {
+        {"idle", CrewPassiveStatus::Idle},
+        {"battle_station", CrewPassiveStatus::OnBattleStation},
+    };
+};
+
+template <>
+struct EnumNames<CrewActiveStatus>
+{
+    static constexpr std::pair<const char*, CrewActiveStatus> kValues[] = {
+        {"idle", CrewActiveStatus::Idle},
+        {"shuttle", CrewActiveStatus::OnShuttle},
+        {"choosing_shuttle", CrewActiveStatus::ChoosingShuttle},
+        {"choosing_voyage", CrewActiveStatus::ChoosingVoyage},
+    };
+};
+
 template <>
 struct EnumNames<Skill>
 {

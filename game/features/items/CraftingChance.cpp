@@ -31,18 +31,6 @@ Ref<GatherEventContent> CurrentGatherContent()
         return nullptr;
     return Ref<GatherEventContent>(dynamic_cast<GatherEventContent*>(event->content.Get()));
 }
-
-bool ParseSkill(const String& name, Skill& skill)
-{
-    const std::string text = name.ToUTF8();
-    for (const auto& [member, value] : EnumNames<Skill>::kValues)
-        if (text == member)
-        {
-            skill = value;
-            return true;
-        }
-    return false;
-}
 }
 
 void Jackpot::Serialize(IStreamSerializer& stream)
@@ -52,7 +40,7 @@ void Jackpot::Serialize(IStreamSerializer& stream)
     stream.SerializeDictionary(Member::kTraitBonuses, traitBonuses);
 }
 
-float Jackpot::CalcSkillValue(const Ref<OwnedCrew>& crew) const
+float Jackpot::CalcSkillValue(const Ref<Crew>& crew) const
 {
     if (!crew)
         return 0.0f;
@@ -63,7 +51,7 @@ float Jackpot::CalcSkillValue(const Ref<OwnedCrew>& crew) const
             continue;
         float sum = 0.0f;
         for (const String& name : group)
-            if (Skill skill = Skill::None; ParseSkill(name, skill))
+            if (Skill skill = Skill::None; SkillUtil::TryParse(name, skill))
                 sum += float(crew->GetSkillValue(skill, true));
         value = std::max(value, sum / float(group.size()));
     }
@@ -73,7 +61,7 @@ float Jackpot::CalcSkillValue(const Ref<OwnedCrew>& crew) const
     return value;
 }
 
-float Jackpot::GetBonusMultiplier(const Ref<OwnedCrew>& crew)
+float Jackpot::GetBonusMultiplier(const Ref<Crew>& crew)
 {
     const Ref<GatherEventContent> content = CurrentGatherContent();
     if (!content || !content->crewBonuses || !crew || crew->symbol.IsNull())
@@ -89,7 +77,7 @@ std::vector<Skill> Jackpot::GetAllSkills() const
         for (const String& name : group)
         {
             Skill skill = Skill::None;
-            if (!ParseSkill(name, skill))
+            if (!SkillUtil::TryParse(name, skill))
                 ItemLog::Warning("Jackpot skill group names no skill: " + name.ToUTF8());
             else if (std::find(skills.begin(), skills.end(), skill) == skills.end())
                 skills.push_back(skill);
@@ -109,7 +97,7 @@ float CraftingChance::GetEventCraftBonus()
     return content ? content->craftBonus : 0.0f;
 }
 
-float CraftingChance::CalculateSuccessChance(const Ref<EquipmentArchetype>& target, const Ref<OwnedCrew>& crew, const Ref<Item>& boost)
+float CraftingChance::CalculateSuccessChance(const Ref<EquipmentArchetype>& target, const Ref<Crew>& crew, const Ref<Item>& boost)
 {
     const Ref<Jackpot> jackpot = target && target->recipe ? target->recipe->jackpot : nullptr;
     const float value = jackpot ? jackpot->CalcSkillValue(crew) : 0.0f;

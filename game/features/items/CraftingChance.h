@@ -11,7 +11,7 @@
 namespace Game
 {
 class Item;
-class OwnedCrew;
+class Crew;
 class Reward;
 class EquipmentArchetype;
 
@@ -27,9 +27,9 @@ public:
 
     void Serialize(IStreamSerializer& stream) override;
     // The best group average of the crew member's (tired) skill values, times its event multiplier.
-    float CalcSkillValue(const ScriptRuntime::Ref<OwnedCrew>& crew) const;
+    float CalcSkillValue(const ScriptRuntime::Ref<Crew>& crew) const;
     // The current gather event's multiplier for the crew member's symbol; 1 without one.
-    static float GetBonusMultiplier(const ScriptRuntime::Ref<OwnedCrew>& crew);
+    static float GetBonusMultiplier(const ScriptRuntime::Ref<Crew>& crew);
     // The distinct skills of all groups in the order first met; names that are no skill are skipped.
     std::vector<Skill> GetAllSkills() const;
 };
@@ -52,7 +52,7 @@ float GetEventCraftBonus();
 // The specialist's chance on the target: the sigmoid of its skill value over the divisor, capped
 // at the maximum, plus (when the recipe has trait bonuses and a crew member is chosen) the bonuses
 // of the traits it has and the boost item's crafting bonus; clamped to [0, 1] at the end.
-float CalculateSuccessChance(const ScriptRuntime::Ref<EquipmentArchetype>& target, const ScriptRuntime::Ref<OwnedCrew>& crew,
+float CalculateSuccessChance(const ScriptRuntime::Ref<EquipmentArchetype>& target, const ScriptRuntime::Ref<Crew>& crew,
                              const ScriptRuntime::Ref<Item>& boost);
 // The whole percentage shown: clamp01(specialist chance + event bonus) × 100, truncated.
 int32_t ShownPercent(float specialistChance);

@@ -7,16 +7,10 @@
 
 namespace Game
 {
-namespace
-{
-inline constexpr char kFilled[] = "filled";
-}
-
 void EquipmentSlot::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Items::kLevel, level);
     stream.Serialize(Protocol::Items::kArchetypeId, archetypeId);
-    stream.Serialize(kFilled, filled);
 }
 
 int32_t EquipmentSlot::CanEquipLevel(int32_t itemArchetypeId, int32_t crewLevel) const

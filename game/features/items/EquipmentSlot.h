@@ -13,7 +13,6 @@ class RecipeTree;
 KORVO_DATA_RECORD(EquipmentSlot)
     int32_t level;       // the crew level needed to equip
     int32_t archetypeId; // the item archetype the slot takes
-    bool filled;         // client-side: the crew model marks a filled slot
 
     // -1 for another archetype; 0 when the crew level suffices; else the level still needed.
     int32_t CanEquipLevel(int32_t itemArchetypeId, int32_t crewLevel) const;

@@ -83,6 +83,15 @@ Ref<Dispute> QuestSource::get_Dispute() const
     return captain ? captain->FindDisputeByDescId(disputeId) : nullptr;
 }
 
+Ref<History> QuestSource::get_DisputeHistory() const
+{
+    const Ref<Character> captain = Character::Captain();
+    for (int32_t i = 0; captain && captain->disputeHistories && i < captain->disputeHistories->Count(); ++i)
+        if (const Ref<History>& history = (*captain->disputeHistories)[i]; history && history->id == disputeId)
+            return history;
+    return nullptr;
+}
+
 void JackpotSource::Serialize(IStreamSerializer& stream)
 {
     QuestSource::Serialize(stream);

@@ -11,6 +11,7 @@
 namespace Game
 {
 class Dispute;
+class History;
 class Mission;
 class ReplayableQuest;
 
@@ -53,6 +54,8 @@ public:
     bool get_PlaceKnown() const;
     bool get_PlaceUnknown() const { return !get_PlaceKnown(); }
     ScriptRuntime::Ref<Dispute> get_Dispute() const;
+    // The captain's first dispute history entry with the dispute's id, or none.
+    ScriptRuntime::Ref<History> get_DisputeHistory() const;
 };
 
 class JackpotSource final : public QuestSource

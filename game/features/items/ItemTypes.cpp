@@ -4,6 +4,7 @@
 #include "game/core/config/ServerConfigRecords.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/items/CraftingChance.h"
 #include "game/features/items/ItemSources.h"
 #include "game/features/store/StoreTypes.h"
@@ -43,43 +44,15 @@ bool ParseStatId(const String& key, int32_t& id)
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-SkillBonus* FindBonus(std::vector<SkillBonus>& bonuses, Skill skill)
-{
-    for (SkillBonus& bonus : bonuses)
-        if (bonus.skill == skill)
-            return &bonus;
-    return nullptr;
-}
-
-int32_t SaturatingAdd(int32_t a, int32_t b)
-{
-    const int64_t sum = int64_t(a) + b;
-    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 }
 
 // [SECTION] Skill bonuses
 std::vector<SkillBonus> ItemBonuses::FromIds(const Ref<Dictionary<String, int32_t>>& ids)
 {
     std::vector<SkillBonus> bonuses;
-    if (!ids)
-        return bonuses;
-    for (const auto& entry : *ids)
-    {
-        int32_t statId = 0;
-        const Ref<StatDescription> stat = ParseStatId(entry.key, statId) ? FindStat(statId) : nullptr;
-        if (!stat)
-            continue;
-        SkillBonus* bonus = FindBonus(bonuses, stat->skill);
-        if (!bonus)
-            bonus = &bonuses.emplace_back(SkillBonus{stat->skill, 0, 0, 0});
-        if (stat->stat == Stat(1))
-            bonus->core = SaturatingAdd(bonus->core, entry.value);
-        else if (stat->stat == Stat(2))
-            bonus->min = SaturatingAdd(bonus->min, entry.value);
-        else if (stat->stat == Stat(3))
-            bonus->max = SaturatingAdd(bonus->max, entry.value);
-    }
+    for (const auto& [skill, value] : SkillValue::FromIds(ids))
+        if (value)
+            bonuses.push_back(SkillBonus{skill, value->core, value->min, value->max});
     return bonuses;
 }
 

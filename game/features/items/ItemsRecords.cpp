@@ -6,9 +6,15 @@
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
+#include "game/features/crew/CrewMessages.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/CraftingChance.h"
 #include "game/features/ships/ShipsPanels.h"
+#include "game/features/ships/ShipsRecords.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/util/ImageRef.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -51,9 +57,9 @@ void Item::Init()
     quantity = 1;
 }
 
-Ref<OwnedCrew> Item::get_TargetedCrew() const { return Ref<OwnedCrew>(static_cast<OwnedCrew*>(targetedCrew.Lock().Get())); }
+Ref<Crew> Item::get_TargetedCrew() const { return Ref<Crew>(static_cast<Crew*>(targetedCrew.Lock().Get())); }
 
-void Item::set_TargetedCrew(const Ref<OwnedCrew>& crew) { targetedCrew = Ref<RootObject>(crew.Get()); }
+void Item::set_TargetedCrew(const Ref<Crew>& crew) { targetedCrew = Ref<RootObject>(crew.Get()); }
 
 int32_t Item::InventoryCount(int32_t archetypeId)
 {
@@ -68,12 +74,12 @@ bool Item::HasSkillBonus() const { return (bonuses && !bonuses->empty()) || (cra
 
 bool Item::HasSkillBonus(Skill skill) const { return ItemBonuses::Contains(bonuses, skill) || ItemBonuses::Contains(craftingBonuses, skill); }
 
-float Item::GetCraftingBonus(const Ref<OwnedCrew>& crew, const std::vector<Skill>& skills) const
+float Item::GetCraftingBonus(const Ref<Crew>& crew, const std::vector<Skill>& skills) const
 {
     if (!crew || !craftingBonuses)
         return 0.0f;
     for (const auto& [skill, value] : *craftingBonuses)
-        if (std::find(skills.begin(), skills.end(), skill) != skills.end() && crew->GetSkill(skill))
+        if (std::find(skills.begin(), skills.end(), skill) != skills.end() && crew->HasSkill(skill))
             return value;
     return 0.0f;
 }
@@ -125,6 +131,94 @@ void Item::AfterDelete()
         QueueInventoryChanged();
     }
     RootObject::AfterDelete();
+}
+
+// [SECTION] Item actions
+namespace
+{
+void LockUI(bool locked) { UIMgr::get_Instance()->set_IsUILocked(locked); }
+ItemMessages::Callback StandardError()
+{
+    return ItemMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
+}
+ItemMessages::Callback UnlockingError()
+{
+    return ItemMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+}
+}
+
+void Item::Sell() { ItemMessages::Sell(id, ItemMessages::Callback(), StandardError()); }
+
+bool Item::RedeemShuttleToken(Action onRedeemed)
+{
+    if (type != ItemType::ShuttleToken)
+        return false;
+    LockUI(true);
+    ShuttleMessages::RedeemToken(id, ItemMessages::Callback::From([onRedeemed](Ref<NetMsgResponse> response) {
+                                     const Ref<RedeemTokenResponse> redeemed = ScriptRuntime::New<RedeemTokenResponse>();
+                                     if (response)
+                                         response->DeserializeInto(ShuttleMessages::kRedeemTokenKey, redeemed.Get());
+                                     const Ref<Shuttle> shuttle = NetMsg::GetInstanceById<Shuttle>(redeemed->shuttleId);
+                                     const Ref<UIMgr> ui = UIMgr::get_Instance();
+                                     if (const Ref<ShuttlePanel> panel = ui->FindPanel<ShuttlePanel>())
+                                         panel->SetShuttle(shuttle);
+                                     ui->GotoPanel<ShuttlePanel>();
+                                     if (onRedeemed)
+                                         onRedeemed();
+                                     LockUI(false);
+                                 }),
+                                 UnlockingError());
+    return true;
+}
+
+void Item::UseExperienceTraining(const Ref<Crew>& crew, int32_t count)
+{
+    if (type != ItemType::ExperienceTraining || !crew)
+        return;
+    if (crew->XpSaturated())
+    {
+        ConfirmationPopupPanel::Build()
+            ->TTitle(String(Protocol::ItemText::kTrainingSaturatedTitle))
+            ->TMessage(String(Protocol::ItemText::kTrainingSaturatedMessage))
+            ->UseBigConfirm(true)
+            ->ConfirmText(LanguageManager::Get(String(Protocol::ItemText::kTrainingSaturatedConfirm)))
+            ->Show();
+        return;
+    }
+    LockUI(true);
+    CrewMessages::UseExperienceTraining(crew->id, id, count, CallbackDelegate::From([](Ref<NetMsgResponse>) { LockUI(false); }), UnlockingError());
+}
+
+void Item::GainShipFromSchematics()
+{
+    if (type != ItemType::ShipSchematic)
+        return;
+    ShipSchematicMessages::GainShip(id, ItemMessages::Callback::From([](Ref<NetMsgResponse> response) {
+                                        const Ref<GainShipResponse> gained = ScriptRuntime::New<GainShipResponse>();
+                                        if (response)
+                                            response->DeserializeInto(gained.Get());
+                                        const Ref<Ship> ship = gained->GetShip();
+                                        const std::string shipName = ship && !ship->name.IsNull() ? ship->name.ToUTF8() : std::string();
+                                        ConfirmationPopupPanel::Build()
+                                            ->Title(LanguageManager::Get(String(Protocol::ItemText::kShipGainedTitle)))
+                                            ->Message(String(LanguageManager::Get(String(Protocol::ItemText::kShipGainedPrefix)).ToUTF8() + shipName +
+                                                             LanguageManager::Get(String(Protocol::ItemText::kShipGainedSuffix)).ToUTF8()))
+                                            ->UseBigConfirm(false)
+                                            ->Show();
+                                    }),
+                                    StandardError());
+}
+
+void GainShipResponse::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Path::kShipIdMember, shipId);
+    stream.Serialize(Path::kUpgradedShipIdMember, upgradedShipId);
+}
+
+Ref<Ship> GainShipResponse::GetShip() const
+{
+    const Ref<Character> captain = Character::Captain();
+    return captain ? captain->FindShip(shipId != 0 ? shipId : upgradedShipId) : nullptr;
 }
 
 // [SECTION] Archetype cache
@@ -281,6 +375,7 @@ void RegisterItemsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("rarity", &Item::rarity)
         .Field("quantity", &Item::quantity)
         .Constructor<&Item::Init>();
+    image.Class<GainShipResponse>("", "GainShipResponse").Field("shipId", &GainShipResponse::shipId).Field("upgradedShipId", &GainShipResponse::upgradedShipId);
     image.Class<ItemArchetypeCache>("", "ItemArchetypeCache").Field("archetypes", &ItemArchetypeCache::archetypes).Constructor<&ItemArchetypeCache::Init>();
     image.Class<EquipmentSlot>("", "EquipmentSlot").Field("level", &EquipmentSlot::level).Field("archetypeId", &EquipmentSlot::archetypeId);
 }

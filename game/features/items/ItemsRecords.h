@@ -16,7 +16,6 @@
 namespace Game
 {
 class Crew;
-class OwnedCrew;
 class NetMsgResponse;
 
 // One stack of items the captain owns.
@@ -48,8 +47,8 @@ public:
     ScriptRuntime::String get_Name() const { return name; }
     ItemType get_Type() const { return type; }
     int32_t get_ArchetypeId() const { return archetypeId; }
-    ScriptRuntime::Ref<OwnedCrew> get_TargetedCrew() const;
-    void set_TargetedCrew(const ScriptRuntime::Ref<OwnedCrew>& crew);
+    ScriptRuntime::Ref<Crew> get_TargetedCrew() const;
+    void set_TargetedCrew(const ScriptRuntime::Ref<Crew>& crew);
     bool get_Available() const { return !unavailableUntil.IsDefined(); }
 
     // The quantity of the captain's first stack of the archetype (0 without one).
@@ -61,7 +60,20 @@ public:
     bool HasSkillBonus(Skill skill) const;
     // The first crafting bonus, in order, whose skill is among the skills and which the crew member
     // has; 0 without a crew member or bonuses.
-    float GetCraftingBonus(const ScriptRuntime::Ref<OwnedCrew>& crew, const std::vector<Skill>& skills) const;
+    float GetCraftingBonus(const ScriptRuntime::Ref<Crew>& crew, const std::vector<Skill>& skills) const;
+
+    // The item's requests; each returns at once, the outcome arrives in a later frame.
+    using Action = ScriptRuntime::Delegate<void()>;
+    // Sells the stack (errors: the standard error display).
+    void Sell();
+    // A shuttle token only (false, and nothing sent, for any other kind): locks the UI, redeems it
+    // and shows the shuttle started; the UI is unlocked on success and on error.
+    bool RedeemShuttleToken(Action onRedeemed);
+    // Experience training only: on a crew member whose experience is saturated, a popup and
+    // nothing sent; else locks the UI and uses the count on the crew member.
+    void UseExperienceTraining(const ScriptRuntime::Ref<Crew>& crew, int32_t count);
+    // A ship schematic only: turns the schematics into a ship and names it in a popup.
+    void GainShipFromSchematics();
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kItem); }
     void Serialize(IStreamSerializer& stream) override;
@@ -72,6 +84,22 @@ private:
     ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, float>> m_CraftingBonusIds;
     // The captain's inventory count event and, for a schematic, the previews' refresh, queued.
     void QueueInventoryChanged() const;
+};
+
+class Ship;
+
+// The answer to turning schematics into a ship: a new ship's id or an upgraded one's (0: none).
+class GainShipResponse final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(GainShipResponse, ScriptingObject)
+public:
+    int32_t shipId;
+    int32_t upgradedShipId;
+
+    void Serialize(IStreamSerializer& stream) override;
+    // The captain's ship: the new one when named, else the upgraded one.
+    ScriptRuntime::Ref<Ship> GetShip() const;
+    bool IsUpgrade() const { return upgradedShipId != 0; }
 };
 
 // The archetypes the client has seen, one server object; missing ones are fetched in batches.

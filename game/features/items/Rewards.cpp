@@ -9,6 +9,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/ShipsRecords.h"
+#include "game/features/store/StorePanels.h"
 #include "game/util/ImageRef.h"
 #include "game/util/TextCompare.h"
 
@@ -67,6 +68,12 @@ Ref<Ship> RewardInstance::GetShip() const
     return captain ? captain->FindShip(id) : nullptr;
 }
 
+Ref<OpenPack> RewardInstance::GetOpenPack() const
+{
+    const Ref<Character> captain = Character::Captain();
+    return captain ? captain->FindOpenPack(id) : nullptr;
+}
+
 // [SECTION] Reward
 void Reward::Init()
 {
@@ -96,16 +103,15 @@ void Reward::Serialize(IStreamSerializer& stream)
     if (stream.SerializeDictionary(Key::kSkills, skills) && stream.isLoading())
     {
         sortedSkills.clear();
-        for (const auto& entry : skills ? *skills : *ScriptRuntime::Dictionary<String, Ref<SkillValue>>::New())
-        {
-            Skill skill = Skill::None;
-            const std::string name = entry.key.ToUTF8();
-            for (const auto& [member, value] : EnumNames<Skill>::kValues)
-                if (name == member)
-                    skill = value;
-            sortedSkills.emplace_back(skill, entry.value ? float(entry.value->core) : 0.0f);
-        }
-        std::stable_sort(sortedSkills.begin(), sortedSkills.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (skills)
+            for (const auto& entry : *skills)
+            {
+                SkillEntry skill;
+                SkillUtil::TryParse(entry.key, skill.skill);
+                skill.value = entry.value ? float(entry.value->core) : 0.0f;
+                sortedSkills.push_back(skill);
+            }
+        std::stable_sort(sortedSkills.begin(), sortedSkills.end(), [](const SkillEntry& a, const SkillEntry& b) { return a.CompareTo(b) < 0; });
     }
     stream.SerializeList(Key::kTraits, traits);
     stream.Serialize(Key::kAction, action);
@@ -206,7 +212,26 @@ std::vector<Ref<Reward>> Reward::FlattenAndSort(const std::vector<Ref<Reward>>& 
         for (const auto& [reward, count] : stacks->Entries())
             list.push_back(reward);
     }
-    std::stable_sort(list.begin(), list.end(), [](const Ref<Reward>& a, const Ref<Reward>& b) { return SortByCoolness(a, b) < 0; });
+    // The order of SortByCoolness, with each reward's cool factor computed once.
+    struct Keyed
+    {
+        int32_t cool;
+        int32_t rarity;
+        Ref<Reward> reward;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (Ref<Reward>& reward : list)
+        keyed.push_back({reward->get_CoolFactor(), reward->rarity, std::move(reward)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.cool != b.cool)
+            return a.cool < b.cool;
+        if (a.rarity != b.rarity)
+            return a.rarity < b.rarity;
+        return TextCompare::Compare(a.reward->name, b.reward->name) < 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        list[i] = std::move(keyed[i].reward);
     return list;
 }
 
@@ -220,25 +245,43 @@ Ref<Reward> Reward::FindCoolest(const std::vector<Ref<Reward>>& rewards)
 }
 
 // [SECTION] Stacks
+size_t RewardStacks::KeyHash::operator()(const Key& key) const
+{
+    size_t hash = std::hash<std::u16string_view>()(key.symbol.Units());
+    hash ^= std::hash<int64_t>()((int64_t(key.type) << 32) ^ uint32_t(key.id)) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    return hash ^ size_t(key.symbol.IsNull());
+}
+
+void RewardStacks::Clear()
+{
+    m_Entries.clear();
+    m_ByKey.clear();
+    m_ByTile.clear();
+}
+
 void RewardStacks::Add(const Ref<Reward>& reward)
 {
     if (!reward)
         return;
     if (!reward->unstackable)
-        for (auto& [key, count] : m_Entries)
-            if (Reward::Stackable(key, reward))
-            {
-                count += reward->quantity;
-                return;
-            }
+    {
+        Key key{int32_t(reward->type), reward->id, reward->symbol};
+        const auto [at, added] = m_ByKey.emplace(std::move(key), m_Entries.size());
+        if (!added)
+        {
+            m_Entries[at->second].second += reward->quantity;
+            return;
+        }
+    }
+    m_ByTile.emplace(reward.Get(), m_Entries.size());
     m_Entries.emplace_back(reward, reward->quantity);
 }
 
 int64_t RewardStacks::CountOf(const Ref<Reward>& tile) const
 {
-    for (const auto& [key, count] : m_Entries)
-        if (key.Get() == tile.Get())
-            return count;
+    const auto found = m_ByTile.find(tile.Get());
+    if (found != m_ByTile.end())
+        return m_Entries[found->second].second;
     return tile ? tile->quantity : 0;
 }
 

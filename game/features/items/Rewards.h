@@ -4,21 +4,23 @@
 // coolness order.
 
 #include "game/core/serialize/StreamSerializer.h"
-#include "game/features/crew/CrewTypes.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemTypes.h"
 #include "game/features/store/StoreTypes.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace Game
 {
 class Item;
+class OpenPack;
 class MasteryProgress;
 class OwnedCrew;
 class Ship;
-class SkillValue;
 class UnitAction;
 
 // The owned object a reward created: its kind and id.
@@ -34,6 +36,7 @@ public:
     ScriptRuntime::Ref<OwnedCrew> GetCrew() const;
     ScriptRuntime::Ref<Item> GetItem() const;
     ScriptRuntime::Ref<Ship> GetShip() const;
+    ScriptRuntime::Ref<OpenPack> GetOpenPack() const;
 };
 
 class RewardStacks;
@@ -87,7 +90,7 @@ public:
     ScriptRuntime::Ref<RewardInstance> otherInstance;
     ScriptRuntime::Ref<Reward> relatedReward; // a schematic's ship
     // Derived on every load that carries the skills: (skill, core) strongest first.
-    std::vector<std::pair<Skill, float>> sortedSkills;
+    std::vector<SkillEntry> sortedSkills;
     // Set by the records that embed a reward (wheel drops, quest jackpots).
     bool claimed;
     bool unstackable;
@@ -130,10 +133,23 @@ public:
     // The total of the tile's stack; the reward's own quantity when it is no key here.
     int64_t CountOf(const ScriptRuntime::Ref<Reward>& tile) const;
     const std::vector<std::pair<ScriptRuntime::Ref<Reward>, int64_t>>& Entries() const { return m_Entries; }
-    void Clear() { m_Entries.clear(); }
+    void Clear();
 
 private:
+    struct Key
+    {
+        int32_t type;
+        int32_t id;
+        ScriptRuntime::String symbol; // equal as texts, two nulls equal
+        bool operator==(const Key& other) const { return type == other.type && id == other.id && symbol == other.symbol; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& key) const;
+    };
     std::vector<std::pair<ScriptRuntime::Ref<Reward>, int64_t>> m_Entries;
+    std::unordered_map<Key, size_t, KeyHash> m_ByKey;          // stackable entries
+    std::unordered_map<const Reward*, size_t> m_ByTile;        // every entry's reward
 };
 
 class CrewXPReward final : public ScriptingObject, public ISerializable

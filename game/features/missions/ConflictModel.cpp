@@ -60,18 +60,6 @@ float TiredModifierSource::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) cons
 
 const ICrewSkillModifierSource& ConflictUtil::FindModifierSource(const Ref<Mission>&) { return TiredModifierSource::Instance(); }
 
-namespace
-{
-// The skill with the smallest core (the first on ties), or none.
-Ref<SkillValue> LowestSkillOf(const OwnedCrew& crew)
-{
-    Ref<SkillValue> lowest;
-    for (int32_t i = 0; crew.skills && i < crew.skills->Count(); ++i)
-        if (const Ref<SkillValue> skill = (*crew.skills)[i]; skill && (!lowest || skill->core < lowest->core))
-            lowest = skill;
-    return lowest;
-}
-}
 
 int32_t Challenge::CalculateRelativeDifficulty(const Ref<OwnedCrew>& crew, MasteryLevel mastery) const
 {
@@ -82,7 +70,7 @@ int32_t Challenge::CalculateRelativeDifficulty(const Ref<OwnedCrew>& crew, Maste
     float factor = 1.0f;
     if (!value)
     {
-        value = LowestSkillOf(*crew);
+        value = crew->GetLowestSkill();
         const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
         factor = config && config->conflict ? config->conflict->missingSkillMultiplier : 1.0f;
     }
@@ -94,10 +82,10 @@ int32_t Challenge::CalculateRelativeDifficulty(const Ref<OwnedCrew>& crew, Maste
             traitSum += bonus->GetTraitBonusForMastery(mastery);
     const float m = owner->GetCrewSkillModifier(crew);
     const float d = float(owner->GetTotalDifficulty(*this, mastery));
-    const float low = float(traitSum) + factor * float(value->core + value->rangeMin);
+    const float low = float(traitSum) + factor * float(value->core + value->min);
     if (low * m >= d)
         return 0;
-    const float high = float(traitSum) + factor * float(value->core + value->rangeMax);
+    const float high = float(traitSum) + factor * float(value->core + value->max);
     return high * m < d ? 2 : 1;
 }
 
@@ -252,9 +240,9 @@ void CrewRequirement::Serialize(IStreamSerializer& stream)
     stream.Serialize(MKey::kDescription, description);
 }
 
-bool CrewRequirement::MeetsRequirements(const Ref<OwnedCrew>& crew, int32_t crewMaxRarity) const
+bool CrewRequirement::MeetsRequirements(const Ref<OwnedCrew>& crew) const
 {
-    if (!crew || !AcceptsMaxRarity(crewMaxRarity))
+    if (!crew || !AcceptsMaxRarity(crew->maxRarity))
         return false;
     for (size_t i = 0; traits && i < traits->GetLength(); ++i)
         if (!crew->HasTrait((*traits)[i]))

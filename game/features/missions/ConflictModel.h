@@ -113,7 +113,7 @@ KORVO_DATA_RECORD(CrewRequirement)
     // The rarity bound, for the highest rarity the crew member's kind reaches.
     bool AcceptsMaxRarity(int32_t crewMaxRarity) const { return crewMaxRarity >= minRarity && crewMaxRarity <= maxRarity; }
     // A crew member with every required trait and a maximum rarity inside the bounds.
-    bool MeetsRequirements(const ScriptRuntime::Ref<OwnedCrew>& crew, int32_t crewMaxRarity) const;
+    bool MeetsRequirements(const ScriptRuntime::Ref<OwnedCrew>& crew) const;
 };
 
 class Challenge final : public ScriptingObject, public ISerializable

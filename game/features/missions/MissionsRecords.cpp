@@ -56,6 +56,7 @@ inline constexpr char kPercentComplete[] = "percent_complete";
 inline constexpr char kMastery[] = "mastery_levels";
 inline constexpr char kJackpots[] = "jackpots";
 inline constexpr char kClaimed[] = "claimed";
+inline constexpr char kJackpotReward[] = "reward";
 inline constexpr char kDone[] = "progress";
 inline constexpr char kTotal[] = "goal";
 inline constexpr char kMasteryLevel[] = "mastery_level";
@@ -195,6 +196,7 @@ void Quests::Jackpot::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Response::kIdMember, id);
     stream.Serialize(Key::kClaimed, claimed);
+    // The server sends a list; its first reward is the jackpot's.
     Ref<ScriptRuntime::List<Ref<Reward>>> loaded;
     if (stream.isSaving() && reward)
     {
@@ -204,8 +206,13 @@ void Quests::Jackpot::Serialize(IStreamSerializer& stream)
     stream.SerializeList(Key::kRewards, loaded);
     if (stream.isLoading() && loaded && loaded->Count() > 0)
         reward = (*loaded)[0];
+    else if (stream.isLoading() && stream.HasKey(Member::kJackpotReward))
+        stream.Serialize(Member::kJackpotReward, reward); // the single-record form
     if (stream.isLoading() && reward)
+    {
         reward->claimed = claimed;
+        reward->unstackable = true;
+    }
 }
 
 // [SECTION] Mastery

@@ -23,6 +23,7 @@ class Reward;
 class Faction;
 class NetMsgResponse;
 class Mission;
+class Reward;
 class StarSystem;
 
 // A finished dispute.
@@ -212,7 +213,8 @@ namespace Quests
 KORVO_DATA_RECORD(Jackpot)
     int32_t id;
     bool claimed;
-    ScriptRuntime::Ref<Reward> reward; // the first of its rewards, marked with `claimed`
+    // The first of its rewards; on load it takes the jackpot's claimed state and never stacks.
+    ScriptRuntime::Ref<Reward> reward;
 };
 }
 

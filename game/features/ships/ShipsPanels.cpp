@@ -1,5 +1,7 @@
 #include "game/features/ships/ShipsPanels.h"
 
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -9,6 +11,8 @@ namespace Game
 {
 namespace
 {
+inline constexpr char kGainShipPath[] = "/ship/schematic/gain";
+
 ScriptRuntime::Ref<ShipSchematicManager>& Schematics()
 {
     static ScriptRuntime::Ref<ShipSchematicManager> s_Instance;
@@ -35,6 +39,15 @@ void ShipSchematicManager::SetBuildableShips(int32_t count)
 }
 
 void ShipSchematicManager::RefreshPreviewEntries() { StandInCalls::Record("ShipSchematicManager.RefreshPreviewEntries"); }
+
+void ShipSchematicMessages::GainShip(int32_t itemId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    NetMsg::Post(ScriptRuntime::String(kGainShipPath))
+        ->Param(ScriptRuntime::String(Protocol::CaptainRequest::kIdParam), ScriptRuntime::String(std::to_string(itemId)))
+        ->OnSuccess(std::move(onSuccess))
+        ->OnError(std::move(onError))
+        ->Send();
+}
 
 void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {

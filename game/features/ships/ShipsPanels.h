@@ -54,5 +54,14 @@ public:
     Handler BuildableShipsChanged;
 };
 
+// The schematic requests, the least the items need: turning schematics into a ship.
+class ShipSchematicMessages
+{
+public:
+    // POST with the schematic item's id; the answer names the ship gained or upgraded.
+    static void GainShip(int32_t itemId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess,
+                         ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError);
+};
+
 void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

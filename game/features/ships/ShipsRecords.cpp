@@ -1,6 +1,9 @@
 #include "game/features/ships/ShipsRecords.h"
+#include "game/features/crew/CrewRecords.h"
 
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/core/protocol/CaptainProtocol.h"
 
 #include "game/core/player/Character.h"
@@ -17,18 +20,110 @@ namespace Game
 {
 namespace
 {
-inline constexpr char kNameMember[] = "name";
-inline constexpr char kIconMember[] = "icon";
+namespace SpecKey = Protocol::ShipBattle;
+// The members of the ship records that are no battle member.
+inline constexpr char kRarity[] = "rarity";
+inline constexpr char kFlavor[] = "flavor";
+inline constexpr char kMaxLevel[] = "max_level"; // a crew member's too
+inline constexpr char kLevel[] = "level";        // a crew member's too
+inline constexpr char kSpareNumber[] = "schematic_gamelevel";
+inline constexpr char kTraits[] = "traits";
+inline constexpr char kHiddenTraits[] = "traits_hidden";
+inline constexpr char kAntimatter[] = "antimatter";
+inline constexpr char kSpareLevelNumber[] = "schematic_id";
+inline constexpr char kSpareImage[] = "schematic_icon";
+inline constexpr char kBattleStations[] = "battle_stations";
+inline constexpr char kSlotSkill[] = "skill";
+inline constexpr char kImage[] = "image";
+inline constexpr char kOpponentSpare[] = "level";
+
+bool Contains(const ShipInfo::StringList& list, const ScriptRuntime::String& text)
+{
+    for (int32_t i = 0; list && i < list->Count(); ++i)
+        if ((*list)[i] == text)
+            return true;
+    return false;
 }
+
+int32_t Condense(CondensedStatType type, int32_t attack, int32_t evasion, int32_t accuracy)
+{
+    const int32_t raw = type == CondensedStatType::Attack ? attack : type == CondensedStatType::Evasion ? evasion
+                                                                 : type == CondensedStatType::Accuracy ? accuracy : 0;
+    const ScriptRuntime::Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    return config && config->ship ? config->ship->RawToCondensed(raw) : 0;
+}
+}
+
+void ShipInfo::Init()
+{
+    traits = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::String>>();
+    hiddenTraits = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::String>>();
+}
+
+void ShipInfo::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(SpecKey::kName, name);
+    stream.Serialize(kRarity, rarity);
+    stream.Serialize(Protocol::Items::kArchetypeId, archetypeId);
+    stream.Serialize(SpecKey::kIcon, icon);
+    stream.Serialize(kFlavor, flavor);
+    stream.Serialize(SpecKey::kShields, shields);
+    stream.Serialize(SpecKey::kHull, hull);
+    stream.Serialize(SpecKey::kAttack, attack);
+    stream.Serialize(SpecKey::kEvasion, evasion);
+    stream.Serialize(SpecKey::kAccuracy, accuracy);
+    stream.Serialize(SpecKey::kCritChance, critChance);
+    stream.Serialize(SpecKey::kCritBonus, critBonus);
+    stream.Serialize(SpecKey::kShieldRegen, shieldRegen);
+    stream.Serialize(SpecKey::kAttacksPerSecond, attacksPerSecond);
+    stream.Serialize(kMaxLevel, maxLevel);
+    stream.Serialize(kSpareNumber, spareNumber);
+    stream.Serialize(SpecKey::kActions, actions);
+    stream.Serialize(kTraits, traits);
+    stream.Serialize(kHiddenTraits, hiddenTraits);
+    stream.Serialize(kAntimatter, antimatter);
+}
+
+bool ShipInfo::HasTrait(const ScriptRuntime::String& trait) const { return Contains(traits, trait) || Contains(hiddenTraits, trait); }
+
+void Slot::Serialize(IStreamSerializer& stream) { ISerializableExtension::SerializeEnum(stream, kSlotSkill, skill); }
 
 void Ship::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
-    stream.Serialize(kNameMember, name);
-    stream.Serialize(Protocol::Items::kArchetypeId, archetypeId);
-    if (stream.isLoading())
-        AfterLoad();
+    ShipInfo::Serialize(stream);
+    stream.Serialize(SpecKey::kModelName, modelName);
+    stream.Serialize(kLevel, level);
+    stream.Serialize(kSpareLevelNumber, spareLevelNumber);
+    stream.Serialize(kSpareImage, spareImage);
+    stream.Serialize(kBattleStations, battleStations);
+    // Every mode; the registry files by type and id, so a save or a delete adds nothing new.
+    AfterLoad();
 }
+
+int32_t Ship::GetCondensed(CondensedStatType type) const { return Condense(type, attack, evasion, accuracy); }
+
+void OpponentInfo::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(kImage, image);
+    stream.Serialize(kFlavor, flavor);
+    stream.Serialize(kOpponentSpare, spareNumber);
+    stream.Serialize(kRarity, rarity);
+    stream.Serialize(SpecKey::kName, name);
+    stream.Serialize(SpecKey::kIcon, icon);
+    stream.Serialize(SpecKey::kShields, shields);
+    stream.Serialize(SpecKey::kHull, hull);
+    stream.Serialize(SpecKey::kEvasion, evasion);
+    stream.Serialize(SpecKey::kAttack, attack);
+    stream.Serialize(SpecKey::kAccuracy, accuracy);
+    stream.Serialize(SpecKey::kCritChance, critChance);
+    stream.Serialize(SpecKey::kCritBonus, critBonus);
+    stream.Serialize(SpecKey::kShieldRegen, shieldRegen);
+    stream.Serialize(SpecKey::kAttacksPerSecond, attacksPerSecond);
+    stream.Serialize(SpecKey::kActions, actions);
+}
+
+int32_t OpponentInfo::GetCondensed(CondensedStatType type) const { return Condense(type, attack, evasion, accuracy); }
 
 void ShipMessages::Switch(int32_t shipId, CallbackDelegate onSuccess, CallbackDelegate onError)
 {
@@ -39,14 +134,28 @@ void ShipMessages::Switch(int32_t shipId, CallbackDelegate onSuccess, CallbackDe
         ->Send();
 }
 
-void ShipInfo::Serialize(IStreamSerializer& stream)
+void Roster::Serialize(IStreamSerializer&) {}
+
+namespace
 {
-    stream.Serialize(Protocol::Response::kIdMember, id);
-    stream.Serialize(kNameMember, name);
-    stream.Serialize(kIconMember, icon);
+// Slots beyond this are refused (server data names the slot).
+constexpr int32_t kMostStations = 64;
 }
 
-void Roster::Serialize(IStreamSerializer&) {}
+void Roster::AddCrew(const ScriptRuntime::Ref<Crew>& crew, int32_t slot)
+{
+    if (!crew || slot < 0 || slot >= kMostStations)
+        return;
+    if (size_t(slot) >= stationCrew.size())
+        stationCrew.resize(size_t(slot) + 1, 0);
+    stationCrew[size_t(slot)] = crew->id;
+}
+
+void Roster::RemoveCrew(const ScriptRuntime::Ref<Crew>& crew, int32_t slot)
+{
+    if (crew && slot >= 0 && size_t(slot) < stationCrew.size() && stationCrew[size_t(slot)] == crew->id)
+        stationCrew[size_t(slot)] = 0;
+}
 
 void BossFight::Serialize(IStreamSerializer& stream)
 {
@@ -66,8 +175,14 @@ void BossFight::Attempt()
 
 void RegisterShipsClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Ship>("", "Ship").Field("name", &Ship::name).Field("archetypeId", &Ship::archetypeId);
-    image.Class<ShipInfo>("", "ShipInfo").Field("id", &ShipInfo::id).Field("name", &ShipInfo::name);
+    image.Class<ShipInfo>("", "ShipInfo")
+        .Constructor<&ShipInfo::Init>()
+        .Field("name", &ShipInfo::name)
+        .Field("archetypeId", &ShipInfo::archetypeId)
+        .Field("rarity", &ShipInfo::rarity);
+    image.Class<Ship>("", "Ship").Field("modelName", &Ship::modelName).Field("level", &Ship::level);
+    image.Class<Slot>("", "Slot");
+    image.Class<OpponentInfo>("", "OpponentInfo");
     image.Class<Roster>("", "Roster");
     image.Class<BossFight>("", "BossFight").Field("id", &BossFight::id);
 }

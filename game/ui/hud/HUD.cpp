@@ -512,7 +512,7 @@ void HUD::RecalculateMenuNotifications()
 
 void HUD::OnChatUpdated() { NotificationIcon::SetCountOf(chatNotification, Notification::NewChatsTotalCount(true)); }
 
-void HUD::OnCrewAlertsChanged() { NotificationIcon::SetCountOf(crewNotification, CrewNotificationManager::get_instance()->alertCount); }
+void HUD::OnCrewAlertsChanged() { NotificationIcon::SetCountOf(crewNotification, CrewNotificationManager::get_instance()->totalNotifications); }
 
 void HUD::OnDailyActivitesChanged()
 {

@@ -191,7 +191,8 @@ void TopMenu::Awake()
 
 void TopMenu::Trigger(const char* name)
 {
-    if (animator.Get()) // the animator front is a recording that may stand alone
+    // The animator may have gone with its component.
+    if (ReravUveruv::Object::op_Implicit(Ref<ReravUveruv::Object>(animator.Get())))
         animator->SetTrigger(String(name));
 }
 

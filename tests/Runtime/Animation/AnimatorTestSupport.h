@@ -13,6 +13,7 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Director/AnimationPlayableFaces.h"
+#include "Runtime/Animation/Director/StateMachineBehaviourPlayer.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
@@ -66,6 +67,10 @@ public:
     }
     std::vector<PPtr<AnimationClip>> GetAnimationClips() const override;
     std::vector<PPtr<ViroZizuvadez>> GetBehaviours() const override { return behaviours; }
+    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override
+    {
+        return &description;
+    }
 
     const arkimo::animation::ControllerConstant* constant = nullptr;
     std::vector<AnimationClip*> clipList;
@@ -74,6 +79,8 @@ public:
     Korvo::Animation::AnimationSetBindings* built = nullptr;
     EngineAnimationSet set;
     arkimo::memory::ArkimoAllocator alloc{kMemAnimation};
+    // Where the state machine behaviours a test adds sit.
+    StateMachineBehaviourVectorDescription description;
 };
 
 void RegisterClasses();

@@ -87,8 +87,24 @@ public:
     }
 };
 
+// A state machine behaviour that records its update and move messages.
+class StateListener : public ReravUveruv::StateMachineBehaviour
+{
+    KORVO_SCRIPT_CLASS(StateListener, ReravUveruv::StateMachineBehaviour)
+public:
+    void OnStateUpdate(Ref<ReravUveruv::Animator>, ReravUveruv::AnimatorStateInfo, int32_t) override
+    {
+        Record("state update");
+    }
+    void OnStateMove(Ref<ReravUveruv::Animator>, ReravUveruv::AnimatorStateInfo, int32_t) override
+    {
+        Record("state move");
+    }
+};
+
 void RegisterAnimatorGameClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<StateListener>("Game", "StateListener").Messages();
     image.Class<MoveListener>("Game", "MoveListener").Messages();
     image.Class<EventTarget>("Game", "EventTarget").Method<&EventTarget::Hit>("Hit");
 }
@@ -124,6 +140,7 @@ class AnimatorComponentTest : public AnimatorTest
 protected:
     static void SetUpTestSuite()
     {
+        RegisterStateMachineBehaviourMethods();
         InitializeScriptComponentWorld();
         if (!ScriptRuntime::FindImage("AnimatorGame.dll"))
             ScriptRuntime::RegisterImage("AnimatorGame.dll", &RegisterAnimatorGameClasses);
@@ -238,6 +255,59 @@ TEST_F(AnimatorComponentTest, TheStoredFormRoundTripsAndOlderFilesTakeTheUpdateM
     }
     DestroySingleObject(written);
     DestroySingleObject(read);
+}
+
+TEST_F(AnimatorComponentTest, AControllerOrAvatarReferenceToAMissingOrWrongClassObjectLeavesTheAnimatorUnbound)
+{
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ClipController* controller = MakeController({machine}, {Clip({1})});
+    Avatar* avatar = MakeGenericAvatar({0}, {math::trsX()}, {"B0"});
+    ::Animator* written = ProduceObject<::Animator>();
+    written->SetRuntimeAnimatorController(controller);
+    written->SetAvatar(avatar);
+    const dynamic_array<uint8_t> bytes = serializetest::WriteToBytes(*written);
+    DestroySingleObject(written);
+    AnimationClip* otherClass = Clip({1});
+    const int missing = otherClass->GetInstanceID() + 1000000;
+    for (const int target : {missing, otherClass->GetInstanceID()})
+    {
+        SCOPED_TRACE(target == missing ? "missing" : "another class");
+        // The references point at the target instead.
+        dynamic_array<uint8_t> patched = bytes;
+        int replaced = 0;
+        for (size_t at = 0; at + 4 <= patched.size(); at += 4)
+        {
+            int32_t id;
+            std::memcpy(&id, &patched[at], 4);
+            if (id == controller->GetInstanceID() || id == avatar->GetInstanceID())
+            {
+                std::memcpy(&patched[at], &target, 4);
+                ++replaced;
+            }
+        }
+        ASSERT_EQ(2, replaced);
+        Korvo::GameObject* go = MakeHierarchy("Root", 1);
+        ::Animator* animator = AddAnimator(*go, false);
+        ASSERT_TRUE(serializetest::ReadFromBytes(*animator, patched));
+        LoggedLines().clear();
+        animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        Frames(2);
+        EXPECT_EQ(nullptr, animator->GetRuntimeAnimatorController());
+        EXPECT_EQ(nullptr, animator->GetAvatar());
+        EXPECT_EQ(kParameterNoPlayable, animator->SetTrigger(::Animator::ScriptingStringToCRC32("Jump")));
+        EXPECT_EQ(0.0f, Bone(*go, 0).GetLocalPosition().y) << "nothing animates";
+        // Only the object system's own notice of a reference of the wrong class, once a reference.
+        int notices = 0;
+        for (const std::string& line : LoggedLines())
+        {
+            const bool notice = line.find("the reference resolves to null.") != std::string::npos;
+            notices += notice;
+            EXPECT_TRUE(notice && target != missing) << "logged: " << line;
+        }
+        EXPECT_LE(notices, 2);
+        DestroyObjectHighLevel(go);
+    }
 }
 
 TEST_F(AnimatorComponentTest, ResetKeepsLinearVelocityBlendingAndTheConstantClipFlag)
@@ -554,6 +624,59 @@ TEST_F(AnimatorComponentTest, AHundredAnimatorsGiveTheSameBitsAndEventsOnZeroOne
     }
 }
 
+TEST_F(AnimatorComponentTest, MoreAnimatorsThanAStackBatchHoldsAreAllEvaluated)
+{
+    // A batch of 16-byte jobs stays on the stack up to 124 animators; these take temporary memory.
+    constexpr int kAnimators = 130;
+    for (int workers : {0, 2})
+    {
+        SCOPED_TRACE(workers);
+        DestroyJobQueue();
+        CreateJobQueue("Animator Batch Jobs", "Animator Batch Worker", workers);
+        std::vector<Korvo::GameObject*> roots;
+        for (int i = 0; i < kAnimators; i++)
+        {
+            Korvo::GameObject* root = MakeHierarchy(("A" + std::to_string(i)).c_str(), 1);
+            PlayClip(*AddAnimator(*root), Clip({1, float(i + 1)}));
+            roots.push_back(root);
+        }
+        Frames(2);
+        int moved = 0;
+        for (int i = 0; i < kAnimators; i++)
+            moved += Bone(*roots[size_t(i)], 0).GetLocalPosition().y >= float(i + 1);
+        EXPECT_EQ(kAnimators, moved);
+        for (Korvo::GameObject* root : roots)
+            DestroyObjectHighLevel(root);
+    }
+}
+
+TEST_F(AnimatorComponentTest, AFrameFiresTheStateBehavioursThenOnAnimatorMoveThenTheMoveBehaviours)
+{
+    // (Events before OnAnimatorMove: AnAnimatorUnboundOrDestroyedByItsEventIsSkippedForTheRestOfThePass.)
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ClipController* controller = MakeController({machine}, {Clip({1})});
+    ::ViroZizuvadez* behaviour = ProduceObject<::ViroZizuvadez>();
+    behaviour->SetClass(ScriptRuntime::ClassOf<StateListener>());
+    behaviour->AwakeFromLoad(AwakeFromLoadMode(4));
+    controller->behaviours.push_back(PPtr<::ViroZizuvadez>(behaviour));
+    controller->description.m_StateMachineBehaviourRanges.push_back({{arkimo::CRC32("Base Layer.Idle"), 0}, {0, 1}});
+    controller->description.m_StateMachineBehaviourIndices.push_back(0);
+    AddScript<MoveListener>(*go);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(controller);
+    Frames(1); // the state is entered
+    for (int frame = 0; frame < 3; frame++)
+    {
+        Calls().clear();
+        Frames(1);
+        EXPECT_EQ((std::vector<std::string>{"state update", "move", "state move"}), Calls()) << frame;
+    }
+    DestroyObjectHighLevel(go);
+    DestroySingleObject(behaviour);
+}
+
 TEST_F(AnimatorComponentTest, CullAllWhenInvisibleEvaluatesOnceThenCatchesUpWhenARendererBecomesVisible)
 {
     Korvo::GameObject* go = MakeHierarchy("Root", 1);
@@ -855,6 +978,18 @@ TEST_F(AnimatorComponentTest, AMatchStepMovesTheDeltaByItsWeightAndEndsAtWeightO
         << "0.2 of the way, divided by the human scale 2";
     EXPECT_TRUE(animator->IsMatchingTarget());
 
+    // A step that reaches the target time takes the rest of the way (weight 1) and ends the match.
+    motion = arkimo::animation::MotionOutput();
+    motion.m_DeltaTime = 1.0f;
+    set.m_AvatarMemory->m_AvatarX = math::trsX();
+    set.m_AvatarInput->m_DeltaTime = 2.0f * remaining * info.length;
+    animator->TargetMatch();
+    EXPECT_NEAR(0.5f, arkimo::animation::MotionOutputGetDeltaPosition(&motion).x, 1e-5f)
+        << "all the way, divided by the human scale 2";
+    EXPECT_FALSE(animator->IsMatchingTarget());
+
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.5f);
+    ASSERT_TRUE(animator->IsMatchingTarget());
     animator->InterruptMatchTarget(true);
     animator->TargetMatch();
     EXPECT_FALSE(animator->IsMatchingTarget()) << "a forced step has weight 1 and ends the match";
@@ -865,6 +1000,27 @@ TEST_F(AnimatorComponentTest, AMatchStepMovesTheDeltaByItsWeightAndEndsAtWeightO
     animator->GotoState(int(arkimo::CRC32("Other")), 0, 0.0f, 0.0f, 0.0f);
     Frames(2);
     EXPECT_FALSE(animator->IsMatchingTarget());
+}
+
+TEST_F(AnimatorComponentTest, AMatchRequestDuringATransitionIsIgnored)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    machine.AddState("Other", 0);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    Frames(1);
+    animator->GotoState(int(arkimo::CRC32("Other")), 0, 0.0f, 0.5f, 0.0f);
+    Frames(1);
+    ASSERT_TRUE(animator->IsInTransition(0));
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.9f);
+    EXPECT_FALSE(animator->IsMatchingTarget());
+    Frames(30); // the transition ends
+    ASSERT_FALSE(animator->IsInTransition(0));
+    animator->MatchTarget(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), 0, MatchTargetWeightMask(), 0.0f, 0.9f);
+    EXPECT_TRUE(animator->IsMatchingTarget());
+    DestroyObjectHighLevel(go);
 }
 
 TEST_F(AnimatorComponentTest, NestedAnimatorsSharingATransformLeaveItToTheFirstWithAWarning)

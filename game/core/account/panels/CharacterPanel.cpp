@@ -372,7 +372,7 @@ void CrewAvatarDisplay::set_crewAvatar(Ref<CrewAvatar> avatar)
 {
     crewAvatar = avatar;
     if (portrait)
-        portrait->set_ImageRef(avatar ? avatar->icon : nullptr);
+        portrait->set_ImageRef(avatar ? avatar->portrait : nullptr);
 }
 
 void CrewAvatarDisplay::Available()

@@ -2,6 +2,7 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -18,6 +19,23 @@ inline constexpr char kReturnsIn[] = "expires_in";
 inline constexpr char kTokenArchetypeId[] = "token_archetype_id";
 inline constexpr char kShuttles[] = "shuttles";
 }
+inline constexpr char kShuttleIdMember[] = "shuttle_id";
+inline constexpr char kRedeemTokenPath[] = "/shuttle/redeem_token";
+}
+
+namespace
+{
+// Slots beyond this are refused (server data names the slot).
+constexpr int32_t kMostCrewSlots = 16;
+}
+
+void Shuttle::SetCrew(int32_t index, const ScriptRuntime::Ref<RootObject>& crew)
+{
+    if (index < 0 || index >= kMostCrewSlots)
+        return;
+    if (size_t(index) >= crewSlots.size())
+        crewSlots.resize(size_t(index) + 1, 0);
+    crewSlots[size_t(index)] = crew ? crew->id : 0;
 }
 
 void Shuttle::Serialize(IStreamSerializer& stream)
@@ -47,8 +65,26 @@ void ShuttleMessages::Update(int32_t shuttleId, CallbackDelegate onSuccess, Call
         ->Send();
 }
 
+void RedeemTokenResponse::Serialize(IStreamSerializer& stream) { stream.Serialize(kShuttleIdMember, shuttleId); }
+
+void ShuttlePanel::SetShuttle(const ScriptRuntime::Ref<Shuttle>& shuttle)
+{
+    StandInCalls::Record("ShuttlePanel.SetShuttle(" + std::to_string(shuttle ? shuttle->id : 0) + ")");
+}
+
+void ShuttleMessages::RedeemToken(int32_t itemId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    NetMsg::Post(ScriptRuntime::String(kRedeemTokenPath))
+        ->Param(ScriptRuntime::String(Protocol::CaptainRequest::kIdParam), ScriptRuntime::String(std::to_string(itemId)))
+        ->OnSuccess(std::move(onSuccess))
+        ->OnError(std::move(onError))
+        ->Send();
+}
+
 void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<RedeemTokenResponse>("", "RedeemTokenResponse").Field("shuttleId", &RedeemTokenResponse::shuttleId);
+    image.Class<ShuttlePanel>("", "ShuttlePanel");
     image.Class<Shuttle>("", "Shuttle").Field("state", &Shuttle::state);
     image.Class<ShuttleAdventure>("", "ShuttleAdventure")
         .Field("tokenArchetypeId", &ShuttleAdventure::tokenArchetypeId)

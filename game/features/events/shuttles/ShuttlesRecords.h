@@ -4,8 +4,11 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/ui/framework/Timestamp.h"
+#include "game/ui/framework/UIPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
+#include <vector>
 
 namespace Game
 {
@@ -16,6 +19,10 @@ class Shuttle : public RootObject
 public:
     int32_t state;
     Timestamp returnsAt;
+    std::vector<int32_t> crewSlots; // the crew id in each crew slot, 0: empty; set by the crew's locations
+
+    // Seats the crew member (none empties the slot).
+    void SetCrew(int32_t index, const ScriptRuntime::Ref<RootObject>& crew);
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kShuttle); }
     void Serialize(IStreamSerializer& stream) override;
@@ -33,10 +40,34 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
+// A redeemed shuttle token's answer: the shuttle it started.
+class RedeemTokenResponse final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(RedeemTokenResponse, ScriptingObject)
+public:
+    int32_t shuttleId;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+// The shuttle screen as far as a redeemed token opens it: the shuttle it shows, recorded
+// ("ShuttlePanel.SetShuttle(<id>)") until the shuttle screens land.
+class ShuttlePanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(ShuttlePanel, UIPanel)
+public:
+    void SetShuttle(const ScriptRuntime::Ref<Shuttle>& shuttle);
+};
+
 // The shuttle requests of the captain's record.
 class ShuttleMessages
 {
 public:
+    // The key of the redemption record in the response data.
+    static constexpr char kRedeemTokenKey[] = "redeem_token";
+    // POST with the token item's id.
+    static void RedeemToken(int32_t itemId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess,
+                            ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError);
     // GET with the shuttle id.
     static void Update(int32_t shuttleId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess,
                        ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError);

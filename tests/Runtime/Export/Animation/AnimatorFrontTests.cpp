@@ -1,5 +1,7 @@
-// The engine side of the script Animator: all 133 internal calls by their full names, each reaching
-// the engine animator, and the edge arguments of every call on a live, a null and a destroyed animator.
+// The script Animator over a real animator: all 133 internal calls by their full names, each reaching
+// the engine animator, the edge arguments of every call on a live, a null and a destroyed animator;
+// then the script class's own members (the overloads' defaults, the IK-pass warning, the typed
+// behaviour lookups).
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
+#include "Runtime/ScriptApi/Animator.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -855,4 +858,312 @@ TEST_F(AnimatorFrontTest, TenFramesThroughTheCallsPoseTheBonesAsTheSameEngineCal
             EXPECT_EQ(Animator_CUSTOM_GetNextAnimatorStateInfo(a, 0).m_ShortNameHash, Hash("Run"));
         }
     }
+}
+
+// [SECTION] The script Animator class: the overloads' defaults, the managed members, the typed
+// behaviour lookups.
+
+namespace ReravUveruv::animatorfront
+{
+// What reached an internal call a test put in place of the engine's: the integer arguments (a
+// hash, a layer, a body part, a flag), then the floats in order.
+struct Reached
+{
+    std::string call;
+    int32_t first = 0;
+    int32_t second = 0;
+    std::vector<float> floats;
+};
+std::vector<Reached>& ReachedCalls()
+{
+    static std::vector<Reached> s_Calls;
+    return s_Calls;
+}
+
+// Each records, then hands on to the engine's thunk.
+void RecordPlay(ScriptingObject* self, int32_t hash, int32_t layer, float time)
+{
+    ReachedCalls().push_back({"Play", hash, layer, {time}});
+    Animator_CUSTOM_Play(self, hash, layer, time);
+}
+void RecordPlayInFixedTime(ScriptingObject* self, int32_t hash, int32_t layer, float time)
+{
+    ReachedCalls().push_back({"PlayInFixedTime", hash, layer, {time}});
+    Animator_CUSTOM_PlayInFixedTime(self, hash, layer, time);
+}
+void RecordCrossFade(ScriptingObject* self, int32_t hash, float duration, int32_t layer, float time)
+{
+    ReachedCalls().push_back({"CrossFade", hash, layer, {duration, time}});
+    Animator_CUSTOM_CrossFade(self, hash, duration, layer, time);
+}
+void RecordCrossFadeInFixedTime(ScriptingObject* self, int32_t hash, float duration, int32_t layer, float time)
+{
+    ReachedCalls().push_back({"CrossFadeInFixedTime", hash, layer, {duration, time}});
+    Animator_CUSTOM_CrossFadeInFixedTime(self, hash, duration, layer, time);
+}
+void RecordLookAtWeight(ScriptingObject* self, float weight, float body, float head, float eyes, float clamp)
+{
+    ReachedCalls().push_back({"SetLookAtWeightInternal", 0, 0, {weight, body, head, eyes, clamp}});
+    Animator_CUSTOM_SetLookAtWeightInternal(self, weight, body, head, eyes, clamp);
+}
+void RecordMatchTarget(ScriptingObject* self, Vector3* position, Quaternion* rotation, int32_t target,
+                       MatchTargetWeightMask* mask, float start, float end)
+{
+    ReachedCalls().push_back({"MatchTarget", target, 0, {start, end}});
+    Animator_CUSTOM_INTERNAL_CALL_MatchTarget(self, position, rotation, target, mask, start, end);
+}
+void RecordInterruptMatchTarget(ScriptingObject* self, bool complete)
+{
+    ReachedCalls().push_back({"InterruptMatchTarget", complete ? 1 : 0, 0, {}});
+    Animator_CUSTOM_InterruptMatchTarget(self, complete);
+}
+// An engine answer the IK pass would give.
+void AnswerIKPosition(ScriptingObject* self, int32_t goal, Vector3* value)
+{
+    Animator_CUSTOM_INTERNAL_CALL_GetIKPositionInternal(self, goal, value);
+    *value = Vector3(1.0f, 2.0f, 3.0f);
+}
+
+// What the behaviour lookups answer, whatever class is asked for; the class asked for is kept.
+Ref<ScriptingObject> s_Behaviour;
+Ref<ScriptingArray> s_Behaviours;
+ScriptingClass* s_AskedFor = nullptr;
+ScriptingObject* AnswerBehaviour(ScriptingObject* self, ScriptingObject* type)
+{
+    Animator_CUSTOM_GetBehaviour(self, type);
+    s_AskedFor = scripting_class_from_systemtypeinstance(type);
+    return s_Behaviour.Get();
+}
+ScriptingArray* AnswerBehaviours(ScriptingObject* self, ScriptingObject* type)
+{
+    Animator_CUSTOM_GetBehaviours(self, type);
+    s_AskedFor = scripting_class_from_systemtypeinstance(type);
+    return s_Behaviours.Get();
+}
+
+void Replace(const char* method, const void* fn)
+{
+    scripting_add_internal_call((std::string("ReravUveruv.Animator::") + method).c_str(), fn);
+}
+} // namespace ReravUveruv::animatorfront
+
+class AnimatorScriptTest : public AnimatorFrontTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorFrontTest::SetUp();
+        ReravUveruv::animatorfront::ReachedCalls().clear();
+        engine = AddAnimator(*MakeHierarchy("A", 1));
+        animator = ScriptRuntime::Ref<ReravUveruv::Animator>(static_cast<ReravUveruv::Animator*>(WrapperOf(*engine)));
+    }
+    void TearDown() override
+    {
+        using namespace ReravUveruv::animatorfront;
+        animator = nullptr;
+        s_Behaviour = nullptr;
+        s_Behaviours = nullptr;
+        s_AskedFor = nullptr;
+        AnimatorFrontTest::TearDown();
+    }
+    ::Animator* engine = nullptr;
+    ScriptRuntime::Ref<ReravUveruv::Animator> animator;
+};
+
+TEST_F(AnimatorScriptTest, AnimatorDefaultsReachTheEngineAsTheOverloadsFillThem)
+{
+    using namespace ReravUveruv;
+    using namespace ReravUveruv::animatorfront;
+    Replace("Play", (const void*)&RecordPlay);
+    Replace("PlayInFixedTime", (const void*)&RecordPlayInFixedTime);
+    Replace("CrossFade", (const void*)&RecordCrossFade);
+    Replace("CrossFadeInFixedTime", (const void*)&RecordCrossFadeInFixedTime);
+    Replace("SetLookAtWeightInternal", (const void*)&RecordLookAtWeight);
+    Replace("INTERNAL_CALL_MatchTarget", (const void*)&RecordMatchTarget);
+    Replace("InterruptMatchTarget", (const void*)&RecordInterruptMatchTarget);
+    const int32_t idle = ReravUveruv::Animator::StringToHash(String("Idle"));
+    const int32_t run = ReravUveruv::Animator::StringToHash(String("Run"));
+    EXPECT_EQ(idle, ::Animator::ScriptingStringToCRC32("Idle"));
+    ReravUveruv::Animator& a = *animator;
+    const ReravUveruv::MatchTargetWeightMask mask{Vector3(1.0f, 1.0f, 1.0f), 0.0f};
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        Reached expected;
+    };
+    const Case cases[] = {
+        {"Play(name)", [&] { a.Play(String("Idle")); }, {"Play", idle, -1, {-kInf}}},
+        {"Play(hash)", [&] { a.Play(idle); }, {"Play", idle, -1, {-kInf}}},
+        {"Play(name, layer)", [&] { a.Play(String("Idle"), 2); }, {"Play", idle, 2, {-kInf}}},
+        {"PlayInFixedTime(name)", [&] { a.PlayInFixedTime(String("Idle")); }, {"PlayInFixedTime", idle, -1, {-kInf}}},
+        {"PlayInFixedTime(hash, layer)", [&] { a.PlayInFixedTime(idle, 1); }, {"PlayInFixedTime", idle, 1, {-kInf}}},
+        {"CrossFade(name, 0.2)", [&] { a.CrossFade(String("Run"), 0.2f); }, {"CrossFade", run, -1, {0.2f, -kInf}}},
+        {"CrossFade(hash, 0.2, layer)", [&] { a.CrossFade(run, 0.2f, 1); }, {"CrossFade", run, 1, {0.2f, -kInf}}},
+        {"CrossFadeInFixedTime(name, 0.2)", [&] { a.CrossFadeInFixedTime(String("Run"), 0.2f); },
+         {"CrossFadeInFixedTime", run, -1, {0.2f, 0.0f}}},
+        {"CrossFadeInFixedTime(hash, 0.2, layer)", [&] { a.CrossFadeInFixedTime(run, 0.2f, 1); },
+         {"CrossFadeInFixedTime", run, 1, {0.2f, 0.0f}}},
+        {"ForceStateNormalizedTime(t)", [&] { a.ForceStateNormalizedTime(0.5f); }, {"Play", 0, 0, {0.5f}}},
+        {"SetLookAtWeight(w)", [&] { a.SetLookAtWeight(0.7f); },
+         {"SetLookAtWeightInternal", 0, 0, {0.7f, 0.0f, 1.0f, 0.0f, 0.5f}}},
+        {"SetLookAtWeight(w, body)", [&] { a.SetLookAtWeight(0.7f, 0.2f); },
+         {"SetLookAtWeightInternal", 0, 0, {0.7f, 0.2f, 1.0f, 0.0f, 0.5f}}},
+        {"SetLookAtWeight(w, body, head)", [&] { a.SetLookAtWeight(0.7f, 0.2f, 0.3f); },
+         {"SetLookAtWeightInternal", 0, 0, {0.7f, 0.2f, 0.3f, 0.0f, 0.5f}}},
+        {"SetLookAtWeight(w, body, head, eyes)", [&] { a.SetLookAtWeight(0.7f, 0.2f, 0.3f, 0.4f); },
+         {"SetLookAtWeightInternal", 0, 0, {0.7f, 0.2f, 0.3f, 0.4f, 0.5f}}},
+        {"MatchTarget(..., start)",
+         [&] { a.MatchTarget(Vector3(1, 2, 3), Quaternion(0, 0, 0, 1), AvatarTarget::LeftHand, mask, 0.25f); },
+         {"MatchTarget", int32_t(AvatarTarget::LeftHand), 0, {0.25f, 1.0f}}},
+        {"InterruptMatchTarget()", [&] { a.InterruptMatchTarget(); }, {"InterruptMatchTarget", 1, 0, {}}},
+        {"InterruptMatchTarget(false)", [&] { a.InterruptMatchTarget(false); }, {"InterruptMatchTarget", 0, 0, {}}},
+    };
+    ConsoleCapture console; // the look-at weights warn outside the IK pass
+    for (const Case& c : cases)
+    {
+        ReachedCalls().clear();
+        EXPECT_EQ(scripttest::Raised(c.call), kNothing) << c.what;
+        ASSERT_EQ(ReachedCalls().size(), 1u) << c.what;
+        const Reached& got = ReachedCalls()[0];
+        EXPECT_EQ(got.call, c.expected.call) << c.what;
+        EXPECT_EQ(got.first, c.expected.first) << c.what;
+        EXPECT_EQ(got.second, c.expected.second) << c.what;
+        EXPECT_EQ(got.floats, c.expected.floats) << c.what;
+    }
+}
+
+TEST_F(AnimatorScriptTest, TheManagedMembersAnswerWithoutAskingOrOverTheEngine)
+{
+    using namespace ReravUveruv;
+    ReravUveruv::Animator& a = *animator;
+    EXPECT_EQ(ReravUveruv::Animator::StringToHash(String()), 0);
+    EXPECT_FALSE(a.IsControlled(a.get_transform()));
+
+    // The recorder's times are read only.
+    a.set_recorderStartTime(5.0f);
+    a.set_recorderStopTime(5.0f);
+    EXPECT_EQ(a.get_recorderStartTime(), -1.0f);
+    EXPECT_EQ(a.get_recorderStopTime(), -1.0f);
+
+    // animatePhysics is updateMode 1.
+    a.set_animatePhysics(true);
+    EXPECT_TRUE(a.get_animatePhysics());
+    EXPECT_EQ(engine->GetUpdateMode(), int(::kPhysicsUpdate));
+    a.set_updateMode(ReravUveruv::AnimatorUpdateMode::UnscaledTime);
+    EXPECT_FALSE(a.get_animatePhysics());
+    a.set_animatePhysics(false);
+    EXPECT_EQ(a.get_updateMode(), ReravUveruv::AnimatorUpdateMode::Normal);
+
+    // The engine's behaviours without a controller: none.
+    EXPECT_FALSE(a.GetBehaviour<Counted>());
+    const Ref<Array<Ref<Counted>>> none = a.GetBehaviours<Counted>();
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->GetLength(), 0u);
+
+    // Vector and rotation parameters do not exist.
+    EXPECT_EQ(a.GetVector(String("Speed")), Vector3(0, 0, 0));
+    const Quaternion identity = a.GetQuaternion(7);
+    EXPECT_EQ(std::vector<float>({identity.x, identity.y, identity.z, identity.w}), std::vector<float>({0, 0, 0, 1}));
+}
+
+TEST_F(AnimatorScriptTest, TheIKMembersWarnOutsideTheIKPassOnlyWithLogWarningsAndStillCallTheEngine)
+{
+    using namespace ReravUveruv;
+    using namespace ReravUveruv::animatorfront;
+    Replace("INTERNAL_CALL_GetIKPositionInternal", (const void*)&AnswerIKPosition);
+    ReravUveruv::Animator& a = *animator;
+    auto warnings = [](const ConsoleCapture& console) {
+        int n = 0;
+        for (const std::string& line : console.Lines())
+            n += line.find("OnAnimatorIK") != std::string::npos;
+        return n;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"GetIKPosition", [&] { EXPECT_EQ(a.GetIKPosition(AvatarIKGoal::LeftHand), Vector3(1, 2, 3)); }},
+        {"SetIKRotationWeight", [&] { a.SetIKRotationWeight(AvatarIKGoal::RightFoot, 0.5f); }},
+        {"GetIKHintPositionWeight", [&] { a.GetIKHintPositionWeight(AvatarIKHint::LeftKnee); }},
+        {"SetLookAtWeight(w)", [&] { a.SetLookAtWeight(1.0f); }},
+        {"SetBoneLocalRotation", [&] { a.SetBoneLocalRotation(HumanBodyBones::Head, Quaternion(0, 0, 0, 1)); }},
+    };
+    for (const bool logWarnings : {true, false})
+    {
+        a.set_logWarnings(logWarnings);
+        for (const Case& c : cases)
+        {
+            ConsoleCapture console;
+            c.call();
+            EXPECT_EQ(warnings(console), logWarnings ? 1 : 0) << c.what << " logWarnings " << logWarnings;
+        }
+    }
+    // The Internal forms never check.
+    a.set_logWarnings(true);
+    ConsoleCapture console;
+    EXPECT_EQ(a.GetIKPositionInternal(AvatarIKGoal::LeftHand), Vector3(1, 2, 3));
+    a.SetLookAtWeightInternal(1.0f, 0.0f, 1.0f, 0.0f, 0.5f);
+    EXPECT_EQ(warnings(console), 0);
+}
+
+TEST_F(AnimatorScriptTest, GetParameterChecksItsIndexAgainstTheParameters)
+{
+    using namespace ReravUveruv;
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    ::AnimationClip* clip = animatortest::MakeClip({1});
+    assets.push_back(clip);
+    engine->SetRuntimeAnimatorController(MakeController({machine}, {clip}));
+    ASSERT_EQ(animator->get_parameterCount(), 4);
+    // Jump, Speed, Count, On: a trigger, a float, an int, a bool.
+    const int32_t types[] = {9, 1, 3, 4};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(animator->GetParameter(i)->get_type(), types[i]) << i;
+    for (const int32_t index : {-1, 4, INT_MAX})
+        EXPECT_EQ(scripttest::Raised([&] { animator->GetParameter(index); }).first, "System.IndexOutOfRangeException")
+            << index;
+}
+
+TEST_F(AnimatorScriptTest, TheTypedBehaviourLookupsFilterByClassAndAWrongElementRaisesInvalidCast)
+{
+    using namespace ReravUveruv;
+    using namespace ReravUveruv::animatorfront;
+    Replace("GetBehaviour", (const void*)&AnswerBehaviour);
+    Replace("GetBehaviours", (const void*)&AnswerBehaviours);
+    const Ref<Counted> counted = ScriptableObject::CreateInstance<Counted>();
+    const Ref<Uncounted> uncounted = ScriptableObject::CreateInstance<Uncounted>();
+    s_Behaviour = Ref<ScriptingObject>(counted.Get());
+    EXPECT_EQ(animator->GetBehaviour<Counted>().Get(), counted.Get());
+    EXPECT_EQ(s_AskedFor, ScriptRuntime::ClassOf<Counted>());
+    EXPECT_FALSE(animator->GetBehaviour<Uncounted>()) << "an answer of another class is null";
+    EXPECT_EQ(s_AskedFor, ScriptRuntime::ClassOf<Uncounted>());
+    EXPECT_EQ(animator->GetBehaviour(SystemTypeOf<Counted>()).Get(), counted.Get());
+
+    auto answer = [](std::initializer_list<StateMachineBehaviour*> elements) {
+        const Ref<Array<Ref<StateMachineBehaviour>>> array = ScriptRuntime::NewArray<Ref<StateMachineBehaviour>>(elements.size());
+        size_t i = 0;
+        for (StateMachineBehaviour* e : elements)
+            (*array)[i++] = Ref<StateMachineBehaviour>(e);
+        s_Behaviours = Ref<ScriptingArray>(array.Get());
+    };
+    answer({counted.Get(), nullptr});
+    const Ref<Array<Ref<Counted>>> counteds = animator->GetBehaviours<Counted>();
+    ASSERT_TRUE(counteds);
+    ASSERT_EQ(counteds->GetLength(), 2u);
+    EXPECT_EQ((*counteds)[0].Get(), counted.Get());
+    EXPECT_FALSE((*counteds)[1]) << "a null element stays null";
+    EXPECT_NE(static_cast<ScriptingArray*>(counteds.Get()), s_Behaviours.Get()) << "a new array of the class asked for";
+
+    answer({counted.Get(), uncounted.Get()});
+    EXPECT_EQ(scripttest::Raised([&] { animator->GetBehaviours<Counted>(); }).first, "System.InvalidCastException");
+    const Ref<Array<Ref<StateMachineBehaviour>>> both = animator->GetBehaviours(SystemTypeOf<StateMachineBehaviour>());
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->GetLength(), 2u);
+    s_Behaviours = nullptr;
+    EXPECT_FALSE(animator->GetBehaviours<Counted>()) << "no array, no array";
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(counted.Get()));
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(uncounted.Get()));
 }

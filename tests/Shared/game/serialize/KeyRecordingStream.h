@@ -16,6 +16,15 @@ public:
     KeyRecordingStream(const Game::Json::Value& dictionary, int32_t mode) : m_Inner(dictionary, mode) {}
 
     const std::vector<std::string>& Keys() const { return m_Keys; }
+    // The keys in order, a key asked again at once noted once (a HasKey, then its visit).
+    std::vector<std::string> DistinctKeys() const
+    {
+        std::vector<std::string> keys;
+        for (const std::string& key : m_Keys)
+            if (keys.empty() || keys.back() != key)
+                keys.push_back(key);
+        return keys;
+    }
 
     bool isSaving() const override { return m_Inner.isSaving(); }
     bool isLoading() const override { return m_Inner.isLoading(); }
@@ -62,4 +71,12 @@ private:
     Game::LoadStream m_Inner;
     mutable std::vector<std::string> m_Keys;
 };
+
+// The distinct keys the record asks for while it loads the dictionary in mode 1.
+inline std::vector<std::string> DistinctKeysOf(Game::ISerializable& record, const Game::Json::Value& dictionary)
+{
+    KeyRecordingStream stream(dictionary, 1);
+    record.Serialize(stream);
+    return stream.DistinctKeys();
+}
 }

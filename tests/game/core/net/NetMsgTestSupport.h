@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace GameTests
@@ -72,10 +71,10 @@ protected:
         NetMsgWorld::TearDown();
         server.reset();
     }
-
-    // Routes the path to an empty success, sends and runs frames until a callback ran; the call
+    using KeyValues = std::vector<std::pair<std::string, std::string>>;
+    // Routes the path to an empty answer, sends the request and waits for its callback; the call
     // the server saw.
-    GameServerDouble::Call SendAndWait(const std::string& method, const std::string& path, const std::function<void()>& send)
+    GameServerDouble::Call Sent(const std::string& method, const std::string& path, const std::function<void()>& send)
     {
         server->Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
         server->ClearCalls();
@@ -90,10 +89,10 @@ protected:
         const std::vector<GameServerDouble::Call> calls = server->Calls();
         return calls.empty() ? GameServerDouble::Call{} : calls.back();
     }
-    // A request's own parameters: without the client parameter and the token.
-    static std::vector<std::pair<std::string, std::string>> OwnParameters(const std::vector<std::pair<std::string, std::string>>& all)
+    // The request's own parameters: without the client parameter and the token.
+    static KeyValues Own(const KeyValues& all)
     {
-        std::vector<std::pair<std::string, std::string>> own;
+        KeyValues own;
         for (const auto& pair : all)
             if (pair.first != Game::Protocol::Request::kClientParameter && pair.first != Game::Protocol::Request::kTokenParameter)
                 own.push_back(pair);

@@ -50,10 +50,8 @@ Ref<OwnedCrew> Skilled(int32_t id, int32_t core)
 {
     const Ref<OwnedCrew> member = Member(id);
     const Ref<SkillValue> value = New<SkillValue>();
-    value->skill = Skill::Research;
     value->core = core;
-    member->skills = New<ScriptRuntime::List<Ref<SkillValue>>>();
-    member->skills->Add(value);
+    member->skills->set_Item(Game::SkillUtil::ToString(Skill::Research), value);
     return member;
 }
 
@@ -302,6 +300,23 @@ const QueryCase kQueries[] = {
      [](Character& c) { return IdOf(c.FindCrewWithHighestSkill(Skill::Research)); }, "null"},
     {"FindSmallestStack of 5, 3, 3 gives the first 3", Stacks, [](Character& c) { return IdOf(c.FindSmallestStack(7)); }, "id 2"},
     {"GetItemCount sums the archetype's stacks", Stacks, [](Character& c) { return std::to_string(c.GetItemCount(7)); }, "11"},
+    {"GetItemCount in a count scope answers the counts as it began; an inner scope ends back in the outer", Stacks,
+     [](Character& c) {
+         std::string out;
+         {
+             const Character::ItemCountScope outer{Ref<Character>(&c)};
+             out += std::to_string(c.GetItemCount(7));
+             (*c.items)[1]->quantity = 100;
+             out += "," + std::to_string(c.GetItemCount(7));
+             {
+                 const Character::ItemCountScope inner{Ref<Character>(&c)};
+                 out += "," + std::to_string(c.GetItemCount(7));
+             }
+             out += "," + std::to_string(c.GetItemCount(7)) + "," + std::to_string(c.GetItemCount(99));
+         }
+         return out + "," + std::to_string(c.GetItemCount(7));
+     },
+     "11,11,106,11,0,106"},
     {"GetQuestForId looks at free-standing quests first", Quests,
      [](Character& c) { return std::to_string(c.GetQuestForId(5).Get() == (*c.freestandingQuests)[1].Get()); }, "1"},
     {"FindQuestById looks at missions first, inactive ones too", Quests,

@@ -155,7 +155,7 @@ TEST_F(CharacterTest, CrewHeldForBuyBackIsNotCountedAndTheTicketsGoByCurrency)
     for (int i = 0; i < 5; ++i)
     {
         Ref<OwnedCrew> member = ScriptRuntime::New<OwnedCrew>();
-        member->inBuyBack = i < 2;
+        member->frozen = i < 2;
         captain->crew->Add(member);
     }
     EXPECT_TRUE(captain->HasCrewInBuyBack());
@@ -174,8 +174,8 @@ TEST_F(CharacterTest, TheRecordsTheCaptainHoldsLoadTheirFields)
 {
     LoadFirst();
     const Ref<OwnedCrew> medic = (*captain->crew)[1];
-    EXPECT_TRUE(medic->inBuyBack);
-    EXPECT_TRUE(medic->expiresAt.get_IsIncomplete());
+    EXPECT_TRUE(medic->frozen);
+    EXPECT_TRUE(medic->overflowTime.get_IsIncomplete());
     EXPECT_EQ(captain->CrewCountWithOverFlow(), 1);
     EXPECT_EQ((*captain->ships)[0]->name.ToUTF8(), "Arrow");
     EXPECT_EQ((*captain->ships)[0]->archetypeId, 11);
@@ -236,7 +236,9 @@ TEST_F(CharacterTest, TheLoadReadsItsKeysInOrderWithTheEnergyInPlace)
 TEST_F(CharacterTest, BeforeTheKeysTheFirstLoadIsKnownAndAfterThemTheRecordIsFiled)
 {
     std::vector<std::string> seen;
+    std::vector<bool> hydrating;
     captain->CrewLimitChanged += Event::From([&] {
+        hydrating.push_back(Game::CrewNotificationManager::get_instance()->performingInitialHydration);
         seen.push_back(std::string(captain->initialLoad ? "initial" : "later") + " level " + std::to_string(captain->previousLevel) +
                        " ships " + std::to_string(captain->previousShipCount));
     });
@@ -250,7 +252,8 @@ TEST_F(CharacterTest, BeforeTheKeysTheFirstLoadIsKnownAndAfterThemTheRecordIsFil
     LoadLater();
     EXPECT_EQ(seen, (std::vector<std::string>{"initial level 1 ships 0", "last key: loaded once no, filed no", "later level 7 ships 1",
                                               "last key: loaded once yes, filed yes"}));
-    EXPECT_TRUE(Game::CrewNotificationManager::get_instance()->performingInitialHydration) << "told on the first load";
+    EXPECT_EQ(hydrating, (std::vector<bool>{true, false})) << "told on the first load, until its response is applied";
+    EXPECT_FALSE(Game::CrewNotificationManager::get_instance()->performingInitialHydration);
 }
 
 // [SECTION] Levels and places
@@ -347,6 +350,8 @@ TEST_F(CharacterTest, EachEventFiresOnItsKeysPresenceOverTheTwoFixtures)
         {"ItemCountChanged", {1, 1}},
         // The later load brings the same boss fight again: loaded in place, it is not added anew.
         {"BossFightAdded(initial)", {1, 0}}, {"BossFightAdded", {0, 0}},
+        // Each new crew member queues it once, to run after the response.
+        {"CrewCountChanged", {2, 2}},
     };
     std::vector<std::string> names;
     for (const NamedEvent& e : kEvents)

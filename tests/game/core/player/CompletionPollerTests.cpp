@@ -56,9 +56,9 @@ protected:
         const Ref<OwnedCrew> member = New<OwnedCrew>();
         member->id = id;
         if (!std::isnan(expiresIn))
-            member->expiresAt = expiresIn == 0.0f ? Timestamp() : Timestamp(Timestamp::Now() + expiresIn);
+            member->overflowTime = expiresIn == 0.0f ? Timestamp() : Timestamp(Timestamp::Now() + expiresIn);
         else
-            member->expiresAt = Timestamp(expiresIn);
+            member->overflowTime = Timestamp(expiresIn);
         captain->crew->Add(member);
         return member;
     }
@@ -148,7 +148,7 @@ TEST_F(CompletionPollerTest, AnUnsetExpiryNeverExpiresAndOneThatPassesIsRequeste
     Answer(0, 200); // the answer left the timer run out
     loop->Frames(52);
     EXPECT_EQ(Sent(), 2u) << "asked again about a second later";
-    (*captain->crew)[1]->expiresAt = Timestamp(); // the answer cleared the timer
+    (*captain->crew)[1]->overflowTime = Timestamp(); // the answer cleared the timer
     Answer(1, 200);
     loop->Frames(200);
     EXPECT_EQ(Sent(), 2u);

@@ -116,7 +116,7 @@ const Ref<Game::Character>& QueryCaptain()
         {
             const Ref<Game::OwnedCrew> member = ScriptRuntime::New<Game::OwnedCrew>();
             member->id = i;
-            member->expiresAt = Game::Timestamp(i % 2 ? later : 0.0f);
+            member->overflowTime = Game::Timestamp(i % 2 ? later : 0.0f);
             captain->crew->Add(member);
         }
         for (int32_t i = 1; i <= 300; ++i)
@@ -223,7 +223,7 @@ void BM_PollerBareLoop(benchmark::State& state)
     {
         int due = 0;
         for (int32_t i = 0; i < captain->crew->Count(); ++i)
-            due += (*captain->crew)[i]->expiresAt.get_IsComplete();
+            due += (*captain->crew)[i]->overflowTime.get_IsComplete();
         for (int32_t i = 0; i < captain->shuttleAdventures->Count(); ++i)
         {
             const auto& shuttles = (*captain->shuttleAdventures)[i]->shuttles;

@@ -26,8 +26,8 @@ Ref<CrewAvatar> Avatar(const char* symbol, bool always, const char* icon = "icon
 {
     Ref<CrewAvatar> avatar = ScriptRuntime::New<CrewAvatar>();
     avatar->symbol = String(symbol);
-    avatar->alwaysAvailable = always;
-    avatar->icon = Game::ImageRef::New(String(icon));
+    avatar->listedFirst = always;
+    avatar->portrait = Game::ImageRef::New(String(icon));
     return avatar;
 }
 
@@ -48,8 +48,8 @@ TEST_F(CrewAvatarTest, AListReplyFillsTheAvatarsWithTheirImagesAndFlag)
     ASSERT_TRUE(list->crewAvatars);
     ASSERT_EQ(list->crewAvatars->Count(), 2);
     EXPECT_EQ((*list->crewAvatars)[0]->symbol.ToUTF8(), "kirk");
-    EXPECT_TRUE((*list->crewAvatars)[0]->alwaysAvailable);
-    EXPECT_FALSE((*list->crewAvatars)[1]->alwaysAvailable);
+    EXPECT_TRUE((*list->crewAvatars)[0]->listedFirst);
+    EXPECT_FALSE((*list->crewAvatars)[1]->listedFirst);
     ASSERT_TRUE((*list->crewAvatars)[0]->portrait);
 }
 

@@ -36,20 +36,7 @@ protected:
     }
     static Ref<OwnedCrew> Crew(const char* symbol, const std::vector<std::pair<Skill, int32_t>>& skills, const std::vector<const char*>& traits)
     {
-        Ref<OwnedCrew> member = ScriptRuntime::New<OwnedCrew>();
-        member->symbol = String(symbol);
-        member->skills = ScriptRuntime::New<ScriptRuntime::List<Ref<SkillValue>>>();
-        for (const auto& [skill, core] : skills)
-        {
-            Ref<SkillValue> value = ScriptRuntime::New<SkillValue>();
-            value->skill = skill;
-            value->core = core;
-            member->skills->Add(value);
-        }
-        member->traits = ScriptRuntime::New<ScriptRuntime::List<String>>();
-        for (const char* trait : traits)
-            member->traits->Add(String(trait));
-        return member;
+        return MakeCrew(symbol, skills, traits);
     }
     void Event(const std::string& content)
     {

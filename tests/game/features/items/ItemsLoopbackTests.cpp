@@ -4,7 +4,11 @@
 #include "tests/game/features/items/ItemsTestSupport.h"
 
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/features/ships/ShipsRecords.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +182,98 @@ TEST_F(ItemsLoopbackTest, EveryItemRequestSendsItsMethodPathAndOrderedParameters
             EXPECT_EQ(events.back().rfind(status == 200 ? "ok:" : "error:", 0), 0u) << c.path << " " << status;
         }
     log->TakeAll(0);
+}
+
+TEST_F(ItemsLoopbackTest, ItemActionsActOnTheirKindOnlyAndUnlockInEveryOutcome)
+{
+    const auto item = [](int32_t id, ItemType type) {
+        Ref<Item> made = ScriptRuntime::New<Item>();
+        made->id = id;
+        made->type = type;
+        return made;
+    };
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    const auto settle = [&](size_t calls) {
+        RunUntil([&] { return server->Calls().size() >= calls && !ui->get_IsUILocked(); });
+        for (int i = 0; i < 5; ++i)
+            loop->Frame();
+    };
+
+    // Wrong kinds: nothing sent, nothing locked.
+    server->ClearCalls();
+    EXPECT_FALSE(item(1, ItemType::Equipment)->RedeemShuttleToken({}));
+    item(1, ItemType::Equipment)->UseExperienceTraining(MakeCrew("c", {}), 1);
+    item(1, ItemType::Equipment)->GainShipFromSchematics();
+    for (int i = 0; i < 20; ++i)
+        loop->Frame();
+    EXPECT_TRUE(server->Calls().empty());
+    EXPECT_FALSE(ui->get_IsUILocked());
+
+    // A saturated crew member (experience at its cap): a popup, nothing sent.
+    const Ref<OwnedCrew> saturated = MakeCrew("c", {});
+    saturated->xp = saturated->xpCap = 50;
+    item(2, ItemType::ExperienceTraining)->UseExperienceTraining(saturated, 3);
+    EXPECT_TRUE(server->Calls().empty());
+    EXPECT_FALSE(ui->get_IsUILocked());
+
+    // The three requests, answered and refused: the UI is unlocked either way.
+    Apply(R"({"action":"create","shuttle":{"id":5}})");
+    for (const int status : {200, 500})
+    {
+        StandInCalls::Clear();
+        server->ClearCalls();
+        server->Route("POST", "/shuttle/redeem_token",
+                      {{status, status == 200 ? GameServerDouble::PlainReply(R"("redeem_token":{"shuttle_id":5})") : "", {}}});
+        int redeemed = 0;
+        EXPECT_TRUE(item(3, ItemType::ShuttleToken)->RedeemShuttleToken(Item::Action::From([&] { ++redeemed; })));
+        EXPECT_TRUE(ui->get_IsUILocked());
+        settle(1);
+        EXPECT_FALSE(ui->get_IsUILocked()) << status;
+        EXPECT_EQ(redeemed, status == 200 ? 1 : 0);
+
+        server->ClearCalls();
+        server->Route("POST", Protocol::CrewRequest::kExperienceTrainingPath, {{status, status == 200 ? GameServerDouble::PlainReply("") : "", {}}});
+        const Ref<OwnedCrew> trainee = MakeCrew("t", {});
+        trainee->id = 8;
+        trainee->xp = 10;
+        trainee->xpCap = 50;
+        item(4, ItemType::ExperienceTraining)->UseExperienceTraining(trainee, 2);
+        EXPECT_TRUE(ui->get_IsUILocked());
+        settle(1);
+        EXPECT_FALSE(ui->get_IsUILocked()) << status;
+        ASSERT_EQ(server->Calls().size(), 1u);
+        EXPECT_EQ(Own(server->Calls()[0].form)[0].second, "8");
+
+        server->ClearCalls();
+        server->Route("POST", "/ship/schematic/gain", {{status, status == 200 ? GameServerDouble::PlainReply(R"("ship_id":0,"upgraded_ship_id":3)") : "", {}}});
+        item(6, ItemType::ShipSchematic)->GainShipFromSchematics();
+        settle(1);
+        ASSERT_EQ(server->Calls().size(), 1u);
+        EXPECT_EQ(Own(server->Calls()[0].form), (Pairs{{"id", "6"}}));
+    }
+    log->TakeAll(0);
+}
+
+TEST_F(ItemsLoopbackTest, GainShipResponsePrefersTheNewShip)
+{
+    const Ref<Character> captain = account->character;
+    captain->ships = ScriptRuntime::New<ScriptRuntime::List<Ref<Ship>>>();
+    for (int32_t id : {3, 4})
+    {
+        Ref<Ship> ship = ScriptRuntime::New<Ship>();
+        ship->id = id;
+        captain->ships->Add(ship);
+    }
+    const Ref<GainShipResponse> response = ScriptRuntime::New<GainShipResponse>();
+    JsonSerializable::Deserialize(response.Get(), Json::Read(R"({"ship_id":4,"upgraded_ship_id":3})"), 1);
+    EXPECT_EQ(response->GetShip()->id, 4);
+    EXPECT_TRUE(response->IsUpgrade());
+    response->shipId = 0;
+    EXPECT_EQ(response->GetShip()->id, 3);
+    response->upgradedShipId = 0;
+    EXPECT_FALSE(response->GetShip());
+    EXPECT_FALSE(response->IsUpgrade());
+    captain->ships = nullptr;
 }
 }
 }

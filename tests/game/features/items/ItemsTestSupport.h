@@ -53,6 +53,24 @@ inline std::string RecipeTreeJson(const std::vector<std::pair<int, std::vector<s
     return text + R"(],"version":")" + version + R"("})";
 }
 
+// A crew member with the skills' core values and the traits.
+inline Ref<OwnedCrew> MakeCrew(const char* symbol, const std::vector<std::pair<Skill, int32_t>>& skills, const std::vector<const char*>& traits = {})
+{
+    Ref<OwnedCrew> member = ScriptRuntime::New<OwnedCrew>();
+    member->symbol = String(symbol);
+    member->skills = Crew::SkillDictionary::New();
+    for (const auto& [skill, core] : skills)
+    {
+        Ref<SkillValue> value = ScriptRuntime::New<SkillValue>();
+        value->core = core;
+        member->skills->set_Item(SkillUtil::ToString(skill), value);
+    }
+    member->traits = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    for (const char* trait : traits)
+        member->traits->Add(String(trait));
+    return member;
+}
+
 class ItemsWorld : public GameWorld
 {
 protected:

@@ -220,15 +220,7 @@ TEST_F(ItemsTest, TheCraftingBonusIsTheFirstQualifyingEntry)
     const Ref<Item> item = ScriptRuntime::New<Item>();
     JsonSerializable::Deserialize(item.Get(), Json::Read(R"({"crafting_bonuses":{"5":0.3,"4":0.1,"1":0.2}})"), 1);
     log->TakeAll(0);
-    const Ref<OwnedCrew> crew = ScriptRuntime::New<OwnedCrew>();
-    crew->skills = ScriptRuntime::New<ScriptRuntime::List<Ref<SkillValue>>>();
-    for (Skill skill : {Skill::Research, Skill::Leadership})
-    {
-        Ref<SkillValue> value = ScriptRuntime::New<SkillValue>();
-        value->skill = skill;
-        value->core = 100;
-        crew->skills->Add(value);
-    }
+    const Ref<OwnedCrew> crew = MakeCrew("c", {{Skill::Research, 100}, {Skill::Leadership, 100}});
     EXPECT_FLOAT_EQ(item->GetCraftingBonus(nullptr, {Skill::Research}), 0.0f);
     EXPECT_FLOAT_EQ(item->GetCraftingBonus(crew, {Skill::Leadership, Skill::Research}), 0.1f) << "Research comes first";
     EXPECT_FLOAT_EQ(item->GetCraftingBonus(crew, {Skill::Defense, Skill::Leadership}), 0.2f) << "the crew lacks Defense";

@@ -71,7 +71,7 @@ TEST_F(RewardsTest, ARewardLoadsByNameAndDerivesItsFields)
     EXPECT_EQ(crew->itemType, ItemType::Equipment);
     EXPECT_EQ(crew->get_fullName().ToUTF8(), "Ensign") << "no full name: the name";
     ASSERT_EQ(crew->sortedSkills.size(), 2u);
-    EXPECT_EQ(crew->sortedSkills[0].first, Skill::Leadership) << "strongest first";
+    EXPECT_EQ(crew->sortedSkills[0].skill, Skill::Leadership) << "strongest first";
     ASSERT_TRUE(crew->skillsFromIds);
     ASSERT_EQ(crew->skillsFromIds->size(), 1u);
     EXPECT_EQ((*crew->skillsFromIds)[0].core, 7);
@@ -173,6 +173,16 @@ TEST_F(RewardsTest, CurrencyValuesAndTheBundlesQuestions)
     ASSERT_TRUE(bundle->XpForCrew(4));
     EXPECT_EQ(bundle->XpForCrew(4)->bonusXp, 2);
     EXPECT_FALSE(bundle->XpForCrew(5));
+}
+
+TEST_F(RewardsTest, AQuestJackpotMarksTheRewardItEmbeds)
+{
+    const Ref<Quests::Jackpot> jackpot = ScriptRuntime::New<Quests::Jackpot>();
+    JsonSerializable::Deserialize(jackpot.Get(), Json::Read(R"({"id":4,"claimed":true,"reward":{"type":"Crew","rarity":5}})"), 1);
+    ASSERT_TRUE(jackpot->reward);
+    EXPECT_TRUE(jackpot->reward->claimed);
+    EXPECT_TRUE(jackpot->reward->get_Unstackable());
+    EXPECT_EQ(jackpot->reward->get_CoolFactor(), 0);
 }
 
 TEST_F(RewardsTest, TheQuestResponseReadsItsMasteryProgressInline)

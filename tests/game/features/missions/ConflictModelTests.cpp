@@ -189,13 +189,17 @@ TEST_F(ConflictModelTest, PickCrewTheRequirementAndTheIconicRewardFallbacks)
     EXPECT_EQ(At(1)->PickCrew({first, second}).Get(), first.Get()) << "a tie keeps the earlier";
 
     const Ref<CrewRequirement> open = New<CrewRequirement>();
-    for (int32_t rarity = 0; rarity <= 5; ++rarity)
-        EXPECT_TRUE(open->MeetsRequirements(second, rarity)) << rarity;
-    EXPECT_FALSE(open->MeetsRequirements(second, 6));
-    EXPECT_FALSE(open->MeetsRequirements(nullptr, 3));
-    EXPECT_FALSE(quest->crewRequirement->MeetsRequirements(second, 3)) << "lacks the pilot trait";
-    EXPECT_TRUE(quest->crewRequirement->MeetsRequirements(first, 3));
-    EXPECT_FALSE(quest->crewRequirement->MeetsRequirements(first, 1)) << "below the minimum";
+    for (int32_t rarity = 0; rarity <= 6; ++rarity)
+    {
+        second->maxRarity = rarity;
+        EXPECT_EQ(open->MeetsRequirements(second), rarity <= 5) << rarity;
+    }
+    EXPECT_FALSE(open->MeetsRequirements(nullptr));
+    first->maxRarity = second->maxRarity = 3;
+    EXPECT_FALSE(quest->crewRequirement->MeetsRequirements(second)) << "lacks the pilot trait";
+    EXPECT_TRUE(quest->crewRequirement->MeetsRequirements(first));
+    first->maxRarity = 1;
+    EXPECT_FALSE(quest->crewRequirement->MeetsRequirements(first)) << "below the minimum";
 
     const Ref<CriticalReward> reward = New<CriticalReward>();
     EXPECT_FALSE(reward->GetIconicReward());

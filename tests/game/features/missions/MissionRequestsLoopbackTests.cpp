@@ -40,10 +40,10 @@ protected:
     };
     void Check(const Case& c)
     {
-        const GameServerDouble::Call call = SendAndWait(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
+        const GameServerDouble::Call call = Sent(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
         EXPECT_EQ(call.method, c.method) << c.path;
         EXPECT_EQ(call.path, c.path);
-        EXPECT_EQ(OwnParameters(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
+        EXPECT_EQ(Own(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
         EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.path;
     }
 };

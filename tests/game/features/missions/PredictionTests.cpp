@@ -44,10 +44,11 @@ protected:
         progress = New<ConflictProgress>();
         Load(*progress, R"({"id":30,"challenges":[)" + challenge + R"(],"modifiers":{"1":)" + std::to_string(modifier) + "}}");
     }
-    static Ref<OwnedCrew> Crew(const char* skills, bool tired, const char* traits = "[]")
+    Ref<OwnedCrew> Crew(const char* skills, bool tired, const char* traits = "[]")
     {
         const Ref<OwnedCrew> crew = New<OwnedCrew>();
         Load(*crew, std::string(R"({"id":5,"skills":)") + skills + R"(,"traits":)" + traits + "}");
+        log->TakeAll(0); // a crew member loaded outside a response cannot queue its count events
         crew->tired = tired;
         return crew;
     }
@@ -61,8 +62,8 @@ protected:
     Ref<ConflictProgress> progress;
 };
 
-constexpr char kLeader[] = R"([{"skill":"Leadership","core":10,"range_min":5,"range_max":15}])";
-constexpr char kOffSkill[] = R"([{"skill":"Research","core":40,"range_min":0,"range_max":40},{"skill":"Defense","core":20,"range_min":0,"range_max":20}])";
+constexpr char kLeader[] = R"({"Leadership":{"core":10,"range_min":5,"range_max":15}})";
+constexpr char kOffSkill[] = R"({"Research":{"core":40,"range_min":0,"range_max":40},"Defense":{"core":20,"range_min":0,"range_max":20}})";
 
 TEST_F(PredictionTest, TheTableOfRestedTiredOffSkillAndTraitCases)
 {

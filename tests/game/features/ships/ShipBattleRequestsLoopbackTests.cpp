@@ -26,7 +26,9 @@ using namespace Game;
 namespace Path = Protocol::ShipBattleRequest;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-using ShipBattleRequestsTest = LoopbackNetMsgWorld;
+class ShipBattleRequestsTest : public LoopbackNetMsgWorld
+{
+};
 
 TEST_F(ShipBattleRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters)
 {
@@ -54,10 +56,10 @@ TEST_F(ShipBattleRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParamet
     };
     for (const Case& c : cases)
     {
-        const GameServerDouble::Call call = SendAndWait(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
+        const GameServerDouble::Call call = Sent(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
         EXPECT_EQ(call.method, c.method) << c.path;
         EXPECT_EQ(call.path, c.path);
-        EXPECT_EQ(OwnParameters(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
+        EXPECT_EQ(Own(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
         EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.path;
     }
 }
@@ -65,7 +67,7 @@ TEST_F(ShipBattleRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParamet
 TEST_F(ShipBattleRequestsTest, CompleteSendsTheLogAsBinaryFormData)
 {
     const std::string log = R"([{"t":0,"tm":1.5,"s":0,"sp":1}])";
-    const GameServerDouble::Call call = SendAndWait("POST", Path::kCompletePath, [&] {
+    const GameServerDouble::Call call = Sent("POST", Path::kCompletePath, [&] {
         ShipBattleMessages::Complete(String("won"), std::vector<uint8_t>(log.begin(), log.end()), 37, Recorder("ok"), Recorder("error"));
     });
     EXPECT_EQ(call.path, Path::kCompletePath);

@@ -1,7 +1,9 @@
 // The animated slider, the spinner, the red-alert banner, the sprite animation and the atlas
 // look-up, on the UI harness's frame clock and the recording audio sources.
+#include "tests/Shared/TriggerAnimator.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/ui/framework/Lists.h"
 #include "game/ui/framework/UISoundMgr.h"
@@ -30,6 +32,9 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
 constexpr double kWidgetFrame = 0.05;
+
+// The engine animator and a controller, for the sprite animation.
+const bool s_AnimatorClasses = (UILibraryTests::UIExtraClasses() = &animatortest::RegisterTriggerAnimatorClasses, true);
 constexpr double kPi = 3.14159265358979323846;
 
 class AnimatedWidgetTest : public GameUITests::GameUITest
@@ -290,10 +295,14 @@ TEST_F(AnimatedWidgetTest, TheAtlasFindsTheFirstSpriteOfANameAndNoneWithoutAnAtl
 
 TEST_F(AnimatedWidgetTest, TheSpriteAnimationPlaysItsStateAndWithoutAnAnimatorDoesNothing)
 {
-    // The animator front is not produced as a component in this world; its recording is read alone.
-    const Ref<ReravUveruv::Animator> animator = ScriptRuntime::New<ReravUveruv::Animator>();
-    animator->Play(String("Idle"));
-    EXPECT_EQ(animator->GetRecordedTriggerCalls(), (std::vector<std::string>{"play:Idle"}));
+    ASSERT_TRUE(s_AnimatorClasses);
+    const Ref<ReravUveruv::GameObject> animated = MakeRect("Animated");
+    animatortest::TriggerAnimator rig(animated, {}, {"Idle", Protocol::UiTexts::kSpriteAnimationState});
+    const Ref<SpriteAnimation> played = animated->AddComponent<SpriteAnimation>();
+    RunFrames(1, kWidgetFrame);
+    EXPECT_EQ(played->animator.Get(), rig.animator.Get());
+    rig.animator->Update(0.1f);
+    EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName(String(Protocol::UiTexts::kSpriteAnimationState)));
 
     const Ref<SpriteAnimation> animation = MakeRect("Sprite")->AddComponent<SpriteAnimation>();
     RunFrames(1, kWidgetFrame);

@@ -294,7 +294,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
     account->entitlements->granted->Add(String("other"));
     Notification::SetNewChatsTotalCount(4);
-    CrewNotificationManager::get_instance()->alertCount = 6;
+    CrewNotificationManager::get_instance()->totalNotifications = 6;
     const Ref<DailyActivity> claimable = ScriptRuntime::New<DailyActivity>();
     claimable->claimable = true;
     captain->dailyActivities->Add(claimable);
@@ -318,7 +318,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     EXPECT_EQ(Shown(hud->entitlementsNotification), 2);
     Notification::SetNewChatsTotalCount(0);
     EXPECT_EQ(Shown(hud->chatNotification), 0);
-    CrewNotificationManager::get_instance()->alertCount = 1;
+    CrewNotificationManager::get_instance()->totalNotifications = 1;
     CrewNotificationManager::get_instance()->Changed();
     EXPECT_EQ(Shown(hud->crewNotification), 1);
 

@@ -3,6 +3,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
+#include "tests/Shared/TriggerAnimator.h"
 
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/player/Account.h"
@@ -34,6 +35,9 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using Text::LumitextUI;
 namespace Texts = Protocol::Hud;
+
+// The engine animator and a trigger controller, for the top menu.
+const bool s_AnimatorClasses = (UILibraryTests::UIExtraClasses() = &animatortest::RegisterTriggerAnimatorClasses, true);
 
 class TopBarTest : public GameUITests::GameUITest
 {
@@ -197,17 +201,21 @@ TEST_F(TopBarTest, AVipRiseShowsTheToastWithTheNewLevel)
 
 TEST_F(TopBarTest, TheTopMenuFiresItsTriggersAndItsPanelIsOnLayerThree)
 {
-    // The animator front is not produced as a component in this world; the menu is given one.
-    const Ref<TopMenu> menu = MakeRect("TopMenu")->AddComponent<TopMenu>();
-    const Ref<ReravUveruv::Animator> animator = ScriptRuntime::New<ReravUveruv::Animator>();
-    menu->animator = animator;
+    ASSERT_TRUE(s_AnimatorClasses);
+    const Ref<ReravUveruv::GameObject> go = MakeRect("TopMenu");
+    animatortest::TriggerAnimator rig(go, {Texts::kTopMenuOpenTrigger, Texts::kTopMenuCloseTrigger});
+    const Ref<TopMenu> menu = go->AddComponent<TopMenu>();
+    EXPECT_EQ(menu->animator.Get(), rig.animator.Get()) << "found when the menu wakes";
     menu->OpenMenu();
+    EXPECT_TRUE(rig.IsSet(Texts::kTopMenuOpenTrigger));
+    EXPECT_FALSE(rig.IsSet(Texts::kTopMenuCloseTrigger));
     menu->CloseMenu();
-    EXPECT_EQ(animator->GetRecordedTriggerCalls(),
-              (std::vector<std::string>{std::string("set:") + Texts::kTopMenuOpenTrigger, std::string("set:") + Texts::kTopMenuCloseTrigger}));
+    EXPECT_TRUE(rig.IsSet(Texts::kTopMenuCloseTrigger));
     EXPECT_EQ(MakePanel<TopMenuPanel>("TopMenuPanel")->get_Layer(), 3);
-    // Without an animator nothing happens.
+    // Without an animator, or once it is gone, nothing happens.
     MakeRect("Plain")->AddComponent<TopMenu>()->OpenMenu();
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(rig.animator.Get()));
+    menu->CloseMenu();
 }
 } // namespace
 } // namespace GameTests

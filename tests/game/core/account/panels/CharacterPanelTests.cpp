@@ -111,8 +111,8 @@ protected:
     {
         Ref<CrewAvatar> avatar = ScriptRuntime::New<CrewAvatar>();
         avatar->symbol = String(symbol);
-        avatar->alwaysAvailable = always;
-        avatar->icon = Game::ImageRef::New(String("icon"));
+        avatar->listedFirst = always;
+        avatar->portrait = Game::ImageRef::New(String("icon"));
         return avatar;
     }
     static void Crew(const char* symbol, int32_t level)
