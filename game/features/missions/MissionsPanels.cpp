@@ -1,5 +1,6 @@
 #include "game/features/missions/MissionsPanels.h"
 
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
@@ -20,7 +21,7 @@ ScriptRuntime::Ref<MissionQuestContext> MissionQuestContext::ForQuest(ScriptRunt
 ScriptRuntime::Ref<UIPanel> ConflictPanel::Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context)
 {
     const auto id = [](const auto& record) { return record ? std::to_string(record->id) : std::string("none"); };
-    StandInCalls::Record("ConflictPanel.Open(" + (conflict ? std::to_string(conflict->questId) : std::string("none")) + ", " +
+    StandInCalls::Record("ConflictPanel.Open(" + (conflict ? std::to_string(conflict->id) : std::string("none")) + ", " +
                          id(context ? context->quest : nullptr) + ")");
     const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
     return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<ConflictPanel>()) : nullptr;

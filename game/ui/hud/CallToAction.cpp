@@ -65,7 +65,7 @@ void Each(const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<T>>>& 
 
 Ref<NavMapCallToAction> NavMapCallToAction::FromMission(const Mission& mission)
 {
-    return Make(Type::Mission, mission.id, mission.state != 0 ? 1 : 0, mission.mapX, mission.mapY);
+    return Make(Type::Mission, mission.id, mission.state != 0 ? 1 : 0, mission.mapPosition.x, mission.mapPosition.y);
 }
 
 Ref<NavMapCallToAction> NavMapCallToAction::FromQuest(const Quest& quest)

@@ -15,6 +15,7 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
@@ -354,7 +355,7 @@ protected:
         if (player.conflict)
         {
             captain->conflictProgress = ScriptRuntime::New<ConflictProgress>();
-            captain->conflictProgress->questId = player.conflictQuest;
+            captain->conflictProgress->id = player.conflictQuest;
             for (int32_t id : {3, 7})
             {
                 const Ref<Quest> quest = ScriptRuntime::New<Quest>();

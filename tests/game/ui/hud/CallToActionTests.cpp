@@ -51,8 +51,8 @@ protected:
         mission->id = id;
         mission->state = state;
         mission->place = place ? String(place) : String();
-        mission->mapX = x;
-        mission->mapY = y;
+        mission->mapPosition.x = x;
+        mission->mapPosition.y = y;
         captain->missions->Add(mission);
         return mission;
     }
