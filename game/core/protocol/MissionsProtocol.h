@@ -197,3 +197,57 @@ inline constexpr char kListFormat[] = "{0}{1}{2}";
 // The tutorial event of a conflict that started.
 inline constexpr char kConflictStartedEvent[] = "conflict_started";
 }
+
+// The dispute, faction entry, milestone and history members (the id, type, symbol, name,
+// description, episode, map position, marker image, intro, image, text, narrator, rewards,
+// hidden and progress keys are the mission records').
+namespace Game::Protocol::DisputeMember
+{
+inline constexpr char kDescId[] = "description_id";
+inline constexpr char kStarted[] = "started";
+inline constexpr char kSecondImage[] = "second_image";
+inline constexpr char kThirdImage[] = "third_image";
+inline constexpr char kMaxInfluence[] = "max_influence";
+inline constexpr char kExpiresAt[] = "expires_in"; // seconds from now, as other server types send it
+inline constexpr char kFirstMissionId[] = "first_mission_id";
+inline constexpr char kFactions[] = "factions"; // the character's faction list too
+inline constexpr char kDetail[] = "detail";
+inline constexpr char kMilestones[] = "milestones";
+inline constexpr char kPoints[] = "points"; // also the admin dispute-points request's parameter
+inline constexpr char kIcon[] = "icon";
+inline constexpr char kMissionCount[] = "mission_count";
+inline constexpr char kResolutionMissionId[] = "resolution_mission_id";
+inline constexpr char kReward[] = "reward";
+inline constexpr auto& kEvent = MissionText::kTutorialEventKey; // the tutorial event's name entry
+inline constexpr char kMissionId[] = "mission_id"; // also the start-resolution request's parameter
+inline constexpr char kQuestId[] = "quest_id";
+inline constexpr char kFactionId[] = "faction_id"; // a milestone's faction and a history's winner
+inline constexpr char kPercent[] = "percent";
+inline constexpr auto& kCompleted = MissionMember::kCompleted; // the tutorial's completed flag too
+inline constexpr char kMissionIds[] = "mission_ids";
+inline constexpr char kNumberA[] = "number_a";
+inline constexpr char kNumberB[] = "number_b";
+}
+
+// The enumerator spellings of the dispute types and the milestone event types.
+namespace Game::Protocol::DisputeEnum
+{
+inline constexpr char kStandard[] = "Standard";
+inline constexpr char kStory[] = "Story";
+inline constexpr char kMissionComplete[] = "MissionComplete";
+inline constexpr char kQuestComplete[] = "QuestComplete";
+inline constexpr char kFactionLeader[] = "FactionLeader";
+inline constexpr char kFactionInfluencePercent[] = "FactionInfluencePercent";
+}
+
+namespace Game::Protocol::DisputeText
+{
+// The tutorial event of a finished dispute: its name, under the event key, and the symbol.
+inline constexpr char kCompletedEvent[] = "dispute_completed";
+// The faction a disputed star system shows.
+inline constexpr char kDisputedFaction[] = "disputed";
+// Deleted from a history's symbol, in this order, to form its achievement id.
+inline constexpr char kAchievementCut1[] = "dispute_";
+inline constexpr char kAchievementCut2[] = "_history";
+inline constexpr char kAchievementCut3[] = "_complete";
+}

@@ -10,6 +10,7 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/ConflictModel.h"
+#include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/social/Social.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -40,14 +41,8 @@ inline constexpr char kState[] = "state";
 inline constexpr char kCurrentMissionId[] = "current_mission_id";
 inline constexpr char kEndsIn[] = "ends_in";
 inline constexpr char kPlace[] = "place";
-inline constexpr char kCompleted[] = "completed";
-inline constexpr char kMapX[] = "x";
-inline constexpr char kMapY[] = "y";
 inline constexpr char kDisputeId[] = "dispute_id";
 inline constexpr char kMissionType[] = "mission_type";
-inline constexpr char kDescriptionId[] = "description_id";
-inline constexpr char kEpisode[] = "episode";
-inline constexpr char kHidden[] = "hidden";
 inline constexpr char kQuestId[] = "quest_id";
 inline constexpr char kSuccess[] = "success";
 inline constexpr char kChallengeId[] = "challenge_id";
@@ -113,56 +108,6 @@ void SetUILocked(bool locked)
         manager->set_IsUILocked(locked);
 }
 }
-
-void History::Serialize(IStreamSerializer& stream)
-{
-    RootObject::Serialize(stream);
-    stream.Serialize(Member::kEpisode, episode);
-    stream.Serialize(Member::kMapX, mapX);
-    stream.Serialize(Member::kMapY, mapY);
-    stream.Serialize(Member::kCompleted, completed);
-    stream.Serialize(Member::kHidden, hidden);
-    if (stream.isLoading())
-        AfterLoad();
-}
-
-void Dispute::Serialize(IStreamSerializer& stream)
-{
-    RootObject::Serialize(stream);
-    stream.Serialize(Member::kSymbol, symbol);
-    stream.Serialize(Member::kDescriptionId, descriptionId);
-    stream.Serialize(Member::kEpisode, episode);
-    stream.Serialize(Member::kMapX, mapX);
-    stream.Serialize(Member::kMapY, mapY);
-    stream.SerializeList(Captain::kDisputeFactions, factionData);
-    stream.SerializeList(Captain::kDisputeMissions, missionIds);
-    if (stream.isLoading())
-        AfterLoad();
-}
-
-Dispute::FactionList Dispute::GetFactions(const FactionList& known) const
-{
-    const FactionList result = ScriptRuntime::New<ScriptRuntime::List<Ref<Faction>>>();
-    for (int32_t i = 0; factionData && i < factionData->Count(); ++i)
-        if (const Ref<DisputeFactionData> data = (*factionData)[i])
-            for (int32_t j = 0; known && j < known->Count(); ++j)
-                if (const Ref<Faction> faction = (*known)[j]; faction && faction->id == data->factionId)
-                {
-                    result->Add(faction);
-                    break;
-                }
-    return result;
-}
-
-Ref<DisputeFactionData> Dispute::GetFactionData(int32_t factionId) const
-{
-    for (int32_t i = 0; factionData && i < factionData->Count(); ++i)
-        if (const Ref<DisputeFactionData> data = (*factionData)[i]; data && data->factionId == factionId)
-            return data;
-    return nullptr;
-}
-
-void DisputeFactionData::Serialize(IStreamSerializer& stream) { stream.Serialize(Captain::kFactionId, factionId); }
 
 void Intro::Serialize(IStreamSerializer& stream)
 {
@@ -333,7 +278,7 @@ Ref<ImageRef> MasteryUtils::ToIconRef(MasteryLevel level)
 }
 
 // [SECTION] Quests
-Ref<StarSystem> Quest::FindPlace() const { return NavMap::FindSystemOfPlace(place); }
+Ref<NavMapSystem> Quest::FindPlace() const { return NavMap::FindSystemOfPlace(place); }
 
 void Quest::DisableAutoOpen(const ScriptRuntime::String& symbol)
 {
@@ -1118,8 +1063,8 @@ void MissionMessages::WarpWithAd(int32_t questId, MasteryLevel mastery, Response
 
 void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Dispute>("", "Dispute").Field("symbol", &Dispute::symbol);
-    image.Class<History>("", "History").Field("episode", &History::episode).Field("completed", &History::completed);
+    RegisterDisputeClasses(image);
+    RegisterDisputeWidgetClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();
@@ -1143,7 +1088,6 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<QuestMastery>("", "QuestMastery").Field("jackpots", &QuestMastery::jackpots);
     image.Class<Mastery>("", "Mastery");
     image.Class<ReplayableQuest>("", "ReplayableQuest").Field("id", &ReplayableQuest::id).Field("mastery", &ReplayableQuest::mastery);
-    image.Class<DisputeFactionData>("", "DisputeFactionData").Field("factionId", &DisputeFactionData::factionId);
     RegisterConflictClasses(image);
 }
 }

@@ -4,6 +4,7 @@
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/missions/Disputes.h"
 #include "game/features/missions/MasteryLevel.h"
 #include "game/ui/framework/Timestamp.h"
 
@@ -24,48 +25,7 @@ class Faction;
 class NetMsgResponse;
 class Mission;
 class Reward;
-class StarSystem;
-
-// A finished dispute.
-class History : public RootObject
-{
-    KORVO_SCRIPT_CLASS(History, RootObject)
-public:
-    int32_t episode;
-    float mapX, mapY;
-    bool completed;
-    bool hidden;
-
-    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kHistory); }
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-// One faction's part in a dispute.
-KORVO_DATA_RECORD(DisputeFactionData)
-    int32_t factionId;
-};
-
-// A running dispute.
-class Dispute : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Dispute, RootObject)
-public:
-    ScriptRuntime::String symbol;
-    int32_t descriptionId;
-    int32_t episode;
-    float mapX, mapY;
-    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<DisputeFactionData>>> factionData;
-    ScriptRuntime::Ref<ScriptRuntime::List<int32_t>> missionIds; // sent for some disputes only
-
-    using FactionList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Faction>>>;
-    // The factions of the known list (the captain's) that take part, in the order of the dispute's data.
-    FactionList GetFactions(const FactionList& known) const;
-    // The dispute's data for the faction, or none.
-    ScriptRuntime::Ref<DisputeFactionData> GetFactionData(int32_t factionId) const;
-
-    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kDispute); }
-    void Serialize(IStreamSerializer& stream) override;
-};
+class NavMapSystem;
 
 enum class MissionType : int32_t
 {
@@ -131,7 +91,7 @@ public:
     ScriptRuntime::WeakRef<Mission> mission; // set by the mission that holds it
 
     // The star system of the quest's place on the map, or none (no place, or an unknown one).
-    ScriptRuntime::Ref<StarSystem> FindPlace() const;
+    ScriptRuntime::Ref<NavMapSystem> FindPlace() const;
     // The base quest can be handed in anywhere until it is completed.
     virtual bool CanRedeemAt(const ScriptRuntime::String&) const { return status != kCompleted; }
     virtual bool AllowOpenAnywhere() const { return place.IsNull(); }

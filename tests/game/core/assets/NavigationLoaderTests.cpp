@@ -159,10 +159,10 @@ TEST_F(NavigationLoaderTest, WithGameInitTheMapLoadsUnderItsTaskAndTheHeaderFoll
     const Ref<GameInit> game = Add<GameInit>(start);
     start->SetActive(false); // awake, so the singleton is known; its start-up is not under test here
     ASSERT_EQ(GameInit::get_instance().Get(), game.Get());
-    NavMap::AddSystem(String("sol"));
+    PutOnTheMap("sol", 0, 0, "earth", "sol_map");
     const Ref<Location> location = ScriptRuntime::New<Location>();
     location->system = String("sol");
-    location->mapFile = String("sol_map");
+    location->place = String("earth");
     FileAccount()->character->location = location;
 
     SetLanguageText(Assets::kMapHeaderKey, "Entering the map");

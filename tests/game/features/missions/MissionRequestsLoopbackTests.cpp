@@ -10,6 +10,7 @@
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/ui/hud/CallToAction.h"
 #include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,8 @@ TEST_F(MissionRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters
         {"GET", Path::kNavigatePath, [](auto ok, auto error) { MissionMessages::NavigateToPlace(String("vega"), ok, error, 9); },
          {{Path::kPlaceParam, "vega"}}},
         {"POST", Captain::kEnterCadetPath, [](auto ok, auto error) { MissionMessages::EnterCadet(12, ok, error); }, {{Path::kIdParam, "12"}}},
+        {"POST", Protocol::MapRequest::kVisitPath, [](auto ok, auto error) { NavMapCallToActionMessages::Visit(4, -9, ok, error); },
+         {{Protocol::MapRequest::kFirstParam, "4"}, {Protocol::MapMember::kExternalId, "-9"}}},
         {"GET", Path::kStartConflictPath,
          [](auto ok, auto error) { MissionMessages::StartConflict(6, {31, 32, 33}, MasteryLevel(2), ok, error); },
          {{Path::kIdParam, "6"}, {Path::kCrewParam, "31,32,33"}, {Path::kMasteryParam, "2"}}},
