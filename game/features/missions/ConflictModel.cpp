@@ -6,6 +6,7 @@
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/MissionsPanels.h"
@@ -58,7 +59,17 @@ float TiredModifierSource::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) cons
     return config && config->conflict ? config->conflict->tiredSkillMultiplier : 1.0f;
 }
 
-const ICrewSkillModifierSource& ConflictUtil::FindModifierSource(const Ref<Mission>&) { return TiredModifierSource::Instance(); }
+const ICrewSkillModifierSource& ConflictUtil::FindModifierSource(const Ref<Mission>& mission)
+{
+    if (!mission || !mission->get_IsExpedition())
+        return TiredModifierSource::Instance();
+    // The event's content stands for its phase's content (the events keep one content each).
+    const Ref<Character> captain = Account::get_Captain();
+    const Ref<GameEvent> event = captain ? captain->FindGameEvent(mission->eventId) : nullptr;
+    if (const auto* content = event ? dynamic_cast<const ExpeditionContent*>(event->content.Get()) : nullptr)
+        return *content;
+    return TiredModifierSource::Instance();
+}
 
 
 int32_t Challenge::CalculateRelativeDifficulty(const Ref<OwnedCrew>& crew, MasteryLevel mastery) const

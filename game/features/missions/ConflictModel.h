@@ -4,6 +4,7 @@
 // how a conflict quest opens its screens.
 
 #include "game/features/crew/CrewTypes.h"
+#include "game/features/missions/CrewSkillModifier.h"
 #include "game/features/missions/MissionsRecords.h"
 
 #include <vector>
@@ -17,14 +18,6 @@ class Faction;
 class Rewards;
 class OwnedCrew;
 
-// The factor a crew member's competency in a challenge is scaled by.
-class ICrewSkillModifierSource
-{
-public:
-    virtual ~ICrewSkillModifierSource() = default;
-    virtual float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const = 0;
-};
-
 // 1 for a rested crew member, the configuration's tired multiplier for a tired one.
 class TiredModifierSource final : public ICrewSkillModifierSource
 {
@@ -35,7 +28,7 @@ public:
 
 struct ConflictUtil
 {
-    // The source of a mission's conflicts (the shared tired source until expeditions land).
+    // The expedition content of an expedition mission's event, else the shared tired source.
     static const ICrewSkillModifierSource& FindModifierSource(const ScriptRuntime::Ref<Mission>& mission);
 };
 

@@ -4,6 +4,7 @@
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/missions/ConflictModel.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,39 @@ TEST_F(PredictionTest, AModifierLowersTheDifficultyAtTheProgressOnly)
     EXPECT_EQ(progress->GetTotalDifficulty(*progress->FindChallengeById(1)), 15);
     Load(*progress, R"({"results":[{"id":1,"crew":5}]})");
     EXPECT_EQ((*progress->results)[0]->ModifiedDifficulty(), 15) << "the flat difficulty plus the modifier";
+}
+
+TEST_F(PredictionTest, AnExpeditionsDebuffsScaleTheCrewInPlaceOfTiredness)
+{
+    const Ref<GameEvent> event = New<GameEvent>();
+    Load(*event, R"({"id":50,"content":{"content_type":"expedition","debuff_reduction":0.25,"crew_debuffs":{"5":4,"6":2}}})");
+    if (!captain->events)
+        captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
+    captain->events->Add(event);
+    const Ref<Mission> mission = New<Mission>();
+    Load(*mission, R"({"id":60,"mission_type":"Expedition","event_id":50})");
+    captain->missions->Add(mission);
+    Make(1);
+    quest->missionId = 60;
+    const Ref<OwnedCrew> crew = Crew(kLeader, true);
+    const auto* content = dynamic_cast<const ExpeditionContent*>(&ConflictUtil::FindModifierSource(mission));
+    ASSERT_TRUE(content) << "the expedition's content is the source";
+    EXPECT_FLOAT_EQ(content->GetCrewSkillModifier(crew), 0.0f) << "4 debuffs at 0.25";
+    for (const int32_t difficulty : {1, 8, 30})
+    {
+        Make(difficulty);
+        quest->missionId = 60;
+        EXPECT_EQ(AtQuest(crew), 2) << "modifier 0: no chance at " << difficulty;
+    }
+    // Two debuffs halve the skill whether or not the crew member is tired: low 7.5, high 12.5.
+    const Ref<OwnedCrew> other = Crew(kLeader, false);
+    other->id = 6;
+    Make(8);
+    quest->missionId = 60;
+    EXPECT_EQ(AtQuest(other), 1);
+    mission->missionType = int32_t(MissionType::Standard);
+    EXPECT_EQ(&ConflictUtil::FindModifierSource(mission), &TiredModifierSource::Instance()) << "not an expedition";
+    EXPECT_EQ(&ConflictUtil::FindModifierSource(nullptr), &TiredModifierSource::Instance());
 }
 }
 }
