@@ -59,6 +59,16 @@ float TiredModifierSource::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) cons
     return config && config->conflict ? config->conflict->tiredSkillMultiplier : 1.0f;
 }
 
+const ICrewSkillModifierSource& ModifierSourceCache::Find(const Ref<Mission>& mission)
+{
+    const ICrewSkillModifierSource& found = ConflictUtil::FindModifierSource(mission);
+    source = &found;
+    holder = nullptr;
+    if (const auto* content = dynamic_cast<const ExpeditionContent*>(&found))
+        holder = Ref<ScriptingObject>(const_cast<ExpeditionContent*>(content));
+    return found;
+}
+
 const ICrewSkillModifierSource& ConflictUtil::FindModifierSource(const Ref<Mission>& mission)
 {
     if (!mission || !mission->get_IsExpedition())
@@ -421,6 +431,8 @@ void ConflictQuest::Init()
 
 void ConflictQuest::Serialize(IStreamSerializer& stream)
 {
+    if (stream.isLoading())
+        modifierSource.Clear(); // the mission may be another now
     int32_t oldStatus = 0;
     SerializeBase(stream, oldStatus);
     stream.Serialize(MKey::kDescription, description);
@@ -468,13 +480,18 @@ Ref<Stage> ConflictQuest::FindStage(int32_t stageColumn) const
 
 float ConflictQuest::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) const
 {
-    return ConflictUtil::FindModifierSource(FindMission()).GetCrewSkillModifier(crew);
+    const ICrewSkillModifierSource& source = modifierSource.source ? *modifierSource.source : modifierSource.Find(FindMission());
+    return source.GetCrewSkillModifier(crew);
 }
 
 float ConflictProgress::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) const
 {
-    const Ref<Character> captain = Account::get_Captain();
-    return ConflictUtil::FindModifierSource(captain ? captain->GetMissionById(missionId) : nullptr).GetCrewSkillModifier(crew);
+    if (!modifierSource.source)
+    {
+        const Ref<Character> captain = Account::get_Captain();
+        modifierSource.Find(captain ? captain->GetMissionById(missionId) : nullptr);
+    }
+    return modifierSource.source->GetCrewSkillModifier(crew);
 }
 
 Ref<Mission> ConflictQuest::FindMission() const
@@ -587,6 +604,8 @@ void ConflictProgress::Init()
 
 void ConflictProgress::Serialize(IStreamSerializer& stream)
 {
+    if (stream.isLoading())
+        modifierSource.Clear(); // the mission may be another now
     std::vector<std::pair<std::string, int32_t>> before;
     for (const auto& entry : *modifiers)
         before.emplace_back(entry.key.ToUTF8(), entry.value);

@@ -26,6 +26,20 @@ public:
     float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const override;
 };
 
+// The source a container found at its first use, kept until its next read (an expedition's
+// content kept alive with it).
+struct ModifierSourceCache
+{
+    const ICrewSkillModifierSource* source = nullptr;
+    ScriptRuntime::Ref<ScriptingObject> holder;
+    const ICrewSkillModifierSource& Find(const ScriptRuntime::Ref<Mission>& mission);
+    void Clear()
+    {
+        source = nullptr;
+        holder = nullptr;
+    }
+};
+
 struct ConflictUtil
 {
     // The expedition content of an expedition mission's event, else the shared tired source.
@@ -194,6 +208,11 @@ public:
     ScriptRuntime::Ref<Stage> FindStage(int32_t stageColumn) const;
     ScriptRuntime::Ref<Mission> FindMission() const;
 
+private:
+    mutable ModifierSourceCache modifierSource;
+
+public:
+
     bool OpenUI(MasteryLevel mastery) override;
     void ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool flag) override;
 };
@@ -283,6 +302,7 @@ public:
     int32_t GetTotalDifficulty(const Challenge& challenge, MasteryLevel mastery) const override;
     ScriptingObject* ContainerObject() override { return this; }
     float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const override;
+    mutable ModifierSourceCache modifierSource;
     int32_t GetTotalDifficulty(const Challenge& challenge) const { return GetTotalDifficulty(challenge, masteryLevel); }
     ScriptRuntime::Ref<Challenge> get_StartingChallenge() const { return FindChallengeById(startingChallengeId); }
     ScriptRuntime::Ref<Stage> FindStage(int32_t stageColumn) const;
