@@ -29,15 +29,7 @@ using ScriptRuntime::String;
 template <class T>
 using ListRef = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<T>>>;
 
-template <class T>
-Ref<T> LoadInResponse(const Game::Json::Value& value)
-{
-    const Ref<T> record = ScriptRuntime::New<T>();
-    Game::NetMsg::StartedProcessingResponse();
-    Game::JsonSerializable::Deserialize(record.Get(), value, 0);
-    Game::NetMsg::FinishedProcessingResponse(nullptr);
-    return record;
-}
+using GameTests::FuzzWorld::LoadInResponse;
 
 void AskScreenIds(const String& text)
 {
