@@ -111,11 +111,11 @@ bool Alive(const ReravUveruv::Object* object) { return object && ReravUveruv::Ob
 
 // [SECTION] The faction row
 
-float DisputeFactionItem::Fill(int32_t points, int32_t maxInfluence)
+float DisputeFactionItem::Fill(float points, int32_t maxInfluence)
 {
     if (maxInfluence <= 0)
         return 0.0f;
-    return std::clamp(float(points) / float(maxInfluence), 0.0f, 1.0f);
+    return std::clamp(points / float(maxInfluence), 0.0f, 1.0f);
 }
 
 int32_t DisputeFactionItem::Percent(float points, int32_t maxInfluence)
@@ -179,7 +179,7 @@ void DisputeFactionItem::Set(Ref<Dispute> d, Ref<FactionData> faction, float gai
     SetText(nameText, entry->name);
     ShowPictures();
     if (bonus != 0.0f && previewSlider)
-        previewSlider->set_value(Fill(int32_t(std::lround(float(entry->points) + bonus)), dispute->maxInfluence));
+        previewSlider->set_value(Fill(float(entry->points) + bonus, dispute->maxInfluence));
     if (factionMissionButton)
         if (const Ref<FeatureUnlockDisplay> unlock = factionMissionButton->get_gameObject()->GetComponentInChildren<FeatureUnlockDisplay>())
             unlock->SetFeatureUnlock(String(WidgetText::kShuttleFeature));
@@ -223,9 +223,9 @@ void DisputeFactionItem::UpdateFactionPoints()
         ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(
             String("Dispute " + std::to_string(dispute->id) + " has no maximum influence; its faction rows show no influence").Get()));
     const int32_t points = entry->points;
-    const float fill = Fill(points, maxInfluence);
+    const float fill = Fill(float(points), maxInfluence);
     if (entry->lastShownPoints >= 0 && points > entry->lastShownPoints)
-        UpdateSliders(Fill(entry->lastShownPoints, maxInfluence), fill);
+        UpdateSliders(Fill(float(entry->lastShownPoints), maxInfluence), fill);
     else
         UpdateSliders(fill, fill);
     entry->lastShownPoints = points;

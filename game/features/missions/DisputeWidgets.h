@@ -77,7 +77,7 @@ public:
     void Start() {}
 
     // points / max clamped to 0..1; 0 without a scale.
-    static float Fill(int32_t points, int32_t maxInfluence);
+    static float Fill(float points, int32_t maxInfluence);
     // The nearest whole percent of points / max (halves to even); 0 without a scale.
     static int32_t Percent(float points, int32_t maxInfluence);
 
