@@ -39,6 +39,11 @@ inline int s_Platform = 8;
 inline std::string s_Composition;
 inline RU::Vector2 s_CompositionCursor;
 
+inline std::vector<std::string> s_StyleDraws; // the content texts the control form drew
+inline std::vector<bool> s_TextFieldInput;
+inline ScriptingObject* s_FieldFont = nullptr;
+inline char16_t s_MissingGlyph = 0x2603;
+
 inline int FakePlatform() { return s_Platform; }
 inline ScriptingString* FakeComposition() { return String(s_Composition).Get(); }
 inline void FakeCompositionCursor(RU::Vector2& p) { s_CompositionCursor = p; }
@@ -51,6 +56,15 @@ inline void RecordSelectionDraw(ScriptingObject* content, RU::Internal_DrawWithT
                                 RU::Vector2(native->m_ClipOffset.x, native->m_ClipOffset.y)});
     RU::GUIStyle_CUSTOM_Internal_DrawWithTextSelection(content, arguments);
 }
+
+inline void RecordStyleDraw(void* style, RU::Rect& position, ScriptingObject* content, int32_t id, uint8_t on)
+{
+    s_StyleDraws.push_back(static_cast<RU::GUIContent*>(content)->get_text().ToUTF8());
+    RU::GUIStyle_CUSTOM_INTERNAL_CALL_Internal_Draw2(style, position, content, id, on);
+}
+inline void RecordTextFieldInput(uint8_t value) { s_TextFieldInput.push_back(value != 0); }
+inline ScriptingObject* FakeStyleFont(ScriptingObject*) { return s_FieldFont; }
+inline uint8_t FakeHasCharacter(ScriptingObject*, uint16_t c) { return c != s_MissingGlyph ? 1 : 0; }
 
 class TextEditorWorld : public guistyletest::GUIStyleDrawTest
 {
@@ -67,6 +81,16 @@ protected:
         scripting_add_internal_call("ReravUveruv.GUIStyle::Internal_DrawWithTextSelection(ReravUveruv.GUIContent,"
                                     "ReravUveruv.Internal_DrawWithTextSelectionArguments&)",
                                     (const void*)&RecordSelectionDraw);
+        scripting_add_internal_call("ReravUveruv.GUIStyle::INTERNAL_CALL_Internal_Draw2(System.IntPtr,ReravUveruv.Rect&,"
+                                    "ReravUveruv.GUIContent,System.Int32,System.Boolean)",
+                                    (const void*)&RecordStyleDraw);
+        scripting_add_internal_call("ReravUveruv.GUIUtility::set_textFieldInput(System.Boolean)",
+                                    (const void*)&RecordTextFieldInput);
+        scripting_add_internal_call("ReravUveruv.GUIStyle::GetFontInternal()", (const void*)&FakeStyleFont);
+        scripting_add_internal_call("ReravUveruv.Font::HasCharacter(System.Char)", (const void*)&FakeHasCharacter);
+        s_StyleDraws.clear();
+        s_TextFieldInput.clear();
+        s_FieldFont = nullptr;
         fieldStyle = ScriptRuntime::New<RU::GUIStyle>();
         s_SelectionDraws.clear();
         s_Platform = 8;
