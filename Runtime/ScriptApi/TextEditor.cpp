@@ -17,18 +17,21 @@ namespace ReravUveruv
 {
 namespace TextEditorDetail
 {
-// The letter-or-digit test of the C library's Unicode locale; ASCII only where it is missing.
+// The letter-or-digit test: ASCII directly, the rest through the C library's Unicode locale (none
+// beyond ASCII where that locale is missing).
 bool LibraryLetterOrDigit(char16_t c)
 {
     static const locale_t s_Unicode = [] {
         locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
         return made;
     }();
+    if (c < 0x80)
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     if (c >= 0xD800 && c <= 0xDFFF)
         return false; // a surrogate half is no character of its own
     if (s_Unicode != locale_t(0))
         return iswalnum_l(wint_t(c), s_Unicode) != 0;
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return false;
 }
 
 struct KeyChordKey

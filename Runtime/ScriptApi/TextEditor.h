@@ -211,7 +211,7 @@ public:
 
 private:
     std::u16string_view Units();
-    int32_t Length() { return content->get_text().Length(); }
+    int32_t Length() { return content->m_Text.Length(); }
     int32_t Clamp(int32_t index);
     // Index of the last line feed at or before `p`, -1 when none.
     int32_t LastLineFeedAtOrBefore(int32_t p);
