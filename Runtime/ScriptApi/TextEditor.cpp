@@ -90,11 +90,16 @@ std::u16string_view TextEditor::Units() { return content->m_Text.Units(); }
 
 int32_t TextEditor::Clamp(int32_t index) { return std::clamp(index, 0, Length()); }
 
+void TextEditor::ClampIndices()
+{
+    m_CursorIndex = Clamp(m_CursorIndex);
+    m_SelectIndex = Clamp(m_SelectIndex);
+}
+
 void TextEditor::set_text(String value)
 {
     content->set_text(value.IsNull() ? String("") : std::move(value));
-    m_CursorIndex = Clamp(m_CursorIndex);
-    m_SelectIndex = Clamp(m_SelectIndex);
+    ClampIndices();
 }
 
 void TextEditor::set_position(Rect value)
@@ -294,8 +299,7 @@ void TextEditor::Remove(int32_t from, int32_t to)
 
 bool TextEditor::DeleteSelection()
 {
-    m_CursorIndex = Clamp(m_CursorIndex);
-    m_SelectIndex = Clamp(m_SelectIndex);
+    ClampIndices();
     if (m_CursorIndex == m_SelectIndex)
         return false;
     const int32_t from = std::min(m_CursorIndex, m_SelectIndex);
@@ -346,6 +350,7 @@ String TextEditor::ReplaceNewlinesWithSpaces(String value)
 
 void TextEditor::SelectCurrentWord()
 {
+    ClampIndices();
     set_selectIndex(m_CursorIndex);
     const int32_t n = Length();
     if (n == 0)
@@ -369,6 +374,7 @@ void TextEditor::SelectCurrentWord()
 
 void TextEditor::SelectCurrentParagraph()
 {
+    ClampIndices();
     const int32_t n = Length();
     if (m_CursorIndex < n)
         set_cursorIndex(IndexOfEndOfLine(m_CursorIndex) + 1);
@@ -378,6 +384,7 @@ void TextEditor::SelectCurrentParagraph()
 
 void TextEditor::MoveCursorToPosition(Vector2 cursorPosition)
 {
+    ClampIndices();
     set_selectIndex(IndexAt(cursorPosition + scrollOffset));
     if (!ShiftHeld())
         set_cursorIndex(m_SelectIndex);
@@ -386,6 +393,8 @@ void TextEditor::MoveCursorToPosition(Vector2 cursorPosition)
 
 void TextEditor::SelectToPosition(Vector2 cursorPosition)
 {
+    ClampIndices();
+    m_DblClickInitPos = Clamp(m_DblClickInitPos);
     int32_t p = IndexAt(cursorPosition + scrollOffset);
     const int32_t n = Length();
     const int32_t initial = m_DblClickInitPos;
@@ -424,7 +433,7 @@ void TextEditor::SelectToPosition(Vector2 cursorPosition)
 void TextEditor::MouseDragSelectsWholeWords(bool on)
 {
     m_MouseDragSelectsWholeWords = on;
-    m_DblClickInitPos = m_CursorIndex;
+    m_DblClickInitPos = Clamp(m_CursorIndex);
 }
 
 void TextEditor::DetectFocusChange()
@@ -468,8 +477,7 @@ void TextEditor::MoveVertically(float dy, bool moveAnchor)
 bool TextEditor::PerformOperation(TextEditOp operation)
 {
     m_RevealCursor = true;
-    m_CursorIndex = Clamp(m_CursorIndex);
-    m_SelectIndex = Clamp(m_SelectIndex);
+    ClampIndices();
     const int32_t c = m_CursorIndex, a = m_SelectIndex, n = Length();
     const int32_t lower = std::min(c, a), upper = std::max(c, a);
     switch (operation)
@@ -702,6 +710,7 @@ int32_t TextEditor::KeyMapSize() { return int32_t(KeyActions().size()); }
 
 void TextEditor::UpdateScrollOffset()
 {
+    ClampIndices();
     const Rect local(0.0f, 0.0f, m_Position.width(), m_Position.height());
     graphicalCursorPos = style->GetCursorPixelPosition(local, content, Clamp(m_CursorIndex));
     Ref<RectOffset> padding = style->get_padding();
@@ -759,6 +768,7 @@ void TextEditor::DrawCursor(String newText)
             editor.content->set_text(text);
         }
     };
+    ClampIndices();
     const String remembered = content->get_text();
     const std::u16string_view units = newText.Units();
     const int32_t n = int32_t(units.size());
