@@ -76,7 +76,6 @@ bool ShiftHeld()
 }
 }
 
-using namespace TextEditorDetail;
 
 // [SECTION] State
 
@@ -147,7 +146,7 @@ bool TextEditor::IsWhiteSpace(char16_t c)
     }
 }
 
-bool TextEditor::IsLetterLikeChar(char16_t c) { return c == u'\'' || LibraryLetterOrDigit(c); }
+bool TextEditor::IsLetterLikeChar(char16_t c) { return c == u'\'' || TextEditorDetail::LibraryLetterOrDigit(c); }
 
 CharacterType TextEditor::ClassifyChar(char16_t c)
 {
@@ -386,7 +385,7 @@ void TextEditor::MoveCursorToPosition(Vector2 cursorPosition)
 {
     ClampIndices();
     set_selectIndex(IndexAt(cursorPosition + scrollOffset));
-    if (!ShiftHeld())
+    if (!TextEditorDetail::ShiftHeld())
         set_cursorIndex(m_SelectIndex);
     DetectFocusChange();
 }
@@ -693,18 +692,18 @@ bool TextEditor::HandleKeyEvent(Ref<Event> e)
 {
     if (!e)
         return false;
-    const KeyActionMap& map = KeyActions();
+    const TextEditorDetail::KeyActionMap& map = TextEditorDetail::KeyActions();
     if (e->get_type() != EventType::KeyDown)
         return false;
     const EventModifiers modifiers = e->get_modifiers();
-    const auto found = map.find({int32_t(e->get_keyCode()), int32_t(modifiers) & ~kCapsLock});
+    const auto found = map.find({int32_t(e->get_keyCode()), int32_t(modifiers) & ~TextEditorDetail::kCapsLock});
     if (found == map.end())
         return false;
     PerformOperation(found->second);
     return true;
 }
 
-int32_t TextEditor::KeyMapSize() { return int32_t(KeyActions().size()); }
+int32_t TextEditor::KeyMapSize() { return int32_t(TextEditorDetail::KeyActions().size()); }
 
 // [SECTION] Scrolling and drawing
 
