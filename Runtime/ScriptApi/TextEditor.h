@@ -221,6 +221,8 @@ private:
     void SetBoth(int32_t index);
     void MoveVertically(float dy, bool moveAnchor);
     Vector2 CursorPixelAt(int32_t index);
+    // The style the editor measures and draws with; a null one raises NullReferenceException.
+    GUIStyle& MeasuringStyle();
     int32_t IndexAt(Vector2 point);
 };
 

@@ -3,6 +3,7 @@
 #include "tests/Runtime/ScriptApi/TextEditorTestSupport.h"
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Shared/ScriptExceptionCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,13 @@ TEST_F(TextEditorTest, OperationsWithoutAnImplementationOnlyLogAndEveryOperation
                 EXPECT_GE(editor->get_selectIndex(), 0) << op;
                 EXPECT_LE(editor->get_selectIndex(), n) << op;
             }
+    // Without a style the measuring operations raise; nothing is left changed.
+    Ref<RU::TextEditor> unstyled = Editor("ab\ncd", 4, 4, true);
+    unstyled->style = Ref<RU::GUIStyle>();
+    for (TextEditOp op : {TextEditOp::MoveUp, TextEditOp::SelectDown, TextEditOp::MoveGraphicalLineEnd})
+        EXPECT_EQ(scripttest::Raised([&] { unstyled->PerformOperation(op); }).first, "System.NullReferenceException");
+    EXPECT_EQ(scripttest::Raised([&] { unstyled->DrawCursor(String("x")); }).first, "System.NullReferenceException");
+    EXPECT_EQ(Utf8(unstyled), "ab\ncd");
     // The other entry points clamp first too.
     Send(Event(InputEvent::kRepaint));
     const std::pair<const char*, void (*)(RU::TextEditor&)> calls[] = {
