@@ -81,6 +81,7 @@ void SpaceShipModel::Start()
         animAD = host->GetComponentInChildren<AnimationAssistantDirector>();
     CalibrateWeaponMuzzles();
     started = true;
+    FindRigidbodys();
     StartShieldSetup();
 
     if (MasterMixer::get_exists())
@@ -336,7 +337,17 @@ void SpaceShipModel::OnDestroy()
     shieldMaterial = nullptr;
     hullRepairFx = shieldRepairFx = hullRepairInstance = shieldRepairInstance = nullptr;
     deathFx.clear();
-    burnoutFx = nullptr;
+    burnoutFx = disableFx = nullptr;
+    bodyPrefabs.clear();
+    respawnFx.clear();
+    for (const Ref<ReravUveruv::Material>& material : bodyMaterials)
+        if (Alive(material))
+            ReravUveruv::Object::DestroyImmediate(material);
+    bodies.clear();
+    bodyRigidbodies.clear();
+    bodyStartPositions.clear();
+    bodyMaterials.clear();
+    bodyRenderers.clear();
     scanFX = boardedFx = boardingFx = boardedInstance = boardingInstance = cloakRoot = nullptr;
     cloakParticles = nullptr;
     if (clickable)
@@ -352,6 +363,8 @@ void RegisterSpaceShipModelClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&SpaceShipModel::OnDestroy>("OnDestroy")
         .Method<&SpaceShipModel::AnimateImpulse>("AnimateImpulse")
         .Method<&SpaceShipModel::AnimateWarp>("AnimateWarp")
+        .Method<&SpaceShipModel::BurnoutParticle>("BurnoutParticle")
+        .Method<&SpaceShipModel::Disable>("Disable")
         .Field("sizeClass", &SpaceShipModel::sizeClass)
         .Field("inCombat", &SpaceShipModel::inCombat)
         .Field("isDead", &SpaceShipModel::isDead);

@@ -228,6 +228,16 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> shieldRepairInstance;
     std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> deathFx;
     ScriptRuntime::Ref<ReravUveruv::GameObject> burnoutFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> disableFx;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> bodyPrefabs;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> bodies; // the debris instantiated at death
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> respawnFx;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Rigidbody>> bodyRigidbodies;
+    std::vector<ReravUveruv::Vector3> bodyStartPositions;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Material>> bodyMaterials;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Renderer>> bodyRenderers;
+    // The key of OpponentBackgroundDeath in this model's OnHitByWeapon, when subscribed.
+    int32_t backgroundDeathHandler = 0;
     ScriptRuntime::Ref<ReravUveruv::GameObject> scanFX;
     ScriptRuntime::Ref<ReravUveruv::GameObject> boardedFx;
     ScriptRuntime::Ref<ReravUveruv::GameObject> boardingFx;
@@ -298,8 +308,14 @@ public:
     // Shields, repairs and death.
     static constexpr char kHitSpotPrefix[] = "_HitPoint";
     static constexpr char kShieldFlickerProperty[] = "_Flicker";
+    static constexpr char kBurnProperty[] = "_Burn";
     static constexpr float kDeathSeconds = 7.25f;
     static constexpr float kDeathFxSeconds = 8.0f;
+    static constexpr float kBurnSeconds = 6.0f;
+    static constexpr float kExplosionDelay = 1.3f;
+    static constexpr float kExplosionRadius = 2.0f;
+    static constexpr float kBackgroundDeathForce = 7.0f;
+    static constexpr float kDisableFxSeconds = 6.0f;
     void StartShieldSetup();
     void OnHit(ReravUveruv::Vector3 worldPoint);
     void FadeMask();
@@ -314,7 +330,17 @@ public:
     ScriptRuntime::IEnumeratorRef EndHullRepairIn(float seconds);
     ScriptRuntime::IEnumeratorRef EndShieldRepairIn(float seconds);
     ScriptRuntime::IEnumeratorRef Boom(float force);
+    // An OnHitByWeapon handler: the target unsubscribes it and explodes at its first hit.
+    void OpponentBackgroundDeath(int32_t weaponKind, std::shared_ptr<WeaponHit> hit, ScriptRuntime::Ref<SpaceShipModel> target);
     void DeathParticles();
+    // Animation events.
+    void BurnoutParticle(bool loop);
+    void Disable();
+    void Respawn();
+    void FindRigidbodys();
+    void EnableBodies(bool awake);
+    void HideBodies();
+    void UnloadBodies();
 
     // Cloak, statuses, scan effect and label icons.
     static constexpr char kCloakProperty[] = "_Cloak";
