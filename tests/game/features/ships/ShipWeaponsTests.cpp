@@ -2,6 +2,7 @@
 // projectiles from the pool at a target model; muzzle choice, queuing, hits, misses and impacts,
 // the ability fallback and the weapon-offline effect.
 #include "tests/game/features/ships/ShipModelTestSupport.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/features/ships/BattleSceneHelpers.h"
@@ -10,7 +11,11 @@
 #include "game/features/ships/WeaponEffects.h"
 #include "game/ui/widgets/ObjectPool.h"
 
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/ScriptApi/Math/Random.h"
+#include "Runtime/ScriptApi/Mesh.h"
+#include "Runtime/ScriptApi/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +105,47 @@ protected:
         shot.hit = std::move(hit);
         return shot;
     }
+    // A grid of columns x rows vertices `spacing` apart in the xy plane at depth z, facing -z, with
+    // its triangles (an empty mesh for 0 x 0).
+    static Ref<ReravUveruv::Mesh> Grid(int columns, int rows, float spacing, float z, Vector3 origin = Vector3())
+    {
+        const Ref<ReravUveruv::Mesh> mesh = ReravUveruv::Mesh::New();
+        const auto vertices = ScriptRuntime::NewArray<Vector3>(size_t(columns * rows));
+        const auto normals = ScriptRuntime::NewArray<Vector3>(size_t(columns * rows));
+        for (int i = 0; i < columns * rows; ++i)
+        {
+            (*vertices)[size_t(i)] = origin + Vector3(float(i % columns) * spacing, float(i / columns) * spacing, z);
+            (*normals)[size_t(i)] = Vector3(0, 0, -1);
+        }
+        std::vector<int32_t> indices;
+        for (int r = 0; r + 1 < rows; ++r)
+            for (int c = 0; c + 1 < columns; ++c)
+            {
+                const int32_t a = r * columns + c, b = a + 1, d = a + columns, e = d + 1;
+                indices.insert(indices.end(), {a, d, b, b, d, e});
+            }
+        const auto triangles = ScriptRuntime::NewArray<int32_t>(indices.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            (*triangles)[i] = indices[i];
+        mesh->set_vertices(vertices);
+        mesh->set_normals(normals);
+        mesh->set_triangles(triangles);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+    // A mesh collider with the mesh on a new child of the model.
+    static Ref<ReravUveruv::MeshCollider> AddMeshCollider(const Ref<GameObject>& parent, const Ref<ReravUveruv::Mesh>& mesh,
+                                                          int32_t layer = 0)
+    {
+        const Ref<GameObject> go = GameObject::New(String("Collider"));
+        go->get_transform()->SetParent(parent->get_transform(), false);
+        go->set_layer(layer);
+        const Ref<ReravUveruv::MeshCollider> collider = go->AddComponent<ReravUveruv::MeshCollider>();
+        if (mesh)
+            static_cast<::MeshCollider*>(collider->GetCachedPtr())->SetSharedMesh(PPtr<::Mesh>(static_cast<::Mesh*>(mesh->GetCachedPtr())));
+        return collider;
+    }
+
     // Which muzzles are turned (busy), in weapon order.
     std::vector<bool> Busy() const
     {
@@ -121,6 +167,7 @@ protected:
         return pool ? pool->get_InUseCount() : 0;
     }
 
+    ScriptPhysicsWorld physics;
     Ref<Zapter> projectile;
     Ref<GameObject> hullFx;
     Ref<SpaceShipModel> shooter;
@@ -274,6 +321,92 @@ TEST_F(ShipWeaponsTest, CleanupStopsEveryShotAndDestroyingATargetMidFlightEndsWi
     shooter->CleanupAfterCombat();
     EXPECT_TRUE(shooter->activeShots.empty());
     EXPECT_FALSE(ErrorWasLogged());
+}
+
+TEST_F(ShipWeaponsTest, TargetPointsComeFromOneCacheOfTheHullCollidersVerticesInColliderOrder)
+{
+    const Ref<GameObject> hull = target->get_gameObject();
+    target->hullCollider = {AddMeshCollider(hull, Grid(10, 10, 0.1f, 0)), AddMeshCollider(hull, Grid(0, 0, 0.1f, 0)),
+                            AddMeshCollider(hull, nullptr), AddMeshCollider(hull, Grid(10, 5, 0.1f, 1))};
+    EXPECT_EQ(SpaceShipModel::CollisionPointOnMesh(target.Get(), 5), Vector3(0.5f, 0, 0));
+    ASSERT_EQ(target->hullVertices.size(), 150u) << "an empty mesh and a collider without one add nothing";
+    ASSERT_EQ(target->hullNormals.size(), 150u);
+    EXPECT_EQ(target->hullVertices[99], Vector3(0.9f, 0.9f, 0)) << "the first mesh first";
+    EXPECT_EQ(SpaceShipModel::CollisionPointOnMesh(target.Get(), 100), Vector3(0, 0, 1));
+    EXPECT_EQ(SpaceShipModel::CollisionNormalOnMesh(target.Get(), 149), Vector3(0, 0, -1));
+    EXPECT_EQ(SpaceShipModel::CollisionPointOnMesh(target.Get(), 150), Vector3()) << "out of range";
+
+    // The cache is made once: a mesh changed afterwards does not show.
+    const auto moved = ScriptRuntime::NewArray<Vector3>(100);
+    for (size_t i = 0; i < 100; ++i)
+        (*moved)[i] = Vector3(5, 5, 5);
+    target->hullCollider[0]->get_sharedMesh()->set_vertices(moved);
+    EXPECT_EQ(SpaceShipModel::CollisionPointOnMesh(target.Get(), 7), Vector3(0.7f, 0, 0));
+    // A random pick (index 0) lands on a vertex, in the target's space.
+    const Vector3 point = SpaceShipModel::FindTargetPoint(target.Get());
+    const Vector3 local = target->get_transform()->InverseTransformPoint(point);
+    EXPECT_NE(std::find_if(target->hullVertices.begin(), target->hullVertices.end(),
+                           [&](const Vector3& v) { return (v - local).sqrMagnitude() < 1e-6f; }),
+              target->hullVertices.end());
+}
+
+TEST_F(ShipWeaponsTest, AShieldHitLandsWhereTheRayFirstMeetsTheTargetsShield)
+{
+    constexpr int32_t kShieldLayer = 9;
+    shooter->shieldLayers = 1 << kShieldLayer;
+    // A shield wall 2 units in front of the target, facing the shooter, and the target's hull point.
+    const Ref<GameObject> bubble = GameObject::New(String("Shield"));
+    bubble->get_transform()->SetParent(target->get_transform(), false);
+    target->shieldCollider = AddMeshCollider(bubble, Grid(2, 2, 8.0f, -2.0f, Vector3(-4, -4, 0)), kShieldLayer);
+    const WeaponMuzzle& muzzle = shooter->weapons[1].muzzles[0]; // at x = 0
+    const Vector3 hullPoint = target->get_transform()->get_position();
+    RunFrames(1, kShotFrame); // the colliders join the physics scene
+
+    const Vector3 onShield = shooter->ConvertHullToShield(muzzle, hullPoint, target.Get());
+    EXPECT_NEAR(onShield.z, 18.0f, 1e-3) << "on the wall, not the hull";
+    EXPECT_NEAR((onShield - muzzle.muzzlePoint->get_position()).normalized().y, hullPoint.normalized().y, 1e-3)
+        << "along the line to the hull point";
+
+    shooter->shieldLayers = 1 << (kShieldLayer + 1);
+    EXPECT_EQ(shooter->ConvertHullToShield(muzzle, hullPoint, target.Get()), hullPoint) << "off the shield layers";
+    shooter->shieldLayers = 1 << kShieldLayer;
+
+    // Another ship's shield in front: the first hit is not the target's, so the hull point stays.
+    const Ref<GameObject> other = GameObject::New(String("Other shield"));
+    const Ref<ReravUveruv::MeshCollider> blocker = AddMeshCollider(other, Grid(2, 2, 20.0f, 10.0f, Vector3(-10, -10, 0)), kShieldLayer);
+    RunFrames(1, kShotFrame);
+    EXPECT_EQ(shooter->ConvertHullToShield(muzzle, hullPoint, target.Get()), hullPoint);
+    ReravUveruv::Object::DestroyImmediate(other);
+
+    // Beyond the ray's 1000 units nothing is hit.
+    target->get_transform()->set_position(Vector3(0, 0, 1100));
+    RunFrames(1, kShotFrame);
+    const Vector3 far = target->get_transform()->get_position();
+    EXPECT_EQ(shooter->ConvertHullToShield(muzzle, far, target.Get()), far);
+}
+
+TEST_F(ShipWeaponsTest, AShieldHitShowsAHitSpotOnlyWhereTheRayMeetsTheBubble)
+{
+    constexpr int32_t kShieldLayer = 9;
+    shooter->shieldLayers = 1 << kShieldLayer;
+    const Ref<GameObject> bubble = GameObject::New(String("Shield"));
+    bubble->get_transform()->SetParent(target->get_transform(), false);
+    bubble->AddComponent<ReravUveruv::MeshFilter>();
+    bubble->AddComponent<ReravUveruv::MeshRenderer>()->set_sharedMaterial(UIMaterial());
+    bubble->set_layer(kShieldLayer);
+    const Ref<ReravUveruv::MeshCollider> wall = bubble->AddComponent<ReravUveruv::MeshCollider>();
+    const Ref<ReravUveruv::Mesh> mesh = Grid(2, 2, 8.0f, -2.0f, Vector3(-4, -4, 0));
+    static_cast<::MeshCollider*>(wall->GetCachedPtr())->SetSharedMesh(PPtr<::Mesh>(static_cast<::Mesh*>(mesh->GetCachedPtr())));
+    target->shield = bubble;
+    target->StartShieldSetup();
+    ASSERT_EQ(target->shieldCollider, wall);
+    RunFrames(1, kShotFrame);
+
+    shooter->FireWeapon(target.Get(), Shot(Hit(3, 0), 2));
+    RunFrames(6, kShotFrame);
+    EXPECT_EQ(target->nextHit, 1) << "one hit spot";
+    EXPECT_NEAR(target->hitPoints[0].z, -2.0f, 1e-3) << "on the bubble, in its space";
+    EXPECT_EQ(InUse(projectile->impactFx) + InUse(projectile->critHit) + InUse(hullFx), 0) << "no hull impact";
 }
 }
 }
