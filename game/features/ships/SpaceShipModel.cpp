@@ -7,6 +7,7 @@
 #include "game/features/ships/WeaponEffects.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/ui/widgets/RaycastClickable.h"
+#include "game/util/RandomGenerators.h"
 #include "game/util/Extensions.h"
 
 #include "Runtime/ScriptApi/Animation.h"
@@ -354,6 +355,26 @@ void SpaceShipModel::OnDestroy()
         clickable = nullptr;
 }
 
+
+namespace
+{
+MersenneTwister& FxGenerator()
+{
+    static MersenneTwister generator;
+    return generator;
+}
+}
+
+void ShipFxRandom::Seed(int32_t seed) { FxGenerator() = MersenneTwister(seed); }
+int32_t ShipFxRandom::Range(int32_t min, int32_t max) { return max <= min ? min : FxGenerator().Range(min, max); }
+float ShipFxRandom::Range(float min, float max) { return min + (max - min) * FxGenerator().NextSingle(true); }
+float ShipFxRandom::value() { return FxGenerator().NextSingle(true); }
+ReravUveruv::Vector3 ShipFxRandom::EulerAngles()
+{
+    MersenneTwister& g = FxGenerator();
+    const float x = g.Range(0.0f, 360.0f), y = g.Range(0.0f, 360.0f), z = g.Range(0.0f, 360.0f);
+    return ReravUveruv::Vector3(x, y, z);
+}
 
 void RegisterSpaceShipModelClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -141,6 +141,20 @@ struct FireContext
     void OnCameraCut();
 };
 
+// The cosmetic draws of the ship models (muzzles, target points, effects, timings), from a generator
+// of their own: the battle's timers draw from the engine's, so what a model shows never shifts a
+// battle's rolls.
+struct ShipFxRandom
+{
+    static void Seed(int32_t seed);
+    // max excluded; min when max <= min.
+    static int32_t Range(int32_t min, int32_t max);
+    static float Range(float min, float max);
+    static float value(); // [0, 1]
+    // The Euler angles of a random rotation, each in [0, 360).
+    static ReravUveruv::Vector3 EulerAngles();
+};
+
 class SpaceShipModel : public ReravUveruv::ViroZizuvadez, public IShipBattleModel
 {
     KORVO_SCRIPT_CLASS(SpaceShipModel, ReravUveruv::ViroZizuvadez)
@@ -365,6 +379,7 @@ public:
     static bool GetAssetBundleNames(const LabelIcon& icon, ScriptRuntime::String& assetName, ScriptRuntime::String& bundleName);
 
     // The battle unit's calls.
+    bool IsAlive() const override { return ReravUveruv::Object::IsNativeObjectAlive(this); }
     void FireWeapon(IShipBattleModel* target, const WeaponShot& shot) override;
     void FireSuperWeapons(IShipBattleModel* target, const WeaponShot& shot) override;
     void Death(float seconds) override;

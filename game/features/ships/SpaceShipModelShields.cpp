@@ -7,7 +7,6 @@
 
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Math/Mathf.h"
-#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/Time.h"
 
@@ -240,7 +239,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::Boom(float force)
             if (Alive(body))
             {
                 body->AddExplosionForce(force, centre, kExplosionRadius, 0.0f, ReravUveruv::ForceMode::Impulse);
-                body->AddTorque(ReravUveruv::Random::rotation().eulerAngles(), ReravUveruv::ForceMode::Force);
+                body->AddTorque(ShipFxRandom::EulerAngles(), ReravUveruv::ForceMode::Force);
             }
     }
     co_yield ReravUveruv::WaitForSeconds::Create(kDeathSeconds);

@@ -30,8 +30,17 @@ void RecordingShipModel::Fired(const char* name, const WeaponShot& shot)
         inFlight.push_back({shot.hit, ReravUveruv::Time::get_time() + impactDelay});
 }
 
-void RecordingShipModel::FireWeapon(IShipBattleModel*, const WeaponShot& shot) { Fired("FireWeapon", shot); }
-void RecordingShipModel::FireSuperWeapons(IShipBattleModel*, const WeaponShot& shot) { Fired("FireSuperWeapons", shot); }
+void RecordingShipModel::FireWeapon(IShipBattleModel* target, const WeaponShot& shot)
+{
+    lastTarget = target;
+    Fired("FireWeapon", shot);
+}
+
+void RecordingShipModel::FireSuperWeapons(IShipBattleModel* target, const WeaponShot& shot)
+{
+    lastTarget = target;
+    Fired("FireSuperWeapons", shot);
+}
 void RecordingShipModel::Death(float seconds) { calls.push_back(Format("Death(%.1f)", seconds)); }
 void RecordingShipModel::RepairHullFor(float seconds) { calls.push_back(Format("RepairHullFor(%.1f)", seconds)); }
 void RecordingShipModel::RepairShieldsFor(float seconds) { calls.push_back(Format("RepairShieldsFor(%.1f)", seconds)); }

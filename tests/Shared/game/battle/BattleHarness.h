@@ -21,6 +21,7 @@ namespace GameTests
 class RecordingShipModel final : public Game::IShipBattleModel
 {
 public:
+    bool IsAlive() const override { return alive; }
     void FireWeapon(Game::IShipBattleModel* target, const Game::WeaponShot& shot) override;
     void FireSuperWeapons(Game::IShipBattleModel* target, const Game::WeaponShot& shot) override;
     void Death(float seconds) override;
@@ -35,6 +36,8 @@ public:
         float arrival;
     };
     std::vector<std::string> calls;
+    bool alive = true;
+    Game::IShipBattleModel* lastTarget = nullptr; // of the last shot
     bool impacts = false;
     float impactDelay = 0.5f;
     std::vector<Flight> inFlight; // hits on their way to the enemy's model

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(s_ShipModelClasses);
         GameUITest::SetUp();
         RunFrames(3, kShotFrame);
-        ReravUveruv::Random::set_seed(183);
+        ShipFxRandom::Seed(183);
 
         const Ref<GameObject> bolt = GameObject::New(String("Bolt"));
         bolt->AddComponent<ReravUveruv::LineRenderer>()->set_sharedMaterial(UIMaterial());
