@@ -351,8 +351,10 @@ void SpaceShipModel::OnDestroy()
     bodyRenderers.clear();
     scanFX = boardedFx = boardingFx = boardedInstance = boardingInstance = cloakRoot = nullptr;
     cloakParticles = nullptr;
-    if (clickable)
-        clickable = nullptr;
+    if (clickable && RaycastClickableMgr::get_exists())
+        RaycastClickableMgr::get_instance()->remove_OnClicked(m_ClickHandler);
+    clickable = nullptr;
+    m_ClickHandler = nullptr;
 }
 
 

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -374,6 +375,18 @@ public:
     void RemoveStatus() { SetStatusFX(0); }
     void SetBoarding(bool on);
     void PlayScanFX();
+    // The name label (from the built-in resources) and another player's inspection on a tap.
+    static constexpr char kNameLabelResource[] = "UI/ShipNameLabel";
+    static constexpr char kIconAlphaProperty[] = "_Alpha";
+    static constexpr char kIconTextureProperty[] = "_MainTex";
+    static constexpr char kInspectedPlayerKey[] = "player";
+    static constexpr float kIconFadeSeconds = 0.75f;
+    // A coroutine for any component. The text is shown as plain text; an icon whose names are
+    // refused, or whose bundle the manifest does not list, is not loaded: the label shows its
+    // default icon.
+    ScriptRuntime::IEnumeratorRef CreateNameLabel(ScriptRuntime::Ref<ReravUveruv::Transform> parent, ScriptRuntime::String text,
+                                                  std::optional<LabelIcon> icon, int32_t playerId);
+    void OnRaycastClick(ScriptRuntime::Ref<RaycastClickable> collider);
     // The icon's asset and bundle; false (both empty) for a name with "..", a backslash, a colon
     // or an empty segment, which is refused before any load.
     static bool GetAssetBundleNames(const LabelIcon& icon, ScriptRuntime::String& assetName, ScriptRuntime::String& bundleName);
@@ -401,6 +414,7 @@ private:
     bool m_ShieldRepairState = false;
     float m_PlaySpeed = 0;
     ScriptRuntime::Ref<ReravUveruv::AudioSource> m_WeaponAudio;
+    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<RaycastClickable>)> m_ClickHandler;
 };
 
 void RegisterSpaceShipModelClasses(ScriptRuntime::ImageBuilder& image);
