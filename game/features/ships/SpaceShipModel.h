@@ -387,6 +387,9 @@ public:
     ScriptRuntime::IEnumeratorRef CreateNameLabel(ScriptRuntime::Ref<ReravUveruv::Transform> parent, ScriptRuntime::String text,
                                                   std::optional<LabelIcon> icon, int32_t playerId);
     void OnRaycastClick(ScriptRuntime::Ref<RaycastClickable> collider);
+    // The label's icon names to load; false (both empty, logged) when they are refused or the
+    // manifest does not list the bundle.
+    static bool ResolveLabelIcon(const LabelIcon& icon, ScriptRuntime::String& assetName, ScriptRuntime::String& bundleName);
     // The icon's asset and bundle; false (both empty) for a name with "..", a backslash, a colon
     // or an empty segment, which is refused before any load.
     static bool GetAssetBundleNames(const LabelIcon& icon, ScriptRuntime::String& assetName, ScriptRuntime::String& bundleName);

@@ -240,23 +240,28 @@ void ShowIcon(const Ref<ReravUveruv::Transform>& icon, const Ref<ReravUveruv::Ma
 }
 }
 
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::CreateNameLabel(Ref<ReravUveruv::Transform> parent, String text,
-                                                                              std::optional<LabelIcon> icon, int32_t playerId)
+bool SpaceShipModel::ResolveLabelIcon(const LabelIcon& icon, String& assetName, String& bundleName)
 {
-    String assetName(""), bundleName("");
-    bool defaultIcon = false;
-    if (icon && !GetAssetBundleNames(*icon, assetName, bundleName))
+    if (!GetAssetBundleNames(icon, assetName, bundleName))
     {
         LogLabel("icon names refused");
-        defaultIcon = true;
+        return false;
     }
     // The names come with another player's data: only a bundle the manifest lists is loaded.
     if (!bundleName.IsEmpty() && !(AssetBundleManager::get_exists() && AssetBundleManager::get_instance()->AssetBundleExists(bundleName)))
     {
         LogLabel("icon bundle " + bundleName.ToUTF8() + " is not in the manifest");
         assetName = bundleName = String("");
-        defaultIcon = true;
+        return false;
     }
+    return true;
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::CreateNameLabel(Ref<ReravUveruv::Transform> parent, String text,
+                                                                              std::optional<LabelIcon> icon, int32_t playerId)
+{
+    String assetName(""), bundleName("");
+    const bool defaultIcon = icon && !ResolveLabelIcon(*icon, assetName, bundleName);
     labelBundle = bundleName.IsEmpty() ? String() : bundleName;
 
     const Ref<ReravUveruv::GameObject> prefab = ReravUveruv::Resources::Load<ReravUveruv::GameObject>(String(kNameLabelResource));
