@@ -3,6 +3,7 @@
 // the ability fallback and the weapon-offline effect.
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 #include "tests/Shared/ScriptPhysicsWorld.h"
+#include "tests/Shared/game/ships/CodeBuiltShip.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/features/ships/BattleSceneHelpers.h"
@@ -33,6 +34,9 @@ using ReravUveruv::Quaternion;
 using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
+
+using CodeBuiltShip::AddMeshCollider;
+using CodeBuiltShip::Grid;
 
 constexpr double kShotFrame = 0.02;
 
@@ -105,47 +109,6 @@ protected:
         shot.hit = std::move(hit);
         return shot;
     }
-    // A grid of columns x rows vertices `spacing` apart in the xy plane at depth z, facing -z, with
-    // its triangles (an empty mesh for 0 x 0).
-    static Ref<ReravUveruv::Mesh> Grid(int columns, int rows, float spacing, float z, Vector3 origin = Vector3())
-    {
-        const Ref<ReravUveruv::Mesh> mesh = ReravUveruv::Mesh::New();
-        const auto vertices = ScriptRuntime::NewArray<Vector3>(size_t(columns * rows));
-        const auto normals = ScriptRuntime::NewArray<Vector3>(size_t(columns * rows));
-        for (int i = 0; i < columns * rows; ++i)
-        {
-            (*vertices)[size_t(i)] = origin + Vector3(float(i % columns) * spacing, float(i / columns) * spacing, z);
-            (*normals)[size_t(i)] = Vector3(0, 0, -1);
-        }
-        std::vector<int32_t> indices;
-        for (int r = 0; r + 1 < rows; ++r)
-            for (int c = 0; c + 1 < columns; ++c)
-            {
-                const int32_t a = r * columns + c, b = a + 1, d = a + columns, e = d + 1;
-                indices.insert(indices.end(), {a, d, b, b, d, e});
-            }
-        const auto triangles = ScriptRuntime::NewArray<int32_t>(indices.size());
-        for (size_t i = 0; i < indices.size(); ++i)
-            (*triangles)[i] = indices[i];
-        mesh->set_vertices(vertices);
-        mesh->set_normals(normals);
-        mesh->set_triangles(triangles);
-        mesh->RecalculateBounds();
-        return mesh;
-    }
-    // A mesh collider with the mesh on a new child of the model.
-    static Ref<ReravUveruv::MeshCollider> AddMeshCollider(const Ref<GameObject>& parent, const Ref<ReravUveruv::Mesh>& mesh,
-                                                          int32_t layer = 0)
-    {
-        const Ref<GameObject> go = GameObject::New(String("Collider"));
-        go->get_transform()->SetParent(parent->get_transform(), false);
-        go->set_layer(layer);
-        const Ref<ReravUveruv::MeshCollider> collider = go->AddComponent<ReravUveruv::MeshCollider>();
-        if (mesh)
-            static_cast<::MeshCollider*>(collider->GetCachedPtr())->SetSharedMesh(PPtr<::Mesh>(static_cast<::Mesh*>(mesh->GetCachedPtr())));
-        return collider;
-    }
-
     // Which muzzles are turned (busy), in weapon order.
     std::vector<bool> Busy() const
     {
