@@ -341,14 +341,7 @@ void SpaceShipModel::OnDestroy()
     burnoutFx = disableFx = nullptr;
     bodyPrefabs.clear();
     respawnFx.clear();
-    for (const Ref<ReravUveruv::Material>& material : bodyMaterials)
-        if (Alive(material))
-            ReravUveruv::Object::DestroyImmediate(material);
-    bodies.clear();
-    bodyRigidbodies.clear();
-    bodyStartPositions.clear();
-    bodyMaterials.clear();
-    bodyRenderers.clear();
+    ReleaseDebris(true);
     scanFX = boardedFx = boardingFx = boardedInstance = boardingInstance = cloakRoot = nullptr;
     cloakParticles = nullptr;
     if (clickable && RaycastClickableMgr::get_exists())

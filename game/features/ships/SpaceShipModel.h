@@ -408,6 +408,9 @@ public:
     static bool UsesHullShader(const shipHull& hull);
 
 private:
+    // The debris objects destroyed, their material copies with them, the debris lists emptied.
+    void ReleaseDebris(bool materialsAtOnce);
+
     bool m_InWarp = false;
     bool m_CriticalEngineState = false;
     bool m_WeaponState = false;

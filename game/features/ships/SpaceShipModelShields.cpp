@@ -356,7 +356,9 @@ void SpaceShipModel::HideBodies()
     UnloadBodies();
 }
 
-void SpaceShipModel::UnloadBodies()
+void SpaceShipModel::UnloadBodies() { ReleaseDebris(false); }
+
+void SpaceShipModel::ReleaseDebris(bool materialsAtOnce)
 {
     for (const Ref<ReravUveruv::GameObject>& body : bodies)
         if (Alive(body))
@@ -364,7 +366,12 @@ void SpaceShipModel::UnloadBodies()
     // The renderers' own material copies go with the debris.
     for (const Ref<ReravUveruv::Material>& material : bodyMaterials)
         if (Alive(material))
-            ReravUveruv::Object::Destroy(material);
+        {
+            if (materialsAtOnce)
+                ReravUveruv::Object::DestroyImmediate(material);
+            else
+                ReravUveruv::Object::Destroy(material);
+        }
     bodyRigidbodies.clear();
     bodyStartPositions.clear();
     bodyMaterials.clear();
