@@ -17,9 +17,11 @@
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/Physics.h"
+#include "Runtime/ScriptApi/Time.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -370,6 +372,40 @@ TEST_F(ShipWeaponsTest, AShieldHitShowsAHitSpotOnlyWhereTheRayMeetsTheBubble)
     EXPECT_EQ(target->nextHit, 1) << "one hit spot";
     EXPECT_NEAR(target->hitPoints[0].z, -2.0f, 1e-3) << "on the bubble, in its space";
     EXPECT_EQ(InUse(projectile->impactFx) + InUse(projectile->critHit) + InUse(hullFx), 0) << "no hull impact";
+}
+
+TEST_F(ShipWeaponsTest, ContinuousFireShootsEvery1Point2To2SecondsAndHitsAboutHalfTheTime)
+{
+    std::vector<float> times;
+    int hits = 0, processed = 0;
+    target->OnHitByWeapon.Add([&](int32_t, std::shared_ptr<WeaponHit> hit, Ref<SpaceShipModel>) {
+        hits += hit->hullDamage == 1 ? 1 : 0;
+        processed += hit->processed ? 1 : 0;
+    });
+    std::vector<int32_t> kinds;
+    shooter->OnFireWeapon.Add([&](int32_t kind, bool) {
+        times.push_back(ReravUveruv::Time::get_time());
+        kinds.push_back(kind);
+    });
+    shooter->FireContinuously(target.Get());
+    RunFrames(6000, kShotFrame); // 120 s
+    ASSERT_GT(times.size(), 55u);
+    ASSERT_LT(times.size(), 105u);
+    for (size_t i = 1; i < times.size(); ++i)
+    {
+        // The gap is drawn after the previous shot began (the flight adds nothing).
+        EXPECT_GE(times[i] - times[i - 1], 1.2f - 0.03f) << i;
+        EXPECT_LE(times[i] - times[i - 1], 2.0f + 0.03f) << i;
+    }
+    EXPECT_EQ(processed, int(times.size()) - (shooter->activeShots.empty() ? 0 : 1)) << "every shot marked processed";
+    EXPECT_NEAR(double(hits) / double(times.size()), 0.5, 0.2);
+    // Mask 3 takes both kinds; the weighted rule then always picks the later weapon's muzzles.
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 2), std::ptrdiff_t(kinds.size()));
+
+    shooter->StopFireContinuously();
+    const size_t fired = times.size();
+    RunFrames(200, kShotFrame);
+    EXPECT_EQ(times.size(), fired);
 }
 }
 }
