@@ -14,7 +14,9 @@
 
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/ScriptApi/Lighting.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Physics.h"
