@@ -124,7 +124,10 @@ public:
 private:
     bool Perform(uint32_t id, GfxCommandReader& reader);
     // The frequent fixed-size commands: 1 performed, 0 truncated, -1 another command (for Perform).
-    int PerformFrequent(uint32_t id, GfxCommandReader& reader);
+    // Reader: a GfxCommandReader, or an unchecked one over a command known to be whole.
+    template <class Reader> int PerformFrequent(uint32_t id, Reader& reader);
+    // The bookkeeping after a performed command that nobody waits for.
+    void Performed(uint32_t id, ThreadedStreamBuffer& stream);
     bool Fail(uint32_t id, ThreadedStreamBuffer& stream);
     // A streamed block into the scratch array; false when its chunks are not all there.
     bool ReadStreamed(GfxCommandReader& reader, uint32_t size);
