@@ -52,8 +52,10 @@ public:
     static const int kDefaultNesting = 4;
     // How much read space the worker keeps before it hands it back to the writer.
     static const uint32_t kReleaseBatchBytes = 64 * 1024;
-    // How far ahead of each command the published stream is fetched.
-    static const uint32_t kPrefetchBytes = 512;
+    // How far ahead of each command the published stream is fetched: far enough that lines just
+    // written on the main thread's core have arrived when a frequent command (a few nanoseconds
+    // each) reaches them.
+    static const uint32_t kPrefetchBytes = 2048;
 
     explicit GfxDeviceWorker(GfxThreadableDevice* device, int nesting = kDefaultNesting);
     // Joins the render thread; its client has sent its quit before.
