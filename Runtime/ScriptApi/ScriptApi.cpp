@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/ScriptApi/GUILayout.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
@@ -114,6 +115,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCanvasClasses(image);
     RegisterTextRenderingClasses(image);
     RegisterGUIStyleClasses(image); // after Font
+    RegisterGUILayoutClasses(image);
 }
 } // namespace
 
