@@ -1,16 +1,31 @@
 // GUILayoutUtility's caches and passes, and the GUILayout calls over them.
 #include "Runtime/ScriptApi/GUILayout.h"
 
+#include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/Screen.h"
+
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace ReravUveruv
 {
 namespace
 {
+// Served by the native window list.
+InternalCall<void (*)(int32_t, Rect&)> s_GetWindowRect(
+    "ReravUveruv.GUILayoutUtility::INTERNAL_CALL_Internal_GetWindowRect(System.Int32,ReravUveruv.Rect&)");
+InternalCall<void (*)(int32_t, Rect&)> s_MoveWindow(
+    "ReravUveruv.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow(System.Int32,ReravUveruv.Rect&)");
+
 struct LayoutStatics
 {
+    std::unordered_map<int32_t, Ref<LayoutCache>> storedLayouts;
+    std::unordered_map<int32_t, Ref<LayoutCache>> storedWindows;
+    Ref<LayoutCache> current;
     Ref<GUIStyle> spaceStyle;
 };
 LayoutStatics& LayoutState()
@@ -20,6 +35,60 @@ LayoutStatics& LayoutState()
         return new LayoutStatics();
     }();
     return *s_Statics;
+}
+
+template <class T>
+Ref<ScriptingObject> Boxed(T value)
+{
+    return Ref<ScriptingObject>(ScriptRuntime::BoxValue(ScriptRuntime::ClassOf<T>(), &value));
+}
+
+EventType CurrentEventType()
+{
+    const Ref<Event> event = Event::get_current();
+    return event ? event->get_type() : EventType::Ignore;
+}
+
+Ref<ScriptRuntime::TypeObject> TypeOfClass(ScriptingClass* klass)
+{
+    return Ref<ScriptRuntime::TypeObject>(static_cast<ScriptRuntime::TypeObject*>(scripting_class_get_object(klass)));
+}
+
+// Mathf.Clamp: below the minimum gives the minimum, else above the maximum the maximum.
+float ClampTo(float value, float min, float max)
+{
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+[[noreturn]] void RaiseMismatchedGroup(EventType type)
+{
+    Scripting::RaiseArgumentException(
+        "GUILayout: Mismatched LayoutGroup.%d: the controls of a layout pass and the event after it must match.",
+        int(type));
+}
+
+GUILayoutGroup& AsGroup(const Ref<GUILayoutEntry>& entry)
+{
+    auto* group = dynamic_cast<GUILayoutGroup*>(entry.Get());
+    if (group == nullptr)
+        Scripting::RaiseDotNetException("System", "InvalidCastException",
+                                        "Specified cast is not valid: a layout entry is not a group.");
+    return *group;
+}
+
+// Starts a fresh tree in `cache` and in the current references.
+void NewTree(LayoutCache& cache, Ref<GUILayoutGroup> root)
+{
+    LayoutCache& current = *GUILayoutUtility::current();
+    cache.currentGroup = current.currentGroup = root;
+    current.groupStack->Clear();
+    current.groupStack->Push(root);
+    cache.groupStack = current.groupStack;
+    cache.freeGroupRoot = current.freeGroupRoot = ScriptRuntime::New<GUILayoutGroup>();
 }
 } // namespace
 
@@ -32,6 +101,247 @@ Ref<GUIStyle> GUILayoutUtility::get_spaceStyle()
     return style;
 }
 
+Ref<LayoutCache> GUILayoutUtility::current()
+{
+    Ref<LayoutCache>& current = LayoutState().current;
+    if (!current)
+        current = ScriptRuntime::New<LayoutCache>();
+    return current;
+}
+
+Ref<LayoutCache> GUILayoutUtility::SelectIDList(int32_t id, bool isWindow)
+{
+    LayoutStatics& statics = LayoutState();
+    Ref<LayoutCache>& cache = (isWindow ? statics.storedWindows : statics.storedLayouts)[id];
+    if (!cache)
+        cache = ScriptRuntime::New<LayoutCache>();
+    LayoutCache& current = *GUILayoutUtility::current();
+    current.currentGroup = cache->currentGroup;
+    current.groupStack = cache->groupStack;
+    current.freeGroupRoot = cache->freeGroupRoot;
+    return cache;
+}
+
+void GUILayoutUtility::Begin(int32_t id)
+{
+    const Ref<LayoutCache> cache = SelectIDList(id, false);
+    if (CurrentEventType() == EventType::Layout)
+        NewTree(*cache, ScriptRuntime::New<GUILayoutGroup>());
+}
+
+void GUILayoutUtility::BeginWindow(int32_t windowID, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    const Ref<LayoutCache> cache = SelectIDList(windowID, true);
+    if (CurrentEventType() != EventType::Layout)
+        return;
+    Ref<GUILayoutGroup> root = ScriptRuntime::New<GUILayoutGroup>();
+    root->set_style(style ? std::move(style) : GUIStyle::get_none());
+    root->windowID = windowID;
+    if (options)
+        root->ApplyOptions(std::move(options));
+    NewTree(*cache, std::move(root));
+}
+
+namespace
+{
+void LayoutRoot(bool limitByMaximum)
+{
+    LayoutCache& current = *GUILayoutUtility::current();
+    const Ref<GUILayoutGroup> root = current.currentGroup;
+    if (root->windowID == -1)
+    {
+        const float pixelsPerPoint = GUIUtility::get_pixelsPerPoint();
+        const float width = float(Screen::get_width()) / pixelsPerPoint;
+        const float height = float(Screen::get_height()) / pixelsPerPoint;
+        root->CalcWidth();
+        root->SetHorizontal(0, limitByMaximum ? std::min(width, root->maxWidth) : width);
+        root->CalcHeight();
+        root->SetVertical(0, limitByMaximum ? std::min(height, root->maxHeight) : height);
+    }
+    else
+        GUILayoutUtility::LayoutSingleGroup(root);
+    GUILayoutUtility::LayoutFreeGroup(current.freeGroupRoot);
+}
+} // namespace
+
+void GUILayoutUtility::Layout() { LayoutRoot(true); }
+void GUILayoutUtility::LayoutFromEditorWindow() { LayoutRoot(false); }
+
+void GUILayoutUtility::LayoutFreeGroup(Ref<GUILayoutGroup> root)
+{
+    for (const Ref<GUILayoutEntry>& entry : root->entries)
+        LayoutSingleGroup(Ref<GUILayoutGroup>(&AsGroup(entry)));
+    root->ResetCursor();
+}
+
+void GUILayoutUtility::LayoutSingleGroup(Ref<GUILayoutGroup> group)
+{
+    GUILayoutGroup& g = *group;
+    if (!g.isWindow)
+    {
+        const float minWidth = g.minWidth, maxWidth = g.maxWidth;
+        g.CalcWidth();
+        g.SetHorizontal(g.rect.m_XMin, ClampTo(g.maxWidth, minWidth, maxWidth));
+        const float minHeight = g.minHeight, maxHeight = g.maxHeight;
+        g.CalcHeight();
+        g.SetVertical(g.rect.m_YMin, ClampTo(g.maxHeight, minHeight, maxHeight));
+        return;
+    }
+    g.CalcWidth();
+    const Rect r = Internal_GetWindowRect(g.windowID);
+    g.SetHorizontal(r.m_XMin, ClampTo(r.m_Width, g.minWidth, g.maxWidth));
+    g.CalcHeight();
+    g.SetVertical(r.m_YMin, ClampTo(r.m_Height, g.minHeight, g.maxHeight));
+    Internal_MoveWindow(g.windowID, g.rect);
+}
+
+Rect GUILayoutUtility::Internal_GetWindowRect(int32_t windowID)
+{
+    Rect r;
+    s_GetWindowRect(windowID, r);
+    return r;
+}
+
+void GUILayoutUtility::Internal_MoveWindow(int32_t windowID, Rect r) { s_MoveWindow(windowID, r); }
+
+Rect GUILayoutUtility::GetRect(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    return DoGetRect(std::move(content), std::move(style), std::move(options));
+}
+
+Rect GUILayoutUtility::GetRect(float width, float height, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    return DoGetRect(width, width, height, height, std::move(style), std::move(options));
+}
+
+Rect GUILayoutUtility::DoGetRect(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    GUIUtility::CheckOnGUI();
+    const EventType type = CurrentEventType();
+    if (type == EventType::Used)
+        return GUILayoutEntry::placeholderRect();
+    GUILayoutGroup& group = *current()->currentGroup;
+    if (type != EventType::Layout)
+        return group.GetNext()->rect;
+    if (!style)
+        Scripting::RaiseNullException("A layout control needs a style.");
+    if (style->get_isHeightDependantOnWidth())
+    {
+        group.Add(GUIWordWrapSizer::Create(style, content, options));
+        return GUILayoutEntry::placeholderRect();
+    }
+    Vector2 constraints(0, 0);
+    if (options)
+        for (size_t i = 0; i < options->GetLength(); ++i)
+        {
+            const Ref<GUILayoutOption>& option = (*options)[i];
+            if (option && option->kind == GUILayoutOption::maxWidth)
+                constraints.x = option->SizeValue();
+            else if (option && option->kind == GUILayoutOption::maxHeight)
+                constraints.y = option->SizeValue();
+        }
+    const Vector2 size = style->CalcSizeWithConstraints(content, constraints);
+    group.Add(GUILayoutEntry::Create(size.x, size.x, size.y, size.y, style, options));
+    return GUILayoutEntry::placeholderRect();
+}
+
+Rect GUILayoutUtility::DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight, Ref<GUIStyle> style,
+                                 GUILayoutOptions options)
+{
+    const EventType type = CurrentEventType();
+    if (type == EventType::Used)
+        return GUILayoutEntry::placeholderRect();
+    GUILayoutGroup& group = *current()->currentGroup;
+    if (type != EventType::Layout)
+        return group.GetNext()->rect;
+    group.Add(options ? GUILayoutEntry::Create(minWidth, maxWidth, minHeight, maxHeight, std::move(style), options)
+                      : GUILayoutEntry::Create(minWidth, maxWidth, minHeight, maxHeight, std::move(style)));
+    return GUILayoutEntry::placeholderRect();
+}
+
+Ref<GUILayoutGroup> GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(Ref<ScriptRuntime::TypeObject> type)
+{
+    ScriptingClass* klass = scripting_class_from_systemtypeinstance(type.Get());
+    ScriptingClass* groupClass = ScriptRuntime::ClassOf<GUILayoutGroup>();
+    if (klass == nullptr || (klass != groupClass && !scripting_class_is_subclass_of(klass, groupClass)))
+        Scripting::RaiseArgumentException("CreateGUILayoutGroupInstanceOfType can only be used with GUILayoutGroup "
+                                          "and the types derived from it");
+    ScriptingObject* made = scripting_object_new(klass);
+    Ref<GUILayoutGroup> group(static_cast<GUILayoutGroup*>(made));
+    ScriptingException* exception = nullptr;
+    scripting_object_invoke_default_constructor(made, &exception);
+    if (exception != nullptr)
+        ScriptRuntime::Throw(exception);
+    return group;
+}
+
+namespace
+{
+Ref<GUILayoutGroup> OpenGroup(Ref<GUILayoutGroup> group)
+{
+    LayoutCache& current = *GUILayoutUtility::current();
+    current.groupStack->Push(group);
+    current.currentGroup = group;
+    return group;
+}
+} // namespace
+
+Ref<GUILayoutGroup> GUILayoutUtility::BeginLayoutGroup(Ref<GUIStyle> style, GUILayoutOptions options,
+                                                       Ref<ScriptRuntime::TypeObject> layoutType)
+{
+    const EventType type = CurrentEventType();
+    LayoutCache& current = *GUILayoutUtility::current();
+    if (type == EventType::Layout || type == EventType::Used)
+    {
+        Ref<GUILayoutGroup> group = CreateGUILayoutGroupInstanceOfType(std::move(layoutType));
+        group->set_style(std::move(style));
+        if (options)
+            group->ApplyOptions(std::move(options));
+        current.currentGroup->Add(group);
+        return OpenGroup(std::move(group));
+    }
+    const Ref<GUILayoutEntry> next = current.currentGroup->GetNext();
+    auto* group = dynamic_cast<GUILayoutGroup*>(next.Get());
+    if (group == nullptr)
+        RaiseMismatchedGroup(type);
+    group->ResetCursor();
+    return OpenGroup(Ref<GUILayoutGroup>(group));
+}
+
+void GUILayoutUtility::EndLayoutGroup()
+{
+    (void)CurrentEventType();
+    LayoutCache& current = *GUILayoutUtility::current();
+    current.groupStack->Pop();
+    const Ref<GUILayoutEntry> top = current.groupStack->Peek();
+    current.currentGroup = Ref<GUILayoutGroup>(&AsGroup(top));
+}
+
+Ref<GUILayoutGroup> GUILayoutUtility::BeginLayoutArea(Ref<GUIStyle> style, Ref<ScriptRuntime::TypeObject> layoutType)
+{
+    const EventType type = CurrentEventType();
+    LayoutCache& current = *GUILayoutUtility::current();
+    if (type == EventType::Layout || type == EventType::Used)
+    {
+        Ref<GUILayoutGroup> group = CreateGUILayoutGroupInstanceOfType(std::move(layoutType));
+        group->set_style(std::move(style));
+        current.freeGroupRoot->Add(group);
+        return OpenGroup(std::move(group));
+    }
+    const Ref<GUILayoutEntry> next = current.freeGroupRoot->GetNext();
+    auto* group = dynamic_cast<GUILayoutGroup*>(next.Get());
+    if (group == nullptr)
+        RaiseMismatchedGroup(type);
+    group->ResetCursor();
+    return OpenGroup(Ref<GUILayoutGroup>(group));
+}
+
+Ref<ScriptRuntime::TypeObject> GUILayoutUtility::GroupType() { return TypeOfClass(ScriptRuntime::ClassOf<GUILayoutGroup>()); }
+Ref<ScriptRuntime::TypeObject> GUILayoutUtility::ScrollGroupType()
+{
+    return TypeOfClass(ScriptRuntime::ClassOf<GUIScrollGroup>());
+}
+
 void LayoutCache::Init()
 {
     currentGroup = ScriptRuntime::New<GUILayoutGroup>();
@@ -42,16 +352,29 @@ void LayoutCache::Init()
 
 void GUILayoutUtility::ResetStatics() { LayoutState() = LayoutStatics(); }
 
-// [SECTION] GUILayout
+// [SECTION] GUILayout spaces and groups
 
-namespace
+void GUILayout::Space(float pixels)
 {
-template <class T>
-Ref<ScriptingObject> Boxed(T value)
-{
-    return Ref<ScriptingObject>(ScriptRuntime::BoxValue(ScriptRuntime::ClassOf<T>(), &value));
+    GUIUtility::CheckOnGUI();
+    const Ref<GUIStyle> space = GUILayoutUtility::get_spaceStyle();
+    if (GUILayoutUtility::current()->currentGroup->isVertical)
+        GUILayoutUtility::GetRect(0, pixels, space, MakeLayoutOptions({Height(pixels)}));
+    else
+        GUILayoutUtility::GetRect(pixels, 0, space, MakeLayoutOptions({Width(pixels)}));
 }
-} // namespace
+
+void GUILayout::FlexibleSpace()
+{
+    GUIUtility::CheckOnGUI();
+    Ref<GUILayoutOption> option =
+        GUILayoutUtility::current()->currentGroup->isVertical ? ExpandHeight(true) : ExpandWidth(true);
+    option->value = Boxed<int32_t>(10000);
+    GUILayoutUtility::GetRect(0, 0, GUILayoutUtility::get_spaceStyle(), MakeLayoutOptions({option}));
+}
+
+
+// [SECTION] GUILayout
 
 Ref<GUILayoutOption> GUILayout::Width(float width) { return GUILayoutOption::Create(GUILayoutOption::fixedWidth, Boxed(width)); }
 Ref<GUILayoutOption> GUILayout::Height(float height)

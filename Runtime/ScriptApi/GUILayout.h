@@ -245,6 +245,9 @@ public:
     static Rect Internal_GetWindowRect(int32_t windowID);
     static void Internal_MoveWindow(int32_t windowID, Rect r);
 
+    // The types the group calls make.
+    static Ref<ScriptRuntime::TypeObject> GroupType();
+    static Ref<ScriptRuntime::TypeObject> ScrollGroupType();
     // The current owner's references (not itself stored).
     static Ref<LayoutCache> current();
     // Forgets every cache (module clean-up and tests).
