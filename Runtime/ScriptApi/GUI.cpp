@@ -704,9 +704,6 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<GUIClip>(kEngineNameSpace, "GUIClip")
         .Method<&GUIClip::Push>("Push")
         .Method<&GUIClip::Pop>("Pop");
-    image.Class<GUI>(kEngineNameSpace, "GUI")
-        .Method<&GUI::get_changed>("get_changed")
-        .Method<&GUI::set_changed>("set_changed")
-        .Property("changed", "get_changed", "set_changed");
+    // GUI itself registers with the styles and skins it names (RegisterGUIControlClasses).
 }
 }

@@ -115,6 +115,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCanvasClasses(image);
     RegisterTextRenderingClasses(image);
     RegisterGUIStyleClasses(image); // after Font
+    RegisterGUIControlClasses(image); // after GUIStyle and GUISkin
     RegisterGUILayoutClasses(image);
 }
 } // namespace
