@@ -187,11 +187,13 @@ class GUIUtility final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(GUIUtility, ScriptingObject)
 public:
-    // Before each OnGUI (the engine calls it): the skin mode and the calling behaviour are kept and
-    // the changed flag starts clear. The skin and the layout caches join with the GUI controls and
-    // the automatic layout.
+    // Before each OnGUI (the engine calls it): the skin mode and the calling behaviour are kept, the
+    // default skin becomes current, a layout-using behaviour's layout cache is selected and begun,
+    // and the changed flag starts clear.
     static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout);
-    // After OnGUI returned; Internal_ExitGUI runs whatever the rest does.
+    // After OnGUI returned: on the layout event the layout pass (type 1; type 2 the editor-window
+    // form, type 0 none), then the calling behaviour's cache selected again and the temporaries
+    // cleared. Internal_ExitGUI runs whatever the rest does.
     static void EndGUI(int32_t layoutType);
     // After OnGUI raised: true (the call counts as finished) for an ExitGUIException, or an
     // exception whose inner exception is one, by exact type; false otherwise and for null.

@@ -38,24 +38,24 @@ LayoutStatics& LayoutState()
 }
 
 template <class T>
-Ref<ScriptingObject> Boxed(T value)
+Ref<ScriptingObject> LayoutBoxed(T value)
 {
     return Ref<ScriptingObject>(ScriptRuntime::BoxValue(ScriptRuntime::ClassOf<T>(), &value));
 }
 
-EventType CurrentEventType()
+EventType LayoutEventType()
 {
     const Ref<Event> event = Event::get_current();
     return event ? event->get_type() : EventType::Ignore;
 }
 
-Ref<ScriptRuntime::TypeObject> TypeOfClass(ScriptingClass* klass)
+Ref<ScriptRuntime::TypeObject> LayoutTypeOf(ScriptingClass* klass)
 {
     return Ref<ScriptRuntime::TypeObject>(static_cast<ScriptRuntime::TypeObject*>(scripting_class_get_object(klass)));
 }
 
 // Mathf.Clamp: below the minimum gives the minimum, else above the maximum the maximum.
-float ClampTo(float value, float min, float max)
+float LayoutClamp(float value, float min, float max)
 {
     if (value < min)
         return min;
@@ -71,7 +71,7 @@ float ClampTo(float value, float min, float max)
         int(type));
 }
 
-GUILayoutGroup& AsGroup(const Ref<GUILayoutEntry>& entry)
+GUILayoutGroup& AsLayoutGroup(const Ref<GUILayoutEntry>& entry)
 {
     auto* group = dynamic_cast<GUILayoutGroup*>(entry.Get());
     if (group == nullptr)
@@ -81,7 +81,7 @@ GUILayoutGroup& AsGroup(const Ref<GUILayoutEntry>& entry)
 }
 
 // Starts a fresh tree in `cache` and in the current references.
-void NewTree(LayoutCache& cache, Ref<GUILayoutGroup> root)
+void NewLayoutTree(LayoutCache& cache, Ref<GUILayoutGroup> root)
 {
     LayoutCache& current = *GUILayoutUtility::current();
     cache.currentGroup = current.currentGroup = root;
@@ -125,26 +125,26 @@ Ref<LayoutCache> GUILayoutUtility::SelectIDList(int32_t id, bool isWindow)
 void GUILayoutUtility::Begin(int32_t id)
 {
     const Ref<LayoutCache> cache = SelectIDList(id, false);
-    if (CurrentEventType() == EventType::Layout)
-        NewTree(*cache, ScriptRuntime::New<GUILayoutGroup>());
+    if (LayoutEventType() == EventType::Layout)
+        NewLayoutTree(*cache, ScriptRuntime::New<GUILayoutGroup>());
 }
 
 void GUILayoutUtility::BeginWindow(int32_t windowID, Ref<GUIStyle> style, GUILayoutOptions options)
 {
     const Ref<LayoutCache> cache = SelectIDList(windowID, true);
-    if (CurrentEventType() != EventType::Layout)
+    if (LayoutEventType() != EventType::Layout)
         return;
     Ref<GUILayoutGroup> root = ScriptRuntime::New<GUILayoutGroup>();
     root->set_style(style ? std::move(style) : GUIStyle::get_none());
     root->windowID = windowID;
     if (options)
         root->ApplyOptions(std::move(options));
-    NewTree(*cache, std::move(root));
+    NewLayoutTree(*cache, std::move(root));
 }
 
 namespace
 {
-void LayoutRoot(bool limitByMaximum)
+void LayoutRootGroup(bool limitByMaximum)
 {
     LayoutCache& current = *GUILayoutUtility::current();
     const Ref<GUILayoutGroup> root = current.currentGroup;
@@ -164,13 +164,13 @@ void LayoutRoot(bool limitByMaximum)
 }
 } // namespace
 
-void GUILayoutUtility::Layout() { LayoutRoot(true); }
-void GUILayoutUtility::LayoutFromEditorWindow() { LayoutRoot(false); }
+void GUILayoutUtility::Layout() { LayoutRootGroup(true); }
+void GUILayoutUtility::LayoutFromEditorWindow() { LayoutRootGroup(false); }
 
 void GUILayoutUtility::LayoutFreeGroup(Ref<GUILayoutGroup> root)
 {
     for (const Ref<GUILayoutEntry>& entry : root->entries)
-        LayoutSingleGroup(Ref<GUILayoutGroup>(&AsGroup(entry)));
+        LayoutSingleGroup(Ref<GUILayoutGroup>(&AsLayoutGroup(entry)));
     root->ResetCursor();
 }
 
@@ -181,17 +181,17 @@ void GUILayoutUtility::LayoutSingleGroup(Ref<GUILayoutGroup> group)
     {
         const float minWidth = g.minWidth, maxWidth = g.maxWidth;
         g.CalcWidth();
-        g.SetHorizontal(g.rect.m_XMin, ClampTo(g.maxWidth, minWidth, maxWidth));
+        g.SetHorizontal(g.rect.m_XMin, LayoutClamp(g.maxWidth, minWidth, maxWidth));
         const float minHeight = g.minHeight, maxHeight = g.maxHeight;
         g.CalcHeight();
-        g.SetVertical(g.rect.m_YMin, ClampTo(g.maxHeight, minHeight, maxHeight));
+        g.SetVertical(g.rect.m_YMin, LayoutClamp(g.maxHeight, minHeight, maxHeight));
         return;
     }
     g.CalcWidth();
     const Rect r = Internal_GetWindowRect(g.windowID);
-    g.SetHorizontal(r.m_XMin, ClampTo(r.m_Width, g.minWidth, g.maxWidth));
+    g.SetHorizontal(r.m_XMin, LayoutClamp(r.m_Width, g.minWidth, g.maxWidth));
     g.CalcHeight();
-    g.SetVertical(r.m_YMin, ClampTo(r.m_Height, g.minHeight, g.maxHeight));
+    g.SetVertical(r.m_YMin, LayoutClamp(r.m_Height, g.minHeight, g.maxHeight));
     Internal_MoveWindow(g.windowID, g.rect);
 }
 
@@ -217,7 +217,7 @@ Rect GUILayoutUtility::GetRect(float width, float height, Ref<GUIStyle> style, G
 Rect GUILayoutUtility::DoGetRect(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options)
 {
     GUIUtility::CheckOnGUI();
-    const EventType type = CurrentEventType();
+    const EventType type = LayoutEventType();
     if (type == EventType::Used)
         return GUILayoutEntry::placeholderRect();
     GUILayoutGroup& group = *current()->currentGroup;
@@ -248,7 +248,7 @@ Rect GUILayoutUtility::DoGetRect(Ref<GUIContent> content, Ref<GUIStyle> style, G
 Rect GUILayoutUtility::DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight, Ref<GUIStyle> style,
                                  GUILayoutOptions options)
 {
-    const EventType type = CurrentEventType();
+    const EventType type = LayoutEventType();
     if (type == EventType::Used)
         return GUILayoutEntry::placeholderRect();
     GUILayoutGroup& group = *current()->currentGroup;
@@ -277,7 +277,7 @@ Ref<GUILayoutGroup> GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(Ref<Scr
 
 namespace
 {
-Ref<GUILayoutGroup> OpenGroup(Ref<GUILayoutGroup> group)
+Ref<GUILayoutGroup> OpenLayoutGroup(Ref<GUILayoutGroup> group)
 {
     LayoutCache& current = *GUILayoutUtility::current();
     current.groupStack->Push(group);
@@ -289,7 +289,7 @@ Ref<GUILayoutGroup> OpenGroup(Ref<GUILayoutGroup> group)
 Ref<GUILayoutGroup> GUILayoutUtility::BeginLayoutGroup(Ref<GUIStyle> style, GUILayoutOptions options,
                                                        Ref<ScriptRuntime::TypeObject> layoutType)
 {
-    const EventType type = CurrentEventType();
+    const EventType type = LayoutEventType();
     LayoutCache& current = *GUILayoutUtility::current();
     if (type == EventType::Layout || type == EventType::Used)
     {
@@ -298,48 +298,48 @@ Ref<GUILayoutGroup> GUILayoutUtility::BeginLayoutGroup(Ref<GUIStyle> style, GUIL
         if (options)
             group->ApplyOptions(std::move(options));
         current.currentGroup->Add(group);
-        return OpenGroup(std::move(group));
+        return OpenLayoutGroup(std::move(group));
     }
     const Ref<GUILayoutEntry> next = current.currentGroup->GetNext();
     auto* group = dynamic_cast<GUILayoutGroup*>(next.Get());
     if (group == nullptr)
         RaiseMismatchedGroup(type);
     group->ResetCursor();
-    return OpenGroup(Ref<GUILayoutGroup>(group));
+    return OpenLayoutGroup(Ref<GUILayoutGroup>(group));
 }
 
 void GUILayoutUtility::EndLayoutGroup()
 {
-    (void)CurrentEventType();
+    (void)LayoutEventType();
     LayoutCache& current = *GUILayoutUtility::current();
     current.groupStack->Pop();
     const Ref<GUILayoutEntry> top = current.groupStack->Peek();
-    current.currentGroup = Ref<GUILayoutGroup>(&AsGroup(top));
+    current.currentGroup = Ref<GUILayoutGroup>(&AsLayoutGroup(top));
 }
 
 Ref<GUILayoutGroup> GUILayoutUtility::BeginLayoutArea(Ref<GUIStyle> style, Ref<ScriptRuntime::TypeObject> layoutType)
 {
-    const EventType type = CurrentEventType();
+    const EventType type = LayoutEventType();
     LayoutCache& current = *GUILayoutUtility::current();
     if (type == EventType::Layout || type == EventType::Used)
     {
         Ref<GUILayoutGroup> group = CreateGUILayoutGroupInstanceOfType(std::move(layoutType));
         group->set_style(std::move(style));
         current.freeGroupRoot->Add(group);
-        return OpenGroup(std::move(group));
+        return OpenLayoutGroup(std::move(group));
     }
     const Ref<GUILayoutEntry> next = current.freeGroupRoot->GetNext();
     auto* group = dynamic_cast<GUILayoutGroup*>(next.Get());
     if (group == nullptr)
         RaiseMismatchedGroup(type);
     group->ResetCursor();
-    return OpenGroup(Ref<GUILayoutGroup>(group));
+    return OpenLayoutGroup(Ref<GUILayoutGroup>(group));
 }
 
-Ref<ScriptRuntime::TypeObject> GUILayoutUtility::GroupType() { return TypeOfClass(ScriptRuntime::ClassOf<GUILayoutGroup>()); }
+Ref<ScriptRuntime::TypeObject> GUILayoutUtility::GroupType() { return LayoutTypeOf(ScriptRuntime::ClassOf<GUILayoutGroup>()); }
 Ref<ScriptRuntime::TypeObject> GUILayoutUtility::ScrollGroupType()
 {
-    return TypeOfClass(ScriptRuntime::ClassOf<GUIScrollGroup>());
+    return LayoutTypeOf(ScriptRuntime::ClassOf<GUIScrollGroup>());
 }
 
 void LayoutCache::Init()
@@ -352,7 +352,82 @@ void LayoutCache::Init()
 
 void GUILayoutUtility::ResetStatics() { LayoutState() = LayoutStatics(); }
 
+// [SECTION] GUILayout controls
+
+namespace
+{
+Ref<GUIStyle> LayoutSkinStyle(Ref<GUIStyle> (GUISkin::*get)())
+{
+    const Ref<GUISkin> skin = GUI::get_skin();
+    return skin ? ((*skin).*get)() : Ref<GUIStyle>();
+}
+} // namespace
+
+void GUILayout::Label(String text, GUILayoutOptions options)
+{
+    DoLabel(GUIContent::Temp(std::move(text)), LayoutSkinStyle(&GUISkin::get_label), std::move(options));
+}
+void GUILayout::Label(Ref<GUIContent> content, GUILayoutOptions options)
+{
+    DoLabel(std::move(content), LayoutSkinStyle(&GUISkin::get_label), std::move(options));
+}
+void GUILayout::Label(String text, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    DoLabel(GUIContent::Temp(std::move(text)), std::move(style), std::move(options));
+}
+void GUILayout::DoLabel(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    GUI::Label(GUILayoutUtility::GetRect(content, style, std::move(options)), content, style);
+}
+
+bool GUILayout::Button(String text, GUILayoutOptions options)
+{
+    return DoButton(GUIContent::Temp(std::move(text)), LayoutSkinStyle(&GUISkin::get_button), std::move(options));
+}
+bool GUILayout::DoButton(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    return GUI::Button(GUILayoutUtility::GetRect(content, style, std::move(options)), content, style);
+}
+
+bool GUILayout::Toggle(bool value, String text, GUILayoutOptions options)
+{
+    return DoToggle(value, GUIContent::Temp(std::move(text)), LayoutSkinStyle(&GUISkin::get_toggle), std::move(options));
+}
+bool GUILayout::DoToggle(bool value, Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    return GUI::Toggle(GUILayoutUtility::GetRect(content, style, std::move(options)), value, content, style);
+}
+
 // [SECTION] GUILayout spaces and groups
+
+void GUILayout::BeginHorizontal(GUILayoutOptions options)
+{
+    BeginHorizontal(GUIContent::get_none(), GUIStyle::get_none(), std::move(options));
+}
+
+void GUILayout::BeginHorizontal(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    Ref<GUILayoutGroup> group =
+        GUILayoutUtility::BeginLayoutGroup(style, std::move(options), GUILayoutUtility::GroupType());
+    group->isVertical = false;
+    if (style.Get() != GUIStyle::get_none().Get() || content.Get() != GUIContent::get_none().Get())
+        GUI::Box(group->rect, content, style);
+}
+
+void GUILayout::BeginVertical(GUILayoutOptions options)
+{
+    BeginVertical(GUIContent::get_none(), GUIStyle::get_none(), std::move(options));
+}
+
+void GUILayout::BeginVertical(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    Ref<GUILayoutGroup> group =
+        GUILayoutUtility::BeginLayoutGroup(style, std::move(options), GUILayoutUtility::GroupType());
+    group->isVertical = true;
+    // A content alone draws nothing here, unlike a horizontal group.
+    if (style.Get() != GUIStyle::get_none().Get())
+        GUI::Box(group->rect, content, style);
+}
 
 void GUILayout::Space(float pixels)
 {
@@ -369,29 +444,29 @@ void GUILayout::FlexibleSpace()
     GUIUtility::CheckOnGUI();
     Ref<GUILayoutOption> option =
         GUILayoutUtility::current()->currentGroup->isVertical ? ExpandHeight(true) : ExpandWidth(true);
-    option->value = Boxed<int32_t>(10000);
+    option->value = LayoutBoxed<int32_t>(10000);
     GUILayoutUtility::GetRect(0, 0, GUILayoutUtility::get_spaceStyle(), MakeLayoutOptions({option}));
 }
 
 
 // [SECTION] GUILayout
 
-Ref<GUILayoutOption> GUILayout::Width(float width) { return GUILayoutOption::Create(GUILayoutOption::fixedWidth, Boxed(width)); }
+Ref<GUILayoutOption> GUILayout::Width(float width) { return GUILayoutOption::Create(GUILayoutOption::fixedWidth, LayoutBoxed(width)); }
 Ref<GUILayoutOption> GUILayout::Height(float height)
 {
-    return GUILayoutOption::Create(GUILayoutOption::fixedHeight, Boxed(height));
+    return GUILayoutOption::Create(GUILayoutOption::fixedHeight, LayoutBoxed(height));
 }
 Ref<GUILayoutOption> GUILayout::MinWidth(float minWidth)
 {
-    return GUILayoutOption::Create(GUILayoutOption::minWidth, Boxed(minWidth));
+    return GUILayoutOption::Create(GUILayoutOption::minWidth, LayoutBoxed(minWidth));
 }
 Ref<GUILayoutOption> GUILayout::ExpandWidth(bool expand)
 {
-    return GUILayoutOption::Create(GUILayoutOption::stretchWidth, Boxed<int32_t>(expand ? 1 : 0));
+    return GUILayoutOption::Create(GUILayoutOption::stretchWidth, LayoutBoxed<int32_t>(expand ? 1 : 0));
 }
 Ref<GUILayoutOption> GUILayout::ExpandHeight(bool expand)
 {
-    return GUILayoutOption::Create(GUILayoutOption::stretchHeight, Boxed<int32_t>(expand ? 1 : 0));
+    return GUILayoutOption::Create(GUILayoutOption::stretchHeight, LayoutBoxed<int32_t>(expand ? 1 : 0));
 }
 
 void RegisterGUILayoutClasses(ScriptRuntime::ImageBuilder& image)

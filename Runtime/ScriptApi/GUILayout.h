@@ -265,6 +265,17 @@ public:
     static Ref<GUILayoutOption> ExpandWidth(bool expand);
     static Ref<GUILayoutOption> ExpandHeight(bool expand);
 
+    static void Label(String text, GUILayoutOptions options = {});
+    static void Label(Ref<GUIContent> content, GUILayoutOptions options = {});
+    static void Label(String text, Ref<GUIStyle> style, GUILayoutOptions options = {});
+    static void DoLabel(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options);
+    // True when clicked.
+    static bool Button(String text, GUILayoutOptions options = {});
+    static bool DoButton(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options);
+    // The new value.
+    static bool Toggle(bool value, String text, GUILayoutOptions options = {});
+    static bool DoToggle(bool value, Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options);
+
     static void Space(float pixels);
     static void FlexibleSpace();
     static void BeginHorizontal(GUILayoutOptions options = {});
