@@ -553,7 +553,11 @@ void RegisterGUIControlClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&GUI::DoRepeatButton>("DoRepeatButton")
         .Method<&GUI::DoButtonGrid>("DoButtonGrid")
         .Method<&GUI::GetButtonGridMouseSelection>("GetButtonGridMouseSelection")
-        .Method<static_cast<void (*)(Rect, Ref<Texture>, ScaleMode, bool, float)>(&GUI::DrawTexture)>("DrawTexture");
-    // CONTAINERS
+        .Method<static_cast<void (*)(Rect, Ref<Texture>, ScaleMode, bool, float)>(&GUI::DrawTexture)>("DrawTexture")
+        .Method<&GUI::CallWindowDelegate>("CallWindowDelegate")
+        .Method<static_cast<void (*)(Rect)>(&GUI::DragWindow)>("DragWindow")
+        .Method<&GUI::EndGroup>("EndGroup")
+        .Method<static_cast<void (*)(bool)>(&GUI::EndScrollView)>("EndScrollView");
+    RegisterGUIContainerClasses(image);
 }
 }

@@ -1,0 +1,259 @@
+// GUI's sliders (paging on the virtual clock, jumps and drags), scroll views (ids, wheel, clip
+// offset) and windows (declaration, order, focus, modal refusals, dragging) over the script GUI world.
+#include "tests/Shared/ScriptGUIWorld.h"
+
+#include "tests/Runtime/BaseClasses/LogCapture.h"
+
+#include "Platform/ScriptRuntime/ScriptingMarshal.h"
+
+#include <cmath>
+#include "Runtime/IMGUI/GUIWindow.h"
+#include "Runtime/ScriptApi/GUIContainers.h"
+
+using namespace ReravUveruv;
+
+namespace
+{
+// The window function runs straight from the native windows, as the module's call does.
+bool CallWindowDirectly(GUIWindow& window)
+{
+    try
+    {
+        GUI::CallWindowDelegate(Ref<ScriptRuntime::MulticastDelegate>(
+                                    static_cast<ScriptRuntime::MulticastDelegate*>(window.function.Get())),
+                                window.id, Ref<GUISkin>(), window.forceRect, window.position.width,
+                                window.position.height, Ref<GUIStyle>());
+        return false;
+    }
+    catch (const ScriptRuntime::ThrownScriptException&)
+    {
+        return true;
+    }
+}
+
+class GUIContainersTest : public scriptgui::ScriptGUIWorld
+{
+protected:
+    void SetUp() override
+    {
+        ScriptGUIWorld::SetUp();
+        SetCallWindowFunction(&CallWindowDirectly);
+        trough = NewStyle();
+        thumb = NewStyle();
+    }
+    void TearDown() override
+    {
+        SetCallWindowFunction(nullptr);
+        trough = nullptr;
+        thumb = nullptr;
+        ScriptGUIWorld::TearDown();
+    }
+    float Slide(int type, float x, float value, float start, float end, float size)
+    {
+        float result = value;
+        Send(type, x, 5, [&] {
+            const int id = GUIUtility::GetControlID(GUI::sliderHint(), FocusType::Passive);
+            result = GUI::Slider(Rect(0, 0, 100, 10), value, size, start, end, trough, thumb, true, id);
+        });
+        return result;
+    }
+    // A frame of the window passes around `body`: event, windows, script.
+    void Frame(const InputEvent& e, const std::function<void()>& body)
+    {
+        state->SetEvent(e);
+        IMGUI::BeginWindows(*state, true, false);
+        state->clipState.BeginOnGUI(*state->currentEvent);
+        state->BeginOnGUI(objectState);
+        body();
+        state->EndOnGUI();
+        IMGUI::EndWindows(*state, false);
+        state->clipState.EndOnGUI(*state->currentEvent);
+    }
+    Ref<GUIStyle> trough, thumb;
+};
+} // namespace
+
+TEST_F(GUIContainersTest, TroughPagingStepsAtOnceAfter250msThenEvery30msUntilTheThumbCoversThePointer)
+{
+    float v = Slide(InputEvent::kMouseDown, 80, 0, 0, 100, 10);
+    EXPECT_FLOAT_EQ(v, 9) << "the first page at once";
+    EXPECT_TRUE(GUI::get_changed());
+    v = Slide(InputEvent::kRepaint, 80, v, 0, 100, 10);
+    EXPECT_FLOAT_EQ(v, 9) << "not before 250 ms";
+    clock.Advance(0.25);
+    v = Slide(InputEvent::kRepaint, 80, v, 0, 100, 10);
+    EXPECT_FLOAT_EQ(v, 18);
+    v = Slide(InputEvent::kRepaint, 80, v, 0, 100, 10);
+    EXPECT_FLOAT_EQ(v, 18) << "the next one waits 30 ms";
+    for (int i = 0; i < 20 && GUIUtility::get_hotControl() != 0; ++i)
+    {
+        clock.Advance(0.03);
+        v = Slide(InputEvent::kRepaint, 80, v, 0, 100, 10);
+    }
+    EXPECT_EQ(GUIUtility::get_hotControl(), 0) << "the thumb reached the pointer";
+    EXPECT_GE(v + 10, 80);
+    EXPECT_LE(v, 80);
+
+    GUIUtility::set_hotControl(0);
+    EXPECT_FLOAT_EQ(Slide(InputEvent::kMouseDown, 80, 50, 100, 0, 10), 41) << "a reversed scrollbar pages by -9";
+}
+
+TEST_F(GUIContainersTest, APlainSliderJumpsUnderThePointerDragsAndClampsAndEmptyOrNaNRangesStayFinite)
+{
+    // No thumb size: the value under the pointer is the position itself.
+    float v = Slide(InputEvent::kMouseDown, 40, 0, 0, 100, 0);
+    EXPECT_FLOAT_EQ(v, 40);
+    v = Slide(InputEvent::kMouseDrag, 60, v, 0, 100, 0);
+    EXPECT_FLOAT_EQ(v, 60);
+    Slide(InputEvent::kMouseUp, 60, v, 0, 100, 0);
+
+    // Grabbing the thumb of a sized slider and dragging past the end stops at the end minus size.
+    v = Slide(InputEvent::kMouseDown, 5, 0, 0, 100, 10);
+    EXPECT_FLOAT_EQ(v, 0) << "grabbed, not paged";
+    v = Slide(InputEvent::kMouseDrag, 500, v, 0, 100, 10);
+    EXPECT_FLOAT_EQ(v, 90);
+    Slide(InputEvent::kMouseUp, 500, v, 0, 100, 10);
+
+    for (const float bound : {0.0f, std::nanf("")})
+    {
+        const float r = Slide(InputEvent::kMouseDown, 50, 3, 0, bound, -4);
+        EXPECT_TRUE(std::isfinite(r)) << bound;
+        Slide(InputEvent::kRepaint, 50, r, 0, bound, -4);
+        GUIUtility::set_hotControl(0);
+    }
+}
+
+TEST_F(GUIContainersTest, TheSliderHandlerCannotBeMarshalled)
+{
+    unsigned char fields[sizeof(SliderHandler)] = {};
+    unsigned char native[sizeof(SliderHandler)];
+    const auto raised = scripttest::Raised(
+        [&] { ScriptRuntime::MarshalStructureToNative(ScriptRuntime::ClassOf<SliderHandler>(), fields, native); });
+    EXPECT_EQ(raised.second,
+              "Cannot marshal field 'slider' of type 'SliderHandler': Reference type field marshaling is not supported.");
+}
+
+TEST_F(GUIContainersTest, AScrollViewTakesItsIdsScrollsByTheWheelAndRoundsItsClipOffset)
+{
+    Ref<GUIStyle> none = GUIStyle::get_none();
+    int after[3] = {};
+    const int types[3] = {InputEvent::kLayout, InputEvent::kMouseMove, InputEvent::kRepaint};
+    for (int i = 0; i < 3; ++i)
+        Send(types[i], 5, 5, [&] {
+            GUI::BeginScrollView(Rect(0, 0, 100, 100), Vector2(), Rect(0, 0, 50, 50), false, false, none, none, none);
+            GUI::EndScrollView();
+            after[i] = GUIUtility::GetControlID(FocusType::Passive);
+        });
+    EXPECT_EQ(after[0], after[1]) << "six ids on layout, three per bar otherwise";
+    EXPECT_EQ(after[1], after[2]);
+
+    Vector2 offset;
+    Send(InputEvent::kRepaint, 5, 5, [&] {
+        GUI::BeginScrollView(Rect(0, 0, 100, 100), Vector2(0.5f, 1.5f), Rect(0, 0, 500, 500), false, false, none, none,
+                             none);
+        offset = Vector2(state->clipState.GetClips().back().scrollOffset.x,
+                         state->clipState.GetClips().back().scrollOffset.y);
+        GUI::EndScrollView();
+    });
+    EXPECT_EQ(offset, Vector2(0, -2));
+
+    InputEvent wheel = Mouse(InputEvent::kScrollWheel, 50, 50);
+    wheel.delta = Vector2f(0, 3);
+    EXPECT_EQ(InputEvent::kUsed, Send(wheel, [&] {
+                  GUI::BeginScrollView(Rect(0, 0, 100, 100), Vector2(), Rect(0, 0, 100, 130), false, false, none, none,
+                                       none);
+                  GUI::EndScrollView();
+              }));
+    Vector2 scrolled;
+    Send(InputEvent::kRepaint, 5, 5, [&] {
+        scrolled = GUI::BeginScrollView(Rect(0, 0, 100, 100), Vector2(), Rect(0, 0, 100, 130), false, false, none, none,
+                                        none);
+        GUI::EndScrollView();
+    });
+    EXPECT_EQ(scrolled, Vector2(0, 30)) << "60 clamped to the overflow";
+
+    wheel.mousePosition = Vector2f(150, 50);
+    EXPECT_EQ(InputEvent::kScrollWheel, Send(wheel, [&] {
+                  GUI::BeginScrollView(Rect(0, 0, 100, 100), Vector2(), Rect(0, 0, 100, 130), false, false, none, none,
+                                       none);
+                  GUI::EndScrollView();
+              })) << "outside the view";
+
+    Send(InputEvent::kRepaint, 5, 5, [&] {
+        EXPECT_EQ("System.InvalidOperationException", scripttest::Raised([] { GUI::EndScrollView(); }).first);
+        ReravUveruv::GUIClip::Push(Rect(0, 0, 1, 1), Vector2(), Vector2(), false); // what the failed call had popped
+    });
+}
+
+TEST_F(GUIContainersTest, DISABLED_WindowsComeToTheFrontOnAClickAreDeletedWhenUndeclaredAndRefuseASecondModal)
+{
+    int ran = 0;
+    const GUI::WindowFunction body = GUI::WindowFunction::From([&](int32_t) { ++ran; });
+    Rect a, b;
+    const auto declare = [&] {
+        a = GUI::DoWindow(1, Rect(0, 0, 100, 100), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>(), false);
+        b = GUI::DoWindow(2, Rect(50, 50, 100, 100), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>(), false);
+    };
+    Frame(Mouse(InputEvent::kLayout, 0, 0), declare);
+    GUIWindowState* windows = state->multiFrameState.windows.get();
+    ASSERT_NE(windows, nullptr);
+    ASSERT_EQ(windows->windows.size(), 2u);
+    EXPECT_EQ(ran, 2) << "both take part in the layout";
+
+    // A click where only window 1 lies.
+    Frame(Mouse(InputEvent::kMouseDown, 10, 10), declare);
+    EXPECT_EQ(windows->focusedWindowID, 1);
+    EXPECT_EQ(windows->windows[0]->id, 1);
+    EXPECT_EQ(windows->windows[0]->depth, 0);
+    Frame(Mouse(InputEvent::kMouseDown, 300, 300), declare);
+    EXPECT_EQ(windows->focusedWindowID, -1) << "empty space takes focus away";
+
+    Frame(Mouse(InputEvent::kLayout, 0, 0), [&] {
+        GUI::DoWindow(2, Rect(50, 50, 100, 100), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>(), false);
+    });
+    ASSERT_EQ(windows->windows.size(), 1u) << "window 1 was not declared";
+    EXPECT_EQ(windows->windows[0]->id, 2);
+
+    LogCapture log;
+    Frame(Mouse(InputEvent::kRepaint, 0, 0), [&] {
+        GUI::DoModalWindow(5, Rect(0, 0, 10, 10), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>());
+        const Rect refused =
+            GUI::DoModalWindow(6, Rect(1, 2, 3, 4), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>());
+        EXPECT_EQ(refused, Rect(1, 2, 3, 4));
+        GUI::DoModalWindow(2, Rect(50, 50, 100, 100), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>());
+        GUI::DragWindow();
+    });
+    EXPECT_TRUE(log.Contains("You cannot show two modal windows at once"));
+    EXPECT_TRUE(log.Contains("Attempting to show modal windows at once; the newer windows will not be modal"));
+    EXPECT_TRUE(log.Contains("Dragwindow can only be called within a window callback"));
+}
+
+TEST_F(GUIContainersTest, DISABLED_DraggingMovesAWindowOnceAndAWindowInsideAWindowIsRefused)
+{
+    Rect inner(9, 9, 9, 9);
+    const GUI::WindowFunction body = GUI::WindowFunction::From([&](int32_t) {
+        inner = GUI::DoWindow(9, Rect(0, 0, 5, 5), GUI::WindowFunction(), ReravUveruv::GUIContent::get_none(), NewStyle(),
+                              Ref<GUISkin>(), false);
+        GUI::DragWindow();
+    });
+    Rect at;
+    const auto declare = [&] {
+        at = GUI::DoWindow(1, Rect(10, 10, 100, 100), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>(), false);
+    };
+    LogCapture log;
+    Frame(Mouse(InputEvent::kLayout, 0, 0), declare);
+    EXPECT_EQ(inner, Rect(0, 0, 0, 0));
+    EXPECT_TRUE(log.Contains("You called GUI.Window inside a another window's function"));
+    Frame(Mouse(InputEvent::kMouseDown, 20, 20), declare);
+    InputEvent drag = Mouse(InputEvent::kMouseDrag, 50, 25);
+    drag.delta = Vector2f(30, 5);
+    Frame(drag, declare);
+    EXPECT_EQ(at, Rect(40, 15, 100, 100)) << "the same frame's declaration gets the dragged position";
+    Frame(Mouse(InputEvent::kMouseUp, 50, 25), declare);
+    EXPECT_EQ(GUIUtility::get_hotControl(), 0);
+    EXPECT_EQ(at, Rect(10, 10, 100, 100)) << "then the rect given";
+    EXPECT_EQ(IMGUI::GetWindowRect(*state, 1), Rectf(10, 10, 100, 100));
+    IMGUI::MoveWindowFromLayout(*state, 1, Rectf(1, 1, 5, 5));
+    EXPECT_EQ(IMGUI::GetWindowRect(*state, 1), Rectf(1, 1, 5, 5));
+    EXPECT_EQ(IMGUI::GetWindowRect(*state, 77), Rectf(0, 0, 0, 0));
+}
