@@ -260,6 +260,7 @@ enum class ScaleMode : int32_t
     ScaleAndCrop = 1,
     ScaleToFit = 2,
 };
+class TextEditor;
 
 class GUI final : public ScriptingObject
 {
@@ -372,6 +373,26 @@ public:
                                    bool forceRect, float width, float height, Ref<GUIStyle> style);
     static void DragWindow();
     static void DragWindow(Rect position);
+
+    // [SECTION] Text fields (GUITextField.cpp)
+    // The one text-field control: the edited text is written back into content.text. A negative
+    // maxLength is unlimited. With an on-screen keyboard a tap opens it and the field mirrors its
+    // text; otherwise the field is edited in place through its TextEditor (kept per id).
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style);
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style, String secureText);
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style, String secureText, char16_t maskChar);
+    // On repaint and mouse down the mask repeated to the password's length; otherwise the password.
+    static String PasswordFieldGetStrToShow(String password, char16_t maskChar);
+    static void HandleTextFieldEventForTouchscreen(Rect position, int32_t id, Ref<GUIContent> content, bool multiline,
+                                                   int32_t maxLength, Ref<GUIStyle> style, String secureText,
+                                                   char16_t maskChar, Ref<TextEditor> editor);
+    static void HandleTextFieldEventForDesktop(Rect position, int32_t id, Ref<GUIContent> content, bool multiline,
+                                               int32_t maxLength, Ref<GUIStyle> style, Ref<TextEditor> editor);
+    // The field that opened the on-screen keyboard last; -1 when none.
+    static int32_t GetHotTextField();
 };
 
 void RegisterGUIControlClasses(ScriptRuntime::ImageBuilder& image);

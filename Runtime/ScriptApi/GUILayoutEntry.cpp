@@ -15,14 +15,14 @@ namespace ReravUveruv
 {
 namespace
 {
-struct Edges
+struct LayoutEdges
 {
     float left = 0, right = 0, top = 0, bottom = 0;
     float Lead(bool horizontal) const { return horizontal ? left : top; }
     float Trail(bool horizontal) const { return horizontal ? right : bottom; }
 };
 
-Edges EdgesOf(const Ref<RectOffset>& offset)
+LayoutEdges LayoutEdgesOf(const Ref<RectOffset>& offset)
 {
     if (!offset)
         Scripting::RaiseNullException("The layout entry has no margin.");
@@ -30,18 +30,18 @@ Edges EdgesOf(const Ref<RectOffset>& offset)
     return {float(o.get_left()), float(o.get_right()), float(o.get_top()), float(o.get_bottom())};
 }
 
-Edges MarginOf(GUILayoutEntry& entry) { return EdgesOf(entry.get_margin()); }
+LayoutEdges LayoutMarginOf(GUILayoutEntry& entry) { return LayoutEdgesOf(entry.get_margin()); }
 
-Edges PaddingOf(GUIStyle& style) { return EdgesOf(style.get_padding()); }
+LayoutEdges LayoutPaddingOf(GUIStyle& style) { return LayoutEdgesOf(style.get_padding()); }
 
-bool IsNone(const Ref<GUIStyle>& style) { return style.Get() == GUIStyle::get_none().Get(); }
+bool LayoutIsNone(const Ref<GUIStyle>& style) { return style.Get() == GUIStyle::get_none().Get(); }
 
 // The limits and stretch share of an entry along one axis.
-float& MinOf(GUILayoutEntry& e, bool horizontal) { return horizontal ? e.minWidth : e.minHeight; }
-float& MaxOf(GUILayoutEntry& e, bool horizontal) { return horizontal ? e.maxWidth : e.maxHeight; }
-int32_t& StretchOf(GUILayoutEntry& e, bool horizontal) { return horizontal ? e.stretchWidth : e.stretchHeight; }
+float& LayoutMinOf(GUILayoutEntry& e, bool horizontal) { return horizontal ? e.minWidth : e.minHeight; }
+float& LayoutMaxOf(GUILayoutEntry& e, bool horizontal) { return horizontal ? e.maxWidth : e.maxHeight; }
+int32_t& LayoutStretchOf(GUILayoutEntry& e, bool horizontal) { return horizontal ? e.stretchWidth : e.stretchHeight; }
 
-void CalcOf(GUILayoutEntry& e, bool horizontal)
+void LayoutCalcOf(GUILayoutEntry& e, bool horizontal)
 {
     if (horizontal)
         e.CalcWidth();
@@ -49,7 +49,7 @@ void CalcOf(GUILayoutEntry& e, bool horizontal)
         e.CalcHeight();
 }
 
-void SetOf(GUILayoutEntry& e, bool horizontal, float position, float size)
+void LayoutSetOf(GUILayoutEntry& e, bool horizontal, float position, float size)
 {
     if (horizontal)
         e.SetHorizontal(position, size);
@@ -57,7 +57,7 @@ void SetOf(GUILayoutEntry& e, bool horizontal, float position, float size)
         e.SetVertical(position, size);
 }
 
-float Clamped(float available, float min, float max)
+float LayoutClamped(float available, float min, float max)
 {
     if (available < min)
         return min;
@@ -66,42 +66,42 @@ float Clamped(float available, float min, float max)
     return available;
 }
 
-int32_t SaturatedShare(int64_t total)
+int32_t LayoutSaturatedShare(int64_t total)
 {
     return int32_t(std::clamp<int64_t>(total, 0, std::numeric_limits<int32_t>::max()));
 }
 
 // How deep the running pass is in nested groups.
-int s_PassDepth = 0;
-struct PassDepth
+int s_LayoutPassDepth = 0;
+struct LayoutPassDepth
 {
-    PassDepth() { ++s_PassDepth; }
-    ~PassDepth() { --s_PassDepth; }
-    PassDepth(const PassDepth&) = delete;
-    PassDepth& operator=(const PassDepth&) = delete;
-    bool TooDeep() const { return s_PassDepth > GUILayoutGroup::kMaxNesting; }
+    LayoutPassDepth() { ++s_LayoutPassDepth; }
+    ~LayoutPassDepth() { --s_LayoutPassDepth; }
+    LayoutPassDepth(const LayoutPassDepth&) = delete;
+    LayoutPassDepth& operator=(const LayoutPassDepth&) = delete;
+    bool TooDeep() const { return s_LayoutPassDepth > GUILayoutGroup::kMaxNesting; }
 };
 
-void LogTooDeep()
+void LayoutLogTooDeep()
 {
     Debug::LogError(Ref<ScriptingObject>(
         String("GUI layout groups are nested too deeply; the innermost ones are laid out as single entries.").Get()));
 }
 
-const char* ClassName(const ScriptingObject& object)
+const char* LayoutClassName(const ScriptingObject& object)
 {
     const ScriptingClass* klass = object.GetScriptingClass();
     return klass != nullptr ? klass->name.c_str() : "?";
 }
 
-bool IsFloatBox(const ScriptingObject& box) { return box.GetScriptingClass() == ScriptRuntime::ClassOf<float>(); }
-bool IsIntBox(const ScriptingObject& box) { return box.GetScriptingClass() == ScriptRuntime::ClassOf<int32_t>(); }
+bool LayoutIsFloatBox(const ScriptingObject& box) { return box.GetScriptingClass() == ScriptRuntime::ClassOf<float>(); }
+bool LayoutIsIntBox(const ScriptingObject& box) { return box.GetScriptingClass() == ScriptRuntime::ClassOf<int32_t>(); }
 
-[[noreturn]] void RaiseInvalidCast(const ScriptingObject* box, const char* wanted)
+[[noreturn]] void LayoutRaiseInvalidCast(const ScriptingObject* box, const char* wanted)
 {
     Scripting::RaiseDotNetException("System", "InvalidCastException",
                                     "Specified cast is not valid: the option holds %s, not %s.",
-                                    box != nullptr ? ClassName(*box) : "null", wanted);
+                                    box != nullptr ? LayoutClassName(*box) : "null", wanted);
 }
 } // namespace
 
@@ -123,16 +123,16 @@ Ref<GUILayoutOption> GUILayoutOption::Create(int32_t kind, Ref<ScriptingObject> 
 
 float GUILayoutOption::SizeValue() const
 {
-    if (!value || !IsFloatBox(*value))
-        RaiseInvalidCast(value.Get(), "System.Single");
+    if (!value || !LayoutIsFloatBox(*value))
+        LayoutRaiseInvalidCast(value.Get(), "System.Single");
     const float size = *static_cast<const float*>(ScriptRuntime::UnboxValue(value.Get()));
     return std::isfinite(size) && size > 0.0f ? size : 0.0f;
 }
 
 int32_t GUILayoutOption::IntValue() const
 {
-    if (!value || !IsIntBox(*value))
-        RaiseInvalidCast(value.Get(), "System.Int32");
+    if (!value || !LayoutIsIntBox(*value))
+        LayoutRaiseInvalidCast(value.Get(), "System.Int32");
     return *static_cast<const int32_t*>(ScriptRuntime::UnboxValue(value.Get()));
 }
 
@@ -263,7 +263,7 @@ std::string GUILayoutEntry::EntryLine()
     char line[512];
     const std::string name = style ? style->get_name().ToUTF8() : std::string("<null style>");
     std::snprintf(line, sizeof line, "%*s%s:%s (%g, %g | %g, %g)   -   W: %g-%g%s, H: %g-%g%s",
-                  std::clamp(indentLevel, 0, 256), "", name.c_str(), ClassName(*this), rect.m_XMin,
+                  std::clamp(indentLevel, 0, 256), "", name.c_str(), LayoutClassName(*this), rect.m_XMin,
                   rect.m_XMin + rect.m_Width, rect.m_YMin, rect.m_YMin + rect.m_Height, minWidth, maxWidth,
                   stretchWidth != 0 ? "+" : "", minHeight, maxHeight, stretchHeight != 0 ? "+" : "");
     return line;
@@ -339,19 +339,19 @@ void GUILayoutGroup::SetVertical(float y, float height) { SetAxis(false, y, heig
 
 void GUILayoutGroup::CalcAxis(bool horizontal)
 {
-    float& ownMin = MinOf(*this, horizontal);
-    float& ownMax = MaxOf(*this, horizontal);
-    int32_t& ownStretch = StretchOf(*this, horizontal);
-    const Edges padding = PaddingOf(*style);
+    float& ownMin = LayoutMinOf(*this, horizontal);
+    float& ownMax = LayoutMaxOf(*this, horizontal);
+    int32_t& ownStretch = LayoutStretchOf(*this, horizontal);
+    const LayoutEdges padding = LayoutPaddingOf(*style);
     if (entries.empty())
     {
         ownMin = ownMax = padding.Lead(horizontal) + padding.Trail(horizontal);
         return;
     }
-    const PassDepth depth;
+    const LayoutPassDepth depth;
     if (depth.TooDeep())
     {
-        LogTooDeep();
+        LayoutLogTooDeep();
         return;
     }
 
@@ -366,24 +366,24 @@ void GUILayoutGroup::CalcAxis(bool horizontal)
         float lastTrail = 0;
         for (const Ref<GUILayoutEntry>& child : entries)
         {
-            CalcOf(*child, horizontal);
-            total += StretchOf(*child, horizontal);
+            LayoutCalcOf(*child, horizontal);
+            total += LayoutStretchOf(*child, horizontal);
             if (child->IsSpace())
             {
-                childMin += MinOf(*child, horizontal);
-                childMax += MaxOf(*child, horizontal);
+                childMin += LayoutMinOf(*child, horizontal);
+                childMax += LayoutMaxOf(*child, horizontal);
                 continue;
             }
-            const Edges margin = MarginOf(*child);
+            const LayoutEdges margin = LayoutMarginOf(*child);
             const float gap = first ? 0.0f : std::max(lastTrail, margin.Lead(horizontal));
-            childMin += MinOf(*child, horizontal) + spacing + gap;
-            childMax += MaxOf(*child, horizontal) + spacing + gap;
+            childMin += LayoutMinOf(*child, horizontal) + spacing + gap;
+            childMax += LayoutMaxOf(*child, horizontal) + spacing + gap;
             lastTrail = margin.Trail(horizontal);
             first = false;
         }
         childMin -= spacing;
         childMax -= spacing;
-        outerLead = MarginOf(*entries.front()).Lead(horizontal);
+        outerLead = LayoutMarginOf(*entries.front()).Lead(horizontal);
         outerTrail = lastTrail;
     }
     else
@@ -392,11 +392,11 @@ void GUILayoutGroup::CalcAxis(bool horizontal)
         float smallestLead = 0, smallestTrail = 0;
         for (const Ref<GUILayoutEntry>& child : entries)
         {
-            CalcOf(*child, horizontal);
-            total += StretchOf(*child, horizontal);
+            LayoutCalcOf(*child, horizontal);
+            total += LayoutStretchOf(*child, horizontal);
             if (child->IsSpace())
                 continue;
-            const Edges margin = MarginOf(*child);
+            const LayoutEdges margin = LayoutMarginOf(*child);
             const float lead = margin.Lead(horizontal), trail = margin.Trail(horizontal);
             if (!found)
             {
@@ -411,8 +411,8 @@ void GUILayoutGroup::CalcAxis(bool horizontal)
             }
             // Widths count the children's margins; heights side by side do not.
             const float around = horizontal ? lead + trail : 0.0f;
-            childMin = std::max(childMin, MinOf(*child, horizontal) + around);
-            childMax = std::max(childMax, MaxOf(*child, horizontal) + around);
+            childMin = std::max(childMin, LayoutMinOf(*child, horizontal) + around);
+            childMax = std::max(childMax, LayoutMaxOf(*child, horizontal) + around);
         }
         if (horizontal)
         {
@@ -424,12 +424,12 @@ void GUILayoutGroup::CalcAxis(bool horizontal)
     }
     (horizontal ? childrenMinWidth : childrenMinHeight) = childMin;
     (horizontal ? childrenMaxWidth : childrenMaxHeight) = childMax;
-    (horizontal ? stretchTotalX : stretchTotalY) = SaturatedShare(total);
+    (horizontal ? stretchTotalX : stretchTotalY) = LayoutSaturatedShare(total);
 
     float lead = 0, trail = 0;
     // The width pass reads the flag height options set, and the height pass the width one.
     const bool optionGiven = horizontal ? heightOptionGiven : widthOptionGiven;
-    if (!IsNone(style) || optionGiven)
+    if (!LayoutIsNone(style) || optionGiven)
     {
         lead = std::max(padding.Lead(horizontal), outerLead);
         trail = std::max(padding.Trail(horizontal), outerTrail);
@@ -449,7 +449,7 @@ void GUILayoutGroup::CalcAxis(bool horizontal)
     if (ownMax == 0.0f)
     {
         const bool styleStretches = horizontal ? style->get_stretchWidth() : style->get_stretchHeight();
-        ownStretch = SaturatedShare(int64_t(ownStretch) + total + (styleStretches ? 1 : 0));
+        ownStretch = LayoutSaturatedShare(int64_t(ownStretch) + total + (styleStretches ? 1 : 0));
         ownMax = childMax + lead + trail;
     }
     else
@@ -474,23 +474,23 @@ void GUILayoutGroup::SetAxis(bool horizontal, float position, float size)
     GUILayoutEntry::SetVertical(horizontal ? rect.m_YMin : position, horizontal ? rect.m_Height : size);
     if (entries.empty())
         return;
-    const PassDepth depth;
+    const LayoutPassDepth depth;
     if (depth.TooDeep())
     {
-        LogTooDeep();
+        LayoutLogTooDeep();
         return;
     }
 
     float origin = originAtZero ? 0.0f : position;
-    const bool none = IsNone(style);
+    const bool none = LayoutIsNone(style);
     const bool stacks = horizontal ? !isVertical : isVertical;
     if (!stacks)
     {
         // Every child gets the group's extent, less the margins.
-        const Edges own = none ? EdgesOf(m_Margin) : PaddingOf(*style);
+        const LayoutEdges own = none ? LayoutEdgesOf(m_Margin) : LayoutPaddingOf(*style);
         for (const Ref<GUILayoutEntry>& child : entries)
         {
-            const Edges margin = MarginOf(*child);
+            const LayoutEdges margin = LayoutMarginOf(*child);
             float childPosition, available;
             if (none)
             {
@@ -504,18 +504,18 @@ void GUILayoutGroup::SetAxis(bool horizontal, float position, float size)
                 childPosition = origin + lead;
                 available = size - std::max(own.Trail(horizontal), margin.Trail(horizontal)) - lead;
             }
-            if (StretchOf(*child, horizontal) == 0)
-                available = Clamped(available, MinOf(*child, horizontal), MaxOf(*child, horizontal));
-            SetOf(*child, horizontal, childPosition, available);
+            if (LayoutStretchOf(*child, horizontal) == 0)
+                available = LayoutClamped(available, LayoutMinOf(*child, horizontal), LayoutMaxOf(*child, horizontal));
+            LayoutSetOf(*child, horizontal, childPosition, available);
         }
         return;
     }
 
     if (!none)
     {
-        const Edges padding = PaddingOf(*style);
-        const float lead = std::max(padding.Lead(horizontal), MarginOf(*entries.front()).Lead(horizontal));
-        const float trail = std::max(padding.Trail(horizontal), MarginOf(*entries.back()).Trail(horizontal));
+        const LayoutEdges padding = LayoutPaddingOf(*style);
+        const float lead = std::max(padding.Lead(horizontal), LayoutMarginOf(*entries.front()).Lead(horizontal));
+        const float trail = std::max(padding.Trail(horizontal), LayoutMarginOf(*entries.back()).Trail(horizontal));
         origin += lead;
         size -= lead + trail;
     }
@@ -534,16 +534,16 @@ void GUILayoutGroup::SetAxis(bool horizontal, float position, float size)
     float lastTrail = 0;
     for (const Ref<GUILayoutEntry>& child : entries)
     {
-        const float min = MinOf(*child, horizontal), max = MaxOf(*child, horizontal);
-        const float extent = min + (max - min) * t + extraPerShare * float(StretchOf(*child, horizontal));
+        const float min = LayoutMinOf(*child, horizontal), max = LayoutMaxOf(*child, horizontal);
+        const float extent = min + (max - min) * t + extraPerShare * float(LayoutStretchOf(*child, horizontal));
         if (!child->IsSpace())
         {
-            const Edges margin = MarginOf(*child);
+            const LayoutEdges margin = LayoutMarginOf(*child);
             origin += std::max(first ? 0.0f : margin.Lead(horizontal), lastTrail);
             lastTrail = margin.Trail(horizontal);
             first = false;
         }
-        SetOf(*child, horizontal, RoundHalfToEven(origin), RoundHalfToEven(extent));
+        LayoutSetOf(*child, horizontal, RoundHalfToEven(origin), RoundHalfToEven(extent));
         origin += extent + spacing;
     }
 }
@@ -554,7 +554,7 @@ void GUILayoutGroup::AppendText(std::string& text)
     char header[128];
     std::snprintf(header, sizeof header, " margins: %g {\n", childrenMinHeight);
     text += header;
-    const PassDepth depth;
+    const LayoutPassDepth depth;
     if (!depth.TooDeep())
     {
         indentLevel += 4;
@@ -582,13 +582,13 @@ String GUILayoutGroup::ToString()
 
 namespace
 {
-float ScrollbarWidth(const Ref<GUIStyle>& bar)
+float LayoutScrollbarWidth(const Ref<GUIStyle>& bar)
 {
-    return bar ? bar->get_fixedWidth() + EdgesOf(bar->get_margin()).left : 0.0f;
+    return bar ? bar->get_fixedWidth() + LayoutEdgesOf(bar->get_margin()).left : 0.0f;
 }
-float ScrollbarHeight(const Ref<GUIStyle>& bar)
+float LayoutScrollbarHeight(const Ref<GUIStyle>& bar)
 {
-    return bar ? bar->get_fixedHeight() + EdgesOf(bar->get_margin()).top : 0.0f;
+    return bar ? bar->get_fixedHeight() + LayoutEdgesOf(bar->get_margin()).top : 0.0f;
 }
 } // namespace
 
@@ -615,7 +615,7 @@ void GUIScrollGroup::CalcWidth()
 
 void GUIScrollGroup::SetHorizontal(float x, float width)
 {
-    const float available = needsVerticalScrollbar ? width - ScrollbarWidth(verticalScrollbar) : width;
+    const float available = needsVerticalScrollbar ? width - LayoutScrollbarWidth(verticalScrollbar) : width;
     if (allowHorizontalScroll && available < contentMinWidth)
     {
         needsHorizontalScrollbar = true;
@@ -647,7 +647,7 @@ void GUIScrollGroup::CalcHeight()
     contentMaxHeight = maxHeight;
     if (needsHorizontalScrollbar)
     {
-        const float bar = ScrollbarHeight(horizontalScrollbar);
+        const float bar = LayoutScrollbarHeight(horizontalScrollbar);
         minHeight += bar;
         maxHeight += bar;
     }
@@ -668,13 +668,13 @@ void GUIScrollGroup::SetVertical(float y, float height)
 {
     float available = height;
     if (needsHorizontalScrollbar)
-        available -= ScrollbarHeight(horizontalScrollbar);
+        available -= LayoutScrollbarHeight(horizontalScrollbar);
     if (allowVerticalScroll && available < contentMinHeight)
     {
         if (!needsHorizontalScrollbar && !needsVerticalScrollbar)
         {
             // The vertical bar takes width: lay the content out again in what is left.
-            clientWidth = std::max(rect.m_Width - ScrollbarWidth(verticalScrollbar), contentMinWidth);
+            clientWidth = std::max(rect.m_Width - LayoutScrollbarWidth(verticalScrollbar), contentMinWidth);
             const float width = rect.m_Width;
             SetHorizontal(rect.m_XMin, clientWidth);
             CalcHeight();
