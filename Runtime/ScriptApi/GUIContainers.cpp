@@ -2,6 +2,8 @@
 // and windows.
 #include "Runtime/ScriptApi/GUIContainers.h"
 
+#include "Runtime/ScriptApi/GUILayout.h"
+
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
 #include "Runtime/ScriptApi/InternalCall.h"
@@ -551,13 +553,14 @@ Rect GUI::DoModalWindow(int32_t id, Rect clientRect, WindowFunction func, Ref<GU
 void GUI::CallWindowDelegate(Ref<ScriptRuntime::MulticastDelegate> func, int32_t id, Ref<GUISkin> skin, bool forceRect,
                              float width, float height, Ref<GUIStyle> style)
 {
-    // The window's layout group (id list, BeginWindow with the forced size, the layout pass) joins
-    // here with the automatic layout.
-    (void)forceRect;
-    (void)width;
-    (void)height;
-    (void)style;
+    GUILayoutUtility::SelectIDList(id, true);
     Ref<GUISkin> saved = get_skin();
+    const Ref<Event> event = Event::get_current();
+    const bool layout = event && event->get_type() == EventType::Layout;
+    if (layout)
+        GUILayoutUtility::BeginWindow(id, std::move(style),
+                                      forceRect ? MakeLayoutOptions({GUILayout::Width(width), GUILayout::Height(height)})
+                                                : GUILayoutOptions());
     set_skin(std::move(skin));
     // The skin comes back also when the function raises.
     struct Restore
@@ -569,6 +572,8 @@ void GUI::CallWindowDelegate(Ref<ScriptRuntime::MulticastDelegate> func, int32_t
         Scripting::RaiseNullException("");
     void* slots[2] = {&id, nullptr};
     ScriptRuntime::MulticastDelegate::InvokeEntries(func.Get(), slots);
+    if (layout)
+        GUILayoutUtility::Layout();
 }
 
 void GUI::DragWindow() { DragWindow(Rect(0, 0, 10000, 10000)); }

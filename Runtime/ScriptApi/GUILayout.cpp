@@ -1,6 +1,7 @@
 // GUILayoutUtility's caches and passes, and the GUILayout calls over them.
 #include "Runtime/ScriptApi/GUILayout.h"
 
+#include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Screen.h"
 
@@ -398,6 +399,46 @@ bool GUILayout::DoToggle(bool value, Ref<GUIContent> content, Ref<GUIStyle> styl
     return GUI::Toggle(GUILayoutUtility::GetRect(content, style, std::move(options)), value, content, style);
 }
 
+bool GUILayout::Toggle(bool value, Ref<GUIContent> content, GUILayoutOptions options)
+{
+    return DoToggle(value, std::move(content), LayoutSkinStyle(&GUISkin::get_toggle), std::move(options));
+}
+
+String GUILayout::TextField(String text, GUILayoutOptions options)
+{
+    return DoTextField(std::move(text), -1, false, LayoutSkinStyle(&GUISkin::get_textField), std::move(options));
+}
+String GUILayout::TextField(String text, Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    return DoTextField(std::move(text), -1, false, std::move(style), std::move(options));
+}
+String GUILayout::TextArea(String text, GUILayoutOptions options)
+{
+    return DoTextField(std::move(text), -1, true, LayoutSkinStyle(&GUISkin::get_textArea), std::move(options));
+}
+
+String GUILayout::DoTextField(String text, int32_t maxLength, bool multiline, Ref<GUIStyle> style,
+                              GUILayoutOptions options)
+{
+    const int32_t id = GUIUtility::GetControlID(FocusType::Keyboard);
+    const bool focused = id == GUIUtility::get_keyboardControl();
+    Ref<GUIContent> content;
+    if (focused)
+    {
+        // The field measures with the unfinished input-method text in it.
+        std::u16string measured(text.Units());
+        measured += Input::compositionString().Units();
+        content = GUIContent::Temp(String(std::u16string_view(measured)));
+    }
+    else
+        content = GUIContent::Temp(text);
+    const Rect position = GUILayoutUtility::GetRect(content, style, std::move(options));
+    if (focused)
+        content = GUIContent::Temp(text);
+    GUI::DoTextField(position, id, content, multiline, maxLength, std::move(style));
+    return content->get_text();
+}
+
 // [SECTION] GUILayout spaces and groups
 
 void GUILayout::BeginHorizontal(GUILayoutOptions options)
@@ -469,6 +510,115 @@ Ref<GUILayoutOption> GUILayout::ExpandHeight(bool expand)
     return GUILayoutOption::Create(GUILayoutOption::stretchHeight, LayoutBoxed<int32_t>(expand ? 1 : 0));
 }
 
+// [SECTION] GUILayout areas, scroll views and windows
+
+void GUILayout::BeginArea(Rect screenRect) { BeginArea(screenRect, GUIContent::get_none(), GUIStyle::get_none()); }
+
+void GUILayout::BeginArea(Rect screenRect, Ref<GUIContent> content, Ref<GUIStyle> style)
+{
+    GUIUtility::CheckOnGUI();
+    Ref<GUILayoutGroup> group = GUILayoutUtility::BeginLayoutArea(style, GUILayoutUtility::GroupType());
+    if (LayoutEventType() == EventType::Layout)
+    {
+        group->originAtZero = true;
+        group->minWidth = group->maxWidth = screenRect.m_Width;
+        group->minHeight = group->maxHeight = screenRect.m_Height;
+        // The left and top edges move; the right and bottom ones stay.
+        Rect& r = group->rect;
+        const float xMax = r.m_XMin + r.m_Width, yMax = r.m_YMin + r.m_Height;
+        r = Rect(screenRect.m_XMin, screenRect.m_YMin, xMax - screenRect.m_XMin, yMax - screenRect.m_YMin);
+    }
+    GUI::BeginGroup(group->rect, std::move(content), std::move(style));
+}
+
+void GUILayout::EndArea()
+{
+    GUIUtility::CheckOnGUI();
+    if (LayoutEventType() == EventType::Used)
+        return;
+    GUILayoutUtility::EndLayoutGroup();
+    GUI::EndGroup();
+}
+
+Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, GUILayoutOptions options)
+{
+    const Ref<GUISkin> skin = GUI::get_skin();
+    if (!skin)
+        Scripting::RaiseNullException("A scroll view needs a skin.");
+    return BeginScrollView(scrollPosition, false, false, skin->m_horizontalScrollbar, skin->m_verticalScrollbar,
+                           skin->m_ScrollView, std::move(options));
+}
+
+Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                   Ref<GUIStyle> horizontalScrollbar, Ref<GUIStyle> verticalScrollbar,
+                                   Ref<GUIStyle> background, GUILayoutOptions options)
+{
+    GUIUtility::CheckOnGUI();
+    Ref<GUILayoutGroup> made = GUILayoutUtility::BeginLayoutGroup(background, {}, GUILayoutUtility::ScrollGroupType());
+    auto* group = dynamic_cast<GUIScrollGroup*>(made.Get());
+    if (group == nullptr)
+        Scripting::RaiseDotNetException("System", "InvalidCastException",
+                                        "Specified cast is not valid: the recorded group is no scroll group.");
+    if (LayoutEventType() == EventType::Layout)
+    {
+        group->originAtZero = true;
+        group->isVertical = true;
+        group->stretchWidth = group->stretchHeight = 1;
+        group->verticalScrollbar = verticalScrollbar;
+        group->horizontalScrollbar = horizontalScrollbar;
+        group->needsVerticalScrollbar = alwaysShowVertical;
+        group->needsHorizontalScrollbar = alwaysShowHorizontal;
+        group->ApplyOptions(std::move(options));
+    }
+    return GUI::BeginScrollView(group->rect, scrollPosition, Rect(0, 0, group->clientWidth, group->clientHeight),
+                                alwaysShowHorizontal, alwaysShowVertical, std::move(horizontalScrollbar),
+                                std::move(verticalScrollbar), std::move(background));
+}
+
+void GUILayout::EndScrollView(bool handleScrollWheel)
+{
+    GUILayoutUtility::EndLayoutGroup();
+    GUI::EndScrollView(handleScrollWheel);
+}
+
+Rect GUILayout::Window(int32_t id, Rect screenRect, GUI::WindowFunction func, String text, GUILayoutOptions options)
+{
+    return DoWindow(id, screenRect, std::move(func), GUIContent::Temp(std::move(text)),
+                    LayoutSkinStyle(&GUISkin::get_window), std::move(options));
+}
+
+Rect GUILayout::DoWindow(int32_t id, Rect screenRect, GUI::WindowFunction func, Ref<GUIContent> content,
+                         Ref<GUIStyle> style, GUILayoutOptions options)
+{
+    GUIUtility::CheckOnGUI();
+    Ref<LayoutedWindow> window = ScriptRuntime::New<LayoutedWindow>();
+    window->func = std::move(func);
+    window->screenRect = screenRect;
+    window->options = std::move(options);
+    window->style = style;
+    return GUI::Window(id, screenRect, GUI::WindowFunction::Bind<&LayoutedWindow::DoWindow>(window),
+                       std::move(content), std::move(style));
+}
+
+void LayoutedWindow::DoWindow(int32_t windowID)
+{
+    GUILayoutGroup& group = *GUILayoutUtility::current()->currentGroup;
+    if (LayoutEventType() == EventType::Layout)
+    {
+        group.originAtZero = true;
+        group.rect = screenRect;
+        if (options)
+            group.ApplyOptions(options);
+        group.isWindow = true;
+        group.windowID = windowID;
+        // The style's stretch settings replace those of the options.
+        group.set_style(style ? style : GUIStyle::get_none());
+    }
+    else
+        group.ResetCursor();
+    func.Invoke(windowID);
+}
+
 void RegisterGUILayoutClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<GUILayoutOption>(kEngineNameSpace, "GUILayoutOption")
@@ -520,6 +670,28 @@ void RegisterGUILayoutClasses(ScriptRuntime::ImageBuilder& image)
         .Field("groupStack", &LayoutCache::groupStack, kFieldAttributePrivate)
         .Field("freeGroupRoot", &LayoutCache::freeGroupRoot, kFieldAttributePrivate)
         .Constructor<&LayoutCache::Init>();
+    image.Class<LayoutedWindow>(kEngineNameSpace, "LayoutedWindow")
+        .TypeAttributes(kTypeAttributeSealed)
+        .Field("screenRect", &LayoutedWindow::screenRect, kFieldAttributePrivate)
+        .Field("options", &LayoutedWindow::options, kFieldAttributePrivate)
+        .Field("style", &LayoutedWindow::style, kFieldAttributePrivate)
+        .Method<&LayoutedWindow::DoWindow>("DoWindow");
+    image.Class<GUILayout>(kEngineNameSpace, "GUILayout")
+        .Method<&GUILayout::Width>("Width")
+        .Method<&GUILayout::Height>("Height")
+        .Method<&GUILayout::MinWidth>("MinWidth")
+        .Method<&GUILayout::ExpandWidth>("ExpandWidth")
+        .Method<&GUILayout::ExpandHeight>("ExpandHeight")
+        .Method<&GUILayout::Space>("Space")
+        .Method<&GUILayout::FlexibleSpace>("FlexibleSpace")
+        .Method<&GUILayout::EndHorizontal>("EndHorizontal")
+        .Method<&GUILayout::EndVertical>("EndVertical")
+        .Method<&GUILayout::EndArea>("EndArea")
+        .Method<&GUILayout::DoLabel>("DoLabel")
+        .Method<&GUILayout::DoButton>("DoButton")
+        .Method<&GUILayout::DoToggle>("DoToggle")
+        .Method<&GUILayout::DoTextField>("DoTextField")
+        .Method<&GUILayout::DoWindow>("DoWindow");
     image.Class<GUILayoutUtility>(kEngineNameSpace, "GUILayoutUtility")
         .Method<&GUILayoutUtility::get_spaceStyle>("get_spaceStyle")
         .Property("spaceStyle", "get_spaceStyle");

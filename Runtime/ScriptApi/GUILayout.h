@@ -274,7 +274,14 @@ public:
     static bool DoButton(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options);
     // The new value.
     static bool Toggle(bool value, String text, GUILayoutOptions options = {});
+    static bool Toggle(bool value, Ref<GUIContent> content, GUILayoutOptions options = {});
     static bool DoToggle(bool value, Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options);
+    // The edited text; a negative maxLength is unlimited.
+    static String TextField(String text, GUILayoutOptions options = {});
+    static String TextField(String text, Ref<GUIStyle> style, GUILayoutOptions options = {});
+    static String TextArea(String text, GUILayoutOptions options = {});
+    static String DoTextField(String text, int32_t maxLength, bool multiline, Ref<GUIStyle> style,
+                              GUILayoutOptions options);
 
     static void Space(float pixels);
     static void FlexibleSpace();
@@ -284,6 +291,35 @@ public:
     static void BeginVertical(GUILayoutOptions options = {});
     static void BeginVertical(Ref<GUIContent> content, Ref<GUIStyle> style, GUILayoutOptions options = {});
     static void EndVertical() { GUILayoutUtility::EndLayoutGroup(); }
+    // A free group laid out by itself in screenRect, with its own clip.
+    static void BeginArea(Rect screenRect);
+    static void BeginArea(Rect screenRect, Ref<GUIContent> content, Ref<GUIStyle> style);
+    static void EndArea();
+    // The new scroll position.
+    static Vector2 BeginScrollView(Vector2 scrollPosition, GUILayoutOptions options = {});
+    static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                   Ref<GUIStyle> horizontalScrollbar, Ref<GUIStyle> verticalScrollbar,
+                                   Ref<GUIStyle> background, GUILayoutOptions options = {});
+    static void EndScrollView(bool handleScrollWheel = true);
+    // A window whose contents are laid out automatically; returns the window's rectangle.
+    static Rect Window(int32_t id, Rect screenRect, GUI::WindowFunction func, String text,
+                       GUILayoutOptions options = {});
+    static Rect DoWindow(int32_t id, Rect screenRect, GUI::WindowFunction func, Ref<GUIContent> content,
+                         Ref<GUIStyle> style, GUILayoutOptions options);
+};
+
+// Puts a layout group around a window function: on the layout event the window's root group takes
+// the window's rectangle, options and style.
+class LayoutedWindow final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(LayoutedWindow, ScriptingObject)
+public:
+    GUI::WindowFunction func;
+    Rect screenRect;
+    GUILayoutOptions options;
+    Ref<GUIStyle> style;
+
+    void DoWindow(int32_t windowID);
 };
 
 // Options from a C++ list (tests and engine callers).

@@ -113,6 +113,10 @@ TEST_F(GUILayoutAPITest, AUsedEventGetsThePlaceholderAndNewGroups)
     Ref<GUIStyle> style = Plain();
     OnGUI(InputEvent::kLayout, [&] { GUILayoutUtility::GetRect(GUIContent::Temp(String("A")), style); });
     Rect got;
+    OnGUI(InputEvent::kLayout, [&] {
+        GUILayout::BeginArea(Rect(10, 20, 200, 100));
+        GUILayout::EndArea();
+    });
     EXPECT_EQ("nothing", OnGUI(InputEvent::kMouseDown, [&] {
                   Event::get_current()->Use();
                   got = GUILayoutUtility::GetRect(GUIContent::Temp(String("A")), style);
@@ -273,4 +277,77 @@ TEST_F(GUILayoutAPITest, EndGUIRunsTheLayoutPassOnlyForALayoutTypeOnTheLayoutEve
         GUIUtility::EndGUI(0);
     });
     EXPECT_EQ(before.Get(), Root().Get());
+}
+
+TEST_F(GUILayoutAPITest, AnAreaLaysOutInItsOwnRectAndClip)
+{
+    Rect first;
+    Rectf clip;
+    const auto body = [&] {
+        GUILayout::BeginArea(Rect(10, 20, 200, 100));
+        first = GUILayoutUtility::GetRect(30, 10, Plain());
+        clip = state->clipState.GetClips().back().rect;
+        GUILayoutUtility::GetRect(0, 0, Plain(), MakeLayoutOptions({GUILayout::ExpandWidth(true), GUILayout::MinWidth(0)}));
+        GUILayout::EndArea();
+    };
+    EXPECT_EQ("nothing", OnGUI(InputEvent::kLayout, body));
+    Ref<GUILayoutGroup> area = GUILayoutUtility::SelectIDList(kOwner, false)->freeGroupRoot;
+    ASSERT_EQ(1u, area->entries.size());
+    EXPECT_RECT(Rect(10, 20, 200, 100), area->entries[0]->rect) << "exactly the area's size";
+    EXPECT_EQ(200.0f, static_cast<GUILayoutGroup*>(area->entries[0].Get())->entries[1]->rect.m_Width);
+
+    EXPECT_EQ("nothing", OnGUI(InputEvent::kRepaint, body));
+    EXPECT_RECT(Rect(0, 0, 30, 10), first) << "the first child at the clip's corner";
+    EXPECT_EQ(10.0f, clip.x);
+    EXPECT_EQ(20.0f, clip.y);
+    EXPECT_EQ(200.0f, clip.width);
+
+    // On a used event EndArea leaves the group stack and the clip alone.
+    size_t clipsBefore = 0, clipsAfter = 0;
+    int32_t stackBefore = 0, stackAfter = 0;
+    OnGUI(InputEvent::kLayout, [&] {
+        GUILayout::BeginArea(Rect(10, 20, 200, 100));
+        GUILayout::EndArea();
+    });
+    EXPECT_EQ("nothing", OnGUI(InputEvent::kMouseDown, [&] {
+                  GUILayout::BeginArea(Rect(10, 20, 200, 100));
+                  Event::get_current()->Use();
+                  clipsBefore = state->clipState.GetClips().size();
+                  stackBefore = GUILayoutUtility::current()->groupStack->get_Count();
+                  GUILayout::EndArea();
+                  clipsAfter = state->clipState.GetClips().size();
+                  stackAfter = GUILayoutUtility::current()->groupStack->get_Count();
+                  ReravUveruv::GUIClip::Pop();
+              }));
+    EXPECT_EQ(clipsBefore, clipsAfter);
+    EXPECT_EQ(stackBefore, stackAfter);
+}
+
+TEST_F(GUILayoutAPITest, AScrollViewWiderThanItsPlaceNeedsTheHorizontalBar)
+{
+    Ref<GUIStyle> bar = Plain();
+    bar->set_fixedHeight(15);
+    Ref<GUIStyle> background = Plain();
+    Ref<GUILayoutGroup> scroll;
+    const auto body = [&] {
+        GUILayout::BeginHorizontal(MakeLayoutOptions({GUILayout::Width(200)}));
+        GUILayout::BeginScrollView(Vector2(0, 0), false, false, bar, bar, background);
+        scroll = GUILayoutUtility::current()->currentGroup;
+        GUILayoutUtility::GetRect(500, 40, Plain());
+        GUILayout::EndScrollView();
+        GUILayout::EndHorizontal();
+    };
+    EXPECT_EQ("nothing", OnGUI(InputEvent::kLayout, body));
+    auto* group = dynamic_cast<GUIScrollGroup*>(scroll.Get());
+    ASSERT_NE(nullptr, group);
+    EXPECT_TRUE(group->needsHorizontalScrollbar);
+    EXPECT_EQ(500.0f, group->clientWidth);
+    EXPECT_EQ(200.0f, group->rect.m_Width);
+    EXPECT_EQ(55.0f, group->rect.m_Height) << "the content and the bar";
+    EXPECT_EQ(40.0f, group->clientHeight);
+
+    // Ending a scroll view that was never begun raises the stack's empty-stack error; the next frame
+    // is clean.
+    EXPECT_EQ("System.InvalidOperationException", OnGUI(InputEvent::kLayout, [] { GUILayout::EndScrollView(); }));
+    EXPECT_EQ("nothing", OnGUI(InputEvent::kLayout, body));
 }
