@@ -1,6 +1,7 @@
 // GUILayoutUtility's caches and passes, and the GUILayout calls over them.
 #include "Runtime/ScriptApi/GUILayout.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Screen.h"
@@ -18,9 +19,9 @@ namespace
 {
 // Served by the native window list.
 InternalCall<void (*)(int32_t, Rect&)> s_GetWindowRect(
-    "ReravUveruv.GUILayoutUtility::INTERNAL_CALL_Internal_GetWindowRect(System.Int32,ReravUveruv.Rect&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUILayoutUtility_INTERNAL_CALL_Internal_GetWindowRect));
 InternalCall<void (*)(int32_t, Rect&)> s_MoveWindow(
-    "ReravUveruv.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow(System.Int32,ReravUveruv.Rect&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow));
 
 struct LayoutStatics
 {
@@ -690,8 +691,7 @@ void RegisterGUILayoutClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&GUILayout::DoLabel>("DoLabel")
         .Method<&GUILayout::DoButton>("DoButton")
         .Method<&GUILayout::DoToggle>("DoToggle")
-        .Method<&GUILayout::DoTextField>("DoTextField")
-        .Method<&GUILayout::DoWindow>("DoWindow");
+        .Method<&GUILayout::DoTextField>("DoTextField");
     image.Class<GUILayoutUtility>(kEngineNameSpace, "GUILayoutUtility")
         .Method<&GUILayoutUtility::get_spaceStyle>("get_spaceStyle")
         .Property("spaceStyle", "get_spaceStyle");
