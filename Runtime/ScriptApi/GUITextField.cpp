@@ -50,9 +50,8 @@ constexpr char16_t kTab = u'\t';
 constexpr char16_t kLineFeed = u'\n';
 }
 
-using namespace TextFieldDetail;
 
-int32_t GUI::GetHotTextField() { return FieldStatics().hotTextField; }
+int32_t GUI::GetHotTextField() { return TextFieldDetail::FieldStatics().hotTextField; }
 
 void GUI::DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
                       Ref<GUIStyle> style)
@@ -71,9 +70,9 @@ void GUI::DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool m
 {
     if (!content || !style)
         Scripting::RaiseNullException("");
-    CutToMaxLength(*content, maxLength);
+    TextFieldDetail::CutToMaxLength(*content, maxLength);
     GUIUtility::CheckOnGUI();
-    Ref<TextEditor> editor = EditorOf(id);
+    Ref<TextEditor> editor = TextFieldDetail::EditorOf(id);
     editor->set_text(content->get_text());
     editor->style = style;
     editor->set_position(position);
@@ -111,9 +110,9 @@ void GUI::HandleTextFieldEventForTouchscreen(Rect position, int32_t id, Ref<GUIC
         if (!position.Contains(current->get_mousePosition()))
             return;
         GUIUtility::set_hotControl(id);
-        int32_t& hot = FieldStatics().hotTextField;
+        int32_t& hot = TextFieldDetail::FieldStatics().hotTextField;
         if (hot != -1 && hot != id)
-            EditorOf(hot)->keyboardOnScreen = Ref<TouchScreenKeyboard>();
+            TextFieldDetail::EditorOf(hot)->keyboardOnScreen = Ref<TouchScreenKeyboard>();
         hot = id;
         if (GUIUtility::get_keyboardControl() != id)
             GUIUtility::set_keyboardControl(id);
@@ -129,7 +128,7 @@ void GUI::HandleTextFieldEventForTouchscreen(Rect position, int32_t id, Ref<GUIC
         if (Ref<TouchScreenKeyboard> keyboard = editor->keyboardOnScreen)
         {
             content->set_text(keyboard->get_text());
-            CutToMaxLength(*content, maxLength);
+            TextFieldDetail::CutToMaxLength(*content, maxLength);
             if (keyboard->get_done())
             {
                 editor->keyboardOnScreen = Ref<TouchScreenKeyboard>();
@@ -165,7 +164,7 @@ void GUI::HandleTextFieldEventForDesktop(Rect position, int32_t id, Ref<GUIConte
         editor->hasFocus = true;
         editor->MoveCursorToPosition(current->get_mousePosition());
         // Without a skin the settings' defaults hold: both selections on.
-        Ref<GUISettings> settings = SkinSettings();
+        Ref<GUISettings> settings = TextFieldDetail::SkinSettings();
         const int32_t clicks = current->get_clickCount();
         if (clicks == 2 && (!settings || settings->get_doubleClickSelectsWord()))
         {
@@ -212,9 +211,9 @@ void GUI::HandleTextFieldEventForDesktop(Rect position, int32_t id, Ref<GUIConte
             break;
         }
         const char16_t c = current->get_character();
-        if (current->get_keyCode() == KeyCode(kTab) || c == kTab)
+        if (current->get_keyCode() == KeyCode(TextFieldDetail::kTab) || c == TextFieldDetail::kTab)
             return;
-        if (c == kLineFeed && !multiline && !current->get_alt())
+        if (c == TextFieldDetail::kLineFeed && !multiline && !current->get_alt())
             return;
         Ref<Font> font = style->get_font();
         if (!font)
@@ -223,7 +222,7 @@ void GUI::HandleTextFieldEventForDesktop(Rect position, int32_t id, Ref<GUIConte
             font = skin ? skin->get_font() : Ref<Font>();
         }
         // Without any font the text draws in the default font, which is taken to have the glyph.
-        if (c == kLineFeed || (c != 0 && (!font || font->HasCharacter(c))))
+        if (c == TextFieldDetail::kLineFeed || (c != 0 && (!font || font->HasCharacter(c))))
         {
             editor->Insert(c);
             changed = true;
@@ -255,7 +254,7 @@ void GUI::HandleTextFieldEventForDesktop(Rect position, int32_t id, Ref<GUIConte
     {
         set_changed(true);
         content->set_text(editor->get_text());
-        CutToMaxLength(*content, maxLength);
+        TextFieldDetail::CutToMaxLength(*content, maxLength);
         // The editor keeps the kept text too, so a huge paste is not measured again.
         editor->set_text(content->get_text());
         current->Use();

@@ -76,7 +76,6 @@ bool ShiftHeld()
 }
 }
 
-using namespace TextEditorDetail;
 
 // [SECTION] State
 
@@ -90,11 +89,16 @@ std::u16string_view TextEditor::Units() { return content->m_Text.Units(); }
 
 int32_t TextEditor::Clamp(int32_t index) { return std::clamp(index, 0, Length()); }
 
+void TextEditor::ClampIndices()
+{
+    m_CursorIndex = Clamp(m_CursorIndex);
+    m_SelectIndex = Clamp(m_SelectIndex);
+}
+
 void TextEditor::set_text(String value)
 {
     content->set_text(value.IsNull() ? String("") : std::move(value));
-    m_CursorIndex = Clamp(m_CursorIndex);
-    m_SelectIndex = Clamp(m_SelectIndex);
+    ClampIndices();
 }
 
 void TextEditor::set_position(Rect value)
@@ -142,7 +146,7 @@ bool TextEditor::IsWhiteSpace(char16_t c)
     }
 }
 
-bool TextEditor::IsLetterLikeChar(char16_t c) { return c == u'\'' || LibraryLetterOrDigit(c); }
+bool TextEditor::IsLetterLikeChar(char16_t c) { return c == u'\'' || TextEditorDetail::LibraryLetterOrDigit(c); }
 
 CharacterType TextEditor::ClassifyChar(char16_t c)
 {
@@ -259,12 +263,22 @@ int32_t TextEditor::LastLineFeedAtOrBefore(int32_t p)
     return found == std::u16string_view::npos ? -1 : int32_t(found);
 }
 
-Vector2 TextEditor::CursorPixelAt(int32_t index)
+GUIStyle& TextEditor::MeasuringStyle()
 {
-    return style->GetCursorPixelPosition(m_Position, content, Clamp(index));
+    if (!style)
+        Scripting::RaiseNullException("The text editor has no style.");
+    return *style;
 }
 
-int32_t TextEditor::IndexAt(Vector2 point) { return style->GetCursorStringIndex(m_Position, content, point); }
+Vector2 TextEditor::CursorPixelAt(int32_t index)
+{
+    return MeasuringStyle().GetCursorPixelPosition(m_Position, content, Clamp(index));
+}
+
+int32_t TextEditor::IndexAt(Vector2 point)
+{
+    return MeasuringStyle().GetCursorStringIndex(m_Position, content, point);
+}
 
 int32_t TextEditor::GetGraphicalLineStart(int32_t p)
 {
@@ -294,8 +308,7 @@ void TextEditor::Remove(int32_t from, int32_t to)
 
 bool TextEditor::DeleteSelection()
 {
-    m_CursorIndex = Clamp(m_CursorIndex);
-    m_SelectIndex = Clamp(m_SelectIndex);
+    ClampIndices();
     if (m_CursorIndex == m_SelectIndex)
         return false;
     const int32_t from = std::min(m_CursorIndex, m_SelectIndex);
@@ -346,6 +359,7 @@ String TextEditor::ReplaceNewlinesWithSpaces(String value)
 
 void TextEditor::SelectCurrentWord()
 {
+    ClampIndices();
     set_selectIndex(m_CursorIndex);
     const int32_t n = Length();
     if (n == 0)
@@ -369,6 +383,7 @@ void TextEditor::SelectCurrentWord()
 
 void TextEditor::SelectCurrentParagraph()
 {
+    ClampIndices();
     const int32_t n = Length();
     if (m_CursorIndex < n)
         set_cursorIndex(IndexOfEndOfLine(m_CursorIndex) + 1);
@@ -378,14 +393,17 @@ void TextEditor::SelectCurrentParagraph()
 
 void TextEditor::MoveCursorToPosition(Vector2 cursorPosition)
 {
+    ClampIndices();
     set_selectIndex(IndexAt(cursorPosition + scrollOffset));
-    if (!ShiftHeld())
+    if (!TextEditorDetail::ShiftHeld())
         set_cursorIndex(m_SelectIndex);
     DetectFocusChange();
 }
 
 void TextEditor::SelectToPosition(Vector2 cursorPosition)
 {
+    ClampIndices();
+    m_DblClickInitPos = Clamp(m_DblClickInitPos);
     int32_t p = IndexAt(cursorPosition + scrollOffset);
     const int32_t n = Length();
     const int32_t initial = m_DblClickInitPos;
@@ -424,7 +442,7 @@ void TextEditor::SelectToPosition(Vector2 cursorPosition)
 void TextEditor::MouseDragSelectsWholeWords(bool on)
 {
     m_MouseDragSelectsWholeWords = on;
-    m_DblClickInitPos = m_CursorIndex;
+    m_DblClickInitPos = Clamp(m_CursorIndex);
 }
 
 void TextEditor::DetectFocusChange()
@@ -468,8 +486,7 @@ void TextEditor::MoveVertically(float dy, bool moveAnchor)
 bool TextEditor::PerformOperation(TextEditOp operation)
 {
     m_RevealCursor = true;
-    m_CursorIndex = Clamp(m_CursorIndex);
-    m_SelectIndex = Clamp(m_SelectIndex);
+    ClampIndices();
     const int32_t c = m_CursorIndex, a = m_SelectIndex, n = Length();
     const int32_t lower = std::min(c, a), upper = std::max(c, a);
     switch (operation)
@@ -499,7 +516,7 @@ bool TextEditor::PerformOperation(TextEditOp operation)
         break;
     case TextEditOp::MoveDown:
         SetBoth(lower);
-        MoveVertically(style->get_lineHeight() + 5.0f, true);
+        MoveVertically(MeasuringStyle().get_lineHeight() + 5.0f, true);
         break;
     case TextEditOp::MoveLineStart: SetBoth(LastLineFeedAtOrBefore(lower - 1) + 1); break;
     case TextEditOp::MoveLineEnd: SetBoth(IndexOfEndOfLine(upper)); break;
@@ -540,7 +557,7 @@ bool TextEditor::PerformOperation(TextEditOp operation)
         set_cursorIndex(m_CursorIndex + 1);
         break;
     case TextEditOp::SelectUp: MoveVertically(-1.0f, false); break;
-    case TextEditOp::SelectDown: MoveVertically(style->get_lineHeight() + 5.0f, false); break;
+    case TextEditOp::SelectDown: MoveVertically(MeasuringStyle().get_lineHeight() + 5.0f, false); break;
     case TextEditOp::SelectTextStart: set_cursorIndex(0); break;
     case TextEditOp::SelectTextEnd: set_cursorIndex(n); break;
     case TextEditOp::ExpandSelectGraphicalLineStart:
@@ -685,30 +702,32 @@ bool TextEditor::HandleKeyEvent(Ref<Event> e)
 {
     if (!e)
         return false;
-    const KeyActionMap& map = KeyActions();
+    const TextEditorDetail::KeyActionMap& map = TextEditorDetail::KeyActions();
     if (e->get_type() != EventType::KeyDown)
         return false;
     const EventModifiers modifiers = e->get_modifiers();
-    const auto found = map.find({int32_t(e->get_keyCode()), int32_t(modifiers) & ~kCapsLock});
+    const auto found = map.find({int32_t(e->get_keyCode()), int32_t(modifiers) & ~TextEditorDetail::kCapsLock});
     if (found == map.end())
         return false;
     PerformOperation(found->second);
     return true;
 }
 
-int32_t TextEditor::KeyMapSize() { return int32_t(KeyActions().size()); }
+int32_t TextEditor::KeyMapSize() { return int32_t(TextEditorDetail::KeyActions().size()); }
 
 // [SECTION] Scrolling and drawing
 
 void TextEditor::UpdateScrollOffset()
 {
+    ClampIndices();
+    GUIStyle& measuring = MeasuringStyle();
     const Rect local(0.0f, 0.0f, m_Position.width(), m_Position.height());
-    graphicalCursorPos = style->GetCursorPixelPosition(local, content, Clamp(m_CursorIndex));
-    Ref<RectOffset> padding = style->get_padding();
+    graphicalCursorPos = measuring.GetCursorPixelPosition(local, content, Clamp(m_CursorIndex));
+    Ref<RectOffset> padding = measuring.get_padding();
     const Rect r = padding->Remove(m_Position);
     const float left = float(padding->get_left()), top = float(padding->get_top()),
                 bottom = float(padding->get_bottom());
-    const Vector2 size(style->CalcSize(content).x, style->CalcHeight(content, m_Position.width()));
+    const Vector2 size(measuring.CalcSize(content).x, measuring.CalcHeight(content, m_Position.width()));
     const Vector2 g = graphicalCursorPos;
     if (size.x < m_Position.width())
         scrollOffset.x = 0.0f;
@@ -719,7 +738,7 @@ void TextEditor::UpdateScrollOffset()
         if (g.x < scrollOffset.x + left)
             scrollOffset.x = g.x - left;
     }
-    const float lineHeight = style->get_lineHeight();
+    const float lineHeight = measuring.get_lineHeight();
     if (size.y < r.height())
         scrollOffset.y = 0.0f;
     else if (m_RevealCursor)
@@ -746,20 +765,23 @@ void TextEditor::UpdateScrollOffsetIfNeeded()
 
 void TextEditor::DrawCursor(String newText)
 {
-    // The style's offsets and the content's text are put back also when a draw raises.
+    // The style's offsets and the content's text are put back also when a call raises.
     struct Restore
     {
-        TextEditor& editor;
+        Ref<GUIStyle> style;
+        Ref<GUIContent> content;
         String text;
         Vector2 contentOffset;
         ~Restore()
         {
-            editor.style->set_contentOffset(contentOffset);
-            editor.style->set_Internal_clipOffset(Vector2(0.0f, 0.0f));
-            editor.content->set_text(text);
+            style->set_contentOffset(contentOffset);
+            style->set_Internal_clipOffset(Vector2(0.0f, 0.0f));
+            content->set_text(text);
         }
     };
-    const String remembered = content->get_text();
+    ClampIndices();
+    GUIStyle& drawing = MeasuringStyle();
+    Restore restore{style, content, content->get_text(), drawing.get_contentOffset()};
     const std::u16string_view units = newText.Units();
     const int32_t n = int32_t(units.size());
     const int32_t c = std::clamp(m_CursorIndex, 0, n), a = std::clamp(m_SelectIndex, 0, n);
@@ -782,17 +804,16 @@ void TextEditor::DrawCursor(String newText)
         content->set_text(newText.IsNull() ? String("") : newText);
 
     const Rect local(0.0f, 0.0f, m_Position.width(), m_Position.height());
-    graphicalCursorPos = style->GetCursorPixelPosition(local, content, drawIndex);
-    Restore restore{*this, remembered, style->get_contentOffset()};
-    style->set_contentOffset(restore.contentOffset - scrollOffset);
-    style->set_Internal_clipOffset(scrollOffset);
+    graphicalCursorPos = drawing.GetCursorPixelPosition(local, content, drawIndex);
+    drawing.set_contentOffset(restore.contentOffset - scrollOffset);
+    drawing.set_Internal_clipOffset(scrollOffset);
     Input::set_compositionCursorPos(graphicalCursorPos +
-                                    Vector2(m_Position.x(), m_Position.y() + style->get_lineHeight()) - scrollOffset);
+                                    Vector2(m_Position.x(), m_Position.y() + drawing.get_lineHeight()) - scrollOffset);
     if (composing)
-        style->DrawWithTextSelection(m_Position, content, controlID, compositionAt,
-                                     compositionAt + composition.Length(), true);
+        drawing.DrawWithTextSelection(m_Position, content, controlID, compositionAt,
+                                      compositionAt + composition.Length(), true);
     else
-        style->DrawWithTextSelection(m_Position, content, controlID, c, a);
+        drawing.DrawWithTextSelection(m_Position, content, controlID, c, a);
 }
 
 void RegisterTextEditorClasses(ScriptRuntime::ImageBuilder& image)

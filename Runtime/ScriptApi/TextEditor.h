@@ -213,12 +213,16 @@ private:
     std::u16string_view Units();
     int32_t Length() { return content->m_Text.Length(); }
     int32_t Clamp(int32_t index);
+    // Both indices into [0, length], as every operation starts.
+    void ClampIndices();
     // Index of the last line feed at or before `p`, -1 when none.
     int32_t LastLineFeedAtOrBefore(int32_t p);
     void Remove(int32_t from, int32_t to);
     void SetBoth(int32_t index);
     void MoveVertically(float dy, bool moveAnchor);
     Vector2 CursorPixelAt(int32_t index);
+    // The style the editor measures and draws with; a null one raises NullReferenceException.
+    GUIStyle& MeasuringStyle();
     int32_t IndexAt(Vector2 point);
 };
 

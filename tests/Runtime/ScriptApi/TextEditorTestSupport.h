@@ -104,6 +104,7 @@ protected:
         RU::GUIUtility::set_systemCopyBuffer(String(""));
         SetMakeMasterEventCurrentFunction(nullptr); // the next world starts before the calls are bound
         GetHeadlessKeyboardShell() = RecordingKeyboardShell();
+        fieldStyle = Ref<RU::GUIStyle>(); // freed while its engine calls are bound
         ScriptRuntime::SafePoint();
         ScriptRuntime::ResetForTests();
     }

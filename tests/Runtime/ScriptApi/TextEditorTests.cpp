@@ -3,6 +3,7 @@
 #include "tests/Runtime/ScriptApi/TextEditorTestSupport.h"
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Shared/ScriptExceptionCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,33 @@ TEST_F(TextEditorTest, OperationsWithoutAnImplementationOnlyLogAndEveryOperation
                 EXPECT_GE(editor->get_selectIndex(), 0) << op;
                 EXPECT_LE(editor->get_selectIndex(), n) << op;
             }
+    // Without a style the measuring operations raise; nothing is left changed.
+    Ref<RU::TextEditor> unstyled = Editor("ab\ncd", 4, 4, true);
+    unstyled->style = Ref<RU::GUIStyle>();
+    for (TextEditOp op : {TextEditOp::MoveUp, TextEditOp::SelectDown, TextEditOp::MoveGraphicalLineEnd})
+        EXPECT_EQ(scripttest::Raised([&] { unstyled->PerformOperation(op); }).first, "System.NullReferenceException");
+    EXPECT_EQ(scripttest::Raised([&] { unstyled->DrawCursor(String("x")); }).first, "System.NullReferenceException");
+    EXPECT_EQ(Utf8(unstyled), "ab\ncd");
+    // The other entry points clamp first too.
+    Send(Event(InputEvent::kRepaint));
+    const std::pair<const char*, void (*)(RU::TextEditor&)> calls[] = {
+        {"SelectCurrentWord", [](RU::TextEditor& e) { e.SelectCurrentWord(); }},
+        {"SelectCurrentParagraph", [](RU::TextEditor& e) { e.SelectCurrentParagraph(); }},
+        {"MoveCursorToPosition", [](RU::TextEditor& e) { e.MoveCursorToPosition(RU::Vector2(-50, 900)); }},
+        {"SelectToPosition", [](RU::TextEditor& e) { e.SelectToPosition(RU::Vector2(1e6f, 5)); }},
+        {"DrawCursor", [](RU::TextEditor& e) { e.DrawCursor(e.get_text()); }},
+    };
+    for (const auto& [name, call] : calls)
+    {
+        Ref<RU::TextEditor> editor = Editor("ab\ncd", 40, -3, true);
+        editor->MouseDragSelectsWholeWords(true);
+        editor->m_CursorIndex = 55;
+        call(*editor);
+        EXPECT_GE(editor->get_cursorIndex(), 0) << name;
+        EXPECT_LE(editor->get_cursorIndex(), 5) << name;
+        EXPECT_GE(editor->get_selectIndex(), 0) << name;
+        EXPECT_LE(editor->get_selectIndex(), 5) << name;
+    }
 }
 
 TEST_F(TextEditorTest, FocusSelectsASingleLineAndLosingItResetsTheScroll)
