@@ -94,6 +94,7 @@ protected:
     {
         objectState = ObjectGUIState();
         SetClock(nullptr);
+        CleanupGUIState(0);
         CleanupGlobalGUIState();
         SetGfxDevice(nullptr);
         SetScreenManager(nullptr);

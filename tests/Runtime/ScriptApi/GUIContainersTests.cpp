@@ -57,8 +57,17 @@ protected:
         });
         return result;
     }
-    // A frame of the window passes around `body`: event, windows, script.
+    // One event as the GUI manager sends it: a layout pass, then the event's own pass, each with the
+    // windows around `body` (the layout pass declares the windows the event pass reaches first).
     void Frame(const InputEvent& e, const std::function<void()>& body)
+    {
+        InputEvent layout = e;
+        layout.type = InputEvent::kLayout;
+        Pass(layout, body);
+        if (e.type != InputEvent::kLayout)
+            Pass(e, body);
+    }
+    void Pass(const InputEvent& e, const std::function<void()>& body)
     {
         state->SetEvent(e);
         IMGUI::BeginWindows(*state, true, false);
@@ -66,6 +75,8 @@ protected:
         state->BeginOnGUI(objectState);
         body();
         state->EndOnGUI();
+        state->clipState.EndOnGUI(*state->currentEvent);
+        state->clipState.BeginOnGUI(*state->currentEvent);
         IMGUI::EndWindows(*state, false);
         state->clipState.EndOnGUI(*state->currentEvent);
     }
@@ -181,11 +192,10 @@ TEST_F(GUIContainersTest, AScrollViewTakesItsIdsScrollsByTheWheelAndRoundsItsCli
 
     Send(InputEvent::kRepaint, 5, 5, [&] {
         EXPECT_EQ("System.InvalidOperationException", scripttest::Raised([] { GUI::EndScrollView(); }).first);
-        ReravUveruv::GUIClip::Push(Rect(0, 0, 1, 1), Vector2(), Vector2(), false); // what the failed call had popped
     });
 }
 
-TEST_F(GUIContainersTest, DISABLED_WindowsComeToTheFrontOnAClickAreDeletedWhenUndeclaredAndRefuseASecondModal)
+TEST_F(GUIContainersTest, WindowsComeToTheFrontOnAClickAreDeletedWhenUndeclaredAndRefuseASecondModal)
 {
     int ran = 0;
     const GUI::WindowFunction body = GUI::WindowFunction::From([&](int32_t) { ++ran; });
@@ -228,7 +238,7 @@ TEST_F(GUIContainersTest, DISABLED_WindowsComeToTheFrontOnAClickAreDeletedWhenUn
     EXPECT_TRUE(log.Contains("Dragwindow can only be called within a window callback"));
 }
 
-TEST_F(GUIContainersTest, DISABLED_DraggingMovesAWindowOnceAndAWindowInsideAWindowIsRefused)
+TEST_F(GUIContainersTest, DraggingMovesAWindowOnceAndAWindowInsideAWindowIsRefused)
 {
     Rect inner(9, 9, 9, 9);
     const GUI::WindowFunction body = GUI::WindowFunction::From([&](int32_t) {
