@@ -267,3 +267,109 @@ TEST_F(GUIContainersTest, DraggingMovesAWindowOnceAndAWindowInsideAWindowIsRefus
     EXPECT_EQ(IMGUI::GetWindowRect(*state, 1), Rectf(1, 1, 5, 5));
     EXPECT_EQ(IMGUI::GetWindowRect(*state, 77), Rectf(0, 0, 0, 0));
 }
+
+TEST_F(GUIContainersTest, AThinThumbIsGrabbedInItsTwelvePixelBand)
+{
+    thumb->set_fixedWidth(4);
+    // Range 0..100 over 96 pixels: the 4-pixel thumb of value 50 lies at 48..52.
+    for (const float x : {45.0f, 55.0f})
+    {
+        GUIUtility::set_hotControl(0);
+        EXPECT_FLOAT_EQ(Slide(InputEvent::kMouseDown, x, 50, 0, 100, 0), 50) << x << " grabs the thumb";
+        Slide(InputEvent::kMouseUp, x, 50, 0, 100, 0);
+    }
+    EXPECT_NE(Slide(InputEvent::kMouseDown, 57, 50, 0, 100, 0), 50) << "outside the band the thumb jumps";
+}
+
+TEST_F(GUIContainersTest, AnArrowStepsAtOnceAfter250msThenEvery30msAndTheOtherArrowWaitsAgain)
+{
+    Ref<GUIStyle> left = NewStyle(), right = NewStyle();
+    left->set_fixedWidth(10);
+    right->set_fixedWidth(10);
+    float value = 50;
+    const auto bar = [&](int type, float x) {
+        Send(type, x, 5, [&] {
+            value = GUI::Scroller(Rect(0, 0, 120, 10), value, 10, 0, 100, trough, thumb, left, right, true);
+        });
+    };
+    bar(InputEvent::kMouseDown, 115);
+    bar(InputEvent::kRepaint, 115);
+    EXPECT_FLOAT_EQ(value, 60) << "the first repaint steps";
+    bar(InputEvent::kRepaint, 115);
+    EXPECT_FLOAT_EQ(value, 60);
+    clock.Advance(0.25);
+    bar(InputEvent::kRepaint, 115);
+    EXPECT_FLOAT_EQ(value, 70);
+    clock.Advance(0.03);
+    bar(InputEvent::kRepaint, 115);
+    EXPECT_FLOAT_EQ(value, 80);
+    bar(InputEvent::kMouseUp, 115);
+    EXPECT_EQ(GUI::scrollRepeatOwner(), 0) << "the release resets the owner";
+
+    bar(InputEvent::kMouseDown, 5);
+    bar(InputEvent::kRepaint, 5);
+    EXPECT_FLOAT_EQ(value, 70);
+    clock.Advance(0.03);
+    bar(InputEvent::kRepaint, 5);
+    EXPECT_FLOAT_EQ(value, 70) << "the other arrow waits the 250 ms again";
+    clock.Advance(0.22);
+    bar(InputEvent::kRepaint, 5);
+    EXPECT_FLOAT_EQ(value, 60);
+    bar(InputEvent::kMouseUp, 5);
+}
+
+TEST_F(GUIContainersTest, AGroupTakesItsIdAndDrawsOnlyWithAContentOrAStyle)
+{
+    int afterGroup = 0, afterPlainGroup = 0;
+    Send(InputEvent::kRepaint, 5, 5, [&] {
+        GUI::BeginGroup(Rect(10, 10, 50, 50));
+        GUI::EndGroup();
+        afterPlainGroup = GUIUtility::GetControlID(FocusType::Passive);
+    });
+    EXPECT_TRUE(scriptgui::s_StyleDraws.empty()) << "the empty content and style draw nothing";
+    EXPECT_FALSE(GUIUtility::get_mouseUsed());
+    Send(InputEvent::kRepaint, 5, 5, [&] {
+        GUI::BeginGroup(Rect(10, 10, 50, 50), ReravUveruv::GUIContent::get_none(), trough);
+        GUI::EndGroup();
+        afterGroup = GUIUtility::GetControlID(FocusType::Passive);
+    });
+    EXPECT_EQ(afterGroup, afterPlainGroup) << "both took their id";
+    EXPECT_EQ(DrawsOf(trough).size(), 1u);
+}
+
+TEST_F(GUIContainersTest, AModalWindowHidesPressesFromTheScriptsAndKeysReachOnlyTheFocusedWindow)
+{
+    std::vector<int> ran;
+    const GUI::WindowFunction body = GUI::WindowFunction::From([&](int32_t id) { ran.push_back(id); });
+    int typeBehind = -1;
+    bool modal = true;
+    const auto declare = [&] {
+        GUI::DoWindow(1, Rect(0, 0, 50, 50), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>(),
+                      false);
+        GUI::DoWindow(2, Rect(100, 0, 50, 50), body, ReravUveruv::GUIContent::get_none(), NewStyle(), Ref<GUISkin>(),
+                      false);
+        if (modal)
+            GUI::DoModalWindow(3, Rect(200, 200, 20, 20), body, ReravUveruv::GUIContent::get_none(), NewStyle(),
+                               Ref<GUISkin>());
+        typeBehind = int(Event::get_current()->get_type());
+    };
+    Frame(Mouse(InputEvent::kMouseDown, 120, 10), declare);
+    EXPECT_EQ(typeBehind, int(EventType::Ignore)) << "the script behind the modal window";
+
+    modal = false;
+    Frame(Mouse(InputEvent::kLayout, 0, 0), declare); // the modal window goes
+    Frame(Mouse(InputEvent::kMouseDown, 120, 10), declare);
+    ASSERT_EQ(state->multiFrameState.windows->focusedWindowID, 2);
+    InputEvent key;
+    key.type = InputEvent::kKeyDown;
+    key.keycode = 'a';
+    Pass(Mouse(InputEvent::kLayout, 0, 0), declare);
+    ran.clear();
+    Pass(key, declare);
+    EXPECT_EQ(ran, std::vector<int>{2}) << "only the focused window";
+    Frame(Mouse(InputEvent::kMouseDown, 300, 300), declare);
+    Pass(Mouse(InputEvent::kLayout, 0, 0), declare);
+    ran.clear();
+    Pass(key, declare);
+    EXPECT_TRUE(ran.empty()) << "no focused window, no window";
+}
