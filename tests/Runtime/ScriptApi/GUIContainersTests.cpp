@@ -373,3 +373,79 @@ TEST_F(GUIContainersTest, AModalWindowHidesPressesFromTheScriptsAndKeysReachOnly
     Pass(key, declare);
     EXPECT_TRUE(ran.empty()) << "no focused window, no window";
 }
+
+TEST_F(GUIContainersTest, ScrollBarsShowAsNeededAndNarrowTheClipByTheirSizeAndMargin)
+{
+    Ref<GUISkin> skin = MakeSkin();
+    Ref<GUIStyle> vertical = skin->m_verticalScrollbar;
+    Ref<GUIStyle> horizontal = skin->m_horizontalScrollbar;
+    vertical->set_fixedWidth(12);
+    vertical->get_margin()->set_left(2);
+    horizontal->set_fixedHeight(8);
+    struct Case
+    {
+        Rect view;
+        bool alwaysVertical;
+        Rect clip;
+        bool horizontalDrawn, verticalDrawn;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 50, 50), true, Rect(0, 0, 86, 100), false, true},   // shown although the content fits
+        {Rect(0, 0, 90, 200), false, Rect(0, 0, 86, 92), true, true},   // taller, then wider than the narrowed clip
+        {Rect(0, 0, 80, 200), false, Rect(0, 0, 86, 100), false, true}, // taller only
+        {Rect(0, 0, 50, 50), false, Rect(0, 0, 100, 100), false, false}, // fits
+    };
+    for (const Case& c : cases)
+    {
+        scriptgui::s_StyleDraws.clear();
+        Rect clip;
+        Send(InputEvent::kRepaint, -1, -1, [&] {
+            GUI::set_skin(skin);
+            GUI::BeginScrollView(Rect(0, 0, 100, 100), Vector2(), c.view, false, c.alwaysVertical, horizontal, vertical,
+                                 GUIStyle::get_none());
+            const Rectf& pushed = state->clipState.GetClips().back().screenRect;
+            clip = Rect(pushed.x, pushed.y, pushed.width, pushed.height);
+            GUI::EndScrollView();
+        });
+        EXPECT_EQ(clip, c.clip) << c.view.width() << " x " << c.view.height();
+        EXPECT_EQ(!DrawsOf(horizontal).empty(), c.horizontalDrawn) << c.view.width();
+        EXPECT_EQ(!DrawsOf(vertical).empty(), c.verticalDrawn) << c.view.width();
+    }
+}
+
+TEST_F(GUIContainersTest, AWindowCallRunsWithTheWindowsSkinAndRestoresTheCallersEvenWhenItRaises)
+{
+    Ref<GUISkin> outer = MakeSkin(), inner = MakeSkin();
+    Ref<GUISkin> seen;
+    const GUI::WindowFunction body = GUI::WindowFunction::From([&](int32_t) { seen = GUI::get_skin(); });
+    Send(InputEvent::kRepaint, -1, -1, [&] {
+        GUI::set_skin(outer);
+        GUI::CallWindowDelegate(Ref<ScriptRuntime::MulticastDelegate>(body.Get()), 4, inner, false, 10, 10,
+                                Ref<GUIStyle>());
+        EXPECT_EQ(seen.Get(), inner.Get());
+        EXPECT_EQ(GUI::get_skin().Get(), outer.Get());
+        EXPECT_EQ("System.NullReferenceException", scripttest::Raised([&] {
+                      GUI::CallWindowDelegate(Ref<ScriptRuntime::MulticastDelegate>(), 4, inner, false, 10, 10,
+                                              Ref<GUIStyle>());
+                  }).first);
+        EXPECT_EQ(GUI::get_skin().Get(), outer.Get());
+    });
+    seen = nullptr;
+}
+
+TEST_F(GUIContainersTest, TheContainersRaiseOutsideOnGUI)
+{
+    Ref<GUIStyle> none = GUIStyle::get_none();
+    const GUI::WindowFunction body = GUI::WindowFunction::From([](int32_t) {});
+    const std::function<void()> calls[] = {
+        [&] { GUI::BeginGroup(Rect(0, 0, 1, 1)); },
+        [&] { GUI::EndGroup(); },
+        [&] { GUI::BeginScrollView(Rect(0, 0, 1, 1), Vector2(), Rect(), false, false, none, none, none); },
+        [&] { GUI::EndScrollView(); },
+        [&] { GUI::Slider(Rect(0, 0, 1, 1), 0, 0, 0, 1, trough, thumb, true, 1); },
+        [&] { GUI::Window(1, Rect(0, 0, 1, 1), body, ReravUveruv::GUIContent::get_none(), none); },
+        [&] { GUI::ModalWindow(1, Rect(0, 0, 1, 1), body, String("m")); },
+    };
+    for (size_t i = 0; i < std::size(calls); ++i)
+        EXPECT_EQ("System.ArgumentException", scripttest::Raised(calls[i]).first) << i;
+}
