@@ -449,3 +449,25 @@ TEST_F(GUIContainersTest, TheContainersRaiseOutsideOnGUI)
     for (size_t i = 0; i < std::size(calls); ++i)
         EXPECT_EQ("System.ArgumentException", scripttest::Raised(calls[i]).first) << i;
 }
+
+TEST_F(GUIContainersTest, TheWindowCallsPassTheirFlagsAndKeepTheScriptsStyleAndSkin)
+{
+    const GUI::WindowFunction body = GUI::WindowFunction::From([](int32_t) {});
+    Ref<GUIStyle> style = NewStyle();
+    Ref<GUISkin> skin = MakeSkin();
+    Send(InputEvent::kLayout, 0, 0, [&] {
+        GUI::DoWindow(1, Rect(0, 0, 10, 10), body, ReravUveruv::GUIContent::get_none(), style, skin, false);
+        GUI::DoWindow(2, Rect(0, 0, 10, 10), body, ReravUveruv::GUIContent::get_none(), style, skin, true);
+        GUI::DoModalWindow(3, Rect(0, 0, 10, 10), body, ReravUveruv::GUIContent::get_none(), style, skin);
+    });
+    GUIWindowState& windows = *state->multiFrameState.windows;
+    EXPECT_FALSE(windows.FindWindow(1)->forceRect);
+    EXPECT_TRUE(windows.FindWindow(2)->forceRect);
+    ASSERT_NE(windows.modalWindow, nullptr);
+    EXPECT_EQ(windows.modalWindow->id, 3);
+    EXPECT_TRUE(windows.modalWindow->forceRect);
+    EXPECT_EQ(windows.FindWindow(1)->style.Get(), static_cast<ScriptingObject*>(style.Get()));
+    EXPECT_EQ(windows.FindWindow(1)->skin.Get(), static_cast<ScriptingObject*>(skin.Get()));
+    windows.ReleaseScriptingObjects();
+    EXPECT_EQ(windows.FindWindow(1)->function.Get(), nullptr);
+}
