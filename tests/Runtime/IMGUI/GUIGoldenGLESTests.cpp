@@ -6,6 +6,7 @@
 #include "tests/Shared/GfxDeviceGLESFixture.h"
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/GUIWindowPass.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/TestScreenManager.h"
 
@@ -171,20 +172,13 @@ protected:
         *static_cast<GUIStyle*>(style->m_Ptr) = native;
         return style;
     }
-    // One event of the GUI manager's kind: the windows around a script part that declares them.
     void WindowPass(int type, Vector2f mouse, const std::function<void()>& declare)
     {
-        SetEvent(type, mouse);
-        IMGUI::BeginWindows(*state, true, false);
-        state->clipState.BeginOnGUI(*state->currentEvent);
+        InputEvent event;
+        event.type = type;
+        event.mousePosition = mouse;
         ObjectGUIState owner;
-        state->BeginOnGUI(owner);
-        declare();
-        state->EndOnGUI();
-        state->clipState.EndOnGUI(*state->currentEvent);
-        state->clipState.BeginOnGUI(*state->currentEvent);
-        IMGUI::EndWindows(*state, false);
-        state->clipState.EndOnGUI(*state->currentEvent);
+        guiwindowtest::WindowPass(*state, event, owner, declare);
     }
 
     std::unique_ptr<glestest::GLESDeviceSession> session;

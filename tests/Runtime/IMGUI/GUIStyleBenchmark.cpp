@@ -10,6 +10,7 @@
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/BakedShaderLoad.h"
+#include "tests/Shared/GUIWindowPass.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
@@ -385,18 +386,11 @@ void WindowPass(GUIState& state, int type, WindowBench& bench)
     InputEvent event;
     event.type = type;
     event.mousePosition = Vector2f(-1, -1);
-    state.SetEvent(event);
-    IMGUI::BeginWindows(state, true, false);
-    state.clipState.BeginOnGUI(*state.currentEvent);
-    ObjectGUIState owner;
-    state.BeginOnGUI(owner);
-    ReravUveruv::GUI::DoWindow(1, ReravUveruv::Rect(0, 0, 420, 500), bench.contents, bench.title, bench.style,
-                               ScriptRuntime::Ref<ReravUveruv::GUISkin>(), false);
-    state.EndOnGUI();
-    state.clipState.EndOnGUI(*state.currentEvent);
-    state.clipState.BeginOnGUI(*state.currentEvent);
-    IMGUI::EndWindows(state, false);
-    state.clipState.EndOnGUI(*state.currentEvent);
+    static ObjectGUIState s_Owner;
+    guiwindowtest::WindowPass(state, event, s_Owner, [&] {
+        ReravUveruv::GUI::DoWindow(1, ReravUveruv::Rect(0, 0, 420, 500), bench.contents, bench.title, bench.style,
+                                   ScriptRuntime::Ref<ReravUveruv::GUISkin>(), false);
+    });
 }
 
 void BM_WindowOfControlsRepaint(benchmark::State& bench)

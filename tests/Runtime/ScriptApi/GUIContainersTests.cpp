@@ -1,5 +1,6 @@
 // GUI's sliders (paging on the virtual clock, jumps and drags), scroll views (ids, wheel, clip
 // offset) and windows (declaration, order, focus, modal refusals, dragging) over the script GUI world.
+#include "tests/Shared/GUIWindowPass.h"
 #include "tests/Shared/ScriptGUIWorld.h"
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -69,16 +70,7 @@ protected:
     }
     void Pass(const InputEvent& e, const std::function<void()>& body)
     {
-        state->SetEvent(e);
-        IMGUI::BeginWindows(*state, true, false);
-        state->clipState.BeginOnGUI(*state->currentEvent);
-        state->BeginOnGUI(objectState);
-        body();
-        state->EndOnGUI();
-        state->clipState.EndOnGUI(*state->currentEvent);
-        state->clipState.BeginOnGUI(*state->currentEvent);
-        IMGUI::EndWindows(*state, false);
-        state->clipState.EndOnGUI(*state->currentEvent);
+        guiwindowtest::WindowPass(*state, e, objectState, body);
     }
     Ref<GUIStyle> trough, thumb;
 };
