@@ -117,6 +117,13 @@ GUIWindow* GUIWindowState::FindWindow(int id)
     return nullptr;
 }
 
+GUIWindow* GUIWindowState::FindWindowOrModal(int id)
+{
+    if (GUIWindow* window = FindWindow(id))
+        return window;
+    return modalWindow && modalWindow->id == id ? modalWindow.get() : nullptr;
+}
+
 GUIWindow* GUIWindowState::FindWindowUnderMouse(GUIState& state)
 {
     const InputEvent& event = *state.currentEvent;
@@ -158,10 +165,8 @@ Rectf DoWindow(GUIState& state, int id, const Rectf& clientRect, ScriptingObject
                     "OnGUI code path.");
         return Rectf(0, 0, 0, 0);
     }
-    GUIWindow* window = windows.FindWindow(id);
-    const bool inArray = window != nullptr;
-    if (window == nullptr && windows.modalWindow && windows.modalWindow->id == id)
-        window = windows.modalWindow.get();
+    const bool inArray = windows.FindWindow(id) != nullptr;
+    GUIWindow* window = windows.FindWindowOrModal(id);
     if (window == nullptr)
     {
         if (isModal && windows.modalWindow)
@@ -286,11 +291,7 @@ GUIWindow* GetFocusedWindow(GUIState& state)
     GUIWindowState* windows = state.multiFrameState.windows.get();
     if (windows == nullptr)
         return nullptr;
-    if (GUIWindow* window = windows->FindWindow(windows->focusedWindowID))
-        return window;
-    if (windows->modalWindow && windows->modalWindow->id == windows->focusedWindowID)
-        return windows->modalWindow.get();
-    return nullptr;
+    return windows->FindWindowOrModal(windows->focusedWindowID);
 }
 
 void BeginWindows(GUIState& state, bool setupClipping, bool ignoreModal)
@@ -441,9 +442,7 @@ void MoveWindowFromLayout(GUIState& state, int id, const Rectf& rect)
     GUIWindowState* windows = state.multiFrameState.windows.get();
     if (windows == nullptr)
         return;
-    GUIWindow* window = windows->FindWindow(id);
-    if (window == nullptr && windows->modalWindow && windows->modalWindow->id == id)
-        window = windows->modalWindow.get();
+    GUIWindow* window = windows->FindWindowOrModal(id);
     if (window != nullptr && window->position != rect)
     {
         window->position = rect;
@@ -456,9 +455,7 @@ Rectf GetWindowRect(GUIState& state, int id)
     GUIWindowState* windows = state.multiFrameState.windows.get();
     if (windows == nullptr)
         return Rectf(0, 0, 0, 0);
-    GUIWindow* window = windows->FindWindow(id);
-    if (window == nullptr && windows->modalWindow && windows->modalWindow->id == id)
-        window = windows->modalWindow.get();
+    GUIWindow* window = windows->FindWindowOrModal(id);
     return window != nullptr ? window->position : Rectf(0, 0, 0, 0);
 }
 

@@ -54,6 +54,8 @@ struct GUIWindowState
     void SortWindows();
     GUIWindow* FindWindowUnderMouse(GUIState& state);
     GUIWindow* FindWindow(int id);
+    // In the array, else the modal window when it has that id.
+    GUIWindow* FindWindowOrModal(int id);
     void ReleaseScriptingObjects();
 };
 

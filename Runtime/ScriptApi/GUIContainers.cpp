@@ -83,11 +83,11 @@ float SliderHandler::MinValue() const { return std::min(start, end); }
 float SliderHandler::MaxValue() const { return std::max(start, end) - size; }
 float SliderHandler::Clamp(float value) const
 {
-    // Bounds out of order (a size beyond the range) keep the lower one, as the minimum is tested first.
     if (value < MinValue())
         return MinValue();
     if (value > MaxValue())
-        return std::max(MaxValue(), MinValue());
+        return MaxValue();
+    // A NaN value passes both tests: it stays inside as the minimum.
     return Finite(value, MinValue());
 }
 float SliderHandler::MousePosition() const
@@ -331,9 +331,10 @@ float GUI::Scroller(Rect position, float value, float size, float leftValue, flo
         value += scrollStepSize() * direction;
     if (wasMouseUp && TypeOfCurrent() == EventType::Used)
         scrollRepeatOwner() = 0;
-    if (leftValue < rightValue)
-        return std::max(leftValue, std::min(value, rightValue - size));
-    return std::max(rightValue, std::min(value, leftValue - size));
+    // The lower bound is tested first: with a size beyond the range the upper one wins.
+    const float lower = leftValue < rightValue ? leftValue : rightValue;
+    const float upper = (leftValue < rightValue ? rightValue : leftValue) - size;
+    return value < lower ? lower : (value > upper ? upper : value);
 }
 
 bool GUI::ScrollerRepeatButton(int32_t scrollerID, Rect rect, Ref<GUIStyle> style)

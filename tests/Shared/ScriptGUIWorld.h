@@ -92,8 +92,12 @@ protected:
     }
     void TearDown() override
     {
+        for (Ref<ReravUveruv::GUISkin>& skin : m_Skins)
+            skin->m_CachedPtr = nullptr;
+        m_Skins.clear();
         objectState = ObjectGUIState();
         SetClock(nullptr);
+        CleanupGUIState(0);
         CleanupGlobalGUIState();
         SetGfxDevice(nullptr);
         SetScreenManager(nullptr);
@@ -122,6 +126,19 @@ protected:
     }
     int Send(int type, float x, float y, const std::function<void()>& body) { return Send(Mouse(type, x, y), body); }
     static Ref<ReravUveruv::GUIStyle> NewStyle() { return ScriptRuntime::New<ReravUveruv::GUIStyle>(); }
+    // A skin without an engine object (the tests pretend it has one; nothing reads through it), its
+    // built-in styles named and cached. Made current by GUI.skin's setter.
+    Ref<ReravUveruv::GUISkin> MakeSkin()
+    {
+        Ref<ReravUveruv::GUISkin> skin(static_cast<ReravUveruv::GUISkin*>(
+            ScriptRuntime::AllocateObject(ScriptRuntime::ClassOf<ReravUveruv::GUISkin>())));
+        skin->m_Settings = ScriptRuntime::New<ReravUveruv::GUISettings>();
+        skin->m_CustomStyles = ScriptRuntime::NewArray<Ref<ReravUveruv::GUIStyle>>(1);
+        skin->m_CachedPtr = &m_FakeEngineObject;
+        skin->FindStyle(String("box"));
+        m_Skins.push_back(skin);
+        return skin;
+    }
     static std::vector<StyleDraw> DrawsOf(const Ref<ReravUveruv::GUIStyle>& style)
     {
         std::vector<StyleDraw> out;
@@ -136,5 +153,9 @@ protected:
     RecordingGfxDevice device;
     GUIState* state = nullptr;
     ObjectGUIState objectState;
+
+private:
+    int m_FakeEngineObject = 0;
+    std::vector<Ref<ReravUveruv::GUISkin>> m_Skins;
 };
 }
