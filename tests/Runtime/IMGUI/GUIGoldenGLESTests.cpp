@@ -13,6 +13,7 @@
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIWindow.h"
+#include "Runtime/ScriptApi/GUILayout.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 
@@ -267,5 +268,75 @@ TEST_F(GUIGoldenGLESTest, AWindowDrawsItsFrameTitleAndControlsThroughTheScriptCa
     tolerance.channel = 2;
     tolerance.outlierShare = 0.002;
     EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_window", tolerance))
+        << korvotest::GLESImplementationDescription();
+}
+
+// The same window with its contents laid out by GUILayout: a space below the title, a label, then a
+// row of a button, a flexible space and a toggle, placed from the window's padding, the controls'
+// margins and their sizes.
+TEST_F(GUIGoldenGLESTest, ALaidOutWindowPlacesItsControlsFromTheirSizes)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(Start());
+    SetGUITextureDrawFunction(static_cast<GUITextureDrawFunction>(&DrawGUITexture));
+    ReravUveruv::RegisterScriptApiClasses();
+    RegisterAllInternalCalls();
+    SetCallWindowFunction(&RunWindowFunction);
+    {
+        using ReravUveruv::GUILayout;
+        using ScriptRuntime::String;
+        Texture2D* grey = Background(ColorRGBA32(90, 90, 90, 255), ColorRGBA32(200, 200, 200, 255));
+        Texture2D* light = Background(ColorRGBA32(120, 140, 170, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* green = Background(ColorRGBA32(40, 150, 60, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* blue = Background(ColorRGBA32(50, 70, 120, 255), ColorRGBA32(230, 230, 230, 255));
+        const ColorRGBAf white(1, 1, 1, 1);
+        ::GUIStyle windowLook = Styled(blue, nullptr, blue, white, 1);
+        windowLook.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 3, 4};
+        ::GUIStyle buttonLook = Styled(grey, light, nullptr, white, 4);
+        buttonLook.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 2, 2};
+        buttonLook.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 2, 2};
+        ::GUIStyle toggleLook = Styled(grey, light, green, white, 3);
+        toggleLook.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 2, 2};
+        toggleLook.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 2, 2};
+        ::GUIStyle labelLook = Styled(nullptr, nullptr, nullptr, ColorRGBAf(1, 0.8f, 0.3f, 1), 3);
+        labelLook.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 2, 2};
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> frame = ScriptStyle(windowLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> button = ScriptStyle(buttonLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> toggle = ScriptStyle(toggleLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> label = ScriptStyle(labelLook);
+        for (auto* style : {&button, &toggle, &label})
+            (*style)->set_stretchWidth(false);
+        const ReravUveruv::GUI::WindowFunction contents = ReravUveruv::GUI::WindowFunction::From([&](int32_t) {
+            GUILayout::Space(14); // below the title
+            GUILayout::DoLabel(ReravUveruv::GUIContent::Temp(String("Laid out")), label, {});
+            GUILayout::BeginHorizontal();
+            GUILayout::DoButton(ReravUveruv::GUIContent::Temp(String("Button")), button, {});
+            GUILayout::FlexibleSpace();
+            GUILayout::DoToggle(true, ReravUveruv::GUIContent::Temp(String("On")), toggle, {});
+            GUILayout::EndHorizontal();
+            ReravUveruv::GUI::DragWindow();
+        });
+        ScriptRuntime::Ref<ReravUveruv::GUIContent> title = ReravUveruv::GUIContent::Create(String("Layout"));
+        const auto declare = [&] {
+            GUILayout::DoWindow(1, ReravUveruv::Rect(8, 12, 112, 64), contents, title, frame, {});
+        };
+        WindowPass(InputEvent::kLayout, Vector2f(-1, -1), declare);
+        session->device->BeginFrame();
+        session->device->SetViewport(RectInt(0, 0, kWidth, kHeight));
+        session->device->Clear(7, ColorRGBAf(0.15f, 0.2f, 0.3f, 1), 1, 0);
+        WindowPass(InputEvent::kRepaint, Vector2f(-1, -1), declare);
+    }
+    const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
+    SetCallWindowFunction(nullptr);
+    ReravUveruv::GUILayoutUtility::ResetStatics();
+    CleanupGUIState(0);
+    InitGUIState(0);
+    state = &GetGUIState();
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
+    korvotest::GoldenTolerance tolerance;
+    tolerance.channel = 2;
+    tolerance.outlierShare = 0.002;
+    EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_layout_window", tolerance))
         << korvotest::GLESImplementationDescription();
 }
