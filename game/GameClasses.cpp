@@ -18,6 +18,7 @@
 #include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/crew/CrewPanels.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/BattleSceneHelpers.h"
@@ -35,6 +36,7 @@
 #include "game/core/startup/GlobalGameTimer.h"
 #include "game/core/startup/TolvariReachability.h"
 #include "game/platform/PlatformServices.h"
+#include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/TextWidgets.h"
@@ -158,6 +160,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterLayoutInsertClasses(image);
     RegisterProgressWidgetClasses(image);
+    RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
+    RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {

@@ -1,0 +1,21 @@
+#pragma once
+// The builders of the shared tiles: each makes one widget's hierarchy, with every optional
+// reference (full) or with only those the widget cannot do without (bare), under an optional parent.
+// Sprites and materials are asset data the caller assigns.
+
+#include "game/ui/screens/ScreenParts.h"
+
+namespace Game::Screens
+{
+enum class TileRefs
+{
+    Bare,
+    Full,
+};
+
+// The item tile: root "ItemDisplay" (fade group and tile) and, when full, "button" (its image, with
+// the hold helper's rect "button.child"), "frame", "tint", "icon", "name", "name2", "quantity" with "quantity.label", "claimed", "needed", "craft",
+// "rarity" (five marks "rarity.N" with "rarity.N.fill") and "selection" (with its pulse). A bare
+// tile has no button either.
+BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+} // namespace Game::Screens
