@@ -18,6 +18,7 @@
 #include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/crew/CrewPanels.h"
+#include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -161,6 +162,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterLayoutInsertClasses(image);
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
+    RegisterSkillDisplayClasses(image);
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

@@ -1,6 +1,7 @@
 #include "game/ui/screens/TileScreens.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/Widgets.h"
@@ -97,6 +98,22 @@ BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<
     tile->selectionHighlight = NewGroup(built, "selection", root);
     tile->selectionHighlight->set_alpha(0.0f);
     tile->selectionPulse = tile->selectionHighlight->get_gameObject()->AddComponent<UIPulse>();
+    return built;
+}
+
+BuiltScreen BuildSkillDisplay(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "SkillDisplay", parent);
+    const Ref<SkillDisplay> display = root->AddComponent<SkillDisplay>();
+    if (refs == TileRefs::Bare)
+        return built;
+    display->icon = NewImage(built, "icon", root);
+    display->valueText = NewText(built, "value", root, style);
+    display->nameText = NewText(built, "name", root, style);
+    display->maxText = NewText(built, "max", root, style);
+    display->minText = NewText(built, "min", root, style);
+    display->particles = Named(built, "particles", NewPanel("particles", root))->AddComponent<ReravUveruv::ParticleSystem>();
     return built;
 }
 } // namespace Game::Screens

@@ -18,4 +18,7 @@ enum class TileRefs
 // "rarity" (five marks "rarity.N" with "rarity.N.fill") and "selection" (with its pulse). A bare
 // tile has no button either.
 BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The skill display: root "SkillDisplay" and, when full, "icon", "value", "name", "max", "min" and
+// "particles" (a particle system).
+BuiltScreen BuildSkillDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens
