@@ -19,6 +19,7 @@
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -163,6 +164,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterSkillDisplayClasses(image);
+    RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

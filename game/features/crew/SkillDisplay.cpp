@@ -1,5 +1,6 @@
 #include "game/features/crew/SkillDisplay.h"
 
+#include "game/util/Extensions.h"
 #include "game/util/UIColor.h"
 
 #include "Runtime/ScriptApi/Transform.h"
@@ -27,7 +28,6 @@ void Write(const Ref<Text::LumitextUI>& text, int32_t value)
         text->set_text(String(std::to_string(value)));
 }
 
-bool Alive(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
 } // namespace
 
 void SkillDisplay::set_Value(int32_t value)
@@ -130,7 +130,7 @@ void SkillDisplay::SetProficiency(const Ref<Crew>&, const Ref<SkillValue>& value
 
 void SkillDisplay::SetParticlePlay()
 {
-    if (Alive(particles.Get()))
+    if (IsLiveObject(particles.Get()))
         particles->Play();
 }
 
@@ -146,7 +146,7 @@ std::shared_ptr<Tween::Sequence> SkillDisplay::AnimateValue(std::function<int32_
             return display ? float(getter(*display)) : 0.0f;
         },
         [weak, setter](float v) {
-            if (const Ref<SkillDisplay> display = weak.Lock(); display && Alive(display.Get()))
+            if (const Ref<SkillDisplay> display = weak.Lock(); display && IsLiveObject(display.Get()))
                 setter(*display, int32_t(std::lround(v)));
         },
         float(target), duration, GetInstanceID());
@@ -160,7 +160,7 @@ std::shared_ptr<Tween::Sequence> SkillDisplay::AnimateValue(std::function<int32_
                            ->SetLoops(2, Tween::LoopType::Yoyo)
                            .shared_from_this());
     sequence->InsertCallback(0.0f, [weak] {
-        if (const Ref<SkillDisplay> display = weak.Lock(); display && Alive(display.Get()))
+        if (const Ref<SkillDisplay> display = weak.Lock(); display && IsLiveObject(display.Get()))
             display->SetParticlePlay();
     });
     return sequence;

@@ -33,7 +33,6 @@ namespace Tiles = Protocol::Tiles;
 
 namespace
 {
-bool Alive(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
 
 String Decimal(int64_t value) { return String(std::to_string(value)); }
 
@@ -356,7 +355,7 @@ std::shared_ptr<Tween::Tweener<float>> ItemDisplay::AnimateAmount(int32_t target
             return tile ? float(tile->get_amount()) : 0.0f;
         },
         [weak](float value) {
-            if (const Ref<ItemDisplay> tile = weak.Lock(); tile && Alive(tile.Get()))
+            if (const Ref<ItemDisplay> tile = weak.Lock(); tile && IsLiveObject(tile.Get()))
                 tile->set_amount(int32_t(std::lround(value)));
         },
         float(target), 0.5f, GetInstanceID());
@@ -421,7 +420,7 @@ Ref<ItemDisplay> ItemDisplay::AddAnimatedReward(const Ref<ReravUveruv::Transform
     transform->set_localScale(Vector3::one());
     tile->Set(reward, true, ClickAction());
     // Set may run caller code through the popup; the tile can be gone after it.
-    if (!Alive(tile.Get()))
+    if (!IsLiveObject(tile.Get()))
         return nullptr;
     TransformExtensions::Reset(transform);
     tile->AnimateIn(float(index) * kRewardStep, kRewardStep);

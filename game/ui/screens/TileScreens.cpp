@@ -2,6 +2,7 @@
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/Widgets.h"
@@ -114,6 +115,36 @@ BuiltScreen BuildSkillDisplay(const ScreenStyle& style, TileRefs refs, const Ref
     display->maxText = NewText(built, "max", root, style);
     display->minText = NewText(built, "min", root, style);
     display->particles = Named(built, "particles", NewPanel("particles", root))->AddComponent<ReravUveruv::ParticleSystem>();
+    return built;
+}
+
+BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "EquipmentSlot", parent);
+    const Ref<EquipmentSlotPrefab> slot = root->AddComponent<EquipmentSlotPrefab>();
+    if (refs == TileRefs::Bare)
+    {
+        slot->statusIcon = NewImage(built, "status.icon", root);
+        return built;
+    }
+    slot->fadeGroup = AddCanvasGroup(root);
+    const Ref<UIL::Image> background = NewImage(built, "button", root);
+    slot->button = background->get_gameObject()->AddComponent<UIL::Button>();
+    slot->button->set_targetGraphic(background);
+    slot->itemGroup = NewGroup(built, "items", root);
+    const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, slot->itemGroup->get_gameObject());
+    for (const auto& [name, object] : tile.named)
+        built.named["item." + name] = object;
+    built.named["item"] = tile.root;
+    slot->itemDisplay = tile.root->GetComponent<ItemDisplay>();
+    slot->statusGroup = NewGroup(built, "status", root);
+    slot->statusIcon = NewImage(built, "status.icon", slot->statusGroup->get_gameObject());
+    slot->addParticle = Named(built, "particle", NewPanel("particle", root))->AddComponent<ReravUveruv::ParticleSystem>();
+    const Ref<GameObject> unlock = Named(built, "unlock", NewPanel("unlock", root));
+    slot->unlockEffect = unlock->AddComponent<UnlockSlotEffect>();
+    slot->unlockEffect->particles =
+        Named(built, "unlock.particles", NewPanel("unlock.particles", unlock))->AddComponent<ReravUveruv::ParticleSystem>();
     return built;
 }
 } // namespace Game::Screens

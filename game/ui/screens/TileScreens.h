@@ -21,4 +21,9 @@ BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<
 // The skill display: root "SkillDisplay" and, when full, "icon", "value", "name", "max", "min" and
 // "particles" (a particle system).
 BuiltScreen BuildSkillDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The equipment slot: root "EquipmentSlot" and, when full, its fade group, "button", "items" (a
+// group holding a full item tile under "item."), "status" (a group) with "status.icon",
+// "particle" and "unlock" (the unlock effect with its particle system "unlock.particles"); bare,
+// only the status icon the widget always has.
+BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens
