@@ -22,6 +22,8 @@
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/ships/ActionPreview.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/BattleSceneHelpers.h"
 #include "game/features/ships/SpaceShipModel.h"
@@ -165,6 +167,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterSkillDisplayClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
+    RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
+    RegisterActionPreviewClasses(image);       // after the tiles it holds
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

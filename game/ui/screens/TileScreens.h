@@ -26,4 +26,22 @@ BuiltScreen BuildSkillDisplay(const ScreenStyle& style, TileRefs refs, const Ref
 // "particle" and "unlock" (the unlock effect with its particle system "unlock.particles"); bare,
 // only the status icon the widget always has.
 BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The action tile: root "ActionDisplay" (with its long-press relay) and, when full, "styled",
+// "tint", "bonus" (a battle stat with "bonus.icon" and "bonus.value"), "shipIcon", "crewIcon",
+// "flash", "emptyMarker", "selection", "filled", "emptyGroup" and a full skill display under
+// "skill." (root "skill").
+BuiltScreen BuildActionDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The ability line: root "AbilityItem" with "icon", "conditionIcon", "text" and "conditionMarker".
+BuiltScreen BuildAbilityItem(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The announcement: root "AbilityPopover" (its image and canvas group) with, when full, an action
+// tile under "action.", "name" and "category".
+BuiltScreen BuildAbilityPopover(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The action preview popup (a panel): "content", "name", "description", "timing", "advanced",
+// "bonus.value", "actionButtonRoot" with "actionButton", "closeA", "closeB", "extra", an action
+// tile under "action.", "tint.0" and "tint.1", "limited" with pips "limited.N" (three), an
+// ability line under "ability." and "charge" with rows "charge.N" (three, each "charge.N.text").
+BuiltScreen BuildActionPreviewPopup(const ScreenStyle& style, TileRefs refs);
+// The embedded info: the same description parts under root "BattleActionInfo", and the
+// "content" and "placeholder" groups.
+BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens
