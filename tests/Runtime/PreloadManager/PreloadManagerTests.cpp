@@ -321,6 +321,39 @@ TEST_F(PreloadManagerTest, StopFinishesTheRunningOperationAndDropsUntakenOnesOnc
     running->Release();
 }
 
+// A job thread may queue while the main thread stops the manager: every operation is dropped or kept
+// exactly once, and the wake semaphore is never signalled while it is being remade.
+TEST_F(PreloadManagerTest, OperationsQueuedFromAJobThreadDuringStopAreEachDroppedOnce)
+{
+    PreloadManager& manager = GetPreloadManager();
+    int destroyed = 0;
+    std::vector<RecordingOperation*> operations;
+    for (int i = 0; i < 2000; ++i)
+    {
+        operations.push_back(NewOperation("op" + std::to_string(i)));
+        operations.back()->destroyed = &destroyed;
+    }
+    std::atomic<bool> queued{false};
+    std::thread job([&] {
+        for (RecordingOperation* operation : operations)
+            manager.AddToQueue(operation);
+        queued.store(true);
+    });
+    while (!queued.load())
+        manager.Stop();
+    job.join();
+    manager.Stop();
+
+    EXPECT_FALSE(manager.IsLoadingOrQueued());
+    EXPECT_TRUE(Performed().empty());
+    for (RecordingOperation* operation : operations)
+    {
+        EXPECT_EQ(1, operation->GetRetainCount());
+        operation->Release();
+    }
+    EXPECT_EQ(2000, destroyed);
+}
+
 TEST_F(PreloadManagerTest, SerialOperationHoldsTheLoadingThreadUntilIntegrated)
 {
     PreloadManager& manager = GetPreloadManager();
