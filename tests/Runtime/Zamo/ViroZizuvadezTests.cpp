@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 using namespace ScriptComponentTests;
 using Strings = std::vector<std::string>;
