@@ -246,6 +246,9 @@ public:
     static void Pop();
 };
 
+class GUIStyle;
+class TextEditor;
+
 class GUI final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(GUI, ScriptingObject)
@@ -253,6 +256,26 @@ public:
     // Whether a control changed a value, in the GUI state of the display being processed.
     static bool get_changed();
     static void set_changed(bool value);
+
+    // [SECTION] Text fields (GUITextField.cpp)
+    // The one text-field control: the edited text is written back into content.text. A negative
+    // maxLength is unlimited. With an on-screen keyboard a tap opens it and the field mirrors its
+    // text; otherwise the field is edited in place through its TextEditor (kept per id).
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style);
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style, String secureText);
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style, String secureText, char16_t maskChar);
+    // On repaint and mouse down the mask repeated to the password's length; otherwise the password.
+    static String PasswordFieldGetStrToShow(String password, char16_t maskChar);
+    static void HandleTextFieldEventForTouchscreen(Rect position, int32_t id, Ref<GUIContent> content, bool multiline,
+                                                   int32_t maxLength, Ref<GUIStyle> style, String secureText,
+                                                   char16_t maskChar, Ref<TextEditor> editor);
+    static void HandleTextFieldEventForDesktop(Rect position, int32_t id, Ref<GUIContent> content, bool multiline,
+                                               int32_t maxLength, Ref<GUIStyle> style, Ref<TextEditor> editor);
+    // The field that opened the on-screen keyboard last; -1 when none.
+    static int32_t GetHotTextField();
 };
 
 void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image);

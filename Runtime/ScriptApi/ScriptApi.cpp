@@ -34,6 +34,7 @@
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/ScriptApi/TextRendering.h"
 #include "Runtime/ScriptApi/Time.h"
+#include "Runtime/ScriptApi/TextEditor.h"
 #include "Runtime/ScriptApi/TouchScreenKeyboard.h"
 #include "Runtime/ScriptApi/WWW.h"
 
@@ -114,6 +115,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCanvasClasses(image);
     RegisterTextRenderingClasses(image);
     RegisterGUIStyleClasses(image); // after Font
+    RegisterTextEditorClasses(image); // after GUIStyle and TouchScreenKeyboard
 }
 } // namespace
 

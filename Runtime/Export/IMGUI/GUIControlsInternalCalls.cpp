@@ -70,27 +70,27 @@ void GUI_CUSTOM_INTERNAL_set_color(Color& value) { GetGUIState().onGUIState.colo
 void GUI_CUSTOM_INTERNAL_set_contentColor(Color& value) { GetGUIState().onGUIState.contentColor = ToNative(value); }
 uint8_t GUI_Get_Custom_PropEnabled() { return GetGUIState().onGUIState.enabled != 0 ? 1 : 0; }
 void GUI_CUSTOM_Internal_SetTooltip(ScriptingString*) {}
-ScriptingObject* GUI_Get_Custom_PropBlendMaterial() { return Scripting::ScriptingWrapperFor(GUIStyle::GetGUIBlendMaterial()); }
-ScriptingObject* GUI_Get_Custom_PropBlitMaterial() { return Scripting::ScriptingWrapperFor(GUIStyle::GetGUIBlitMaterial()); }
+ScriptingObject* GUI_Get_Custom_PropBlendMaterial() { return Scripting::ScriptingWrapperFor(::GUIStyle::GetGUIBlendMaterial()); }
+ScriptingObject* GUI_Get_Custom_PropBlitMaterial() { return Scripting::ScriptingWrapperFor(::GUIStyle::GetGUIBlitMaterial()); }
 uint8_t GUI_Get_Custom_PropUsePageScrollbars() { return 1; }
 void GUI_CUSTOM_InternalRepaintEditorWindow() {}
 
 void GUI_CUSTOM_INTERNAL_CALL_DoLabel(ReravUveruv::Rect& position, ScriptingObject* content, void* style)
 {
-    const GUIStyle& native = StyleOf(style);
+    const ::GUIStyle& native = StyleOf(style);
     IMGUI::GUILabel(GetGUIState(), ToRect(position), ZamoGUIContentToTempNative(content), native);
 }
 
 uint8_t GUI_CUSTOM_INTERNAL_CALL_DoButton(ReravUveruv::Rect& position, ScriptingObject* content, void* style)
 {
-    const GUIStyle& native = StyleOf(style);
+    const ::GUIStyle& native = StyleOf(style);
     return IMGUI::GUIButton(GetGUIState(), ToRect(position), ZamoGUIContentToTempNative(content), native) ? 1 : 0;
 }
 
 uint8_t GUI_CUSTOM_INTERNAL_CALL_DoToggle(ReravUveruv::Rect& position, int32_t controlID, uint8_t value,
                                           ScriptingObject* content, void* style)
 {
-    const GUIStyle& native = StyleOf(style);
+    const ::GUIStyle& native = StyleOf(style);
     return IMGUI::GUIToggle(GetGUIState(), ToRect(position), value != 0, ZamoGUIContentToTempNative(content), native,
                             controlID)
                ? 1
