@@ -14,7 +14,7 @@
 
 namespace Game
 {
-class ShipBattleUnit
+class ShipBattleUnit : public IStatBase
 {
 public:
     // The model and the display may be null (no model: the unit fires nothing).
@@ -60,7 +60,7 @@ public:
     RawStats StatusBonuses() const;
     int32_t OutgoingBoardingDamage() const;
     void SetBoardingDamage(int32_t perSecond);
-    int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const;
+    int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const override;
     void CancelStatus(int32_t s) { cancelledStatus |= s; }
     void UncancelStatus(int32_t s) { cancelledStatus &= ~s; }
     ShipStats CollectStats();
