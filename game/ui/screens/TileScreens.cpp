@@ -1,7 +1,9 @@
 #include "game/ui/screens/TileScreens.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/features/crew/CrewCard.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/ui/screens/HudScreens.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
@@ -304,6 +306,79 @@ BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const
     info->content = NewGroup(built, "content", root);
     info->placeholder = NewGroup(built, "placeholder", root);
     NewDescription(built, *info, info->content->get_gameObject(), style);
+    return built;
+}
+BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent, bool battleStations)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "CrewCard", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(160, 60));
+    const Ref<CrewCard> card = root->AddComponent<CrewCard>();
+    if (battleStations)
+    {
+        const BuiltScreen bonus = BuildSkillDisplay(style, TileRefs::Full, root);
+        Adopt(built, "bonus", bonus);
+        root->AddComponent<CrewCardBattleStations>()->bonusDisplay = bonus.root->GetComponent<SkillDisplay>();
+    }
+    if (refs == TileRefs::Bare)
+        return built;
+    card->statusRoot = NewGroup(built, "status", root);
+    NewText(built, "status.text", card->statusRoot->get_gameObject(), style);
+    card->statusLabelRoot = Named(built, "statusLabelRoot", NewPanel("statusLabelRoot", root));
+    card->statusLabel = NewText(built, "statusLabel", card->statusLabelRoot, style);
+    card->selectedHighlight = NewGroup(built, "selected", root);
+    card->selectedPulse = card->selectedHighlight->get_gameObject()->AddComponent<UIPulse>();
+    card->equippedMarker = Named(built, "equipped", NewPanel("equipped", root));
+    card->overflowRoot = NewGroup(built, "overflow", root);
+    const Ref<GameObject> overflow = card->overflowRoot->get_gameObject();
+    card->overflowText = NewText(built, "overflowText", overflow, style);
+    card->overflowTimerText = NewText(built, "overflowTimer", overflow, style);
+    const Ref<UIL::Image> dismiss = NewImage(built, "dismiss", overflow);
+    card->dismissButton = dismiss->get_gameObject()->AddComponent<UIL::Button>();
+    card->dismissButton->set_targetGraphic(dismiss);
+    card->fusableMarker = Named(built, "fusable", NewPanel("fusable", overflow));
+    card->duplicateMarker = Named(built, "duplicate", NewPanel("duplicate", overflow));
+    card->shortNameText = NewText(built, "shortName", root, style);
+    card->nameText = NewText(built, "name", root, style);
+    card->levelText = NewText(built, "level", root, style);
+    card->maxLevelText = NewText(built, "maxLevel", root, style);
+    card->traitText = NewText(built, "traits", root, style);
+    card->secondImageSprite = NewWebSprite(built, "secondImage", root);
+    card->fullBodySprite = NewWebSprite(built, "fullBody", root);
+    card->immortalBadge = NewWebSprite(built, "immortal", root);
+    card->statusTint = NewImage(built, "tint", root);
+    card->xpBar = Named(built, "xp", NewPanel("xp", root))->AddComponent<UIL::Slider>();
+    card->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(3);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const BuiltScreen skill = BuildSkillDisplay(style, TileRefs::Full, root);
+        Adopt(built, "skill." + std::to_string(i), skill);
+        (*card->skillDisplays)[i] = skill.root->GetComponent<SkillDisplay>();
+    }
+    card->rankPips = ScriptRuntime::NewArray<Ref<ReravUveruv::CanvasGroup>>(4);
+    for (size_t i = 0; i < 4; ++i)
+        (*card->rankPips)[i] = NewGroup(built, ("pip." + std::to_string(i)).c_str(), root);
+    card->equipmentSlots = ScriptRuntime::NewArray<Ref<EquipmentSlotPrefab>>(4);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const BuiltScreen slot = BuildEquipmentSlot(style, TileRefs::Full, root);
+        Adopt(built, "slot." + std::to_string(i), slot);
+        (*card->equipmentSlots)[i] = slot.root->GetComponent<EquipmentSlotPrefab>();
+    }
+    card->rarityDisplay = NewRarity(built, "rarity", root, 5);
+    card->cardGraphics = ScriptRuntime::NewArray<Ref<UIL::Graphic>>(1);
+    (*card->cardGraphics)[0] = NewImage(built, "cardGraphic", root);
+    card->tiredIndicator = NewGroup(built, "tired", root);
+    card->notOwnedMarker = Named(built, "notOwned", NewPanel("notOwned", root));
+    card->favoriteMarker = Named(built, "favorite", NewPanel("favorite", root));
+    const BuiltScreen action = BuildActionDisplay(style, TileRefs::Full, root);
+    Adopt(built, "action", action);
+    card->actionDisplay = action.root->GetComponent<ShipBattleActionDisplay>();
+    const Ref<UIL::Image> background = NewImage(built, "button", root);
+    card->button = background->get_gameObject()->AddComponent<UIL::Button>();
+    card->button->set_targetGraphic(background);
+    card->notificationIcon = BuildBadge("badge", root, style);
+    built.named["badge"] = card->notificationIcon->get_gameObject();
     return built;
 }
 } // namespace Game::Screens

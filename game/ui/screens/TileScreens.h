@@ -44,4 +44,14 @@ BuiltScreen BuildActionPreviewPopup(const ScreenStyle& style, TileRefs refs);
 // The embedded info: the same description parts under root "BattleActionInfo", and the
 // "content" and "placeholder" groups.
 BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The crew card: root "CrewCard" and, when full, "status" (a group whose first child "status.text"
+// is the badge text), "statusLabelRoot" with "statusLabel", "selected" (with its pulse),
+// "equipped", "overflow" (a group) with "overflowText", "overflowTimer", "dismiss", "fusable" and
+// "duplicate", "shortName", "name", "level", "maxLevel", "traits", "secondImage", "fullBody",
+// "immortal", "tint", "xp" (a slider), three skill displays "skill.N.", four pips "pip.N", four
+// equipment slots "slot.N.", "rarity" (five marks), "cardGraphic", "tired", "notOwned",
+// "favorite", an action tile "action.", "button" and "badge" (the notification icon). A
+// battle-station card also has "bonus." (a skill display) and its companion component.
+BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr,
+                          bool battleStations = false);
 } // namespace Game::Screens
