@@ -38,6 +38,8 @@ public:
     void NotificationAndChatSubscribe();
     void StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
     static void PublishNotificationPing();
+    // Subscribes to the place's channel (recorded until the notification client lands).
+    static void SubscribeLocation(const ScriptRuntime::String& place);
     // The player's channels are subscribed: the ready listeners run (the notification system
     // raises it; so do tests).
     void RaiseReady();
@@ -60,6 +62,13 @@ public:
 
 private:
     ReadyListener m_Ready;
+};
+
+// The chat information request the arrival at a place sends (recorded until chat lands).
+class NotificationChatMessages
+{
+public:
+    static void RefreshChatInfo();
 };
 
 // The friends' and locations' requests start-up sends, until they land.
