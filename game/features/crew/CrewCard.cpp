@@ -71,6 +71,8 @@ String Byte(float channel) { return String(std::to_string(int32_t(std::lround(st
 
 Ref<Crew> CrewCard::get_crew() const { return m_Crew.Lock(); }
 
+Ref<Text::LumitextUI> CrewCard::get_statusText() const { return m_StatusText; }
+
 void CrewCard::set_crew(const Ref<Crew>& value)
 {
     const Ref<Crew> old = m_Crew.Lock();
@@ -514,6 +516,39 @@ void CrewCardBattleStations::SetBonus(Skill skill)
 void RegisterCrewCardClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<CrewCard>("", "CrewCard")
+        .Field("statusRoot", &CrewCard::statusRoot)
+        .Field("statusLabelRoot", &CrewCard::statusLabelRoot)
+        .Field("statusLabel", &CrewCard::statusLabel)
+        .Field("selectedHighlight", &CrewCard::selectedHighlight)
+        .Field("selectedPulse", &CrewCard::selectedPulse)
+        .Field("equippedMarker", &CrewCard::equippedMarker)
+        .Field("overflowRoot", &CrewCard::overflowRoot)
+        .Field("overflowText", &CrewCard::overflowText)
+        .Field("overflowTimerText", &CrewCard::overflowTimerText)
+        .Field("dismissButton", &CrewCard::dismissButton)
+        .Field("fusableMarker", &CrewCard::fusableMarker)
+        .Field("duplicateMarker", &CrewCard::duplicateMarker)
+        .Field("shortNameText", &CrewCard::shortNameText)
+        .Field("nameText", &CrewCard::nameText)
+        .Field("levelText", &CrewCard::levelText)
+        .Field("maxLevelText", &CrewCard::maxLevelText)
+        .Field("traitText", &CrewCard::traitText)
+        .Field("secondImageSprite", &CrewCard::secondImageSprite)
+        .Field("fullBodySprite", &CrewCard::fullBodySprite)
+        .Field("immortalBadge", &CrewCard::immortalBadge)
+        .Field("statusTint", &CrewCard::statusTint)
+        .Field("xpBar", &CrewCard::xpBar)
+        .Field("skillDisplays", &CrewCard::skillDisplays)
+        .Field("rankPips", &CrewCard::rankPips)
+        .Field("equipmentSlots", &CrewCard::equipmentSlots)
+        .Field("rarityDisplay", &CrewCard::rarityDisplay)
+        .Field("cardGraphics", &CrewCard::cardGraphics)
+        .Field("tiredIndicator", &CrewCard::tiredIndicator)
+        .Field("notOwnedMarker", &CrewCard::notOwnedMarker)
+        .Field("favoriteMarker", &CrewCard::favoriteMarker)
+        .Field("actionDisplay", &CrewCard::actionDisplay)
+        .Field("button", &CrewCard::button)
+        .Field("notificationIcon", &CrewCard::notificationIcon)
         .Field("onlyHighlightedTraits", &CrewCard::onlyHighlightedTraits)
         .Field("highlightColor", &CrewCard::highlightColor)
         .Field("inactiveColor", &CrewCard::inactiveColor)
@@ -525,6 +560,7 @@ void RegisterCrewCardClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&CrewCard::SetEquipment>("SetEquipment");
     image.Class<CrewCardBattleStations>("", "CrewCardBattleStations")
         .Field("bonusDisplay", &CrewCardBattleStations::bonusDisplay)
+        .Field("card", &CrewCardBattleStations::card)
         .Method<&CrewCardBattleStations::Awake>("Awake");
 }
 }

@@ -93,7 +93,7 @@ public:
     bool get_ShowAsTired() const;
     bool get_OverflowTimerRunning() const { return m_OverflowTimerRunning; }
     const std::vector<Tween::TweenRef>& TiredTweens() const { return m_TiredTweens; }
-    ScriptRuntime::Ref<Text::LumitextUI> get_statusText() const { return m_StatusText; }
+    ScriptRuntime::Ref<Text::LumitextUI> get_statusText() const;
 
     void SetCardColor(ReravUveruv::Color color);
     void HighlightTraits(std::vector<ScriptRuntime::String> traits);

@@ -2,6 +2,8 @@
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/SelectCrewPanel.h"
+#include "game/ui/framework/VirtualLists.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
@@ -14,6 +16,10 @@
 #include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Dropdown.h"
+#include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/Image.h"
 
 namespace Game::Screens
@@ -379,6 +385,73 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Gam
     card->button->set_targetGraphic(background);
     card->notificationIcon = BuildBadge("badge", root, style);
     built.named["badge"] = card->notificationIcon->get_gameObject();
+    return built;
+}
+BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "SelectCrewPanel", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(170, 300));
+    AddCanvasGroup(root);
+    const Ref<SelectCrewPanel> panel = root->AddComponent<SelectCrewPanel>();
+    // The list: a vertical virtual list over a scroll rect, its cell a full crew card.
+    const Ref<GameObject> host = Named(built, "list", NewPanel("list", root));
+    Place(host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), ReravUveruv::Vector2(170, 240));
+    host->SetActive(false); // the list wakes with its settings made
+    const Ref<GameObject> content = NewPanel("Content", host);
+    const Ref<UIL::ScrollRect> scroll = host->AddComponent<UIL::ScrollRect>();
+    scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+    scroll->set_horizontal(false);
+    const Ref<GameObject> templates = NewPanel("CellTemplates", host);
+    templates->SetActive(false);
+    const BuiltScreen cell = BuildCrewCard(style, TileRefs::Full, templates);
+    const Ref<VirtualVerticalList> rows = host->AddComponent<VirtualVerticalList>();
+    rows->rowHeight = 60;
+    rows->scrollRect = scroll;
+    rows->cellPrefab = cell.root;
+    host->SetActive(true);
+    panel->list = rows;
+    if (refs == TileRefs::Bare)
+        return built;
+    const auto button = [&](const char* name, const Ref<GameObject>& under) {
+        const Ref<UIL::Image> image = NewImage(built, name, under);
+        const Ref<UIL::Button> made = image->get_gameObject()->AddComponent<UIL::Button>();
+        made->set_targetGraphic(image);
+        return made;
+    };
+    panel->closeButton = button("close", root);
+    panel->auxiliaryButton = button("auxiliary", root);
+    panel->extraObject = Named(built, "extra", NewPanel("extra", root));
+    panel->headerGroup = Named(built, "header", NewPanel("header", root));
+    panel->searchGroup = Named(built, "search", NewPanel("search", root));
+    panel->searchGroup->SetActive(false);
+    panel->searchInput = Named(built, "searchInput", NewPanel("searchInput", panel->searchGroup))->AddComponent<UIL::InputField>();
+    panel->showSearchButton = button("showSearch", panel->headerGroup);
+    panel->clearSearchButton = button("clearSearch", panel->searchGroup);
+    panel->hideSearchButton = button("hideSearch", panel->searchGroup);
+    panel->titleText = NewText(built, "title", panel->headerGroup, style);
+    const Ref<GameObject> toggles = Named(built, "toggles", NewPanel("toggles", panel->headerGroup));
+    panel->skillToggleGroup = toggles->AddComponent<UIL::ToggleGroup>();
+    panel->skillToggleGroup->set_allowSwitchOff(true);
+    Ref<UIL::Toggle>* slots[] = {&panel->skillToggle1, &panel->skillToggle2, &panel->skillToggle3,
+                                 &panel->skillToggle4, &panel->skillToggle5, &panel->skillToggle6};
+    for (size_t i = 0; i < std::size(slots); ++i)
+    {
+        const std::string name = "toggle." + std::to_string(i + 1);
+        const Ref<UIL::Image> image = NewImage(built, name.c_str(), toggles);
+        const Ref<UIL::Toggle> toggle = image->get_gameObject()->AddComponent<UIL::Toggle>();
+        toggle->set_targetGraphic(image);
+        toggle->set_isOn(false);
+        toggle->set_group(panel->skillToggleGroup);
+        *slots[i] = toggle;
+    }
+    const Ref<UIL::Image> sort = NewImage(built, "sort", panel->headerGroup);
+    panel->sortDropdown = sort->get_gameObject()->AddComponent<UIL::Dropdown>();
+    const Ref<GameObject> deselect = Named(built, "deselect", NewPanel("deselect", templates));
+    Place(deselect, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(160, 60));
+    const Ref<UIL::Image> deselectImage = deselect->AddComponent<UIL::Image>();
+    deselect->AddComponent<UIL::Button>()->set_targetGraphic(deselectImage);
+    panel->deselectPrefab = deselect;
     return built;
 }
 } // namespace Game::Screens

@@ -54,4 +54,10 @@ BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const
 // battle-station card also has "bonus." (a skill display) and its companion component.
 BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr,
                           bool battleStations = false);
+// The crew picker (root "SelectCrewPanel", a canvas group and the panel): "list" (a vertical
+// virtual list whose cell is a full crew card) and, when full, "close", "auxiliary", "extra",
+// "header", "search" with "searchInput", "showSearch", "clearSearch" and "hideSearch", "title",
+// "toggles" (the group) with "toggle.1" .. "toggle.6", "sort" (a dropdown) and "deselect" (the
+// deselect cell, with a button).
+BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens
