@@ -19,6 +19,7 @@
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
@@ -172,6 +173,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds
     RegisterCrewCardClasses(image);            // after the tiles and slots it holds
+    RegisterCrewXpSliderClasses(image);
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);

@@ -13,6 +13,8 @@ inline constexpr char kOverflowKey[] = "crew_card_overflow";
 // A highlighted trait: red, green, blue, alpha (0..255) and the name.
 inline constexpr char kTraitColorFormat[] = "<color=rgba({0},{1},{2},{3})>{4}</color>";
 inline constexpr char kTraitSeparator[] = ", ";
+// The experience bar's gain text (not localised): the amount.
+inline constexpr char kXpGainFormat[] = "+{0} XP";
 inline constexpr char kImmortalBadgeImage[] = "ui/common/crew_immortal_badge";
 inline constexpr char kBadStatus[] = "CrewCard: no badge text for active status {0}";
 inline constexpr char kMissingSkillDisplay[] = "CrewCard {0}: skill display {1} is missing";

@@ -2,6 +2,7 @@
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/features/crew/SkillDisplay.h"
@@ -452,6 +453,34 @@ BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<G
     const Ref<UIL::Image> deselectImage = deselect->AddComponent<UIL::Image>();
     deselect->AddComponent<UIL::Button>()->set_targetGraphic(deselectImage);
     panel->deselectPrefab = deselect;
+    return built;
+}
+BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "CrewXpSlider", parent);
+    root->SetActive(false); // the bar resets when it first becomes active, its parts made
+    const Ref<CrewXpSlider> bar = root->AddComponent<CrewXpSlider>();
+    if (refs == TileRefs::Bare)
+    {
+        root->SetActive(true);
+        return built;
+    }
+    bar->slider = Named(built, "slider", NewPanel("slider", root))->AddComponent<UIL::Slider>();
+    bar->barFill = NewImage(built, "fill", bar->slider->get_gameObject());
+    bar->levelText = NewText(built, "level", root, style);
+    bar->xpText = NewText(built, "xp", root, style);
+    bar->maxLevelText = NewText(built, "maxLevel", root, style);
+    const auto particles = [&](const char* name) {
+        return Named(built, name, NewPanel(name, root))->AddComponent<ReravUveruv::ParticleSystem>();
+    };
+    bar->levelUpParticles = particles("levelUpParticles");
+    bar->bonusParticles = particles("bonusParticles");
+    bar->barSparkles = particles("sparkles");
+    bar->levelUpGroup = NewGroup(built, "levelUp", root);
+    bar->bonusGroup = NewGroup(built, "bonus", root);
+    bar->baseGroup = NewGroup(built, "base", root);
+    root->SetActive(true);
     return built;
 }
 } // namespace Game::Screens

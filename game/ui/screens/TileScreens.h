@@ -54,6 +54,10 @@ BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const
 // battle-station card also has "bonus." (a skill display) and its companion component.
 BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr,
                           bool battleStations = false);
+// The experience bar: root "CrewXpSlider" and, when full, "slider", "fill", "level", "xp",
+// "maxLevel", the particle systems "levelUpParticles", "bonusParticles" and "sparkles", and the
+// groups "levelUp", "bonus" and "base".
+BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The crew picker (root "SelectCrewPanel", a canvas group and the panel): "list" (a vertical
 // virtual list whose cell is a full crew card) and, when full, "close", "auxiliary", "extra",
 // "header", "search" with "searchInput", "showSearch", "clearSearch" and "hideSearch", "title",
