@@ -2,6 +2,7 @@
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewSlot.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/ui/framework/VirtualLists.h"
@@ -480,6 +481,39 @@ BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref
     bar->levelUpGroup = NewGroup(built, "levelUp", root);
     bar->bonusGroup = NewGroup(built, "bonus", root);
     bar->baseGroup = NewGroup(built, "base", root);
+    root->SetActive(true);
+    return built;
+}
+BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "CrewSlot", parent);
+    root->SetActive(false); // the buttons are wired when the slot first becomes active
+    const Ref<CrewSlot> slot = root->AddComponent<CrewSlot>();
+    const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, root);
+    Adopt(built, "card", card);
+    slot->card = card.root->GetComponent<CrewCard>();
+    if (refs == TileRefs::Full)
+    {
+        const auto button = [&](const char* name) {
+            const Ref<UIL::Image> image = NewImage(built, name, root);
+            const Ref<UIL::Button> made = image->get_gameObject()->AddComponent<UIL::Button>();
+            made->set_targetGraphic(image);
+            return made;
+        };
+        slot->slotButton = button("slot");
+        slot->unequipButton = button("unequip");
+        slot->cardGroup = AddCanvasGroup(card.root);
+        built.named["cardGroup"] = card.root;
+        slot->filledGroup = NewGroup(built, "filled", root);
+        slot->emptyGroup = NewGroup(built, "empty", root);
+        slot->firstSkillIcon = NewImage(built, "firstSkill", root);
+        slot->secondSkillIcon = NewImage(built, "secondSkill", root);
+        slot->connectorText = NewText(built, "connector", root, style);
+        slot->bonusGroup = NewGroup(built, "bonus", root);
+        slot->bonusHighlight = NewGroup(built, "highlight", root);
+        slot->bonusParticles = Named(built, "bonusParticles", NewPanel("bonusParticles", root))->AddComponent<ReravUveruv::ParticleSystem>();
+    }
     root->SetActive(true);
     return built;
 }

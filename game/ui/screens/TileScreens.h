@@ -58,6 +58,11 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Rer
 // "maxLevel", the particle systems "levelUpParticles", "bonusParticles" and "sparkles", and the
 // groups "levelUp", "bonus" and "base".
 BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The crew slot: root "CrewSlot" with a full crew card under "card." and, when full, "slot" and
+// "unequip" (buttons), the groups "cardGroup", "filled", "empty", "bonus" and "highlight", the
+// images "firstSkill" and "secondSkill", "connector" and "bonusParticles". The host assigns the
+// picker.
+BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The crew picker (root "SelectCrewPanel", a canvas group and the panel): "list" (a vertical
 // virtual list whose cell is a full crew card) and, when full, "close", "auxiliary", "extra",
 // "header", "search" with "searchInput", "showSearch", "clearSearch" and "hideSearch", "title",
