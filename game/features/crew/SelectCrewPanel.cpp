@@ -394,7 +394,17 @@ void SelectCrewPanel::SortCandidates()
     else
         comparison = [this](const Ref<Crew>& a, const Ref<Crew>& b) { return DefaultSort(a, b); };
     // A stable sort: a host order that is not a strict weak order still leaves a valid permutation.
-    std::stable_sort(m_AllCrew.begin(), m_AllCrew.end(), [&](const Ref<Crew>& a, const Ref<Crew>& b) { return comparison(a, b) < 0; });
+    // A throwing host order may leave moved-from entries behind, so the list goes back as it was.
+    const CrewList before = m_AllCrew;
+    try
+    {
+        std::stable_sort(m_AllCrew.begin(), m_AllCrew.end(), [&](const Ref<Crew>& a, const Ref<Crew>& b) { return comparison(a, b) < 0; });
+    }
+    catch (...)
+    {
+        m_AllCrew = before;
+        throw;
+    }
 }
 
 void SelectCrewPanel::CreateSortingDropDown()

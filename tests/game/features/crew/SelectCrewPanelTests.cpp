@@ -320,6 +320,25 @@ TEST_F(SelectCrewPanelTest, AThrowingHostEndsOneRefreshAndLeavingCrewDropOut)
     EXPECT_EQ(picker->get_AllCrew().size(), 8u) << "a cleaned-up picker no longer listens";
 }
 
+TEST_F(SelectCrewPanelTest, ASorterThatThrowsOrIsNoOrderLeavesEveryCandidateListedOnce)
+{
+    const Ref<SelectCrewPanel> picker = Picker();
+    int calls = 0;
+    SelectCrewPanel::Build(picker)
+        .CrewSorter([&calls](const Ref<Crew>&, const Ref<Crew>&) -> int32_t {
+            if (++calls == 5)
+                throw std::runtime_error("host sorter");
+            return calls % 3 - 1; // no strict weak order
+        })
+        .Show();
+    EXPECT_EQ(Names(picker->get_AllCrew()), "Alda Bren Egon Fara Gil Hale Jory Kell Lux") << "the throw leaves the population order";
+    picker->UpdateCrewFavorites();
+    SelectCrewPanel::CrewList listed = picker->get_AllCrew();
+    ASSERT_EQ(listed.size(), 9u);
+    std::sort(listed.begin(), listed.end(), [](const Ref<Crew>& a, const Ref<Crew>& b) { return a->level < b->level; });
+    EXPECT_EQ(Names(listed), "Alda Bren Egon Fara Gil Hale Jory Kell Lux") << "a permutation, none lost";
+}
+
 TEST_F(SelectCrewPanelTest, ABarePickerRunsEveryOperation)
 {
     const Ref<SelectCrewPanel> picker = Picker(Screens::TileRefs::Bare);
