@@ -33,37 +33,26 @@ namespace Tiles = Protocol::Tiles;
 
 namespace
 {
-
 String Decimal(int64_t value) { return String(std::to_string(value)); }
 
 // A click that opens an info view of the object while it lives: a deleted object ignores the tap.
-template <class T>
-ItemDisplay::ClickAction InfoView(const Ref<T>& shown)
+template <class T, void (*Show)(const Ref<T>&)>
+ItemDisplay::ClickAction ViewOf(const Ref<T>& shown)
 {
     const WeakRef<T> weak(shown.Get());
     return ItemDisplay::ClickAction::From([weak] {
         if (const Ref<T> object = weak.Lock())
-            ItemInfoPopup::ShowItem(object);
+            Show(object);
     });
 }
 
-ItemDisplay::ClickAction RewardView(const Ref<Reward>& reward)
-{
-    const WeakRef<Reward> weak(reward.Get());
-    return ItemDisplay::ClickAction::From([weak] {
-        if (const Ref<Reward> object = weak.Lock())
-            ItemInfoPopup::ShowReward(object);
-    });
-}
+void ShowItemView(const Ref<Item>& item) { ItemInfoPopup::ShowItem(item); }
+void ShowArchetypeView(const Ref<EquipmentArchetype>& archetype) { ItemInfoPopup::ShowItem(archetype); }
 
-ItemDisplay::ClickAction CrewView(const Ref<CrewInfo>& crew)
-{
-    const WeakRef<CrewInfo> weak(crew.Get());
-    return ItemDisplay::ClickAction::From([weak] {
-        if (const Ref<CrewInfo> object = weak.Lock())
-            ItemInfoPopup::ShowCrew(object);
-    });
-}
+ItemDisplay::ClickAction InfoView(const Ref<Item>& item) { return ViewOf<Item, &ShowItemView>(item); }
+ItemDisplay::ClickAction InfoView(const Ref<EquipmentArchetype>& archetype) { return ViewOf<EquipmentArchetype, &ShowArchetypeView>(archetype); }
+ItemDisplay::ClickAction RewardView(const Ref<Reward>& reward) { return ViewOf<Reward, &ItemInfoPopup::ShowReward>(reward); }
+ItemDisplay::ClickAction CrewView(const Ref<CrewInfo>& crew) { return ViewOf<CrewInfo, &ItemInfoPopup::ShowCrew>(crew); }
 } // namespace
 
 // [SECTION] Properties

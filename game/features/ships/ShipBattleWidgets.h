@@ -20,6 +20,7 @@
 #include "Platform/Tween/Tween.h"
 
 #include <memory>
+#include <string>
 
 namespace Game
 {

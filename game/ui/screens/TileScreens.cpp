@@ -52,6 +52,14 @@ Ref<UIL::Image> NewImage(BuiltScreen& built, const char* name, const Ref<GameObj
     return Named(built, name, NewPanel(name, parent))->AddComponent<UIL::Image>();
 }
 
+Ref<UIL::Button> NewTileButton(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<UIL::Image> image = NewImage(built, name, parent);
+    const Ref<UIL::Button> button = image->get_gameObject()->AddComponent<UIL::Button>();
+    button->set_targetGraphic(image);
+    return button;
+}
+
 Ref<Text::LumitextUI> NewText(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
 {
     return Named(built, name, NewLabel(name, parent, "", style))->GetComponent<Text::LumitextUI>();
@@ -92,11 +100,9 @@ BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<
     }
     const Ref<ReravUveruv::CanvasGroup> fade = AddCanvasGroup(root);
     const Ref<ItemDisplay> tile = root->AddComponent<ItemDisplay>();
-    const Ref<UIL::Image> background = NewImage(built, "button", root);
-    tile->button = background->get_gameObject()->AddComponent<UIL::Button>();
-    tile->button->set_targetGraphic(background);
+    tile->button = NewTileButton(built, "button", root);
     tile->fadeGroup = fade;
-    Named(built, "button.child", NewPanel("button.child", background->get_gameObject()));
+    Named(built, "button.child", NewPanel("button.child", tile->button->get_gameObject()));
     tile->frame = NewImage(built, "frame", root);
     tile->rarityTint = NewImage(built, "tint", root);
     const Ref<UIL::Image> iconImage = NewImage(built, "icon", root);
@@ -143,9 +149,7 @@ BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Re
         return built;
     }
     slot->fadeGroup = AddCanvasGroup(root);
-    const Ref<UIL::Image> background = NewImage(built, "button", root);
-    slot->button = background->get_gameObject()->AddComponent<UIL::Button>();
-    slot->button->set_targetGraphic(background);
+    slot->button = NewTileButton(built, "button", root);
     slot->itemGroup = NewGroup(built, "items", root);
     const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, slot->itemGroup->get_gameObject());
     for (const auto& [name, object] : tile.named)
@@ -220,13 +224,6 @@ void NewDescription(BuiltScreen& built, View& view, const Ref<GameObject>& paren
     }
 }
 
-Ref<UIL::Button> NewTileButton(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
-{
-    const Ref<UIL::Image> image = NewImage(built, name, parent);
-    const Ref<UIL::Button> button = image->get_gameObject()->AddComponent<UIL::Button>();
-    button->set_targetGraphic(image);
-    return button;
-}
 } // namespace
 
 BuiltScreen BuildActionDisplay(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
