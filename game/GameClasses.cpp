@@ -18,6 +18,10 @@
 #include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/crew/CrewPanels.h"
+#include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewSlot.h"
+#include "game/features/crew/CrewXpSlider.h"
+#include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
@@ -169,6 +173,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds
+    RegisterCrewCardClasses(image);            // after the tiles and slots it holds
+    RegisterCrewXpSliderClasses(image);
+    RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
+    RegisterCrewSlotClasses(image);            // after the card and the picker it holds
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

@@ -1,7 +1,13 @@
 #include "game/ui/screens/TileScreens.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewSlot.h"
+#include "game/features/crew/CrewXpSlider.h"
+#include "game/features/crew/SelectCrewPanel.h"
+#include "game/ui/framework/VirtualLists.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/ui/screens/HudScreens.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
@@ -12,6 +18,10 @@
 #include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Dropdown.h"
+#include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/Image.h"
 
 namespace Game::Screens
@@ -301,6 +311,207 @@ BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const
     info->content = NewGroup(built, "content", root);
     info->placeholder = NewGroup(built, "placeholder", root);
     NewDescription(built, *info, info->content->get_gameObject(), style);
+    return built;
+}
+BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent, bool battleStations)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "CrewCard", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(160, 60));
+    const Ref<CrewCard> card = root->AddComponent<CrewCard>();
+    if (battleStations)
+    {
+        const BuiltScreen bonus = BuildSkillDisplay(style, TileRefs::Full, root);
+        Adopt(built, "bonus", bonus);
+        root->AddComponent<CrewCardBattleStations>()->bonusDisplay = bonus.root->GetComponent<SkillDisplay>();
+    }
+    if (refs == TileRefs::Bare)
+        return built;
+    card->statusRoot = NewGroup(built, "status", root);
+    NewText(built, "status.text", card->statusRoot->get_gameObject(), style);
+    card->statusLabelRoot = Named(built, "statusLabelRoot", NewPanel("statusLabelRoot", root));
+    card->statusLabel = NewText(built, "statusLabel", card->statusLabelRoot, style);
+    card->selectedHighlight = NewGroup(built, "selected", root);
+    card->selectedPulse = card->selectedHighlight->get_gameObject()->AddComponent<UIPulse>();
+    card->equippedMarker = Named(built, "equipped", NewPanel("equipped", root));
+    card->overflowRoot = NewGroup(built, "overflow", root);
+    const Ref<GameObject> overflow = card->overflowRoot->get_gameObject();
+    card->overflowText = NewText(built, "overflowText", overflow, style);
+    card->overflowTimerText = NewText(built, "overflowTimer", overflow, style);
+    const Ref<UIL::Image> dismiss = NewImage(built, "dismiss", overflow);
+    card->dismissButton = dismiss->get_gameObject()->AddComponent<UIL::Button>();
+    card->dismissButton->set_targetGraphic(dismiss);
+    card->fusableMarker = Named(built, "fusable", NewPanel("fusable", overflow));
+    card->duplicateMarker = Named(built, "duplicate", NewPanel("duplicate", overflow));
+    card->shortNameText = NewText(built, "shortName", root, style);
+    card->nameText = NewText(built, "name", root, style);
+    card->levelText = NewText(built, "level", root, style);
+    card->maxLevelText = NewText(built, "maxLevel", root, style);
+    card->traitText = NewText(built, "traits", root, style);
+    card->secondImageSprite = NewWebSprite(built, "secondImage", root);
+    card->fullBodySprite = NewWebSprite(built, "fullBody", root);
+    card->immortalBadge = NewWebSprite(built, "immortal", root);
+    card->statusTint = NewImage(built, "tint", root);
+    card->xpBar = Named(built, "xp", NewPanel("xp", root))->AddComponent<UIL::Slider>();
+    card->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(3);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const BuiltScreen skill = BuildSkillDisplay(style, TileRefs::Full, root);
+        Adopt(built, "skill." + std::to_string(i), skill);
+        (*card->skillDisplays)[i] = skill.root->GetComponent<SkillDisplay>();
+    }
+    card->rankPips = ScriptRuntime::NewArray<Ref<ReravUveruv::CanvasGroup>>(4);
+    for (size_t i = 0; i < 4; ++i)
+        (*card->rankPips)[i] = NewGroup(built, ("pip." + std::to_string(i)).c_str(), root);
+    card->equipmentSlots = ScriptRuntime::NewArray<Ref<EquipmentSlotPrefab>>(4);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const BuiltScreen slot = BuildEquipmentSlot(style, TileRefs::Full, root);
+        Adopt(built, "slot." + std::to_string(i), slot);
+        (*card->equipmentSlots)[i] = slot.root->GetComponent<EquipmentSlotPrefab>();
+    }
+    card->rarityDisplay = NewRarity(built, "rarity", root, 5);
+    card->cardGraphics = ScriptRuntime::NewArray<Ref<UIL::Graphic>>(1);
+    (*card->cardGraphics)[0] = NewImage(built, "cardGraphic", root);
+    card->tiredIndicator = NewGroup(built, "tired", root);
+    card->notOwnedMarker = Named(built, "notOwned", NewPanel("notOwned", root));
+    card->favoriteMarker = Named(built, "favorite", NewPanel("favorite", root));
+    const BuiltScreen action = BuildActionDisplay(style, TileRefs::Full, root);
+    Adopt(built, "action", action);
+    card->actionDisplay = action.root->GetComponent<ShipBattleActionDisplay>();
+    const Ref<UIL::Image> background = NewImage(built, "button", root);
+    card->button = background->get_gameObject()->AddComponent<UIL::Button>();
+    card->button->set_targetGraphic(background);
+    card->notificationIcon = BuildBadge("badge", root, style);
+    built.named["badge"] = card->notificationIcon->get_gameObject();
+    return built;
+}
+BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "SelectCrewPanel", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(170, 300));
+    AddCanvasGroup(root);
+    const Ref<SelectCrewPanel> panel = root->AddComponent<SelectCrewPanel>();
+    // The list: a vertical virtual list over a scroll rect, its cell a full crew card.
+    const Ref<GameObject> host = Named(built, "list", NewPanel("list", root));
+    Place(host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), ReravUveruv::Vector2(170, 240));
+    host->SetActive(false); // the list wakes with its settings made
+    const Ref<GameObject> content = NewPanel("Content", host);
+    const Ref<UIL::ScrollRect> scroll = host->AddComponent<UIL::ScrollRect>();
+    scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+    scroll->set_horizontal(false);
+    const Ref<GameObject> templates = NewPanel("CellTemplates", host);
+    templates->SetActive(false);
+    const BuiltScreen cell = BuildCrewCard(style, TileRefs::Full, templates);
+    const Ref<VirtualVerticalList> rows = host->AddComponent<VirtualVerticalList>();
+    rows->rowHeight = 60;
+    rows->scrollRect = scroll;
+    rows->cellPrefab = cell.root;
+    host->SetActive(true);
+    panel->list = rows;
+    if (refs == TileRefs::Bare)
+        return built;
+    const auto button = [&](const char* name, const Ref<GameObject>& under) {
+        const Ref<UIL::Image> image = NewImage(built, name, under);
+        const Ref<UIL::Button> made = image->get_gameObject()->AddComponent<UIL::Button>();
+        made->set_targetGraphic(image);
+        return made;
+    };
+    panel->closeButton = button("close", root);
+    panel->auxiliaryButton = button("auxiliary", root);
+    panel->extraObject = Named(built, "extra", NewPanel("extra", root));
+    panel->headerGroup = Named(built, "header", NewPanel("header", root));
+    panel->searchGroup = Named(built, "search", NewPanel("search", root));
+    panel->searchGroup->SetActive(false);
+    panel->searchInput = Named(built, "searchInput", NewPanel("searchInput", panel->searchGroup))->AddComponent<UIL::InputField>();
+    panel->showSearchButton = button("showSearch", panel->headerGroup);
+    panel->clearSearchButton = button("clearSearch", panel->searchGroup);
+    panel->hideSearchButton = button("hideSearch", panel->searchGroup);
+    panel->titleText = NewText(built, "title", panel->headerGroup, style);
+    const Ref<GameObject> toggles = Named(built, "toggles", NewPanel("toggles", panel->headerGroup));
+    panel->skillToggleGroup = toggles->AddComponent<UIL::ToggleGroup>();
+    panel->skillToggleGroup->set_allowSwitchOff(true);
+    Ref<UIL::Toggle>* slots[] = {&panel->skillToggle1, &panel->skillToggle2, &panel->skillToggle3,
+                                 &panel->skillToggle4, &panel->skillToggle5, &panel->skillToggle6};
+    for (size_t i = 0; i < std::size(slots); ++i)
+    {
+        const std::string name = "toggle." + std::to_string(i + 1);
+        const Ref<UIL::Image> image = NewImage(built, name.c_str(), toggles);
+        const Ref<UIL::Toggle> toggle = image->get_gameObject()->AddComponent<UIL::Toggle>();
+        toggle->set_targetGraphic(image);
+        toggle->set_isOn(false);
+        toggle->set_group(panel->skillToggleGroup);
+        *slots[i] = toggle;
+    }
+    const Ref<UIL::Image> sort = NewImage(built, "sort", panel->headerGroup);
+    panel->sortDropdown = sort->get_gameObject()->AddComponent<UIL::Dropdown>();
+    const Ref<GameObject> deselect = Named(built, "deselect", NewPanel("deselect", templates));
+    Place(deselect, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(160, 60));
+    const Ref<UIL::Image> deselectImage = deselect->AddComponent<UIL::Image>();
+    deselect->AddComponent<UIL::Button>()->set_targetGraphic(deselectImage);
+    panel->deselectPrefab = deselect;
+    return built;
+}
+BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "CrewXpSlider", parent);
+    root->SetActive(false); // the bar resets when it first becomes active, its parts made
+    const Ref<CrewXpSlider> bar = root->AddComponent<CrewXpSlider>();
+    if (refs == TileRefs::Bare)
+    {
+        root->SetActive(true);
+        return built;
+    }
+    bar->slider = Named(built, "slider", NewPanel("slider", root))->AddComponent<UIL::Slider>();
+    bar->barFill = NewImage(built, "fill", bar->slider->get_gameObject());
+    bar->levelText = NewText(built, "level", root, style);
+    bar->xpText = NewText(built, "xp", root, style);
+    bar->maxLevelText = NewText(built, "maxLevel", root, style);
+    const auto particles = [&](const char* name) {
+        return Named(built, name, NewPanel(name, root))->AddComponent<ReravUveruv::ParticleSystem>();
+    };
+    bar->levelUpParticles = particles("levelUpParticles");
+    bar->bonusParticles = particles("bonusParticles");
+    bar->barSparkles = particles("sparkles");
+    bar->levelUpGroup = NewGroup(built, "levelUp", root);
+    bar->bonusGroup = NewGroup(built, "bonus", root);
+    bar->baseGroup = NewGroup(built, "base", root);
+    root->SetActive(true);
+    return built;
+}
+BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "CrewSlot", parent);
+    root->SetActive(false); // the buttons are wired when the slot first becomes active
+    const Ref<CrewSlot> slot = root->AddComponent<CrewSlot>();
+    const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, root);
+    Adopt(built, "card", card);
+    slot->card = card.root->GetComponent<CrewCard>();
+    if (refs == TileRefs::Full)
+    {
+        const auto button = [&](const char* name) {
+            const Ref<UIL::Image> image = NewImage(built, name, root);
+            const Ref<UIL::Button> made = image->get_gameObject()->AddComponent<UIL::Button>();
+            made->set_targetGraphic(image);
+            return made;
+        };
+        slot->slotButton = button("slot");
+        slot->unequipButton = button("unequip");
+        slot->cardGroup = AddCanvasGroup(card.root);
+        built.named["cardGroup"] = card.root;
+        slot->filledGroup = NewGroup(built, "filled", root);
+        slot->emptyGroup = NewGroup(built, "empty", root);
+        slot->firstSkillIcon = NewImage(built, "firstSkill", root);
+        slot->secondSkillIcon = NewImage(built, "secondSkill", root);
+        slot->connectorText = NewText(built, "connector", root, style);
+        slot->bonusGroup = NewGroup(built, "bonus", root);
+        slot->bonusHighlight = NewGroup(built, "highlight", root);
+        slot->bonusParticles = Named(built, "bonusParticles", NewPanel("bonusParticles", root))->AddComponent<ReravUveruv::ParticleSystem>();
+    }
+    root->SetActive(true);
     return built;
 }
 } // namespace Game::Screens

@@ -44,4 +44,29 @@ BuiltScreen BuildActionPreviewPopup(const ScreenStyle& style, TileRefs refs);
 // The embedded info: the same description parts under root "BattleActionInfo", and the
 // "content" and "placeholder" groups.
 BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The crew card: root "CrewCard" and, when full, "status" (a group whose first child "status.text"
+// is the badge text), "statusLabelRoot" with "statusLabel", "selected" (with its pulse),
+// "equipped", "overflow" (a group) with "overflowText", "overflowTimer", "dismiss", "fusable" and
+// "duplicate", "shortName", "name", "level", "maxLevel", "traits", "secondImage", "fullBody",
+// "immortal", "tint", "xp" (a slider), three skill displays "skill.N.", four pips "pip.N", four
+// equipment slots "slot.N.", "rarity" (five marks), "cardGraphic", "tired", "notOwned",
+// "favorite", an action tile "action.", "button" and "badge" (the notification icon). A
+// battle-station card also has "bonus." (a skill display) and its companion component.
+BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr,
+                          bool battleStations = false);
+// The experience bar: root "CrewXpSlider" and, when full, "slider", "fill", "level", "xp",
+// "maxLevel", the particle systems "levelUpParticles", "bonusParticles" and "sparkles", and the
+// groups "levelUp", "bonus" and "base".
+BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The crew slot: root "CrewSlot" with a full crew card under "card." and, when full, "slot" and
+// "unequip" (buttons), the groups "cardGroup", "filled", "empty", "bonus" and "highlight", the
+// images "firstSkill" and "secondSkill", "connector" and "bonusParticles". The host assigns the
+// picker.
+BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The crew picker (root "SelectCrewPanel", a canvas group and the panel): "list" (a vertical
+// virtual list whose cell is a full crew card) and, when full, "close", "auxiliary", "extra",
+// "header", "search" with "searchInput", "showSearch", "clearSearch" and "hideSearch", "title",
+// "toggles" (the group) with "toggle.1" .. "toggle.6", "sort" (a dropdown) and "deselect" (the
+// deselect cell, with a button).
+BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens
