@@ -18,7 +18,12 @@
 #include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/crew/CrewPanels.h"
+#include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/EquipmentSlotPrefab.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/ships/ActionPreview.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/BattleSceneHelpers.h"
 #include "game/features/ships/SpaceShipModel.h"
@@ -35,6 +40,7 @@
 #include "game/core/startup/GlobalGameTimer.h"
 #include "game/core/startup/TolvariReachability.h"
 #include "game/platform/PlatformServices.h"
+#include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/TextWidgets.h"
@@ -158,6 +164,12 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterLayoutInsertClasses(image);
     RegisterProgressWidgetClasses(image);
+    RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
+    RegisterSkillDisplayClasses(image);
+    RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
+    RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
+    RegisterActionPreviewClasses(image);       // after the tiles it holds
+    RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Tween
 {
@@ -28,6 +29,8 @@ struct ManagerState
 {
     std::vector<TweenRef> tweens;
     ScriptRuntime::Ref<TweenHost> host;
+    bool recording = false;
+    std::vector<TweenRef> started;
 };
 
 ManagerState& S()
@@ -491,7 +494,17 @@ void Track(const TweenRef& tween)
 {
     EnsureHost();
     S().tweens.push_back(tween);
+    if (S().recording)
+        S().started.push_back(tween);
 }
+
+void RecordStarted(bool on)
+{
+    S().recording = on;
+    S().started.clear();
+}
+
+std::vector<TweenRef> TakeStarted() { return std::exchange(S().started, {}); }
 
 void TickAll(double scaledSeconds, double unscaledSeconds)
 {

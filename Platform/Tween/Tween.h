@@ -113,6 +113,9 @@ public:
     const std::string& Id() const { return m_Id; }
     int32_t TargetId() const { return m_TargetId; }
     float Delay() const { return static_cast<float>(m_Delay); }
+    Ease GetEase() const { return m_Ease; }
+    int32_t Loops() const { return m_Loops; }
+    LoopType GetLoopType() const { return m_LoopType; }
     // One loop's length (for a speed-based tween, known once it has started).
     virtual double Duration() const { return m_Duration; }
     // Delay plus every loop; infinite for ever-looping tweens.
@@ -347,6 +350,10 @@ private:
 void TickAll(double scaledSeconds, double unscaledSeconds);
 // Adds a tween to the manager's list (the factories do); nested tweens are not in it.
 void Track(const TweenRef& tween);
+// For tests: while on, every tween the manager takes is also kept, in order, until turned off
+// (which forgets them) or read out by TakeStarted.
+void RecordStarted(bool on);
+std::vector<TweenRef> TakeStarted();
 
 // The hidden host's class, registered in the image that runs it.
 void RegisterTweenClasses(ScriptRuntime::ImageBuilder& image);

@@ -43,6 +43,8 @@ public:
     const std::vector<GUIClip>& GetClips() const { return m_Clips; }
     const Matrix4x4f& GetMatrix() const { return m_Matrix; }
     const Rectf& GetVisibleRect() const { return m_VisibleRect; }
+    // The mouse as the event had it when the clip stack began.
+    const Vector2f& GetAbsoluteMousePosition() const { return m_AbsoluteMousePosition; }
 
     int insideClip = ~0; // all bits set while the mouse is inside the innermost clip
 

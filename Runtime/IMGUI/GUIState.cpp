@@ -145,7 +145,8 @@ void GUIKeyboardState::SaveFromGUIState(GUIState& state)
 
 void GUIKeyboardState::EndFrame()
 {
-    // Windows hold no script handles until the window passes keep them.
+    if (windows)
+        windows->ReleaseScriptingObjects();
 }
 
 // [SECTION] The display state

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Containers/List.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIWindow.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
@@ -77,6 +78,32 @@ bool InvokeGUIUtility(ScriptingInvocation& invocation)
         return false;
     ScriptingException* exception = nullptr;
     return invocation.Invoke<bool>(&exception, false);
+}
+
+// GUI.CallWindowDelegate for one window; an exception goes to EndGUIFromException, else to the log.
+bool CallWindowDelegate(GUIWindow& window)
+{
+    IMGUIScriptingClasses* classes = GetIMGUIScriptingClassesPtr();
+    if (classes == nullptr || classes->callWindowDelegate.IsNull())
+        return false;
+    ScriptingInvocation call(classes->callWindowDelegate);
+    call.arguments.AddObject(window.function.Get());
+    call.arguments.AddInt(window.id);
+    call.arguments.AddObject(window.skin.Get());
+    call.arguments.AddBoolean(window.forceRect);
+    call.arguments.AddFloat(window.position.width);
+    call.arguments.AddFloat(window.position.height);
+    call.arguments.AddObject(window.style.Get());
+    call.reportExceptions = false;
+    ScriptingException* exception = nullptr;
+    call.Invoke(&exception, false);
+    if (exception == nullptr)
+        return false;
+    ScriptingInvocation end(classes->endGUIFromException);
+    end.arguments.AddObject(exception);
+    if (!InvokeGUIUtility(end))
+        Scripting::LogException(exception, 0, "");
+    return true;
 }
 
 class IMGUIModule final : public IIMGUI
@@ -180,6 +207,8 @@ void InitializeIMGUIModule()
     hooks.collect = &CollectGUIScripts;
     hooks.setMouseMoved = &SetMouseMoved;
     SetGUIManagerHooks(hooks);
+    IMGUI::InstallGUIWindowHooks();
+    SetCallWindowFunction(&CallWindowDelegate);
     InitGUIManager();
     gPlayerLoopCallbacks.IMGUISendQueuedEvents = [] {
         if (GUIManager* manager = GetGUIManagerPtr())
@@ -197,6 +226,8 @@ void CleanupIMGUIModule()
     gPlayerLoopCallbacks.IMGUIRenderOverlays = nullptr;
     CleanupGUIManager();
     SetGUIManagerHooks(GUIManagerHooks());
+    SetGUIWindowHooks(GUIWindowHooks());
+    SetCallWindowFunction(nullptr);
     while (!gGUIScripts.empty())
         gGUIScripts.front().RemoveFromList();
     if (GetIIMGUI() == gModule)

@@ -1,5 +1,7 @@
 #include "Runtime/ScriptApi/GUI.h"
 
+#include "Runtime/ScriptApi/GUILayout.h"
+
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
@@ -564,18 +566,39 @@ Ref<ScriptingObject> GUIStateObjects::GetStateObject(Ref<ScriptRuntime::TypeObje
     return held;
 }
 
-void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
     s_SkinMode = skinMode;
     s_OwnerID = instanceID;
+    GUI::DoSetSkin(Ref<GUISkin>()); // the default skin
+    if (useGUILayout != 0)
+    {
+        GUILayoutUtility::SelectIDList(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
+    }
     GUI::set_changed(false);
 }
 
-void GUIUtility::EndGUI(int32_t)
+void GUIUtility::EndGUI(int32_t layoutType)
 {
-    // The layout pass and the layout cache's re-selection join here with the automatic layout; the
-    // exit runs also when they raise.
-    GUIContent::ClearStaticCache();
+    try
+    {
+        const Ref<Event> event = Event::get_current();
+        if (layoutType != 0 && event && event->get_type() == EventType::Layout)
+        {
+            if (layoutType == 1)
+                GUILayoutUtility::Layout();
+            else if (layoutType == 2)
+                GUILayoutUtility::LayoutFromEditorWindow();
+        }
+        GUILayoutUtility::SelectIDList(s_OwnerID, false);
+        GUIContent::ClearStaticCache();
+    }
+    catch (...)
+    {
+        s_ExitGUI();
+        throw;
+    }
     s_ExitGUI();
 }
 
@@ -704,9 +727,6 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<GUIClip>(kEngineNameSpace, "GUIClip")
         .Method<&GUIClip::Push>("Push")
         .Method<&GUIClip::Pop>("Pop");
-    image.Class<GUI>(kEngineNameSpace, "GUI")
-        .Method<&GUI::get_changed>("get_changed")
-        .Method<&GUI::set_changed>("set_changed")
-        .Property("changed", "get_changed", "set_changed");
+    // GUI itself registers with the styles and skins it names (RegisterGUIControlClasses).
 }
 }

@@ -187,11 +187,13 @@ class GUIUtility final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(GUIUtility, ScriptingObject)
 public:
-    // Before each OnGUI (the engine calls it): the skin mode and the calling behaviour are kept and
-    // the changed flag starts clear. The skin and the layout caches join with the GUI controls and
-    // the automatic layout.
+    // Before each OnGUI (the engine calls it): the skin mode and the calling behaviour are kept, the
+    // default skin becomes current, a layout-using behaviour's layout cache is selected and begun,
+    // and the changed flag starts clear.
     static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout);
-    // After OnGUI returned; Internal_ExitGUI runs whatever the rest does.
+    // After OnGUI returned: on the layout event the layout pass (type 1; type 2 the editor-window
+    // form, type 0 none), then the calling behaviour's cache selected again and the temporaries
+    // cleared. Internal_ExitGUI runs whatever the rest does.
     static void EndGUI(int32_t layoutType);
     // After OnGUI raised: true (the call counts as finished) for an ExitGUIException, or an
     // exception whose inner exception is one, by exact type; false otherwise and for null.
@@ -246,16 +248,131 @@ public:
     static void Pop();
 };
 
+class GUISkin;
 class GUIStyle;
+class Material;
+class ScrollViewState;
+
+// How DrawTexture fits an image into its rectangle.
+enum class ScaleMode : int32_t
+{
+    StretchToFill = 0,
+    ScaleAndCrop = 1,
+    ScaleToFit = 2,
+};
 class TextEditor;
 
 class GUI final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(GUI, ScriptingObject)
 public:
+    // The contents of a window, called with the window's id.
+    using WindowFunction = ScriptRuntime::Delegate<void(int32_t)>;
+
     // Whether a control changed a value, in the GUI state of the display being processed.
     static bool get_changed();
     static void set_changed(bool value);
+
+    // [SECTION] Shared state (GUIControls.cpp)
+    static Ref<GUISkin> get_skin();
+    static void set_skin(Ref<GUISkin> value);
+    // A null or destroyed skin becomes the default skin; the skin is made current.
+    static void DoSetSkin(Ref<GUISkin> newSkin);
+    static Color get_color();
+    static void set_color(Color value);
+    static void set_contentColor(Color value);
+    static bool get_enabled();
+    static void set_tooltip(String value);
+    static bool get_usePageScrollbars();
+    static Ref<Material> get_blendMaterial();
+    static Ref<Material> get_blitMaterial();
+    // What the sliders, scrollbars and text fields keep between calls.
+    static float scrollStepSize();
+    static int32_t& scrollRepeatOwner();
+    static int32_t& hotTextField();
+    static ScriptRuntime::DateTime& nextScrollStepTime();
+    static int32_t& scrollTroughSide();
+    // The hints of the control kinds, one fixed name's hash each.
+    static int32_t boxHint();
+    static int32_t repeatButtonHint();
+    static int32_t toggleHint();
+    static int32_t buttonGridHint();
+    static int32_t sliderHint();
+    static int32_t beginGroupHint();
+    static int32_t scrollviewHint();
+
+    // [SECTION] Controls
+    static void Label(Rect position, String text);
+    static void Label(Rect position, String text, Ref<GUIStyle> style);
+    static void Label(Rect position, Ref<GUIContent> content, Ref<GUIStyle> style);
+    static void DoLabel(Rect position, Ref<GUIContent> content, void* style);
+    static void Box(Rect position, Ref<Texture> image);
+    static void Box(Rect position, String text);
+    static void Box(Rect position, String text, Ref<GUIStyle> style);
+    static void Box(Rect position, Ref<GUIContent> content, Ref<GUIStyle> style);
+    static bool Button(Rect position, String text);
+    static bool Button(Rect position, Ref<GUIContent> content);
+    static bool Button(Rect position, Ref<GUIContent> content, Ref<GUIStyle> style);
+    static bool DoButton(Rect position, Ref<GUIContent> content, void* style);
+    // True on every repaint while held with the pointer over it, and on a release over it.
+    static bool RepeatButton(Rect position, String text);
+    static bool DoRepeatButton(Rect position, Ref<GUIContent> content, Ref<GUIStyle> style, FocusType focusType);
+    static bool Toggle(Rect position, bool value, String text);
+    static bool Toggle(Rect position, bool value, Ref<GUIContent> content, Ref<GUIStyle> style);
+    static bool DoToggle(Rect position, int32_t id, bool value, Ref<GUIContent> content, void* style);
+    static int32_t SelectionGrid(Rect position, int32_t selected, Ref<Array<Ref<GUIContent>>> contents, int32_t xCount);
+    static int32_t SelectionGrid(Rect position, int32_t selected, Ref<Array<Ref<GUIContent>>> contents, int32_t xCount,
+                                 Ref<GUIStyle> style);
+    static int32_t DoButtonGrid(Rect position, int32_t selected, Ref<Array<Ref<GUIContent>>> contents, int32_t xCount,
+                                Ref<GUIStyle> style, Ref<GUIStyle> firstStyle, Ref<GUIStyle> midStyle,
+                                Ref<GUIStyle> lastStyle);
+    // The grid's cells row by row, each x and width rounded half to even.
+    static Ref<Array<Rect>> CalcMouseRects(Rect position, int32_t count, int32_t xCount, float elemWidth,
+                                          float elemHeight, Ref<GUIStyle> style, Ref<GUIStyle> firstStyle,
+                                          Ref<GUIStyle> midStyle, Ref<GUIStyle> lastStyle, bool addBorders);
+    // The cell under the mouse; with findNearest the nearest cell (the lower index on ties), else -1.
+    static int32_t GetButtonGridMouseSelection(Ref<Array<Rect>> buttonRects, Vector2 mousePos, bool findNearest);
+    static void DrawTexture(Rect position, Ref<Texture> image);
+    static void DrawTexture(Rect position, Ref<Texture> image, ScaleMode scaleMode);
+    static void DrawTexture(Rect position, Ref<Texture> image, ScaleMode scaleMode, bool alphaBlend);
+    static void DrawTexture(Rect position, Ref<Texture> image, ScaleMode scaleMode, bool alphaBlend, float imageAspect);
+
+    // [SECTION] Sliders and scrollbars (GUIContainers.cpp)
+    static float Slider(Rect position, float value, float size, float start, float end, Ref<GUIStyle> slider,
+                        Ref<GUIStyle> thumb, bool horiz, int32_t id);
+    static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue);
+    static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue,
+                                     Ref<GUIStyle> style);
+    static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue);
+    static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue,
+                                   Ref<GUIStyle> style);
+    static float Scroller(Rect position, float value, float size, float leftValue, float rightValue,
+                          Ref<GUIStyle> slider, Ref<GUIStyle> thumb, Ref<GUIStyle> leftButton,
+                          Ref<GUIStyle> rightButton, bool horiz);
+    static bool ScrollerRepeatButton(int32_t scrollerID, Rect rect, Ref<GUIStyle> style);
+
+    // [SECTION] Groups, scroll views and windows (GUIContainers.cpp)
+    static void BeginGroup(Rect position);
+    static void BeginGroup(Rect position, Ref<GUIContent> content, Ref<GUIStyle> style);
+    static void EndGroup();
+    static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect);
+    static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
+                                   bool alwaysShowVertical, Ref<GUIStyle> horizontalScrollbar,
+                                   Ref<GUIStyle> verticalScrollbar, Ref<GUIStyle> background);
+    static void EndScrollView();
+    static void EndScrollView(bool handleScrollWheel);
+    static Rect Window(int32_t id, Rect clientRect, WindowFunction func, String text);
+    static Rect Window(int32_t id, Rect clientRect, WindowFunction func, Ref<GUIContent> title, Ref<GUIStyle> style);
+    static Rect DoWindow(int32_t id, Rect clientRect, WindowFunction func, Ref<GUIContent> title, Ref<GUIStyle> style,
+                         Ref<GUISkin> skin, bool forceRectOnLayout);
+    static Rect ModalWindow(int32_t id, Rect clientRect, WindowFunction func, String text);
+    static Rect DoModalWindow(int32_t id, Rect clientRect, WindowFunction func, Ref<GUIContent> content,
+                              Ref<GUIStyle> style, Ref<GUISkin> skin);
+    // Run by the native windows for each window they process.
+    static void CallWindowDelegate(Ref<ScriptRuntime::MulticastDelegate> func, int32_t id, Ref<GUISkin> skin,
+                                   bool forceRect, float width, float height, Ref<GUIStyle> style);
+    static void DragWindow();
+    static void DragWindow(Rect position);
 
     // [SECTION] Text fields (GUITextField.cpp)
     // The one text-field control: the edited text is written back into content.text. A negative
@@ -278,5 +395,6 @@ public:
     static int32_t GetHotTextField();
 };
 
+void RegisterGUIControlClasses(ScriptRuntime::ImageBuilder& image);
 void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/ScriptApi/GUILayout.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
@@ -115,7 +116,9 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCanvasClasses(image);
     RegisterTextRenderingClasses(image);
     RegisterGUIStyleClasses(image); // after Font
+    RegisterGUIControlClasses(image); // after GUIStyle and GUISkin
     RegisterTextEditorClasses(image); // after GUIStyle and TouchScreenKeyboard
+    RegisterGUILayoutClasses(image);
 }
 } // namespace
 

@@ -130,11 +130,14 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
     // recorded twice, which only checks it twice.
     struct RecordedSlot
     {
-        unsigned character = ~0u;
-        int size = 0;
-        unsigned style = 0;
+        unsigned character;
+        int size;
+        unsigned style;
     };
+    // Filled only when glyphs are recorded.
     RecordedSlot recorded[256];
+    if (record != nullptr)
+        std::fill(std::begin(recorded), std::end(recorded), RecordedSlot{~0u, 0, 0});
     auto recordGlyph = [&](int position, unsigned character, int glyphSize, unsigned glyphStyle) {
         RecordedSlot& slot = recorded[character % 256];
         if (slot.character == character && slot.size == glyphSize && slot.style == glyphStyle)
@@ -169,7 +172,7 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
         if (sameBefore == 0 && record != nullptr)
         {
             record->glyphs.clear();
-            std::fill(std::begin(recorded), std::end(recorded), RecordedSlot());
+            std::fill(std::begin(recorded), std::end(recorded), RecordedSlot{~0u, 0, 0});
         }
     }
     for (;;)
@@ -181,9 +184,9 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
         // taken out of the atlas before the next pass, so their checks would answer the same.
         struct Settled
         {
-            unsigned character = 0;
-            int size = 0;
-            unsigned style = 0;
+            unsigned character; // the rest is read only where valid is set
+            int size;
+            unsigned style;
             bool valid = false;
         };
         Settled settled[64];

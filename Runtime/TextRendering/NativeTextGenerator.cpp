@@ -179,9 +179,7 @@ static_assert(sizeof(TextFormatChange) == 3 * sizeof(int) + sizeof(TextFormat) &
 int NativeTextGenerator::SameLeadingPositions(const NativeTextGenerator& previous) const
 {
     const int length = std::min(std::max(m_Text.length, 0), std::max(previous.m_Text.length, 0));
-    int same = 0;
-    while (same < length && m_Text.text[same] == previous.m_Text.text[same])
-        ++same;
+    int same = CommonPrefixLength(m_Text.text, previous.m_Text.text, length);
     // Both apply the same changes before the first one that differs (they are in position order).
     size_t i = 0;
     const size_t common = std::min(m_Changes.size(), previous.m_Changes.size());

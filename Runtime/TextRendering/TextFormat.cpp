@@ -163,9 +163,7 @@ void GetFormatString(const UTF16Char* text, int length, TextFormatChanges& chang
         if (tag < 0)
         {
             // Only a '<' can start a tag.
-            ++pos;
-            while (pos < length && text[pos] != '<')
-                ++pos;
+            pos = FindUnit(text, pos + 1, length, UTF16Char('<'));
             continue;
         }
         TextFormatChange change;

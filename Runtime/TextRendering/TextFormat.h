@@ -7,6 +7,8 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Utilities/UTF16String.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,41 @@ struct TextFormatChange
 };
 
 typedef std::vector<TextFormatChange> TextFormatChanges;
+
+// [SECTION] Scans four units a 64-bit word at a time
+// The first position in [pos, length) holding unit; length when there is none.
+inline int FindUnit(const UTF16Char* text, int pos, int length, UTF16Char unit)
+{
+    constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+    const uint64_t pattern = kOnes * unit;
+    for (; pos + 4 <= length; pos += 4)
+    {
+        uint64_t word;
+        std::memcpy(&word, text + pos, sizeof(word));
+        word ^= pattern; // a unit equal to `unit` is now zero
+        if (((word - kOnes) & ~word & kHighs) != 0)
+            break;
+    }
+    while (pos < length && text[pos] != unit)
+        ++pos;
+    return pos;
+}
+// How many leading units of a and b, at most length, are equal.
+inline int CommonPrefixLength(const UTF16Char* a, const UTF16Char* b, int length)
+{
+    int same = 0;
+    for (; same + 4 <= length; same += 4)
+    {
+        uint64_t x, y;
+        std::memcpy(&x, a + same, sizeof(x));
+        std::memcpy(&y, b + same, sizeof(y));
+        if (x != y)
+            break;
+    }
+    while (same < length && a[same] == b[same])
+        ++same;
+    return same;
+}
 
 // The changes of the markup; empty when it is invalid.
 void GetFormatString(const UTF16Char* text, int length, TextFormatChanges& changes);

@@ -111,6 +111,15 @@ public:
             memcpy(&value, data, sizeof(T));
         return value;
     }
+    // The next size bytes in place when they are readable without waiting or wrapping (null
+    // otherwise); nothing is read until ConsumeRead. Bytes a writer reserved in one piece that
+    // did not reach the ring's end are found whole here, where reading them item by item would.
+    const void* PeekForRead(uint32_t size) const
+    {
+        return m_ReaderPos + AlignUp(size, 4) <= m_ReaderEnd ? m_Buffer + m_ReaderPos : nullptr;
+    }
+    // Reads size bytes just peeked.
+    void ConsumeRead(uint32_t size) { m_ReaderPos += AlignUp(size, 4); }
     // Starts fetching the bytes `ahead` past the read position when they are already published (the
     // reader then finds them near, not in the writer's cache).
     void PrefetchForRead(uint32_t ahead) const

@@ -14,6 +14,9 @@
 
 namespace Game
 {
+// A script front whose native object still exists (false for none).
+inline bool IsLiveObject(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
+
 struct TransformExtensions
 {
     using Transform = ReravUveruv::Transform;

@@ -194,7 +194,9 @@ const Point kPoints[] = {
     {"SetIMGUIModuleFunctions", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"SetGUITextureDrawFunction", kStartup, "Classes/PlayerStartup.cpp"},
     {"SetGUIManagerHooks", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
-    {"SetGUIWindowHooks", kWaits, "the GUI windows"},
+    {"SetGUIWindowHooks", kStartup, "Runtime/IMGUI/GUIWindow.cpp"},
+    {"InstallGUIWindowHooks", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
+    {"SetCallWindowFunction", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"SetMakeMasterEventCurrentFunction", kStartup, "Runtime/Export/IMGUI/GUIEventInternalCalls.cpp"},
 
     // Hook tables, entry by entry.

@@ -5,6 +5,7 @@
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindow.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -95,5 +96,36 @@ uint8_t GUI_CUSTOM_INTERNAL_CALL_DoToggle(ReravUveruv::Rect& position, int32_t c
                             controlID)
                ? 1
                : 0;
+}
+
+void GUI_CUSTOM_INTERNAL_CALL_DoWindow(int32_t id, ReravUveruv::Rect& clientRect, ScriptingObject* func,
+                                       ScriptingObject* title, ScriptingObject* style, ScriptingObject* skin,
+                                       uint8_t forceRectOnLayout, ReravUveruv::Rect& value)
+{
+    const Rectf r = IMGUI::DoWindow(GetGUIState(), id, ToRect(clientRect), func, ZamoGUIContentToTempNative(title),
+                                    style, skin, forceRectOnLayout != 0, false);
+    value = ReravUveruv::Rect(r.x, r.y, r.width, r.height);
+}
+
+void GUI_CUSTOM_INTERNAL_CALL_DoModalWindow(int32_t id, ReravUveruv::Rect& clientRect, ScriptingObject* func,
+                                            ScriptingObject* content, ScriptingObject* style, ScriptingObject* skin,
+                                            ReravUveruv::Rect& value)
+{
+    const Rectf r = IMGUI::DoWindow(GetGUIState(), id, ToRect(clientRect), func, ZamoGUIContentToTempNative(content),
+                                    style, skin, true, true);
+    value = ReravUveruv::Rect(r.x, r.y, r.width, r.height);
+}
+
+void GUI_CUSTOM_INTERNAL_CALL_DragWindow(ReravUveruv::Rect& position) { IMGUI::DragWindow(GetGUIState(), ToRect(position)); }
+
+void GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_GetWindowRect(int32_t windowID, ReravUveruv::Rect& value)
+{
+    const Rectf r = IMGUI::GetWindowRect(GetGUIState(), windowID);
+    value = ReravUveruv::Rect(r.x, r.y, r.width, r.height);
+}
+
+void GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_MoveWindow(int32_t windowID, ReravUveruv::Rect& r)
+{
+    IMGUI::MoveWindowFromLayout(GetGUIState(), windowID, ToRect(r));
 }
 }

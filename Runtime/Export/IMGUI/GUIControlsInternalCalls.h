@@ -39,4 +39,15 @@ void GUI_CUSTOM_INTERNAL_CALL_DoLabel(ReravUveruv::Rect& position, ScriptingObje
 uint8_t GUI_CUSTOM_INTERNAL_CALL_DoButton(ReravUveruv::Rect& position, ScriptingObject* content, void* style);
 uint8_t GUI_CUSTOM_INTERNAL_CALL_DoToggle(ReravUveruv::Rect& position, int32_t controlID, uint8_t value,
                                           ScriptingObject* content, void* style);
+
+// The windows keep the function, style and skin as script objects until the end of the event pass.
+void GUI_CUSTOM_INTERNAL_CALL_DoWindow(int32_t id, ReravUveruv::Rect& clientRect, ScriptingObject* func,
+                                       ScriptingObject* title, ScriptingObject* style, ScriptingObject* skin,
+                                       uint8_t forceRectOnLayout, ReravUveruv::Rect& value);
+void GUI_CUSTOM_INTERNAL_CALL_DoModalWindow(int32_t id, ReravUveruv::Rect& clientRect, ScriptingObject* func,
+                                            ScriptingObject* content, ScriptingObject* style, ScriptingObject* skin,
+                                            ReravUveruv::Rect& value);
+void GUI_CUSTOM_INTERNAL_CALL_DragWindow(ReravUveruv::Rect& position);
+void GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_GetWindowRect(int32_t windowID, ReravUveruv::Rect& value);
+void GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_MoveWindow(int32_t windowID, ReravUveruv::Rect& r);
 }

@@ -26,7 +26,49 @@ namespace
 const uint32_t kStreamChunkSize = 4096;
 const uint32_t kMaxComputeConstantBuffers = 16;
 
-template <class Record> Record* Rec(GfxCommandReader& reader) { return reader.Get<Record*>(); }
+template <class Record, class Reader> Record* Rec(Reader& reader) { return reader.template Get<Record*>(); }
+
+// Reads the items of a command that is known to be whole in place, as GfxCommandReader would.
+class InPlaceReader
+{
+public:
+    explicit InPlaceReader(const void* payload) : m_At(static_cast<const uint8_t*>(payload)) {}
+    bool Ok() const { return true; }
+    template <class T> [[gnu::always_inline]] T Get()
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return Get<uint32_t>() != 0;
+        else
+        {
+            T value;
+            std::memcpy(&value, m_At, sizeof(T));
+            m_At += GfxStreamItemSize<T>();
+            return value;
+        }
+    }
+
+private:
+    const uint8_t* m_At;
+};
+
+template <class... Items> constexpr uint32_t CommandSize() { return 4 + (0 + ... + GfxStreamItemSize<Items>()); }
+
+// The bytes (id and payload) of a command PerformFrequent handles; 0 for any other.
+constexpr uint32_t FrequentCommandSize(uint32_t id)
+{
+    switch (id)
+    {
+    case kGfxCmd_SetBlendState:
+    case kGfxCmd_SetDepthState:
+    case kGfxCmd_SetRasterState: return CommandSize<const void*>();
+    case kGfxCmd_SetStencilState: return CommandSize<const void*, int32_t>();
+    case kGfxCmd_SetWorldMatrix:
+    case kGfxCmd_SetViewMatrix:
+    case kGfxCmd_SetProjectionMatrix: return CommandSize<Matrix4x4f>();
+    case kGfxCmd_DrawNullGeometry: return CommandSize<GfxPrimitiveType, int32_t, int32_t>();
+    default: return 0;
+    }
+}
 
 // The bytes of count items of itemSize, read in place; null for none (or when they are missing).
 const void* ReadArray(GfxCommandReader& reader, int64_t count, size_t itemSize)
@@ -122,6 +164,21 @@ GfxDeviceStats GfxDeviceWorker::GetLastFrameStats() const
 bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
 {
     stream.PrefetchForRead(kPrefetchBytes);
+    // A frequent command already readable whole is read in place, without a check per item.
+    if (const void* head = stream.PeekForRead(4))
+    {
+        uint32_t frequentId;
+        std::memcpy(&frequentId, head, 4);
+        const uint32_t size = FrequentCommandSize(frequentId);
+        if (size != 0 && stream.PeekForRead(size))
+        {
+            stream.ConsumeRead(size);
+            InPlaceReader payload(static_cast<const uint8_t*>(head) + 4);
+            PerformFrequent(frequentId, payload);
+            Performed(frequentId, stream);
+            return true;
+        }
+    }
     GfxCommandReader reader(stream);
     const uint32_t id = reader.Get<uint32_t>();
     if (!reader.Ok())
@@ -143,16 +200,21 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
             m_ReplySemaphore.Signal();
         return false;
     }
+    Performed(id, stream);
+    // Last of all: after a quit's reply the writer may destroy the stream.
+    if (waits)
+        m_ReplySemaphore.Signal();
+    return true;
+}
+
+void GfxDeviceWorker::Performed(uint32_t id, ThreadedStreamBuffer& stream)
+{
     m_LastCommand = id;
     ++m_CommandCount;
     // Space goes back in batches, and whenever everything published has been read: a writer
     // waiting for room then never waits on a reader that waits for data.
     if (stream.GetUnreleasedReadSize() >= kReleaseBatchBytes || stream.HasReadAllPublished())
         stream.ReadReleaseData();
-    // Last of all: after a quit's reply the writer may destroy the stream.
-    if (waits)
-        m_ReplySemaphore.Signal();
-    return true;
 }
 
 void GfxDeviceWorker::Run(ThreadedStreamBuffer& stream)
@@ -364,7 +426,7 @@ UniqueSmallID GfxDeviceWorker::RealGeometryJobFence(UniqueSmallID fence)
     if (!r.Ok())                                                                                                      \
     return 0
 
-int GfxDeviceWorker::PerformFrequent(uint32_t id, GfxCommandReader& r)
+template <class Reader> int GfxDeviceWorker::PerformFrequent(uint32_t id, Reader& r)
 {
     GfxThreadableDevice& d = *m_Device;
     switch (id)
@@ -386,7 +448,7 @@ int GfxDeviceWorker::PerformFrequent(uint32_t id, GfxCommandReader& r)
     case kGfxCmd_SetStencilState:
     {
         const ClientDeviceStencilState* record = Rec<const ClientDeviceStencilState>(r);
-        const int stencilRef = r.Get<int32_t>();
+        const int stencilRef = r.template Get<int32_t>();
         FREQUENT_READ_DONE();
         d.SetStencilState(record ? record->realState : nullptr, stencilRef);
         return 1;
@@ -402,7 +464,7 @@ int GfxDeviceWorker::PerformFrequent(uint32_t id, GfxCommandReader& r)
     case kGfxCmd_SetViewMatrix:
     case kGfxCmd_SetProjectionMatrix:
     {
-        const Matrix4x4f matrix = r.Get<Matrix4x4f>();
+        const Matrix4x4f matrix = r.template Get<Matrix4x4f>();
         FREQUENT_READ_DONE();
         if (id == kGfxCmd_SetWorldMatrix)
             d.SetWorldMatrix(matrix);
@@ -414,8 +476,8 @@ int GfxDeviceWorker::PerformFrequent(uint32_t id, GfxCommandReader& r)
     }
     case kGfxCmd_DrawNullGeometry:
     {
-        const GfxPrimitiveType topology = r.Get<GfxPrimitiveType>();
-        const int vertexCount = r.Get<int32_t>(), instanceCount = r.Get<int32_t>();
+        const GfxPrimitiveType topology = r.template Get<GfxPrimitiveType>();
+        const int vertexCount = r.template Get<int32_t>(), instanceCount = r.template Get<int32_t>();
         FREQUENT_READ_DONE();
         d.DrawNullGeometry(topology, vertexCount, instanceCount);
         return 1;
@@ -706,7 +768,7 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
     }
     case kGfxCmd_DynamicBatchMesh:
     {
-        const Matrix4x4f matrix = r.Get<Matrix4x4f>();
+        const Matrix4x4f matrix = r.template Get<Matrix4x4f>();
         const VertexBufferData vertices = r.Get<VertexBufferData>();
         const uint32_t firstVertex = r.Get<uint32_t>();
         const uint32_t vertexCount = r.Get<uint32_t>();

@@ -52,8 +52,10 @@ public:
     static const int kDefaultNesting = 4;
     // How much read space the worker keeps before it hands it back to the writer.
     static const uint32_t kReleaseBatchBytes = 64 * 1024;
-    // How far ahead of each command the published stream is fetched.
-    static const uint32_t kPrefetchBytes = 512;
+    // How far ahead of each command the published stream is fetched: far enough that lines just
+    // written on the main thread's core have arrived when a frequent command (a few nanoseconds
+    // each) reaches them.
+    static const uint32_t kPrefetchBytes = 2048;
 
     explicit GfxDeviceWorker(GfxThreadableDevice* device, int nesting = kDefaultNesting);
     // Joins the render thread; its client has sent its quit before.
@@ -124,7 +126,10 @@ public:
 private:
     bool Perform(uint32_t id, GfxCommandReader& reader);
     // The frequent fixed-size commands: 1 performed, 0 truncated, -1 another command (for Perform).
-    int PerformFrequent(uint32_t id, GfxCommandReader& reader);
+    // Reader: a GfxCommandReader, or an unchecked one over a command known to be whole.
+    template <class Reader> int PerformFrequent(uint32_t id, Reader& reader);
+    // The bookkeeping after a performed command that nobody waits for.
+    void Performed(uint32_t id, ThreadedStreamBuffer& stream);
     bool Fail(uint32_t id, ThreadedStreamBuffer& stream);
     // A streamed block into the scratch array; false when its chunks are not all there.
     bool ReadStreamed(GfxCommandReader& reader, uint32_t size);

@@ -336,7 +336,21 @@
     X(ReravUveruv_GUI_get_usePageScrollbars, "ReravUveruv.GUI", "get_usePageScrollbars", "()",                        \
       GUI_Get_Custom_PropUsePageScrollbars)                                                                           \
     X(ReravUveruv_GUI_InternalRepaintEditorWindow, "ReravUveruv.GUI", "InternalRepaintEditorWindow", "()",            \
-      GUI_CUSTOM_InternalRepaintEditorWindow)
+      GUI_CUSTOM_InternalRepaintEditorWindow)                                                                         \
+    X(ReravUveruv_GUI_INTERNAL_CALL_DoWindow, "ReravUveruv.GUI", "INTERNAL_CALL_DoWindow",                            \
+      "(System.Int32,ReravUveruv.Rect&,ReravUveruv.GUI/WindowFunction,ReravUveruv.GUIContent,ReravUveruv.GUIStyle,"   \
+      "ReravUveruv.GUISkin,System.Boolean,ReravUveruv.Rect&)", GUI_CUSTOM_INTERNAL_CALL_DoWindow)                     \
+    X(ReravUveruv_GUI_INTERNAL_CALL_DoModalWindow, "ReravUveruv.GUI", "INTERNAL_CALL_DoModalWindow",                  \
+      "(System.Int32,ReravUveruv.Rect&,ReravUveruv.GUI/WindowFunction,ReravUveruv.GUIContent,ReravUveruv.GUIStyle,"   \
+      "ReravUveruv.GUISkin,ReravUveruv.Rect&)", GUI_CUSTOM_INTERNAL_CALL_DoModalWindow)                               \
+    X(ReravUveruv_GUI_INTERNAL_CALL_DragWindow, "ReravUveruv.GUI", "INTERNAL_CALL_DragWindow", "(ReravUveruv.Rect&)", \
+      GUI_CUSTOM_INTERNAL_CALL_DragWindow)                                                                            \
+    X(ReravUveruv_GUILayoutUtility_INTERNAL_CALL_Internal_GetWindowRect, "ReravUveruv.GUILayoutUtility",              \
+      "INTERNAL_CALL_Internal_GetWindowRect", "(System.Int32,ReravUveruv.Rect&)",                                     \
+      GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_GetWindowRect)                                                   \
+    X(ReravUveruv_GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow, "ReravUveruv.GUILayoutUtility",                 \
+      "INTERNAL_CALL_Internal_MoveWindow", "(System.Int32,ReravUveruv.Rect&)",                                        \
+      GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_MoveWindow)
 
 // AssetBundleManifest, Caching and Hash128 (the download cache and bundle manifests).
 #define KORVO_ICALLS_CACHING(X)                                                                                       \

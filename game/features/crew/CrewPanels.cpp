@@ -1,12 +1,28 @@
 #include "game/features/crew/CrewPanels.h"
 
+#include "game/features/items/ItemsRecords.h"
+#include "game/ui/widgets/ProgressWidgets.h"
+#include "game/util/StandIns.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 namespace Game
 {
+void MultiCrewExperienceItemHelper::Init(const ScriptRuntime::Ref<Item>& shown, ScriptRuntime::Ref<ReravUveruv::UI::Button> pressed,
+                                         ConsumeMultipleCrewItems use, ScriptRuntime::Ref<IncrementProgressControl> widget)
+{
+    item = ScriptRuntime::WeakRef<Item>(shown.Get());
+    button = std::move(pressed);
+    consume = std::move(use);
+    progress = std::move(widget);
+    StandInCalls::Record("MultiCrewExperienceItemHelper.Init(" + (shown && !shown->name.IsNull() ? shown->name.ToUTF8() : std::string()) +
+                         ")");
+}
+
 void RegisterCrewPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<CrewDetailsPanel>("", "CrewDetailsPanel");
     image.Class<StasisVaultPanel>("", "StasisVaultPanel");
+    image.Class<MultiCrewExperienceItemHelper>("", "MultiCrewExperienceItemHelper");
 }
 }

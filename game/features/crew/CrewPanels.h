@@ -1,10 +1,20 @@
 #pragma once
-// The crew screens' types the HUD and the menu open, until the crew screens land.
+// The crew screens' types the HUD and the menu open, until the crew screens land; the training
+// tile's hold helper, recorded ("MultiCrewExperienceItemHelper.Init(item name)") until the training
+// popup lands.
 
 #include "game/ui/framework/UIPanel.h"
 
+#include "ReravUveruv.UI/Button.h"
+
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
 namespace Game
 {
+class Crew;
+class IncrementProgressControl;
+class Item;
+
 class CrewDetailsPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(CrewDetailsPanel, UIPanel)
@@ -13,6 +23,22 @@ class CrewDetailsPanel final : public UIPanel
 class StasisVaultPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(StasisVaultPanel, UIPanel)
+};
+
+// Uses count items of the tile's kind on a crew member.
+using ConsumeMultipleCrewItems = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<Crew>, int32_t)>;
+
+class MultiCrewExperienceItemHelper final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(MultiCrewExperienceItemHelper, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::WeakRef<Item> item;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
+    ConsumeMultipleCrewItems consume;
+    ScriptRuntime::Ref<IncrementProgressControl> progress;
+
+    void Init(const ScriptRuntime::Ref<Item>& shown, ScriptRuntime::Ref<ReravUveruv::UI::Button> pressed,
+              ConsumeMultipleCrewItems use, ScriptRuntime::Ref<IncrementProgressControl> widget);
 };
 
 void RegisterCrewPanelClasses(ScriptRuntime::ImageBuilder& image);

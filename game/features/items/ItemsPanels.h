@@ -10,14 +10,23 @@ class ItemsInventoryPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(ItemsInventoryPanel, UIPanel)
 };
 
+class CrewInfo;
+class EquipmentArchetype;
 class ImageRef;
+class Item;
+class Reward;
 
-// The information popup, recorded ("ItemInfoPopup.ShowMessage(title,message)") until the item
-// screens land.
+// The information popup, recorded until the item screens land: "ItemInfoPopup.ShowMessage(title,
+// message)", "ItemInfoPopup.ShowReward(name)", "ItemInfoPopup.ShowItem(name)" (an item or an
+// archetype) and "ItemInfoPopup.ShowCrew(name)".
 class ItemInfoPopup
 {
 public:
     static void ShowMessage(ScriptRuntime::String title, ScriptRuntime::String message, ScriptRuntime::Ref<ImageRef> icon);
+    static void ShowReward(const ScriptRuntime::Ref<Reward>& reward);
+    static void ShowItem(const ScriptRuntime::Ref<Item>& item);
+    static void ShowItem(const ScriptRuntime::Ref<EquipmentArchetype>& archetype);
+    static void ShowCrew(const ScriptRuntime::Ref<CrewInfo>& crew);
 };
 
 void RegisterItemsPanelClasses(ScriptRuntime::ImageBuilder& image);

@@ -151,6 +151,15 @@ struct OptionalInt
     int32_t GetOr(int32_t fallback) const { return HasValue() ? value : fallback; }
 };
 
+// What a bonus adds to as a total: the battle unit's, a ship's or an arena opponent's condensed
+// stat of the type.
+class IStatBase
+{
+public:
+    virtual ~IStatBase() = default;
+    virtual int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const = 0;
+};
+
 KORVO_DATA_RECORD(BattleConfig)
     float hitChanceMidpoint;
     float hitChanceSlope;

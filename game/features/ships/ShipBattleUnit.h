@@ -14,7 +14,7 @@
 
 namespace Game
 {
-class ShipBattleUnit
+class ShipBattleUnit : public IStatBase
 {
 public:
     // The model and the display may be null (no model: the unit fires nothing).
@@ -60,7 +60,7 @@ public:
     RawStats StatusBonuses() const;
     int32_t OutgoingBoardingDamage() const;
     void SetBoardingDamage(int32_t perSecond);
-    int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const;
+    int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const override;
     void CancelStatus(int32_t s) { cancelledStatus |= s; }
     void UncancelStatus(int32_t s) { cancelledStatus &= ~s; }
     ShipStats CollectStats();
@@ -79,6 +79,8 @@ public:
     RawStats stats;
     IShipBattleModel* model;
     IShipBattleUnitDisplay* display;
+    // The model when it is given and still alive, else null.
+    IShipBattleModel* LiveModel() const { return model != nullptr && model->IsAlive() ? model : nullptr; }
     XorShift32 random;
     std::vector<std::shared_ptr<WeaponHit>> pendingHits; // incomingHits
     std::shared_ptr<Logger> logger;

@@ -57,7 +57,7 @@ KORVO_DATA_RECORD(Slot)
 };
 
 // A ship of the player.
-class Ship : public ShipInfo
+class Ship : public ShipInfo, public IStatBase
 {
     KORVO_SCRIPT_CLASS(Ship, ShipInfo)
 public:
@@ -73,11 +73,15 @@ public:
     void Serialize(IStreamSerializer& stream) override;
     // The condensed level of attack (0), evasion (1) or accuracy (2); any other type condenses 0.
     int32_t GetCondensed(CondensedStatType type) const;
-    int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const { return bonus + GetCondensed(type); }
+    int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const override { return bonus + GetCondensed(type); }
 };
 
 // An arena opponent's ship as the arena sends it.
-KORVO_DATA_RECORD(OpponentInfo)
+class OpponentInfo : public ScriptingObject, public ISerializable, public IStatBase
+{
+    KORVO_SCRIPT_CLASS(OpponentInfo, ScriptingObject)
+public:
+    void Serialize(IStreamSerializer& stream) override;
     ScriptRuntime::Ref<ImageRef> image;
     ScriptRuntime::String flavor;
     int32_t spareNumber; // kept unread
@@ -96,7 +100,7 @@ KORVO_DATA_RECORD(OpponentInfo)
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<UnitAction>>> actions;
 
     int32_t GetCondensed(CondensedStatType type) const;
-    int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const { return bonus + GetCondensed(type); }
+    int32_t CondensedWithBonus(CondensedStatType type, int32_t bonus) const override { return bonus + GetCondensed(type); }
 };
 
 class Crew;

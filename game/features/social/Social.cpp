@@ -204,6 +204,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");
+    image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
     image.Class<ChatPanel>("", "ChatPanel");
     image.Class<Summary>("", "Summary");
     image.Class<Counts>("", "Counts");

@@ -180,6 +180,15 @@ class FriendPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
 };
 
+// The player inspector's type, until the profile screens land: it keeps the player handed to it.
+class PlayerInspectorPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(PlayerInspectorPanel, UIPanel)
+public:
+    void Set(ScriptRuntime::Ref<PlayerPublic> value) { player = std::move(value); }
+    ScriptRuntime::Ref<PlayerPublic> player;
+};
+
 // The message-of-the-day panel's type, until the mail screens land.
 class MOTDPanel final : public UIPanel
 {

@@ -2,7 +2,9 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/HudProtocol.h"
+#include "game/features/items/Rewards.h"
 #include "game/features/store/StorePanels.h"
+#include "game/util/ImageRef.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
@@ -29,6 +31,10 @@ inline constexpr char kGrids[] = "grids";
 inline constexpr char kContents[] = "contents";
 inline constexpr char kOffer[] = "offer";
 inline constexpr char kId[] = "id";
+inline constexpr char kGrantedReward[] = "reward";
+inline constexpr char kContentTitle[] = "title";
+inline constexpr char kContentImages[] = "images";
+inline constexpr char kContentCount[] = "count";
 }
 using Protocol::Hud::kAdaptiveOfferPath;
 inline constexpr const char* kLayoutPath = Protocol::Hud::kStoreLayoutPath;
@@ -50,8 +56,29 @@ void RefreshInfo::Serialize(IStreamSerializer& stream)
 }
 }
 
-void StoreOffer::Serialize(IStreamSerializer& stream) { stream.Serialize(Member::kId, id); }
-void StoreContent::Serialize(IStreamSerializer& stream) { stream.Serialize(Member::kOffer, offer); }
+void StoreOffer::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kId, id);
+    stream.Serialize(Member::kGrantedReward, reward);
+}
+
+void StoreContent::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kOffer, offer);
+    stream.Serialize(Member::kContentTitle, title);
+    stream.SerializeList(Member::kContentImages, images);
+    stream.Serialize(Member::kContentCount, count);
+    stream.Serialize(Member::kGrantedReward, reward);
+}
+
+Ref<Reward> StoreContent::ShownReward() const
+{
+    if (reward)
+        return reward;
+    return offer ? offer->reward : nullptr;
+}
+
+Ref<ImageRef> StoreContent::FirstImage() const { return images && images->Count() > 0 ? (*images)[0] : nullptr; }
 
 void StoreLayoutGrid::Serialize(IStreamSerializer& stream)
 {

@@ -25,12 +25,25 @@ struct CurrencyAmount
     bool operator==(const CurrencyAmount&) const = default;
 };
 
+class ImageRef;
+class Reward;
+
 KORVO_DATA_RECORD(StoreOffer)
     int32_t id;
+    ScriptRuntime::Ref<Reward> reward; // may be absent
 };
 
+// One entry of a grid: its own title, images and count, and a reward (or its offer's) when it grants one.
 KORVO_DATA_RECORD(StoreContent)
     ScriptRuntime::Ref<StoreOffer> offer;
+    ScriptRuntime::String title;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ImageRef>>> images;
+    int32_t count;
+    ScriptRuntime::Ref<Reward> reward; // may be absent
+    // The content's reward, else its offer's; none without either.
+    ScriptRuntime::Ref<Reward> ShownReward() const;
+    // The first image; none without images.
+    ScriptRuntime::Ref<ImageRef> FirstImage() const;
 };
 
 KORVO_DATA_RECORD(StoreLayoutGrid)

@@ -1,6 +1,8 @@
 #include "game/ui/framework/AddMultiplePopupPanel.h"
 
 #include "game/core/protocol/UiProtocol.h"
+#include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemsRecords.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/UIColor.h"
 
@@ -17,12 +19,22 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Ui = Protocol::Ui;
 
-void ItemDisplay::Set(Ref<ScriptingObject> shown, int32_t count, ReravUveruv::Color tint, String text)
+namespace
 {
-    item = shown;
-    quantity = count;
-    color = tint;
-    quantityText = text;
+// The item (or archetype) with the count in the colour; without either only the count.
+void ShowItem(const Ref<ItemDisplay>& display, const Ref<ScriptingObject>& item, int32_t count, ReravUveruv::Color color, String text)
+{
+    if (const Ref<Item> owned = Ref<Item>(dynamic_cast<Item*>(item.Get())))
+        display->Set(owned, count, color, text, false, ItemDisplay::ClickAction());
+    else if (const Ref<EquipmentArchetype> archetype = Ref<EquipmentArchetype>(dynamic_cast<EquipmentArchetype*>(item.Get())))
+        display->Set(archetype, count, color, text, false, ItemDisplay::ClickAction());
+    else
+    {
+        display->SetQuantity(text);
+        if (display->quantityLabel)
+            display->quantityLabel->set_color(color);
+    }
+}
 }
 
 #define KORVO_QUANTITY_STEP(Step, Type, member)                                   \
@@ -77,7 +89,7 @@ Ref<AddMultiplePopupPanel> AddMultiplePopupBuilder::Show()
         popup->slider->set_value(float(minimum));
     }
     if (popup->itemDisplay)
-        popup->itemDisplay->Set(item, minimum, UIColor::Get(1), AddMultiplePopupPanel::QuantityText(float(minimum)));
+        ShowItem(popup->itemDisplay, item, minimum, UIColor::Get(1), AddMultiplePopupPanel::QuantityText(float(minimum)));
     popup->target = target;
     popup->Open();
     return popup ? popup : nullptr;
@@ -111,7 +123,7 @@ void AddMultiplePopupPanel::Step(float delta)
         return;
     slider->set_value(slider->get_value() + delta);
     if (itemDisplay)
-        itemDisplay->SetQuantityText(QuantityText(slider->get_value()));
+        itemDisplay->SetQuantity(QuantityText(slider->get_value()));
 }
 
 void AddMultiplePopupPanel::Start()
@@ -133,7 +145,7 @@ void AddMultiplePopupPanel::Start()
     if (slider)
         slider->get_onValueChanged()->AddListener(ReravUveruv::KorvoAction<float>::From([weak](float value) {
             if (const Ref<AddMultiplePopupPanel> panel = weak.Lock(); panel && panel->itemDisplay)
-                panel->itemDisplay->SetQuantityText(QuantityText(value));
+                panel->itemDisplay->SetQuantity(QuantityText(value));
         }));
 }
 
@@ -160,7 +172,6 @@ void AddMultiplePopupPanel::OnCancelClick()
 
 void RegisterQuantityPopupClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<ItemDisplay>("", "ItemDisplay");
     image.Class<AddMultiplePopupBuilder>("", "AddMultiplePopupBuilder");
     image.Class<AddMultiplePopupPanel>("", "AddMultiplePopupPanel")
         .Field("itemDisplay", &AddMultiplePopupPanel::itemDisplay)

@@ -13,19 +13,7 @@ namespace Game
 using Action = ScriptRuntime::Delegate<void()>;
 using QuantityAction = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptingObject>, float)>;
 
-// The item shown with its quantity, until the item displays land.
-class ItemDisplay final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(ItemDisplay, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<ScriptingObject> item;
-    int32_t quantity = 0;
-    ReravUveruv::Color color;
-    ScriptRuntime::String quantityText;
-    void Set(ScriptRuntime::Ref<ScriptingObject> shown, int32_t count, ReravUveruv::Color tint, ScriptRuntime::String text);
-    void SetQuantityText(ScriptRuntime::String text) { quantityText = text; }
-};
-
+class ItemDisplay;
 class AddMultiplePopupPanel;
 
 class AddMultiplePopupBuilder final : public ScriptingObject

@@ -102,7 +102,6 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
         .Field("rewardView", &ConfirmationScanningPopupPanel::rewardView)
         .Method<&ConfirmationScanningPopupPanel::Start>("Start");
     image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder").Field("title", &NotificationPopupBuilder::title);
-    RegisterQuantityPopupClasses(image);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     RegisterVirtualListClasses(image);
     RegisterTabClasses(image);

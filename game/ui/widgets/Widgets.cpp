@@ -286,8 +286,24 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef UIButtonSound::LoadSounds()
         TakeLoadedClips(i, requests[size_t(i)]->get_allAssets());
 }
 
+void RarityDisplay::SetRarity(int32_t filledCount, int32_t totalCount)
+{
+    filled = filledCount;
+    total = totalCount;
+    auto set = [](const Ref<Objects>& row, int32_t shown) {
+        if (!row)
+            return;
+        for (size_t i = 0; i < row->GetLength(); ++i)
+            if (const Ref<ReravUveruv::GameObject>& mark = (*row)[i])
+                mark->SetActive(int64_t(i) < int64_t(shown));
+    };
+    set(marks, totalCount);
+    set(fills, std::min(filledCount, totalCount));
+}
+
 void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<RarityDisplay>("", "RarityDisplay").Field("marks", &RarityDisplay::marks).Field("fills", &RarityDisplay::fills);
     RegisterDragAndDropClasses(image);
     RegisterObjectPoolClasses(image);
     RegisterPointerRelayClasses(image);

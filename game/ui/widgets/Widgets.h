@@ -135,5 +135,20 @@ public:
     static void TakeLoadedClips(int32_t type, const ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Object>>>& assets);
 };
 
+// A row of rarity marks: SetRarity(filled, total) shows the first `total` marks, the first `filled`
+// of them with their filled look. Counts beyond the row are cut to it; the last pair is kept.
+class RarityDisplay final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(RarityDisplay, ReravUveruv::ViroZizuvadez)
+public:
+    using Objects = ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::GameObject>>;
+    ScriptRuntime::Ref<Objects> marks; // each mark's root
+    ScriptRuntime::Ref<Objects> fills; // each mark's filled look, parallel to the marks
+    int32_t filled = 0;
+    int32_t total = 0;
+
+    void SetRarity(int32_t filledCount, int32_t totalCount);
+};
+
 void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -262,15 +262,13 @@ TEST_F(InternalCallTableTest, TheAnimationClassesHaveEveryCall)
     ExpectRowsPerClass(perClass);
 }
 
-// The GUI's event, state, clip, utility and style classes are whole; GUI itself lacks only its
-// windows (DoWindow, DoModalWindow, DragWindow), which come with the GUI controls, as do the two
-// window calls of GUILayoutUtility.
-TEST_F(InternalCallTableTest, TheGUIClassesHaveEveryCallButTheWindows)
+// The GUI's event, state, clip, utility, layout-utility and style classes are whole.
+TEST_F(InternalCallTableTest, TheGUIClassesHaveEveryCall)
 {
     const SurfaceCount perClass[] = {
-        {"ReravUveruv.Event", 21},        {"ReravUveruv.GUI", 14},          {"ReravUveruv.GUIClip", 2},
+        {"ReravUveruv.Event", 21},        {"ReravUveruv.GUI", 17},          {"ReravUveruv.GUIClip", 2},
         {"ReravUveruv.GUISettings", 1},   {"ReravUveruv.GUIStyle", 53},     {"ReravUveruv.GUIStyleState", 6},
-        {"ReravUveruv.GUIUtility", 15},   {"ReravUveruv.GUILayoutUtility", 0},
+        {"ReravUveruv.GUIUtility", 15},   {"ReravUveruv.GUILayoutUtility", 2},
     };
     ExpectRowsPerClass(perClass);
 }

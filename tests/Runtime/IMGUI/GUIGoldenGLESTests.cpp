@@ -6,11 +6,18 @@
 #include "tests/Shared/GfxDeviceGLESFixture.h"
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/GUIWindowPass.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/TestScreenManager.h"
 
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/IMGUI/GUIControls.h"
+#include "Runtime/IMGUI/GUIWindow.h"
+#include "Runtime/ScriptApi/GUILayout.h"
+#include "Runtime/ScriptApi/GUIStyle.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +27,8 @@
 #include <memory>
 
 using namespace guistyletest;
+
+void RegisterAllInternalCalls();
 
 namespace
 {
@@ -157,6 +166,22 @@ protected:
         return korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
     }
 
+    // A script style whose engine record looks like `native`.
+    static ScriptRuntime::Ref<ReravUveruv::GUIStyle> ScriptStyle(const GUIStyle& native)
+    {
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> style = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+        *static_cast<GUIStyle*>(style->m_Ptr) = native;
+        return style;
+    }
+    void WindowPass(int type, Vector2f mouse, const std::function<void()>& declare)
+    {
+        InputEvent event;
+        event.type = type;
+        event.mousePosition = mouse;
+        ObjectGUIState owner;
+        guiwindowtest::WindowPass(*state, event, owner, declare);
+    }
+
     std::unique_ptr<glestest::GLESDeviceSession> session;
     TestScreenManager screen;
     TextRenderingPrivate::TextRenderingModule textLayer;
@@ -174,5 +199,144 @@ TEST_F(GUIGoldenGLESTest, BoxButtonsTogglesAndLabelDrawTheirBackgroundsAndText)
     tolerance.channel = 2;
     tolerance.outlierShare = 0.002;
     EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/Runtime/IMGUI/golden", "gui_controls", tolerance))
+        << korvotest::GLESImplementationDescription();
+}
+
+namespace
+{
+bool RunWindowFunction(GUIWindow& window)
+{
+    ReravUveruv::GUI::CallWindowDelegate(
+        ScriptRuntime::Ref<ScriptRuntime::MulticastDelegate>(
+            static_cast<ScriptRuntime::MulticastDelegate*>(window.function.Get())),
+        window.id, ScriptRuntime::Ref<ReravUveruv::GUISkin>(static_cast<ReravUveruv::GUISkin*>(window.skin.Get())),
+        window.forceRect, window.position.width, window.position.height, ScriptRuntime::Ref<ReravUveruv::GUIStyle>());
+    return false;
+}
+} // namespace
+
+// The same looks through the script calls: a window (frame and title from its style) holding a label,
+// a button and a toggle, declared by GUI.Window and drawn by the window passes.
+TEST_F(GUIGoldenGLESTest, AWindowDrawsItsFrameTitleAndControlsThroughTheScriptCalls)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(Start());
+    SetGUITextureDrawFunction(static_cast<GUITextureDrawFunction>(&DrawGUITexture));
+    ReravUveruv::RegisterScriptApiClasses();
+    RegisterAllInternalCalls();
+    SetCallWindowFunction(&RunWindowFunction);
+    {
+        using ReravUveruv::GUI;
+        using ScriptRuntime::String;
+        Texture2D* grey = Background(ColorRGBA32(90, 90, 90, 255), ColorRGBA32(200, 200, 200, 255));
+        Texture2D* light = Background(ColorRGBA32(120, 140, 170, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* green = Background(ColorRGBA32(40, 150, 60, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* blue = Background(ColorRGBA32(50, 70, 120, 255), ColorRGBA32(230, 230, 230, 255));
+        const ColorRGBAf white(1, 1, 1, 1);
+        ::GUIStyle windowLook = Styled(blue, nullptr, blue, white, 1);
+        windowLook.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 3, 4};
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> frame = ScriptStyle(windowLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> button = ScriptStyle(Styled(grey, light, nullptr, white, 4));
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> toggle = ScriptStyle(Styled(grey, light, green, white, 3));
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> label =
+            ScriptStyle(Styled(nullptr, nullptr, nullptr, ColorRGBAf(1, 0.8f, 0.3f, 1), 3));
+        const GUI::WindowFunction contents = GUI::WindowFunction::From([&](int32_t) {
+            GUI::Label(ReravUveruv::Rect(6, 18, 60, 18), ReravUveruv::GUIContent::Temp(String("Label")), label);
+            GUI::Button(ReravUveruv::Rect(6, 38, 56, 18), ReravUveruv::GUIContent::Temp(String("Button")), button);
+            GUI::Toggle(ReravUveruv::Rect(66, 38, 40, 18), true, ReravUveruv::GUIContent::Temp(String("On")), toggle);
+            GUI::DragWindow();
+        });
+        ScriptRuntime::Ref<ReravUveruv::GUIContent> title = ReravUveruv::GUIContent::Create(String("Window"));
+        const auto declare = [&] {
+            GUI::DoWindow(1, ReravUveruv::Rect(8, 12, 112, 64), contents, title, frame,
+                          ScriptRuntime::Ref<ReravUveruv::GUISkin>(), false);
+        };
+        WindowPass(InputEvent::kLayout, Vector2f(-1, -1), declare);
+        session->device->BeginFrame();
+        session->device->SetViewport(RectInt(0, 0, kWidth, kHeight));
+        session->device->Clear(7, ColorRGBAf(0.15f, 0.2f, 0.3f, 1), 1, 0);
+        WindowPass(InputEvent::kRepaint, Vector2f(-1, -1), declare);
+    }
+    const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
+    SetCallWindowFunction(nullptr);
+    CleanupGUIState(0);
+    InitGUIState(0);
+    state = &GetGUIState();
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
+    korvotest::GoldenTolerance tolerance;
+    tolerance.channel = 2;
+    tolerance.outlierShare = 0.002;
+    EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_window", tolerance))
+        << korvotest::GLESImplementationDescription();
+}
+
+// The same window with its contents laid out by GUILayout: a space below the title, a label, then a
+// row of a button, a flexible space and a toggle, placed from the window's padding, the controls'
+// margins and their sizes.
+TEST_F(GUIGoldenGLESTest, ALaidOutWindowPlacesItsControlsFromTheirSizes)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(Start());
+    SetGUITextureDrawFunction(static_cast<GUITextureDrawFunction>(&DrawGUITexture));
+    ReravUveruv::RegisterScriptApiClasses();
+    RegisterAllInternalCalls();
+    SetCallWindowFunction(&RunWindowFunction);
+    {
+        using ReravUveruv::GUILayout;
+        using ScriptRuntime::String;
+        Texture2D* grey = Background(ColorRGBA32(90, 90, 90, 255), ColorRGBA32(200, 200, 200, 255));
+        Texture2D* light = Background(ColorRGBA32(120, 140, 170, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* green = Background(ColorRGBA32(40, 150, 60, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* blue = Background(ColorRGBA32(50, 70, 120, 255), ColorRGBA32(230, 230, 230, 255));
+        const ColorRGBAf white(1, 1, 1, 1);
+        ::GUIStyle windowLook = Styled(blue, nullptr, blue, white, 1);
+        windowLook.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 3, 4};
+        ::GUIStyle buttonLook = Styled(grey, light, nullptr, white, 4);
+        buttonLook.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 2, 2};
+        buttonLook.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 2, 2};
+        ::GUIStyle toggleLook = Styled(grey, light, green, white, 3);
+        toggleLook.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 2, 2};
+        toggleLook.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 2, 2};
+        ::GUIStyle labelLook = Styled(nullptr, nullptr, nullptr, ColorRGBAf(1, 0.8f, 0.3f, 1), 3);
+        labelLook.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 2, 2};
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> frame = ScriptStyle(windowLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> button = ScriptStyle(buttonLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> toggle = ScriptStyle(toggleLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> label = ScriptStyle(labelLook);
+        for (auto* style : {&button, &toggle, &label})
+            (*style)->set_stretchWidth(false);
+        const ReravUveruv::GUI::WindowFunction contents = ReravUveruv::GUI::WindowFunction::From([&](int32_t) {
+            GUILayout::Space(14); // below the title
+            GUILayout::DoLabel(ReravUveruv::GUIContent::Temp(String("Laid out")), label, {});
+            GUILayout::BeginHorizontal();
+            GUILayout::DoButton(ReravUveruv::GUIContent::Temp(String("Button")), button, {});
+            GUILayout::FlexibleSpace();
+            GUILayout::DoToggle(true, ReravUveruv::GUIContent::Temp(String("On")), toggle, {});
+            GUILayout::EndHorizontal();
+            ReravUveruv::GUI::DragWindow();
+        });
+        ScriptRuntime::Ref<ReravUveruv::GUIContent> title = ReravUveruv::GUIContent::Create(String("Layout"));
+        const auto declare = [&] {
+            GUILayout::DoWindow(1, ReravUveruv::Rect(8, 12, 112, 64), contents, title, frame, {});
+        };
+        WindowPass(InputEvent::kLayout, Vector2f(-1, -1), declare);
+        session->device->BeginFrame();
+        session->device->SetViewport(RectInt(0, 0, kWidth, kHeight));
+        session->device->Clear(7, ColorRGBAf(0.15f, 0.2f, 0.3f, 1), 1, 0);
+        WindowPass(InputEvent::kRepaint, Vector2f(-1, -1), declare);
+    }
+    const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
+    SetCallWindowFunction(nullptr);
+    ReravUveruv::GUILayoutUtility::ResetStatics();
+    CleanupGUIState(0);
+    InitGUIState(0);
+    state = &GetGUIState();
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
+    korvotest::GoldenTolerance tolerance;
+    tolerance.channel = 2;
+    tolerance.outlierShare = 0.002;
+    EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_layout_window", tolerance))
         << korvotest::GLESImplementationDescription();
 }

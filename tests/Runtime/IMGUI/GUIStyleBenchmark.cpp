@@ -5,11 +5,14 @@
 // lookup by name against a std::unordered_map of the same names; CalcSize over the real text layer
 // and DejaVu Sans with the generator cache warm against a cold cache; CalcSize of a short text
 // through the script style and its internal call against the native measure; a repaint pass of 100
-// labels and 100 buttons through the internal calls against the native controls called directly.
+// labels and 100 buttons through the internal calls against the native controls called directly;
+// one repaint of a window of 50 buttons, 10 toggles, a selection grid of 20 and a scroll view
+// through the script GUI and the window passes against the bare native draws of the same controls.
 
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/BakedShaderLoad.h"
+#include "tests/Shared/GUIWindowPass.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
@@ -23,6 +26,7 @@
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindow.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -403,4 +407,122 @@ void BM_GUIPassNative(benchmark::State& bench)
     bench.SetItemsProcessed(bench.iterations() * kPassPairs * 2);
 }
 BENCHMARK(BM_GUIPassNative)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] A debug window's repaint
+
+bool RunWindowDirectly(GUIWindow& window)
+{
+    ReravUveruv::GUI::CallWindowDelegate(ScriptRuntime::Ref<ScriptRuntime::MulticastDelegate>(
+                                             static_cast<ScriptRuntime::MulticastDelegate*>(window.function.Get())),
+                                         window.id, ScriptRuntime::Ref<ReravUveruv::GUISkin>(&BenchSkin()),
+                                         window.forceRect, window.position.width, window.position.height,
+                                         ScriptRuntime::Ref<ReravUveruv::GUIStyle>());
+    return false;
+}
+
+// The window's calls make the skin current, and with it its (empty) font the default one: the
+// controls' style names its font itself, so both sides draw the same text.
+struct WindowBench
+{
+    GUIStyle native;
+    ScriptRuntime::Ref<ReravUveruv::GUIStyle> style;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::GUIContent>>> cells;
+    ScriptRuntime::Ref<ReravUveruv::GUIContent> title, button, toggle;
+    ReravUveruv::GUI::WindowFunction contents;
+};
+
+WindowBench& StartWindowBench()
+{
+    static WindowBench* s_Bench = [] {
+        World& world = StartWorld();
+        BenchSkin();
+        SetCallWindowFunction(&RunWindowDirectly);
+        WindowBench* bench = new WindowBench();
+        bench->native = world.style;
+        bench->native.m_Font = PPtr<Object>(world.style.GetCurrentFont());
+        bench->style = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+        *static_cast<GUIStyle*>(bench->style->m_Ptr) = bench->native;
+        bench->cells = ScriptRuntime::NewArray<ScriptRuntime::Ref<ReravUveruv::GUIContent>>(20);
+        for (int i = 0; i < 20; ++i)
+            (*bench->cells)[size_t(i)] = ReravUveruv::GUIContent::Create(ScriptRuntime::String(std::to_string(i).c_str()));
+        bench->title = ReravUveruv::GUIContent::Create(ScriptRuntime::String("Debug"));
+        bench->button = ReravUveruv::GUIContent::Create(ScriptRuntime::String("Button"));
+        bench->toggle = ReravUveruv::GUIContent::Create(ScriptRuntime::String("Toggle"));
+        bench->contents = ReravUveruv::GUI::WindowFunction::From([bench](int32_t) {
+            using ReravUveruv::GUI;
+            using ReravUveruv::Rect;
+            for (int i = 0; i < 50; ++i)
+                GUI::Button(Rect(float(10 + (i % 5) * 80), float(20 + (i / 5) * 22), 76, 20), bench->button,
+                            bench->style);
+            for (int i = 0; i < 10; ++i)
+                GUI::Toggle(Rect(float(10 + (i % 5) * 80), float(250 + (i / 5) * 22), 76, 20), i % 2 == 0,
+                            bench->toggle, bench->style);
+            GUI::SelectionGrid(Rect(10, 300, 400, 88), 3, bench->cells, 5, bench->style);
+            ScriptRuntime::Ref<ReravUveruv::GUIStyle> none = ReravUveruv::GUIStyle::get_none();
+            GUI::BeginScrollView(Rect(10, 400, 400, 80), ReravUveruv::Vector2(0, 10), Rect(0, 0, 380, 200), false,
+                                 false, none, none, bench->style);
+            GUI::EndScrollView();
+        });
+        return bench;
+    }();
+    return *s_Bench;
+}
+
+// The layout pass keeps the window's script objects for the repaint, as the GUI manager's passes do.
+void WindowPass(GUIState& state, int type, WindowBench& bench)
+{
+    InputEvent event;
+    event.type = type;
+    event.mousePosition = Vector2f(-1, -1);
+    static ObjectGUIState s_Owner;
+    guiwindowtest::WindowPass(state, event, s_Owner, [&] {
+        ReravUveruv::GUI::DoWindow(1, ReravUveruv::Rect(0, 0, 420, 500), bench.contents, bench.title, bench.style,
+                                   ScriptRuntime::Ref<ReravUveruv::GUISkin>(), false);
+    });
+}
+
+void BM_WindowOfControlsRepaint(benchmark::State& bench)
+{
+    World& world = StartWorld();
+    WindowBench& window = StartWindowBench();
+    if (GUIStyle::GetGUITextMaterial() == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
+    for (auto _ : bench)
+    {
+        bench.PauseTiming();
+        WindowPass(*world.state, InputEvent::kLayout, window);
+        bench.ResumeTiming();
+        WindowPass(*world.state, InputEvent::kRepaint, window);
+    }
+    benchmark::DoNotOptimize(s_TextureDraws);
+}
+BENCHMARK(BM_WindowOfControlsRepaint)->Unit(benchmark::kMicrosecond);
+
+// The same 82 draws (frame, 50 buttons, 10 toggles, 20 cells, the scroll view's background) straight
+// through the native style.
+void BM_BareNativeWindowDraws(benchmark::State& bench)
+{
+    World& world = StartWorld();
+    const GUIStyle& style = StartWindowBench().native;
+    if (GUIStyle::GetGUITextMaterial() == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
+    GUIState& state = *world.state;
+    InputEvent repaint;
+    repaint.type = InputEvent::kRepaint;
+    state.SetEvent(repaint);
+    state.clipState.BeginOnGUI(*state.currentEvent);
+    for (auto _ : bench)
+    {
+        style.Draw(state, Rectf(0, 0, 420, 500), world.content, false, false, false, false);
+        for (int i = 0; i < 60; ++i)
+            style.Draw(state, Rectf(float(10 + (i % 5) * 80), float(20 + (i / 5) * 22), 76, 20), world.content,
+                             false, false, i >= 50 && i % 2 == 0, false);
+        for (int i = 0; i < 20; ++i)
+            style.Draw(state, Rectf(float(10 + (i % 5) * 80), float(300 + (i / 5) * 22), 80, 22), world.content,
+                             false, false, i == 3, false);
+        style.Draw(state, Rectf(10, 400, 400, 80), world.content, false, false, false, false);
+    }
+    benchmark::DoNotOptimize(s_TextureDraws);
+}
+BENCHMARK(BM_BareNativeWindowDraws)->Unit(benchmark::kMicrosecond);
 }

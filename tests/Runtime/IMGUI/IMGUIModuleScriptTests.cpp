@@ -13,7 +13,9 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
+#include "Runtime/IMGUI/GUIWindow.h"
 #include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/ScriptApi/GUIStyle.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -31,6 +33,9 @@ using ScriptComponentTests::Calls;
 using ScriptComponentTests::Record;
 using VZ = ReravUveruv::ViroZizuvadez;
 using Strings = std::vector<std::string>;
+
+// Leaves the hooks' window style alive across the script's calls.
+ScriptRuntime::Ref<ReravUveruv::GUIStyle> s_WindowStyle;
 
 // "<name> <event type> depth <GUI nesting> clips <clip count>" for each call.
 void RecordCall(const char* name)
@@ -117,8 +122,37 @@ ScriptingObject* DisplayOneMask()
     return attribute;
 }
 
+// Declares window 1, which the whole window drags; on a key press its function throws, and on a
+// mouse up it destroys the behaviour that declared it.
+class GUIWindowScript : public VZ
+{
+    KORVO_SCRIPT_CLASS(GUIWindowScript, VZ)
+public:
+    void OnGUI()
+    {
+        RecordCall("W");
+        windowRect = ReravUveruv::GUI::Window(
+            1, windowRect, ReravUveruv::GUI::WindowFunction::Bind<&GUIWindowScript::Contents>(ScriptRuntime::Ref<GUIWindowScript>(this)),
+            ReravUveruv::GUIContent::Temp(ScriptRuntime::String("Window")), s_WindowStyle);
+    }
+    void Contents(int32_t id)
+    {
+        RecordCall(("C" + std::to_string(id)).c_str());
+        ReravUveruv::GUI::DragWindow();
+        const int type = GetGUIState().currentEvent->type;
+        if (type == InputEvent::kKeyDown)
+            ScriptRuntime::ThrowCorlibException("InvalidOperationException", "the window fails");
+        if (type == InputEvent::kUsed && GetGUIState().eternalState->hotControl == 0)
+            DestroyObjectHighLevel(ScriptComponentTests::NativeOf(this)->GetGameObjectPtr());
+    }
+    static inline ReravUveruv::Rect windowRect;
+};
+
 void RegisterGUIGameClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<GUIWindowScript>("GUIGame", "GUIWindowScript")
+        .Messages()
+        .Method<&GUIWindowScript::Contents>("Contents");
     image.Class<GUIExiter>("GUIGame", "GUIExiter").Messages();
     image.Class<GUIOnDisplayOne>("GUIGame", "GUIOnDisplayOne")
         .Method<&GUIOnDisplayOne::OnGUI>("OnGUI")
@@ -146,6 +180,7 @@ protected:
     }
     void TearDown() override
     {
+        s_WindowStyle = nullptr;
         GetGUIEventManager().ClearEvents();
         CleanupIMGUIModule();
         SetMakeMasterEventCurrentFunction(nullptr);
@@ -153,6 +188,14 @@ protected:
         ScriptComponentTest::TearDown();
         SetGfxDevice(nullptr);
         SetScreenManager(nullptr);
+    }
+    static void Queue(int type, float x, float y, Vector2f delta = Vector2f(0, 0))
+    {
+        InputEvent event;
+        event.type = type;
+        event.mousePosition = Vector2f(x, y);
+        event.delta = delta;
+        GetGUIEventManager().QueueEvent(event);
     }
     static void QueueMouseDown()
     {
@@ -238,4 +281,42 @@ TEST_F(GUIModuleScriptTest, AnOnGUIMarkedForDisplayOneDrawsThereOnly)
     EXPECT_TRUE(Calls().empty());
     gPlayerLoopCallbacks.IMGUIRenderOverlays(1);
     EXPECT_EQ((Strings{"One 8 depth 1 clips 1", "One 7 depth 1 clips 1"}), Calls());
+}
+
+// The windows through the module: the function runs through GUI.CallWindowDelegate in the layout
+// and event passes, a drag moves the window, an exception of the function is logged and the next
+// event starts clean, and a function that destroys its behaviour ends the pass safely.
+TEST_F(GUIModuleScriptTest, AWindowRunsDragsSurvivesItsExceptionAndGoesWithItsBehaviour)
+{
+    s_WindowStyle = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+    GUIWindowScript::windowRect = ReravUveruv::Rect(10, 10, 100, 60);
+    AddScript<GUIWindowScript>(*MakeGameObject("W"));
+    LogCapture log;
+    Queue(InputEvent::kMouseDown, 20, 20);
+    Queue(InputEvent::kMouseDrag, 50, 25, Vector2f(30, 5));
+    gPlayerLoopCallbacks.IMGUISendQueuedEvents();
+    EXPECT_EQ(GUIWindowScript::windowRect, ReravUveruv::Rect(40, 15, 100, 60));
+    EXPECT_EQ(0, GetGUIEventManager().GetEventCount()) << "the window used both";
+    // Per event: the script's layout call, the window's layout call, the window's event call, then
+    // the script's with the event used (it declares the window again).
+    EXPECT_EQ((Strings{"W 8 depth 1 clips 1", "C1 8 depth 1 clips 2", "C1 0 depth 1 clips 2", "W 12 depth 1 clips 1",
+                       "W 8 depth 1 clips 1", "C1 8 depth 1 clips 2", "C1 3 depth 1 clips 2", "W 12 depth 1 clips 1"}),
+              Calls());
+
+    Calls().clear();
+    Queue(InputEvent::kKeyDown, 50, 25);
+    gPlayerLoopCallbacks.IMGUISendQueuedEvents();
+    EXPECT_TRUE(log.Contains("the window fails"));
+    EXPECT_EQ(0, GetGUIState().onGUIDepth);
+    EXPECT_TRUE(GetGUIState().clipState.GetClips().empty());
+    EXPECT_EQ(Calls().back(), "W 4 depth 1 clips 1") << "the script still gets the key";
+
+    Calls().clear();
+    Queue(InputEvent::kMouseUp, 50, 25);
+    gPlayerLoopCallbacks.IMGUISendQueuedEvents();
+    EXPECT_EQ(GetGUIState().eternalState->hotControl, 0);
+    EXPECT_EQ(Calls().back(), "C1 1 depth 1 clips 2") << "the release, then the behaviour goes";
+    Calls().clear();
+    gPlayerLoopCallbacks.IMGUIRenderOverlays(0);
+    EXPECT_TRUE(Calls().empty()) << "neither the script nor its window runs again";
 }

@@ -57,8 +57,8 @@ TEST_F(ModuleCacheTest, EachMissingRequiredEntryLogsExactlyOneLine)
     EXPECT_NE(imgui.sliderState, nullptr);
     EXPECT_NE(imgui.gUIStyle, nullptr);
     EXPECT_NE(imgui.gUISkin, nullptr);
-    EXPECT_TRUE(imgui.callWindowDelegate.IsNull());
-    EXPECT_EQ(Count(log, "Unable to find method CallWindowDelegate in [ReravUveruv.dll]ReravUveruv.GUI"), 1);
+    EXPECT_FALSE(imgui.callWindowDelegate.IsNull()) << "the script GUI has it";
+    EXPECT_EQ(Count(log, "CallWindowDelegate"), 0);
     // Every class of the physics table is in the engine image.
     PhysicsScriptingClasses& physics = GetPhysicsScriptingClasses();
     EXPECT_NE(physics.collision, nullptr);
@@ -93,7 +93,7 @@ TEST_F(ModuleCacheTest, EveryModuleBuildsWithoutRaising)
     EXPECT_FALSE(GetTextRenderingScriptingClasses().invokeTextureRebuilt_Internal.IsNull());
     EXPECT_EQ(Count(log, "SendWillRenderCanvases"), 0) << "the script Canvas has it";
     EXPECT_FALSE(GetUIScriptingClasses().sendWillRenderCanvases.IsNull());
-    EXPECT_EQ(Count(log, "Unable to find method CallWindowDelegate in [ReravUveruv.dll]ReravUveruv.GUI"), 1);
+    EXPECT_EQ(Count(log, "CallWindowDelegate"), 0);
     EXPECT_EQ(Count(log, "AnimatorControllerPlayable"), 0) << "optional";
     EXPECT_NE(GetAnimationScriptingClasses().animator, nullptr);
 }
@@ -106,7 +106,7 @@ TEST_F(ModuleCacheTest, CachesRebuildWhenTheCommonClassesRefillAndFreeOnCleanup)
     FillCommonScriptingClasses(common);
     IMGUIScriptingClasses* rebuilt = GetIMGUIScriptingClassesPtr();
     EXPECT_NE(rebuilt, first);
-    EXPECT_EQ(Count(log, "CallWindowDelegate"), 1) << "the rebuild logs its missing entry once";
+    EXPECT_EQ(Count(log, "CallWindowDelegate"), 0) << "every entry of the rebuilt table resolves";
     CleanupIMGUIScriptingClasses();
     // Forgotten: the next request builds a fresh table.
     EXPECT_NE(GetIMGUIScriptingClassesPtr(), nullptr);

@@ -223,3 +223,31 @@ TEST(TextFormat, FormatStackAppliesChangesInOrder)
     EXPECT_EQ(stack.Current().size, 7);
     EXPECT_EQ(stack.Depth(), 9u);
 }
+
+// The word-at-a-time scans against a unit-by-unit walk: every start, length and place of the
+// sought unit, with neighbours that match it in one byte only.
+TEST(TextFormat, WordScansAgreeWithAUnitByUnitWalk)
+{
+    const UTF16Char fillers[] = {UTF16Char('a'), UTF16Char(0x3C00), UTF16Char(0x013C), UTF16Char(0x3C3C)};
+    for (UTF16Char filler : fillers)
+        for (int length = 0; length <= 13; ++length)
+            for (int at = -1; at < length; ++at)
+            {
+                std::vector<UTF16Char> text(size_t(length) + 4, filler), other = text;
+                if (at >= 0)
+                {
+                    text[size_t(at)] = UTF16Char('<');
+                    other[size_t(at)] = UTF16Char('<' | 0x100);
+                }
+                for (int pos = 0; pos <= length; ++pos)
+                {
+                    int expected = pos;
+                    while (expected < length && text[size_t(expected)] != '<')
+                        ++expected;
+                    EXPECT_EQ(FindUnit(text.data(), pos, length, UTF16Char('<')), expected)
+                        << filler << " " << length << " " << at << " " << pos;
+                }
+                EXPECT_EQ(CommonPrefixLength(text.data(), other.data(), length), at < 0 ? length : at)
+                    << filler << " " << length << " " << at;
+            }
+}

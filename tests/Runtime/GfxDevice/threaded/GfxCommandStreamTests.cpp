@@ -658,6 +658,70 @@ TEST_F(GfxStreamReader, AnUnknownOrReservedIdIsLoggedAndLeavesTheStreamOutOfStep
     EXPECT_EQ(device.Log().Lines(), (std::vector<std::string>{"SetViewport((0, 0, 4, 4))"}));
 }
 
+// A draw's commands in a small ring, from every start offset: whole where they fit before the
+// ring's end (as the client writes them), item by item across it. Each reaches the device once.
+TEST_F(GfxStreamReader, FrequentCommandsReadTheSameWholeOrAcrossTheRingsEnd)
+{
+    auto put = [](ThreadedStreamBuffer& ring, uint32_t id, const auto&... items) {
+        constexpr uint32_t size = 4 + (0 + ... + GfxStreamItemSize<std::decay_t<decltype(items)>>());
+        if (uint8_t* target = static_cast<uint8_t*>(ring.ReserveContiguousForWrite(size)))
+        {
+            target = GfxStreamStore(target, id);
+            ((target = GfxStreamStore(target, items)), ...);
+            return;
+        }
+        GfxStreamPut(ring, id);
+        (GfxStreamPut(ring, items), ...);
+    };
+    RecordingGfxDevice direct;
+    for (uint32_t start = 0; start < 160; start += 4)
+    {
+        RecordingGfxDevice device;
+        GfxDeviceWorker worker(&device);
+        ThreadedStreamBuffer ring(ThreadedStreamBuffer::kModeThreaded, 160);
+        if (start != 0)
+        {
+            ring.ReserveForWrite(start);
+            ring.WriteSubmitData();
+            ring.ReserveForRead(start);
+            ring.ReadReleaseData();
+        }
+        for (int draw = 0; draw < 8; ++draw)
+        {
+            Matrix4x4f matrix;
+            matrix.SetIdentity();
+            matrix.Get(0, 3) = float(draw);
+            put(ring, uint32_t(kGfxCmd_SetWorldMatrix), matrix);
+            put(ring, uint32_t(kGfxCmd_DrawNullGeometry), kPrimitiveTriangles, int32_t(3 + draw), int32_t(1));
+            ring.WriteSubmitData();
+            ASSERT_TRUE(worker.RunCommand(ring)) << start << " " << draw;
+            ASSERT_TRUE(worker.RunCommand(ring)) << start << " " << draw;
+            EXPECT_EQ(ring.GetReadTotal(), ring.GetWriteTotal()) << start << " " << draw;
+            ring.ReadReleaseData();
+            if (start == 0)
+            {
+                direct.SetWorldMatrix(matrix);
+                direct.DrawNullGeometry(kPrimitiveTriangles, 3 + draw, 1);
+            }
+        }
+        EXPECT_EQ(device.Log().Lines(), direct.Log().Lines()) << "start " << start;
+        EXPECT_GT(ring.GetReadTotal(), 160u);
+    }
+    EXPECT_TRUE(Messages().empty());
+
+    // Written but not yet published: not read, whole or not.
+    RecordingGfxDevice device;
+    GfxDeviceWorker worker(&device);
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeGrowable, 0);
+    put(stream, uint32_t(kGfxCmd_DrawNullGeometry), kPrimitiveTriangles, int32_t(3), int32_t(1));
+    stream.WriteSubmitData();
+    put(stream, uint32_t(kGfxCmd_DrawNullGeometry), kPrimitiveTriangles, int32_t(6), int32_t(1));
+    EXPECT_TRUE(worker.RunCommand(stream));
+    EXPECT_FALSE(worker.RunCommand(stream));
+    EXPECT_EQ(device.Log().Lines(), (std::vector<std::string>{"DrawNullGeometry(0, 3, 1)"}));
+    Messages().clear();
+}
+
 // Commands written by a threaded client, read back from views cut short at every word: the reader
 // stops with the error at the cut and never performs the cut command.
 struct TruncatedStreamCase
@@ -692,9 +756,21 @@ void TruncatedCaseBlocks(GfxDevice& device)
     device.SetShaderPropertiesCopied(sheet);
 }
 
+void TruncatedCaseFrequent(GfxDevice& device)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix.Get(0, 3) = 5.0f;
+    device.SetWorldMatrix(matrix);
+    device.DrawNullGeometry(kPrimitiveTriangles, 3, 2);
+    device.SetViewMatrix(matrix);
+    device.DrawNullGeometry(kPrimitiveLines, 4, 1);
+}
+
 TEST_F(GfxStreamReader, TruncatedStreamsStopAtTheCut)
 {
-    for (const TruncatedStreamCase& c : {TruncatedStreamCase{"state", TruncatedCaseState},
+    for (const TruncatedStreamCase& c : {TruncatedStreamCase{"frequent", TruncatedCaseFrequent},
+                                         TruncatedStreamCase{"state", TruncatedCaseState},
                                          TruncatedStreamCase{"arrays", TruncatedCaseArrays},
                                          TruncatedStreamCase{"blocks", TruncatedCaseBlocks}})
     {

@@ -5,6 +5,8 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/PanelKit.h"
 
+#include "game/features/items/ItemDisplay.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -163,6 +165,9 @@ TEST_F(PopupTest, TheQuantityPopupStaysInItsRangeAndPassesTheValue)
     const Ref<AddMultiplePopupPanel> popup = MakePanel<AddMultiplePopupPanel>("Quantity");
     popup->slider = MakeRect("slider", popup->get_gameObject())->AddComponent<ReravUveruv::UI::Slider>();
     popup->itemDisplay = MakeRect("item", popup->get_gameObject())->AddComponent<ItemDisplay>();
+    const Ref<GameObject> count = MakeRect("count", popup->itemDisplay->get_gameObject());
+    count->AddComponent<ReravUveruv::CanvasRenderer>();
+    popup->itemDisplay->quantityLabel = count->AddComponent<Text::LumitextUI>();
     popup->plusButton = ButtonUnder("plus", popup->get_gameObject());
     popup->minusButton = ButtonUnder("minus", popup->get_gameObject());
     popup->confirmButton = ButtonUnder("confirm", popup->get_gameObject());
@@ -185,14 +190,14 @@ TEST_F(PopupTest, TheQuantityPopupStaysInItsRangeAndPassesTheValue)
         ->OnCancel(Note(ran, "cancel"))
         ->Show();
     EXPECT_EQ(popup->slider->get_value(), 1);
-    EXPECT_EQ(popup->itemDisplay->quantityText.ToUTF8(), "1");
-    EXPECT_EQ(popup->itemDisplay->color, UIColor::Get(1));
+    EXPECT_EQ(TextOf(count), "1");
+    EXPECT_EQ(popup->itemDisplay->quantityLabel->get_color(), UIColor::Get(1));
     Click(popup->minusButton->get_gameObject());
     EXPECT_EQ(popup->slider->get_value(), 1);
     for (int i = 0; i < 5; ++i)
         Click(popup->plusButton->get_gameObject());
     EXPECT_EQ(popup->slider->get_value(), 5);
-    EXPECT_EQ(popup->itemDisplay->quantityText.ToUTF8(), "5");
+    EXPECT_EQ(TextOf(count), "5");
     Click(popup->minusButton->get_gameObject());
     Click(popup->minusButton->get_gameObject());
     Click(popup->confirmButton->get_gameObject());

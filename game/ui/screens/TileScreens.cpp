@@ -1,0 +1,306 @@
+#include "game/ui/screens/TileScreens.h"
+
+#include "game/core/config/WebSprite.h"
+#include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/EquipmentSlotPrefab.h"
+#include "game/features/ships/ActionPreview.h"
+#include "game/features/ships/ShipBattleWidgets.h"
+#include "game/ui/framework/UITooltip.h"
+#include "game/ui/widgets/PointerRelays.h"
+#include "game/features/items/ItemDisplay.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/widgets/Widgets.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+
+namespace Game::Screens
+{
+using ReravUveruv::GameObject;
+using ScriptRuntime::String;
+namespace UIL = ReravUveruv::UI;
+
+namespace
+{
+Ref<GameObject> Named(BuiltScreen& built, const std::string& key, Ref<GameObject> go)
+{
+    built.named[key] = go;
+    return go;
+}
+
+Ref<GameObject> NewRoot(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    built.root = GameObject::New(String(name));
+    const Ref<ReravUveruv::RectTransform> rect = built.root->AddComponent<ReravUveruv::RectTransform>();
+    if (parent)
+        rect->SetParent(parent->get_transform(), false);
+    return built.root;
+}
+
+Ref<UIL::Image> NewImage(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    return Named(built, name, NewPanel(name, parent))->AddComponent<UIL::Image>();
+}
+
+Ref<UIL::Button> NewTileButton(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<UIL::Image> image = NewImage(built, name, parent);
+    const Ref<UIL::Button> button = image->get_gameObject()->AddComponent<UIL::Button>();
+    button->set_targetGraphic(image);
+    return button;
+}
+
+Ref<Text::LumitextUI> NewText(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    return Named(built, name, NewLabel(name, parent, "", style))->GetComponent<Text::LumitextUI>();
+}
+
+Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    return AddCanvasGroup(Named(built, name, NewPanel(name, parent)));
+}
+
+Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, int marks)
+{
+    const Ref<GameObject> row = Named(built, name, NewPanel(name, parent));
+    const Ref<RarityDisplay> display = row->AddComponent<RarityDisplay>();
+    display->marks = ScriptRuntime::NewArray<Ref<GameObject>>(size_t(marks));
+    display->fills = ScriptRuntime::NewArray<Ref<GameObject>>(size_t(marks));
+    for (int i = 0; i < marks; ++i)
+    {
+        const std::string key = std::string(name) + "." + std::to_string(i);
+        (*display->marks)[size_t(i)] = Named(built, key, NewPanel(key.c_str(), row));
+        (*display->fills)[size_t(i)] = Named(built, key + ".fill", NewPanel((key + ".fill").c_str(), (*display->marks)[size_t(i)]));
+        (*display->marks)[size_t(i)]->AddComponent<UIL::Image>();
+        (*display->fills)[size_t(i)]->AddComponent<UIL::Image>();
+    }
+    return display;
+}
+} // namespace
+
+BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "ItemDisplay", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(64, 64));
+    if (refs == TileRefs::Bare)
+    {
+        root->AddComponent<ItemDisplay>();
+        return built;
+    }
+    const Ref<ReravUveruv::CanvasGroup> fade = AddCanvasGroup(root);
+    const Ref<ItemDisplay> tile = root->AddComponent<ItemDisplay>();
+    tile->button = NewTileButton(built, "button", root);
+    tile->fadeGroup = fade;
+    Named(built, "button.child", NewPanel("button.child", tile->button->get_gameObject()));
+    tile->frame = NewImage(built, "frame", root);
+    tile->rarityTint = NewImage(built, "tint", root);
+    const Ref<UIL::Image> iconImage = NewImage(built, "icon", root);
+    tile->icon = iconImage->get_gameObject()->AddComponent<WebSprite>();
+    tile->nameLabel = NewText(built, "name", root, style);
+    tile->secondNameLabel = NewText(built, "name2", root, style);
+    tile->quantityGroup = NewGroup(built, "quantity", root);
+    tile->quantityLabel = NewText(built, "quantity.label", tile->quantityGroup->get_gameObject(), style);
+    tile->claimedGroup = NewGroup(built, "claimed", root);
+    tile->claimedGroup->set_alpha(0.0f);
+    tile->neededBadge = Named(built, "needed", NewPanel("needed", root));
+    tile->craftBadge = Named(built, "craft", NewPanel("craft", root));
+    tile->rarityDisplay = NewRarity(built, "rarity", root, 5);
+    tile->selectionHighlight = NewGroup(built, "selection", root);
+    tile->selectionHighlight->set_alpha(0.0f);
+    tile->selectionPulse = tile->selectionHighlight->get_gameObject()->AddComponent<UIPulse>();
+    return built;
+}
+
+BuiltScreen BuildSkillDisplay(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "SkillDisplay", parent);
+    const Ref<SkillDisplay> display = root->AddComponent<SkillDisplay>();
+    if (refs == TileRefs::Bare)
+        return built;
+    display->icon = NewImage(built, "icon", root);
+    display->valueText = NewText(built, "value", root, style);
+    display->nameText = NewText(built, "name", root, style);
+    display->maxText = NewText(built, "max", root, style);
+    display->minText = NewText(built, "min", root, style);
+    display->particles = Named(built, "particles", NewPanel("particles", root))->AddComponent<ReravUveruv::ParticleSystem>();
+    return built;
+}
+
+BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "EquipmentSlot", parent);
+    const Ref<EquipmentSlotPrefab> slot = root->AddComponent<EquipmentSlotPrefab>();
+    if (refs == TileRefs::Bare)
+    {
+        slot->statusIcon = NewImage(built, "status.icon", root);
+        return built;
+    }
+    slot->fadeGroup = AddCanvasGroup(root);
+    slot->button = NewTileButton(built, "button", root);
+    slot->itemGroup = NewGroup(built, "items", root);
+    const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, slot->itemGroup->get_gameObject());
+    for (const auto& [name, object] : tile.named)
+        built.named["item." + name] = object;
+    built.named["item"] = tile.root;
+    slot->itemDisplay = tile.root->GetComponent<ItemDisplay>();
+    slot->statusGroup = NewGroup(built, "status", root);
+    slot->statusIcon = NewImage(built, "status.icon", slot->statusGroup->get_gameObject());
+    slot->addParticle = Named(built, "particle", NewPanel("particle", root))->AddComponent<ReravUveruv::ParticleSystem>();
+    const Ref<GameObject> unlock = Named(built, "unlock", NewPanel("unlock", root));
+    slot->unlockEffect = unlock->AddComponent<UnlockSlotEffect>();
+    slot->unlockEffect->particles =
+        Named(built, "unlock.particles", NewPanel("unlock.particles", unlock))->AddComponent<ReravUveruv::ParticleSystem>();
+    return built;
+}
+
+namespace
+{
+// Copies a part's named objects under a prefix.
+void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& part)
+{
+    built.named[prefix] = part.root;
+    for (const auto& [name, object] : part.named)
+        built.named[prefix + "." + name] = object;
+}
+
+Ref<WebSprite> NewWebSprite(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    return NewImage(built, name, parent)->get_gameObject()->AddComponent<WebSprite>();
+}
+
+Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const Ref<GameObject> root = Named(built, name, NewPanel(name, parent));
+    const Ref<BattleStat> stat = root->AddComponent<BattleStat>();
+    const std::string prefix(name);
+    stat->icon = NewWebSprite(built, (prefix + ".icon").c_str(), root);
+    stat->valueText = NewText(built, (prefix + ".value").c_str(), root, style);
+    return stat;
+}
+
+// The description parts of the popup and of the embedded info.
+template <class View>
+void NewDescription(BuiltScreen& built, View& view, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    view.nameText = NewText(built, "name", parent, style);
+    view.descriptionText = NewText(built, "description", parent, style);
+    view.timingText = NewText(built, "timing", parent, style);
+    view.advancedText = NewText(built, "advanced", parent, style);
+    view.bonusStat = NewBattleStat(built, "bonus", parent, style);
+    const BuiltScreen tile = BuildActionDisplay(style, TileRefs::Full, parent);
+    Adopt(built, "action", tile);
+    view.actionDisplay = tile.root->GetComponent<ShipBattleActionDisplay>();
+    const BuiltScreen ability = BuildAbilityItem(style, TileRefs::Full, parent);
+    Adopt(built, "ability", ability);
+    view.abilityItem = ability.root->GetComponent<ShipBattleAbilityItem>();
+    view.tintedGraphics = ScriptRuntime::NewArray<Ref<UIL::Graphic>>(2);
+    (*view.tintedGraphics)[0] = NewImage(built, "tint.0", parent);
+    (*view.tintedGraphics)[1] = NewImage(built, "tint.1", parent);
+    view.limitedRoot = Named(built, "limited", NewPanel("limited", parent));
+    view.limitedPips = ScriptRuntime::NewArray<Ref<LimitedUseObjects>>(3);
+    view.chargeRoot = Named(built, "charge", NewPanel("charge", parent));
+    view.chargeRows = ScriptRuntime::NewArray<Ref<ChargingPhaseObjects>>(3);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const std::string pip = "limited." + std::to_string(i), row = "charge." + std::to_string(i);
+        (*view.limitedPips)[i] = ScriptRuntime::New<LimitedUseObjects>();
+        (*view.limitedPips)[i]->root = Named(built, pip, NewPanel(pip.c_str(), view.limitedRoot));
+        (*view.chargeRows)[i] = ScriptRuntime::New<ChargingPhaseObjects>();
+        (*view.chargeRows)[i]->root = Named(built, row, NewPanel(row.c_str(), view.chargeRoot));
+        (*view.chargeRows)[i]->text = NewText(built, (row + ".text").c_str(), (*view.chargeRows)[i]->root, style);
+    }
+}
+
+} // namespace
+
+BuiltScreen BuildActionDisplay(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "ActionDisplay", parent);
+    root->AddComponent<LongPressEventTrigger>();
+    const Ref<ShipBattleActionDisplay> tile = root->AddComponent<ShipBattleActionDisplay>();
+    if (refs == TileRefs::Bare)
+        return built;
+    tile->styledGraphic = NewImage(built, "styled", root);
+    tile->tintGraphic = NewImage(built, "tint", root);
+    tile->bonusStat = NewBattleStat(built, "bonus", root, style);
+    tile->shipIcon = NewWebSprite(built, "shipIcon", root);
+    tile->crewIcon = NewWebSprite(built, "crewIcon", root);
+    tile->selectFlash = NewGroup(built, "flash", root);
+    tile->emptyMarker = Named(built, "emptyMarker", NewPanel("emptyMarker", root));
+    tile->selection = NewGroup(built, "selection", root);
+    tile->filledGroup = NewGroup(built, "filled", root);
+    tile->emptyGroup = NewGroup(built, "emptyGroup", root);
+    const BuiltScreen skill = BuildSkillDisplay(style, TileRefs::Full, root);
+    Adopt(built, "skill", skill);
+    tile->skillDisplay = skill.root->GetComponent<SkillDisplay>();
+    return built;
+}
+
+BuiltScreen BuildAbilityItem(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "AbilityItem", parent);
+    const Ref<ShipBattleAbilityItem> item = root->AddComponent<ShipBattleAbilityItem>();
+    if (refs == TileRefs::Bare)
+        return built;
+    item->icon = NewWebSprite(built, "icon", root);
+    item->conditionIcon = NewWebSprite(built, "conditionIcon", root);
+    item->text = NewText(built, "text", root, style);
+    item->conditionMarker = Named(built, "conditionMarker", NewPanel("conditionMarker", root));
+    return built;
+}
+
+BuiltScreen BuildAbilityPopover(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "AbilityPopover", parent);
+    const Ref<ShipBattleAbilityPopover> popover = root->AddComponent<ShipBattleAbilityPopover>();
+    if (refs == TileRefs::Bare)
+        return built;
+    root->AddComponent<UIL::Image>();
+    popover->group = AddCanvasGroup(root);
+    const BuiltScreen tile = BuildActionDisplay(style, TileRefs::Full, root);
+    Adopt(built, "action", tile);
+    popover->actionDisplay = tile.root->GetComponent<ShipBattleActionDisplay>();
+    popover->nameText = NewText(built, "name", root, style);
+    popover->categoryText = NewText(built, "category", root, style);
+    return built;
+}
+
+BuiltScreen BuildActionPreviewPopup(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "ActionPreviewPopup", nullptr);
+    AddCanvasGroup(root);
+    const Ref<ActionPreviewPopup> popup = root->AddComponent<ActionPreviewPopup>();
+    if (refs == TileRefs::Bare)
+        return built;
+    const Ref<GameObject> content = Named(built, "content", NewPanel("content", root));
+    popup->tooltipContent = ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get());
+    NewDescription(built, *popup, content, style);
+    popup->actionButtonRoot = Named(built, "actionButtonRoot", NewPanel("actionButtonRoot", content));
+    popup->actionButton = NewTileButton(built, "actionButton", popup->actionButtonRoot);
+    popup->closeButtonA = NewTileButton(built, "closeA", content);
+    popup->closeButtonB = NewTileButton(built, "closeB", content);
+    popup->extraButton = NewTileButton(built, "extra", content);
+    popup->tooltip = root->AddComponent<UITooltip>();
+    return built;
+}
+
+BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "BattleActionInfo", parent);
+    const Ref<BattleActionInfo> info = root->AddComponent<BattleActionInfo>();
+    if (refs == TileRefs::Bare)
+        return built;
+    info->content = NewGroup(built, "content", root);
+    info->placeholder = NewGroup(built, "placeholder", root);
+    NewDescription(built, *info, info->content->get_gameObject(), style);
+    return built;
+}
+} // namespace Game::Screens

@@ -1,0 +1,47 @@
+#pragma once
+// The builders of the shared tiles: each makes one widget's hierarchy, with every optional
+// reference (full) or with only those the widget cannot do without (bare), under an optional parent.
+// Sprites and materials are asset data the caller assigns.
+
+#include "game/ui/screens/ScreenParts.h"
+
+namespace Game::Screens
+{
+enum class TileRefs
+{
+    Bare,
+    Full,
+};
+
+// The item tile: root "ItemDisplay" (fade group and tile) and, when full, "button" (its image, with
+// the hold helper's rect "button.child"), "frame", "tint", "icon", "name", "name2", "quantity" with "quantity.label", "claimed", "needed", "craft",
+// "rarity" (five marks "rarity.N" with "rarity.N.fill") and "selection" (with its pulse). A bare
+// tile has no button either.
+BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The skill display: root "SkillDisplay" and, when full, "icon", "value", "name", "max", "min" and
+// "particles" (a particle system).
+BuiltScreen BuildSkillDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The equipment slot: root "EquipmentSlot" and, when full, its fade group, "button", "items" (a
+// group holding a full item tile under "item."), "status" (a group) with "status.icon",
+// "particle" and "unlock" (the unlock effect with its particle system "unlock.particles"); bare,
+// only the status icon the widget always has.
+BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The action tile: root "ActionDisplay" (with its long-press relay) and, when full, "styled",
+// "tint", "bonus" (a battle stat with "bonus.icon" and "bonus.value"), "shipIcon", "crewIcon",
+// "flash", "emptyMarker", "selection", "filled", "emptyGroup" and a full skill display under
+// "skill." (root "skill").
+BuiltScreen BuildActionDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The ability line: root "AbilityItem" with "icon", "conditionIcon", "text" and "conditionMarker".
+BuiltScreen BuildAbilityItem(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The announcement: root "AbilityPopover" (its image and canvas group) with, when full, an action
+// tile under "action.", "name" and "category".
+BuiltScreen BuildAbilityPopover(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The action preview popup (a panel): "content", "name", "description", "timing", "advanced",
+// "bonus.value", "actionButtonRoot" with "actionButton", "closeA", "closeB", "extra", an action
+// tile under "action.", "tint.0" and "tint.1", "limited" with pips "limited.N" (three), an
+// ability line under "ability." and "charge" with rows "charge.N" (three, each "charge.N.text").
+BuiltScreen BuildActionPreviewPopup(const ScreenStyle& style, TileRefs refs);
+// The embedded info: the same description parts under root "BattleActionInfo", and the
+// "content" and "placeholder" groups.
+BuiltScreen BuildBattleActionInfo(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+} // namespace Game::Screens
