@@ -5,6 +5,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/content/BuiltinSkin.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/serialized-file-writer/FontAssetWriter.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
@@ -111,7 +112,12 @@ bool WriteBuiltinResources(const std::string& dataFolder)
     objects.push_back(sprites);
     writer.AddObject(*sprites, GetBuiltinResourceFileID(kMaterialClassID, "Sprites-Default.mat"));
 
-    bool ok = AddBuiltinFontAsset(writer, KORVO_BUILTIN_FONT_FILE);
+    // The skin first among the objects: it goes before its textures and script.
+    std::vector<Object*> skin;
+    bool ok = AddBuiltinSkin(writer, skin);
+    objects.insert(objects.begin(), skin.begin(), skin.end());
+
+    ok = ok && AddBuiltinFontAsset(writer, KORVO_BUILTIN_FONT_FILE);
     if (ok && !writer.WriteToFile(dataFolder + "/korvo default resources"))
     {
         ErrorString("Writing '" + dataFolder + "/korvo default resources' failed.");

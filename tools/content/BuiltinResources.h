@@ -2,8 +2,8 @@
 // The built-in resources file "korvo default resources" of the content build: the shaders of
 // Runtime/Shaders/BuiltinShaders (each platform's code baked into a typed binary entry) under the
 // names, class IDs and file IDs of the engine's built-in table, the spot cookie "Soft.psd"
-// computed here, the built-in font "Arial.ttf" with its atlas and material, and the sprites'
-// material. The shaders found only by their shader names take file IDs of their own.
+// computed here, the built-in font "Arial.ttf" with its atlas and material, the sprites'
+// material and the GUI skin "GameSkin/GameSkin.guiskin" with its textures (tools/content/BuiltinSkin.h). The shaders found only by their shader names take file IDs of their own.
 //
 //   WriteBuiltinResources("build/release/bin/Data");
 

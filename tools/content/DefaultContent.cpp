@@ -11,7 +11,8 @@
 //                             initialize-on-load manager 20, the script manager 6 naming the
 //                             engine's, the UI library's and the samples' assemblies)
 // globalgamemanagers.assets   the preload data (file ID 1), listing the tag manager and the build
-//                             settings in globalgamemanagers (references across files)
+//                             settings in globalgamemanagers and the built-in skin's script in
+//                             the built-in resources (references across files)
 // level0, sharedassets0.assets  the first scene and its assets (tools/content/DefaultScene.h)
 // korvo default resources     the built-in resources (tools/content/BuiltinResources.h)
 // two_buttons                 the game's screens, written by their builders (tools/content/ScreenScenes.h)
@@ -50,6 +51,7 @@
 #include "Samples/DefaultSceneScripts.h"
 #include "game/GameClasses.h"
 #include "tools/content/BuiltinResources.h"
+#include "tools/content/BuiltinSkin.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/DefaultScene.h"
 #include "tools/content/ScreenScenes.h"
@@ -229,6 +231,9 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
         for (int64_t pathID : external.preloaded)
             preload->m_Assets.push_back(PPtr<Object>(preloadStandIns.Make<TextAsset>(assets, file, pathID)));
     }
+    // The built-in skin's script loads with the managers: the skin, read later, finds its class.
+    const int resourcesFile = assets.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0});
+    preload->m_Assets.push_back(PPtr<Object>(preloadStandIns.Make<TextAsset>(assets, resourcesFile, kBuiltinSkinScriptFileID)));
     const int managersFile = assets.AddExternal(FileIdentifier{kGlobalGameManagersPath, {}, 0});
     assets.MapExternalObject(tags->GetInstanceID(), managersFile, kTagManager + 1);
     assets.MapExternalObject(build->GetInstanceID(), managersFile, kBuildSettings + 1);

@@ -83,7 +83,7 @@ void GUIStyleState_CUSTOM_Cleanup(ScriptingObject* self)
 void GUIStyleState_CUSTOM_SetBackgroundInternal(ScriptingObject* self, ScriptingObject* texture)
 {
     NativeState& state = StateField(self).GetReference();
-    state.background = PPtr<::Object>(::Object::IDToPointer(LiveInstanceID<Texture2D>(texture)));
+    state.background = PPtr<::Object>(::Object::IDToPointer(LiveInstanceID<::Texture2D>(texture)));
 }
 
 ScriptingObject* GUIStyleState_CUSTOM_GetBackgroundInternal(ScriptingObject* self)

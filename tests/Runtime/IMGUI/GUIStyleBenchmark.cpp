@@ -3,9 +3,11 @@
 // bare texture draw and text-mesh calls it makes; the same draw through the script layer
 // (GUIContent::Temp and the script style's internal call) against the native draw; a skin's style
 // lookup by name against a std::unordered_map of the same names; CalcSize over the real text layer
-// and DejaVu Sans with the generator cache warm against a cold cache; one repaint of a window of 50
-// buttons, 10 toggles, a selection grid of 20 and a scroll view through the script GUI and the window
-// passes against the bare native draws of the same controls.
+// and DejaVu Sans with the generator cache warm against a cold cache; CalcSize of a short text
+// through the script style and its internal call against the native measure; a repaint pass of 100
+// labels and 100 buttons through the internal calls against the native controls called directly;
+// one repaint of a window of 50 buttons, 10 toggles, a selection grid of 20 and a scroll view
+// through the script GUI and the window passes against the bare native draws of the same controls.
 
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
@@ -19,7 +21,9 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Export/IMGUI/GUIControlsInternalCalls.h"
 #include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindow.h"
@@ -31,7 +35,10 @@
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
+#include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
+#include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 
@@ -319,6 +326,87 @@ void BM_CalcSizeCold(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_CalcSizeCold)->Unit(benchmark::kMicrosecond);
+
+// A short text measured through the script style (its internal call resolved by name) and by the
+// native style directly, both over the real text layer with the generator cache warm.
+void BM_ScriptCalcSizeShortText(benchmark::State& bench)
+{
+    MeasureWorld& world = StartMeasureWorld();
+    TextLayerScope scope(&world.text);
+    static ScriptRuntime::Ref<ReravUveruv::GUIStyle> s_Style = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+    *static_cast<GUIStyle*>(s_Style->m_Ptr) = world.style;
+    static ScriptRuntime::Ref<ReravUveruv::GUIContent> s_Content = ReravUveruv::GUIContent::Create(ScriptRuntime::String("OK"));
+    s_Style->CalcSize(s_Content);
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(s_Style->CalcSize(s_Content));
+}
+BENCHMARK(BM_ScriptCalcSizeShortText);
+
+void BM_NativeCalcSizeShortText(benchmark::State& bench)
+{
+    MeasureWorld& world = StartMeasureWorld();
+    TextLayerScope scope(&world.text);
+    GUIState& state = *StartWorld().state;
+    GUIContent content;
+    content.text = UTF16String("OK");
+    world.style.CalcSize(state, content);
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(world.style.CalcSize(state, content));
+}
+BENCHMARK(BM_NativeCalcSizeShortText);
+
+// One repaint pass of 100 labels and 100 buttons in a column, on the recording device.
+constexpr int kPassPairs = 100;
+ReravUveruv::InternalCall<void (*)(ReravUveruv::Rect&, ScriptingObject*, void*)> s_DoLabel(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_CALL_DoLabel));
+ReravUveruv::InternalCall<uint8_t (*)(ReravUveruv::Rect&, ScriptingObject*, void*)> s_DoButton(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_CALL_DoButton));
+
+void BM_GUIPassThroughInternalCalls(benchmark::State& bench)
+{
+    World& world = StartWorld();
+    if (GUIStyle::GetGUITextMaterial() == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
+    static ScriptRuntime::Ref<ReravUveruv::GUIStyle> s_Style = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+    *static_cast<GUIStyle*>(s_Style->m_Ptr) = world.style;
+    static ScriptRuntime::Ref<ReravUveruv::GUIContent> s_Content =
+        ReravUveruv::GUIContent::Create(ScriptRuntime::String("Button"));
+    ObjectGUIState object;
+    for (auto _ : bench)
+    {
+        world.state->BeginOnGUI(object);
+        for (int i = 0; i < kPassPairs; ++i)
+        {
+            ReravUveruv::Rect label(10, float(i) * 4, 120, 20), button(140, float(i) * 4, 120, 24);
+            s_DoLabel(label, s_Content.Get(), s_Style->m_Ptr);
+            benchmark::DoNotOptimize(s_DoButton(button, s_Content.Get(), s_Style->m_Ptr));
+        }
+        world.state->EndOnGUI();
+    }
+    bench.SetItemsProcessed(bench.iterations() * kPassPairs * 2);
+}
+BENCHMARK(BM_GUIPassThroughInternalCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_GUIPassNative(benchmark::State& bench)
+{
+    World& world = StartWorld();
+    if (GUIStyle::GetGUITextMaterial() == nullptr)
+        bench.SkipWithError("the GUI shaders did not bake");
+    ObjectGUIState object;
+    for (auto _ : bench)
+    {
+        world.state->BeginOnGUI(object);
+        for (int i = 0; i < kPassPairs; ++i)
+        {
+            IMGUI::GUILabel(*world.state, Rectf(10, float(i) * 4, 120, 20), world.content, world.style);
+            benchmark::DoNotOptimize(
+                IMGUI::GUIButton(*world.state, Rectf(140, float(i) * 4, 120, 24), world.content, world.style));
+        }
+        world.state->EndOnGUI();
+    }
+    bench.SetItemsProcessed(bench.iterations() * kPassPairs * 2);
+}
+BENCHMARK(BM_GUIPassNative)->Unit(benchmark::kMicrosecond);
 
 // [SECTION] A debug window's repaint
 

@@ -3,6 +3,9 @@
 // the skin-changed callback and the text cursor's blink on a virtual clock.
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
+#include "Runtime/Export/IMGUI/GUIStyleInternalCalls.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Interfaces/IClock.h"
@@ -12,6 +15,7 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -27,6 +31,14 @@ namespace ObjectApiTests
 {
 namespace
 {
+// Styles keep textures and fonts: the world registers both classes.
+const bool s_StyleAssetClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
+                                      [] {
+                                          RegisterClass_Texture();
+                                          RegisterClass_Texture2D();
+                                          TextRenderingPrivate::RegisterClass_Font();
+                                      },
+                                  true);
 using ReravUveruv::Color;
 using ReravUveruv::GUISkin;
 using ReravUveruv::Rect;
@@ -124,6 +136,51 @@ TEST_F(GUISkinTest, CustomStylesLoadUnderTheirOldAndCurrentStoredNames)
         Ref<ReravUveruv::GUIStyle> found = read->FindStyle(String("fancy"));
         EXPECT_EQ(found && found->get_fixedWidth() == 40, c.loads);
     }
+}
+
+// Backgrounds and fonts are stored by instance ID (0 for none, and for an object already gone), and
+// one destroyed after it was set reads back null.
+TEST_F(GUISkinTest, StylesStoreBackgroundsAndFontsAsInstanceIDsAndADestroyedOneReadsNull)
+{
+    Ref<ReravUveruv::GUIStyle> style = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+    ::GUIStyle& native = *static_cast<::GUIStyle*>(style->m_Ptr);
+    Ref<ReravUveruv::GUIStyleState> hover = style->get_hover();
+    Texture2D* texture = ProduceObject<Texture2D>();
+    auto* font = ProduceObject<TextRenderingPrivate::Font>();
+    const int textureID = texture->GetInstanceID(), fontID = font->GetInstanceID();
+    Ref<ReravUveruv::Texture2D> textureWrapper = Ref<ReravUveruv::Texture2D>(static_cast<ReravUveruv::Texture2D*>(::Scripting::ScriptingWrapperFor(texture)));
+    Ref<ReravUveruv::Font> fontWrapper = Ref<ReravUveruv::Font>(static_cast<ReravUveruv::Font*>(::Scripting::ScriptingWrapperFor(font)));
+    ASSERT_TRUE(textureWrapper && fontWrapper);
+
+    hover->set_background(textureWrapper);
+    style->set_font(fontWrapper);
+    EXPECT_EQ(native.m_States[::GUIStyle::kHover].background.GetInstanceID(), textureID);
+    EXPECT_EQ(native.m_Font.GetInstanceID(), fontID);
+    EXPECT_EQ(ReravUveruv::GUIStyleState_CUSTOM_GetBackgroundInternal(hover.Get()), textureWrapper.Get());
+    EXPECT_EQ(style->get_font().Get(), fontWrapper.Get());
+
+    // None stores 0.
+    style->get_normal()->set_background(nullptr);
+    style->set_font(nullptr);
+    EXPECT_EQ(native.m_States[::GUIStyle::kNormal].background.GetInstanceID(), 0);
+    EXPECT_EQ(native.m_Font.GetInstanceID(), 0);
+    style->set_font(fontWrapper);
+
+    // Gone after it was set: the stored ID stays, and reads come back null.
+    DestroySingleObject(texture);
+    DestroySingleObject(font);
+    EXPECT_EQ(native.m_States[::GUIStyle::kHover].background.GetInstanceID(), textureID);
+    EXPECT_EQ(ReravUveruv::GUIStyleState_CUSTOM_GetBackgroundInternal(hover.Get()), nullptr);
+    EXPECT_TRUE(ReravUveruv::Object::op_Equality(hover->get_background(), nullptr)) << "the cached wrapper is dead";
+    EXPECT_TRUE(style->get_font().IsNull());
+
+    // Gone before it is set: stored as none.
+    Ref<ReravUveruv::GUIStyleState> active = style->get_active();
+    active->set_background(textureWrapper);
+    style->set_font(fontWrapper);
+    EXPECT_EQ(native.m_States[::GUIStyle::kActive].background.GetInstanceID(), 0);
+    EXPECT_EQ(native.m_Font.GetInstanceID(), 0);
+    EXPECT_EQ(ReravUveruv::GUIStyleState_CUSTOM_GetBackgroundInternal(active.Get()), nullptr);
 }
 
 TEST_F(GUISkinTest, SkinsFindStylesByNameInAnyCaseAndFallBackToTheErrorStyle)

@@ -8,6 +8,10 @@
 #include "tests/Shared/GfxDeviceGLESFixture.h"
 
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/ScriptApi/GUIStyle.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -102,7 +106,7 @@ bool IsUnusedRow(const std::string& name)
         "EscToExit_back.png", "EscToExit_text.png", "WarningSign.psd",
         "DeveloperConsole", "UserAuthorizationDialog", "GUISkin",
     };
-    return kUnused.count(name) != 0 || name.ends_with(".fbx") || name.rfind("GameSkin/", 0) == 0;
+    return kUnused.count(name) != 0 || name.ends_with(".fbx");
 }
 } // namespace
 
@@ -130,9 +134,10 @@ TEST_F(BundledResources, EveryUsedRowOfTheTableLoadsAsItsClassAndTheOthersAreRep
         if (Shader* shader = dynamic_cast<Shader*>(object); shader != nullptr && shader != Shader::GetDefault())
             EXPECT_TRUE(shader->IsSupported()) << shader->GetName();
     }
-    // 18 shaders, the cookie, the font with its atlas and material, the sprites' material.
-    EXPECT_EQ(used, 23);
-    EXPECT_EQ(unused, 46);
+    // 18 shaders, the cookie, the font with its atlas and material, the sprites' material, the skin
+    // and its 26 textures.
+    EXPECT_EQ(used, 50);
+    EXPECT_EQ(unused, 19);
     ASSERT_EQ(int(log.Entries().size()), unused);
     for (const LogCapture::Entry& entry : log.Entries())
         EXPECT_NE(entry.message.find(" could not be loaded from the resource file!"), std::string::npos) << entry.message;
@@ -195,6 +200,64 @@ TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
     EXPECT_EQ(InitializeGUIShaders(), gui) << "made once";
     // An old name of the diffuse shader finds it too.
     EXPECT_EQ(ScriptMapper::FindShader("Diffuse"), ScriptMapper::FindShader("Legacy Shaders/Diffuse"));
+}
+
+// The GUI's default skin, asked for as a script asks: the built-in skin asset with its twenty
+// styles under their names, drawing over the skin's own textures, and nothing logged.
+TEST_F(BundledResources, TheDefaultSkinIsTheBuiltinSkinWithItsTwentyStylesOverItsTextures)
+{
+    BuiltinResourceManager& builtins = GetBuiltinResourceManager();
+    LogCapture log;
+    auto* asset = dynamic_cast<ViroZizuvadez*>(builtins.GetResource(114, "GameSkin/GameSkin.guiskin"));
+    ASSERT_NE(asset, nullptr);
+    ScriptRuntime::Ref<ScriptingObject> wrapper = ReravUveruv::GUIUtility::GetDefaultSkin();
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(wrapper.Get(), asset->GetInstance());
+    auto* skin = dynamic_cast<ReravUveruv::GUISkin*>(wrapper.Get());
+    ASSERT_NE(skin, nullptr);
+
+    // The cache's order is the skin tests' business; here the names, each once.
+    skin->Apply();
+    std::set<std::string> names;
+    for (const auto& entry : *skin->GetStyleCache())
+        names.insert(entry.key.ToUTF8());
+    const std::set<std::string> expected = {
+        "box", "button", "toggle", "label", "window", "textfield", "textarea", "horizontalslider",
+        "horizontalsliderthumb", "verticalslider", "verticalsliderthumb", "horizontalscrollbar",
+        "horizontalscrollbarthumb", "horizontalscrollbarleftbutton", "horizontalscrollbarrightbutton",
+        "verticalscrollbar", "verticalscrollbarthumb", "verticalscrollbarupbutton", "verticalscrollbardownbutton",
+        "scrollview"};
+    EXPECT_EQ(names, expected);
+
+    // Every skin texture is some state's background, and every background is a skin texture.
+    std::set<int> skinTextures, backgrounds;
+    for (const BuiltinResourceManager::Resource& row : builtins.GetResources())
+        if (std::string(row.name).rfind("GameSkin/", 0) == 0 && row.classID == 28)
+        {
+            auto* texture = dynamic_cast<Texture2D*>(builtins.GetResource(row.classID, row.name));
+            ASSERT_NE(texture, nullptr) << row.name;
+            EXPECT_GT(texture->GetDataWidth(), 0);
+            skinTextures.insert(texture->GetInstanceID());
+        }
+    EXPECT_EQ(skinTextures.size(), 26u);
+    for (int i = 0; i < ReravUveruv::GUISkin::kBuiltinStyleCount; ++i)
+    {
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle>* slot = skin->BuiltinSlot(i);
+        ASSERT_TRUE(slot != nullptr && *slot) << i;
+        const auto& native = *static_cast<const ::GUIStyle*>((*slot)->m_Ptr);
+        for (const GUIStyleState& state : native.m_States)
+            if (state.background.GetInstanceID() != 0)
+                backgrounds.insert(state.background.GetInstanceID());
+    }
+    EXPECT_EQ(backgrounds, skinTextures);
+    const auto& button = *static_cast<const ::GUIStyle*>(skin->get_button()->m_Ptr);
+    EXPECT_EQ(button.m_States[::GUIStyle::kNormal].background.GetInstanceID(),
+              builtins.GetResourceInstanceID(28, "GameSkin/button.png"));
+    EXPECT_EQ(button.m_States[::GUIStyle::kHover].background.GetInstanceID(),
+              builtins.GetResourceInstanceID(28, "GameSkin/button hover.png"));
+    EXPECT_GT(button.m_Offsets[::GUIStyle::kBorder].left, 0);
+    EXPECT_EQ(skin->get_textField()->get_name().ToUTF8(), "textfield");
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
 }
 
 TEST_F(BundledResources, TheSpotCookieIsASoftDiscClampedAtItsEdge)
