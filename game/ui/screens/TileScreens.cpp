@@ -12,6 +12,7 @@
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/ui/framework/UITooltip.h"
+#include "game/ui/hud/MenuPanel.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/text/canvas/LumitextUI.h"
