@@ -250,6 +250,7 @@ class GUISkin;
 class GUIStyle;
 class Material;
 class ScrollViewState;
+class TextEditor;
 
 // How DrawTexture fits an image into its rectangle.
 enum class ScaleMode : int32_t
@@ -283,10 +284,9 @@ public:
     static bool get_usePageScrollbars();
     static Ref<Material> get_blendMaterial();
     static Ref<Material> get_blitMaterial();
-    // What the sliders, scrollbars and text fields keep between calls.
+    // What the sliders and scrollbars keep between calls.
     static float scrollStepSize();
     static int32_t& scrollRepeatOwner();
-    static int32_t& hotTextField();
     static ScriptRuntime::DateTime& nextScrollStepTime();
     static int32_t& scrollTroughSide();
     // The hints of the control kinds, one fixed name's hash each.
@@ -370,6 +370,26 @@ public:
                                    bool forceRect, float width, float height, Ref<GUIStyle> style);
     static void DragWindow();
     static void DragWindow(Rect position);
+
+    // [SECTION] Text fields (GUITextField.cpp)
+    // The one text-field control: the edited text is written back into content.text. A negative
+    // maxLength is unlimited. With an on-screen keyboard a tap opens it and the field mirrors its
+    // text; otherwise the field is edited in place through its TextEditor (kept per id).
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style);
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style, String secureText);
+    static void DoTextField(Rect position, int32_t id, Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                            Ref<GUIStyle> style, String secureText, char16_t maskChar);
+    // On repaint and mouse down the mask repeated to the password's length; otherwise the password.
+    static String PasswordFieldGetStrToShow(String password, char16_t maskChar);
+    static void HandleTextFieldEventForTouchscreen(Rect position, int32_t id, Ref<GUIContent> content, bool multiline,
+                                                   int32_t maxLength, Ref<GUIStyle> style, String secureText,
+                                                   char16_t maskChar, Ref<TextEditor> editor);
+    static void HandleTextFieldEventForDesktop(Rect position, int32_t id, Ref<GUIContent> content, bool multiline,
+                                               int32_t maxLength, Ref<GUIStyle> style, Ref<TextEditor> editor);
+    // The field that opened the on-screen keyboard last; -1 when none.
+    static int32_t GetHotTextField();
 };
 
 void RegisterGUIControlClasses(ScriptRuntime::ImageBuilder& image);

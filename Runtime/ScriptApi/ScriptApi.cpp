@@ -34,6 +34,7 @@
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/ScriptApi/TextRendering.h"
 #include "Runtime/ScriptApi/Time.h"
+#include "Runtime/ScriptApi/TextEditor.h"
 #include "Runtime/ScriptApi/TouchScreenKeyboard.h"
 #include "Runtime/ScriptApi/WWW.h"
 
@@ -115,6 +116,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTextRenderingClasses(image);
     RegisterGUIStyleClasses(image); // after Font
     RegisterGUIControlClasses(image); // after GUIStyle and GUISkin
+    RegisterTextEditorClasses(image); // after GUIStyle and TouchScreenKeyboard
 }
 } // namespace
 

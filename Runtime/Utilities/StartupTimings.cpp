@@ -20,6 +20,9 @@ Timings s_Timings;
 // Read by any thread that opens a phase; only the counted thread touches the rest.
 std::atomic<std::thread::id> s_Thread{std::thread::id()};
 std::atomic<bool> s_Ended{false};
+StartupClock s_Now = nullptr;
+
+Clock::time_point Now() { return s_Now ? s_Now() : Clock::now(); }
 
 // The time since the last switch goes to the phase open on top.
 void Switch(Clock::time_point now)
@@ -43,7 +46,7 @@ StartupTiming::StartupTiming(StartupPhase phase)
 {
     if (!m_Counted)
         return;
-    Switch(Clock::now());
+    Switch(Now());
     s_Timings.stack[s_Timings.depth++] = phase;
 }
 
@@ -52,7 +55,7 @@ StartupTiming::~StartupTiming()
     if (!m_Counted || s_Timings.depth == 0)
         return;
     if (!s_Ended.load())
-        Switch(Clock::now());
+        Switch(Now());
     --s_Timings.depth;
 }
 
@@ -62,7 +65,7 @@ void EndStartupTimings()
 {
     if (s_Ended.load())
         return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = Now();
     Switch(now);
     s_Timings.end = now;
     s_Ended.store(true);
@@ -70,8 +73,9 @@ void EndStartupTimings()
 
 bool StartupTimingsEnded() { return s_Ended.load(); }
 Clock::time_point GetStartupTimingsEnd() { return s_Timings.end; }
-void ResetStartupTimingsForTests()
+void ResetStartupTimingsForTests(StartupClock now)
 {
+    s_Now = now;
     s_Timings = Timings();
     s_Thread.store(std::thread::id());
     s_Ended.store(false);

@@ -36,4 +36,6 @@ double GetStartupSeconds(StartupPhase phase);
 void EndStartupTimings();
 bool StartupTimingsEnded();
 std::chrono::steady_clock::time_point GetStartupTimingsEnd();
-void ResetStartupTimingsForTests();
+// Starts the accounting afresh, reading the given clock (null: the steady clock).
+using StartupClock = std::chrono::steady_clock::time_point (*)();
+void ResetStartupTimingsForTests(StartupClock now = nullptr);

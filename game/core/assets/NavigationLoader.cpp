@@ -12,6 +12,7 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
@@ -241,7 +242,7 @@ void NavigationLoader::BuildLoginQueue(NotificationList notifications)
     if (captain && captain->conflictProgress)
     {
         const Ref<ConflictProgress> conflict = captain->conflictProgress;
-        const Ref<Quest> quest = captain->FindQuestById(conflict->questId);
+        const Ref<Quest> quest = captain->FindQuestById(conflict->id);
         loginQueue->Enqueue([conflict, quest] { return ConflictPanel::Open(conflict, MissionQuestContext::ForQuest(quest)); });
         return; // launching notifications are not looked at
     }

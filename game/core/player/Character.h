@@ -137,6 +137,9 @@ public:
     ListOf<History> disputeHistories;
     ScriptRuntime::Ref<Schedule> cadetSchedule;
     ScriptRuntime::Ref<MissionFetcher> missionFetcher;
+    // The two request options the conflict and cadet requests send a fixed pair for (the server's).
+    bool requestOption1;
+    bool requestOption2;
 
     // Shuttles, factions and events.
     ListOf<Faction> factions;

@@ -498,7 +498,7 @@ Ref<Dispute> Character::FindDisputeBySymbol(const String& symbol) const
 
 Ref<Dispute> Character::FindDisputeByDescId(int32_t descId) const
 {
-    return First(disputes, [descId](const Dispute& dispute) { return dispute.descriptionId == descId; });
+    return First(disputes, [descId](const Dispute& dispute) { return dispute.descId == descId; });
 }
 
 Ref<Dispute> Character::FindDisputeByEpisode(int32_t episode) const
@@ -513,16 +513,18 @@ Ref<History> Character::FindDisputeHistoryByEpisode(int32_t episode) const
 
 Character::NewList<Dispute> Character::GetKnownDisputes() const
 {
-    return Where(disputes, [](const Dispute& dispute) { return bool(dispute.missionIds); });
+    return Where(disputes, [](const Dispute& dispute) { return bool(dispute.systems); });
 }
 
 Character::NewList<Faction> Character::FactionsInCurrentDisputes() const
 {
     NewList<Faction> result = EmptyList<Faction>();
     Each(disputes, [&](const Ref<Dispute>& dispute) {
-        const Ref<ScriptRuntime::List<Ref<Faction>>> factionsOf = dispute->GetFactions(factions);
-        for (int32_t i = 0; i < factionsOf->Count(); ++i)
-            result->Add((*factionsOf)[i]);
+        // The factions of the dispute's entries this character holds, in the entries' order.
+        for (int32_t i = 0; dispute->factions && i < dispute->factions->Count(); ++i)
+            if (const Ref<FactionData>& entry = (*dispute->factions)[i])
+                if (const Ref<Faction> faction = FindFactionById(entry->id))
+                    result->Add(faction);
     });
     return result;
 }

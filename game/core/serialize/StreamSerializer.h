@@ -827,8 +827,14 @@ bool IStreamSerializer::CreateElemType(const Json::Value& value, E& out)
     else if constexpr (std::is_integral_v<E>)
     {
         int64_t number = 0;
-        if (IsPrimitiveValue(value) && ToInt64(value, number) && number >= int64_t(std::numeric_limits<E>::min()) &&
-            uint64_t(number) <= uint64_t(std::numeric_limits<E>::max()))
+        // Signed and unsigned bounds apart: a negative number must not compare as a huge unsigned one.
+        const auto fits = [](int64_t n) {
+            if constexpr (std::is_signed_v<E>)
+                return n >= int64_t(std::numeric_limits<E>::min()) && n <= int64_t(std::numeric_limits<E>::max());
+            else
+                return n >= 0 && uint64_t(n) <= uint64_t(std::numeric_limits<E>::max());
+        };
+        if (IsPrimitiveValue(value) && ToInt64(value, number) && fits(number))
         {
             out = E(number);
             return true;

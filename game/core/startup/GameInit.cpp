@@ -164,7 +164,7 @@ bool GameInit::get_isFullGame() { return S().isFullGame; }
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GameInit::LoadScene(Ref<Location> location, bool showProgress)
 {
     const String system = location ? location->system : String();
-    if (!location || !NavMap::FindSystem(system))
+    if (!location || !location->FindSystem())
     {
         ReravUveruv::Debug::LogError(Ref<ScriptingObject>(
             String(std::string(Startup::kNoSystemPrefix) + system.ToUTF8() + Startup::kNoSystemSuffix).Get()));

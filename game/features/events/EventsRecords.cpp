@@ -1,9 +1,13 @@
 #include "game/features/events/EventsRecords.h"
 
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/features/crew/CrewRecords.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Game
 {
@@ -20,6 +24,10 @@ inline constexpr char kGatherContentType[] = "gather";
 inline constexpr char kCrewBonusesMember[] = "crew_bonuses";
 inline constexpr char kCraftBonusMember[] = "craft_bonus";
 inline constexpr char kRefreshEnabledMember[] = "refresh_enabled";
+inline constexpr char kExpeditionContentType[] = "expedition";
+inline constexpr char kDebuffReductionMember[] = "debuff_reduction";
+inline constexpr char kCrewDebuffsMember[] = "crew_debuffs";
+inline constexpr char kSpecialCrewMember[] = "special_crew";
 using ScriptRuntime::Ref;
 }
 
@@ -30,6 +38,8 @@ Ref<EventContent> EventContent::Factory(const Json::ArrayDict& payload)
     const Json::Value* type = payload.Find(kContentTypeMember);
     if (type && type->IsText() && type->AsText() == kGatherContentType)
         return ScriptRuntime::New<GatherEventContent>();
+    if (type && type->IsText() && type->AsText() == kExpeditionContentType)
+        return ScriptRuntime::New<ExpeditionContent>();
     return ScriptRuntime::New<EventContent>();
 }
 
@@ -39,6 +49,39 @@ void GatherEventContent::Serialize(IStreamSerializer& stream)
     stream.SerializeDictionary(kCrewBonusesMember, crewBonuses);
     stream.Serialize(kCraftBonusMember, craftBonus);
     stream.Serialize(kRefreshEnabledMember, refreshEnabled);
+}
+
+void ExpeditionContent::Serialize(IStreamSerializer& stream)
+{
+    EventContent::Serialize(stream);
+    stream.Serialize(kDebuffReductionMember, debuffReduction);
+    stream.SerializeDictionary(kCrewDebuffsMember, crewDebuffs);
+    stream.SerializeList(kSpecialCrewMember, specialCrew);
+}
+
+int32_t ExpeditionContent::DebuffsOf(int32_t crewId) const
+{
+    int32_t count = 0;
+    if (crewDebuffs)
+        crewDebuffs->TryGetValue(ScriptRuntime::String(std::to_string(crewId)), count);
+    return std::max(count, 0);
+}
+
+float ExpeditionContent::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) const
+{
+    if (!crew)
+        return 1.0f;
+    return std::max(0.0f, 1.0f - debuffReduction * float(DebuffsOf(crew->id)));
+}
+
+bool ExpeditionContent::IsSpecial(const Ref<OwnedCrew>& crew) const
+{
+    if (!crew || !specialCrew || crew->symbol.IsNull())
+        return false;
+    for (int32_t i = 0; i < specialCrew->Count(); ++i)
+        if ((*specialCrew)[i] == crew->symbol)
+            return true;
+    return false;
 }
 
 void GameEvent::Serialize(IStreamSerializer& stream)
@@ -57,6 +100,7 @@ void RegisterEventsClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<EventContent>("", "EventContent").Field("contentType", &EventContent::contentType);
     image.Class<GatherEventContent>("", "GatherEventContent").Field("crewBonuses", &GatherEventContent::crewBonuses);
+    image.Class<ExpeditionContent>("", "ExpeditionContent").Field("debuffReduction", &ExpeditionContent::debuffReduction);
     image.Class<GameEvent>("", "GameEvent").Field("status", &GameEvent::status).Field("content", &GameEvent::content);
     image.Class<Phase>("", "Phase");
 }

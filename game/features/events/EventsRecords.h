@@ -3,6 +3,7 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/missions/CrewSkillModifier.h"
 #include "game/ui/framework/Timestamp.h"
 
 namespace Game
@@ -27,6 +28,23 @@ public:
     float craftBonus;
     bool refreshEnabled;
 
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+// An expedition's content: the reduction of a crew member's skills per expedition debuff, and
+// each crew member's debuffs (by crew id); the special crew by symbol.
+class ExpeditionContent final : public EventContent, public ICrewSkillModifierSource
+{
+    KORVO_SCRIPT_CLASS(ExpeditionContent, EventContent)
+public:
+    float debuffReduction;
+    ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, int32_t>> crewDebuffs;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> specialCrew;
+
+    int32_t DebuffsOf(int32_t crewId) const;
+    // max(0, 1 - the reduction per debuff x the crew member's debuffs); 1 without a crew member.
+    float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const override;
+    bool IsSpecial(const ScriptRuntime::Ref<OwnedCrew>& crew) const;
     void Serialize(IStreamSerializer& stream) override;
 };
 

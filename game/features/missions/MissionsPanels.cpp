@@ -1,10 +1,12 @@
 #include "game/features/missions/MissionsPanels.h"
 
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <string>
 
@@ -20,7 +22,7 @@ ScriptRuntime::Ref<MissionQuestContext> MissionQuestContext::ForQuest(ScriptRunt
 ScriptRuntime::Ref<UIPanel> ConflictPanel::Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context)
 {
     const auto id = [](const auto& record) { return record ? std::to_string(record->id) : std::string("none"); };
-    StandInCalls::Record("ConflictPanel.Open(" + (conflict ? std::to_string(conflict->questId) : std::string("none")) + ", " +
+    StandInCalls::Record("ConflictPanel.Open(" + (conflict ? std::to_string(conflict->id) : std::string("none")) + ", " +
                          id(context ? context->quest : nullptr) + ")");
     const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
     return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<ConflictPanel>()) : nullptr;
@@ -38,11 +40,45 @@ void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()
         callback();
 }
 
+namespace
+{
+ScriptRuntime::Ref<ConfirmContext>& LastContext()
+{
+    static ScriptRuntime::Ref<ConfirmContext> s_Context;
+    return s_Context;
+}
+[[maybe_unused]] const bool s_ConfirmReset = (ScriptRuntime::RegisterResetHook("MissionResponsePanel.confirm", [] { LastContext() = nullptr; }), true);
+
+std::string Args(const char* kind, int32_t id, int32_t scrollTarget, int32_t masteryTab)
+{
+    return std::string(kind) + " " + std::to_string(id) + ", " + std::to_string(scrollTarget) + ", " + std::to_string(masteryTab);
+}
+}
+
+void MissionResponsePanel::ShowConfirm(ScriptRuntime::Ref<ConfirmContext> context)
+{
+    LastContext() = context;
+    StandInCalls::Record("MissionResponsePanel.ShowConfirm(" + (context && !context->text.IsNull() ? context->text.ToUTF8() : std::string()) + ")");
+}
+
+ScriptRuntime::Ref<ConfirmContext> MissionResponsePanel::LastConfirm() { return LastContext(); }
+
+void DisputePanel::Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab)
+{
+    StandInCalls::Record("DisputePanel.Open(" + Args("dispute", dispute ? dispute->id : 0, scrollTarget, masteryTab) + ")");
+}
+
+void DisputePanel::Open(ScriptRuntime::Ref<History> history, int32_t scrollTarget, int32_t masteryTab)
+{
+    StandInCalls::Record("DisputePanel.Open(" + Args("history", history ? history->id : 0, scrollTarget, masteryTab) + ")");
+}
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
     image.Class<MissionQuestContext>("", "MissionQuestContext");
     image.Class<ConflictPanel>("", "ConflictPanel");
     image.Class<QuestNotifier>("", "QuestNotifier");
+    image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text);
 }
 }

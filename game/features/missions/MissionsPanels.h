@@ -7,6 +7,9 @@
 namespace Game
 {
 class ConflictProgress;
+class Dispute;
+class History;
+class ImageRef;
 class Quest;
 
 // The quest a mission screen opens for.
@@ -45,6 +48,38 @@ class ChallengeMarkerPrefab final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(ChallengeMarkerPrefab, ReravUveruv::ViroZizuvadez)
 public:
     void Setup();
+};
+
+// The narrative screen's single confirmation: a picture, a narrator, a text, the confirm button's
+// text, a voice clip and what the confirm runs.
+class ConfirmContext final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(ConfirmContext, ScriptingObject)
+public:
+    ScriptRuntime::Ref<ImageRef> picture;
+    ScriptRuntime::String narrator;
+    ScriptRuntime::String text;
+    ScriptRuntime::String confirmText;
+    ScriptRuntime::String voiceClip;
+    ScriptRuntime::Delegate<void()> confirm;
+};
+
+// The narrative screen's confirmation (recorded: "MissionResponsePanel.ShowConfirm(text)"; the
+// last context is kept) until the screen lands.
+class MissionResponsePanel final
+{
+public:
+    static void ShowConfirm(ScriptRuntime::Ref<ConfirmContext> context);
+    static ScriptRuntime::Ref<ConfirmContext> LastConfirm();
+};
+
+// The dispute panel's opening (recorded: "DisputePanel.Open(dispute 3, 0, 0)" or "(history 3, 0, 0)")
+// until the panel lands.
+class DisputePanel final
+{
+public:
+    static void Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab);
+    static void Open(ScriptRuntime::Ref<History> history, int32_t scrollTarget, int32_t masteryTab);
 };
 
 // Resumes a quest and opens its screen, then the callback (recorded: "Quest.Resume(id)") until

@@ -1,20 +1,32 @@
 #include "game/features/missions/MissionsRecords.h"
 
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/ConflictModel.h"
+#include "game/features/missions/DisputeWidgets.h"
+#include "game/features/missions/ScreenIds.h"
+#include "game/features/social/Social.h"
+#include "game/features/tutorial/TutorialRunner.h"
+#include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace Game
@@ -29,15 +41,12 @@ inline constexpr char kState[] = "state";
 inline constexpr char kCurrentMissionId[] = "current_mission_id";
 inline constexpr char kEndsIn[] = "ends_in";
 inline constexpr char kPlace[] = "place";
-inline constexpr char kCompleted[] = "completed";
-inline constexpr char kMapX[] = "x";
-inline constexpr char kMapY[] = "y";
 inline constexpr char kDisputeId[] = "dispute_id";
 inline constexpr char kMissionType[] = "mission_type";
-inline constexpr char kDescriptionId[] = "description_id";
-inline constexpr char kEpisode[] = "episode";
-inline constexpr char kHidden[] = "hidden";
 inline constexpr char kQuestId[] = "quest_id";
+inline constexpr char kSuccess[] = "success";
+inline constexpr char kChallengeId[] = "challenge_id";
+inline constexpr char kResults[] = "results";
 inline constexpr char kPercentComplete[] = "percent_complete";
 inline constexpr char kMastery[] = "mastery_levels";
 inline constexpr char kJackpots[] = "jackpots";
@@ -52,6 +61,27 @@ inline constexpr char kUnlockedMastery[] = "unlocked_mastery";
 inline constexpr char kCompletionProgress[] = "completion_progress";
 }
 namespace Captain = Protocol::CaptainMember;
+namespace Key = Protocol::MissionMember;
+namespace Texts = Protocol::MissionText;
+
+// An enum field kept as its number: read and written through the enum's names.
+template <class E>
+void SerializeEnumNumber(IStreamSerializer& stream, std::string_view key, int32_t& field)
+{
+    E value = E(field);
+    if (ISerializableExtension::SerializeEnum(stream, key, value) && stream.isLoading())
+        field = int32_t(value);
+}
+
+std::string Utf8(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
+
+// The quest symbols whose screens do not open by themselves.
+std::set<std::string>& AutoOpenBlocked()
+{
+    static std::set<std::string> s_Blocked;
+    return s_Blocked;
+}
+[[maybe_unused]] const bool s_AutoOpenReset = (ScriptRuntime::RegisterResetHook("Quest.autoOpenBlocked", [] { AutoOpenBlocked().clear(); }), true);
 namespace Request = Protocol::CaptainRequest;
 using ScriptRuntime::Ref;
 
@@ -79,55 +109,14 @@ void SetUILocked(bool locked)
 }
 }
 
-void History::Serialize(IStreamSerializer& stream)
+void Intro::Serialize(IStreamSerializer& stream)
 {
-    RootObject::Serialize(stream);
-    stream.Serialize(Member::kEpisode, episode);
-    stream.Serialize(Member::kMapX, mapX);
-    stream.Serialize(Member::kMapY, mapY);
-    stream.Serialize(Member::kCompleted, completed);
-    stream.Serialize(Member::kHidden, hidden);
-    if (stream.isLoading())
-        AfterLoad();
+    stream.Serialize(Key::kText, text);
+    stream.Serialize(Key::kPortrait, portrait);
+    stream.Serialize(Key::kNarrator, narrator);
+    stream.Serialize(Key::kPrompt, prompt);
+    stream.Serialize(Key::kVoiceOver, voiceOver);
 }
-
-void Dispute::Serialize(IStreamSerializer& stream)
-{
-    RootObject::Serialize(stream);
-    stream.Serialize(Member::kSymbol, symbol);
-    stream.Serialize(Member::kDescriptionId, descriptionId);
-    stream.Serialize(Member::kEpisode, episode);
-    stream.Serialize(Member::kMapX, mapX);
-    stream.Serialize(Member::kMapY, mapY);
-    stream.SerializeList(Captain::kDisputeFactions, factionData);
-    stream.SerializeList(Captain::kDisputeMissions, missionIds);
-    if (stream.isLoading())
-        AfterLoad();
-}
-
-Dispute::FactionList Dispute::GetFactions(const FactionList& known) const
-{
-    const FactionList result = ScriptRuntime::New<ScriptRuntime::List<Ref<Faction>>>();
-    for (int32_t i = 0; factionData && i < factionData->Count(); ++i)
-        if (const Ref<DisputeFactionData> data = (*factionData)[i])
-            for (int32_t j = 0; known && j < known->Count(); ++j)
-                if (const Ref<Faction> faction = (*known)[j]; faction && faction->id == data->factionId)
-                {
-                    result->Add(faction);
-                    break;
-                }
-    return result;
-}
-
-Ref<DisputeFactionData> Dispute::GetFactionData(int32_t factionId) const
-{
-    for (int32_t i = 0; factionData && i < factionData->Count(); ++i)
-        if (const Ref<DisputeFactionData> data = (*factionData)[i]; data && data->factionId == factionId)
-            return data;
-    return nullptr;
-}
-
-void DisputeFactionData::Serialize(IStreamSerializer& stream) { stream.Serialize(Captain::kFactionId, factionId); }
 
 void Completion::Serialize(IStreamSerializer& stream)
 {
@@ -151,8 +140,19 @@ void MasteryProgress::Serialize(IStreamSerializer& stream)
 void Quests::Jackpot::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Response::kIdMember, id);
-    stream.Serialize(Member::kClaimed, claimed);
-    stream.Serialize(Member::kJackpotReward, reward);
+    stream.Serialize(Key::kClaimed, claimed);
+    // The server sends a list; its first reward is the jackpot's.
+    Ref<ScriptRuntime::List<Ref<Reward>>> loaded;
+    if (stream.isSaving() && reward)
+    {
+        loaded = ScriptRuntime::New<ScriptRuntime::List<Ref<Reward>>>();
+        loaded->Add(reward);
+    }
+    stream.SerializeList(Key::kRewards, loaded);
+    if (stream.isLoading() && loaded && loaded->Count() > 0)
+        reward = (*loaded)[0];
+    else if (stream.isLoading() && stream.HasKey(Member::kJackpotReward))
+        stream.Serialize(Member::kJackpotReward, reward); // the single-record form
     if (stream.isLoading() && reward)
     {
         reward->claimed = claimed;
@@ -160,48 +160,561 @@ void Quests::Jackpot::Serialize(IStreamSerializer& stream)
     }
 }
 
-void QuestMastery::Serialize(IStreamSerializer& stream) { stream.SerializeList(Member::kJackpots, jackpots); }
+// [SECTION] Mastery
+void QuestMastery::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Protocol::Response::kIdMember, id);
+    stream.Serialize(Key::kEnergyCost, energyCost);
+    stream.Serialize(Key::kFlag, flag);
+    stream.SerializeArray(Key::kRewards, rewards);
+    stream.Serialize(Key::kProgress, progress);
+    stream.SerializeList(Key::kJackpots, jackpots);
+}
+
+int32_t QuestMastery::get_EnergyCostDiscount() const
+{
+    const Ref<Character> captain = Account::get_Captain();
+    return captain ? captain->DiscountForEnergyCost(energyCost) : 0;
+}
+
+std::vector<Ref<Reward>> QuestMastery::get_AllRewards() const
+{
+    std::vector<Ref<Reward>> all;
+    for (int32_t i = 0; jackpots && i < jackpots->Count(); ++i)
+        all.push_back((*jackpots)[i] ? (*jackpots)[i]->reward : nullptr);
+    for (size_t i = 0; rewards && i < rewards->GetLength(); ++i)
+        all.push_back((*rewards)[i]);
+    return all;
+}
+
+bool QuestMastery::UnclaimedJackpot(int32_t jackpotId) const
+{
+    for (int32_t i = 0; jackpots && i < jackpots->Count(); ++i)
+        if (const Ref<Quests::Jackpot> jackpot = (*jackpots)[i]; jackpot && jackpot->id == jackpotId)
+            return !jackpot->claimed;
+    return false;
+}
 
 void ReplayableQuest::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Response::kIdMember, id);
-    stream.Serialize(Member::kSymbol, symbol);
-    stream.SerializeList(Member::kMastery, mastery);
+    stream.Serialize(Key::kSymbol, symbol);
+    SerializeEnumNumber<QuestType>(stream, Key::kType, type);
+    stream.Serialize(Key::kName, name);
+    stream.Serialize(Key::kSummary, summary);
+    stream.Serialize(Key::kSecondText, secondText);
+    stream.Serialize(Key::kFlag, flag);
+    stream.SerializeList(Key::kMasteryLevels, mastery);
+    stream.Serialize(Key::kImage, image);
 }
 
-Ref<StarSystem> Quest::FindPlace() const { return NavMap::FindSystemOfPlace(place); }
+std::pair<int32_t, int32_t> ReplayableQuest::get_Progress() const
+{
+    std::pair<int32_t, int32_t> sum{0, 0};
+    for (int32_t i = 0; mastery && i < mastery->Count(); ++i)
+        if (const Ref<QuestMastery> level = (*mastery)[i]; level && level->progress)
+        {
+            sum.first += level->progress->done;
+            sum.second += level->progress->total;
+        }
+    return sum;
+}
+
+float ReplayableQuest::get_PercentComplete() const
+{
+    const auto [done, total] = get_Progress();
+    return total == 0 ? 0.0f : float(done) / float(total) * 100.0f;
+}
+
+int32_t ReplayableQuest::Stars(int32_t level, int32_t maxStars) const
+{
+    if (!mastery || level < 0 || level >= mastery->Count())
+        return 0;
+    const Ref<QuestMastery> entry = (*mastery)[level];
+    if (!entry || !entry->progress || entry->progress->total == 0)
+        return 0;
+    return int32_t(double(maxStars) * (double(entry->progress->done) / double(entry->progress->total)));
+}
+
+ScriptRuntime::String MasteryUtils::ToLocalizedName(MasteryLevel level)
+{
+    return LanguageManager::Get(ScriptRuntime::String(std::string(Texts::kMasteryNamePrefix) + std::to_string(int32_t(level))));
+}
+
+int32_t MasteryUtils::MinLevel(MasteryLevel level)
+{
+    const char* feature = int32_t(level) == 1 ? Texts::kMasteryFeature1 : int32_t(level) == 2 ? Texts::kMasteryFeature2 : nullptr;
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    return feature && config && config->featuresUnlock ? config->featuresUnlock->GetUnlockLevelForFeature(ScriptRuntime::String(feature)) : 0;
+}
+
+bool MasteryUtils::LevelLocked(MasteryLevel level)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    return (captain ? captain->level : 0) < MinLevel(level);
+}
+
+ScriptRuntime::String MasteryUtils::LevelUnlockedMessage(MasteryLevel level, int32_t value)
+{
+    const char* key = int32_t(level) == 1 ? Texts::kMasteryUnlockedKey1 : int32_t(level) == 2 ? Texts::kMasteryUnlockedKey2 : nullptr;
+    return key ? LanguageManager::Get(ScriptRuntime::String(key), value) : ScriptRuntime::String("");
+}
+
+ScriptRuntime::String MasteryUtils::LevelLockedMessage(MasteryLevel level)
+{
+    return LanguageManager::Get(ScriptRuntime::String(Texts::kMasteryLevelLockedKey), ToLocalizedName(level), MinLevel(level));
+}
+
+ScriptRuntime::String MasteryUtils::CompletionLockMessage(MasteryLevel level)
+{
+    return LanguageManager::Get(ScriptRuntime::String(Texts::kMasteryCompletionLockKey), ToLocalizedName(MasteryLevel(int32_t(level) - 1)));
+}
+
+Ref<ImageRef> MasteryUtils::ToIconRef(MasteryLevel level)
+{
+    static constexpr const char* kIcons[] = {Texts::kMasteryIcon0, Texts::kMasteryIcon1, Texts::kMasteryIcon2};
+    const int32_t i = int32_t(level);
+    return ImageRef::New(ScriptRuntime::String(i >= 0 && i < 3 ? kIcons[i] : Texts::kMasteryIconFallback), ScriptRuntime::String(Texts::kIconBundle));
+}
+
+// [SECTION] Quests
+Ref<NavMapSystem> Quest::FindPlace() const { return NavMap::FindSystemOfPlace(place); }
+
+void Quest::DisableAutoOpen(const ScriptRuntime::String& symbol)
+{
+    if (!symbol.IsNull())
+        AutoOpenBlocked().insert(symbol.ToUTF8());
+}
+
+bool Quest::CanOpenUI(MasteryLevel) const
+{
+    if (status == int32_t(QuestStatus::Completed))
+        return false;
+    return symbol.IsNull() || AutoOpenBlocked().count(symbol.ToUTF8()) == 0;
+}
+
+bool Quest::OpenUI(MasteryLevel) { return CanOpenUI(MasteryLevel(0)); }
+
+bool Quest::OpenRecorded(MasteryLevel mastery, const std::string& screen)
+{
+    if (!Quest::OpenUI(mastery))
+        return false;
+    StandInCalls::Record(screen);
+    return true;
+}
+
+void Quest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool)
+{
+    if (onDone)
+        onDone();
+}
+
+void Quest::Continue()
+{
+    if (mission.Lock())
+        StandInCalls::Record("Mission.Continue(" + std::to_string(id) + ")");
+}
+
+void Quest::ContinueIfImmediate()
+{
+    if (const Ref<Mission> owner = mission.Lock(); owner && owner->currentQuest.Get() != this)
+        Continue();
+}
+
+void Quest::AfterDelete()
+{
+    RootObject::AfterDelete();
+    TutorialStateMachineManager::Event event{{Texts::kTutorialEventKey, Texts::kQuestCompletedEvent}, {Key::kSymbol, Utf8(symbol)}};
+    if (const Ref<Mission> owner = mission.Lock())
+        event[Key::kMission] = Utf8(owner->symbol);
+    if (const Ref<TutorialStateMachineManager> tutorial = TutorialStateMachineManager::get_Instance())
+        tutorial->FireEvent(event);
+    status = int32_t(QuestStatus::Completed);
+}
+
+void Quest::SerializeBase(IStreamSerializer& stream, int32_t& oldStatus)
+{
+    oldStatus = status;
+    SerializeEnumNumber<QuestType>(stream, Key::kType, type);
+    RootObject::Serialize(stream);
+    stream.Serialize(Key::kSymbol, symbol);
+    stream.Serialize(Key::kName, name);
+    stream.Serialize(Key::kSummary, summary);
+    stream.Serialize(Key::kPlace, place);
+    SerializeEnumNumber<QuestStatus>(stream, Key::kStatus, status);
+    stream.Serialize(Key::kImage, image);
+    stream.Serialize(Key::kIntro, intro);
+    stream.Serialize(Key::kNarrativePath, narrativePath);
+}
+
+void Quest::EndSerialize(IStreamSerializer& stream, int32_t oldStatus)
+{
+    if (!stream.isLoading())
+        return;
+    if (status != oldStatus)
+        Character::DispatchQuestChangedEvent();
+    AfterLoad();
+}
 
 void Quest::Serialize(IStreamSerializer& stream)
 {
-    RootObject::Serialize(stream);
-    stream.Serialize(Member::kSymbol, symbol);
-    stream.Serialize(Member::kStatus, status);
-    stream.Serialize(Member::kPlace, place);
-    if (stream.isLoading())
-        AfterLoad();
+    int32_t oldStatus = 0;
+    SerializeBase(stream, oldStatus);
+    EndSerialize(stream, oldStatus);
 }
 
-ScriptRuntime::Ref<Quest> Quest::QuestFactory(const Json::ArrayDict&) { return ScriptRuntime::New<Quest>(); }
+Ref<Quest> Quest::QuestFactory(const Json::ArrayDict& payload)
+{
+    const Json::Value* kind = payload.Find(Key::kType);
+    const std::string text = kind && kind->IsText() ? std::string(kind->AsText()) : std::string();
+    const auto& members = EnumTableOf<QuestType>().members;
+    const auto found = std::find_if(members.begin(), members.end(), [&](const auto& member) { return member.first == text; });
+    if (found == members.end())
+    {
+        if (kind)
+            IStreamSerializer::LogError("a quest of an unknown kind \"" + text + "\" is skipped");
+        return nullptr;
+    }
+    switch (QuestType(found->second))
+    {
+    case QuestType::Conflict: return ScriptRuntime::New<ConflictQuest>();
+    case QuestType::Narrative: return ScriptRuntime::New<NarrativeQuest>();
+    case QuestType::ShipBattle: return ScriptRuntime::New<ShipBattleQuest>();
+    case QuestType::SceneAnimation: return ScriptRuntime::New<AnimationQuest>();
+    }
+    return nullptr;
+}
+
+void NarrativeResponse::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kParaphrase, paraphrase);
+    stream.Serialize(Key::kText, text);
+    stream.Serialize(Key::kOutcome, outcome);
+    stream.SerializeList(Key::kRewards, rewards);
+}
+
+void NarrativeText::Init() { responses = ScriptRuntime::New<ScriptRuntime::List<Ref<NarrativeResponse>>>(); }
+
+void NarrativeText::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kNarrator, narrator);
+    stream.Serialize(Key::kPortrait, portrait);
+    stream.Serialize(Key::kText, text);
+    stream.Serialize(Key::kVoiceOver, voiceOver);
+    stream.SerializeList(Key::kResponses, responses);
+}
+
+void NarrativeQuest::Init()
+{
+    screens = ScriptRuntime::New<ScriptRuntime::List<Ref<NarrativeText>>>();
+    paths = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::String>>();
+    sequenceNumber = -1;
+}
+
+void NarrativeQuest::Serialize(IStreamSerializer& stream)
+{
+    int32_t oldStatus = 0;
+    SerializeBase(stream, oldStatus);
+    stream.SerializeList(Key::kScreens, screens);
+    stream.SerializeList(Key::kPaths, paths);
+    stream.Serialize(Key::kSequenceNumber, sequenceNumber);
+    EndSerialize(stream, oldStatus);
+}
+
+bool NarrativeQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "MissionResponsePanel.ShowNarrative(" + std::to_string(id) + ")"); }
+
+int32_t NarrativeQuest::GetScreenIndex(const ScriptRuntime::String& screenId)
+{
+    return screenId.IsNull() ? 0 : ScreenIds::ScreenIndex(screenId.ToUTF8());
+}
+
+Ref<NarrativeText> NarrativeQuest::GetQuestScreenById(const ScriptRuntime::String& screenId) const
+{
+    const int32_t index = GetScreenIndex(screenId);
+    if (!screens || index < 0 || index >= screens->Count())
+    {
+        IStreamSerializer::LogError("quest " + std::to_string(id) + ": screen " + std::to_string(index) + " lies outside its " +
+                                    std::to_string(screens ? screens->Count() : 0) + " screens");
+        return nullptr;
+    }
+    return (*screens)[index];
+}
+
+std::vector<int32_t> NarrativeQuest::GetScreenResponseIds(const ScriptRuntime::String& screenId)
+{
+    return screenId.IsNull() ? std::vector<int32_t>() : ScreenIds::ResponseIndices(screenId.ToUTF8());
+}
+
+ScriptRuntime::String NarrativeQuest::GetCurrentQuestScreenId() const
+{
+    if (narrativePath.IsNull())
+        return ScriptRuntime::String("");
+    const std::string path = narrativePath.ToUTF8();
+    const std::string_view separator(Texts::kPathSeparator);
+    std::vector<std::string_view> parts;
+    for (size_t from = 0;;)
+    {
+        const size_t at = path.find(separator, from);
+        parts.emplace_back(std::string_view(path).substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + separator.size();
+    }
+    // Split never yields no parts; a path without any id is still a data error.
+    if (path.empty())
+        IStreamSerializer::LogError("quest " + std::to_string(id) + ": an empty narrative path");
+    return ScriptRuntime::String(std::string(parts.size() == 1 ? parts[0] : parts[parts.size() - 2]));
+}
+
+void NarrativeQuest::ChooseResponse(const ScriptRuntime::String& screenId, int32_t index, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    MissionMessages::QuestChoice(id, sequenceNumber, screenId, index, std::move(onSuccess), std::move(onError));
+}
+
+void ShipBattleQuest::Serialize(IStreamSerializer& stream)
+{
+    int32_t oldStatus = 0;
+    SerializeBase(stream, oldStatus);
+    stream.Serialize(Key::kFlag, flag);
+    stream.SerializeArray(Key::kMasteryLevels, masteryLevels);
+    EndSerialize(stream, oldStatus);
+}
+
+bool ShipBattleQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "ShipBattleStartPanel.OpenForQuest(" + std::to_string(id) + ", " + std::to_string(int32_t(mastery)) + ")"); }
+
+void ShipBattleQuest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool introFlag)
+{
+    if (!intro || (!introFlag && !Quest::OpenUI(MasteryLevel(0))))
+    {
+        if (onDone)
+            onDone();
+        return;
+    }
+    StandInCalls::Record("MissionResponsePanel.ShowConfirm(" + Utf8(intro->text) + ")");
+    if (onDone)
+        onDone();
+}
+
+void AnimationQuest::Serialize(IStreamSerializer& stream)
+{
+    int32_t oldStatus = 0;
+    SerializeBase(stream, oldStatus);
+    stream.SerializeArray(Key::kAnimationEvents, animationEvents);
+    stream.Serialize(Key::kText, subtitle);
+    stream.Serialize(Key::kCinematicBars, cinematicBars);
+    EndSerialize(stream, oldStatus);
+}
+
+bool AnimationQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "AnimationQuestMgr.TriggerEvent(" + std::to_string(id) + ")"); }
+
+void PendingQuestStart::OnClientReady()
+{
+    clientReady = true;
+    if (startSucceeded)
+    {
+        if (continuation)
+            continuation();
+    }
+    else if (!startFailed)
+        SetUILocked(true);
+}
+
+void PendingQuestStart::OnStartSuccess(Ref<NetMsgResponse>)
+{
+    startSucceeded = true;
+    if (clientReady)
+    {
+        SetUILocked(false);
+        if (continuation)
+            continuation();
+    }
+}
+
+void PendingQuestStart::OnStartError(Ref<NetMsgResponse> response)
+{
+    startFailed = true;
+    ErrorPanel::DoStandardErrorUnlockUI(response);
+}
+
+Ref<NullQuestContext> NullQuestContext::get_Instance()
+{
+    static Ref<NullQuestContext> s_Instance = ScriptRuntime::New<NullQuestContext>();
+    return s_Instance;
+}
+
+void AbstractQuestStateCondition::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kMission, missionSymbol);
+    stream.Serialize(Key::kSymbol, questSymbol);
+}
+
+void AbstractQuestStateCondition::CheckQuestState(const Ref<Mission>& m, ScriptRuntime::Delegate<void(bool)> done) const
+{
+    const auto answer = [&](bool value) {
+        if (done)
+            done(value);
+    };
+    if (!m || !m->quests)
+        return answer(false);
+    const Ref<Quest> current = m->currentQuest;
+    bool currentBefore = false;
+    for (int32_t i = 0; i < m->quests->Count(); ++i)
+    {
+        const Ref<ReplayableQuest> entry = (*m->quests)[i];
+        if (!entry)
+            continue;
+        if (entry->symbol != questSymbol)
+        {
+            if (current && current->id == entry->id)
+                currentBefore = true;
+            continue;
+        }
+        if (!current)
+            return answer(m->state == int32_t(MissionState::Complete));
+        if (current->symbol == questSymbol)
+            return answer(Reached(current->status));
+        return answer(!currentBefore);
+    }
+    answer(false);
+}
+
+// [SECTION] Missions
+void Mission::Init()
+{
+    contentIndex = -1;
+    percentComplete = 0.0f;
+}
+
+Ref<Dispute> Mission::GetDispute() const
+{
+    const Ref<Character> captain = Account::get_Captain();
+    return disputeId == 0 || !captain ? nullptr : captain->FindDisputeById(disputeId);
+}
+
+void Mission::GetCompletion(int32_t& done, int32_t& total) const
+{
+    for (int32_t i = 0; quests && i < quests->Count(); ++i)
+        if (const Ref<ReplayableQuest> entry = (*quests)[i]; entry && entry->isReplayableType())
+        {
+            ++total;
+            done += entry->get_Progress().first > 0;
+        }
+}
+
+void Mission::GetStarsForMastery(MasteryLevel level, int32_t& stars, int32_t& maxStars) const
+{
+    for (int32_t i = 0; quests && i < quests->Count(); ++i)
+        if (const Ref<ReplayableQuest> entry = (*quests)[i]; entry && entry->isReplayableType())
+        {
+            maxStars += 3;
+            stars += entry->Stars(int32_t(level), 3);
+        }
+}
+
+int32_t Mission::QuestCompleted(int32_t questId) const
+{
+    for (int32_t i = 0; quests && i < quests->Count(); ++i)
+        if (const Ref<ReplayableQuest> entry = (*quests)[i]; entry && entry->id == questId)
+            return entry->get_Progress().first > 0 ? 1 : 0;
+    return -1;
+}
+
+float Mission::PercentComplete() const
+{
+    int32_t replayable = 0;
+    int32_t played = 0;
+    for (int32_t i = 0; quests && i < quests->Count(); ++i)
+        if (const Ref<ReplayableQuest> entry = (*quests)[i]; entry && entry->isReplayableType())
+        {
+            ++replayable;
+            played += entry->get_PercentComplete() > 0.0f;
+        }
+    return replayable == 0 ? 0.0f : float(100 * played / replayable);
+}
+
+void Mission::CallAfterQuestComplete(ScriptRuntime::Delegate<void()> action)
+{
+    afterQuestCompletePending = true;
+    afterQuestComplete = std::move(action);
+}
+
+void Mission::FireAfterCurrentComplete()
+{
+    if (!afterQuestCompletePending)
+        return;
+    afterQuestCompletePending = false;
+    ScriptRuntime::Delegate<void()> action = std::exchange(afterQuestComplete, {});
+    NetMsg::AfterDeserialize(NetMsg::PostAction::From([action](Ref<NetMsgResponse>) {
+        if (action)
+            action();
+    }));
+}
+
+void Mission::AfterDelete()
+{
+    const int32_t oldState = state;
+    RootObject::AfterDelete();
+    state = int32_t(MissionState::Complete);
+    if (const Ref<Quest> quest = std::exchange(currentQuest, nullptr))
+        quest->AfterDelete();
+    FireAfterCurrentComplete();
+    if (oldState != int32_t(MissionState::Complete))
+        if (const Ref<Character> captain = Account::get_Captain())
+            captain->DispatchMissionCompleted(Ref<Mission>(this));
+}
 
 void Mission::Serialize(IStreamSerializer& stream)
 {
+    received = true;
+    const int32_t oldState = state;
     RootObject::Serialize(stream);
-    stream.Serialize(Member::kSymbol, symbol);
-    stream.Serialize(Member::kState, state);
-    stream.Serialize(Member::kCompleted, completed);
-    stream.Serialize(Member::kPlace, place);
-    stream.Serialize(Member::kMapX, mapX);
-    stream.Serialize(Member::kMapY, mapY);
-    stream.Serialize(Member::kDisputeId, disputeId);
-    stream.Serialize(Member::kMissionType, missionType);
-    stream.SerializePolymorphic<Quest>(Captain::kCurrentQuest, currentQuest, &Quest::QuestFactory);
-    stream.SerializeList(Captain::kQuests, quests);
-    stream.Serialize(Member::kPercentComplete, percentComplete);
+    stream.Serialize(Key::kMainStory, mainStory);
+    stream.Serialize(Key::kSymbol, symbol);
+    stream.Serialize(Key::kEpisode, episode);
+    stream.Serialize(Key::kTitle, title);
+    stream.Serialize(Key::kImage, image);
+    stream.Serialize(Key::kHidden, hidden);
+    stream.Serialize(Key::kDescription, description);
+    stream.Serialize(Key::kMapPosition, mapPosition);
+    stream.Serialize(Key::kMarkerImage, markerImage);
+    stream.Serialize(Key::kProgressValue, progressValue);
+    stream.Serialize(Key::kProgressTotal, progressTotal);
+    SerializeEnumNumber<MissionState>(stream, Key::kState, state);
+    stream.Serialize(Key::kIntA, intA);
+    stream.SerializeList(Key::kRewards, rewards);
+    stream.Serialize(Key::kDispute, disputeId);
+    SerializeEnumNumber<MissionType>(stream, Key::kMissionType, missionType);
+    stream.Serialize(Key::kEventId, eventId);
+    stream.Serialize(Key::kPhase, phase);
+    stream.Serialize(Key::kContentIndex, contentIndex);
+    if (stream.isLoading() && stream.HasKey(Key::kQuests) && stream.GetValue(Key::kQuests).IsNull())
+        quests = nullptr;
+    stream.SerializeList(Key::kQuests, quests);
     if (stream.isLoading())
-        AfterLoad();
+        for (int32_t i = 0; quests && i < quests->Count(); ++i)
+            if (const Ref<ReplayableQuest> entry = (*quests)[i])
+                entry->SetMission(Ref<Mission>(this));
+    const Ref<Quest> oldQuest = currentQuest;
+    const bool questRead = stream.SerializePolymorphic<Quest>(Key::kCurrentQuest, currentQuest, &Quest::QuestFactory);
+    stream.Serialize(Key::kPlace, place);
+    stream.Serialize(Key::kCompleted, completed);
+    stream.Serialize(Key::kPercentComplete, percentComplete);
+    if (!stream.isLoading())
+        return;
+    if (questRead && currentQuest)
+    {
+        currentQuest->mission = Ref<Mission>(this);
+        FireAfterCurrentComplete();
+        Character::DispatchQuestChangedEvent();
+    }
+    Character::DispatchMissionChangedEvent();
+    if (state != oldState && state == int32_t(MissionState::Complete))
+        if (const Ref<Character> captain = Account::get_Captain())
+            captain->DispatchMissionCompleted(Ref<Mission>(this));
+    if (Changed)
+        Changed();
+    AfterLoad();
 }
-
-void ConflictProgress::Serialize(IStreamSerializer& stream) { stream.Serialize(Member::kQuestId, questId); }
 
 void Schedule::Serialize(IStreamSerializer& stream)
 {
@@ -233,47 +746,69 @@ Ref<Mission> MissionFetcher::HeldBySymbol(const ScriptRuntime::String& symbol) c
 
 void MissionFetcher::QueueId(int32_t id)
 {
+    if (!state.queuedIds.insert(id).second)
+        return;
     if (const Ref<Mission> held = Held(id))
         held->quests = nullptr;
-    if (std::find(queuedIds.begin(), queuedIds.end(), id) == queuedIds.end())
-        queuedIds.push_back(id);
 }
 
 void MissionFetcher::QueueSymbol(const std::string& symbol)
 {
+    if (!state.queuedSymbols.insert(symbol).second)
+        return;
     if (const Ref<Mission> held = HeldBySymbol(ScriptRuntime::String(symbol)))
         held->quests = nullptr;
-    if (std::find(queuedSymbols.begin(), queuedSymbols.end(), symbol) == queuedSymbols.end())
-        queuedSymbols.push_back(symbol);
+}
+
+bool MissionFetcher::MayRetry(const Ref<Mission>& mission, int32_t& retries, const std::string& what)
+{
+    if (!retrying || IsMissionComplete(mission))
+    {
+        if (!retrying)
+            retries = 0; // a caller's own fetch starts afresh
+        return true;
+    }
+    if (countedThisBatch.insert(what).second && ++retries > kMaxRetries)
+        IStreamSerializer::LogError("mission " + what + " is still not loaded after " + std::to_string(retries) +
+                                    " answers; its callers are dropped");
+    return retries <= kMaxRetries;
 }
 
 void MissionFetcher::FetchById(int32_t id, MissionCallback callback, bool lockUI)
 {
     RecordAsked("FetchById", std::to_string(id), lockUI);
-    if (const Ref<Mission> held = Held(id); IsMissionComplete(held))
+    const Ref<Mission> held = Held(id);
+    if (IsMissionComplete(held))
     {
+        state.retriesById.erase(id);
         if (callback)
             callback(held);
         return;
     }
+    if (!MayRetry(held, state.retriesById[id], std::to_string(id)))
+        return;
     QueueId(id);
-    byId.emplace_back(id, std::move(callback));
-    Schedule(lockUI);
+    state.callbacksById[id].push_back(std::move(callback));
+    ScheduleFetch(lockUI);
 }
 
 void MissionFetcher::FetchBySymbol(ScriptRuntime::String symbol, MissionCallback callback, bool lockUI)
 {
-    RecordAsked("FetchBySymbol", symbol.IsNull() ? std::string() : symbol.ToUTF8(), lockUI);
-    if (const Ref<Mission> held = HeldBySymbol(symbol); IsMissionComplete(held))
+    const std::string key = Utf8(symbol);
+    RecordAsked("FetchBySymbol", key, lockUI);
+    const Ref<Mission> held = HeldBySymbol(symbol);
+    if (IsMissionComplete(held))
     {
+        state.retriesBySymbol.erase(key);
         if (callback)
             callback(held);
         return;
     }
-    const std::string key = symbol.IsNull() ? std::string() : symbol.ToUTF8();
+    if (!MayRetry(held, state.retriesBySymbol[key], "\"" + key + "\""))
+        return;
     QueueSymbol(key);
-    bySymbol.emplace_back(key, std::move(callback));
-    Schedule(lockUI);
+    state.callbacksBySymbol[key].push_back(std::move(callback));
+    ScheduleFetch(lockUI);
 }
 
 void MissionFetcher::FetchMultiById(std::vector<int32_t> ids, MissionsCallback callback, bool lockUI)
@@ -282,15 +817,18 @@ void MissionFetcher::FetchMultiById(std::vector<int32_t> ids, MissionsCallback c
     for (const int32_t id : ids)
         list += (list.empty() ? "" : " ") + std::to_string(id);
     RecordAsked("FetchMultiById", list, lockUI);
-    bool complete = true;
+    bool missing = false;
+    bool given = true;
     for (const int32_t id : ids)
-        if (!IsMissionComplete(Held(id)))
+        if (const Ref<Mission> held = Held(id); !IsMissionComplete(held))
         {
-            complete = false;
-            QueueId(id);
+            missing = true;
+            given = MayRetry(held, state.retriesById[id], std::to_string(id)) && given;
         }
-    if (complete)
+    if (!missing)
     {
+        for (const int32_t id : ids)
+            state.retriesById.erase(id);
         const Ref<ScriptRuntime::Array<Ref<Mission>>> missions = ScriptRuntime::NewArray<Ref<Mission>>(ids.size());
         for (size_t i = 0; i < ids.size(); ++i)
             (*missions)[i] = Held(ids[i]);
@@ -298,38 +836,50 @@ void MissionFetcher::FetchMultiById(std::vector<int32_t> ids, MissionsCallback c
             callback(missions);
         return;
     }
-    byIds.emplace_back(std::move(ids), std::move(callback));
-    Schedule(lockUI);
-}
-
-void MissionFetcher::Schedule(bool lockUI)
-{
-    pendingLock = pendingLock || lockUI;
-    if (fetchScheduled)
+    if (!given)
         return;
-    fetchScheduled = true;
-    NetMsg::GetResponseHandler()->StartCoroutine(FetchQueued());
+    for (const int32_t id : ids)
+        if (!IsMissionComplete(Held(id)))
+            QueueId(id);
+    state.callbacksByIds.emplace_back(std::move(ids), std::vector<MissionsCallback>{std::move(callback)});
+    ScheduleFetch(lockUI);
 }
 
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef MissionFetcher::FetchQueued()
+void MissionFetcher::ScheduleFetch(bool lockUI)
+{
+    state.lockUI = state.lockUI || lockUI;
+    if (state.scheduled)
+        return;
+    state.scheduled = true;
+    NetMsg::GetResponseHandler()->StartCoroutine(FetchQueuedAtEndOfFrame());
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef MissionFetcher::FetchQueuedAtEndOfFrame()
 {
     co_yield ScriptRuntime::New<ReravUveruv::WaitForEndOfFrame>();
-    fetchScheduled = false;
-    const bool locked = pendingLock;
-    pendingLock = false;
-    const std::vector<int32_t> ids = std::exchange(queuedIds, {});
-    const std::vector<std::string> symbols = std::exchange(queuedSymbols, {});
+    state.scheduled = false;
+    FetchQueued();
+}
+
+void MissionFetcher::FetchQueued()
+{
+    const std::vector<int32_t> ids(state.queuedIds.begin(), state.queuedIds.end());
+    const std::vector<std::string> symbols(state.queuedSymbols.begin(), state.queuedSymbols.end());
+    state.queuedIds.clear();
+    state.queuedSymbols.clear();
+    const bool locked = std::exchange(state.lockUI, false);
     if (locked)
         SetUILocked(true);
-    // The callbacks waiting now belong to this batch; later ones wait for the next.
-    auto batch = std::make_shared<Batch>(Batch{std::exchange(byId, {}), std::exchange(bySymbol, {}), std::exchange(byIds, {})});
+    // The callbacks waiting now belong to this batch; later ones start the next.
+    auto batch = std::make_shared<Batch>(Batch{std::exchange(state.callbacksById, {}), std::exchange(state.callbacksBySymbol, {}),
+                                               std::exchange(state.callbacksByIds, {})});
     const ScriptRuntime::WeakRef<MissionFetcher> self(this);
     MissionMessages::Info(
         ids, symbols, ResponseCallback::From([self, locked, batch](Ref<NetMsgResponse>) {
             if (locked)
                 SetUILocked(false);
             if (const Ref<MissionFetcher> alive = self.Lock())
-                alive->Completed(std::move(*batch));
+                alive->ProcessCallbacks(std::move(*batch));
         }),
         ResponseCallback::From([locked](Ref<NetMsgResponse> response) {
             if (locked)
@@ -339,40 +889,196 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef MissionFetcher::FetchQueued()
         }));
 }
 
-void MissionFetcher::Completed(Batch batch)
+void MissionFetcher::ProcessCallbacks(Batch batch)
 {
-    for (auto& [id, callback] : batch.byId)
-        FetchById(id, std::move(callback), false);
-    for (auto& [symbol, callback] : batch.bySymbol)
-        FetchBySymbol(ScriptRuntime::String(symbol), std::move(callback), false);
-    for (auto& [set, callback] : batch.byIds)
-        FetchMultiById(std::move(set), std::move(callback), false);
+    retrying = true;
+    for (auto& [id, callbacks] : batch.byId)
+        for (MissionCallback& callback : callbacks)
+            FetchById(id, std::move(callback), false);
+    for (auto& [symbol, callbacks] : batch.bySymbol)
+        for (MissionCallback& callback : callbacks)
+            FetchBySymbol(ScriptRuntime::String(symbol), std::move(callback), false);
+    for (auto& [ids, callbacks] : batch.byIds)
+        for (MissionsCallback& callback : callbacks)
+            FetchMultiById(ids, std::move(callback), false);
+    retrying = false;
+    countedThisBatch.clear();
+}
+
+// [SECTION] Requests
+namespace
+{
+namespace Req = Protocol::MissionRequest;
+std::string Dec(int32_t value) { return std::to_string(value); }
+
+void SendGet(const char* path, std::vector<std::pair<const char*, std::string>> pairs, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    NetMsg::Get(ScriptRuntime::String(path), std::move(onSuccess), std::move(onError), Kvp(pairs));
+}
+
+bool RequestOption(bool second)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    return captain && (second ? captain->requestOption2 : captain->requestOption1);
+}
+
+// Runs the caller's callback, then the follow-up.
+ResponseCallback Then(ResponseCallback onSuccess, std::function<void()> after)
+{
+    return ResponseCallback::From([onSuccess, after](Ref<NetMsgResponse> response) {
+        if (onSuccess)
+            onSuccess(response);
+        after();
+    });
+}
+}
+
+void MissionMessages::Info(int32_t id, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Request::kMissionInfoPath, {{Req::kIdParam, Dec(id)}}, std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::Info(const ScriptRuntime::String& symbol, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Request::kMissionInfoPath, {{Req::kSymbolParam, Utf8(symbol)}}, std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::Info(const std::vector<int32_t>& ids, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    const Ref<ScriptRuntime::Array<int32_t>> values = ScriptRuntime::NewArray<int32_t>(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        (*values)[i] = ids[i];
+    NetMsg::Get(ScriptRuntime::String(Request::kMissionInfoPath), std::move(onSuccess), std::move(onError),
+                NetMsg::ArrayParam(ScriptRuntime::String(Req::kIdsParam), values));
 }
 
 void MissionMessages::Info(const std::vector<int32_t>& ids, const std::vector<std::string>& symbols, ResponseCallback onSuccess,
                            ResponseCallback onError)
 {
-    std::vector<std::pair<const char*, std::string>> pairs;
+    const Ref<NetMsgBuilder> builder = NetMsg::Get(ScriptRuntime::String(Request::kMissionInfoPath));
     for (const int32_t id : ids)
-        pairs.emplace_back(Request::kMissionIdsParam, std::to_string(id));
+        builder->Param(ScriptRuntime::String(Request::kMissionIdsParam), id);
     for (const std::string& symbol : symbols)
-        pairs.emplace_back(Request::kMissionSymbolsParam, symbol);
-    NetMsg::Get(ScriptRuntime::String(Request::kMissionInfoPath), std::move(onSuccess), std::move(onError), Kvp(pairs));
+        builder->Param(ScriptRuntime::String(Request::kMissionSymbolsParam), ScriptRuntime::String(symbol));
+    builder->OnSuccess(std::move(onSuccess))->OnError(std::move(onError))->Send();
+}
+
+void MissionMessages::AcceptMissionBySymbol(const ScriptRuntime::String& symbol, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kAcceptPath, {{Req::kSymbolParam, Utf8(symbol)}}, std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::StartQuest(const ScriptRuntime::String&, const ScriptRuntime::String& idText, ResponseCallback onSuccess,
+                                 ResponseCallback onError)
+{
+    SendGet(Req::kStartQuestPath, {{Req::kIdParam, Utf8(idText)}}, std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::QuestChoice(int32_t questId, int32_t sequenceNumber, const ScriptRuntime::String& screenId, int32_t index,
+                                  ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kQuestChoicePath,
+            {{Req::kIdParam, Dec(questId)}, {Req::kSequenceParam, Dec(sequenceNumber)}, {Req::kScreenParam, Utf8(screenId)},
+             {Req::kChoiceParam, Dec(index)}},
+            std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::Arrive(const ScriptRuntime::String& place, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kArrivePath, {{Req::kPlaceParam, Utf8(place)}}, Then(std::move(onSuccess), [] { NotificationChatMessages::RefreshChatInfo(); }),
+            std::move(onError));
+}
+
+void MissionMessages::NavigateToPlace(const ScriptRuntime::String& place, ResponseCallback onSuccess, ResponseCallback onError, int32_t)
+{
+    SendGet(Req::kNavigatePath, {{Req::kPlaceParam, Utf8(place)}},
+            Then(std::move(onSuccess), [place] { Notification::SubscribeLocation(place); }), std::move(onError));
 }
 
 void MissionMessages::EnterCadet(int32_t missionId, ResponseCallback onSuccess, ResponseCallback onError)
 {
-    NetMsg::Post(ScriptRuntime::String(Request::kEnterCadetPath), std::move(onSuccess), std::move(onError),
-                 Kvp({{Request::kIdParam, std::to_string(missionId)}, {Request::kEnterCadetParam, Request::kEnterCadetValue}}));
+    const Ref<NetMsgBuilder> builder = NetMsg::Post(ScriptRuntime::String(Request::kEnterCadetPath));
+    builder->Param(ScriptRuntime::String(Req::kIdParam), missionId);
+    if (RequestOption(false))
+        builder->Param(ScriptRuntime::String(Request::kEnterCadetParam), ScriptRuntime::String(Request::kEnterCadetValue));
+    builder->OnSuccess(std::move(onSuccess))->OnError(std::move(onError))->Send();
+}
+
+void MissionMessages::StartConflict(int32_t questId, const std::vector<int32_t>& crewIds, MasteryLevel mastery, ResponseCallback onSuccess,
+                                    ResponseCallback onError)
+{
+    std::string crew;
+    for (size_t i = 0; i < crewIds.size(); ++i)
+        crew += (i == 0 ? "" : Texts::kPathSeparator) + std::to_string(crewIds[i]);
+    const Ref<NetMsgBuilder> builder = NetMsg::Get(ScriptRuntime::String(Req::kStartConflictPath));
+    builder->Param(ScriptRuntime::String(Req::kIdParam), questId);
+    builder->Param(ScriptRuntime::String(Req::kCrewParam), ScriptRuntime::String(crew));
+    builder->Param(ScriptRuntime::String(Req::kMasteryParam), int32_t(mastery));
+    if (RequestOption(false))
+        builder->Param(ScriptRuntime::String(Request::kEnterCadetParam), ScriptRuntime::String(Request::kEnterCadetValue));
+    builder->OnSuccess(std::move(onSuccess))->OnError(std::move(onError))->Send();
+}
+
+void MissionMessages::ChooseChallenge(const ScriptRuntime::String&, int32_t, int32_t conflictId, int32_t challengeId, int32_t crewId,
+                                      ResponseCallback onSuccess, ResponseCallback onError)
+{
+    std::vector<std::pair<const char*, std::string>> pairs{
+        {Req::kIdParam, Dec(conflictId)}, {Req::kChallengeParam, Dec(challengeId)}, {Req::kCrewParam, Dec(crewId)}};
+    if (RequestOption(true))
+        pairs.emplace_back(Req::kSecondOptionParam, Req::kSecondOptionValue);
+    SendGet(Req::kChooseChallengePath, std::move(pairs), std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::CompleteConflict(int32_t id, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kCompleteConflictPath, {{Req::kIdParam, Dec(id)}}, std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::ResignConflict(int32_t id, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kResignConflictPath, {{Req::kIdParam, Dec(id)}}, std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::CompleteAnimation(const ScriptRuntime::String&, int32_t id, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kCompleteAnimationPath, {{Req::kIdParam, Dec(id)}}, std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::ConflictInfo(int32_t id, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kConflictInfoPath, {{Req::kIdParam, Dec(id)}}, std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::Warp(int32_t questId, MasteryLevel mastery, int32_t count, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kWarpPath, {{Req::kIdParam, Dec(questId)}, {Req::kMasteryParam, Dec(int32_t(mastery))}, {Req::kCountParam, Dec(count)}},
+            std::move(onSuccess), std::move(onError));
+}
+
+void MissionMessages::WarpWithAd(int32_t questId, MasteryLevel mastery, ResponseCallback onSuccess, ResponseCallback onError)
+{
+    SendGet(Req::kWarpWithAdPath, {{Req::kIdParam, Dec(questId)}, {Req::kMasteryParam, Dec(int32_t(mastery))}}, std::move(onSuccess),
+            std::move(onError));
 }
 
 void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Dispute>("", "Dispute").Field("symbol", &Dispute::symbol);
-    image.Class<History>("", "History").Field("episode", &History::episode).Field("completed", &History::completed);
-    image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state);
+    RegisterDisputeClasses(image);
+    RegisterDisputeWidgetClasses(image);
+    image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
-    image.Class<ConflictProgress>("", "ConflictProgress").Field("questId", &ConflictProgress::questId);
+    image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();
+    image.Class<ShipBattleQuest>("", "ShipBattleQuest").Field("flag", &ShipBattleQuest::flag);
+    image.Class<AnimationQuest>("", "AnimationQuest").Field("cinematicBars", &AnimationQuest::cinematicBars).Constructor<&AnimationQuest::Init>();
+    image.Class<Intro>("", "Intro").Field("text", &Intro::text);
+    image.Class<NarrativeText>("", "NarrativeText").Field("text", &NarrativeText::text).Constructor<&NarrativeText::Init>();
+    image.Class<NarrativeResponse>("", "NarrativeResponse").Field("text", &NarrativeResponse::text);
+    image.Class<PendingQuestStart>("", "PendingQuestStart").Field("clientReady", &PendingQuestStart::clientReady);
+    image.Class<QuestContext>("", "QuestContext");
+    image.Class<NullQuestContext>("", "NullQuestContext");
+    image.Class<AbstractQuestStateCondition>("", "AbstractQuestStateCondition").Field("questSymbol", &AbstractQuestStateCondition::questSymbol);
+    image.Class<QuestCompletedCondition>("", "QuestCompletedCondition");
+    image.Class<QuestStartedCondition>("", "QuestStartedCondition");
     image.Class<Schedule>("", "Schedule").Field("currentMissionId", &Schedule::currentMissionId);
     image.Class<MissionFetcher>("", "MissionFetcher");
     image.Class<Completion>("", "Completion").Field("done", &Completion::done).Field("total", &Completion::total);
@@ -380,7 +1086,8 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<MasteryProgress>("", "MasteryProgress").Field("progress", &MasteryProgress::progress).Constructor<&MasteryProgress::Init>();
     image.Class<Quests::Jackpot>("Quests", "Jackpot").Field("id", &Quests::Jackpot::id).Field("claimed", &Quests::Jackpot::claimed);
     image.Class<QuestMastery>("", "QuestMastery").Field("jackpots", &QuestMastery::jackpots);
+    image.Class<Mastery>("", "Mastery");
     image.Class<ReplayableQuest>("", "ReplayableQuest").Field("id", &ReplayableQuest::id).Field("mastery", &ReplayableQuest::mastery);
-    image.Class<DisputeFactionData>("", "DisputeFactionData").Field("factionId", &DisputeFactionData::factionId);
+    RegisterConflictClasses(image);
 }
 }

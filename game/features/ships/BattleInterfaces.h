@@ -29,10 +29,13 @@ struct WeaponShot
     std::shared_ptr<WeaponHit> hit;
 };
 
+// The model a battle unit is given; its owner keeps it for the unit's lifetime. A model that shows
+// engine objects may be destroyed meanwhile: the unit asks IsAlive before each call.
 class IShipBattleModel
 {
 public:
     virtual ~IShipBattleModel() = default;
+    virtual bool IsAlive() const { return true; }
     virtual void FireWeapon(IShipBattleModel* target, const WeaponShot& shot) = 0;
     virtual void FireSuperWeapons(IShipBattleModel* target, const WeaponShot& shot) = 0;
     virtual void Death(float seconds) = 0;

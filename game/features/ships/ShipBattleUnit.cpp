@@ -163,8 +163,8 @@ void ShipBattleUnit::RecalculateStats()
     if (condensed != oldCondensed)
         baseStatsChanged.Raise();
 
-    if (model)
-        model->SetStatusFX(status);
+    if (IShipBattleModel* shown = LiveModel())
+        shown->SetStatusFX(status);
     if (enemy)
     {
         const int32_t b = OutgoingBoardingDamage();
@@ -173,8 +173,8 @@ void ShipBattleUnit::RecalculateStats()
             enemy->ForceHullRegen();
             enemy->hullRegen = WrapSub(0, b);
         }
-        if (enemy->model)
-            enemy->model->SetBoarded(HasStatus(kBoarding));
+        if (IShipBattleModel* boarded = enemy->LiveModel())
+            boarded->SetBoarded(HasStatus(kBoarding));
     }
 }
 
@@ -326,10 +326,14 @@ void ShipBattleUnit::PerformAttack(int32_t actionIndex)
     shot.hit = hit;
     logger->LogFire(false, hit->id, actionIndex, hitTarget, hitRoll, critTarget, critRoll, damage);
     reporter.ReportAttack(false, hit->id, actionIndex, hitTarget, hitRoll, critTarget, critRoll, damage);
+    // A destroyed model fires nothing; the hit still lands at its deadline.
+    IShipBattleModel* shooter = LiveModel();
+    if (shooter == nullptr)
+        return;
     if (actionIndex < 0)
-        model->FireWeapon(enemy->model, shot);
+        shooter->FireWeapon(enemy->LiveModel(), shot);
     else
-        model->FireSuperWeapons(enemy->model, shot);
+        shooter->FireSuperWeapons(enemy->LiveModel(), shot);
 }
 
 void ShipBattleUnit::CheckHitDeadlines()
@@ -370,8 +374,8 @@ bool ShipBattleUnit::ProcessHit(const std::shared_ptr<WeaponHit>& hit)
 
 void ShipBattleUnit::OnDeath()
 {
-    if (model)
-        model->Death(7.0f);
+    if (IShipBattleModel* shown = LiveModel())
+        shown->Death(7.0f);
 }
 
 // [SECTION] Actions
@@ -406,8 +410,8 @@ void ShipBattleUnit::RepairHull(int32_t index)
     const int32_t amount = MultiplyByPercent(unitSpec->maxHull, AbilityAmountFor(index));
     AddToHull(amount);
     logger->LogHullRepair(index, amount);
-    if (model)
-        model->RepairHullFor(1.5f);
+    if (IShipBattleModel* shown = LiveModel())
+        shown->RepairHullFor(1.5f);
 }
 
 void ShipBattleUnit::RepairShield(int32_t index)
@@ -415,8 +419,8 @@ void ShipBattleUnit::RepairShield(int32_t index)
     const int32_t amount = MultiplyByPercent(unitSpec->maxShields, AbilityAmountFor(index));
     AddToShields(amount);
     logger->LogShieldRepair(index, amount);
-    if (model)
-        model->RepairShieldsFor(1.5f);
+    if (IShipBattleModel* shown = LiveModel())
+        shown->RepairShieldsFor(1.5f);
 }
 
 ShipStats ShipBattleUnit::CollectStats()

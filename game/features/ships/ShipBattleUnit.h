@@ -79,6 +79,8 @@ public:
     RawStats stats;
     IShipBattleModel* model;
     IShipBattleUnitDisplay* display;
+    // The model when it is given and still alive, else null.
+    IShipBattleModel* LiveModel() const { return model != nullptr && model->IsAlive() ? model : nullptr; }
     XorShift32 random;
     std::vector<std::shared_ptr<WeaponHit>> pendingHits; // incomingHits
     std::shared_ptr<Logger> logger;

@@ -7,6 +7,7 @@
 #include "game/features/ships/WeaponEffects.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/ui/widgets/RaycastClickable.h"
+#include "game/util/RandomGenerators.h"
 #include "game/util/Extensions.h"
 
 #include "Runtime/ScriptApi/Animation.h"
@@ -81,6 +82,7 @@ void SpaceShipModel::Start()
         animAD = host->GetComponentInChildren<AnimationAssistantDirector>();
     CalibrateWeaponMuzzles();
     started = true;
+    FindRigidbodys();
     StartShieldSetup();
 
     if (MasterMixer::get_exists())
@@ -336,13 +338,38 @@ void SpaceShipModel::OnDestroy()
     shieldMaterial = nullptr;
     hullRepairFx = shieldRepairFx = hullRepairInstance = shieldRepairInstance = nullptr;
     deathFx.clear();
-    burnoutFx = nullptr;
+    burnoutFx = disableFx = nullptr;
+    bodyPrefabs.clear();
+    respawnFx.clear();
+    ReleaseDebris(true);
     scanFX = boardedFx = boardingFx = boardedInstance = boardingInstance = cloakRoot = nullptr;
     cloakParticles = nullptr;
-    if (clickable)
-        clickable = nullptr;
+    if (clickable && RaycastClickableMgr::get_exists())
+        RaycastClickableMgr::get_instance()->remove_OnClicked(m_ClickHandler);
+    clickable = nullptr;
+    m_ClickHandler = nullptr;
 }
 
+
+namespace
+{
+MersenneTwister& FxGenerator()
+{
+    static MersenneTwister generator;
+    return generator;
+}
+}
+
+void ShipFxRandom::Seed(int32_t seed) { FxGenerator() = MersenneTwister(seed); }
+int32_t ShipFxRandom::Range(int32_t min, int32_t max) { return max <= min ? min : FxGenerator().Range(min, max); }
+float ShipFxRandom::Range(float min, float max) { return min + (max - min) * FxGenerator().NextSingle(true); }
+float ShipFxRandom::value() { return FxGenerator().NextSingle(true); }
+ReravUveruv::Vector3 ShipFxRandom::EulerAngles()
+{
+    MersenneTwister& g = FxGenerator();
+    const float x = g.Range(0.0f, 360.0f), y = g.Range(0.0f, 360.0f), z = g.Range(0.0f, 360.0f);
+    return ReravUveruv::Vector3(x, y, z);
+}
 
 void RegisterSpaceShipModelClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -352,6 +379,8 @@ void RegisterSpaceShipModelClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&SpaceShipModel::OnDestroy>("OnDestroy")
         .Method<&SpaceShipModel::AnimateImpulse>("AnimateImpulse")
         .Method<&SpaceShipModel::AnimateWarp>("AnimateWarp")
+        .Method<&SpaceShipModel::BurnoutParticle>("BurnoutParticle")
+        .Method<&SpaceShipModel::Disable>("Disable")
         .Field("sizeClass", &SpaceShipModel::sizeClass)
         .Field("inCombat", &SpaceShipModel::inCombat)
         .Field("isDead", &SpaceShipModel::isDead);

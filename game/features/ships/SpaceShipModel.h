@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,20 @@ struct FireContext
     void OnCameraCut();
 };
 
+// The cosmetic draws of the ship models (muzzles, target points, effects, timings), from a generator
+// of their own: the battle's timers draw from the engine's, so what a model shows never shifts a
+// battle's rolls.
+struct ShipFxRandom
+{
+    static void Seed(int32_t seed);
+    // max excluded; min when max <= min.
+    static int32_t Range(int32_t min, int32_t max);
+    static float Range(float min, float max);
+    static float value(); // [0, 1]
+    // The Euler angles of a random rotation, each in [0, 360).
+    static ReravUveruv::Vector3 EulerAngles();
+};
+
 class SpaceShipModel : public ReravUveruv::ViroZizuvadez, public IShipBattleModel
 {
     KORVO_SCRIPT_CLASS(SpaceShipModel, ReravUveruv::ViroZizuvadez)
@@ -228,6 +243,16 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> shieldRepairInstance;
     std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> deathFx;
     ScriptRuntime::Ref<ReravUveruv::GameObject> burnoutFx;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> disableFx;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> bodyPrefabs;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> bodies; // the debris instantiated at death
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> respawnFx;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Rigidbody>> bodyRigidbodies;
+    std::vector<ReravUveruv::Vector3> bodyStartPositions;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Material>> bodyMaterials;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Renderer>> bodyRenderers;
+    // The key of OpponentBackgroundDeath in this model's OnHitByWeapon, when subscribed.
+    int32_t backgroundDeathHandler = 0;
     ScriptRuntime::Ref<ReravUveruv::GameObject> scanFX;
     ScriptRuntime::Ref<ReravUveruv::GameObject> boardedFx;
     ScriptRuntime::Ref<ReravUveruv::GameObject> boardingFx;
@@ -298,8 +323,14 @@ public:
     // Shields, repairs and death.
     static constexpr char kHitSpotPrefix[] = "_HitPoint";
     static constexpr char kShieldFlickerProperty[] = "_Flicker";
+    static constexpr char kBurnProperty[] = "_Burn";
     static constexpr float kDeathSeconds = 7.25f;
     static constexpr float kDeathFxSeconds = 8.0f;
+    static constexpr float kBurnSeconds = 6.0f;
+    static constexpr float kExplosionDelay = 1.3f;
+    static constexpr float kExplosionRadius = 2.0f;
+    static constexpr float kBackgroundDeathForce = 7.0f;
+    static constexpr float kDisableFxSeconds = 6.0f;
     void StartShieldSetup();
     void OnHit(ReravUveruv::Vector3 worldPoint);
     void FadeMask();
@@ -314,7 +345,17 @@ public:
     ScriptRuntime::IEnumeratorRef EndHullRepairIn(float seconds);
     ScriptRuntime::IEnumeratorRef EndShieldRepairIn(float seconds);
     ScriptRuntime::IEnumeratorRef Boom(float force);
+    // An OnHitByWeapon handler: the target unsubscribes it and explodes at its first hit.
+    void OpponentBackgroundDeath(int32_t weaponKind, std::shared_ptr<WeaponHit> hit, ScriptRuntime::Ref<SpaceShipModel> target);
     void DeathParticles();
+    // Animation events.
+    void BurnoutParticle(bool loop);
+    void Disable();
+    void Respawn();
+    void FindRigidbodys();
+    void EnableBodies(bool awake);
+    void HideBodies();
+    void UnloadBodies();
 
     // Cloak, statuses, scan effect and label icons.
     static constexpr char kCloakProperty[] = "_Cloak";
@@ -334,11 +375,27 @@ public:
     void RemoveStatus() { SetStatusFX(0); }
     void SetBoarding(bool on);
     void PlayScanFX();
+    // The name label (from the built-in resources) and another player's inspection on a tap.
+    static constexpr char kNameLabelResource[] = "UI/ShipNameLabel";
+    static constexpr char kIconAlphaProperty[] = "_Alpha";
+    static constexpr char kIconTextureProperty[] = "_MainTex";
+    static constexpr char kInspectedPlayerKey[] = "player";
+    static constexpr float kIconFadeSeconds = 0.75f;
+    // A coroutine for any component. The text is shown as plain text; an icon whose names are
+    // refused, or whose bundle the manifest does not list, is not loaded: the label shows its
+    // default icon.
+    ScriptRuntime::IEnumeratorRef CreateNameLabel(ScriptRuntime::Ref<ReravUveruv::Transform> parent, ScriptRuntime::String text,
+                                                  std::optional<LabelIcon> icon, int32_t playerId);
+    void OnRaycastClick(ScriptRuntime::Ref<RaycastClickable> collider);
+    // The label's icon names to load; false (both empty, logged) when they are refused or the
+    // manifest does not list the bundle.
+    static bool ResolveLabelIcon(const LabelIcon& icon, ScriptRuntime::String& assetName, ScriptRuntime::String& bundleName);
     // The icon's asset and bundle; false (both empty) for a name with "..", a backslash, a colon
     // or an empty segment, which is refused before any load.
     static bool GetAssetBundleNames(const LabelIcon& icon, ScriptRuntime::String& assetName, ScriptRuntime::String& bundleName);
 
     // The battle unit's calls.
+    bool IsAlive() const override { return ReravUveruv::Object::IsNativeObjectAlive(this); }
     void FireWeapon(IShipBattleModel* target, const WeaponShot& shot) override;
     void FireSuperWeapons(IShipBattleModel* target, const WeaponShot& shot) override;
     void Death(float seconds) override;
@@ -351,6 +408,9 @@ public:
     static bool UsesHullShader(const shipHull& hull);
 
 private:
+    // The debris objects destroyed, their material copies with them, the debris lists emptied.
+    void ReleaseDebris(bool materialsAtOnce);
+
     bool m_InWarp = false;
     bool m_CriticalEngineState = false;
     bool m_WeaponState = false;
@@ -360,6 +420,7 @@ private:
     bool m_ShieldRepairState = false;
     float m_PlaySpeed = 0;
     ScriptRuntime::Ref<ReravUveruv::AudioSource> m_WeaponAudio;
+    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<RaycastClickable>)> m_ClickHandler;
 };
 
 void RegisterSpaceShipModelClasses(ScriptRuntime::ImageBuilder& image);

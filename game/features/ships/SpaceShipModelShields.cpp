@@ -1,4 +1,5 @@
-// The ship model's shield bubble (hit spots and power sequences), its repair effects and its death.
+// The ship model's shield bubble (hit spots and power sequences), its repair effects, its death
+// with burning debris flung apart, and its return.
 #include "game/features/ships/SpaceShipModel.h"
 
 #include "game/features/ships/ShipObjects.h"
@@ -6,6 +7,7 @@
 
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Math/Mathf.h"
+#include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/SimplexNoise/SimplexNoise.h"
@@ -199,13 +201,62 @@ void SpaceShipModel::set_shieldRepairState(bool value)
 
 void SpaceShipModel::Death(float force) { StartCoroutine(Boom(force)); }
 
-// Debris pieces are not built yet: a death hides the ship and plays its effects.
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::Boom(float)
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::Boom(float force)
 {
     isDead = true;
+    const Ref<ReravUveruv::Transform> t = get_transform();
+    if (!bodyPrefabs.empty())
+    {
+        bodies.assign(bodyPrefabs.size(), nullptr);
+        for (size_t i = 0; i < bodyPrefabs.size(); ++i)
+        {
+            if (!Alive(bodyPrefabs[i]))
+                continue;
+            bodies[i] = ScriptRuntime::StaticRefCast<ReravUveruv::GameObject>(
+                ReravUveruv::Object::Instantiate(bodyPrefabs[i], t->get_position(), t->get_rotation()));
+            if (bodies[i])
+                bodies[i]->get_transform()->SetParent(t, true);
+        }
+    }
+    FindRigidbodys();
+    const bool debris = !bodies.empty();
+    if (debris)
+    {
+        for (const Ref<ReravUveruv::Renderer>& renderer : bodyRenderers)
+            ShowRenderer(renderer, true);
+        for (const Ref<ReravUveruv::Material>& material : bodyMaterials)
+            if (Alive(material))
+                Tween::Tweens::MaterialFloat(material, kBurnProperty, 1.0f, kBurnSeconds);
+    }
     SetRenderers(false);
     DeathParticles();
+    if (debris)
+    {
+        co_yield ReravUveruv::WaitForSeconds::Create(kExplosionDelay);
+        const Vector3 centre = get_transform()->get_position();
+        // HideBodies at the end of a battle may have removed the debris meanwhile.
+        for (const Ref<ReravUveruv::Rigidbody>& body : bodyRigidbodies)
+            if (Alive(body))
+            {
+                body->AddExplosionForce(force, centre, kExplosionRadius, 0.0f, ReravUveruv::ForceMode::Impulse);
+                body->AddTorque(ShipFxRandom::EulerAngles(), ReravUveruv::ForceMode::Force);
+            }
+    }
     co_yield ReravUveruv::WaitForSeconds::Create(kDeathSeconds);
+    for (const Ref<ReravUveruv::Renderer>& renderer : bodyRenderers)
+        ShowRenderer(renderer, false);
+    for (const Ref<ReravUveruv::Material>& material : bodyMaterials)
+        if (Alive(material))
+            material->SetFloat(String(kBurnProperty), 0.0f);
+}
+
+void SpaceShipModel::OpponentBackgroundDeath(int32_t, std::shared_ptr<WeaponHit>, Ref<SpaceShipModel> target)
+{
+    if (!Alive(target))
+        return;
+    target->OnHitByWeapon.Remove(target->backgroundDeathHandler);
+    target->backgroundDeathHandler = 0;
+    target->StartCoroutine(target->Boom(kBackgroundDeathForce));
 }
 
 void SpaceShipModel::DeathParticles()
@@ -218,5 +269,113 @@ void SpaceShipModel::DeathParticles()
         if (const Ref<ReravUveruv::GameObject> burnout = SpawnOnModel(*this, burnoutFx, rotation))
             ReravUveruv::Object::Destroy(burnout, kDeathFxSeconds);
     }
+}
+
+void SpaceShipModel::BurnoutParticle(bool loop)
+{
+    if (!Alive(burnoutFx))
+        return;
+    const Ref<ReravUveruv::GameObject> burnout = ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(burnoutFx);
+    if (!burnout)
+        return;
+    const Ref<ReravUveruv::Transform> bt = burnout->get_transform();
+    bt->SetParent(get_transform(), true);
+    bt->set_localPosition(Vector3());
+    bt->set_localRotation(ReravUveruv::Quaternion::identity());
+    if (const Ref<ReravUveruv::ParticleSystem> particles = burnout->GetComponent<ReravUveruv::ParticleSystem>())
+        particles->set_loop(loop);
+    if (!loop)
+        ReravUveruv::Object::Destroy(burnout, kDeathFxSeconds);
+}
+
+void SpaceShipModel::Disable()
+{
+    if (const Ref<ReravUveruv::GameObject> fx = SpawnOnModel(*this, disableFx, get_transform()->get_rotation()))
+        ReravUveruv::Object::Destroy(fx, kDisableFxSeconds);
+}
+
+void SpaceShipModel::Respawn()
+{
+    SetCloak(1.0f);
+    SetRenderers(true);
+    CloakFade(0.0f);
+    const ReravUveruv::Quaternion rotation = get_transform()->get_rotation();
+    for (const Ref<ReravUveruv::GameObject>& entry : respawnFx)
+        if (const Ref<ReravUveruv::GameObject> fx = SpawnOnModel(*this, entry, rotation))
+            ReravUveruv::Object::Destroy(fx, kDeathFxSeconds);
+}
+
+void SpaceShipModel::FindRigidbodys()
+{
+    for (const Ref<ReravUveruv::GameObject>& body : bodies)
+    {
+        if (!Alive(body))
+            continue;
+        const Ref<ScriptRuntime::Array<Ref<ReravUveruv::Rigidbody>>> found = body->GetComponentsInChildren<ReravUveruv::Rigidbody>();
+        const size_t count = found ? found->GetLength() : 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const Ref<ReravUveruv::Rigidbody> rigidbody = (*found)[i];
+            bodyRigidbodies.push_back(rigidbody);
+            bodyStartPositions.push_back(rigidbody->get_transform()->get_position());
+            const Ref<ReravUveruv::Renderer> renderer = rigidbody->get_gameObject()->GetComponent<ReravUveruv::Renderer>();
+            if (!renderer)
+                continue;
+            if (const Ref<ScriptRuntime::Array<Ref<ReravUveruv::Material>>> materials = renderer->get_materials())
+                for (size_t m = 0; m < materials->GetLength(); ++m)
+                    bodyMaterials.push_back((*materials)[m]);
+            bodyRenderers.push_back(renderer);
+        }
+    }
+}
+
+void SpaceShipModel::EnableBodies(bool awake)
+{
+    for (const Ref<ReravUveruv::Rigidbody>& body : bodyRigidbodies)
+        if (Alive(body))
+        {
+            if (awake)
+                body->WakeUp();
+            else
+                body->Sleep();
+        }
+}
+
+void SpaceShipModel::HideBodies()
+{
+    for (size_t i = 0; i < bodyRigidbodies.size(); ++i)
+        if (Alive(bodyRigidbodies[i]))
+        {
+            bodyRigidbodies[i]->set_velocity(Vector3());
+            if (i < bodyStartPositions.size())
+                bodyRigidbodies[i]->get_transform()->set_position(bodyStartPositions[i]);
+        }
+    for (const Ref<ReravUveruv::Renderer>& renderer : bodyRenderers)
+        ShowRenderer(renderer, false);
+    EnableBodies(false);
+    UnloadBodies();
+}
+
+void SpaceShipModel::UnloadBodies() { ReleaseDebris(false); }
+
+void SpaceShipModel::ReleaseDebris(bool materialsAtOnce)
+{
+    for (const Ref<ReravUveruv::GameObject>& body : bodies)
+        if (Alive(body))
+            ReravUveruv::Object::Destroy(body);
+    // The renderers' own material copies go with the debris.
+    for (const Ref<ReravUveruv::Material>& material : bodyMaterials)
+        if (Alive(material))
+        {
+            if (materialsAtOnce)
+                ReravUveruv::Object::DestroyImmediate(material);
+            else
+                ReravUveruv::Object::Destroy(material);
+        }
+    bodyRigidbodies.clear();
+    bodyStartPositions.clear();
+    bodyMaterials.clear();
+    bodyRenderers.clear();
+    bodies.clear();
 }
 }

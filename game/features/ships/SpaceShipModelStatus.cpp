@@ -1,10 +1,22 @@
-// The ship model's cloak, battle status effects, boarding effects, scan effect and label icon names.
+// The ship model's cloak, battle status effects, boarding effects, scan effect, and the name label
+// with its icon and the inspection of its player on a tap.
 #include "game/features/ships/SpaceShipModel.h"
 
+#include "game/core/assets/AssetBundleLoadOperations.h"
+#include "game/core/assets/AssetBundleManager.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/startup/LoginMessages.h"
 #include "game/features/ships/ShipObjects.h"
+#include "game/features/social/Social.h"
+#include "game/text/world/Lumitext.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/widgets/RaycastClickable.h"
+#include "game/util/Extensions.h"
 #include "game/ui/widgets/ObjectPool.h"
 
+#include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/Texture.h"
 
 #include "Platform/Tween/Tween.h"
 
@@ -200,5 +212,134 @@ bool SpaceShipModel::GetAssetBundleNames(const LabelIcon& icon, String& assetNam
     assetName = String(asset.c_str());
     bundleName = String((kIconBundlePrefix + ReplaceAll(bundle, kIconPathSeparator, kIconBundleSeparator)).c_str());
     return true;
+}
+
+namespace
+{
+void LogLabel(const std::string& what)
+{
+    ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(("Ship label: " + what).c_str()).Get()));
+}
+
+Ref<ReravUveruv::Material> IconMaterial(const Ref<ReravUveruv::Transform>& icon)
+{
+    if (!Alive(icon))
+        return nullptr;
+    const Ref<ReravUveruv::MeshRenderer> renderer = icon->GetComponent<ReravUveruv::MeshRenderer>();
+    return Alive(renderer) ? renderer->get_material() : nullptr;
+}
+
+// The icon shown at alpha 1 (faded in) at the left edge of the text.
+void ShowIcon(const Ref<ReravUveruv::Transform>& icon, const Ref<ReravUveruv::Material>& material, const Ref<Text::Lumitext>& label)
+{
+    if (Alive(material))
+        Tween::Tweens::MaterialFloat(material, SpaceShipModel::kIconAlphaProperty, 1.0f, SpaceShipModel::kIconFadeSeconds);
+    const float extent = Alive(label) ? label->get_bounds().extents().x : 0.0f;
+    if (Alive(icon))
+        icon->set_localPosition(ReravUveruv::Vector3(-extent, 0, 0));
+}
+}
+
+bool SpaceShipModel::ResolveLabelIcon(const LabelIcon& icon, String& assetName, String& bundleName)
+{
+    if (!GetAssetBundleNames(icon, assetName, bundleName))
+    {
+        LogLabel("icon names refused");
+        return false;
+    }
+    // The names come with another player's data: only a bundle the manifest lists is loaded.
+    if (!bundleName.IsEmpty() && !(AssetBundleManager::get_exists() && AssetBundleManager::get_instance()->AssetBundleExists(bundleName)))
+    {
+        LogLabel("icon bundle " + bundleName.ToUTF8() + " is not in the manifest");
+        assetName = bundleName = String("");
+        return false;
+    }
+    return true;
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::CreateNameLabel(Ref<ReravUveruv::Transform> parent, String text,
+                                                                              std::optional<LabelIcon> icon, int32_t playerId)
+{
+    String assetName(""), bundleName("");
+    const bool defaultIcon = icon && !ResolveLabelIcon(*icon, assetName, bundleName);
+    labelBundle = bundleName.IsEmpty() ? String() : bundleName;
+
+    const Ref<ReravUveruv::GameObject> prefab = ReravUveruv::Resources::Load<ReravUveruv::GameObject>(String(kNameLabelResource));
+    if (!prefab)
+    {
+        LogLabel("no label prefab");
+        co_return;
+    }
+    const Ref<ReravUveruv::GameObject> label = ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(prefab);
+    const Ref<ReravUveruv::Transform> lt = label->get_transform();
+    if (Alive(parent))
+        lt->SetParent(parent);
+    TransformExtensions::Reset(lt);
+    const Ref<Text::Lumitext> words = label->GetComponentInChildren<Text::Lumitext>();
+    if (Alive(words))
+    {
+        words->set_richText(false); // another player's name: no markup
+        words->set_text(text.IsNull() ? String("") : text);
+    }
+    inspectPlayerId = playerId;
+    if (!clickable && !hullCollider.empty() && Alive(hullCollider[0]))
+    {
+        clickable = hullCollider[0]->get_gameObject()->AddComponent<RaycastClickable>();
+        const ScriptRuntime::WeakRef<SpaceShipModel> self(Ref<SpaceShipModel>(this));
+        m_ClickHandler = RaycastClickableMgr::ClickedHandler::From([self](Ref<RaycastClickable> tapped) {
+            if (const Ref<SpaceShipModel> model = self.Lock(); Alive(model))
+                model->OnRaycastClick(tapped);
+        });
+        RaycastClickableMgr::get_instance()->add_OnClicked(m_ClickHandler);
+    }
+    const Ref<ReravUveruv::Transform> iconTransform = lt->get_childCount() > 1 ? lt->GetChild(1) : nullptr;
+    const Ref<ReravUveruv::Material> material = IconMaterial(iconTransform);
+    if (Alive(material))
+        material->SetFloat(String(kIconAlphaProperty), 0.0f);
+    if (defaultIcon)
+    {
+        ShowIcon(iconTransform, material, words);
+        co_return;
+    }
+    if (assetName.IsEmpty() || bundleName.IsEmpty())
+        co_return;
+
+    const Ref<AssetBundleLoadAssetOperation> load = AssetBundleManager::get_instance()->LoadAssetAsync(bundleName, assetName);
+    while (load && !load->IsDone())
+        co_yield nullptr;
+    // The model or the label may have gone while the icon loaded.
+    if (!ReravUveruv::Object::IsNativeObjectAlive(this) || !Alive(label) || !load)
+        co_return;
+    const Ref<ReravUveruv::Texture> texture = AssetBundleManager::ConvertObject<ReravUveruv::Texture>(load->GetAsset());
+    if (!Alive(texture))
+        co_return;
+    if (Alive(material))
+        material->SetTexture(String(kIconTextureProperty), texture);
+    ShowIcon(iconTransform, material, words);
+}
+
+void SpaceShipModel::OnRaycastClick(Ref<RaycastClickable> collider)
+{
+    if (!collider || collider.Get() != clickable.Get() || inspectPlayerId == -1 || inspectPending)
+        return;
+    inspectPending = true;
+    const ScriptRuntime::WeakRef<SpaceShipModel> self(Ref<SpaceShipModel>(this));
+    LoginMessages::PlayerInspect(
+        inspectPlayerId,
+        CallbackDelegate::From([self](Ref<NetMsgResponse> response) {
+            const Ref<SpaceShipModel> model = self.Lock();
+            const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
+            if (response)
+                response->DeserializeInto(kInspectedPlayerKey, player.Get());
+            if (UIMgr::get_exists())
+                if (const Ref<PlayerInspectorPanel> panel = UIMgr::get_Instance()->FindPanel<PlayerInspectorPanel>())
+                    panel->Set(player);
+            if (Alive(model))
+                model->inspectPending = false;
+        }),
+        CallbackDelegate::From([self](Ref<NetMsgResponse>) {
+            if (const Ref<SpaceShipModel> model = self.Lock(); Alive(model))
+                model->inspectPending = false;
+        }));
 }
 }

@@ -9,7 +9,6 @@
 #include "game/ui/widgets/ObjectPool.h"
 
 #include "Runtime/ScriptApi/Logging.h"
-#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Mesh.h"
 
 namespace Game
@@ -92,7 +91,7 @@ Vector3 SpaceShipModel::CollisionPointOnMesh(SpaceShipModel* target, int32_t ind
         target->CacheVertexData();
     const int32_t count = static_cast<int32_t>(target->hullVertices.size());
     if (index == 0 && count > 0)
-        index = ReravUveruv::Random::Range(0, count);
+        index = ShipFxRandom::Range(0, count);
     return index >= 0 && index < count ? target->hullVertices[static_cast<size_t>(index)] : Vector3();
 }
 
@@ -102,7 +101,7 @@ Vector3 SpaceShipModel::CollisionNormalOnMesh(SpaceShipModel* target, int32_t in
         target->CacheVertexData();
     const int32_t count = static_cast<int32_t>(target->hullNormals.size());
     if (index == 0 && count > 0)
-        index = ReravUveruv::Random::Range(0, count);
+        index = ShipFxRandom::Range(0, count);
     return index >= 0 && index < count ? target->hullNormals[static_cast<size_t>(index)] : Vector3();
 }
 
@@ -153,7 +152,7 @@ void SpaceShipModel::FireWeapon(SpaceShipModel* target, const WeaponShot& shot)
             if (!CheckFiringAngle(weapon, weapon.muzzles[m], point))
                 continue;
             sum += weapon.weight;
-            const int32_t r = sum > 0 ? ReravUveruv::Random::Range(0, sum) : 0;
+            const int32_t r = sum > 0 ? ShipFxRandom::Range(0, sum) : 0;
             // The pick is replaced when the weight is at least r (the content is tuned to it).
             if (weapon.weight >= r)
             {
@@ -317,7 +316,7 @@ void FireContext::OnBeginHit()
         victim->OnHit(hitPoint->get_position());
     else if (hit->hullDamage > 0 && !victim->hullHitFx.empty())
     {
-        const int32_t pick = ReravUveruv::Random::Range(0, static_cast<int32_t>(victim->hullHitFx.size()));
+        const int32_t pick = ShipFxRandom::Range(0, static_cast<int32_t>(victim->hullHitFx.size()));
         const Ref<ReravUveruv::GameObject> damage =
             SpawnAt(victim->hullHitFx[static_cast<size_t>(pick)], hitPoint->get_position(), muzzlePoint->get_rotation(),
                     victim->get_transform());
@@ -412,7 +411,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::FireSuperWeapon(in
         co_return;
     const Vector3 offset = FindTargetOffset(target.Get());
     const float jitter = weapons[static_cast<size_t>(weapon)].superFireJitter;
-    const float d = ReravUveruv::Random::Range(0.0f, jitter);
+    const float d = ShipFxRandom::Range(0.0f, jitter);
     if (d > 0)
         co_yield ReravUveruv::WaitForSeconds::Create(d);
     // Read again after every wait: the weapons may have gone with the model's clean-up.
@@ -424,7 +423,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::FireSuperWeapon(in
         if (--n == 0)
             co_return;
         const Weapon& w = weapons[static_cast<size_t>(weapon)];
-        co_yield ReravUveruv::WaitForSeconds::Create(w.superFireInterval + ReravUveruv::Random::Range(0.0f, w.superFireJitter));
+        co_yield ReravUveruv::WaitForSeconds::Create(w.superFireInterval + ShipFxRandom::Range(0.0f, w.superFireJitter));
     }
 }
 
@@ -450,10 +449,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::FireAtInterval(Ref
             continuousFire = nullptr;
             co_return;
         }
-        co_yield ReravUveruv::WaitForSeconds::Create(ReravUveruv::Random::Range(1.2f, 2.0f));
+        co_yield ReravUveruv::WaitForSeconds::Create(ShipFxRandom::Range(1.2f, 2.0f));
         WeaponShot shot;
         shot.hit = std::make_shared<WeaponHit>();
-        if (ReravUveruv::Random::value() < 0.5f)
+        if (ShipFxRandom::value() < 0.5f)
             shot.hit->hullDamage = 1;
         shot.hit->processed = true;
         shot.weaponMask = 3;

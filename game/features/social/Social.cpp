@@ -188,6 +188,11 @@ void Notification::RaiseReady()
         ready(ScriptRuntime::Ref<ScriptingObject>(this));
 }
 
+void NotificationChatMessages::RefreshChatInfo() { StandInCalls::Record("NotificationChatMessages.RefreshChatInfo"); }
+void Notification::SubscribeLocation(const ScriptRuntime::String& place)
+{
+    StandInCalls::Record("Notification.SubscribeLocation(" + (place.IsNull() ? std::string() : place.ToUTF8()) + ")");
+}
 void FriendMessages::GetFriendsAndBlocked() { StandInCalls::Record("FriendMessages.GetFriendsAndBlocked"); }
 void LocationMessage::GetLocationPlayers(int32_t count) { StandInCalls::Record("LocationMessage.GetLocationPlayers(" + std::to_string(count) + ")"); }
 
@@ -199,6 +204,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");
+    image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
     image.Class<ChatPanel>("", "ChatPanel");
     image.Class<Summary>("", "Summary");
     image.Class<Counts>("", "Counts");

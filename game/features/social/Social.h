@@ -38,6 +38,8 @@ public:
     void NotificationAndChatSubscribe();
     void StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
     static void PublishNotificationPing();
+    // Subscribes to the place's channel (recorded until the notification client lands).
+    static void SubscribeLocation(const ScriptRuntime::String& place);
     // The player's channels are subscribed: the ready listeners run (the notification system
     // raises it; so do tests).
     void RaiseReady();
@@ -60,6 +62,13 @@ public:
 
 private:
     ReadyListener m_Ready;
+};
+
+// The chat information request the arrival at a place sends (recorded until chat lands).
+class NotificationChatMessages
+{
+public:
+    static void RefreshChatInfo();
 };
 
 // The friends' and locations' requests start-up sends, until they land.
@@ -169,6 +178,15 @@ class ChatPanel final : public UIPanel
 class FriendPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
+};
+
+// The player inspector's type, until the profile screens land: it keeps the player handed to it.
+class PlayerInspectorPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(PlayerInspectorPanel, UIPanel)
+public:
+    void Set(ScriptRuntime::Ref<PlayerPublic> value) { player = std::move(value); }
+    ScriptRuntime::Ref<PlayerPublic> player;
 };
 
 // The message-of-the-day panel's type, until the mail screens land.

@@ -5,6 +5,9 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <map>
+#include <string>
+
 namespace Game
 {
 namespace
@@ -23,6 +26,30 @@ ScriptRuntime::Ref<TutorialStateMachineManager>& Machines()
 bool TutorialRunner::enabled = false;
 
 void TutorialManager::StartProcessingCommands() { StandInCalls::Record("TutorialManager.StartProcessingCommands"); }
+
+namespace
+{
+std::map<std::string, ScriptRuntime::Ref<ReravUveruv::GameObject>>& TutorialIds()
+{
+    static std::map<std::string, ScriptRuntime::Ref<ReravUveruv::GameObject>> s_Ids;
+    return s_Ids;
+}
+[[maybe_unused]] const bool s_TutorialIdsReset = (ScriptRuntime::RegisterResetHook("TutorialManager.ids", [] { TutorialIds().clear(); }), true);
+std::string IdText(const ScriptRuntime::String& id) { return id.IsNull() ? std::string() : id.ToUTF8(); }
+}
+
+void TutorialManager::RegisterTutorialID(const ScriptRuntime::String& id, const ScriptRuntime::Ref<ReravUveruv::GameObject>& target)
+{
+    TutorialIds()[IdText(id)] = target;
+}
+
+void TutorialManager::DeregisterTutorialID(const ScriptRuntime::String& id) { TutorialIds().erase(IdText(id)); }
+
+ScriptRuntime::Ref<ReravUveruv::GameObject> TutorialManager::FindTutorialID(const ScriptRuntime::String& id)
+{
+    const auto found = TutorialIds().find(IdText(id));
+    return found != TutorialIds().end() ? found->second : nullptr;
+}
 
 void TutorialInitializer::Initialize(ScriptRuntime::Delegate<void()> onComplete)
 {

@@ -26,6 +26,11 @@ class TutorialManager final : public SingletonViroZizuvadez<TutorialManager, Cre
     KORVO_SCRIPT_CLASS(TutorialManager, ReravUveruv::ViroZizuvadez)
 public:
     static void StartProcessingCommands();
+    // Names a UI object for tutorial steps (the highlighting lands with the tutorial).
+    static void RegisterTutorialID(const ScriptRuntime::String& id, const ScriptRuntime::Ref<ReravUveruv::GameObject>& target);
+    static void DeregisterTutorialID(const ScriptRuntime::String& id);
+    // The object registered under the id, or none.
+    static ScriptRuntime::Ref<ReravUveruv::GameObject> FindTutorialID(const ScriptRuntime::String& id);
 };
 
 // Prepares the tutorial's state machines; the completion runs once they are ready (at once until

@@ -2,7 +2,9 @@
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/protocol/HudProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -30,14 +32,13 @@ Ref<CallToActionManager>& Instance()
 }
 [[maybe_unused]] const bool s_InstanceReset = (ScriptRuntime::RegisterResetHook("CallToActionManager", [] { Instance() = nullptr; }), true);
 
-Ref<NavMapCallToAction> Make(Type type, int32_t id, int32_t state, float x, float y)
+Ref<NavMapCallToAction> Make(Type type, int32_t id, bool active, ReravUveruv::Vector2 position)
 {
     const Ref<NavMapCallToAction> call = ScriptRuntime::New<NavMapCallToAction>();
     call->externalType = type;
     call->externalId = id;
-    call->state = state;
-    call->mapX = x;
-    call->mapY = y;
+    call->active = active;
+    call->position = position;
     return call;
 }
 
@@ -65,24 +66,46 @@ void Each(const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<T>>>& 
 
 Ref<NavMapCallToAction> NavMapCallToAction::FromMission(const Mission& mission)
 {
-    return Make(Type::Mission, mission.id, mission.state != 0 ? 1 : 0, mission.mapX, mission.mapY);
+    return Make(Type::Mission, mission.id, mission.state != int32_t(MissionState::Inactive), mission.mapPosition);
 }
 
 Ref<NavMapCallToAction> NavMapCallToAction::FromQuest(const Quest& quest)
 {
-    const Ref<StarSystem> system = quest.FindPlace();
-    return Make(Type::Quest, quest.id, quest.status != 0 ? 1 : 0, system ? float(system->x) : 0.0f, system ? float(system->y) : 0.0f);
+    const Ref<NavMapSystem> system = quest.FindPlace();
+    const ReravUveruv::Vector2 at = system ? ReravUveruv::Vector2(float(system->x), float(system->y)) : ReravUveruv::Vector2(0.0f, 0.0f);
+    return Make(Type::Quest, quest.id, quest.status != int32_t(QuestStatus::NotStarted), at);
 }
 
-Ref<NavMapCallToAction> NavMapCallToAction::FromDispute(const Dispute& dispute) { return Make(Type::Dispute, dispute.id, 1, dispute.mapX, dispute.mapY); }
-Ref<NavMapCallToAction> NavMapCallToAction::FromHistory(const History& history) { return Make(Type::Dispute, history.id, 1, history.mapX, history.mapY); }
+Ref<NavMapCallToAction> NavMapCallToAction::FromDispute(const Dispute& dispute) { return Make(Type::Dispute, dispute.id, true, dispute.mapPosition); }
+Ref<NavMapCallToAction> NavMapCallToAction::FromHistory(const History& history) { return Make(Type::Dispute, history.id, true, history.mapPosition); }
+Ref<NavMapCallToAction> NavMapCallToAction::FromOther(int32_t id, ReravUveruv::Vector2 position) { return Make(Type::Other, id, true, position); }
 
 void NavMapCallToAction::Visit()
 {
-    const bool wasClear = !visited;
+    if (visited)
+        return;
     visited = true;
-    if (wasClear)
-        CallToActionManager::DispatchNotificationChange();
+    CallToActionManager::DispatchNotificationChange();
+}
+
+String NavMapCallToAction::GetObjectTypeName() { return String(Protocol::MapType::kCallToAction); }
+
+void NavMapCallToAction::Serialize(IStreamSerializer& stream)
+{
+    RootObject::Serialize(stream);
+    ISerializableExtension::SerializeEnum(stream, Protocol::MapMember::kExternalType, externalType);
+    stream.Serialize(Protocol::MapMember::kExternalId, externalId);
+    stream.Serialize(Protocol::MapMember::kVisited, visited);
+    if (stream.isLoading())
+        AfterLoad();
+}
+
+void NavMapCallToActionMessages::Visit(int32_t first, int32_t second, Callback onSuccess, Callback onError)
+{
+    const Ref<NetMsgBuilder> builder = NetMsg::Post(String(Protocol::MapRequest::kVisitPath));
+    builder->Param(String(Protocol::MapRequest::kFirstParam), first);
+    builder->Param(String(Protocol::MapMember::kExternalId), second);
+    builder->OnSuccess(std::move(onSuccess))->OnError(std::move(onError))->Send();
 }
 
 // [SECTION] CallToActionManager
@@ -156,15 +179,15 @@ void CallToActionManager::SetSortedCallsToAction()
     std::sort(sortedCalls.begin(), sortedCalls.end(), [](const CallRef& a, const CallRef& b) {
         if (a->externalType != b->externalType)
             return a->externalType < b->externalType;
-        if (a->state != b->state)
-            return a->state < b->state;
-        return a->serverId < b->serverId;
+        if (a->active != b->active)
+            return !a->active;
+        return a->id < b->id;
     });
     if (current)
     {
         currentIndex = -1;
         for (size_t i = 0; i < sortedCalls.size(); ++i)
-            if (sortedCalls[i]->externalType == current->externalType && sortedCalls[i]->serverId == current->serverId)
+            if (sortedCalls[i]->externalType == current->externalType && sortedCalls[i]->id == current->id)
             {
                 currentIndex = int32_t(i);
                 break;
@@ -174,15 +197,15 @@ void CallToActionManager::SetSortedCallsToAction()
 
     std::vector<CallRef> byPosition = sortedCalls;
     std::stable_sort(byPosition.begin(), byPosition.end(), [](const CallRef& a, const CallRef& b) {
-        return a->mapX != b->mapX ? a->mapX < b->mapX : a->mapY < b->mapY;
+        return a->position.x != b->position.x ? a->position.x < b->position.x : a->position.y < b->position.y;
     });
     markerCalls.clear();
     CallRef previous;
     for (const CallRef& call : byPosition)
     {
-        if (previous && call->mapX == previous->mapX && call->mapY == previous->mapY)
+        if (previous && call->position.x == previous->position.x && call->position.y == previous->position.y)
         {
-            if (call->state < previous->state)
+            if (!call->active && previous->active)
                 markerCalls.back() = call;
         }
         else
@@ -226,7 +249,7 @@ String CallToActionManager::PositionString() const
 
 void RegisterCallToActionClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<NavMapCallToAction>("", "NavMapCallToAction");
+    image.Class<NavMapCallToAction>("", "NavMapCallToAction").Field("visited", &NavMapCallToAction::visited);
     image.Class<CallToActionManager>("", "CallToActionManager");
 }
 }

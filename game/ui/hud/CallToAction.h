@@ -3,6 +3,11 @@
 // dispute or a finished dispute), in navigation order, one marker per map position, and a visited
 // mark per call that survives every rebuild. The unvisited count is the HUD's map badge.
 
+#include "game/core/protocol/MapProtocol.h"
+#include "game/core/serialize/StreamSerializer.h"
+
+#include "Runtime/ScriptApi/Math/Vector.h"
+
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 
@@ -14,37 +19,57 @@ namespace Game
 class Dispute;
 class History;
 class Mission;
+class NetMsgResponse;
 class Quest;
 
-class NavMapCallToAction final : public ScriptingObject
+// Built by the client from a mission, a quest, a dispute, a history or any record with an id and a
+// map position (id 0, not visited); it serializes as the server's record of it.
+class NavMapCallToAction final : public RootObject
 {
-    KORVO_SCRIPT_CLASS(NavMapCallToAction, ScriptingObject)
+    KORVO_SCRIPT_CLASS(NavMapCallToAction, RootObject)
 public:
-    // 0 a dispute or its history, 1 a mission, 2 a quest.
+    // 0 a dispute or its history, 1 a mission, 2 a quest, 3 anything else.
     enum class ExternalType : int32_t
     {
         Dispute = 0,
         Mission = 1,
         Quest = 2,
+        Other = 3,
     };
 
-    int32_t serverId = 0;
     ExternalType externalType = ExternalType::Dispute;
     int32_t externalId = 0;
     bool visited = false;
-    int32_t state = 0;
-    float mapX = 0.0f;
-    float mapY = 0.0f;
+    bool active = false; // not serialized: the marker's second look
+    ReravUveruv::Vector2 position; // not serialized
 
+    // Active unless the mission is inactive.
     static ScriptRuntime::Ref<NavMapCallToAction> FromMission(const Mission& mission);
-    // At the coordinates of the system of the quest's place (0, 0 when the map does not know it).
+    // At the system of the quest's place as floats ((0, 0) when the map lacks it); active once started.
     static ScriptRuntime::Ref<NavMapCallToAction> FromQuest(const Quest& quest);
     static ScriptRuntime::Ref<NavMapCallToAction> FromDispute(const Dispute& dispute);
     static ScriptRuntime::Ref<NavMapCallToAction> FromHistory(const History& history);
+    static ScriptRuntime::Ref<NavMapCallToAction> FromOther(int32_t id, ReravUveruv::Vector2 position);
 
-    // Sets the mark; a change raises the manager's NotificationCountChanged.
+    // Local only: sets the mark once and announces the changed count; no request is sent.
     void Visit();
     bool SameCall(const NavMapCallToAction& other) const { return externalType == other.externalType && externalId == other.externalId; }
+    ScriptRuntime::String GetObjectTypeName() override;
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+KORVO_SERIALIZED_ENUM(NavMapCallToAction::ExternalType, {Protocol::MapEnum::kDispute, NavMapCallToAction::ExternalType::Dispute},
+                      {Protocol::MapEnum::kMission, NavMapCallToAction::ExternalType::Mission},
+                      {Protocol::MapEnum::kQuest, NavMapCallToAction::ExternalType::Quest},
+                      {Protocol::MapEnum::kOther, NavMapCallToAction::ExternalType::Other})
+
+// The call-to-action request.
+class NavMapCallToActionMessages
+{
+public:
+    using Callback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)>;
+    // POST: the first value, then the external id, as decimal texts.
+    static void Visit(int32_t first, int32_t second, Callback onSuccess, Callback onError);
 };
 
 class CallToActionManager final : public ScriptingObject

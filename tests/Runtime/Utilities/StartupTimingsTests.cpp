@@ -5,16 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace
 {
-void Wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+// A clock that moves only when told, so the expected seconds are exact.
+std::atomic<long long> s_Milliseconds{0};
+std::chrono::steady_clock::time_point ManualNow()
+{
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(s_Milliseconds.load()));
+}
+void Wait(int milliseconds) { s_Milliseconds += milliseconds; }
 
 struct StartupTimingsTest : ::testing::Test
 {
-    void SetUp() override { ResetStartupTimingsForTests(); }
+    void SetUp() override
+    {
+        s_Milliseconds = 1000;
+        ResetStartupTimingsForTests(&ManualNow);
+    }
     void TearDown() override { ResetStartupTimingsForTests(); }
 };
 } // namespace
@@ -34,9 +45,8 @@ TEST_F(StartupTimingsTest, ANestedPhaseTakesItsTimeFromTheOneAroundIt)
             Wait(20);
         }).join();
     }
-    EXPECT_GE(GetStartupSeconds(kStartupShaders), 0.060);
-    EXPECT_GE(GetStartupSeconds(kStartupContent), 0.040) << "its own waits and the other thread's";
-    EXPECT_LT(GetStartupSeconds(kStartupContent), 0.100) << "without the nested phase's";
+    EXPECT_DOUBLE_EQ(GetStartupSeconds(kStartupShaders), 0.060);
+    EXPECT_DOUBLE_EQ(GetStartupSeconds(kStartupContent), 0.040) << "its own waits and the other thread's, without the nested phase's";
     EXPECT_EQ(GetStartupSeconds(kStartupFirstFrame), 0.0);
     EXPECT_EQ(GetStartupSeconds(kStartupContext), 0.0);
 }
@@ -50,9 +60,7 @@ TEST_F(StartupTimingsTest, NothingCountsAfterTheEndAndAPhaseOpenAtTheEndStopsThe
         EndStartupTimings();
         Wait(30);
     }
-    const double frame = GetStartupSeconds(kStartupFirstFrame);
-    EXPECT_GE(frame, 0.010);
-    EXPECT_LT(frame, 0.040);
+    EXPECT_DOUBLE_EQ(GetStartupSeconds(kStartupFirstFrame), 0.010);
     EXPECT_TRUE(StartupTimingsEnded());
     const auto end = GetStartupTimingsEnd();
     {

@@ -5,6 +5,7 @@
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <string>
 
@@ -67,6 +68,13 @@ void ShuttleMessages::Update(int32_t shuttleId, CallbackDelegate onSuccess, Call
 
 void RedeemTokenResponse::Serialize(IStreamSerializer& stream) { stream.Serialize(kShuttleIdMember, shuttleId); }
 
+int32_t& ShuttleBayPanel::preselectedFactionId()
+{
+    static int32_t s_Faction = 0;
+    return s_Faction;
+}
+[[maybe_unused]] const bool s_BayReset = (ScriptRuntime::RegisterResetHook("ShuttleBayPanel.faction", [] { ShuttleBayPanel::preselectedFactionId() = 0; }), true);
+
 void ShuttlePanel::SetShuttle(const ScriptRuntime::Ref<Shuttle>& shuttle)
 {
     StandInCalls::Record("ShuttlePanel.SetShuttle(" + std::to_string(shuttle ? shuttle->id : 0) + ")");
@@ -85,6 +93,7 @@ void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<RedeemTokenResponse>("", "RedeemTokenResponse").Field("shuttleId", &RedeemTokenResponse::shuttleId);
     image.Class<ShuttlePanel>("", "ShuttlePanel");
+    image.Class<ShuttleBayPanel>("", "ShuttleBayPanel");
     image.Class<Shuttle>("", "Shuttle").Field("state", &Shuttle::state);
     image.Class<ShuttleAdventure>("", "ShuttleAdventure")
         .Field("tokenArchetypeId", &ShuttleAdventure::tokenArchetypeId)

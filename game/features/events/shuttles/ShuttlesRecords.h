@@ -59,6 +59,15 @@ public:
     void SetShuttle(const ScriptRuntime::Ref<Shuttle>& shuttle);
 };
 
+// The shuttle bay: the faction it opens on, set before the panel is entered (the bay itself lands
+// with the shuttle screens).
+class ShuttleBayPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(ShuttleBayPanel, UIPanel)
+public:
+    static int32_t& preselectedFactionId();
+};
+
 // The shuttle requests of the captain's record.
 class ShuttleMessages
 {

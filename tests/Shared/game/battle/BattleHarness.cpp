@@ -30,13 +30,90 @@ void RecordingShipModel::Fired(const char* name, const WeaponShot& shot)
         inFlight.push_back({shot.hit, ReravUveruv::Time::get_time() + impactDelay});
 }
 
-void RecordingShipModel::FireWeapon(IShipBattleModel*, const WeaponShot& shot) { Fired("FireWeapon", shot); }
-void RecordingShipModel::FireSuperWeapons(IShipBattleModel*, const WeaponShot& shot) { Fired("FireSuperWeapons", shot); }
-void RecordingShipModel::Death(float seconds) { calls.push_back(Format("Death(%.1f)", seconds)); }
-void RecordingShipModel::RepairHullFor(float seconds) { calls.push_back(Format("RepairHullFor(%.1f)", seconds)); }
-void RecordingShipModel::RepairShieldsFor(float seconds) { calls.push_back(Format("RepairShieldsFor(%.1f)", seconds)); }
-void RecordingShipModel::SetStatusFX(int32_t statuses) { calls.push_back(Format("SetStatusFX(%.0f)", statuses)); }
-void RecordingShipModel::SetBoarded(bool boarded) { calls.push_back(Format("SetBoarded(%.0f)", boarded ? 1 : 0)); }
+namespace
+{
+// The target's shown model when it is a recording, else the target.
+IShipBattleModel* ShownTarget(IShipBattleModel* target)
+{
+    const auto* recording = dynamic_cast<RecordingShipModel*>(target);
+    return recording != nullptr ? recording->shown : target;
+}
+}
+
+void RecordingShipModel::FireWeapon(IShipBattleModel* target, const WeaponShot& shot)
+{
+    lastTarget = target;
+    Fired("FireWeapon", shot);
+    if (shown)
+        shown->FireWeapon(ShownTarget(target), shot);
+}
+
+void RecordingShipModel::FireSuperWeapons(IShipBattleModel* target, const WeaponShot& shot)
+{
+    lastTarget = target;
+    Fired("FireSuperWeapons", shot);
+    if (shown)
+        shown->FireSuperWeapons(ShownTarget(target), shot);
+}
+
+void RecordingShipModel::Death(float seconds)
+{
+    calls.push_back(Format("Death(%.1f)", seconds));
+    if (shown)
+        shown->Death(seconds);
+}
+
+void RecordingShipModel::RepairHullFor(float seconds)
+{
+    calls.push_back(Format("RepairHullFor(%.1f)", seconds));
+    if (shown)
+        shown->RepairHullFor(seconds);
+}
+
+void RecordingShipModel::RepairShieldsFor(float seconds)
+{
+    calls.push_back(Format("RepairShieldsFor(%.1f)", seconds));
+    if (shown)
+        shown->RepairShieldsFor(seconds);
+}
+
+void RecordingShipModel::SetStatusFX(int32_t statuses)
+{
+    calls.push_back(Format("SetStatusFX(%.0f)", statuses));
+    if (shown)
+        shown->SetStatusFX(statuses);
+}
+
+void RecordingShipModel::SetBoarded(bool boarded)
+{
+    calls.push_back(Format("SetBoarded(%.0f)", boarded ? 1 : 0));
+    if (shown)
+        shown->SetBoarded(boarded);
+}
+
+ScriptRuntime::Ref<Battle> FullTestBattle()
+{
+    ScriptRuntime::Ref<Battle> battle = Battle::MakeTest();
+    for (UnitSpec* unitSpec : {battle->player.Get(), battle->enemy.Get()})
+    {
+        unitSpec->shields = unitSpec->maxShields;
+        unitSpec->hull = unitSpec->maxHull;
+    }
+    battle->player->seed = 1;
+    battle->enemy->seed = 12345;
+    return battle;
+}
+
+BattleHarnessOptions ScriptedBattle(double step)
+{
+    BattleHarnessOptions options;
+    options.step = step;
+    // Seconds into the battle -> the player's action.
+    for (const auto& [seconds, action] : std::vector<std::pair<double, int>>{{3.5, 0}, {3.6, 2}, {4.0, 3}, {9.0, 1}, {20, 0}, {21, 2},
+                                                                          {30, 3}, {45, 1}, {46, 0}, {60, 2}, {61, 3}, {75, 1}})
+        options.inputs[int(seconds / step)] = action;
+    return options;
+}
 
 BattleHarness::BattleHarness(BattleFrameAdvance frameAdvance, ScriptRuntime::Ref<Battle> fought, BattleHarnessOptions opts)
     : advance(std::move(frameAdvance)), battle(std::move(fought)), options(std::move(opts))
@@ -54,6 +131,8 @@ BattleHarness::BattleHarness(BattleFrameAdvance frameAdvance, ScriptRuntime::Ref
         recordingPlayer = std::make_unique<RecordingShipModel>();
         recordingEnemy = std::make_unique<RecordingShipModel>();
         recordingPlayer->impacts = recordingEnemy->impacts = options.impacts;
+        recordingPlayer->shown = options.shownPlayer;
+        recordingEnemy->shown = options.shownEnemy;
         playerModel = recordingPlayer.get();
         enemyModel = recordingEnemy.get();
     }

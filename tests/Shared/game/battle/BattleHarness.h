@@ -21,6 +21,7 @@ namespace GameTests
 class RecordingShipModel final : public Game::IShipBattleModel
 {
 public:
+    bool IsAlive() const override { return alive && (shown == nullptr || shown->IsAlive()); }
     void FireWeapon(Game::IShipBattleModel* target, const Game::WeaponShot& shot) override;
     void FireSuperWeapons(Game::IShipBattleModel* target, const Game::WeaponShot& shot) override;
     void Death(float seconds) override;
@@ -35,6 +36,11 @@ public:
         float arrival;
     };
     std::vector<std::string> calls;
+    // A shown model each call goes on to after it is recorded (a shot's target as the target's
+    // own shown model); alive only while that one is.
+    Game::IShipBattleModel* shown = nullptr;
+    bool alive = true;
+    Game::IShipBattleModel* lastTarget = nullptr; // of the last shot
     bool impacts = false;
     float impactDelay = 0.5f;
     std::vector<Flight> inFlight; // hits on their way to the enemy's model
@@ -58,6 +64,9 @@ struct BattleHarnessOptions
     bool recordingModels = false;
     bool impacts = false;
     bool withModels = true;      // false: units without a model (they fire nothing)
+    // With recording models: the models the recordings go on to (the caller keeps them).
+    Game::IShipBattleModel* shownPlayer = nullptr;
+    Game::IShipBattleModel* shownEnemy = nullptr;
     std::map<int, int> inputs;   // frame (from 1) -> the player's action index
     Game::BehaviorType behavior = Game::BehaviorType::Basic;
     bool useBattleBehavior = true; // the battle's own behaviour type
@@ -65,6 +74,12 @@ struct BattleHarnessOptions
 
 // Moves the clock by the seconds and runs one frame of the time source (Time.time, Time.deltaTime).
 using BattleFrameAdvance = std::function<void(double seconds)>;
+
+// The test battle with both ships full, the seeds 1 and 12345 (the debug console's starts them
+// empty).
+ScriptRuntime::Ref<Game::Battle> FullTestBattle();
+// The checked-in battles' options at the step: the player's scripted actions over 75 s.
+BattleHarnessOptions ScriptedBattle(double step);
 
 class BattleHarness
 {

@@ -4,6 +4,8 @@
 // before the next one.
 
 #include "game/GameClasses.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/serialize/StreamSerializer.h"
 
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
@@ -41,4 +43,15 @@ inline void Enter()
 
 // After each input: everything it made goes.
 inline void Leave() { ScriptRuntime::ResetForTests(); }
+
+// A new record of the class loaded from the value through the load stream, inside a response.
+template <class T>
+ScriptRuntime::Ref<T> LoadInResponse(const Game::Json::Value& value)
+{
+    const ScriptRuntime::Ref<T> record = ScriptRuntime::New<T>();
+    Game::NetMsg::StartedProcessingResponse();
+    Game::JsonSerializable::Deserialize(record.Get(), value, 0);
+    Game::NetMsg::FinishedProcessingResponse(nullptr);
+    return record;
+}
 }

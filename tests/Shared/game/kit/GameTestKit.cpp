@@ -1,9 +1,14 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 
+#include "game/core/player/Character.h"
+#include "game/features/map/Map.h"
+
 #include "game/GameClasses.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
 #include "game/core/protocol/LocalisationProtocol.h"
+#include "game/features/map/Map.h"
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Platform/UserDefaults/UserDefaults.h"
@@ -218,5 +223,32 @@ ScriptRuntime::Ref<Game::Account> FileAccount()
     made->id = 1;
     Game::NetMsg::OnObjectCreated(*made);
     return Game::Account::get_Instance();
+}
+
+void PutOnTheMap(const std::string& system, int32_t x, int32_t y, const std::string& place, const std::string& bundle)
+{
+    using ScriptRuntime::New;
+    using ScriptRuntime::String;
+    const ScriptRuntime::Ref<Game::Character> captain = FileAccount()->character;
+    if (!captain->navMap)
+        captain->navMap = New<Game::NavMap>();
+    ScriptRuntime::Ref<Game::NavMapSystem> star = captain->navMap->FindSystem(String(system));
+    if (!star)
+    {
+        star = New<Game::NavMapSystem>();
+        star->symbol = String(system);
+        star->name = String(system);
+        captain->navMap->systems->Add(star);
+    }
+    star->x = x;
+    star->y = y;
+    if (place.empty())
+        return;
+    const ScriptRuntime::Ref<Game::NavMapPlace> spot = New<Game::NavMapPlace>();
+    spot->symbol = String(place);
+    spot->system = String(system);
+    spot->clientAsset = New<Game::NavMapClientAsset>();
+    spot->clientAsset->mapFile = String(bundle);
+    captain->navMap->places->Add(spot);
 }
 }

@@ -107,6 +107,10 @@ private:
 // (so it is not loaded), as the first player response would file it.
 ScriptRuntime::Ref<Game::Account> FileAccount();
 
+// Puts a star system at (x, y) on the filed account's captain's map (the map made when missing)
+// and, when a place is named, the place in it with the bundle of its scene.
+void PutOnTheMap(const std::string& system, int32_t x = 0, int32_t y = 0, const std::string& place = "", const std::string& bundle = "");
+
 // A text asset in the resources container under the path (in place of an earlier one of it); its
 // instance ID.
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text);

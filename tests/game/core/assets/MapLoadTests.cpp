@@ -37,10 +37,10 @@ TEST_F(MapLoadTest, TheMapBundleLoadsAdditivelyWithTheBarsTaskOnlyWithProgress)
     ASSERT_TRUE(StartManager());
     const Ref<ReravUveruv::GameObject> object = Make("GameInit", nullptr, false);
     const Ref<GameInit> game = Add<GameInit>(object);
-    NavMap::AddSystem(String("sol"));
+    PutOnTheMap("sol", 0, 0, "earth", "map");
     const Ref<Location> location = ScriptRuntime::New<Location>();
     location->system = String("sol");
-    location->mapFile = String("map");
+    location->place = String("earth");
     for (const bool showProgress : {false, true})
     {
         Add<SpaceWorld>(Make("space"));

@@ -15,6 +15,7 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
@@ -158,10 +159,10 @@ TEST_F(NavigationLoaderTest, WithGameInitTheMapLoadsUnderItsTaskAndTheHeaderFoll
     const Ref<GameInit> game = Add<GameInit>(start);
     start->SetActive(false); // awake, so the singleton is known; its start-up is not under test here
     ASSERT_EQ(GameInit::get_instance().Get(), game.Get());
-    NavMap::AddSystem(String("sol"));
+    PutOnTheMap("sol", 0, 0, "earth", "sol_map");
     const Ref<Location> location = ScriptRuntime::New<Location>();
     location->system = String("sol");
-    location->mapFile = String("sol_map");
+    location->place = String("earth");
     FileAccount()->character->location = location;
 
     SetLanguageText(Assets::kMapHeaderKey, "Entering the map");
@@ -354,7 +355,7 @@ protected:
         if (player.conflict)
         {
             captain->conflictProgress = ScriptRuntime::New<ConflictProgress>();
-            captain->conflictProgress->questId = player.conflictQuest;
+            captain->conflictProgress->id = player.conflictQuest;
             for (int32_t id : {3, 7})
             {
                 const Ref<Quest> quest = ScriptRuntime::New<Quest>();

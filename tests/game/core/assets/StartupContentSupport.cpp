@@ -95,11 +95,11 @@ void StartupContent::CannedPlayerReply(GameServerDouble& game)
 
 void StartupContent::PlaceCaptainOnTheMap()
 {
-    Game::NavMap::AddSystem(ScriptRuntime::String("home"));
+    PutOnTheMap("home", 0, 0, "base", kStartupMapBundle); // the map the reply does not hold
     const ScriptRuntime::Ref<Game::Location> location = ScriptRuntime::New<Game::Location>();
     location->system = ScriptRuntime::String("home");
-    location->mapFile = ScriptRuntime::String(kStartupMapBundle);
-    Game::Account::get_Captain()->location = location; // the map bundle the reply does not name
+    location->place = ScriptRuntime::String("base");
+    Game::Account::get_Captain()->location = location;
 }
 
 bool StartupContent::SceneLoaded(const char* name)

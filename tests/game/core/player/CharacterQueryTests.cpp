@@ -116,12 +116,12 @@ Ref<Dispute> DisputeOf(int32_t id, std::initializer_list<int32_t> factionIds)
 {
     const Ref<Dispute> dispute = New<Dispute>();
     dispute->id = id;
-    dispute->factionData = New<ScriptRuntime::List<Ref<DisputeFactionData>>>();
+    dispute->factions = New<ScriptRuntime::List<Ref<FactionData>>>();
     for (const int32_t factionId : factionIds)
     {
-        const Ref<DisputeFactionData> data = New<DisputeFactionData>();
-        data->factionId = factionId;
-        dispute->factionData->Add(data);
+        const Ref<FactionData> data = New<FactionData>();
+        data->id = factionId;
+        dispute->factions->Add(data);
     }
     return dispute;
 }

@@ -12,6 +12,7 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/starbase/StarbaseRecords.h"
@@ -190,7 +191,7 @@ TEST_F(CharacterTest, TheRecordsTheCaptainHoldsLoadTheirFields)
     const Ref<Game::Mission> mission = (*captain->missions)[0];
     EXPECT_TRUE(mission->IsActive());
     EXPECT_EQ(mission->disputeId, 1);
-    EXPECT_FLOAT_EQ(mission->mapX, 1.5f);
+    EXPECT_FLOAT_EQ(mission->mapPosition.x, 1.5f);
     EXPECT_EQ((*captain->disputes)[0]->episode, 2);
     EXPECT_TRUE((*captain->disputeHistories)[0]->completed);
     const Ref<Game::ShuttleAdventure> adventure = (*captain->shuttleAdventures)[0];
@@ -339,7 +340,7 @@ TEST_F(CharacterTest, EachEventFiresOnItsKeysPresenceOverTheTwoFixtures)
         {"NextCostShuttleBayChanged", {2, 2}}, {"GauntletDataChanged", {1, 1}},        {"DisplayNameChanged", {1, 1}},
         {"LevelChanged", {0, 1}},           {"XpChanged", {1, 1}},                        {"LocationChanged", {1, 1}},
         {"DestinationChanged", {1, 1}},     {"NavMapChanged", {1, 1}},                    {"CrewChanged", {1, 1}},
-        {"ItemsChanged", {1, 1}},           {"EventsChanged", {1, 1}},                    {"MissionsChanged", {1, 1}},
+        {"ItemsChanged", {1, 1}},           {"EventsChanged", {1, 1}},                    {"MissionsChanged", {2, 2}}, // the list, then its mission
         {"FreestandingQuestsChanged", {1, 1}}, {"ShuttlesChanged", {1, 1}},             {"DisputesChanged", {1, 1}},
         {"CurrentShipChanged", {1, 1}},     {"EnergyDataUpdated", {1, 1}},                {"BoostBoundryCrossed", {1, 1}},
         {"ScanDataUpdated", {1, 1}},        {"DailyActivitiesChanged", {1, 1}},           {"DailyActivitiesRefreshed", {1, 0}},

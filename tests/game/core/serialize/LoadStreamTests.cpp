@@ -118,6 +118,9 @@ TEST_F(SerializeTest, DictionariesMergeOrReplace)
     EXPECT_EQ(x->level, 7);
     EXPECT_EQ(e->groups->get_Item(String("g"))->Count(), 1);
 
+    Load(e, R"({"counts":{"neg":-3}})", 0);
+    EXPECT_EQ(e->counts->get_Item(String("neg")), -3) << "a negative whole number is an element too";
+
     Load(e, R"({"counts":{"d":"4"}})", 1);
     EXPECT_EQ(e->counts->Count(), 0) << "replace removes them, and a text is no whole number in a dictionary";
     EXPECT_EQ(log->TakeAll(0), 1);

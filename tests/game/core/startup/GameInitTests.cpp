@@ -415,7 +415,7 @@ TEST_F(GameInitTest, ALocationMissingFromTheNavigationMapLogsOneErrorAndTouchesN
     game->currentMapBundle = String("old_map");
     const Ref<Location> location = ScriptRuntime::New<Location>();
     location->system = String("sol");
-    location->mapFile = String("sol_map");
+    location->place = String("earth");
     ScriptRuntime::IEnumeratorRef load = game->LoadScene(location, true);
     EXPECT_FALSE(load->MoveNext());
     EXPECT_TRUE(log->Take(0, std::string(Startup::kNoSystemPrefix) + "sol" + Startup::kNoSystemSuffix));

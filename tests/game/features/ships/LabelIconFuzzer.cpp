@@ -1,6 +1,6 @@
 // Arbitrary bytes as another player's label icon (a path, a newline, a bundle name): the icon's
 // names are accepted or refused, never read out of bounds, and an accepted name has no "..",
-// backslash, colon or empty segment.
+// backslash, colon or empty segment; the label's set-up loads none of them without a manifest.
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/features/ships/SpaceShipModel.h"
@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             name.find(':') != std::string::npos || asset.ToUTF8().empty())
             std::abort();
     }
+    if (Game::SpaceShipModel::ResolveLabelIcon(icon, asset, bundle) || !asset.IsEmpty() || !bundle.IsEmpty())
+        std::abort();
     GameTests::FuzzWorld::Leave();
     return 0;
 }

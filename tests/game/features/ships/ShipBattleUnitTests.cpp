@@ -334,5 +334,24 @@ TEST_F(ShipBattleUnitTest, BadServerNumbersGiveDefinedResults)
     config->critTable = ArrayOf<int32_t>({});
     EXPECT_EQ(second->CritTarget(), 0);
 }
+
+TEST_F(ShipBattleUnitTest, ADestroyedModelGetsNoCallsAndIsNoTargetWhileTheBattleGoesOn)
+{
+    Build(MakeSpec(100, 1000), MakeSpec(100, 1000));
+    secondModel.alive = false;
+    first->PerformAttack(-1);
+    ASSERT_EQ(firstModel.calls.size(), 1u);
+    EXPECT_EQ(firstModel.lastTarget, nullptr) << "a destroyed target is not handed on";
+    second->PerformAttack(-1);
+    EXPECT_NE(LastEvent().find("\"s\":1,\"id\":1"), std::string::npos) << "the attack is still rolled and logged: " << LastEvent();
+    second->AddToHull(-2000);
+    second->OnDeath();
+    second->RecalculateStats();
+    EXPECT_TRUE(secondModel.calls.empty());
+
+    secondModel.alive = true;
+    first->PerformAttack(-1);
+    EXPECT_EQ(firstModel.lastTarget, &secondModel);
+}
 }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// What the ship model's tests share on the UI harness: the renderer classes the UI world does not
-// register by itself, and whether an error or exception was logged.
+// What the ship model's tests share on the UI harness: the renderer and mesh collider classes the UI
+// world does not register by itself, and whether an error or exception was logged.
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
@@ -16,6 +17,7 @@ inline const bool s_ShipModelClasses = (UILibraryTests::UIExtraClasses() =
                                                 RegisterClass_MeshFilter();
                                                 RegisterClass_MeshRenderer();
                                                 RegisterClass_LineRenderer();
+                                                RegisterClass_MeshCollider();
                                             },
                                         true);
 

@@ -2,6 +2,8 @@
 // projectiles from the pool at a target model; muzzle choice, queuing, hits, misses and impacts,
 // the ability fallback and the weapon-offline effect.
 #include "tests/game/features/ships/ShipModelTestSupport.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
+#include "tests/Shared/game/ships/CodeBuiltShip.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/features/ships/BattleSceneHelpers.h"
@@ -10,10 +12,16 @@
 #include "game/features/ships/WeaponEffects.h"
 #include "game/ui/widgets/ObjectPool.h"
 
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/ScriptApi/Math/Random.h"
+#include "Runtime/ScriptApi/Mesh.h"
+#include "Runtime/ScriptApi/Physics.h"
+#include "Runtime/ScriptApi/Time.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -29,6 +37,9 @@ using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
+using CodeBuiltShip::AddMeshCollider;
+using CodeBuiltShip::Grid;
+
 constexpr double kShotFrame = 0.02;
 
 class ShipWeaponsTest : public GameUITests::GameUITest
@@ -39,7 +50,7 @@ protected:
         ASSERT_TRUE(s_ShipModelClasses);
         GameUITest::SetUp();
         RunFrames(3, kShotFrame);
-        ReravUveruv::Random::set_seed(183);
+        ShipFxRandom::Seed(183);
 
         const Ref<GameObject> bolt = GameObject::New(String("Bolt"));
         bolt->AddComponent<ReravUveruv::LineRenderer>()->set_sharedMaterial(UIMaterial());
@@ -121,6 +132,7 @@ protected:
         return pool ? pool->get_InUseCount() : 0;
     }
 
+    ScriptPhysicsWorld physics;
     Ref<Zapter> projectile;
     Ref<GameObject> hullFx;
     Ref<SpaceShipModel> shooter;
@@ -274,6 +286,126 @@ TEST_F(ShipWeaponsTest, CleanupStopsEveryShotAndDestroyingATargetMidFlightEndsWi
     shooter->CleanupAfterCombat();
     EXPECT_TRUE(shooter->activeShots.empty());
     EXPECT_FALSE(ErrorWasLogged());
+}
+
+TEST_F(ShipWeaponsTest, TargetPointsComeFromOneCacheOfTheHullCollidersVerticesInColliderOrder)
+{
+    const Ref<GameObject> hull = target->get_gameObject();
+    target->hullCollider = {AddMeshCollider(hull, Grid(10, 10, 0.1f, 0)), AddMeshCollider(hull, Grid(0, 0, 0.1f, 0)),
+                            AddMeshCollider(hull, nullptr), AddMeshCollider(hull, Grid(10, 5, 0.1f, 1))};
+    EXPECT_EQ(SpaceShipModel::CollisionPointOnMesh(target.Get(), 5), Vector3(0.5f, 0, 0));
+    ASSERT_EQ(target->hullVertices.size(), 150u) << "an empty mesh and a collider without one add nothing";
+    ASSERT_EQ(target->hullNormals.size(), 150u);
+    EXPECT_EQ(target->hullVertices[99], Vector3(0.9f, 0.9f, 0)) << "the first mesh first";
+    EXPECT_EQ(SpaceShipModel::CollisionPointOnMesh(target.Get(), 100), Vector3(0, 0, 1));
+    EXPECT_EQ(SpaceShipModel::CollisionNormalOnMesh(target.Get(), 149), Vector3(0, 0, -1));
+    EXPECT_EQ(SpaceShipModel::CollisionPointOnMesh(target.Get(), 150), Vector3()) << "out of range";
+
+    // The cache is made once: a mesh changed afterwards does not show.
+    const auto moved = ScriptRuntime::NewArray<Vector3>(100);
+    for (size_t i = 0; i < 100; ++i)
+        (*moved)[i] = Vector3(5, 5, 5);
+    target->hullCollider[0]->get_sharedMesh()->set_vertices(moved);
+    EXPECT_EQ(SpaceShipModel::CollisionPointOnMesh(target.Get(), 7), Vector3(0.7f, 0, 0));
+    // A random pick (index 0) lands on a vertex, in the target's space.
+    const Vector3 point = SpaceShipModel::FindTargetPoint(target.Get());
+    const Vector3 local = target->get_transform()->InverseTransformPoint(point);
+    EXPECT_NE(std::find_if(target->hullVertices.begin(), target->hullVertices.end(),
+                           [&](const Vector3& v) { return (v - local).sqrMagnitude() < 1e-6f; }),
+              target->hullVertices.end());
+}
+
+TEST_F(ShipWeaponsTest, AShieldHitLandsWhereTheRayFirstMeetsTheTargetsShield)
+{
+    constexpr int32_t kShieldLayer = 9;
+    shooter->shieldLayers = 1 << kShieldLayer;
+    // A shield wall 2 units in front of the target, facing the shooter, and the target's hull point.
+    const Ref<GameObject> bubble = GameObject::New(String("Shield"));
+    bubble->get_transform()->SetParent(target->get_transform(), false);
+    target->shieldCollider = AddMeshCollider(bubble, Grid(2, 2, 8.0f, -2.0f, Vector3(-4, -4, 0)), kShieldLayer);
+    const WeaponMuzzle& muzzle = shooter->weapons[1].muzzles[0]; // at x = 0
+    const Vector3 hullPoint = target->get_transform()->get_position();
+    RunFrames(1, kShotFrame); // the colliders join the physics scene
+
+    const Vector3 onShield = shooter->ConvertHullToShield(muzzle, hullPoint, target.Get());
+    EXPECT_NEAR(onShield.z, 18.0f, 1e-3) << "on the wall, not the hull";
+    EXPECT_NEAR((onShield - muzzle.muzzlePoint->get_position()).normalized().y, hullPoint.normalized().y, 1e-3)
+        << "along the line to the hull point";
+
+    shooter->shieldLayers = 1 << (kShieldLayer + 1);
+    EXPECT_EQ(shooter->ConvertHullToShield(muzzle, hullPoint, target.Get()), hullPoint) << "off the shield layers";
+    shooter->shieldLayers = 1 << kShieldLayer;
+
+    // Another ship's shield in front: the first hit is not the target's, so the hull point stays.
+    const Ref<GameObject> other = GameObject::New(String("Other shield"));
+    const Ref<ReravUveruv::MeshCollider> blocker = AddMeshCollider(other, Grid(2, 2, 20.0f, 10.0f, Vector3(-10, -10, 0)), kShieldLayer);
+    RunFrames(1, kShotFrame);
+    EXPECT_EQ(shooter->ConvertHullToShield(muzzle, hullPoint, target.Get()), hullPoint);
+    ReravUveruv::Object::DestroyImmediate(other);
+
+    // Beyond the ray's 1000 units nothing is hit.
+    target->get_transform()->set_position(Vector3(0, 0, 1100));
+    RunFrames(1, kShotFrame);
+    const Vector3 far = target->get_transform()->get_position();
+    EXPECT_EQ(shooter->ConvertHullToShield(muzzle, far, target.Get()), far);
+}
+
+TEST_F(ShipWeaponsTest, AShieldHitShowsAHitSpotOnlyWhereTheRayMeetsTheBubble)
+{
+    constexpr int32_t kShieldLayer = 9;
+    shooter->shieldLayers = 1 << kShieldLayer;
+    const Ref<GameObject> bubble = GameObject::New(String("Shield"));
+    bubble->get_transform()->SetParent(target->get_transform(), false);
+    bubble->AddComponent<ReravUveruv::MeshFilter>();
+    bubble->AddComponent<ReravUveruv::MeshRenderer>()->set_sharedMaterial(UIMaterial());
+    bubble->set_layer(kShieldLayer);
+    const Ref<ReravUveruv::MeshCollider> wall = bubble->AddComponent<ReravUveruv::MeshCollider>();
+    const Ref<ReravUveruv::Mesh> mesh = Grid(2, 2, 8.0f, -2.0f, Vector3(-4, -4, 0));
+    static_cast<::MeshCollider*>(wall->GetCachedPtr())->SetSharedMesh(PPtr<::Mesh>(static_cast<::Mesh*>(mesh->GetCachedPtr())));
+    target->shield = bubble;
+    target->StartShieldSetup();
+    ASSERT_EQ(target->shieldCollider, wall);
+    RunFrames(1, kShotFrame);
+
+    shooter->FireWeapon(target.Get(), Shot(Hit(3, 0), 2));
+    RunFrames(6, kShotFrame);
+    EXPECT_EQ(target->nextHit, 1) << "one hit spot";
+    EXPECT_NEAR(target->hitPoints[0].z, -2.0f, 1e-3) << "on the bubble, in its space";
+    EXPECT_EQ(InUse(projectile->impactFx) + InUse(projectile->critHit) + InUse(hullFx), 0) << "no hull impact";
+}
+
+TEST_F(ShipWeaponsTest, ContinuousFireShootsEvery1Point2To2SecondsAndHitsAboutHalfTheTime)
+{
+    std::vector<float> times;
+    int hits = 0, processed = 0;
+    target->OnHitByWeapon.Add([&](int32_t, std::shared_ptr<WeaponHit> hit, Ref<SpaceShipModel>) {
+        hits += hit->hullDamage == 1 ? 1 : 0;
+        processed += hit->processed ? 1 : 0;
+    });
+    std::vector<int32_t> kinds;
+    shooter->OnFireWeapon.Add([&](int32_t kind, bool) {
+        times.push_back(ReravUveruv::Time::get_time());
+        kinds.push_back(kind);
+    });
+    shooter->FireContinuously(target.Get());
+    RunFrames(6000, kShotFrame); // 120 s
+    ASSERT_GT(times.size(), 55u);
+    ASSERT_LT(times.size(), 105u);
+    for (size_t i = 1; i < times.size(); ++i)
+    {
+        // The gap is drawn after the previous shot began (the flight adds nothing).
+        EXPECT_GE(times[i] - times[i - 1], 1.2f - 0.03f) << i;
+        EXPECT_LE(times[i] - times[i - 1], 2.0f + 0.03f) << i;
+    }
+    EXPECT_EQ(processed, int(times.size()) - (shooter->activeShots.empty() ? 0 : 1)) << "every shot marked processed";
+    EXPECT_NEAR(double(hits) / double(times.size()), 0.5, 0.2);
+    // Mask 3 takes both kinds; the weighted rule then always picks the later weapon's muzzles.
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 2), std::ptrdiff_t(kinds.size()));
+
+    shooter->StopFireContinuously();
+    const size_t fired = times.size();
+    RunFrames(200, kShotFrame);
+    EXPECT_EQ(times.size(), fired);
 }
 }
 }

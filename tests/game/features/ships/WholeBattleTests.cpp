@@ -15,32 +15,6 @@ namespace
 {
 using namespace Game;
 
-// The test battle as the debug console leaves it starts both ships empty; these start full, with
-// the seeds 1 and 12345.
-ScriptRuntime::Ref<Battle> FullTestBattle()
-{
-    ScriptRuntime::Ref<Battle> battle = Battle::MakeTest();
-    for (UnitSpec* unitSpec : {battle->player.Get(), battle->enemy.Get()})
-    {
-        unitSpec->shields = unitSpec->maxShields;
-        unitSpec->hull = unitSpec->maxHull;
-    }
-    battle->player->seed = 1;
-    battle->enemy->seed = 12345;
-    return battle;
-}
-
-BattleHarnessOptions Scripted(double step)
-{
-    BattleHarnessOptions options;
-    options.step = step;
-    // Seconds into the battle -> the player's action.
-    for (const auto& [seconds, action] : std::vector<std::pair<double, int>>{{3.5, 0}, {3.6, 2}, {4.0, 3}, {9.0, 1}, {20, 0}, {21, 2},
-                                                                          {30, 3}, {45, 1}, {46, 0}, {60, 2}, {61, 3}, {75, 1}})
-        options.inputs[int(seconds / step)] = action;
-    return options;
-}
-
 struct BattleRun
 {
     std::string log;
@@ -77,7 +51,7 @@ using WholeBattleTest = GameWorld;
 
 TEST_F(WholeBattleTest, TheTestBattleAtSixtyFramesASecond)
 {
-    const BattleRun run = Fight(*loop, Scripted(1.0 / 60.0));
+    const BattleRun run = Fight(*loop, ScriptedBattle(1.0 / 60.0));
     korvotest::ExpectTextGolden("tests/game/features/ships/Goldens/test-battle-60.json", run.log);
     EXPECT_EQ(run.outcome, BattleOutcome::Lost);
     const ShipStats& p = run.statistics.player;
@@ -92,9 +66,9 @@ TEST_F(WholeBattleTest, TheTestBattleAtSixtyFramesASecond)
 
 TEST_F(WholeBattleTest, TheStepChangesTheTimingNotTheRolls)
 {
-    const BattleRun thirty = Fight(*loop, Scripted(1.0 / 30.0));
+    const BattleRun thirty = Fight(*loop, ScriptedBattle(1.0 / 30.0));
     korvotest::ExpectTextGolden("tests/game/features/ships/Goldens/test-battle-30.json", thirty.log);
-    const BattleRun sixty = Fight(*loop, Scripted(1.0 / 60.0));
+    const BattleRun sixty = Fight(*loop, ScriptedBattle(1.0 / 60.0));
     EXPECT_NE(sixty.log, thirty.log);
     for (int side : {0, 1})
     {
@@ -108,14 +82,14 @@ TEST_F(WholeBattleTest, TheStepChangesTheTimingNotTheRolls)
 
 TEST_F(WholeBattleTest, RecordingModelsWithoutImpactsChangeNothing)
 {
-    BattleHarnessOptions recording = Scripted(1.0 / 60.0);
+    BattleHarnessOptions recording = ScriptedBattle(1.0 / 60.0);
     recording.recordingModels = true;
     korvotest::ExpectTextGolden("tests/game/features/ships/Goldens/test-battle-60.json", Fight(*loop, recording).log);
 }
 
 TEST_F(WholeBattleTest, ImpactsLandEachHitOnceBeforeItsDeadline)
 {
-    BattleHarnessOptions recording = Scripted(1.0 / 60.0);
+    BattleHarnessOptions recording = ScriptedBattle(1.0 / 60.0);
     recording.recordingModels = recording.impacts = true;
     BattleHarness harness(*loop, FullTestBattle(), recording);
     harness.RunToEnd();

@@ -36,7 +36,7 @@ protected:
         captain->disputes = ScriptRuntime::New<ScriptRuntime::List<Ref<Dispute>>>();
         captain->disputeHistories = ScriptRuntime::New<ScriptRuntime::List<Ref<History>>>();
         manager = CallToActionManager::get_instance();
-        NavMap::AddPlace(String("vega"), String("vega_station"), 7, 9);
+        PutOnTheMap("vega", 7, 9, "vega_station");
         SetLanguageText(Texts::kCallsLabelKey, "Goals {0}");
     }
     void TearDown() override
@@ -51,8 +51,8 @@ protected:
         mission->id = id;
         mission->state = state;
         mission->place = place ? String(place) : String();
-        mission->mapX = x;
-        mission->mapY = y;
+        mission->mapPosition.x = x;
+        mission->mapPosition.y = y;
         captain->missions->Add(mission);
         return mission;
     }
@@ -68,9 +68,8 @@ protected:
     {
         const Ref<Dispute> dispute = ScriptRuntime::New<Dispute>();
         dispute->id = id;
-        dispute->mapX = x;
-        dispute->mapY = y;
-        dispute->missionIds = ScriptRuntime::New<ScriptRuntime::List<int32_t>>(); // known
+        dispute->mapPosition = ReravUveruv::Vector2(x, y);
+        dispute->systems = ScriptRuntime::New<ScriptRuntime::List<String>>(); // known
         captain->disputes->Add(dispute);
         return dispute;
     }
@@ -108,7 +107,7 @@ TEST_F(CallToActionTest, MissionsQuestsDisputesAndHistoriesBecomeCallsInTypeAndS
     AddMission(10, 2, "titan", 10, 10);                                               // state 2 without the flag: a call
     AddDispute(50, 11, 11);
     const Ref<Dispute> unknown = AddDispute(51, 12, 12);
-    unknown->missionIds = nullptr;                                                    // not known: nothing
+    unknown->systems = nullptr;                                                       // not known: nothing
     for (auto [id, completed, hidden] : {std::tuple{60, true, false}, {61, false, false}, {62, true, true}})
     {
         const Ref<History> history = ScriptRuntime::New<History>();
@@ -124,11 +123,11 @@ TEST_F(CallToActionTest, MissionsQuestsDisputesAndHistoriesBecomeCallsInTypeAndS
 
     ASSERT_EQ(Sorted(), "0:50 0:60 1:7 1:1 1:10 2:20");
     // The dispute and the history first, then missions by state (7 is state 0), then the quest.
-    EXPECT_EQ(manager->sortedCalls[2]->state, 0);
+    EXPECT_FALSE(manager->sortedCalls[2]->active);
     EXPECT_EQ(manager->sortedCalls[5]->externalType, Type::Quest);
-    EXPECT_EQ(manager->sortedCalls[5]->mapX, 7.0f);
-    EXPECT_EQ(manager->sortedCalls[5]->mapY, 9.0f);
-    EXPECT_EQ(manager->sortedCalls[5]->state, 1);
+    EXPECT_EQ(manager->sortedCalls[5]->position.x, 7.0f);
+    EXPECT_EQ(manager->sortedCalls[5]->position.y, 9.0f);
+    EXPECT_TRUE(manager->sortedCalls[5]->active);
     EXPECT_EQ(manager->NumUnvisited(), 6);
     CallToActionManager::get_instance()->NotificationCountChanged = {};
 }
