@@ -190,6 +190,23 @@ protected:
         *static_cast<GUIStyle*>(style->m_Ptr) = native;
         return style;
     }
+    // After a window test: the window hook, the layout caches, the GUI state and the script objects
+    // made are gone; then the frame is compared with its golden.
+    void EndWindowTest(const RGBA8Image& image, const char* golden)
+    {
+        SetCallWindowFunction(nullptr);
+        ReravUveruv::GUILayoutUtility::ResetStatics();
+        CleanupGUIState(0);
+        InitGUIState(0);
+        state = &GetGUIState();
+        ScriptRuntime::SafePoint();
+        EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
+        korvotest::GoldenTolerance tolerance;
+        tolerance.channel = 2;
+        tolerance.outlierShare = 0.002;
+        EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", golden, tolerance))
+            << korvotest::GLESImplementationDescription();
+    }
     void WindowPass(int type, Vector2f mouse, const std::function<void()>& declare)
     {
         InputEvent event;
@@ -276,17 +293,7 @@ TEST_F(GUIGoldenGLESTest, AWindowDrawsItsFrameTitleAndControlsThroughTheScriptCa
         WindowPass(InputEvent::kRepaint, Vector2f(-1, -1), declare);
     }
     const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
-    SetCallWindowFunction(nullptr);
-    CleanupGUIState(0);
-    InitGUIState(0);
-    state = &GetGUIState();
-    ScriptRuntime::SafePoint();
-    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    korvotest::GoldenTolerance tolerance;
-    tolerance.channel = 2;
-    tolerance.outlierShare = 0.002;
-    EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_window", tolerance))
-        << korvotest::GLESImplementationDescription();
+    EndWindowTest(image, "gui_window");
 }
 
 // The same window with its contents laid out by GUILayout: a space below the title, a label, then a
@@ -345,18 +352,7 @@ TEST_F(GUIGoldenGLESTest, ALaidOutWindowPlacesItsControlsFromTheirSizes)
         WindowPass(InputEvent::kRepaint, Vector2f(-1, -1), declare);
     }
     const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
-    SetCallWindowFunction(nullptr);
-    ReravUveruv::GUILayoutUtility::ResetStatics();
-    CleanupGUIState(0);
-    InitGUIState(0);
-    state = &GetGUIState();
-    ScriptRuntime::SafePoint();
-    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    korvotest::GoldenTolerance tolerance;
-    tolerance.channel = 2;
-    tolerance.outlierShare = 0.002;
-    EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_layout_window", tolerance))
-        << korvotest::GLESImplementationDescription();
+    EndWindowTest(image, "gui_layout_window");
 }
 
 // The debug console's window on Mesa: a laid-out window with a row of a button and a toggle, a
@@ -446,16 +442,5 @@ TEST_F(GUIGoldenGLESTest, TheDebugConsoleWindowDrawsItsRowScrollViewAndField)
         builtinFont->SetCachedScriptingObject(nullptr); // the runtime's reset below frees the wrapper
     }
     const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, width, height);
-    SetCallWindowFunction(nullptr);
-    ReravUveruv::GUILayoutUtility::ResetStatics();
-    CleanupGUIState(0);
-    InitGUIState(0);
-    state = &GetGUIState();
-    ScriptRuntime::SafePoint();
-    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    korvotest::GoldenTolerance tolerance;
-    tolerance.channel = 2;
-    tolerance.outlierShare = 0.002;
-    EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_debug_console", tolerance))
-        << korvotest::GLESImplementationDescription();
+    EndWindowTest(image, "gui_debug_console");
 }
