@@ -235,7 +235,7 @@ private:
 #define KORVO_IMPLEMENT_CLASS_INIT(Klass, isAbstract, init, postInit, cleanup)                 \
     Object* Klass::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)                  \
     {                                                                                          \
-        void* memory = ObjectMemoryAllocate(sizeof(Klass), label);                             \
+        void* memory = ObjectMemoryAllocate(sizeof(Klass), label, alignof(Klass));            \
         if (memory == nullptr)                                                                 \
             return nullptr;                                                                    \
         return new (memory) Klass(label, mode);                                                \

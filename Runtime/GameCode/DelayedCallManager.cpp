@@ -221,14 +221,30 @@ bool DelayedCallManager::CallNextFrameInPlaceOfRunning(DelayedCall* callback, PP
     if (running->userData != userData || running->callback != callback || running->cleanup != cleanup ||
         running->objectID != object.GetInstanceID())
         return false;
-    const int mode = kCallInFrame | kCallNotThisFrame;
-    double dueTime;
-    int earliestFrame;
-    DueAt(mode, delay, dueTime, earliestFrame);
-    if (!QueuesNextFrame(mode, false, dueTime, earliestFrame, m_PassCount))
+    // The usual case without a call (nothing to save around one): the pass's time manager read in
+    // place and room in the ring. The clock's functions and the ring's growth go the long way.
+    const TimeManager* t = PassTimeManager();
+    if (t == nullptr || m_QueueEnd - m_QueueFront >= m_RingSize)
+        return HandOnTheLongWay(*running, delay);
+    const double dueTime =
+        std::min(std::numeric_limits<double>::max(), t->GetDynamicState().currentTime) + double(delay);
+    const int earliestFrame = t->GetFrameCount() + 1;
+    if (!QueuesNextFrame(kNextFrameQueueMode, false, dueTime, earliestFrame, m_PassCount))
         return false;
     AppendNextFrame(dueTime, userData, callback, cleanup, running->objectID, earliestFrame);
     running->handedOn = true;
+    return true;
+}
+
+bool DelayedCallManager::HandOnTheLongWay(RunningCall& running, float delay)
+{
+    double dueTime;
+    int earliestFrame;
+    DueAt(kNextFrameQueueMode, delay, dueTime, earliestFrame);
+    if (!QueuesNextFrame(kNextFrameQueueMode, false, dueTime, earliestFrame, m_PassCount))
+        return false;
+    AppendNextFrame(dueTime, running.userData, running.callback, running.cleanup, running.objectID, earliestFrame);
+    running.handedOn = true;
     return true;
 }
 
@@ -393,20 +409,35 @@ void DelayedCallManager::Update(int passMask)
             break;
         if (queueDue && (!setDue || Before(Queued(m_QueueFront), *it)))
         {
-            const QueuedCall& front = Queued(m_QueueFront);
-            RunningCall running{front.userData, front.callback, front.cleanup, front.objectID, false};
-            // The user data of a call a few places on (a coroutine step's record) is fetched while
-            // this one runs: the queue is walked in order, its data is spread over the heap.
-            if (m_QueueEnd - m_QueueFront > kPrefetchAhead)
-                __builtin_prefetch(Queued(m_QueueFront + kPrefetchAhead).userData);
-            RemoveQueued(m_QueueFront);
-            ++m_QueueFront;
-            m_WalkPosition = it;
-            if (Object* object = findObject(running.objectID))
-                RunAs(&running, running.callback, object, running.userData);
-            if (running.cleanup != nullptr && !running.handedOn)
-                running.cleanup(running.userData);
-            it = m_WalkPosition;
+            // A run of queued calls (a frame's coroutine steps) goes on here: after each call the
+            // queue's next entry is tested as the loop's head would test it (the pass may run queued
+            // calls, so only its time, frame and pass are left to compare).
+            for (;;)
+            {
+                const size_t index = m_QueueFront;
+                QueuedCall& front = Queued(index);
+                RunningCall running{front.userData, front.callback, front.cleanup, front.objectID, false};
+                // The user data of a call a few places on (a coroutine step's record) is fetched while
+                // this one runs: the queue is walked in order, its data is spread over the heap.
+                if (m_QueueEnd - index > kPrefetchAhead)
+                    __builtin_prefetch(Queued(index + kPrefetchAhead).userData);
+                RemoveQueued(index);
+                m_QueueFront = index + 1;
+                m_WalkPosition = it;
+                if (Object* object = findObject(running.objectID))
+                    RunAs(&running, running.callback, object, running.userData);
+                if (running.cleanup != nullptr && !running.handedOn)
+                    running.cleanup(running.userData);
+                it = m_WalkPosition;
+                DropQueuedFront();
+                if (m_QueueFront == m_QueueEnd)
+                    break;
+                const QueuedCall& next = Queued(m_QueueFront);
+                if (!(next.dueTime <= now && next.scheduledInPass != m_PassCount && next.earliestFrame <= frame))
+                    break;
+                if (it != m_Calls.end() && it->dueTime <= now && !Before(next, *it))
+                    break;
+            }
             continue;
         }
 

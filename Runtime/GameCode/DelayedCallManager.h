@@ -211,6 +211,8 @@ private:
 
     // Runs a call of the pass with `running` as the running next-frame call (null for any other).
     void RunAs(RunningCall* running, DelayedCall* callback, Object* object, void* userData);
+    // CallNextFrameInPlaceOfRunning through the installed clock, or with the ring grown.
+    [[gnu::noinline]] bool HandOnTheLongWay(RunningCall& running, float delay);
 
     Container m_Calls;
     Container::iterator m_WalkPosition;

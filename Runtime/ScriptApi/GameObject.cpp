@@ -96,7 +96,29 @@ void Component::GetComponentFastPath(Ref<TypeObject> type, void* oneBeyondResult
 {
     s_ComponentFastPath(this, type.Get(), oneBeyondResult);
 }
+namespace
+{
+// The class's type object and the call once both exist (a direct jump to the call); null otherwise.
+template <class Call>
+[[gnu::always_inline]] inline ScriptingObject* KnownTypeAndCall(ScriptingClass* klass, Call& call,
+                                                                decltype(call.Resolved())& fn)
+{
+    fn = call.Resolved();
+    return klass != nullptr && fn != nullptr ? klass->typeObject.load(kAtomicAcquire) : nullptr;
+}
+}
+
 void Component::GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult)
+{
+    decltype(s_ComponentFastPath.Resolved()) fn;
+    if (ScriptingObject* type = KnownTypeAndCall(klass, s_ComponentFastPath, fn)) [[likely]]
+    {
+        fn(this, type, oneBeyondResult);
+        return;
+    }
+    GetComponentFastPathOfClassFirstTime(klass, oneBeyondResult);
+}
+void Component::GetComponentFastPathOfClassFirstTime(ScriptingClass* klass, void* oneBeyondResult)
 {
     s_ComponentFastPath(this, scripting_class_get_object(klass), oneBeyondResult);
 }
@@ -186,6 +208,16 @@ void GameObject::GetComponentFastPath(Ref<TypeObject> type, void* oneBeyondResul
     s_GameObjectFastPath(this, type.Get(), oneBeyondResult);
 }
 void GameObject::GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult)
+{
+    decltype(s_GameObjectFastPath.Resolved()) fn;
+    if (ScriptingObject* type = KnownTypeAndCall(klass, s_GameObjectFastPath, fn)) [[likely]]
+    {
+        fn(this, type, oneBeyondResult);
+        return;
+    }
+    GetComponentFastPathOfClassFirstTime(klass, oneBeyondResult);
+}
+void GameObject::GetComponentFastPathOfClassFirstTime(ScriptingClass* klass, void* oneBeyondResult)
 {
     s_GameObjectFastPath(this, scripting_class_get_object(klass), oneBeyondResult);
 }

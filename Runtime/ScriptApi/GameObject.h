@@ -95,6 +95,8 @@ public:
     void BroadcastMessage(String methodName, SendMessageOptions options) { BroadcastMessage(methodName, nullptr, options); }
 
 private:
+    // GetComponentFastPathOfClass before its type object or its call exist.
+    [[gnu::noinline]] void GetComponentFastPathOfClassFirstTime(ScriptingClass* klass, void* oneBeyondResult);
     // The game object; null raises NullReferenceException.
     Ref<GameObject> GameObjectOrRaise();
 };
@@ -216,6 +218,8 @@ public:
     void SendMessage(String methodName, SendMessageOptions options) { SendMessage(methodName, nullptr, options); }
 
 private:
+    // GetComponentFastPathOfClass before its type object or its call exist.
+    [[gnu::noinline]] void GetComponentFastPathOfClassFirstTime(ScriptingClass* klass, void* oneBeyondResult);
     template <class T>
     Ref<Array<Ref<T>>> TypedComponents(bool elementFollows, bool recursive, bool includeInactive, bool reverse)
     {

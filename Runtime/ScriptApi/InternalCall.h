@@ -20,5 +20,7 @@ public:
         return Get()(static_cast<A&&>(args)...);
     }
     const char* GetName() const { return name; }
+    // The function once resolved, else null (nothing is resolved here).
+    Fn Resolved() const { return reinterpret_cast<Fn>(const_cast<void*>(cached.load(kAtomicAcquire))); }
 };
 }

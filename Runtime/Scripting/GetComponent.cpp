@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Threads/AtomicWord.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
 
@@ -197,31 +198,11 @@ ScriptingObject* ScriptingGetComponentsOfTypeFromGameObject(const ScriptingGetCo
     return Scripting::CreateScriptingArrayOfWrappers(found, elementClass);
 }
 
-ScriptingObject* ScriptingGetComponentsOfTypeFromGameObjectFastPath(Korvo::GameObject* gameObject,
-                                                                    ScriptingObject* searchType)
+namespace
 {
-    // The class of a System.Type read in place (scripting_class_from_systemtypeinstance), and the
-    // component search inline: the first component of an engine class derived from the one asked.
-    ScriptingClass* klass = searchType != nullptr && scripting_object_get_class(searchType) ==
-                                                         ScriptRuntime::ClassOf<ScriptRuntime::TypeObject>()
-                                ? static_cast<ScriptRuntime::TypeObject*>(searchType)->representedClass
-                                : nullptr;
-    const int classID = ClassIDPairedWith(klass);
-    if (classID != -1 && gameObject != nullptr)
-    {
-        Korvo::Component* component = nullptr;
-        for (const Korvo::ComponentPair& pair : gameObject->GetComponentContainer())
-            if (Object::IsDerivedFromClassID(pair.typeID, classID))
-            {
-                component = pair.component;
-                break;
-            }
-        if (component == nullptr)
-            return nullptr;
-        if (ScriptingObject* cached = component->GetCachedScriptingObject())
-            return cached;
-        return Scripting::ScriptingWrapperFor(component);
-    }
+// The fast path's every other case: the general search for the first match.
+[[gnu::noinline]] ScriptingObject* FirstComponentBySearch(Korvo::GameObject* gameObject, ScriptingObject* searchType)
+{
     ScriptingGetComponentsArgs args;
     args.originObject = gameObject;
     args.searchType = searchType;
@@ -229,6 +210,64 @@ ScriptingObject* ScriptingGetComponentsOfTypeFromGameObjectFastPath(Korvo::GameO
     args.includeInactive = true;
     args.elementTypeIsSearchType = true;
     return ScriptingGetComponentsOfTypeFromGameObject(args);
+}
+
+// The class of System.Type, once the full path has run.
+AtomicWord<ScriptingClass*> s_TypeObjectClass{nullptr};
+
+// The first component of an engine class derived from classID, or null.
+[[gnu::always_inline]] inline Korvo::Component* FirstDerivedFrom(Korvo::GameObject& gameObject, int classID)
+{
+    for (const Korvo::ComponentPair& pair : gameObject.GetComponentContainer())
+        if (Object::IsDerivedFromClassID(pair.typeID, classID))
+            return pair.component;
+    return nullptr;
+}
+
+// Every step of the fast path, the lookups of the type's class and its class ID included.
+[[gnu::noinline]] ScriptingObject* FastPathInFull(Korvo::GameObject* gameObject, ScriptingObject* searchType)
+{
+    ScriptingClass* typeObjectClass = ScriptRuntime::ClassOf<ScriptRuntime::TypeObject>();
+    s_TypeObjectClass.store(typeObjectClass, kAtomicRelease);
+    // The class of a System.Type read in place (scripting_class_from_systemtypeinstance), and the
+    // component search inline: the first component of an engine class derived from the one asked.
+    ScriptingClass* klass = searchType != nullptr && scripting_object_get_class(searchType) == typeObjectClass
+                                ? static_cast<ScriptRuntime::TypeObject*>(searchType)->representedClass
+                                : nullptr;
+    const int classID = ClassIDPairedWith(klass);
+    if (classID != -1 && gameObject != nullptr)
+    {
+        Korvo::Component* component = FirstDerivedFrom(*gameObject, classID);
+        if (component == nullptr)
+            return nullptr;
+        if (ScriptingObject* cached = component->GetCachedScriptingObject())
+            return cached;
+        return Scripting::ScriptingWrapperFor(component);
+    }
+    return FirstComponentBySearch(gameObject, searchType);
+}
+} // namespace
+
+ScriptingObject* ScriptingGetComponentsOfTypeFromGameObjectFastPath(Korvo::GameObject* gameObject,
+                                                                    ScriptingObject* searchType)
+{
+    // The steady state without a call but the last (nothing to save around it): a System.Type
+    // whose class has its class ID kept, on a game object. Everything else takes the full path.
+    ScriptingClass* typeObjectClass = s_TypeObjectClass.load(kAtomicAcquire);
+    const ZamoManager* manager = GetZamoManagerPtr();
+    if (searchType == nullptr || gameObject == nullptr || manager == nullptr || typeObjectClass == nullptr ||
+        scripting_object_get_class(searchType) != typeObjectClass)
+        return FastPathInFull(gameObject, searchType);
+    ScriptingClass* klass = static_cast<ScriptRuntime::TypeObject*>(searchType)->representedClass;
+    int classID = -1;
+    if (klass == nullptr || !manager->KeptClassIDForScriptingClass(klass, classID) || classID == -1)
+        return FastPathInFull(gameObject, searchType);
+    Korvo::Component* component = FirstDerivedFrom(*gameObject, classID);
+    if (component == nullptr)
+        return nullptr;
+    if (ScriptingObject* cached = component->GetCachedScriptingObject())
+        return cached;
+    return Scripting::ScriptingWrapperFor(component);
 }
 
 namespace Scripting

@@ -53,6 +53,13 @@ public:
             return int32_t(uint32_t(tag));
         return LookUpAndCacheClassID(klass);
     }
+    // The kept answer alone: false when the class has none for the pairing as it stands.
+    bool KeptClassIDForScriptingClass(ScriptingClass* klass, int& classID) const
+    {
+        const uint64_t tag = klass->hostTag.load(kAtomicRelaxed);
+        classID = int32_t(uint32_t(tag));
+        return m_PairingGeneration != 0 && uint32_t(tag >> 32) == m_PairingGeneration;
+    }
     // Appended unless the class is null; sorted at the end of a rebuild.
     void AddOutOfHierarchyClassIDToScriptingClass(int classID, ScriptingClass* klass);
     // A new instance, no constructor run; null for a null class.

@@ -532,7 +532,8 @@ bool ViroZizuvadez::CallNoArguments(ScriptingMethod method, ScriptingObject* ins
     return invocation.exception == nullptr;
 }
 
-void ViroZizuvadez::CallUpdateMethod(int slot)
+template <int Slot>
+inline void ViroZizuvadez::CallUpdateMethodIn()
 {
     // The steady state first: started, with a checked instance, a method and an active game object.
     const ScriptingMethod* methods = m_Methods;
@@ -550,16 +551,54 @@ void ViroZizuvadez::CallUpdateMethod(int slot)
     }
     if (known && !IsAssetOnlyStateMachineBehaviour())
     {
-        const ScriptingMethod method = methods[slot];
-        if (method.IsNull() || !active)
+        const ScriptingMethodRecord* record = methods[Slot].method;
+        if (record == nullptr || !active)
             return;
-        if (method.method->thunk != nullptr)
+        if (record->thunk != nullptr)
         {
-            Scripting::InvokeValidatedWithoutArguments(method, instance, GetInstanceID());
+            // The validated call at this engine boundary itself (one call less on every update); the
+            // context is read before it, since the call may destroy this component.
+            const int contextInstanceID = GetInstanceID();
+            try
+            {
+                record->thunk(*record, record->IsStatic() ? nullptr : instance, nullptr);
+            }
+            catch (...)
+            {
+                Scripting::HandleValidatedCallException(contextInstanceID);
+            }
             return;
         }
     }
-    CallUpdateMethodChecked(slot);
+    CallUpdateMethodChecked(Slot);
+}
+
+void ViroZizuvadez::Update()
+{
+    CallUpdateMethodIn<0>();
+}
+void ViroZizuvadez::LateUpdate()
+{
+    CallUpdateMethodIn<1>();
+}
+void ViroZizuvadez::FixedUpdate()
+{
+    CallUpdateMethodIn<2>();
+}
+
+void ViroZizuvadez::CallUpdateMethod(int slot)
+{
+    switch (slot)
+    {
+    case 0:
+        return CallUpdateMethodIn<0>();
+    case 1:
+        return CallUpdateMethodIn<1>();
+    case 2:
+        return CallUpdateMethodIn<2>();
+    default:
+        return CallUpdateMethodChecked(slot);
+    }
 }
 
 void ViroZizuvadez::CallUpdateMethodChecked(int slot)

@@ -28,7 +28,8 @@ class ZamoCoroutine;
 class RenderTexture;
 struct ZamoScriptCache;
 
-class ViroZizuvadez : public Behaviour
+// Aligned to a cache line: what the update pass reads is the object's first two lines.
+class alignas(64) ViroZizuvadez : public Behaviour
 {
     KORVO_DECLARE_OBJECT(ViroZizuvadez, Behaviour, 114)
     KORVO_DECLARE_SERIALIZE
@@ -52,9 +53,9 @@ public:
     int CalculateSupportedMessages() override;
     void WillDestroyComponent() override;
     void Deactivate(DeactivateOperation operation) override;
-    void Update() override { CallUpdateMethod(0); }
-    void LateUpdate() override { CallUpdateMethod(1); }
-    void FixedUpdate() override { CallUpdateMethod(2); }
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
     void AddToManager() override;
     void RemoveFromManager() override;
 
@@ -182,6 +183,9 @@ private:
     // The instance still points back at this object (a call may have destroyed it).
     static bool IsInstanceAlive(ScriptingObject* instance, const ViroZizuvadez* self);
     void ApplyStartRule();
+    // CallUpdateMethod of one slot: the steady state inline, else CallUpdateMethodChecked.
+    template <int Slot>
+    void CallUpdateMethodIn();
     // CallUpdateMethod's every step (the start rule, the checks, a checked call).
     void CallUpdateMethodChecked(int slot);
     // A no-argument call; exceptions logged with this component's instance ID.

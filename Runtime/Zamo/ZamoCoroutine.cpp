@@ -217,13 +217,21 @@ void ZamoCoroutine::HandleIEnumerableCurrentReturnValue(ScriptingObject* value)
     Schedule(0.0f, kNextFrameMode);
 }
 
+namespace
+{
+[[gnu::cold, gnu::noinline]] void ReportContinueFailure()
+{
+    ErrorString("Coroutine continue failure");
+}
+}
+
 void ZamoCoroutine::ContinueCoroutine(Object* object, void* userData)
 {
     auto* coroutine = static_cast<ZamoCoroutine*>(userData);
     if (object != nullptr && object == coroutine->m_Behaviour)
         coroutine->Run();
     else
-        ErrorString("Coroutine continue failure");
+        ReportContinueFailure();
 }
 
 void ZamoCoroutine::DetachAsyncOperation()

@@ -100,6 +100,12 @@ namespace Scripting
         ScriptRuntime::UnhandledException(exception);
 }
 
+void HandleValidatedCallException(int contextInstanceID)
+{
+    if (ScriptingException* thrown = ScriptRuntime::ExceptionFromCurrent())
+        HandleInvocationException(thrown, contextInstanceID);
+}
+
 bool InvokeValidatedWithoutArguments(ScriptingMethod method, ScriptingObject* target, int contextInstanceID)
 {
     ScriptingException* thrown = nullptr;

@@ -94,6 +94,9 @@ void LogException(ScriptingException* exception, int contextInstanceID, const st
 // What an invocation does with an exception its call raised: logged (when report is set) with the
 // context's instance ID, and fatal in the runtime's no-exceptions mode.
 void HandleInvocationException(ScriptingException* exception, int contextInstanceID, bool report = true);
+// From inside the catch of a validated call (scripting_method_invoke_validated's own catch): the
+// current exception handled as InvokeValidatedWithoutArguments handles it.
+[[gnu::cold]] void HandleValidatedCallException(int contextInstanceID);
 
 // A call without arguments of a method a method cache has validated for the target (see
 // scripting_method_invoke_validated), handling an exception as an invocation does. False when one

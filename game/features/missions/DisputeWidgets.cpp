@@ -10,6 +10,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/missions/MissionsPanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/platform/OutsideServices.h"
 #include "game/text/canvas/LumitextUI.h"

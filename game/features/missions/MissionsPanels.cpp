@@ -3,6 +3,7 @@
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"

@@ -45,6 +45,33 @@ Ref<ReravUveruv::AudioSource> AddSource(const Ref<ReravUveruv::GameObject>& host
     return source;
 }
 
+// The parts the content left out, as one line the set-up logs: the model shows what it has and
+// every call skips the rest quietly.
+void ReportMissingParts(const SpaceShipModel& model)
+{
+    std::string missing;
+    const auto note = [&missing](bool absent, const char* part) {
+        if (absent)
+            missing += (missing.empty() ? "" : ", ") + std::string(part);
+    };
+    note(model.lods.empty(), "LOD groups");
+    note(model.weapons.empty(), "weapons");
+    bool muzzlesMissing = false;
+    for (const Weapon& weapon : model.weapons)
+        muzzlesMissing |= !SpaceShipModel::HasMuzzle(weapon);
+    note(muzzlesMissing, "muzzles");
+    note(!Alive(model.shieldCollider), "shield collider");
+    note(model.engines.empty(), "engines");
+    note(model.bodyPrefabs.empty(), "bodies");
+    const Sounds& clips = model.sounds;
+    note(!Alive(clips.warpIn) || !Alive(clips.warpOut) || !Alive(clips.engineLoop) || !Alive(clips.impulseLoop), "audio clips");
+    if (missing.empty())
+        return;
+    const Ref<ReravUveruv::GameObject> host = const_cast<SpaceShipModel&>(model).get_gameObject();
+    ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(
+        String(("Ship model " + host->get_name().ToUTF8() + " has no " + missing + "; it shows the rest").c_str()).Get()));
+}
+
 void StartLoop(const Ref<ReravUveruv::AudioSource>& source, const Ref<ReravUveruv::AudioClip>& clip)
 {
     if (!Alive(source) || !Alive(clip))
@@ -84,6 +111,7 @@ void SpaceShipModel::Start()
     started = true;
     FindRigidbodys();
     StartShieldSetup();
+    ReportMissingParts(*this);
 
     if (MasterMixer::get_exists())
     {

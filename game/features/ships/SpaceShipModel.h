@@ -316,6 +316,8 @@ public:
     static ReravUveruv::Vector3 CollisionPointOnMesh(SpaceShipModel* target, int32_t index);
     static ReravUveruv::Vector3 CollisionNormalOnMesh(SpaceShipModel* target, int32_t index);
     static bool CheckFiringAngle(const Weapon& weapon, const WeaponMuzzle& muzzle, ReravUveruv::Vector3 point);
+    // Whether the weapon has a muzzle with a muzzle point (one it can ever fire from).
+    static bool HasMuzzle(const Weapon& weapon);
     ReravUveruv::Vector3 ConvertHullToShield(const WeaponMuzzle& muzzle, ReravUveruv::Vector3 hullPoint, SpaceShipModel* target);
     void CacheVertexData();
     bool get_weaponState() const { return m_WeaponState; }

@@ -234,6 +234,9 @@ void ShowIcon(const Ref<ReravUveruv::Transform>& icon, const Ref<ReravUveruv::Ma
 {
     if (Alive(material))
         Tween::Tweens::MaterialFloat(material, SpaceShipModel::kIconAlphaProperty, 1.0f, SpaceShipModel::kIconFadeSeconds);
+    // The text laid out first: its bounds are stale until a camera draws it.
+    if (Alive(label))
+        label->ForceMeshUpdate();
     const float extent = Alive(label) ? label->get_bounds().extents().x : 0.0f;
     if (Alive(icon))
         icon->set_localPosition(ReravUveruv::Vector3(-extent, 0, 0));

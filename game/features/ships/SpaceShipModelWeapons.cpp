@@ -11,6 +11,8 @@
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Mesh.h"
 
+#include <algorithm>
+
 namespace Game
 {
 using ReravUveruv::Quaternion;
@@ -135,9 +137,19 @@ void SpaceShipModel::FireSuperWeapons(IShipBattleModel* target, const WeaponShot
     FireSuperWeapons(dynamic_cast<SpaceShipModel*>(target), shot);
 }
 
+bool SpaceShipModel::HasMuzzle(const Weapon& weapon)
+{
+    return std::any_of(weapon.muzzles.begin(), weapon.muzzles.end(), [](const WeaponMuzzle& m) { return Alive(m.muzzlePoint); });
+}
+
 void SpaceShipModel::FireWeapon(SpaceShipModel* target, const WeaponShot& shot)
 {
     if (target == nullptr || !ReravUveruv::Object::IsNativeObjectAlive(target))
+        return;
+    // No weapon of the shot's kinds with a muzzle: nothing could ever fire it (the set-up said so),
+    // so it is not queued for ever.
+    if (std::none_of(weapons.begin(), weapons.end(),
+                     [&shot](const Weapon& weapon) { return (weapon.kind & shot.weaponMask) != 0 && HasMuzzle(weapon); }))
         return;
     const Vector3 point = FindTargetPoint(target);
     int32_t sum = 0;
@@ -374,12 +386,13 @@ void SpaceShipModel::FireSuperWeapons(SpaceShipModel* target, const WeaponShot& 
     if (target == nullptr || !ReravUveruv::Object::IsNativeObjectAlive(target))
         return;
     const Vector3 point = target->get_transform()->get_position();
-    bool anyBurstWeapon = false, started = false;
+    bool anyBurstWeapon = false, started = false, anyBurstMuzzle = false;
     for (size_t w = 0; w < weapons.size(); ++w)
     {
         if (weapons[w].superFireCount <= 0)
             continue;
         anyBurstWeapon = true;
+        anyBurstMuzzle |= HasMuzzle(weapons[w]);
         for (size_t m = 0; m < weapons[w].muzzles.size(); ++m)
             if (CheckFiringAngle(weapons[w], weapons[w].muzzles[m], point))
             {
@@ -393,7 +406,8 @@ void SpaceShipModel::FireSuperWeapons(SpaceShipModel* target, const WeaponShot& 
             FireWeapon(target, shot);
         return;
     }
-    if (!started)
+    // Burst weapons without muzzles never fire: the burst is dropped rather than retried for ever.
+    if (!started && anyBurstMuzzle)
         StartCoroutine(QueueSuperShot(Ref<SpaceShipModel>(target), shot));
 }
 

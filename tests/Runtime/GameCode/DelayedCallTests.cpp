@@ -236,6 +236,29 @@ TEST_F(DelayedCallTest, NextFrameCallsKeepTheOrderOfDueTimeAndScheduling)
     EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0));
 }
 
+// A pass runs queued next-frame calls one after another, but a call of the set that comes between
+// two of them (same time, scheduled in between) runs between them; a queued call that may not run
+// yet ends the run, and so does the end of the queue.
+TEST_F(DelayedCallTest, APassRunsTheQueueAndTheSetInTheirOneOrder)
+{
+    const int kNextFrame = M::kCallInFrame | M::kCallNotThisFrame;
+    Call("q1", 0, kNextFrame);
+    Call("q2", 0, kNextFrame);
+    Call("set between", 0, kNextFrame, 100.0f); // repeating: it waits in the set
+    Call("q3", 0, kNextFrame);
+    Call("later set", 0.5f, M::kCallInFrame);
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"q1", "q2", "set between", "q3"}));
+    Call("q4", 0, kNextFrame); // scheduled now: waits for the next frame
+    s_Now += 1.0;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"q1", "q2", "set between", "q3", "later set"}));
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"q1", "q2", "set between", "q3", "later set", "q4"}));
+}
+
 // The next-frame queue is a ring that wraps and grows: the order of due time and scheduling holds
 // across both, with calls cancelled ahead of the walk and calls added (growing it) during a pass.
 std::vector<intptr_t> s_Ran;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 using namespace ScriptComponentTests;
 using Strings = std::vector<std::string>;
@@ -155,6 +156,44 @@ TEST_F(ScriptComponentTest, UpdateThatThrowsIsLoggedEachFrameAndTheNextScriptsSt
     for (const std::string& line : console.Lines())
         logged += line.find("the update breaks") != std::string::npos;
     EXPECT_EQ(2u, logged) << console.Text();
+}
+
+// The update pass calls a started script's Update at its own boundary: an Update that ends its own
+// component (or its object) and then throws is logged once, nothing of the component is read after
+// the call, and the scripts after it still update.
+TEST_F(ScriptComponentTest, AnUpdateThatEndsItsComponentAndThrowsIsLoggedAndTheNextScriptsUpdate)
+{
+    for (reentrancy::Action action : {reentrancy::Action::DestroyComponent, reentrancy::Action::DestroyGameObject,
+                                      reentrancy::Action::DisableComponent})
+    {
+        SCOPED_TRACE(reentrancy::ActionName(action));
+        ConsoleCapture console;
+        Korvo::GameObject* go = MakeGameObject("Doomed");
+        Korvo::GameObject* hero = MakeGameObject("Hero");
+        const int goID = go->GetInstanceID();
+        ::ViroZizuvadez* doomed = AddScript<Reactor>(*go);
+        ASSERT_NE(nullptr, doomed);
+        ASSERT_NE(nullptr, AddScript<LifeCycle>(*hero));
+        loop->Frame(); // both started: the next pass is the steady one
+        Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+            if (call != "Update")
+                return;
+            reentrancy::Perform(action, self, nullptr);
+            throw std::runtime_error("ended and broken");
+        };
+        Calls().clear();
+        loop->Frame();
+        Reactor::s_React = nullptr;
+        EXPECT_EQ(1, std::count(Calls().begin(), Calls().end(), "Doomed.Update"));
+        EXPECT_EQ(1, std::count(Calls().begin(), Calls().end(), "Update")) << "the next script still updates";
+        size_t logged = 0;
+        for (const std::string& line : console.Lines())
+            logged += line.find("ended and broken") != std::string::npos;
+        EXPECT_EQ(1u, logged) << console.Text();
+        if (Object* survivor = Object::IDToPointer(goID))
+            DestroyObjectHighLevel(survivor);
+        DestroyObjectHighLevel(hero);
+    }
 }
 
 TEST_F(ScriptComponentTest, AnImageEffectThatThrowsIsLoggedAndReturnsToTheChain)

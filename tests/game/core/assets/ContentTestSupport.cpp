@@ -5,8 +5,6 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/TestPaths.h"
 
-#include "PlatformDependent/CommonWebPlugin/KorvoWebStream.h"
-#include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Camera/Camera.h"
@@ -23,16 +21,8 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/VirtualFileSystem/File.h"
-#include "Runtime/AssetBundles/BackgroundJobQueue.h"
-#include "Runtime/Misc/CachingManager.h"
-#include "Runtime/PreloadManager/PreloadManager.h"
-#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/ScriptApi/TextAsset.h"
-#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
-
-#include "Platform/Reachability/ReachabilityVerifier.h"
 
 #include <gtest/gtest.h>
 
@@ -67,55 +57,6 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       TextRenderingPrivate::RegisterClass_Font();
                                   },
                               true);
-
-std::string s_Library;
-const char* TestLibrary() { return s_Library.c_str(); }
-}
-
-struct ContentEngine::State
-{
-    PersistentManagerPreloadServices preloadServices;
-};
-
-bool ContentEngine::Start(const std::string& root)
-{
-    m_State = std::make_shared<State>();
-    SetKorvoDirectoryRoots((root + "/app").c_str(), (root + "/home").c_str());
-    FileSystem::Start();
-    s_Library = root + "/home/Library";
-    SetCachingLibraryDirFunction(&TestLibrary);
-    InstallPathNamePersistentManager();
-    InitPathNamePersistentManager();
-    SetPreloadServices(&m_State->preloadServices);
-    GetPreloadManager();
-    GetCachingManager();
-    GetBackgroundJobQueue().Initialize();
-    KorvoWebStream::InitializeKorvoWebStreams();
-    for (int i = 0; i < 5000 && !GetCachingManager().GetIsReady(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return GetCachingManager().GetIsReady();
-}
-
-void ContentEngine::Stop(HeadlessFrameLoop& loop)
-{
-    Reachability::Verifier::DestroyShared();
-    if (Game::AssetBundleManager::get_exists())
-    {
-        Game::AssetBundleManager::get_instance()->UnloadAllBundles();
-        Game::AssetBundleManager::DestroySelf();
-    }
-    loop.Frame();
-    KorvoWebStream::CleanupKorvoWebStreams();
-    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
-    StopPreloadManager();
-    // Bundles left loaded, with their objects.
-    dynamic_array<Object*> loaded;
-    Object::FindObjectsOfType(AssetBundle::GetClassIDStatic(), loaded, true);
-    for (Object* object : loaded)
-        if (static_cast<AssetBundle*>(object)->m_ArchiveStorage != nullptr)
-            UnloadAssetBundle(*static_cast<AssetBundle*>(object), true);
-    GetBackgroundJobQueue().Shutdown();
-    ScriptRuntime::SafePoint();
 }
 
 void ContentWorld::SetUp()
@@ -135,12 +76,7 @@ void ContentWorld::TearDown()
     m_Engine.Stop(*loop);
     GameWorld::TearDown();
     server.reset();
-    SetPreloadServices(nullptr);
-    CleanupPersistentManager();
-    SetPersistentManagerFactory(nullptr);
-    DestroyCachingManager();
-    FileSystem::Shutdown();
-    SetCachingLibraryDirFunction(nullptr);
+    m_Engine.Finish();
 }
 
 std::vector<ContentBundle> ContentWorld::StandardBundles()

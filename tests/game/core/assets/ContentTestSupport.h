@@ -9,6 +9,7 @@
 // the transfers run on their own threads.
 
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
+#include "tests/Shared/game/kit/ContentEngine.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tools/content/ContentBundles.h"
 
@@ -27,21 +28,6 @@ using ScriptRuntime::String;
 // The bundle classes are registered with the native classes the start-up content's canvases,
 // labels and cameras need.
 //
-// The engine's bundle loading beneath a game world, over a temporary home; for the fixture below
-// and the benchmarks.
-class ContentEngine
-{
-public:
-    // False when the download cache does not become ready.
-    bool Start(const std::string& root);
-    // Drops the manager, the engine's loaded bundles, the loading queue and the cache.
-    void Stop(HeadlessFrameLoop& loop);
-
-private:
-    struct State;
-    std::shared_ptr<State> m_State;
-};
-
 class ContentWorld : public GameWorld
 {
 protected:

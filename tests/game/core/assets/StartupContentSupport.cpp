@@ -9,6 +9,7 @@
 #include "game/features/map/Map.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/StartupContent.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 

@@ -4,19 +4,32 @@
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 #include "tests/Shared/ScriptPhysicsWorld.h"
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/doubles/ContentServerDouble.h"
+#include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/kit/ContentEngine.h"
+#include "tools/content/ContentBundles.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/assets/AssetBundleManager.h"
+#include "game/core/assets/AssetConfig.h"
 #include "game/core/config/Config.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/ships/ShipObjects.h"
 #include "game/features/ships/SpaceShipModel.h"
+#include "game/features/social/Social.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/text/assets/FontAsset.h"
 #include "game/text/world/Lumitext.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/Extensions.h"
 
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/Object.h"
+#include "Runtime/VirtualFileSystem/File.h"
 
 #include "Platform/Tween/Tween.h"
 
@@ -25,9 +38,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace GameTests
@@ -50,9 +66,10 @@ protected:
         ASSERT_TRUE(s_ShipModelClasses);
         GameUITest::SetUp();
         namespace Key = Protocol::ConfigKey;
-        // Requests go nowhere (a refused local port) and are written to the recording file.
+        // Requests go to the loopback game server and are written to the recording file.
+        server.SetToken("tok");
         AddTextAsset(resources.Container(), Protocol::ConfigResource::kDefault,
-                     std::string("{\"") + Key::kGameServer + "\":\"http://127.0.0.1:9\",\"" + Key::kRequestRecording +
+                     std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" + Key::kRequestRecording +
                          "\":true,\"" + Key::kRequestRecordingFile + "\":\"" + recording + "\"}");
         Config::Init();
         AccessToken::TokenInstance = AccessToken::New(String("tok"), String("r"), 864000000);
@@ -62,7 +79,7 @@ protected:
         const Ref<GameObject> label = GameObject::New(String("Name label"));
         const Ref<GameObject> text = GameObject::New(String("Text"));
         text->get_transform()->SetParent(label->get_transform(), false);
-        text->AddComponent<Text::Lumitext>();
+        prefabText = text->AddComponent<Text::Lumitext>();
         const Ref<GameObject> icon = GameObject::New(String("Icon"));
         icon->get_transform()->SetParent(label->get_transform(), false);
         icon->get_transform()->set_localPosition(Vector3(5, 5, 5));
@@ -81,6 +98,7 @@ protected:
     void TearDown() override
     {
         model = nullptr;
+        prefabText = nullptr;
         Tween::Tweens::KillAll();
         AccessToken::TokenInstance = nullptr;
         std::remove(recording.c_str());
@@ -105,8 +123,26 @@ protected:
         return lines;
     }
 
+    // Frames of dt, a little apart in real time (transfers run on their own threads), until the
+    // condition holds; whether it does.
+    bool Await(const std::function<bool()>& done, double dt = kLabelFrame, int limit = 1000)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+        {
+            RunFrames(1, dt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        return done();
+    }
+    bool AwaitInspection()
+    {
+        return Await([this] { return !model->inspectPending; });
+    }
+
     const std::string recording = "/tmp/korvo-ship-label-" + std::to_string(getpid()) + ".txt";
+    GameServerDouble server;
     ResourceRegistry resources;
+    Ref<Text::Lumitext> prefabText;
     ScriptPhysicsWorld physics;
     Ref<SpaceShipModel> model;
 };
@@ -156,6 +192,109 @@ TEST_F(ShipLabelTest, RefusedIconNamesAndBundlesOutsideTheManifestShowTheDefault
     EXPECT_FALSE(ErrorWasLogged());
 }
 
+// The same label with a font on the text and the bundle manager over the content-server double,
+// serving a bundle of one icon texture.
+class ShipLabelIconTest : public ShipLabelTest
+{
+protected:
+    static constexpr char kIconBundle[] = "captain_icons";
+
+    void SetUp() override
+    {
+        ShipLabelTest::SetUp();
+        root = korvotest::MakeTempDir("ship-label");
+        ASSERT_FALSE(root.empty());
+        ASSERT_TRUE(engine.Start(root));
+        ASSERT_TRUE(CreateDirectory((root + "/served").c_str()));
+        content.reset(new ContentServerDouble(root + "/served"));
+        AssetBundleManager::SetStartupComponentExists(true);
+
+        ContentBundle icons{kIconBundle, {}, {}};
+        icons.objectAssets = [](SerializedFileWriter&) {
+            ::Texture2D* texture = ProduceObject<::Texture2D>();
+            texture->Reset();
+            texture->SetName(kIconBundle);
+            texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 1);
+            return std::vector<std::pair<std::string, ::Object*>>{{ContentAssetKey(kIconBundle, kIconBundle, ".asset"), texture}};
+        };
+        icons.objectIdentity = "4x4 icon";
+        ASSERT_TRUE(WriteContentBundles(root + "/served", "AssetBundles", {icons}));
+        const Ref<AssetConfig> config = AssetConfig::New();
+        config->assetHost = String(content->BaseUrl() + "/");
+        config->assetPath = String("test");
+        config->cacheCleanId = 0;
+        AssetBundleManager::get_instance()->Initialize(config);
+        ASSERT_TRUE(Await([] { return AssetBundleManager::get_instance()->get_isReady(); }, 0.001));
+        UILibraryTests::RecordingLogHandler::Entries().clear();
+
+        font = GameUITests::MakeKitFont(UIMaterial(), true);
+        prefabText->set_font(font);
+        prefabText->set_enableWordWrapping(false);
+    }
+    void TearDown() override
+    {
+        font = nullptr;
+        engine.Stop(*loop);
+        ShipLabelTest::TearDown();
+        content.reset();
+        engine.Finish();
+    }
+    // The font size at which the text's bounds reach `half` each side of the centre.
+    float SizeForHalfWidth(const char* text, float half)
+    {
+        const Ref<GameObject> probe = GameObject::New(String("Probe"));
+        const Ref<Text::Lumitext> label = probe->AddComponent<Text::Lumitext>();
+        label->set_font(font);
+        label->set_enableWordWrapping(false);
+        label->set_fontSize(10);
+        label->set_text(String(text));
+        label->ForceMeshUpdate();
+        const float measured = label->get_bounds().extents().x;
+        ReravUveruv::Object::DestroyImmediate(probe);
+        return measured > 0 ? 10 * half / measured : 0;
+    }
+    Ref<ReravUveruv::Texture> IconTexture() const
+    {
+        return Icon()->GetComponent<ReravUveruv::MeshRenderer>()->get_material()->GetTexture(String(SpaceShipModel::kIconTextureProperty));
+    }
+
+    std::string root;
+    ContentEngine engine;
+    std::unique_ptr<ContentServerDouble> content;
+    Ref<Text::LumitextFont> font;
+};
+
+TEST_F(ShipLabelIconTest, AnIconBundleInTheManifestLoadsFadesInAndSitsAtTheTextsLeftEdge)
+{
+    const float size = SizeForHalfWidth("Kirk", 1.2f);
+    ASSERT_GT(size, 0.0f) << "the font lays the text out";
+    prefabText->set_fontSize(size);
+    Label("Kirk", LabelIcon{String(), String(kIconBundle)});
+    EXPECT_EQ(model->labelBundle.ToUTF8(), kIconBundle) << "released with the model";
+    ASSERT_TRUE(Await([this] { return Alive(IconTexture()); }, 0.001)) << "the icon arrives from the bundle";
+    EXPECT_EQ(IconTexture()->get_name().ToUTF8(), kIconBundle);
+    EXPECT_EQ(content->Requests(kIconBundle), 1);
+    EXPECT_EQ(Icon()->get_name().ToUTF8(), "Icon") << "the label's second child";
+
+    const Ref<Text::Lumitext> text = Shown()->GetComponentInChildren<Text::Lumitext>();
+    const ReravUveruv::Vector3 extents = text->get_bounds().extents();
+    EXPECT_NEAR(extents.x, 1.2f, 1e-3f);
+    EXPECT_GT(extents.y, 0.0f);
+    EXPECT_EQ(extents.z, 0.0f);
+    EXPECT_EQ(Icon()->get_localPosition(), Vector3(-extents.x, 0, 0)) << "at the text's left edge";
+    EXPECT_NEAR(Icon()->get_localPosition().x, -1.2f, 1e-3f);
+
+    EXPECT_LT(IconAlpha(), 0.1f) << "the fade starts with the texture";
+    RunFrames(7, 0.05); // 0.35 s
+    EXPECT_GT(IconAlpha(), 0.2f);
+    EXPECT_LT(IconAlpha(), 0.8f);
+    RunFrames(9, 0.05); // 0.8 s
+    EXPECT_NEAR(IconAlpha(), 1.0f, 1e-4f);
+    for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+        EXPECT_EQ(entry.message.find("Ship label"), std::string::npos) << entry.message;
+    EXPECT_FALSE(ErrorWasLogged());
+}
+
 TEST_F(ShipLabelTest, OneInspectRequestAtATimeAndAFailureReenablesTaps)
 {
     Label("McCoy", std::nullopt, 7);
@@ -167,13 +306,8 @@ TEST_F(ShipLabelTest, OneInspectRequestAtATimeAndAFailureReenablesTaps)
     model->OnRaycastClick(model->clickable);
     EXPECT_EQ(RecordedRequests(), 1) << "a second tap while pending does nothing";
 
-    // The refused port fails the request on a later frame.
-    for (int i = 0; i < 200 && model->inspectPending; ++i)
-    {
-        RunFrames(1, kLabelFrame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_FALSE(model->inspectPending);
+    // The unrouted path fails the request on a later frame.
+    EXPECT_TRUE(AwaitInspection());
     model->OnRaycastClick(model->clickable);
     EXPECT_EQ(RecordedRequests(), 2);
 
@@ -181,6 +315,34 @@ TEST_F(ShipLabelTest, OneInspectRequestAtATimeAndAFailureReenablesTaps)
     model->inspectPlayerId = -1;
     model->OnRaycastClick(model->clickable);
     EXPECT_FALSE(model->inspectPending) << "no player to inspect";
+}
+
+TEST_F(ShipLabelTest, AnAnsweredInspectionHandsThePlayerToTheInspectorPanel)
+{
+    const Ref<PlayerInspectorPanel> panel = MakePanel<PlayerInspectorPanel>("Inspector");
+    ASSERT_EQ(UIMgr::get_Instance()->FindPanel<PlayerInspectorPanel>().Get(), panel.Get());
+    GameServerDouble::Reply answer;
+    answer.body = GameServerDouble::PlainReply(std::string("\"") + SpaceShipModel::kInspectedPlayerKey + "\":{\"id\":7}");
+    answer.hold = true;
+    server.Route("GET", "/player/inspect/7", {answer});
+    Label("Sulu", std::nullopt, 7);
+
+    model->OnRaycastClick(model->clickable);
+    ASSERT_TRUE(Await([this] { return server.Held() == 1; })) << "the request is at the server";
+    model->OnRaycastClick(model->clickable);
+    RunFrames(2, kLabelFrame);
+    EXPECT_TRUE(model->inspectPending);
+    EXPECT_FALSE(panel->player) << "nothing before the answer";
+
+    server.Release();
+    EXPECT_TRUE(AwaitInspection()) << "the answer clears the pending flag";
+    ASSERT_TRUE(panel->player);
+    EXPECT_EQ(panel->player->id, 7);
+    const std::vector<GameServerDouble::Call> calls = server.Calls();
+    ASSERT_EQ(calls.size(), 1u) << "the tap while pending sent nothing";
+    EXPECT_TRUE(calls[0].accepted);
+    EXPECT_EQ(RecordedRequests(), 1);
+    EXPECT_FALSE(ErrorWasLogged());
 }
 
 TEST_F(ShipLabelTest, DestroyingTheModelRemovesItsTapHandler)

@@ -1,8 +1,10 @@
 #pragma once
-// What the ship model's tests share on the UI harness: the renderer and mesh collider classes the UI
-// world does not register by itself, and whether an error or exception was logged.
+// What the ship model's tests share on the UI harness: the renderer, mesh collider and bundle classes
+// the UI world does not register by itself, and whether an error or exception was logged.
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
@@ -18,6 +20,9 @@ inline const bool s_ShipModelClasses = (UILibraryTests::UIExtraClasses() =
                                                 RegisterClass_MeshRenderer();
                                                 RegisterClass_LineRenderer();
                                                 RegisterClass_MeshCollider();
+                                                // The label icons' bundles.
+                                                RegisterClass_AssetBundle();
+                                                RegisterClass_AssetBundleManifest();
                                             },
                                         true);
 

@@ -3,6 +3,7 @@
 // stops them; the recording device sees the canvas's quads in sorting order.
 
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/ScreenParts.h"
@@ -110,28 +111,7 @@ TEST_F(ScreenHarnessTest, TheRecordingDeviceListsTheCanvasBatchesInSortingOrder)
 TEST_F(ScreenHarnessTest, ARichTextLabelIsReadAndLaidOutByTheFrame)
 {
     // A small kit font: capitals only, drawn with the UI material.
-    Ref<Game::Text::LumitextFont> font = ReravUveruv::ScriptableObject::CreateInstance<Game::Text::LumitextFont>();
-    Ref<Game::Text::FaceInfo> face = ScriptRuntime::New<Game::Text::FaceInfo>();
-    face->pointSize = 20;
-    face->ascender = 16;
-    face->descender = -4;
-    face->lineHeight = 24;
-    face->atlasWidth = face->atlasHeight = 64;
-    font->AddFaceInfo(face);
-    Ref<ScriptRuntime::Array<Ref<Game::Text::GlyphInfo>>> glyphs = ScriptRuntime::NewArray<Ref<Game::Text::GlyphInfo>>(26);
-    for (int32_t i = 0; i < 26; ++i)
-    {
-        Ref<Game::Text::GlyphInfo> glyph = ScriptRuntime::New<Game::Text::GlyphInfo>();
-        glyph->id = 'A' + i;
-        glyph->width = 8;
-        glyph->height = 12;
-        glyph->yOffset = 12;
-        glyph->xAdvance = 10;
-        (*glyphs)[size_t(i)] = glyph;
-    }
-    font->AddGlyphInfo(glyphs);
-    font->ReadFontDefinition();
-    font->material = ReravUveruv::UI::Graphic::s_DefaultGraphicMaterial;
+    Ref<Game::Text::LumitextFont> font = MakeKitFont(ReravUveruv::UI::Graphic::s_DefaultGraphicMaterial);
     ScreenStyle style;
     style.textFont = font;
     style.fontSize = 20;
