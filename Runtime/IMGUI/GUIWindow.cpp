@@ -131,8 +131,9 @@ GUIWindow* GUIWindowState::FindWindowUnderMouse(GUIState& state)
         return modalWindow.get();
     for (const std::unique_ptr<GUIWindow>& window : windows)
     {
-        // The mouse in the window's own GUI coordinates.
+        // The mouse in the window's own GUI coordinates; as no repaint, the copy sets up no drawing.
         InputEvent copy = event;
+        copy.type = InputEvent::kMouseMove;
         GUIClipState clips;
         clips.BeginOnGUI(copy);
         clips.SetMatrix(copy, window->matrix);
@@ -203,9 +204,14 @@ Rectf DoWindow(GUIState& state, int id, const Rectf& clientRect, ScriptingObject
         window->moved = false;
     else
         window->position = clientRect;
-    window->titleText.assign(reinterpret_cast<const char16_t*>(title.text.text), size_t(std::max(title.text.length, 0)));
-    window->titleTooltip.assign(reinterpret_cast<const char16_t*>(title.tooltip.text),
-                                size_t(std::max(title.tooltip.length, 0)));
+    const auto copyText = [](std::u16string& to, const UTF16String& from) {
+        if (from.text != nullptr && from.length > 0)
+            to.assign(reinterpret_cast<const char16_t*>(from.text), size_t(from.length));
+        else
+            to.clear();
+    };
+    copyText(window->titleText, title.text);
+    copyText(window->titleTooltip, title.tooltip);
     window->titleImageID = title.image.GetInstanceID();
     window->function = ScriptRuntime::Ref<ScriptingObject>(function);
     window->style = ScriptRuntime::Ref<ScriptingObject>(style);

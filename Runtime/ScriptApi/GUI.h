@@ -252,6 +252,7 @@ class GUISkin;
 class GUIStyle;
 class Material;
 class ScrollViewState;
+class TextEditor;
 
 // How DrawTexture fits an image into its rectangle.
 enum class ScaleMode : int32_t
@@ -286,10 +287,9 @@ public:
     static bool get_usePageScrollbars();
     static Ref<Material> get_blendMaterial();
     static Ref<Material> get_blitMaterial();
-    // What the sliders, scrollbars and text fields keep between calls.
+    // What the sliders and scrollbars keep between calls.
     static float scrollStepSize();
     static int32_t& scrollRepeatOwner();
-    static int32_t& hotTextField();
     static ScriptRuntime::DateTime& nextScrollStepTime();
     static int32_t& scrollTroughSide();
     // The hints of the control kinds, one fixed name's hash each.

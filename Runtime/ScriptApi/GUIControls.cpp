@@ -48,7 +48,6 @@ constexpr int32_t HintOfName(const char* name)
 struct ControlStaticsData
 {
     int32_t scrollRepeatOwner = 0;
-    int32_t hotTextField = -1;
     Ref<GUISkin> skin;
     std::vector<Ref<ScrollViewState>> scrollViewStates;
     ScriptRuntime::DateTime nextScrollStepTime{};
@@ -165,7 +164,6 @@ Ref<Material> GUI::get_blitMaterial() { return Ref<Material>(static_cast<Materia
 
 float GUI::scrollStepSize() { return 10.0f; }
 int32_t& GUI::scrollRepeatOwner() { return ControlStatics().scrollRepeatOwner; }
-int32_t& GUI::hotTextField() { return ControlStatics().hotTextField; }
 ScriptRuntime::DateTime& GUI::nextScrollStepTime()
 {
     ControlStaticsData& statics = ControlStatics();

@@ -16,6 +16,8 @@
 #include "Runtime/ScriptApi/GUILayout.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
@@ -33,6 +35,20 @@ void RegisterAllInternalCalls();
 namespace
 {
 constexpr int kWidth = 128, kHeight = 88;
+
+// The world starts with the script component class too, so script skins can be made.
+class GUIGoldenWorld : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        renderertest::StartWorld([] {
+            RegisterGUIStyleClasses();
+            RegisterClass_ViroZizuvadez();
+        });
+    }
+};
+const auto* s_World = ::testing::AddGlobalTestEnvironment(new GUIGoldenWorld());
 
 class GUIGoldenGLESTest : public GUIStyleDrawTest
 {
@@ -60,12 +76,12 @@ protected:
     }
 
     // The device, the baked built-in GUI shaders, the real text layer and DejaVu Sans at 11 points.
-    bool Start()
+    bool Start(int width = kWidth, int height = kHeight)
     {
-        session.reset(new glestest::GLESDeviceSession(apiOpenGLES3, kGfxRendererGLES3, kWidth / 2, kHeight / 2));
+        session.reset(new glestest::GLESDeviceSession(apiOpenGLES3, kGfxRendererGLES3, width / 2, height / 2));
         if (!session->Valid())
             return false;
-        screen.SetResolutionImmediate(kWidth, kHeight, true, 60);
+        screen.SetResolutionImmediate(width, height, true, 60);
         SetScreenManager(&screen);
         builtintex::GenerateBuiltinTextures();
         shadertest::SelectGLES3ShaderTarget();
@@ -98,6 +114,7 @@ protected:
         dejaVu->AwakeFromLoad(kDefaultAwakeFromLoad);
         assets.push_back(dejaVu->GetInstanceID());
         GUIStyle::SetDefaultFont(dejaVu);
+        builtinFont = dejaVu;
         return true;
     }
 
@@ -173,6 +190,23 @@ protected:
         *static_cast<GUIStyle*>(style->m_Ptr) = native;
         return style;
     }
+    // After a window test: the window hook, the layout caches, the GUI state and the script objects
+    // made are gone; then the frame is compared with its golden.
+    void EndWindowTest(const RGBA8Image& image, const char* golden)
+    {
+        SetCallWindowFunction(nullptr);
+        ReravUveruv::GUILayoutUtility::ResetStatics();
+        CleanupGUIState(0);
+        InitGUIState(0);
+        state = &GetGUIState();
+        ScriptRuntime::SafePoint();
+        EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
+        korvotest::GoldenTolerance tolerance;
+        tolerance.channel = 2;
+        tolerance.outlierShare = 0.002;
+        EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", golden, tolerance))
+            << korvotest::GLESImplementationDescription();
+    }
     void WindowPass(int type, Vector2f mouse, const std::function<void()>& declare)
     {
         InputEvent event;
@@ -185,6 +219,7 @@ protected:
     std::unique_ptr<glestest::GLESDeviceSession> session;
     TestScreenManager screen;
     TextRenderingPrivate::TextRenderingModule textLayer;
+    TextRenderingPrivate::Font* builtinFont = nullptr;
 };
 } // namespace
 
@@ -258,17 +293,7 @@ TEST_F(GUIGoldenGLESTest, AWindowDrawsItsFrameTitleAndControlsThroughTheScriptCa
         WindowPass(InputEvent::kRepaint, Vector2f(-1, -1), declare);
     }
     const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
-    SetCallWindowFunction(nullptr);
-    CleanupGUIState(0);
-    InitGUIState(0);
-    state = &GetGUIState();
-    ScriptRuntime::SafePoint();
-    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    korvotest::GoldenTolerance tolerance;
-    tolerance.channel = 2;
-    tolerance.outlierShare = 0.002;
-    EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_window", tolerance))
-        << korvotest::GLESImplementationDescription();
+    EndWindowTest(image, "gui_window");
 }
 
 // The same window with its contents laid out by GUILayout: a space below the title, a label, then a
@@ -327,16 +352,95 @@ TEST_F(GUIGoldenGLESTest, ALaidOutWindowPlacesItsControlsFromTheirSizes)
         WindowPass(InputEvent::kRepaint, Vector2f(-1, -1), declare);
     }
     const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, kWidth, kHeight);
-    SetCallWindowFunction(nullptr);
-    ReravUveruv::GUILayoutUtility::ResetStatics();
-    CleanupGUIState(0);
-    InitGUIState(0);
-    state = &GetGUIState();
-    ScriptRuntime::SafePoint();
-    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    korvotest::GoldenTolerance tolerance;
-    tolerance.channel = 2;
-    tolerance.outlierShare = 0.002;
-    EXPECT_TRUE(korvotest::MatchesGolden(image, "tests/Runtime/IMGUI/golden", "gui_layout_window", tolerance))
-        << korvotest::GLESImplementationDescription();
+    EndWindowTest(image, "gui_layout_window");
+}
+
+// The debug console's window on Mesa: a laid-out window with a row of a button and a toggle, a
+// scroll view of two lines on its own background, a text field and DragWindow, where a drag left
+// it. Its skin carries the built-in font and the parts of the scroll view's bars.
+TEST_F(GUIGoldenGLESTest, TheDebugConsoleWindowDrawsItsRowScrollViewAndField)
+{
+    KORVO_REQUIRE_GLES();
+    constexpr int width = 160, height = 120;
+    ASSERT_TRUE(Start(width, height));
+    SetGUITextureDrawFunction(static_cast<GUITextureDrawFunction>(&DrawGUITexture));
+    ReravUveruv::RegisterScriptApiClasses();
+    RegisterAllInternalCalls();
+    SetCallWindowFunction(&RunWindowFunction);
+    {
+        using ReravUveruv::GUILayout;
+        using ScriptRuntime::String;
+        Texture2D* grey = Background(ColorRGBA32(90, 90, 90, 255), ColorRGBA32(200, 200, 200, 255));
+        Texture2D* light = Background(ColorRGBA32(120, 140, 170, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* green = Background(ColorRGBA32(40, 150, 60, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* blue = Background(ColorRGBA32(50, 70, 120, 255), ColorRGBA32(230, 230, 230, 255));
+        Texture2D* dark = Background(ColorRGBA32(30, 30, 40, 255), ColorRGBA32(110, 110, 120, 255));
+        const ColorRGBAf white(1, 1, 1, 1);
+        const auto spaced = [](::GUIStyle look) {
+            look.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 2, 2};
+            look.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 2, 2};
+            return look;
+        };
+        ::GUIStyle windowLook = Styled(blue, nullptr, blue, white, 1);
+        windowLook.m_Offsets[::GUIStyle::kPadding] = ::RectOffset{4, 4, 3, 4};
+        ::GUIStyle viewLook = Styled(dark, nullptr, nullptr, white, 0);
+        viewLook.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 2, 2};
+        ::GUIStyle labelLook = Styled(nullptr, nullptr, nullptr, ColorRGBAf(1, 0.8f, 0.3f, 1), 3);
+        labelLook.m_Offsets[::GUIStyle::kMargin] = ::RectOffset{2, 2, 0, 0};
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> frame = ScriptStyle(windowLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> button = ScriptStyle(spaced(Styled(grey, light, nullptr, white, 4)));
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> toggle = ScriptStyle(spaced(Styled(grey, light, green, white, 3)));
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> field = ScriptStyle(spaced(Styled(grey, light, nullptr, white, 3)));
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> view = ScriptStyle(viewLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> label = ScriptStyle(labelLook);
+        ScriptRuntime::Ref<ReravUveruv::GUIStyle> bar = ScriptStyle(Styled(dark, nullptr, nullptr, white, 0));
+        bar->set_name(String("bar"));
+        // The scroll view finds its bars' parts in the skin by the bar style's name.
+        ScriptRuntime::Ref<ReravUveruv::GUISkin> skin =
+            ReravUveruv::ScriptableObject::CreateInstance<ReravUveruv::GUISkin>();
+        const char* parts[] = {"barthumb", "barleftbutton", "barrightbutton", "barupbutton", "bardownbutton"};
+        auto custom = ScriptRuntime::NewArray<ScriptRuntime::Ref<ReravUveruv::GUIStyle>>(5);
+        for (size_t i = 0; i < 5; ++i)
+        {
+            (*custom)[i] = ScriptRuntime::New<ReravUveruv::GUIStyle>();
+            (*custom)[i]->set_name(String(parts[i]));
+        }
+        skin->set_customStyles(custom);
+        ScriptingObject* fontWrapper = Scripting::ConnectScriptingWrapperToObject(
+            scripting_object_new(ScriptRuntime::ClassOf<ReravUveruv::Font>()), builtinFont);
+        ASSERT_NE(fontWrapper, nullptr);
+        skin->set_font(ScriptRuntime::Ref<ReravUveruv::Font>(static_cast<ReravUveruv::Font*>(fontWrapper)));
+        skin->Apply();
+        for (auto* style : {&button, &toggle, &label})
+            (*style)->set_stretchWidth(false);
+        ReravUveruv::Vector2 scroll;
+        const ReravUveruv::GUI::WindowFunction contents = ReravUveruv::GUI::WindowFunction::From([&](int32_t) {
+            GUILayout::Space(14); // below the title
+            GUILayout::BeginHorizontal();
+            GUILayout::DoButton(ReravUveruv::GUIContent::Temp(String("Clear")), button, {});
+            GUILayout::DoToggle(true, ReravUveruv::GUIContent::Temp(String("Verbose")), toggle, {});
+            GUILayout::EndHorizontal();
+            scroll = GUILayout::BeginScrollView(scroll, false, false, bar, bar, view); // the lines fit: no bars
+            GUILayout::DoLabel(ReravUveruv::GUIContent::Temp(String("line one")), label, {});
+            GUILayout::DoLabel(ReravUveruv::GUIContent::Temp(String("line two")), label, {});
+            GUILayout::EndScrollView();
+            GUILayout::TextField(String("help"), field);
+            ReravUveruv::GUI::DragWindow();
+        });
+        ScriptRuntime::Ref<ReravUveruv::GUIContent> title = ReravUveruv::GUIContent::Create(String("Console"));
+        // Where the console stands after a drag of (30, 10) from (8, 8).
+        const auto declare = [&] {
+            ReravUveruv::GUI::set_skin(skin);
+            GUILayout::DoWindow(7, ReravUveruv::Rect(38, 18, 116, 96), contents, title, frame, {});
+        };
+        WindowPass(InputEvent::kLayout, Vector2f(-1, -1), declare);
+        session->device->BeginFrame();
+        session->device->SetViewport(RectInt(0, 0, width, height));
+        session->device->Clear(7, ColorRGBAf(0.15f, 0.2f, 0.3f, 1), 1, 0);
+        WindowPass(InputEvent::kRepaint, Vector2f(-1, -1), declare);
+        ReravUveruv::Object::DestroyImmediate(ScriptRuntime::Ref<ReravUveruv::Object>(skin.Get()));
+        builtinFont->SetCachedScriptingObject(nullptr); // the runtime's reset below frees the wrapper
+    }
+    const RGBA8Image image = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, width, height);
+    EndWindowTest(image, "gui_debug_console");
 }

@@ -1,6 +1,7 @@
 // Automatic layout over real script components and the GUI module: a copy of the debug console's
 // window (a GUILayout window with buttons, a toggle, a scroll view, a text field and DragWindow)
-// driven through the queued events moves by a drag and edits its field; a behaviour whose controls
+// driven through the queued events moves by a drag and edits its field, and its repaint draws the
+// frame and each control's background where the layout put them; a behaviour whose controls
 // differ between the layout event and the next one ends that call through the exception path, and
 // its next frame is clean.
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -10,7 +11,9 @@
 #include "tests/Shared/TestScreenManager.h"
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindow.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,27 @@ std::vector<std::string> s_Fields;
 std::vector<std::string> s_Errors;
 
 int DesktopPlatform() { return 13; }
+
+const bool s_TextureClasses = (ScriptComponentTests::ScriptComponentExtraClasses() = [] {
+                                   RegisterClass_Texture();
+                                   RegisterClass_Texture2D();
+                               },
+                               true);
+
+// Each background the GUI draws, as "texture (x, y, w, h) in (clip)", the clip being the visible
+// rect it was drawn under.
+std::vector<std::string> s_Draws;
+std::string Compact(const Rectf& r)
+{
+    std::ostringstream out;
+    out << "(" << r.x + 0.0f << ", " << r.y + 0.0f << ", " << r.width << ", " << r.height << ")"; // no "-0"
+    return out.str();
+}
+void RecordDraw(const Rectf& rect, ::Texture* texture, int, int, int, int, ColorRGBA32, Korvo::Material*)
+{
+    s_Draws.push_back(std::string(texture != nullptr ? texture->GetName() : "null") + " " + Compact(rect) + " in " +
+                      Compact(::GUIStyle::GetGUIClipRect()));
+}
 
 class DebugConsoleWindow : public VZ
 {
@@ -76,7 +101,7 @@ public:
     static inline bool mismatch = true;
     void OnGUI()
     {
-        Ref<GUIStyle> style = GUIStyle::get_none();
+        Ref<ReravUveruv::GUIStyle> style = ReravUveruv::GUIStyle::get_none();
         GUILayoutUtility::GetRect(10, 10, style);
         if (mismatch && Event::get_current()->get_type() == EventType::Repaint)
             GUILayoutUtility::GetRect(10, 10, style);
@@ -125,6 +150,8 @@ protected:
         skinScript = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<GUISkin>());
         s_ClearClicks = 0;
         s_Fields.clear();
+        s_Draws.clear();
+        SetGUITextureDrawFunction(&RecordDraw);
     }
     void TearDown() override
     {
@@ -132,6 +159,10 @@ protected:
             ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(s_Skin.Get()));
         s_Skin = Ref<GUISkin>();
         GetGUIEventManager().ClearEvents();
+        SetGUITextureDrawFunction(nullptr);
+        for (int id : textures)
+            if (::Object* texture = ::Object::IDToPointer(id))
+                DestroySingleObject(texture);
         CleanupIMGUIModule();
         SetMakeMasterEventCurrentFunction(nullptr);
         CleanupGlobalGUIState();
@@ -142,6 +173,24 @@ protected:
         ScriptComponentTest::TearDown();
         SetGfxDevice(nullptr);
         SetScreenManager(nullptr);
+    }
+    // The skin's window, button, toggle, field, label and scroll view draw a background named after them.
+    Ref<GUISkin> MakeSkinWithBackgrounds()
+    {
+        Ref<GUISkin> skin = MakeSkin();
+        for (Ref<ReravUveruv::GUIStyle> style :
+             {skin->get_window(), skin->get_button(), skin->get_toggle(), skin->get_textField(), skin->get_label(),
+              skin->m_ScrollView})
+        {
+            ::Texture2D* texture = ProduceObject<::Texture2D>();
+            texture->SetName(style->get_name().ToUTF8().c_str());
+            textures.push_back(texture->GetInstanceID());
+            auto* native = static_cast<::GUIStyle*>(style->m_Ptr);
+            for (int state : {::GUIStyle::kNormal, ::GUIStyle::kHover, ::GUIStyle::kActive, ::GUIStyle::kFocused,
+                              ::GUIStyle::kOnNormal})
+                native->m_States[state].background = PPtr<::Object>(texture);
+        }
+        return skin;
     }
     static Ref<GUISkin> MakeSkin()
     {
@@ -187,11 +236,12 @@ protected:
     TestScreenManager screen;
     RecordingGfxDevice device;
     ZamoScript* skinScript = nullptr;
+    std::vector<int> textures;
 };
 
-TEST_F(GUILayoutWindowTest, TheConsoleWindowMovesByADragAndItsFieldEdits)
+TEST_F(GUILayoutWindowTest, TheConsoleWindowMovesByADragDrawsItsControlsThereAndItsFieldEdits)
 {
-    s_Skin = MakeSkin();
+    s_Skin = MakeSkinWithBackgrounds();
     ::ViroZizuvadez* native = AddScript<DebugConsoleWindow>(*MakeGameObject("Console"));
     auto* console = static_cast<DebugConsoleWindow*>(native->GetInstance());
     Frame();
@@ -213,6 +263,20 @@ TEST_F(GUILayoutWindowTest, TheConsoleWindowMovesByADragAndItsFieldEdits)
     Frame();
     Frame();
     EXPECT_EQ(Rect(50, 30, 200, 150), console->windowRect);
+
+    // The repaint at the new place: the frame on the screen's clip, then the controls inside the
+    // window's clip, the labels (no background) inside the scroll view's own.
+    s_Draws.clear();
+    Frame();
+    EXPECT_EQ(s_Draws, (std::vector<std::string>{
+                           "window (50, 30, 200, 150) in (-10000, -10000, 40000, 40000)",
+                           "button (0, 0, 50, 16) in (0, 0, 200, 150)",
+                           "toggle (50, 0, 70, 16) in (0, 0, 200, 150)",
+                           "scrollview (0, 16, 200, 118) in (0, 0, 200, 150)",
+                           "label (0, 0, 80, 16) in (0, 0, 200, 118)",
+                           "label (0, 16, 80, 16) in (0, 0, 200, 118)",
+                           "textfield (0, 134, 40, 16) in (0, 0, 200, 150)",
+                       }));
 
     // Click into the field (without a font the cursor lands at 0), then a delete edits it.
     const float x = 50 + field.m_XMin + 1, y = 30 + field.m_YMin + field.m_Height / 2;
