@@ -286,6 +286,17 @@ Ref<GUILayoutGroup> OpenLayoutGroup(Ref<GUILayoutGroup> group)
     current.currentGroup = group;
     return group;
 }
+
+// Outside layout events a group opens again as the parent's next entry, which must be a group.
+Ref<GUILayoutGroup> ReopenNextGroup(GUILayoutGroup& parent, EventType type)
+{
+    const Ref<GUILayoutEntry> next = parent.GetNext();
+    auto* group = dynamic_cast<GUILayoutGroup*>(next.Get());
+    if (group == nullptr)
+        RaiseMismatchedGroup(type);
+    group->ResetCursor();
+    return OpenLayoutGroup(Ref<GUILayoutGroup>(group));
+}
 } // namespace
 
 Ref<GUILayoutGroup> GUILayoutUtility::BeginLayoutGroup(Ref<GUIStyle> style, GUILayoutOptions options,
@@ -302,12 +313,7 @@ Ref<GUILayoutGroup> GUILayoutUtility::BeginLayoutGroup(Ref<GUIStyle> style, GUIL
         current.currentGroup->Add(group);
         return OpenLayoutGroup(std::move(group));
     }
-    const Ref<GUILayoutEntry> next = current.currentGroup->GetNext();
-    auto* group = dynamic_cast<GUILayoutGroup*>(next.Get());
-    if (group == nullptr)
-        RaiseMismatchedGroup(type);
-    group->ResetCursor();
-    return OpenLayoutGroup(Ref<GUILayoutGroup>(group));
+    return ReopenNextGroup(*current.currentGroup, type);
 }
 
 void GUILayoutUtility::EndLayoutGroup()
@@ -330,12 +336,7 @@ Ref<GUILayoutGroup> GUILayoutUtility::BeginLayoutArea(Ref<GUIStyle> style, Ref<S
         current.freeGroupRoot->Add(group);
         return OpenLayoutGroup(std::move(group));
     }
-    const Ref<GUILayoutEntry> next = current.freeGroupRoot->GetNext();
-    auto* group = dynamic_cast<GUILayoutGroup*>(next.Get());
-    if (group == nullptr)
-        RaiseMismatchedGroup(type);
-    group->ResetCursor();
-    return OpenLayoutGroup(Ref<GUILayoutGroup>(group));
+    return ReopenNextGroup(*current.freeGroupRoot, type);
 }
 
 Ref<ScriptRuntime::TypeObject> GUILayoutUtility::GroupType() { return LayoutTypeOf(ScriptRuntime::ClassOf<GUILayoutGroup>()); }
