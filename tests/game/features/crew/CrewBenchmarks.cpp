@@ -274,7 +274,7 @@ struct CardList
 {
     std::vector<Ref<CrewCard>> cards;
     std::vector<Ref<Crew>> crew;
-    std::vector<Ref<Crew>> quiet; // the same count of records, each with one empty handler
+    std::vector<Ref<Crew>> quiet; // as many records sharing the crew's skills, each with one empty handler
     int32_t round = 0;
 };
 
@@ -315,6 +315,7 @@ CardList& FiveHundredCards()
             list->crew.push_back(crew);
             Ref<Crew> quiet = ScriptRuntime::New<Crew>();
             quiet->Init();
+            quiet->skills = crew->skills; // the same writes before each event
             quiet->Changed += ScriptRuntime::Delegate<void()>::From([] {});
             list->quiet.push_back(quiet);
         }
