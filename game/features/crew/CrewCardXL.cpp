@@ -5,6 +5,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CrewWidgetProtocol.h"
 #include "game/core/protocol/TileProtocol.h"
+#include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SkillDisplay.h"
@@ -254,12 +255,6 @@ void CrewCardXL::CleanupSliderSeq()
 
 // [SECTION] Filling
 
-float CrewCardXL::Fill(const Crew& crew)
-{
-    const int64_t range = int64_t(crew.xpForNextLevel) - crew.xpForCurrentLevel;
-    return range < 1 ? 1.0f : float(double(int64_t(crew.xp) - crew.xpForCurrentLevel) / double(range));
-}
-
 void CrewCardXL::RecordSlotPositions()
 {
     if (!equipmentSlots)
@@ -299,7 +294,7 @@ void CrewCardXL::UpdateUI()
     SetLabelText(flavorText, crew->flavor);
     if (xpSlider)
     {
-        xpSlider->Set(crew->level, Fill(*crew), 0.0f, 1.0f);
+        xpSlider->Set(crew->level, crew->NormalizedXp(), 0.0f, 1.0f);
         xpSlider->set_MaxLevel(crew->maxLevel);
     }
     if (actionInfo)
@@ -356,11 +351,7 @@ void CrewCardXL::SetEquipment()
         for (size_t i = 0; i < equipmentSlots->GetLength(); ++i)
             if (const Ref<EquipmentSlotPrefab> slot = (*equipmentSlots)[i])
                 slot->SetSlot(crew, int32_t(i));
-    if (!rankPips || rankPips->GetLength() == 0)
-        return;
-    const int32_t step = kRankSteps / int32_t(rankPips->GetLength());
-    for (size_t j = 0; j < rankPips->GetLength(); ++j)
-        UIExtensions::SetVisible((*rankPips)[j], int32_t(j) * step < crew->equipmentRank);
+    CrewCard::ShowRankPips(rankPips, crew->equipmentRank, kRankSteps);
 }
 
 Ref<SkillDisplay> CrewCardXL::DisplayForSkill(Skill skill) const
@@ -389,7 +380,7 @@ Color CrewCardXL::SetStatColor(int32_t type)
 
 std::shared_ptr<Tween::Sequence> CrewCardXL::AnimateSlider(const Crew& crew)
 {
-    const std::shared_ptr<Tween::Sequence> sequence = xpSlider ? xpSlider->AnimateTo(crew.level, Fill(crew)) : Tween::Sequence::Create();
+    const std::shared_ptr<Tween::Sequence> sequence = xpSlider ? xpSlider->AnimateTo(crew.level, crew.NormalizedXp()) : Tween::Sequence::Create();
     const WeakRef<CrewCardXL> weak(this);
     sequence->OnComplete([weak] {
         if (const Ref<CrewCardXL> card = LiveCard(weak))

@@ -125,7 +125,6 @@ private:
     void Listen(const ScriptRuntime::Ref<Crew>& crew, bool on);
     void TakeBaseline();
     ScriptRuntime::Ref<Diff> DiffOf();
-    static float Fill(const Crew& crew);
     // The slider's fill to the crew member's level, ending with the experience text.
     std::shared_ptr<Tween::Sequence> AnimateSlider(const Crew& crew);
     ReravUveruv::Vector3 PortraitTarget() const;
