@@ -81,7 +81,7 @@ std::shared_ptr<Tween::Sequence> CrewUpgradeEffect::Create(const Ref<CrewUpgrade
     return effect->AnimateFloat();
 }
 
-void CrewUpgradeEffect::Awake()
+void CrewUpgradeEffect::Start()
 {
     if (IsLiveObject(burstParticles.Get()))
         burstParticles->Stop();
@@ -574,7 +574,7 @@ void RegisterCrewCardXLClasses(ScriptRuntime::ImageBuilder& image)
         .Field("group", &CrewUpgradeEffect::group)
         .Field("burstParticles", &CrewUpgradeEffect::burstParticles)
         .Field("glowParticles", &CrewUpgradeEffect::glowParticles)
-        .Method<&CrewUpgradeEffect::Awake>("Awake");
+        .Method<&CrewUpgradeEffect::Start>("Start");
     image.Class<CrewCardXL>("", "CrewCardXL")
         .Field("nameText", &CrewCardXL::nameText)
         .Field("flavorText", &CrewCardXL::flavorText)

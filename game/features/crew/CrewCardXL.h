@@ -55,7 +55,8 @@ public:
     static std::shared_ptr<Tween::Sequence> Create(const ScriptRuntime::Ref<CrewUpgradeEffect>& prefab,
                                                    const ScriptRuntime::Ref<ReravUveruv::Transform>& parent,
                                                    const ScriptRuntime::String& shown);
-    void Awake();
+    // Stops both particle systems (before the first frame of the effect).
+    void Start();
     void Set(const ScriptRuntime::Ref<ReravUveruv::Transform>& parent, const ScriptRuntime::String& shown);
     std::shared_ptr<Tween::Sequence> AnimateFloat();
     void Cleanup();

@@ -236,7 +236,13 @@ TEST_F(CrewCardXLTest, ALevelUpRaisingTwoSkillsAndARangeFloatsThreeTextsOneSecon
     // Each text's group starts at 0; record when each first shows.
     std::vector<double> shownAt(3, -1.0);
     double now = 0.0;
-    bool sawValueBefore = false, sawValueAfter = false;
+    bool sawValueBefore = false, sawValueAfter = false, particlesWithText = true;
+    RunFrames(1, kFrame);
+    now += kFrame;
+    {
+        const Ref<CrewUpgradeEffect> waiting = card->effectsParent->GetChild(2)->get_gameObject()->GetComponent<CrewUpgradeEffect>();
+        EXPECT_FALSE(waiting->burstParticles->get_isPlaying()) << "stopped by the effect's first frame";
+    }
     for (int frame = 0; frame < 160; ++frame)
     {
         RunFrames(1, kFrame);
@@ -244,7 +250,11 @@ TEST_F(CrewCardXLTest, ALevelUpRaisingTwoSkillsAndARangeFloatsThreeTextsOneSecon
         for (int32_t i = 0; i < card->effectsParent->get_childCount() && i < 3; ++i)
             if (shownAt[size_t(i)] < 0 &&
                 card->effectsParent->GetChild(i)->get_gameObject()->GetComponent<ReravUveruv::CanvasGroup>()->get_alpha() > 0.0f)
+            {
                 shownAt[size_t(i)] = now;
+                const Ref<CrewUpgradeEffect> effect = card->effectsParent->GetChild(i)->get_gameObject()->GetComponent<CrewUpgradeEffect>();
+                particlesWithText = particlesWithText && effect->burstParticles->get_isPlaying() && effect->glowParticles->get_isPlaying();
+            }
         if (shownAt[0] > 0 && std::abs(now - (shownAt[0] + 1.9)) < kFrame / 2)
             sawValueBefore = Text("skill.0.value") == "300";
         if (shownAt[0] > 0 && std::abs(now - (shownAt[0] + 2.6)) < kFrame / 2)
@@ -254,6 +264,7 @@ TEST_F(CrewCardXLTest, ALevelUpRaisingTwoSkillsAndARangeFloatsThreeTextsOneSecon
     EXPECT_NEAR(shownAt[0], 2.51, 0.06);
     EXPECT_NEAR(shownAt[1] - shownAt[0], 1.0, 0.06);
     EXPECT_NEAR(shownAt[2] - shownAt[1], 1.0, 0.06);
+    EXPECT_TRUE(particlesWithText) << "both particle systems play as a text fades in";
     EXPECT_TRUE(sawValueBefore && sawValueAfter) << "the command display animates after both of its texts, over 0.5 s";
     EXPECT_EQ(Text("xp.level"), "13");
     EXPECT_EQ(Text("skill.0.max"), "25");
