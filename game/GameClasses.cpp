@@ -25,7 +25,9 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemSlotControl.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/items/SelectItemPanel.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -177,6 +179,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewXpSliderClasses(image);
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
+    RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);
