@@ -91,6 +91,7 @@ protected:
     void TearDown() override
     {
         pickerBuilt = slotBuilt = Screens::BuiltScreen();
+        canvas = nullptr;
         captain = nullptr;
         ObjectApiTests::DestroyAllGameObjects();
         GameUITest::TearDown();
@@ -147,6 +148,26 @@ protected:
         captain->items->Clear();
         for (const Ref<Item>& item : rest)
             captain->items->Add(item);
+    }
+
+    // Takes the first logged exception holding the text.
+    static bool ExceptionLogged(const std::string& text)
+    {
+        auto& entries = UILibraryTests::RecordingLogHandler::Entries();
+        for (auto at = entries.begin(); at != entries.end(); ++at)
+            if (at->type == ReravUveruv::LogType::Exception && at->message.find(text) != std::string::npos)
+            {
+                entries.erase(at);
+                return true;
+            }
+        return false;
+    }
+    static bool AnyExceptionLogged()
+    {
+        for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+            if (entry.type == ReravUveruv::LogType::Exception)
+                return true;
+        return false;
     }
 
     Ref<ReravUveruv::GameObject> canvas;
@@ -275,7 +296,6 @@ TEST_F(ItemPickerTest, OpeningWiresTheButtonsHidesItsObjectAndSelectsAsAsked)
 
 TEST_F(ItemPickerTest, AHostCallbackThatThrowsIsLoggedAndThePickerStaysUsable)
 {
-    GameLogCapture logs;
     const Ref<SelectItemPanel> picker = Picker();
     int validated = 0, sorted = 0;
     bool throwOnSelect = true;
@@ -300,23 +320,23 @@ TEST_F(ItemPickerTest, AHostCallbackThatThrowsIsLoggedAndThePickerStaysUsable)
         .OnClose([] { throw std::runtime_error("host close"); })
         .Show();
     EXPECT_EQ(Names(picker->get_Candidates()), "Phaser Lead") << "the listing stopped at the throw";
-    EXPECT_TRUE(logs.Take(4, "host validator"));
+    EXPECT_TRUE(ExceptionLogged("host validator"));
     picker->ResetItems();
     EXPECT_EQ(Names(picker->get_Candidates()), "Phaser Lead Clock Dual Lab Token") << "the next listing runs; the sort's throw left it unsorted";
-    EXPECT_TRUE(logs.Take(4, "host sorter"));
+    EXPECT_TRUE(ExceptionLogged("host sorter"));
     picker->ResetItems();
     EXPECT_EQ(Names(picker->get_Candidates()), "Dual Phaser Lab Clock Lead Token") << "and the next sort";
     picker->SelectItem(Named("Dual"));
-    EXPECT_TRUE(logs.Take(4, "host selection"));
+    EXPECT_TRUE(ExceptionLogged("host selection"));
     EXPECT_EQ(picker->get_Selected().Get(), Named("Dual").Get());
     EXPECT_TRUE(Highlighted(TileAt(picker, 0)));
     throwOnSelect = false;
     Click(TileAt(picker, 1)->button->get_gameObject());
     EXPECT_EQ(told, (std::vector<std::string>{"Dual", "Phaser"}));
     picker->OnCloseClick();
-    EXPECT_TRUE(logs.Take(4, "host close"));
+    EXPECT_TRUE(ExceptionLogged("host close"));
     EXPECT_FALSE(picker->get_Entered()) << "the picker leaves all the same";
-    logs.ExpectNoUnexpectedErrors();
+    EXPECT_FALSE(AnyExceptionLogged());
 }
 
 TEST_F(ItemPickerTest, ADeletedItemKeepsItsTilesLookDetachedAndIgnoresTaps)
@@ -477,15 +497,14 @@ TEST_F(ItemPickerTest, PickingShowsTheItemTellsTheHostClosesThePickerAndConfirmT
 
 TEST_F(ItemPickerTest, AHostThatThrowsOrDestroysTheSlotStillClosesThePicker)
 {
-    GameLogCapture logs;
     const Ref<ItemSlotControl> slot = Slot();
     slot->OnItemChanged += ScriptRuntime::Delegate<void(Ref<Item>)>::From([](Ref<Item>) { throw std::runtime_error("host change"); });
     Click(slot->button->get_gameObject());
     slot->picker->SelectItem(Named("Dual"));
-    EXPECT_TRUE(logs.Take(4, "host change"));
+    EXPECT_TRUE(ExceptionLogged("host change"));
     EXPECT_FALSE(slot->picker->get_Entered());
     EXPECT_EQ(slot->GetSelectedItem().Get(), Named("Dual").Get());
-    logs.ExpectNoUnexpectedErrors();
+    EXPECT_FALSE(AnyExceptionLogged());
 
     const Ref<ItemSlotControl> doomed = Slot();
     const Ref<SelectItemPanel> picker = doomed->picker;
