@@ -389,6 +389,33 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Gam
     built.named["badge"] = card->notificationIcon->get_gameObject();
     return built;
 }
+namespace
+{
+// The object "list" of a picker, inactive until its list's settings are made: a vertical scroll
+// rect over its content and the hidden holder of the cell templates.
+struct ListHost
+{
+    Ref<GameObject> host;
+    Ref<UIL::ScrollRect> scroll;
+    Ref<GameObject> templates;
+};
+
+ListHost NewListHost(BuiltScreen& built, const Ref<GameObject>& root, ReravUveruv::Vector2 size)
+{
+    ListHost made;
+    made.host = Named(built, "list", NewPanel("list", root));
+    Place(made.host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), size);
+    made.host->SetActive(false); // the list wakes with its settings made
+    const Ref<GameObject> content = NewPanel("Content", made.host);
+    made.scroll = made.host->AddComponent<UIL::ScrollRect>();
+    made.scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+    made.scroll->set_horizontal(false);
+    made.templates = NewPanel("CellTemplates", made.host);
+    made.templates->SetActive(false);
+    return made;
+}
+} // namespace
+
 BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
@@ -397,15 +424,7 @@ BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<G
     AddCanvasGroup(root);
     const Ref<SelectCrewPanel> panel = root->AddComponent<SelectCrewPanel>();
     // The list: a vertical virtual list over a scroll rect, its cell a full crew card.
-    const Ref<GameObject> host = Named(built, "list", NewPanel("list", root));
-    Place(host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), ReravUveruv::Vector2(170, 240));
-    host->SetActive(false); // the list wakes with its settings made
-    const Ref<GameObject> content = NewPanel("Content", host);
-    const Ref<UIL::ScrollRect> scroll = host->AddComponent<UIL::ScrollRect>();
-    scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
-    scroll->set_horizontal(false);
-    const Ref<GameObject> templates = NewPanel("CellTemplates", host);
-    templates->SetActive(false);
+    const auto [host, scroll, templates] = NewListHost(built, root, ReravUveruv::Vector2(170, 240));
     const BuiltScreen cell = BuildCrewCard(style, TileRefs::Full, templates);
     const Ref<VirtualVerticalList> rows = host->AddComponent<VirtualVerticalList>();
     rows->rowHeight = 60;
@@ -537,15 +556,7 @@ BuiltScreen BuildItemPicker(const ScreenStyle& style, TileRefs refs, const Ref<G
     AddCanvasGroup(root);
     const Ref<SelectItemPanel> panel = root->AddComponent<SelectItemPanel>();
     // The list: a vertical grid over a scroll rect, its cell a full item tile.
-    const Ref<GameObject> host = Named(built, "list", NewPanel("list", root));
-    Place(host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), ReravUveruv::Vector2(280, 240));
-    host->SetActive(false); // the list wakes with its settings made
-    const Ref<GameObject> content = NewPanel("Content", host);
-    const Ref<UIL::ScrollRect> scroll = host->AddComponent<UIL::ScrollRect>();
-    scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
-    scroll->set_horizontal(false);
-    const Ref<GameObject> templates = NewPanel("CellTemplates", host);
-    templates->SetActive(false);
+    const auto [host, scroll, templates] = NewListHost(built, root, ReravUveruv::Vector2(280, 240));
     const BuiltScreen cell = BuildItemDisplay(style, TileRefs::Full, templates);
     const Ref<VirtualGridList> grid = host->AddComponent<VirtualGridList>();
     grid->scrollAxis = 1;

@@ -150,24 +150,9 @@ protected:
             captain->items->Add(item);
     }
 
-    // Takes the first logged exception holding the text.
     static bool ExceptionLogged(const std::string& text)
     {
-        auto& entries = UILibraryTests::RecordingLogHandler::Entries();
-        for (auto at = entries.begin(); at != entries.end(); ++at)
-            if (at->type == ReravUveruv::LogType::Exception && at->message.find(text) != std::string::npos)
-            {
-                entries.erase(at);
-                return true;
-            }
-        return false;
-    }
-    static bool AnyExceptionLogged()
-    {
-        for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
-            if (entry.type == ReravUveruv::LogType::Exception)
-                return true;
-        return false;
+        return UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Exception, text);
     }
 
     Ref<ReravUveruv::GameObject> canvas;
@@ -336,7 +321,7 @@ TEST_F(ItemPickerTest, AHostCallbackThatThrowsIsLoggedAndThePickerStaysUsable)
     picker->OnCloseClick();
     EXPECT_TRUE(ExceptionLogged("host close"));
     EXPECT_FALSE(picker->get_Entered()) << "the picker leaves all the same";
-    EXPECT_FALSE(AnyExceptionLogged());
+    EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Any(ReravUveruv::LogType::Exception));
 }
 
 TEST_F(ItemPickerTest, ADeletedItemKeepsItsTilesLookDetachedAndIgnoresTaps)
@@ -504,7 +489,7 @@ TEST_F(ItemPickerTest, AHostThatThrowsOrDestroysTheSlotStillClosesThePicker)
     EXPECT_TRUE(ExceptionLogged("host change"));
     EXPECT_FALSE(slot->picker->get_Entered());
     EXPECT_EQ(slot->GetSelectedItem().Get(), Named("Dual").Get());
-    EXPECT_FALSE(AnyExceptionLogged());
+    EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Any(ReravUveruv::LogType::Exception));
 
     const Ref<ItemSlotControl> doomed = Slot();
     const Ref<SelectItemPanel> picker = doomed->picker;
