@@ -139,7 +139,8 @@ TEST_F(UnitDisplayTest, StatusIconsComeAndGoInStatusOrderAndClearRemovesThemAndT
     Frames(1);
     EXPECT_EQ(IconStatuses(display), (std::vector<int32_t>{4}));
     EXPECT_EQ(display->statusContainer->get_childCount(), 1);
-    // A status set and cleared between two updates never shows; one in both keeps its icon.
+    // A status in both updates keeps its icon; one in neither (set and cleared on the unit between
+    // them) and an unknown bit never get one.
     const Ref<ShipBattleStatusIcon> boarding = display->statusIcons[0];
     display->UpdateStatuses(4 | 8);
     display->UpdateStatuses(4);
