@@ -73,6 +73,13 @@ TEST_F(UnitDisplayTest, SetFillsTheBarsWithoutBandsAndShowsTheCondensedSumOfBoth
     unit.AddToHull(-400);
     EXPECT_EQ(display->hullBar->get_value(), 500);
     EXPECT_EQ(display->hullBar->get_previousValue(), 900) << "a loss band";
+
+    // The unit outlives the display's object: nothing more reaches it.
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(built.root.Get()));
+    unit.AddToHull(-100);
+    unit.AddToShields(-100);
+    unit.RecalculateStats();
+    EXPECT_EQ(unit.Hull(), 400);
 }
 
 TEST_F(UnitDisplayTest, ChangedStatsRedrawInTheOrderAttackAccuracyEvasionWithBurstAndPunch)
