@@ -62,7 +62,7 @@ void BM_WorkerReplayPerCommand(benchmark::State& state)
     GfxDeviceClient client(true, kGfxCreateThreaded);
     ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
     client.SetPublishHook([&] {
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue))
+        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
         {
         }
     });
@@ -76,17 +76,45 @@ void BM_WorkerReplayPerCommand(benchmark::State& state)
         DrawBenchmarkFrame(client);
         queue.WriteSubmitData();
         state.ResumeTiming();
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue))
+        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
         {
         }
         commands += int64_t(worker.GetCommandCount() - before);
     }
     state.SetItemsProcessed(commands);
     client.SetPublishHook([&] {
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue))
+        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
         {
         }
     });
 }
 BENCHMARK(BM_WorkerReplayPerCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// The main thread's writing of a frame alone (the worker replays it between frames, untimed).
+void BM_ClientWriteFrame(benchmark::State& state)
+{
+    RecordingGfxDevice device;
+    device.SetLogging(false);
+    GfxDeviceWorker worker(&device);
+    GfxDeviceClient client(true, kGfxCreateThreaded);
+    ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
+    auto drain = [&] {
+        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
+        {
+        }
+    };
+    client.SetPublishHook(drain);
+    client.SetRealGfxDevice(&device);
+    client.SetPublishHook(nullptr);
+    for (auto _ : state)
+    {
+        DrawBenchmarkFrame(client);
+        state.PauseTiming();
+        queue.WriteSubmitData();
+        drain();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrameDraws);
+    client.SetPublishHook(drain);
+}
+BENCHMARK(BM_ClientWriteFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
