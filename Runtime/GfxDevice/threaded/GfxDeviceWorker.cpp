@@ -40,10 +40,9 @@ public:
             return Get<uint32_t>() != 0;
         else
         {
-            T value;
-            std::memcpy(&value, m_At, sizeof(T));
+            const uint8_t* at = m_At;
             m_At += GfxStreamItemSize<T>();
-            return value;
+            return GfxStreamLoad<T>(at);
         }
     }
 
