@@ -1,7 +1,8 @@
 // A frame of 10,000 draws on the recording device (logging off): the main thread's time per frame
 // directly and through the threaded client with the worker's render thread replaying (the ratio of
-// the two is the cost of the threaded mode to the caller), and the worker's replay time per
-// command. The work runs on two threads, so every time is real time.
+// the two is the cost of the threaded mode to the caller), and each side of the threaded frame
+// alone on one thread: the worker's replay and the client's writing. The work runs on two
+// threads, so every time is real time.
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Math/Matrix4x4.h"
