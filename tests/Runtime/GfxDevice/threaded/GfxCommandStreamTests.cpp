@@ -606,6 +606,17 @@ template <class... Items> void PutCommand(ThreadedStreamBuffer& ring, uint32_t i
     (GfxStreamPut(ring, items), ...);
 }
 
+// Moves an empty ring's write and read positions to start (0: leaves them).
+void StartRingAt(ThreadedStreamBuffer& ring, uint32_t start)
+{
+    if (start == 0)
+        return;
+    ring.ReserveForWrite(start);
+    ring.WriteSubmitData();
+    ring.ReserveForRead(start);
+    ring.ReadReleaseData();
+}
+
 class GfxStreamReader : public GfxDeviceTestFixture
 {
 protected:
@@ -684,13 +695,7 @@ TEST_F(GfxStreamReader, FrequentCommandsReadTheSameWholeOrAcrossTheRingsEnd)
         RecordingGfxDevice device;
         GfxDeviceWorker worker(&device);
         ThreadedStreamBuffer ring(ThreadedStreamBuffer::kModeThreaded, 160);
-        if (start != 0)
-        {
-            ring.ReserveForWrite(start);
-            ring.WriteSubmitData();
-            ring.ReserveForRead(start);
-            ring.ReadReleaseData();
-        }
+        StartRingAt(ring, start);
         for (int draw = 0; draw < 8; ++draw)
         {
             Matrix4x4f matrix;
@@ -753,13 +758,7 @@ TEST_F(GfxStreamReader, RunCommandsPerformsARunOfFrequentCommandsInOneCall)
             RecordingGfxDevice device;
             GfxDeviceWorker worker(&device);
             ThreadedStreamBuffer ring(ThreadedStreamBuffer::kModeThreaded, kRing);
-            if (start != 0)
-            {
-                ring.ReserveForWrite(start);
-                ring.WriteSubmitData();
-                ring.ReserveForRead(start);
-                ring.ReadReleaseData();
-            }
+            StartRingAt(ring, start);
             for (int frame = 0; frame < 6; ++frame)
             {
                 writeFrame(ring, frame);

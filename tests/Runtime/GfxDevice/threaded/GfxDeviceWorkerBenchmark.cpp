@@ -54,68 +54,63 @@ void BM_FrameOfDrawsThreaded(benchmark::State& state)
 }
 BENCHMARK(BM_FrameOfDrawsThreaded)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The worker replays a written frame; items are commands.
-void BM_WorkerReplayPerCommand(benchmark::State& state)
+// A threaded client whose queue a worker replays on the same thread, only when asked (and at the
+// client's own waits, which then find their replies).
+struct SameThreadReplay
 {
-    RecordingGfxDevice device;
-    device.SetLogging(false);
-    GfxDeviceWorker worker(&device);
-    GfxDeviceClient client(true, kGfxCreateThreaded);
-    ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-    client.SetPublishHook([&] {
+    SameThreadReplay() : worker(&device), client(true, kGfxCreateThreaded), queue(*client.GetMainCommandQueue())
+    {
+        device.SetLogging(false);
+        client.SetPublishHook([this] { Drain(); });
+        client.SetRealGfxDevice(&device);
+        client.SetPublishHook(nullptr);
+    }
+    ~SameThreadReplay() { client.SetPublishHook([this] { Drain(); }); }
+    void Drain()
+    {
         while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
         {
         }
-    });
-    client.SetRealGfxDevice(&device);
-    client.SetPublishHook(nullptr);
+    }
+
+    RecordingGfxDevice device;
+    GfxDeviceWorker worker;
+    GfxDeviceClient client;
+    ThreadedStreamBuffer& queue;
+};
+
+// The worker replays a written frame; items are commands.
+void BM_WorkerReplayPerCommand(benchmark::State& state)
+{
+    SameThreadReplay replay;
     int64_t commands = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        const uint64_t before = worker.GetCommandCount();
-        DrawBenchmarkFrame(client);
-        queue.WriteSubmitData();
+        const uint64_t before = replay.worker.GetCommandCount();
+        DrawBenchmarkFrame(replay.client);
+        replay.queue.WriteSubmitData();
         state.ResumeTiming();
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
-        {
-        }
-        commands += int64_t(worker.GetCommandCount() - before);
+        replay.Drain();
+        commands += int64_t(replay.worker.GetCommandCount() - before);
     }
     state.SetItemsProcessed(commands);
-    client.SetPublishHook([&] {
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
-        {
-        }
-    });
 }
 BENCHMARK(BM_WorkerReplayPerCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The main thread's writing of a frame alone (the worker replays it between frames, untimed).
 void BM_ClientWriteFrame(benchmark::State& state)
 {
-    RecordingGfxDevice device;
-    device.SetLogging(false);
-    GfxDeviceWorker worker(&device);
-    GfxDeviceClient client(true, kGfxCreateThreaded);
-    ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-    auto drain = [&] {
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
-        {
-        }
-    };
-    client.SetPublishHook(drain);
-    client.SetRealGfxDevice(&device);
-    client.SetPublishHook(nullptr);
+    SameThreadReplay replay;
     for (auto _ : state)
     {
-        DrawBenchmarkFrame(client);
+        DrawBenchmarkFrame(replay.client);
         state.PauseTiming();
-        queue.WriteSubmitData();
-        drain();
+        replay.queue.WriteSubmitData();
+        replay.Drain();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kFrameDraws);
-    client.SetPublishHook(drain);
 }
 BENCHMARK(BM_ClientWriteFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
