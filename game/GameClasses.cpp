@@ -25,6 +25,7 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/results/ResultsClasses.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
@@ -177,6 +178,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewXpSliderClasses(image);
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);
