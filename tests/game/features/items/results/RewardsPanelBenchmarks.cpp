@@ -14,6 +14,15 @@
 
 #include "Platform/Tween/Tween.h"
 
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/SpriteFrame.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,8 +37,23 @@ using ScriptRuntime::String;
 
 constexpr int kRewards = 30;
 
+const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
+                                  [] {
+                                      UI::RegisterClass_Canvas();
+                                      UI::RegisterClass_CanvasGroup();
+                                      UI::RegisterClass_CanvasRenderer();
+                                      RegisterClass_Mesh();
+                                      RegisterClass_Shader();
+                                      Korvo::RegisterClass_Material();
+                                      RegisterClass_Texture();
+                                      RegisterClass_Texture2D();
+                                      RegisterClass_Sprite();
+                                  },
+                              true);
+
 GameTests::GameBenchmarkWorld& World()
 {
+    (void)s_CanvasClasses;
     static GameTests::GameBenchmarkWorld s_World;
     return s_World;
 }
