@@ -49,6 +49,23 @@ inline constexpr char kLevelGatedFeature[] = "level_gated_items";
 inline constexpr const char* kMilestoneHeaderKeys[] = {"milestone_header_0", "milestone_header_1", "milestone_header_2",
                                                        "milestone_header_3"};
 
+// The item info popup: a rarity's text (the key is the prefix and the rarity; {0} the item type's
+// name, whose key is its prefix and the enumerator's name), the status on the card of a crew member
+// who can equip later ({0} the level), the trait separator, the opponent's stat lines (opening,
+// label, separator, value, closing; the label's key is the prefix and the stat's name), and the
+// loot boxes' images.
+inline constexpr char kRarityKeyPrefix[] = "item_rarity_";
+inline constexpr char kItemTypeKeyPrefix[] = "item_type_";
+inline constexpr char kEquipAtLevelKey[] = "item_info_equip_at_level";
+inline constexpr char kTraitSeparator[] = ", ";
+inline constexpr char kStatLineOpen[] = "";
+inline constexpr char kStatLabelPrefix[] = "ship_stat_";
+inline constexpr char kStatLineSeparator[] = ": ";
+inline constexpr char kStatLineClose[] = "\n";
+inline constexpr const char* kLootBoxImages[] = {"ui/gauntlet/loot_box_1", "ui/gauntlet/loot_box_2", "ui/gauntlet/loot_box_3",
+                                                 "ui/gauntlet/loot_box_4", "ui/gauntlet/loot_box_jackpot"};
+
 // Log lines.
+inline constexpr char kNestedLoot[] = "ItemInfoPopup: a loot reward is never shown inside a loot view";
 inline constexpr char kUnknownRewardKind[] = "RewardScrollView: a reward of an unknown kind shows an empty tile";
 }

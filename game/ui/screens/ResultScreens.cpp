@@ -4,7 +4,11 @@
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/results/LevelUpPanel.h"
+#include "game/features/missions/DisputeWidgets.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/items/results/MilestonePanel.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/RewardsPanel.h"
@@ -123,6 +127,132 @@ Ref<RarityDisplay> NewRarity(Parts& parts, const std::string& key, const Ref<Gam
     return display;
 }
 } // namespace
+
+namespace
+{
+template <class G>
+Ref<G> NewGroup(Parts& parts, const std::string& key, const Ref<GameObject>& parent)
+{
+    const Ref<G> group = ScriptRuntime::New<G>();
+    group->root = parts.Object(key, parent);
+    group->root->template AddComponent<UIL::VerticalLayoutGroup>()->set_childForceExpandHeight(false);
+    return group;
+}
+
+Ref<ReravUveruv::Transform> Container(Parts& parts, const std::string& key, const Ref<GameObject>& parent)
+{
+    const Ref<GameObject> container = parts.Object(key, parent);
+    const Ref<UIL::HorizontalLayoutGroup> layout = container->AddComponent<UIL::HorizontalLayoutGroup>();
+    layout->set_childForceExpandWidth(false);
+    layout->set_childForceExpandHeight(false);
+    return container->get_transform();
+}
+
+Ref<ItemDisplay> Tile(Parts& parts, const std::string& prefix, const Ref<GameObject>& parent)
+{
+    const BuiltScreen tile = BuildItemDisplay(parts.style, TileRefs::Full, parent);
+    parts.Adopt(prefix, tile);
+    return tile.root->GetComponent<ItemDisplay>();
+}
+
+Ref<WebSprite> Picture(Parts& parts, const std::string& key, const Ref<GameObject>& parent)
+{
+    return parts.Image(key, parent, Color(1, 1, 1, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 40))->get_gameObject()->AddComponent<WebSprite>();
+}
+} // namespace
+
+BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<ItemInfoPopup> popup = NewPanelRoot<ItemInfoPopup>(built, "ItemInfoPopup");
+    if (refs == TileRefs::Bare)
+        return built;
+    Parts parts{built, style};
+    const Ref<GameObject> root = built.root;
+    parts.Image("backdrop", root, Color(0.06f, 0.08f, 0.14f, 0.95f), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(170, 300));
+    const Ref<GameObject> content = parts.Placed("content", root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 280));
+    content->AddComponent<UIL::VerticalLayoutGroup>()->set_childForceExpandHeight(false);
+    popup->closeButton = parts.Button("close", root, "Close", Vector2(0.5f, 0.04f));
+    const Ref<GameObject> templates = parts.Templates(root);
+
+    popup->criticalRewardUI = NewGroup<CriticalRewardUI>(parts, "critical", content);
+    popup->criticalRewardUI->tile = Tile(parts, "critical.tile.", popup->criticalRewardUI->root);
+    popup->lootUI = NewGroup<LootUI>(parts, "loot", content);
+    popup->lootUI->container = Container(parts, "loot.container", popup->lootUI->root);
+    popup->lootUI->tilePrefab = Tile(parts, "loot.tile.", templates);
+    popup->dailyRewardUI = NewGroup<DailyRewardUI>(parts, "daily", content);
+    popup->factionPurchaseUI = NewGroup<FactionPurchaseUI>(parts, "factionPurchase", content);
+    popup->bundleClaimUI = NewGroup<BundleClaimUI>(parts, "bundle", content);
+
+    const Ref<CrewUI> crew = popup->crewUI = NewGroup<CrewUI>(parts, "crew", content);
+    crew->nameText = parts.Text("crew.name", crew->root);
+    crew->flavorText = parts.Text("crew.flavor", crew->root);
+    crew->traitsText = parts.Text("crew.traits", crew->root);
+    crew->rarity = NewRarity(parts, "crew.rarity", crew->root);
+    crew->portrait = Picture(parts, "crew.portrait", crew->root);
+    crew->rarityGraphic = parts.Image("crew.tint", crew->root, Color(1, 1, 1, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 4));
+    crew->skillsContainer = Container(parts, "crew.skills", crew->root);
+    const BuiltScreen crewSkill = BuildSkillDisplay(style, TileRefs::Full, templates);
+    parts.Adopt("crew.skill.", crewSkill);
+    crew->skillPrefab = crewSkill.root->GetComponent<SkillDisplay>();
+
+    const Ref<ItemUI> item = popup->itemUI = NewGroup<ItemUI>(parts, "item", content);
+    item->tile = Tile(parts, "item.tile.", item->root);
+    item->nameText = parts.Text("item.name", item->root);
+    item->rarityText = parts.Text("item.rarity", item->root);
+    item->flavorText = parts.Text("item.flavor", item->root);
+    item->skillsContainer = Container(parts, "item.skills", item->root);
+    item->skillPrefab = crew->skillPrefab;
+
+    popup->equippableUI = NewGroup<EquippableUI>(parts, "equippable", content);
+    popup->equippableUI->container = Container(parts, "equippable.container", popup->equippableUI->root);
+    const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, templates);
+    parts.Adopt("card.", card);
+    popup->equippableUI->cardPrefab = card.root->GetComponent<CrewCard>();
+    popup->craftableUI = NewGroup<CraftableUI>(parts, "craftable", content);
+    popup->craftableUI->container = Container(parts, "craftable.container", popup->craftableUI->root);
+    popup->craftableUI->tilePrefab = popup->lootUI->tilePrefab;
+
+    popup->influenceUI = NewGroup<InfluenceUI>(parts, "influence", content);
+    popup->influenceUI->row = parts.Object("influence.row", popup->influenceUI->root)->AddComponent<DisputeFactionItem>();
+    popup->reputationUI = NewGroup<ReputationUI>(parts, "reputation", content);
+    popup->reputationUI->nameText = parts.Text("reputation.name", popup->reputationUI->root);
+
+    const Ref<ShipUI> ship = popup->shipUI = NewGroup<ShipUI>(parts, "ship", content);
+    ship->image = Picture(parts, "ship.image", ship->root);
+    ship->nameText = parts.Text("ship.name", ship->root);
+    ship->flavorText = parts.Text("ship.flavor", ship->root);
+    ship->schematicMarker = parts.Object("ship.schematic", ship->root);
+    ship->rarity = NewRarity(parts, "ship.rarity", ship->root);
+    ship->statsContainer = parts.Object("ship.stats", ship->root);
+    Ref<BattleStat>* rows[] = {&ship->stat1, &ship->stat2, &ship->stat3, &ship->stat4, &ship->stat5};
+    for (size_t i = 0; i < std::size(rows); ++i)
+    {
+        const std::string key = "ship.stat." + std::to_string(i + 1);
+        const Ref<GameObject> row = parts.Object(key, ship->statsContainer);
+        *rows[i] = row->AddComponent<BattleStat>();
+        (*rows[i])->valueText = parts.Text(key + ".value", row);
+    }
+    ship->statText = parts.Text("ship.statText", ship->root);
+    ship->actionsContainer = parts.Object("ship.actions", ship->root);
+    ship->actions = ScriptRuntime::NewArray<Ref<ShipBattleActionDisplay>>(3);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const BuiltScreen action = BuildActionDisplay(style, TileRefs::Full, ship->actionsContainer);
+        parts.Adopt("ship.action." + std::to_string(i) + ".", action);
+        (*ship->actions)[i] = action.root->GetComponent<ShipBattleActionDisplay>();
+    }
+
+    popup->messageUI = NewGroup<MessageUI>(parts, "message", content);
+    popup->messageUI->titleText = parts.Text("message.title", popup->messageUI->root);
+    popup->messageUI->bodyText = parts.Text("message.body", popup->messageUI->root);
+    popup->lootBoxUI = NewGroup<LootBoxUI>(parts, "lootBox", content);
+    popup->lootBoxUI->images = ScriptRuntime::NewArray<Ref<WebSprite>>(5);
+    for (size_t i = 0; i < 5; ++i)
+        (*popup->lootBoxUI->images)[i] = Picture(parts, "lootBox." + std::to_string(i), popup->lootBoxUI->root);
+    popup->lootBoxUI->tile = Tile(parts, "lootBox.tile.", popup->lootBoxUI->root);
+    return built;
+}
 
 BuiltScreen BuildSpecialRewardPopup(const ScreenStyle& style, TileRefs refs)
 {

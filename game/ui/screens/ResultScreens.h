@@ -8,6 +8,17 @@
 
 namespace Game::Screens
 {
+// The item info popup (layer 14): "close"; the groups "critical" (with the tile "critical.tile."),
+// "loot" with "loot.container", "daily", "factionPurchase", "bundle", "crew" ("crew.name",
+// "crew.flavor", "crew.traits", "crew.rarity", "crew.portrait", "crew.skills", "crew.tint"),
+// "item" ("item.tile.", "item.name", "item.rarity", "item.flavor", "item.skills"),
+// "equippable" with "equippable.container", "craftable" with "craftable.container", "influence",
+// "reputation" with "reputation.name", "ship" ("ship.image", "ship.name", "ship.flavor",
+// "ship.stats" with the five rows "ship.stat.N", "ship.statText", "ship.schematic", "ship.rarity",
+// "ship.actions" with three action tiles "ship.action.N."), "message" ("message.title",
+// "message.body") and "lootBox" (five images "lootBox.N" and "lootBox.tile."). The loot and
+// craftable tiles, the crew card and the skill widget are its prefabs.
+BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs);
 // The special reward reveal (layer 13): "background", "card" (its canvas group) with "title",
 // "subtitle", "quantity" (a group) with "quantity.label", "image", "glow", "rays", "frame" (the
 // rarity frame's graphic) with "rarity" (five marks), "particles", and "skip".

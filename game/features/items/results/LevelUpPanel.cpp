@@ -9,6 +9,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/ResultsUI.h"
+#include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
@@ -154,9 +155,7 @@ void LevelUpPanel::Setup(const Ref<Rewards>& rewards)
             }
         if (rewardPrefab && rewards && rewards->loot)
         {
-            std::vector<Ref<Reward>> loot;
-            for (int32_t i = 0; i < rewards->loot->Count(); ++i)
-                loot.push_back((*rewards->loot)[i]);
+            std::vector<Ref<Reward>> loot = RewardRows::ToVector(rewards->loot);
             RewardsPanel::SortRewards(loot);
             for (const Ref<Reward>& reward : loot)
             {

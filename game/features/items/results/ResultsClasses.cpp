@@ -1,5 +1,6 @@
 #include "game/features/items/results/ResultsClasses.h"
 
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/MilestonePanel.h"
 #include "game/features/items/results/RewardRows.h"
@@ -11,6 +12,7 @@ namespace Game
 {
 void RegisterResultScreenClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterItemInfoPopupClasses(image);
     RegisterSpecialRewardPopupClasses(image);
     RegisterRewardRowClasses(image);
     RegisterLevelUpPanelClasses(image); // before the rewards panel, which holds its feature entries

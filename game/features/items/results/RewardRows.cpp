@@ -73,12 +73,21 @@ std::vector<Ref<ItemDisplay>> Set(RewardScrollView& view, const std::vector<Ref<
     return tiles;
 }
 
+std::vector<Ref<Reward>> ToVector(const Ref<Reward::List>& list)
+{
+    std::vector<Ref<Reward>> rewards;
+    if (list)
+        for (int32_t i = 0; i < list->Count(); ++i)
+            rewards.push_back((*list)[i]);
+    return rewards;
+}
+
 bool ReadList(const Ref<ScriptingObject>& list, std::vector<Ref<Reward>>& into)
 {
     if (const auto rewards = ReravUveruv::As<Reward::List>(list.Get()))
     {
-        for (int32_t i = 0; i < rewards->Count(); ++i)
-            into.push_back((*rewards)[i]);
+        const std::vector<Ref<Reward>> read = ToVector(Ref<Reward::List>(rewards));
+        into.insert(into.end(), read.begin(), read.end());
         return true;
     }
     if (const auto array = ReravUveruv::As<ScriptRuntime::Array<Ref<Reward>>>(list.Get()))

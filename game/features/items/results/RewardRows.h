@@ -36,6 +36,8 @@ std::vector<ScriptRuntime::Ref<ItemDisplay>> Set(RewardScrollView& view, const s
                                                  bool animate, bool hideAmounts);
 // The rewards of a list object (a reward list or array); null for anything else.
 bool ReadList(const ScriptRuntime::Ref<ScriptingObject>& list, std::vector<ScriptRuntime::Ref<Reward>>& into);
+// The list's rewards in order (none for no list).
+std::vector<ScriptRuntime::Ref<Reward>> ToVector(const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Reward>>>& list);
 // Makes every RewardScrollView fill itself through Set.
 void Install();
 }

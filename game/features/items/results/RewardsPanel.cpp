@@ -42,15 +42,6 @@ namespace
 {
 bool Empty(const Ref<Reward::List>& list) { return !list || list->Count() == 0; }
 
-std::vector<Ref<Reward>> ToVector(const Ref<Reward::List>& list)
-{
-    std::vector<Ref<Reward>> rewards;
-    if (list)
-        for (int32_t i = 0; i < list->Count(); ++i)
-            rewards.push_back((*list)[i]);
-    return rewards;
-}
-
 bool Revealed(const Ref<Reward>& reward)
 {
     return reward && (reward->type == Reward::Type::Crew || reward->type == Reward::Type::Ship || reward->type == Reward::Type::VictoryPoints);
@@ -444,7 +435,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef RewardsPanel::Sequence(uint32_t ge
     }
     if (!m_XpReward)
         Start();
-    auto [first, second] = SplitRows(ToVector(rewards->loot), m_XpReward, rewards->xp);
+    auto [first, second] = SplitRows(RewardRows::ToVector(rewards->loot), m_XpReward, rewards->xp);
     co_yield Wait(kRowWait);
     if (!first.empty())
     {
@@ -457,18 +448,18 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef RewardsPanel::Sequence(uint32_t ge
     if (!Empty(rewards->secondaryLoot))
     {
         co_yield Wait(kRowWait);
-        FadeAndFill(2, ToVector(rewards->secondaryLoot));
+        FadeAndFill(2, RewardRows::ToVector(rewards->secondaryLoot));
     }
     if (!Empty(rewards->tertiaryLoot))
     {
         co_yield Wait(kRowWait);
-        FadeAndFill(3, ToVector(rewards->tertiaryLoot));
+        FadeAndFill(3, RewardRows::ToVector(rewards->tertiaryLoot));
     }
     m_Phase = Phase::Reveals;
     if (!Empty(rewards->loot))
     {
         co_yield Wait(specialRewardStartDelay);
-        for (const Ref<Reward>& reward : ToVector(rewards->loot))
+        for (const Ref<Reward>& reward : RewardRows::ToVector(rewards->loot))
         {
             if (generation != m_Generation)
                 co_return;
