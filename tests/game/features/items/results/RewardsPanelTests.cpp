@@ -387,3 +387,4 @@ TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
 }
 }
 }
+
