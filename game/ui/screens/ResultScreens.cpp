@@ -168,7 +168,8 @@ BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs)
     if (refs == TileRefs::Bare)
         return built;
     Parts parts{built, style};
-    const Ref<GameObject> root = built.root;
+    // Everything under one body: entering the panel turns its direct children on.
+    const Ref<GameObject> root = parts.Object("body", built.root);
     parts.Image("backdrop", root, Color(0.06f, 0.08f, 0.14f, 0.95f), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(170, 300));
     const Ref<GameObject> content = parts.Placed("content", root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 280));
     content->AddComponent<UIL::VerticalLayoutGroup>()->set_childForceExpandHeight(false);
@@ -261,8 +262,10 @@ BuiltScreen BuildSpecialRewardPopup(const ScreenStyle& style, TileRefs refs)
     if (refs == TileRefs::Bare)
         return built;
     Parts parts{built, style};
-    popup->background = parts.Image("background", built.root, Color(0, 0, 0, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(400, 700));
-    const Ref<GameObject> card = parts.Placed("card", built.root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(140, 180));
+    // Everything under one body: entering the panel turns its direct children on.
+    const Ref<GameObject> body = parts.Object("body", built.root);
+    popup->background = parts.Image("background", body, Color(0, 0, 0, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(400, 700));
+    const Ref<GameObject> card = parts.Placed("card", body, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(140, 180));
     popup->card = card->GetComponent<ReravUveruv::RectTransform>();
     popup->cardGroup = AddCanvasGroup(card);
     popup->rays = parts.Image("rays", card, Color(1, 1, 0.8f, 0.3f), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 160))->get_transform();
@@ -279,7 +282,7 @@ BuiltScreen BuildSpecialRewardPopup(const ScreenStyle& style, TileRefs refs)
     popup->quantityText = parts.Text("quantity.label", popup->quantityGroup->get_gameObject(), Vector2(0.85f, 0.3f), Vector2(0, 0), Vector2(40, 20));
     popup->particles = parts.Object("particles", card);
     popup->particles->SetActive(false);
-    popup->skipButton = parts.Button("skip", built.root, "Skip");
+    popup->skipButton = parts.Button("skip", body, "Skip");
     return built;
 }
 
@@ -344,7 +347,9 @@ BuiltScreen BuildLevelUpPanel(const ScreenStyle& style, TileRefs refs)
     if (refs == TileRefs::Bare)
         return built;
     Parts parts{built, style};
-    const Ref<GameObject> main = parts.Object("main", built.root);
+    // Everything under one body: entering the panel turns its direct children on.
+    const Ref<GameObject> body = parts.Object("body", built.root);
+    const Ref<GameObject> main = parts.Object("main", body);
     panel->mainGroup = main;
     panel->headerGroup = parts.Placed("header", main, Vector2(0.5f, 0.9f), Vector2(0, 0), Vector2(170, 40));
     panel->titleText = parts.Text("title", panel->headerGroup);
@@ -361,7 +366,7 @@ BuiltScreen BuildLevelUpPanel(const ScreenStyle& style, TileRefs refs)
     panel->secondaryGroup = parts.Group("secondary", main);
     panel->secondaryButton = parts.Button("secondary.button", panel->secondaryGroup->get_gameObject(), "Shuttles", Vector2(0.7f, 0.08f));
     panel->secondaryText = parts.Text("secondary.text", panel->secondaryButton->get_gameObject());
-    const Ref<GameObject> templates = parts.Templates(built.root);
+    const Ref<GameObject> templates = parts.Templates(body);
     const BuiltScreen feature = BuildLevelRewardItem(style, TileRefs::Full, templates);
     parts.Adopt("feature.", feature);
     panel->featurePrefab = feature.root->GetComponent<LevelRewardItem>();
@@ -378,7 +383,8 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
     if (refs == TileRefs::Bare)
         return built;
     Parts parts{built, style};
-    const Ref<GameObject> root = built.root;
+    // Everything under one body: entering the panel turns its direct children on.
+    const Ref<GameObject> root = parts.Object("body", built.root);
     parts.Image("backdrop", root, Color(0.08f, 0.1f, 0.16f, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(180, 320));
     const Ref<RewardsPanel::DisplayObjects> display = ScriptRuntime::New<RewardsPanel::DisplayObjects>();
     panel->display = display;
@@ -465,8 +471,10 @@ BuiltScreen BuildSingleRewardsPanel(const ScreenStyle& style, TileRefs refs)
     if (refs == TileRefs::Bare)
         return built;
     Parts parts{built, style};
-    panel->titleText = parts.Text("title", built.root);
-    panel->closeButton = parts.Button("close", built.root, "OK");
+    // Everything under one body: entering the panel turns its direct children on.
+    const Ref<GameObject> body = parts.Object("body", built.root);
+    panel->titleText = parts.Text("title", body);
+    panel->closeButton = parts.Button("close", body, "OK");
     return built;
 }
 
@@ -496,12 +504,14 @@ BuiltScreen BuildMilestonePanel(const ScreenStyle& style, TileRefs refs)
     if (refs == TileRefs::Bare)
         return built;
     Parts parts{built, style};
-    panel->headerText = parts.Text("header", built.root, Vector2(0.5f, 0.8f));
-    panel->nameText = parts.Text("name", built.root, Vector2(0.5f, 0.6f));
-    panel->messageText = parts.Text("message", built.root, Vector2(0.5f, 0.4f));
-    const Ref<UIL::Image> portrait = parts.Image("portrait", built.root, Color(1, 1, 1, 1), Vector2(0.5f, 0.2f), Vector2(0, 0), Vector2(40, 40));
+    // Everything under one body: entering the panel turns its direct children on.
+    const Ref<GameObject> body = parts.Object("body", built.root);
+    panel->headerText = parts.Text("header", body, Vector2(0.5f, 0.8f));
+    panel->nameText = parts.Text("name", body, Vector2(0.5f, 0.6f));
+    panel->messageText = parts.Text("message", body, Vector2(0.5f, 0.4f));
+    const Ref<UIL::Image> portrait = parts.Image("portrait", body, Color(1, 1, 1, 1), Vector2(0.5f, 0.2f), Vector2(0, 0), Vector2(40, 40));
     panel->portrait = portrait->get_gameObject()->AddComponent<WebSprite>();
-    panel->dismissButton = parts.Button("dismiss", built.root, "OK");
+    panel->dismissButton = parts.Button("dismiss", body, "OK");
     return built;
 }
 } // namespace Game::Screens

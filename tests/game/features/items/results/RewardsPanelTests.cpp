@@ -387,4 +387,3 @@ TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
 }
 }
 }
-
