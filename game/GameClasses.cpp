@@ -25,8 +25,10 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemSlotControl.h"
 #include "game/features/items/results/ResultsClasses.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/items/SelectItemPanel.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -178,6 +180,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewXpSliderClasses(image);
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
+    RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
