@@ -36,7 +36,7 @@ namespace UIL = ReravUveruv::UI;
 namespace
 {
 // The builder's parts, each named into the screen under its key.
-struct Parts
+struct ResultParts
 {
     BuiltScreen& built;
     const ScreenStyle& style;
@@ -94,14 +94,14 @@ struct Parts
 };
 
 template <class T>
-Ref<T> NewPanelRoot(BuiltScreen& built, const char* name)
+Ref<T> NewResultPanel(BuiltScreen& built, const char* name)
 {
     built.root = NewCanvas(name, ReravUveruv::RenderMode::ScreenSpaceOverlay);
     AddCanvasGroup(built.root);
     return built.root->AddComponent<T>();
 }
 
-Ref<GameObject> NewWidgetRoot(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+Ref<GameObject> NewResultWidget(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
 {
     built.root = GameObject::New(String(name));
     const Ref<ReravUveruv::RectTransform> rect = built.root->AddComponent<ReravUveruv::RectTransform>();
@@ -110,7 +110,7 @@ Ref<GameObject> NewWidgetRoot(BuiltScreen& built, const char* name, const Ref<Ga
     return built.root;
 }
 
-Ref<RarityDisplay> NewRarity(Parts& parts, const std::string& key, const Ref<GameObject>& parent)
+Ref<RarityDisplay> NewResultRarity(ResultParts& parts, const std::string& key, const Ref<GameObject>& parent)
 {
     const Ref<GameObject> row = parts.Placed(key, parent, Vector2(0.5f, 0.2f), Vector2(0, 0), Vector2(100, 10));
     const Ref<RarityDisplay> display = row->AddComponent<RarityDisplay>();
@@ -131,7 +131,7 @@ Ref<RarityDisplay> NewRarity(Parts& parts, const std::string& key, const Ref<Gam
 namespace
 {
 template <class G>
-Ref<G> NewGroup(Parts& parts, const std::string& key, const Ref<GameObject>& parent)
+Ref<G> NewResultGroup(ResultParts& parts, const std::string& key, const Ref<GameObject>& parent)
 {
     const Ref<G> group = ScriptRuntime::New<G>();
     group->root = parts.Object(key, parent);
@@ -139,7 +139,7 @@ Ref<G> NewGroup(Parts& parts, const std::string& key, const Ref<GameObject>& par
     return group;
 }
 
-Ref<ReravUveruv::Transform> Container(Parts& parts, const std::string& key, const Ref<GameObject>& parent)
+Ref<ReravUveruv::Transform> ResultContainer(ResultParts& parts, const std::string& key, const Ref<GameObject>& parent)
 {
     const Ref<GameObject> container = parts.Object(key, parent);
     const Ref<UIL::HorizontalLayoutGroup> layout = container->AddComponent<UIL::HorizontalLayoutGroup>();
@@ -148,14 +148,14 @@ Ref<ReravUveruv::Transform> Container(Parts& parts, const std::string& key, cons
     return container->get_transform();
 }
 
-Ref<ItemDisplay> Tile(Parts& parts, const std::string& prefix, const Ref<GameObject>& parent)
+Ref<ItemDisplay> ResultTile(ResultParts& parts, const std::string& prefix, const Ref<GameObject>& parent)
 {
     const BuiltScreen tile = BuildItemDisplay(parts.style, TileRefs::Full, parent);
     parts.Adopt(prefix, tile);
     return tile.root->GetComponent<ItemDisplay>();
 }
 
-Ref<WebSprite> Picture(Parts& parts, const std::string& key, const Ref<GameObject>& parent)
+Ref<WebSprite> ResultPicture(ResultParts& parts, const std::string& key, const Ref<GameObject>& parent)
 {
     return parts.Image(key, parent, Color(1, 1, 1, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 40))->get_gameObject()->AddComponent<WebSprite>();
 }
@@ -164,10 +164,10 @@ Ref<WebSprite> Picture(Parts& parts, const std::string& key, const Ref<GameObjec
 BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<ItemInfoPopup> popup = NewPanelRoot<ItemInfoPopup>(built, "ItemInfoPopup");
+    const Ref<ItemInfoPopup> popup = NewResultPanel<ItemInfoPopup>(built, "ItemInfoPopup");
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     // Everything under one body: entering the panel turns its direct children on.
     const Ref<GameObject> root = parts.Object("body", built.root);
     parts.Image("backdrop", root, Color(0.06f, 0.08f, 0.14f, 0.95f), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(170, 300));
@@ -176,55 +176,55 @@ BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs)
     popup->closeButton = parts.Button("close", root, "Close", Vector2(0.5f, 0.04f));
     const Ref<GameObject> templates = parts.Templates(root);
 
-    popup->criticalRewardUI = NewGroup<CriticalRewardUI>(parts, "critical", content);
-    popup->criticalRewardUI->tile = Tile(parts, "critical.tile.", popup->criticalRewardUI->root);
-    popup->lootUI = NewGroup<LootUI>(parts, "loot", content);
-    popup->lootUI->container = Container(parts, "loot.container", popup->lootUI->root);
-    popup->lootUI->tilePrefab = Tile(parts, "loot.tile.", templates);
-    popup->dailyRewardUI = NewGroup<DailyRewardUI>(parts, "daily", content);
-    popup->factionPurchaseUI = NewGroup<FactionPurchaseUI>(parts, "factionPurchase", content);
-    popup->bundleClaimUI = NewGroup<BundleClaimUI>(parts, "bundle", content);
+    popup->criticalRewardUI = NewResultGroup<CriticalRewardUI>(parts, "critical", content);
+    popup->criticalRewardUI->tile = ResultTile(parts, "critical.tile.", popup->criticalRewardUI->root);
+    popup->lootUI = NewResultGroup<LootUI>(parts, "loot", content);
+    popup->lootUI->container = ResultContainer(parts, "loot.container", popup->lootUI->root);
+    popup->lootUI->tilePrefab = ResultTile(parts, "loot.tile.", templates);
+    popup->dailyRewardUI = NewResultGroup<DailyRewardUI>(parts, "daily", content);
+    popup->factionPurchaseUI = NewResultGroup<FactionPurchaseUI>(parts, "factionPurchase", content);
+    popup->bundleClaimUI = NewResultGroup<BundleClaimUI>(parts, "bundle", content);
 
-    const Ref<CrewUI> crew = popup->crewUI = NewGroup<CrewUI>(parts, "crew", content);
+    const Ref<CrewUI> crew = popup->crewUI = NewResultGroup<CrewUI>(parts, "crew", content);
     crew->nameText = parts.Text("crew.name", crew->root);
     crew->flavorText = parts.Text("crew.flavor", crew->root);
     crew->traitsText = parts.Text("crew.traits", crew->root);
-    crew->rarity = NewRarity(parts, "crew.rarity", crew->root);
-    crew->portrait = Picture(parts, "crew.portrait", crew->root);
+    crew->rarity = NewResultRarity(parts, "crew.rarity", crew->root);
+    crew->portrait = ResultPicture(parts, "crew.portrait", crew->root);
     crew->rarityGraphic = parts.Image("crew.tint", crew->root, Color(1, 1, 1, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 4));
-    crew->skillsContainer = Container(parts, "crew.skills", crew->root);
+    crew->skillsContainer = ResultContainer(parts, "crew.skills", crew->root);
     const BuiltScreen crewSkill = BuildSkillDisplay(style, TileRefs::Full, templates);
     parts.Adopt("crew.skill.", crewSkill);
     crew->skillPrefab = crewSkill.root->GetComponent<SkillDisplay>();
 
-    const Ref<ItemUI> item = popup->itemUI = NewGroup<ItemUI>(parts, "item", content);
-    item->tile = Tile(parts, "item.tile.", item->root);
+    const Ref<ItemUI> item = popup->itemUI = NewResultGroup<ItemUI>(parts, "item", content);
+    item->tile = ResultTile(parts, "item.tile.", item->root);
     item->nameText = parts.Text("item.name", item->root);
     item->rarityText = parts.Text("item.rarity", item->root);
     item->flavorText = parts.Text("item.flavor", item->root);
-    item->skillsContainer = Container(parts, "item.skills", item->root);
+    item->skillsContainer = ResultContainer(parts, "item.skills", item->root);
     item->skillPrefab = crew->skillPrefab;
 
-    popup->equippableUI = NewGroup<EquippableUI>(parts, "equippable", content);
-    popup->equippableUI->container = Container(parts, "equippable.container", popup->equippableUI->root);
+    popup->equippableUI = NewResultGroup<EquippableUI>(parts, "equippable", content);
+    popup->equippableUI->container = ResultContainer(parts, "equippable.container", popup->equippableUI->root);
     const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, templates);
     parts.Adopt("card.", card);
     popup->equippableUI->cardPrefab = card.root->GetComponent<CrewCard>();
-    popup->craftableUI = NewGroup<CraftableUI>(parts, "craftable", content);
-    popup->craftableUI->container = Container(parts, "craftable.container", popup->craftableUI->root);
+    popup->craftableUI = NewResultGroup<CraftableUI>(parts, "craftable", content);
+    popup->craftableUI->container = ResultContainer(parts, "craftable.container", popup->craftableUI->root);
     popup->craftableUI->tilePrefab = popup->lootUI->tilePrefab;
 
-    popup->influenceUI = NewGroup<InfluenceUI>(parts, "influence", content);
+    popup->influenceUI = NewResultGroup<InfluenceUI>(parts, "influence", content);
     popup->influenceUI->row = parts.Object("influence.row", popup->influenceUI->root)->AddComponent<DisputeFactionItem>();
-    popup->reputationUI = NewGroup<ReputationUI>(parts, "reputation", content);
+    popup->reputationUI = NewResultGroup<ReputationUI>(parts, "reputation", content);
     popup->reputationUI->nameText = parts.Text("reputation.name", popup->reputationUI->root);
 
-    const Ref<ShipUI> ship = popup->shipUI = NewGroup<ShipUI>(parts, "ship", content);
-    ship->image = Picture(parts, "ship.image", ship->root);
+    const Ref<ShipUI> ship = popup->shipUI = NewResultGroup<ShipUI>(parts, "ship", content);
+    ship->image = ResultPicture(parts, "ship.image", ship->root);
     ship->nameText = parts.Text("ship.name", ship->root);
     ship->flavorText = parts.Text("ship.flavor", ship->root);
     ship->schematicMarker = parts.Object("ship.schematic", ship->root);
-    ship->rarity = NewRarity(parts, "ship.rarity", ship->root);
+    ship->rarity = NewResultRarity(parts, "ship.rarity", ship->root);
     ship->statsContainer = parts.Object("ship.stats", ship->root);
     Ref<BattleStat>* rows[] = {&ship->stat1, &ship->stat2, &ship->stat3, &ship->stat4, &ship->stat5};
     for (size_t i = 0; i < std::size(rows); ++i)
@@ -244,24 +244,24 @@ BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs)
         (*ship->actions)[i] = action.root->GetComponent<ShipBattleActionDisplay>();
     }
 
-    popup->messageUI = NewGroup<MessageUI>(parts, "message", content);
+    popup->messageUI = NewResultGroup<MessageUI>(parts, "message", content);
     popup->messageUI->titleText = parts.Text("message.title", popup->messageUI->root);
     popup->messageUI->bodyText = parts.Text("message.body", popup->messageUI->root);
-    popup->lootBoxUI = NewGroup<LootBoxUI>(parts, "lootBox", content);
+    popup->lootBoxUI = NewResultGroup<LootBoxUI>(parts, "lootBox", content);
     popup->lootBoxUI->images = ScriptRuntime::NewArray<Ref<WebSprite>>(5);
     for (size_t i = 0; i < 5; ++i)
-        (*popup->lootBoxUI->images)[i] = Picture(parts, "lootBox." + std::to_string(i), popup->lootBoxUI->root);
-    popup->lootBoxUI->tile = Tile(parts, "lootBox.tile.", popup->lootBoxUI->root);
+        (*popup->lootBoxUI->images)[i] = ResultPicture(parts, "lootBox." + std::to_string(i), popup->lootBoxUI->root);
+    popup->lootBoxUI->tile = ResultTile(parts, "lootBox.tile.", popup->lootBoxUI->root);
     return built;
 }
 
 BuiltScreen BuildSpecialRewardPopup(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<SpecialRewardPopup> popup = NewPanelRoot<SpecialRewardPopup>(built, "SpecialRewardPopup");
+    const Ref<SpecialRewardPopup> popup = NewResultPanel<SpecialRewardPopup>(built, "SpecialRewardPopup");
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     // Everything under one body: entering the panel turns its direct children on.
     const Ref<GameObject> body = parts.Object("body", built.root);
     popup->background = parts.Image("background", body, Color(0, 0, 0, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(400, 700));
@@ -273,7 +273,7 @@ BuiltScreen BuildSpecialRewardPopup(const ScreenStyle& style, TileRefs refs)
     const Ref<UIL::Image> frame = parts.Image("frame", card, Color(1, 1, 1, 1), Vector2(0.5f, 0.55f), Vector2(0, 0), Vector2(100, 100));
     popup->rarityFrame = frame->get_gameObject();
     popup->rarityGraphic = frame;
-    popup->rarityDisplay = NewRarity(parts, "rarity", card);
+    popup->rarityDisplay = NewResultRarity(parts, "rarity", card);
     const Ref<UIL::Image> image = parts.Image("image", card, Color(1, 1, 1, 1), Vector2(0.5f, 0.55f), Vector2(0, 0), Vector2(90, 90));
     popup->image = image->get_gameObject()->AddComponent<WebSprite>();
     popup->titleText = parts.Text("title", card, Vector2(0.5f, 0.05f));
@@ -289,11 +289,11 @@ BuiltScreen BuildSpecialRewardPopup(const ScreenStyle& style, TileRefs refs)
 BuiltScreen BuildRewardRow(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    const Ref<GameObject> root = NewWidgetRoot(built, "RewardScrollView", parent);
+    const Ref<GameObject> root = NewResultWidget(built, "RewardScrollView", parent);
     const Ref<RewardScrollView> row = root->AddComponent<RewardScrollView>();
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     const Ref<GameObject> content = parts.Placed("content", root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(280, 64));
     content->get_transform()->set_localScale(ReravUveruv::Vector3(0.55f, 0.55f, 1));
     const Ref<UIL::HorizontalLayoutGroup> layout = content->AddComponent<UIL::HorizontalLayoutGroup>();
@@ -310,11 +310,11 @@ BuiltScreen BuildRewardRow(const ScreenStyle& style, TileRefs refs, const Ref<Ga
 BuiltScreen BuildRewardsTally(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    const Ref<GameObject> root = NewWidgetRoot(built, "RewardsTally", parent);
+    const Ref<GameObject> root = NewResultWidget(built, "RewardsTally", parent);
     const Ref<RewardsTally> tally = root->AddComponent<RewardsTally>();
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     tally->group = AddCanvasGroup(root);
     tally->currencyText = parts.Text("currency", root, Vector2(0.2f, 0.5f), Vector2(0, 0), Vector2(50, 20));
     tally->itemText = parts.Text("items", root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(50, 20));
@@ -325,12 +325,12 @@ BuiltScreen BuildRewardsTally(const ScreenStyle& style, TileRefs refs, const Ref
 BuiltScreen BuildLevelRewardItem(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    const Ref<GameObject> root = NewWidgetRoot(built, "LevelRewardItem", parent);
+    const Ref<GameObject> root = NewResultWidget(built, "LevelRewardItem", parent);
     Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 40));
     const Ref<LevelRewardItem> item = root->AddComponent<LevelRewardItem>();
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     item->nameText = parts.Text("name", root, Vector2(0.6f, 0.7f), Vector2(0, 0), Vector2(110, 16));
     item->descriptionText = parts.Text("description", root, Vector2(0.6f, 0.3f), Vector2(0, 0), Vector2(110, 16));
     const Ref<UIL::Image> image = parts.Image("image", root, Color(1, 1, 1, 1), Vector2(0.1f, 0.5f), Vector2(0, 0), Vector2(30, 30));
@@ -343,10 +343,10 @@ BuiltScreen BuildLevelRewardItem(const ScreenStyle& style, TileRefs refs, const 
 BuiltScreen BuildLevelUpPanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<LevelUpPanel> panel = NewPanelRoot<LevelUpPanel>(built, "LevelUpPanel");
+    const Ref<LevelUpPanel> panel = NewResultPanel<LevelUpPanel>(built, "LevelUpPanel");
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     // Everything under one body: entering the panel turns its direct children on.
     const Ref<GameObject> body = parts.Object("body", built.root);
     const Ref<GameObject> main = parts.Object("main", body);
@@ -379,10 +379,10 @@ BuiltScreen BuildLevelUpPanel(const ScreenStyle& style, TileRefs refs)
 BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<RewardsPanel> panel = NewPanelRoot<RewardsPanel>(built, "RewardsPanel");
+    const Ref<RewardsPanel> panel = NewResultPanel<RewardsPanel>(built, "RewardsPanel");
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     // Everything under one body: entering the panel turns its direct children on.
     const Ref<GameObject> root = parts.Object("body", built.root);
     parts.Image("backdrop", root, Color(0.08f, 0.1f, 0.16f, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(180, 320));
@@ -467,10 +467,10 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
 BuiltScreen BuildSingleRewardsPanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<SingleRewardsPanel> panel = NewPanelRoot<SingleRewardsPanel>(built, "SingleRewardsPanel");
+    const Ref<SingleRewardsPanel> panel = NewResultPanel<SingleRewardsPanel>(built, "SingleRewardsPanel");
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     // Everything under one body: entering the panel turns its direct children on.
     const Ref<GameObject> body = parts.Object("body", built.root);
     panel->titleText = parts.Text("title", body);
@@ -481,18 +481,18 @@ BuiltScreen BuildSingleRewardsPanel(const ScreenStyle& style, TileRefs refs)
 BuiltScreen BuildMultiRewardsPanel(const ScreenStyle&)
 {
     BuiltScreen built;
-    NewPanelRoot<MultiRewardsPanel>(built, "MultiRewardsPanel");
+    NewResultPanel<MultiRewardsPanel>(built, "MultiRewardsPanel");
     return built;
 }
 
 BuiltScreen BuildCollectibleReward(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    const Ref<GameObject> root = NewWidgetRoot(built, "CollectibleReward", parent);
+    const Ref<GameObject> root = NewResultWidget(built, "CollectibleReward", parent);
     const Ref<CollectibleReward> collectible = root->AddComponent<CollectibleReward>();
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     collectible->collectButton = parts.Button("collect", root, "");
     return built;
 }
@@ -500,10 +500,10 @@ BuiltScreen BuildCollectibleReward(const ScreenStyle& style, TileRefs refs, cons
 BuiltScreen BuildMilestonePanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<MilestonePanel> panel = NewPanelRoot<MilestonePanel>(built, "MilestonePanel");
+    const Ref<MilestonePanel> panel = NewResultPanel<MilestonePanel>(built, "MilestonePanel");
     if (refs == TileRefs::Bare)
         return built;
-    Parts parts{built, style};
+    ResultParts parts{built, style};
     // Everything under one body: entering the panel turns its direct children on.
     const Ref<GameObject> body = parts.Object("body", built.root);
     panel->headerText = parts.Text("header", body, Vector2(0.5f, 0.8f));

@@ -95,6 +95,21 @@ std::string Decimal(double value)
 
 Ref<ItemInfoPopup> ItemInfoPopup::Get() { return UIMgr::get_exists() ? UIMgr::get_Instance()->FindPanel<ItemInfoPopup>() : nullptr; }
 
+namespace
+{
+// Finds the popup, hides every group, lets the view fill it and opens it; nothing without a popup.
+template <class F>
+void Showing(F&& fill)
+{
+    const Ref<ItemInfoPopup> popup = ItemInfoPopup::Get();
+    if (!popup)
+        return;
+    popup->HideAll(false);
+    fill(*popup);
+    popup->Open();
+}
+} // namespace
+
 String ItemInfoPopup::GetRarityText(int32_t rarity, ItemType type)
 {
     const String typeName = LanguageManager::Get(String(std::string(Texts::kItemTypeKeyPrefix) + TypeName(type)));
@@ -276,26 +291,24 @@ void ItemInfoPopup::ShowJackpotPreview(const JackpotList& entries)
 
 void ItemInfoPopup::ShowItem(const Ref<Item>& item)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup || !item)
+    if (!item)
         return;
-    popup->HideAll(false);
-    popup->ShowItemView(item->name, item->flavor, item->rarity, item->type, item->archetypeId, item->bonuses);
-    if (popup->itemUI && popup->itemUI->tile)
-        popup->itemUI->tile->Set(item, false, ItemDisplay::ClickAction(), 1);
-    popup->Open();
+    Showing([&](ItemInfoPopup& popup) {
+        popup.ShowItemView(item->name, item->flavor, item->rarity, item->type, item->archetypeId, item->bonuses);
+        if (popup.itemUI && popup.itemUI->tile)
+            popup.itemUI->tile->Set(item, false, ItemDisplay::ClickAction(), 1);
+    });
 }
 
 void ItemInfoPopup::ShowItem(const Ref<EquipmentArchetype>& archetype)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup || !archetype)
+    if (!archetype)
         return;
-    popup->HideAll(false);
-    popup->ShowItemView(archetype->name, archetype->flavor, archetype->rarity, archetype->type, archetype->id, archetype->bonuses);
-    if (popup->itemUI && popup->itemUI->tile)
-        popup->itemUI->tile->Set(archetype, false, ItemDisplay::ClickAction());
-    popup->Open();
+    Showing([&](ItemInfoPopup& popup) {
+        popup.ShowItemView(archetype->name, archetype->flavor, archetype->rarity, archetype->type, archetype->id, archetype->bonuses);
+        if (popup.itemUI && popup.itemUI->tile)
+            popup.itemUI->tile->Set(archetype, false, ItemDisplay::ClickAction());
+    });
 }
 
 void ItemInfoPopup::ShowItemView(String name, String flavor, int32_t rarity, ItemType type, int32_t archetypeId, const SkillBonuses& skills)
@@ -399,22 +412,18 @@ void ItemInfoPopup::ShowCraftables(int32_t archetypeId)
 
 void ItemInfoPopup::ShowCrew(const Ref<Crew>& crew)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup || !crew)
-        return;
-    popup->HideAll(false);
-    popup->ShowCrewView(crew->name, crew->flavor, crew->rarity, crew->maxRarity, crew->portrait, crew->skills, crew->traits);
-    popup->Open();
+    if (crew)
+        Showing([&](ItemInfoPopup& popup) {
+            popup.ShowCrewView(crew->name, crew->flavor, crew->rarity, crew->maxRarity, crew->portrait, crew->skills, crew->traits);
+        });
 }
 
 void ItemInfoPopup::ShowCrew(const Ref<CrewInfo>& crew)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup || !crew)
-        return;
-    popup->HideAll(false);
-    popup->ShowCrewView(crew->name, crew->flavor, crew->rarity, crew->maxRarity, crew->portrait, crew->skills, crew->traits);
-    popup->Open();
+    if (crew)
+        Showing([&](ItemInfoPopup& popup) {
+            popup.ShowCrewView(crew->name, crew->flavor, crew->rarity, crew->maxRarity, crew->portrait, crew->skills, crew->traits);
+        });
 }
 
 void ItemInfoPopup::ShowCrewView(String name, String flavor, int32_t rarity, int32_t maxRarity, Ref<ImageRef> portrait,
@@ -463,24 +472,19 @@ void ItemInfoPopup::ShowCrewView(String name, String flavor, int32_t rarity, int
 
 void ItemInfoPopup::ShowShip(const Ref<ShipInfo>& ship)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup || !ship)
-        return;
-    popup->HideAll(false);
-    popup->ShowShipView(ship->name, ship->flavor, ship->icon, false, ship);
-    popup->Open();
+    if (ship)
+        Showing([&](ItemInfoPopup& popup) { popup.ShowShipView(ship->name, ship->flavor, ship->icon, false, ship); });
 }
 
 void ItemInfoPopup::ShowSchematic(const Ref<Item>& schematic, const Ref<ShipInfo>& ship)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup || !schematic)
+    if (!schematic)
         return;
-    popup->HideAll(false);
-    popup->ShowItemView(schematic->name, schematic->flavor, schematic->rarity, schematic->type, schematic->archetypeId, std::nullopt);
-    if (ship)
-        popup->ShowShipView(ship->name, ship->flavor, ship->icon, true, nullptr);
-    popup->Open();
+    Showing([&](ItemInfoPopup& popup) {
+        popup.ShowItemView(schematic->name, schematic->flavor, schematic->rarity, schematic->type, schematic->archetypeId, std::nullopt);
+        if (ship)
+            popup.ShowShipView(ship->name, ship->flavor, ship->icon, true, nullptr);
+    });
 }
 
 void ItemInfoPopup::ShowShipView(String name, String flavor, Ref<ImageRef> image, bool showSchematicMarker, const Ref<ShipInfo>& ship)
@@ -595,42 +599,29 @@ void ItemInfoPopup::ShowFaction(const Ref<Faction>& faction)
 
 void ItemInfoPopup::ShowInfluence(const Ref<Dispute>& dispute, const Ref<FactionData>& faction)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup)
-        return;
-    popup->HideAll(false);
-    if (popup->influenceUI && dispute && faction)
-    {
-        popup->influenceUI->Show(true);
-        if (popup->influenceUI->row)
-            popup->influenceUI->row->Set(dispute, faction, 0.0f, false);
-    }
-    popup->Open();
+    Showing([&](ItemInfoPopup& popup) {
+        if (!popup.influenceUI || !dispute || !faction)
+            return;
+        popup.influenceUI->Show(true);
+        if (popup.influenceUI->row)
+            popup.influenceUI->row->Set(dispute, faction, 0.0f, false);
+    });
 }
 
 void ItemInfoPopup::ShowReputation(const Ref<Faction>& faction)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup)
-        return;
-    popup->HideAll(false);
-    popup->ShowFaction(faction);
-    popup->Open();
+    Showing([&](ItemInfoPopup& popup) { popup.ShowFaction(faction); });
 }
 
 void ItemInfoPopup::ShowMessage(String title, String text)
 {
-    const Ref<ItemInfoPopup> popup = Get();
-    if (!popup)
-        return;
-    popup->HideAll(false);
-    if (popup->messageUI)
-    {
-        popup->messageUI->Show(true);
-        Results::SetText(popup->messageUI->titleText, title);
-        Results::SetText(popup->messageUI->bodyText, text);
-    }
-    popup->Open();
+    Showing([&](ItemInfoPopup& popup) {
+        if (!popup.messageUI)
+            return;
+        popup.messageUI->Show(true);
+        Results::SetText(popup.messageUI->titleText, title);
+        Results::SetText(popup.messageUI->bodyText, text);
+    });
 }
 
 void ItemInfoPopup::ShowMessage(String title, String text, Ref<ImageRef>) { ShowMessage(std::move(title), std::move(text)); }

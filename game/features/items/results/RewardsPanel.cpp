@@ -356,7 +356,7 @@ void RewardsPanel::SetupMasteryInfo()
         if (states[size_t(i)] != StarState::Animated)
             continue;
         m_StarSequence->Append(Tween::Tweens::Color(star, starFilledColor, kStarColorSeconds));
-        auto punch = Tween::Tweens::PunchScale(star->get_transform(), Vector3(1.0f, 1.2f, 1.0f), kStarPunchSeconds, 1);
+        auto punch = Tween::Tweens::PunchScale(star->get_transform(), Vector3(1.0f, 1.2f, 1.0f), kStarPunchSeconds, 1, kStarPunchElasticity);
         punch->SetEase(Tween::Ease::InBack);
         m_StarSequence->Join(punch);
     }

@@ -64,6 +64,7 @@ public:
     static constexpr float kStarInterval = 0.25f;
     static constexpr float kStarColorSeconds = 1.5f;
     static constexpr float kStarPunchSeconds = 0.25f;
+    static constexpr float kStarPunchElasticity = 0.2f;
     static constexpr int32_t kRowCount = 4;
 
     using Action = std::function<void()>;

@@ -60,18 +60,24 @@ void SpecialRewardPopup::Init(Vector3 fromPosition, Vector3 toPosition, float ho
     holdSeconds = hold;
 }
 
-void SpecialRewardPopup::ShowCrew(const Ref<Crew>& shown, Vector3 fromPosition, Vector3 toPosition, float hold)
+void SpecialRewardPopup::BeginShowing(Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle, bool particlesOn)
 {
     ResetShowing();
     Init(fromPosition, toPosition, hold);
+    subtitleKey = std::move(subtitle);
+    playParticles = particlesOn;
+}
+
+void SpecialRewardPopup::ShowCrew(const Ref<Crew>& shown, Vector3 fromPosition, Vector3 toPosition, float hold)
+{
+    BeginShowing(fromPosition, toPosition, hold, String(), false);
     crew = shown;
     Present();
 }
 
 void SpecialRewardPopup::ShowShip(const Ref<Ship>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, bool upgrade)
 {
-    ResetShowing();
-    Init(fromPosition, toPosition, hold);
+    BeginShowing(fromPosition, toPosition, hold, String(), false);
     ship = shown;
     isUpgrade = upgrade;
     Present();
@@ -80,44 +86,32 @@ void SpecialRewardPopup::ShowShip(const Ref<Ship>& shown, Vector3 fromPosition, 
 void SpecialRewardPopup::ShowReward(const Ref<Reward>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
                                     bool particlesOn)
 {
-    ResetShowing();
-    Init(fromPosition, toPosition, hold);
+    BeginShowing(fromPosition, toPosition, hold, std::move(subtitle), particlesOn);
     reward = shown;
-    subtitleKey = subtitle;
-    playParticles = particlesOn;
     Present();
 }
 
 void SpecialRewardPopup::ShowItem(const Ref<Item>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
                                   bool particlesOn)
 {
-    ResetShowing();
-    Init(fromPosition, toPosition, hold);
+    BeginShowing(fromPosition, toPosition, hold, std::move(subtitle), particlesOn);
     item = shown;
-    subtitleKey = subtitle;
-    playParticles = particlesOn;
     Present();
 }
 
 void SpecialRewardPopup::ShowItem(const Ref<EquipmentArchetype>& shown, Vector3 fromPosition, Vector3 toPosition, float hold,
                                   String subtitle, bool particlesOn)
 {
-    ResetShowing();
-    Init(fromPosition, toPosition, hold);
+    BeginShowing(fromPosition, toPosition, hold, std::move(subtitle), particlesOn);
     archetype = shown;
-    subtitleKey = subtitle;
-    playParticles = particlesOn;
     Present();
 }
 
 void SpecialRewardPopup::ShowImage(const Ref<ImageRef>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
                                    bool particlesOn)
 {
-    ResetShowing();
-    Init(fromPosition, toPosition, hold);
+    BeginShowing(fromPosition, toPosition, hold, std::move(subtitle), particlesOn);
     imageRef = shown;
-    subtitleKey = subtitle;
-    playParticles = particlesOn;
     Present();
 }
 

@@ -118,6 +118,8 @@ public:
 
 private:
     void ResetShowing();
+    // Resets, then keeps the positions, hold, subtitle and particles of a new showing.
+    void BeginShowing(Vector3 fromPosition, Vector3 toPosition, float hold, ScriptRuntime::String subtitle, bool particlesOn);
     // Opens the panel, or starts the standing reveal over.
     void Present();
     void Begin();
