@@ -1,4 +1,5 @@
 #include "game/GameClasses.h"
+#include "game/features/ships/BattleStations.h"
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
@@ -177,6 +178,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewXpSliderClasses(image);
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

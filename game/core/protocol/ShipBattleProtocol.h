@@ -138,3 +138,19 @@ inline constexpr char kBossFightIdParam[] = "boss_fight_id";
 inline constexpr char kBossFightTimestamp[] = "timestamp";
 inline constexpr char kStartArgumentError[] = "An action can only be started while it is charged or charging.";
 }
+
+// The battle stations: seating and removing crew, and the stations display's texts.
+namespace Game::Protocol::BattleStationsRequest
+{
+inline constexpr char kAddPath[] = "/battle_stations/add";
+inline constexpr char kRemovePath[] = "/battle_stations/remove";
+inline constexpr char kCrewParam[] = "crew_id"; // a unit action's crew id key
+inline constexpr char kSlotParam[] = "slot";
+inline constexpr char kSlotOutOfRange[] = "Battle station slot {0} is outside 0..4; nothing changed";
+inline constexpr char kCountFormat[] = "{0}/{1}";
+// The tutorial event of a seat or a removal.
+inline constexpr char kEventKey[] = "event";
+inline constexpr char kEventName[] = "battle_station_changed";
+inline constexpr char kEventSlotKey[] = "slot";
+inline constexpr char kEventIdKey[] = "id";
+}
