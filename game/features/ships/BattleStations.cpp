@@ -203,13 +203,14 @@ void BattleStationsDisplay::OnDestroy() { Listen(false); }
 
 void BattleStationsDisplay::Listen(bool on)
 {
+    // A bound handler compares by target and method, so the one removed need not be kept.
+    const auto handler = [this] { return ScriptRuntime::Delegate<void()>::Bind<&BattleStationsDisplay::OnRosterChanged>(Ref<BattleStationsDisplay>(this)); };
     if (m_Listened)
-        m_Listened->Changed -= m_RosterHandler;
+        m_Listened->Changed -= handler();
     m_Listened = nullptr;
     if (!on || !roster)
         return;
-    m_RosterHandler = ScriptRuntime::Delegate<void()>::Bind<&BattleStationsDisplay::OnRosterChanged>(Ref<BattleStationsDisplay>(this));
-    roster->Changed += m_RosterHandler;
+    roster->Changed += handler();
     m_Listened = roster;
 }
 
@@ -398,6 +399,7 @@ void RegisterBattleStationsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("picker", &BattleStationsDisplay::picker)
         .Field("slots", &BattleStationsDisplay::slots)
         .Method<&BattleStationsDisplay::Start>("Start")
+        .Method<&BattleStationsDisplay::OnRosterChanged>("OnRosterChanged")
         .Method<&BattleStationsDisplay::OnDestroy>("OnDestroy");
 }
 }

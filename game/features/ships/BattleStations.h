@@ -93,6 +93,7 @@ public:
     void OnCrewSelected(const ScriptRuntime::Ref<Crew>& crew);
     void OnCrewSelectClosed();
     void OnRemoveClick(int32_t index);
+    void OnRosterChanged();
     void OnDestroy();
 
 private:
@@ -101,11 +102,9 @@ private:
     void InitSlots();
     void UpdateSlots();
     void UpdateSelectedAction();
-    void OnRosterChanged();
     void Listen(bool on);
     void RefreshPicker() const;
 
-    ScriptRuntime::Delegate<void()> m_RosterHandler;
     ScriptRuntime::Ref<Roster> m_Listened;
 };
 
