@@ -1,5 +1,7 @@
 #include "game/GameClasses.h"
+#include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/BattleStations.h"
+#include "game/features/ships/ShipBattlePanel.h"
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
@@ -179,6 +181,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
     RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
+    RegisterBattleShotManagerClasses(image);
+    RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

@@ -12,7 +12,7 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
-#include "game/features/ships/ShipsPanels.h"
+#include "game/features/ships/ShipBattlePanel.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/TileScreens.h"
