@@ -198,6 +198,11 @@ private:
     void ShieldsDownAlarm();
 
     std::vector<uint8_t> m_LogBytes; // built once at the end; a retry resends them
+
+public:
+    const std::vector<uint8_t>& LogBytes() const { return m_LogBytes; }
+
+private:
     bool m_Started = false;
 };
 
