@@ -30,6 +30,10 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ActionPreview.h"
+#include "game/features/ships/BattleBars.h"
+#include "game/features/ships/ShipBattleActionButton.h"
+#include "game/features/ships/ShipBattleAttackText.h"
+#include "game/features/ships/ShipBattleUnitDisplay.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/BattleSceneHelpers.h"
@@ -176,6 +180,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds
+    RegisterBattleBarClasses(image);           // after the pulse a bar holds
+    RegisterAttackTextClasses(image);
+    RegisterBattleUnitDisplayClasses(image);   // after the bars, stat labels and status icons
+    RegisterShipBattleActionButtonClasses(image);
     RegisterCrewCardClasses(image);            // after the tiles and slots it holds
     RegisterCrewXpSliderClasses(image);
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold

@@ -1,4 +1,5 @@
 #include "game/ui/screens/TileScreens.h"
+#include "game/ui/screens/TileParts.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"
@@ -27,11 +28,12 @@
 
 namespace Game::Screens
 {
+using namespace Parts;
 using ReravUveruv::GameObject;
 using ScriptRuntime::String;
 namespace UIL = ReravUveruv::UI;
 
-namespace
+namespace Parts
 {
 Ref<GameObject> Named(BuiltScreen& built, const std::string& key, Ref<GameObject> go)
 {
@@ -70,6 +72,11 @@ Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, con
 {
     return AddCanvasGroup(Named(built, name, NewPanel(name, parent)));
 }
+
+} // namespace Parts
+
+namespace
+{
 
 Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, int marks)
 {
@@ -167,7 +174,7 @@ BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Re
     return built;
 }
 
-namespace
+namespace Parts
 {
 // Copies a part's named objects under a prefix.
 void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& part)
@@ -192,6 +199,10 @@ Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<Ga
     return stat;
 }
 
+} // namespace Parts
+
+namespace
+{
 // The description parts of the popup and of the embedded info.
 template <class View>
 void NewDescription(BuiltScreen& built, View& view, const Ref<GameObject>& parent, const ScreenStyle& style)
