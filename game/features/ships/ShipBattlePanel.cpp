@@ -54,25 +54,25 @@ namespace
 constexpr int32_t kAlertColorEntry = 20;
 
 template <class T>
-bool Live(const Ref<T>& object)
+bool Alive(const Ref<T>& object)
 {
     return object && IsLiveObject(object.Get());
 }
 
-void SetVisible(const Ref<ReravUveruv::GameObject>& object, bool visible)
+void SetShown(const Ref<ReravUveruv::GameObject>& object, bool visible)
 {
-    if (Live(object))
+    if (Alive(object))
         object->SetActive(visible);
 }
 
 template <class C>
-void SetVisible(const Ref<C>& component, bool visible)
+void SetShown(const Ref<C>& component, bool visible)
 {
-    if (Live(component))
+    if (Alive(component))
         component->get_gameObject()->SetActive(visible);
 }
 
-void CloseActionPreview()
+void ClosePreviewPopup()
 {
     if (const Ref<ActionPreviewPopup> popup = UIMgr::get_Instance()->FindPanel<ActionPreviewPopup>(); popup && popup->get_Entered())
         popup->Close();
@@ -83,7 +83,7 @@ Ref<ShipBattleActionButton> ButtonAt(const ShipBattlePanelBase::ButtonRow& row, 
     if (!row || index < 0 || index >= int32_t(row->GetLength()))
         return nullptr;
     const Ref<ShipBattleActionButton> button = (*row)[size_t(index)];
-    return Live(button) ? button : nullptr;
+    return Alive(button) ? button : nullptr;
 }
 
 void PlayMusicIfSilent(const Ref<ScriptRuntime::List<Ref<ReravUveruv::AudioClip>>>& tracks)
@@ -113,14 +113,14 @@ void ShipBattlePanelBase::EnterCommon(const String& enemyName)
 {
     PlayMusicIfSilent(musicTracks);
     const Ref<Character> captain = Account::get_Captain();
-    if (Live(captain ? captainAvatar : nullptr) && captain->crewAvatar)
+    if (Alive(captain ? captainAvatar : nullptr) && captain->crewAvatar)
         captainAvatar->set_ImageRef(captain->crewAvatar->portrait);
-    if (Live(playerDisplay))
+    if (Alive(playerDisplay))
     {
-        playerDisplay->SetName(captain ? captain->name : String(""));
+        playerDisplay->SetName(captain ? captain->displayName : String(""));
         playerDisplay->Set(battle ? battle->player : nullptr, battle ? battle->config : nullptr);
     }
-    if (Live(enemyDisplay))
+    if (Alive(enemyDisplay))
     {
         enemyDisplay->SetName(enemyName);
         enemyDisplay->Set(battle ? battle->enemy : nullptr, battle ? battle->config : nullptr);
@@ -179,7 +179,7 @@ void ShipBattlePanelBase::InitButtons(ShipBattleUnit& unit, const ButtonRow& row
         trigger->onClick->RemoveAllListeners();
         if (player)
             trigger->onClick->AddListener(ReravUveruv::KorvoAction<>::From([weak, j] {
-                if (const Ref<ShipBattlePanelBase> panel = weak.Lock(); Live(panel))
+                if (const Ref<ShipBattlePanelBase> panel = weak.Lock(); Alive(panel))
                     panel->OnActionClick(j);
             }));
     }
@@ -200,8 +200,8 @@ void ShipBattlePanelBase::BuildDuel()
     const Ref<BattleShotManager> manager = BattleShotManager::get_Instance();
     IShipBattleModel* playerModel = manager ? manager->ships[0].model : nullptr;
     IShipBattleModel* enemyModel = manager ? manager->ships[1].model : nullptr;
-    IShipBattleUnitDisplay* playerShown = Live(playerDisplay) ? static_cast<IShipBattleUnitDisplay*>(playerDisplay.Get()) : nullptr;
-    IShipBattleUnitDisplay* enemyShown = Live(enemyDisplay) ? static_cast<IShipBattleUnitDisplay*>(enemyDisplay.Get()) : nullptr;
+    IShipBattleUnitDisplay* playerShown = Alive(playerDisplay) ? static_cast<IShipBattleUnitDisplay*>(playerDisplay.Get()) : nullptr;
+    IShipBattleUnitDisplay* enemyShown = Alive(enemyDisplay) ? static_cast<IShipBattleUnitDisplay*>(enemyDisplay.Get()) : nullptr;
     // The buttons hold the old units' states: they let go first.
     ClearButtons(playerButtons);
     ClearButtons(enemyButtons);
@@ -227,7 +227,7 @@ void ShipBattlePanelBase::ChooseEnemyAction()
     enemyUnit->StartAction(index);
     if (const Ref<ShipBattleActionButton> button = ButtonAt(enemyButtons, index))
         button->AnimateEnemyAction();
-    if (Live(enemyAbilityPopover))
+    if (Alive(enemyAbilityPopover))
         enemyAbilityPopover->Show(action);
 }
 
@@ -242,7 +242,7 @@ void ShipBattlePanelBase::OnActionClick(int32_t index)
                                        ? (*battle->player->actions)[size_t(index)]
                                        : state.Action();
     const int32_t statType = action ? int32_t(action->bonusType) : -1;
-    if (Live(playerDisplay))
+    if (Alive(playerDisplay))
         playerDisplay->FreezeStat(statType);
     playerUnit->StartAction(index);
     // The unit's callbacks may have closed the screen.
@@ -251,16 +251,16 @@ void ShipBattlePanelBase::OnActionClick(int32_t index)
     if (const Ref<ShipBattleActionButton> button = ButtonAt(playerButtons, index))
     {
         Vector3 target = button->get_transform()->get_position();
-        if (Live(playerDisplay))
-            if (const Ref<BattleStat> label = playerDisplay->DisplayForStat(statType); Live(label))
+        if (Alive(playerDisplay))
+            if (const Ref<BattleStat> label = playerDisplay->DisplayForStat(statType); Alive(label))
                 target = label->get_transform()->get_position();
         const WeakRef<NewShipBattleUnitDisplay> display(playerDisplay.Get());
         button->AnimateStats(target, [display, statType] {
-            if (const Ref<NewShipBattleUnitDisplay> shown = display.Lock(); Live(shown))
+            if (const Ref<NewShipBattleUnitDisplay> shown = display.Lock(); Alive(shown))
                 shown->ThawStat(statType);
         });
     }
-    else if (Live(playerDisplay))
+    else if (Alive(playerDisplay))
         playerDisplay->ThawStat(statType);
     OnActionStarted(playerUnit->actions[size_t(index)], action);
 }
@@ -273,7 +273,7 @@ void ShipBattlePanelBase::OnShipHit(BattleWeaponType, bool playerShip, const std
     if (!target || !target->ProcessHit(hit))
         return;
     Vector3 position;
-    if (ModelPosition(playerShip, position) && Live(attackTextManager))
+    if (ModelPosition(playerShip, position) && Alive(attackTextManager))
         attackTextManager->GenerateTextFromHit(hit, WorldToGuiPoint(position));
     OnHitProcessed(playerShip, *hit);
 }
@@ -281,7 +281,7 @@ void ShipBattlePanelBase::OnShipHit(BattleWeaponType, bool playerShip, const std
 Vector3 ShipBattlePanelBase::WorldToGuiPoint(Vector3 world) const
 {
     const Ref<ReravUveruv::Camera> main = ReravUveruv::Camera::get_main();
-    if (!Live(main) || !Live(uiCamera))
+    if (!Alive(main) || !Alive(uiCamera))
         return world;
     return uiCamera->ScreenToWorldPoint(main->WorldToScreenPoint(world));
 }
@@ -293,7 +293,7 @@ void ShipBattlePanelBase::OnCloseClick()
         ->TTitle(String(Texts::kResignTitleKey))
         ->TMessage(String(Texts::kResignMessageKey))
         ->OnConfirm(ScriptRuntime::Delegate<void()>::From([weak] {
-            if (const Ref<ShipBattlePanelBase> panel = weak.Lock(); Live(panel))
+            if (const Ref<ShipBattlePanelBase> panel = weak.Lock(); Alive(panel))
                 panel->Resign();
         }))
         ->Show();
@@ -314,11 +314,11 @@ void ShipBattlePanelBase::InstallCameraCallbacks(bool intro)
         return;
     const WeakRef<ShipBattlePanelBase> weak(this);
     manager->hitHandler = [weak](BattleWeaponType weapon, bool playerShip, const std::shared_ptr<WeaponHit>& hit) {
-        if (const Ref<ShipBattlePanelBase> panel = weak.Lock(); Live(panel))
+        if (const Ref<ShipBattlePanelBase> panel = weak.Lock(); Alive(panel))
             panel->OnShipHit(weapon, playerShip, hit);
     };
     auto done = [weak] {
-        if (const Ref<ShipBattlePanelBase> panel = weak.Lock(); Live(panel))
+        if (const Ref<ShipBattlePanelBase> panel = weak.Lock(); Alive(panel))
             panel->OnIntroCompleteAction();
     };
     if (intro)
@@ -343,15 +343,15 @@ void ShipBattlePanelBase::ExitCommon()
     if (const Ref<BattleShotManager> manager = BattleShotManager::get_Instance())
         manager->Cleanup();
     BattleShotManager::UnloadSetup(battle);
-    CloseActionPreview();
-    if (Live(attackTextManager))
+    ClosePreviewPopup();
+    if (Alive(attackTextManager))
         attackTextManager->RemoveDamageText();
-    if (Live(captainAvatar))
+    if (Alive(captainAvatar))
         captainAvatar->set_ImageRef(nullptr);
     DropDuel();
-    if (Live(playerDisplay))
+    if (Alive(playerDisplay))
         playerDisplay->Clear();
-    if (Live(enemyDisplay))
+    if (Alive(enemyDisplay))
         enemyDisplay->Clear();
     battle = nullptr;
     StopAllCoroutines();
@@ -389,12 +389,12 @@ bool ShipBattlePanel::IsActionReady(int32_t index) const
 
 void ShipBattlePanel::Start()
 {
-    if (m_Started || !Live(closeButton))
+    if (m_Started || !Alive(closeButton))
         return;
     m_Started = true;
     const WeakRef<ShipBattlePanel> weak(this);
     closeButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
-        if (const Ref<ShipBattlePanel> panel = weak.Lock(); Live(panel))
+        if (const Ref<ShipBattlePanel> panel = weak.Lock(); Alive(panel))
             panel->OnCloseClick();
     }));
 }
@@ -407,19 +407,19 @@ void ShipBattlePanel::OnEnter()
     quest = nullptr;
     if (captain)
         quest = ReravUveruv::As<ShipBattleQuest>(captain->FindQuestById(battle->questId).Get());
-    if (Live(enemyPortrait))
+    if (Alive(enemyPortrait))
         enemyPortrait->set_ImageRef(battle->enemyImage);
     EnterCommon(battle->enemyName);
     state = BattlePanelState::Loading;
     m_LogBytes.clear();
-    if (Live(timerText))
+    if (Alive(timerText))
         timerText->set_text(String(""));
     ClearButtons(playerButtons);
     ClearButtons(enemyButtons);
-    SetVisible(playerDisplay, false);
-    SetVisible(enemyDisplay, false);
-    SetVisible(closeButton, false);
-    if (Live(alertOverlay))
+    SetShown(playerDisplay, false);
+    SetShown(enemyDisplay, false);
+    SetShown(closeButton, false);
+    if (Alive(alertOverlay))
         alertOverlay->set_alpha(0);
     UIMgr::get_Instance()->set_IsUILocked(true);
     StartCoroutine(Load());
@@ -442,13 +442,13 @@ void ShipBattlePanel::OnIntroComplete()
         return;
     if (const Ref<BattleShotManager> manager = BattleShotManager::get_Instance())
         manager->ClearIntroComplete();
-    SetVisible(playerDisplay, true);
-    SetVisible(enemyDisplay, true);
-    SetVisible(closeButton, true);
+    SetShown(playerDisplay, true);
+    SetShown(enemyDisplay, true);
+    SetShown(closeButton, true);
     BuildDuel();
     InitTimer();
     advantage = CalculateAdvantage();
-    if (Live(attackTextManager) && Live(uiCamera))
+    if (Alive(attackTextManager) && Alive(uiCamera))
         attackTextManager->SetupDamageText(uiCamera->get_transform());
     state = BattlePanelState::Ongoing;
 }
@@ -494,23 +494,23 @@ void ShipBattlePanel::InitTimer()
 {
     endTime = ReravUveruv::Time::get_time() + float(battle->timeLimit);
     secondsRemaining = battle->timeLimit;
-    if (Live(timerPulse))
+    if (Alive(timerPulse))
         timerPulse->StopImmediate();
-    if (Live(timerText))
+    if (Alive(timerText))
         timerText->set_color(Color(1, 1, 1, 1));
     DisplayTimer();
 }
 
 void ShipBattlePanel::DisplayTimer()
 {
-    if (Live(timerText))
+    if (Alive(timerText))
         timerText->set_text(String(std::to_string(secondsRemaining).c_str()));
-    const bool pulsing = Live(timerPulse) && timerPulse->IsPlaying();
+    const bool pulsing = Alive(timerPulse) && timerPulse->IsPlaying();
     if (battle && secondsRemaining < battle->timeLimit / 3 && !pulsing)
     {
-        if (Live(timerText))
+        if (Alive(timerText))
             timerText->set_color(UIColor::Get(kAlertColorEntry));
-        if (Live(timerPulse))
+        if (Alive(timerPulse))
             timerPulse->StartPulse();
     }
 }
@@ -560,11 +560,11 @@ void ShipBattlePanel::OnActionStarted(const ActionState& started, const Ref<Unit
         if (const Ref<Character> captain = Account::get_Captain())
             if (const Ref<Crew> crew = captain->FindCrew(action->crewId))
             {
-                if (Live(crewActor))
+                if (Alive(crewActor))
                     crewActor->PlayCrewAction(crew->portrait, LanguageManager::Get(String(Texts::kCrewActionLineKey)));
                 crew->PlayVOClip(String(Texts::kCrewActionVoice));
             }
-    if (Live(playerAbilityPopover))
+    if (Alive(playerAbilityPopover))
         playerAbilityPopover->Show(action);
     if (started.ShouldCutCamera())
         if (const Ref<BattleShotManager> manager = BattleShotManager::get_Instance())
@@ -594,10 +594,10 @@ void ShipBattlePanel::OnHitProcessed(bool playerShip, const WeaponHit& hit)
 
 void ShipBattlePanel::CritAnim(const Ref<ReravUveruv::UI::Image>& image, bool shake)
 {
-    if (shake && Live(shakeRoot))
+    if (shake && Alive(shakeRoot))
         Tween::Tweens::ShakePosition(shakeRoot, Vector3(kCritShakeStrength, kCritShakeStrength, kCritShakeStrength), kCritShakeSeconds,
                                      kCritShakeVibrato);
-    if (!Live(image))
+    if (!Alive(image))
         return;
     // Earlier flashes are left to run out.
     currentSequence = Tween::Sequence::Create();
@@ -611,10 +611,10 @@ void ShipBattlePanel::ShieldsDownAlarm()
     ++alarms;
     if (shieldsDownClip)
         UISoundMgr::PlayPitchedClip(shieldsDownClip, kAlarmPitch);
-    if (Live(shakeRoot))
+    if (Alive(shakeRoot))
         Tween::Tweens::ShakePosition(shakeRoot, Vector3(kAlarmShakeStrength, kAlarmShakeStrength, kAlarmShakeStrength), kAlarmShakeSeconds,
                                      kAlarmShakeVibrato);
-    if (!Live(alertOverlay))
+    if (!Alive(alertOverlay))
         return;
     currentSequence = Tween::Sequence::Create();
     for (int i = 0; i < 3; ++i)
@@ -625,13 +625,13 @@ void ShipBattlePanel::ShieldsDownAlarm()
 void ShipBattlePanel::Complete(BattlePanelState result)
 {
     state = result;
-    SetVisible(playerDisplay, false);
-    SetVisible(enemyDisplay, false);
-    SetVisible(closeButton, false);
+    SetShown(playerDisplay, false);
+    SetShown(enemyDisplay, false);
+    SetShown(closeButton, false);
     ClearButtons(playerButtons);
     ClearButtons(enemyButtons);
     StartCoroutine(PlayAvatarDialogues());
-    if (Live(timerText))
+    if (Alive(timerText))
         timerText->set_text(String(""));
     if (playerUnit && enemyUnit)
     {
@@ -652,7 +652,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ShipBattlePanel::PlayAvatarDialogu
     co_yield Yielders::Seconds(kDialogueDelay);
     const Ref<ScriptRuntime::List<String>> lines =
         state == BattlePanelState::Won ? victoryLines : (state == BattlePanelState::Lost ? defeatLines : nullptr);
-    if (lines && lines->Count() > 0 && Live(dialogueActor))
+    if (lines && lines->Count() > 0 && Alive(dialogueActor))
         dialogueActor->PlayCrewAction(nullptr, (*lines)[ReravUveruv::Random::Range(0, lines->Count())]);
 }
 
@@ -691,7 +691,7 @@ void ShipBattlePanel::SendComplete()
             ShipBattleResults::Show(response, context);
         }),
         CallbackDelegate::From([weak](Ref<NetMsgResponse> response) {
-            if (const Ref<ShipBattlePanel> panel = weak.Lock(); Live(panel))
+            if (const Ref<ShipBattlePanel> panel = weak.Lock(); Alive(panel))
                 panel->OnCompleteError(response);
             else
                 ErrorPanel::DoStandardErrorUnlockUI(response);
@@ -709,7 +709,7 @@ void ShipBattlePanel::OnCompleteError(const Ref<NetMsgResponse>& response)
     }
     const WeakRef<ShipBattlePanel> weak(this);
     ErrorPanel::DoStandardErrorUnlockUI(response, ScriptRuntime::Delegate<void()>::From([weak] {
-                                            if (const Ref<ShipBattlePanel> panel = weak.Lock(); Live(panel))
+                                            if (const Ref<ShipBattlePanel> panel = weak.Lock(); Alive(panel))
                                                 panel->SendComplete();
                                         }));
 }
@@ -731,7 +731,7 @@ void ShipBattlePanel::Resign()
 void ShipBattlePanel::OnExit()
 {
     ExitCommon();
-    if (Live(enemyPortrait))
+    if (Alive(enemyPortrait))
         enemyPortrait->set_ImageRef(nullptr);
     questContext = nullptr;
 }
@@ -755,22 +755,22 @@ void ShipBattleBossPanel::OnEnter()
     active = false;
     ClearButtons(playerButtons);
     ClearButtons(enemyButtons);
-    SetVisible(battleRoot, false);
+    SetShown(battleRoot, false);
     UIMgr::get_Instance()->set_IsUILocked(true);
     StartCoroutine(Load());
-    SetVisible(joinButton, true);
+    SetShown(joinButton, true);
     if (m_ListenersAdded)
         return;
     m_ListenersAdded = true;
     const WeakRef<ShipBattleBossPanel> weak(this);
-    if (Live(joinButton))
+    if (Alive(joinButton))
         joinButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
-            if (const Ref<ShipBattleBossPanel> panel = weak.Lock(); Live(panel))
+            if (const Ref<ShipBattleBossPanel> panel = weak.Lock(); Alive(panel))
                 panel->DoJoinBattle();
         }));
-    if (Live(closeButton))
+    if (Alive(closeButton))
         closeButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
-            if (const Ref<ShipBattleBossPanel> panel = weak.Lock(); Live(panel))
+            if (const Ref<ShipBattleBossPanel> panel = weak.Lock(); Alive(panel))
                 panel->OnCloseClick();
         }));
 }
@@ -786,7 +786,7 @@ void ShipBattleBossPanel::DoJoinBattle()
 {
     if (!battle)
         return;
-    SetVisible(joinButton, false);
+    SetShown(joinButton, false);
     InstallCameraCallbacks(false);
     if (const Ref<BattleShotManager> manager = BattleShotManager::get_Instance())
         manager->JoinFleetBattle();
@@ -798,11 +798,11 @@ void ShipBattleBossPanel::OnIntroComplete()
     if (!battle)
         return;
     active = true;
-    SetVisible(battleRoot, true);
+    SetShown(battleRoot, true);
     if (const Ref<BattleShotManager> manager = BattleShotManager::get_Instance())
         manager->ClearIntroComplete();
     BuildDuel();
-    if (Live(attackTextManager) && Live(uiCamera))
+    if (Alive(attackTextManager) && Alive(uiCamera))
         attackTextManager->SetupDamageText(uiCamera->get_transform());
 }
 
@@ -829,8 +829,8 @@ void ShipBattleBossPanel::CheckForComplete()
         manager->Observe();
     RemoveCameraCallbacks();
     active = false;
-    SetVisible(joinButton, true);
-    SetVisible(battleRoot, false);
+    SetShown(joinButton, true);
+    SetShown(battleRoot, false);
 }
 
 void ShipBattleBossPanel::OnActionStarted(const ActionState&, const Ref<UnitAction>& action)
@@ -841,7 +841,7 @@ void ShipBattleBossPanel::OnActionStarted(const ActionState&, const Ref<UnitActi
         if (const Ref<Character> captain = Account::get_Captain())
             if (const Ref<Crew> crew = captain->FindCrew(action->crewId))
                 crew->PlayVOClip(String(Texts::kCrewActionVoice));
-    if (Live(playerAbilityPopover))
+    if (Alive(playerAbilityPopover))
         playerAbilityPopover->Show(action);
 }
 

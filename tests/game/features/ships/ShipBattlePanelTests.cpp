@@ -159,7 +159,9 @@ protected:
     {
         Frame(2);
         ReravUveruv::Random::set_seed(1);
-        ShipBattlePanel::Open(battle, NullQuestContext::get_Instance());
+        ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
+        if (taps)
+            taps->frame = 0; // counted from the battle's start, as the harness counts
     }
     std::string LogText() const
     {
@@ -243,7 +245,7 @@ TEST_F(ShipBattlePanelTest, ARefusedCompletionClosesTheScreenAndAFailedOneRetrie
         server->Route("POST", Path::kCompletePath, {{status, R"({"error":"no"})", {}}, {200, GameServerDouble::PlainReply(""), {}}});
         BattleShotManager::Create();
         MakePanel();
-        ShipBattlePanel::Open(TestBattle(BattleType::PlainQuest), NullQuestContext::get_Instance());
+        ShipBattlePanel::Open(TestBattle(BattleType::PlainQuest), ScriptRuntime::New<QuestContext>());
         Seconds(1.0);
         panel->Complete(BattlePanelState::Won);
         Seconds(5.6);
@@ -286,7 +288,7 @@ TEST_F(ShipBattlePanelTest, TheTimerCountsDownPulsesInItsLastThirdAndEndsTheBatt
     const Ref<Battle> battle = TestBattle(BattleType::Test);
     for (UnitSpec* side : {battle->player.Get(), battle->enemy.Get()})
         side->hull = side->maxHull = 100000000;
-    ShipBattlePanel::Open(battle, NullQuestContext::get_Instance());
+    ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
     EXPECT_EQ(panel->secondsRemaining, 90) << "shows 90 first";
     Seconds(59.5);
     EXPECT_EQ(panel->secondsRemaining, 31);
@@ -307,7 +309,7 @@ TEST_F(ShipBattlePanelTest, BothHullsAtZeroInOneFrameIsALoss)
 {
     BattleShotManager::Create();
     MakePanel();
-    ShipBattlePanel::Open(TestBattle(), NullQuestContext::get_Instance());
+    ShipBattlePanel::Open(TestBattle(), ScriptRuntime::New<QuestContext>());
     panel->playerUnit->AddToHull(-100000000);
     panel->enemyUnit->AddToHull(-100000000);
     panel->Frame();
@@ -319,7 +321,7 @@ TEST_F(ShipBattlePanelTest, WithoutACameraTheBattleRunsWithoutShots)
     MakePanel();
     const Ref<Battle> battle = TestBattle();
     battle->setupLoaded = false;
-    ShipBattlePanel::Open(battle, NullQuestContext::get_Instance());
+    ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
     ASSERT_EQ(panel->state, BattlePanelState::Ongoing) << "no camera, no intro";
     Seconds(10.0);
     EXPECT_TRUE(panel->IsOngoing());
@@ -335,7 +337,7 @@ TEST_F(ShipBattlePanelTest, TapsStartChargedAndChargingActionsAndTellTheTutorial
     const Ref<Battle> battle = TestBattle();
     battle->questId = 41;
     battle->secondaryId = 7;
-    ShipBattlePanel::Open(battle, NullQuestContext::get_Instance());
+    ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
     ShipBattleUnit& player = *panel->playerUnit;
     Seconds(5.0);
     int32_t ready = -1;
@@ -379,7 +381,7 @@ TEST_F(ShipBattlePanelTest, HitsFlashTheCriticalsAndTheShieldAlarmSoundsOncePerD
     panel->shakeRoot = shake->get_transform();
     panel->playerCritFlash = ReravUveruv::GameObject::New(String("PlayerFlash"))->AddComponent<ReravUveruv::UI::Image>();
     panel->enemyCritFlash = ReravUveruv::GameObject::New(String("EnemyFlash"))->AddComponent<ReravUveruv::UI::Image>();
-    ShipBattlePanel::Open(TestBattle(), NullQuestContext::get_Instance());
+    ShipBattlePanel::Open(TestBattle(), ScriptRuntime::New<QuestContext>());
     const int32_t shields = panel->playerUnit->Shields();
     ASSERT_GT(shields, 2);
     Tween::RecordStarted(true);
@@ -417,7 +419,7 @@ TEST_F(ShipBattlePanelTest, HitsFlashTheCriticalsAndTheShieldAlarmSoundsOncePerD
     const Ref<Battle> bare = TestBattle();
     bare->player->shields = 0;
     BattleShotManager::Create();
-    ShipBattlePanel::Open(bare, NullQuestContext::get_Instance());
+    ShipBattlePanel::Open(bare, ScriptRuntime::New<QuestContext>());
     BattleShotManager::get_Instance()->RaiseHit(BattleWeaponType::Regular, true, Hit(0, 5, false, 1));
     EXPECT_EQ(panel->alarms, 1);
     Tween::RecordStarted(false);
@@ -436,16 +438,17 @@ TEST_F(ShipBattlePanelTest, AUnitGetsAsManyButtonsAsItHasActionsUpToTheRowAndEne
     panel->playerButtons = row(4);
     panel->enemyButtons = row(4);
     const Ref<Battle> battle = TestBattle();
+    ASSERT_EQ(battle->player->actions->GetLength(), 4u);
+    Ref<ScriptRuntime::Array<Ref<UnitAction>>> three = ScriptRuntime::NewArray<Ref<UnitAction>>(3);
+    for (size_t i = 0; i < 3; ++i)
+        (*three)[i] = (*battle->player->actions)[i];
     Ref<ScriptRuntime::Array<Ref<UnitAction>>> five = ScriptRuntime::NewArray<Ref<UnitAction>>(5);
     for (size_t i = 0; i < 4; ++i)
         (*five)[i] = (*battle->player->actions)[i];
     (*five)[4] = (*battle->player->actions)[0];
     battle->player->actions = five;
-    Ref<ScriptRuntime::Array<Ref<UnitAction>>> three = ScriptRuntime::NewArray<Ref<UnitAction>>(3);
-    for (size_t i = 0; i < 3; ++i)
-        (*three)[i] = (*battle->enemy->actions)[i];
     battle->enemy->actions = three;
-    ShipBattlePanel::Open(battle, NullQuestContext::get_Instance());
+    ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_TRUE((*panel->playerButtons)[size_t(i)]->get_gameObject()->get_activeSelf()) << i;
