@@ -215,6 +215,13 @@ void ShipBattlePanelBase::BuildDuel()
     InitButtons(*enemyUnit, enemyButtons, false);
 }
 
+void ShipBattlePanelBase::SetupDamageText()
+{
+    // Under the UI camera; a screen without one keeps the texts under the manager.
+    if (Alive(attackTextManager))
+        attackTextManager->SetupDamageText(Alive(uiCamera) ? uiCamera->get_transform() : attackTextManager->get_transform());
+}
+
 void ShipBattlePanelBase::ChooseEnemyAction()
 {
     if (!enemyBehavior || !enemyUnit)
@@ -448,8 +455,7 @@ void ShipBattlePanel::OnIntroComplete()
     BuildDuel();
     InitTimer();
     advantage = CalculateAdvantage();
-    if (Alive(attackTextManager) && Alive(uiCamera))
-        attackTextManager->SetupDamageText(uiCamera->get_transform());
+    SetupDamageText();
     state = BattlePanelState::Ongoing;
 }
 
@@ -802,8 +808,7 @@ void ShipBattleBossPanel::OnIntroComplete()
     if (const Ref<BattleShotManager> manager = BattleShotManager::get_Instance())
         manager->ClearIntroComplete();
     BuildDuel();
-    if (Alive(attackTextManager) && Alive(uiCamera))
-        attackTextManager->SetupDamageText(uiCamera->get_transform());
+    SetupDamageText();
 }
 
 void ShipBattleBossPanel::Update()

@@ -104,6 +104,7 @@ protected:
     // The log, the units with the camera's ships, the behaviour, the buttons and the hit texts.
     void BuildDuel();
     void ChooseEnemyAction();
+    void SetupDamageText();
     void ClearButtons(const ButtonRow& row);
     void InitButtons(ShipBattleUnit& unit, const ButtonRow& row, bool player);
     void ExitCommon();

@@ -339,7 +339,7 @@ TEST_F(ActionWidgetTest, TheCrewSectionListsTheShipBonusesAndTheMissingSkill)
     EXPECT_FALSE(Active("advanced")) << "a ship action has no crew section";
 
     const Ref<ShipBattlePanel> battle = MakePanel<ShipBattlePanel>("Battle");
-    battle->Open();
+    battle->UIPanel::Open();
     popup->Set(action, nullptr, Color(1, 1, 1, 1), nullptr, false, int32_t(Skill::Healing));
     EXPECT_FALSE(Active("advanced")) << "never during a battle";
 }
