@@ -28,7 +28,9 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemSlotControl.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/items/SelectItemPanel.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/BattleBars.h"
 #include "game/features/ships/ShipBattleActionButton.h"
@@ -191,6 +193,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
     RegisterBattleShotManagerClasses(image);
     RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
+    RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
+    RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

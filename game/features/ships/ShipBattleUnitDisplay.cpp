@@ -74,8 +74,11 @@ void NewShipBattleUnitDisplay::Clear()
     statuses = 0;
 }
 
+// The unit may outlive the display's object: a destroyed display takes nothing more.
 void NewShipBattleUnitDisplay::UpdateStats(const CondensedStats& next, bool animate)
 {
+    if (!IsLiveObject(this))
+        return;
     previousStats = stats;
     stats = {next.attack, next.evasion, next.accuracy};
     for (const int32_t type : kRedrawOrder)
@@ -131,18 +134,20 @@ Ref<BattleStat> NewShipBattleUnitDisplay::DisplayForStat(int32_t type) const
 
 void NewShipBattleUnitDisplay::UpdateShields(int32_t shields)
 {
-    if (shieldBar && IsLiveObject(shieldBar.Get()))
+    if (IsLiveObject(this) && shieldBar)
         shieldBar->AnimateTo(shields);
 }
 
 void NewShipBattleUnitDisplay::UpdateHull(int32_t hull)
 {
-    if (hullBar && IsLiveObject(hullBar.Get()))
+    if (IsLiveObject(this) && hullBar)
         hullBar->AnimateTo(hull);
 }
 
 void NewShipBattleUnitDisplay::UpdateStatuses(int32_t next)
 {
+    if (!IsLiveObject(this))
+        return;
     for (const int32_t status : UnitStatusUtil::AllStatusesArray)
         if ((next & status) == status && (statuses & status) == 0)
             AddStatus(status);

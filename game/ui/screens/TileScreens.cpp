@@ -16,6 +16,8 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemSlotControl.h"
+#include "game/features/items/SelectItemPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -398,6 +400,33 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Gam
     built.named["badge"] = card->notificationIcon->get_gameObject();
     return built;
 }
+namespace
+{
+// The object "list" of a picker, inactive until its list's settings are made: a vertical scroll
+// rect over its content and the hidden holder of the cell templates.
+struct ListHost
+{
+    Ref<GameObject> host;
+    Ref<UIL::ScrollRect> scroll;
+    Ref<GameObject> templates;
+};
+
+ListHost NewListHost(BuiltScreen& built, const Ref<GameObject>& root, ReravUveruv::Vector2 size)
+{
+    ListHost made;
+    made.host = Named(built, "list", NewPanel("list", root));
+    Place(made.host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), size);
+    made.host->SetActive(false); // the list wakes with its settings made
+    const Ref<GameObject> content = NewPanel("Content", made.host);
+    made.scroll = made.host->AddComponent<UIL::ScrollRect>();
+    made.scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+    made.scroll->set_horizontal(false);
+    made.templates = NewPanel("CellTemplates", made.host);
+    made.templates->SetActive(false);
+    return made;
+}
+} // namespace
+
 BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
@@ -406,15 +435,7 @@ BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<G
     AddCanvasGroup(root);
     const Ref<SelectCrewPanel> panel = root->AddComponent<SelectCrewPanel>();
     // The list: a vertical virtual list over a scroll rect, its cell a full crew card.
-    const Ref<GameObject> host = Named(built, "list", NewPanel("list", root));
-    Place(host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), ReravUveruv::Vector2(170, 240));
-    host->SetActive(false); // the list wakes with its settings made
-    const Ref<GameObject> content = NewPanel("Content", host);
-    const Ref<UIL::ScrollRect> scroll = host->AddComponent<UIL::ScrollRect>();
-    scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
-    scroll->set_horizontal(false);
-    const Ref<GameObject> templates = NewPanel("CellTemplates", host);
-    templates->SetActive(false);
+    const auto [host, scroll, templates] = NewListHost(built, root, ReravUveruv::Vector2(170, 240));
     const BuiltScreen cell = BuildCrewCard(style, TileRefs::Full, templates);
     const Ref<VirtualVerticalList> rows = host->AddComponent<VirtualVerticalList>();
     rows->rowHeight = 60;
@@ -524,6 +545,78 @@ BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<Gam
         slot->bonusParticles = Named(built, "bonusParticles", NewPanel("bonusParticles", root))->AddComponent<ReravUveruv::ParticleSystem>();
     }
     root->SetActive(true);
+    return built;
+}
+namespace
+{
+Ref<UIL::Toggle> NewToggle(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent)
+{
+    const Ref<UIL::Image> image = NewImage(built, name.c_str(), parent);
+    const Ref<UIL::Toggle> toggle = image->get_gameObject()->AddComponent<UIL::Toggle>();
+    toggle->set_targetGraphic(image);
+    toggle->set_isOn(false);
+    return toggle;
+}
+} // namespace
+
+BuiltScreen BuildItemPicker(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "SelectItemPanel", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(300, 300));
+    AddCanvasGroup(root);
+    const Ref<SelectItemPanel> panel = root->AddComponent<SelectItemPanel>();
+    // The list: a vertical grid over a scroll rect, its cell a full item tile.
+    const auto [host, scroll, templates] = NewListHost(built, root, ReravUveruv::Vector2(280, 240));
+    const BuiltScreen cell = BuildItemDisplay(style, TileRefs::Full, templates);
+    const Ref<VirtualGridList> grid = host->AddComponent<VirtualGridList>();
+    grid->scrollAxis = 1;
+    grid->cellsPerLine = 4;
+    grid->cellSize = ReravUveruv::Vector2(70, 70);
+    grid->scrollRect = scroll;
+    grid->cellPrefab = cell.root;
+    host->SetActive(true);
+    panel->list = grid;
+    if (refs == TileRefs::Bare)
+        return built;
+    panel->closeButton = NewTileButton(built, "close", root);
+    panel->storeButton = NewTileButton(built, "store", root);
+    panel->hiddenOnOpen = Named(built, "hidden", NewPanel("hidden", root));
+    const Ref<GameObject> deselect = Named(built, "deselect", NewPanel("deselect", templates));
+    Place(deselect, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(64, 64));
+    const Ref<UIL::Image> deselectImage = deselect->AddComponent<UIL::Image>();
+    deselect->AddComponent<UIL::Button>()->set_targetGraphic(deselectImage);
+    panel->deselectPrefab = deselect;
+    return built;
+}
+
+BuiltScreen BuildItemSlot(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "ItemSlotControl", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(80, 80));
+    const Ref<ItemSlotControl> slot = root->AddComponent<ItemSlotControl>();
+    if (refs == TileRefs::Bare)
+        return built;
+    slot->button = NewTileButton(built, "button", root);
+    slot->selectedGroup = NewGroup(built, "selected", root);
+    slot->selectedGroup->set_alpha(0.0f);
+    slot->tintGraphics = ScriptRuntime::NewArray<Ref<UIL::Graphic>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*slot->tintGraphics)[i] = NewImage(built, ("tint." + std::to_string(i)).c_str(), root);
+    const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, root);
+    Adopt(built, "item", tile);
+    slot->itemDisplay = tile.root->GetComponent<ItemDisplay>();
+    tile.root->SetActive(false); // shown once an item is chosen
+    slot->timeBonusToggle = NewToggle(built, "timeBonus", root);
+    slot->skillFilters = ScriptRuntime::NewArray<Ref<SkillFilter>>(6);
+    for (size_t i = 0; i < 6; ++i)
+    {
+        const Ref<SkillFilter> filter = ScriptRuntime::New<SkillFilter>();
+        filter->skill = Skill(int32_t(i) + 1);
+        filter->toggle = NewToggle(built, "filter." + std::to_string(i + 1), root);
+        (*slot->skillFilters)[i] = filter;
+    }
     return built;
 }
 } // namespace Game::Screens

@@ -69,4 +69,12 @@ BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<Rer
 // "toggles" (the group) with "toggle.1" .. "toggle.6", "sort" (a dropdown) and "deselect" (the
 // deselect cell, with a button).
 BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The item picker (root "SelectItemPanel", a canvas group and the panel): "list" (a vertical
+// virtual grid of four cells a line, its cell a full item tile) and, when full, "close", "store"
+// (buttons), "hidden" (the object hidden on opening) and "deselect" (the none cell, with a button).
+BuiltScreen BuildItemPicker(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The item slot: root "ItemSlotControl" and, when full, "button", the group "selected", the tinted
+// images "tint.0" and "tint.1", a full item tile under "item.", the toggle "timeBonus" and six
+// skill filter toggles "filter.N" for the skills 1..6. The host assigns the picker.
+BuiltScreen BuildItemSlot(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens

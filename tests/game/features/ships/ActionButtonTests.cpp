@@ -107,6 +107,12 @@ TEST_F(ActionButtonTest, EachModeSetsColoursGroupsParticlesAndTheButton)
     Frames(100); // 2 of the 4 s
     EXPECT_NEAR(button->cooldownFill->get_fillAmount(), unit.actions[0].TimeRemaining() / 4.0f, 1e-5f);
     EXPECT_NEAR(button->cooldownFill->get_fillAmount(), 0.5f, 0.02f);
+
+    // Within a thousandth of the whole cooldown the fill shows full.
+    Game::ShipBattleUnit& slow = Bind(button, {MakeAction(100.0f, 100.0f, 1.0f)});
+    Frames(2);
+    ASSERT_GT(slow.actions[0].TimeRemaining() / 100.0f, 0.999f);
+    EXPECT_EQ(button->cooldownFill->get_fillAmount(), 1.0f);
 }
 
 TEST_F(ActionButtonTest, ChargePhasesFillTheirSlotsAndUsingTheActionEmptiesThem)

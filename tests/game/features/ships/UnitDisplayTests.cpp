@@ -73,6 +73,13 @@ TEST_F(UnitDisplayTest, SetFillsTheBarsWithoutBandsAndShowsTheCondensedSumOfBoth
     unit.AddToHull(-400);
     EXPECT_EQ(display->hullBar->get_value(), 500);
     EXPECT_EQ(display->hullBar->get_previousValue(), 900) << "a loss band";
+
+    // The unit outlives the display's object: nothing more reaches it.
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(built.root.Get()));
+    unit.AddToHull(-100);
+    unit.AddToShields(-100);
+    unit.RecalculateStats();
+    EXPECT_EQ(unit.Hull(), 400);
 }
 
 TEST_F(UnitDisplayTest, ChangedStatsRedrawInTheOrderAttackAccuracyEvasionWithBurstAndPunch)
@@ -139,7 +146,8 @@ TEST_F(UnitDisplayTest, StatusIconsComeAndGoInStatusOrderAndClearRemovesThemAndT
     Frames(1);
     EXPECT_EQ(IconStatuses(display), (std::vector<int32_t>{4}));
     EXPECT_EQ(display->statusContainer->get_childCount(), 1);
-    // A status set and cleared between two updates never shows; one in both keeps its icon.
+    // A status in both updates keeps its icon; one in neither (set and cleared on the unit between
+    // them) and an unknown bit never get one.
     const Ref<ShipBattleStatusIcon> boarding = display->statusIcons[0];
     display->UpdateStatuses(4 | 8);
     display->UpdateStatuses(4);
