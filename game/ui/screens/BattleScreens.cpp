@@ -103,6 +103,8 @@ BuiltScreen BuildShipBattlePanel(const ScreenStyle& style, TileRefs refs)
         timer->set_text(String(""));
         panel->timerText = timer;
         panel->timerPulse = timer->get_gameObject()->AddComponent<UIPulse>();
+        panel->timerPulse->scale->enabled = true;
+        panel->timerPulse->scale->pulseScale = ReravUveruv::Vector3(1.25f, 1.25f, 1.0f);
         panel->closeButton = NewCornerButton(built, "close", shake, Vector2(1, 1), Vector2(-26, -12), "X", style);
         panel->enemyPortrait = NewWebSprite(built, "enemyPortrait", shake);
         Place(panel->enemyPortrait->get_gameObject(), Vector2(0, 1), Vector2(16, -12), Vector2(24, 24));

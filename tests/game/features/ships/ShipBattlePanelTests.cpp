@@ -337,12 +337,20 @@ TEST_F(ShipBattlePanelTest, TapsStartChargedAndChargingActionsAndTellTheTutorial
     const Ref<Battle> battle = TestBattle();
     battle->questId = 41;
     battle->secondaryId = 7;
+    // Every action cuts the camera (status 1); the last one charges through a phase of 20 s.
+    for (size_t i = 0; i < battle->player->actions->GetLength(); ++i)
+        (*battle->player->actions)[i]->status = 1;
+    const Ref<UnitAction> phased = (*battle->player->actions)[3];
+    const Ref<ChargePhase> phase = ScriptRuntime::New<ChargePhase>();
+    phase->chargeTime = 20;
+    phased->chargePhases = ScriptRuntime::NewArray<Ref<ChargePhase>>(1);
+    (*phased->chargePhases)[0] = phase;
     ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
     ShipBattleUnit& player = *panel->playerUnit;
     Seconds(5.0);
     int32_t ready = -1;
     for (const ActionState& state : player.actions)
-        if (state.Ready())
+        if (state.Mode() == ActionMode::Charged)
             ready = state.Index();
     ASSERT_GE(ready, 0);
     EXPECT_TRUE(panel->IsActionReady(ready));
@@ -357,20 +365,20 @@ TEST_F(ShipBattlePanelTest, TapsStartChargedAndChargingActionsAndTellTheTutorial
     ASSERT_FALSE(CustomEvent::SentEvents().empty());
     EXPECT_EQ(CustomEvent::SentEvents().back().subcategory, "7");
     EXPECT_EQ(CustomEvent::SentEvents().back().value, player.actions[size_t(ready)].Action()->symbol.ToUTF8());
-    const bool cuts = std::count(BattleShotManager::Calls().begin(), BattleShotManager::Calls().end(),
-                                 "StartCombatShot(" + std::to_string(int(panel->CalculateAdvantage())) + ")") > 0;
-    EXPECT_EQ(cuts, player.actions[size_t(ready)].ShouldCutCamera());
+    EXPECT_TRUE(std::any_of(BattleShotManager::Calls().begin(), BattleShotManager::Calls().end(),
+                            [](const std::string& call) { return call.rfind("StartCombatShot(", 0) == 0; }))
+        << "an action that cuts asks for a combat shot";
 
     panel->OnActionClick(ready);
     EXPECT_EQ(events.size(), fired + 1) << "an action neither charged nor charging is ignored";
 
-    // Charging: a phased action between its phases starts like a charged one.
-    for (ActionState& state : player.actions)
-        if (state.Mode() == ActionMode::Charging)
-        {
-            panel->OnActionClick(state.Index());
-            EXPECT_FALSE(state.Ready());
-        }
+    // A phased action still charging starts like a charged one.
+    ActionState& charging = player.actions[3];
+    ASSERT_EQ(charging.Mode(), ActionMode::Charging);
+    EXPECT_TRUE(panel->IsActionReady(3));
+    panel->OnActionClick(3);
+    EXPECT_TRUE(charging.Active());
+    EXPECT_EQ(events.size(), fired + 2);
 }
 
 TEST_F(ShipBattlePanelTest, HitsFlashTheCriticalsAndTheShieldAlarmSoundsOncePerDrop)

@@ -26,6 +26,8 @@
 #include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/ui/widgets/PointerRelays.h"
+#include "game/ui/widgets/Widgets.h"
+#include "game/util/UIColor.h"
 
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Time.h"
@@ -152,6 +154,47 @@ TEST_F(ShipBattleScreenTest, TheFullAndTheBareScreenFightABattleToItsEnd)
         EXPECT_FALSE(panel->playerUnit) << "the units go with the screen";
         ObjectApiTests::DestroyAllGameObjects();
     }
+}
+
+TEST_F(ShipBattleScreenTest, TheTimerTurnsRedAndPulsesBelowAThirdOfTheLimit)
+{
+    BattleShotManager::Create();
+    Build(Screens::TileRefs::Full);
+    const Ref<Battle> battle = TestBattle();
+    battle->timeLimit = 9;
+    for (UnitSpec* side : {battle->player.Get(), battle->enemy.Get()})
+        side->hull = side->maxHull = 100000000;
+    ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
+    const Ref<Text::LumitextUI> timer = built.Find("timer")->GetComponent<Text::LumitextUI>();
+    EXPECT_EQ(TextOf(built.Find("timer")), "9");
+    RunFrames(int(6.5 * 60));
+    EXPECT_EQ(TextOf(built.Find("timer")), "3") << "3 is not below a third of 9";
+    EXPECT_EQ(timer->get_color(), ReravUveruv::Color(1, 1, 1, 1));
+    EXPECT_FALSE(panel->timerPulse->IsPlaying());
+    RunFrames(60);
+    EXPECT_EQ(TextOf(built.Find("timer")), "2");
+    EXPECT_EQ(timer->get_color(), UIColor::Get(20)) << "the alert red (208, 68, 68)";
+    EXPECT_TRUE(panel->timerPulse->IsPlaying());
+    RunFrames(150);
+    EXPECT_EQ(panel->state, BattlePanelState::TimedOut);
+    EXPECT_EQ(TextOf(built.Find("timer")), "") << "emptied at the end";
+}
+
+TEST_F(ShipBattleScreenTest, TheShieldAlarmFlickersTheRedOverlayThreeTimesAndFadesIt)
+{
+    const Ref<BattleShotManager> manager = BattleShotManager::Create();
+    Build(Screens::TileRefs::Full);
+    ShipBattlePanel::Open(TestBattle(), ScriptRuntime::New<QuestContext>());
+    const int32_t shields = panel->playerUnit->Shields();
+    manager->RaiseHit(BattleWeaponType::Regular, true, Hit(shields / 2, 0, false, 1));
+    panel->currentSequence = nullptr;
+    manager->RaiseHit(BattleWeaponType::Regular, true, Hit(shields, 0, false, 2));
+    EXPECT_EQ(panel->alarms, 1);
+    ASSERT_TRUE(panel->currentSequence);
+    EXPECT_NEAR(panel->currentSequence->Duration(), 3 * ShipBattlePanel::kAlarmFadeSeconds + ShipBattlePanel::kAlarmFadeOutSeconds, 1e-4)
+        << "three random fades and the fade out";
+    RunFrames(90);
+    EXPECT_EQ(panel->alertOverlay->get_alpha(), 0.0f) << "faded out again";
 }
 
 TEST_F(ShipBattleScreenTest, AnEnemyButtonShowsItsPreviewOnALongPressButNeverStartsAnAction)
