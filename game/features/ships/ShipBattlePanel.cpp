@@ -222,6 +222,21 @@ void ShipBattlePanelBase::SetupDamageText()
         attackTextManager->SetupDamageText(Alive(uiCamera) ? uiCamera->get_transform() : attackTextManager->get_transform());
 }
 
+bool ShipBattlePanelBase::StepDuel()
+{
+    // Each step may end the duel or close the screen: the next one checks.
+    if (!playerUnit || !enemyUnit)
+        return false;
+    playerUnit->Update();
+    if (!enemyUnit)
+        return false;
+    enemyUnit->Update();
+    if (!enemyUnit)
+        return false;
+    ChooseEnemyAction();
+    return playerUnit && enemyUnit;
+}
+
 void ShipBattlePanelBase::ChooseEnemyAction()
 {
     if (!enemyBehavior || !enemyUnit)
@@ -467,17 +482,7 @@ void ShipBattlePanel::Update()
 
 void ShipBattlePanel::Frame()
 {
-    if (state != BattlePanelState::Ongoing || !playerUnit || !enemyUnit)
-        return;
-    // Each step may end the battle or close the screen: the next one checks.
-    playerUnit->Update();
-    if (!enemyUnit)
-        return;
-    enemyUnit->Update();
-    if (!enemyUnit)
-        return;
-    ChooseEnemyAction();
-    if (!playerUnit)
+    if (state != BattlePanelState::Ongoing || !StepDuel())
         return;
     CheckForComplete();
     if (state != BattlePanelState::Ongoing)
@@ -813,16 +818,7 @@ void ShipBattleBossPanel::OnIntroComplete()
 
 void ShipBattleBossPanel::Update()
 {
-    if (!get_Entered() || !active || !playerUnit || !enemyUnit)
-        return;
-    playerUnit->Update();
-    if (!enemyUnit)
-        return;
-    enemyUnit->Update();
-    if (!enemyUnit)
-        return;
-    ChooseEnemyAction();
-    if (playerUnit && enemyUnit)
+    if (get_Entered() && active && StepDuel())
         CheckForComplete();
 }
 

@@ -99,10 +99,12 @@ public:
     void OnDestroy() override;
 
 protected:
-    // Music when none plays, the captain's avatar and the two displays set from the specs.
+    // Music when none plays, the captain's avatar and the two displays set from the unit descriptions.
     void EnterCommon(const ScriptRuntime::String& playerName);
     // The log, the units with the camera's ships, the behaviour, the buttons and the hit texts.
     void BuildDuel();
+    // The player unit, the enemy unit and the enemy's choice; false once a unit is gone.
+    bool StepDuel();
     void ChooseEnemyAction();
     void SetupDamageText();
     void ClearButtons(const ButtonRow& row);

@@ -168,16 +168,6 @@ protected:
         const std::vector<uint8_t>& bytes = panel->LogBytes();
         return std::string(bytes.begin(), bytes.end());
     }
-    static std::shared_ptr<WeaponHit> Hit(int32_t shield, int32_t hull, bool critical, int32_t id)
-    {
-        auto hit = std::make_shared<WeaponHit>();
-        hit->shieldDamage = shield;
-        hit->hullDamage = hull;
-        hit->isCritical = critical;
-        hit->id = id;
-        hit->deadline = ReravUveruv::Time::get_time() + 2.0f;
-        return hit;
-    }
 
     Ref<ShipBattlePanel> panel;
     Ref<ShipBattleBossPanel> boss;
@@ -400,12 +390,12 @@ TEST_F(ShipBattlePanelTest, HitsFlashTheCriticalsAndTheShieldAlarmSoundsOncePerD
         return n;
     };
 
-    manager->RaiseHit(BattleWeaponType::Regular, false, Hit(0, 10, true, 900));
+    manager->RaiseHit(BattleWeaponType::Regular, false, GameTests::LandingHit(0, 10, true, 900));
     EXPECT_EQ(shakes(), 0) << "a critical on the enemy flashes without shaking";
     ASSERT_TRUE(panel->currentSequence);
     EXPECT_NEAR(panel->currentSequence->Duration(), ShipBattlePanel::kFlashIn + ShipBattlePanel::kFlashHold + ShipBattlePanel::kFlashOut, 1e-4);
 
-    const std::shared_ptr<WeaponHit> critical = Hit(shields / 2, 0, true, 901);
+    const std::shared_ptr<WeaponHit> critical = GameTests::LandingHit(shields / 2, 0, true, 901);
     manager->RaiseHit(BattleWeaponType::Regular, true, critical);
     EXPECT_EQ(shakes(), 1) << "a critical on the player shakes";
     EXPECT_EQ(panel->alarms, 0) << "the shields are not down yet";
@@ -413,11 +403,11 @@ TEST_F(ShipBattlePanelTest, HitsFlashTheCriticalsAndTheShieldAlarmSoundsOncePerD
     manager->RaiseHit(BattleWeaponType::Regular, true, critical);
     EXPECT_FALSE(panel->currentSequence) << "a hit already processed shows nothing";
 
-    manager->RaiseHit(BattleWeaponType::Regular, true, Hit(shields, 0, false, 902));
+    manager->RaiseHit(BattleWeaponType::Regular, true, GameTests::LandingHit(shields, 0, false, 902));
     EXPECT_EQ(panel->playerUnit->Shields(), 0);
     EXPECT_EQ(panel->alarms, 1);
     EXPECT_EQ(shakes(), 1) << "the alarm shakes";
-    manager->RaiseHit(BattleWeaponType::Regular, true, Hit(0, 5, false, 903));
+    manager->RaiseHit(BattleWeaponType::Regular, true, GameTests::LandingHit(0, 5, false, 903));
     EXPECT_EQ(panel->alarms, 1) << "once per drop";
     EXPECT_EQ(panel->lastPlayerShields, 0);
 
@@ -428,7 +418,7 @@ TEST_F(ShipBattlePanelTest, HitsFlashTheCriticalsAndTheShieldAlarmSoundsOncePerD
     bare->player->shields = 0;
     BattleShotManager::Create();
     ShipBattlePanel::Open(bare, ScriptRuntime::New<QuestContext>());
-    BattleShotManager::get_Instance()->RaiseHit(BattleWeaponType::Regular, true, Hit(0, 5, false, 1));
+    BattleShotManager::get_Instance()->RaiseHit(BattleWeaponType::Regular, true, GameTests::LandingHit(0, 5, false, 1));
     EXPECT_EQ(panel->alarms, 1);
     Tween::RecordStarted(false);
 }
@@ -494,7 +484,7 @@ TEST_F(ShipBattleBossPanelTest, EachJoinFightsAFreshDuelAndItsEndReturnsToObserv
     Frame();
     EXPECT_TRUE(JoinShown());
     EXPECT_FALSE(boss->battleRoot->get_activeSelf());
-    boss->OnShipHit(BattleWeaponType::Regular, true, Hit(10, 10, true, 1));
+    boss->OnShipHit(BattleWeaponType::Regular, true, GameTests::LandingHit(10, 10, true, 1));
     EXPECT_FALSE(boss->playerUnit) << "a hit before any join is ignored";
 
     boss->DoJoinBattle();
@@ -503,7 +493,7 @@ TEST_F(ShipBattleBossPanelTest, EachJoinFightsAFreshDuelAndItsEndReturnsToObserv
     EXPECT_TRUE(boss->battleRoot->get_activeSelf());
     ASSERT_TRUE(boss->playerUnit);
     Seconds(3.0);
-    manager->RaiseHit(BattleWeaponType::Regular, true, Hit(0, 100000000, false, 77));
+    manager->RaiseHit(BattleWeaponType::Regular, true, GameTests::LandingHit(0, 100000000, false, 77));
     Frame();
     EXPECT_FALSE(boss->active) << "the duel is lost";
     EXPECT_TRUE(JoinShown());
@@ -511,7 +501,7 @@ TEST_F(ShipBattleBossPanelTest, EachJoinFightsAFreshDuelAndItsEndReturnsToObserv
     EXPECT_FALSE(manager->hitHandler);
 
     boss->DoJoinBattle();
-    EXPECT_EQ(boss->playerUnit->Hull(), battle->player->maxHull) << "a fresh duel from the specs";
+    EXPECT_EQ(boss->playerUnit->Hull(), battle->player->maxHull) << "a fresh duel from the unit descriptions";
     EXPECT_EQ(boss->playerUnit->Shields(), battle->player->maxShields);
     EXPECT_TRUE(boss->active);
 

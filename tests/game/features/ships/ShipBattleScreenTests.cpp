@@ -45,16 +45,6 @@ using namespace Game;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-std::shared_ptr<WeaponHit> Hit(int32_t shield, int32_t hull, bool critical, int32_t id)
-{
-    auto hit = std::make_shared<WeaponHit>();
-    hit->shieldDamage = shield;
-    hit->hullDamage = hull;
-    hit->isCritical = critical;
-    hit->id = id;
-    hit->deadline = ReravUveruv::Time::get_time() + 2.0f;
-    return hit;
-}
 
 class ShipBattleScreenTest : public GameUITest
 {
@@ -136,8 +126,8 @@ TEST_F(ShipBattleScreenTest, TheFullAndTheBareScreenFightABattleToItsEnd)
         for (ActionState& state : panel->playerUnit->actions)
             if (state.Ready())
                 panel->OnActionClick(state.Index());
-        manager->RaiseHit(BattleWeaponType::Regular, false, Hit(30, 0, true, 500));
-        manager->RaiseHit(BattleWeaponType::Regular, true, Hit(0, 0, false, 501));
+        manager->RaiseHit(BattleWeaponType::Regular, false, GameTests::LandingHit(30, 0, true, 500));
+        manager->RaiseHit(BattleWeaponType::Regular, true, GameTests::LandingHit(0, 0, false, 501));
         RunFrames(60);
         if (full)
         {
@@ -186,9 +176,9 @@ TEST_F(ShipBattleScreenTest, TheShieldAlarmFlickersTheRedOverlayThreeTimesAndFad
     Build(Screens::TileRefs::Full);
     ShipBattlePanel::Open(TestBattle(), ScriptRuntime::New<QuestContext>());
     const int32_t shields = panel->playerUnit->Shields();
-    manager->RaiseHit(BattleWeaponType::Regular, true, Hit(shields / 2, 0, false, 1));
+    manager->RaiseHit(BattleWeaponType::Regular, true, GameTests::LandingHit(shields / 2, 0, false, 1));
     panel->currentSequence = nullptr;
-    manager->RaiseHit(BattleWeaponType::Regular, true, Hit(shields, 0, false, 2));
+    manager->RaiseHit(BattleWeaponType::Regular, true, GameTests::LandingHit(shields, 0, false, 2));
     EXPECT_EQ(panel->alarms, 1);
     ASSERT_TRUE(panel->currentSequence);
     EXPECT_NEAR(panel->currentSequence->Duration(), 3 * ShipBattlePanel::kAlarmFadeSeconds + ShipBattlePanel::kAlarmFadeOutSeconds, 1e-4)
