@@ -284,7 +284,8 @@ void ShipBattlePanelBase::OnActionClick(int32_t index)
     }
     else if (Alive(playerDisplay))
         playerDisplay->ThawStat(statType);
-    OnActionStarted(playerUnit->actions[size_t(index)], action);
+    if (playerUnit)
+        OnActionStarted(playerUnit->actions[size_t(index)], action);
 }
 
 void ShipBattlePanelBase::OnShipHit(BattleWeaponType, bool playerShip, const std::shared_ptr<WeaponHit>& hit)
