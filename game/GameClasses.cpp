@@ -22,6 +22,7 @@
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewSlot.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -188,6 +189,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipBattleActionButtonClasses(image);
     RegisterCrewCardClasses(image);            // after the tiles and slots it holds
     RegisterCrewXpSliderClasses(image);
+    RegisterCrewCardXLClasses(image);          // after the bar, the slots and the action info it holds
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
     RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
