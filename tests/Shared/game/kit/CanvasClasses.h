@@ -1,7 +1,8 @@
 #pragma once
 // The canvas and picture classes (canvas, canvas group, canvas renderer, mesh, shader, material,
 // textures, sprites) added to the classes the script component world registers, after those added
-// before; call before the world starts. A second call adds nothing.
+// before, and then the program's own (more); call before the world starts. A second call adds
+// nothing.
 
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/SpriteFrame.h"
@@ -16,12 +17,14 @@
 
 namespace GameTests
 {
-inline void AddCanvasClasses()
+inline void AddCanvasClasses(void (*more)() = nullptr)
 {
     static void (*s_Earlier)() = nullptr;
+    static void (*s_More)() = nullptr;
     if (s_Earlier)
         return;
     s_Earlier = ScriptComponentTests::ScriptComponentExtraClasses();
+    s_More = more;
     ScriptComponentTests::ScriptComponentExtraClasses() = [] {
         s_Earlier();
         UI::RegisterClass_Canvas();
@@ -33,6 +36,8 @@ inline void AddCanvasClasses()
         RegisterClass_Texture();
         RegisterClass_Texture2D();
         RegisterClass_Sprite();
+        if (s_More)
+            s_More();
     };
 }
 } // namespace GameTests
