@@ -367,6 +367,7 @@ void DelayedCallManager::Update(int passMask)
             // A run of queued calls (a frame's coroutine steps) goes on here: after each call the
             // queue's next entry is tested as the loop's head would test it (the pass may run queued
             // calls, so only its time, frame and pass are left to compare).
+            RunningCall* const outerRunning = m_Running;
             for (;;)
             {
                 const size_t index = m_QueueFront;
@@ -383,8 +384,14 @@ void DelayedCallManager::Update(int passMask)
                 m_QueueFront = index + 1;
                 m_WalkPosition = it;
                 if (Object* object = findObject(running.objectID))
-                    RunAs(&running, running.callback, object, running.userData);
-                if (running.cleanup != nullptr && !running.handedOn)
+                {
+                    // RunAs with the enclosing running call read once for the whole run (every call
+                    // puts it back).
+                    m_Running = &running;
+                    RunCall(running.callback, object, running.userData);
+                    m_Running = outerRunning;
+                }
+                if (!running.handedOn && running.cleanup != nullptr)
                     running.cleanup(running.userData);
                 it = m_WalkPosition;
                 // DropQueuedFront on locals, read after the call (which may have changed the ring).
