@@ -169,6 +169,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterLayoutInsertClasses(image);
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
+    RegisterItemScreenClasses(image);    // after the records and the tile they hold
     RegisterSkillDisplayClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
@@ -184,6 +185,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();
     });
+    PurchasePopupPanel::PayabilityCheck() = [](const ScriptRuntime::Ref<Cost>& cost) {
+        const ScriptRuntime::Ref<Account> account = Account::get_Instance();
+        return account && account->CanPay(cost);
+    };
     ErrorPanel::SetSupportTicketOpener([](const ScriptRuntime::String& error) {
         const ScriptRuntime::Ref<SupportTicketPanel> panel = UIMgr::get_Instance()->GotoPanel<SupportTicketPanel>();
         if (!panel)

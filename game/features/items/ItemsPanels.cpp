@@ -1,6 +1,8 @@
 #include "game/features/items/ItemsPanels.h"
 
 #include "game/features/crew/CrewInfo.h"
+#include "game/features/items/CraftingPanel.h"
+#include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/util/StandIns.h"
 
@@ -38,5 +40,12 @@ void ItemInfoPopup::ShowCrew(const ScriptRuntime::Ref<CrewInfo>& crew)
     StandInCalls::Record("ItemInfoPopup.ShowCrew(" + (crew ? NameOf(crew->name) : std::string()) + ")");
 }
 
-void RegisterItemsPanelClasses(ScriptRuntime::ImageBuilder& image) { image.Class<ItemsInventoryPanel>("", "ItemsInventoryPanel"); }
+void RegisterItemsPanelClasses(ScriptRuntime::ImageBuilder&) {}
+
+void RegisterItemScreenClasses(ScriptRuntime::ImageBuilder& image)
+{
+    RegisterItemsInventoryClasses(image);
+    RegisterEquipQuestListItemClasses(image);
+    RegisterCraftingPanelClasses(image);
+}
 }

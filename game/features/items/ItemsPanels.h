@@ -1,15 +1,11 @@
 #pragma once
 // The item screens' types the menu opens, until the item screens land.
 
+#include "game/features/items/ItemsInventoryPanel.h"
 #include "game/ui/framework/UIPanel.h"
 
 namespace Game
 {
-class ItemsInventoryPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ItemsInventoryPanel, UIPanel)
-};
-
 class CrewInfo;
 class EquipmentArchetype;
 class ImageRef;
@@ -30,4 +26,6 @@ public:
 };
 
 void RegisterItemsPanelClasses(ScriptRuntime::ImageBuilder& image);
+// The item screens' classes, after the records and tiles they hold.
+void RegisterItemScreenClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The localisation keys and fixed texts of the item screens: the inventory, the replicator and the
+// crafting panel.
+
+namespace Game::Protocol::ItemScreens
+{
+// The inventory's filter entries, in drop-down order (item type names are their own keys).
+inline constexpr char kFilterAll[] = "items_filter_all";
+inline constexpr char kFilterBoost[] = "items_filter_boost";
+inline constexpr char kFilterType9[] = "items_filter_type_9";
+inline constexpr char kFilterType12[] = "items_filter_type_12";
+// The inventory's count literal without an item list and the separator before the capacity.
+inline constexpr char kNoCount[] = "-";
+inline constexpr char kCapacitySeparator[] = " / ";
+// The special item that opens the hidden mini-game, and its popup.
+inline constexpr char kMiniGameSymbol[] = "hidden_game_cartridge";
+inline constexpr char kMiniGameTitle[] = "items_minigame_title";
+inline constexpr char kMiniGameMessage[] = "items_minigame_message";
+}
+
+namespace Game::Protocol::CraftingScreen
+{
+inline constexpr char kTitle[] = "crafting_title";
+inline constexpr char kCraft[] = "crafting_craft";
+inline constexpr char kCraftAll[] = "crafting_craft_all";
+inline constexpr char kCannotCraftTitle[] = "crafting_cannot_title";
+inline constexpr char kCannotCraftMessage[] = "crafting_cannot_message";
+inline constexpr char kGrantConfirm[] = "crafting_grant_confirm";
+inline constexpr char kCrewRequiredTitle[] = "crafting_crew_required_title";
+inline constexpr char kCrewRequiredMessage[] = "crafting_crew_required_message";
+inline constexpr char kCraftAllMessage[] = "crafting_craft_all_message";
+inline constexpr char kCancel[] = "crafting_cancel";
+// The one-character texts of the craft-all popup.
+inline constexpr char kCraftAllMark[] = "?";
+inline constexpr char kSeparator[] = " ";
+inline constexpr char kJackpotSubtitle[] = "crafting_jackpot_subtitle";
+inline constexpr char kNoCraftCost[] = "Crafting: archetype {0} has no crafting cost; the craft of {1} is refused";
+}
+
+namespace Game::Protocol::ReplicatorScreen
+{
+inline constexpr char kTitle[] = "replicator_title";
+inline constexpr char kLimit[] = "replicator_limit_message";          // uses, limit
+inline constexpr char kLimitAtTopVip[] = "replicator_limit_top_vip"; // uses, limit, VIP level
+inline constexpr char kOk[] = "replicator_ok";
+inline constexpr char kCancel[] = "replicator_cancel";
+inline constexpr char kGoToVip[] = "replicator_go_to_vip";
+}
+
+namespace Game::Protocol::SourceList
+{
+inline constexpr char kReplicate[] = "source_replicate";
+inline constexpr char kGo[] = "source_go";
+inline constexpr char kShow[] = "source_show";
+inline constexpr char kDefaultAction[] = "source_action";
+inline constexpr char kTokenText[] = "source_token_text";
+inline constexpr char kTokenHint[] = "source_token_hint";
+inline constexpr char kLockedText[] = "source_locked";
+inline constexpr char kKindPrefix[] = "source_kind_";
+// The debug entry's three fixed texts.
+inline constexpr char kCheatTitle[] = "Debug";
+inline constexpr char kCheatExtra[] = "Grant one item";
+inline constexpr char kCheatButton[] = "Give";
+}

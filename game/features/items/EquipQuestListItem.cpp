@@ -1,0 +1,189 @@
+#include "game/features/items/EquipQuestListItem.h"
+
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/ItemScreensProtocol.h"
+#include "game/features/items/ItemDebug.h"
+#include "game/features/items/ItemSources.h"
+#include "game/features/items/ItemsRecords.h"
+#include "game/features/items/ReplicatorPanel.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/util/StandIns.h"
+
+#include "Runtime/ScriptApi/Transform.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <string>
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+using ScriptRuntime::WeakRef;
+namespace SourceKeys = Protocol::SourceList;
+
+namespace
+{
+void SetEntryText(const Ref<Text::LumitextUI>& label, const String& text)
+{
+    if (label)
+        label->set_text(text);
+}
+String SourceText(const char* key) { return LanguageManager::Get(String(key)); }
+}
+
+Ref<EquipQuestListItem> EquipQuestListItem::NewEntry(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab)
+{
+    if (!container || !prefab)
+        return nullptr;
+    const Ref<EquipQuestListItem> entry = ReravUveruv::Object::Instantiate<EquipQuestListItem>(prefab);
+    if (!entry)
+        return nullptr;
+    entry->get_gameObject()->SetActive(true);
+    entry->get_transform()->SetParent(container, false);
+    return entry;
+}
+
+void EquipQuestListItem::AddCheatOption(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab, Action give)
+{
+    if (TolvariCommands::ItemDebugMode() == 0)
+        return;
+    const Ref<EquipQuestListItem> entry = NewEntry(container, prefab);
+    if (!entry)
+        return;
+    SetEntryText(entry->titleLabel, String(SourceKeys::kCheatTitle));
+    SetEntryText(entry->extraLabel, String(SourceKeys::kCheatExtra));
+    entry->SetButton(String(SourceKeys::kCheatButton), give);
+}
+
+void EquipQuestListItem::SetButton(String label, Action run)
+{
+    action = run;
+    SetEntryText(buttonLabel, label);
+    if (!button)
+        return;
+    button->get_onClick()->RemoveAllListeners();
+    const WeakRef<EquipQuestListItem> weak(this);
+    button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+        if (const Ref<EquipQuestListItem> entry = weak.Lock())
+            entry->action.Invoke();
+    }));
+}
+
+void EquipQuestListItem::SetReplicateSource(const Ref<EquipmentArchetype>& wanted, const Ref<QuestContext>& returnTo)
+{
+    archetype = wanted;
+    context = returnTo;
+    if (starsGroup)
+        starsGroup->SetActive(false);
+    const String label = SourceText(SourceKeys::kReplicate);
+    SetEntryText(titleLabel, label);
+    SetEntryText(kindLabel, String(""));
+    SetEntryText(extraLabel, String(""));
+    const WeakRef<EquipQuestListItem> weak(this);
+    SetButton(label, Action::From([weak] {
+        if (const Ref<EquipQuestListItem> entry = weak.Lock())
+            entry->GoReplicate();
+    }));
+}
+
+void EquipQuestListItem::GoReplicate()
+{
+    const WeakRef<EquipQuestListItem> weak(this);
+    if (!ReplicatorPanel::CheckIfReplicationAllowed(Action::From([weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->Follow();
+        })))
+        return;
+    Follow();
+    ReplicatorPanel::Open(archetype, context);
+}
+
+// The quest and token set-ups; the quest actions go to the quest popup (recorded until the quest
+// screens land).
+void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const Ref<DisplayRec>& record, const Ref<QuestContext>& returnTo,
+                                   const Ref<ScriptingObject>&)
+{
+    sourceRecord = record;
+    archetype = wanted;
+    context = returnTo;
+    actionLabel = SourceText(SourceKeys::kDefaultAction);
+    showHint = false;
+    hintText = String("");
+    const Ref<ItemSource> source = record ? record->source : nullptr;
+    if (!source)
+    {
+        get_gameObject()->SetActive(false);
+        return;
+    }
+    SetEntryText(titleLabel, source->name);
+    SetEntryText(kindLabel, SourceText((std::string(SourceKeys::kKindPrefix) + std::to_string(int32_t(source->kind))).c_str()));
+    const WeakRef<EquipQuestListItem> weak(this);
+    if (source->kind == ItemSource::Type::Token)
+    {
+        const Ref<TokenSource> token = ReravUveruv::As<TokenSource>(source.Get());
+        SetEntryText(extraLabel, SourceText(SourceKeys::kTokenText));
+        if (token && token->get_HasTokens())
+        {
+            actionLabel = SourceText(SourceKeys::kGo);
+            SetButton(actionLabel, Action::From([weak] {
+                const Ref<EquipQuestListItem> entry = weak.Lock();
+                const Ref<Character> captain = Character::Captain();
+                if (!entry || !captain)
+                    return;
+                const Ref<Item> stack = captain->FindSmallestStack(entry->sourceRecord->source->id);
+                if (stack && stack->RedeemShuttleToken(Item::Action::From([weak] {
+                        if (const Ref<EquipQuestListItem> live = weak.Lock())
+                            live->Follow();
+                    })))
+                    return;
+            }));
+        }
+        else
+        {
+            actionLabel = SourceText(SourceKeys::kShow);
+            hintText = SourceText(SourceKeys::kTokenHint);
+            showHint = true;
+            SetButton(actionLabel, Action::From([weak] {
+                const Ref<EquipQuestListItem> entry = weak.Lock();
+                if (!entry)
+                    return;
+                StandInCalls::Record("FactionStore.ShowTokenSource(" + std::to_string(entry->sourceRecord->source->id) + ")");
+                entry->Follow();
+            }));
+        }
+        return;
+    }
+    const Ref<QuestSource> quest = ReravUveruv::As<QuestSource>(source.Get());
+    canPlay = quest && quest->get_PlaceKnown() && record->quest;
+    if (!canPlay)
+    {
+        get_gameObject()->SetActive(false);
+        return;
+    }
+    actionLabel = SourceText(SourceKeys::kGo);
+    SetButton(actionLabel, Action::From([weak] {
+        const Ref<EquipQuestListItem> entry = weak.Lock();
+        if (!entry)
+            return;
+        StandInCalls::Record("QuestPopup.Open(" + std::to_string(entry->sourceRecord->source->id) + ")");
+        entry->Follow();
+    }));
+}
+
+void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<EquipQuestListItem>("", "EquipQuestListItem")
+        .Field("icon", &EquipQuestListItem::icon)
+        .Field("kindLabel", &EquipQuestListItem::kindLabel)
+        .Field("titleLabel", &EquipQuestListItem::titleLabel)
+        .Field("extraLabel", &EquipQuestListItem::extraLabel)
+        .Field("button", &EquipQuestListItem::button)
+        .Field("buttonLabel", &EquipQuestListItem::buttonLabel)
+        .Field("starsGroup", &EquipQuestListItem::starsGroup)
+        .Field("showHint", &EquipQuestListItem::showHint);
+}
+}

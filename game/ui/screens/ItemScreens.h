@@ -1,0 +1,20 @@
+#pragma once
+// The builders of the item screens: each makes one panel's hierarchy, with every optional
+// reference (full) or with only those the panel cannot do without (bare).
+
+#include "game/ui/screens/TileScreens.h"
+
+namespace Game::Screens
+{
+// The inventory (root "ItemsInventoryPanel", layer 6): "list" (a grid virtual list whose cell is a
+// full item tile) and, when full, "close", "count", "capacity", a full item tile under "detail.",
+// "filter" (a drop-down) and "sell".
+BuiltScreen BuildItemsInventoryPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The crafting panel (root "CraftingPanel"): "craft" (a buy button with "craft.label",
+// "craft.cost" holding "craft.amount" and "craft.currency"), "breadcrumbs" and "components" (the
+// tile containers), the prefabs "componentPrefab" and "breadcrumbPrefab" (full item tiles) and
+// "sourcePrefab" (a source entry with "title", "kind", "extra", "button" and "buttonLabel"), and,
+// when full, "close", "replicator", a full item tile under "target.", "sources" with
+// "sourcesList", "title" and "particles".
+BuiltScreen BuildCraftingPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+} // namespace Game::Screens
