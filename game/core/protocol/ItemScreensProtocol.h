@@ -62,3 +62,35 @@ inline constexpr char kCheatTitle[] = "Debug";
 inline constexpr char kCheatExtra[] = "Grant one item";
 inline constexpr char kCheatButton[] = "Give";
 }
+
+namespace Game::Protocol::EquipScreen
+{
+inline constexpr char kLevel[] = "equip_level";
+inline constexpr char kEquipped[] = "equip_equipped";
+inline constexpr char kEquip[] = "equip_equip";
+inline constexpr char kCraft[] = "equip_craft";
+inline constexpr char kGet[] = "equip_get";
+inline constexpr char kCancel[] = "equip_cancel";
+inline constexpr char kConfirmTitle[] = "equip_confirm_title";
+inline constexpr char kConfirmMessage[] = "equip_confirm_message"; // the archetype's name
+// The count shown when none is held.
+inline constexpr char kNoneHeld[] = "0";
+inline constexpr char kAnalyticsCategory[] = "equipment";
+inline constexpr char kAnalyticsSubcategory[] = "equip_panel";
+}
+
+namespace Game::Protocol::ReplicatorScreen
+{
+inline constexpr char kAllTypes[] = "replicator_all_types";
+inline constexpr char kComponentsHeader[] = "replicator_components_header";
+inline constexpr char kComponentsSubheader[] = "replicator_components_subheader";
+inline constexpr char kTankHeader[] = "replicator_tank_header";
+inline constexpr char kTankSubheader[] = "replicator_tank_subheader";
+inline constexpr char kAddTitle[] = "replicator_add_title";
+inline constexpr char kAddMessage[] = "replicator_add_message";
+inline constexpr char kConfirmTitle[] = "replicator_confirm_title";
+inline constexpr char kConfirmMessage[] = "replicator_confirm_message";
+inline constexpr char kNotFullTitle[] = "replicator_not_full_title";
+inline constexpr char kNotFullMessage[] = "replicator_not_full_message";
+inline constexpr char kPercentFormat[] = "{0}%";
+}

@@ -20,6 +20,7 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/features/items/ItemScreenParts.h"
 #include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 
@@ -76,20 +77,6 @@ ReravUveruv::KorvoAction<> OnPanel(CraftingPanel* panel, F call)
     });
 }
 
-// Detaches every child (so the container shows the new content at once) and destroys it at the
-// end of the frame; a tile tapped from the container finishes its click first.
-void EmptyContainer(const Ref<Transform>& container)
-{
-    if (!container)
-        return;
-    while (container->get_childCount() > 0)
-    {
-        const Ref<Transform> child = container->GetChild(container->get_childCount() - 1);
-        child->SetParent(nullptr, false);
-        ReravUveruv::Object::Destroy(child->get_gameObject());
-    }
-}
-
 ReravUveruv::UI::ColorBlock UnavailableColors(ReravUveruv::UI::ColorBlock block)
 {
     block.m_NormalColor = block.m_HighlightedColor = block.m_PressedColor = UIColor::Get(6);
@@ -141,8 +128,8 @@ void CraftingPanel::OnExit()
     if (m_Fly)
         m_Fly->Kill(false); // a craft that was animating steps nowhere once the panel is left
     m_Fly = nullptr;
-    EmptyContainer(breadcrumbContainer);
-    EmptyContainer(componentContainer);
+    ItemScreenParts::DetachAndDestroyChildren(breadcrumbContainer);
+    ItemScreenParts::DetachAndDestroyChildren(componentContainer);
     m_NeededCounts.clear();
     m_EnoughOf.clear();
     m_Path.clear();
@@ -186,7 +173,7 @@ void CraftingPanel::ClearSources()
 {
     if (sourcesPanel)
         sourcesPanel->SetActive(false);
-    EmptyContainer(sourcesContainer);
+    ItemScreenParts::DetachAndDestroyChildren(sourcesContainer);
 }
 
 void CraftingPanel::Populate(bool emphasize)
@@ -234,7 +221,7 @@ Ref<ItemDisplay> CraftingPanel::NewTile(const Ref<ItemDisplay>& prefab, const Re
 
 void CraftingPanel::DisplayBreadcrumbs(bool emphasize)
 {
-    EmptyContainer(breadcrumbContainer);
+    ItemScreenParts::DetachAndDestroyChildren(breadcrumbContainer);
     for (size_t i = 0; i < m_Path.size(); ++i)
     {
         const Ref<ItemDisplay> tile = NewTile(breadcrumbPrefab, breadcrumbContainer);
@@ -264,7 +251,7 @@ void CraftingPanel::SetSelected(const Ref<EquipmentArchetype>& archetype, const 
 
 void CraftingPanel::DisplayRecipe()
 {
-    EmptyContainer(componentContainer);
+    ItemScreenParts::DetachAndDestroyChildren(componentContainer);
     m_NeededCounts.clear();
     m_EnoughOf.clear();
     const Ref<EquipmentArchetype> target = get_TargetArchetype();
@@ -342,39 +329,26 @@ void CraftingPanel::SetComponent(const Ref<RecipeDemand>& demand, const Ref<Equi
 
 void CraftingPanel::DisplaySources()
 {
-    const Ref<EquipmentArchetype> target = get_TargetArchetype();
     if (sourcesPanel)
         sourcesPanel->SetActive(true);
-    EquipQuestListItem::AddCheatOption(sourcesContainer, sourcePrefab, Action::From([weak = WeakRef<CraftingPanel>(this)] {
-        if (const Ref<CraftingPanel> panel = weak.Lock())
-            panel->GiveItemCheat(panel->get_TargetArchetype());
-    }));
     if (m_Context)
         m_Context->path.assign(m_Path.begin(), m_Path.end() - 1);
-    const Event follow = Event::From([weak = WeakRef<CraftingPanel>(this)] {
-        if (const Ref<CraftingPanel> panel = weak.Lock())
-            panel->InvokeFollow();
-    });
-    if (const Ref<EquipQuestListItem> entry = EquipQuestListItem::NewEntry(sourcesContainer, sourcePrefab))
-    {
-        entry->SetReplicateSource(target, m_Context);
-        entry->add_OnFollow(follow);
-    }
     const WeakRef<CraftingPanel> weak(this);
-    const WeakRef<EquipmentArchetype> asked(target.Get());
-    const Ref<CraftPanelContext> context = m_Context;
-    ItemSources::PrepareSourceListForDisplay(target->sources, ItemSources::PreparedCallback::From([weak, asked, context, follow](ItemSources::DisplayList records) {
-        const Ref<CraftingPanel> panel = weak.Lock();
-        const Ref<EquipmentArchetype> target = asked.Lock();
-        if (!panel || !ReravUveruv::Object::IsNativeObjectAlive(panel.Get()) || !target || !panel->IsCurrentArchetype(target) || !records)
-            return; // stale: the player moved on
-        for (int32_t i = 0; i < records->Count(); ++i)
-            if (const Ref<EquipQuestListItem> entry = EquipQuestListItem::NewEntry(panel->sourcesContainer, panel->sourcePrefab))
-            {
-                entry->SetSource(target, (*records)[i], context, nullptr);
-                entry->add_OnFollow(follow);
-            }
-    }));
+    const WeakRef<EquipmentArchetype> asked(get_TargetArchetype().Get());
+    EquipQuestListItem::AddSourceEntries(sourcesContainer, sourcePrefab, get_TargetArchetype(), m_Context, Action::From([weak] {
+                                             if (const Ref<CraftingPanel> panel = weak.Lock())
+                                                 panel->GiveItemCheat(panel->get_TargetArchetype());
+                                         }),
+                                         Event::From([weak] {
+                                             if (const Ref<CraftingPanel> panel = weak.Lock())
+                                                 panel->InvokeFollow();
+                                         }),
+                                         [weak, asked] {
+                                             const Ref<CraftingPanel> panel = weak.Lock();
+                                             const Ref<EquipmentArchetype> target = asked.Lock();
+                                             return panel && ReravUveruv::Object::IsNativeObjectAlive(panel.Get()) && target &&
+                                                    panel->IsCurrentArchetype(target);
+                                         });
 }
 
 // [SECTION] Navigation

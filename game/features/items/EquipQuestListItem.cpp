@@ -10,6 +10,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/features/items/ItemScreenParts.h"
 #include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Transform.h"
@@ -57,6 +58,34 @@ void EquipQuestListItem::AddCheatOption(const Ref<ReravUveruv::Transform>& conta
     SetEntryText(entry->titleLabel, String(SourceKeys::kCheatTitle));
     SetEntryText(entry->extraLabel, String(SourceKeys::kCheatExtra));
     entry->SetButton(String(SourceKeys::kCheatButton), give);
+}
+
+void EquipQuestListItem::AddSourceEntries(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab,
+                                          const Ref<EquipmentArchetype>& wanted, const Ref<QuestContext>& returnTo, Action give, Event follow,
+                                          std::function<bool()> current)
+{
+    if (!wanted)
+        return;
+    AddCheatOption(container, prefab, give);
+    if (const Ref<EquipQuestListItem> entry = NewEntry(container, prefab))
+    {
+        entry->SetReplicateSource(wanted, returnTo);
+        entry->add_OnFollow(follow);
+    }
+    const WeakRef<ScriptingObject> under(container.Get());
+    const WeakRef<EquipQuestListItem> template_(prefab.Get());
+    ItemSources::PrepareSourceListForDisplay(
+        wanted->sources, ItemSources::PreparedCallback::From([under, template_, wanted, returnTo, follow, current](ItemSources::DisplayList records) {
+            const Ref<ReravUveruv::Transform> list = ReravUveruv::As<ReravUveruv::Transform>(under.Lock().Get());
+            if (!list || !ReravUveruv::Object::IsNativeObjectAlive(list.Get()) || !records || (current && !current()))
+                return; // stale: the list was left or shows another archetype
+            for (int32_t i = 0; i < records->Count(); ++i)
+                if (const Ref<EquipQuestListItem> entry = NewEntry(list, template_.Lock()))
+                {
+                    entry->SetSource(wanted, (*records)[i], returnTo, nullptr);
+                    entry->add_OnFollow(follow);
+                }
+        }));
 }
 
 void EquipQuestListItem::SetButton(String label, Action run)
@@ -174,6 +203,74 @@ void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const 
     }));
 }
 
+void ItemGetPanel::Start()
+{
+    if (!closeButton)
+        return;
+    const WeakRef<ItemGetPanel> weak(this);
+    closeButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+        if (const Ref<ItemGetPanel> panel = weak.Lock())
+            panel->Close();
+    }));
+}
+
+void ItemGetPanel::Open(const Ref<QuestContext>& returnTo, const Ref<EquipmentArchetype>& wanted)
+{
+    context = returnTo;
+    archetype = wanted;
+    set_Entered(true);
+    Populate();
+}
+
+void ItemGetPanel::Populate()
+{
+    ItemScreenParts::DetachAndDestroyChildren(listContainer);
+    const WeakRef<ItemGetPanel> weak(this);
+    const WeakRef<EquipmentArchetype> asked(archetype.Get());
+    EquipQuestListItem::AddSourceEntries(listContainer, entryPrefab, archetype, context, Action::From([weak] {
+                         if (const Ref<ItemGetPanel> panel = weak.Lock())
+                             panel->GiveItemCheat();
+                     }),
+                     Event::From([weak] {
+                         if (const Ref<ItemGetPanel> panel = weak.Lock())
+                             panel->OnFollowSource.Invoke();
+                     }),
+                     [weak, asked] {
+                         const Ref<ItemGetPanel> panel = weak.Lock();
+                         return panel && panel->get_Entered() && panel->archetype.Get() == asked.Lock().Get();
+                     });
+}
+
+void ItemGetPanel::Cleanup()
+{
+    ItemScreenParts::DetachAndDestroyChildren(listContainer);
+    context = nullptr;
+    archetype = nullptr;
+}
+
+void ItemGetPanel::Close()
+{
+    set_Entered(false);
+    Cleanup();
+    OnClose.Invoke();
+}
+
+void ItemGetPanel::GiveItemCheat()
+{
+    if (!archetype || TolvariCommands::ItemDebugMode() == 0)
+        return;
+    const WeakRef<ItemGetPanel> weak(this);
+    AdminMessages::GiveItemById(archetype->id, AdminMessages::Callback::From([weak](Ref<NetMsgResponse>) {
+                                    const Ref<ItemGetPanel> panel = weak.Lock();
+                                    if (!panel)
+                                        return;
+                                    if (panel->context)
+                                        panel->context->Resume();
+                                    panel->Close();
+                                }),
+                                AdminMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+}
+
 void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<EquipQuestListItem>("", "EquipQuestListItem")
@@ -185,5 +282,6 @@ void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image)
         .Field("buttonLabel", &EquipQuestListItem::buttonLabel)
         .Field("starsGroup", &EquipQuestListItem::starsGroup)
         .Field("showHint", &EquipQuestListItem::showHint);
+    image.Class<ItemGetPanel>("", "ItemGetPanel").Method<&ItemGetPanel::Start>("Start");
 }
 }

@@ -4,10 +4,13 @@
 // OnFollow is raised exactly when the entry sends the player to another screen.
 
 #include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIPanel.h"
 
 #include "ReravUveruv.UI/Button.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
+
+#include <functional>
 
 namespace Game
 {
@@ -49,6 +52,13 @@ public:
     static void AddCheatOption(const ScriptRuntime::Ref<ReravUveruv::Transform>& container,
                                const ScriptRuntime::Ref<EquipQuestListItem>& prefab, Action give);
 
+    // The debug entry, the replicate entry, then one entry per prepared source once they arrive
+    // (while `current` still answers true), each raising `follow` when it sends the player on.
+    static void AddSourceEntries(const ScriptRuntime::Ref<ReravUveruv::Transform>& container,
+                                 const ScriptRuntime::Ref<EquipQuestListItem>& prefab,
+                                 const ScriptRuntime::Ref<EquipmentArchetype>& wanted, const ScriptRuntime::Ref<QuestContext>& returnTo,
+                                 Action give, Event follow, std::function<bool()> current);
+
     void SetSource(const ScriptRuntime::Ref<EquipmentArchetype>& wanted, const ScriptRuntime::Ref<DisplayRec>& record,
                    const ScriptRuntime::Ref<QuestContext>& returnTo, const ScriptRuntime::Ref<ScriptingObject>& detailContainer);
     void SetReplicateSource(const ScriptRuntime::Ref<EquipmentArchetype>& wanted, const ScriptRuntime::Ref<QuestContext>& returnTo);
@@ -57,6 +67,32 @@ public:
 
 private:
     void SetButton(ScriptRuntime::String label, Action run);
+};
+
+// The stand-alone where-to-get list of one archetype: the debug entry, the replicate entry and the
+// prepared sources.
+class ItemGetPanel final : public UIReactionRoot
+{
+    KORVO_SCRIPT_CLASS(ItemGetPanel, UIReactionRoot)
+public:
+    using Event = ScriptRuntime::Delegate<void()>;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton;
+    ScriptRuntime::Ref<ReravUveruv::Transform> listContainer;
+    ScriptRuntime::Ref<EquipQuestListItem> entryPrefab;
+    ScriptRuntime::Ref<QuestContext> context;
+    ScriptRuntime::Ref<EquipmentArchetype> archetype;
+    Event OnClose, OnFollowSource;
+    void add_OnClose(const Event& e) { OnClose += e; }
+    void remove_OnClose(const Event& e) { OnClose -= e; }
+    void add_OnFollowSource(const Event& e) { OnFollowSource += e; }
+    void remove_OnFollowSource(const Event& e) { OnFollowSource -= e; }
+
+    void Start();
+    void Open(const ScriptRuntime::Ref<QuestContext>& returnTo, const ScriptRuntime::Ref<EquipmentArchetype>& wanted);
+    void Populate();
+    void Close();
+    void Cleanup();
+    void GiveItemCheat();
 };
 
 void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image);

@@ -2,8 +2,10 @@
 
 #include "game/features/crew/CrewInfo.h"
 #include "game/features/items/CraftingPanel.h"
+#include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/features/items/ReplicatorPanel.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -47,5 +49,7 @@ void RegisterItemScreenClasses(ScriptRuntime::ImageBuilder& image)
     RegisterItemsInventoryClasses(image);
     RegisterEquipQuestListItemClasses(image);
     RegisterCraftingPanelClasses(image);
+    RegisterEquipItemPanelClasses(image);
+    RegisterReplicatorClasses(image);
 }
 }

@@ -1,10 +1,12 @@
 #include "game/ui/screens/ItemScreens.h"
 
 #include "game/features/items/CraftingPanel.h"
+#include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/items/ItemsInventoryPanel.h"
+#include "game/features/items/ReplicatorPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/VirtualLists.h"
 
@@ -12,6 +14,7 @@
 #include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Slider.h"
 
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
@@ -67,6 +70,18 @@ public:
         const BuiltScreen tile = BuildItemDisplay(m_Style, TileRefs::Full, parent);
         Adopt(prefix, tile);
         return tile.root->GetComponent<ItemDisplay>();
+    }
+    // A source entry with its title, kind, extra line and button.
+    Ref<EquipQuestListItem> SourceEntry(const std::string& name, const Ref<GameObject>& parent)
+    {
+        const Ref<GameObject> object = Panel(name, parent);
+        const Ref<EquipQuestListItem> entry = object->AddComponent<EquipQuestListItem>();
+        entry->titleLabel = Text(name + ".title", object);
+        entry->kindLabel = Text(name + ".kind", object);
+        entry->extraLabel = Text(name + ".extra", object);
+        entry->button = Button(name + ".button", object);
+        entry->buttonLabel = Text(name + ".buttonLabel", entry->button->get_gameObject());
+        return entry;
     }
     void Adopt(const std::string& prefix, const BuiltScreen& part)
     {
@@ -141,13 +156,7 @@ BuiltScreen BuildCraftingPanel(const ScreenStyle& style, TileRefs refs, const Re
     templates->SetActive(false);
     panel->componentPrefab = parts.Tile("componentPrefab", templates);
     panel->breadcrumbPrefab = parts.Tile("breadcrumbPrefab", templates);
-    const Ref<GameObject> entry = parts.Panel("sourcePrefab", templates);
-    panel->sourcePrefab = entry->AddComponent<EquipQuestListItem>();
-    panel->sourcePrefab->titleLabel = parts.Text("sourcePrefab.title", entry);
-    panel->sourcePrefab->kindLabel = parts.Text("sourcePrefab.kind", entry);
-    panel->sourcePrefab->extraLabel = parts.Text("sourcePrefab.extra", entry);
-    panel->sourcePrefab->button = parts.Button("sourcePrefab.button", entry);
-    panel->sourcePrefab->buttonLabel = parts.Text("sourcePrefab.buttonLabel", panel->sourcePrefab->button->get_gameObject());
+    panel->sourcePrefab = parts.SourceEntry("sourcePrefab", templates);
     if (refs == TileRefs::Bare)
         return built;
     panel->closeButton = parts.Button("close", root);
@@ -157,6 +166,84 @@ BuiltScreen BuildCraftingPanel(const ScreenStyle& style, TileRefs refs, const Re
     panel->sourcesContainer = parts.Panel("sourcesList", panel->sourcesPanel)->get_transform();
     panel->titleText = parts.Text("title", root);
     panel->craftingParticle = parts.Panel("particles", root)->AddComponent<ReravUveruv::ParticleSystem>();
+    return built;
+}
+BuiltScreen BuildItemGetPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    Parts parts(built, style);
+    const Ref<GameObject> root = parts.Root("ItemGetPanel", parent, Vector2(180, 240));
+    const Ref<ItemGetPanel> panel = root->AddComponent<ItemGetPanel>();
+    panel->listContainer = parts.Panel("list", root)->get_transform();
+    const Ref<GameObject> templates = NewPanel("Templates", root);
+    templates->SetActive(false);
+    panel->entryPrefab = parts.SourceEntry("entryPrefab", templates);
+    if (refs == TileRefs::Full)
+        panel->closeButton = parts.Button("close", root);
+    return built;
+}
+
+BuiltScreen BuildEquipItemPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    Parts parts(built, style);
+    const Ref<GameObject> root = parts.Root("EquipItemPanel", parent, Vector2(180, 120));
+    const Ref<EquipItemPanel> panel = root->AddComponent<EquipItemPanel>();
+    if (refs == TileRefs::Bare)
+        return built;
+    panel->backButton = parts.Button("back", root);
+    panel->itemDisplay = parts.Tile("item", root);
+    panel->levelLabel = parts.Text("level", root);
+    panel->levelWarning = AddCanvasGroup(parts.Panel("warning", root));
+    const auto action = [&](const std::string& name, Ref<UIL::Button>& button, Ref<Text::LumitextUI>& label) {
+        button = parts.Button(name, root);
+        label = parts.Text(name + ".label", button->get_gameObject());
+    };
+    action("get", panel->getButton, panel->getLabel);
+    action("equip", panel->equipButton, panel->equipLabel);
+    action("replicate", panel->replicateButton, panel->replicateLabel);
+    return built;
+}
+BuiltScreen BuildReplicatorPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    Parts parts(built, style);
+    const Ref<GameObject> root = parts.Root("ReplicatorPanel", parent, Vector2(180, 320));
+    const Ref<ReplicatorPanel> panel = root->AddComponent<ReplicatorPanel>();
+    const Ref<GameObject> componentsHalf = parts.Panel("components", root);
+    const Ref<GameObject> tankHalf = parts.Panel("tank", root);
+    panel->componentsPanel = componentsHalf->AddComponent<FuelComponentsPanel>();
+    panel->tankPanel = tankHalf->AddComponent<FuelTankPanel>();
+    const auto grid = [&](const char* name, const Ref<GameObject>& under, float y) {
+        const Ref<VirtualGridList> list = parts.TileList<VirtualGridList>(name, under);
+        Place(list->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, y), Vector2(180, 120));
+        list->cellsPerLine = 3;
+        list->cellSize = Vector2(60, 60);
+        list->get_gameObject()->SetActive(true);
+        return list;
+    };
+    panel->componentsPanel->list = grid("componentsList", componentsHalf, 80);
+    panel->tankPanel->list = grid("tankList", tankHalf, -80);
+    if (refs == TileRefs::Bare)
+        return built;
+    panel->returnButton = parts.Button("return", root);
+    FuelComponentsPanel& components = *panel->componentsPanel;
+    components.dropdown = parts.Image("filter", componentsHalf)->get_gameObject()->AddComponent<UIL::Dropdown>();
+    components.headerText = parts.Text("componentsHeader", componentsHalf);
+    components.subheaderText = parts.Text("componentsSubheader", componentsHalf);
+    FuelTankPanel& tank = *panel->tankPanel;
+    tank.progressSlider = parts.Panel("progress", tankHalf)->AddComponent<UIL::Slider>();
+    tank.progressFill = parts.Image("progressFill", built.Find("progress"));
+    tank.percentText = parts.Text("percent", tankHalf);
+    tank.headerText = parts.Text("tankHeader", tankHalf);
+    tank.subheaderText = parts.Text("tankSubheader", tankHalf);
+    tank.nameText = parts.Text("name", tankHalf);
+    tank.rarityText = parts.Text("rarity", tankHalf);
+    tank.costText = parts.Text("cost", tankHalf);
+    tank.targetDisplay = parts.Tile("target", tankHalf);
+    tank.replicateButton = parts.Button("replicate", tankHalf);
+    tank.successEffect = parts.Panel("success", tankHalf);
+    tank.successParticles = parts.Panel("successParticles", tankHalf);
     return built;
 }
 } // namespace Game::Screens

@@ -17,4 +17,17 @@ BuiltScreen BuildItemsInventoryPanel(const ScreenStyle& style, TileRefs refs, co
 // when full, "close", "replicator", a full item tile under "target.", "sources" with
 // "sourcesList", "title" and "particles".
 BuiltScreen BuildCraftingPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The where-to-get list (root "ItemGetPanel"): "list" and "entryPrefab" (a source entry as the
+// crafting panel's) and, when full, "close".
+BuiltScreen BuildItemGetPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The equip panel (root "EquipItemPanel"): when full, "back", a full item tile under "item.",
+// "level", "warning" (a canvas group), "get" with "get.label", "equip" with "equip.label" and
+// "replicate" with "replicate.label"; bare, nothing but the panel.
+BuiltScreen BuildEquipItemPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The replicator (root "ReplicatorPanel", layer 6): its halves "components" (with the grid
+// "componentsList") and "tank" (with "tankList") and, when full, "return", "filter" (a drop-down),
+// "componentsHeader", "componentsSubheader", "progress" (a slider) with "progressFill",
+// "percent", "tankHeader", "tankSubheader", "name", "rarity", "cost", a full item tile under
+// "target.", "replicate", "success" and "successParticles".
+BuiltScreen BuildReplicatorPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens

@@ -56,52 +56,26 @@ const char kArchetypes[] =
     R"({"id":10,"symbol":"alloy","name":"Alloy","type":"Component","rarity":0,"item_sources":[{"type":1,"id":10,"name":"Alloy tokens"}]})";
 
 
-class CraftingPanelTest : public GameUITests::GameUITest
+class CraftingPanelTest : public ItemScreensWorld
 {
 protected:
     void SetUp() override
     {
-        GameUITest::SetUp();
-        particles = std::make_unique<GameUITests::GameParticles>();
-        namespace Key = Protocol::ConfigKey;
-        server.SetToken("tok");
-        AddTextAsset(resources.Container(), Protocol::ConfigResource::kDefault,
-                        std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" + Key::kRequestRecording + "\":false}");
-        Config::Init();
-        AccessToken::TokenInstance = AccessToken::New(String("tok"), String("r"), 864000000);
+        ItemScreensWorld::SetUp();
         SetLanguageText("item_tile_craft_count", "{0}/{1}");
         for (const char* key : {Keys::kCraft, Keys::kCraftAll, Keys::kCannotCraftTitle, Keys::kCrewRequiredTitle, Keys::kGrantConfirm,
                                 Keys::kCraftAllMessage, Protocol::SourceList::kReplicate})
             SetLanguageText(key, key);
-        StandInCalls::Clear();
-        account = FileAccount();
-        account->environment = PlayerEnvironment::New();
-        account->character = ScriptRuntime::New<Character>();
-        account->character->Init();
-        captain = account->character;
-        captain->items = ScriptRuntime::New<ScriptRuntime::List<Ref<Item>>>();
         LoadServerConfig(RecipeTreeJson({{20, {{10, 1}}}, {30, {{10, 1}}}, {100, {{10, 2}, {10, 1}}}, {200, {{20, 1}}}, {300, {{30, 1}}}, {400, {{10, 1}}}}) +
                          R"(,"costs_type2":[{"amount":50,"currency":0},{"amount":75,"currency":0}],"costs_type3":[{"amount":5,"currency":0},{"amount":8,"currency":0}])");
         Apply(std::string(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[)") + kArchetypes + "]}}");
         cache = ItemArchetypeCache::get_Instance();
-        PurchasePopupPanel::PayabilityCheck() = [this](const Ref<Cost>&) { return payable; };
     }
     void TearDown() override
     {
-        built = Screens::BuiltScreen();
         panel = nullptr;
-        popup = nullptr;
         cache = nullptr;
-        captain = nullptr;
-        account = nullptr;
-        PurchasePopupPanel::PayabilityCheck() = nullptr;
-        AdminMessages::TakePending();
-        Tween::Tweens::KillAll();
-        AccessToken::TokenInstance = nullptr;
-        ClearLanguageTexts();
-        ObjectApiTests::DestroyAllGameObjects();
-        particles.reset();
-        GameUITest::TearDown();
+        ItemScreensWorld::TearDown();
     }
     // The panel built and opened on the path of archetype ids, root first.
     void Open(std::vector<int32_t> path, Screens::TileRefs refs = Screens::TileRefs::Full)
@@ -114,15 +88,6 @@ protected:
         for (int32_t id : path)
             context->path.push_back(cache->FindArchetype(id));
         panel->Open(context);
-    }
-    void Hold(int32_t archetypeId, int32_t quantity)
-    {
-        Ref<Item> item = ScriptRuntime::New<Item>();
-        item->Init();
-        item->id = 1000 + archetypeId;
-        item->archetypeId = archetypeId;
-        item->quantity = quantity;
-        captain->items->Add(item);
     }
     // The ingredient tiles (and spacers, "-") in order, as "text@palette entry".
     std::vector<std::string> Components() const
@@ -154,35 +119,9 @@ protected:
     std::string CraftLabel() const { return TextOf(built.Find("craft.label")); }
     bool CostShown() const { return built.Find("craft.cost")->get_activeSelf(); }
     bool Unavailable() const { return panel->craftButton->button->get_colors().m_NormalColor == UIColor::Get(6); }
-    Ref<ConfirmationPopupPanel> Popup()
-    {
-        if (!popup)
-        {
-            popup = MakePanel<ConfirmationPopupPanel>("Confirmation");
-            RunFrames(1);
-        }
-        return popup;
-    }
-    bool Await(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 1500 && !done(); ++i)
-        {
-            RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
 
-    std::unique_ptr<GameUITests::GameParticles> particles;
-    GameServerDouble server;
-    ResourceRegistry resources;
-    Ref<Account> account;
-    Ref<Character> captain;
     Ref<ItemArchetypeCache> cache;
     Ref<CraftingPanel> panel;
-    Ref<ConfirmationPopupPanel> popup;
-    Screens::BuiltScreen built;
-    bool payable = true;
 };
 
 TEST_F(CraftingPanelTest, ARepeatedIngredientIsCountedAcrossItsTilesAndColoured)
@@ -337,8 +276,7 @@ TEST_F(CraftingPanelTest, ATargetWithoutRecipeListsTheDebugReplicateAndTokenEntr
     panel->add_OnFollowSource(CraftingPanel::Event::From([&] { ++follows; }));
     account->replicatorLimit = 5;
     replicate->button->get_onClick()->Invoke();
-    EXPECT_EQ(follows, 1);
-    EXPECT_EQ(StandInCalls::Calls().back(), "ReplicatorPanel.Open(10)");
+    EXPECT_EQ(follows, 1) << "replication allowed: the entry sends the player to the replicator";
 
     TolvariCommands::ItemGod(1);
     panel->Populate(true);
@@ -363,11 +301,7 @@ TEST_F(CraftingPanelTest, ADirectCraftSendsOneRequestFliesTheIngredientsAndRaise
     ASSERT_TRUE(Await([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
     const std::vector<GameServerDouble::Call> calls = server.Calls();
     ASSERT_EQ(calls.size(), 1u);
-    std::vector<std::pair<std::string, std::string>> own;
-    for (const auto& pair : calls[0].form)
-        if (pair.first != Protocol::Request::kClientParameter && pair.first != Protocol::Request::kTokenParameter)
-            own.push_back(pair);
-    EXPECT_EQ(own, (std::vector<std::pair<std::string, std::string>>{{"id", "100"}, {Protocol::ItemRequest::kCrewParam, "-1"},
+    EXPECT_EQ(LastForm(), (std::vector<std::pair<std::string, std::string>>{{"id", "100"}, {Protocol::ItemRequest::kCrewParam, "-1"},
                                                                      {Protocol::ItemRequest::kTreeVersionParam, "v1"}}));
 
     // The second ingredient starts 0.5 s after the first; both end at the target, scaled to 0.
