@@ -11,6 +11,7 @@
 // Answers that arrive after the target changed (archetypes, sources) are dropped. An indirect
 // craft whose total has an archetype without a crafting cost is refused with the cannot-craft popup.
 
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemTypes.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/MissionsRecords.h"

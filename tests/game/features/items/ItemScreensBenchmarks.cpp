@@ -4,6 +4,7 @@
 //     question per tile;
 //   - refiltering an inventory of 2,000 stacks on a drop-down change (the filter, the relist of the
 //     visible tiles), against filtering the same 2,000 by one integer compare.
+#include "tests/Shared/game/kit/ui/KitFont.h"
 #include "tests/game/features/items/ItemsTestSupport.h"
 
 #include "game/features/items/CraftingPanel.h"
@@ -50,6 +51,14 @@ GameBenchmarkWorld& World()
     (void)s_CanvasClasses;
     static GameBenchmarkWorld s_World;
     return s_World;
+}
+
+// Labels with a font, so the tiles' labels log nothing.
+Screens::ScreenStyle Style()
+{
+    Screens::ScreenStyle style;
+    style.textFont = GameUITests::MakeKitFont(nullptr, true, "0123456789_/ .");
+    return style;
 }
 
 Ref<ReravUveruv::GameObject> Canvas()
@@ -106,7 +115,7 @@ Crafting& ThreeLevels()
                           R"(","name":"Part )" + std::to_string(id) + R"(","type":")" + (id == 1 ? "Equipment" : "Component") + R"(","rarity":1})";
         Apply(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[)" + archetypes + "]}}");
         const Ref<ItemArchetypeCache> cache = ItemArchetypeCache::get_Instance();
-        const Screens::BuiltScreen built = Screens::BuildCraftingPanel(Screens::ScreenStyle(), Screens::TileRefs::Full, Canvas());
+        const Screens::BuiltScreen built = Screens::BuildCraftingPanel(Style(), Screens::TileRefs::Full, Canvas());
         crafting->panel = built.root->GetComponent<CraftingPanel>();
         const Ref<CraftPanelContext> context = ScriptRuntime::New<CraftPanelContext>();
         for (int id : {1, 2, 4})
@@ -170,7 +179,7 @@ Inventory& TwoThousand()
             inventory->stacks.push_back(Stack(100 + i, 100 + i, kTypes[i % 11], 1 + i % 9));
             captain->items->Add(inventory->stacks.back());
         }
-        const Screens::BuiltScreen built = Screens::BuildItemsInventoryPanel(Screens::ScreenStyle(), Screens::TileRefs::Full, Canvas());
+        const Screens::BuiltScreen built = Screens::BuildItemsInventoryPanel(Style(), Screens::TileRefs::Full, Canvas());
         inventory->panel = built.root->GetComponent<ItemsInventoryPanel>();
         inventory->panel->OnEnter();
         World().Loop().Frame();
