@@ -169,7 +169,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterLayoutInsertClasses(image);
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
-    RegisterItemScreenClasses(image);    // after the records and the tile they hold
     RegisterSkillDisplayClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
@@ -178,6 +177,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewXpSliderClasses(image);
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterItemScreenClasses(image);          // after the records, tiles and crew slot they hold
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

@@ -94,3 +94,14 @@ inline constexpr char kNotFullTitle[] = "replicator_not_full_title";
 inline constexpr char kNotFullMessage[] = "replicator_not_full_message";
 inline constexpr char kPercentFormat[] = "{0}%";
 }
+
+namespace Game::Protocol::SpecialistScreen
+{
+inline constexpr char kPercentFormat[] = "{0}%";
+inline constexpr char kOwned[] = "specialist_owned";        // the count
+inline constexpr char kProgressFormat[] = "{0}/{1}";        // held, demanded
+inline constexpr char kAdventure[] = "specialist_adventure"; // the adventure's name
+inline constexpr char kTraitsPrefix[] = "specialist_traits";
+inline constexpr char kTraitHighlight[] = "<color=#{0}{1}{2}{3}>{4}</color>";
+inline constexpr char kTraitSeparator[] = ", ";
+}

@@ -6,6 +6,7 @@
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/ReplicatorPanel.h"
+#include "game/features/items/SpecialistCraftingPanel.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -51,5 +52,6 @@ void RegisterItemScreenClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCraftingPanelClasses(image);
     RegisterEquipItemPanelClasses(image);
     RegisterReplicatorClasses(image);
+    RegisterSpecialistCraftingClasses(image);
 }
 }

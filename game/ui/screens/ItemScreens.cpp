@@ -7,6 +7,9 @@
 #include "game/features/store/StorePanels.h"
 #include "game/features/items/ItemsInventoryPanel.h"
 #include "game/features/items/ReplicatorPanel.h"
+#include "game/features/items/SpecialistCraftingPanel.h"
+#include "game/features/crew/CrewCard.h"
+#include "game/ui/framework/AnimatedWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/VirtualLists.h"
 
@@ -244,6 +247,49 @@ BuiltScreen BuildReplicatorPanel(const ScreenStyle& style, TileRefs refs, const 
     tank.replicateButton = parts.Button("replicate", tankHalf);
     tank.successEffect = parts.Panel("success", tankHalf);
     tank.successParticles = parts.Panel("successParticles", tankHalf);
+    return built;
+}
+BuiltScreen BuildSpecialistCraftingPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    Parts parts(built, style);
+    const Ref<GameObject> root = parts.Root("SpecialistCraftingPanel", parent, Vector2(180, 320));
+    const Ref<SpecialistCraftingPanel> panel = root->AddComponent<SpecialistCraftingPanel>();
+    const BuiltScreen crafting = BuildCraftingPanel(style, TileRefs::Full, root);
+    parts.Adopt("crafting", crafting);
+    panel->craftingPanel = crafting.root->GetComponent<CraftingPanel>();
+    const auto bar = [&](const char* name) {
+        const Ref<GameObject> object = parts.Panel(name, root);
+        const Ref<AnimatedSlider> animated = object->AddComponent<AnimatedSlider>();
+        animated->slider = object->AddComponent<UIL::Slider>();
+        return animated;
+    };
+    panel->totalChanceSlider = bar("total");
+    panel->specialistChanceSlider = bar("specialist");
+    panel->jackpotOwnedText = parts.Text("jackpotOwned", root);
+    panel->demandProgressText = parts.Text("demandProgress", root);
+    panel->eventNameText = parts.Text("eventName", root);
+    panel->traitsText = parts.Text("traits", root);
+    panel->adventureText = parts.Text("adventure", root);
+    if (refs == TileRefs::Bare)
+        return built;
+    panel->closeButton = parts.Button("close", root);
+    panel->percentText = parts.Text("percent", root);
+    panel->jackpotDisplay = parts.Tile("jackpot", root);
+    panel->gatherFlagObject = parts.Panel("gatherFlag", root);
+    const Ref<GameObject> slotObject = parts.Panel("slot", root);
+    slotObject->SetActive(false); // the slot wires its button when it first becomes active
+    const Ref<SpecialistCraftingCrewSlot> slot = slotObject->AddComponent<SpecialistCraftingCrewSlot>();
+    const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, slotObject);
+    parts.Adopt("slot.card", card);
+    slot->card = card.root->GetComponent<CrewCard>();
+    slot->slotButton = parts.Button("slot.button", slotObject);
+    slot->bonusGroup = AddCanvasGroup(parts.Panel("slot.bonus", slotObject));
+    const BuiltScreen picker = BuildCrewPicker(style, TileRefs::Full, root);
+    parts.Adopt("picker", picker);
+    slot->picker = picker.root->GetComponent<SelectCrewPanel>();
+    panel->crewSlot = slot;
+    slotObject->SetActive(true);
     return built;
 }
 } // namespace Game::Screens

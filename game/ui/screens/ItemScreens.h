@@ -30,4 +30,10 @@ BuiltScreen BuildEquipItemPanel(const ScreenStyle& style, TileRefs refs, const R
 // "percent", "tankHeader", "tankSubheader", "name", "rarity", "cost", a full item tile under
 // "target.", "replicate", "success" and "successParticles".
 BuiltScreen BuildReplicatorPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The specialist crafting panel (root "SpecialistCraftingPanel"): a full crafting panel under
+// "crafting.", the chance bars "total" and "specialist" (animated sliders), "jackpotOwned",
+// "demandProgress", "eventName", "traits" and "adventure" and, when full, "close", "percent", a
+// full item tile under "jackpot.", "gatherFlag" and the specialist slot "slot" (its card under
+// "slot.card.", "slot.button", "slot.bonus") with its crew picker under "picker.".
+BuiltScreen BuildSpecialistCraftingPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens
