@@ -7,7 +7,12 @@
 #include "game/features/items/ItemSources.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/ReplicatorPanel.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/Disputes.h"
+#include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/ui/hud/HUD.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/features/items/ItemScreenParts.h"
@@ -193,14 +198,120 @@ void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const 
         get_gameObject()->SetActive(false);
         return;
     }
+    const Ref<Mission> mission = record->mission;
+    if (mission && mission->state != 0)
+    {
+        SetEntryText(extraLabel, mission->description);
+        SetPlayOrShowMe();
+    }
+    else
+    {
+        showHint = true;
+        hintText = SourceText(SourceKeys::kLockedText);
+        SetEntryText(extraLabel, hintText);
+        SetButton(SourceText(SourceKeys::kShow), Action::From([weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->ShowMission();
+        }));
+    }
+}
+
+void EquipQuestListItem::SetPlayOrShowMe()
+{
+    const Ref<QuestSource> source = ReravUveruv::As<QuestSource>(sourceRecord->source.Get());
+    const Ref<ReplayableQuest> quest = sourceRecord->quest;
+    const int32_t level = int32_t(source->masteryLevel);
+    const Ref<QuestMastery> step = quest && quest->mastery && level >= 0 && level < quest->mastery->Count() ? (*quest->mastery)[level] : nullptr;
+    const WeakRef<EquipQuestListItem> weak(this);
+    if (!quest || (step && step->flag))
+    {
+        actionLabel = SourceText(SourceKeys::kShow);
+        hintText = SourceText(SourceKeys::kLockedText);
+        showHint = showHint || !quest;
+        SetButton(actionLabel, Action::From([weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->ShowMission();
+        }));
+        return;
+    }
     actionLabel = SourceText(SourceKeys::kGo);
     SetButton(actionLabel, Action::From([weak] {
-        const Ref<EquipQuestListItem> entry = weak.Lock();
-        if (!entry)
-            return;
-        StandInCalls::Record("QuestPopup.Open(" + std::to_string(entry->sourceRecord->source->id) + ")");
-        entry->Follow();
+        if (const Ref<EquipQuestListItem> entry = weak.Lock())
+            entry->GotoMission();
     }));
+}
+
+void EquipQuestListItem::GotoMission()
+{
+    const Ref<QuestSource> source = sourceRecord ? ReravUveruv::As<QuestSource>(sourceRecord->source.Get()) : nullptr;
+    if (!source)
+        return;
+    const MasteryLevel level = source->masteryLevel;
+    const WeakRef<EquipQuestListItem> weak(this);
+    QuestPopup::Build()
+        .CurrentQuest(sourceRecord->quest)
+        .State(0)
+        .MasteryLevel(level)
+        .OnSelected([weak, level](const Ref<Quest>& selected) {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+            {
+                entry->Follow();
+                entry->TravelToAndReplayQuest(selected, level);
+            }
+        })
+        .OnWarp([weak] {
+            QuestPopup::Close();
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->Follow();
+        })
+        .OnWarpComplete([weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock(); entry && entry->context)
+                entry->context->Resume();
+        })
+        .Show();
+}
+
+void EquipQuestListItem::TravelToAndReplayQuest(const Ref<Quest>& quest, MasteryLevel level)
+{
+    if (!quest)
+        return;
+    const Ref<Character> captain = Character::Captain();
+    const bool here = captain && captain->location && !quest->place.IsNull() && captain->location->place == quest->place;
+    if (quest->AllowOpenAnywhere() || here)
+    {
+        ReplayQuest(quest, level);
+        return;
+    }
+    const Ref<QuestContext> returnTo = context;
+    MissionMessages::NavigateToPlace(quest->place, ResponseCallback::From([quest, returnTo, level](Ref<NetMsgResponse>) {
+                                         HUD::SetActionPendingTravel(Action::From([quest, returnTo, level] { ReplayQuest(quest, returnTo, level); }));
+                                     }),
+                                     ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+}
+
+void EquipQuestListItem::ReplayQuest(const Ref<Quest>& quest, MasteryLevel level) { ReplayQuest(quest, context, level); }
+
+void EquipQuestListItem::ReplayQuest(const Ref<Quest>& quest, const Ref<QuestContext>& returnTo, MasteryLevel level)
+{
+    if (!quest)
+        return;
+    if (quest->type == int32_t(QuestType::ShipBattle))
+        ShipBattleStartPanel::OpenForQuest(quest, returnTo, int32_t(level));
+    else if (quest->type == int32_t(QuestType::Conflict))
+        quest->OpenUI(level);
+}
+
+void EquipQuestListItem::ShowMission()
+{
+    Follow();
+    const Ref<QuestSource> source = sourceRecord ? ReravUveruv::As<QuestSource>(sourceRecord->source.Get()) : nullptr;
+    if (!source)
+        return;
+    if (const Ref<Dispute> dispute = source->get_Dispute())
+        DisputePanel::Open(dispute, source->id, int32_t(source->masteryLevel));
+    else if (sourceRecord->mission)
+        StandInCalls::Record("DisputePanel.Open(mission " + std::to_string(sourceRecord->mission->id) + ", " + std::to_string(source->id) + ", " +
+                             std::to_string(int32_t(source->masteryLevel)) + ")");
 }
 
 void ItemGetPanel::Start()

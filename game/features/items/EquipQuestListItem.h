@@ -3,6 +3,7 @@
 // one action; the replicate entry; and the debug grant entry, shown only in the item debug mode.
 // OnFollow is raised exactly when the entry sends the player to another screen.
 
+#include "game/features/missions/MasteryLevel.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -20,6 +21,7 @@ class LumitextUI;
 }
 class DisplayRec;
 class EquipmentArchetype;
+class Quest;
 class QuestContext;
 class WebSprite;
 
@@ -63,6 +65,15 @@ public:
                    const ScriptRuntime::Ref<QuestContext>& returnTo, const ScriptRuntime::Ref<ScriptingObject>& detailContainer);
     void SetReplicateSource(const ScriptRuntime::Ref<EquipmentArchetype>& wanted, const ScriptRuntime::Ref<QuestContext>& returnTo);
     void GoReplicate();
+    void SetPlayOrShowMe();
+    void GotoMission();
+    void ShowMission();
+    // Replays at once where the quest may be played, else after a successful travel there (the
+    // HUD's pending action on arrival); a failed travel shows the standard error.
+    void TravelToAndReplayQuest(const ScriptRuntime::Ref<Quest>& quest, MasteryLevel level);
+    // A ship-battle quest opens its start screen, an away-team quest its own screen, others nothing.
+    void ReplayQuest(const ScriptRuntime::Ref<Quest>& quest, MasteryLevel level);
+    static void ReplayQuest(const ScriptRuntime::Ref<Quest>& quest, const ScriptRuntime::Ref<QuestContext>& returnTo, MasteryLevel level);
     void Follow() { OnFollow.Invoke(); }
 
 private:
