@@ -91,6 +91,26 @@ std::vector<LoggedEntry>& RecordingLogHandler::Entries()
     return s_Entries;
 }
 
+bool RecordingLogHandler::Take(ReravUveruv::LogType type, const std::string& text)
+{
+    std::vector<LoggedEntry>& entries = Entries();
+    for (auto at = entries.begin(); at != entries.end(); ++at)
+        if (at->type == type && at->message.find(text) != std::string::npos)
+        {
+            entries.erase(at);
+            return true;
+        }
+    return false;
+}
+
+bool RecordingLogHandler::Any(ReravUveruv::LogType type)
+{
+    for (const LoggedEntry& entry : Entries())
+        if (entry.type == type)
+            return true;
+    return false;
+}
+
 void RecordingLogHandler::LogFormat(ReravUveruv::LogType logType, Ref<ReravUveruv::Object> context, String format,
                                     Ref<ReravUveruv::ObjectArray> args)
 {

@@ -37,6 +37,9 @@ class RecordingLogHandler final : public ReravUveruv::ILogHandler
     KORVO_SCRIPT_CLASS(RecordingLogHandler, ScriptingObject)
 public:
     static std::vector<LoggedEntry>& Entries();
+    // Removes the first entry of the type whose message holds the text; false when there is none.
+    static bool Take(ReravUveruv::LogType type, const std::string& text);
+    static bool Any(ReravUveruv::LogType type);
     void LogFormat(ReravUveruv::LogType logType, Ref<ReravUveruv::Object> context, String format,
                    Ref<ReravUveruv::ObjectArray> args) override;
     void LogException(Ref<ScriptingException> exception, Ref<ReravUveruv::Object> context) override;

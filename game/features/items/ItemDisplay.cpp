@@ -374,7 +374,7 @@ float ItemDisplay::AnimateIn(float delay, float duration)
 float ItemDisplay::AnimatePunchIn(float delay, float duration)
 {
     AnimateFade(delay, duration);
-    Tween::Tweens::PunchScale(get_transform(), Vector3(1.2f, 1.2f, 1.0f), duration, 10)->SetEase(Tween::Ease::InSine).SetDelay(delay);
+    Tween::Tweens::PunchScale(get_transform(), Vector3(1.2f, 1.2f, 1.0f), duration, 10, 0.2f)->SetEase(Tween::Ease::InSine).SetDelay(delay);
     return delay + duration;
 }
 

@@ -99,6 +99,7 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<DailyActivityPanel>("", "DailyActivityPanel");
     image.Class<HonorStorePanel>("", "HonorStorePanel");
+    image.Class<ConsumableStorePanel>("", "ConsumableStorePanel");
     image.Class<SpecialOfferPanel>("", "SpecialOfferPanel");
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
     image.Class<StimPackTimer>("", "StimPackTimer");

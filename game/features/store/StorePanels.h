@@ -81,6 +81,12 @@ class HonorStorePanel final : public UIPanel
     KORVO_SCRIPT_CLASS(HonorStorePanel, UIPanel)
 };
 
+// The consumables store; the item picker's store button goes there.
+class ConsumableStorePanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(ConsumableStorePanel, UIPanel)
+};
+
 class SpecialOfferPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(SpecialOfferPanel, UIPanel)

@@ -1,7 +1,10 @@
 #include "game/ui/screens/TileScreens.h"
+#include "game/ui/screens/TileParts.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewCardXL.h"
+#include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewSlot.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -15,6 +18,8 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemSlotControl.h"
+#include "game/features/items/SelectItemPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -27,11 +32,12 @@
 
 namespace Game::Screens
 {
+using namespace Parts;
 using ReravUveruv::GameObject;
 using ScriptRuntime::String;
 namespace UIL = ReravUveruv::UI;
 
-namespace
+namespace Parts
 {
 Ref<GameObject> Named(BuiltScreen& built, const std::string& key, Ref<GameObject> go)
 {
@@ -70,6 +76,11 @@ Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, con
 {
     return AddCanvasGroup(Named(built, name, NewPanel(name, parent)));
 }
+
+} // namespace Parts
+
+namespace
+{
 
 Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, int marks)
 {
@@ -167,7 +178,7 @@ BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Re
     return built;
 }
 
-namespace
+namespace Parts
 {
 // Copies a part's named objects under a prefix.
 void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& part)
@@ -192,6 +203,10 @@ Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<Ga
     return stat;
 }
 
+} // namespace Parts
+
+namespace
+{
 // The description parts of the popup and of the embedded info.
 template <class View>
 void NewDescription(BuiltScreen& built, View& view, const Ref<GameObject>& parent, const ScreenStyle& style)
@@ -387,6 +402,33 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Gam
     built.named["badge"] = card->notificationIcon->get_gameObject();
     return built;
 }
+namespace
+{
+// The object "list" of a picker, inactive until its list's settings are made: a vertical scroll
+// rect over its content and the hidden holder of the cell templates.
+struct ListHost
+{
+    Ref<GameObject> host;
+    Ref<UIL::ScrollRect> scroll;
+    Ref<GameObject> templates;
+};
+
+ListHost NewListHost(BuiltScreen& built, const Ref<GameObject>& root, ReravUveruv::Vector2 size)
+{
+    ListHost made;
+    made.host = Named(built, "list", NewPanel("list", root));
+    Place(made.host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), size);
+    made.host->SetActive(false); // the list wakes with its settings made
+    const Ref<GameObject> content = NewPanel("Content", made.host);
+    made.scroll = made.host->AddComponent<UIL::ScrollRect>();
+    made.scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+    made.scroll->set_horizontal(false);
+    made.templates = NewPanel("CellTemplates", made.host);
+    made.templates->SetActive(false);
+    return made;
+}
+} // namespace
+
 BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
@@ -395,15 +437,7 @@ BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<G
     AddCanvasGroup(root);
     const Ref<SelectCrewPanel> panel = root->AddComponent<SelectCrewPanel>();
     // The list: a vertical virtual list over a scroll rect, its cell a full crew card.
-    const Ref<GameObject> host = Named(built, "list", NewPanel("list", root));
-    Place(host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), ReravUveruv::Vector2(170, 240));
-    host->SetActive(false); // the list wakes with its settings made
-    const Ref<GameObject> content = NewPanel("Content", host);
-    const Ref<UIL::ScrollRect> scroll = host->AddComponent<UIL::ScrollRect>();
-    scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
-    scroll->set_horizontal(false);
-    const Ref<GameObject> templates = NewPanel("CellTemplates", host);
-    templates->SetActive(false);
+    const auto [host, scroll, templates] = NewListHost(built, root, ReravUveruv::Vector2(170, 240));
     const BuiltScreen cell = BuildCrewCard(style, TileRefs::Full, templates);
     const Ref<VirtualVerticalList> rows = host->AddComponent<VirtualVerticalList>();
     rows->rowHeight = 60;
@@ -482,6 +516,62 @@ BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref
     root->SetActive(true);
     return built;
 }
+BuiltScreen BuildCrewCardXL(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "CrewCardXL", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(170, 300));
+    root->SetActive(false); // the card wakes with its parts made
+    const Ref<CrewCardXL> card = root->AddComponent<CrewCardXL>();
+    if (refs == TileRefs::Full)
+    {
+        card->nameText = NewText(built, "name", root, style);
+        card->flavorText = NewText(built, "flavor", root, style);
+        card->detailEffects = Named(built, "effects", NewPanel("effects", root))->AddComponent<CrewDetailSFX>();
+        const BuiltScreen bar = BuildCrewXpSlider(style, TileRefs::Full, root);
+        Adopt(built, "xp", bar);
+        card->xpSlider = bar.root->GetComponent<CrewXpSlider>();
+        card->fullBodySprite = NewWebSprite(built, "fullBody", root);
+        Place(card->fullBodySprite->get_gameObject(), ReravUveruv::Vector2(0.5f, 0.75f), ReravUveruv::Vector2(0, 0),
+              ReravUveruv::Vector2(80, 120));
+        card->immortalBadge = NewWebSprite(built, "immortal", root);
+        card->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(3);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const BuiltScreen skill = BuildSkillDisplay(style, TileRefs::Full, root);
+            Adopt(built, "skill." + std::to_string(i), skill);
+            (*card->skillDisplays)[i] = skill.root->GetComponent<SkillDisplay>();
+        }
+        card->rankPips = ScriptRuntime::NewArray<Ref<ReravUveruv::CanvasGroup>>(5);
+        for (size_t i = 0; i < 5; ++i)
+            (*card->rankPips)[i] = NewGroup(built, ("pip." + std::to_string(i)).c_str(), root);
+        card->rarityDisplay = NewRarity(built, "rarity", root, 5);
+        const BuiltScreen action = BuildBattleActionInfo(style, TileRefs::Full, root);
+        Adopt(built, "action", action);
+        card->actionInfo = action.root->GetComponent<BattleActionInfo>();
+        card->equipmentSlots = ScriptRuntime::NewArray<Ref<EquipmentSlotPrefab>>(4);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const BuiltScreen slot = BuildEquipmentSlot(style, TileRefs::Full, root);
+            Place(slot.root, ReravUveruv::Vector2(0.5f, 0.2f), ReravUveruv::Vector2(-60.0f + 40.0f * float(i), 0), ReravUveruv::Vector2(36, 36));
+            Adopt(built, "slot." + std::to_string(i), slot);
+            (*card->equipmentSlots)[i] = slot.root->GetComponent<EquipmentSlotPrefab>();
+        }
+        card->effectsParent = Named(built, "effectsParent", NewPanel("effectsParent", root))->get_transform();
+        const Ref<GameObject> templates = Named(built, "templates", NewPanel("templates", root));
+        templates->SetActive(false);
+        const Ref<GameObject> upgrade = Named(built, "upgrade", NewPanel("upgrade", templates));
+        const Ref<CrewUpgradeEffect> effect = upgrade->AddComponent<CrewUpgradeEffect>();
+        effect->group = AddCanvasGroup(upgrade);
+        effect->group->set_alpha(0.0f);
+        effect->text = NewText(built, "upgrade.text", upgrade, style);
+        effect->burstParticles = Named(built, "upgrade.burst", NewPanel("upgrade.burst", upgrade))->AddComponent<ReravUveruv::ParticleSystem>();
+        effect->glowParticles = Named(built, "upgrade.glow", NewPanel("upgrade.glow", upgrade))->AddComponent<ReravUveruv::ParticleSystem>();
+        card->upgradeEffectPrefab = effect;
+    }
+    root->SetActive(true);
+    return built;
+}
 BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
@@ -513,6 +603,78 @@ BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<Gam
         slot->bonusParticles = Named(built, "bonusParticles", NewPanel("bonusParticles", root))->AddComponent<ReravUveruv::ParticleSystem>();
     }
     root->SetActive(true);
+    return built;
+}
+namespace
+{
+Ref<UIL::Toggle> NewToggle(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent)
+{
+    const Ref<UIL::Image> image = NewImage(built, name.c_str(), parent);
+    const Ref<UIL::Toggle> toggle = image->get_gameObject()->AddComponent<UIL::Toggle>();
+    toggle->set_targetGraphic(image);
+    toggle->set_isOn(false);
+    return toggle;
+}
+} // namespace
+
+BuiltScreen BuildItemPicker(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "SelectItemPanel", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(300, 300));
+    AddCanvasGroup(root);
+    const Ref<SelectItemPanel> panel = root->AddComponent<SelectItemPanel>();
+    // The list: a vertical grid over a scroll rect, its cell a full item tile.
+    const auto [host, scroll, templates] = NewListHost(built, root, ReravUveruv::Vector2(280, 240));
+    const BuiltScreen cell = BuildItemDisplay(style, TileRefs::Full, templates);
+    const Ref<VirtualGridList> grid = host->AddComponent<VirtualGridList>();
+    grid->scrollAxis = 1;
+    grid->cellsPerLine = 4;
+    grid->cellSize = ReravUveruv::Vector2(70, 70);
+    grid->scrollRect = scroll;
+    grid->cellPrefab = cell.root;
+    host->SetActive(true);
+    panel->list = grid;
+    if (refs == TileRefs::Bare)
+        return built;
+    panel->closeButton = NewTileButton(built, "close", root);
+    panel->storeButton = NewTileButton(built, "store", root);
+    panel->hiddenOnOpen = Named(built, "hidden", NewPanel("hidden", root));
+    const Ref<GameObject> deselect = Named(built, "deselect", NewPanel("deselect", templates));
+    Place(deselect, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(64, 64));
+    const Ref<UIL::Image> deselectImage = deselect->AddComponent<UIL::Image>();
+    deselect->AddComponent<UIL::Button>()->set_targetGraphic(deselectImage);
+    panel->deselectPrefab = deselect;
+    return built;
+}
+
+BuiltScreen BuildItemSlot(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "ItemSlotControl", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(80, 80));
+    const Ref<ItemSlotControl> slot = root->AddComponent<ItemSlotControl>();
+    if (refs == TileRefs::Bare)
+        return built;
+    slot->button = NewTileButton(built, "button", root);
+    slot->selectedGroup = NewGroup(built, "selected", root);
+    slot->selectedGroup->set_alpha(0.0f);
+    slot->tintGraphics = ScriptRuntime::NewArray<Ref<UIL::Graphic>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*slot->tintGraphics)[i] = NewImage(built, ("tint." + std::to_string(i)).c_str(), root);
+    const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, root);
+    Adopt(built, "item", tile);
+    slot->itemDisplay = tile.root->GetComponent<ItemDisplay>();
+    tile.root->SetActive(false); // shown once an item is chosen
+    slot->timeBonusToggle = NewToggle(built, "timeBonus", root);
+    slot->skillFilters = ScriptRuntime::NewArray<Ref<SkillFilter>>(6);
+    for (size_t i = 0; i < 6; ++i)
+    {
+        const Ref<SkillFilter> filter = ScriptRuntime::New<SkillFilter>();
+        filter->skill = Skill(int32_t(i) + 1);
+        filter->toggle = NewToggle(built, "filter." + std::to_string(i + 1), root);
+        (*slot->skillFilters)[i] = filter;
+    }
     return built;
 }
 } // namespace Game::Screens

@@ -58,6 +58,13 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Rer
 // "maxLevel", the particle systems "levelUpParticles", "bonusParticles" and "sparkles", and the
 // groups "levelUp", "bonus" and "base".
 BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The large crew card: root "CrewCardXL" and, when full, "name", "flavor", "effects" (the crew
+// details effects), a full experience bar under "xp.", "fullBody", "immortal", three skill displays
+// "skill.N.", five rank pips "pip.N", "rarity" (five marks), a full action info under "action.", four
+// equipment slots "slot.N.", "effectsParent" and, under the inactive "templates", the upgrade text
+// prefab "upgrade" (its group, "upgrade.text", "upgrade.burst" and "upgrade.glow"). The caller
+// assigns the clips.
+BuiltScreen BuildCrewCardXL(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The crew slot: root "CrewSlot" with a full crew card under "card." and, when full, "slot" and
 // "unequip" (buttons), the groups "cardGroup", "filled", "empty", "bonus" and "highlight", the
 // images "firstSkill" and "secondSkill", "connector" and "bonusParticles". The host assigns the
@@ -69,4 +76,12 @@ BuiltScreen BuildCrewSlot(const ScreenStyle& style, TileRefs refs, const Ref<Rer
 // "toggles" (the group) with "toggle.1" .. "toggle.6", "sort" (a dropdown) and "deselect" (the
 // deselect cell, with a button).
 BuiltScreen BuildCrewPicker(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The item picker (root "SelectItemPanel", a canvas group and the panel): "list" (a vertical
+// virtual grid of four cells a line, its cell a full item tile) and, when full, "close", "store"
+// (buttons), "hidden" (the object hidden on opening) and "deselect" (the none cell, with a button).
+BuiltScreen BuildItemPicker(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The item slot: root "ItemSlotControl" and, when full, "button", the group "selected", the tinted
+// images "tint.0" and "tint.1", a full item tile under "item.", the toggle "timeBonus" and six
+// skill filter toggles "filter.N" for the skills 1..6. The host assigns the picker.
+BuiltScreen BuildItemSlot(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens

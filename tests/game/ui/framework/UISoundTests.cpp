@@ -45,27 +45,11 @@ protected:
     }
     Ref<AudioClip> Clip(const std::string& name, float length = 1.0f) { return audio->Clip(name, length); }
     // Takes the first logged warning holding the text.
-    static bool Logged(const std::string& text)
-    {
-        auto& entries = UILibraryTests::RecordingLogHandler::Entries();
-        for (auto at = entries.begin(); at != entries.end(); ++at)
-            if (at->type == ReravUveruv::LogType::Warning && at->message.find(text) != std::string::npos)
-            {
-                entries.erase(at);
-                return true;
-            }
-        return false;
-    }
+    static bool Logged(const std::string& text) { return UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, text); }
     static Ref<UISoundMgr> Sounds() { return UISoundMgr::get_instance(); }
     // The clips the source plays now.
     std::vector<std::string> Playing(const Ref<AudioSource>& source) const { return audio->Playing(source); }
-    static bool ExceptionLogged()
-    {
-        for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
-            if (entry.type == ReravUveruv::LogType::Exception)
-                return true;
-        return false;
-    }
+    static bool ExceptionLogged() { return UILibraryTests::RecordingLogHandler::Any(ReravUveruv::LogType::Exception); }
 };
 
 // [SECTION] The manager and its sources
