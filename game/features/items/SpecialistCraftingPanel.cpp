@@ -7,6 +7,8 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/CraftingChance.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemSlotControl.h"
+#include "game/features/items/SelectItemPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AnimatedWidgets.h"
@@ -140,6 +142,23 @@ void SpecialistCraftingPanel::Start()
         if (const Ref<SpecialistCraftingPanel> panel = weak.Lock())
             panel->OnCloseClick();
     }));
+    if (!boostItemSlot)
+        return;
+    boostItemSlot->OnItemChanged += ScriptRuntime::Delegate<void(Ref<Item>)>::From([weak](Ref<Item> item) {
+        if (const Ref<SpecialistCraftingPanel> panel = weak.Lock(); panel && panel->get_Entered())
+            panel->OnItemChanged(item);
+    });
+    if (!crewSlot)
+        return;
+    // One picker open at a time.
+    crewSlot->OnSelectPanelOpened += Event::From([weak] {
+        if (const Ref<SpecialistCraftingPanel> panel = weak.Lock(); panel && panel->boostItemSlot && panel->boostItemSlot->picker)
+            panel->boostItemSlot->picker->OnCloseClick();
+    });
+    boostItemSlot->OnSelectPanelOpened += Event::From([weak] {
+        if (const Ref<SpecialistCraftingPanel> panel = weak.Lock(); panel && panel->crewSlot && panel->crewSlot->picker)
+            panel->crewSlot->picker->OnCloseClick();
+    });
 }
 
 void SpecialistCraftingPanel::OnEnter()
@@ -173,6 +192,8 @@ void SpecialistCraftingPanel::OnEnter()
                 panel->OnCrewChanged();
         };
     }
+    if (boostItemSlot)
+        boostItemSlot->SetSelectedItem(nullptr);
     if (jackpotDisplay && m_Target && m_Target->recipe && m_Target->recipe->jackpot && m_Target->recipe->jackpot->rewards &&
         m_Target->recipe->jackpot->rewards->Count() > 0)
         jackpotDisplay->Set(Ref<Reward>((*m_Target->recipe->jackpot->rewards)[0]), true, nullptr);
@@ -227,8 +248,9 @@ void SpecialistCraftingPanel::OnExit()
 
 float SpecialistCraftingPanel::CalculateSuccessChance() const
 {
+    const Ref<Item> boost = boostItemSlot && crewSlot ? boostItemSlot->GetSelectedItem() : nullptr;
     return CraftingChance::CalculateSuccessChance(craftingPanel ? craftingPanel->get_TargetArchetype() : m_Target,
-                                                  crewSlot ? crewSlot->get_Crew() : nullptr, nullptr);
+                                                  crewSlot ? crewSlot->get_Crew() : nullptr, boost);
 }
 
 float SpecialistCraftingPanel::GetEventCraftBonus() const { return CraftingChance::GetEventCraftBonus(); }
@@ -309,10 +331,13 @@ void SpecialistCraftingPanel::OnCrewChanged()
     UpdateTraitText();
 }
 
+void SpecialistCraftingPanel::OnItemChanged(const Ref<Item>&) { UpdateChanceSlider(true); }
+
 void SpecialistCraftingPanel::CraftItem()
 {
+    const Ref<Item> boost = boostItemSlot ? boostItemSlot->GetSelectedItem() : nullptr;
     if (craftingPanel)
-        craftingPanel->CraftItemWithBuff(crewSlot ? crewSlot->get_Crew() : nullptr, 0);
+        craftingPanel->CraftItemWithBuff(crewSlot ? crewSlot->get_Crew() : nullptr, boost ? boost->id : 0);
 }
 
 void SpecialistCraftingPanel::OnCraftRoot()
@@ -334,6 +359,11 @@ void SpecialistCraftingPanel::OnEscapePressed()
     if (crewSlot && crewSlot->picker && crewSlot->picker->get_Entered())
     {
         crewSlot->picker->OnCloseClick();
+        return;
+    }
+    if (boostItemSlot && boostItemSlot->picker && boostItemSlot->picker->get_Entered())
+    {
+        boostItemSlot->picker->OnCloseClick();
         return;
     }
     if (craftingPanel)

@@ -16,6 +16,7 @@
 namespace Game
 {
 class AnimatedSlider;
+class ItemSlotControl;
 class CraftRecipe;
 
 // The demanded item (the path's one archetype) and where it comes from: the gather event's text,
@@ -69,6 +70,7 @@ public:
     ScriptRuntime::Ref<CraftingPanel> craftingPanel;
     ScriptRuntime::Ref<SpecialistCraftingCrewSlot> crewSlot;
     ScriptRuntime::Ref<AnimatedSlider> totalChanceSlider, specialistChanceSlider;
+    ScriptRuntime::Ref<ItemSlotControl> boostItemSlot;
     ScriptRuntime::Ref<Text::LumitextUI> percentText;
     ScriptRuntime::Ref<ItemDisplay> jackpotDisplay;
     ScriptRuntime::Ref<Text::LumitextUI> jackpotOwnedText, demandProgressText, eventNameText, traitsText, adventureText;
@@ -93,6 +95,7 @@ public:
     void UpdateInventoryLabels();
     void UpdateTraitText();
     void OnCrewChanged();
+    void OnItemChanged(const ScriptRuntime::Ref<Item>& item);
     void CraftItem();
     void OnCraftRoot();
     void OnCloseClick() { OnClose.Invoke(); }

@@ -7,6 +7,8 @@
 #include "game/features/store/StorePanels.h"
 #include "game/features/items/ItemsInventoryPanel.h"
 #include "game/features/items/ReplicatorPanel.h"
+#include "game/features/items/SelectItemPanel.h"
+#include "game/features/items/ItemSlotControl.h"
 #include "game/features/items/SpecialistCraftingPanel.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/ui/framework/AnimatedWidgets.h"
@@ -33,10 +35,10 @@ namespace UIL = ReravUveruv::UI;
 namespace
 {
 // The screen's parts, each named in the built screen.
-class Parts
+class ItemPanelParts
 {
 public:
-    Parts(BuiltScreen& built, const ScreenStyle& style) : m_Built(built), m_Style(style) {}
+    ItemPanelParts(BuiltScreen& built, const ScreenStyle& style) : m_Built(built), m_Style(style) {}
 
     Ref<GameObject> Root(const char* name, const Ref<GameObject>& parent, Vector2 size)
     {
@@ -120,7 +122,7 @@ private:
 BuiltScreen BuildItemsInventoryPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    Parts parts(built, style);
+    ItemPanelParts parts(built, style);
     const Ref<GameObject> root = parts.Root("ItemsInventoryPanel", parent, Vector2(180, 320));
     const Ref<ItemsInventoryPanel> panel = root->AddComponent<ItemsInventoryPanel>();
     const Ref<VirtualGridList> list = parts.TileList<VirtualGridList>("list", root);
@@ -143,7 +145,7 @@ BuiltScreen BuildItemsInventoryPanel(const ScreenStyle& style, TileRefs refs, co
 BuiltScreen BuildCraftingPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    Parts parts(built, style);
+    ItemPanelParts parts(built, style);
     const Ref<GameObject> root = parts.Root("CraftingPanel", parent, Vector2(180, 320));
     const Ref<CraftingPanel> panel = root->AddComponent<CraftingPanel>();
     const Ref<UIL::Button> craft = parts.Button("craft", root);
@@ -174,7 +176,7 @@ BuiltScreen BuildCraftingPanel(const ScreenStyle& style, TileRefs refs, const Re
 BuiltScreen BuildItemGetPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    Parts parts(built, style);
+    ItemPanelParts parts(built, style);
     const Ref<GameObject> root = parts.Root("ItemGetPanel", parent, Vector2(180, 240));
     const Ref<ItemGetPanel> panel = root->AddComponent<ItemGetPanel>();
     panel->listContainer = parts.Panel("list", root)->get_transform();
@@ -189,7 +191,7 @@ BuiltScreen BuildItemGetPanel(const ScreenStyle& style, TileRefs refs, const Ref
 BuiltScreen BuildEquipItemPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    Parts parts(built, style);
+    ItemPanelParts parts(built, style);
     const Ref<GameObject> root = parts.Root("EquipItemPanel", parent, Vector2(180, 120));
     const Ref<EquipItemPanel> panel = root->AddComponent<EquipItemPanel>();
     if (refs == TileRefs::Bare)
@@ -210,7 +212,7 @@ BuiltScreen BuildEquipItemPanel(const ScreenStyle& style, TileRefs refs, const R
 BuiltScreen BuildReplicatorPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    Parts parts(built, style);
+    ItemPanelParts parts(built, style);
     const Ref<GameObject> root = parts.Root("ReplicatorPanel", parent, Vector2(180, 320));
     const Ref<ReplicatorPanel> panel = root->AddComponent<ReplicatorPanel>();
     const Ref<GameObject> componentsHalf = parts.Panel("components", root);
@@ -252,7 +254,7 @@ BuiltScreen BuildReplicatorPanel(const ScreenStyle& style, TileRefs refs, const 
 BuiltScreen BuildSpecialistCraftingPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    Parts parts(built, style);
+    ItemPanelParts parts(built, style);
     const Ref<GameObject> root = parts.Root("SpecialistCraftingPanel", parent, Vector2(180, 320));
     const Ref<SpecialistCraftingPanel> panel = root->AddComponent<SpecialistCraftingPanel>();
     const BuiltScreen crafting = BuildCraftingPanel(style, TileRefs::Full, root);
@@ -290,6 +292,12 @@ BuiltScreen BuildSpecialistCraftingPanel(const ScreenStyle& style, TileRefs refs
     slot->picker = picker.root->GetComponent<SelectCrewPanel>();
     panel->crewSlot = slot;
     slotObject->SetActive(true);
+    const BuiltScreen boost = BuildItemSlot(style, TileRefs::Full, root);
+    parts.Adopt("boost", boost);
+    panel->boostItemSlot = boost.root->GetComponent<ItemSlotControl>();
+    const BuiltScreen itemPicker = BuildItemPicker(style, TileRefs::Full, root);
+    parts.Adopt("itemPicker", itemPicker);
+    panel->boostItemSlot->picker = itemPicker.root->GetComponent<SelectItemPanel>();
     return built;
 }
 } // namespace Game::Screens

@@ -34,6 +34,7 @@ BuiltScreen BuildReplicatorPanel(const ScreenStyle& style, TileRefs refs, const 
 // "crafting.", the chance bars "total" and "specialist" (animated sliders), "jackpotOwned",
 // "demandProgress", "eventName", "traits" and "adventure" and, when full, "close", "percent", a
 // full item tile under "jackpot.", "gatherFlag" and the specialist slot "slot" (its card under
-// "slot.card.", "slot.button", "slot.bonus") with its crew picker under "picker.".
+// "slot.card.", "slot.button", "slot.bonus") with its crew picker under "picker.", and the boost
+// item slot under "boost." with its item picker under "itemPicker.".
 BuiltScreen BuildSpecialistCraftingPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens

@@ -6,6 +6,8 @@
 
 #include "game/features/crew/CrewCard.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/items/ItemSlotControl.h"
+#include "game/features/items/SelectItemPanel.h"
 #include "game/features/items/SpecialistCraftingPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AnimatedWidgets.h"
@@ -152,6 +154,14 @@ TEST_F(SpecialistCraftingPanelTest, AtTheRootItClosesWhenTheDemandIsMetAndRedraw
 TEST_F(SpecialistCraftingPanelTest, WithThePickerOpenTheBackKeyClosesOnlyThePicker)
 {
     Open();
+    // One picker at a time: opening the item picker closes the crew picker, and back.
+    panel->crewSlot->OnSlotClick();
+    panel->boostItemSlot->OnClicked();
+    EXPECT_TRUE(panel->boostItemSlot->picker->get_Entered());
+    EXPECT_FALSE(panel->crewSlot->picker->get_Entered());
+    panel->OnEscapePressed();
+    EXPECT_FALSE(panel->boostItemSlot->picker->get_Entered()) << "the back key closes the item picker first";
+    EXPECT_EQ(closes, 0);
     panel->crewSlot->OnSlotClick();
     ASSERT_TRUE(panel->crewSlot->picker->get_Entered());
     panel->OnEscapePressed();
