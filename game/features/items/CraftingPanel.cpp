@@ -140,22 +140,15 @@ void CraftingPanel::OnExit()
 
 void CraftingPanel::ListenInventory(bool on)
 {
-    if (const Ref<ScriptingObject> listened = m_ListenedCaptain.Lock())
-        static_cast<Character*>(listened.Get())->remove_ItemCountChanged(m_InventoryHandler);
-    m_ListenedCaptain = nullptr;
-    const Ref<Character> captain = Character::Captain();
-    if (!on || !captain)
-        return;
-    if (!m_InventoryHandler)
+    if (!m_Inventory)
     {
         const WeakRef<CraftingPanel> weak(this);
-        m_InventoryHandler = ScriptRuntime::Delegate<void()>::From([weak] {
+        m_Inventory = std::make_unique<ItemScreenParts::InventoryCountListener>([weak] {
             if (const Ref<CraftingPanel> panel = weak.Lock(); panel && panel->get_Entered())
                 panel->PopulateNoEmphasis();
         });
     }
-    captain->add_ItemCountChanged(m_InventoryHandler);
-    m_ListenedCaptain = WeakRef<ScriptingObject>(captain.Get());
+    m_Inventory->Listen(on);
 }
 
 void CraftingPanel::OnCloseClick()

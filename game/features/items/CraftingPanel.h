@@ -12,6 +12,7 @@
 // craft whose total has an archetype without a crafting cost is refused with the cannot-craft popup.
 
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemScreenParts.h"
 #include "game/features/items/ItemTypes.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -25,6 +26,7 @@
 #include "Platform/Tween/Tween.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Game
@@ -133,8 +135,7 @@ private:
     ScriptRuntime::Ref<ReravUveruv::RectTransform> m_PanelRect;
     ScriptRuntime::Ref<ReravUveruv::Camera> m_UICamera;
     ScriptRuntime::Ref<Reward> m_JackpotReward;
-    ScriptRuntime::Delegate<void()> m_InventoryHandler;
-    ScriptRuntime::WeakRef<ScriptingObject> m_ListenedCaptain;
+    std::unique_ptr<ItemScreenParts::InventoryCountListener> m_Inventory;
     std::shared_ptr<Tween::TweenBase> m_Fly;
 };
 

@@ -7,6 +7,7 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/CraftingChance.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemScreenParts.h"
 #include "game/features/items/ItemSlotControl.h"
 #include "game/features/items/SelectItemPanel.h"
 #include "game/features/store/StorePanels.h"
@@ -215,22 +216,15 @@ void SpecialistCraftingPanel::OnEnter()
 
 void SpecialistCraftingPanel::ListenInventory(bool on)
 {
-    if (const Ref<ScriptingObject> listened = m_ListenedCaptain.Lock())
-        static_cast<Character*>(listened.Get())->remove_ItemCountChanged(m_InventoryHandler);
-    m_ListenedCaptain = nullptr;
-    const Ref<Character> captain = Character::Captain();
-    if (!on || !captain)
-        return;
-    if (!m_InventoryHandler)
+    if (!m_Inventory)
     {
         const WeakRef<SpecialistCraftingPanel> weak(this);
-        m_InventoryHandler = ScriptRuntime::Delegate<void()>::From([weak] {
+        m_Inventory = std::make_unique<ItemScreenParts::InventoryCountListener>([weak] {
             if (const Ref<SpecialistCraftingPanel> panel = weak.Lock(); panel && panel->get_Entered())
                 panel->UpdateInventoryLabels();
         });
     }
-    captain->add_ItemCountChanged(m_InventoryHandler);
-    m_ListenedCaptain = WeakRef<ScriptingObject>(captain.Get());
+    m_Inventory->Listen(on);
 }
 
 void SpecialistCraftingPanel::OnExit()

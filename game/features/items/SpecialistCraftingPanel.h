@@ -110,8 +110,7 @@ private:
     int32_t m_PercentChance = -1;
     bool m_Started = false;
     std::shared_ptr<Tween::TweenBase> m_PercentTween;
-    ScriptRuntime::Delegate<void()> m_InventoryHandler;
-    ScriptRuntime::WeakRef<ScriptingObject> m_ListenedCaptain;
+    std::unique_ptr<ItemScreenParts::InventoryCountListener> m_Inventory;
 };
 
 void RegisterSpecialistCraftingClasses(ScriptRuntime::ImageBuilder& image);

@@ -35,34 +35,18 @@ using namespace Game;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-
-class ItemsInventoryPanelTest : public GameUITests::GameUITest
+class ItemsInventoryPanelTest : public ItemScreensWorld
 {
 protected:
     void SetUp() override
     {
-        GameUITest::SetUp();
-        account = FileAccount();
-        account->environment = PlayerEnvironment::New();
-        account->character = ScriptRuntime::New<Character>();
-        account->character->Init();
-        captain = account->character;
-        captain->items = ScriptRuntime::New<ScriptRuntime::List<Ref<Item>>>();
+        ItemScreensWorld::SetUp();
         captain->itemLimit = 250;
         for (const char* key : {Protocol::ItemScreens::kFilterType9, Protocol::ItemScreens::kFilterType12})
             SetLanguageText(key, key);
         // One stack of each type 0..13 (type 13 has no meaning in the game).
         for (int32_t type = 0; type <= 13; ++type)
             Add(type, "item" + std::to_string(type));
-    }
-    void TearDown() override
-    {
-        built = Screens::BuiltScreen();
-        captain = nullptr;
-        account = nullptr;
-        ClearLanguageTexts();
-        ObjectApiTests::DestroyAllGameObjects();
-        GameUITest::TearDown();
     }
     Ref<Item> Add(int32_t type, const std::string& name, int32_t quantity = 1)
     {
@@ -103,9 +87,6 @@ protected:
     }
     std::string DetailName() const { return TextOf(built.Find("detail.name")); }
 
-    Ref<Account> account;
-    Ref<Character> captain;
-    Screens::BuiltScreen built;
 };
 
 TEST_F(ItemsInventoryPanelTest, EachDropDownIndexListsItsTypeAndStarbaseBuffsNeverShow)
@@ -188,8 +169,7 @@ TEST_F(ItemsInventoryPanelTest, TheSellButtonShowsOnlyInItemDebugModeAndTheSpeci
     UIMgr::get_Instance()->GotoPanel<ItemsInventoryPanel>();
     EXPECT_TRUE(built.Find("sell")->get_activeSelf());
 
-    const Ref<ConfirmationPopupPanel> popup = MakePanel<ConfirmationPopupPanel>("Confirmation");
-    RunFrames(2);
+    Popup();
     const Ref<Item> special = Add(4, Protocol::ItemScreens::kMiniGameSymbol);
     StandInCalls::Clear();
     panel->SelectItem(special);
