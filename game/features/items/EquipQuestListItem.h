@@ -3,6 +3,7 @@
 // one action; the replicate entry; and the debug grant entry, shown only in the item debug mode.
 // OnFollow is raised exactly when the entry sends the player to another screen.
 
+#include "game/core/config/WebSprite.h"
 #include "game/features/missions/MasteryLevel.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanel.h"
@@ -23,7 +24,6 @@ class DisplayRec;
 class EquipmentArchetype;
 class Quest;
 class QuestContext;
-class WebSprite;
 
 class EquipQuestListItem final : public ReravUveruv::ViroZizuvadez
 {

@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Game
 {

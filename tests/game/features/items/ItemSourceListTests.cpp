@@ -161,7 +161,8 @@ TEST_F(ItemSourceListTest, ATokenSourceOffersGoWithTokensAndShowWithout)
     go->button->get_onClick()->Invoke();
     ASSERT_TRUE(Await([&] { return !CallsTo("/shuttle/redeem_token").empty(); }));
     bool smallestSent = false;
-    for (const auto& [key, value] : CallsTo("/shuttle/redeem_token").back().form)
+    const std::vector<GameServerDouble::Call> redeemed = CallsTo("/shuttle/redeem_token");
+    for (const auto& [key, value] : redeemed.back().form)
         smallestSent |= value == std::to_string(smallest->id);
     EXPECT_TRUE(smallestSent) << "the smallest stack is redeemed";
 }
