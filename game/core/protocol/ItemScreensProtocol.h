@@ -93,6 +93,7 @@ inline constexpr char kConfirmMessage[] = "replicator_confirm_message";
 inline constexpr char kNotFullTitle[] = "replicator_not_full_title";
 inline constexpr char kNotFullMessage[] = "replicator_not_full_message";
 inline constexpr char kPercentFormat[] = "{0}%";
+inline constexpr char kNoCurrencyCost[] = "Replicator: the currency cost table has no entry for rarity {0}; no cost is asked";
 }
 
 namespace Game::Protocol::SpecialistScreen

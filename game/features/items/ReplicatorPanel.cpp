@@ -6,6 +6,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemScreensProtocol.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemLog.h"
 #include "game/features/items/ItemTypes.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -375,6 +376,8 @@ void FuelTankPanel::AttemptReplication()
         return;
     const Ref<ReplicatorConfig> fuel = Fuel();
     const Ref<Cost> cost = fuel ? fuel->GetCurrencyCost(m_Target->rarity) : nullptr;
+    if (!cost)
+        ItemLog::Warning(FormatLogLine(ReplicatorKeys::kNoCurrencyCost, {std::to_string(m_Target->rarity)}));
     const Ref<Account> account = Account::get_Instance();
     if (cost && (!account || !account->CanPay(cost)))
     {

@@ -166,6 +166,16 @@ TEST_F(ReplicatorPanelTest, TheTankTakesOnlyWhatFillsItAndRemovingReturnsEveryth
     EXPECT_EQ(panel->tankPanel->get_Progress(), 0.0f);
     EXPECT_EQ(TextOf(built.Find("percent")), "0%");
     EXPECT_FALSE(panel->tankPanel->FuelTankIsFull());
+
+    // A rarity beyond the currency cost table asks no cost, with a warning, and never reads past it.
+    target->rarity = 9;
+    panel->tankPanel->Open(target);
+    panel->tankPanel->AttemptReplication();
+    EXPECT_TRUE(Popup()->get_Entered()) << "the not-full popup, no purchase";
+    bool warned = false;
+    for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+        warned |= entry.message.find("no entry for rarity 9") != std::string::npos;
+    EXPECT_TRUE(warned);
 }
 
 TEST_F(ReplicatorPanelTest, ReplicatingAsksThePurchasePopupWhenUnpaidAndSendsEachFuelArchetypesCount)
