@@ -27,6 +27,7 @@
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemSlotControl.h"
+#include "game/features/items/results/ResultsClasses.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/items/SelectItemPanel.h"
 #include "game/features/ships/ActionPreview.h"
@@ -191,6 +192,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
+    RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
     RegisterItemScreenClasses(image);          // after the records, tiles and crew slot they hold
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);

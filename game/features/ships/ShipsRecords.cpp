@@ -1,5 +1,7 @@
 #include "game/features/ships/ShipsRecords.h"
+
 #include "game/features/crew/CrewRecords.h"
+#include "game/util/StandIns.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -82,6 +84,12 @@ void ShipInfo::Serialize(IStreamSerializer& stream)
     stream.Serialize(kTraits, traits);
     stream.Serialize(kHiddenTraits, hiddenTraits);
     stream.Serialize(kAntimatter, antimatter);
+}
+
+ScriptRuntime::String ShipInfo::GetFullStatString() const
+{
+    StandInCalls::Record("ShipInfo.GetFullStatString(" + (name.IsNull() ? std::string() : name.ToUTF8()) + ")");
+    return ScriptRuntime::String("");
 }
 
 bool ShipInfo::HasTrait(const ScriptRuntime::String& trait) const { return Contains(traits, trait) || Contains(hiddenTraits, trait); }

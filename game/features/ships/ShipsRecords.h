@@ -49,6 +49,9 @@ public:
     // The twenty fields, without the id.
     void Serialize(IStreamSerializer& stream) override;
     bool HasTrait(const ScriptRuntime::String& trait) const;
+    // The full stat text of the info popup, recorded until the ship screens land:
+    // "ShipInfo.GetFullStatString(name)"; empty.
+    ScriptRuntime::String GetFullStatString() const;
 };
 
 // One battle-station slot of a ship: the skill it takes.

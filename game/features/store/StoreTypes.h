@@ -30,6 +30,11 @@ Currency FromString(const ScriptRuntime::String& serverName);
 const char* ServerName(Currency currency);
 // The currency's localised short name (key "currency_short_<value>").
 ScriptRuntime::String ToLocalizedShortName(Currency currency);
+// The order in which screens list currencies.
+inline constexpr Currency kDisplayOrder[] = {Currency::Premium, Currency::Credits, Currency::Merits, Currency::Honor,
+                                             Currency::Energy, Currency::CadetTickets, Currency::PvpTickets, Currency::ThirdTickets};
+// The currency's position in the display order; one past the end for None and unknown values.
+int32_t DisplayPosition(Currency currency);
 }
 
 class Cost final : public ScriptingObject, public ISerializable
