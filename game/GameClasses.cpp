@@ -1,4 +1,7 @@
 #include "game/GameClasses.h"
+#include "game/features/ships/BattleShotManager.h"
+#include "game/features/ships/BattleStations.h"
+#include "game/features/ships/ShipBattlePanel.h"
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
@@ -190,6 +193,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewCardXLClasses(image);          // after the bar, the slots and the action info it holds
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
+    RegisterBattleShotManagerClasses(image);
+    RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
