@@ -4,21 +4,13 @@
 //     question per tile;
 //   - refiltering an inventory of 2,000 stacks on a drop-down change (the filter, the relist of the
 //     visible tiles), against filtering the same 2,000 by one integer compare.
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/ui/KitFont.h"
 #include "tests/game/features/items/ItemsTestSupport.h"
 
 #include "game/features/items/CraftingPanel.h"
 #include "game/features/items/ItemsInventoryPanel.h"
 #include "game/ui/screens/ItemScreens.h"
-
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/SpriteFrame.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasGroup.h"
-#include "Runtime/UI/CanvasRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,23 +24,9 @@ using namespace GameTests;
 
 constexpr int kStacks = 2000;
 
-const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
-                                  [] {
-                                      UI::RegisterClass_Canvas();
-                                      UI::RegisterClass_CanvasGroup();
-                                      UI::RegisterClass_CanvasRenderer();
-                                      RegisterClass_Mesh();
-                                      RegisterClass_Shader();
-                                      Korvo::RegisterClass_Material();
-                                      RegisterClass_Texture();
-                                      RegisterClass_Texture2D();
-                                      RegisterClass_Sprite();
-                                  },
-                              true);
-
 GameBenchmarkWorld& World()
 {
-    (void)s_CanvasClasses;
+    GameTests::AddCanvasClasses();
     static GameBenchmarkWorld s_World;
     return s_World;
 }
