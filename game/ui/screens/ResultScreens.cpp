@@ -19,6 +19,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
 
 #include "Runtime/ScriptApi/ParticleSystem.h"
@@ -35,6 +36,16 @@ namespace UIL = ReravUveruv::UI;
 
 namespace
 {
+// A layout group sizes its children to their preferred size: a prefab laid out in one keeps its
+// own size through a layout element.
+void KeepSizeInLayout(const Ref<GameObject>& go)
+{
+    const Vector2 size = go->GetComponent<ReravUveruv::RectTransform>()->get_sizeDelta();
+    const Ref<UIL::LayoutElement> element = go->AddComponent<UIL::LayoutElement>();
+    element->set_preferredWidth(size.x);
+    element->set_preferredHeight(size.y);
+}
+
 // The builder's parts, each named into the screen under its key.
 struct ResultParts
 {
@@ -302,6 +313,7 @@ BuiltScreen BuildRewardRow(const ScreenStyle& style, TileRefs refs, const Ref<Ga
     layout->set_childForceExpandHeight(false);
     row->content = content->get_transform();
     const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, parts.Templates(root));
+    KeepSizeInLayout(tile.root);
     parts.Adopt("tile.", tile);
     row->tilePrefab = tile.root->GetComponent<ItemDisplay>();
     return built;
@@ -453,6 +465,7 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
     const Ref<GameObject> templates = parts.Templates(root);
     const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, templates);
     AddCanvasGroup(card.root);
+    KeepSizeInLayout(card.root);
     parts.Adopt("card.", card);
     panel->crewCardPrefab = card.root->GetComponent<CrewCard>();
     const BuiltScreen xp = BuildCrewXpSlider(style, TileRefs::Full, templates);

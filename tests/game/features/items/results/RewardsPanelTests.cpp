@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace GameTests
 {
@@ -193,6 +195,31 @@ TEST_F(RewardsPanelTest, RowsFadeInTurnAfterTheirWaits)
     EXPECT_EQ(Row(3), (std::vector<std::string>{"Tricorder"}));
     RunUntilDone();
     EXPECT_FALSE(popup->get_Entered()) << "nothing to reveal";
+}
+
+// The rows and the crew group lay their children out: each tile and card keeps its own size.
+TEST_F(RewardsPanelTest, RowTilesAndCrewCardsKeepTheirSizeInTheirLayouts)
+{
+    MakePanel();
+    RewardsPanel::Build()
+        .Crew({AddCrew(1, "Ada")})
+        .Rewards(Bundle({MakeCurrency(Currency::Credits, 5), MakeReward(Reward::Type::Equipment, "Visor", 2, 1)}, 4))
+        .Show();
+    RunUntilDone();
+    RunFrames(2);
+    const auto sizeOf = [](const auto& part) {
+        const ReravUveruv::Rect rect = part->get_gameObject()->template GetComponent<ReravUveruv::RectTransform>()->get_rect();
+        return std::make_pair(rect.width(), rect.height());
+    };
+    for (int32_t row : {0, 1})
+    {
+        const Ref<ReravUveruv::Transform> content = panel->RowView(row)->content;
+        ASSERT_GT(content->get_childCount(), 0) << "row " << row;
+        for (int32_t i = 0; i < content->get_childCount(); ++i)
+            EXPECT_EQ(sizeOf(content->GetChild(i)), std::make_pair(64.0f, 64.0f)) << "row " << row << " tile " << i;
+    }
+    ASSERT_EQ(panel->CrewCards().size(), 1u);
+    EXPECT_EQ(sizeOf(panel->CrewCards()[0]), std::make_pair(160.0f, 60.0f));
 }
 
 TEST_F(RewardsPanelTest, CrewCardsFadeInTurn)
@@ -386,4 +413,33 @@ TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
     EXPECT_EQ(confirmed, 1);
 }
 }
+
+// The fully animated panel drawn on OpenGL ES: the success header, a crew card, the XP tile and two
+// currencies in row 1, the crew member revealed and gone, in row 2.
+class RewardsPanelPictureTest : public RewardsPanelTest, public ::testing::WithParamInterface<glestest::GLESLevel>
+{
+protected:
+    const glestest::GLESLevel* Level() const override { return &GetParam(); }
+};
+
+TEST_P(RewardsPanelPictureTest, TheFullyAnimatedPanelMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    MakePanel();
+    RewardsPanel::Build()
+        .Crew({AddCrew(1, "Ada")})
+        .Rewards(Bundle({MakeCurrency(Currency::Credits, 250), MakeReward(Reward::Type::Crew, "Ensign", 3, 1), MakeCurrency(Currency::Premium, 5)}, 40))
+        .Show();
+    RunUntilDone();
+    RunFrames(120); // the reveal's fly-out, the count-ups and the crew card's fade are over
+    EXPECT_FALSE(popup->get_Entered());
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"Ensign"}));
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/items/results/golden", "rewards_panel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RewardsPanelPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
