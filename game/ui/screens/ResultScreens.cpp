@@ -18,6 +18,7 @@
 #include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/DefaultControls.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
@@ -119,6 +120,31 @@ Ref<GameObject> NewResultWidget(BuiltScreen& built, const char* name, const Ref<
     if (parent)
         rect->SetParent(parent->get_transform(), false);
     return built.root;
+}
+
+// One side's battle statistics at a horizontal place of the group: an icon over four rows of a
+// label and a bar.
+Ref<RewardsPanel::PVPStats> NewResultStats(ResultParts& parts, const std::string& key, const Ref<GameObject>& parent, float x)
+{
+    const Ref<RewardsPanel::PVPStats> stats = ScriptRuntime::New<RewardsPanel::PVPStats>();
+    const Ref<GameObject> side = parts.Placed(key, parent, Vector2(x, 0.5f), Vector2(0, 0), Vector2(80, 60));
+    stats->icon = parts.Image(key + ".icon", side, Color(1, 1, 1, 1), Vector2(0.5f, 0.92f), Vector2(0, 0), Vector2(10, 10))
+                      ->get_gameObject()->AddComponent<WebSprite>();
+    stats->texts = ScriptRuntime::NewArray<Ref<Text::LumitextUI>>(size_t(RewardsPanel::kStatisticRows));
+    stats->bars = ScriptRuntime::NewArray<Ref<UIL::Slider>>(size_t(RewardsPanel::kStatisticRows));
+    for (size_t row = 0; row < size_t(RewardsPanel::kStatisticRows); ++row)
+    {
+        const std::string name = key + "." + std::to_string(row);
+        const float y = 0.7f - 0.2f * float(row);
+        (*stats->texts)[row] = parts.Text(name, side, Vector2(0.3f, y), Vector2(0, 0), Vector2(40, 10));
+        const Ref<GameObject> bar = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
+        bar->set_name(String(name + ".bar"));
+        bar->get_transform()->SetParent(side->get_transform(), false);
+        Place(bar, Vector2(0.75f, y), Vector2(0, 0), Vector2(36, 6));
+        parts.Named(name + ".bar", bar);
+        (*stats->bars)[row] = bar->GetComponent<UIL::Slider>();
+    }
+    return stats;
 }
 
 Ref<RarityDisplay> NewResultRarity(ResultParts& parts, const std::string& key, const Ref<GameObject>& parent)
@@ -436,8 +462,15 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
     display->conflictProgressGroup = parts.Object("conflictProgress", display->masteryGroup);
     panel->playUnlockedButton = parts.Button("playUnlocked", display->masteryGroup, "Play");
     panel->playUnlockedText = parts.Text("playUnlocked.text", panel->playUnlockedButton->get_gameObject());
-    display->arenaGroup = parts.Object("arena", root);
-    display->statisticsGroup = parts.Object("statistics", root);
+    display->arenaGroup = parts.Placed("arena", root, Vector2(0.5f, 0.78f), Vector2(0, 0), Vector2(170, 50));
+    panel->pvpHeaderText = parts.Text("pvpHeader", display->arenaGroup, Vector2(0.5f, 0.9f), Vector2(0, 0), Vector2(160, 12));
+    panel->pvpSubheaderText = parts.Text("pvpSubheader", display->arenaGroup, Vector2(0.5f, 0.65f), Vector2(0, 0), Vector2(160, 12));
+    panel->rankText = parts.Text("rank", display->arenaGroup, Vector2(0.2f, 0.3f), Vector2(0, 0), Vector2(40, 16));
+    panel->rankChangeText = parts.Text("rankChange", display->arenaGroup, Vector2(0.5f, 0.3f), Vector2(0, 0), Vector2(60, 12));
+    panel->rankLabelText = parts.Text("rankLabel", display->arenaGroup, Vector2(0.8f, 0.3f), Vector2(0, 0), Vector2(60, 12));
+    display->statisticsGroup = parts.Placed("statistics", root, Vector2(0.5f, 0.25f), Vector2(0, 0), Vector2(170, 60));
+    panel->playerStats = NewResultStats(parts, "statistics.player", display->statisticsGroup, 0.25f);
+    panel->opponentStats = NewResultStats(parts, "statistics.opponent", display->statisticsGroup, 0.75f);
     display->warpContainer = parts.Object("warp", root);
     display->successEffects = parts.Object("successEffects", root);
     display->failureEffects = parts.Object("failureEffects", root);

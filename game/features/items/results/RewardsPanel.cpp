@@ -1,15 +1,18 @@
 #include "game/features/items/results/RewardsPanel.h"
 
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ResultsProtocol.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewXpSlider.h"
+#include "game/features/arena/ArenaRecords.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/results/ArenaResults.h"
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
@@ -291,10 +294,7 @@ void RewardsPanel::SetupPanel(Options options)
         PlaySound(failureSound);
     }
     if (o.pvpResults)
-    {
-        if (display)
-            Results::SetActive(display->arenaGroup, true);
-    }
+        SetupPvpInfo();
     else if (display)
         Results::SetActive(display->crewGroup, o.crew.has_value());
     if (o.rewards && display)
@@ -316,6 +316,90 @@ void RewardsPanel::SetupPanel(Options options)
     StopAllCoroutines();
     CompletePhaseTweens();
     StartCoroutine(Sequence(++m_Generation));
+    if (o.pvpResults && o.battleStats)
+        StartCoroutine(AnimateStatistics(m_Generation));
+}
+
+void RewardsPanel::SetupPvpInfo()
+{
+    if (display)
+        Results::SetActive(display->arenaGroup, true);
+    const Ref<PvpResults> results = ReravUveruv::As<PvpResults>(m_Options.pvpResults.Get());
+    const Ref<Character> captain = Results::Captain();
+    const Ref<Division> division = results && captain ? captain->FindPvpDivision(results->divisionId) : nullptr;
+    const DivisionRanks ranks = ArenaDivisions::RanksOf(division);
+    Results::SetText(rankText, std::to_string(ranks.rank));
+    Results::SetText(rankChangeText, ranks.secondRank < ranks.rank ? LanguageManager::Get(String(Texts::kRankChangedKey)) : String(""));
+    Results::SetText(rankLabelText, LanguageManager::Get(String(ranks.secondRank == ranks.rank ? Texts::kRankSameKey : Texts::kRankUpKey)));
+    if (const auto& stats = m_Options.battleStats)
+    {
+        if (display)
+            Results::SetActive(display->statisticsGroup, true);
+        const ShipStats* sides[] = {&stats->first, &stats->second};
+        const Ref<PVPStats> views[] = {playerStats, opponentStats};
+        for (size_t side = 0; side < 2; ++side)
+        {
+            const Ref<PVPStats>& view = views[side];
+            if (!view)
+                continue;
+            const ShipStats& s = *sides[side];
+            if (view->icon)
+                view->icon->set_ImageRef(s.icon);
+            const std::string rows[kStatisticRows] = {std::to_string(s.damageDealt), std::to_string(s.percentHullRemaining) + Texts::kPercentSuffix,
+                                                      std::to_string(s.shieldsRecovered), std::to_string(s.HitPercentage()) + Texts::kPercentSuffix};
+            for (size_t row = 0; row < size_t(kStatisticRows); ++row)
+            {
+                if (view->texts && row < view->texts->GetLength())
+                    Results::SetText((*view->texts)[row], rows[row]);
+                if (view->bars && row < view->bars->GetLength())
+                    if (const Ref<ReravUveruv::UI::Slider>& bar = (*view->bars)[row])
+                        m_PhaseTweens.push_back(Tween::Tweens::Value(bar, 0.0f, kStatisticsResetSeconds));
+            }
+        }
+    }
+    Results::SetText(pvpHeaderText, LanguageManager::Get(String(Texts::kPvpHeaderKey)));
+    Results::SetText(pvpSubheaderText, LanguageManager::Get(String(Texts::kPvpSubheaderKey)));
+}
+
+std::array<RewardsPanel::BarTarget, RewardsPanel::kStatisticRows> RewardsPanel::StatisticTargets(const ShipStats& player, const ShipStats& opponent)
+{
+    std::array<BarTarget, kStatisticRows> targets;
+    const auto share = [](BarTarget& target, int64_t a, int64_t b) {
+        const double sum = double(a) + double(b);
+        target.value[0] = sum > 0 ? float(double(a) / sum) : 0.0f;
+        target.value[1] = sum > 0 ? float(double(b) / sum) : 0.0f;
+        target.seconds[0] = target.seconds[1] = kStatisticsBarSeconds;
+    };
+    const auto percent = [](BarTarget& target, int32_t a, int32_t b) {
+        const int32_t values[2] = {a, b};
+        for (size_t side = 0; side < 2; ++side)
+        {
+            target.value[side] = float(values[side]) / 100.0f;
+            target.seconds[side] = target.value[side] * kStatisticsBarSeconds;
+        }
+    };
+    share(targets[0], player.damageDealt, opponent.damageDealt);
+    percent(targets[1], player.percentHullRemaining, opponent.percentHullRemaining);
+    share(targets[2], player.shieldsRecovered, opponent.shieldsRecovered);
+    percent(targets[3], player.HitPercentage(), opponent.HitPercentage());
+    return targets;
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef RewardsPanel::AnimateStatistics(uint32_t generation)
+{
+    co_yield ReravUveruv::WaitForSeconds::Create(kStatisticsWait);
+    for (int32_t row = 0; row < kStatisticRows; ++row)
+    {
+        if (generation != m_Generation || !m_Options.battleStats)
+            co_return;
+        const BarTarget target = StatisticTargets(m_Options.battleStats->first, m_Options.battleStats->second)[size_t(row)];
+        const Ref<PVPStats> views[] = {playerStats, opponentStats};
+        for (size_t side = 0; side < 2; ++side)
+            if (views[side] && views[side]->bars && size_t(row) < views[side]->bars->GetLength())
+                if (const Ref<ReravUveruv::UI::Slider>& bar = (*views[side]->bars)[size_t(row)])
+                    m_PhaseTweens.push_back(Tween::Tweens::Value(bar, target.value[side], target.seconds[side]));
+        co_yield ReravUveruv::WaitForSeconds::Create(kStatisticsWait);
+    }
 }
 
 void RewardsPanel::SetupSecondaryLevelButton()
@@ -753,6 +837,11 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("row2", &RewardsPanel::DisplayObjects::row2)
         .Field("row3", &RewardsPanel::DisplayObjects::row3)
         .Field("row4", &RewardsPanel::DisplayObjects::row4);
+    image.Class<RewardsPanel::PVPStats>("", "RewardsPanel/PVPStats")
+        .Field("icon", &RewardsPanel::PVPStats::icon)
+        .Field("texts", &RewardsPanel::PVPStats::texts)
+        .Field("bars", &RewardsPanel::PVPStats::bars);
+    RegisterArenaResultClasses(image);
     image.Class<RewardsPanel>("", "RewardsPanel")
         .Field("display", &RewardsPanel::display)
         .Field("rowView1", &RewardsPanel::rowView1)
@@ -781,6 +870,13 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("playUnlockedButton", &RewardsPanel::playUnlockedButton)
         .Field("skipButton", &RewardsPanel::skipButton)
         .Field("secondaryLevelText", &RewardsPanel::secondaryLevelText)
+        .Field("rankText", &RewardsPanel::rankText)
+        .Field("rankChangeText", &RewardsPanel::rankChangeText)
+        .Field("rankLabelText", &RewardsPanel::rankLabelText)
+        .Field("pvpHeaderText", &RewardsPanel::pvpHeaderText)
+        .Field("pvpSubheaderText", &RewardsPanel::pvpSubheaderText)
+        .Field("playerStats", &RewardsPanel::playerStats)
+        .Field("opponentStats", &RewardsPanel::opponentStats)
         .Field("difficultySprite", &RewardsPanel::difficultySprite)
         .Field("difficultySprites", &RewardsPanel::difficultySprites)
         .Field("stars", &RewardsPanel::stars)

@@ -5,12 +5,15 @@
 #include "tests/game/features/items/results/ResultsTestSupport.h"
 
 #include "game/core/protocol/ResultsProtocol.h"
+#include "game/features/arena/ArenaRecords.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/results/ArenaResults.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/BattleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +401,81 @@ TEST_F(RewardsPanelTest, TimersOfAClosedPanelNeverFireIntoTheNext)
     EXPECT_FALSE(popup->get_Entered());
 }
 
+// An arena result: the division's ranks (through the arena's stand-in), the two labels, and each
+// side's statistics with their bars growing row by row after 0.5 s.
+TEST_F(RewardsPanelTest, AnArenaResultShowsTheRanksAndAnimatesTheStatistics)
+{
+    MakePanel();
+    SetLanguageText(Texts::kRankChangedKey, "Rank changed");
+    SetLanguageText(Texts::kRankUpKey, "New rank");
+    SetLanguageText(Texts::kRankSameKey, "Rank kept");
+    const Ref<Division> division = ScriptRuntime::New<Division>();
+    division->id = 3;
+    captain->pvpDivisions = ScriptRuntime::New<ScriptRuntime::List<Ref<Division>>>();
+    captain->pvpDivisions->Add(division);
+    ArenaDivisions::SetRanks(3, DivisionRanks{12, 10});
+    const Ref<PvpResults> results = ScriptRuntime::New<PvpResults>();
+    results->divisionId = 3;
+    auto stats = std::make_shared<std::pair<ShipStats, ShipStats>>();
+    stats->first.damageDealt = 300;
+    stats->second.damageDealt = 100;
+    stats->first.percentHullRemaining = 80;
+    stats->second.percentHullRemaining = 20;
+    stats->first.attacks = 4;
+    stats->first.hits = 3;
+    RewardsPanel::Build().Success(false).PvpResults(results).BattleStats(stats).Crew({AddCrew(1, "Ada")}).Show();
+    EXPECT_TRUE(Active("arena") && Active("statistics"));
+    EXPECT_FALSE(Active("crew")) << "an arena result shows no crew";
+    EXPECT_FALSE(Active("failureHints")) << "nor the failure hints";
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ArenaDivisions.RanksOf(3)"}));
+    EXPECT_EQ(Text("rank"), "12");
+    EXPECT_EQ(Text("rankChange"), "Rank changed") << "the second number is below the rank";
+    EXPECT_EQ(Text("rankLabel"), "New rank");
+    EXPECT_EQ(Text("statistics.player.0"), "300");
+    EXPECT_EQ(Text("statistics.player.1"), "80%");
+    EXPECT_EQ(Text("statistics.player.3"), "75%");
+    EXPECT_EQ(Text("statistics.opponent.3"), "0%");
+    const auto bar = [&](const char* name) { return built.Find(name)->GetComponent<ReravUveruv::UI::Slider>()->get_value(); };
+    RunFrames(27); // 0.45 s: nothing moved yet
+    EXPECT_EQ(bar("statistics.player.0.bar"), 0.0f);
+    RunFrames(63); // 1.5 s: the damage row is done, the hull row is running
+    EXPECT_NEAR(bar("statistics.player.0.bar"), 0.75f, 1e-4f);
+    EXPECT_NEAR(bar("statistics.opponent.0.bar"), 0.25f, 1e-4f);
+    EXPECT_EQ(bar("statistics.player.2.bar"), 0.0f);
+    RunFrames(180);
+    EXPECT_NEAR(bar("statistics.player.1.bar"), 0.8f, 1e-4f);
+    EXPECT_NEAR(bar("statistics.opponent.1.bar"), 0.2f, 1e-4f);
+    EXPECT_EQ(bar("statistics.player.2.bar"), 0.0f) << "no shields on either side";
+    EXPECT_NEAR(bar("statistics.player.3.bar"), 0.75f, 1e-4f);
+
+    // Equal numbers: no rank-change text and the other label.
+    panel->OnConfirm();
+    RunFrames(40);
+    ArenaDivisions::SetRanks(3, DivisionRanks{10, 10});
+    RewardsPanel::Build().PvpResults(results).Show();
+    EXPECT_EQ(Text("rankChange"), "");
+    EXPECT_EQ(Text("rankLabel"), "Rank kept");
+    EXPECT_FALSE(Active("statistics")) << "no battle statistics given";
+    ArenaDivisions::Clear();
+}
+
+TEST(RewardsPanelStatistics, BarTargets)
+{
+    ShipStats player, opponent;
+    player.percentHullRemaining = 40;
+    opponent.percentHullRemaining = 100;
+    const auto targets = RewardsPanel::StatisticTargets(player, opponent);
+    EXPECT_EQ(targets[0].value[0], 0.0f) << "both counts 0";
+    EXPECT_EQ(targets[0].value[1], 0.0f);
+    EXPECT_EQ(targets[0].seconds[0], 0.5f);
+    EXPECT_FLOAT_EQ(targets[1].value[0], 0.4f);
+    EXPECT_FLOAT_EQ(targets[1].seconds[0], 0.2f) << "a percentage takes its fraction of 0.5 s";
+    EXPECT_FLOAT_EQ(targets[1].seconds[1], 0.5f);
+    player.shieldsRecovered = 1;
+    opponent.shieldsRecovered = 3;
+    EXPECT_FLOAT_EQ(RewardsPanel::StatisticTargets(player, opponent)[2].value[1], 0.75f);
+}
+
 TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
 {
     MakePanel(Screens::TileRefs::Bare);
@@ -411,6 +489,10 @@ TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
     panel->OnConfirm();
     RunFrames(32);
     EXPECT_EQ(confirmed, 1);
+    // An arena result with statistics and nothing to show them on.
+    RewardsPanel::Build().PvpResults(ScriptRuntime::New<PvpResults>()).BattleStats(std::make_shared<std::pair<ShipStats, ShipStats>>()).Show();
+    RunFrames(200);
+    EXPECT_EQ(panel->get_Phase(), Phase::Done);
 }
 }
 
