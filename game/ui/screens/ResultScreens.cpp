@@ -459,7 +459,9 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
     for (size_t i = 0; i < 3; ++i)
         (*panel->stars)[i] = parts.Image("star." + std::to_string(i), display->completionGroup, Color(1, 1, 1, 1),
                                          Vector2(0.2f + 0.3f * float(i), 0.7f), Vector2(0, 0), Vector2(12, 12));
-    display->conflictProgressGroup = parts.Object("conflictProgress", display->masteryGroup);
+    display->conflictProgressGroup = parts.Placed("conflictProgress", display->masteryGroup, Vector2(0.7f, 0.1f), Vector2(0, 0), Vector2(80, 12));
+    panel->conflictDoneText = parts.Text("conflictDone", display->conflictProgressGroup, Vector2(0.3f, 0.5f), Vector2(0, 0), Vector2(30, 12));
+    panel->conflictTotalText = parts.Text("conflictTotal", display->conflictProgressGroup, Vector2(0.7f, 0.5f), Vector2(0, 0), Vector2(40, 12));
     panel->playUnlockedButton = parts.Button("playUnlocked", display->masteryGroup, "Play");
     panel->playUnlockedText = parts.Text("playUnlocked.text", panel->playUnlockedButton->get_gameObject());
     display->arenaGroup = parts.Placed("arena", root, Vector2(0.5f, 0.78f), Vector2(0, 0), Vector2(170, 50));

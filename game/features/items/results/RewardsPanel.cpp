@@ -13,6 +13,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/ArenaResults.h"
+#include "game/features/items/results/ConflictResults.h"
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
@@ -455,9 +456,17 @@ void RewardsPanel::SetupMasteryInfo()
                                                      std::to_string(v))));
     else
         Results::SetText(masteryCaptionText, String(""));
-    // The conflict progress record carries no completion count of its own: the fields stay hidden.
+    const Ref<Completion> conflict = ConflictCompletions::Of(m_Options.conflictProgress);
+    const bool counted = conflict && conflict->total >= 1;
     if (display)
-        Results::SetActive(display->conflictProgressGroup, false);
+        Results::SetActive(display->conflictProgressGroup, counted);
+    if (counted)
+    {
+        Results::SetText(conflictDoneText, std::to_string(conflict->done));
+        std::string total = Texts::kConflictProgressFormat;
+        total.replace(total.find("{1}"), 3, std::to_string(conflict->total));
+        Results::SetText(conflictTotalText, total);
+    }
     Results::SetActive(playUnlockedButton, false);
     const Ref<Account> account = Account::get_Instance();
     const int32_t unlocked = m_Options.masteryProgress->unlockedMastery;
@@ -855,6 +864,8 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("masteryNameText", &RewardsPanel::masteryNameText)
         .Field("masteryCaptionText", &RewardsPanel::masteryCaptionText)
         .Field("playUnlockedText", &RewardsPanel::playUnlockedText)
+        .Field("conflictDoneText", &RewardsPanel::conflictDoneText)
+        .Field("conflictTotalText", &RewardsPanel::conflictTotalText)
         .Field("crewContainer", &RewardsPanel::crewContainer)
         .Field("featureContainer", &RewardsPanel::featureContainer)
         .Field("crewCardPrefab", &RewardsPanel::crewCardPrefab)

@@ -9,6 +9,7 @@
 #include "game/features/crew/CrewCard.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/results/ArenaResults.h"
+#include "game/features/items/results/ConflictResults.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
@@ -318,6 +319,43 @@ TEST_F(RewardsPanelTest, MasteryStarsAnimateToFilled)
     EXPECT_EQ((*panel->stars)[1]->get_color(), panel->starFilledColor);
     EXPECT_EQ((*panel->stars)[2]->get_color(), panel->starEmptyColor);
     EXPECT_FALSE(Active("playUnlocked"));
+}
+
+// The conflict's completion record (through the quests' stand-in) shows its fields when its total
+// is at least 1.
+TEST_F(RewardsPanelTest, ConflictProgressFieldsShowACountedRecord)
+{
+    MakePanel();
+    Ref<MasteryProgress> mastery = ScriptRuntime::New<MasteryProgress>();
+    mastery->Init();
+    mastery->progress = ScriptRuntime::New<CompletionProgress>();
+    const Ref<ConflictProgress> conflict = ScriptRuntime::New<ConflictProgress>();
+    conflict->id = 41;
+    const auto completion = [](int32_t done, int32_t total) {
+        const Ref<Completion> record = ScriptRuntime::New<Completion>();
+        record->done = done;
+        record->total = total;
+        return record;
+    };
+    ConflictCompletions::Set(41, completion(2, 5));
+    RewardsPanel::Build().MasteryProgress(mastery, nullptr).ConflictProgress(conflict).Show();
+    EXPECT_TRUE(Active("conflictProgress"));
+    EXPECT_EQ(Text("conflictDone"), "2");
+    EXPECT_EQ(Text("conflictTotal"), "/ 5");
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ConflictProgress.Completion(41)"}));
+    for (const Ref<Completion>& record : {completion(0, 0), Ref<Completion>()})
+    {
+        panel->OnConfirm();
+        RunFrames(40);
+        ConflictCompletions::Set(41, record);
+        RewardsPanel::Build().MasteryProgress(mastery, nullptr).ConflictProgress(conflict).Show();
+        EXPECT_FALSE(Active("conflictProgress")) << (record ? "a total of 0" : "no record");
+    }
+    panel->OnConfirm();
+    RunFrames(40);
+    RewardsPanel::Build().MasteryProgress(mastery, nullptr).Show();
+    EXPECT_FALSE(Active("conflictProgress")) << "no conflict progress";
+    ConflictCompletions::Clear();
 }
 
 TEST_F(RewardsPanelTest, AShipFailureShowsTheSecondStoreButtonAndHint)
