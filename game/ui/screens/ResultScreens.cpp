@@ -14,6 +14,7 @@
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SingleRewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/WarpButtons.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -473,7 +474,8 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
     display->statisticsGroup = parts.Placed("statistics", root, Vector2(0.5f, 0.25f), Vector2(0, 0), Vector2(170, 60));
     panel->playerStats = NewResultStats(parts, "statistics.player", display->statisticsGroup, 0.25f);
     panel->opponentStats = NewResultStats(parts, "statistics.opponent", display->statisticsGroup, 0.75f);
-    display->warpContainer = parts.Object("warp", root);
+    display->warpContainer = parts.Placed("warp", root, Vector2(0.5f, 0.15f), Vector2(0, 0), Vector2(170, 24));
+    panel->warpButtons = parts.Object("warp.buttons", display->warpContainer)->AddComponent<WarpButtons>();
     display->successEffects = parts.Object("successEffects", root);
     display->failureEffects = parts.Object("failureEffects", root);
     display->levelUpParticles = parts.Object("levelUpParticles", root);

@@ -17,6 +17,7 @@
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/WarpButtons.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleLog.h"
 #include "game/features/store/StorePanels.h"
@@ -226,6 +227,7 @@ void RewardsPanel::SetupPanel(Options options)
     HideAll();
     m_Options = std::move(options);
     const Options& o = m_Options;
+    SetupWarpButtons();
     const Ref<Character> captain = Results::Captain();
     const int32_t level = captain ? captain->level : 0;
     if (o.levelUp)
@@ -319,6 +321,26 @@ void RewardsPanel::SetupPanel(Options options)
     StartCoroutine(Sequence(++m_Generation));
     if (o.pvpResults && o.battleStats)
         StartCoroutine(AnimateStatistics(m_Generation));
+}
+
+void RewardsPanel::SetupWarpButtons()
+{
+    const bool shown = m_Options.warpQuest && warpButtons;
+    if (display)
+        Results::SetActive(display->warpContainer, shown);
+    if (!shown)
+        return;
+    const WeakRef<RewardsPanel> self(this);
+    const Ref<Rewards> levelRewards = m_Options.levelRewards;
+    warpButtons->Set(
+        m_Options.warpQuest, m_Options.warpData, m_Options.warpFirst, m_Options.warpSecond,
+        [self] {
+            if (const Ref<RewardsPanel> panel = self.Lock(); panel && IsLiveObject(panel.Get()))
+                panel->Close();
+        },
+        [levelRewards](Action next) { ShowLevelUpOrNext(levelRewards, std::move(next)); });
+    Results::SetActive(warpButtons, true);
+    warpButtons->Show();
 }
 
 void RewardsPanel::SetupPvpInfo()
@@ -851,6 +873,7 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("texts", &RewardsPanel::PVPStats::texts)
         .Field("bars", &RewardsPanel::PVPStats::bars);
     RegisterArenaResultClasses(image);
+    RegisterWarpButtonClasses(image);
     image.Class<RewardsPanel>("", "RewardsPanel")
         .Field("display", &RewardsPanel::display)
         .Field("rowView1", &RewardsPanel::rowView1)
@@ -888,6 +911,7 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("pvpSubheaderText", &RewardsPanel::pvpSubheaderText)
         .Field("playerStats", &RewardsPanel::playerStats)
         .Field("opponentStats", &RewardsPanel::opponentStats)
+        .Field("warpButtons", &RewardsPanel::warpButtons)
         .Field("difficultySprite", &RewardsPanel::difficultySprite)
         .Field("difficultySprites", &RewardsPanel::difficultySprites)
         .Field("stars", &RewardsPanel::stars)

@@ -44,6 +44,8 @@ class ConflictProgress;
 class Crew;
 class CrewCard;
 class CrewXpSlider;
+class Quest;
+class WarpButtons;
 class WebSprite;
 class MasteryProgress;
 class Reward;
@@ -113,6 +115,10 @@ public:
         ScriptRuntime::Ref<ConflictProgress> conflictProgress;
         std::shared_ptr<std::pair<ShipStats, ShipStats>> battleStats;
         ScriptRuntime::Ref<ScriptingObject> expedition;
+        // Handed to the warp buttons to replay at once.
+        ScriptRuntime::Ref<Quest> warpQuest;
+        ScriptRuntime::Ref<ScriptingObject> warpData;
+        int32_t warpFirst = 0, warpSecond = 0;
     };
 
     class Builder
@@ -139,6 +145,14 @@ public:
         Builder& ConflictProgress(ScriptRuntime::Ref<Game::ConflictProgress> progress) { m_Options.conflictProgress = std::move(progress); return *this; }
         Builder& BattleStats(std::shared_ptr<std::pair<ShipStats, ShipStats>> stats) { m_Options.battleStats = std::move(stats); return *this; }
         Builder& Expedition(ScriptRuntime::Ref<ScriptingObject> data) { m_Options.expedition = std::move(data); return *this; }
+        Builder& ReWarp(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Ref<ScriptingObject> data, int32_t first, int32_t second)
+        {
+            m_Options.warpQuest = std::move(quest);
+            m_Options.warpData = std::move(data);
+            m_Options.warpFirst = first;
+            m_Options.warpSecond = second;
+            return *this;
+        }
         const Options& Values() const { return m_Options; }
         void Show();
 
@@ -191,6 +205,7 @@ public:
     ScriptRuntime::Ref<Text::LumitextUI> secondaryLevelText;
     ScriptRuntime::Ref<Text::LumitextUI> rankText, rankChangeText, rankLabelText, pvpHeaderText, pvpSubheaderText;
     ScriptRuntime::Ref<PVPStats> playerStats, opponentStats;
+    ScriptRuntime::Ref<WarpButtons> warpButtons;
     ScriptRuntime::Ref<ReravUveruv::UI::Image> difficultySprite;
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Sprite>>> difficultySprites;
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::UI::Graphic>>> stars;
@@ -252,6 +267,7 @@ private:
     void SetupMasteryInfo();
     void SetupSecondaryLevelButton();
     void SetupPvpInfo();
+    void SetupWarpButtons();
     ScriptRuntime::IEnumeratorRef AnimateStatistics(uint32_t generation);
     void AnimateCrew();
     void FadeAndFill(int32_t row, std::vector<ScriptRuntime::Ref<Reward>> rewards);

@@ -13,6 +13,7 @@
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/WarpButtons.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleLog.h"
 
@@ -358,6 +359,35 @@ TEST_F(RewardsPanelTest, ConflictProgressFieldsShowACountedRecord)
     ConflictCompletions::Clear();
 }
 
+// A replayable result hands the warp buttons (the quests' stand-in) its quest, data and ints, the
+// panel's close and a response that goes through the level-up panel.
+TEST_F(RewardsPanelTest, WarpButtonsGetTheQuestAndHandOverThroughTheLevelUp)
+{
+    MakePanel();
+    const Ref<Quest> quest = ScriptRuntime::New<Quest>();
+    quest->id = 77;
+    RewardsPanel::Build().ReWarp(quest, nullptr, 2, 5).Show();
+    EXPECT_TRUE(Active("warp") && Active("warp.buttons"));
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"WarpButtons.Set(77, 2, 5)", "WarpButtons.Show"}));
+    const Ref<WarpButtons> buttons = panel->warpButtons;
+    EXPECT_EQ(buttons->GetQuest(), quest);
+    int replayed = 0;
+    buttons->ResponseAction()([&] { ++replayed; });
+    EXPECT_EQ(replayed, 1) << "no level-up: the continuation runs at once";
+    captain->levelUpPending = true;
+    buttons->ResponseAction()([&] { ++replayed; });
+    EXPECT_TRUE(levelUp->get_Entered());
+    EXPECT_EQ(replayed, 1);
+    levelUp->Confirm();
+    EXPECT_EQ(replayed, 2) << "after the level-up panel";
+    buttons->CloseAction()();
+    EXPECT_FALSE(panel->get_Entered());
+
+    RunFrames(40);
+    RewardsPanel::Build().Show();
+    EXPECT_FALSE(Active("warp")) << "nothing to replay";
+}
+
 TEST_F(RewardsPanelTest, AShipFailureShowsTheSecondStoreButtonAndHint)
 {
     MakePanel();
@@ -528,7 +558,11 @@ TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
     RunFrames(32);
     EXPECT_EQ(confirmed, 1);
     // An arena result with statistics and nothing to show them on.
-    RewardsPanel::Build().PvpResults(ScriptRuntime::New<PvpResults>()).BattleStats(std::make_shared<std::pair<ShipStats, ShipStats>>()).Show();
+    RewardsPanel::Build()
+        .PvpResults(ScriptRuntime::New<PvpResults>())
+        .BattleStats(std::make_shared<std::pair<ShipStats, ShipStats>>())
+        .ReWarp(ScriptRuntime::New<Quest>(), nullptr, 0, 0)
+        .Show();
     RunFrames(200);
     EXPECT_EQ(panel->get_Phase(), Phase::Done);
 }
