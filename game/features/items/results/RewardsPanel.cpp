@@ -14,6 +14,7 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/ArenaResults.h"
 #include "game/features/items/results/ConflictResults.h"
+#include "game/features/items/results/ExpeditionDecorator.h"
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
@@ -617,6 +618,12 @@ void RewardsPanel::AnimateCrew()
         card->set_crew(member);
         if (!IsLiveObject(card.Get()))
             continue;
+        if (const Ref<ExpeditionDecorator> decorator = card->GetComponentInChildren<ExpeditionDecorator>(true))
+        {
+            decorator->Init(m_Options.expedition);
+            if (!IsLiveObject(card.Get()))
+                continue;
+        }
         const Ref<CrewXPReward> xp = rewards ? rewards->XpForCrew(member->id) : nullptr;
         const Ref<ReravUveruv::CanvasGroup> group = card->GetComponent<ReravUveruv::CanvasGroup>();
         if (!group)
@@ -874,6 +881,7 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("bars", &RewardsPanel::PVPStats::bars);
     RegisterArenaResultClasses(image);
     RegisterWarpButtonClasses(image);
+    RegisterExpeditionDecoratorClasses(image);
     image.Class<RewardsPanel>("", "RewardsPanel")
         .Field("display", &RewardsPanel::display)
         .Field("rowView1", &RewardsPanel::rowView1)

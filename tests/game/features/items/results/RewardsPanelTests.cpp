@@ -10,6 +10,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/results/ArenaResults.h"
 #include "game/features/items/results/ConflictResults.h"
+#include "game/features/items/results/ExpeditionDecorator.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
@@ -245,6 +246,21 @@ TEST_F(RewardsPanelTest, CrewCardsFadeInTurn)
     EXPECT_EQ(delays, (std::vector<float>{0.0f, 0.33f * 2})) << "0.33 s each, delayed 0.33 x i";
     RunFrames(60);
     EXPECT_EQ(panel->CrewCards()[2]->GetComponent<ReravUveruv::CanvasGroup>()->get_alpha(), 1.0f);
+}
+
+// Each crew card's expedition decorator (the events' stand-in) is initialised with the result's
+// expedition data.
+TEST_F(RewardsPanelTest, CrewCardsInitialiseTheirExpeditionDecorator)
+{
+    MakePanel();
+    const Ref<Rewards> expedition = ScriptRuntime::New<Rewards>(); // any data object
+    RewardsPanel::Build().Crew({AddCrew(1, "Ada"), nullptr, AddCrew(2, "Bo")}).Expedition(expedition).Show();
+    RunFrames(31);
+    ASSERT_EQ(panel->CrewCards().size(), 3u);
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ExpeditionDecorator.Init", "ExpeditionDecorator.Init"})) << "one per crew member";
+    const Ref<ExpeditionDecorator> decorator = panel->CrewCards()[2]->GetComponentInChildren<ExpeditionDecorator>(true);
+    ASSERT_TRUE(decorator);
+    EXPECT_EQ(decorator->Data().Get(), static_cast<ScriptingObject*>(expedition.Get()));
 }
 
 TEST_F(RewardsPanelTest, LootIsSkipped)
