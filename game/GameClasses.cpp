@@ -1,4 +1,7 @@
 #include "game/GameClasses.h"
+#include "game/features/ships/BattleShotManager.h"
+#include "game/features/ships/BattleStations.h"
+#include "game/features/ships/ShipBattlePanel.h"
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
@@ -190,9 +193,13 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewCardXLClasses(image);          // after the bar, the slots and the action info it holds
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
+    RegisterBattleShotManagerClasses(image);
+    RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
+    RegisterItemScreenClasses(image);          // after the records, tiles and crew slot they hold
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);
@@ -200,6 +207,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();
     });
+    PurchasePopupPanel::PayabilityCheck() = [](const ScriptRuntime::Ref<Cost>& cost) {
+        const ScriptRuntime::Ref<Account> account = Account::get_Instance();
+        return account && account->CanPay(cost);
+    };
     ErrorPanel::SetSupportTicketOpener([](const ScriptRuntime::String& error) {
         const ScriptRuntime::Ref<SupportTicketPanel> panel = UIMgr::get_Instance()->GotoPanel<SupportTicketPanel>();
         if (!panel)
