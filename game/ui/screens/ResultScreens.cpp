@@ -5,6 +5,7 @@
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/results/ExpeditionDecorator.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/missions/DisputeWidgets.h"
@@ -14,11 +15,14 @@
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SingleRewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/WarpButtons.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/DefaultControls.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
 
 #include "Runtime/ScriptApi/ParticleSystem.h"
@@ -35,6 +39,16 @@ namespace UIL = ReravUveruv::UI;
 
 namespace
 {
+// A layout group sizes its children to their preferred size: a prefab laid out in one keeps its
+// own size through a layout element.
+void KeepSizeInLayout(const Ref<GameObject>& go)
+{
+    const Vector2 size = go->GetComponent<ReravUveruv::RectTransform>()->get_sizeDelta();
+    const Ref<UIL::LayoutElement> element = go->AddComponent<UIL::LayoutElement>();
+    element->set_preferredWidth(size.x);
+    element->set_preferredHeight(size.y);
+}
+
 // The builder's parts, each named into the screen under its key.
 struct ResultParts
 {
@@ -108,6 +122,31 @@ Ref<GameObject> NewResultWidget(BuiltScreen& built, const char* name, const Ref<
     if (parent)
         rect->SetParent(parent->get_transform(), false);
     return built.root;
+}
+
+// One side's battle statistics at a horizontal place of the group: an icon over four rows of a
+// label and a bar.
+Ref<RewardsPanel::PVPStats> NewResultStats(ResultParts& parts, const std::string& key, const Ref<GameObject>& parent, float x)
+{
+    const Ref<RewardsPanel::PVPStats> stats = ScriptRuntime::New<RewardsPanel::PVPStats>();
+    const Ref<GameObject> side = parts.Placed(key, parent, Vector2(x, 0.5f), Vector2(0, 0), Vector2(80, 60));
+    stats->icon = parts.Image(key + ".icon", side, Color(1, 1, 1, 1), Vector2(0.5f, 0.92f), Vector2(0, 0), Vector2(10, 10))
+                      ->get_gameObject()->AddComponent<WebSprite>();
+    stats->texts = ScriptRuntime::NewArray<Ref<Text::LumitextUI>>(size_t(RewardsPanel::kStatisticRows));
+    stats->bars = ScriptRuntime::NewArray<Ref<UIL::Slider>>(size_t(RewardsPanel::kStatisticRows));
+    for (size_t row = 0; row < size_t(RewardsPanel::kStatisticRows); ++row)
+    {
+        const std::string name = key + "." + std::to_string(row);
+        const float y = 0.7f - 0.2f * float(row);
+        (*stats->texts)[row] = parts.Text(name, side, Vector2(0.3f, y), Vector2(0, 0), Vector2(40, 10));
+        const Ref<GameObject> bar = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
+        bar->set_name(String(name + ".bar"));
+        bar->get_transform()->SetParent(side->get_transform(), false);
+        Place(bar, Vector2(0.75f, y), Vector2(0, 0), Vector2(36, 6));
+        parts.Named(name + ".bar", bar);
+        (*stats->bars)[row] = bar->GetComponent<UIL::Slider>();
+    }
+    return stats;
 }
 
 Ref<RarityDisplay> NewResultRarity(ResultParts& parts, const std::string& key, const Ref<GameObject>& parent)
@@ -302,6 +341,7 @@ BuiltScreen BuildRewardRow(const ScreenStyle& style, TileRefs refs, const Ref<Ga
     layout->set_childForceExpandHeight(false);
     row->content = content->get_transform();
     const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, parts.Templates(root));
+    KeepSizeInLayout(tile.root);
     parts.Adopt("tile.", tile);
     row->tilePrefab = tile.root->GetComponent<ItemDisplay>();
     return built;
@@ -421,12 +461,22 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
     for (size_t i = 0; i < 3; ++i)
         (*panel->stars)[i] = parts.Image("star." + std::to_string(i), display->completionGroup, Color(1, 1, 1, 1),
                                          Vector2(0.2f + 0.3f * float(i), 0.7f), Vector2(0, 0), Vector2(12, 12));
-    display->conflictProgressGroup = parts.Object("conflictProgress", display->masteryGroup);
+    display->conflictProgressGroup = parts.Placed("conflictProgress", display->masteryGroup, Vector2(0.7f, 0.1f), Vector2(0, 0), Vector2(80, 12));
+    panel->conflictDoneText = parts.Text("conflictDone", display->conflictProgressGroup, Vector2(0.3f, 0.5f), Vector2(0, 0), Vector2(30, 12));
+    panel->conflictTotalText = parts.Text("conflictTotal", display->conflictProgressGroup, Vector2(0.7f, 0.5f), Vector2(0, 0), Vector2(40, 12));
     panel->playUnlockedButton = parts.Button("playUnlocked", display->masteryGroup, "Play");
     panel->playUnlockedText = parts.Text("playUnlocked.text", panel->playUnlockedButton->get_gameObject());
-    display->arenaGroup = parts.Object("arena", root);
-    display->statisticsGroup = parts.Object("statistics", root);
-    display->warpContainer = parts.Object("warp", root);
+    display->arenaGroup = parts.Placed("arena", root, Vector2(0.5f, 0.78f), Vector2(0, 0), Vector2(170, 50));
+    panel->pvpHeaderText = parts.Text("pvpHeader", display->arenaGroup, Vector2(0.5f, 0.9f), Vector2(0, 0), Vector2(160, 12));
+    panel->pvpSubheaderText = parts.Text("pvpSubheader", display->arenaGroup, Vector2(0.5f, 0.65f), Vector2(0, 0), Vector2(160, 12));
+    panel->rankText = parts.Text("rank", display->arenaGroup, Vector2(0.2f, 0.3f), Vector2(0, 0), Vector2(40, 16));
+    panel->rankChangeText = parts.Text("rankChange", display->arenaGroup, Vector2(0.5f, 0.3f), Vector2(0, 0), Vector2(60, 12));
+    panel->rankLabelText = parts.Text("rankLabel", display->arenaGroup, Vector2(0.8f, 0.3f), Vector2(0, 0), Vector2(60, 12));
+    display->statisticsGroup = parts.Placed("statistics", root, Vector2(0.5f, 0.25f), Vector2(0, 0), Vector2(170, 60));
+    panel->playerStats = NewResultStats(parts, "statistics.player", display->statisticsGroup, 0.25f);
+    panel->opponentStats = NewResultStats(parts, "statistics.opponent", display->statisticsGroup, 0.75f);
+    display->warpContainer = parts.Placed("warp", root, Vector2(0.5f, 0.15f), Vector2(0, 0), Vector2(170, 24));
+    panel->warpButtons = parts.Object("warp.buttons", display->warpContainer)->AddComponent<WarpButtons>();
     display->successEffects = parts.Object("successEffects", root);
     display->failureEffects = parts.Object("failureEffects", root);
     display->levelUpParticles = parts.Object("levelUpParticles", root);
@@ -453,6 +503,8 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
     const Ref<GameObject> templates = parts.Templates(root);
     const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, templates);
     AddCanvasGroup(card.root);
+    KeepSizeInLayout(card.root);
+    parts.Object("card.expedition", card.root)->AddComponent<ExpeditionDecorator>();
     parts.Adopt("card.", card);
     panel->crewCardPrefab = card.root->GetComponent<CrewCard>();
     const BuiltScreen xp = BuildCrewXpSlider(style, TileRefs::Full, templates);

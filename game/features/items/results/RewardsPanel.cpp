@@ -1,18 +1,24 @@
 #include "game/features/items/results/RewardsPanel.h"
 
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ResultsProtocol.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewXpSlider.h"
+#include "game/features/arena/ArenaRecords.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/results/ArenaResults.h"
+#include "game/features/items/results/ConflictResults.h"
+#include "game/features/items/results/ExpeditionDecorator.h"
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/WarpButtons.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleLog.h"
 #include "game/features/store/StorePanels.h"
@@ -222,6 +228,7 @@ void RewardsPanel::SetupPanel(Options options)
     HideAll();
     m_Options = std::move(options);
     const Options& o = m_Options;
+    SetupWarpButtons();
     const Ref<Character> captain = Results::Captain();
     const int32_t level = captain ? captain->level : 0;
     if (o.levelUp)
@@ -291,10 +298,7 @@ void RewardsPanel::SetupPanel(Options options)
         PlaySound(failureSound);
     }
     if (o.pvpResults)
-    {
-        if (display)
-            Results::SetActive(display->arenaGroup, true);
-    }
+        SetupPvpInfo();
     else if (display)
         Results::SetActive(display->crewGroup, o.crew.has_value());
     if (o.rewards && display)
@@ -316,6 +320,110 @@ void RewardsPanel::SetupPanel(Options options)
     StopAllCoroutines();
     CompletePhaseTweens();
     StartCoroutine(Sequence(++m_Generation));
+    if (o.pvpResults && o.battleStats)
+        StartCoroutine(AnimateStatistics(m_Generation));
+}
+
+void RewardsPanel::SetupWarpButtons()
+{
+    const bool shown = m_Options.warpQuest && warpButtons;
+    if (display)
+        Results::SetActive(display->warpContainer, shown);
+    if (!shown)
+        return;
+    const WeakRef<RewardsPanel> self(this);
+    const Ref<Rewards> levelRewards = m_Options.levelRewards;
+    warpButtons->Set(
+        m_Options.warpQuest, m_Options.warpData, m_Options.warpFirst, m_Options.warpSecond,
+        [self] {
+            if (const Ref<RewardsPanel> panel = self.Lock(); panel && IsLiveObject(panel.Get()))
+                panel->Close();
+        },
+        [levelRewards](Action next) { ShowLevelUpOrNext(levelRewards, std::move(next)); });
+    Results::SetActive(warpButtons, true);
+    warpButtons->Show();
+}
+
+void RewardsPanel::SetupPvpInfo()
+{
+    if (display)
+        Results::SetActive(display->arenaGroup, true);
+    const Ref<PvpResults> results = ReravUveruv::As<PvpResults>(m_Options.pvpResults.Get());
+    const Ref<Character> captain = Results::Captain();
+    const Ref<Division> division = results && captain ? captain->FindPvpDivision(results->divisionId) : nullptr;
+    const DivisionRanks ranks = ArenaDivisions::RanksOf(division);
+    Results::SetText(rankText, std::to_string(ranks.rank));
+    Results::SetText(rankChangeText, ranks.secondRank < ranks.rank ? LanguageManager::Get(String(Texts::kRankChangedKey)) : String(""));
+    Results::SetText(rankLabelText, LanguageManager::Get(String(ranks.secondRank == ranks.rank ? Texts::kRankSameKey : Texts::kRankUpKey)));
+    if (const auto& stats = m_Options.battleStats)
+    {
+        if (display)
+            Results::SetActive(display->statisticsGroup, true);
+        const ShipStats* sides[] = {&stats->first, &stats->second};
+        const Ref<PVPStats> views[] = {playerStats, opponentStats};
+        for (size_t side = 0; side < 2; ++side)
+        {
+            const Ref<PVPStats>& view = views[side];
+            if (!view)
+                continue;
+            const ShipStats& s = *sides[side];
+            if (view->icon)
+                view->icon->set_ImageRef(s.icon);
+            const std::string rows[kStatisticRows] = {std::to_string(s.damageDealt), std::to_string(s.percentHullRemaining) + Texts::kPercentSuffix,
+                                                      std::to_string(s.shieldsRecovered), std::to_string(s.HitPercentage()) + Texts::kPercentSuffix};
+            for (size_t row = 0; row < size_t(kStatisticRows); ++row)
+            {
+                if (view->texts && row < view->texts->GetLength())
+                    Results::SetText((*view->texts)[row], rows[row]);
+                if (view->bars && row < view->bars->GetLength())
+                    if (const Ref<ReravUveruv::UI::Slider>& bar = (*view->bars)[row])
+                        m_PhaseTweens.push_back(Tween::Tweens::Value(bar, 0.0f, kStatisticsResetSeconds));
+            }
+        }
+    }
+    Results::SetText(pvpHeaderText, LanguageManager::Get(String(Texts::kPvpHeaderKey)));
+    Results::SetText(pvpSubheaderText, LanguageManager::Get(String(Texts::kPvpSubheaderKey)));
+}
+
+std::array<RewardsPanel::BarTarget, RewardsPanel::kStatisticRows> RewardsPanel::StatisticTargets(const ShipStats& player, const ShipStats& opponent)
+{
+    std::array<BarTarget, kStatisticRows> targets;
+    const auto share = [](BarTarget& target, int64_t a, int64_t b) {
+        const double sum = double(a) + double(b);
+        target.value[0] = sum > 0 ? float(double(a) / sum) : 0.0f;
+        target.value[1] = sum > 0 ? float(double(b) / sum) : 0.0f;
+        target.seconds[0] = target.seconds[1] = kStatisticsBarSeconds;
+    };
+    const auto percent = [](BarTarget& target, int32_t a, int32_t b) {
+        const int32_t values[2] = {a, b};
+        for (size_t side = 0; side < 2; ++side)
+        {
+            target.value[side] = float(values[side]) / 100.0f;
+            target.seconds[side] = target.value[side] * kStatisticsBarSeconds;
+        }
+    };
+    share(targets[0], player.damageDealt, opponent.damageDealt);
+    percent(targets[1], player.percentHullRemaining, opponent.percentHullRemaining);
+    share(targets[2], player.shieldsRecovered, opponent.shieldsRecovered);
+    percent(targets[3], player.HitPercentage(), opponent.HitPercentage());
+    return targets;
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef RewardsPanel::AnimateStatistics(uint32_t generation)
+{
+    co_yield ReravUveruv::WaitForSeconds::Create(kStatisticsWait);
+    for (int32_t row = 0; row < kStatisticRows; ++row)
+    {
+        if (generation != m_Generation || !m_Options.battleStats)
+            co_return;
+        const BarTarget target = StatisticTargets(m_Options.battleStats->first, m_Options.battleStats->second)[size_t(row)];
+        const Ref<PVPStats> views[] = {playerStats, opponentStats};
+        for (size_t side = 0; side < 2; ++side)
+            if (views[side] && views[side]->bars && size_t(row) < views[side]->bars->GetLength())
+                if (const Ref<ReravUveruv::UI::Slider>& bar = (*views[side]->bars)[size_t(row)])
+                    m_PhaseTweens.push_back(Tween::Tweens::Value(bar, target.value[side], target.seconds[side]));
+        co_yield ReravUveruv::WaitForSeconds::Create(kStatisticsWait);
+    }
 }
 
 void RewardsPanel::SetupSecondaryLevelButton()
@@ -371,9 +479,17 @@ void RewardsPanel::SetupMasteryInfo()
                                                      std::to_string(v))));
     else
         Results::SetText(masteryCaptionText, String(""));
-    // The conflict progress record carries no completion count of its own: the fields stay hidden.
+    const Ref<Completion> conflict = ConflictCompletions::Of(m_Options.conflictProgress);
+    const bool counted = conflict && conflict->total >= 1;
     if (display)
-        Results::SetActive(display->conflictProgressGroup, false);
+        Results::SetActive(display->conflictProgressGroup, counted);
+    if (counted)
+    {
+        Results::SetText(conflictDoneText, std::to_string(conflict->done));
+        std::string total = Texts::kConflictProgressFormat;
+        total.replace(total.find("{1}"), 3, std::to_string(conflict->total));
+        Results::SetText(conflictTotalText, total);
+    }
     Results::SetActive(playUnlockedButton, false);
     const Ref<Account> account = Account::get_Instance();
     const int32_t unlocked = m_Options.masteryProgress->unlockedMastery;
@@ -502,6 +618,12 @@ void RewardsPanel::AnimateCrew()
         card->set_crew(member);
         if (!IsLiveObject(card.Get()))
             continue;
+        if (const Ref<ExpeditionDecorator> decorator = card->GetComponentInChildren<ExpeditionDecorator>(true))
+        {
+            decorator->Init(m_Options.expedition);
+            if (!IsLiveObject(card.Get()))
+                continue;
+        }
         const Ref<CrewXPReward> xp = rewards ? rewards->XpForCrew(member->id) : nullptr;
         const Ref<ReravUveruv::CanvasGroup> group = card->GetComponent<ReravUveruv::CanvasGroup>();
         if (!group)
@@ -753,6 +875,13 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("row2", &RewardsPanel::DisplayObjects::row2)
         .Field("row3", &RewardsPanel::DisplayObjects::row3)
         .Field("row4", &RewardsPanel::DisplayObjects::row4);
+    image.Class<RewardsPanel::PVPStats>("", "RewardsPanel/PVPStats")
+        .Field("icon", &RewardsPanel::PVPStats::icon)
+        .Field("texts", &RewardsPanel::PVPStats::texts)
+        .Field("bars", &RewardsPanel::PVPStats::bars);
+    RegisterArenaResultClasses(image);
+    RegisterWarpButtonClasses(image);
+    RegisterExpeditionDecoratorClasses(image);
     image.Class<RewardsPanel>("", "RewardsPanel")
         .Field("display", &RewardsPanel::display)
         .Field("rowView1", &RewardsPanel::rowView1)
@@ -766,6 +895,8 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("masteryNameText", &RewardsPanel::masteryNameText)
         .Field("masteryCaptionText", &RewardsPanel::masteryCaptionText)
         .Field("playUnlockedText", &RewardsPanel::playUnlockedText)
+        .Field("conflictDoneText", &RewardsPanel::conflictDoneText)
+        .Field("conflictTotalText", &RewardsPanel::conflictTotalText)
         .Field("crewContainer", &RewardsPanel::crewContainer)
         .Field("featureContainer", &RewardsPanel::featureContainer)
         .Field("crewCardPrefab", &RewardsPanel::crewCardPrefab)
@@ -781,6 +912,14 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("playUnlockedButton", &RewardsPanel::playUnlockedButton)
         .Field("skipButton", &RewardsPanel::skipButton)
         .Field("secondaryLevelText", &RewardsPanel::secondaryLevelText)
+        .Field("rankText", &RewardsPanel::rankText)
+        .Field("rankChangeText", &RewardsPanel::rankChangeText)
+        .Field("rankLabelText", &RewardsPanel::rankLabelText)
+        .Field("pvpHeaderText", &RewardsPanel::pvpHeaderText)
+        .Field("pvpSubheaderText", &RewardsPanel::pvpSubheaderText)
+        .Field("playerStats", &RewardsPanel::playerStats)
+        .Field("opponentStats", &RewardsPanel::opponentStats)
+        .Field("warpButtons", &RewardsPanel::warpButtons)
         .Field("difficultySprite", &RewardsPanel::difficultySprite)
         .Field("difficultySprites", &RewardsPanel::difficultySprites)
         .Field("stars", &RewardsPanel::stars)

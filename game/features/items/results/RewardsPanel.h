@@ -20,12 +20,14 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Graphic.h"
+#include "ReravUveruv.UI/Slider.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include "Platform/Tween/Tween.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +44,9 @@ class ConflictProgress;
 class Crew;
 class CrewCard;
 class CrewXpSlider;
+class Quest;
+class WarpButtons;
+class WebSprite;
 class MasteryProgress;
 class Reward;
 class Rewards;
@@ -66,6 +71,10 @@ public:
     static constexpr float kStarPunchSeconds = 0.25f;
     static constexpr float kStarPunchElasticity = 0.2f;
     static constexpr int32_t kRowCount = 4;
+    static constexpr float kStatisticsWait = 0.5f;
+    static constexpr float kStatisticsBarSeconds = 0.5f;
+    static constexpr float kStatisticsResetSeconds = 0.01f;
+    static constexpr int32_t kStatisticRows = 4;
 
     using Action = std::function<void()>;
     using CrewArray = std::vector<ScriptRuntime::Ref<Crew>>;
@@ -106,6 +115,10 @@ public:
         ScriptRuntime::Ref<ConflictProgress> conflictProgress;
         std::shared_ptr<std::pair<ShipStats, ShipStats>> battleStats;
         ScriptRuntime::Ref<ScriptingObject> expedition;
+        // Handed to the warp buttons to replay at once.
+        ScriptRuntime::Ref<Quest> warpQuest;
+        ScriptRuntime::Ref<ScriptingObject> warpData;
+        int32_t warpFirst = 0, warpSecond = 0;
     };
 
     class Builder
@@ -132,6 +145,14 @@ public:
         Builder& ConflictProgress(ScriptRuntime::Ref<Game::ConflictProgress> progress) { m_Options.conflictProgress = std::move(progress); return *this; }
         Builder& BattleStats(std::shared_ptr<std::pair<ShipStats, ShipStats>> stats) { m_Options.battleStats = std::move(stats); return *this; }
         Builder& Expedition(ScriptRuntime::Ref<ScriptingObject> data) { m_Options.expedition = std::move(data); return *this; }
+        Builder& ReWarp(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Ref<ScriptingObject> data, int32_t first, int32_t second)
+        {
+            m_Options.warpQuest = std::move(quest);
+            m_Options.warpData = std::move(data);
+            m_Options.warpFirst = first;
+            m_Options.warpSecond = second;
+            return *this;
+        }
         const Options& Values() const { return m_Options; }
         void Show();
 
@@ -153,6 +174,23 @@ public:
         ScriptRuntime::Ref<ReravUveruv::CanvasGroup> row1, row2, row3, row4;
     };
 
+    // One side's battle statistics: its icon and four rows (damage dealt, hull remaining, shields
+    // recovered, hit percentage), each a text and a bar.
+    class PVPStats final : public ScriptingObject
+    {
+        KORVO_SCRIPT_CLASS(PVPStats, ScriptingObject)
+    public:
+        ScriptRuntime::Ref<WebSprite> icon;
+        ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<Text::LumitextUI>>> texts;
+        ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::UI::Slider>>> bars;
+    };
+    // A statistic row's bar target of each side and the seconds each bar takes to get there.
+    struct BarTarget
+    {
+        float value[2] = {0, 0};
+        float seconds[2] = {0, 0};
+    };
+
     // Scene references; each may be absent.
     ScriptRuntime::Ref<DisplayObjects> display;
     ScriptRuntime::Ref<RewardScrollView> rowView1, rowView2, rowView3, rowView4;
@@ -165,6 +203,9 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> confirmButton, levelUpConfirmButton, secondaryConfirmButton, secondaryLevelButton,
         crewHintButton, storeButton1, storeButton2, playUnlockedButton, skipButton;
     ScriptRuntime::Ref<Text::LumitextUI> secondaryLevelText;
+    ScriptRuntime::Ref<Text::LumitextUI> rankText, rankChangeText, rankLabelText, pvpHeaderText, pvpSubheaderText;
+    ScriptRuntime::Ref<PVPStats> playerStats, opponentStats;
+    ScriptRuntime::Ref<WarpButtons> warpButtons;
     ScriptRuntime::Ref<ReravUveruv::UI::Image> difficultySprite;
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Sprite>>> difficultySprites;
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::UI::Graphic>>> stars;
@@ -194,6 +235,9 @@ public:
     static std::pair<std::vector<ScriptRuntime::Ref<Reward>>, std::vector<ScriptRuntime::Ref<Reward>>>
     SplitRows(std::vector<ScriptRuntime::Ref<Reward>> loot, const ScriptRuntime::Ref<Reward>& xpTile, int32_t xp);
     static bool LootSkipped(const ScriptRuntime::Ref<Rewards>& rewards);
+    // The statistics rows' bars: a count's share of both sides' sum over 0.5 s (0 when both are 0),
+    // a percentage's value / 100 over that fraction of 0.5 s.
+    static std::array<BarTarget, kStatisticRows> StatisticTargets(const ShipStats& player, const ShipStats& opponent);
 
     Phase get_Phase() const { return m_Phase; }
     const Options& Shown() const { return m_Options; }
@@ -222,6 +266,9 @@ private:
     void HideAll();
     void SetupMasteryInfo();
     void SetupSecondaryLevelButton();
+    void SetupPvpInfo();
+    void SetupWarpButtons();
+    ScriptRuntime::IEnumeratorRef AnimateStatistics(uint32_t generation);
     void AnimateCrew();
     void FadeAndFill(int32_t row, std::vector<ScriptRuntime::Ref<Reward>> rewards);
     void RevealNext(const ScriptRuntime::Ref<Reward>& reward);

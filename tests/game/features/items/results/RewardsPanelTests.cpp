@@ -5,17 +5,25 @@
 #include "tests/game/features/items/results/ResultsTestSupport.h"
 
 #include "game/core/protocol/ResultsProtocol.h"
+#include "game/features/arena/ArenaRecords.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/results/ArenaResults.h"
+#include "game/features/items/results/ConflictResults.h"
+#include "game/features/items/results/ExpeditionDecorator.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/WarpButtons.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/BattleLog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace GameTests
 {
@@ -195,6 +203,31 @@ TEST_F(RewardsPanelTest, RowsFadeInTurnAfterTheirWaits)
     EXPECT_FALSE(popup->get_Entered()) << "nothing to reveal";
 }
 
+// The rows and the crew group lay their children out: each tile and card keeps its own size.
+TEST_F(RewardsPanelTest, RowTilesAndCrewCardsKeepTheirSizeInTheirLayouts)
+{
+    MakePanel();
+    RewardsPanel::Build()
+        .Crew({AddCrew(1, "Ada")})
+        .Rewards(Bundle({MakeCurrency(Currency::Credits, 5), MakeReward(Reward::Type::Equipment, "Visor", 2, 1)}, 4))
+        .Show();
+    RunUntilDone();
+    RunFrames(2);
+    const auto sizeOf = [](const auto& part) {
+        const ReravUveruv::Rect rect = part->get_gameObject()->template GetComponent<ReravUveruv::RectTransform>()->get_rect();
+        return std::make_pair(rect.width(), rect.height());
+    };
+    for (int32_t row : {0, 1})
+    {
+        const Ref<ReravUveruv::Transform> content = panel->RowView(row)->content;
+        ASSERT_GT(content->get_childCount(), 0) << "row " << row;
+        for (int32_t i = 0; i < content->get_childCount(); ++i)
+            EXPECT_EQ(sizeOf(content->GetChild(i)), std::make_pair(64.0f, 64.0f)) << "row " << row << " tile " << i;
+    }
+    ASSERT_EQ(panel->CrewCards().size(), 1u);
+    EXPECT_EQ(sizeOf(panel->CrewCards()[0]), std::make_pair(160.0f, 60.0f));
+}
+
 TEST_F(RewardsPanelTest, CrewCardsFadeInTurn)
 {
     MakePanel();
@@ -213,6 +246,21 @@ TEST_F(RewardsPanelTest, CrewCardsFadeInTurn)
     EXPECT_EQ(delays, (std::vector<float>{0.0f, 0.33f * 2})) << "0.33 s each, delayed 0.33 x i";
     RunFrames(60);
     EXPECT_EQ(panel->CrewCards()[2]->GetComponent<ReravUveruv::CanvasGroup>()->get_alpha(), 1.0f);
+}
+
+// Each crew card's expedition decorator (the events' stand-in) is initialised with the result's
+// expedition data.
+TEST_F(RewardsPanelTest, CrewCardsInitialiseTheirExpeditionDecorator)
+{
+    MakePanel();
+    const Ref<Rewards> expedition = ScriptRuntime::New<Rewards>(); // any data object
+    RewardsPanel::Build().Crew({AddCrew(1, "Ada"), nullptr, AddCrew(2, "Bo")}).Expedition(expedition).Show();
+    RunFrames(31);
+    ASSERT_EQ(panel->CrewCards().size(), 3u);
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ExpeditionDecorator.Init", "ExpeditionDecorator.Init"})) << "one per crew member";
+    const Ref<ExpeditionDecorator> decorator = panel->CrewCards()[2]->GetComponentInChildren<ExpeditionDecorator>(true);
+    ASSERT_TRUE(decorator);
+    EXPECT_EQ(decorator->Data().Get(), static_cast<ScriptingObject*>(expedition.Get()));
 }
 
 TEST_F(RewardsPanelTest, LootIsSkipped)
@@ -288,6 +336,72 @@ TEST_F(RewardsPanelTest, MasteryStarsAnimateToFilled)
     EXPECT_EQ((*panel->stars)[1]->get_color(), panel->starFilledColor);
     EXPECT_EQ((*panel->stars)[2]->get_color(), panel->starEmptyColor);
     EXPECT_FALSE(Active("playUnlocked"));
+}
+
+// The conflict's completion record (through the quests' stand-in) shows its fields when its total
+// is at least 1.
+TEST_F(RewardsPanelTest, ConflictProgressFieldsShowACountedRecord)
+{
+    MakePanel();
+    Ref<MasteryProgress> mastery = ScriptRuntime::New<MasteryProgress>();
+    mastery->Init();
+    mastery->progress = ScriptRuntime::New<CompletionProgress>();
+    const Ref<ConflictProgress> conflict = ScriptRuntime::New<ConflictProgress>();
+    conflict->id = 41;
+    const auto completion = [](int32_t done, int32_t total) {
+        const Ref<Completion> record = ScriptRuntime::New<Completion>();
+        record->done = done;
+        record->total = total;
+        return record;
+    };
+    ConflictCompletions::Set(41, completion(2, 5));
+    RewardsPanel::Build().MasteryProgress(mastery, nullptr).ConflictProgress(conflict).Show();
+    EXPECT_TRUE(Active("conflictProgress"));
+    EXPECT_EQ(Text("conflictDone"), "2");
+    EXPECT_EQ(Text("conflictTotal"), "/ 5");
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ConflictProgress.Completion(41)"}));
+    for (const Ref<Completion>& record : {completion(0, 0), Ref<Completion>()})
+    {
+        panel->OnConfirm();
+        RunFrames(40);
+        ConflictCompletions::Set(41, record);
+        RewardsPanel::Build().MasteryProgress(mastery, nullptr).ConflictProgress(conflict).Show();
+        EXPECT_FALSE(Active("conflictProgress")) << (record ? "a total of 0" : "no record");
+    }
+    panel->OnConfirm();
+    RunFrames(40);
+    RewardsPanel::Build().MasteryProgress(mastery, nullptr).Show();
+    EXPECT_FALSE(Active("conflictProgress")) << "no conflict progress";
+    ConflictCompletions::Clear();
+}
+
+// A replayable result hands the warp buttons (the quests' stand-in) its quest, data and ints, the
+// panel's close and a response that goes through the level-up panel.
+TEST_F(RewardsPanelTest, WarpButtonsGetTheQuestAndHandOverThroughTheLevelUp)
+{
+    MakePanel();
+    const Ref<Quest> quest = ScriptRuntime::New<Quest>();
+    quest->id = 77;
+    RewardsPanel::Build().ReWarp(quest, nullptr, 2, 5).Show();
+    EXPECT_TRUE(Active("warp") && Active("warp.buttons"));
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"WarpButtons.Set(77, 2, 5)", "WarpButtons.Show"}));
+    const Ref<WarpButtons> buttons = panel->warpButtons;
+    EXPECT_EQ(buttons->GetQuest(), quest);
+    int replayed = 0;
+    buttons->ResponseAction()([&] { ++replayed; });
+    EXPECT_EQ(replayed, 1) << "no level-up: the continuation runs at once";
+    captain->levelUpPending = true;
+    buttons->ResponseAction()([&] { ++replayed; });
+    EXPECT_TRUE(levelUp->get_Entered());
+    EXPECT_EQ(replayed, 1);
+    levelUp->Confirm();
+    EXPECT_EQ(replayed, 2) << "after the level-up panel";
+    buttons->CloseAction()();
+    EXPECT_FALSE(panel->get_Entered());
+
+    RunFrames(40);
+    RewardsPanel::Build().Show();
+    EXPECT_FALSE(Active("warp")) << "nothing to replay";
 }
 
 TEST_F(RewardsPanelTest, AShipFailureShowsTheSecondStoreButtonAndHint)
@@ -371,6 +485,81 @@ TEST_F(RewardsPanelTest, TimersOfAClosedPanelNeverFireIntoTheNext)
     EXPECT_FALSE(popup->get_Entered());
 }
 
+// An arena result: the division's ranks (through the arena's stand-in), the two labels, and each
+// side's statistics with their bars growing row by row after 0.5 s.
+TEST_F(RewardsPanelTest, AnArenaResultShowsTheRanksAndAnimatesTheStatistics)
+{
+    MakePanel();
+    SetLanguageText(Texts::kRankChangedKey, "Rank changed");
+    SetLanguageText(Texts::kRankUpKey, "New rank");
+    SetLanguageText(Texts::kRankSameKey, "Rank kept");
+    const Ref<Division> division = ScriptRuntime::New<Division>();
+    division->id = 3;
+    captain->pvpDivisions = ScriptRuntime::New<ScriptRuntime::List<Ref<Division>>>();
+    captain->pvpDivisions->Add(division);
+    ArenaDivisions::SetRanks(3, DivisionRanks{12, 10});
+    const Ref<PvpResults> results = ScriptRuntime::New<PvpResults>();
+    results->divisionId = 3;
+    auto stats = std::make_shared<std::pair<ShipStats, ShipStats>>();
+    stats->first.damageDealt = 300;
+    stats->second.damageDealt = 100;
+    stats->first.percentHullRemaining = 80;
+    stats->second.percentHullRemaining = 20;
+    stats->first.attacks = 4;
+    stats->first.hits = 3;
+    RewardsPanel::Build().Success(false).PvpResults(results).BattleStats(stats).Crew({AddCrew(1, "Ada")}).Show();
+    EXPECT_TRUE(Active("arena") && Active("statistics"));
+    EXPECT_FALSE(Active("crew")) << "an arena result shows no crew";
+    EXPECT_FALSE(Active("failureHints")) << "nor the failure hints";
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ArenaDivisions.RanksOf(3)"}));
+    EXPECT_EQ(Text("rank"), "12");
+    EXPECT_EQ(Text("rankChange"), "Rank changed") << "the second number is below the rank";
+    EXPECT_EQ(Text("rankLabel"), "New rank");
+    EXPECT_EQ(Text("statistics.player.0"), "300");
+    EXPECT_EQ(Text("statistics.player.1"), "80%");
+    EXPECT_EQ(Text("statistics.player.3"), "75%");
+    EXPECT_EQ(Text("statistics.opponent.3"), "0%");
+    const auto bar = [&](const char* name) { return built.Find(name)->GetComponent<ReravUveruv::UI::Slider>()->get_value(); };
+    RunFrames(27); // 0.45 s: nothing moved yet
+    EXPECT_EQ(bar("statistics.player.0.bar"), 0.0f);
+    RunFrames(63); // 1.5 s: the damage row is done, the hull row is running
+    EXPECT_NEAR(bar("statistics.player.0.bar"), 0.75f, 1e-4f);
+    EXPECT_NEAR(bar("statistics.opponent.0.bar"), 0.25f, 1e-4f);
+    EXPECT_EQ(bar("statistics.player.2.bar"), 0.0f);
+    RunFrames(180);
+    EXPECT_NEAR(bar("statistics.player.1.bar"), 0.8f, 1e-4f);
+    EXPECT_NEAR(bar("statistics.opponent.1.bar"), 0.2f, 1e-4f);
+    EXPECT_EQ(bar("statistics.player.2.bar"), 0.0f) << "no shields on either side";
+    EXPECT_NEAR(bar("statistics.player.3.bar"), 0.75f, 1e-4f);
+
+    // Equal numbers: no rank-change text and the other label.
+    panel->OnConfirm();
+    RunFrames(40);
+    ArenaDivisions::SetRanks(3, DivisionRanks{10, 10});
+    RewardsPanel::Build().PvpResults(results).Show();
+    EXPECT_EQ(Text("rankChange"), "");
+    EXPECT_EQ(Text("rankLabel"), "Rank kept");
+    EXPECT_FALSE(Active("statistics")) << "no battle statistics given";
+    ArenaDivisions::Clear();
+}
+
+TEST(RewardsPanelStatistics, BarTargets)
+{
+    ShipStats player, opponent;
+    player.percentHullRemaining = 40;
+    opponent.percentHullRemaining = 100;
+    const auto targets = RewardsPanel::StatisticTargets(player, opponent);
+    EXPECT_EQ(targets[0].value[0], 0.0f) << "both counts 0";
+    EXPECT_EQ(targets[0].value[1], 0.0f);
+    EXPECT_EQ(targets[0].seconds[0], 0.5f);
+    EXPECT_FLOAT_EQ(targets[1].value[0], 0.4f);
+    EXPECT_FLOAT_EQ(targets[1].seconds[0], 0.2f) << "a percentage takes its fraction of 0.5 s";
+    EXPECT_FLOAT_EQ(targets[1].seconds[1], 0.5f);
+    player.shieldsRecovered = 1;
+    opponent.shieldsRecovered = 3;
+    EXPECT_FLOAT_EQ(RewardsPanel::StatisticTargets(player, opponent)[2].value[1], 0.75f);
+}
+
 TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
 {
     MakePanel(Screens::TileRefs::Bare);
@@ -384,6 +573,43 @@ TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
     panel->OnConfirm();
     RunFrames(32);
     EXPECT_EQ(confirmed, 1);
+    // An arena result with statistics and nothing to show them on.
+    RewardsPanel::Build()
+        .PvpResults(ScriptRuntime::New<PvpResults>())
+        .BattleStats(std::make_shared<std::pair<ShipStats, ShipStats>>())
+        .ReWarp(ScriptRuntime::New<Quest>(), nullptr, 0, 0)
+        .Show();
+    RunFrames(200);
+    EXPECT_EQ(panel->get_Phase(), Phase::Done);
 }
 }
+
+// The fully animated panel drawn on OpenGL ES: the success header, a crew card, the XP tile and two
+// currencies in row 1, the crew member revealed and gone, in row 2.
+class RewardsPanelPictureTest : public RewardsPanelTest, public ::testing::WithParamInterface<glestest::GLESLevel>
+{
+protected:
+    const glestest::GLESLevel* Level() const override { return &GetParam(); }
+};
+
+TEST_P(RewardsPanelPictureTest, TheFullyAnimatedPanelMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    MakePanel();
+    RewardsPanel::Build()
+        .Crew({AddCrew(1, "Ada")})
+        .Rewards(Bundle({MakeCurrency(Currency::Credits, 250), MakeReward(Reward::Type::Crew, "Ensign", 3, 1), MakeCurrency(Currency::Premium, 5)}, 40))
+        .Show();
+    RunUntilDone();
+    RunFrames(120); // the reveal's fly-out, the count-ups and the crew card's fade are over
+    EXPECT_FALSE(popup->get_Entered());
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"Ensign"}));
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/items/results/golden", "rewards_panel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RewardsPanelPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
