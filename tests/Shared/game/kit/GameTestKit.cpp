@@ -19,6 +19,7 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,16 @@ void GameLogCapture::ExpectNoUnexpectedErrors()
     CapturedLines().clear();
 }
 
-GamePrefs::GamePrefs() : m_Store(new UserDefaults("/nonexistent/korvo-game-test.defaults"))
+// Each store has a fresh folder of its own, so a save stays with the test that made it: a fixed path
+// (even one under a missing folder, which a save creates) carries it into every later store and run.
+static std::string FreshPrefsPath()
+{
+    const std::string folder = korvotest::MakeTempDir("game-prefs");
+    EXPECT_FALSE(folder.empty()) << "no temporary folder for the preferences";
+    return folder + "/game.defaults";
+}
+
+GamePrefs::GamePrefs() : m_Store(new UserDefaults(FreshPrefsPath()))
 {
     PlayerPrefs::SetUserDefaultsForTests(m_Store.get());
 }

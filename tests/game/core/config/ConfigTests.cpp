@@ -58,6 +58,17 @@ TEST_F(ConfigTest, KeysIgnoreCaseButOverridesAreSeenOnlyUnderTheirOwnSpelling)
     EXPECT_TRUE(log->Lines().empty());
 }
 
+TEST_F(ConfigTest, AnOverrideSavedInOneTestsStoreIsNotSeenByTheNextStore)
+{
+    Load("config/default", R"({"master_volume":0.25})");
+    Config::SetFloat("master_volume", 0.0f);
+    PlayerPrefs::Save();
+    prefs.reset(); // as the next test starts
+    prefs = std::make_unique<GameTests::GamePrefs>();
+    EXPECT_FALSE(PlayerPrefs::HasKey("master_volume"));
+    EXPECT_FLOAT_EQ(Config::GetFloat("master_volume"), 0.25f);
+}
+
 TEST_F(ConfigTest, UnknownOrUntrimmedKeysLogOneErrorAndRaiseKeyNotFound)
 {
     Load("config/default", R"({"k":"v"})");
