@@ -211,7 +211,7 @@ protected:
     static std::vector<std::string> Failures()
     {
         std::vector<std::string> lines;
-        for (const Game::CustomEvent::Sent& event : Game::CustomEvent::SentEvents())
+        for (const GameTests::PendingCustomEvent& event : GameTests::PendingCustomEvents())
             if (event.name == SignInTexts::kFailureEventName)
                 lines.push_back(event.subcategory + ":" + event.value);
         return lines;
@@ -323,7 +323,7 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     const auto& fired = Game::TutorialStateMachineManager::get_Instance()->firedEvents;
     ASSERT_FALSE(fired.empty());
     EXPECT_EQ((std::map<std::string, std::string>{{SignInTexts::kTutorialStartKey, SignInTexts::kTutorialStartValue}}), fired.back());
-    ASSERT_FALSE(Game::CustomEvent::SentEvents().empty());
+    ASSERT_FALSE(GameTests::PendingCustomEvents().empty());
 
     // The loader is done: loading completes; the audio still plays, so the game waits for Play.
     int started = 0;
@@ -599,7 +599,7 @@ TEST_F(AutoSignInTest, LoadingCompleteWhileTheAudioPlaysWaitsForItsEnd)
     sourceA->Stop(); // the track ends
     loop->Frames(2);
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(object.Get()));
-    const auto& events = Game::CustomEvent::SentEvents();
+    const auto& events = GameTests::PendingCustomEvents();
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.subcategory == SignInTexts::kIntroAudioFinished; }));
     log->TakeAll(0);
 }
