@@ -12,10 +12,22 @@
 
 namespace Game
 {
+namespace
+{
+constexpr double kTicksPerSecond = 10000000.0;
+constexpr double kTicksPerMillisecond = 10000.0;
+
+int64_t TicksSinceEpoch()
+{
+    return ReravUveruv::DateTimeTicks(ReravUveruv::SystemClock::get_utcNow()) - ReravUveruv::kDateTimeTicksAtUnixEpoch;
+}
+}
+
+int64_t BatchClock::UtcMilliseconds() { return int64_t(std::trunc(double(TicksSinceEpoch()) / kTicksPerMillisecond)); }
+
 int64_t BatchClock::UtcSecondsPlus(double seconds)
 {
-    const int64_t ticks = ReravUveruv::DateTimeTicks(ReravUveruv::SystemClock::get_utcNow()) - ReravUveruv::kDateTimeTicksAtUnixEpoch;
-    const double total = double(ticks) / double(10000000.0) + seconds;
+    const double total = double(TicksSinceEpoch()) / kTicksPerSecond + seconds;
     if (std::isnan(total))
         return 0;
     if (total >= 9.2e18)

@@ -34,6 +34,8 @@ namespace BatchClock
 {
 // Whole seconds since 1970-01-01 in UTC, plus the seconds, truncated toward zero (saturated).
 int64_t UtcSecondsPlus(double seconds);
+// Milliseconds since 1970-01-01 in UTC, truncated toward zero.
+int64_t UtcMilliseconds();
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
+#include "game/platform/BatchManager.h"
 
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Object.h"
@@ -85,12 +86,6 @@ PendingBatchState& PendingBatch()
                                                                          }),
                                        true);
 
-// Milliseconds since 1970 in UTC, truncated toward zero.
-int64_t UtcMilliseconds()
-{
-    const int64_t ticks = ReravUveruv::DateTimeTicks(ReravUveruv::SystemClock::get_utcNow()) - ReravUveruv::kDateTimeTicksAtUnixEpoch;
-    return int64_t(std::trunc(double(ticks) / 10000.0));
-}
 
 // The batch's JSON text in printable ASCII: the writer escapes everything outside ASCII, and the
 // one unprintable ASCII code it keeps (DEL, only ever inside a string) is escaped here.
@@ -211,7 +206,7 @@ void CustomEventBatchManager::AddCustomEventToBatch(const Json::Value& dictionar
 {
     if (!dictionary.IsDict())
         return;
-    dictionary.AsDict()->Add(Text::kTimestampKey, Json::Value::Int64(UtcMilliseconds()));
+    dictionary.AsDict()->Add(Text::kTimestampKey, Json::Value::Int64(BatchClock::UtcMilliseconds()));
     EnsureBatchData();
     PendingBatchState& state = PendingBatch();
     state.batch.push_back(dictionary);
