@@ -66,6 +66,7 @@ AnalyticsServerDouble::AnalyticsServerDouble() : m_Impl(new Impl())
     m_Impl->server.new_task_queue = [] { return new httplib::ThreadPool(8); };
     const auto handle = [this](const httplib::Request& req, httplib::Response& res) { m_Impl->Handle(req, res); };
     m_Impl->server.Post(".*", handle);
+    m_Impl->server.set_keep_alive_max_count(1); // no connection outlives its answer, so stop is quick
     m_Impl->server.Get(".*", handle);
     m_Impl->port = m_Impl->server.bind_to_any_port("127.0.0.1");
     m_Impl->thread = std::thread([this] { m_Impl->server.listen_after_bind(); });
