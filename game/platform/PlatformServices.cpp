@@ -76,12 +76,6 @@ void PerformanceManager::EnsureExists() { StandInCalls::Record("PerformanceManag
 void VideoAds::Initialize(String userId) { StandInCalls::Record("VideoAds.Initialize(" + userId.ToUTF8() + ")"); }
 void VideoAds::Precache() { StandInCalls::Record("VideoAds.Precache"); }
 
-RestoreTutorial::RestoreTutorial(String address, int64_t realmId, String realmName, int64_t playerId)
-    : m_Text(address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() + ", " + std::to_string(playerId))
-{
-}
-void RestoreTutorial::Send() { StandInCalls::Record("RestoreTutorial.Send(" + m_Text + ")"); }
-
 void AdvertisingIdentifierService::GetIdentifier(ScriptRuntime::Delegate<void(String)> callback)
 {
     StandInCalls::Record("AdvertisingIdentifierService.GetIdentifier");

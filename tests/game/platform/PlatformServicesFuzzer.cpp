@@ -1,0 +1,70 @@
+// Arbitrary bytes as the stored readers of the platform services, the first byte picking one:
+//   0  the dictionary-event batch: whatever the text, the loaded list holds only objects
+//   1  the typed-event backup: a restore adds only present requests and never throws
+// Other modes are free for further readers.
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/core/protocol/PlatformServicesProtocol.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/CustomEvent.h"
+
+#include "Runtime/ScriptApi/Application.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+struct World
+{
+    World() { world.reset(new GameTests::GameBenchmarkWorld()); }
+    std::unique_ptr<GameTests::GameBenchmarkWorld> world;
+    GameTests::GameLogCapture log; // the lines stay off the console
+};
+
+void Store(const char* key, const std::string& text)
+{
+    ReravUveruv::PlayerPrefs::SetString(ScriptRuntime::String(key), ScriptRuntime::String(text));
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static World s_World;
+    if (size == 0)
+        return 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    namespace Key = Game::Protocol::Analytics;
+    switch (data[0])
+    {
+    case 0:
+    {
+        Store(Key::kBatchStorageKey, text);
+        Game::CustomEventBatchManager::ResetProcessState();
+        for (const Game::Json::Value& event : Game::CustomEventBatchManager::LoadBatchFromDisk())
+            if (!event.IsDict())
+                std::abort();
+        (void)Game::CustomEventBatchManager::BatchText();
+        break;
+    }
+    case 1:
+    {
+        Store(Key::kTypedBatchStorageKey, text);
+        const auto manager = std::make_shared<Game::PersistentBatchManager<Game::AnalyticsEventRequest>>(Key::kTypedBatchStorageKey, 100, 60.0, 1.0f);
+        const auto* batch = dynamic_cast<const Game::BatchContainer<Game::AnalyticsEventRequest>*>(manager->CurrentBatch().get());
+        if (!batch)
+            std::abort();
+        for (int32_t i = 0; i < batch->Count(); ++i)
+            if (!(*batch->Items())[i])
+                std::abort();
+        manager->BackupEventBatch();
+        break;
+    }
+    default:
+        break;
+    }
+    for (int type = 0; type <= 4; ++type)
+        s_World.log.TakeAll(type);
+    return 0;
+}
