@@ -24,8 +24,6 @@ struct PlatformState
     ScriptRuntime::Delegate<void(bool)> onSet;
     String lastLink;
     bool cloudInitialized = false;
-    bool resolutionKept = false;
-    ReravUveruv::Resolution originalResolution{};
     String advertisingIdentifier; // null until given
 };
 PlatformState& State()
@@ -36,42 +34,6 @@ PlatformState& State()
 [[maybe_unused]] const bool s_StateReset = (ScriptRuntime::RegisterResetHook("PlatformServices.state", [] { State() = PlatformState(); }), true);
 }
 
-float ScreenUtl::get_ScreenSizeInches()
-{
-    const float dpi = ReravUveruv::Screen::get_dpi();
-    if (!(dpi > 0.0f))
-        return 0.0f;
-    const double width = ReravUveruv::Screen::get_width(), height = ReravUveruv::Screen::get_height();
-    return float(std::sqrt(width * width + height * height) / dpi);
-}
-
-float ScreenUtl::get_DPI()
-{
-    const float dpi = ReravUveruv::Screen::get_dpi();
-    return dpi >= 25.0f && dpi <= 1000.0f ? dpi : 150.0f;
-}
-
-float ScreenUtl::CalcDiagonalScreenSize()
-{
-    const double width = ReravUveruv::Screen::get_width(), height = ReravUveruv::Screen::get_height();
-    return float(std::sqrt(width * width + height * height) / get_DPI());
-}
-
-ReravUveruv::Resolution QualityManager::get_originalResolution()
-{
-    if (!State().resolutionKept)
-    {
-        State().originalResolution = ReravUveruv::Screen::get_currentResolution();
-        State().resolutionKept = true;
-    }
-    return State().originalResolution;
-}
-
-String QualityManager::GetAndroidCompressionVariant() { return String(""); }
-void QualityManager::SetToDefaults() { StandInCalls::Record("QualityManager.SetToDefaults"); }
-void QualityManager::ApplyScreenSize() { StandInCalls::Record("QualityManager.ApplyScreenSize"); }
-
-void PerformanceManager::EnsureExists() { StandInCalls::Record("PerformanceManager.EnsureExists"); }
 
 void VideoAds::Initialize(String userId) { StandInCalls::Record("VideoAds.Initialize(" + userId.ToUTF8() + ")"); }
 void VideoAds::Precache() { StandInCalls::Record("VideoAds.Precache"); }
@@ -151,7 +113,8 @@ void CloudOnceDelegate::onCloudLoadComplete(bool)
 
 void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Level>("", "Level");
+    RegisterPerformanceClasses(image);
+    RegisterQualityClasses(image);
     image.Class<VideoAdRate>("", "VideoAdRate");
 }
 

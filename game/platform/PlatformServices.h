@@ -5,6 +5,8 @@
 // description.
 
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/platform/Performance.h"
+#include "game/platform/Quality.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -12,46 +14,12 @@
 
 namespace Game
 {
-// The adaptive quality manager's quality settings; the server configuration carries one, whose
-// raw object is kept too (ConfigFromServer::qualityLevelData).
-class Level final : public ScriptingObject, public ISerializable
-{
-    KORVO_SCRIPT_CLASS(Level, ScriptingObject)
-public:
-    void Serialize(IStreamSerializer&) override {}
-};
-
 // The rewarded-video settings of one ad key (the player environment carries them by key).
 class VideoAdRate final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(VideoAdRate, ScriptingObject)
 public:
     void Serialize(IStreamSerializer&) override {}
-};
-
-class ScreenUtl
-{
-public:
-    // The diagonal of the screen in inches (pixels over dots per inch); 0 when the density is unknown.
-    static float get_ScreenSizeInches();
-    // The screen's dots per inch, or 150 when the device reports below 25 or above 1000 (0, unknown,
-    // included).
-    static float get_DPI();
-    // The diagonal of the screen in inches over get_DPI (an unknown density counts as 150).
-    static float CalcDiagonalScreenSize();
-};
-
-class QualityManager
-{
-public:
-    // Recorded until the adaptive quality lands.
-    static void SetToDefaults();
-    // With the screen-size flag set first.
-    static void ApplyScreenSize();
-    // The screen's resolution as first seen, before any scaling.
-    static ReravUveruv::Resolution get_originalResolution();
-    // The texture compression variant of the device's bundles ("" where the platform has one only).
-    static ScriptRuntime::String GetAndroidCompressionVariant();
 };
 
 class AdvertisingIdentifierService
@@ -88,14 +56,6 @@ public:
     // Grants the platform achievement; the completion runs with the outcome (recorded, and run
     // with success, until the achievements kit lands).
     static void grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete);
-};
-
-// The adaptive quality manager: made to exist after the server configuration arrived (recorded
-// until it lands).
-class PerformanceManager
-{
-public:
-    static void EnsureExists();
 };
 
 // The rewarded-video provider (recorded until the ads land).

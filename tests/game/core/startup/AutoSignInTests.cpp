@@ -257,7 +257,7 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_EQ(std::string("GET ") + kGame + "/config", Newest());
     EXPECT_EQ(std::string::npos, Transport().At(0).url.find("access_token")) << "the configuration goes without authentication";
     Answer(200, ConfigReply());
-    EXPECT_TRUE(Has("PerformanceManager.EnsureExists"));
+    EXPECT_TRUE(Game::PerformanceManager::get_exists());
     EXPECT_EQ(0u, BaseUrl().find(kContent)) << "the bundle manager started on the configuration's asset host: " << BaseUrl();
     EXPECT_FALSE(Game::AssetBundleManager::get_instance()->Downloads().empty()) << "the manifest asked for";
     // The manifest's own request may reach the transport during these frames; nothing of the sign-in may.
@@ -279,8 +279,8 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     SignedIn();
     EXPECT_FALSE(Locked()) << "released once the store fronts arrived";
 
+    EXPECT_TRUE(Game::QualityManager::get_exists()) << "the defaults were set on the quality manager";
     const std::vector<std::string> expected = {
-        "QualityManager.SetToDefaults",
         "PurchaseDelegate.InitCurrencyBundles",
         "Notification.RegisterForNotification",
         "Notification.CurrentNotifications",
@@ -339,7 +339,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     loop->Frames(2);
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "entered: the panel destroyed";
     EXPECT_EQ(1, started);
-    EXPECT_TRUE(Has("QualityManager.ApplyScreenSize"));
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(panel->titleGroup.Get()));
     log->TakeAll(0);
     log->TakeAll(2);

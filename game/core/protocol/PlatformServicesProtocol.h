@@ -1,0 +1,87 @@
+#pragma once
+// The fixed texts of the game's platform services shared by the client and the server doubles:
+// the device snapshot's and the quality level's keys, the enumerator names of the quality level,
+// the performance report, and the rewarded-video keys, storage and reports.
+
+namespace Game::Protocol
+{
+// [SECTION] Applied quality
+namespace Quality
+{
+// DeviceInfo's keys, in serialized order.
+inline constexpr char kDeviceModel[] = "deviceModel";
+inline constexpr char kDeviceType[] = "deviceType";
+inline constexpr char kDeviceName[] = "deviceName";
+inline constexpr char kGraphicsDeviceId[] = "graphicsDeviceID";
+inline constexpr char kGraphicsDeviceName[] = "graphicsDeviceName";
+inline constexpr char kGraphicsDeviceVendor[] = "graphicsDeviceVendor";
+inline constexpr char kGraphicsDeviceVendorId[] = "graphicsDeviceVendorID";
+inline constexpr char kGraphicsMemorySize[] = "graphicsMemorySize";
+inline constexpr char kGraphicsShaderLevel[] = "graphicsShaderLevel";
+inline constexpr char kOperatingSystem[] = "operatingSystem";
+inline constexpr char kProcessorType[] = "processorType";
+inline constexpr char kProcessorCount[] = "processorCount";
+inline constexpr char kSystemMemorySize[] = "systemMemorySize";
+inline constexpr char kScreenSizeInches[] = "screenSizeInches";
+inline constexpr char kCompressionVariant[] = "compressionVariant";
+inline constexpr char kOriginalResolution[] = "originalResolution";
+inline constexpr char kDefaultScreenScale[] = "defaultScreenScale";
+inline constexpr char kGraphicsMultiThreaded[] = "graphicsMultiThreaded";
+inline constexpr char kNpotSupport[] = "npotSupport";
+inline constexpr char kSupportsRenderTextures[] = "supportsRenderTextures";
+inline constexpr char kSupportsRenderToCubemap[] = "supportsRenderToCubemap";
+inline constexpr char kGeneration[] = "generation";
+inline constexpr char kSystemVersion[] = "systemVersion";
+
+// The Android texture-compression choice: the marker of a device version without the newest
+// format, and the variants by GPU family (lower-cased device name).
+inline constexpr char kEtc2Variant[] = "etc2";
+inline constexpr char kEtc2MissingMarker[] = "OpenGL ES 2";
+inline constexpr const char* kGpuFamilies[] = {"adreno", "powervr", "tegra"};
+inline constexpr const char* kGpuFamilyVariants[] = {"atc", "pvrtc", "dxt"};
+}
+
+// [SECTION] Adaptive quality
+namespace Performance
+{
+// A quality level's keys, in serialized order.
+inline constexpr char kVersion[] = "version";
+inline constexpr char kScreenScale[] = "screenScale";
+inline constexpr char kLodBias[] = "lodBias";
+inline constexpr char kBloom[] = "bloom";
+inline constexpr char kBloomIterations[] = "bloomIterations";
+inline constexpr char kVignette[] = "vignette";
+inline constexpr char kVignetteBlur[] = "vignetteBlur";
+inline constexpr char kDistortion[] = "distortion";
+inline constexpr char kOffScreenParticles[] = "offScreenParticles";
+inline constexpr char kOffScreenFactor[] = "offScreenFactor";
+inline constexpr char kFog[] = "fog";
+inline constexpr char kShaderQuality[] = "shaderQuality";
+inline constexpr char kBundleVariant[] = "bundleVariant";
+inline constexpr char kFlotsam[] = "flotsam";
+inline constexpr char kHasCompressionVariant[] = "hasCompressionVariant";
+inline constexpr char kCompressionVariant[] = "compressionVariant";
+inline constexpr char kAutoMode[] = "autoMode";
+inline constexpr char kFps[] = "fps";
+inline constexpr char kNativeResolution[] = "nativeResolution";
+inline constexpr char kScreenSize[] = "screenSize";
+// The device profile's two objects.
+inline constexpr char kProfileDevice[] = "device";
+inline constexpr char kProfileLevel[] = "level";
+// The analytics events.
+inline constexpr char kEventName[] = "performance";
+inline constexpr char kMemoryWarningCategory[] = "memory_warning";
+inline constexpr char kPerformanceCategory[] = "fps";
+inline constexpr char kLocationSeparator[] = "/";
+// The performance report: its command's keys and default label, its path and its form fields in order.
+inline constexpr char kCommandSend[] = "send";
+inline constexpr char kCommandLabel[] = "label";
+inline constexpr char kCommandUnused[] = "wait";
+inline constexpr char kDefaultLabel[] = "tutorial";
+inline constexpr char kReportPath[] = "/player/performance";
+inline constexpr const char* kReportFields[] = {
+    "platform", "device_type", "device_model", "system_memory", "gpu_name", "gpu_vendor", "gpu_version",
+    "gpu_memory", "shader_level", "processor_count", "processor_type", "screen_inches", "level",
+};
+}
+}
