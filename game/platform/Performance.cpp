@@ -2,6 +2,8 @@
 
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
@@ -548,8 +550,78 @@ void LODCamera::Apply(const Ref<Level>& level)
                                                                                      : ReravUveruv::DepthTextureMode::None);
 }
 
+// [SECTION] The performance report
+SendPerformanceDataCommand::SendPerformanceDataCommand() : label(LevelKeys::kDefaultLabel) {}
+
+void SendPerformanceDataCommand::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(LevelKeys::kCommandSend, send);
+    stream.Serialize(LevelKeys::kCommandLabel, label);
+    bool unused = false;
+    stream.Serialize(LevelKeys::kCommandUnused, unused);
+}
+
+std::vector<std::pair<std::string, String>> SendPerformanceDataCommand::ReportFields()
+{
+    using ReravUveruv::SystemInfo;
+    const Ref<Level> level = PerformanceManager::get_currentLevel();
+    level->autoMode = AutoMode::PreferScreenScale;
+    const std::string levelJson = Json::Write(JsonSerializable::Serialize(level.Get()));
+    const auto number = [](auto value) { return String(std::to_string(value)); };
+    const String values[] = {
+        DeviceNames::Platform(ReravUveruv::Application::get_platform()),
+        DeviceNames::DeviceType(SystemInfo::get_deviceType()),
+        SystemInfo::get_deviceModel(),
+        number(SystemInfo::get_systemMemorySize()),
+        SystemInfo::get_graphicsDeviceName(),
+        SystemInfo::get_graphicsDeviceVendor(),
+        SystemInfo::get_graphicsDeviceVersion(),
+        number(SystemInfo::get_graphicsMemorySize()),
+        number(SystemInfo::get_graphicsShaderLevel()),
+        number(SystemInfo::get_processorCount()),
+        SystemInfo::get_processorType(),
+        String(Json::FormatFloat(ScreenUtl::get_ScreenSizeInches())),
+        String(levelJson),
+    };
+    static_assert(std::size(values) == std::size(LevelKeys::kReportFields));
+    std::vector<std::pair<std::string, String>> fields;
+    for (size_t i = 0; i < std::size(values); ++i)
+        fields.emplace_back(LevelKeys::kReportFields[i], values[i].IsNull() ? String("") : values[i]);
+    return fields;
+}
+
+void SendPerformanceDataCommand::Execute(Done done)
+{
+    if (!label.IsNull() && !label.IsEmpty())
+    {
+        const float rate = PerformanceManager::get_exists() ? PerformanceManager::get_instance()->fps : 0.0f;
+        CustomEvent(this, String(LevelKeys::kEventName))
+            .Category(String(LevelKeys::kPerformanceCategory))
+            .Subcategory(label)
+            .Value(String(Json::FormatFloat(rate)))
+            .Send();
+    }
+    if (send)
+    {
+        const auto fields = ReportFields();
+        Ref<ScriptRuntime::Array<String>> kvp = ScriptRuntime::NewArray<String>(fields.size() * 2);
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            (*kvp)[2 * i] = String(fields[i].first);
+            (*kvp)[2 * i + 1] = fields[i].second;
+        }
+        NetMsg::Send(String(LevelKeys::kReportPath), 1, nullptr, nullptr, kvp);
+    }
+    if (done)
+        done();
+}
+
 void RegisterPerformanceClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterTutorialCommandClass(image);
+    image.Class<SendPerformanceDataCommand>("", "SendPerformanceDataCommand");
+    TutorialCommand::RegisterType("SendPerformanceDataCommand",
+                                  [] { return Ref<TutorialCommand>(ScriptRuntime::New<SendPerformanceDataCommand>().Get()); });
     image.Class<Level>("", "Level");
     image.Class<DeviceProfile>("", "DeviceProfile");
     ScriptRuntime::ClassBuilder<PerformanceManager> manager = image.Class<PerformanceManager>("", "PerformanceManager");

@@ -4,9 +4,12 @@
 // LODCamera, then watches the frame rate in windows and steps quality down or up with cool-downs.
 // Level is the serializable quality record; DeviceProfile pairs it with a DeviceInfo.
 
+#include "game/features/tutorial/TutorialCommand.h"
 #include "game/platform/Quality.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace ReravUveruv
@@ -164,6 +167,22 @@ public:
     void OnEnable();
     void OnDisable();
     void Apply(const ScriptRuntime::Ref<Level>& level);
+};
+
+// A tutorial step that reports the frame rate to analytics and, when asked, the device and the
+// current level to the game server (not waiting for the answer).
+class SendPerformanceDataCommand final : public TutorialCommand
+{
+    KORVO_SCRIPT_CLASS(SendPerformanceDataCommand, TutorialCommand)
+public:
+    SendPerformanceDataCommand();
+    bool send = false;
+    ScriptRuntime::String label;
+
+    void Serialize(IStreamSerializer& stream) override;
+    void Execute(Done done) override;
+    // The report's form, in order: pairs of field name and value.
+    static std::vector<std::pair<std::string, ScriptRuntime::String>> ReportFields();
 };
 
 void RegisterPerformanceClasses(ScriptRuntime::ImageBuilder& image);
