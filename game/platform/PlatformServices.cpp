@@ -1,6 +1,7 @@
 #include "game/platform/PlatformServices.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/platform/QualitySwitches.h"
 #include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Application.h"
@@ -115,6 +116,7 @@ void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterPerformanceClasses(image);
     RegisterQualityClasses(image);
+    RegisterQualitySwitchClasses(image);
     image.Class<VideoAdRate>("", "VideoAdRate");
 }
 
