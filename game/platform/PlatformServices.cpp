@@ -25,7 +25,6 @@ struct PlatformState
     ScriptRuntime::Delegate<void(bool)> onSet;
     String lastLink;
     bool cloudInitialized = false;
-    String advertisingIdentifier; // null until given
 };
 PlatformState& State()
 {
@@ -36,30 +35,12 @@ PlatformState& State()
 }
 
 
-void VideoAds::Initialize(String userId) { StandInCalls::Record("VideoAds.Initialize(" + userId.ToUTF8() + ")"); }
-void VideoAds::Precache() { StandInCalls::Record("VideoAds.Precache"); }
 
 RestoreTutorial::RestoreTutorial(String address, int64_t realmId, String realmName, int64_t playerId)
     : m_Text(address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() + ", " + std::to_string(playerId))
 {
 }
 void RestoreTutorial::Send() { StandInCalls::Record("RestoreTutorial.Send(" + m_Text + ")"); }
-
-void AdvertisingIdentifierService::GetIdentifier(ScriptRuntime::Delegate<void(String)> callback)
-{
-    StandInCalls::Record("AdvertisingIdentifierService.GetIdentifier");
-    if (callback)
-        callback(get_Identifier());
-}
-
-String AdvertisingIdentifierService::get_Identifier()
-{
-    return State().advertisingIdentifier.IsNull() ? String("") : State().advertisingIdentifier;
-}
-void AdvertisingIdentifierService::SetIdentifier(String identifier)
-{
-    State().advertisingIdentifier = identifier;
-}
 
 ScriptRuntime::Delegate<void(bool)>& KorvoDeeplinks::OnSet() { return State().onSet; }
 
@@ -117,8 +98,8 @@ void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image)
     RegisterPerformanceClasses(image);
     RegisterQualityClasses(image);
     RegisterQualitySwitchClasses(image);
-    image.Class<VideoAdRate>("", "VideoAdRate");
+    RegisterVideoAdsClasses(image);
+    RegisterAdvertisingIdentifierClasses(image);
 }
 
-ScriptRuntime::String VideoAds::ActivitiesAdKey() { return ScriptRuntime::String("daily_activities"); }
 }

@@ -5,8 +5,10 @@
 // description.
 
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/platform/AdvertisingIdentifier.h"
 #include "game/platform/Performance.h"
 #include "game/platform/Quality.h"
+#include "game/platform/VideoAds.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -14,25 +16,6 @@
 
 namespace Game
 {
-// The rewarded-video settings of one ad key (the player environment carries them by key).
-class VideoAdRate final : public ScriptingObject, public ISerializable
-{
-    KORVO_SCRIPT_CLASS(VideoAdRate, ScriptingObject)
-public:
-    void Serialize(IStreamSerializer&) override {}
-};
-
-class AdvertisingIdentifierService
-{
-public:
-    // The cached advertising identifier; "" until the platform has given one.
-    static ScriptRuntime::String get_Identifier();
-    static void SetIdentifier(ScriptRuntime::String identifier);
-    // Asks the platform; the callback gets the identifier (its text may be empty). This platform
-    // has none to ask: the cached one, at once.
-    static void GetIdentifier(ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
-};
-
 class KorvoDeeplinks
 {
 public:
@@ -56,16 +39,6 @@ public:
     // Grants the platform achievement; the completion runs with the outcome (recorded, and run
     // with success, until the achievements kit lands).
     static void grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete);
-};
-
-// The rewarded-video provider (recorded until the ads land).
-class VideoAds
-{
-public:
-    static void Initialize(ScriptRuntime::String userId);
-    // The ad key of the daily activities' rewarded video.
-    static ScriptRuntime::String ActivitiesAdKey();
-    static void Precache();
 };
 
 // The tutorial-restore analytics event (recorded).

@@ -84,4 +84,33 @@ inline constexpr const char* kReportFields[] = {
     "gpu_memory", "shader_level", "processor_count", "processor_type", "screen_inches", "level",
 };
 }
+
+// [SECTION] Rewarded video
+namespace VideoAd
+{
+// A rate's keys.
+inline constexpr char kChance[] = "chance";
+inline constexpr char kMinutes[] = "minutes";
+// The places' keys, as the server's rate table names them, and the default placement.
+inline constexpr char kGlobalKey[] = "global";
+inline constexpr char kWarpKey[] = "warp";
+inline constexpr char kScanKey[] = "scan";
+inline constexpr char kExtraAKey[] = "extra_a";
+inline constexpr char kExtraBKey[] = "extra_b";
+inline constexpr char kShuttleKey[] = "shuttle";
+inline constexpr char kDailyBoostKey[] = "daily_activities";
+inline constexpr char kDefaultPlacement[] = "default";
+// The cool-down's preference: the prefix, then the key.
+inline constexpr char kDisablePrefix[] = "video_ad_disabled_until_";
+// The missing-placement warning around the key.
+inline constexpr char kNoVideoPrefix[] = "VideoAds: no video for \"";
+inline constexpr char kNoVideoSuffix[] = "\"; showing the default placement";
+// The local configuration keys of the ad account (never compiled in, never logged).
+inline constexpr char kApplicationIdKey[] = "ad_application_id";
+inline constexpr char kSecurityTokenKey[] = "ad_security_token";
+inline constexpr char kNativeErrorFormat[] = "Ad mediation error: {0}";
+// The channel event of analytics.
+inline constexpr char kChannelEventName[] = "video_ad";
+inline constexpr char kChannelEventCategory[] = "offer";
+}
 }

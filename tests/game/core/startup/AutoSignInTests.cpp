@@ -23,6 +23,8 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
+
+#include "Platform/AdMediation/AdMediation.h"
 #include "game/presentation/Presentation.h"
 #include "game/features/social/Social.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -274,7 +276,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     ASSERT_TRUE(task);
     AnswerTo(Provision(), 200, Grant("guest-token"));
     EXPECT_EQ("guest-token", AccessToken::TokenInstance->Token.ToUTF8());
-    EXPECT_LT(IndexOf("AdvertisingIdentifierService.GetIdentifier"), StandInCalls::Calls().size());
     StandInCalls::Clear();
     SignedIn();
     EXPECT_FALSE(Locked()) << "released once the store fronts arrived";
@@ -285,7 +286,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.RegisterForNotification",
         "Notification.CurrentNotifications",
         "MasterMixer.unmuteVoiceOvers",
-        "AdvertisingIdentifierService.GetIdentifier",
         std::string("CustomEvent.SetServer(") + kAccounts + ", 7, Alpha, 42)",
         "Notification.AddListener(received)",
         "Notification.AddListener(error)",
@@ -313,7 +313,9 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         EXPECT_TRUE(std::any_of(schedules.begin(), schedules.end(), [key](const auto& e) { return e.key == key; })) << key;
     }
     EXPECT_EQ(1, Game::AutomationMaster::OnReadyCalls());
-    EXPECT_EQ("VideoAds.Initialize(42)", StandInCalls::Calls().back());
+    ASSERT_FALSE(AdMediation::Calls().empty());
+    EXPECT_EQ(0u, AdMediation::Calls().back().find("Start(")) << "the ad provider started for the player";
+    EXPECT_NE(std::string::npos, AdMediation::Calls().back().find(", 42, ")) << AdMediation::Calls().back();
     EXPECT_TRUE(panel->IsGameStarted());
     EXPECT_TRUE(Asked(std::string("GET ") + kAccounts + "/users")) << "the platform user is loaded";
     EXPECT_FALSE(Game::LoadingBarPanel::HasTask(String(SignInTexts::kSignInTask)));
