@@ -6,7 +6,11 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/features/map/Map.h"
+#include "game/platform/OutsideServices.h"
 #include "game/platform/Performance.h"
 #include "game/presentation/ImageEffects.h"
 
@@ -242,6 +246,49 @@ TEST_F(PerformanceTest, MiddleRatesKeepTheSlowCountAndNeverModeChangesNothing)
     manager->OnEnable();
     EXPECT_EQ(0, manager->slowWindows);
     EXPECT_FLOAT_EQ(2.0f, manager->cooldown);
+}
+
+TEST_F(PerformanceTest, FastWindowsRaiseTheScaleOrClimbTheLadder)
+{
+    const Ref<PerformanceManager> manager = Started();
+    Raise(*Current());
+    Current()->screenScale = 0.7f;
+    manager->ApplyLevel(nullptr, true, true);
+    for (int w = 0; w < 4; ++w)
+        Window(0.5); // 62 fps
+    EXPECT_NEAR(0.8f, Current()->screenScale, 1e-5) << "fog and particles on at 0.7: the scale goes up";
+    EXPECT_FLOAT_EQ(1.0f, manager->cooldown);
+
+    manager->cooldown = 0;
+    Current()->screenScale = 1.0f;
+    Current()->vignetteBlur = false;
+    manager->ApplyLevel(nullptr, true, false);
+    for (int w = 0; w < 4; ++w)
+        Window(0.5);
+    EXPECT_TRUE(Current()->vignetteBlur) << "at full scale the ladder climbs";
+
+    manager->cooldown = 0;
+    manager->autoMode = AutoMode::PreferScreenScale;
+    Current()->vignetteBlur = false;
+    for (int w = 0; w < 4; ++w)
+        Window(0.5);
+    EXPECT_FALSE(Current()->vignetteBlur) << "preferring the scale: no climb at full scale";
+}
+
+TEST_F(PerformanceTest, AMemoryWarningReportsTheCaptainsLocation)
+{
+    const Ref<PerformanceManager> manager = Started();
+    PutOnTheMap("Sol", 0, 0, "Earth");
+    const Ref<Account> account = FileAccount();
+    ASSERT_TRUE(account->character);
+    account->character->location = ScriptRuntime::New<Location>();
+    account->character->location->system = String("Sol");
+    account->character->location->place = String("Earth");
+    CustomEvent::ClearSentEvents();
+    manager->ReceivedMemoryWarning();
+    ASSERT_EQ(1u, CustomEvent::SentEvents().size());
+    EXPECT_EQ(Protocol::Performance::kMemoryWarningCategory, CustomEvent::SentEvents()[0].category);
+    EXPECT_EQ("Sol/Earth", CustomEvent::SentEvents()[0].value);
 }
 
 TEST_F(PerformanceTest, LowDensityDropsEffectsFirstUnlessTheScaleIsPreferred)
