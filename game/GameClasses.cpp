@@ -1,4 +1,7 @@
 #include "game/GameClasses.h"
+#include "game/features/ships/BattleShotManager.h"
+#include "game/features/ships/BattleStations.h"
+#include "game/features/ships/ShipBattlePanel.h"
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
@@ -19,6 +22,7 @@
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewSlot.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -26,9 +30,14 @@
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemSlotControl.h"
+#include "game/features/items/results/ResultsClasses.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/items/SelectItemPanel.h"
 #include "game/features/ships/ActionPreview.h"
+#include "game/features/ships/BattleBars.h"
+#include "game/features/ships/ShipBattleActionButton.h"
+#include "game/features/ships/ShipBattleAttackText.h"
+#include "game/features/ships/ShipBattleUnitDisplay.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/BattleSceneHelpers.h"
@@ -175,12 +184,21 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds
+    RegisterBattleBarClasses(image);           // after the pulse a bar holds
+    RegisterAttackTextClasses(image);
+    RegisterBattleUnitDisplayClasses(image);   // after the bars, stat labels and status icons
+    RegisterShipBattleActionButtonClasses(image);
     RegisterCrewCardClasses(image);            // after the tiles and slots it holds
     RegisterCrewXpSliderClasses(image);
+    RegisterCrewCardXLClasses(image);          // after the bar, the slots and the action info it holds
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
+    RegisterBattleShotManagerClasses(image);
+    RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
+    RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

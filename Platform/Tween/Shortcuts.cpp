@@ -11,6 +11,7 @@
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -34,13 +35,16 @@ std::shared_ptr<Tweener<V>> Bind(const Ref<T>& target, V end, float duration, Ge
 }
 
 // Swings vibrato times about the start, the swing fading out linearly; ends at the start.
-Tweener<Vector3>::Curve PunchCurve(int32_t vibrato)
+Tweener<Vector3>::Curve PunchCurve(int32_t vibrato, float elasticity)
 {
     const float swings = static_cast<float>(std::max(vibrato, 1));
-    return [swings](const Vector3& start, const Vector3& end, float t) {
+    const float back = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
+    return [swings, back](const Vector3& start, const Vector3& end, float t) {
         if (t >= 1.0f)
             return start;
-        const float amount = std::sin(t * swings * std::numbers::pi_v<float>) * (1.0f - t);
+        float amount = std::sin(t * swings * std::numbers::pi_v<float>) * (1.0f - t);
+        if (amount < 0.0f)
+            amount *= back;
         const Vector3 punch = end - start;
         return start + punch * amount;
     };
@@ -97,20 +101,24 @@ std::shared_ptr<Tweener<Vector2>> Tweens::Pivot(const Ref<RectTransform>& rectTr
                          [](RectTransform& t, Vector2 v) { t.set_pivot(v); });
 }
 
-std::shared_ptr<Tweener<Vector3>> Tweens::PunchPosition(const Ref<Transform>& transform, Vector3 punch, float duration, int32_t vibrato)
+std::shared_ptr<Tweener<Vector3>> Tweens::PunchPosition(const Ref<Transform>& transform, Vector3 punch, float duration, int32_t vibrato,
+                                                  float elasticity)
 {
     auto tween = LocalMove(transform, Vector3(), duration);
+    tween->SetPunchSettings({punch, vibrato, elasticity});
     // The swing is relative to the start, known when the tween begins.
-    tween->SetCurve([curve = PunchCurve(vibrato), punch](const Vector3& start, const Vector3&, float t) {
+    tween->SetCurve([curve = PunchCurve(vibrato, elasticity), punch](const Vector3& start, const Vector3&, float t) {
         return curve(start, start + punch, t);
     });
     return tween;
 }
 
-std::shared_ptr<Tweener<Vector3>> Tweens::PunchScale(const Ref<Transform>& transform, Vector3 punch, float duration, int32_t vibrato)
+std::shared_ptr<Tweener<Vector3>> Tweens::PunchScale(const Ref<Transform>& transform, Vector3 punch, float duration, int32_t vibrato,
+                                                  float elasticity)
 {
     auto tween = Scale(transform, Vector3(), duration);
-    tween->SetCurve([curve = PunchCurve(vibrato), punch](const Vector3& start, const Vector3&, float t) {
+    tween->SetPunchSettings({punch, vibrato, elasticity});
+    tween->SetCurve([curve = PunchCurve(vibrato, elasticity), punch](const Vector3& start, const Vector3&, float t) {
         return curve(start, start + punch, t);
     });
     return tween;

@@ -199,6 +199,21 @@ public:
     }
     const T& StartValue() const { return m_Start; }
     const T& EndValue() const { return m_End; }
+    // What a punch was made with (the factories record it; other tweens leave it unset).
+    struct PunchSettings
+    {
+        T amount{};
+        int32_t vibrato = 0;
+        float elasticity = 0.0f;
+    };
+    Tweener& SetPunchSettings(PunchSettings settings)
+    {
+        m_Punch = settings;
+        m_IsPunch = true;
+        return *this;
+    }
+    bool IsPunch() const { return m_IsPunch; }
+    const PunchSettings& Punch() const { return m_Punch; }
 
 private:
     bool Render(double loopTime, bool forward) override;
@@ -209,6 +224,8 @@ private:
     Setter m_Setter;
     std::function<bool()> m_Alive;
     Curve m_Curve;
+    PunchSettings m_Punch;
+    bool m_IsPunch = false;
     T m_Start{};
     T m_End;
     bool m_HasFrom = false;
@@ -289,10 +306,14 @@ public:
     static std::shared_ptr<Tweener<ReravUveruv::Vector2>> Pivot(const ScriptRuntime::Ref<ReravUveruv::RectTransform>& rectTransform,
                                                                 ReravUveruv::Vector2 end, float duration);
     // The local position swings about its start by punch, vibrato times, fading out; ends at the start.
+    // Elasticity (0 to 1) scales the swings back past the start: 0 never goes behind it, 1 swings as
+    // far back as forward.
     static std::shared_ptr<Tweener<ReravUveruv::Vector3>> PunchPosition(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform,
-                                                                        ReravUveruv::Vector3 punch, float duration, int32_t vibrato = 10);
+                                                                        ReravUveruv::Vector3 punch, float duration, int32_t vibrato = 10,
+                                                                        float elasticity = 1.0f);
     static std::shared_ptr<Tweener<ReravUveruv::Vector3>> PunchScale(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform,
-                                                                     ReravUveruv::Vector3 punch, float duration, int32_t vibrato = 10);
+                                                                     ReravUveruv::Vector3 punch, float duration, int32_t vibrato = 10,
+                                                                     float elasticity = 1.0f);
     // The local position moves to random offsets within strength, fading out; ends at the start.
     static std::shared_ptr<Tweener<ReravUveruv::Vector3>> ShakePosition(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform,
                                                                         ReravUveruv::Vector3 strength, float duration, int32_t vibrato = 10);

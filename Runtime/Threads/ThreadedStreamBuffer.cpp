@@ -177,6 +177,14 @@ uint32_t ThreadedStreamBuffer::ComputeReaderEnd(uint32_t submitted) const
     return (uint32_t)std::clamp<int64_t>(end, 0, m_BufferSize);
 }
 
+void ThreadedStreamBuffer::RefreshReaderEnd()
+{
+    if (m_Mode == kModeThreaded)
+        m_ReaderEnd = ComputeReaderEnd(m_WriteSubmitted.load());
+    else if (m_Mode == kModeGrowable)
+        m_ReaderEnd = std::min(m_WriteSubmitted.load(), m_BufferSize);
+}
+
 bool ThreadedStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end)
 {
     if (m_Mode == kModeGrowable)

@@ -78,10 +78,34 @@ public:
             return nullptr;
         return ReserveForWrite(size);
     }
+    // size bytes (a multiple of 4) at the write position when they lie in the space known to be
+    // free, which never reaches the ring's end; null otherwise, with nothing reserved.
+    uint8_t* ReserveInFreeSpace(uint32_t size)
+    {
+        const uint32_t start = m_WriterPos;
+        if (start + size > m_WriterEnd || start + size < start)
+            return nullptr;
+        m_WriterPos = start + size;
+        return m_Buffer + start;
+    }
     template <class T> void WriteValueType(const T& value, uint32_t alignment = 4)
     {
         if (void* data = ReserveForWrite(sizeof(T), alignment))
             memcpy(data, &value, sizeof(T));
+    }
+    // Starts taking the line `ahead` past the write position for writing when the reader has
+    // handed it back (the stores then find it in place instead of waiting for it).
+    void PrefetchForWrite(uint32_t ahead) const
+    {
+        if (m_WriterPos + ahead < m_WriterEnd)
+        {
+#if defined(__x86_64__) || defined(__i386__)
+            // PREFETCHW (a no-op where the processor lacks it); the generic hint only reads.
+            __asm__ volatile("prefetchw %0" : : "m"(m_Buffer[m_WriterPos + ahead]));
+#else
+            __builtin_prefetch(m_Buffer + m_WriterPos + ahead, 1);
+#endif
+        }
     }
     // Publishes everything reserved so far to the reader.
     void WriteSubmitData();
@@ -120,6 +144,16 @@ public:
     }
     // Reads size bytes just peeked.
     void ConsumeRead(uint32_t size) { m_ReaderPos += AlignUp(size, 4); }
+    // The bytes readable from the read position without waiting or wrapping, in place; a reader
+    // walks them and then consumes what it read. The writer's published end is read only when the
+    // end last seen has been reached.
+    const uint8_t* PeekReadable(uint32_t& size)
+    {
+        if (m_ReaderPos >= m_ReaderEnd)
+            RefreshReaderEnd();
+        size = m_ReaderEnd > m_ReaderPos ? m_ReaderEnd - m_ReaderPos : 0;
+        return m_Buffer + m_ReaderPos;
+    }
     // Starts fetching the bytes `ahead` past the read position when they are already published (the
     // reader then finds them near, not in the writer's cache).
     void PrefetchForRead(uint32_t ahead) const
@@ -164,6 +198,7 @@ private:
     bool HandleReadOverflow(uint32_t& start, uint32_t& end);
     uint32_t ComputeWriterEnd(uint32_t released) const;
     uint32_t ComputeReaderEnd(uint32_t submitted) const;
+    void RefreshReaderEnd();
     void SendWriteSignal();
     void SendReadSignal();
     uint32_t StreamChunkSize(uint32_t chunkSize) const;

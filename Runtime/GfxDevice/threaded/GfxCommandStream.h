@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 // One item: a bool as a 0/1 word, a pointer at its host width, anything else byte for byte.
@@ -41,6 +42,25 @@ template <class T> uint8_t* GfxStreamStore(uint8_t* target, const T& value)
     else
         std::memcpy(target, &value, sizeof(T));
     return target + GfxStreamItemSize<T>();
+}
+
+// The item at source as a T, without running T's default constructor first (a matrix's would
+// set the identity only to have it overwritten).
+template <class T> [[gnu::always_inline]] inline T GfxStreamLoad(const void* source)
+{
+    static_assert(std::is_trivially_copyable_v<T>, "stream items are plain bytes");
+    if constexpr (std::is_trivially_default_constructible_v<T>)
+    {
+        T value;
+        std::memcpy(&value, source, sizeof(T));
+        return value;
+    }
+    else
+    {
+        alignas(T) unsigned char storage[sizeof(T)];
+        std::memcpy(storage, source, sizeof(T));
+        return *std::launder(reinterpret_cast<const T*>(storage));
+    }
 }
 
 // A 32-bit byte count, then the bytes.
@@ -80,10 +100,9 @@ public:
             return Get<uint32_t>() != 0;
         else
         {
-            T value{};
             if (const void* source = Bytes(sizeof(T)))
-                std::memcpy(&value, source, sizeof(T));
-            return value;
+                return GfxStreamLoad<T>(source);
+            return T{};
         }
     }
 

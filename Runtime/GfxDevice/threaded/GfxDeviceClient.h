@@ -418,8 +418,28 @@ private:
         GfxStreamPut(*m_CurrentCommandQueue, item);
     }
     // One reservation for the whole command where it does not reach the ring's end (the reader's
-    // item-by-item reads then find every item where separate writes would have put it).
-    template <class... Items> void WriteCommand(GfxCommandId id, const Items&... items)
+    // item-by-item reads then find every item where separate writes would have put it). Inlined
+    // into each operation: in the space known to be free a command is a few stores.
+    template <class... Items> [[gnu::always_inline]] void WriteCommand(GfxCommandId id, const Items&... items)
+    {
+        constexpr uint32_t size = 4 + (0 + ... + GfxStreamItemSize<Items>());
+        ThreadedStreamBuffer& queue = *m_CurrentCommandQueue;
+        queue.PrefetchForWrite(kWritePrefetchBytes);
+        if (uint8_t* target = queue.ReserveInFreeSpace(size))
+        {
+            target = GfxStreamStore(target, uint32_t(id));
+            ((target = GfxStreamStore(target, items)), ...);
+        }
+        else
+            WriteCommandAtLimit(id, items...);
+        if (GetGfxCommandFlags(id) & (kGfxCommandPublishes | kGfxCommandWaits))
+            EndCommand(id);
+    }
+    // How far ahead of each command the ring is taken for writing: its lines come from the render
+    // thread's core, which read them last.
+    static const uint32_t kWritePrefetchBytes = 1024;
+    // A command that reaches past the space known to be free: the ring grows, wraps or waits.
+    template <class... Items> [[gnu::noinline]] void WriteCommandAtLimit(GfxCommandId id, const Items&... items)
     {
         constexpr uint32_t size = 4 + (0 + ... + GfxStreamItemSize<Items>());
         if (uint8_t* target = static_cast<uint8_t*>(m_CurrentCommandQueue->ReserveContiguousForWrite(size)))
@@ -432,8 +452,6 @@ private:
             Put(uint32_t(id));
             (Put(items), ...);
         }
-        if (GetGfxCommandFlags(id) & (kGfxCommandPublishes | kGfxCommandWaits))
-            EndCommand(id);
     }
     // Publishes a P command and waits after a W command, as the command's flags say.
     void EndCommand(GfxCommandId id);

@@ -40,10 +40,9 @@ public:
             return Get<uint32_t>() != 0;
         else
         {
-            T value;
-            std::memcpy(&value, m_At, sizeof(T));
+            const uint8_t* at = m_At;
             m_At += GfxStreamItemSize<T>();
-            return value;
+            return GfxStreamLoad<T>(at);
         }
     }
 
@@ -131,7 +130,7 @@ void GfxDeviceWorker::ReplayLists(int entryDepth)
 {
     while (m_CallDepth > entryDepth)
     {
-        if (!RunCommand(*m_PlaybackStreams[size_t(m_CallDepth - 1)]))
+        if (!RunCommands(*m_PlaybackStreams[size_t(m_CallDepth - 1)]))
         {
             while (m_CallDepth > entryDepth)
                 PopList();
@@ -207,6 +206,50 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
     return true;
 }
 
+bool GfxDeviceWorker::RunCommands(ThreadedStreamBuffer& stream)
+{
+    return RunFrequentCommands(stream) != 0 || RunCommand(stream);
+}
+
+uint32_t GfxDeviceWorker::RunFrequentCommands(ThreadedStreamBuffer& stream)
+{
+    // One walk over the readable bytes; the read position moves once per batch of released space.
+    uint32_t available = 0;
+    const uint8_t* at = stream.PeekReadable(available);
+    const uint8_t* unconsumed = at;
+    uint32_t performed = 0, lastId = m_LastCommand;
+    while (available >= 4)
+    {
+        if (available > kPrefetchBytes)
+            __builtin_prefetch(at + kPrefetchBytes);
+        uint32_t id;
+        std::memcpy(&id, at, 4);
+        const uint32_t size = FrequentCommandSize(id);
+        if (size == 0 || size > available)
+            break;
+        InPlaceReader payload(at + 4);
+        PerformFrequent(id, payload);
+        at += size;
+        available -= size;
+        lastId = id;
+        ++performed;
+        if (uint32_t(at - unconsumed) >= kReleaseBatchBytes)
+        {
+            stream.ConsumeRead(uint32_t(at - unconsumed));
+            unconsumed = at;
+            stream.ReadReleaseData();
+        }
+    }
+    stream.ConsumeRead(uint32_t(at - unconsumed));
+    if (performed == 0)
+        return 0;
+    m_LastCommand = lastId;
+    m_CommandCount += performed;
+    if (stream.GetUnreleasedReadSize() >= kReleaseBatchBytes || stream.HasReadAllPublished())
+        stream.ReadReleaseData();
+    return performed;
+}
+
 void GfxDeviceWorker::Performed(uint32_t id, ThreadedStreamBuffer& stream)
 {
     m_LastCommand = id;
@@ -222,7 +265,7 @@ void GfxDeviceWorker::Run(ThreadedStreamBuffer& stream)
     // An unhandled command is logged; the stream's next word is read as the next command. A
     // SwitchCommandQueue moves the loop to another client's queue until that client is released.
     while (!m_Quit)
-        RunCommand(m_SwitchedQueue ? *m_SwitchedQueue : stream);
+        RunCommands(m_SwitchedQueue ? *m_SwitchedQueue : stream);
 }
 
 std::mutex GfxDeviceWorker::m_ReserveReleaseMutex;

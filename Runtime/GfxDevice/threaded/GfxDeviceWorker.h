@@ -66,6 +66,10 @@ public:
     // Performs one command; false when it was not handled (reserved, unknown or truncated), which
     // leaves the stream out of step.
     bool RunCommand(ThreadedStreamBuffer& stream);
+    // Performs the frequent commands (state objects, matrices, null-geometry draws) that are
+    // readable whole in a row from the read position, or, when none is, one command as RunCommand.
+    // False when that command was not handled.
+    bool RunCommands(ThreadedStreamBuffer& stream);
     // The handler of ids RunCommand does not know: logs them with the command before.
     void RunCommandExt(uint32_t lastCommand, uint32_t id, ThreadedStreamBuffer& stream);
     // Replays commands until a quit; an empty stream blocks the read until more is published.
@@ -127,7 +131,9 @@ private:
     bool Perform(uint32_t id, GfxCommandReader& reader);
     // The frequent fixed-size commands: 1 performed, 0 truncated, -1 another command (for Perform).
     // Reader: a GfxCommandReader, or an unchecked one over a command known to be whole.
-    template <class Reader> int PerformFrequent(uint32_t id, Reader& reader);
+    template <class Reader> [[gnu::always_inline]] int PerformFrequent(uint32_t id, Reader& reader);
+    // The run of RunCommands; the number of commands performed.
+    uint32_t RunFrequentCommands(ThreadedStreamBuffer& stream);
     // The bookkeeping after a performed command that nobody waits for.
     void Performed(uint32_t id, ThreadedStreamBuffer& stream);
     bool Fail(uint32_t id, ThreadedStreamBuffer& stream);

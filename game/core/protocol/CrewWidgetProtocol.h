@@ -1,5 +1,5 @@
 #pragma once
-// The fixed texts and localisation keys of the crew widgets: the crew card and the experience bar.
+// The fixed texts and localisation keys of the crew widgets: the crew cards and the experience bar.
 
 namespace Game::Protocol::CrewWidgets
 {
@@ -18,4 +18,14 @@ inline constexpr char kXpGainFormat[] = "+{0} XP";
 inline constexpr char kImmortalBadgeImage[] = "ui/common/crew_immortal_badge";
 inline constexpr char kBadStatus[] = "CrewCard: no badge text for active status {0}";
 inline constexpr char kMissingSkillDisplay[] = "CrewCard {0}: skill display {1} is missing";
+// The large card: the experience text at a level's bounds, else "{xp into the level} / {range}".
+inline constexpr char kXlXpFullKey[] = "crew_xl_xp_full";
+inline constexpr char kXlXpFormat[] = "{0} / {1}";
+// An upgrade text: the signed change and the skill's variant name (or a ship stat's name).
+inline constexpr char kUpgradeFormat[] = "{0} {1}";
+// A range upgrade: the minimum's and the maximum's signed change, the skill's plain name, the word.
+inline constexpr char kProficiencyUpgradeFormat[] = "{0}/{1} {2} {3}";
+inline constexpr char kProficiencyWordKey[] = "crew_xl_proficiency";
+// The immortal moment, until the crew details effects land.
+inline constexpr char kImmortalMomentCall[] = "CrewDetailSFX.ImmortalMoment";
 }

@@ -138,3 +138,44 @@ inline constexpr char kBossFightIdParam[] = "boss_fight_id";
 inline constexpr char kBossFightTimestamp[] = "timestamp";
 inline constexpr char kStartArgumentError[] = "An action can only be started while it is charged or charging.";
 }
+
+// The battle stations: seating and removing crew, and the stations display's texts.
+namespace Game::Protocol::BattleStationsRequest
+{
+inline constexpr char kAddPath[] = "/battle_stations/add";
+inline constexpr char kRemovePath[] = "/battle_stations/remove";
+inline constexpr char kCrewParam[] = "crew_id"; // a unit action's crew id key
+inline constexpr char kSlotParam[] = "slot";
+inline constexpr char kSlotOutOfRange[] = "Battle station slot {0} is outside 0..4; nothing changed";
+inline constexpr char kCountFormat[] = "{0}/{1}";
+// The tutorial event of a seat or a removal.
+inline constexpr char kEventKey[] = "event";
+inline constexpr char kEventName[] = "battle_station_changed";
+inline constexpr char kEventSlotKey[] = "slot";
+inline constexpr char kEventIdKey[] = "id";
+}
+
+// The battle screens' texts.
+namespace Game::Protocol::ShipBattlePanel
+{
+// The completion request's result for a battle won, lost, out of time, and any other state.
+inline constexpr char kResultWon[] = "won";
+inline constexpr char kResultLost[] = "lost";
+inline constexpr char kResultTimedOut[] = "timed_out";
+inline constexpr char kResultOther[] = "unknown";
+// The resignation question.
+inline constexpr char kResignTitleKey[] = "ship_battle_resign_title";
+inline constexpr char kResignMessageKey[] = "ship_battle_resign_message";
+// The crew actor's line when a crew member's action starts.
+inline constexpr char kCrewActionLineKey[] = "ship_battle_crew_action";
+// The voice clip category of a battle action.
+inline constexpr char kCrewActionVoice[] = "action"; // the crew voice bundle of battle actions
+// The tutorial event of an action tap.
+inline constexpr char kEventKey[] = "event";
+inline constexpr char kActionEventName[] = "ship_battle_action";
+inline constexpr char kQuestKey[] = "quest";
+inline constexpr char kIndexKey[] = "index";
+// The analytics event of an action tap.
+inline constexpr char kAnalyticsName[] = "ship_battle_action";
+inline constexpr char kAnalyticsCategory[] = "ship_battle";
+}

@@ -231,8 +231,7 @@ void CrewCard::UpdateMutableCrewUI()
         rarityDisplay->SetRarity(crew->rarity, crew->maxRarity);
     if (xpBar)
     {
-        const int64_t range = int64_t(crew->xpForNextLevel) - crew->xpForCurrentLevel;
-        xpBar->set_value(range < 1 ? 1.0f : float(double(int64_t(crew->xp) - crew->xpForCurrentLevel) / double(range)));
+        xpBar->set_value(crew->NormalizedXp());
     }
     SetText(maxLevelText, String(LanguageManager::Get(String(Keys::kMaxLevelKey)).ToUTF8() + std::to_string(crew->maxLevel)));
     SetCardColor(m_Selected ? UIColor::Get(0) : RarityColor(crew->maxRarity));
@@ -289,11 +288,16 @@ void CrewCard::SetEquipment()
                 slot->get_gameObject()->SetActive(true);
                 slot->SetSlot(crew, int32_t(i));
             }
-    if (!rankPips || rankPips->GetLength() == 0)
+    ShowRankPips(rankPips, crew->equipmentRank, kRankSteps);
+}
+
+void CrewCard::ShowRankPips(const ArrayOf<ReravUveruv::CanvasGroup>& pips, int32_t rank, int32_t steps)
+{
+    if (!pips || pips->GetLength() == 0)
         return;
-    const int32_t step = kRankSteps / int32_t(rankPips->GetLength());
-    for (size_t j = 0; j < rankPips->GetLength(); ++j)
-        UIExtensions::SetVisible((*rankPips)[j], int32_t(j) * step < crew->equipmentRank);
+    const int32_t step = steps / int32_t(pips->GetLength());
+    for (size_t j = 0; j < pips->GetLength(); ++j)
+        UIExtensions::SetVisible((*pips)[j], int32_t(j) * step < rank);
 }
 
 void CrewCard::UpdateSkillDisplays()

@@ -109,6 +109,8 @@ public:
     void UpdateSkillDisplays();
     void SellCrew();
     ScriptRuntime::String BuildTraitText();
+    // Pip j of n shows while j x (steps / n) is below the rank (the large card has its own steps).
+    static void ShowRankPips(const ArrayOf<ReravUveruv::CanvasGroup>& pips, int32_t rank, int32_t steps);
 
     void OnEnable();
     void OnDisable();

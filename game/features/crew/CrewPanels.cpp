@@ -1,5 +1,7 @@
 #include "game/features/crew/CrewPanels.h"
 
+#include "game/core/protocol/CrewWidgetProtocol.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/util/StandIns.h"
@@ -19,10 +21,17 @@ void MultiCrewExperienceItemHelper::Init(const ScriptRuntime::Ref<Item>& shown, 
                          ")");
 }
 
+void CrewDetailSFX::ImmortalMoment(const ScriptRuntime::Ref<Crew>& crew)
+{
+    StandInCalls::Record(std::string(Protocol::CrewWidgets::kImmortalMomentCall) + "(" +
+                         (crew && !crew->name.IsNull() ? crew->name.ToUTF8() : std::string()) + ")");
+}
+
 void RegisterCrewPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<CrewDetailsPanel>("", "CrewDetailsPanel");
     image.Class<StasisVaultPanel>("", "StasisVaultPanel");
     image.Class<MultiCrewExperienceItemHelper>("", "MultiCrewExperienceItemHelper");
+    image.Class<CrewDetailSFX>("", "CrewDetailSFX");
 }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The crew screens' types the HUD and the menu open, until the crew screens land; the training
 // tile's hold helper, recorded ("MultiCrewExperienceItemHelper.Init(item name)") until the training
-// popup lands.
+// popup lands; the details screen's effects, recorded ("CrewDetailSFX.ImmortalMoment(crew name)")
+// until they land.
 
 #include "game/ui/framework/UIPanel.h"
 
@@ -23,6 +24,13 @@ class CrewDetailsPanel final : public UIPanel
 class StasisVaultPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(StasisVaultPanel, UIPanel)
+};
+
+class CrewDetailSFX final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(CrewDetailSFX, ReravUveruv::ViroZizuvadez)
+public:
+    void ImmortalMoment(const ScriptRuntime::Ref<Crew>& crew);
 };
 
 // Uses count items of the tile's kind on a crew member.

@@ -5,6 +5,7 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/store/StoreLayout.h"
@@ -51,8 +52,11 @@ void ShowArchetypeView(const Ref<EquipmentArchetype>& archetype) { ItemInfoPopup
 
 ItemDisplay::ClickAction InfoView(const Ref<Item>& item) { return ViewOf<Item, &ShowItemView>(item); }
 ItemDisplay::ClickAction InfoView(const Ref<EquipmentArchetype>& archetype) { return ViewOf<EquipmentArchetype, &ShowArchetypeView>(archetype); }
-ItemDisplay::ClickAction RewardView(const Ref<Reward>& reward) { return ViewOf<Reward, &ItemInfoPopup::ShowReward>(reward); }
-ItemDisplay::ClickAction CrewView(const Ref<CrewInfo>& crew) { return ViewOf<CrewInfo, &ItemInfoPopup::ShowCrew>(crew); }
+void ShowRewardView(const Ref<Reward>& reward) { ItemInfoPopup::ShowReward(reward); }
+void ShowCrewView(const Ref<CrewInfo>& crew) { ItemInfoPopup::ShowCrew(crew); }
+
+ItemDisplay::ClickAction RewardView(const Ref<Reward>& reward) { return ViewOf<Reward, &ShowRewardView>(reward); }
+ItemDisplay::ClickAction CrewView(const Ref<CrewInfo>& crew) { return ViewOf<CrewInfo, &ShowCrewView>(crew); }
 } // namespace
 
 // [SECTION] Properties
@@ -374,7 +378,7 @@ float ItemDisplay::AnimateIn(float delay, float duration)
 float ItemDisplay::AnimatePunchIn(float delay, float duration)
 {
     AnimateFade(delay, duration);
-    Tween::Tweens::PunchScale(get_transform(), Vector3(1.2f, 1.2f, 1.0f), duration, 10)->SetEase(Tween::Ease::InSine).SetDelay(delay);
+    Tween::Tweens::PunchScale(get_transform(), Vector3(1.2f, 1.2f, 1.0f), duration, 10, 0.2f)->SetEase(Tween::Ease::InSine).SetDelay(delay);
     return delay + duration;
 }
 

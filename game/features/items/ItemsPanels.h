@@ -1,5 +1,6 @@
 #pragma once
-// The item screens' types the menu opens, until the item screens land.
+// The item screens' types the menu opens, until the item screens land. The info popup is
+// game/features/items/results/ItemInfoPopup.h.
 
 #include "game/ui/framework/UIPanel.h"
 
@@ -8,25 +9,6 @@ namespace Game
 class ItemsInventoryPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(ItemsInventoryPanel, UIPanel)
-};
-
-class CrewInfo;
-class EquipmentArchetype;
-class ImageRef;
-class Item;
-class Reward;
-
-// The information popup, recorded until the item screens land: "ItemInfoPopup.ShowMessage(title,
-// message)", "ItemInfoPopup.ShowReward(name)", "ItemInfoPopup.ShowItem(name)" (an item or an
-// archetype) and "ItemInfoPopup.ShowCrew(name)".
-class ItemInfoPopup
-{
-public:
-    static void ShowMessage(ScriptRuntime::String title, ScriptRuntime::String message, ScriptRuntime::Ref<ImageRef> icon);
-    static void ShowReward(const ScriptRuntime::Ref<Reward>& reward);
-    static void ShowItem(const ScriptRuntime::Ref<Item>& item);
-    static void ShowItem(const ScriptRuntime::Ref<EquipmentArchetype>& archetype);
-    static void ShowCrew(const ScriptRuntime::Ref<CrewInfo>& crew);
 };
 
 void RegisterItemsPanelClasses(ScriptRuntime::ImageBuilder& image);

@@ -4,7 +4,6 @@
 #include "game/core/protocol/TileProtocol.h"
 #include "game/core/serialize/SerializedEnum.h"
 #include "game/features/crew/CrewRecords.h"
-#include "game/features/ships/ShipsPanels.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/Extensions.h"
@@ -223,7 +222,8 @@ String ActionDescriber::SetChargeText(const Ref<UnitAction>& action, const Ref<C
 
 bool ActionDescriber::InBattle()
 {
-    const Ref<ShipBattlePanel> battle = UIMgr::get_Instance()->FindPanel<ShipBattlePanel>();
+    // By name: the battle screen builds on these widgets.
+    const Ref<UIPanel> battle = UIMgr::get_Instance()->FindPanelByName("ShipBattlePanel");
     return battle && battle->get_Entered();
 }
 

@@ -426,6 +426,32 @@ Ref<ImageRef> ShipBattleStatusIcon::GetIconRef(int32_t status)
     }
 }
 
+std::string ShipBattleStatusIcon::NameOf(int32_t status)
+{
+    switch (status)
+    {
+    case 1: return "CritBoost";
+    case 2: return "Cloaked";
+    case 4: return "Boarding";
+    default: return std::to_string(status);
+    }
+}
+
+void ShipBattleStatusIcon::Set(int32_t status)
+{
+    m_Status = status;
+    if (text)
+        text->set_text(String(NameOf(status)));
+    if (group)
+        group->set_alpha(1.0f);
+    const Ref<ReravUveruv::Transform> own = get_transform();
+    Tween::Tweens::PunchScale(own, Vector3(kPunchXY, kPunchXY, kPunchZ), kPunchSeconds, 1, 0.0f);
+    if (icon)
+        icon->set_ImageRef(GetIconRef(status));
+    if (effect)
+        effect->Play();
+}
+
 String BuildActionDescription(const Ref<UnitAction>& action)
 {
     if (!action)
@@ -469,6 +495,11 @@ void RegisterShipBattleWidgetClasses(ScriptRuntime::ImageBuilder& image)
         .Field("conditionIcon", &ShipBattleAbilityItem::conditionIcon)
         .Field("text", &ShipBattleAbilityItem::text)
         .Field("conditionMarker", &ShipBattleAbilityItem::conditionMarker);
+    image.Class<ShipBattleStatusIcon>("", "ShipBattleStatusIcon")
+        .Field("text", &ShipBattleStatusIcon::text)
+        .Field("group", &ShipBattleStatusIcon::group)
+        .Field("icon", &ShipBattleStatusIcon::icon)
+        .Field("effect", &ShipBattleStatusIcon::effect);
     image.Class<ShipBattleAbilityPopover>("", "ShipBattleAbilityPopover")
         .Field("rect", &ShipBattleAbilityPopover::rect)
         .Field("group", &ShipBattleAbilityPopover::group)

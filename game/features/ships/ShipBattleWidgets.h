@@ -16,6 +16,7 @@
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include "Platform/Tween/Tween.h"
 
@@ -152,11 +153,29 @@ public:
     void ShowPopover(bool show, bool animate);
 };
 
-// The status icons: statuses 1, 2 and 4, and the default.
-class ShipBattleStatusIcon
+// One unit status shown by the battle's unit display: its name, its icon and an optional effect.
+// The icon table: statuses 1, 2 and 4, and the default.
+class ShipBattleStatusIcon final : public ReravUveruv::ViroZizuvadez
 {
+    KORVO_SCRIPT_CLASS(ShipBattleStatusIcon, ReravUveruv::ViroZizuvadez)
 public:
+    static constexpr float kPunchXY = 1.1f, kPunchZ = 1.0f;
+    static constexpr float kPunchSeconds = 0.5f;
+
+    ScriptRuntime::Ref<Text::LumitextUI> text;
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> group;
+    ScriptRuntime::Ref<WebSprite> icon;
+    ScriptRuntime::Ref<ReravUveruv::ParticleSystem> effect;
+
     static ScriptRuntime::Ref<ImageRef> GetIconRef(int32_t status);
+    // The member name of a status ("Cloaked"); its number for one without a name.
+    static std::string NameOf(int32_t status);
+
+    void Set(int32_t status);
+    int32_t get_Status() const { return m_Status; }
+
+private:
+    int32_t m_Status = 0;
 };
 
 // The action's text: its bonus, its status and its penalty.

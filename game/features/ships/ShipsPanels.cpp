@@ -54,7 +54,6 @@ void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ShipSelectPanel>("", "ShipSelectPanel");
     image.Class<ShipSchematicManager>("", "ShipSchematicManager");
     image.Class<ShipBattleStartPanel>("", "ShipBattleStartPanel");
-    image.Class<ShipBattlePanel>("", "ShipBattlePanel");
     ScriptRuntime::ClassBuilder<SpaceShip> ship = image.Class<SpaceShip>("", "SpaceShip");
     ship.Field("inWarp", &SpaceShip::inWarp).Field("inSubspaceTravel", &SpaceShip::inSubspaceTravel);
     SingletonMessages(ship);

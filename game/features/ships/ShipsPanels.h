@@ -12,12 +12,6 @@ class ShipBattleStartPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(ShipBattleStartPanel, UIPanel)
 };
 
-// The battle screen's type, until it lands: entered while a battle is on screen.
-class ShipBattlePanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ShipBattlePanel, UIPanel)
-};
-
 // The ship of the space scene, as far as the panels read it until the space scene lands: whether
 // it is in warp or in subspace travel. It must be placed in a scene.
 class SpaceShip final : public SingletonViroZizuvadez<SpaceShip, DontCreateOnRequest>

@@ -1,5 +1,7 @@
 #include "game/features/ships/ShipsRecords.h"
+
 #include "game/features/crew/CrewRecords.h"
+#include "game/util/StandIns.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -11,6 +13,9 @@
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/features/ships/ShipBattleMessages.h"
 #include "game/ui/framework/Popups.h"
+#include "game/util/SafeEvent.h"
+
+#include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -84,6 +89,12 @@ void ShipInfo::Serialize(IStreamSerializer& stream)
     stream.Serialize(kAntimatter, antimatter);
 }
 
+ScriptRuntime::String ShipInfo::GetFullStatString() const
+{
+    StandInCalls::Record("ShipInfo.GetFullStatString(" + (name.IsNull() ? std::string() : name.ToUTF8()) + ")");
+    return ScriptRuntime::String("");
+}
+
 bool ShipInfo::HasTrait(const ScriptRuntime::String& trait) const { return Contains(traits, trait) || Contains(hiddenTraits, trait); }
 
 void Slot::Serialize(IStreamSerializer& stream) { ISerializableExtension::SerializeEnum(stream, kSlotSkill, skill); }
@@ -136,26 +147,99 @@ void ShipMessages::Switch(int32_t shipId, CallbackDelegate onSuccess, CallbackDe
 
 void Roster::Serialize(IStreamSerializer&) {}
 
+Roster::~Roster() = default;
+
 namespace
 {
-// Slots beyond this are refused (server data names the slot).
-constexpr int32_t kMostStations = 64;
+bool SlotInRange(int32_t index)
+{
+    if (index >= 0 && index < Roster::kSlotCount)
+        return true;
+    ReravUveruv::Debug::LogError(Ref<ScriptingObject>(
+        String(FormatLogLine(Protocol::BattleStationsRequest::kSlotOutOfRange, {std::to_string(index)}).c_str()).Get()));
+    return false;
+}
 }
 
-void Roster::AddCrew(const ScriptRuntime::Ref<Crew>& crew, int32_t slot)
+int32_t Roster::get_CrewCount() const
 {
-    if (!crew || slot < 0 || slot >= kMostStations)
+    int32_t count = 0;
+    for (const CrewRef& member : crew)
+        count += member ? 1 : 0;
+    return count;
+}
+
+Ref<Array<Roster::CrewRef>> Roster::ToArray() const
+{
+    const int32_t count = get_CrewCount();
+    if (count == 0)
+        return nullptr;
+    Ref<Array<CrewRef>> seated = ScriptRuntime::NewArray<CrewRef>(size_t(count));
+    size_t i = 0;
+    for (const CrewRef& member : crew)
+        if (member)
+            (*seated)[i++] = member;
+    return seated;
+}
+
+bool Roster::Contains(const CrewRef& member) const
+{
+    if (!member)
+        return false;
+    for (const CrewRef& seated : crew)
+        if (seated.Get() == member.Get())
+            return true;
+    return false;
+}
+
+Roster::CrewRef Roster::GetCrew(int32_t index) const
+{
+    if (index < 0 || index >= kSlotCount)
+        return nullptr;
+    const CrewRef& member = crew[index];
+    return member && !member->frozen ? member : nullptr;
+}
+
+void Roster::AddCrew(const CrewRef& member, int32_t index)
+{
+    // A negative slot is a caller's fault, or the server's: refused like one past the end.
+    if (!SlotInRange(index) || crew[index].Get() == member.Get())
         return;
-    if (size_t(slot) >= stationCrew.size())
-        stationCrew.resize(size_t(slot) + 1, 0);
-    stationCrew[size_t(slot)] = crew->id;
+    crew[index] = member;
+    DispatchChanged();
 }
 
-void Roster::RemoveCrew(const ScriptRuntime::Ref<Crew>& crew, int32_t slot)
+void Roster::RemoveCrew(const CrewRef& member, int32_t index)
 {
-    if (crew && slot >= 0 && size_t(slot) < stationCrew.size() && stationCrew[size_t(slot)] == crew->id)
-        stationCrew[size_t(slot)] = 0;
+    if (!SlotInRange(index) || !member || crew[index].Get() != member.Get())
+        return;
+    crew[index] = nullptr;
+    DispatchChanged();
 }
+
+void Roster::RemoveCrew(const CrewRef& member)
+{
+    if (!member)
+        return;
+    for (CrewRef& seated : crew)
+        if (seated.Get() == member.Get())
+        {
+            seated = nullptr;
+            DispatchChanged();
+        }
+}
+
+bool Roster::HasSameCrew(const Ref<Roster>& other) const
+{
+    if (!other)
+        return false;
+    for (int32_t i = 0; i < kSlotCount; ++i)
+        if (crew[i].Get() != other->crew[i].Get())
+            return false;
+    return true;
+}
+
+void Roster::DispatchChanged() const { RaiseEvent(Changed); }
 
 void BossFight::Serialize(IStreamSerializer& stream)
 {

@@ -49,6 +49,9 @@ public:
     // The twenty fields, without the id.
     void Serialize(IStreamSerializer& stream) override;
     bool HasTrait(const ScriptRuntime::String& trait) const;
+    // The full stat text of the info popup, recorded until the ship screens land:
+    // "ShipInfo.GetFullStatString(name)"; empty.
+    ScriptRuntime::String GetFullStatString() const;
 };
 
 // One battle-station slot of a ship: the skill it takes.
@@ -105,14 +108,31 @@ public:
 
 class Crew;
 
-// The ship-battle stations with the crew assigned to them; made empty, filled by the crew's
-// locations. Until the battle stations keep their own, it records the crew id of each slot.
+// The crew seated on the captain's battle stations: exactly five slots, each possibly empty; the
+// crew's locations fill it as they load. Changed is raised after every change of a slot.
 KORVO_DATA_RECORD(Roster)
-    std::vector<int32_t> stationCrew; // crew id per slot, 0: empty
+    static constexpr int32_t kSlotCount = 5;
+    using CrewRef = ScriptRuntime::Ref<Crew>;
 
-    void AddCrew(const ScriptRuntime::Ref<Crew>& crew, int32_t slot);
-    // Empties the slot when that crew member holds it.
-    void RemoveCrew(const ScriptRuntime::Ref<Crew>& crew, int32_t slot);
+    ~Roster() override;
+    CrewRef crew[kSlotCount];
+    ScriptRuntime::Delegate<void()> Changed;
+
+    bool get_HasCrew() const { return get_CrewCount() > 0; }
+    int32_t get_CrewCount() const;
+    // The seated crew in slot order without gaps; null when no slot is filled.
+    ScriptRuntime::Ref<ScriptRuntime::Array<CrewRef>> ToArray() const;
+    bool Contains(const CrewRef& member) const;
+    // Null outside 0..4, for an empty slot and for a frozen crew member.
+    CrewRef GetCrew(int32_t index) const;
+    // A slot outside 0..4 is logged and changes nothing; the same crew member already there is no change.
+    void AddCrew(const CrewRef& member, int32_t index);
+    // Empties the slot when this crew member holds it.
+    void RemoveCrew(const CrewRef& member, int32_t index);
+    // Empties every slot holding the crew member, raising Changed for each.
+    void RemoveCrew(const CrewRef& member);
+    bool HasSameCrew(const ScriptRuntime::Ref<Roster>& other) const;
+    void DispatchChanged() const;
 };
 
 // A boss battle; its first load tells the captain (Character::DispatchBossFightAdded).

@@ -4,6 +4,8 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
 
+#include <iterator>
+
 namespace Game
 {
 namespace Installation = Protocol::ServerInstallation;
@@ -44,6 +46,14 @@ Currency CurrencyUtils::FromString(const ScriptRuntime::String& serverName)
         if (SameIgnoringCase(serverName, entry.name))
             return entry.currency;
     return Currency::None;
+}
+
+int32_t CurrencyUtils::DisplayPosition(Currency currency)
+{
+    for (size_t i = 0; i < std::size(kDisplayOrder); ++i)
+        if (kDisplayOrder[i] == currency)
+            return int32_t(i);
+    return int32_t(std::size(kDisplayOrder));
 }
 
 const char* CurrencyUtils::ServerName(Currency currency)

@@ -28,6 +28,11 @@ namespace CurrencyUtils
 Currency FromString(const ScriptRuntime::String& serverName);
 // The server name of credits, the premium currency, merits and honor; null for the others.
 const char* ServerName(Currency currency);
+// The order in which screens list currencies.
+inline constexpr Currency kDisplayOrder[] = {Currency::Premium, Currency::Credits, Currency::Merits, Currency::Honor,
+                                             Currency::Energy, Currency::CadetTickets, Currency::PvpTickets, Currency::ThirdTickets};
+// The currency's position in the display order; one past the end for None and unknown values.
+int32_t DisplayPosition(Currency currency);
 }
 
 class Cost final : public ScriptingObject, public ISerializable

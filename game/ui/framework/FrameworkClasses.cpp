@@ -86,7 +86,9 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
         .Field("cancelButton", &PopupConfirm::cancelButton)
         .Field("root", &PopupConfirm::root);
     image.Class<ConfirmationPopupBuilder>("", "ConfirmationPopupBuilder");
-    image.Class<RewardScrollView>("", "RewardScrollView");
+    image.Class<RewardScrollView>("", "RewardScrollView")
+        .Field("content", &RewardScrollView::content)
+        .Field("tilePrefab", &RewardScrollView::tilePrefab);
     image.Class<ConfirmationPopupPanel>("", "ConfirmationPopupPanel")
         .Field("bigLayout", &ConfirmationPopupPanel::bigLayout)
         .Field("standardLayout", &ConfirmationPopupPanel::standardLayout)

@@ -483,6 +483,8 @@ void RewardScrollView::Set(Ref<ScriptingObject> rewards, bool animate, int32_t l
     fuelTank = false;
     animated = animate;
     option = listOption;
+    if (const RewardsFill& fill = InstalledRewardsFill())
+        fill(*this, rewards, animate, false);
 }
 
 void RewardScrollView::SetForFuelTank(Ref<ScriptingObject> components, int32_t listOption)
@@ -491,6 +493,26 @@ void RewardScrollView::SetForFuelTank(Ref<ScriptingObject> components, int32_t l
     fuelTank = true;
     animated = false;
     option = listOption;
+    if (const FuelTankFill& fill = InstalledFuelTankFill())
+        fill(*this, components);
+}
+
+void RewardScrollView::Reset()
+{
+    if (content)
+        TransformExtensions::ClearChildren(content);
+}
+
+RewardScrollView::RewardsFill& RewardScrollView::InstalledRewardsFill()
+{
+    static RewardsFill fill;
+    return fill;
+}
+
+RewardScrollView::FuelTankFill& RewardScrollView::InstalledFuelTankFill()
+{
+    static FuelTankFill fill;
+    return fill;
 }
 
 // [SECTION] ConfirmationScanningPopupPanel

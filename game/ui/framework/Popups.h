@@ -6,10 +6,12 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIPanel.h"
+#include "game/util/Extensions.h"
 #include "game/util/ImageRef.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <functional>
 #include <vector>
 
 namespace Game
@@ -138,17 +140,27 @@ public:
     ScriptRuntime::Ref<ConfirmationPopupPanel> Show();
 };
 
-// What the reward row of a popup was last filled with, until the reward display lands.
+// The row of reward tiles every reward list uses: its content and tile prefab, what it was last
+// filled with, and the fill itself, which the reward rows install (their tiles live above this
+// library). Without an installed fill the row only records.
 class RewardScrollView final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(RewardScrollView, ReravUveruv::ViroZizuvadez)
 public:
+    using RewardsFill = std::function<void(RewardScrollView&, const ScriptRuntime::Ref<ScriptingObject>&, bool animate, bool hideAmounts)>;
+    using FuelTankFill = std::function<void(RewardScrollView&, const ScriptRuntime::Ref<ScriptingObject>&)>;
+    ScriptRuntime::Ref<ReravUveruv::Transform> content;
+    ScriptRuntime::Ref<ReravUveruv::Component> tilePrefab;
     ScriptRuntime::Ref<ScriptingObject> items;
     bool fuelTank = false;
     bool animated = false;
     int32_t option = 0;
     void Set(ScriptRuntime::Ref<ScriptingObject> rewards, bool animate, int32_t listOption);
     void SetForFuelTank(ScriptRuntime::Ref<ScriptingObject> components, int32_t listOption);
+    // Removes every tile.
+    void Reset();
+    static RewardsFill& InstalledRewardsFill();
+    static FuelTankFill& InstalledFuelTankFill();
 };
 
 class ConfirmationPopupPanel : public UIPanel

@@ -5,6 +5,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"

@@ -1,7 +1,10 @@
 #include "game/ui/screens/TileScreens.h"
+#include "game/ui/screens/TileParts.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewCardXL.h"
+#include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewSlot.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -29,11 +32,12 @@
 
 namespace Game::Screens
 {
+using namespace Parts;
 using ReravUveruv::GameObject;
 using ScriptRuntime::String;
 namespace UIL = ReravUveruv::UI;
 
-namespace
+namespace Parts
 {
 Ref<GameObject> Named(BuiltScreen& built, const std::string& key, Ref<GameObject> go)
 {
@@ -72,6 +76,11 @@ Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, con
 {
     return AddCanvasGroup(Named(built, name, NewPanel(name, parent)));
 }
+
+} // namespace Parts
+
+namespace
+{
 
 Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, int marks)
 {
@@ -169,7 +178,7 @@ BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Re
     return built;
 }
 
-namespace
+namespace Parts
 {
 // Copies a part's named objects under a prefix.
 void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& part)
@@ -194,6 +203,10 @@ Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<Ga
     return stat;
 }
 
+} // namespace Parts
+
+namespace
+{
 // The description parts of the popup and of the embedded info.
 template <class View>
 void NewDescription(BuiltScreen& built, View& view, const Ref<GameObject>& parent, const ScreenStyle& style)
@@ -500,6 +513,62 @@ BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref
     bar->levelUpGroup = NewGroup(built, "levelUp", root);
     bar->bonusGroup = NewGroup(built, "bonus", root);
     bar->baseGroup = NewGroup(built, "base", root);
+    root->SetActive(true);
+    return built;
+}
+BuiltScreen BuildCrewCardXL(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "CrewCardXL", parent);
+    Place(root, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(170, 300));
+    root->SetActive(false); // the card wakes with its parts made
+    const Ref<CrewCardXL> card = root->AddComponent<CrewCardXL>();
+    if (refs == TileRefs::Full)
+    {
+        card->nameText = NewText(built, "name", root, style);
+        card->flavorText = NewText(built, "flavor", root, style);
+        card->detailEffects = Named(built, "effects", NewPanel("effects", root))->AddComponent<CrewDetailSFX>();
+        const BuiltScreen bar = BuildCrewXpSlider(style, TileRefs::Full, root);
+        Adopt(built, "xp", bar);
+        card->xpSlider = bar.root->GetComponent<CrewXpSlider>();
+        card->fullBodySprite = NewWebSprite(built, "fullBody", root);
+        Place(card->fullBodySprite->get_gameObject(), ReravUveruv::Vector2(0.5f, 0.75f), ReravUveruv::Vector2(0, 0),
+              ReravUveruv::Vector2(80, 120));
+        card->immortalBadge = NewWebSprite(built, "immortal", root);
+        card->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(3);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const BuiltScreen skill = BuildSkillDisplay(style, TileRefs::Full, root);
+            Adopt(built, "skill." + std::to_string(i), skill);
+            (*card->skillDisplays)[i] = skill.root->GetComponent<SkillDisplay>();
+        }
+        card->rankPips = ScriptRuntime::NewArray<Ref<ReravUveruv::CanvasGroup>>(5);
+        for (size_t i = 0; i < 5; ++i)
+            (*card->rankPips)[i] = NewGroup(built, ("pip." + std::to_string(i)).c_str(), root);
+        card->rarityDisplay = NewRarity(built, "rarity", root, 5);
+        const BuiltScreen action = BuildBattleActionInfo(style, TileRefs::Full, root);
+        Adopt(built, "action", action);
+        card->actionInfo = action.root->GetComponent<BattleActionInfo>();
+        card->equipmentSlots = ScriptRuntime::NewArray<Ref<EquipmentSlotPrefab>>(4);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const BuiltScreen slot = BuildEquipmentSlot(style, TileRefs::Full, root);
+            Place(slot.root, ReravUveruv::Vector2(0.5f, 0.2f), ReravUveruv::Vector2(-60.0f + 40.0f * float(i), 0), ReravUveruv::Vector2(36, 36));
+            Adopt(built, "slot." + std::to_string(i), slot);
+            (*card->equipmentSlots)[i] = slot.root->GetComponent<EquipmentSlotPrefab>();
+        }
+        card->effectsParent = Named(built, "effectsParent", NewPanel("effectsParent", root))->get_transform();
+        const Ref<GameObject> templates = Named(built, "templates", NewPanel("templates", root));
+        templates->SetActive(false);
+        const Ref<GameObject> upgrade = Named(built, "upgrade", NewPanel("upgrade", templates));
+        const Ref<CrewUpgradeEffect> effect = upgrade->AddComponent<CrewUpgradeEffect>();
+        effect->group = AddCanvasGroup(upgrade);
+        effect->group->set_alpha(0.0f);
+        effect->text = NewText(built, "upgrade.text", upgrade, style);
+        effect->burstParticles = Named(built, "upgrade.burst", NewPanel("upgrade.burst", upgrade))->AddComponent<ReravUveruv::ParticleSystem>();
+        effect->glowParticles = Named(built, "upgrade.glow", NewPanel("upgrade.glow", upgrade))->AddComponent<ReravUveruv::ParticleSystem>();
+        card->upgradeEffectPrefab = effect;
+    }
     root->SetActive(true);
     return built;
 }

@@ -58,6 +58,13 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Rer
 // "maxLevel", the particle systems "levelUpParticles", "bonusParticles" and "sparkles", and the
 // groups "levelUp", "bonus" and "base".
 BuiltScreen BuildCrewXpSlider(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The large crew card: root "CrewCardXL" and, when full, "name", "flavor", "effects" (the crew
+// details effects), a full experience bar under "xp.", "fullBody", "immortal", three skill displays
+// "skill.N.", five rank pips "pip.N", "rarity" (five marks), a full action info under "action.", four
+// equipment slots "slot.N.", "effectsParent" and, under the inactive "templates", the upgrade text
+// prefab "upgrade" (its group, "upgrade.text", "upgrade.burst" and "upgrade.glow"). The caller
+// assigns the clips.
+BuiltScreen BuildCrewCardXL(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The crew slot: root "CrewSlot" with a full crew card under "card." and, when full, "slot" and
 // "unequip" (buttons), the groups "cardGroup", "filled", "empty", "bonus" and "highlight", the
 // images "firstSkill" and "secondSkill", "connector" and "bonusParticles". The host assigns the

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -241,6 +242,35 @@ TEST_F(TweenTest, RotationBySevenHundredTwentyDegreesMakesTwoTurns)
     Tweens::Rotate(transform, Vector3(0, 0, 720), 0.8f)->SetEase(Ease::Linear);
     RunTo(1.2);
     EXPECT_NEAR(transform->get_eulerAngles().z, 180.0f, 0.1f);
+}
+
+TEST_F(TweenTest, APunchWithoutElasticityNeverSwingsBehindItsStart)
+{
+    // Scales sampled every frame of a two-swing punch, one with elasticity 0 and one with 1.
+    auto run = [this](float elasticity, double until) {
+        Ref<ReravUveruv::Transform> transform = Make("punched")->get_transform();
+        auto punch = Tweens::PunchScale(transform, Vector3(1, 1, 0), 0.4f, 2, elasticity);
+        EXPECT_TRUE(punch->IsPunch());
+        EXPECT_EQ(punch->Punch().amount, Vector3(1, 1, 0));
+        EXPECT_EQ(punch->Punch().vibrato, 2);
+        EXPECT_EQ(punch->Punch().elasticity, elasticity);
+        float lowest = 1.0f, highest = 1.0f;
+        for (double t = Now(); t < until;)
+        {
+            t += kFrame;
+            RunTo(t);
+            lowest = std::min(lowest, transform->get_localScale().x);
+            highest = std::max(highest, transform->get_localScale().x);
+        }
+        EXPECT_EQ(transform->get_localScale(), Vector3::one()) << "a punch ends where it began";
+        return std::pair(lowest, highest);
+    };
+    const auto [stiffLow, stiffHigh] = run(0.0f, 0.5);
+    EXPECT_EQ(stiffLow, 1.0f);
+    EXPECT_GT(stiffHigh, 1.3f);
+    const auto [elasticLow, elasticHigh] = run(1.0f, 1.0);
+    EXPECT_LT(elasticLow, 0.9f) << "the second swing goes back past the start";
+    EXPECT_GT(elasticHigh, 1.3f);
 }
 
 TEST_F(TweenTest, ASpeedBasedTweenTakesItsDistanceOverItsSpeed)

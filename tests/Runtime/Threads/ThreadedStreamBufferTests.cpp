@@ -65,6 +65,55 @@ TEST(ThreadedStreamBuffer, TheReaderKnowsWhenItHasReadEverythingPublished)
     EXPECT_GT(stream.GetReadTotal(), 1024u) << "the ring wrapped";
 }
 
+// The writer's fast reservation takes only space known to be free and leaves everything else
+// (the ring's end, space the reader still holds, a view, a growable buffer's end) to
+// ReserveForWrite; the reader's peek gives the published bytes before the ring's end in place.
+TEST(ThreadedStreamBuffer, FastReservationsAndPeeksStayInsideTheKnownSpace)
+{
+    ThreadedStreamBuffer ring(ThreadedStreamBuffer::kModeThreaded, 256);
+    uint8_t* base = ring.GetBuffer();
+    uint32_t readable = 99;
+    EXPECT_EQ(base, ring.PeekReadable(readable));
+    EXPECT_EQ(0u, readable);
+    EXPECT_EQ(base, ring.ReserveInFreeSpace(200));
+    EXPECT_EQ(nullptr, ring.ReserveInFreeSpace(60)); // passes the ring's end
+    EXPECT_EQ(200u, ring.GetWriteTotal()) << "nothing reserved";
+    EXPECT_EQ(base + 200, ring.ReserveInFreeSpace(56));
+    ring.WriteSubmitData();
+    EXPECT_EQ(base, ring.PeekReadable(readable));
+    EXPECT_EQ(256u, readable);
+    ring.ConsumeRead(200);
+    EXPECT_EQ(base + 200, ring.PeekReadable(readable));
+    EXPECT_EQ(56u, readable);
+    ring.ConsumeRead(56);
+    // Nothing released yet: the next lap's space is not known to be free.
+    EXPECT_EQ(nullptr, ring.ReserveInFreeSpace(4));
+    ring.ReadReleaseData();
+    EXPECT_EQ(nullptr, ring.ReserveInFreeSpace(4)) << "the free end is learnt in ReserveForWrite";
+    EXPECT_EQ(base, ring.ReserveForWrite(4));
+    EXPECT_EQ(base + 4, ring.ReserveInFreeSpace(252));
+    ring.WriteSubmitData();
+    EXPECT_EQ(base, ring.ReserveForRead(4)) << "the reader wraps where the writer did";
+    EXPECT_EQ(base + 4, ring.PeekReadable(readable));
+    EXPECT_EQ(252u, readable);
+
+    const uint32_t data[2] = {1, 2};
+    ThreadedStreamBuffer view;
+    view.CreateReadOnly(data, sizeof(data));
+    EXPECT_EQ(nullptr, view.ReserveInFreeSpace(4));
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(data), view.PeekReadable(readable));
+    EXPECT_EQ(8u, readable);
+
+    ThreadedStreamBuffer growable(ThreadedStreamBuffer::kModeGrowable, 0);
+    EXPECT_EQ(nullptr, growable.ReserveInFreeSpace(4));
+    growable.WriteValueType<uint32_t>(7);
+    EXPECT_NE(nullptr, growable.ReserveInFreeSpace(8188));
+    EXPECT_EQ(nullptr, growable.ReserveInFreeSpace(4)) << "growing is ReserveForWrite's";
+    growable.WriteSubmitData();
+    EXPECT_EQ(growable.GetBuffer(), growable.PeekReadable(readable));
+    EXPECT_EQ(8192u, readable);
+}
+
 TEST(ThreadedStreamBuffer, GrowableGrowsByStepOrByTheReservation)
 {
     ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeGrowable, 0);

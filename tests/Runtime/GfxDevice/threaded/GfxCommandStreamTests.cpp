@@ -9,6 +9,7 @@
 #include "tests/Shared/GfxDeviceScenarios.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/GfxStreamReplay.h"
+#include "tests/Shared/TestWatchdog.h"
 #include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -591,6 +592,31 @@ TEST_F(GfxStreamClientPaths, GpuProgramsAreCreatedThroughTheMainQueueWhileRecord
 // [SECTION] The reader
 namespace
 {
+// A command as the client writes it: whole where it fits before the ring's end, item by item across it.
+template <class... Items> void PutCommand(ThreadedStreamBuffer& ring, uint32_t id, const Items&... items)
+{
+    constexpr uint32_t size = 4 + (0 + ... + GfxStreamItemSize<Items>());
+    if (uint8_t* target = static_cast<uint8_t*>(ring.ReserveContiguousForWrite(size)))
+    {
+        target = GfxStreamStore(target, id);
+        ((target = GfxStreamStore(target, items)), ...);
+        return;
+    }
+    GfxStreamPut(ring, id);
+    (GfxStreamPut(ring, items), ...);
+}
+
+// Moves an empty ring's write and read positions to start (0: leaves them).
+void StartRingAt(ThreadedStreamBuffer& ring, uint32_t start)
+{
+    if (start == 0)
+        return;
+    ring.ReserveForWrite(start);
+    ring.WriteSubmitData();
+    ring.ReserveForRead(start);
+    ring.ReadReleaseData();
+}
+
 class GfxStreamReader : public GfxDeviceTestFixture
 {
 protected:
@@ -662,30 +688,14 @@ TEST_F(GfxStreamReader, AnUnknownOrReservedIdIsLoggedAndLeavesTheStreamOutOfStep
 // ring's end (as the client writes them), item by item across it. Each reaches the device once.
 TEST_F(GfxStreamReader, FrequentCommandsReadTheSameWholeOrAcrossTheRingsEnd)
 {
-    auto put = [](ThreadedStreamBuffer& ring, uint32_t id, const auto&... items) {
-        constexpr uint32_t size = 4 + (0 + ... + GfxStreamItemSize<std::decay_t<decltype(items)>>());
-        if (uint8_t* target = static_cast<uint8_t*>(ring.ReserveContiguousForWrite(size)))
-        {
-            target = GfxStreamStore(target, id);
-            ((target = GfxStreamStore(target, items)), ...);
-            return;
-        }
-        GfxStreamPut(ring, id);
-        (GfxStreamPut(ring, items), ...);
-    };
+    auto put = [](ThreadedStreamBuffer& ring, uint32_t id, const auto&... items) { PutCommand(ring, id, items...); };
     RecordingGfxDevice direct;
     for (uint32_t start = 0; start < 160; start += 4)
     {
         RecordingGfxDevice device;
         GfxDeviceWorker worker(&device);
         ThreadedStreamBuffer ring(ThreadedStreamBuffer::kModeThreaded, 160);
-        if (start != 0)
-        {
-            ring.ReserveForWrite(start);
-            ring.WriteSubmitData();
-            ring.ReserveForRead(start);
-            ring.ReadReleaseData();
-        }
+        StartRingAt(ring, start);
         for (int draw = 0; draw < 8; ++draw)
         {
             Matrix4x4f matrix;
@@ -720,6 +730,107 @@ TEST_F(GfxStreamReader, FrequentCommandsReadTheSameWholeOrAcrossTheRingsEnd)
     EXPECT_FALSE(worker.RunCommand(stream));
     EXPECT_EQ(device.Log().Lines(), (std::vector<std::string>{"DrawNullGeometry(0, 3, 1)"}));
     Messages().clear();
+}
+
+// A draw's commands and a viewport in a small ring, from every start offset: RunCommands performs
+// the run of draw commands readable whole at once, the viewport on its own call, and gives the
+// device what one RunCommand per command gives.
+TEST_F(GfxStreamReader, RunCommandsPerformsARunOfFrequentCommandsInOneCall)
+{
+    auto writeFrame = [](ThreadedStreamBuffer& ring, int frame) {
+        for (int draw = 0; draw < 2; ++draw)
+        {
+            Matrix4x4f matrix;
+            matrix.SetIdentity();
+            matrix.Get(0, 3) = float(frame * 2 + draw);
+            PutCommand(ring, uint32_t(kGfxCmd_SetWorldMatrix), matrix);
+            PutCommand(ring, uint32_t(kGfxCmd_DrawNullGeometry), kPrimitiveTriangles, int32_t(3 + frame), int32_t(1));
+        }
+        PutCommand(ring, uint32_t(kGfxCmd_SetViewport), RectInt(frame, 0, 4, 4));
+        ring.WriteSubmitData();
+    };
+    const uint32_t kRing = 256;
+    std::vector<std::string> oneByOne;
+    std::vector<uint64_t> runs;
+    for (bool batched : {false, true})
+        for (uint32_t start = 0; start < kRing; start += 4)
+        {
+            RecordingGfxDevice device;
+            GfxDeviceWorker worker(&device);
+            ThreadedStreamBuffer ring(ThreadedStreamBuffer::kModeThreaded, kRing);
+            StartRingAt(ring, start);
+            for (int frame = 0; frame < 6; ++frame)
+            {
+                writeFrame(ring, frame);
+                while (ring.GetReadTotal() != ring.GetWriteTotal())
+                {
+                    const uint64_t before = worker.GetCommandCount();
+                    ASSERT_TRUE(batched ? worker.RunCommands(ring) : worker.RunCommand(ring)) << start;
+                    if (batched && start == 0)
+                        runs.push_back(worker.GetCommandCount() - before);
+                }
+                EXPECT_EQ(worker.GetLastCommand(), uint32_t(kGfxCmd_SetViewport));
+                // Everything read was handed back: the writer never waits on this reader.
+                EXPECT_EQ(ring.GetUnreleasedReadSize(), 0u) << start;
+            }
+            if (!batched && start == 0)
+                oneByOne = device.Log().Lines();
+            EXPECT_EQ(device.Log().Lines(), oneByOne) << "start " << start << " batched " << batched;
+            EXPECT_EQ(worker.GetCommandCount(), 6u * 5u);
+        }
+    // Where nothing crosses the ring's end: the four draw commands, then the viewport.
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0], 4u);
+    EXPECT_EQ(runs[1], 1u);
+    EXPECT_EQ(oneByOne.size(), 6u * 5u);
+    EXPECT_TRUE(Messages().empty());
+
+    // Written but not published: a run stops at the published end.
+    RecordingGfxDevice device;
+    GfxDeviceWorker worker(&device);
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeGrowable, 0);
+    PutCommand(stream, uint32_t(kGfxCmd_DrawNullGeometry), kPrimitiveTriangles, int32_t(3), int32_t(1));
+    PutCommand(stream, uint32_t(kGfxCmd_DrawNullGeometry), kPrimitiveTriangles, int32_t(4), int32_t(1));
+    stream.WriteSubmitData();
+    PutCommand(stream, uint32_t(kGfxCmd_DrawNullGeometry), kPrimitiveTriangles, int32_t(6), int32_t(1));
+    EXPECT_TRUE(worker.RunCommands(stream));
+    EXPECT_EQ(worker.GetCommandCount(), 2u);
+    EXPECT_FALSE(worker.RunCommands(stream));
+    EXPECT_EQ(device.Log().Lines(),
+              (std::vector<std::string>{"DrawNullGeometry(0, 3, 1)", "DrawNullGeometry(0, 4, 1)"}));
+    Messages().clear();
+}
+
+// A reader thread on RunCommands behind a writer that fills a ring of 512 bytes many times over:
+// the writer waits for the space the runs hand back, and every draw reaches the device in order.
+TEST_F(GfxStreamReader, RunsOnAReaderThreadHandTheirSpaceBackToAWaitingWriter)
+{
+    TestWatchdog watchdog("runs on a small ring");
+    RecordingGfxDevice device, direct;
+    GfxDeviceWorker worker(&device);
+    ThreadedStreamBuffer ring(ThreadedStreamBuffer::kModeThreaded, 512);
+    std::thread reader([&] {
+        while (!worker.IsQuitRequested() && worker.RunCommands(ring))
+        {
+        }
+    });
+    for (int draw = 0; draw < 3000; ++draw)
+    {
+        Matrix4x4f matrix;
+        matrix.SetIdentity();
+        matrix.Get(1, 3) = float(draw);
+        PutCommand(ring, uint32_t(kGfxCmd_SetWorldMatrix), matrix);
+        PutCommand(ring, uint32_t(kGfxCmd_DrawNullGeometry), kPrimitiveTriangles, int32_t(draw % 7), int32_t(1));
+        direct.SetWorldMatrix(matrix);
+        direct.DrawNullGeometry(kPrimitiveTriangles, draw % 7, 1);
+        if (draw % 3 == 0)
+            ring.WriteSubmitData();
+    }
+    PutCommand(ring, uint32_t(kGfxCmd_Quit));
+    ring.WriteSubmitData();
+    reader.join();
+    EXPECT_EQ(device.Log().Lines(), direct.Log().Lines());
+    EXPECT_TRUE(Messages().empty());
 }
 
 // Commands written by a threaded client, read back from views cut short at every word: the reader

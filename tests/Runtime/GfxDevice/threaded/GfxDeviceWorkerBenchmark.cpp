@@ -1,7 +1,8 @@
 // A frame of 10,000 draws on the recording device (logging off): the main thread's time per frame
 // directly and through the threaded client with the worker's render thread replaying (the ratio of
-// the two is the cost of the threaded mode to the caller), and the worker's replay time per
-// command. The work runs on two threads, so every time is real time.
+// the two is the cost of the threaded mode to the caller), and each side of the threaded frame
+// alone on one thread: the worker's replay and the client's writing. The work runs on two
+// threads, so every time is real time.
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -53,40 +54,63 @@ void BM_FrameOfDrawsThreaded(benchmark::State& state)
 }
 BENCHMARK(BM_FrameOfDrawsThreaded)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A threaded client whose queue a worker replays on the same thread, only when asked (and at the
+// client's own waits, which then find their replies).
+struct SameThreadReplay
+{
+    SameThreadReplay() : worker(&device), client(true, kGfxCreateThreaded), queue(*client.GetMainCommandQueue())
+    {
+        device.SetLogging(false);
+        client.SetPublishHook([this] { Drain(); });
+        client.SetRealGfxDevice(&device);
+        client.SetPublishHook(nullptr);
+    }
+    ~SameThreadReplay() { client.SetPublishHook([this] { Drain(); }); }
+    void Drain()
+    {
+        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommands(queue))
+        {
+        }
+    }
+
+    RecordingGfxDevice device;
+    GfxDeviceWorker worker;
+    GfxDeviceClient client;
+    ThreadedStreamBuffer& queue;
+};
+
 // The worker replays a written frame; items are commands.
 void BM_WorkerReplayPerCommand(benchmark::State& state)
 {
-    RecordingGfxDevice device;
-    device.SetLogging(false);
-    GfxDeviceWorker worker(&device);
-    GfxDeviceClient client(true, kGfxCreateThreaded);
-    ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-    client.SetPublishHook([&] {
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue))
-        {
-        }
-    });
-    client.SetRealGfxDevice(&device);
-    client.SetPublishHook(nullptr);
+    SameThreadReplay replay;
     int64_t commands = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        const uint64_t before = worker.GetCommandCount();
-        DrawBenchmarkFrame(client);
-        queue.WriteSubmitData();
+        const uint64_t before = replay.worker.GetCommandCount();
+        DrawBenchmarkFrame(replay.client);
+        replay.queue.WriteSubmitData();
         state.ResumeTiming();
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue))
-        {
-        }
-        commands += int64_t(worker.GetCommandCount() - before);
+        replay.Drain();
+        commands += int64_t(replay.worker.GetCommandCount() - before);
     }
     state.SetItemsProcessed(commands);
-    client.SetPublishHook([&] {
-        while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue))
-        {
-        }
-    });
 }
 BENCHMARK(BM_WorkerReplayPerCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The main thread's writing of a frame alone (the worker replays it between frames, untimed).
+void BM_ClientWriteFrame(benchmark::State& state)
+{
+    SameThreadReplay replay;
+    for (auto _ : state)
+    {
+        DrawBenchmarkFrame(replay.client);
+        state.PauseTiming();
+        replay.queue.WriteSubmitData();
+        replay.Drain();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrameDraws);
+}
+BENCHMARK(BM_ClientWriteFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

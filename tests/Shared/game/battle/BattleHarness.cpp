@@ -91,6 +91,17 @@ void RecordingShipModel::SetBoarded(bool boarded)
         shown->SetBoarded(boarded);
 }
 
+std::shared_ptr<WeaponHit> LandingHit(int32_t shieldDamage, int32_t hullDamage, bool critical, int32_t id)
+{
+    auto hit = std::make_shared<WeaponHit>();
+    hit->shieldDamage = shieldDamage;
+    hit->hullDamage = hullDamage;
+    hit->isCritical = critical;
+    hit->id = id;
+    hit->deadline = ReravUveruv::Time::get_time() + 2.0f;
+    return hit;
+}
+
 ScriptRuntime::Ref<Battle> FullTestBattle()
 {
     ScriptRuntime::Ref<Battle> battle = Battle::MakeTest();

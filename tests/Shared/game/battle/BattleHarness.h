@@ -75,6 +75,9 @@ struct BattleHarnessOptions
 // Moves the clock by the seconds and runs one frame of the time source (Time.time, Time.deltaTime).
 using BattleFrameAdvance = std::function<void(double seconds)>;
 
+// A hit as a shot landing now would carry it (its deadline 2 s away).
+std::shared_ptr<Game::WeaponHit> LandingHit(int32_t shieldDamage, int32_t hullDamage, bool critical, int32_t id);
+
 // The test battle with both ships full, the seeds 1 and 12345 (the debug console's starts them
 // empty).
 ScriptRuntime::Ref<Game::Battle> FullTestBattle();

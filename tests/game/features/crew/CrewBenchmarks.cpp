@@ -1,8 +1,9 @@
 // The captain's first full load of 500 crew (four slots each) and 2,000 item stacks applied through
 // the load stream, against parsing the same text into the JSON value alone; the bulk registration
 // of the crew badges against a 300-recipe tree, against one pass over the same slots doing only the
-// inventory look-up; and one inventory change's re-evaluation of the slots that watch the item,
-// against the look-ups of those slots alone.
+// inventory look-up; one inventory change's re-evaluation of the slots that watch the item,
+// against the look-ups of those slots alone; and 500 bound crew cards refreshing on the Changed
+// events of one response that changes every crew member, against 500 empty handler calls.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/config/ConfigFromServer.h"
@@ -10,14 +11,32 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/screens/TileScreens.h"
+#include "game/ui/widgets/Widgets.h"
+
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Slider.h"
+
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/SpriteFrame.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -30,8 +49,24 @@ constexpr int kRecipes = 300;
 constexpr int kComponent = 5000; // component archetypes kComponent + 0..kStacks-1
 constexpr int kEquipment = 1000; // equipment archetypes kEquipment + 0..kRecipes-1, each with a recipe
 
+// The canvas classes the cards' labels and images need, registered with the world.
+const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
+                                  [] {
+                                      UI::RegisterClass_Canvas();
+                                      UI::RegisterClass_CanvasGroup();
+                                      UI::RegisterClass_CanvasRenderer();
+                                      RegisterClass_Mesh();
+                                      RegisterClass_Shader();
+                                      Korvo::RegisterClass_Material();
+                                      RegisterClass_Texture();
+                                      RegisterClass_Texture2D();
+                                      RegisterClass_Sprite();
+                                  },
+                              true);
+
 GameTests::GameBenchmarkWorld& World()
 {
+    (void)s_CanvasClasses;
     static GameTests::GameBenchmarkWorld s_World;
     return s_World;
 }
@@ -231,4 +266,108 @@ void BM_WatcherInventoryLookupAlone(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WatcherInventoryLookupAlone)->Unit(benchmark::kMicrosecond);
+
+// 500 crew cards, each bound to one of the loaded captain's crew members: the parts a change
+// refreshes (name, level, cap, experience bar, rarity, card colour and three skill displays with
+// their values), no equipment slots (their archetypes are asked of the cache) and no badge.
+struct CardList
+{
+    std::vector<Ref<CrewCard>> cards;
+    std::vector<Ref<Crew>> crew;
+    std::vector<Ref<Crew>> quiet; // as many records sharing the crew's skills, each with one empty handler
+    int32_t round = 0;
+};
+
+CardList& FiveHundredCards()
+{
+    static CardList* s_List = [] {
+        World();
+        const Ref<Character> captain = LoadedCaptain();
+        auto* list = new CardList();
+        const Ref<ReravUveruv::GameObject> canvas = ReravUveruv::GameObject::New(ScriptRuntime::String("Canvas"));
+        canvas->AddComponent<ReravUveruv::RectTransform>();
+        canvas->AddComponent<ReravUveruv::Canvas>();
+        const Screens::ScreenStyle style;
+        for (int32_t i = 0; i < captain->crew->Count() && i < kCrew; ++i)
+        {
+            const Screens::BuiltScreen built = Screens::BuildCrewCard(style, Screens::TileRefs::Bare, canvas);
+            const Ref<CrewCard> card = built.root->GetComponent<CrewCard>();
+            const auto label = [&](const char* name) {
+                return Screens::NewLabel(name, built.root, "", style)->GetComponent<Text::LumitextUI>();
+            };
+            card->nameText = label("name");
+            card->levelText = label("level");
+            card->maxLevelText = label("maxLevel");
+            card->xpBar = Screens::NewPanel("xp", built.root)->AddComponent<ReravUveruv::UI::Slider>();
+            card->cardGraphics = ScriptRuntime::NewArray<Ref<ReravUveruv::UI::Graphic>>(1);
+            (*card->cardGraphics)[0] = Screens::NewPanel("cardGraphic", built.root)->AddComponent<ReravUveruv::UI::Image>();
+            card->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(3);
+            for (size_t d = 0; d < 3; ++d)
+            {
+                const Screens::BuiltScreen skill = Screens::BuildSkillDisplay(style, Screens::TileRefs::Bare, built.root);
+                const Ref<SkillDisplay> display = skill.root->GetComponent<SkillDisplay>();
+                display->valueText = Screens::NewLabel("value", skill.root, "", style)->GetComponent<Text::LumitextUI>();
+                (*card->skillDisplays)[d] = display;
+            }
+            const Ref<Crew> crew = (*captain->crew)[i];
+            card->set_crew(crew);
+            list->cards.push_back(card);
+            list->crew.push_back(crew);
+            Ref<Crew> quiet = ScriptRuntime::New<Crew>();
+            quiet->Init();
+            quiet->skills = crew->skills; // the same writes before each event
+            quiet->Changed += ScriptRuntime::Delegate<void()>::From([] {});
+            list->quiet.push_back(quiet);
+        }
+        World().Loop().Frame();
+        return list;
+    }();
+    return *s_List;
+}
+
+// What the response writes before each crew member's Changed: new experience, level and the first
+// skill's value, so every refresh writes its texts.
+void ChangeCrew(Crew& crew, int32_t round)
+{
+    crew.xp = crew.xpForCurrentLevel + (round % 2 == 0 ? 1 : 2);
+    crew.level += round % 2 == 0 ? 1 : -1;
+    for (int32_t skill = 1; skill < SkillUtil::Count(); ++skill)
+        if (const Ref<SkillValue> value = crew.GetSkill(Skill(skill)))
+        {
+            value->core += round % 2 == 0 ? 3 : -3;
+            break;
+        }
+}
+
+void BM_ResponseRefreshesFiveHundredCards(benchmark::State& state)
+{
+    CardList& list = FiveHundredCards();
+    for (auto _ : state)
+    {
+        const int32_t round = list.round++;
+        for (const Ref<Crew>& crew : list.crew)
+        {
+            ChangeCrew(*crew, round);
+            crew->Changed.Invoke();
+        }
+    }
+    state.counters["cards"] = double(list.cards.size());
+}
+BENCHMARK(BM_ResponseRefreshesFiveHundredCards)->Unit(benchmark::kMicrosecond);
+
+void BM_FiveHundredEmptyHandlerCalls(benchmark::State& state)
+{
+    CardList& list = FiveHundredCards();
+    for (auto _ : state)
+    {
+        const int32_t round = list.round++;
+        for (const Ref<Crew>& crew : list.quiet)
+        {
+            ChangeCrew(*crew, round);
+            crew->Changed.Invoke();
+        }
+    }
+    state.counters["handlers"] = double(list.quiet.size());
+}
+BENCHMARK(BM_FiveHundredEmptyHandlerCalls)->Unit(benchmark::kMicrosecond);
 }

@@ -260,10 +260,10 @@ TEST_F(CrewModelTest, TheFourComparatorsOrderTheFixture)
 TEST_F(CrewModelTest, LocationsSeatTheRosterAndTheShuttleAndAnUnknownShuttleIsLogged)
 {
     Update(medic, R"({"passive_status": "battle_station", "passive_id": 100, "passive_index": 1})");
-    ASSERT_GE(captain->roster->stationCrew.size(), 2u);
-    EXPECT_EQ(captain->roster->stationCrew[1], 12);
+    ASSERT_TRUE(captain->roster->GetCrew(1));
+    EXPECT_EQ(captain->roster->GetCrew(1)->id, 12);
     Update(medic, R"({"passive_status": "idle"})");
-    EXPECT_EQ(captain->roster->stationCrew[1], 0);
+    EXPECT_FALSE(captain->roster->GetCrew(1));
 
     const Ref<Shuttle> shuttle = New<Shuttle>();
     shuttle->id = 77;

@@ -2,6 +2,7 @@
 // reference and with none, over an archetype cache applied as a response.
 #include "tests/Shared/game/kit/ui/GameParticles.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
 #include "tests/game/features/items/ItemsTestSupport.h"
 
@@ -98,8 +99,10 @@ TEST_F(EquipmentSlotPrefabTest, AFilledSlotIsOpaqueAndItsTileOpensTheInfoPopup)
     EXPECT_FALSE(IconActive(slot)) << "a filled slot shows no status";
     EXPECT_EQ(slot->statusIcon->get_color(), UIColor::Get(1)) << "the equipped icon in light grey";
     EXPECT_EQ(TextOf(built.Find("item.name")), "Visor");
+    const InfoPopupProbe info;
+    RunFrames(1);
     Click(slot->itemDisplay->button->get_gameObject());
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"ItemInfoPopup.ShowItem(Visor)"});
+    EXPECT_EQ(info.Shown(), "item:Visor");
 }
 
 TEST_F(EquipmentSlotPrefabTest, AnEmptySlotIsDimmedShowsItsStateAndItsTileDoesNothing)

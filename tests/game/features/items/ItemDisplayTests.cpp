@@ -4,6 +4,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
 #include "game/features/crew/CrewInfo.h"
 #include "game/features/crew/CrewRecords.h"
@@ -144,7 +145,7 @@ TEST_F(ItemDisplayTest, EverySetVariantFillsTheTileAndWiresHandlerElseInfoElseNo
         const char* name;
         const char* image;
         int32_t rarity;
-        const char* info; // the info view's record; null: none
+        const char* info; // what the info popup shows
     };
     const Ref<Reward> reward = MakeReward(Reward::Type::Currency, "Credits", 2, 50);
     const Ref<Item> item = MakeItem("Phaser", 3, 4);
@@ -157,18 +158,20 @@ TEST_F(ItemDisplayTest, EverySetVariantFillsTheTileAndWiresHandlerElseInfoElseNo
     withReward->count = 3;
     const std::vector<Case> cases = {
         {"reward", [&](auto& t, bool info, auto click) { t->Set(reward, info, click); }, "Credits", "icons/Credits", 2,
-         "ItemInfoPopup.ShowReward(Credits)"},
+         "item:Credits"},
         {"item", [&](auto& t, bool info, auto click) { t->Set(item, info, click); }, "Phaser", "items/Phaser", 3,
-         "ItemInfoPopup.ShowItem(Phaser)"},
+         "item:Phaser"},
         {"crew", [&](auto& t, bool info, auto click) { t->Set(crew, info, click); }, "Ensign", "crew/Ensign", 4,
-         "ItemInfoPopup.ShowCrew(Ensign)"},
+         "crew:Ensign"},
         {"archetype", [&](auto& t, bool info, auto click) { t->Set(archetype, info, click); }, "Tricorder", "archetypes/Tricorder", 5,
-         "ItemInfoPopup.ShowItem(Tricorder)"},
+         "item:Tricorder"},
         {"quantity item", [&](auto& t, bool info, auto click) { t->Set(item, 9, UIColor::Get(15), String(), info, click); }, "Phaser",
-         "items/Phaser", 3, "ItemInfoPopup.ShowItem(Phaser)"},
+         "items/Phaser", 3, "item:Phaser"},
         {"grid content", [&](auto& t, bool info, auto click) { t->Set(withReward, info, click); }, "Premium Pack", "icons/Pack", 3,
-         "ItemInfoPopup.ShowReward(Pack)"},
+         "empty"},
     };
+    const InfoPopupProbe info;
+    RunFrames(1);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -180,20 +183,19 @@ TEST_F(ItemDisplayTest, EverySetVariantFillsTheTileAndWiresHandlerElseInfoElseNo
         ASSERT_TRUE(tile->icon->get_ImageRef());
         EXPECT_EQ(tile->icon->get_ImageRef()->path.ToUTF8(), c.image);
         EXPECT_EQ(tile->rarity, c.rarity);
-        StandInCalls::Clear();
         Tap(tile);
         EXPECT_EQ(handled, 1) << "the handler wins over the info view";
-        EXPECT_TRUE(StandInCalls::Calls().empty());
+        EXPECT_EQ(info.Shown(), "closed");
 
         c.set(tile, true, nullptr);
         Tap(tile);
         EXPECT_EQ(handled, 1) << "the earlier handler was removed";
-        EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{c.info});
+        EXPECT_EQ(info.Shown(), c.info);
+        info.Close();
 
-        StandInCalls::Clear();
         c.set(tile, false, nullptr);
         Tap(tile);
-        EXPECT_TRUE(StandInCalls::Calls().empty()) << "no handler and no info view: no listener";
+        EXPECT_EQ(info.Shown(), "closed") << "no handler and no info view: no listener";
     }
 }
 
@@ -409,6 +411,7 @@ TEST_F(ItemDisplayTest, AnimateAmountCountsUpThroughTheSetter)
 
 TEST_F(ItemDisplayTest, ARewardRowPopsItsTilesInAThirdOfASecondApart)
 {
+    const InfoPopupProbe info;
     const Ref<ItemDisplay> prefab = Tile();
     const Ref<GameObject> row = MakeRect("row");
     MakeRect("stale", row);
@@ -431,9 +434,8 @@ TEST_F(ItemDisplayTest, ARewardRowPopsItsTilesInAThirdOfASecondApart)
     EXPECT_FLOAT_EQ(stands[2], 0.99f);
     const Ref<ItemDisplay> second = row->get_transform()->GetChild(1)->GetComponent<ItemDisplay>();
     EXPECT_EQ(TextOf(second->nameLabel->get_gameObject()), "B");
-    StandInCalls::Clear();
     Click(second->button->get_gameObject());
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"ItemInfoPopup.ShowReward(B)"}) << "each tile shows its info";
+    EXPECT_EQ(info.Shown(), "item:B") << "each tile shows its info";
 }
 
 // [SECTION] Without optional references

@@ -5,6 +5,7 @@
 // and deleted items.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -194,6 +195,7 @@ TEST_F(ItemPickerTest, TheNoneEntryShowsOnlyWhenWantedAndItsPrefabExists)
 
 TEST_F(ItemPickerTest, TappingTheCurrentChoiceCallsOnSelectedAgainAndChangesNothingElse)
 {
+    const InfoPopupProbe info;
     for (const bool canSelectSelected : {false, true})
     {
         const Ref<SelectItemPanel> picker = Picker();
@@ -215,8 +217,7 @@ TEST_F(ItemPickerTest, TappingTheCurrentChoiceCallsOnSelectedAgainAndChangesNoth
         EXPECT_EQ(picker->get_Selected().Get(), Named("Lead").Get());
         EXPECT_TRUE(Highlighted(lead));
         EXPECT_FALSE(Highlighted(phaser));
-        for (const std::string& call : StandInCalls::Calls())
-            EXPECT_EQ(call.find("ItemInfoPopup"), std::string::npos) << "the picker's tiles select rather than open the info popup";
+        EXPECT_EQ(info.Shown(), "closed") << "the picker's tiles select rather than open the info popup";
     }
 }
 
@@ -439,6 +440,7 @@ TEST_F(ItemPickerTest, TheSlotOpensItsPickerOnAvailableBoostsByAscendingCoolFact
 
 TEST_F(ItemPickerTest, PickingShowsTheItemTellsTheHostClosesThePickerAndConfirmTintsGold)
 {
+    const InfoPopupProbe info;
     const Ref<ItemSlotControl> slot = Slot();
     std::vector<std::string> changed;
     slot->OnItemChanged += ScriptRuntime::Delegate<void(Ref<Item>)>::From(
@@ -459,9 +461,9 @@ TEST_F(ItemPickerTest, PickingShowsTheItemTellsTheHostClosesThePickerAndConfirmT
         EXPECT_NEAR(color.g * 255, 210, 0.5) << name;
         EXPECT_NEAR(color.b * 255, 106, 0.5) << name;
     }
-    StandInCalls::Clear();
     Click(slot->itemDisplay->button->get_gameObject());
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"ItemInfoPopup.ShowItem(Lab)"}) << "the slot's tile opens the item info popup";
+    EXPECT_EQ(info.Shown(), "item:Lab") << "the slot's tile opens the item info popup";
+    info.Close();
 
     // Reopened, the choice is highlighted; a tap of it tells the host again.
     Click(slot->button->get_gameObject());

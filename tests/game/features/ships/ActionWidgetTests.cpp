@@ -12,7 +12,7 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
-#include "game/features/ships/ShipsPanels.h"
+#include "game/features/ships/ShipBattlePanel.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/TileScreens.h"
@@ -339,7 +339,7 @@ TEST_F(ActionWidgetTest, TheCrewSectionListsTheShipBonusesAndTheMissingSkill)
     EXPECT_FALSE(Active("advanced")) << "a ship action has no crew section";
 
     const Ref<ShipBattlePanel> battle = MakePanel<ShipBattlePanel>("Battle");
-    battle->Open();
+    battle->UIPanel::Open();
     popup->Set(action, nullptr, Color(1, 1, 1, 1), nullptr, false, int32_t(Skill::Healing));
     EXPECT_FALSE(Active("advanced")) << "never during a battle";
 }

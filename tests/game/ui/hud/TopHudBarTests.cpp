@@ -2,6 +2,7 @@
 // honor-store switch, the buttons wired once per opening, the prompts and the VIP toast.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
 #include "tests/Shared/TriggerAnimator.h"
 
@@ -154,8 +155,10 @@ TEST_F(TopBarTest, OpenCloseOpenRunsEachButtonOncePerPress)
     bar->Open(true);
     bar->exchangeButton->get_onClick()->Invoke();
     EXPECT_EQ(Count("PurchasePopupPanel.OpenExchange(0,)"), 1u);
+    const InfoPopupProbe info;
+    RunFrames(1);
     bar->infoButton->get_onClick()->Invoke();
-    EXPECT_EQ(StandInCalls::Calls().back().rfind("ItemInfoPopup.ShowMessage(", 0), 0u);
+    EXPECT_EQ(info.Shown().rfind("message:", 0), 0u);
     bar->currencyStoreButton->get_onClick()->Invoke();
     EXPECT_EQ(Count("CurrencyStorePanel.OpenCurrency"), 1u);
     for (const Ref<Button>& button : {bar->exchangeButton, bar->infoButton, bar->currencyStoreButton, bar->honorStoreButton, bar->dailyActivitiesButton})

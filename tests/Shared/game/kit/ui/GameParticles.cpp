@@ -8,15 +8,19 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/TextRendering/TextMesh.h"
 
 namespace GameUITests
 {
 namespace
 {
-// The native particle classes beside the UI world's; the one extra-class hook of the program.
+// The native particle classes beside the UI world's, with the mesh renderer and the text mesh
+// (text in the UI camera's space); the one extra-class hook of the program.
 const bool s_ParticleClasses = (UILibraryTests::UIExtraClasses() =
                                     [] {
                                         RegisterClass_Renderer();
+                                        RegisterClass_MeshRenderer();
+                                        TextRenderingPrivate::RegisterClass_TextMesh();
                                         RegisterClass_QualitySettings();
                                         RegisterClass_ParticleSystem();
                                         RegisterClass_ParticleSystemRenderer();

@@ -1,0 +1,142 @@
+#include "game/ui/screens/BattleScreens.h"
+
+#include "game/features/ships/ShipBattleActionButton.h"
+#include "game/features/ships/ShipBattleAttackText.h"
+#include "game/features/ships/ShipBattlePanel.h"
+#include "game/features/ships/ShipBattleUnitDisplay.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/screens/BattleWidgetScreens.h"
+#include "game/ui/screens/TileParts.h"
+#include "game/ui/widgets/Widgets.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+
+#include <string>
+
+namespace Game::Screens
+{
+using namespace Parts;
+using ReravUveruv::Color;
+using ReravUveruv::GameObject;
+using ReravUveruv::Vector2;
+using ScriptRuntime::String;
+
+namespace
+{
+constexpr int32_t kButtonsPerRow = 4;
+constexpr float kButtonSpacing = 42.0f;
+
+template <class T>
+Ref<T> NewBattleRoot(BuiltScreen& built, const char* name)
+{
+    built.root = GameObject::New(String(name));
+    built.root->SetActive(false);
+    // Stretched over the canvas it is placed under.
+    const Ref<ReravUveruv::RectTransform> rect = built.root->AddComponent<ReravUveruv::RectTransform>();
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
+    AddCanvasGroup(built.root);
+    return built.root->AddComponent<T>();
+}
+
+// Both sides' displays, button rows and the hit texts under the parent.
+void BuildDuel(BuiltScreen& built, ShipBattlePanelBase& panel, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const BuiltScreen enemy = BuildUnitDisplay(style, TileRefs::Full, parent);
+    Place(enemy.root, Vector2(0.5f, 1.0f), Vector2(0, -50), Vector2(160, 60));
+    Adopt(built, "enemyDisplay", enemy);
+    panel.enemyDisplay = enemy.root->GetComponent<NewShipBattleUnitDisplay>();
+    const BuiltScreen player = BuildUnitDisplay(style, TileRefs::Full, parent);
+    Place(player.root, Vector2(0.5f, 0.0f), Vector2(0, 100), Vector2(160, 60));
+    Adopt(built, "playerDisplay", player);
+    panel.playerDisplay = player.root->GetComponent<NewShipBattleUnitDisplay>();
+    panel.enemyButtons = ScriptRuntime::NewArray<Ref<ShipBattleActionButton>>(kButtonsPerRow);
+    panel.playerButtons = ScriptRuntime::NewArray<Ref<ShipBattleActionButton>>(kButtonsPerRow);
+    for (int32_t i = 0; i < kButtonsPerRow; ++i)
+    {
+        const float x = (float(i) - float(kButtonsPerRow - 1) / 2) * kButtonSpacing;
+        const BuiltScreen enemyButton = BuildActionButton(style, TileRefs::Full, parent);
+        Place(enemyButton.root, Vector2(0.5f, 1.0f), Vector2(x, -105), Vector2(40, 40));
+        Adopt(built, "enemyButton." + std::to_string(i), enemyButton);
+        (*panel.enemyButtons)[size_t(i)] = enemyButton.root->GetComponent<ShipBattleActionButton>();
+        const BuiltScreen playerButton = BuildActionButton(style, TileRefs::Full, parent);
+        Place(playerButton.root, Vector2(0.5f, 0.0f), Vector2(x, 35), Vector2(40, 40));
+        Adopt(built, "playerButton." + std::to_string(i), playerButton);
+        (*panel.playerButtons)[size_t(i)] = playerButton.root->GetComponent<ShipBattleActionButton>();
+    }
+    const BuiltScreen texts = BuildAttackTextManager(style, TileRefs::Full, parent);
+    Adopt(built, "attackTexts", texts);
+    panel.attackTextManager = texts.root->GetComponent<ShipBattleAttackTextManager>();
+}
+
+Ref<ReravUveruv::UI::Button> NewCornerButton(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, Vector2 anchor,
+                                              Vector2 offset, const char* label, const ScreenStyle& style)
+{
+    const Ref<GameObject> button = NewButton(name, parent, label, Color(0.25f, 0.45f, 0.8f, 1), style);
+    Place(button, anchor, offset, Vector2(44, 20));
+    built.named[name] = button;
+    return button->GetComponent<ReravUveruv::UI::Button>();
+}
+
+Ref<ReravUveruv::UI::Image> NewFlash(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, Color color)
+{
+    const Ref<ReravUveruv::UI::Image> image = NewImage(built, name, parent);
+    image->set_color(Color(color.r, color.g, color.b, 0));
+    image->set_raycastTarget(false);
+    return image;
+}
+} // namespace
+
+BuiltScreen BuildShipBattlePanel(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<ShipBattlePanel> panel = NewBattleRoot<ShipBattlePanel>(built, "ShipBattlePanel");
+    if (refs == TileRefs::Full)
+    {
+        const Ref<GameObject> shake = Named(built, "shake", NewPanel("shake", built.root));
+        panel->shakeRoot = shake->get_transform();
+        BuildDuel(built, *panel, shake, style);
+        const Ref<Text::LumitextUI> timer = NewText(built, "timer", shake, style);
+        Place(timer->get_gameObject(), Vector2(0.5f, 1.0f), Vector2(0, -12), Vector2(40, 20));
+        timer->set_text(String(""));
+        panel->timerText = timer;
+        panel->timerPulse = timer->get_gameObject()->AddComponent<UIPulse>();
+        panel->timerPulse->scale->enabled = true;
+        panel->timerPulse->scale->pulseScale = ReravUveruv::Vector3(1.25f, 1.25f, 1.0f);
+        panel->closeButton = NewCornerButton(built, "close", shake, Vector2(1, 1), Vector2(-26, -12), "X", style);
+        panel->enemyPortrait = NewWebSprite(built, "enemyPortrait", shake);
+        Place(panel->enemyPortrait->get_gameObject(), Vector2(0, 1), Vector2(16, -12), Vector2(24, 24));
+        panel->captainAvatar = NewWebSprite(built, "captainAvatar", shake);
+        Place(panel->captainAvatar->get_gameObject(), Vector2(0, 0), Vector2(16, 12), Vector2(24, 24));
+        panel->playerCritFlash = NewFlash(built, "playerFlash", shake, Color(1, 0.2f, 0.2f, 1));
+        panel->enemyCritFlash = NewFlash(built, "enemyFlash", shake, Color(1, 1, 1, 1));
+        panel->alertOverlay = NewGroup(built, "alert", shake);
+        panel->alertOverlay->set_alpha(0);
+        panel->alertOverlay->set_blocksRaycasts(false);
+        NewFlash(built, "alert.image", panel->alertOverlay->get_gameObject(), Color(0.82f, 0.27f, 0.27f, 1))->set_color(
+            Color(0.82f, 0.27f, 0.27f, 0.5f));
+    }
+    built.root->SetActive(true);
+    return built;
+}
+
+BuiltScreen BuildShipBattleBossPanel(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<ShipBattleBossPanel> panel = NewBattleRoot<ShipBattleBossPanel>(built, "ShipBattleBossPanel");
+    if (refs == TileRefs::Full)
+    {
+        const Ref<GameObject> root = Named(built, "battleRoot", NewPanel("battleRoot", built.root));
+        panel->battleRoot = root;
+        BuildDuel(built, *panel, root, style);
+        panel->joinButton = NewCornerButton(built, "join", built.root, Vector2(0.5f, 0.5f), Vector2(0, 0), "Join", style);
+        panel->closeButton = NewCornerButton(built, "close", built.root, Vector2(1, 1), Vector2(-26, -12), "X", style);
+        panel->captainAvatar = NewWebSprite(built, "captainAvatar", built.root);
+        Place(panel->captainAvatar->get_gameObject(), Vector2(0, 0), Vector2(16, 12), Vector2(24, 24));
+    }
+    built.root->SetActive(true);
+    return built;
+}
+} // namespace Game::Screens

@@ -1,0 +1,277 @@
+#include "game/ui/screens/BattleWidgetScreens.h"
+
+#include "game/core/config/WebSprite.h"
+#include "game/features/ships/BattleBars.h"
+#include "game/features/ships/ShipBattleActionButton.h"
+#include "game/features/ships/ShipBattleAttackText.h"
+#include "game/features/ships/ShipBattleUnitDisplay.h"
+#include "game/features/ships/ShipBattleWidgets.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/screens/TileParts.h"
+#include "game/ui/widgets/PointerRelays.h"
+#include "game/ui/widgets/Widgets.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
+
+#include "Runtime/ScriptApi/MeshFilter.h"
+#include "Runtime/ScriptApi/ParticleSystem.h"
+#include "Runtime/ScriptApi/TextRendering.h"
+
+#include <string>
+
+namespace Game::Screens
+{
+using namespace Parts;
+using ReravUveruv::Color;
+using ReravUveruv::GameObject;
+using ReravUveruv::Vector2;
+namespace UIL = ReravUveruv::UI;
+
+namespace
+{
+constexpr float kSegmentWidth = 10.0f;
+constexpr float kSegmentsWidth = 200.0f;
+constexpr int32_t kAttackTextPool = 8;
+constexpr int32_t kPips = 3, kChargeSlots = 3, kStats = 3;
+
+// The hidden holder of a widget's prefabs: a copy made of an active template is active.
+Ref<GameObject> Templates(BuiltScreen& built, const Ref<GameObject>& root)
+{
+    const Ref<GameObject> holder = Named(built, "templates", NewPanel("templates", root));
+    holder->SetActive(false);
+    return holder;
+}
+
+Ref<ReravUveruv::ParticleSystem> NewParticles(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent)
+{
+    return Named(built, name, NewPanel(name.c_str(), parent))->AddComponent<ReravUveruv::ParticleSystem>();
+}
+
+Ref<ReravUveruv::RectTransform> RectTransformOf(const Ref<GameObject>& go)
+{
+    return ReravUveruv::As<ReravUveruv::RectTransform>(go->get_transform().Get());
+}
+
+// The widget's root, inactive while it is wired so that it wakes with its references set.
+Ref<GameObject> NewWidgetRoot(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<GameObject> root = NewRoot(built, name, parent);
+    root->SetActive(false);
+    return root;
+}
+
+BuiltScreen Finish(BuiltScreen built)
+{
+    built.root->SetActive(true);
+    return built;
+}
+
+// A pulse that swells its object's height.
+void ScalePulse(UIPulse& pulse)
+{
+    pulse.scale->enabled = true;
+    pulse.scale->pulseScale = ReravUveruv::Vector3(1.0f, 1.25f, 1.0f);
+}
+
+Ref<UIL::Image> NewFilledImage(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<UIL::Image> image = NewImage(built, name, parent);
+    image->set_type(UIL::Image::Type::Filled);
+    image->set_fillMethod(UIL::Image::FillMethod::Horizontal);
+    return image;
+}
+} // namespace
+
+BuiltScreen BuildShipBattleBar(const ScreenStyle&, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewWidgetRoot(built, "ShipBattleBar", parent);
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(120, 8));
+    const Ref<ShipBattleBar> bar = root->AddComponent<ShipBattleBar>();
+    if (refs == TileRefs::Full)
+    {
+        bar->bar = NewImage(built, "bar", root);
+        bar->deltaBar = NewImage(built, "delta", root);
+        bar->lowPulse = root->AddComponent<UIPulse>();
+        ScalePulse(*bar->lowPulse);
+    }
+    return Finish(std::move(built));
+}
+
+BuiltScreen BuildBattleBar(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewWidgetRoot(built, "BattleBar", parent);
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(kSegmentsWidth, 8));
+    const Ref<BattleBar> bar = root->AddComponent<BattleBar>();
+    const Ref<GameObject> segments = Named(built, "segments", NewPanel("segments", root));
+    Place(segments, Vector2(0.0f, 0.5f), Vector2(kSegmentsWidth / 2, 0), Vector2(kSegmentsWidth, 8));
+    segments->AddComponent<UIL::HorizontalLayoutGroup>();
+    bar->segmentContainer = RectTransformOf(segments);
+    if (refs == TileRefs::Bare)
+        return Finish(std::move(built));
+    bar->fillGraphic = NewImage(built, "fill", root);
+    bar->frameGraphic = NewImage(built, "frame", root);
+    bar->valueText = NewText(built, "value", root, style);
+    const Ref<GameObject> segment = Named(built, "templates.segment", NewPanel("segment", Templates(built, root)));
+    segment->AddComponent<UIL::LayoutElement>()->set_preferredWidth(kSegmentWidth);
+    const Ref<BattleBarSegment> prefab = segment->AddComponent<BattleBarSegment>();
+    prefab->fillGraphic = NewImage(built, "templates.segment.fill", segment);
+    prefab->fillRect = RectTransformOf(prefab->fillGraphic->get_gameObject());
+    prefab->deltaGraphic = NewImage(built, "templates.segment.delta", segment);
+    prefab->deltaRect = RectTransformOf(prefab->deltaGraphic->get_gameObject());
+    bar->segmentPrefab = prefab;
+    return Finish(std::move(built));
+}
+
+BuiltScreen BuildStatusIcon(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewWidgetRoot(built, "StatusIcon", parent);
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(24, 24));
+    const Ref<ShipBattleStatusIcon> icon = root->AddComponent<ShipBattleStatusIcon>();
+    if (refs == TileRefs::Full)
+    {
+        icon->group = AddCanvasGroup(root);
+        icon->text = NewText(built, "text", root, style);
+        icon->icon = NewWebSprite(built, "icon", root);
+        icon->effect = NewParticles(built, "effect", root);
+    }
+    return Finish(std::move(built));
+}
+
+BuiltScreen BuildUnitDisplay(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewWidgetRoot(built, "UnitDisplay", parent);
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 60));
+    const Ref<NewShipBattleUnitDisplay> display = root->AddComponent<NewShipBattleUnitDisplay>();
+    if (refs == TileRefs::Bare)
+        return Finish(std::move(built));
+    const BuiltScreen shields = BuildShipBattleBar(style, TileRefs::Full, root);
+    Adopt(built, "shields", shields);
+    display->shieldBar = shields.root->GetComponent<ShipBattleBar>();
+    const BuiltScreen hull = BuildShipBattleBar(style, TileRefs::Full, root);
+    Adopt(built, "hull", hull);
+    display->hullBar = hull.root->GetComponent<ShipBattleBar>();
+    display->statLabels = ScriptRuntime::NewArray<Ref<BattleStat>>(kStats);
+    display->statAnchors = ScriptRuntime::NewArray<Ref<ReravUveruv::Transform>>(kStats);
+    for (int32_t i = 0; i < kStats; ++i)
+    {
+        const std::string stat = "stat." + std::to_string(i), anchor = "anchor." + std::to_string(i);
+        (*display->statLabels)[size_t(i)] = NewBattleStat(built, stat.c_str(), root, style);
+        (*display->statAnchors)[size_t(i)] = Named(built, anchor, NewPanel(anchor.c_str(), root))->get_transform();
+    }
+    display->statusContainer = Named(built, "statuses", NewPanel("statuses", root))->get_transform();
+    display->nameText = NewText(built, "name", root, style);
+    const Ref<GameObject> templates = Templates(built, root);
+    display->statEffectPrefab = NewParticles(built, "templates.effect", templates)->get_gameObject();
+    const BuiltScreen icon = BuildStatusIcon(style, TileRefs::Full, templates);
+    Adopt(built, "templates.statusIcon", icon);
+    display->statusIconPrefab = icon.root->GetComponent<ShipBattleStatusIcon>();
+    return Finish(std::move(built));
+}
+
+BuiltScreen BuildAttackTextManager(const ScreenStyle&, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewWidgetRoot(built, "AttackTexts", parent);
+    const Ref<ShipBattleAttackTextManager> manager = root->AddComponent<ShipBattleAttackTextManager>();
+    manager->poolSize = kAttackTextPool;
+    manager->hitStartColor = Color(1, 1, 1, 1);
+    manager->hitEndColor = Color(1, 1, 1, 0);
+    manager->missStartColor = Color(0.75f, 0.75f, 0.75f, 1);
+    manager->missEndColor = Color(0.75f, 0.75f, 0.75f, 0);
+    if (refs == TileRefs::Full)
+    {
+        const Ref<GameObject> text = Named(built, "templates.text", GameObject::New(ScriptRuntime::String("text")));
+        text->get_transform()->SetParent(Templates(built, root)->get_transform(), false);
+        text->AddComponent<ReravUveruv::MeshRenderer>();
+        text->AddComponent<ReravUveruv::TextMesh>();
+        const Ref<ShipBattleAttackText> prefab = text->AddComponent<ShipBattleAttackText>();
+        prefab->driftRange = 10.0f;
+        manager->textPrefab = prefab;
+    }
+    return Finish(std::move(built));
+}
+
+BuiltScreen BuildActionButton(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewWidgetRoot(built, "ActionButton", parent);
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 40));
+    root->AddComponent<LongPressEventTrigger>();
+    const Ref<ShipBattleActionButton> button = root->AddComponent<ShipBattleActionButton>();
+    if (refs == TileRefs::Bare)
+        return Finish(std::move(built));
+    const Ref<UIL::Image> face = root->AddComponent<UIL::Image>();
+    button->button = root->AddComponent<UIL::Button>();
+    button->button->set_targetGraphic(face);
+    button->styledGraphic = NewImage(built, "styled", root);
+    button->bonusLabel = NewBattleStat(built, "bonus", root, style);
+    button->bonusLabel->get_gameObject()->AddComponent<UIL::Image>();
+    button->shipIcon = NewWebSprite(built, "shipIcon", root);
+    button->crewIcon = NewWebSprite(built, "crewIcon", root);
+    button->extraTint = NewImage(built, "extraTint", root);
+    button->cooldownGroup = NewGroup(built, "cooldown", root);
+    button->cooldownFill = NewFilledImage(built, "cooldownFill", button->cooldownGroup->get_gameObject());
+    button->halfTint = NewImage(built, "halfTint", root);
+    button->flyingLabel = NewBattleStat(built, "flying", root, style);
+    button->flyingLabelGroup = AddCanvasGroup(button->flyingLabel->get_gameObject());
+    button->idleGroup = NewGroup(built, "idle", root);
+    button->activeGroup = NewGroup(built, "active", root);
+    button->frameTint = NewImage(built, "frame", root);
+    button->secondsText = NewText(built, "seconds", button->activeGroup->get_gameObject(), style);
+    button->usesGroup = NewGroup(built, "uses", root);
+    button->usePips = ScriptRuntime::NewArray<Ref<GameObject>>(kPips);
+    for (int32_t i = 0; i < kPips; ++i)
+    {
+        const std::string pip = "pip." + std::to_string(i);
+        (*button->usePips)[size_t(i)] = Named(built, pip, NewPanel(pip.c_str(), button->usesGroup->get_gameObject()));
+        NewParticles(built, pip + ".particles", (*button->usePips)[size_t(i)]);
+    }
+    button->chargeCountText = NewText(built, "chargeCount", root, style);
+    button->chargeGroup = NewGroup(built, "charge", root);
+    button->chargeSlots = ScriptRuntime::NewArray<Ref<GameObject>>(kChargeSlots);
+    button->chargeFills = ScriptRuntime::NewArray<Ref<UIL::Image>>(kChargeSlots);
+    for (int32_t i = 0; i < kChargeSlots; ++i)
+    {
+        const std::string slot = "slot." + std::to_string(i);
+        (*button->chargeSlots)[size_t(i)] = Named(built, slot, NewPanel(slot.c_str(), button->chargeGroup->get_gameObject()));
+        (*button->chargeFills)[size_t(i)] = NewFilledImage(built, (slot + ".fill").c_str(), (*button->chargeSlots)[size_t(i)]);
+    }
+    const Ref<GameObject> templates = Templates(built, root);
+    button->cooldownParticlesPrefab = NewParticles(built, "templates.cooldown", templates)->get_gameObject();
+    button->abilityReadyParticlesPrefab = NewParticles(built, "templates.ready", templates)->get_gameObject();
+    button->statParticles = ScriptRuntime::NewArray<Ref<StatParticles>>(kStats);
+    for (int32_t i = 0; i < kStats; ++i)
+    {
+        const Ref<StatParticles> entry = ScriptRuntime::New<StatParticles>();
+        entry->activeParticles = NewParticles(built, "templates.active." + std::to_string(i), templates)->get_gameObject();
+        (*button->statParticles)[size_t(i)] = entry;
+    }
+    return Finish(std::move(built));
+}
+
+BuiltScreen BuildCompactActionButton(const ScreenStyle&, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewWidgetRoot(built, "CompactActionButton", parent);
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 40));
+    const Ref<NewShipBattleActionButton> button = root->AddComponent<NewShipBattleActionButton>();
+    if (refs == TileRefs::Full)
+    {
+        button->button = NewTileButton(built, "button", root);
+        button->fill = Named(built, "fill", NewPanel("fill", root))->get_transform();
+        button->shipIcon = NewWebSprite(built, "shipIcon", root);
+        button->crewIcon = NewWebSprite(built, "crewIcon", root);
+        button->readyPulse = Named(built, "pulse", NewPanel("pulse", root))->AddComponent<UIPulse>();
+        ScalePulse(*button->readyPulse);
+        button->busyGroup = NewGroup(built, "busy", root);
+    }
+    return Finish(std::move(built));
+}
+} // namespace Game::Screens

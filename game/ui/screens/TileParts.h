@@ -1,0 +1,38 @@
+#pragma once
+// The small parts the widget builders share: each names what it makes in the built screen.
+
+#include "game/ui/screens/ScreenParts.h"
+
+#include <string>
+
+namespace ReravUveruv::UI
+{
+class Button;
+class Image;
+}
+
+namespace Game
+{
+class BattleStat;
+class WebSprite;
+namespace Text
+{
+class LumitextUI;
+}
+}
+
+namespace Game::Screens::Parts
+{
+Ref<ReravUveruv::GameObject> Named(BuiltScreen& built, const std::string& key, Ref<ReravUveruv::GameObject> go);
+// The screen's root, a rect under the optional parent.
+Ref<ReravUveruv::GameObject> NewRoot(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
+Ref<ReravUveruv::UI::Image> NewImage(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
+Ref<ReravUveruv::UI::Button> NewTileButton(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
+Ref<Text::LumitextUI> NewText(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);
+Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
+// Copies a part's named objects under a prefix.
+void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& part);
+Ref<WebSprite> NewWebSprite(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
+// A stat label with "<name>.icon" and "<name>.value".
+Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);
+}
