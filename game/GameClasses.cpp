@@ -96,6 +96,7 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/OutsideServices.h"
+#include "game/platform/Analytics.h"
 #include "game/presentation/Presentation.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
@@ -127,6 +128,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
     RegisterOutsideServiceClasses(image);
+    RegisterAnalyticsClasses(image);
     RegisterTutorialClasses(image);
     RegisterMapClasses(image);
     RegisterSocialClasses(image);

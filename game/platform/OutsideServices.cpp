@@ -18,16 +18,6 @@ namespace Game
 {
 using ScriptRuntime::String;
 
-namespace
-{
-std::vector<CustomEvent::Sent>& SentCustomEvents()
-{
-    static std::vector<CustomEvent::Sent> s_Events;
-    return s_Events;
-}
-[[maybe_unused]] const bool s_CustomEventsReset = (ScriptRuntime::RegisterResetHook("CustomEvent.sent", [] { SentCustomEvents().clear(); }), true);
-}
-
 void CrashReporting::Init(String projectKey, String version, String third)
 {
     if (!OutsideKits::CrashLog::Init(projectKey.ToUTF8(), version.ToUTF8(), third.ToUTF8()))
@@ -50,43 +40,6 @@ void AttributionCallbacks::Awake()
 
 
 void iPhoneSpeaker::ForceToSpeaker() { OutsideKits::Speaker::ForceToSpeaker(); }
-
-CustomEvent::CustomEvent(const ScriptingObject*, String name) { m_Event.name = name.ToUTF8(); }
-CustomEvent& CustomEvent::Category(String category)
-{
-    m_Event.category = category.ToUTF8();
-    return *this;
-}
-CustomEvent& CustomEvent::Subcategory(String subcategory)
-{
-    m_Event.subcategory = subcategory.ToUTF8();
-    return *this;
-}
-CustomEvent& CustomEvent::Value(String value)
-{
-    m_Event.value = value.ToUTF8();
-    return *this;
-}
-CustomEvent& CustomEvent::Value(int32_t value)
-{
-    m_Event.value = std::to_string(value);
-    return *this;
-}
-void CustomEvent::Send() { SentCustomEvents().push_back(m_Event); }
-void CustomEvent::SendImmediate()
-{
-    Sent sent = m_Event;
-    sent.immediate = true;
-    SentCustomEvents().push_back(sent);
-}
-const std::vector<CustomEvent::Sent>& CustomEvent::SentEvents() { return SentCustomEvents(); }
-
-void CustomEvent::SetServer(String address, int64_t realmId, String realmName, int64_t playerId)
-{
-    StandInCalls::Record("CustomEvent.SetServer(" + address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() + ", " +
-                         std::to_string(playerId) + ")");
-}
-void CustomEvent::ClearSentEvents() { SentCustomEvents().clear(); }
 
 void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -1,7 +1,9 @@
 #pragma once
 // The game's glue to the outside services start-up starts: crash reporting, install attribution
-// (with its callbacks component), the loudspeaker route, and the named analytics event. Each
-// reaches its kit through Platform/OutsideKits/.
+// (with its callbacks component) and the loudspeaker route, each through Platform/OutsideKits/;
+// the named analytics event comes with them (CustomEvent.h).
+
+#include "game/platform/CustomEvent.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -41,32 +43,6 @@ class iPhoneSpeaker
 {
 public:
     static void ForceToSpeaker();
-};
-
-// The game's named analytics event, kept in the order sent until the analytics batching lands.
-class CustomEvent
-{
-public:
-    struct Sent
-    {
-        std::string name, category, subcategory, value;
-        bool immediate = false;
-    };
-    CustomEvent(const ScriptingObject* source, ScriptRuntime::String name);
-    CustomEvent& Category(ScriptRuntime::String category);
-    CustomEvent& Subcategory(ScriptRuntime::String subcategory);
-    CustomEvent& Value(ScriptRuntime::String value);
-    CustomEvent& Value(int32_t value);
-    void Send();
-    void SendImmediate();
-    static const std::vector<Sent>& SentEvents();
-    // Sends the pending batch, keeps the analytics address and identity and turns batching on
-    // (recorded until the batching lands).
-    static void SetServer(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
-    static void ClearSentEvents();
-
-private:
-    Sent m_Event;
 };
 
 // The help-desk glue: the ticket goes to the help-desk kit as a JSON document of its three texts

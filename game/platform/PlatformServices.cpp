@@ -36,11 +36,6 @@ PlatformState& State()
 
 
 
-RestoreTutorial::RestoreTutorial(String address, int64_t realmId, String realmName, int64_t playerId)
-    : m_Text(address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() + ", " + std::to_string(playerId))
-{
-}
-void RestoreTutorial::Send() { StandInCalls::Record("RestoreTutorial.Send(" + m_Text + ")"); }
 
 ScriptRuntime::Delegate<void(bool)>& KorvoDeeplinks::OnSet() { return State().onSet; }
 

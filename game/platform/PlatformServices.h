@@ -41,16 +41,5 @@ public:
     static void grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete);
 };
 
-// The tutorial-restore analytics event (recorded).
-class RestoreTutorial
-{
-public:
-    RestoreTutorial(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
-    void Send();
-
-private:
-    std::string m_Text;
-};
-
 void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -48,9 +48,9 @@ void SendWhenAccountLoaded(KorvoCacheCleanEvent event)
         const std::vector<KorvoCacheCleanEvent> events = std::move(reports.events);
         reports.events.clear();
         const Ref<Account> account = NetMsg::GetFirstAvailableInstance<Account>(String(Protocol::ObjectType::kAccount));
-        const int64_t accountId = account ? int64_t(account->id) : 0;
+        const int64_t playerId = account ? account->playerId : 0;
         for (const KorvoCacheCleanEvent& each : events)
-            AnalyticsTracker::TrackEvent(accountId, each);
+            AnalyticsTracker::get_Instance()->TrackEvent(playerId, each, false);
     });
     Account::OnLoaded() += pending.handler;
 }

@@ -27,6 +27,7 @@
 #include "game/features/store/StoreTypes.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/automation/AutomationMaster.h"
+#include "game/core/net/PlatformService.h"
 #include "game/platform/Analytics.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
@@ -594,7 +595,7 @@ void AutoSignInPanel::OnStoreFront(Ref<NetMsgResponse>)
     CustomEvent::SetServer(address, realmId, realmName, playerId);
     SubscribeForNotificationsAndChat();
     Notification::get_instance()->StartHeartbeat(address, realmId, realmName, playerId);
-    AnalyticsTracker::Initialize(address.ToUTF8(), realmId, realmName.ToUTF8(), Texts::kAnalyticsTimeoutSeconds, Texts::kAnalyticsCapacity);
+    AnalyticsTracker::get_Instance()->Initialize(address, realmId, realmName, Texts::kAnalyticsTimeoutSeconds, Texts::kAnalyticsCapacity);
     UpdateReengagementNotifications();
     if (const Ref<Character> captain = Account::get_Captain())
         captain->UpdateNotifications();
@@ -754,7 +755,7 @@ void AutoSignInPanel::SignalGameStartEvent(Ref<ScriptingObject>)
         int64_t realmId = 0;
         String realmName;
         CurrentRealm(realmId, realmName);
-        RestoreTutorial(PlatformServiceAddress(), realmId, realmName, PlayerId()).Send();
+        RestoreTutorial(Ref<ReravUveruv::ViroZizuvadez>(PlatformService::GetResponseHandler().Get()), PlatformServiceAddress(), realmId, realmName, PlayerId()).Send();
     }
     if (!DailyRefresh())
         DailyRefresh() = Action::From([] { CharacterMessages::UpdateAllDailyRefreshTimer(); });

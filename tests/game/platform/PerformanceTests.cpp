@@ -2,6 +2,7 @@
 // level to the engine, the cameras and the flotsam field, the frame-rate watch and its steps, the
 // effect ladders, and the level's saved record.
 #include "tests/game/platform/DeviceWorld.h"
+#include "tests/game/platform/PendingEvents.h"
 
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/json/JsonReader.h"
@@ -284,11 +285,11 @@ TEST_F(PerformanceTest, AMemoryWarningReportsTheCaptainsLocation)
     account->character->location = ScriptRuntime::New<Location>();
     account->character->location->system = String("Sol");
     account->character->location->place = String("Earth");
-    CustomEvent::ClearSentEvents();
+    const size_t before = PendingEventCount();
     manager->ReceivedMemoryWarning();
-    ASSERT_EQ(1u, CustomEvent::SentEvents().size());
-    EXPECT_EQ(Protocol::Performance::kMemoryWarningCategory, CustomEvent::SentEvents()[0].category);
-    EXPECT_EQ("Sol/Earth", CustomEvent::SentEvents()[0].value);
+    ASSERT_EQ(before + 1, PendingEventCount());
+    EXPECT_EQ(Protocol::Performance::kMemoryWarningCategory, LastPendingEventText(Protocol::Analytics::kCategoryKey));
+    EXPECT_EQ("Sol/Earth", LastPendingEventText(Protocol::Analytics::kValueKey));
 }
 
 TEST_F(PerformanceTest, LowDensityDropsEffectsFirstUnlessTheScaleIsPreferred)

@@ -9,6 +9,11 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/LocalisationProtocol.h"
 #include "game/features/map/Map.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/CustomEvent.h"
+#include "game/core/json/JsonReader.h"
+#include "Runtime/ScriptApi/Application.h"
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Platform/UserDefaults/UserDefaults.h"
@@ -23,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 namespace GameTests
@@ -106,12 +113,29 @@ void GameLogCapture::ExpectNoUnexpectedErrors()
     CapturedLines().clear();
 }
 
-GamePrefs::GamePrefs() : m_Store(new UserDefaults("/nonexistent/korvo-game-test.defaults"))
+namespace
+{
+std::string NewPrefsFolder()
+{
+    char pattern[] = "/tmp/korvo-game-prefs-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    return folder ? std::string(folder) : std::string("/nonexistent");
+}
+}
+
+GamePrefs::GamePrefs() : m_Folder(NewPrefsFolder()), m_Store(new UserDefaults(m_Folder + "/test.defaults"))
 {
     PlayerPrefs::SetUserDefaultsForTests(m_Store.get());
 }
 
-GamePrefs::~GamePrefs() { PlayerPrefs::SetUserDefaultsForTests(nullptr); }
+GamePrefs::~GamePrefs()
+{
+    PlayerPrefs::SetUserDefaultsForTests(nullptr);
+    m_Store.reset();
+    std::error_code ignored;
+    if (m_Folder != "/nonexistent")
+        std::filesystem::remove_all(m_Folder, ignored);
+}
 
 ResourceRegistry::ResourceRegistry() : m_Previous(GetManagerPtrFromContext(kResourceManager))
 {
@@ -175,6 +199,39 @@ ScriptRuntime::Ref<Game::LanguageTable> GameWorld::AddBuiltInLanguage(const std:
     ScriptRuntime::Ref<Game::LanguageTable> table = MakeLanguageTable(ReadLanguageSource(code));
     AddResourceObject(std::string(Game::Protocol::Localisation::kResourcePrefix) + code, ScriptRuntime::Ref<ReravUveruv::Object>(table.Get()));
     return table;
+}
+
+std::vector<PendingCustomEvent> PendingCustomEvents()
+{
+    namespace Key = Game::Protocol::Analytics;
+    std::vector<PendingCustomEvent> events;
+    for (const Game::Json::Value& event : Game::CustomEventBatchManager::Batch())
+    {
+        const auto text = [&](const char* key) {
+            const Game::Json::Value* member = event.AsDict()->Find(key);
+            return member ? std::string(member->AsText()) : std::string();
+        };
+        events.push_back({text(Key::kNameKey), text(Key::kCategoryKey), text(Key::kSubcategoryKey), text(Key::kValueKey)});
+    }
+    return events;
+}
+
+void ClearCustomEvents()
+{
+    Game::CustomEventBatchManager::ResetProcessState();
+    ReravUveruv::PlayerPrefs::DeleteKey(ScriptRuntime::String(Game::Protocol::Analytics::kBatchStorageKey));
+}
+
+std::vector<Game::Json::Value> TrackedPayloads()
+{
+    std::vector<Game::Json::Value> payloads;
+    if (!Game::AnalyticsTracker::get_Exists())
+        return payloads;
+    const auto* batch = dynamic_cast<const Game::BatchContainer<Game::AnalyticsEventRequest>*>(
+        Game::AnalyticsTracker::get_Instance()->BatchManager().CurrentBatch().get());
+    for (int32_t i = 0; batch && i < batch->Count(); ++i)
+        payloads.push_back(Game::Json::Read((*batch->Items())[i]->payload.ToUTF8()));
+    return payloads;
 }
 
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text)

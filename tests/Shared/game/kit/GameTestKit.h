@@ -2,7 +2,8 @@
 // The game tests' kit (test code only; it may link the engine):
 //   GameLogCapture  the log lines of a test with their types, kept off the console; a test states
 //                   the error lines it expects and fails on any other error line
-//   GamePrefs       an in-memory PlayerPrefs store for the test
+//   GamePrefs       a PlayerPrefs store of the test's own, in a fresh temporary folder removed
+//                   afterwards (a save reaches no other test or process)
 //   ResourceRegistry
 //                   a resources container installed in the context for its lifetime, with assets
 //                   and prefabs under their paths, as Resources::Load finds them
@@ -23,6 +24,8 @@
 #include <vector>
 
 class ResourceManager;
+#include "game/core/json/JsonValue.h"
+
 namespace Game
 {
 class Account;
@@ -68,6 +71,7 @@ public:
     UserDefaults& Store() { return *m_Store; }
 
 private:
+    std::string m_Folder;
     std::unique_ptr<UserDefaults> m_Store;
 };
 
@@ -110,6 +114,18 @@ ScriptRuntime::Ref<Game::Account> FileAccount();
 // Puts a star system at (x, y) on the filed account's captain's map (the map made when missing)
 // and, when a place is named, the place in it with the bundle of its scene.
 void PutOnTheMap(const std::string& system, int32_t x = 0, int32_t y = 0, const std::string& place = "", const std::string& bundle = "");
+
+// The dictionary analytics events waiting in the batch, oldest first, by their text members.
+struct PendingCustomEvent
+{
+    std::string name, category, subcategory, value;
+};
+std::vector<PendingCustomEvent> PendingCustomEvents();
+// Empties the batch and its store.
+void ClearCustomEvents();
+// The payloads (read back from their JSON texts) of the typed events waiting in the tracker's
+// current batch, oldest first; none without a tracker.
+std::vector<Game::Json::Value> TrackedPayloads();
 
 // A text asset in the resources container under the path (in place of an earlier one of it); its
 // instance ID.

@@ -6,6 +6,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
@@ -144,6 +145,26 @@ std::vector<std::string> RoadDoubles::CallLog() const
     for (const AccountServiceDouble::Call& call : accounts.Calls())
         log.push_back("accounts " + call.method + " " + call.path);
     return log;
+}
+
+bool IsAnalyticsPost(const std::string& call)
+{
+    namespace Analytics = Game::Protocol::Analytics;
+    const size_t post = call.find(" POST ");
+    if (post == std::string::npos)
+        return false;
+    const std::string path = call.substr(post + 6, call.find('?') == std::string::npos ? std::string::npos : call.find('?') - post - 6);
+    for (const char* word : {Analytics::kBatchPathWord, Analytics::kSinglePathWord, Analytics::kTutorialPathWord, Analytics::kServicePathWord})
+        if (path.rfind(word, 0) == 0)
+            return true;
+    return false;
+}
+
+std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLog)
+{
+    std::vector<std::string> calls;
+    std::copy_if(callLog.begin(), callLog.end(), std::back_inserter(calls), [](const std::string& call) { return !IsAnalyticsPost(call); });
+    return calls;
 }
 
 // The platform's document (code 8 is "ios") and the fallback.

@@ -30,6 +30,11 @@ inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-fai
 // platform's document, then the fallback (the doubles have neither), before anything else.
 bool StartsWithLaunchFetches(const std::vector<std::string>& callLog);
 
+// Whether a call ("<server> <method> <path>[?query]") is a post to the analytics server's paths.
+bool IsAnalyticsPost(const std::string& call);
+// The call log without the analytics posts (they go out as the event batch fills, fire-and-forget).
+std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLog);
+
 class RoadDoubles
 {
 public:

@@ -5,6 +5,7 @@
 #include "game/core/config/Config.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/BuildVersion.h"
 #include "game/platform/Analytics.h"
@@ -27,6 +28,13 @@ namespace
 {
 using namespace Game;
 namespace Text = Protocol::Assets;
+
+// The custom payload text of a tracked typed event (its value member).
+std::string CustomPayloadOf(const Json::Value& payload)
+{
+    const Json::Value* value = payload.IsDict() ? payload.AsDict()->Find(Protocol::Analytics::kValueKey) : nullptr;
+    return value ? std::string(value->AsText()) : std::string();
+}
 
 std::vector<ContentBundle> Variants(std::initializer_list<int> levels, std::vector<ContentBundle> extra = {})
 {
@@ -203,12 +211,12 @@ TEST_F(CacheCleanTest, ACleanEmptiesTheCacheOncePerGenerationAndReportsAfterTheA
     abm->CleanCacheIfNecessary(Generation(INT_MAX));
     EXPECT_FALSE(FontsCached());
     EXPECT_EQ(Marker(), INT_MAX);
-    EXPECT_TRUE(AnalyticsTracker::TrackedEvents().empty()) << "waits for the account";
+    EXPECT_TRUE(TrackedPayloads().empty()) << "waits for the account";
     Account::OnLoaded()();
-    ASSERT_EQ(AnalyticsTracker::TrackedEvents().size(), 1u);
-    EXPECT_TRUE(AnalyticsTracker::TrackedEvents()[0].success);
+    ASSERT_EQ(TrackedPayloads().size(), 1u);
+    EXPECT_EQ(CustomPayloadOf(TrackedPayloads()[0]), R"({"success":true})");
     Account::OnLoaded()();
-    EXPECT_EQ(AnalyticsTracker::TrackedEvents().size(), 1u) << "one shot";
+    EXPECT_EQ(TrackedPayloads().size(), 1u) << "one shot";
 
     ASSERT_TRUE(CacheFonts());
     abm->CleanCacheIfNecessary(Generation(INT_MAX));
@@ -227,9 +235,8 @@ TEST_F(CacheCleanTest, ARefusedCleanKeepsTheMarkerAndReportsTheError)
     EXPECT_TRUE(FontsCached());
     EXPECT_TRUE(log->Take(LogType_Error, Text::kCacheCleanFailed));
     Account::OnLoaded()();
-    ASSERT_EQ(AnalyticsTracker::TrackedEvents().size(), 1u);
-    EXPECT_FALSE(AnalyticsTracker::TrackedEvents()[0].success);
-    EXPECT_EQ(AnalyticsTracker::TrackedEvents()[0].error, Text::kCacheCleanRefused);
+    ASSERT_EQ(TrackedPayloads().size(), 1u);
+    EXPECT_EQ(CustomPayloadOf(TrackedPayloads()[0]), std::string(R"({"error":")") + Text::kCacheCleanRefused + "\"}");
 }
 
 TEST_F(CacheCleanTest, InitCleansThenStarts)

@@ -58,7 +58,7 @@ protected:
         });
         AddTextResource(Protocol::ConfigResource::kDefault, std::string("{\"") + Protocol::ConfigKey::kEnvironmentName + "\":\"dev\"}");
         Game::Config::Init();
-        CustomEvent::ClearSentEvents();
+        GameTests::ClearCustomEvents();
         StandInCalls::Clear();
     }
 };
@@ -115,7 +115,7 @@ TEST_F(NavigationLoaderTest, TheFourScenesLoadInOrderAndTheBudgetIsLiftedThenRes
     EXPECT_FALSE(LoadingBarPanel::HasTask(String(Assets::kUILoadTask)));
 
     std::vector<std::string> events;
-    for (const CustomEvent::Sent& sent : CustomEvent::SentEvents())
+    for (const GameTests::PendingCustomEvent& sent : GameTests::PendingCustomEvents())
         events.push_back(sent.name + "/" + sent.category + "/" + sent.subcategory);
     EXPECT_EQ(events, (std::vector<std::string>{"ui_loaded/loading/ui", "map_loaded/loading/map", "ship_loaded/loading/ship"}));
     EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SpaceWorld.LoadShipAsync"}));

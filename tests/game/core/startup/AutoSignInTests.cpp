@@ -21,6 +21,8 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/startup/AutoSignInPanel.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
+#include "game/platform/Analytics.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
 
@@ -165,6 +167,15 @@ protected:
         return Transport().Count();
     }
     bool Asked(const std::string& prefix) const { return Last(prefix) < Transport().Count(); }
+    // Whether an analytics post's address or body holds the text.
+    static bool Posted(const std::string& text)
+    {
+        for (size_t i = 0; i < Transport().Count(); ++i)
+            if (Transport().At(i).method == "POST" && Transport().At(i).url.find(kAccounts) == 0 &&
+                (Transport().At(i).url.find(text) != std::string::npos || Transport().At(i).body.find(text) != std::string::npos))
+                return true;
+        return false;
+    }
     // Answers the newest unanswered request of the prefix and lets its coroutine finish.
     void AnswerTo(const std::string& prefix, int status, const std::string& body)
     {
@@ -213,7 +224,7 @@ protected:
     static std::vector<std::string> Failures()
     {
         std::vector<std::string> lines;
-        for (const Game::CustomEvent::Sent& event : Game::CustomEvent::SentEvents())
+        for (const GameTests::PendingCustomEvent& event : GameTests::PendingCustomEvents())
             if (event.name == SignInTexts::kFailureEventName)
                 lines.push_back(event.subcategory + ":" + event.value);
         return lines;
@@ -286,7 +297,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.RegisterForNotification",
         "Notification.CurrentNotifications",
         "MasterMixer.unmuteVoiceOvers",
-        std::string("CustomEvent.SetServer(") + kAccounts + ", 7, Alpha, 42)",
         "Notification.AddListener(received)",
         "Notification.AddListener(error)",
         "Notification.AddListener(chat)",
@@ -297,13 +307,21 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.AddListener(ready)",
         "Notification.NotificationAndChatSubscribe",
         std::string("Notification.StartHeartbeat(") + kAccounts + ", 7, Alpha, 42)",
-        std::string("AnalyticsTracker.Initialize(") + kAccounts + ", 7, Alpha, 60, 100)",
         "FriendMessages.GetFriendsAndBlocked",
         "LocationMessage.GetLocationPlayers(5)",
     };
     const size_t first = IndexOf(expected[0]);
     ASSERT_GE(StandInCalls::Calls().size(), first + expected.size());
     EXPECT_EQ(expected, std::vector<std::string>(StandInCalls::Calls().begin() + first, StandInCalls::Calls().begin() + first + expected.size()));
+    // Both analytics paths know the server, the realm and the player.
+    EXPECT_EQ(Game::CustomEvent::ServerAddress(), kAccounts);
+    EXPECT_EQ(Game::CustomEvent::RealmId(), 7);
+    EXPECT_EQ(Game::CustomEvent::RealmName(), "Alpha");
+    EXPECT_EQ(Game::CustomEvent::PlayerId(), 42);
+    EXPECT_TRUE(Game::CustomEventBatchManager::IsActive());
+    ASSERT_TRUE(Game::AnalyticsTracker::get_Instance()->get_Initialized());
+    EXPECT_EQ(Game::AnalyticsTracker::get_Instance()->Service()->BaseAddress(),
+              std::string(kAccounts) + Game::Protocol::Analytics::kServicePathWord + "7/Alpha/");
     // The re-engagement reminders: the old one cancelled, the three of a player without a fleet.
     const auto& cancels = Game::ScheduledNotifications::Cancels();
     EXPECT_TRUE(std::any_of(cancels.begin(), cancels.end(), [](const auto& c) { return c.family == SignInTexts::kReengagementKey; }));
@@ -325,7 +343,8 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     const auto& fired = Game::TutorialStateMachineManager::get_Instance()->firedEvents;
     ASSERT_FALSE(fired.empty());
     EXPECT_EQ((std::map<std::string, std::string>{{SignInTexts::kTutorialStartKey, SignInTexts::kTutorialStartValue}}), fired.back());
-    ASSERT_FALSE(Game::CustomEvent::SentEvents().empty());
+    EXPECT_TRUE(Posted(std::string(Game::Protocol::Analytics::kSinglePathWord) + "7/Alpha/42?name=" + SignInTexts::kGameStartEventName))
+        << "the game start goes at once";
 
     // The loader is done: loading completes; the audio still plays, so the game waits for Play.
     int started = 0;
@@ -600,8 +619,7 @@ TEST_F(AutoSignInTest, LoadingCompleteWhileTheAudioPlaysWaitsForItsEnd)
     sourceA->Stop(); // the track ends
     loop->Frames(2);
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(object.Get()));
-    const auto& events = Game::CustomEvent::SentEvents();
-    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.subcategory == SignInTexts::kIntroAudioFinished; }));
+    EXPECT_TRUE(Posted(SignInTexts::kIntroAudioFinished)) << "signed in: the batch went to the analytics server";
     log->TakeAll(0);
 }
 

@@ -97,7 +97,7 @@ protected:
     static std::vector<std::string> Events()
     {
         std::vector<std::string> names;
-        for (const CustomEvent::Sent& sent : CustomEvent::SentEvents())
+        for (const GameTests::PendingCustomEvent& sent : GameTests::PendingCustomEvents())
             names.push_back(sent.name);
         return names;
     }
@@ -276,7 +276,7 @@ TEST_F(GameInitTest, APauseRestartsOnlyWhenStrictlyLongerThanANonZeroLimit)
     for (const Case& c : {Case{10, 10.0, false}, Case{10, 3.0, false}, Case{0, 100000.0, false}, Case{10, 10.5, true}})
     {
         PauseLimit(c.limit);
-        CustomEvent::ClearSentEvents();
+        GameTests::ClearCustomEvents();
         Pause(game, c.pause);
         EXPECT_EQ(Restarted(), c.restarts) << c.limit << " / " << c.pause;
         EXPECT_EQ(Events().front(), Startup::kPauseEvent);
@@ -289,7 +289,7 @@ TEST_F(GameInitTest, AResumeWithoutAPauseSendsNothingAndARestartRequestIsConsume
     const Ref<GameInit> game = FirstScene();
     loop->Frame();
     game->HandlePauseChange(false);
-    EXPECT_TRUE(CustomEvent::SentEvents().empty());
+    EXPECT_TRUE(GameTests::PendingCustomEvents().empty());
 
     BundlesReady(false);
     GameInit::RestartOnResume();

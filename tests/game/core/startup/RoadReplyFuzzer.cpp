@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     loop.Frame();
     for (int type = 0; type <= 4; ++type)
         s_World.log.TakeAll(type);
-    Game::CustomEvent::ClearSentEvents();
+    GameTests::ClearCustomEvents();
     Game::StandInCalls::Clear();
     return 0;
 }

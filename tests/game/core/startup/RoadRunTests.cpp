@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -84,11 +86,11 @@ RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, c
     return RunRoad(road, home, frames, dumpFolder);
 }
 
-// The road's calls without their queries.
+// The road's calls without their queries and the analytics posts.
 std::vector<std::string> Paths(const std::vector<std::string>& calls)
 {
     std::vector<std::string> paths;
-    for (const std::string& call : calls)
+    for (const std::string& call : WithoutAnalytics(calls))
         paths.push_back(call.substr(0, call.find('?')));
     return paths;
 }
@@ -128,7 +130,8 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     const std::string secondFrames = korvotest::MakeTempDir("road-hud-frames");
     const RoadResult second = RunRoad("new-guest", again, kHudFrame + 1, secondFrames);
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(second.calls, first.calls) << "the same scenario asks the same";
+    EXPECT_EQ(WithoutAnalytics(second.calls), WithoutAnalytics(first.calls)) << "the same scenario asks the same";
+    EXPECT_TRUE(std::any_of(first.calls.begin(), first.calls.end(), IsAnalyticsPost)) << "signed in, the events went out";
     // The HUD in system mode over the map scene, 120 frames after the entry: its golden, and the
     // same picture on both runs.
     RGBA8Image hud[2];

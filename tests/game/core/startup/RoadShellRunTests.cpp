@@ -130,10 +130,11 @@ protected:
     std::string home, frames;
 };
 
+// The calls without their queries and the analytics posts.
 std::vector<std::string> Paths(const std::vector<std::string>& calls)
 {
     std::vector<std::string> paths;
-    for (const std::string& call : calls)
+    for (const std::string& call : WithoutAnalytics(calls))
         paths.push_back(call.substr(0, call.find('?')));
     return paths;
 }

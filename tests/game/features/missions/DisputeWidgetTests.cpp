@@ -51,7 +51,7 @@ protected:
         for (const char* key : {"DISPUTE_NOT_STARTED", "DISPUTE_EPISODE", "DISPUTE_READY_TO_RESOLVE"})
             SetLanguageText(key, key);
         SetLanguageText("DISPUTE_COMPLETION", "{0} of {1}");
-        CustomEvent::ClearSentEvents();
+        GameTests::ClearCustomEvents();
         StandInCalls::Clear();
         RunFrames(2);
     }
@@ -303,7 +303,7 @@ TEST_F(DisputeWidgetTest, MarkersShowTheDisputesStateOrTheHistorysWinnerAndRepor
 
     const Ref<DisputeInfoPrefab> bare = Marker("Bare");
     bare->OpenDispute();
-    const auto& sent = CustomEvent::SentEvents();
+    const auto& sent = GameTests::PendingCustomEvents();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].name, "0");
     EXPECT_EQ(sent[1].name, "4");

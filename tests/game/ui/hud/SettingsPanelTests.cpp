@@ -81,7 +81,7 @@ protected:
         SetLanguageText(Texts::kLanguageChangeMessageKey, "Switch to {0}?");
         SetLanguageText("language_name_de", "Deutsch");
         ReravUveruv::AudioListener::set_volume(0.5f);
-        Game::CustomEvent::ClearSentEvents();
+        GameTests::ClearCustomEvents();
 
         confirmation = MakePanel<Game::ConfirmationPopupPanel>("Confirmation");
         credits = Game::Screens::BuildCreditsPanel(Game::Screens::ScreenStyle()).root->GetComponent<Game::CreditsPanel>();
@@ -151,10 +151,10 @@ TEST_F(SettingsPanelTest, TheVolumeFollowsTheListenerAndEachChangeIsStoredAndSen
     EXPECT_EQ(Text(panel->volumeLabel), "Volume 34%") << "the percentage is rounded up";
     EXPECT_FLOAT_EQ(ReravUveruv::AudioListener::get_volume(), 0.333f);
     EXPECT_FLOAT_EQ(Game::Config::GetFloat(String(Game::Protocol::Startup::kVolumeKey)), 0.333f);
-    ASSERT_EQ(Game::CustomEvent::SentEvents().size(), 1u);
-    EXPECT_EQ(Game::CustomEvent::SentEvents()[0].name, Texts::kVolumeEvent);
-    EXPECT_EQ(Game::CustomEvent::SentEvents()[0].category, Texts::kVolumeEventCategory);
-    EXPECT_EQ(Game::CustomEvent::SentEvents()[0].value, "0.333");
+    ASSERT_EQ(GameTests::PendingCustomEvents().size(), 1u);
+    EXPECT_EQ(GameTests::PendingCustomEvents()[0].name, Texts::kVolumeEvent);
+    EXPECT_EQ(GameTests::PendingCustomEvents()[0].category, Texts::kVolumeEventCategory);
+    EXPECT_EQ(GameTests::PendingCustomEvents()[0].value, "0.333");
 
     // Values that are no volume give a defined display and never reach the listener.
     for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
