@@ -9,7 +9,7 @@
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/map/Map.h"
-#include "game/platform/OutsideServices.h"
+#include "game/platform/CustomEvent.h"
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/Presentation.h"
 

@@ -5,7 +5,7 @@
 #include "game/core/net/PlatformService.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
-#include "game/platform/OutsideServices.h"
+#include "game/platform/CustomEvent.h"
 
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Logging.h"

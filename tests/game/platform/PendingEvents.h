@@ -18,7 +18,7 @@ inline std::string PendingEventText(size_t index, const char* key)
     if (index >= batch.size() || !batch[index].IsDict() || !batch[index].AsDict()->ContainsKey(key))
         return std::string();
     const Game::Json::Value value = batch[index].AsDict()->get_Item(key);
-    return value.IsString() ? std::string(value.AsText()) : std::string();
+    return value.IsText() ? std::string(value.AsText()) : std::string();
 }
 inline std::string LastPendingEventText(const char* key) { return PendingEventText(PendingEventCount() - 1, key); }
 }
