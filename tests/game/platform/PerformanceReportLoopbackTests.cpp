@@ -2,7 +2,6 @@
 // type name, its analytics event, and its thirteen form fields in order.
 #include "tests/game/core/net/NetMsgTestSupport.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
-#include "tests/game/platform/PendingEvents.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
@@ -32,12 +31,12 @@ TEST_F(PerformanceReportTest, TheCommandPostsTheDeviceAndTheLevelWithoutWaiting)
     ASSERT_TRUE(command);
     EXPECT_FALSE(TutorialCommand::Create("NoSuchCommand"));
     JsonSerializable::Deserialize(command.Get(), Json::Read(R"({"send":true,"label":"intro"})"), 0);
-    const size_t before = PendingEventCount();
+    const size_t before = PendingCustomEvents().size();
     int done = 0;
     command->Execute(TutorialCommand::Done::From([&] { ++done; }));
     EXPECT_EQ(1, done) << "done at once";
-    ASSERT_EQ(before + 1, PendingEventCount());
-    EXPECT_EQ("intro", LastPendingEventText(Protocol::Analytics::kSubcategoryKey));
+    ASSERT_EQ(before + 1, PendingCustomEvents().size());
+    EXPECT_EQ("intro", PendingCustomEvents().back().subcategory);
     EXPECT_EQ(AutoMode::PreferScreenScale, PerformanceManager::get_currentLevel()->autoMode);
 
     for (int i = 0; i < 5000 && server->Calls().empty(); ++i)
@@ -62,7 +61,7 @@ TEST_F(PerformanceReportTest, TheCommandPostsTheDeviceAndTheLevelWithoutWaiting)
     JsonSerializable::Deserialize(quiet.Get(), Json::Read(R"({"label":""})"), 0);
     quiet->Execute(TutorialCommand::Done::From([&] { ++done; }));
     EXPECT_EQ(2, done);
-    EXPECT_EQ(before + 1, PendingEventCount()) << "no label: no event";
+    EXPECT_EQ(before + 1, PendingCustomEvents().size()) << "no label: no event";
 }
 }
 }

@@ -2,7 +2,6 @@
 // level to the engine, the cameras and the flotsam field, the frame-rate watch and its steps, the
 // effect ladders, and the level's saved record.
 #include "tests/game/platform/DeviceWorld.h"
-#include "tests/game/platform/PendingEvents.h"
 
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/json/JsonReader.h"
@@ -285,11 +284,11 @@ TEST_F(PerformanceTest, AMemoryWarningReportsTheCaptainsLocation)
     account->character->location = ScriptRuntime::New<Location>();
     account->character->location->system = String("Sol");
     account->character->location->place = String("Earth");
-    const size_t before = PendingEventCount();
+    const size_t before = PendingCustomEvents().size();
     manager->ReceivedMemoryWarning();
-    ASSERT_EQ(before + 1, PendingEventCount());
-    EXPECT_EQ(Protocol::Performance::kMemoryWarningCategory, LastPendingEventText(Protocol::Analytics::kCategoryKey));
-    EXPECT_EQ("Sol/Earth", LastPendingEventText(Protocol::Analytics::kValueKey));
+    ASSERT_EQ(before + 1, PendingCustomEvents().size());
+    EXPECT_EQ(Protocol::Performance::kMemoryWarningCategory, PendingCustomEvents().back().category);
+    EXPECT_EQ("Sol/Earth", PendingCustomEvents().back().value);
 }
 
 TEST_F(PerformanceTest, LowDensityDropsEffectsFirstUnlessTheScaleIsPreferred)

@@ -2,7 +2,6 @@
 // global gate; the provider over the mediation kit and its finish messages; the channels of the ad
 // context; and the advertising identifiers by platform.
 #include "tests/game/platform/DeviceWorld.h"
-#include "tests/game/platform/PendingEvents.h"
 
 #include "game/core/config/Config.h"
 #include "game/core/config/PlayerEnvironment.h"
@@ -343,15 +342,15 @@ TEST_F(VideoAdsTest, ChannelsNotifyOnChangeAndReleaseAfterAWatchedVideo)
     context->Subscribe(VideoAds::Warp(), a);
     context->Subscribe(VideoAds::Warp(), a);
     context->Subscribe(VideoAds::Scan(), b);
-    const size_t before = PendingEventCount();
+    const size_t before = PendingCustomEvents().size();
     ASSERT_TRUE(context->TryReserve(VideoAds::Warp()));
     ASSERT_TRUE(context->TryReserve(VideoAds::Scan()));
     EXPECT_EQ((std::vector<std::string>{"a:warp+", "a:warp-", "b:scan+"}), notices) << "subscribed twice, called once";
-    EXPECT_EQ(before + 2, PendingEventCount());
-    EXPECT_EQ(Ads::kScanKey, LastPendingEventText(Protocol::Analytics::kSubcategoryKey));
+    EXPECT_EQ(before + 2, PendingCustomEvents().size());
+    EXPECT_EQ(Ads::kScanKey, PendingCustomEvents().back().subcategory);
     EXPECT_TRUE(context->TryReserve(VideoAds::Scan()));
     EXPECT_EQ(3u, notices.size()) << "the active channel again: no notice";
-    EXPECT_EQ(before + 2, PendingEventCount()) << "and no event";
+    EXPECT_EQ(before + 2, PendingCustomEvents().size()) << "and no event";
 
     // Not watched: stays active while ready.
     AdMediation::Scripted().finishMessage = AdMediation::kFinishAborted;
