@@ -76,7 +76,7 @@ void RewardedVideoAd::Start()
     });
 }
 
-void SetNativeErrorHandler(std::function<void(const std::string&)> handler) { K().nativeError = std::move(handler); }
+void HandleNativeErrorsWith(std::function<void(const std::string&)> handler) { K().nativeError = std::move(handler); }
 void ShowIntegrationTestScreen() { K().calls.emplace_back("ShowIntegrationTestScreen"); }
 
 bool Tick(double nowSeconds)

@@ -36,7 +36,7 @@ public:
 class RewardedVideoAd
 {
 public:
-    void SetCallbacks(std::weak_ptr<RewardedVideoCallbacks> receiver) { m_Receiver = std::move(receiver); }
+    void AttachCallbacks(std::weak_ptr<RewardedVideoCallbacks> receiver) { m_Receiver = std::move(receiver); }
     // Plays the ad: started now, finished after the scripted duration.
     void Start();
 
@@ -63,7 +63,7 @@ bool VideosCached();
 // A rewarded-video request; the answer goes to the receiver at a later Tick.
 void RequestRewardedVideo(bool showCompletionNotice, std::weak_ptr<RewardedVideoCallbacks> receiver);
 // The native error notice (errors outside a request).
-void SetNativeErrorHandler(std::function<void(const std::string&)> handler);
+void HandleNativeErrorsWith(std::function<void(const std::string&)> handler);
 void ShowIntegrationTestScreen();
 
 // Delivers what is due at the time (seconds on the caller's clock); whether anything is pending.

@@ -118,7 +118,7 @@ public:
     explicit Request(FyberProvider& owner) : m_Owner(owner) {}
     void OnAdAvailable(const std::shared_ptr<AdMediation::RewardedVideoAd>& ad) override
     {
-        ad->SetCallbacks(m_Owner.m_Request);
+        ad->AttachCallbacks(m_Owner.m_Request);
         ad->Start();
         StartPump();
     }
@@ -140,7 +140,7 @@ FyberProvider::FyberProvider() = default;
 FyberProvider::~FyberProvider()
 {
     m_Request = nullptr; // the kit holds it weakly: no answer arrives after this
-    AdMediation::SetNativeErrorHandler(nullptr);
+    AdMediation::HandleNativeErrorsWith(nullptr);
 }
 
 const std::map<std::string, int32_t>& FyberProvider::closeReasons()
@@ -158,7 +158,7 @@ std::string FyberProvider::ProviderGameId() const
 bool FyberProvider::Initialize(const std::string& userId)
 {
     AdMediation::Start(ProviderGameId(), userId, ConfigText(Ads::kSecurityTokenKey), false);
-    AdMediation::SetNativeErrorHandler([](const std::string& message) {
+    AdMediation::HandleNativeErrorsWith([](const std::string& message) {
         std::string text = Ads::kNativeErrorFormat;
         text.replace(text.find("{0}"), 3, message);
         LogError(text);
