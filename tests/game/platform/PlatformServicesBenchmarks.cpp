@@ -24,11 +24,16 @@ GameTests::GameBenchmarkWorld& World()
     return s_World;
 }
 
-// The baseline: a component whose update does nothing.
-class EmptyUpdate final : public ReravUveruv::ViroZizuvadez
+// The baseline: a component whose update does nothing, called through its base as a frame would.
+class Updatable : public ReravUveruv::ViroZizuvadez
 {
 public:
-    void Update() { benchmark::ClobberMemory(); }
+    virtual void Update() = 0;
+};
+class EmptyUpdate final : public Updatable
+{
+public:
+    void Update() override { benchmark::ClobberMemory(); }
 };
 
 Ref<PerformanceManager> Manager()
@@ -57,8 +62,12 @@ BENCHMARK(BM_PerformanceManagerFrame);
 void BM_EmptyComponentUpdate(benchmark::State& state)
 {
     EmptyUpdate component;
+    Updatable* target = &component;
     for (auto _ : state)
-        component.Update();
+    {
+        benchmark::DoNotOptimize(target);
+        target->Update();
+    }
 }
 BENCHMARK(BM_EmptyComponentUpdate);
 
