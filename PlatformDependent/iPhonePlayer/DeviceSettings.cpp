@@ -405,7 +405,7 @@ const char* systeminfo::GetSystemLanguageCulture(int language)
     return language >= 0 && language < 40 ? s_CultureNames[language] : "";
 }
 
-int systeminfo::GetRuntimePlatform() { return 8; }
+int systeminfo::GetRuntimePlatform() { return GetHeadlessDeviceProfile().runtimePlatform; }
 bool systeminfo::IsPlatformWebPlayer(int platform) { return platform >= 3 && platform <= 5; }
 
 std::string systeminfo::GetOperatingSystem()
@@ -428,6 +428,8 @@ int systeminfo::GetProcessorCount() { return KorvoDeviceCPUCount(); }
 
 int systeminfo::GetPhysicalMemoryMB()
 {
+    if (GetHeadlessDeviceProfile().physicalMemoryMB > 0)
+        return GetHeadlessDeviceProfile().physicalMemoryMB;
     int& megabytes = Cache().physicalMemoryMB;
     if (megabytes == 0)
     {

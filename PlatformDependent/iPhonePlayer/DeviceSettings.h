@@ -27,6 +27,8 @@ struct HeadlessDeviceProfile
     std::string advertisingIdentifier;         // empty: no advertising-identifier manager
     bool advertisingTrackingEnabled = false;
     std::string launchStoryboardName;          // the bundle's "UILaunchStoryboardName"; empty: none
+    int physicalMemoryMB = 0;                  // 0: this machine's
+    int runtimePlatform = 8;                   // the engine's platform number
 };
 
 // The profile answers come from (the default one until set). Setting it forgets every kept answer.

@@ -72,6 +72,7 @@ void RegisterAllInternalCalls()
 {
     RegisterAllStrippedInternalCalls();
     RegisterWallTimeInternalCall(); // the class library's wall time, outside the table
+    RegisterAdvertisingIdentifierInternalCall(); // the advertising-identifier plugin, outside the table
     RegisterComponentWrappersInternalCall(); // the event dispatch's component query, outside the table
     InstallWWWCoroutineHooks(); // a yielded script WWW waits for its engine request
     // A script WWW's texture decodes its body; a script Texture2D encodes PNG.

@@ -23,8 +23,8 @@ struct InternalCallRow
 extern const InternalCallRow kInternalCallRows[];
 extern const int kInternalCallRowCount;
 // Calls registered besides the table's rows (the class library's wall time, the event dispatch's
-// component query).
-constexpr int kInternalCallsOutsideTheTable = 2;
+// component query, the advertising-identifier plugin's getIdfa).
+constexpr int kInternalCallsOutsideTheTable = 3;
 
 #define KORVO_DECLARE_ICALL_REGISTRATION(Id, className, methodName, parameters, thunk) void Register_##Id();
 KORVO_INTERNAL_CALL_LISTS(KORVO_DECLARE_ICALL_REGISTRATION)

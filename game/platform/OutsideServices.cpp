@@ -38,7 +38,6 @@ void AttributionCallbacks::Awake()
     });
 }
 
-void AdContext::Reset() { StandInCalls::Record("AdContext.Reset"); }
 
 void iPhoneSpeaker::ForceToSpeaker() { OutsideKits::Speaker::ForceToSpeaker(); }
 

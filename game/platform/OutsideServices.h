@@ -39,14 +39,6 @@ public:
     void Awake();
 };
 
-// The ads' context: its reset clears the subscriptions and the active channel (recorded until the
-// rewarded-video glue lands).
-class AdContext
-{
-public:
-    static void Reset();
-};
-
 class iPhoneSpeaker
 {
 public:

@@ -1,6 +1,7 @@
 #include "game/platform/PlatformServices.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/platform/QualitySwitches.h"
 #include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Application.h"
@@ -24,9 +25,6 @@ struct PlatformState
     ScriptRuntime::Delegate<void(bool)> onSet;
     String lastLink;
     bool cloudInitialized = false;
-    bool resolutionKept = false;
-    ReravUveruv::Resolution originalResolution{};
-    String advertisingIdentifier; // null until given
 };
 PlatformState& State()
 {
@@ -36,61 +34,8 @@ PlatformState& State()
 [[maybe_unused]] const bool s_StateReset = (ScriptRuntime::RegisterResetHook("PlatformServices.state", [] { State() = PlatformState(); }), true);
 }
 
-float ScreenUtl::get_ScreenSizeInches()
-{
-    const float dpi = ReravUveruv::Screen::get_dpi();
-    if (!(dpi > 0.0f))
-        return 0.0f;
-    const double width = ReravUveruv::Screen::get_width(), height = ReravUveruv::Screen::get_height();
-    return float(std::sqrt(width * width + height * height) / dpi);
-}
 
-float ScreenUtl::get_DPI()
-{
-    const float dpi = ReravUveruv::Screen::get_dpi();
-    return dpi >= 25.0f && dpi <= 1000.0f ? dpi : 150.0f;
-}
 
-float ScreenUtl::CalcDiagonalScreenSize()
-{
-    const double width = ReravUveruv::Screen::get_width(), height = ReravUveruv::Screen::get_height();
-    return float(std::sqrt(width * width + height * height) / get_DPI());
-}
-
-ReravUveruv::Resolution QualityManager::get_originalResolution()
-{
-    if (!State().resolutionKept)
-    {
-        State().originalResolution = ReravUveruv::Screen::get_currentResolution();
-        State().resolutionKept = true;
-    }
-    return State().originalResolution;
-}
-
-String QualityManager::GetAndroidCompressionVariant() { return String(""); }
-void QualityManager::SetToDefaults() { StandInCalls::Record("QualityManager.SetToDefaults"); }
-void QualityManager::ApplyScreenSize() { StandInCalls::Record("QualityManager.ApplyScreenSize"); }
-
-void PerformanceManager::EnsureExists() { StandInCalls::Record("PerformanceManager.EnsureExists"); }
-
-void VideoAds::Initialize(String userId) { StandInCalls::Record("VideoAds.Initialize(" + userId.ToUTF8() + ")"); }
-void VideoAds::Precache() { StandInCalls::Record("VideoAds.Precache"); }
-
-void AdvertisingIdentifierService::GetIdentifier(ScriptRuntime::Delegate<void(String)> callback)
-{
-    StandInCalls::Record("AdvertisingIdentifierService.GetIdentifier");
-    if (callback)
-        callback(get_Identifier());
-}
-
-String AdvertisingIdentifierService::get_Identifier()
-{
-    return State().advertisingIdentifier.IsNull() ? String("") : State().advertisingIdentifier;
-}
-void AdvertisingIdentifierService::SetIdentifier(String identifier)
-{
-    State().advertisingIdentifier = identifier;
-}
 
 ScriptRuntime::Delegate<void(bool)>& KorvoDeeplinks::OnSet() { return State().onSet; }
 
@@ -145,9 +90,11 @@ void CloudOnceDelegate::onCloudLoadComplete(bool)
 
 void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Level>("", "Level");
-    image.Class<VideoAdRate>("", "VideoAdRate");
+    RegisterPerformanceClasses(image);
+    RegisterQualityClasses(image);
+    RegisterQualitySwitchClasses(image);
+    RegisterVideoAdsClasses(image);
+    RegisterAdvertisingIdentifierClasses(image);
 }
 
-ScriptRuntime::String VideoAds::ActivitiesAdKey() { return ScriptRuntime::String("daily_activities"); }
 }

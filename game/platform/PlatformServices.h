@@ -5,6 +5,10 @@
 // description.
 
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/platform/AdvertisingIdentifier.h"
+#include "game/platform/Performance.h"
+#include "game/platform/Quality.h"
+#include "game/platform/VideoAds.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -12,59 +16,6 @@
 
 namespace Game
 {
-// The adaptive quality manager's quality settings; the server configuration carries one, whose
-// raw object is kept too (ConfigFromServer::qualityLevelData).
-class Level final : public ScriptingObject, public ISerializable
-{
-    KORVO_SCRIPT_CLASS(Level, ScriptingObject)
-public:
-    void Serialize(IStreamSerializer&) override {}
-};
-
-// The rewarded-video settings of one ad key (the player environment carries them by key).
-class VideoAdRate final : public ScriptingObject, public ISerializable
-{
-    KORVO_SCRIPT_CLASS(VideoAdRate, ScriptingObject)
-public:
-    void Serialize(IStreamSerializer&) override {}
-};
-
-class ScreenUtl
-{
-public:
-    // The diagonal of the screen in inches (pixels over dots per inch); 0 when the density is unknown.
-    static float get_ScreenSizeInches();
-    // The screen's dots per inch, or 150 when the device reports below 25 or above 1000 (0, unknown,
-    // included).
-    static float get_DPI();
-    // The diagonal of the screen in inches over get_DPI (an unknown density counts as 150).
-    static float CalcDiagonalScreenSize();
-};
-
-class QualityManager
-{
-public:
-    // Recorded until the adaptive quality lands.
-    static void SetToDefaults();
-    // With the screen-size flag set first.
-    static void ApplyScreenSize();
-    // The screen's resolution as first seen, before any scaling.
-    static ReravUveruv::Resolution get_originalResolution();
-    // The texture compression variant of the device's bundles ("" where the platform has one only).
-    static ScriptRuntime::String GetAndroidCompressionVariant();
-};
-
-class AdvertisingIdentifierService
-{
-public:
-    // The cached advertising identifier; "" until the platform has given one.
-    static ScriptRuntime::String get_Identifier();
-    static void SetIdentifier(ScriptRuntime::String identifier);
-    // Asks the platform; the callback gets the identifier (its text may be empty). This platform
-    // has none to ask: the cached one, at once.
-    static void GetIdentifier(ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
-};
-
 class KorvoDeeplinks
 {
 public:
@@ -88,24 +39,6 @@ public:
     // Grants the platform achievement; the completion runs with the outcome (recorded, and run
     // with success, until the achievements kit lands).
     static void grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete);
-};
-
-// The adaptive quality manager: made to exist after the server configuration arrived (recorded
-// until it lands).
-class PerformanceManager
-{
-public:
-    static void EnsureExists();
-};
-
-// The rewarded-video provider (recorded until the ads land).
-class VideoAds
-{
-public:
-    static void Initialize(ScriptRuntime::String userId);
-    // The ad key of the daily activities' rewarded video.
-    static ScriptRuntime::String ActivitiesAdKey();
-    static void Precache();
 };
 
 void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image);

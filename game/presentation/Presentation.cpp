@@ -1,5 +1,6 @@
 #include "game/presentation/Presentation.h"
 
+#include "game/presentation/ImageEffects.h"
 #include "game/util/StandIns.h"
 
 #include <cstdio>
@@ -74,6 +75,13 @@ void AnimationAssistantDirector::PlayClip(const ScriptRuntime::String& designati
 
 void SpaceCamera::LetterboxCamera() { StandInCalls::Record("SpaceCamera.LetterboxCamera"); }
 
+ScriptRuntime::Ref<ReravUveruv::Camera> SpaceCamera::get_cam()
+{
+    if (!m_Camera)
+        m_Camera = GetComponent<ReravUveruv::Camera>();
+    return m_Camera;
+}
+
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<SpaceCamera> camera = image.Class<SpaceCamera>("", "SpaceCamera");
@@ -84,6 +92,7 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
         .Field("voiceOverGroup", &MasterMixer::voiceOverGroup);
     SingletonMessages(mixer);
     image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector");
+    RegisterImageEffectClasses(image);
     image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");
 }
 }

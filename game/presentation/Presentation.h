@@ -68,6 +68,11 @@ public:
     // Records its start, then waits the delay and the seconds.
     static ScriptRuntime::IEnumeratorRef LetterboxCameraWithDelay(float delay, float seconds);
     void LetterboxCamera();
+    // The camera on the space camera's object (found on first use).
+    ScriptRuntime::Ref<ReravUveruv::Camera> get_cam();
+
+private:
+    ScriptRuntime::Ref<ReravUveruv::Camera> m_Camera;
 };
 
 // A model's animation director, recorded (StandInCalls) until the cinematic directors land: the

@@ -18,9 +18,11 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Runtime/ScriptApi/PluginCalls.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
 
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -218,4 +220,17 @@ ScriptingString* PlayerPrefs_CUSTOM_GetString(ScriptingString* key, ScriptingStr
 bool PlayerPrefs_CUSTOM_HasKey(ScriptingString* key) { return PlayerPrefs::HasKey(ICallString(key).AsUTF8()); }
 void PlayerPrefs_CUSTOM_DeleteKey(ScriptingString* key) { PlayerPrefs::DeleteKey(ICallString(key).AsUTF8()); }
 void PlayerPrefs_CUSTOM_Save() { PlayerPrefs::Sync(); }
+}
+
+extern "C" char* getIdfa()
+{
+    if (!KorvoAdvertisingTrackingEnabled())
+        return nullptr;
+    const char* identifier = KorvoAdvertisingIdentifier();
+    return identifier ? strdup(identifier) : nullptr;
+}
+
+void RegisterAdvertisingIdentifierInternalCall()
+{
+    scripting_add_internal_call(ReravUveruv::kGetIdfaCallName, reinterpret_cast<const void*>(&getIdfa));
 }

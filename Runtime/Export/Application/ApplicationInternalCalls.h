@@ -93,3 +93,8 @@ void LogCallbackImplementation(const std::string& message, const std::string& st
 // Main thread: delivers the entries queued by other threads (the frame calls it first).
 void DeliverQueuedScriptLogCallbacks();
 size_t GetQueuedScriptLogCallbackCount();
+
+// The advertising-identifier plugin's getIdfa, registered under kGetIdfaCallName (not a row of the
+// table): a malloc'd copy of the device profile's identifier while tracking is enabled, else null.
+extern "C" char* getIdfa();
+void RegisterAdvertisingIdentifierInternalCall();

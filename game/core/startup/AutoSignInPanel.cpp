@@ -511,7 +511,8 @@ void AutoSignInPanel::OnWebTokenReceived(String token)
 
 void AutoSignInPanel::OnSigninSuccess(Ref<NetMsgResponse>)
 {
-    QualityManager::SetToDefaults();
+    if (const Ref<QualityManager> quality = QualityManager::get_instance())
+        quality->SetToDefaults();
     LoadingBarPanel::StartTask(String(Texts::kPlayerTask), String(Texts::kPlayerText), false, true);
     PurchaseDelegate::InitCurrencyBundles();
     Notification::get_instance()->RegisterForNotification();
@@ -735,7 +736,8 @@ void AutoSignInPanel::EnterGame()
             ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(object.Get()));
     // This panel is gone: only class-wide calls from here on.
     ReravUveruv::Resources::UnloadUnusedAssets();
-    QualityManager::ApplyScreenSize();
+    if (const Ref<QualityManager> quality = QualityManager::get_instance())
+        quality->ApplyScreenSize();
     ReravUveruv::Debug::Log(Ref<ScriptingObject>(String(Texts::kGameEnteredLog).Get()));
     const ScriptRuntime::Delegate<void()> start = Account::OnPlayerStart();
     if (start)

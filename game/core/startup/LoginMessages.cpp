@@ -21,47 +21,11 @@ namespace Login = Protocol::Login;
 
 namespace
 {
-struct NamedValue
-{
-    int32_t value;
-    const char* name;
-};
-
 // The ISO codes of the system languages 0..39, in the engine's numbering.
 const char* const kIsoCodeNames[LanguageManager::kLanguageCount] = {
     "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi", "fr", "de", "el", "he", "hu", "is",
     "id", "it", "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro", "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi",
 };
-
-const NamedValue kPlatformNames[] = {
-    {0, "OSXEditor"},          {1, "OSXPlayer"},    {2, "WindowsPlayer"}, {3, "OSXWebPlayer"},
-    {4, "OSXDashboardPlayer"}, {5, "WindowsWebPlayer"}, {7, "WindowsEditor"}, {8, "IPhonePlayer"},
-    {11, "Android"},           {13, "LinuxPlayer"}, {17, "WebGLPlayer"},
-};
-
-const NamedValue kDeviceTypeNames[] = {{0, "Unknown"}, {1, "Handheld"}, {2, "Console"}, {3, "Desktop"}};
-
-const NamedValue kGenerationNames[] = {
-    {0, "Unknown"},           {1, "iPhone"},          {2, "iPhone3G"},        {3, "iPhone3GS"},
-    {4, "iPodTouch1Gen"},     {5, "iPodTouch2Gen"},   {6, "iPodTouch3Gen"},   {7, "iPad1Gen"},
-    {8, "iPhone4"},           {9, "iPodTouch4Gen"},   {10, "iPad2Gen"},       {11, "iPhone4S"},
-    {12, "iPad3Gen"},         {13, "iPhone5"},        {14, "iPodTouch5Gen"},  {15, "iPadMini1Gen"},
-    {16, "iPad4Gen"},         {17, "iPhone5C"},       {18, "iPhone5S"},       {19, "iPadAir1"},
-    {20, "iPadMini2Gen"},     {21, "iPhone6"},        {22, "iPhone6Plus"},    {23, "iPadMini3Gen"},
-    {24, "iPadAir2"},         {25, "iPhone6S"},       {26, "iPhone6SPlus"},   {27, "iPadPro1Gen"},
-    {28, "iPadMini4Gen"},     {29, "iPhoneSE1Gen"},   {30, "iPadPro10Inch1Gen"}, {10001, "iPhoneUnknown"},
-    {10002, "iPadUnknown"},   {10003, "iPodTouchUnknown"},
-};
-
-// The enumerator's name; a value without one is its decimal text.
-template <size_t N>
-ScriptRuntime::String NameOf(const NamedValue (&table)[N], int32_t value)
-{
-    for (const NamedValue& entry : table)
-        if (entry.value == value)
-            return ScriptRuntime::String(entry.name);
-    return ScriptRuntime::String(std::to_string(value));
-}
 
 ScriptRuntime::String Text(int32_t value) { return ScriptRuntime::String(std::to_string(value)); }
 ScriptRuntime::String Text(float value) { return ScriptRuntime::String(Json::FormatFloat(value)); }
@@ -106,13 +70,14 @@ String LoginMessages::LanguageName(int32_t systemLanguage)
     return String(kIsoCodeNames[int32_t(LanguageManager::ISOCodeFromSystemLanguage(systemLanguage))]);
 }
 
-String LoginMessages::PlatformName(int32_t platform) { return NameOf(kPlatformNames, platform); }
-String LoginMessages::DeviceTypeName(int32_t deviceType) { return NameOf(kDeviceTypeNames, deviceType); }
-String LoginMessages::DeviceGenerationName(int32_t generation) { return NameOf(kGenerationNames, generation); }
+String LoginMessages::PlatformName(int32_t platform) { return DeviceNames::Platform(platform); }
+String LoginMessages::DeviceTypeName(int32_t deviceType) { return DeviceNames::DeviceType(deviceType); }
+String LoginMessages::DeviceGenerationName(int32_t generation) { return DeviceNames::Generation(generation); }
 
 LoginMessages::Pairs LoginMessages::PlayerDevicePairs()
 {
-    const ReravUveruv::Resolution original = QualityManager::get_originalResolution();
+    const Ref<QualityManager> quality = QualityManager::get_instance();
+    const ReravUveruv::Resolution original = quality ? quality->get_originalResolution() : ReravUveruv::Resolution{};
     return {
         {Login::kLanguage, LanguageName(ReravUveruv::Application::get_systemLanguage())},
         {Login::kClientKind, String(Login::kClientKindValue)},

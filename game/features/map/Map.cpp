@@ -222,6 +222,10 @@ ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
 void SectorMapPanel::ClearInstance() { Instance() = nullptr; }
 void SectorMapPanel::Awake() { Instance() = ScriptRuntime::Ref<SectorMapPanel>(this); }
 
+void FlotsamDescriptor::Awake() { instance = ScriptRuntime::Ref<FlotsamDescriptor>(this); }
+[[maybe_unused]] const bool s_FlotsamReset =
+    (ScriptRuntime::RegisterResetHook("FlotsamDescriptor.instance", [] { FlotsamDescriptor::instance = nullptr; }), true);
+
 void SectorMapPanel::set_open(bool value)
 {
     open = value;
@@ -296,6 +300,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRu
 
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<FlotsamDescriptor>("", "FlotsamDescriptor").Method<&FlotsamDescriptor::Awake>("Awake");
     image.Class<Location>("", "Location")
         .Field("system", &Location::system)
         .Field("place", &Location::place);

@@ -15,6 +15,15 @@
 
 namespace Game
 {
+// The floating debris field of the space scene; the most recently woken one is the instance.
+class FlotsamDescriptor final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(FlotsamDescriptor, ReravUveruv::ViroZizuvadez)
+public:
+    static inline ScriptRuntime::Ref<FlotsamDescriptor> instance;
+    void Awake();
+};
+
 class SectorMapPanel final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(SectorMapPanel, ReravUveruv::ViroZizuvadez)

@@ -25,6 +25,8 @@
 #include "game/platform/Analytics.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
+
+#include "Platform/AdMediation/AdMediation.h"
 #include "game/presentation/Presentation.h"
 #include "game/features/social/Social.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -268,7 +270,7 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_EQ(std::string("GET ") + kGame + "/config", Newest());
     EXPECT_EQ(std::string::npos, Transport().At(0).url.find("access_token")) << "the configuration goes without authentication";
     Answer(200, ConfigReply());
-    EXPECT_TRUE(Has("PerformanceManager.EnsureExists"));
+    EXPECT_TRUE(Game::PerformanceManager::get_exists());
     EXPECT_EQ(0u, BaseUrl().find(kContent)) << "the bundle manager started on the configuration's asset host: " << BaseUrl();
     EXPECT_FALSE(Game::AssetBundleManager::get_instance()->Downloads().empty()) << "the manifest asked for";
     // The manifest's own request may reach the transport during these frames; nothing of the sign-in may.
@@ -285,18 +287,16 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     ASSERT_TRUE(task);
     AnswerTo(Provision(), 200, Grant("guest-token"));
     EXPECT_EQ("guest-token", AccessToken::TokenInstance->Token.ToUTF8());
-    EXPECT_LT(IndexOf("AdvertisingIdentifierService.GetIdentifier"), StandInCalls::Calls().size());
     StandInCalls::Clear();
     SignedIn();
     EXPECT_FALSE(Locked()) << "released once the store fronts arrived";
 
+    EXPECT_TRUE(Game::QualityManager::get_exists()) << "the defaults were set on the quality manager";
     const std::vector<std::string> expected = {
-        "QualityManager.SetToDefaults",
         "PurchaseDelegate.InitCurrencyBundles",
         "Notification.RegisterForNotification",
         "Notification.CurrentNotifications",
         "MasterMixer.unmuteVoiceOvers",
-        "AdvertisingIdentifierService.GetIdentifier",
         "Notification.AddListener(received)",
         "Notification.AddListener(error)",
         "Notification.AddListener(chat)",
@@ -331,7 +331,9 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         EXPECT_TRUE(std::any_of(schedules.begin(), schedules.end(), [key](const auto& e) { return e.key == key; })) << key;
     }
     EXPECT_EQ(1, Game::AutomationMaster::OnReadyCalls());
-    EXPECT_EQ("VideoAds.Initialize(42)", StandInCalls::Calls().back());
+    ASSERT_FALSE(AdMediation::Calls().empty());
+    EXPECT_EQ(0u, AdMediation::Calls().back().find("Start(")) << "the ad provider started for the player";
+    EXPECT_NE(std::string::npos, AdMediation::Calls().back().find(", 42, ")) << AdMediation::Calls().back();
     EXPECT_TRUE(panel->IsGameStarted());
     EXPECT_TRUE(Asked(std::string("GET ") + kAccounts + "/users")) << "the platform user is loaded";
     EXPECT_FALSE(Game::LoadingBarPanel::HasTask(String(SignInTexts::kSignInTask)));
@@ -358,7 +360,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     loop->Frames(2);
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "entered: the panel destroyed";
     EXPECT_EQ(1, started);
-    EXPECT_TRUE(Has("QualityManager.ApplyScreenSize"));
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(panel->titleGroup.Get()));
     log->TakeAll(0);
     log->TakeAll(2);

@@ -380,7 +380,7 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
                                         "SceneManager.LoadScene", "SceneFader.FadeIn"}));
     EXPECT_EQ(StandInCalls::Calls(),
               (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "Notification.Reset",
-                                        "GameDataUpdates.Reset", "RenderingStack.Reset", "PurchaseDelegate.Reset", "AdContext.Reset",
+                                        "GameDataUpdates.Reset", "RenderingStack.Reset", "PurchaseDelegate.Reset",
                                         "SceneFader.FadeIn(0.2, 0 0 0 1, 10)"}));
     EXPECT_FALSE(SectorMapPanel::get_instance());
     EXPECT_FALSE(ConfigFromServer::get_Loaded());

@@ -109,8 +109,10 @@ TEST_F(LoginMessagesTest, ThePlayerRequestDescribesTheDeviceInTwentySixPairsInTa
     HeadlessDeviceProfile profile;
     profile.model = "iPad5,3";
     profile.systemVersion = "9.3.5";
+    profile.advertisingIdentifier = "AD-1";
+    profile.advertisingTrackingEnabled = true;
     SetHeadlessDeviceProfile(profile);
-    Game::AdvertisingIdentifierService::SetIdentifier(String("AD-1"));
+    Game::AdvertisingIdentifierService::GetIdentifier(ScriptRuntime::Delegate<void(String)>());
 
     LoginMessages::Player(Recorder("ok"), Recorder("error"));
     ASSERT_EQ(Transport().Count(), 1u);

@@ -352,9 +352,10 @@ TEST_F(ShipBattlePanelTest, TapsStartChargedAndChargingActionsAndTellTheTutorial
     EXPECT_EQ(events.back().at(Texts::kEventKey), Texts::kActionEventName);
     EXPECT_EQ(events.back().at(Texts::kQuestKey), "41");
     EXPECT_EQ(events.back().at(Texts::kIndexKey), std::to_string(ready));
-    ASSERT_FALSE(GameTests::PendingCustomEvents().empty());
-    EXPECT_EQ(GameTests::PendingCustomEvents().back().subcategory, "7");
-    EXPECT_EQ(GameTests::PendingCustomEvents().back().value, player.actions[size_t(ready)].Action()->symbol.ToUTF8());
+    const std::vector<GameTests::PendingCustomEvent> sent = GameTests::PendingCustomEvents();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().subcategory, "7");
+    EXPECT_EQ(sent.back().value, player.actions[size_t(ready)].Action()->symbol.ToUTF8());
     EXPECT_TRUE(std::any_of(BattleShotManager::Calls().begin(), BattleShotManager::Calls().end(),
                             [](const std::string& call) { return call.rfind("StartCombatShot(", 0) == 0; }))
         << "an action that cuts asks for a combat shot";
