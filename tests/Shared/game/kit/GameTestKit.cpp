@@ -123,14 +123,32 @@ static std::string FreshPrefsFolder()
     return folder;
 }
 
-GamePrefs::GamePrefs() : m_Folder(FreshPrefsFolder()), m_Store(new UserDefaults(m_Folder + "/game.defaults"))
+// The newest live store is the one in use; `prefs.reset(new GamePrefs())` builds the new store before
+// the old one goes, so a store that goes hands the preferences back only when it is the one in use.
+static GamePrefs* s_CurrentPrefs = nullptr;
+
+GamePrefs::GamePrefs() : m_Folder(FreshPrefsFolder()), m_Store(new UserDefaults(m_Folder + "/game.defaults")), m_Previous(s_CurrentPrefs)
 {
+    s_CurrentPrefs = this;
     PlayerPrefs::SetUserDefaultsForTests(m_Store.get());
 }
 
 GamePrefs::~GamePrefs()
 {
-    PlayerPrefs::SetUserDefaultsForTests(nullptr);
+    if (s_CurrentPrefs == this)
+    {
+        s_CurrentPrefs = m_Previous;
+        PlayerPrefs::SetUserDefaultsForTests(m_Previous ? m_Previous->m_Store.get() : nullptr);
+    }
+    else
+    {
+        for (GamePrefs* newer = s_CurrentPrefs; newer; newer = newer->m_Previous)
+            if (newer->m_Previous == this)
+            {
+                newer->m_Previous = m_Previous;
+                break;
+            }
+    }
     m_Store.reset();
     std::error_code ignored;
     if (!m_Folder.empty())

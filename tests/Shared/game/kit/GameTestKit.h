@@ -73,6 +73,7 @@ public:
 private:
     std::string m_Folder;
     std::unique_ptr<UserDefaults> m_Store;
+    GamePrefs* m_Previous = nullptr; // the store this one took over from, still alive
 };
 
 class ResourceRegistry

@@ -7,6 +7,7 @@
 #include "Runtime/ScriptApi/Application.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/UserDefaults/UserDefaults.h"
 
 #include "tests/Shared/ScriptExceptionCapture.h"
 #include "tests/Shared/TestPaths.h"
@@ -67,6 +68,14 @@ TEST_F(ConfigTest, AnOverrideSavedInOneTestsStoreIsNotSeenByTheNextStore)
     prefs = std::make_unique<GameTests::GamePrefs>();
     EXPECT_FALSE(PlayerPrefs::HasKey("master_volume"));
     EXPECT_FLOAT_EQ(Config::GetFloat("master_volume"), 0.25f);
+}
+
+TEST_F(ConfigTest, AStoreBuiltBeforeTheOldOneGoesStaysInUse)
+{
+    Load("config/default", R"({"master_volume":0.25})");
+    prefs.reset(new GameTests::GamePrefs()); // the new store is built before the old one goes
+    Config::SetFloat("master_volume", 0.5f);
+    EXPECT_TRUE(prefs->Store().hasKey("master_volume"));
 }
 
 TEST_F(ConfigTest, UnknownOrUntrimmedKeysLogOneErrorAndRaiseKeyNotFound)
