@@ -199,6 +199,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
+    RegisterItemScreenClasses(image);          // after the records, tiles and crew slot they hold
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);
@@ -206,6 +207,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();
     });
+    PurchasePopupPanel::PayabilityCheck() = [](const ScriptRuntime::Ref<Cost>& cost) {
+        const ScriptRuntime::Ref<Account> account = Account::get_Instance();
+        return account && account->CanPay(cost);
+    };
     ErrorPanel::SetSupportTicketOpener([](const ScriptRuntime::String& error) {
         const ScriptRuntime::Ref<SupportTicketPanel> panel = UIMgr::get_Instance()->GotoPanel<SupportTicketPanel>();
         if (!panel)

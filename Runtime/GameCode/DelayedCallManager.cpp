@@ -10,6 +10,8 @@
 KORVO_IMPLEMENT_CLASS(DelayedCallManager, false)
 KORVO_IMPLEMENT_SERIALIZE(DelayedCallManager)
 
+const TimeManager* DelayedCallManager::s_PassTimeManager = nullptr;
+
 namespace
 {
 // A delayed call is an engine-to-script boundary: what it throws is logged with its object and the
@@ -58,14 +60,9 @@ bool ClockIsTimeManagers()
            s_Clock.frameTime == &TimeManagerFrame && s_Clock.frameCount == &TimeManagerFrameCount;
 }
 
-// The time manager a running pass found, while the installed clock is the time manager's: a call
-// scheduled within the pass reads that manager's times directly (the values the clock gives, read
-// at the moment of scheduling) while it is still the one in its slot.
-const TimeManager* s_PassTimeManager = nullptr;
-
 const TimeManager* PassTimeManager()
 {
-    const TimeManager* t = s_PassTimeManager;
+    const TimeManager* t = DelayedCallManager::s_PassTimeManager;
     return t != nullptr && GetManagerPtrFromContext(kTimeManager) == t ? t : nullptr;
 }
 
@@ -73,8 +70,11 @@ const TimeManager* PassTimeManager()
 class PassClock
 {
 public:
-    PassClock() : m_Outer(s_PassTimeManager) { s_PassTimeManager = ClockIsTimeManagers() ? GetTimeManagerPtr() : nullptr; }
-    ~PassClock() { s_PassTimeManager = ClockIsTimeManagers() ? m_Outer : nullptr; }
+    PassClock() : m_Outer(DelayedCallManager::s_PassTimeManager)
+    {
+        DelayedCallManager::s_PassTimeManager = ClockIsTimeManagers() ? GetTimeManagerPtr() : nullptr;
+    }
+    ~PassClock() { DelayedCallManager::s_PassTimeManager = ClockIsTimeManagers() ? m_Outer : nullptr; }
     PassClock(const PassClock&) = delete;
     PassClock& operator=(const PassClock&) = delete;
 
@@ -99,7 +99,7 @@ void SetDelayedCallClock(const DelayedCallClock& clock)
     s_Clock.fixedTime = clock.fixedTime != nullptr ? clock.fixedTime : fallback.fixedTime;
     s_Clock.frameTime = clock.frameTime != nullptr ? clock.frameTime : fallback.frameTime;
     s_Clock.frameCount = clock.frameCount != nullptr ? clock.frameCount : fallback.frameCount;
-    s_PassTimeManager = nullptr; // a pass running now reads the new clock from here on
+    DelayedCallManager::s_PassTimeManager = nullptr; // a pass running now reads the new clock from here on
 }
 
 DelayedCallManager::DelayedCallManager(MemLabelIdentifier label, ObjectCreationMode mode)
@@ -161,28 +161,7 @@ inline void DelayedCallManager::CountPasses(int mode, int delta)
 inline bool DelayedCallManager::QueuesNextFrame(int mode, bool repeat, double dueTime, int earliestFrame,
                                                 int scheduledInPass) const
 {
-    if (mode != kNextFrameQueueMode || repeat)
-        return false;
-    if (m_QueueFront == m_QueueEnd)
-        return true;
-    const QueuedCall& last = Queued(m_QueueEnd - 1);
-    return dueTime >= last.dueTime && earliestFrame >= last.earliestFrame && scheduledInPass >= last.scheduledInPass;
-}
-
-inline void DelayedCallManager::AppendNextFrame(double dueTime, void* userData, DelayedCall* callback,
-                                                CleanupUserData* cleanup, int objectID, int earliestFrame)
-{
-    QueuedCall& call = AppendQueued();
-    call.dueTime = dueTime;
-    call.sequence = m_NextSequence++;
-    call.userData = userData;
-    call.callback = callback;
-    call.cleanup = cleanup;
-    call.objectID = objectID;
-    call.earliestFrame = earliestFrame;
-    call.scheduledInPass = m_PassCount;
-    CountPasses(kCallInFrame | kCallNotThisFrame, 1);
-    ++m_NextFrameLive;
+    return mode == kNextFrameQueueMode && !repeat && QueuesAtEnd(dueTime, earliestFrame, scheduledInPass);
 }
 
 DelayedCallManager::Container::iterator DelayedCallManager::CallDelayed(DelayedCall* callback, PPtr<Object> object,
@@ -210,30 +189,6 @@ DelayedCallManager::Container::iterator DelayedCallManager::CallDelayed(DelayedC
     call.mode = mode;
     call.scheduledInPass = m_PassCount;
     return Insert(call);
-}
-
-bool DelayedCallManager::CallNextFrameInPlaceOfRunning(DelayedCall* callback, PPtr<Object> object, float delay,
-                                                       void* userData, CleanupUserData* cleanup)
-{
-    RunningCall* running = m_Running;
-    if (running == nullptr || running->handedOn)
-        return false;
-    if (running->userData != userData || running->callback != callback || running->cleanup != cleanup ||
-        running->objectID != object.GetInstanceID())
-        return false;
-    // The usual case without a call (nothing to save around one): the pass's time manager read in
-    // place and room in the ring. The clock's functions and the ring's growth go the long way.
-    const TimeManager* t = PassTimeManager();
-    if (t == nullptr || m_QueueEnd - m_QueueFront >= m_RingSize)
-        return HandOnTheLongWay(*running, delay);
-    const double dueTime =
-        std::min(std::numeric_limits<double>::max(), t->GetDynamicState().currentTime) + double(delay);
-    const int earliestFrame = t->GetFrameCount() + 1;
-    if (!QueuesNextFrame(kNextFrameQueueMode, false, dueTime, earliestFrame, m_PassCount))
-        return false;
-    AppendNextFrame(dueTime, userData, callback, cleanup, running->objectID, earliestFrame);
-    running->handedOn = true;
-    return true;
 }
 
 bool DelayedCallManager::HandOnTheLongWay(RunningCall& running, float delay)
@@ -275,7 +230,7 @@ void DelayedCallManager::GrowRing()
 
 void DelayedCallManager::Enqueue(const Callback& call)
 {
-    QueuedCall& queued = AppendQueued();
+    QueuedCall& queued = AppendQueued(call.dueTime, call.earliestFrame, call.scheduledInPass);
     queued.dueTime = call.dueTime;
     queued.sequence = call.sequence;
     queued.userData = call.userData;
@@ -412,30 +367,47 @@ void DelayedCallManager::Update(int passMask)
             // A run of queued calls (a frame's coroutine steps) goes on here: after each call the
             // queue's next entry is tested as the loop's head would test it (the pass may run queued
             // calls, so only its time, frame and pass are left to compare).
+            RunningCall* const outerRunning = m_Running;
             for (;;)
             {
                 const size_t index = m_QueueFront;
                 QueuedCall& front = Queued(index);
                 RunningCall running{front.userData, front.callback, front.cleanup, front.objectID, false};
                 // The user data of a call a few places on (a coroutine step's record) is fetched while
-                // this one runs: the queue is walked in order, its data is spread over the heap.
-                if (m_QueueEnd - index > kPrefetchAhead)
-                    __builtin_prefetch(Queued(index + kPrefetchAhead).userData);
-                RemoveQueued(index);
+                // this one runs: the queue is walked in order, its data is spread over the heap. Past
+                // the end the slot holds an old entry or nothing; a prefetch of any address is harmless.
+                __builtin_prefetch(Queued(index + kPrefetchAhead).userData);
+                // Taken off the front (RemoveQueued without emptying the entry: nothing reads an entry
+                // before the front).
+                CountPasses(kNextFrameQueueMode, -1);
+                --m_NextFrameLive;
                 m_QueueFront = index + 1;
                 m_WalkPosition = it;
                 if (Object* object = findObject(running.objectID))
-                    RunAs(&running, running.callback, object, running.userData);
-                if (running.cleanup != nullptr && !running.handedOn)
+                {
+                    // RunAs with the enclosing running call read once for the whole run (every call
+                    // puts it back).
+                    m_Running = &running;
+                    RunCall(running.callback, object, running.userData);
+                    m_Running = outerRunning;
+                }
+                if (!running.handedOn && running.cleanup != nullptr)
                     running.cleanup(running.userData);
                 it = m_WalkPosition;
-                DropQueuedFront();
-                if (m_QueueFront == m_QueueEnd)
+                // DropQueuedFront on locals, read after the call (which may have changed the ring).
+                const QueuedCall* ring = m_Ring.data();
+                const size_t mask = m_RingMask;
+                const size_t end = m_QueueEnd;
+                size_t next = m_QueueFront;
+                while (next != end && ring[next & mask].callback == nullptr)
+                    ++next;
+                m_QueueFront = next;
+                if (next == end)
                     break;
-                const QueuedCall& next = Queued(m_QueueFront);
-                if (!(next.dueTime <= now && next.scheduledInPass != m_PassCount && next.earliestFrame <= frame))
+                const QueuedCall& nextCall = ring[next & mask];
+                if (!(nextCall.dueTime <= now && nextCall.scheduledInPass != m_PassCount && nextCall.earliestFrame <= frame))
                     break;
-                if (it != m_Calls.end() && it->dueTime <= now && !Before(next, *it))
+                if (it != m_Calls.end() && it->dueTime <= now && !Before(nextCall, *it))
                     break;
             }
             continue;

@@ -9,11 +9,13 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/MemoryPool.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/SerializeObject.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <set>
 #include <vector>
@@ -130,9 +132,11 @@ public:
     // made by the next-frame call running now in place of that call's clean-up, when that call is the
     // same (callback, object, user data, clean-up) and is still to be cleaned up: the new call takes
     // over what the running one holds (a coroutine's next step keeps its step's reference). False,
-    // with nothing scheduled, otherwise.
-    bool CallNextFrameInPlaceOfRunning(DelayedCall* callback, PPtr<Object> object, float delay, void* userData,
-                                       CleanupUserData* cleanup);
+    // with nothing scheduled, otherwise. Inline: a coroutine step hands on without a call in the usual
+    // case (the pass's time manager still in its slot, room in the ring).
+    [[gnu::always_inline]] inline bool CallNextFrameInPlaceOfRunning(DelayedCall* callback, PPtr<Object> object,
+                                                                     float delay, void* userData,
+                                                                     CleanupUserData* cleanup);
     // Runs the due calls of one pass (appended after the game-manager virtuals).
     virtual void Update(int passMask);
     void CancelCallDelayed(PPtr<Object> object, DelayedCall* callback, MatchFunction* match, void* matchData);
@@ -175,6 +179,12 @@ private:
                                                 CleanupUserData* cleanup, int objectID, int earliestFrame);
     // Whether a call so scheduled joins the next-frame queue.
     bool QueuesNextFrame(int mode, bool repeat, double dueTime, int earliestFrame, int scheduledInPass) const;
+    // The same for a next-frame call that does not repeat.
+    bool QueuesAtEnd(double dueTime, int earliestFrame, int scheduledInPass) const
+    {
+        return m_QueueFront == m_QueueEnd || (dueTime >= m_TailDueTime && earliestFrame >= m_TailEarliestFrame &&
+                                              scheduledInPass >= m_TailScheduledInPass);
+    }
     Container::iterator Erase(Container::iterator it);
     void RemoveQueued(size_t index);
     void CountPasses(int mode, int delta);
@@ -183,10 +193,14 @@ private:
     // The ring's mask is kept: its size would be a division by the entry's size at every access.
     QueuedCall& Queued(size_t index) { return m_Ring.data()[index & m_RingMask]; }
     const QueuedCall& Queued(size_t index) const { return m_Ring.data()[index & m_RingMask]; }
-    QueuedCall& AppendQueued()
+    // The new last entry; its caller fills it with the given order fields.
+    QueuedCall& AppendQueued(double dueTime, int earliestFrame, int scheduledInPass)
     {
         if (m_QueueEnd - m_QueueFront >= m_RingSize)
             GrowRing();
+        m_TailDueTime = dueTime;
+        m_TailEarliestFrame = earliestFrame;
+        m_TailScheduledInPass = scheduledInPass;
         return Queued(m_QueueEnd++);
     }
     [[gnu::cold, gnu::noinline]] void GrowRing();
@@ -214,6 +228,14 @@ private:
     // CallNextFrameInPlaceOfRunning through the installed clock, or with the ring grown.
     [[gnu::noinline]] bool HandOnTheLongWay(RunningCall& running, float delay);
 
+public:
+    // The time manager the running pass found (set by Update for its duration), while the installed
+    // clock is the time manager's: a call scheduled within the pass reads that manager's times
+    // directly (the values the clock gives, read at the moment of scheduling) while it is still the
+    // one in its slot. Null otherwise.
+    static const TimeManager* s_PassTimeManager;
+
+private:
     Container m_Calls;
     Container::iterator m_WalkPosition;
     RunningCall* m_Running = nullptr;
@@ -225,10 +247,53 @@ private:
     size_t m_QueueFront = 0;
     size_t m_QueueEnd = 0;
     size_t m_NextFrameLive = 0; // entries with a callback
+    // The order fields of the queue's last entry (QueuesAtEnd), while the queue is not empty.
+    double m_TailDueTime = 0.0;
+    int m_TailEarliestFrame = 0;
+    int m_TailScheduledInPass = 0;
     // How many pending calls may run in each kind of pass (fixed step, frame, frame begin, frame
     // end): a pass with none has nothing to walk.
     int m_CallsForPass[4] = {};
 };
+
+inline void DelayedCallManager::AppendNextFrame(double dueTime, void* userData, DelayedCall* callback,
+                                                CleanupUserData* cleanup, int objectID, int earliestFrame)
+{
+    QueuedCall& call = AppendQueued(dueTime, earliestFrame, m_PassCount);
+    call.dueTime = dueTime;
+    call.sequence = m_NextSequence++;
+    call.userData = userData;
+    call.callback = callback;
+    call.cleanup = cleanup;
+    call.objectID = objectID;
+    call.earliestFrame = earliestFrame;
+    call.scheduledInPass = m_PassCount;
+    ++m_CallsForPass[1]; // kCallInFrame
+    ++m_NextFrameLive;
+}
+
+inline bool DelayedCallManager::CallNextFrameInPlaceOfRunning(DelayedCall* callback, PPtr<Object> object, float delay,
+                                                              void* userData, CleanupUserData* cleanup)
+{
+    RunningCall* running = m_Running;
+    if (running == nullptr || running->handedOn)
+        return false;
+    if (running->userData != userData || running->callback != callback || running->cleanup != cleanup ||
+        running->objectID != object.GetInstanceID())
+        return false;
+    const TimeManager* t = s_PassTimeManager;
+    if (t == nullptr || GetManagerPtrFromContext(kTimeManager) != t || m_QueueEnd - m_QueueFront >= m_RingSize)
+        return HandOnTheLongWay(*running, delay);
+    const double frameTime = t->GetDynamicState().currentTime;
+    const double largest = std::numeric_limits<double>::max();
+    const double dueTime = (frameTime < largest ? frameTime : largest) + double(delay);
+    const int earliestFrame = t->GetFrameCount() + 1;
+    if (!QueuesAtEnd(dueTime, earliestFrame, m_PassCount))
+        return false;
+    AppendNextFrame(dueTime, userData, callback, cleanup, running->objectID, earliestFrame);
+    running->handedOn = true;
+    return true;
+}
 
 DelayedCallManager& GetDelayedCallManager();
 inline DelayedCallManager* GetDelayedCallManagerPtr()

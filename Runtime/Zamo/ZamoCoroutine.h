@@ -71,7 +71,7 @@ private:
     // Takes a reference for a ContinueCoroutine call on the behaviour.
     void Schedule(float delay, int mode);
     // Schedule for the next frame's after-update pass.
-    void ScheduleNextFrame(float delay);
+    [[gnu::always_inline]] inline void ScheduleNextFrame(float delay);
     // Schedules with a reference already taken.
     void ScheduleTaken(float delay, int mode);
     void WaitFor(ZamoCoroutine& child);

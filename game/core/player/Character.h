@@ -185,6 +185,7 @@ public:
     bool levelUpPending;
     bool newShipPending;
     bool stimpackNotice; // the login queue shows the stimpack notice
+    int32_t itemDebugMode; // the item debug mode the console sets: 0 off, 1 grants offered, 2 grants at once
 
     // The change events.
     KORVO_RECORD_EVENT(NavMapChanged)

@@ -1,15 +1,12 @@
 #pragma once
-// The item screens' types the menu opens, until the item screens land. The info popup is
-// game/features/items/results/ItemInfoPopup.h.
+// The item screens' registration. The info popup is game/features/items/results/ItemInfoPopup.h.
 
+#include "game/features/items/ItemsInventoryPanel.h"
 #include "game/ui/framework/UIPanel.h"
 
 namespace Game
 {
-class ItemsInventoryPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ItemsInventoryPanel, UIPanel)
-};
-
 void RegisterItemsPanelClasses(ScriptRuntime::ImageBuilder& image);
+// The item screens' classes, after the records, tiles and crew slot they hold.
+void RegisterItemScreenClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -10,6 +10,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <string>
+#include <utility>
 
 namespace Game
 {
@@ -63,6 +64,25 @@ void MissionResponsePanel::ShowConfirm(ScriptRuntime::Ref<ConfirmContext> contex
 }
 
 ScriptRuntime::Ref<ConfirmContext> MissionResponsePanel::LastConfirm() { return LastContext(); }
+
+namespace
+{
+QuestPopup::Builder& ShownQuestPopup()
+{
+    static QuestPopup::Builder shown;
+    return shown;
+}
+[[maybe_unused]] const bool s_QuestPopupReset =
+    (ScriptRuntime::RegisterResetHook("QuestPopup", [] { ShownQuestPopup() = QuestPopup::Builder(); }), true);
+}
+
+void QuestPopup::Builder::Show()
+{
+    StandInCalls::Record("QuestPopup.Show(" + std::to_string(m_Quest ? m_Quest->id : 0) + ", " + std::to_string(int32_t(m_Level)) + ")");
+    ShownQuestPopup() = *this;
+}
+
+QuestPopup::Builder QuestPopup::TakeShown() { return std::exchange(ShownQuestPopup(), Builder()); }
 
 void DisputePanel::Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab)
 {

@@ -2,7 +2,11 @@
 // The away-mission panel's type and its opening with a quest's context, until the missions'
 // screens land: only whether it is registered, entered and how it was opened is read.
 
+#include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
+#include "game/util/StandIns.h"
+
+#include <functional>
 
 namespace Game
 {
@@ -80,6 +84,36 @@ class DisputePanel final
 public:
     static void Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab);
     static void Open(ScriptRuntime::Ref<History> history, int32_t scrollTarget, int32_t masteryTab);
+};
+
+// The quest popup of a mission's quest, recorded ("QuestPopup.Show(quest id, mastery)") until the
+// quest screens land; the last one shown keeps its handlers, for its opener's tests to answer.
+class QuestPopup final
+{
+public:
+    class Builder
+    {
+    public:
+        Builder& CurrentQuest(ScriptRuntime::Ref<ReplayableQuest> quest) { m_Quest = std::move(quest); return *this; }
+        Builder& State(int32_t state) { m_State = state; return *this; }
+        Builder& MasteryLevel(Game::MasteryLevel level) { m_Level = level; return *this; }
+        Builder& OnSelected(std::function<void(const ScriptRuntime::Ref<Quest>&)> action) { onSelected = std::move(action); return *this; }
+        Builder& OnWarp(std::function<void()> action) { onWarp = std::move(action); return *this; }
+        Builder& OnWarpComplete(std::function<void()> action) { onWarpComplete = std::move(action); return *this; }
+        void Show();
+
+        std::function<void(const ScriptRuntime::Ref<Quest>&)> onSelected;
+        std::function<void()> onWarp, onWarpComplete;
+
+    private:
+        ScriptRuntime::Ref<ReplayableQuest> m_Quest;
+        int32_t m_State = 0;
+        Game::MasteryLevel m_Level = Game::MasteryLevel::Normal;
+    };
+    static Builder Build() { return Builder(); }
+    // The handlers of the popup shown last (taken once).
+    static Builder TakeShown();
+    static void Close() { StandInCalls::Record("QuestPopup.Close"); }
 };
 
 // Resumes a quest and opens its screen, then the callback (recorded: "Quest.Resume(id)") until

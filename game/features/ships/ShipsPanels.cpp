@@ -2,6 +2,7 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -36,6 +37,11 @@ void ShipSchematicManager::SetBuildableShips(int32_t count)
     const Handler handler = BuildableShipsChanged;
     if (handler)
         handler();
+}
+
+void ShipBattleStartPanel::OpenForQuest(const ScriptRuntime::Ref<Quest>& quest, const ScriptRuntime::Ref<QuestContext>&, int32_t masteryLevel)
+{
+    StandInCalls::Record("ShipBattleStartPanel.OpenForQuest(" + std::to_string(quest ? quest->id : 0) + ", " + std::to_string(masteryLevel) + ")");
 }
 
 void ShipSchematicManager::RefreshPreviewEntries() { StandInCalls::Record("ShipSchematicManager.RefreshPreviewEntries"); }

@@ -7,9 +7,16 @@
 
 namespace Game
 {
+class Quest;
+class QuestContext;
+
 class ShipBattleStartPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(ShipBattleStartPanel, UIPanel)
+public:
+    // The start screen for a ship-battle quest at a mastery level (recorded:
+    // "ShipBattleStartPanel.OpenForQuest(quest id, level)") until the start screen lands.
+    static void OpenForQuest(const ScriptRuntime::Ref<Quest>& quest, const ScriptRuntime::Ref<QuestContext>& context, int32_t masteryLevel);
 };
 
 // The ship of the space scene, as far as the panels read it until the space scene lands: whether

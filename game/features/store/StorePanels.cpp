@@ -1,5 +1,7 @@
 #include "game/features/store/StorePanels.h"
 
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/Popups.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -16,6 +18,60 @@ inline constexpr char kPackSymbolMember[] = "symbol";
 void PurchasePopupPanel::OpenExchange(Currency currency, ScriptRuntime::String message)
 {
     StandInCalls::Record("PurchasePopupPanel.OpenExchange(" + std::to_string(int32_t(currency)) + "," + message.ToUTF8() + ")");
+}
+
+std::function<bool(const ScriptRuntime::Ref<Cost>&)>& PurchasePopupPanel::PayabilityCheck()
+{
+    static std::function<bool(const ScriptRuntime::Ref<Cost>&)> check;
+    return check;
+}
+
+void PurchasePopupPanel::Builder::Show()
+{
+    const bool payable = !m_Cost || (PayabilityCheck() && PayabilityCheck()(m_Cost));
+    if (payable && m_Message.IsNull())
+    {
+        if (m_OnCompletion)
+            m_OnCompletion();
+        return;
+    }
+    if (payable)
+    {
+        std::function<void()> completion = m_OnCompletion;
+        ConfirmationPopupPanel::Build()
+            ->Message(m_Message)
+            ->OnConfirm(Action::From([completion] {
+                if (completion)
+                    completion();
+            }))
+            ->Show();
+        return;
+    }
+    StandInCalls::Record("PurchasePopupPanel.Show(" + std::to_string(m_Cost->amount) + "," + std::to_string(m_Cost->currency) + ")");
+    OpenExchange(m_Cost->get_Currency(), m_Message.IsNull() ? ScriptRuntime::String("") : m_Message);
+}
+
+void BuyButton::Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Cost>& cost)
+{
+    if (label)
+        label->set_text(text);
+    if (costGroup)
+        costGroup->SetActive(cost != nullptr);
+    if (!cost)
+        return;
+    if (amountLabel)
+        amountLabel->set_text(ScriptRuntime::String(std::to_string(cost->amount)));
+    if (currencyLabel)
+    {
+        const char* name = CurrencyUtils::ServerName(cost->get_Currency());
+        currencyLabel->set_text(ScriptRuntime::String(name ? name : ""));
+    }
+}
+
+void BuyButton::SetColor(const ReravUveruv::UI::ColorBlock& colors)
+{
+    if (button)
+        button->set_colors(colors);
 }
 
 void CurrencyStorePanel::OpenCurrency() { StandInCalls::Record("CurrencyStorePanel.OpenCurrency"); }
@@ -47,6 +103,8 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SpecialOfferPanel>("", "SpecialOfferPanel");
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
     image.Class<StimPackTimer>("", "StimPackTimer");
+    image.Class<VipPanel>("", "VipPanel");
+    image.Class<BuyButton>("", "BuyButton");
     image.Class<OpenPack>("", "OpenPack").Field("id", &OpenPack::id).Field("symbol", &OpenPack::symbol);
     image.Class<RewardWrapper>("", "RewardWrapper").Field("pack", &RewardWrapper::pack);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")

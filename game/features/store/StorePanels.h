@@ -6,17 +6,69 @@
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIPanel.h"
 
+#include "ReravUveruv.UI/Button.h"
+
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include <functional>
 
 namespace Game
 {
-// The purchase popup's exchange of a currency, recorded (StandInCalls) until the store's popups land.
+namespace Text
+{
+class LumitextUI;
+}
+
+// The purchase popup, the least its callers need until the store's popups land: the exchange of a
+// currency is recorded (StandInCalls); a purchase through the builder completes at once when the
+// account can pay and no message is set, asks with the message when it can pay, and otherwise is
+// recorded ("PurchasePopupPanel.Show(amount,currency)") and offers the currency's exchange.
+//
+//   PurchasePopupPanel::Build().Cost(cost).OnCompletion(craft).Show();
 class PurchasePopupPanel
 {
 public:
     static void OpenExchange(Currency currency, ScriptRuntime::String message);
+
+    class Builder
+    {
+    public:
+        Builder& Message(ScriptRuntime::String text) { m_Message = std::move(text); return *this; }
+        Builder& Cost(ScriptRuntime::Ref<Game::Cost> cost) { m_Cost = std::move(cost); return *this; }
+        Builder& OnCompletion(std::function<void()> action) { m_OnCompletion = std::move(action); return *this; }
+        Builder& DisableKaironTimerText() { m_TimerText = false; return *this; }
+        void Show();
+
+    private:
+        ScriptRuntime::String m_Message;
+        ScriptRuntime::Ref<Game::Cost> m_Cost;
+        std::function<void()> m_OnCompletion;
+        bool m_TimerText = true;
+    };
+    static Builder Build() { return Builder(); }
+    // Whether the account holds the cost; installed by the player model (none: nothing is payable).
+    static std::function<bool(const ScriptRuntime::Ref<Game::Cost>&)>& PayabilityCheck();
+};
+
+// The VIP panel, the least the replicator's offer needs until the store's screens land.
+class VipPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(VipPanel, UIPanel)
+};
+
+// A button with a label and a cost (amount and currency), hidden without a cost.
+class BuyButton final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(BuyButton, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
+    ScriptRuntime::Ref<Text::LumitextUI> label;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> costGroup;
+    ScriptRuntime::Ref<Text::LumitextUI> amountLabel;
+    ScriptRuntime::Ref<Text::LumitextUI> currencyLabel;
+
+    void Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Game::Cost>& cost);
+    void SetColor(const ReravUveruv::UI::ColorBlock& colors);
 };
 
 class DailyActivityPanel final : public UIPanel

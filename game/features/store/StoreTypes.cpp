@@ -3,6 +3,9 @@
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
+#include "game/ui/framework/LanguageManager.h"
+
+#include <string>
 
 #include <iterator>
 
@@ -62,6 +65,11 @@ const char* CurrencyUtils::ServerName(Currency currency)
         if (entry.currency == currency)
             return entry.name;
     return nullptr;
+}
+
+ScriptRuntime::String CurrencyUtils::ToLocalizedShortName(Currency currency)
+{
+    return LanguageManager::Get(ScriptRuntime::String("currency_short_" + std::to_string(int32_t(currency))));
 }
 
 void Cost::Serialize(IStreamSerializer& stream)

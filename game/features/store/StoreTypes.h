@@ -28,6 +28,8 @@ namespace CurrencyUtils
 Currency FromString(const ScriptRuntime::String& serverName);
 // The server name of credits, the premium currency, merits and honor; null for the others.
 const char* ServerName(Currency currency);
+// The currency's localised short name (key "currency_short_<value>").
+ScriptRuntime::String ToLocalizedShortName(Currency currency);
 // The order in which screens list currencies.
 inline constexpr Currency kDisplayOrder[] = {Currency::Premium, Currency::Credits, Currency::Merits, Currency::Honor,
                                              Currency::Energy, Currency::CadetTickets, Currency::PvpTickets, Currency::ThirdTickets};

@@ -405,7 +405,8 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Gam
 namespace
 {
 // The object "list" of a picker, inactive until its list's settings are made: a vertical scroll
-// rect over its content and the hidden holder of the cell templates.
+// rect over its content (anchored to the top, so it grows downwards and opens at its first row)
+// and the hidden holder of the cell templates.
 struct ListHost
 {
     Ref<GameObject> host;
@@ -420,8 +421,13 @@ ListHost NewListHost(BuiltScreen& built, const Ref<GameObject>& root, ReravUveru
     Place(made.host, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, -20), size);
     made.host->SetActive(false); // the list wakes with its settings made
     const Ref<GameObject> content = NewPanel("Content", made.host);
+    const Ref<ReravUveruv::RectTransform> contentRect = ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get());
+    contentRect->set_anchorMin(ReravUveruv::Vector2(0, 1));
+    contentRect->set_anchorMax(ReravUveruv::Vector2(1, 1));
+    contentRect->set_pivot(ReravUveruv::Vector2(0, 1));
+    contentRect->set_sizeDelta(ReravUveruv::Vector2(0, 0));
     made.scroll = made.host->AddComponent<UIL::ScrollRect>();
-    made.scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+    made.scroll->set_content(contentRect);
     made.scroll->set_horizontal(false);
     made.templates = NewPanel("CellTemplates", made.host);
     made.templates->SetActive(false);

@@ -3,7 +3,7 @@
 // frame. Compare the two times (ratio).
 #include "tests/game/core/assets/ContentTestSupport.h"
 
-#include "tests/game/core/config/PictureClasses.h"
+#include "tests/Shared/game/kit/CanvasClasses.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/ui/framework/Lists.h"
@@ -37,7 +37,7 @@ public:
 
     SwitchWorld()
     {
-        GameTests::AddPictureClasses();
+        GameTests::AddCanvasClasses();
         ScriptComponentTests::InitializeScriptComponentWorld();
         SetUp();
         SetGfxDevice(new RecordingGfxDevice(RecordingGfxDeviceOptions()));

@@ -3,7 +3,7 @@
 // its fade, the low-priority throttle and the one bundle each component holds.
 #include "tests/game/core/assets/ContentTestSupport.h"
 
-#include "tests/game/core/config/PictureClasses.h"
+#include "tests/Shared/game/kit/CanvasClasses.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/LoginProtocol.h"
@@ -30,14 +30,14 @@ using Game::ImageRef;
 using Game::WebSprite;
 namespace Web = Game::Protocol::WebContent;
 
-// The picture classes, added before the world starts (this environment is registered ahead of
-// the world's, so its SetUp runs first).
-class PictureClasses final : public ::testing::Environment
+// The canvas and picture classes, added before the world starts (this environment is registered
+// ahead of the world's, so its SetUp runs first).
+class CanvasClasses final : public ::testing::Environment
 {
 public:
-    void SetUp() override { AddPictureClasses(); }
+    void SetUp() override { AddCanvasClasses(); }
 };
-const auto* s_PictureClasses = ::testing::AddGlobalTestEnvironment(new PictureClasses());
+const auto* s_CanvasClasses = ::testing::AddGlobalTestEnvironment(new CanvasClasses());
 
 class WebSpriteTest : public ContentWorld
 {

@@ -4,6 +4,7 @@
 // inventory look-up; one inventory change's re-evaluation of the slots that watch the item,
 // against the look-ups of those slots alone; and 500 bound crew cards refreshing on the Changed
 // events of one response that changes every crew member, against 500 empty handler calls.
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/config/ConfigFromServer.h"
@@ -21,15 +22,6 @@
 
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Slider.h"
-
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/SpriteFrame.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasGroup.h"
-#include "Runtime/UI/CanvasRenderer.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -49,24 +41,9 @@ constexpr int kRecipes = 300;
 constexpr int kComponent = 5000; // component archetypes kComponent + 0..kStacks-1
 constexpr int kEquipment = 1000; // equipment archetypes kEquipment + 0..kRecipes-1, each with a recipe
 
-// The canvas classes the cards' labels and images need, registered with the world.
-const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
-                                  [] {
-                                      UI::RegisterClass_Canvas();
-                                      UI::RegisterClass_CanvasGroup();
-                                      UI::RegisterClass_CanvasRenderer();
-                                      RegisterClass_Mesh();
-                                      RegisterClass_Shader();
-                                      Korvo::RegisterClass_Material();
-                                      RegisterClass_Texture();
-                                      RegisterClass_Texture2D();
-                                      RegisterClass_Sprite();
-                                  },
-                              true);
-
 GameTests::GameBenchmarkWorld& World()
 {
-    (void)s_CanvasClasses;
+    GameTests::AddCanvasClasses();
     static GameTests::GameBenchmarkWorld s_World;
     return s_World;
 }

@@ -1,13 +1,18 @@
-// The crew picker's re-sort on a skill-toggle change for 1,000 crew (the filter, the evaluator and
-// the stable sort; the picker has no list here, so no cell is rebound) against a stable sort of
-// 1,000 precomputed integer keys in the same run.
+// The crew picker rebuilt and sorted on a skill-toggle change for 1,000 crew (the filter, the
+// evaluator, the stable sort and the relist of the visible cards of its virtual list), against a
+// stable sort of 1,000 precomputed integer keys in the same run.
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/crew/CrewCard.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/ui/screens/TileScreens.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,14 +30,17 @@ constexpr int kCrew = 1000;
 
 GameTests::GameBenchmarkWorld& World()
 {
+    GameTests::AddCanvasClasses();
     static GameTests::GameBenchmarkWorld s_World;
     return s_World;
 }
 
+// The picker as its screen builder makes it (toggles, sort dropdown, a virtual list of full crew
+// cards) on a canvas, opened over the captain's 1,000 crew in the host's level order.
 struct PickerFixture
 {
+    Screens::BuiltScreen built;
     Ref<SelectCrewPanel> picker;
-    Ref<ReravUveruv::UI::Toggle> toggles[2];
     PickerFixture()
     {
         World();
@@ -59,13 +67,22 @@ struct PickerFixture
                 }
             account->character->crew->Add(crew);
         }
-        const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("Picker"));
-        host->AddComponent<ReravUveruv::CanvasGroup>();
-        picker = host->AddComponent<SelectCrewPanel>();
-        for (auto* slot : {&picker->skillToggle1, &picker->skillToggle2})
-            *slot = ReravUveruv::GameObject::New(String("Toggle"))->AddComponent<ReravUveruv::UI::Toggle>();
+        const Ref<ReravUveruv::GameObject> canvas = ReravUveruv::GameObject::New(String("Canvas"));
+        canvas->AddComponent<ReravUveruv::RectTransform>();
+        canvas->AddComponent<ReravUveruv::Canvas>();
+        built = Screens::BuildCrewPicker(Screens::ScreenStyle(), Screens::TileRefs::Full, canvas);
+        picker = built.root->GetComponent<SelectCrewPanel>();
+        World().Loop().Frame();
         SelectCrewPanel::Build(picker).CrewSorter(&SelectCrewPanel::SortCrewByLevel).Show();
         World().Loop().Frame();
+    }
+    int32_t VisibleCells() const { return picker->list->get_EndIndex() - picker->list->get_StartIndex(); }
+    // The first visible card shows the first listed crew member.
+    bool Relisted() const
+    {
+        const Ref<ReravUveruv::GameObject> cell = picker->list->GetCell(picker->list->get_StartIndex());
+        const Ref<CrewCard> card = cell ? cell->GetComponent<CrewCard>() : nullptr;
+        return card && !picker->get_AllCrew().empty() && card->get_crew().Get() == picker->get_AllCrew().front().Get();
     }
 };
 
@@ -84,8 +101,12 @@ void BM_PickerToggleResort(benchmark::State& state)
         fixture.picker->SetToggle(next);
         next = next == Skill(1) ? Skill(2) : Skill(1);
         benchmark::DoNotOptimize(fixture.picker->get_AllCrew().data());
+        ScriptRuntime::SafePoint(); // the frame's frees of what the change left behind
     }
+    if (fixture.VisibleCells() <= 0 || !fixture.Relisted())
+        state.SkipWithError("the list does not show the sorted crew");
     state.counters["listed"] = double(fixture.picker->get_AllCrew().size());
+    state.counters["cells"] = double(fixture.VisibleCells());
 }
 BENCHMARK(BM_PickerToggleResort);
 

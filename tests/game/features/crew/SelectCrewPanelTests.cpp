@@ -339,6 +339,27 @@ TEST_F(SelectCrewPanelTest, ASorterThatThrowsOrIsNoOrderLeavesEveryCandidateList
     EXPECT_EQ(Names(listed), "Alda Bren Egon Fara Gil Hale Jory Kell Lux") << "a permutation, none lost";
 }
 
+TEST_F(SelectCrewPanelTest, TheListShowsItsFirstRowsOnOpeningAndAfterEachToggleWithoutAFrame)
+{
+    for (const Screens::TileRefs refs : {Screens::TileRefs::Full, Screens::TileRefs::Bare})
+    {
+        const Ref<SelectCrewPanel> picker = Picker(refs);
+        const auto firstCard = [&]() -> std::string {
+            const Ref<ReravUveruv::GameObject> cell = picker->list->GetCell(0);
+            const Ref<CrewCard> card = cell ? cell->GetComponent<CrewCard>() : nullptr;
+            return card && card->get_crew() ? card->get_crew()->name.ToUTF8() : "none";
+        };
+        SelectCrewPanel::Build(picker).CrewSorter(&ByNameDescending).Show();
+        EXPECT_EQ(picker->list->get_StartIndex(), 0);
+        EXPECT_EQ(firstCard(), "Lux") << "opened at the top";
+        picker->SetToggle(Skill(1));
+        EXPECT_EQ(picker->list->get_StartIndex(), 0);
+        EXPECT_EQ(firstCard(), picker->get_AllCrew().front()->name.ToUTF8()) << "relisted from the top";
+        RunFrames(2);
+        EXPECT_EQ(firstCard(), picker->get_AllCrew().front()->name.ToUTF8()) << "and still there a frame later";
+    }
+}
+
 TEST_F(SelectCrewPanelTest, ABarePickerRunsEveryOperation)
 {
     const Ref<SelectCrewPanel> picker = Picker(Screens::TileRefs::Bare);

@@ -1,21 +1,13 @@
 // Binding 200 pooled item tiles to 200 rewards (one scroll's worth: the Set variant with its
 // listener removal and wiring, the count, the rarity frame, colour and stars), against setting the
 // same 200 names and pictures on bare labels and web sprites (ratio: the cost of the tile logic).
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/ImageRef.h"
-
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/SpriteFrame.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasGroup.h"
-#include "Runtime/UI/CanvasRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,20 +22,6 @@ using ScriptRuntime::String;
 
 constexpr int kTiles = 200;
 
-const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
-                                  [] {
-                                      UI::RegisterClass_Canvas();
-                                      UI::RegisterClass_CanvasGroup();
-                                      UI::RegisterClass_CanvasRenderer();
-                                      RegisterClass_Mesh();
-                                      RegisterClass_Shader();
-                                      Korvo::RegisterClass_Material();
-                                      RegisterClass_Texture();
-                                      RegisterClass_Texture2D();
-                                      RegisterClass_Sprite();
-                                  },
-                              true);
-
 struct Row
 {
     std::vector<Ref<ItemDisplay>> tiles;
@@ -56,7 +34,7 @@ struct Row
 Row& TwoHundred()
 {
     static Row* s_Row = [] {
-        (void)s_CanvasClasses;
+        GameTests::AddCanvasClasses();
         static GameTests::GameBenchmarkWorld s_World;
         auto* row = new Row();
         const Ref<ReravUveruv::GameObject> canvas = ReravUveruv::GameObject::New(String("Canvas"));

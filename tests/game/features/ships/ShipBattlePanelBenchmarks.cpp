@@ -2,6 +2,7 @@
 // displays, eight action buttons, a full pool of hit texts, a hit landing every frame) against an
 // empty frame of the same headless loop in the same run, with the heap allocations per frame.
 #include "tests/Shared/game/battle/BattleHarness.h"
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/HeadlessFrameLoop.h"
 
@@ -11,22 +12,15 @@
 #include "game/ui/screens/BattleScreens.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/TextRendering/TextMesh.h"
-#include "Runtime/Graphics/SpriteFrame.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/ScriptApi/Canvas.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasGroup.h"
-#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Time.h"
 
@@ -47,30 +41,20 @@ using ScriptRuntime::Ref;
 constexpr int kWarmUpFrames = 600;
 constexpr size_t kHits = 64;
 
-// The canvas classes the headless world does not register by itself.
-const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
-                                  [] {
-                                      UI::RegisterClass_Canvas();
-                                      UI::RegisterClass_CanvasGroup();
-                                      UI::RegisterClass_CanvasRenderer();
-                                      RegisterClass_Mesh();
-                                      RegisterClass_Shader();
-                                      Korvo::RegisterClass_Material();
-                                      RegisterClass_Texture();
-                                      RegisterClass_Texture2D();
-                                      RegisterClass_Sprite();
-                                      RegisterClass_Renderer();
-                                      RegisterClass_MeshRenderer();
-                                      TextRenderingPrivate::RegisterClass_TextMesh();
-                                      RegisterClass_QualitySettings();
-                                      RegisterClass_ParticleSystem();
-                                      RegisterClass_ParticleSystemRenderer();
-                                  },
-                              true);
+// The renderer, text mesh and particle classes the headless world does not register by itself.
+void RegisterParticleClasses()
+{
+    RegisterClass_Renderer();
+    RegisterClass_MeshRenderer();
+    TextRenderingPrivate::RegisterClass_TextMesh();
+    RegisterClass_QualitySettings();
+    RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
+}
 
 GameTests::GameBenchmarkWorld& World()
 {
-    (void)s_CanvasClasses;
+    GameTests::AddCanvasClasses(&RegisterParticleClasses);
     static GameTests::GameBenchmarkWorld s_World;
     return s_World;
 }

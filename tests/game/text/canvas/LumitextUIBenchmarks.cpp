@@ -1,18 +1,13 @@
 // The canvas text's pre-render step: 500 labels on one canvas where 10 change each frame, against
 // the same step with nothing changed (the change flags keep the unchanged labels almost free).
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/text/canvas/LumitextUI.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasGroup.h"
-#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
 #include <benchmark/benchmark.h>
@@ -24,19 +19,6 @@ namespace
 {
 using namespace Game::Text;
 using ScriptRuntime::Ref;
-
-const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
-                                  [] {
-                                      UI::RegisterClass_Canvas();
-                                      UI::RegisterClass_CanvasGroup();
-                                      UI::RegisterClass_CanvasRenderer();
-                                      RegisterClass_Mesh();
-                                      RegisterClass_Shader();
-                                      Korvo::RegisterClass_Material();
-                                      RegisterClass_Texture();
-                                      RegisterClass_Texture2D();
-                                  },
-                              true);
 
 Ref<ReravUveruv::GameObject> MakeRect(const char* name, Korvo::GameObject* parent)
 {
@@ -59,7 +41,7 @@ struct Screen
 Screen& FiveHundredLabels()
 {
     static Screen* s_Screen = [] {
-        (void)s_CanvasClasses;
+        GameTests::AddCanvasClasses();
         static GameTests::GameBenchmarkWorld s_World;
         auto* screen = new Screen();
         Ref<LumitextFont> font = ReravUveruv::ScriptableObject::CreateInstance<LumitextFont>();

@@ -1,7 +1,7 @@
 #pragma once
 // A small font asset for the rich text labels of harness tests: a face of point size 20 (ascender
 // 16, descender -4, line height 24) and glyphs 8 x 12 advancing 10, for the capitals and, when
-// asked, the small letters, drawn with the material given.
+// asked, the small letters and the extra characters, drawn with the material given.
 
 #include "game/text/assets/FontAsset.h"
 
@@ -9,12 +9,13 @@
 #include "Runtime/ScriptApi/Object.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace GameUITests
 {
 inline ScriptRuntime::Ref<Game::Text::LumitextFont> MakeKitFont(const ScriptRuntime::Ref<ReravUveruv::Material>& material,
-                                                                bool smallLetters = false)
+                                                                bool smallLetters = false, std::string_view extra = {})
 {
     using Game::Text::GlyphInfo;
     const ScriptRuntime::Ref<Game::Text::LumitextFont> font = ReravUveruv::ScriptableObject::CreateInstance<Game::Text::LumitextFont>();
@@ -30,6 +31,8 @@ inline ScriptRuntime::Ref<Game::Text::LumitextFont> MakeKitFont(const ScriptRunt
         ids.push_back(c);
     for (int32_t c = 'a'; smallLetters && c <= 'z'; ++c)
         ids.push_back(c);
+    for (const char c : extra)
+        ids.push_back(static_cast<unsigned char>(c));
     const auto glyphs = ScriptRuntime::NewArray<ScriptRuntime::Ref<GlyphInfo>>(ids.size());
     for (size_t i = 0; i < ids.size(); ++i)
     {

@@ -2,6 +2,7 @@
 // skipped, currencies counting up, every tile popping in), timed frame by frame on the headless
 // loop, against as many empty frames of the same loop in the same run: the ratio of the worst
 // frames ("ratio"), with both worst frames in milliseconds.
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/player/Account.h"
@@ -13,15 +14,6 @@
 #include "game/util/ImageRef.h"
 
 #include "Platform/Tween/Tween.h"
-
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/SpriteFrame.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasGroup.h"
-#include "Runtime/UI/CanvasRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,23 +29,9 @@ using ScriptRuntime::String;
 
 constexpr int kRewards = 30;
 
-const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
-                                  [] {
-                                      UI::RegisterClass_Canvas();
-                                      UI::RegisterClass_CanvasGroup();
-                                      UI::RegisterClass_CanvasRenderer();
-                                      RegisterClass_Mesh();
-                                      RegisterClass_Shader();
-                                      Korvo::RegisterClass_Material();
-                                      RegisterClass_Texture();
-                                      RegisterClass_Texture2D();
-                                      RegisterClass_Sprite();
-                                  },
-                              true);
-
 GameTests::GameBenchmarkWorld& World()
 {
-    (void)s_CanvasClasses;
+    GameTests::AddCanvasClasses();
     static GameTests::GameBenchmarkWorld s_World;
     return s_World;
 }
@@ -154,5 +132,4 @@ void BM_RewardsPanelWorstFrameAgainstEmpty(benchmark::State& state)
 }
 BENCHMARK(BM_RewardsPanelWorstFrameAgainstEmpty)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
-
 

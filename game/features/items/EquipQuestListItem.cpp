@@ -1,0 +1,398 @@
+#include "game/features/items/EquipQuestListItem.h"
+
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/ItemScreensProtocol.h"
+#include "game/features/items/ItemDebug.h"
+#include "game/features/items/ItemSources.h"
+#include "game/features/items/ItemsRecords.h"
+#include "game/features/items/ReplicatorPanel.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/Disputes.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/ui/hud/HUD.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/features/items/ItemScreenParts.h"
+#include "game/util/StandIns.h"
+
+#include "Runtime/ScriptApi/Transform.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <string>
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+using ScriptRuntime::WeakRef;
+namespace SourceKeys = Protocol::SourceList;
+
+namespace
+{
+void SetEntryText(const Ref<Text::LumitextUI>& label, const String& text)
+{
+    if (label)
+        label->set_text(text);
+}
+String SourceText(const char* key) { return LanguageManager::Get(String(key)); }
+}
+
+Ref<EquipQuestListItem> EquipQuestListItem::NewEntry(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab)
+{
+    if (!container || !prefab)
+        return nullptr;
+    const Ref<EquipQuestListItem> entry = ReravUveruv::Object::Instantiate<EquipQuestListItem>(prefab);
+    if (!entry)
+        return nullptr;
+    entry->get_gameObject()->SetActive(true);
+    entry->get_transform()->SetParent(container, false);
+    return entry;
+}
+
+void EquipQuestListItem::AddCheatOption(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab, Action give)
+{
+    if (TolvariCommands::ItemDebugMode() == 0)
+        return;
+    const Ref<EquipQuestListItem> entry = NewEntry(container, prefab);
+    if (!entry)
+        return;
+    SetEntryText(entry->titleLabel, String(SourceKeys::kCheatTitle));
+    SetEntryText(entry->extraLabel, String(SourceKeys::kCheatExtra));
+    entry->SetButton(String(SourceKeys::kCheatButton), give);
+}
+
+void EquipQuestListItem::AddSourceEntries(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab,
+                                          const Ref<EquipmentArchetype>& wanted, const Ref<QuestContext>& returnTo, Action give, Event follow,
+                                          std::function<bool()> current)
+{
+    if (!wanted)
+        return;
+    AddCheatOption(container, prefab, give);
+    if (const Ref<EquipQuestListItem> entry = NewEntry(container, prefab))
+    {
+        entry->SetReplicateSource(wanted, returnTo);
+        entry->add_OnFollow(follow);
+    }
+    const WeakRef<ScriptingObject> under(container.Get());
+    const WeakRef<EquipQuestListItem> template_(prefab.Get());
+    ItemSources::PrepareSourceListForDisplay(
+        wanted->sources, ItemSources::PreparedCallback::From([under, template_, wanted, returnTo, follow, current](ItemSources::DisplayList records) {
+            const Ref<ReravUveruv::Transform> list = ReravUveruv::As<ReravUveruv::Transform>(under.Lock().Get());
+            if (!list || !ReravUveruv::Object::IsNativeObjectAlive(list.Get()) || !records || (current && !current()))
+                return; // stale: the list was left or shows another archetype
+            for (int32_t i = 0; i < records->Count(); ++i)
+                if (const Ref<EquipQuestListItem> entry = NewEntry(list, template_.Lock()))
+                {
+                    entry->SetSource(wanted, (*records)[i], returnTo, nullptr);
+                    entry->add_OnFollow(follow);
+                }
+        }));
+}
+
+void EquipQuestListItem::SetButton(String label, Action run)
+{
+    action = run;
+    SetEntryText(buttonLabel, label);
+    if (!button)
+        return;
+    button->get_onClick()->RemoveAllListeners();
+    const WeakRef<EquipQuestListItem> weak(this);
+    button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+        if (const Ref<EquipQuestListItem> entry = weak.Lock())
+            entry->action.Invoke();
+    }));
+}
+
+void EquipQuestListItem::SetReplicateSource(const Ref<EquipmentArchetype>& wanted, const Ref<QuestContext>& returnTo)
+{
+    archetype = wanted;
+    context = returnTo;
+    if (starsGroup)
+        starsGroup->SetActive(false);
+    const String label = SourceText(SourceKeys::kReplicate);
+    SetEntryText(titleLabel, label);
+    SetEntryText(kindLabel, String(""));
+    SetEntryText(extraLabel, String(""));
+    const WeakRef<EquipQuestListItem> weak(this);
+    SetButton(label, Action::From([weak] {
+        if (const Ref<EquipQuestListItem> entry = weak.Lock())
+            entry->GoReplicate();
+    }));
+}
+
+void EquipQuestListItem::GoReplicate()
+{
+    const WeakRef<EquipQuestListItem> weak(this);
+    if (!ReplicatorPanel::CheckIfReplicationAllowed(Action::From([weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->Follow();
+        })))
+        return;
+    Follow();
+    ReplicatorPanel::Open(archetype, context);
+}
+
+// The quest and token set-ups; the quest actions go to the quest popup (recorded until the quest
+// screens land).
+void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const Ref<DisplayRec>& record, const Ref<QuestContext>& returnTo,
+                                   const Ref<ScriptingObject>&)
+{
+    sourceRecord = record;
+    archetype = wanted;
+    context = returnTo;
+    actionLabel = SourceText(SourceKeys::kDefaultAction);
+    showHint = false;
+    hintText = String("");
+    const Ref<ItemSource> source = record ? record->source : nullptr;
+    if (!source)
+    {
+        get_gameObject()->SetActive(false);
+        return;
+    }
+    SetEntryText(titleLabel, source->name);
+    SetEntryText(kindLabel, SourceText((std::string(SourceKeys::kKindPrefix) + std::to_string(int32_t(source->kind))).c_str()));
+    const WeakRef<EquipQuestListItem> weak(this);
+    if (source->kind == ItemSource::Type::Token)
+    {
+        const Ref<TokenSource> token = ReravUveruv::As<TokenSource>(source.Get());
+        SetEntryText(extraLabel, SourceText(SourceKeys::kTokenText));
+        if (token && token->get_HasTokens())
+        {
+            actionLabel = SourceText(SourceKeys::kGo);
+            SetButton(actionLabel, Action::From([weak] {
+                const Ref<EquipQuestListItem> entry = weak.Lock();
+                const Ref<Character> captain = Character::Captain();
+                if (!entry || !captain)
+                    return;
+                const Ref<Item> stack = captain->FindSmallestStack(entry->sourceRecord->source->id);
+                if (stack && stack->RedeemShuttleToken(Item::Action::From([weak] {
+                        if (const Ref<EquipQuestListItem> live = weak.Lock())
+                            live->Follow();
+                    })))
+                    return;
+            }));
+        }
+        else
+        {
+            actionLabel = SourceText(SourceKeys::kShow);
+            hintText = SourceText(SourceKeys::kTokenHint);
+            showHint = true;
+            SetButton(actionLabel, Action::From([weak] {
+                const Ref<EquipQuestListItem> entry = weak.Lock();
+                if (!entry)
+                    return;
+                StandInCalls::Record("FactionStore.ShowTokenSource(" + std::to_string(entry->sourceRecord->source->id) + ")");
+                entry->Follow();
+            }));
+        }
+        return;
+    }
+    const Ref<QuestSource> quest = ReravUveruv::As<QuestSource>(source.Get());
+    canPlay = quest && quest->get_PlaceKnown() && record->quest;
+    if (!canPlay)
+    {
+        get_gameObject()->SetActive(false);
+        return;
+    }
+    const Ref<Mission> mission = record->mission;
+    if (mission && mission->state != 0)
+    {
+        SetEntryText(extraLabel, mission->description);
+        SetPlayOrShowMe();
+    }
+    else
+    {
+        showHint = true;
+        hintText = SourceText(SourceKeys::kLockedText);
+        SetEntryText(extraLabel, hintText);
+        SetButton(SourceText(SourceKeys::kShow), Action::From([weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->ShowMission();
+        }));
+    }
+}
+
+void EquipQuestListItem::SetPlayOrShowMe()
+{
+    const Ref<QuestSource> source = ReravUveruv::As<QuestSource>(sourceRecord->source.Get());
+    const Ref<ReplayableQuest> quest = sourceRecord->quest;
+    const int32_t level = int32_t(source->masteryLevel);
+    const Ref<QuestMastery> step = quest && quest->mastery && level >= 0 && level < quest->mastery->Count() ? (*quest->mastery)[level] : nullptr;
+    const WeakRef<EquipQuestListItem> weak(this);
+    if (!quest || (step && step->flag))
+    {
+        actionLabel = SourceText(SourceKeys::kShow);
+        hintText = SourceText(SourceKeys::kLockedText);
+        showHint = showHint || !quest;
+        SetButton(actionLabel, Action::From([weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->ShowMission();
+        }));
+        return;
+    }
+    actionLabel = SourceText(SourceKeys::kGo);
+    SetButton(actionLabel, Action::From([weak] {
+        if (const Ref<EquipQuestListItem> entry = weak.Lock())
+            entry->GotoMission();
+    }));
+}
+
+void EquipQuestListItem::GotoMission()
+{
+    const Ref<QuestSource> source = sourceRecord ? ReravUveruv::As<QuestSource>(sourceRecord->source.Get()) : nullptr;
+    if (!source)
+        return;
+    const MasteryLevel level = source->masteryLevel;
+    const WeakRef<EquipQuestListItem> weak(this);
+    QuestPopup::Build()
+        .CurrentQuest(sourceRecord->quest)
+        .State(0)
+        .MasteryLevel(level)
+        .OnSelected([weak, level](const Ref<Quest>& selected) {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+            {
+                entry->Follow();
+                entry->TravelToAndReplayQuest(selected, level);
+            }
+        })
+        .OnWarp([weak] {
+            QuestPopup::Close();
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->Follow();
+        })
+        .OnWarpComplete([weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock(); entry && entry->context)
+                entry->context->Resume();
+        })
+        .Show();
+}
+
+void EquipQuestListItem::TravelToAndReplayQuest(const Ref<Quest>& quest, MasteryLevel level)
+{
+    if (!quest)
+        return;
+    const Ref<Character> captain = Character::Captain();
+    const bool here = captain && captain->location && !quest->place.IsNull() && captain->location->place == quest->place;
+    if (quest->AllowOpenAnywhere() || here)
+    {
+        ReplayQuest(quest, level);
+        return;
+    }
+    const Ref<QuestContext> returnTo = context;
+    MissionMessages::NavigateToPlace(quest->place, ResponseCallback::From([quest, returnTo, level](Ref<NetMsgResponse>) {
+                                         HUD::SetActionPendingTravel(Action::From([quest, returnTo, level] { ReplayQuest(quest, returnTo, level); }));
+                                     }),
+                                     ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+}
+
+void EquipQuestListItem::ReplayQuest(const Ref<Quest>& quest, MasteryLevel level) { ReplayQuest(quest, context, level); }
+
+void EquipQuestListItem::ReplayQuest(const Ref<Quest>& quest, const Ref<QuestContext>& returnTo, MasteryLevel level)
+{
+    if (!quest)
+        return;
+    if (quest->type == int32_t(QuestType::ShipBattle))
+        ShipBattleStartPanel::OpenForQuest(quest, returnTo, int32_t(level));
+    else if (quest->type == int32_t(QuestType::Conflict))
+        quest->OpenUI(level);
+}
+
+void EquipQuestListItem::ShowMission()
+{
+    Follow();
+    const Ref<QuestSource> source = sourceRecord ? ReravUveruv::As<QuestSource>(sourceRecord->source.Get()) : nullptr;
+    if (!source)
+        return;
+    if (const Ref<Dispute> dispute = source->get_Dispute())
+        DisputePanel::Open(dispute, source->id, int32_t(source->masteryLevel));
+    else if (sourceRecord->mission)
+        StandInCalls::Record("DisputePanel.Open(mission " + std::to_string(sourceRecord->mission->id) + ", " + std::to_string(source->id) + ", " +
+                             std::to_string(int32_t(source->masteryLevel)) + ")");
+}
+
+void ItemGetPanel::Start()
+{
+    if (!closeButton)
+        return;
+    const WeakRef<ItemGetPanel> weak(this);
+    closeButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+        if (const Ref<ItemGetPanel> panel = weak.Lock())
+            panel->Close();
+    }));
+}
+
+void ItemGetPanel::Open(const Ref<QuestContext>& returnTo, const Ref<EquipmentArchetype>& wanted)
+{
+    context = returnTo;
+    archetype = wanted;
+    set_Entered(true);
+    Populate();
+}
+
+void ItemGetPanel::Populate()
+{
+    ItemScreenParts::DetachAndDestroyChildren(listContainer);
+    const WeakRef<ItemGetPanel> weak(this);
+    const WeakRef<EquipmentArchetype> asked(archetype.Get());
+    EquipQuestListItem::AddSourceEntries(listContainer, entryPrefab, archetype, context, Action::From([weak] {
+                         if (const Ref<ItemGetPanel> panel = weak.Lock())
+                             panel->GiveItemCheat();
+                     }),
+                     Event::From([weak] {
+                         if (const Ref<ItemGetPanel> panel = weak.Lock())
+                             panel->OnFollowSource.Invoke();
+                     }),
+                     [weak, asked] {
+                         const Ref<ItemGetPanel> panel = weak.Lock();
+                         return panel && panel->get_Entered() && panel->archetype.Get() == asked.Lock().Get();
+                     });
+}
+
+void ItemGetPanel::Cleanup()
+{
+    ItemScreenParts::DetachAndDestroyChildren(listContainer);
+    context = nullptr;
+    archetype = nullptr;
+}
+
+void ItemGetPanel::Close()
+{
+    set_Entered(false);
+    Cleanup();
+    OnClose.Invoke();
+}
+
+void ItemGetPanel::GiveItemCheat()
+{
+    if (!archetype || TolvariCommands::ItemDebugMode() == 0)
+        return;
+    const WeakRef<ItemGetPanel> weak(this);
+    AdminMessages::GiveItemById(archetype->id, AdminMessages::Callback::From([weak](Ref<NetMsgResponse>) {
+                                    const Ref<ItemGetPanel> panel = weak.Lock();
+                                    if (!panel)
+                                        return;
+                                    if (panel->context)
+                                        panel->context->Resume();
+                                    panel->Close();
+                                }),
+                                AdminMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+}
+
+void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<EquipQuestListItem>("", "EquipQuestListItem")
+        .Field("icon", &EquipQuestListItem::icon)
+        .Field("kindLabel", &EquipQuestListItem::kindLabel)
+        .Field("titleLabel", &EquipQuestListItem::titleLabel)
+        .Field("extraLabel", &EquipQuestListItem::extraLabel)
+        .Field("button", &EquipQuestListItem::button)
+        .Field("buttonLabel", &EquipQuestListItem::buttonLabel)
+        .Field("starsGroup", &EquipQuestListItem::starsGroup)
+        .Field("showHint", &EquipQuestListItem::showHint);
+    image.Class<ItemGetPanel>("", "ItemGetPanel").Method<&ItemGetPanel::Start>("Start");
+}
+}

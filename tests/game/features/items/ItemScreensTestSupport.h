@@ -1,0 +1,135 @@
+#pragma once
+// What the item screens' tests share: a world on the UI harness whose requests go to the loopback
+// game server, with a filed captain holding an item list, the confirmation popup, a payability the
+// test sets for the purchase popup, and the error lines the harness's log handler recorded.
+
+#include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
+#include "tests/Shared/game/kit/ui/GameParticles.h"
+#include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/features/items/ItemsTestSupport.h"
+
+#include "game/core/account/AccessToken.h"
+#include "game/core/config/Config.h"
+#include "game/features/items/ItemDebug.h"
+#include "game/features/store/StorePanels.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/screens/ItemScreens.h"
+#include "game/util/StandIns.h"
+
+#include "Platform/Tween/Tween.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace GameTests
+{
+// The error and exception lines logged so far that contain the text (all of them for "").
+inline int ErrorLines(const std::string& text = "")
+{
+    int count = 0;
+    for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+        if ((entry.type == ReravUveruv::LogType::Error || entry.type == ReravUveruv::LogType::Exception) &&
+            entry.message.find(text) != std::string::npos)
+            ++count;
+    return count;
+}
+
+class ItemScreensWorld : public GameUITests::GameUITest
+{
+protected:
+    void SetUp() override
+    {
+        GameUITest::SetUp();
+        particles = std::make_unique<GameUITests::GameParticles>();
+        namespace Key = Protocol::ConfigKey;
+        server.SetToken("tok");
+        AddTextAsset(resources.Container(), Protocol::ConfigResource::kDefault,
+                     std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" + Key::kRequestRecording + "\":false}");
+        Config::Init();
+        AccessToken::TokenInstance = AccessToken::New(String("tok"), String("r"), 864000000);
+        StandInCalls::Clear();
+        account = FileAccount();
+        account->environment = PlayerEnvironment::New();
+        account->character = ScriptRuntime::New<Character>();
+        account->character->Init();
+        captain = account->character;
+        captain->items = ScriptRuntime::New<ScriptRuntime::List<Ref<Item>>>();
+        PurchasePopupPanel::PayabilityCheck() = [this](const Ref<Cost>&) { return payable; };
+    }
+    void TearDown() override
+    {
+        built = Screens::BuiltScreen();
+        popup = nullptr;
+        captain = nullptr;
+        account = nullptr;
+        PurchasePopupPanel::PayabilityCheck() = nullptr;
+        AdminMessages::TakePending();
+        Tween::Tweens::KillAll();
+        AccessToken::TokenInstance = nullptr;
+        ClearLanguageTexts();
+        ObjectApiTests::DestroyAllGameObjects();
+        particles.reset();
+        GameUITest::TearDown();
+    }
+    // One more stack of the archetype (id 1000 + archetype, + 1 per earlier stack of it).
+    Ref<Item> Hold(int32_t archetypeId, int32_t quantity)
+    {
+        Ref<Item> item = ScriptRuntime::New<Item>();
+        item->Init();
+        item->id = 1000 + archetypeId;
+        for (int32_t i = 0; i < captain->items->Count(); ++i)
+            if ((*captain->items)[i]->archetypeId == archetypeId)
+                ++item->id;
+        item->archetypeId = archetypeId;
+        item->quantity = quantity;
+        captain->items->Add(item);
+        return item;
+    }
+    Ref<ConfirmationPopupPanel> Popup()
+    {
+        if (!popup)
+        {
+            popup = MakePanel<ConfirmationPopupPanel>("Confirmation");
+            RunFrames(1);
+        }
+        return popup;
+    }
+    // Frames a little apart in real time (transfers run on their own threads) until the condition
+    // holds; whether it does.
+    bool Await(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 1500 && !done(); ++i)
+        {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // The form of the server's last call without the client parameter and the token.
+    std::vector<std::pair<std::string, std::string>> LastForm() const
+    {
+        const std::vector<GameServerDouble::Call> calls = server.Calls();
+        std::vector<std::pair<std::string, std::string>> own;
+        if (!calls.empty())
+            for (const auto& pair : calls.back().form)
+                if (pair.first != Protocol::Request::kClientParameter && pair.first != Protocol::Request::kTokenParameter)
+                    own.push_back(pair);
+        return own;
+    }
+
+    std::unique_ptr<GameUITests::GameParticles> particles;
+    GameServerDouble server;
+    ResourceRegistry resources;
+    Ref<Account> account;
+    Ref<Character> captain;
+    Ref<ConfirmationPopupPanel> popup;
+    Screens::BuiltScreen built;
+    bool payable = true;
+};
+}

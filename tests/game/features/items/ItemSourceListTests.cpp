@@ -1,0 +1,170 @@
+// The source entries of the where-to-get lists on the UI harness, against the loopback game server:
+// a quest source whose place is unknown shows nothing; go opens the quest popup, and a quest
+// elsewhere is replayed only after a successful travel (the HUD's pending action); the replay by
+// quest kind; OnFollow exactly when the player is sent elsewhere; the token sources' two actions.
+#include "tests/game/features/items/ItemScreensTestSupport.h"
+
+#include "game/core/protocol/MissionsProtocol.h"
+#include "game/features/items/EquipQuestListItem.h"
+#include "game/features/items/ItemSources.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/screens/HudScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+class ItemSourceListTest : public ItemScreensWorld
+{
+protected:
+    void SetUp() override
+    {
+        ItemScreensWorld::SetUp();
+        PutOnTheMap("Sol", 0, 0, "earth");
+        PutOnTheMap("Vega", 5, 5, "vega_port");
+        captain->location = ScriptRuntime::New<Location>();
+        captain->location->place = String("earth");
+        hud = Screens::BuildHUD(Screens::ScreenStyle()).root->GetComponent<HUD>();
+        built = Screens::BuildItemGetPanel(Screens::ScreenStyle(), Screens::TileRefs::Full, MakeCanvas("canvas")->get_gameObject());
+        RunFrames(1);
+    }
+    void TearDown() override
+    {
+        hud = nullptr;
+        ItemScreensWorld::TearDown();
+    }
+    // A quest source of the mission (state 1) at the place, its replayable quest 7, Elite.
+    Ref<DisplayRec> QuestRecord(const char* place)
+    {
+        const Ref<QuestSource> source = ScriptRuntime::New<QuestSource>();
+        source->Init();
+        source->kind = ItemSource::Type::Quest;
+        source->id = 7;
+        source->name = String("Quest seven");
+        source->place = String(place);
+        source->masteryLevel = MasteryLevel::Elite;
+        const Ref<DisplayRec> record = ScriptRuntime::New<DisplayRec>();
+        record->source = source;
+        record->mission = ScriptRuntime::New<Mission>();
+        record->mission->state = 1;
+        record->mission->description = String("Patrol");
+        record->quest = ScriptRuntime::New<ReplayableQuest>();
+        record->quest->id = 7;
+        return record;
+    }
+    Ref<EquipQuestListItem> Entry(const Ref<DisplayRec>& record)
+    {
+        const Ref<ItemGetPanel> panel = built.root->GetComponent<ItemGetPanel>();
+        const Ref<EquipQuestListItem> entry = EquipQuestListItem::NewEntry(panel->listContainer, panel->entryPrefab);
+        entry->SetSource(nullptr, record, nullptr, nullptr);
+        entry->add_OnFollow(EquipQuestListItem::Event::From([this] { ++follows; }));
+        return entry;
+    }
+    static Ref<Quest> BattleQuest(const char* place, int32_t type = int32_t(QuestType::ShipBattle))
+    {
+        const Ref<Quest> quest = ScriptRuntime::New<Quest>();
+        quest->id = 70;
+        quest->type = type;
+        quest->place = String(place);
+        return quest;
+    }
+
+    // The server's calls of the path (the HUD asks for its offer layout besides).
+    std::vector<GameServerDouble::Call> CallsTo(const std::string& path) const
+    {
+        std::vector<GameServerDouble::Call> calls;
+        for (const GameServerDouble::Call& call : server.Calls())
+            if (call.path == path)
+                calls.push_back(call);
+        return calls;
+    }
+
+    Ref<HUD> hud;
+    int follows = 0;
+};
+
+TEST_F(ItemSourceListTest, AQuestSourceWhosePlaceIsUnknownShowsNoEntry)
+{
+    EXPECT_FALSE(Entry(QuestRecord("atlantis"))->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(Entry(QuestRecord("vega_port"))->get_gameObject()->get_activeSelf());
+    const Ref<DisplayRec> withoutQuest = QuestRecord("vega_port");
+    withoutQuest->quest = nullptr;
+    EXPECT_FALSE(Entry(withoutQuest)->get_gameObject()->get_activeSelf()) << "no quest found: not playable";
+}
+
+TEST_F(ItemSourceListTest, AQuestElsewhereIsReplayedOnlyAfterASuccessfulTravel)
+{
+    const Ref<EquipQuestListItem> entry = Entry(QuestRecord("vega_port"));
+    entry->button->get_onClick()->Invoke(); // go
+    EXPECT_EQ(StandInCalls::Calls().back(), "QuestPopup.Show(7, 1)") << "the quest popup at the source's mastery";
+    EXPECT_EQ(follows, 0) << "the popup itself sends the player nowhere";
+    QuestPopup::Builder popup = QuestPopup::TakeShown();
+
+    // A failing travel: the standard error, nothing started.
+    server.Route("GET", Protocol::MissionRequest::kNavigatePath, {{500, "", {}}});
+    popup.onSelected(BattleQuest("vega_port"));
+    EXPECT_EQ(follows, 1);
+    ASSERT_TRUE(Await([&] { return CallsTo(Protocol::MissionRequest::kNavigatePath).size() == 1; }));
+    RunFrames(30);
+    EXPECT_TRUE(hud->pendingAction == nullptr) << "no replay waits for an arrival";
+    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "ShipBattleStartPanel.OpenForQuest(70, 1)"), 0);
+
+    // A successful one: the replay waits for the arrival.
+    server.Route("GET", Protocol::MissionRequest::kNavigatePath, {{200, GameServerDouble::PlainReply(""), {}}});
+    popup.onSelected(BattleQuest("vega_port"));
+    ASSERT_TRUE(Await([&] { return hud->pendingAction != nullptr; }));
+    StandInCalls::Clear();
+    hud->pendingAction.Invoke();
+    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"ShipBattleStartPanel.OpenForQuest(70, 1)"});
+}
+
+TEST_F(ItemSourceListTest, TheReplayFollowsTheQuestKindHereAtOnce)
+{
+    const Ref<EquipQuestListItem> entry = Entry(QuestRecord("earth"));
+    StandInCalls::Clear();
+    entry->TravelToAndReplayQuest(BattleQuest("earth"), MasteryLevel::Epic);
+    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"ShipBattleStartPanel.OpenForQuest(70, 2)"}) << "here: no travel";
+    StandInCalls::Clear();
+    entry->TravelToAndReplayQuest(BattleQuest("", int32_t(QuestType::Narrative)), MasteryLevel::Normal);
+    EXPECT_TRUE(StandInCalls::Calls().empty()) << "other kinds start nothing";
+    EXPECT_TRUE(CallsTo(Protocol::MissionRequest::kNavigatePath).empty());
+}
+
+TEST_F(ItemSourceListTest, ATokenSourceOffersGoWithTokensAndShowWithout)
+{
+    const Ref<TokenSource> token = ScriptRuntime::New<TokenSource>();
+    token->kind = ItemSource::Type::Token;
+    token->id = 60;
+    token->name = String("Shuttle tokens");
+    const Ref<DisplayRec> record = ScriptRuntime::New<DisplayRec>();
+    record->source = token;
+    const Ref<EquipQuestListItem> show = Entry(record);
+    EXPECT_TRUE(show->showHint);
+    show->button->get_onClick()->Invoke();
+    EXPECT_EQ(follows, 1);
+    EXPECT_EQ(StandInCalls::Calls().back(), "FactionStore.ShowTokenSource(60)");
+
+    Hold(60, 3);
+    const Ref<Item> smallest = Hold(60, 1);
+    smallest->type = ItemType::ShuttleToken;
+    const Ref<EquipQuestListItem> go = Entry(record);
+    EXPECT_FALSE(go->showHint);
+    server.Route("POST", "/shuttle/redeem_token", {{200, GameServerDouble::PlainReply(""), {}}});
+    go->button->get_onClick()->Invoke();
+    ASSERT_TRUE(Await([&] { return !CallsTo("/shuttle/redeem_token").empty(); }));
+    bool smallestSent = false;
+    const std::vector<GameServerDouble::Call> redeemed = CallsTo("/shuttle/redeem_token");
+    for (const auto& [key, value] : redeemed.back().form)
+        smallestSent |= value == std::to_string(smallest->id);
+    EXPECT_TRUE(smallestSent) << "the smallest stack is redeemed";
+}
+} // namespace
+} // namespace GameTests
