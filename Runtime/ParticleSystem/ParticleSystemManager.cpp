@@ -359,6 +359,15 @@ void ParticleSystem::BeginUpdateAll()
         std::stable_sort(collisionJobs.data(), collisionJobs.data() + collisionCount, byParticles);
     if (jobCount <= kMaxSortedJobs)
         std::stable_sort(jobs.data(), jobs.data() + jobCount, byParticles);
+    if (!JobQueueCreated())
+    {
+        // Without the job system the systems update here, in the order the jobs would start.
+        for (int i = 0; i < collisionCount; ++i)
+            collisionJobs.data()[i].function(collisionJobs.data()[i].userData);
+        for (int i = 0; i < jobCount; ++i)
+            jobs.data()[i].function(jobs.data()[i].userData);
+        return;
+    }
     ScheduleDifferentJobsConcurrent(manager->collisionJobFence, collisionJobs.data(), collisionCount, kJobPriorityHigh);
     ScheduleDifferentJobsConcurrent(manager->jobFence, jobs.data(), jobCount, kJobPriorityNormal);
     if (!manager->collisionJobFence.IsNull())

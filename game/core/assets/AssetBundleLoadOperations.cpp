@@ -20,15 +20,15 @@ namespace
 Ref<AssetBundleManager> Manager() { return AssetBundleManager::get_instance(); }
 
 // Done: the request's state once there is one; else done when an error is recorded (logged, with
-// the operation's names).
-template <class Request>
-bool DoneByRequestOrError(const Ref<Request>& request, const String& error, const std::string& names)
+// the operation's names, which the callable writes only then, not on every poll).
+template <class Request, class Names>
+bool DoneByRequestOrError(const Ref<Request>& request, const String& error, const Names& names)
 {
     if (request)
         return request->get_isDone();
     if (error.IsNull())
         return false;
-    AssetLog::Error(error.ToUTF8() + names);
+    AssetLog::Error(error.ToUTF8() + names());
     return true;
 }
 }
@@ -74,7 +74,8 @@ bool AssetBundleLoadAssetOperationFull::Step()
 
 bool AssetBundleLoadAssetOperationFull::IsDone()
 {
-    return DoneByRequestOrError(request, error, Text::kOpSeparator + bundleName.ToUTF8() + Text::kOpSeparator + assetName.ToUTF8());
+    return DoneByRequestOrError(request, error,
+                                [this] { return Text::kOpSeparator + bundleName.ToUTF8() + Text::kOpSeparator + assetName.ToUTF8(); });
 }
 
 Ref<ReravUveruv::Object> AssetBundleLoadAssetOperationFull::GetAsset()
@@ -177,7 +178,7 @@ bool AssetBundleLoadLevelOperation::Update()
     return false;
 }
 
-bool AssetBundleLoadLevelOperation::IsDone() { return DoneByRequestOrError(request, error, std::string()); }
+bool AssetBundleLoadLevelOperation::IsDone() { return DoneByRequestOrError(request, error, [] { return std::string(); }); }
 
 String AssetBundleLoadLevelOperation::PrintState()
 {

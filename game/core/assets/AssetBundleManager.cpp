@@ -385,7 +385,7 @@ Ref<LoadedAssetBundle> AssetBundleManager::GetLoadedAssetBundle(String name, Str
 {
     if (!alreadyRemapped)
         name = RemapVariantName(name);
-    const std::u16string key = Key(name);
+    const std::u16string_view key = name.Units();
     if (auto failed = downloadErrors.find(key); failed != downloadErrors.end())
     {
         error = failed->second;
@@ -399,7 +399,7 @@ Ref<LoadedAssetBundle> AssetBundleManager::GetLoadedAssetBundle(String name, Str
         return loaded->second;
     for (const String& dependency : entry->second)
     {
-        const std::u16string dependencyKey = Key(dependency);
+        const std::u16string_view dependencyKey = dependency.Units();
         if (auto failed = downloadErrors.find(dependencyKey); failed != downloadErrors.end())
         {
             error = failed->second;

@@ -166,8 +166,8 @@ public:
 
     // Tests and the debug console read these.
     const std::vector<Ref<DownloadWithRetry>>& Downloads() const { return downloads; }
-    const std::map<std::u16string, Ref<LoadedAssetBundle>>& LoadedBundles() const { return loadedBundles; }
-    const std::map<std::u16string, std::u16string>& VariantMap() const { return variantMap; }
+    const std::map<std::u16string, Ref<LoadedAssetBundle>, std::less<>>& LoadedBundles() const { return loadedBundles; }
+    const std::map<std::u16string, std::u16string, std::less<>>& VariantMap() const { return variantMap; }
     const std::vector<Ref<AssetBundleLoadOperation>>& InProgressOperations() const { return inProgressOperations; }
     size_t PreloadQueueLength() const { return preloadQueue.size(); }
     // The walk's clock (tests replace it to make entries slow).
@@ -193,12 +193,13 @@ private:
     String baseDownloadURL;
     Ref<ReravUveruv::AssetBundleManifest> manifest;
     std::vector<Ref<DownloadWithRetry>> downloads;
-    std::map<std::u16string, Ref<LoadedAssetBundle>> loadedBundles;
-    std::map<std::u16string, String> downloadErrors;
+    // Keyed for lookups by a name's units without a copy (a poll every frame).
+    std::map<std::u16string, Ref<LoadedAssetBundle>, std::less<>> loadedBundles;
+    std::map<std::u16string, String, std::less<>> downloadErrors;
     std::vector<Ref<AssetBundleLoadOperation>> inProgressOperations;
-    std::map<std::u16string, std::vector<String>> dependencies;
+    std::map<std::u16string, std::vector<String>, std::less<>> dependencies;
     std::map<std::u16string, bool> dependencyCycles;
-    std::map<std::u16string, std::u16string> variantMap;
+    std::map<std::u16string, std::u16string, std::less<>> variantMap;
     std::deque<String> preloadQueue;
     std::vector<String> pendingUnloads;
     std::set<std::u16string> allBundleNames;

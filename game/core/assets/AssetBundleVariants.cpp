@@ -125,7 +125,7 @@ String AssetBundleManager::RemapVariantName(String name)
         AssetLog::Error(Text::kRemapEmpty);
         return name;
     }
-    const auto found = variantMap.find(std::u16string(name.Units()));
+    const auto found = variantMap.find(name.Units());
     return found == variantMap.end() ? name : String(std::u16string_view(found->second));
 }
 }

@@ -16,6 +16,7 @@
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/util/UIExtensions.h"
@@ -153,6 +154,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildSettingsPanel(style));
         add(BuildCreditsPanel(style));
         add(BuildCinematicBarsPanel(style));
+        add(BuildShipBattlePanel(style, TileRefs::Full));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
         standIn(NewStandInPanel<CrewDetailsPanel>("CrewDetails"));
         standIn(NewStandInPanel<StoreFront>("StoreFront"));

@@ -9,6 +9,7 @@
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 
 #include "game/core/account/Base64.h"
@@ -113,6 +114,18 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
         content.Missing(kStartupManifestBundle);
     if (scenario == "refused-player")
         game.Refuse("GET", std::string("/") + Type::kAccount, 401);
+    if (scenario == "ship-battle")
+    {
+        namespace Battle = Game::Protocol::ShipBattleRequest;
+        game.Route("POST", Battle::kCompletePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+        game.Route("POST", Battle::kResignPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    }
+}
+
+void RoadDoubles::SendBattle(const std::string& battleJson)
+{
+    game.Route("POST", Game::Protocol::ShipBattleRequest::kCreatePath,
+               {Reply{200, GameServerDouble::PlainReply(std::string("\"") + kCreatedBattleMember + "\":" + battleJson), {}}}, true);
 }
 
 std::vector<std::pair<std::string, std::string>> RoadDoubles::Overrides() const

@@ -12,7 +12,8 @@
 // HUD's start is answered), "ban"
 // (403 on the player), "config-failure" (503 on the configuration), "manifest-failure" (the
 // bundle manifest is missing), "refused-player" (the game server refuses the player request
-// with 401).
+// with 401), "ship-battle" (the new guest's road, and the battle requests: a battle created for
+// the debug console's request once SendBattle gave one, its completion and resignation answered).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
@@ -24,7 +25,9 @@
 
 namespace GameTests
 {
-inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-failure", "manifest-failure", "refused-player"};
+inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-failure", "manifest-failure", "refused-player", "ship-battle"};
+// The member of the battle-create reply that holds the battle.
+inline constexpr const char* kCreatedBattleMember = "battle";
 
 // Whether a call log opens with the launch message's fetches, their cache-busters masked: the
 // platform's document, then the fallback (the doubles have neither), before anything else.
@@ -45,6 +48,8 @@ public:
     std::vector<std::pair<std::string, std::string>> Overrides() const;
     // "<server> <METHOD> <path>[?<query>]" per call; the server is "game" or "accounts".
     std::vector<std::string> CallLog() const;
+    // "ship-battle": the battle-create request is answered with the battle (its JSON object).
+    void SendBattle(const std::string& battleJson);
     // Writes the overrides into a user-defaults file (created with its folder; false on failure).
     bool WriteOverrides(const std::string& defaultsFile) const;
     // Moves the expiry of the token an earlier run stored under the home folder into the past,

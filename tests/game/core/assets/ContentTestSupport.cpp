@@ -14,6 +14,8 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
@@ -55,6 +57,10 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       RegisterClass_Sprite();
                                       RegisterClass_InputManager();
                                       TextRenderingPrivate::RegisterClass_Font();
+                                      // The battle panel's effects.
+                                      RegisterClass_Renderer();
+                                      RegisterClass_ParticleSystem();
+                                      RegisterClass_ParticleSystemRenderer();
                                   },
                               true);
 }

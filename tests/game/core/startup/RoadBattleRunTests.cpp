@@ -1,0 +1,238 @@
+// The ship battle on the road inside the test process: the player's own engine and services on the
+// game data (bin/Game beside this program) through HeadlessShellRun, on the virtual clock, against
+// the "ship-battle" servers (tests/Shared/game/scenarios/RoadScenario.h). The new guest signs in and
+// Play is tapped through the device's touches; once the HUD has settled the test plays the debug
+// console: it asks the game server for a battle (the scripted test battle, sent by the loopback
+// server) and opens the ship battle panel of the UI scene on it, under the battle camera's stand-in.
+// Taps on the player's action buttons go through the device's touches at fixed seconds of the
+// battle until it ends. The panel's picture ten seconds in (its golden), the result, and the one
+// completion request with it.
+
+#include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/serialize/StreamSerializer.h"
+#include "game/core/startup/AutoSignInPanel.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/BattleModel.h"
+#include "game/features/ships/BattleShotManager.h"
+#include "game/features/ships/ShipBattleActionButton.h"
+#include "game/features/ships/ShipBattleMessages.h"
+#include "game/features/ships/ShipBattlePanel.h"
+#include "game/ui/framework/UIMgr.h"
+
+#include "Classes/Korvo/PNGImage.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Interfaces/IPlatformServices.h"
+#include "Runtime/ScriptApi/Object.h"
+#include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/HeadlessShellRun.h"
+#include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using ScriptRuntime::Ref;
+constexpr int kScreenHeight = 320;
+constexpr int kIntroFrames = 450;
+constexpr int kFrameLimit = 12000;
+// The battle is asked for this many frames after the game was entered.
+constexpr int kAskFrames = 60;
+// The panel's picture, this many frames into the battle (after the first taps and hits).
+constexpr int kPictureFrames = 600;
+// The run ends this many frames after the completion's answer.
+constexpr int kAfterAnswerFrames = 30;
+// Play, across the middle of the 180 x 320 point screen.
+constexpr float kPlayX = 162, kPlayY = 160;
+// Frames into the battle -> the player's action button tapped.
+const std::map<int, int> kTaps = {{210, 0}, {216, 2}, {240, 3}, {540, 1}, {1200, 0}, {1260, 2}, {1800, 3}, {2700, 1}};
+
+struct Watch
+{
+    int enteredFrame = -1;
+    bool panelSeen = false;
+    int askFrame = -1;
+    int battleFrame = -1;  // the first frame of the ongoing battle
+    int pictureFrame = -1; // its picture
+    int endFrame = -1;     // the first frame after it
+    int answerFrame = -1;  // the completion's answer reached the panel's flow
+    int tapsDelivered = 0;
+    Game::BattlePanelState result = Game::BattlePanelState::Loading;
+    int touchedAt = -1; // the frame of a touch begun, ended in the next at the same point
+    float touchX = 0, touchY = 0;
+    std::string error;
+};
+Watch s_Watch;
+RoadDoubles* s_Road = nullptr;
+
+void Touch(HeadlessEvent event, float x, float y)
+{
+    s_Watch.touchX = x;
+    s_Watch.touchY = y;
+    ScenarioEvent touch;
+    touch.event = event;
+    touch.finger = 1;
+    touch.x = x;
+    touch.y = y;
+    UIApplication::sharedApplication()->DeliverScenarioEvent(touch);
+}
+
+// The button's middle in window points (the overlay canvas draws in screen pixels, scale 1).
+void TapButton(const Ref<Game::ShipBattleActionButton>& button)
+{
+    const ReravUveruv::Vector3 middle = button->get_transform()->get_position();
+    Touch(kEventTouchBegan, middle.x, float(kScreenHeight) - middle.y);
+    s_Watch.touchedAt = 0;
+}
+
+// The scripted test battle with full hulls and shields and fixed seeds, of a type that reports its
+// result, as the server sends it.
+std::string ServersBattle()
+{
+    const Ref<Game::Battle> battle = Game::Battle::MakeTest();
+    for (Game::UnitSpec* unit : {battle->player.Get(), battle->enemy.Get()})
+        unit->shields = unit->maxShields, unit->hull = unit->maxHull;
+    battle->player->seed = 1;
+    battle->enemy->seed = 12345;
+    battle->type = Game::BattleType::PlainQuest;
+    return Game::Json::Write(Game::JsonSerializable::Serialize(battle.Get()));
+}
+
+void AskForBattle()
+{
+    s_Road->SendBattle(ServersBattle());
+    Game::BattleShotManager::Create(); // the battle scene's camera, as the battle scene would
+    Game::ShipBattleMessages::Create(Game::CallbackDelegate::From([](Ref<Game::NetMsgResponse> response) {
+                                         const Game::Json::Value data = response->GetObjectByKey(kCreatedBattleMember);
+                                         Ref<Game::Battle> battle = ScriptRuntime::New<Game::Battle>();
+                                         if (!Game::JsonSerializable::Deserialize(battle.Get(), data, 1) || !battle->player || !battle->enemy)
+                                         {
+                                             s_Watch.error = "the created battle does not read";
+                                             return;
+                                         }
+                                         Game::ShipBattlePanel::Open(battle, ScriptRuntime::New<Game::QuestContext>());
+                                     }),
+                                     Game::CallbackDelegate::From([](Ref<Game::NetMsgResponse>) { s_Watch.error = "the battle was refused"; }));
+}
+
+void WatchBattle(int frame)
+{
+    Watch& w = s_Watch;
+    const Ref<Game::ShipBattlePanel> panel = Game::UIMgr::get_Instance()->FindPanel<Game::ShipBattlePanel>();
+    if (!panel)
+        return;
+    if (w.battleFrame < 0)
+    {
+        if (panel->IsOngoing())
+            w.battleFrame = frame, w.pictureFrame = frame + kPictureFrames;
+        return;
+    }
+    if (w.endFrame < 0)
+    {
+        if (!panel->IsOngoing())
+        {
+            w.endFrame = frame;
+            w.result = panel->state;
+            return;
+        }
+        const auto tap = kTaps.find(frame - w.battleFrame);
+        if (tap != kTaps.end() && panel->playerButtons && size_t(tap->second) < panel->playerButtons->GetLength())
+            if (const Ref<Game::ShipBattleActionButton> button = (*panel->playerButtons)[size_t(tap->second)])
+                TapButton(button), ++w.tapsDelivered;
+        return;
+    }
+    if (w.answerFrame < 0 && !Game::ShipBattleResults::ShownResults().empty())
+        w.answerFrame = frame;
+    if (w.answerFrame >= 0 && frame > w.answerFrame + kAfterAnswerFrames)
+        GetPlatformServices().SetQuitFlag(true);
+}
+
+void WatchFrame(int frame, double)
+{
+    Watch& w = s_Watch;
+    if (w.touchedAt >= 0 && ++w.touchedAt == 1)
+    {
+        Touch(kEventTouchEnded, w.touchX, w.touchY);
+        w.touchedAt = -1;
+    }
+    if (!w.error.empty())
+    {
+        GetPlatformServices().SetQuitFlag(true);
+        return;
+    }
+    if (w.enteredFrame >= 0)
+    {
+        if (frame == w.enteredFrame + kAskFrames)
+            w.askFrame = frame, AskForBattle();
+        WatchBattle(frame);
+        return;
+    }
+    const Ref<Game::AutoSignInPanel> login = ReravUveruv::Object::FindObjectOfType<Game::AutoSignInPanel>();
+    if (!login)
+    {
+        if (w.panelSeen)
+            w.enteredFrame = frame;
+        return;
+    }
+    w.panelSeen = true;
+    // Play, once loading is over and the intro has played out, every ten frames until entered.
+    if (!login->get_loadingComplete() || frame < kIntroFrames || frame % 10 != 0 || w.touchedAt >= 0)
+        return;
+    Touch(kEventTouchBegan, kPlayX, kPlayY);
+    w.touchedAt = 0;
+}
+} // namespace
+
+TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResultAndItsPictureMidBattleMatchesTheGolden)
+{
+    s_Watch = Watch();
+    Game::ShipBattleResults::ShownResults().clear();
+    RoadDoubles road("ship-battle", korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    ASSERT_TRUE(road.Valid());
+    s_Road = &road;
+    const std::string home = korvotest::MakeTempDir("road-battle-home");
+    const std::string frames = korvotest::MakeTempDir("road-battle-frames");
+    ASSERT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
+    korvotest::HeadlessShellRun shell;
+    shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
+    SetPlayerLoopFrameCallback(WatchFrame);
+    const int status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit), "--dump-frames", frames});
+    const std::string console = shell.Console();
+    shell.Stop();
+    s_Road = nullptr;
+    ASSERT_EQ(status, 0) << console;
+    const Watch w = s_Watch;
+    ASSERT_EQ(w.error, "") << console;
+    ASSERT_GE(w.enteredFrame, 0) << "the game was entered\n" << console;
+    ASSERT_GE(w.battleFrame, 0) << "the battle began\n" << console;
+    ASSERT_GE(w.endFrame, 0) << "the battle ended\n" << console;
+    EXPECT_EQ(w.tapsDelivered, int(std::count_if(kTaps.begin(), kTaps.end(), [&](const auto& tap) { return tap.first < w.endFrame - w.battleFrame; })));
+    EXPECT_TRUE(w.result == Game::BattlePanelState::Won || w.result == Game::BattlePanelState::Lost ||
+                w.result == Game::BattlePanelState::TimedOut);
+    EXPECT_GE(w.answerFrame, 0) << "the completion was answered\n" << console;
+
+    std::vector<std::string> battleCalls;
+    for (const std::string& call : road.CallLog())
+        if (call.find("/ship_battle/") != std::string::npos)
+            battleCalls.push_back(call.substr(0, call.find('?')));
+    EXPECT_EQ(battleCalls, (std::vector<std::string>{"game POST /ship_battle/create", "game POST /ship_battle/complete"}));
+
+    RGBA8Image picture;
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%05d.png", w.pictureFrame);
+    ASSERT_TRUE(ReadPNG(frames + name, picture)) << name;
+    EXPECT_EQ(picture.width, 180);
+    EXPECT_EQ(picture.height, 320);
+    EXPECT_TRUE(korvotest::MatchesGolden(picture, "tests/game/core/startup/golden", "road_ship_battle", korvotest::GoldenTolerance()))
+        << "the battle began at frame " << w.battleFrame;
+}
+}
