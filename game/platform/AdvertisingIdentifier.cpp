@@ -10,6 +10,7 @@
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <cstdlib>
 #include <memory>
@@ -45,17 +46,25 @@ void AppleAdvertisingIdentifierProvider::GetIdentifier(AdvertisingIdentifierCall
 
 namespace
 {
-// This platform's fetch completes at once with no value.
-struct GoogleFetch
-{
-    String value;
-    bool done = false;
-};
-
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef PollGoogle(std::shared_ptr<GoogleFetch> fetch, AdvertisingIdentifierCallback callback)
+// This platform's fetch finishes at once with no value.
+void FinishAtOnce(const std::shared_ptr<GoogleAdvertisingIdentifierFetch>& fetch)
 {
     fetch->value = String();
     fetch->done = true;
+}
+
+GoogleAdvertisingIdentifierProvider::FetchStarter& Starter()
+{
+    static GoogleAdvertisingIdentifierProvider::FetchStarter s_Starter = &FinishAtOnce;
+    return s_Starter;
+}
+[[maybe_unused]] const bool s_StarterReset =
+    (ScriptRuntime::RegisterResetHook("GoogleAdvertisingIdentifierProvider", [] { Starter() = &FinishAtOnce; }), true);
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef PollGoogle(AdvertisingIdentifierCallback callback)
+{
+    const std::shared_ptr<GoogleAdvertisingIdentifierFetch> fetch = std::make_shared<GoogleAdvertisingIdentifierFetch>();
+    Starter()(fetch);
     const float started = ReravUveruv::Time::get_realtimeSinceStartup();
     while (!fetch->done && ReravUveruv::Time::get_realtimeSinceStartup() - started <= GoogleAdvertisingIdentifierProvider::kGiveUpSeconds)
         co_yield ReravUveruv::WaitForSeconds::Create(GoogleAdvertisingIdentifierProvider::kPollSeconds);
@@ -67,8 +76,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef PollGoogle(std::shared_ptr<GoogleF
 void GoogleAdvertisingIdentifierProvider::GetIdentifier(AdvertisingIdentifierCallback callback)
 {
     if (const Ref<PlatformResponseHandler> host = PlatformService::GetResponseHandler())
-        host->StartCoroutine(PollGoogle(std::make_shared<GoogleFetch>(), callback));
+        host->StartCoroutine(PollGoogle(callback));
 }
+
+void GoogleAdvertisingIdentifierProvider::SetFetchStarter(FetchStarter starter) { Starter() = starter ? starter : &FinishAtOnce; }
 
 void EditorAdvertisingIdentifierProvider::GetIdentifier(AdvertisingIdentifierCallback callback)
 {

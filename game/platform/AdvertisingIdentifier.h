@@ -37,6 +37,13 @@ public:
     void GetIdentifier(AdvertisingIdentifierCallback callback) override;
 };
 
+// The Android identifier's fetch: its value (null: none) and whether it has finished.
+struct GoogleAdvertisingIdentifierFetch
+{
+    ScriptRuntime::String value;
+    bool done = false;
+};
+
 // Android: the fetch polled every 0.1 s for up to 5 s of real time on the platform-service host.
 class GoogleAdvertisingIdentifierProvider final : public IAdvertisingIdentifierProvider
 {
@@ -45,6 +52,10 @@ public:
     static constexpr float kPollSeconds = 0.1f;
     static constexpr float kGiveUpSeconds = 5.0f;
     void GetIdentifier(AdvertisingIdentifierCallback callback) override;
+
+    // Starts a fetch, which may finish later. The default finishes at once with none; null restores it.
+    using FetchStarter = void (*)(const std::shared_ptr<GoogleAdvertisingIdentifierFetch>& fetch);
+    static void SetFetchStarter(FetchStarter starter);
 };
 
 class EditorAdvertisingIdentifierProvider final : public IAdvertisingIdentifierProvider

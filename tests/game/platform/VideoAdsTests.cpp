@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests
@@ -387,6 +389,10 @@ TEST_F(VideoAdsTest, ChannelsNotifyOnChangeAndReleaseAfterAWatchedVideo)
     EXPECT_FALSE(AdContext::get_Default()->get_active());
 }
 
+// The Android fetches started, kept so a test finishes them when it likes.
+std::vector<std::shared_ptr<GoogleAdvertisingIdentifierFetch>> s_Fetches;
+void KeepFetch(const std::shared_ptr<GoogleAdvertisingIdentifierFetch>& fetch) { s_Fetches.push_back(fetch); }
+
 TEST_F(VideoAdsTest, AdvertisingIdentifiersByPlatform)
 {
     EXPECT_EQ("", AdvertisingIdentifierService::get_Identifier().ToUTF8()) << "none before any call";
@@ -395,6 +401,7 @@ TEST_F(VideoAdsTest, AdvertisingIdentifiersByPlatform)
     profile.advertisingTrackingEnabled = true;
     SetHeadlessDeviceProfile(profile);
     const Ref<AdvertisingIdentifierService> service = AdvertisingIdentifierService::get_instance();
+    EXPECT_EQ("", AdvertisingIdentifierService::get_Identifier().ToUTF8()) << "none before the first answer";
     std::vector<std::string> answers;
     const auto record = AdvertisingIdentifierCallback::From([&](Ref<AdvertisingIdentifier> answer) {
         answers.push_back(answer->Provider.ToUTF8() + "=" + (answer->Value.IsNull() ? "none" : answer->Value.ToUTF8()));
@@ -420,6 +427,59 @@ TEST_F(VideoAdsTest, AdvertisingIdentifiersByPlatform)
                                  : std::vector<std::string>{std::string("editor=") + EditorAdvertisingIdentifierProvider::kPlaceholder},
                   answers);
     }
+}
+
+// Frames of 1/128 s: a wait of 0.1 s ends in the 13th frame (12 are 0.094 s), so the polls fall
+// every 13 frames, and past 5 s of real time first at poll 50 (frame 650).
+TEST_F(VideoAdsTest, GoogleIdentifierIsPolledEveryTenthOfASecondForFiveSeconds)
+{
+    constexpr double kFrame = 1.0 / 128;
+    constexpr int kPoll = 13;
+    SetDevice(0, 11);
+    s_Fetches.clear();
+    GoogleAdvertisingIdentifierProvider::SetFetchStarter(&KeepFetch);
+    const Ref<AdvertisingIdentifierService> service = AdvertisingIdentifierService::get_instance();
+    ASSERT_NE(nullptr, dynamic_cast<GoogleAdvertisingIdentifierProvider*>(service->get_provider()));
+
+    // Three asks in one frame share the polls: one fetch finishes after frame 30, one after
+    // frame 300 with a value, one never.
+    std::vector<std::pair<int, std::string>> heard; // (frame, the answer)
+    int frame = 0;
+    for (int ask = 0; ask < 3; ++ask)
+        service->GetIdentifier(AdvertisingIdentifierCallback::From([&, ask](Ref<AdvertisingIdentifier> answer) {
+            heard.emplace_back(frame, std::to_string(ask) + ":" + answer->Provider.ToUTF8() + "=" +
+                                          (answer->Value.IsNull() ? "none" : answer->Value.ToUTF8()));
+        }));
+    ASSERT_EQ(3u, s_Fetches.size());
+    EXPECT_TRUE(heard.empty()) << "a fetch not done is polled, not answered at once";
+    std::vector<std::string> identifiers;
+    for (frame = 1; frame <= 800; ++frame)
+    {
+        FrameOf(kFrame);
+        if (frame == 30)
+            s_Fetches[0]->done = true;
+        if (frame == 300)
+        {
+            s_Fetches[1]->value = String("aaaa-bbbb");
+            s_Fetches[1]->done = true;
+        }
+        if (!heard.empty() && heard.back().first == frame)
+            identifiers.push_back(AdvertisingIdentifierService::get_Identifier().ToUTF8());
+    }
+    // The first poll after each finish: frames 39 (3 polls) and 312 (24 polls); the give-up at 650.
+    EXPECT_EQ((std::vector<std::pair<int, std::string>>{
+                  {3 * kPoll, "0:google=none"}, {24 * kPoll, "1:google=aaaa-bbbb"}, {50 * kPoll, "2:google=none"}}),
+              heard);
+    EXPECT_EQ((std::vector<std::string>{"", "aaaa-bbbb", ""}), identifiers) << "each answer kept as it came";
+
+    // The default fetch again: done at once, answered at once.
+    GoogleAdvertisingIdentifierProvider::SetFetchStarter(nullptr);
+    heard.clear();
+    service->GetIdentifier(AdvertisingIdentifierCallback::From(
+        [&](Ref<AdvertisingIdentifier> answer) { heard.emplace_back(frame, answer->Value.IsNull() ? "none" : "value"); }));
+    EXPECT_EQ((std::vector<std::pair<int, std::string>>{{frame, "none"}}), heard);
+    EXPECT_EQ(3u, s_Fetches.size());
+    s_Fetches.clear(); // their values are script strings
 }
 }
 }
