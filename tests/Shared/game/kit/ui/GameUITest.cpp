@@ -22,6 +22,7 @@
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
@@ -172,6 +173,9 @@ void GameUITest::TearDown()
     // The sources go before the audio manager.
     SetIsWorldPlaying(true);
     ObjectApiTests::DestroyAllGameObjects();
+    // A screen that asked whether the cache is ready started its index thread; it ends with the test.
+    if (GetCachingManagerPtr())
+        DestroyCachingManager();
     audio.reset();
     // The assets go while their script wrappers live, the game objects (their renderers hold the
     // device's meshes) with the world, all before the device.
