@@ -224,6 +224,17 @@ AtomicWord<ScriptingClass*> s_TypeObjectClass{nullptr};
     return nullptr;
 }
 
+// The script object of that component (its cached wrapper when it has one), or null.
+[[gnu::always_inline]] inline ScriptingObject* WrapperOfFirstDerivedFrom(Korvo::GameObject& gameObject, int classID)
+{
+    Korvo::Component* component = FirstDerivedFrom(gameObject, classID);
+    if (component == nullptr)
+        return nullptr;
+    if (ScriptingObject* cached = component->GetCachedScriptingObject())
+        return cached;
+    return Scripting::ScriptingWrapperFor(component);
+}
+
 // Every step of the fast path, the lookups of the type's class and its class ID included.
 [[gnu::noinline]] ScriptingObject* FastPathInFull(Korvo::GameObject* gameObject, ScriptingObject* searchType)
 {
@@ -237,12 +248,7 @@ AtomicWord<ScriptingClass*> s_TypeObjectClass{nullptr};
     const int classID = ClassIDPairedWith(klass);
     if (classID != -1 && gameObject != nullptr)
     {
-        Korvo::Component* component = FirstDerivedFrom(*gameObject, classID);
-        if (component == nullptr)
-            return nullptr;
-        if (ScriptingObject* cached = component->GetCachedScriptingObject())
-            return cached;
-        return Scripting::ScriptingWrapperFor(component);
+        return WrapperOfFirstDerivedFrom(*gameObject, classID);
     }
     return FirstComponentBySearch(gameObject, searchType);
 }
@@ -262,12 +268,7 @@ ScriptingObject* ScriptingGetComponentsOfTypeFromGameObjectFastPath(Korvo::GameO
     int classID = -1;
     if (klass == nullptr || !manager->KeptClassIDForScriptingClass(klass, classID) || classID == -1)
         return FastPathInFull(gameObject, searchType);
-    Korvo::Component* component = FirstDerivedFrom(*gameObject, classID);
-    if (component == nullptr)
-        return nullptr;
-    if (ScriptingObject* cached = component->GetCachedScriptingObject())
-        return cached;
-    return Scripting::ScriptingWrapperFor(component);
+    return WrapperOfFirstDerivedFrom(*gameObject, classID);
 }
 
 namespace Scripting

@@ -42,22 +42,22 @@ void NewShipBattleUnitDisplay::Start()
     }
 }
 
-void NewShipBattleUnitDisplay::Set(const Ref<UnitSpec>& spec, const Ref<BattleConfig>& config)
+void NewShipBattleUnitDisplay::Set(const Ref<UnitSpec>& unit, const Ref<BattleConfig>& config)
 {
-    if (!spec)
+    if (!unit)
         return;
     if (shieldBar)
     {
-        shieldBar->SetMax(spec->maxShields);
-        shieldBar->set_value(spec->shields);
+        shieldBar->SetMax(unit->maxShields);
+        shieldBar->set_value(unit->shields);
     }
     if (hullBar)
     {
-        hullBar->SetMax(spec->maxHull);
-        hullBar->set_value(spec->hull);
+        hullBar->SetMax(unit->maxHull);
+        hullBar->set_value(unit->hull);
     }
     if (config)
-        UpdateStats((spec->baseStats + spec->bonusStats).ToCondensed(*config), false);
+        UpdateStats((unit->baseStats + unit->bonusStats).ToCondensed(*config), false);
 }
 
 void NewShipBattleUnitDisplay::SetName(const String& name)

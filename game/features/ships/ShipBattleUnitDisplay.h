@@ -55,8 +55,8 @@ public:
     std::vector<ScriptRuntime::Ref<ShipBattleStatusIcon>> statusIcons;
 
     void Start();
-    // Nothing for a null spec; without a configuration the stats are left as they are.
-    void Set(const ScriptRuntime::Ref<UnitSpec>& spec, const ScriptRuntime::Ref<BattleConfig>& config);
+    // Nothing for a null unit; without a configuration the stats are left as they are.
+    void Set(const ScriptRuntime::Ref<UnitSpec>& unit, const ScriptRuntime::Ref<BattleConfig>& config);
     void SetName(const ScriptRuntime::String& name);
     void Clear();
 
