@@ -2,6 +2,7 @@
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattlePanel.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
@@ -198,6 +199,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
     RegisterBattleShotManagerClasses(image);
     RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
+    RegisterShipBattleStartPanelClasses(image); // after the stations, stats and buy button it holds
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show

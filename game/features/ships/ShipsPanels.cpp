@@ -39,11 +39,6 @@ void ShipSchematicManager::SetBuildableShips(int32_t count)
         handler();
 }
 
-void ShipBattleStartPanel::OpenForQuest(const ScriptRuntime::Ref<Quest>& quest, const ScriptRuntime::Ref<QuestContext>&, int32_t masteryLevel)
-{
-    StandInCalls::Record("ShipBattleStartPanel.OpenForQuest(" + std::to_string(quest ? quest->id : 0) + ", " + std::to_string(masteryLevel) + ")");
-}
-
 void ShipSchematicManager::RefreshPreviewEntries() { StandInCalls::Record("ShipSchematicManager.RefreshPreviewEntries"); }
 
 void ShipSchematicMessages::GainShip(int32_t itemId, CallbackDelegate onSuccess, CallbackDelegate onError)
@@ -59,7 +54,6 @@ void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ShipSelectPanel>("", "ShipSelectPanel");
     image.Class<ShipSchematicManager>("", "ShipSchematicManager");
-    image.Class<ShipBattleStartPanel>("", "ShipBattleStartPanel");
     ScriptRuntime::ClassBuilder<SpaceShip> ship = image.Class<SpaceShip>("", "SpaceShip");
     ship.Field("inWarp", &SpaceShip::inWarp).Field("inSubspaceTravel", &SpaceShip::inSubspaceTravel);
     SingletonMessages(ship);
