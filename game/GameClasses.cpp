@@ -165,6 +165,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
+    RegisterBuyButtonClasses(image); // after the texts and web sprites it holds
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterBattleSceneHelperClasses(image);

@@ -3,6 +3,8 @@
 // opponent card of the battle start screen and the arena's match screen, the least their callers
 // need: the card keeps the opponent it shows, the match screen the division it opens on.
 
+#include "game/features/arena/ArenaRecords.h"
+#include "game/features/ships/ShipsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -11,8 +13,6 @@
 
 namespace Game
 {
-class Division;
-class OpponentInfo;
 
 class ArenaMarker final : public ReravUveruv::ViroZizuvadez
 {

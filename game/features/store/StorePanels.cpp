@@ -70,6 +70,8 @@ void BuyButton::Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Cost>& 
     }
 }
 
+BuyButton::~BuyButton() = default;
+
 void BuyButton::ShowPrice(ScriptRuntime::String text, ScriptRuntime::Ref<ImageRef> icon)
 {
     if (label)
@@ -145,11 +147,21 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
     image.Class<StimPackTimer>("", "StimPackTimer");
     image.Class<VipPanel>("", "VipPanel");
-    image.Class<BuyButton>("", "BuyButton");
     image.Class<OpenPack>("", "OpenPack").Field("id", &OpenPack::id).Field("symbol", &OpenPack::symbol);
     image.Class<RewardWrapper>("", "RewardWrapper").Field("pack", &RewardWrapper::pack);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
         .Field("rewards", &PurchaseResultsPanel::rewards)
         .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled);
+}
+
+void RegisterBuyButtonClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<BuyButton>("", "BuyButton")
+        .Field("button", &BuyButton::button)
+        .Field("label", &BuyButton::label)
+        .Field("costGroup", &BuyButton::costGroup)
+        .Field("amountLabel", &BuyButton::amountLabel)
+        .Field("currencyLabel", &BuyButton::currencyLabel)
+        .Field("costIcon", &BuyButton::costIcon);
 }
 }

@@ -76,6 +76,7 @@ public:
     ScriptRuntime::Ref<Text::LumitextUI> currencyLabel;
     ScriptRuntime::Ref<WebSprite> costIcon;
 
+    ~BuyButton() override;
     void Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Game::Cost>& cost);
     void SetManual(ScriptRuntime::String text, ScriptRuntime::String priceText, ScriptRuntime::Ref<ImageRef> icon);
     void SetAnimated(ScriptRuntime::String text, ScriptRuntime::String fromPrice, ScriptRuntime::String toPrice,
@@ -176,4 +177,6 @@ public:
 };
 
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image);
+// After the texts and web sprites the button holds.
+void RegisterBuyButtonClasses(ScriptRuntime::ImageBuilder& image);
 }

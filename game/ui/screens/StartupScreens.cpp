@@ -18,6 +18,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/util/UIExtensions.h"
 
@@ -154,7 +155,9 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildSettingsPanel(style));
         add(BuildCreditsPanel(style));
         add(BuildCinematicBarsPanel(style));
+        add(BuildShipBattleStartPanel(style, TileRefs::Full));
         add(BuildShipBattlePanel(style, TileRefs::Full));
+        add(BuildRewardsPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
         standIn(NewStandInPanel<CrewDetailsPanel>("CrewDetails"));
         standIn(NewStandInPanel<StoreFront>("StoreFront"));
