@@ -732,11 +732,56 @@ void ShipBattlePanel::OnCompleteError(const Ref<NetMsgResponse>& response)
                                         }));
 }
 
+BattleResultChoice BattleResultChoice::For(const Ref<NetMsgResponse>& response, BattleType type, bool won)
+{
+    BattleResultChoice choice;
+    switch (type)
+    {
+    case BattleType::PlainQuest:
+    case BattleType::MasteryQuest:
+    {
+        const Ref<EphemeralQuestResponse> answer = ScriptRuntime::New<EphemeralQuestResponse>();
+        if (response)
+            response->DeserializeInto(answer.Get());
+        choice.kind = Kind::QuestRewards;
+        choice.answer = answer;
+        choice.masteryProgress = choice.replay = type == BattleType::MasteryQuest && won;
+        break;
+    }
+    case BattleType::ArenaMatch:
+    {
+        const Json::Value data = response ? response->GetObjectByKey(Texts::kResultsMember) : Json::Value();
+        if (!data.IsDict())
+        {
+            choice.kind = Kind::MissingResults;
+            break;
+        }
+        choice.kind = Kind::ArenaResults;
+        choice.answer = ScriptRuntime::New<EphemeralResponse>();
+        response->DeserializeInto(choice.answer.Get());
+        choice.results = ScriptRuntime::New<PvpResults>();
+        JsonSerializable::Deserialize(choice.results.Get(), data, 0);
+        break;
+    }
+    default:
+        choice.replay = true;
+        break;
+    }
+    return choice;
+}
+
 void ShipBattlePanel::OnCompleteSuccess(const Ref<NetMsgResponse>& response, const Ref<Battle>& fought, BattlePanelState result,
                                         const BattleStatistics& statistics, const Ref<QuestContext>& context)
 {
     if (!fought)
         return;
+    const BattleResultChoice choice = BattleResultChoice::For(response, fought->type, result == BattlePanelState::Won);
+    if (choice.kind == BattleResultChoice::Kind::MissingResults)
+    {
+        ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(Texts::kMissingResults).Get()));
+        ErrorPanel::DoStandardErrorUnlockUI(response);
+        return;
+    }
     const auto resume = [context] {
         if (context)
             context->Resume();
@@ -751,50 +796,28 @@ void ShipBattlePanel::OnCompleteSuccess(const Ref<NetMsgResponse>& response, con
     rewards.Success(result == BattlePanelState::Won)
         .Crew(std::move(crew))
         .FromQuestType(kShipBattleQuestType)
-        .BattleStats(std::make_shared<std::pair<ShipStats, ShipStats>>(statistics.player, statistics.enemy));
-    switch (fought->type)
+        .BattleStats(std::make_shared<std::pair<ShipStats, ShipStats>>(statistics.player, statistics.enemy))
+        .OnConfirm(resume);
+    if (choice.answer)
+        rewards.Rewards(choice.answer->rewards);
+    if (const Ref<EphemeralQuestResponse> quest = ReravUveruv::As<EphemeralQuestResponse>(choice.answer.Get()))
     {
-    case BattleType::PlainQuest:
-    case BattleType::MasteryQuest:
-    {
-        const Ref<EphemeralQuestResponse> answer = ScriptRuntime::New<EphemeralQuestResponse>();
-        if (response)
-            response->DeserializeInto(answer.Get());
-        rewards.Rewards(answer->rewards).LevelRewards(answer->questRewards).OnConfirm(resume);
-        if (answer->rewards && !answer->rewards->note.IsNull())
-            rewards.NarrativeText(answer->rewards->note);
-        if (fought->type == BattleType::MasteryQuest && result == BattlePanelState::Won)
-        {
-            rewards.MasteryProgress(answer->masteryProgress, replayAt);
-            const int32_t level = int32_t(fought->mastery);
-            rewards.OnSecondaryConfirm([replayAt, level] { replayAt(level); });
-        }
-        break;
+        rewards.LevelRewards(quest->questRewards);
+        if (quest->rewards && !quest->rewards->note.IsNull())
+            rewards.NarrativeText(quest->rewards->note);
+        if (choice.masteryProgress)
+            rewards.MasteryProgress(quest->masteryProgress, replayAt);
     }
-    case BattleType::ArenaMatch:
+    if (choice.kind == BattleResultChoice::Kind::ArenaResults)
     {
-        const Json::Value data = response ? response->GetObjectByKey(Texts::kResultsMember) : Json::Value();
-        if (!data.IsDict())
-        {
-            ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(Texts::kMissingResults).Get()));
-            ErrorPanel::DoStandardErrorUnlockUI(response);
-            return;
-        }
-        const Ref<EphemeralResponse> answer = ScriptRuntime::New<EphemeralResponse>();
-        response->DeserializeInto(answer.Get());
-        const Ref<PvpResults> results = ScriptRuntime::New<PvpResults>();
-        JsonSerializable::Deserialize(results.Get(), data, 0);
         const Ref<Character> captain = Account::get_Captain();
-        const Ref<Division> division = captain ? captain->FindPvpDivision(results->divisionId) : nullptr;
-        rewards.Rewards(answer->rewards).PvpResults(results).OnConfirm([division] { PVPMatchPanel::Open(division); });
-        break;
+        const Ref<Division> division = captain ? captain->FindPvpDivision(choice.results->divisionId) : nullptr;
+        rewards.PvpResults(choice.results).OnConfirm([division] { PVPMatchPanel::Open(division); });
     }
-    default:
+    if (choice.replay)
     {
         const int32_t level = int32_t(fought->mastery);
-        rewards.OnConfirm(resume).OnSecondaryConfirm([replayAt, level] { replayAt(level); });
-        break;
-    }
+        rewards.OnSecondaryConfirm([replayAt, level] { replayAt(level); });
     }
     rewards.Show();
 }

@@ -34,7 +34,9 @@ namespace Text
 {
 class LumitextUI;
 }
+class EphemeralResponse;
 class NetMsgResponse;
+class PvpResults;
 class NewShipBattleUnitDisplay;
 class QuestContext;
 class ShipBattleAbilityPopover;
@@ -55,6 +57,28 @@ enum class BattlePanelState : int32_t
 };
 
 // What both battle screens share: the scene references of the two sides and the duel they run.
+// What a battle's completion answer shows, by the battle's type: a quest's rewards (types 1 and
+// 3, with the mastery progress and its replay for a won type 1), an arena match's rewards and
+// results (type 2; without its results object the answer is refused), or no rewards with the
+// replay at the battle's level (other types).
+struct BattleResultChoice
+{
+    enum class Kind
+    {
+        QuestRewards,
+        ArenaResults,
+        NoRewards,
+        MissingResults,
+    };
+    Kind kind = Kind::NoRewards;
+    ScriptRuntime::Ref<EphemeralResponse> answer; // an EphemeralQuestResponse for quest rewards
+    ScriptRuntime::Ref<PvpResults> results;
+    bool masteryProgress = false;
+    bool replay = false;
+
+    static BattleResultChoice For(const ScriptRuntime::Ref<NetMsgResponse>& response, BattleType type, bool won);
+};
+
 class ShipBattlePanelBase : public UIPanel
 {
     KORVO_SCRIPT_CLASS(ShipBattlePanelBase, UIPanel)
