@@ -468,7 +468,9 @@ TEST_F(ShipBattleStartTest, TheStatusIconPunchesItsRootAndNeitherTakesNorBlocksT
     icon->Set(2);
     const auto punch = std::dynamic_pointer_cast<Tween::Tweener<ReravUveruv::Vector3>>(icon->PunchTween());
     ASSERT_TRUE(punch);
-    EXPECT_EQ(punch->EndValue(), ReravUveruv::Vector3(1.1f, 1.1f, 1.0f));
+    EXPECT_EQ(punch->Punch().amount, ReravUveruv::Vector3(1.1f, 1.1f, 1.0f));
+    EXPECT_EQ(punch->Punch().vibrato, 1);
+    EXPECT_EQ(punch->Punch().elasticity, 0.0f);
     EXPECT_DOUBLE_EQ(punch->Duration(), 0.5);
     EXPECT_EQ(punch->TargetId(), icon->iconRoot->GetInstanceID());
     EXPECT_EQ(icon->get_Status(), 2);
@@ -527,7 +529,7 @@ TEST_F(ShipBattleStartTest, TheRewardsScreenFollowsTheBattlesTypeWithItsConfirmA
         ASSERT_TRUE(WaitUntil([&] { return rewards->get_Entered(); }));
         EXPECT_FALSE(battlePanel->get_Entered());
         EXPECT_FALSE(Locked());
-        const RewardsPanel::Options& shown = rewards->Shown();
+        const RewardsPanel::Options shown = rewards->Shown();
         EXPECT_EQ(shown.success, c.won);
         EXPECT_EQ(shown.fromQuestType, 2);
         EXPECT_EQ(bool(shown.rewards), c.rewardsShown);
