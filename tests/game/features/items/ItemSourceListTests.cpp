@@ -146,7 +146,7 @@ TEST_F(ItemSourceListTest, TheReplayFollowsTheQuestKindHereAtOnce)
     start->Close();
     RunFrames(1);
     StandInCalls::Clear();
-    entry->TravelToAndReplayQuest(BattleQuest("", int32_t(QuestType::Narrative)), MasteryLevel::Normal);
+    entry->TravelToAndReplayQuest(BattleQuest("earth", int32_t(QuestType::Narrative)), MasteryLevel::Normal);
     EXPECT_TRUE(StandInCalls::Calls().empty()) << "other kinds start nothing";
     EXPECT_EQ(StartedAt(), "none");
     EXPECT_TRUE(CallsTo(Protocol::MissionRequest::kNavigatePath).empty());
