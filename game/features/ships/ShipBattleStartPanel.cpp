@@ -7,6 +7,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
+#include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/map/Map.h"
 #include "game/features/ships/BattleModel.h"
