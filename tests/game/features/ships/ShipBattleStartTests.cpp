@@ -121,8 +121,8 @@ protected:
         captain->ships = ScriptRuntime::New<ScriptRuntime::List<Ref<Ship>>>();
         captain->ships->Add(ship);
         captain->currentShipId = 7;
-        UnlockAt(Protocol::MissionText::kMasteryFeature1, 3);
-        UnlockAt(Protocol::MissionText::kMasteryFeature2, 10);
+        GameTests::AddUnlockFeature(Protocol::MissionText::kMasteryFeature1, 3);
+        GameTests::AddUnlockFeature(Protocol::MissionText::kMasteryFeature2, 10);
 
         Screens::ScreenStyle style;
         canvas = MakeCanvas("canvas")->get_gameObject();
@@ -167,23 +167,6 @@ protected:
         particles.reset();
         prefs.reset();
         GameUITest::TearDown();
-    }
-    static void UnlockAt(const char* feature, int32_t level)
-    {
-        Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-        if (!config)
-        {
-            const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
-            made->id = 1;
-            NetMsg::OnObjectCreated(*made);
-            config = ConfigFromServer::get_Instance();
-        }
-        if (!config->featuresUnlock)
-            config->featuresUnlock = ScriptRuntime::New<FeaturesUnlockConfig>();
-        const Ref<GameFeature> entry = ScriptRuntime::New<GameFeature>();
-        entry->symbol = String(feature);
-        entry->unlockLevel = level;
-        config->featuresUnlock->features->set_Item(String(feature), entry);
     }
     // The quest with three levels costing 10, 20 and 30; the server locks the levels named.
     static Ref<ShipBattleQuest> Quest(std::initializer_list<int> serverLocked = {})
