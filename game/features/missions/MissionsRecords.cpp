@@ -546,7 +546,11 @@ void PendingQuestStart::OnStartError(Ref<NetMsgResponse> response)
 
 Ref<NullQuestContext> NullQuestContext::get_Instance()
 {
-    static Ref<NullQuestContext> s_Instance = ScriptRuntime::New<NullQuestContext>();
+    // Made again after a runtime reset.
+    static Ref<NullQuestContext> s_Instance;
+    [[maybe_unused]] static const bool s_Reset = (ScriptRuntime::RegisterResetHook("NullQuestContext", [] { s_Instance = nullptr; }), true);
+    if (!s_Instance)
+        s_Instance = ScriptRuntime::New<NullQuestContext>();
     return s_Instance;
 }
 

@@ -307,6 +307,20 @@ TEST_F(ShipBattleStartTest, TheDifficultyWrapsAndALevelIsLockedByTheServerOrTheC
     EXPECT_TRUE(start->CurrentDifficultyLocked()) << "level 1 below its unlock level";
 }
 
+TEST_F(ShipBattleStartTest, AQuestsOpenShowsTheStartScreenAtItsLevelWithoutStarting)
+{
+    const Ref<ShipBattleQuest> quest = Quest();
+    ASSERT_TRUE(quest->OpenUI(MasteryLevel(1)));
+    ASSERT_TRUE(start->get_Entered());
+    EXPECT_EQ(start->quest.Get(), quest.Get());
+    EXPECT_EQ(start->mastery, MasteryLevel(1));
+    EXPECT_FALSE(start->autoStart);
+    EXPECT_TRUE(start->questContext);
+    RunFrames(5);
+    EXPECT_EQ(CallsTo(Path::kQuestPath), 0u);
+    EXPECT_FALSE(Locked());
+}
+
 TEST_F(ShipBattleStartTest, TheCostIsDiscountedByTheBoostAndAnimatesOnlyWhileItIsActive)
 {
     captain->stimPack = ScriptRuntime::New<StimPack>();
