@@ -41,6 +41,7 @@
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/BattleSceneHelpers.h"
+#include "game/features/ships/BossBattleSimulation.h"
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/StoreLayout.h"
@@ -167,6 +168,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterBattleSceneHelperClasses(image);
+    RegisterShipStateClasses(image);
+    RegisterBossBattleSimulationClasses(image);
     RegisterSpaceShipModelClasses(image);
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
