@@ -27,14 +27,14 @@ Vector3 FlatRandomDirection()
 }
 
 // The engine's look rotation, whose zero direction gives identity; without its log line.
-Quaternion LookAlong(const Vector3& direction)
+Quaternion LookAlongVelocity(const Vector3& direction)
 {
     if (direction.sqrMagnitude() < 1e-10f)
         return Quaternion::identity();
     return Quaternion::LookRotation(direction);
 }
 
-bool Alive(const Ref<ReravUveruv::GameObject>& object)
+bool IsAliveObject(const Ref<ReravUveruv::GameObject>& object)
 {
     return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
 }
@@ -127,7 +127,7 @@ void BossBattleSimulation::processForces()
             if (d < b->separation)
             {
                 a->tooClose = true;
-                const Vector3 side = LookAlong(-a->velocity) * Vector3::left();
+                const Vector3 side = LookAlongVelocity(-a->velocity) * Vector3::left();
                 a->force = a->force + side * (1.0f - (b->separation - d) / b->separation);
             }
             else if (a->side != b->side)
@@ -169,13 +169,13 @@ void BossBattleSimulation::moveShips(float dt)
     {
         ship->position = ship->position + ship->velocity * dt;
         if (ship.Get() != boss.Get())
-            ship->rotation = Quaternion::Slerp(ship->rotation, LookAlong(ship->velocity), dt);
+            ship->rotation = Quaternion::Slerp(ship->rotation, LookAlongVelocity(ship->velocity), dt);
     }
 }
 
 void BossBattleSimulation::adjustCamera(float dt)
 {
-    if (!followShip || !boss || !Alive(followShip->ship) || !Alive(boss->ship))
+    if (!followShip || !boss || !IsAliveObject(followShip->ship) || !IsAliveObject(boss->ship))
         return;
     const Vector3 bossPosition = boss->ship->get_transform()->get_localPosition();
     Vector3 v = useAnchor ? anchor * ShipState::kScale - bossPosition
@@ -184,7 +184,7 @@ void BossBattleSimulation::adjustCamera(float dt)
     if (length > 0.0f)
         v = v * ((length + 2.0f) / length);
     const Vector3 target = bossPosition + v + cameraOffset;
-    if (!Alive(camera))
+    if (!IsAliveObject(camera))
         return;
     const Ref<ReravUveruv::Transform> cameraTransform = camera->get_transform();
     cameraTransform->set_localPosition(cameraPoint->update(target, dt * 5.0f));
