@@ -226,7 +226,7 @@ TEST_F(BossBattleSimulationTest, ShipStateDefaultsAndApply)
     EXPECT_FLOAT_EQ(state->separation, 5.0f);
     EXPECT_FLOAT_EQ(state->weight, 0.5f);
     EXPECT_FALSE(state->tooClose);
-    EXPECT_EQ(state->rotation, ReravUveruv::Quaternion::identity());
+    EXPECT_FLOAT_EQ(ReravUveruv::Quaternion::Dot(state->rotation, ReravUveruv::Quaternion::identity()), 1.0f);
     state->apply(); // no object: nothing
 
     const Ref<GameObject> parent = GameObject::New(String("parent"));

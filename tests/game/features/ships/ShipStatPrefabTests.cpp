@@ -63,7 +63,7 @@ protected:
         }
         return shown;
     }
-    static constexpr Color kPlain{0.2f, 0.3f, 0.4f, 1.0f};
+    const Color kPlain{0.2f, 0.3f, 0.4f, 1.0f};
     Ref<ShipStatPrefab> stat;
 };
 
