@@ -6,7 +6,10 @@
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 #include "game/core/account/panels/SupportPanels.h"
+#include "game/core/config/Config.h"
 #include "game/core/config/PlayerEnvironment.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
@@ -26,6 +29,8 @@
 
 #include "ReravUveruv.UI/Button.h"
 
+#include "Runtime/Misc/ResourceManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,9 +42,10 @@ namespace
 // The schematic count as a rebuilt list leaves it, with the list's event.
 void SetBuildableShips(int32_t count)
 {
-    const ScriptRuntime::Ref<Game::ShipSchematicManager> manager = Game::ShipSchematicManager::get_instance();
-    manager->count = count;
-    Game::ShipSchematicManager::DispatchEvent(manager->BuildableShipsChanged);
+    if (!Game::ShipSchematicManager::Existing())
+        Game::ShipSchematicManager::set_instance(ScriptRuntime::New<Game::ShipSchematicManager>());
+    Game::ShipSchematicManager::Existing()->count = count;
+    Game::ShipSchematicManager::DispatchEvent(Game::ShipSchematicManager::BuildableShipsChanged());
 }
 using namespace Game;
 using ReravUveruv::UI::Button;
@@ -53,6 +59,14 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
+        // A game server for the requests the ship screen sends on entry (never answered).
+        resources = ProduceObject<ResourceManager>();
+        SetManagerPtrInContext(kResourceManager, resources);
+        namespace Key = Protocol::ConfigKey;
+        configAsset = AddTextAsset(*resources, Protocol::ConfigResource::kDefault,
+                                   std::string("{\"") + Key::kGameServer + "\":\"http://game.test\",\"" + Key::kRequestRecording +
+                                       "\":false,\"" + Key::kRequestRecordingFile + "\":\"\"}");
+        Config::Init();
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->environment->Init();
@@ -68,8 +82,18 @@ protected:
         menu = nullptr;
         account = nullptr;
         ship = nullptr;
+        NetMsg::Reset();
+        RunFrames(1);
+        ObjectApiTests::DestroyAllGameObjects();
+        SetManagerPtrInContext(kResourceManager, nullptr);
+        if (::Object* asset = ::Object::IDToPointer(configAsset))
+            DestroySingleObject(asset);
+        DestroySingleObject(resources);
+        ScriptRuntime::SafePoint();
         GameUITest::TearDown();
     }
+    ResourceManager* resources = nullptr;
+    int configAsset = 0;
     // The scenes' menu, beside the panels it opens.
     void MakeMenu()
     {
@@ -172,7 +196,7 @@ TEST_F(MenuTest, TheMailBadgesSplitTheEighthReasonAndTheShipBadgeFollowsTheSchem
     // Left, the menu follows nothing and every subscription is gone.
     Leave();
     EXPECT_EQ(account->mailCounts->OnCountChanges.Count(), 0u);
-    EXPECT_EQ(ShipSchematicManager::get_instance()->BuildableShipsChanged.Count(), 0u);
+    EXPECT_EQ(ShipSchematicManager::BuildableShipsChanged().Count(), 0u);
     SetBuildableShips(7);
     EXPECT_EQ(Shown(menu->shipsNotification), "1");
 }
