@@ -7,7 +7,6 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
-#include "game/core/config/Config.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -19,11 +18,10 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 
-#include "Runtime/Misc/ResourceManager.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -45,14 +43,8 @@ protected:
     {
         GameUITest::SetUp();
         prefs = std::make_unique<GameTests::GamePrefs>();
-        resources = ProduceObject<ResourceManager>();
-        SetManagerPtrInContext(kResourceManager, resources);
         server.SetToken(kToken);
-        namespace Key = Protocol::ConfigKey;
-        configAsset = GameTests::AddTextAsset(*resources, Protocol::ConfigResource::kDefault,
-                                              std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" +
-                                                  Key::kRequestRecording + "\":false,\"" + Key::kRequestRecordingFile + "\":\"\"}");
-        Config::Init();
+        config = std::make_unique<GameTests::GameServerConfig>(server.BaseUrl());
         AccessToken::TokenInstance = AccessToken::New(String(kToken));
         const Ref<Account> account = GameTests::FileAccount();
         account->character = ScriptRuntime::New<Character>();
@@ -98,11 +90,7 @@ protected:
         NetMsg::Reset();
         RunFrames(1);
         ObjectApiTests::DestroyAllGameObjects();
-        SetManagerPtrInContext(kResourceManager, nullptr);
-        if (::Object* asset = ::Object::IDToPointer(configAsset))
-            DestroySingleObject(asset);
-        DestroySingleObject(resources);
-        ScriptRuntime::SafePoint();
+        config.reset();
         prefs.reset();
         GameUITest::TearDown();
     }
@@ -155,8 +143,7 @@ protected:
 
     GameServerDouble server;
     std::unique_ptr<GameTests::GamePrefs> prefs;
-    ResourceManager* resources = nullptr;
-    int configAsset = 0;
+    std::unique_ptr<GameTests::GameServerConfig> config;
     Ref<Character> captain;
     Ref<Ship> current, other;
     Ref<SpecialRewardPopup> popup;

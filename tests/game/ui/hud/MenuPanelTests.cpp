@@ -6,10 +6,8 @@
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 #include "game/core/account/panels/SupportPanels.h"
-#include "game/core/config/Config.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/net/NetMsg.h"
-#include "game/core/protocol/Protocol.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
@@ -29,10 +27,9 @@
 
 #include "ReravUveruv.UI/Button.h"
 
-#include "Runtime/Misc/ResourceManager.h"
-
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace GameTests
@@ -60,13 +57,7 @@ protected:
     {
         GameUITest::SetUp();
         // A game server for the requests the ship screen sends on entry (never answered).
-        resources = ProduceObject<ResourceManager>();
-        SetManagerPtrInContext(kResourceManager, resources);
-        namespace Key = Protocol::ConfigKey;
-        configAsset = AddTextAsset(*resources, Protocol::ConfigResource::kDefault,
-                                   std::string("{\"") + Key::kGameServer + "\":\"http://game.test\",\"" + Key::kRequestRecording +
-                                       "\":false,\"" + Key::kRequestRecordingFile + "\":\"\"}");
-        Config::Init();
+        config = std::make_unique<GameServerConfig>("http://game.test");
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->environment->Init();
@@ -85,15 +76,10 @@ protected:
         NetMsg::Reset();
         RunFrames(1);
         ObjectApiTests::DestroyAllGameObjects();
-        SetManagerPtrInContext(kResourceManager, nullptr);
-        if (::Object* asset = ::Object::IDToPointer(configAsset))
-            DestroySingleObject(asset);
-        DestroySingleObject(resources);
-        ScriptRuntime::SafePoint();
+        config.reset();
         GameUITest::TearDown();
     }
-    ResourceManager* resources = nullptr;
-    int configAsset = 0;
+    std::unique_ptr<GameServerConfig> config;
     // The scenes' menu, beside the panels it opens.
     void MakeMenu()
     {
