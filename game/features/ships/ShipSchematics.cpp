@@ -307,7 +307,10 @@ int32_t ShipSchematicManager::LoadSchematicsFromJson(std::string_view json)
 {
     const Ref<ShipSchematicsResponse> read = ScriptRuntime::New<ShipSchematicsResponse>();
     JsonSerializable::Deserialize(read.Get(), Json::Read(json), 0);
-    const Ref<ShipSchematicManager> manager = get_instance();
+    // Without a server to ask: an instance made here sends nothing.
+    Ref<ShipSchematicManager> manager = SchematicInstance();
+    if (!manager)
+        set_instance(manager = ScriptRuntime::New<ShipSchematicManager>());
     manager->AcceptSchematics(read);
     return int32_t(manager->entries.size());
 }

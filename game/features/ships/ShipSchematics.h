@@ -100,7 +100,8 @@ public:
     void OnCurrentShipChanged() { Refresh(); }
 
     // Reads the bytes as JSON into a schematic list through the load stream and rebuilds the
-    // entries from it (the fuzz target's entry); the number of entries.
+    // entries from it (the fuzz target's entry); the number of entries. Makes no request: without
+    // an instance it makes one that has not asked the server.
     static int32_t LoadSchematicsFromJson(std::string_view json);
 
     // Null until the first answer.

@@ -232,6 +232,11 @@ TEST_F(ShipSchematicsTest, TheFuzzEntryReadsArbitraryTextIntoTheList)
     for (const char* text : {"", "null", "[1,2]", R"({"schematics":{"id":1}})", R"({"schematics":[{"id":"x","ship":7,"needed":1e99}]})",
                              R"({"schematics":[{"id":4,"needed":-2147483648,"ship":{"archetype_id":-1}}]})"})
         EXPECT_GE(ShipSchematicManager::LoadSchematicsFromJson(text), 0) << text;
+    // Without an instance it makes one that asks nothing.
+    ShipSchematicManager::set_instance(nullptr);
+    const size_t requests = ScriptedTransport::Get().Count();
+    EXPECT_EQ(ShipSchematicManager::LoadSchematicsFromJson(List({Schematic(9, 99, 1)})), 1);
+    EXPECT_EQ(ScriptedTransport::Get().Count(), requests);
     log->TakeAll(kWarningLog);
     log->TakeAll(0);
 }
