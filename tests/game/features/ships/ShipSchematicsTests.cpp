@@ -196,6 +196,10 @@ TEST_F(ShipSchematicsTest, PercentCompleteIsOwnedTimesAHundredForEveryPositiveNe
     AnswerList(List({Schematic(201, 21, 5), Schematic(202, 22, 50)}));
     ASSERT_EQ(manager->entries.size(), 2u);
     EXPECT_EQ(manager->entries[0]->schematic->id, 202);
+    ASSERT_TRUE(manager->entries[0]->schematic->icon && manager->entries[0]->schematic->ship);
+    EXPECT_EQ(manager->entries[0]->schematic->icon->path.ToUTF8(), "s202");
+    EXPECT_EQ(manager->entries[0]->schematic->ship->name.ToUTF8(), "a22");
+    EXPECT_EQ(manager->entries[0]->schematic->needed, 50);
     EXPECT_EQ(manager->entries[0]->PercentComplete(), 1000);
     EXPECT_EQ(manager->entries[1]->PercentComplete(), 400);
 
