@@ -366,19 +366,20 @@ void SpecialRewardPopup::InstallReveal()
             return nullptr;
         return popup;
     };
-    operations.showItem = [live](const Ref<EquipmentArchetype>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
-                                 bool particlesOn) {
+    // Shows the content when there is a popup to show it in; whether there was.
+    const auto showIn = [live](const auto& show) {
         const Ref<SpecialRewardPopup> popup = live();
         if (popup)
-            popup->ShowItem(shown, fromPosition, toPosition, hold, std::move(subtitle), particlesOn);
+            show(*popup);
         return popup != nullptr;
     };
-    operations.showReward = [live](const Ref<Reward>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
+    operations.showItem = [showIn](const Ref<EquipmentArchetype>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
                                    bool particlesOn) {
-        const Ref<SpecialRewardPopup> popup = live();
-        if (popup)
-            popup->ShowReward(shown, fromPosition, toPosition, hold, std::move(subtitle), particlesOn);
-        return popup != nullptr;
+        return showIn([&](SpecialRewardPopup& popup) { popup.ShowItem(shown, fromPosition, toPosition, hold, std::move(subtitle), particlesOn); });
+    };
+    operations.showReward = [showIn](const Ref<Reward>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
+                                     bool particlesOn) {
+        return showIn([&](SpecialRewardPopup& popup) { popup.ShowReward(shown, fromPosition, toPosition, hold, std::move(subtitle), particlesOn); });
     };
     operations.listen = [live](const Action& handler, bool on) {
         if (const Ref<SpecialRewardPopup> popup = live())
