@@ -11,7 +11,6 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
-#include "game/core/config/Config.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/ServerConfigRecords.h"
 #include "game/core/json/JsonReader.h"
@@ -41,7 +40,6 @@
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 
-#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/ScriptApi/Canvas.h"
 
 #include <gtest/gtest.h>
@@ -87,14 +85,8 @@ protected:
         (void)s_Registered;
         particles = std::make_unique<GameParticles>();
         prefs = std::make_unique<GameTests::GamePrefs>();
-        resources = ProduceObject<ResourceManager>();
-        SetManagerPtrInContext(kResourceManager, resources);
         server.SetToken(kToken);
-        namespace Key = Protocol::ConfigKey;
-        configAsset = GameTests::AddTextAsset(*resources, Protocol::ConfigResource::kDefault,
-                                              std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" +
-                                                  Key::kRequestRecording + "\":false,\"" + Key::kRequestRecordingFile + "\":\"\"}");
-        Config::Init();
+        config = std::make_unique<GameTests::GameServerConfig>(server.BaseUrl());
         AccessToken::TokenInstance = AccessToken::New(String(kToken));
         BattleShotManager::Calls().clear();
         PurchasePopupPanel::PayabilityCheck() = [](const Ref<Cost>&) { return true; };
@@ -159,11 +151,7 @@ protected:
         NetMsg::Reset();
         RunFrames(1);
         ObjectApiTests::DestroyAllGameObjects();
-        SetManagerPtrInContext(kResourceManager, nullptr);
-        if (::Object* asset = ::Object::IDToPointer(configAsset))
-            DestroySingleObject(asset);
-        DestroySingleObject(resources);
-        ScriptRuntime::SafePoint();
+        config.reset();
         particles.reset();
         prefs.reset();
         GameUITest::TearDown();
@@ -256,8 +244,7 @@ protected:
     GameServerDouble server;
     std::unique_ptr<GameParticles> particles;
     std::unique_ptr<GameTests::GamePrefs> prefs;
-    ResourceManager* resources = nullptr;
-    int configAsset = 0;
+    std::unique_ptr<GameTests::GameServerConfig> config;
     Ref<Character> captain;
     Ref<Ship> ship;
     Ref<ReravUveruv::GameObject> canvas;
