@@ -55,6 +55,17 @@ void ShipSchematicMessages::GainShip(int32_t itemId, CallbackDelegate onSuccess,
         ->Send();
 }
 
+void SpaceShip::UnloadModel()
+{
+    StandInCalls::Record("SpaceShip.UnloadModel");
+    if (model && ReravUveruv::Object::IsNativeObjectAlive(model.Get()))
+        ReravUveruv::Object::Destroy(ScriptRuntime::Ref<ReravUveruv::Object>(model.Get()));
+    model = nullptr;
+    modelName = nullptr;
+}
+
+void SpaceShip::LoadModelAsync() { StandInCalls::Record("SpaceShip.LoadModelAsync"); }
+
 void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ShipSelectPanel>("", "ShipSelectPanel");

@@ -5,6 +5,9 @@
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Transform.h"
+
 namespace Game
 {
 class Quest;
@@ -27,10 +30,21 @@ class SpaceShip final : public SingletonViroZizuvadez<SpaceShip, DontCreateOnReq
 public:
     bool inWarp = false;
     bool inSubspaceTravel = false;
+    // The ship model shown (its root object) and its model name; none while it loads.
+    ScriptRuntime::Ref<ReravUveruv::GameObject> model;
+    ScriptRuntime::String modelName;
+    // Where the model sits under the ship.
+    ScriptRuntime::Ref<ReravUveruv::Transform> shipParent;
+    // The culling mask of the ship's own reflection probe.
+    int32_t probeCullingMask = -1;
 
     bool IsDontDestroyOnLoad() override { return false; }
     bool get_inWarp() const { return inWarp; }
     bool get_inSubspaceTravel() const { return inSubspaceTravel; }
+    // The model released (destroyed with its object; recorded "SpaceShip.UnloadModel").
+    void UnloadModel();
+    // Loads the captain's model again (recorded "SpaceShip.LoadModelAsync") until the ship lands.
+    void LoadModelAsync();
 };
 
 // The ship selection panel's type, until the ship screens land.
