@@ -400,7 +400,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FeatureSetup::LoadShip(std::shared
     }
     if (!Alive(slot.transform.Get()))
         co_return;
-    const Ref<GameObject> object = ReravUveruv::Object::Instantiate<GameObject>(prefab);
+    const Ref<GameObject> object = ShipContent::Source().Instantiate(prefab);
     object->get_transform()->SetParent(slot.transform, false);
     slot.transform->set_localScale(Vector3(1, 1, 1));
     TransformExtensions::Reset(object->get_transform());
@@ -585,7 +585,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DockingShip::LoadShip()
         LogLine(0, "The docking ship " + text(reference->bundleName) + "/" + text(reference->assetName) + " did not load");
         co_return;
     }
-    const Ref<GameObject> object = ReravUveruv::Object::Instantiate<GameObject>(prefab);
+    const Ref<GameObject> object = ShipContent::Source().Instantiate(prefab);
     ship = object->GetComponent<SpaceShipModel>();
     object->get_transform()->SetParent(get_transform(), false);
     TransformExtensions::Reset(object->get_transform());

@@ -144,10 +144,13 @@ void BattleShotController::PlayClip(const Ref<ReravUveruv::AnimationClip>& clip)
             ship->state->BeginShot();
     if (Shown(cameraAnimation) && Shown(clip))
     {
+        const String name = clip->get_name();
+        if (!cameraAnimation->GetClip(name))
+            cameraAnimation->AddClip(clip, name);
         cameraAnimation->set_clip(clip);
         cameraAnimation->set_wrapMode(ReravUveruv::WrapMode::ClampForever);
         clip->set_wrapMode(ReravUveruv::WrapMode::ClampForever);
-        cameraAnimation->Play(ReravUveruv::PlayMode::StopAll);
+        cameraAnimation->Play(name, ReravUveruv::PlayMode::StopAll);
     }
     for (BattleShipAnchor* ship : {&playerShip, &opponentShip})
         if (Shown(ship->model))

@@ -86,7 +86,7 @@ Ref<SpaceShipModel> Instantiated(const Ref<ReravUveruv::Object>& asset, const St
         LogLine(true, "The battle ship model " + NameOf(name) + " did not load");
         return nullptr;
     }
-    const Ref<GameObject> object = ReravUveruv::Object::Instantiate<GameObject>(prefab);
+    const Ref<GameObject> object = ShipContent::Source().Instantiate(prefab);
     const Ref<SpaceShipModel> model = object->GetComponent<SpaceShipModel>();
     if (!model)
     {
@@ -159,6 +159,7 @@ Ref<BattleShotManager> BattleShotManager::Create()
         manager->m_Models[i] = std::make_unique<NullShipBattleModel>();
         manager->ships[i].model = manager->m_Models[i].get();
     }
+    manager->m_ShipsReady = true;
     Statics().instance = manager;
     return manager;
 }
@@ -217,6 +218,8 @@ void BattleShotManager::Update() { Step(ReravUveruv::Time::get_deltaTime()); }
 
 void BattleShotManager::Step(float deltaTime)
 {
+    if (!m_ShipsReady)
+        return;
     shotTimeLeft -= deltaTime;
     shotElapsed += deltaTime;
     if (shotTimeLeft <= 0 && (!fleetSimulation || observing))
@@ -364,6 +367,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotManager::InitShips(Ref<S
     }
     else
         LogLine(false, "The battle set-up has no shot controller");
+    m_ShipsReady = true;
     shotType = kIntroShot;
     if (!fleetSimulation)
     {
@@ -450,7 +454,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotManager::LoadSetup(Ref<B
     ledger.setupBundle = String(fleet ? kFleetSetupBundle : kSetupBundle);
     const int32_t total = 2 + 2 * (battle->backgroundBattles ? int32_t(battle->backgroundBattles->GetLength()) : 0);
     int32_t loaded = 0;
-    const bool showBar = Config::GetString(String(kLoadingBarConfigKey)) == String(kLoadingBarConfigValue);
+    const String barKey(kLoadingBarConfigKey);
+    const std::vector<String>& configured = Config::GetAllValueNames();
+    const bool showBar = std::find(configured.begin(), configured.end(), barKey) != configured.end() &&
+                         Config::GetString(barKey) == String(kLoadingBarConfigValue);
     if (showBar)
     {
         LoadingBarPanel::SetHeader(LanguageManager::Get(String(kLoadingHeaderKey)));
@@ -522,7 +529,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotManager::LoadSetup(Ref<B
         LogLine(true, "The battle set-up " + NameOf(ledger.setupBundle) + " did not load");
         co_return;
     }
-    const Ref<GameObject> scene = ReravUveruv::Object::Instantiate<GameObject>(prefab);
+    const Ref<GameObject> scene = ShipContent::Source().Instantiate(prefab);
     const Ref<BattleShotManager> manager = scene->GetComponentInChildren<BattleShotManager>(true);
     if (!manager)
     {

@@ -190,7 +190,8 @@ private:
     ScriptRuntime::Ref<SpaceShipModel> m_Opponent;
     int32_t m_FireKeys[2] = {0, 0};
     int32_t m_HitKeys[2] = {0, 0};
-    bool m_IntroRunning = false;
+    // The shot clock runs once the ships are set up (at once without a scene).
+    bool m_ShipsReady = false;
 };
 
 void RegisterBattleShotManagerClasses(ScriptRuntime::ImageBuilder& image);

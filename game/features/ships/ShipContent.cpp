@@ -41,6 +41,11 @@ ContentSource*& Installed()
 [[maybe_unused]] const bool s_SourceReset = (ScriptRuntime::RegisterResetHook("ShipContent", [] { Installed() = nullptr; }), true);
 }
 
+ScriptRuntime::Ref<ReravUveruv::GameObject> ContentSource::Instantiate(const ScriptRuntime::Ref<ReravUveruv::GameObject>& prefab)
+{
+    return ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(prefab);
+}
+
 ContentSource& ShipContent::Source()
 {
     static BundleSource bundles;

@@ -4,6 +4,7 @@
 // frame until done; each load takes one reference on its bundle and each release gives one back.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/GameObject.h"
 
 #include <memory>
 
@@ -25,6 +26,8 @@ public:
     virtual std::shared_ptr<ContentLoad> Load(const ScriptRuntime::String& bundle, const ScriptRuntime::String& asset) = 0;
     // Nothing when nothing can hold the bundle.
     virtual void Unload(const ScriptRuntime::String& bundle) = 0;
+    // A scene copy of a loaded prefab.
+    virtual ScriptRuntime::Ref<ReravUveruv::GameObject> Instantiate(const ScriptRuntime::Ref<ReravUveruv::GameObject>& prefab);
 };
 
 class ShipContent

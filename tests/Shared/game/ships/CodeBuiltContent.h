@@ -5,8 +5,11 @@
 // bundle for loads and releases. Installed for its lifetime.
 //
 //   CodeBuiltContent content;
-//   content.Add("battlesetup", setupRoot);       // the hierarchy becomes a prefab (an asset)
+//   content.Add("battlesetup", [] { return BuildSetup(); });  // the prefab, and every instance
 //   content.framesToLoad = 3;
+//
+// The build runs once for the prefab (its hierarchy made an asset) and once for every instance, as
+// a loaded prefab's instance brings all its data.
 //   ... content.RefCount("battlesetup") == 0 after the unload
 //
 // Clip(name, seconds) makes a legacy camera clip of that length (a position curve of two keys).
@@ -37,21 +40,32 @@ public:
     ~CodeBuiltContent() override
     {
         Game::ShipContent::Install(nullptr);
-        for (::Object* prefab : m_Owned)
-            if (::Object::IsAlive(prefab))
+        for (int id : m_Owned)
+            if (::Object* prefab = ::Object::IDToPointer(id))
                 DestroyObjectHighLevel(prefab);
     }
     CodeBuiltContent(const CodeBuiltContent&) = delete;
     CodeBuiltContent& operator=(const CodeBuiltContent&) = delete;
 
-    // The root and everything under it become an asset; the bundle holds it under its own name.
-    void Add(const std::string& bundle, const ScriptRuntime::Ref<ReravUveruv::GameObject>& root, int files = 1)
+    using Build = std::function<ScriptRuntime::Ref<ReravUveruv::GameObject>()>;
+    void Add(const std::string& bundle, Build build, int files = 1)
     {
+        const ScriptRuntime::Ref<ReravUveruv::GameObject> root = build();
         MakePersistent(root->get_transform());
         m_Prefabs[bundle] = ScriptRuntime::Ref<ReravUveruv::Object>(root.Get());
+        m_Builds[root->GetInstanceID()] = std::move(build);
         m_Files[bundle] = files;
-        m_Owned.push_back(static_cast<::Object*>(root->GetCachedPtr()));
+        m_Owned.push_back(root->GetInstanceID());
     }
+    ScriptRuntime::Ref<ReravUveruv::GameObject> Instantiate(const ScriptRuntime::Ref<ReravUveruv::GameObject>& prefab) override
+    {
+        const auto found = prefab ? m_Builds.find(prefab->GetInstanceID()) : m_Builds.end();
+        if (found == m_Builds.end())
+            return Game::ContentSource::Instantiate(prefab);
+        ++m_Instances;
+        return found->second();
+    }
+    int Instances() const { return m_Instances; }
     int RefCount(const std::string& bundle) const { return Find(m_Refs, bundle); }
     int Loads(const std::string& bundle) const { return Find(m_Loads, bundle); }
     int Files(const std::string& bundle) const { return Find(m_Files, bundle); }
@@ -65,6 +79,8 @@ public:
         return total;
     }
 
+    // Loads of the bundle take this many polls in place of framesToLoad.
+    void Delay(const std::string& bundle, int frames) { m_Delays[bundle] = frames; }
     int framesToLoad = 2;
     Finished onDownloadFinished;
     std::vector<std::string> finished; // bundles in the order their loads finished
@@ -75,7 +91,9 @@ public:
         ++m_Refs[name];
         ++m_Loads[name];
         const auto found = m_Prefabs.find(name);
-        return std::make_shared<PolledLoad>(*this, name, found == m_Prefabs.end() ? nullptr : found->second, framesToLoad);
+        const auto delay = m_Delays.find(name);
+        return std::make_shared<PolledLoad>(*this, name, found == m_Prefabs.end() ? nullptr : found->second,
+                                            delay == m_Delays.end() ? framesToLoad : delay->second);
     }
     void Unload(const ScriptRuntime::String& bundle) override
     {
@@ -134,7 +152,7 @@ private:
     }
     static void MakePersistent(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform)
     {
-        ::GameObject* go = static_cast<::GameObject*>(transform->get_gameObject()->GetCachedPtr());
+        Korvo::GameObject* go = static_cast<Korvo::GameObject*>(transform->get_gameObject()->GetCachedPtr());
         go->SetIsPersistent(true);
         for (int i = 0; i < go->GetComponentCount(); ++i)
             go->GetComponentPtrAtIndex(i)->SetIsPersistent(true);
@@ -143,8 +161,10 @@ private:
     }
 
     std::map<std::string, ScriptRuntime::Ref<ReravUveruv::Object>> m_Prefabs;
-    std::map<std::string, int> m_Files, m_Refs, m_Loads;
-    std::vector<::Object*> m_Owned;
+    std::map<std::string, int> m_Files, m_Refs, m_Loads, m_Delays;
+    std::vector<int> m_Owned;
+    std::map<int, Build> m_Builds;
+    int m_Instances = 0;
     int m_Unbalanced = 0;
 };
 }
