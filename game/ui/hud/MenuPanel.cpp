@@ -6,6 +6,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/ReplayKit.h"

@@ -52,6 +52,13 @@ namespace GameTests
 {
 namespace
 {
+// The schematic count as a rebuilt list leaves it, with the list's event.
+void SetBuildableShips(int32_t count)
+{
+    const ScriptRuntime::Ref<Game::ShipSchematicManager> manager = Game::ShipSchematicManager::get_instance();
+    manager->count = count;
+    Game::ShipSchematicManager::DispatchEvent(manager->BuildableShipsChanged);
+}
 using namespace Game;
 using ReravUveruv::UI::Button;
 using ScriptRuntime::Ref;
@@ -290,7 +297,7 @@ TEST_F(HUDTest, TheOtherButtonsOpenTheirPanels)
 TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
 {
     account->mailCounts->counts[1] = 2;
-    ShipSchematicManager::get_instance()->SetBuildableShips(1);
+    SetBuildableShips(1);
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
     account->entitlements->granted->Add(String("other"));
     Notification::SetNewChatsTotalCount(4);
@@ -311,7 +318,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     account->mailCounts->OnCountChanges();
     EXPECT_EQ(Shown(hud->menuNotification), 8);
     EXPECT_EQ(ScheduledNotifications::Schedules().size(), scheduled + 2) << "the two mailbox definitions";
-    ShipSchematicManager::get_instance()->SetBuildableShips(0);
+    SetBuildableShips(0);
     EXPECT_EQ(Shown(hud->menuNotification), 7);
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
     EntitlementInfo::OnEntitlementsUpdated()();

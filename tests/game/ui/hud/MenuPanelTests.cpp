@@ -11,6 +11,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/ReplayKit.h"
@@ -33,6 +34,13 @@ namespace GameTests
 {
 namespace
 {
+// The schematic count as a rebuilt list leaves it, with the list's event.
+void SetBuildableShips(int32_t count)
+{
+    const ScriptRuntime::Ref<Game::ShipSchematicManager> manager = Game::ShipSchematicManager::get_instance();
+    manager->count = count;
+    Game::ShipSchematicManager::DispatchEvent(manager->BuildableShipsChanged);
+}
 using namespace Game;
 using ReravUveruv::UI::Button;
 using ScriptRuntime::Ref;
@@ -146,7 +154,7 @@ TEST_F(MenuTest, TheMailBadgesSplitTheEighthReasonAndTheShipBadgeFollowsTheSchem
     account->mailCounts->counts[0] = 2;
     account->mailCounts->counts[3] = 1;
     account->mailCounts->counts[7] = 2;
-    ShipSchematicManager::get_instance()->SetBuildableShips(4);
+    SetBuildableShips(4);
     Enter();
     EXPECT_EQ(Shown(menu->mailNotification), "3");
     EXPECT_EQ(Shown(menu->reasonNotification), "2");
@@ -158,14 +166,14 @@ TEST_F(MenuTest, TheMailBadgesSplitTheEighthReasonAndTheShipBadgeFollowsTheSchem
     account->mailCounts->OnCountChanges();
     EXPECT_EQ(Shown(menu->mailNotification), "3");
     EXPECT_EQ(Shown(menu->reasonNotification), "0");
-    ShipSchematicManager::get_instance()->SetBuildableShips(1);
+    SetBuildableShips(1);
     EXPECT_EQ(Shown(menu->shipsNotification), "1");
 
     // Left, the menu follows nothing and every subscription is gone.
     Leave();
     EXPECT_EQ(account->mailCounts->OnCountChanges.Count(), 0u);
     EXPECT_EQ(ShipSchematicManager::get_instance()->BuildableShipsChanged.Count(), 0u);
-    ShipSchematicManager::get_instance()->SetBuildableShips(7);
+    SetBuildableShips(7);
     EXPECT_EQ(Shown(menu->shipsNotification), "1");
 }
 

@@ -203,7 +203,7 @@ TEST_F(ItemInfoPopupTest, ShipAndOpponentViews)
     ItemInfoPopup::ShowShip(ship);
     EXPECT_EQ(info->Shown(), "ship:Cutter");
     EXPECT_TRUE(popup->shipUI->statsContainer->get_activeSelf());
-    EXPECT_EQ(StandInCalls::Calls().back(), "ShipInfo.GetFullStatString(Cutter)");
+    EXPECT_EQ(popup->shipUI->statText->get_text().ToUTF8(), ship->GetFullStatString().ToUTF8());
 
     for (const auto& [key, label] : {std::pair{"Hull", "H"}, {"Shields", "S"}, {"Attack", "A"}, {"AttacksPerSecond", "R"}, {"Accuracy", "C"},
                                      {"Evasion", "E"}, {"ShieldRegen", "G"}, {"CritChance", "X"}, {"CritBonus", "B"}})
