@@ -241,6 +241,8 @@ void BattleShotManager::Step(float deltaTime)
         }
         PlayNextShot();
     }
+    if (fleetSimulation && !observing && simulation)
+        simulation->update(deltaTime / 5);
 }
 
 void BattleShotManager::PlayNextShot()
@@ -379,6 +381,17 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotManager::InitShips(Ref<S
     else
     {
         observing = true;
+        observed = true;
+        simulation = ScriptRuntime::New<BossBattleSimulation>();
+        simulation->init(simulatedShips);
+        if (Present(controller.Get()) && Present(controller->shotCamera.Get()))
+            simulation->camera = controller->shotCamera->get_gameObject();
+        const auto simulated = [this](size_t index, const Ref<SpaceShipModel>& model) {
+            if (index < simulation->ships.size() && simulation->ships[index] && Present(model.Get()))
+                simulation->ships[index]->ship = model->get_gameObject();
+        };
+        simulated(0, opponent);
+        simulated(1, player);
         if (Present(opponent.Get()))
             opponent->get_transform()->set_localScale(opponent->get_transform()->get_localScale() * 2.0f);
         if (Present(player.Get()) && Present(opponent.Get()))
@@ -391,6 +404,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotManager::InitShips(Ref<S
                 copy->get_transform()->SetParent(player->get_transform()->get_parent(), true);
                 const Ref<SpaceShipModel> model = copy->GetComponent<SpaceShipModel>();
                 fleetShips.push_back(model);
+                simulated(size_t(i), model);
                 if (Present(model.Get()))
                     model->FireContinuously(opponent.Get());
             }
@@ -405,7 +419,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotManager::InitShips(Ref<S
 void BattleShotManager::Observe()
 {
     Calls().push_back("Observe");
-    observing = true;
+    observed = true;
     if (Present(m_Player.Get()))
     {
         m_Player->SetRenderers(true);
@@ -420,11 +434,16 @@ void BattleShotManager::JoinFleetBattle()
     for (const Ref<SpaceShipModel>& model : {m_Player, m_Opponent})
         if (Present(model.Get()))
             model->StopFireContinuously();
+    if (simulation)
+    {
+        simulation->anchor = simulation->anchor * -1.0f + ReravUveruv::Random::onUnitSphere() * 10.0f;
+    }
 }
 
 void BattleShotManager::RestoreSimulation()
 {
     observing = false;
+    observed = false;
     for (const Ref<SpaceShipModel>& model : fleetShips)
         if (Present(model.Get()))
             model->get_gameObject()->SetActive(true);

@@ -9,6 +9,7 @@
 // null-object models and its intro ends at once).
 
 #include "game/features/ships/BattleInterfaces.h"
+#include "game/features/ships/BossBattleSimulation.h"
 #include "game/features/ships/BattleShotController.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -129,8 +130,11 @@ public:
     CombatShotStartHandler onShotStart;
     CombatShotFireHandler onFire;
     bool fleetSimulation = false;
+    ScriptRuntime::Ref<BossBattleSimulation> simulation;
     int32_t simulatedShips = 15;
     bool observing = false;
+    // The simulation's observed mark: the fleet battle is watched from outside.
+    bool observed = false;
     std::optional<ShotQueue> pendingShot;
     // The fleet's copies of the player's ship (simulated ships 2 and up).
     std::vector<ScriptRuntime::Ref<SpaceShipModel>> fleetShips;

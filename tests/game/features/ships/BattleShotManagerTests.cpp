@@ -446,6 +446,17 @@ TEST_F(BattleSetupTest, TheFleetVariantShowsFifteenShipsWithTheOpponentDoubled)
     EXPECT_EQ(opponent->get_transform()->get_localScale(), Vector3(2, 2, 2));
     for (const Ref<SpaceShipModel>& copy : manager->fleetShips)
         EXPECT_TRUE(copy->continuousFire) << "each copy fires at the opponent";
+    ASSERT_TRUE(manager->simulation);
+    EXPECT_EQ(manager->simulation->ships.size(), 15u);
+    EXPECT_EQ(manager->simulation->ships[2]->ship, manager->fleetShips[0]->get_gameObject());
+    int introDone = 0;
+    manager->SetIntroComplete([&] { ++introDone; });
+    RunFrames(2);
+    EXPECT_EQ(introDone, 1) << "the fleet's intro ends at once";
+    EXPECT_FALSE(manager->observing) << "and the simulation runs";
+    const Vector3 before = manager->fleetShips[0]->get_transform()->get_localPosition();
+    RunFrames(30);
+    EXPECT_NE(manager->fleetShips[0]->get_transform()->get_localPosition(), before) << "updated at a fifth of the frame time";
     manager->Cleanup();
     BattleShotManager::UnloadSetup(battle);
     EXPECT_EQ(content->TotalRefs(), 0);
