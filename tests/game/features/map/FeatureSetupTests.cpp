@@ -35,21 +35,7 @@ using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-const bool s_FeatureClasses = (UILibraryTests::UIExtraClasses() =
-                                   [] {
-                                       RegisterClass_Renderer();
-                                       RegisterClass_MeshFilter();
-                                       RegisterClass_MeshRenderer();
-                                       RegisterClass_LineRenderer();
-                                       RegisterClass_MeshCollider();
-                                       RegisterClass_AssetBundle();
-                                       RegisterClass_AssetBundleManifest();
-                                       RegisterClass_Motion();
-                                       RegisterClass_AnimationClip();
-                                       RegisterClass_Animation();
-                                       RegisterClass_ReflectionProbe();
-                                   },
-                               true);
+const bool s_FeatureClasses = (UILibraryTests::UIExtraClasses() = &GameTests::RegisterBattleSceneClasses, true);
 
 Ref<LocationInfo> Info(int32_t low, int32_t high, const char* model)
 {

@@ -27,20 +27,7 @@ using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-const bool s_AnimationClasses = (UILibraryTests::UIExtraClasses() =
-                                     [] {
-                                         RegisterClass_Renderer();
-                                         RegisterClass_MeshFilter();
-                                         RegisterClass_MeshRenderer();
-                                         RegisterClass_LineRenderer();
-                                         RegisterClass_MeshCollider();
-                                         RegisterClass_AssetBundle();
-                                         RegisterClass_AssetBundleManifest();
-                                         RegisterClass_Motion();
-                                         RegisterClass_AnimationClip();
-                                         RegisterClass_Animation();
-                                     },
-                                 true);
+const bool s_AnimationClasses = (UILibraryTests::UIExtraClasses() = &GameTests::RegisterBattleSceneClasses, true);
 
 class SetupWorld final : public GameUITests::GameUITest
 {

@@ -28,20 +28,7 @@ using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-const bool s_PlaybackClasses = (UILibraryTests::UIExtraClasses() =
-                                    [] {
-                                        RegisterClass_Renderer();
-                                        RegisterClass_MeshFilter();
-                                        RegisterClass_MeshRenderer();
-                                        RegisterClass_LineRenderer();
-                                        RegisterClass_MeshCollider();
-                                        RegisterClass_AssetBundle();
-                                        RegisterClass_AssetBundleManifest();
-                                        RegisterClass_Motion();
-                                        RegisterClass_AnimationClip();
-                                        RegisterClass_Animation();
-                                    },
-                                true);
+const bool s_PlaybackClasses = (UILibraryTests::UIExtraClasses() = &GameTests::RegisterBattleSceneClasses, true);
 
 // The engine generator's seed whose first two integer draws in [0, 10) pass the test.
 int SeedWhere(const std::function<bool(int, int)>& test)

@@ -37,20 +37,7 @@ using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-const bool s_CameraClasses = (UILibraryTests::UIExtraClasses() =
-                                  [] {
-                                      RegisterClass_Renderer();
-                                      RegisterClass_MeshFilter();
-                                      RegisterClass_MeshRenderer();
-                                      RegisterClass_LineRenderer();
-                                      RegisterClass_MeshCollider();
-                                      RegisterClass_AssetBundle();
-                                      RegisterClass_AssetBundleManifest();
-                                      RegisterClass_Motion();
-                                      RegisterClass_AnimationClip();
-                                      RegisterClass_Animation();
-                                  },
-                              true);
+const bool s_CameraClasses = (UILibraryTests::UIExtraClasses() = &GameTests::RegisterBattleSceneClasses, true);
 
 class BattleShotManagerTest : public GameUITests::GameUITest
 {
@@ -432,7 +419,8 @@ TEST_F(BattleSetupTest, TheSpaceScenesModelIsBorrowedAndKept)
 
 TEST_F(BattleSetupTest, TheFleetVariantShowsFifteenShipsWithTheOpponentDoubled)
 {
-    battle->fleetBattle = true;
+    // Only the second flag: the fleet set-up loads, and its unload gives back that bundle (not the
+    // regular one, which only the first flag would name).
     battle->secondSceneFlag = true;
     Load();
     ASSERT_TRUE(battle->setupLoaded);
@@ -460,6 +448,7 @@ TEST_F(BattleSetupTest, TheFleetVariantShowsFifteenShipsWithTheOpponentDoubled)
     manager->Cleanup();
     BattleShotManager::UnloadSetup(battle);
     EXPECT_EQ(content->TotalRefs(), 0);
+    EXPECT_EQ(content->UnbalancedReleases(), 0);
 }
 
 TEST_F(BattleSetupTest, TheModelsHitsAndShotsReachTheBattleScreenWithTheirSide)
