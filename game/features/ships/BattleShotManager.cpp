@@ -458,6 +458,12 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotManager::LoadSetup(Ref<B
     Calls().push_back("LoadSetup");
     if (!battle || !battle->player || !battle->enemy)
         co_return;
+    // A camera without a scene (a headless run's) has nothing to load.
+    if (const Ref<BattleShotManager> existing = get_Instance(); existing && !existing->controller)
+    {
+        battle->setupLoaded = true;
+        co_return;
+    }
     if (Present(setup.Get()))
         FeatureSetup::DoClearFriends();
     ContentSource& source = ShipContent::Source();

@@ -287,6 +287,14 @@ TEST_F(FeatureSetupTest, QuestAnimationsWaitTheLongestFeatureAndAnOverrideSuppre
     event->set_intParameter(0);
     setup->TriggerFeatureAnimation(event);
     EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"AnimationAssistantDirector.PlayClip(feature, open, 1, 8)"});
+
+    // Without a current setup the sequence finishes at once.
+    FeatureSetup::set_currentSetup(nullptr);
+    ship->get_transform()->SetParent(parent->get_transform(), true);
+    manager->TriggerEvent({String("open")}, [&] { ++finished; }, String("quest"));
+    EXPECT_EQ(finished, 3);
+    EXPECT_FALSE(ship->get_transform()->get_parent());
+    EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "without a location setup"));
 }
 
 TEST_F(FeatureSetupTest, TheProbeTakesTheNebulaAndItsFixedSettingsAndRendersOnce)
