@@ -49,7 +49,17 @@ Ref<ShipSchematicManager>& SchematicInstance()
     static Ref<ShipSchematicManager> s_Instance;
     return s_Instance;
 }
-[[maybe_unused]] const bool s_SchematicsReset = (ScriptRuntime::RegisterResetHook("ShipSchematicManager", [] { SchematicInstance() = nullptr; }), true);
+ShipSchematicManager::Handler& ChangedEvent()
+{
+    static ShipSchematicManager::Handler s_Changed;
+    return s_Changed;
+}
+[[maybe_unused]] const bool s_SchematicsReset = (ScriptRuntime::RegisterResetHook("ShipSchematicManager",
+                                                                                  [] {
+                                                                                      SchematicInstance() = nullptr;
+                                                                                      ChangedEvent() = ShipSchematicManager::Handler();
+                                                                                  }),
+                                                 true);
 
 void LogSkipped(const std::string& line) { ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(line).Get())); }
 
@@ -152,20 +162,30 @@ Ref<ShipSchematicManager> ShipSchematicManager::get_instance()
 
 Ref<ShipSchematicManager> ShipSchematicManager::Existing() { return SchematicInstance(); }
 
+void ShipSchematicManager::set_instance(Ref<ShipSchematicManager> manager) { SchematicInstance() = std::move(manager); }
+
+int32_t ShipSchematicManager::BuildableShips()
+{
+    const Ref<ShipSchematicManager>& manager = SchematicInstance();
+    return manager ? manager->count : 0;
+}
+
+ShipSchematicManager::Handler& ShipSchematicManager::BuildableShipsChanged() { return ChangedEvent(); }
+
 ShipSchematicManager::~ShipSchematicManager()
 {
     if (const Ref<Character> captain = m_Captain.Lock())
         captain->remove_CurrentShipChanged(m_OnCurrentShipChanged);
 }
 
-void ShipSchematicManager::remove_BuildableShipsChanged(const Handler& handler)
-{
-    if (const Ref<ShipSchematicManager> manager = SchematicInstance())
-        manager->BuildableShipsChanged -= handler;
-}
-
 void ShipSchematicManager::RequestSchematicsAndRefreshPreviewEntires()
 {
+    // Making the instance sends the request.
+    if (!SchematicInstance())
+    {
+        get_instance();
+        return;
+    }
     ShipSchematicMessages::List(Callback::From([](Ref<NetMsgResponse> response) {
                                     if (const Ref<ShipSchematicManager> manager = SchematicInstance())
                                         manager->HandleSchematicsResponse(response);
@@ -272,7 +292,7 @@ void ShipSchematicManager::Refresh()
     for (size_t i = 0; i < keyed.size(); ++i)
         entries[i] = keyed[i].entry;
 
-    DispatchEvent(BuildableShipsChanged);
+    DispatchEvent(Handler(BuildableShipsChanged()));
 }
 
 ShipSchematicManager::EntryArray ShipSchematicManager::GetShipPreviewEntries() const
@@ -287,7 +307,10 @@ int32_t ShipSchematicManager::LoadSchematicsFromJson(std::string_view json)
 {
     const Ref<ShipSchematicsResponse> read = ScriptRuntime::New<ShipSchematicsResponse>();
     JsonSerializable::Deserialize(read.Get(), Json::Read(json), 0);
-    const Ref<ShipSchematicManager> manager = get_instance();
+    // Without a server to ask: an instance made here sends nothing.
+    Ref<ShipSchematicManager> manager = SchematicInstance();
+    if (!manager)
+        set_instance(manager = ScriptRuntime::New<ShipSchematicManager>());
     manager->AcceptSchematics(read);
     return int32_t(manager->entries.size());
 }

@@ -70,6 +70,11 @@ public:
     static ScriptRuntime::Ref<ShipSchematicManager> get_instance();
     // The instance when one was made, without making it.
     static ScriptRuntime::Ref<ShipSchematicManager> Existing();
+    // A manager made elsewhere, without the list request (a world without a game server).
+    static void set_instance(ScriptRuntime::Ref<ShipSchematicManager> manager);
+    // The count of the instance; 0 before there is one. Reading it makes nothing: only schematic
+    // items can make it positive, and their load makes the instance.
+    static int32_t BuildableShips();
     ~ShipSchematicManager() override;
 
     static void RequestSchematicsAndRefreshPreviewEntires();
@@ -83,8 +88,10 @@ public:
     EntryArray GetShipPreviewEntries() const;
     int32_t get_BuildableShips() const { return count; }
 
-    static void add_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged += handler; }
-    static void remove_BuildableShipsChanged(const Handler& handler);
+    // Raised after every refresh with a list in hand; subscribing makes no instance.
+    static Handler& BuildableShipsChanged();
+    static void add_BuildableShipsChanged(const Handler& handler) { BuildableShipsChanged() += handler; }
+    static void remove_BuildableShipsChanged(const Handler& handler) { BuildableShipsChanged() -= handler; }
     static void DispatchEvent(const Handler& action)
     {
         if (action)
@@ -93,7 +100,8 @@ public:
     void OnCurrentShipChanged() { Refresh(); }
 
     // Reads the bytes as JSON into a schematic list through the load stream and rebuilds the
-    // entries from it (the fuzz target's entry); the number of entries.
+    // entries from it (the fuzz target's entry); the number of entries. Makes no request: without
+    // an instance it makes one that has not asked the server.
     static int32_t LoadSchematicsFromJson(std::string_view json);
 
     // Null until the first answer.
@@ -101,7 +109,6 @@ public:
     std::vector<ScriptRuntime::Ref<ShipPreviewEntry>> entries;
     // Entries in state BuildShip or UpgradeShip.
     int32_t count = 0;
-    Handler BuildableShipsChanged;
 
 private:
     ScriptRuntime::WeakRef<class Character> m_Captain;

@@ -353,6 +353,8 @@ void ShipSelectPanel::SetupPreviewItems()
             card = Object::Instantiate<ShipPreviewItem>(previewPrefab);
             if (card && content)
                 card->get_transform()->SetParent(content, false);
+            if (card)
+                card->get_gameObject()->SetActive(true);
             items.push_back(card);
         }
         ++usedCount;

@@ -1,7 +1,5 @@
 #include "game/features/ships/ShipsPanels.h"
 
-#include "game/core/net/NetMsg.h"
-#include "game/core/protocol/CaptainProtocol.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/util/StandIns.h"
 

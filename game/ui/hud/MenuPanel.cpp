@@ -199,7 +199,7 @@ void MenuPanel::OnMailboxChanged()
     NotificationIcon::SetCountOf(extraNotification, 0);
 }
 
-void MenuPanel::OnShipSchematicsCountChanged() { NotificationIcon::SetCountOf(shipsNotification, ShipSchematicManager::get_instance()->get_BuildableShips()); }
+void MenuPanel::OnShipSchematicsCountChanged() { NotificationIcon::SetCountOf(shipsNotification, ShipSchematicManager::BuildableShips()); }
 
 void MenuPanel::OnVideoButtonPressed()
 {

@@ -30,7 +30,8 @@ protected:
             order.push_back("count:" + std::to_string(NetMsg::GetInstanceById<Item>(2) ? 2 : 1));
         }));
         // With a list in hand, every refresh of the ship list raises its event.
-        const ScriptRuntime::Ref<ShipSchematicManager> schematics = ShipSchematicManager::get_instance();
+        const ScriptRuntime::Ref<ShipSchematicManager> schematics = ScriptRuntime::New<ShipSchematicManager>();
+        ShipSchematicManager::set_instance(schematics);
         schematics->AcceptSchematics(ScriptRuntime::New<ShipSchematicsResponse>());
         ShipSchematicManager::add_BuildableShipsChanged(ScriptRuntime::Delegate<void()>::From([this] { order.push_back("ship list"); }));
     }

@@ -196,6 +196,10 @@ TEST_F(ShipSchematicsTest, PercentCompleteIsOwnedTimesAHundredForEveryPositiveNe
     AnswerList(List({Schematic(201, 21, 5), Schematic(202, 22, 50)}));
     ASSERT_EQ(manager->entries.size(), 2u);
     EXPECT_EQ(manager->entries[0]->schematic->id, 202);
+    ASSERT_TRUE(manager->entries[0]->schematic->icon && manager->entries[0]->schematic->ship);
+    EXPECT_EQ(manager->entries[0]->schematic->icon->path.ToUTF8(), "s202");
+    EXPECT_EQ(manager->entries[0]->schematic->ship->name.ToUTF8(), "a22");
+    EXPECT_EQ(manager->entries[0]->schematic->needed, 50);
     EXPECT_EQ(manager->entries[0]->PercentComplete(), 1000);
     EXPECT_EQ(manager->entries[1]->PercentComplete(), 400);
 
@@ -232,6 +236,11 @@ TEST_F(ShipSchematicsTest, TheFuzzEntryReadsArbitraryTextIntoTheList)
     for (const char* text : {"", "null", "[1,2]", R"({"schematics":{"id":1}})", R"({"schematics":[{"id":"x","ship":7,"needed":1e99}]})",
                              R"({"schematics":[{"id":4,"needed":-2147483648,"ship":{"archetype_id":-1}}]})"})
         EXPECT_GE(ShipSchematicManager::LoadSchematicsFromJson(text), 0) << text;
+    // Without an instance it makes one that asks nothing.
+    ShipSchematicManager::set_instance(nullptr);
+    const size_t requests = ScriptedTransport::Get().Count();
+    EXPECT_EQ(ShipSchematicManager::LoadSchematicsFromJson(List({Schematic(9, 99, 1)})), 1);
+    EXPECT_EQ(ScriptedTransport::Get().Count(), requests);
     log->TakeAll(kWarningLog);
     log->TakeAll(0);
 }

@@ -55,9 +55,10 @@ namespace
 // The schematic count as a rebuilt list leaves it, with the list's event.
 void SetBuildableShips(int32_t count)
 {
-    const ScriptRuntime::Ref<Game::ShipSchematicManager> manager = Game::ShipSchematicManager::get_instance();
-    manager->count = count;
-    Game::ShipSchematicManager::DispatchEvent(manager->BuildableShipsChanged);
+    if (!Game::ShipSchematicManager::Existing())
+        Game::ShipSchematicManager::set_instance(ScriptRuntime::New<Game::ShipSchematicManager>());
+    Game::ShipSchematicManager::Existing()->count = count;
+    Game::ShipSchematicManager::DispatchEvent(Game::ShipSchematicManager::BuildableShipsChanged());
 }
 using namespace Game;
 using ReravUveruv::UI::Button;
@@ -585,7 +586,7 @@ TEST_F(HUDTest, DestroyedTheHUDLeavesEveryListenerItAddedBehindNone)
                                    captain->FleetActivitiesChanged.Count(), captain->DestinationChanged.Count(),
                                    captain->ShuttlesChanged.Count(), captain->ItemsChanged.Count(), captain->BossFightAdded.Count(),
                                    CallToActionManager::get_instance()->NotificationCountChanged.Count(), Notification::ChatCountListenerCount(),
-                                   UIMgr::OnCoveredChanged().Count(), ShipSchematicManager::get_instance()->BuildableShipsChanged.Count(),
+                                   UIMgr::OnCoveredChanged().Count(), ShipSchematicManager::BuildableShipsChanged().Count(),
                                    ReplayKit::ListenerCount(), map->DestinationReached.Count(), Account::OnNPECompleteChange().Count(),
                                    Account::OnMoneyChange().Count(), Account::OnVipLevelChange().Count()};
         return all;

@@ -7,6 +7,7 @@
 
 #include "game/core/account/panels/SupportPanels.h"
 #include "game/core/config/PlayerEnvironment.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace GameTests
@@ -37,9 +39,10 @@ namespace
 // The schematic count as a rebuilt list leaves it, with the list's event.
 void SetBuildableShips(int32_t count)
 {
-    const ScriptRuntime::Ref<Game::ShipSchematicManager> manager = Game::ShipSchematicManager::get_instance();
-    manager->count = count;
-    Game::ShipSchematicManager::DispatchEvent(manager->BuildableShipsChanged);
+    if (!Game::ShipSchematicManager::Existing())
+        Game::ShipSchematicManager::set_instance(ScriptRuntime::New<Game::ShipSchematicManager>());
+    Game::ShipSchematicManager::Existing()->count = count;
+    Game::ShipSchematicManager::DispatchEvent(Game::ShipSchematicManager::BuildableShipsChanged());
 }
 using namespace Game;
 using ReravUveruv::UI::Button;
@@ -53,6 +56,8 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
+        // A game server for the requests the ship screen sends on entry (never answered).
+        config = std::make_unique<GameServerConfig>("http://game.test");
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->environment->Init();
@@ -68,8 +73,13 @@ protected:
         menu = nullptr;
         account = nullptr;
         ship = nullptr;
+        NetMsg::Reset();
+        RunFrames(1);
+        ObjectApiTests::DestroyAllGameObjects();
+        config.reset();
         GameUITest::TearDown();
     }
+    std::unique_ptr<GameServerConfig> config;
     // The scenes' menu, beside the panels it opens.
     void MakeMenu()
     {
@@ -172,7 +182,7 @@ TEST_F(MenuTest, TheMailBadgesSplitTheEighthReasonAndTheShipBadgeFollowsTheSchem
     // Left, the menu follows nothing and every subscription is gone.
     Leave();
     EXPECT_EQ(account->mailCounts->OnCountChanges.Count(), 0u);
-    EXPECT_EQ(ShipSchematicManager::get_instance()->BuildableShipsChanged.Count(), 0u);
+    EXPECT_EQ(ShipSchematicManager::BuildableShipsChanged().Count(), 0u);
     SetBuildableShips(7);
     EXPECT_EQ(Shown(menu->shipsNotification), "1");
 }
