@@ -8,6 +8,7 @@
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 
+#include "game/features/map/FeatureSetup.h"
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/BattleSceneHelpers.h"
 #include "game/features/ships/BattleShotManager.h"
@@ -43,7 +44,7 @@ public:
         ray = GameTests::CodeBuiltShip::Ray(UIMaterial());
         content = std::make_unique<GameTests::CodeBuiltContent>();
         content->framesToLoad = 1;
-        content->Add(BattleShotManager::kFleetSetupBundle, [this] { return Setup(); });
+        content->Add(BattleShotManager::kFleetSetupBundle, [this] { return BuildSetup(); });
         for (const char* name : {"enemy_hd", "player_hd"})
             content->Add(name, [this, name] { return GameTests::CodeBuiltShip::Build(name, Vector3(), 0, UIMaterial(), ray)->get_gameObject(); });
         battle = Battle::MakeTest();
@@ -53,7 +54,7 @@ public:
         runner = GameObject::New(String("Loader"))->AddComponent<BattleShipState>();
         RunFrames(1);
     }
-    Ref<GameObject> Setup()
+    Ref<GameObject> BuildSetup()
     {
         const Ref<GameObject> root = GameObject::New(String("Fleet setup"));
         const Ref<BattleShotManager> manager = root->AddComponent<BattleShotManager>();
@@ -76,6 +77,7 @@ public:
         while (!battle->setupLoaded)
             RunFrames(1);
     }
+    const Ref<ReravUveruv::Material>& Material() const { return UIMaterial(); }
     void Unload()
     {
         if (const Ref<BattleShotManager> manager = BattleShotManager::get_Instance())
@@ -114,8 +116,8 @@ BENCHMARK(BM_LoadFleetSetup)->Unit(benchmark::kMicrosecond);
 void BM_InstantiateFleetBare(benchmark::State& state)
 {
     SetupWorld& world = World();
-    const Ref<GameObject> setup = world.Setup();
-    const Ref<GameObject> ship = GameTests::CodeBuiltShip::Build("Bare", Vector3(), 0, world.UIMaterial(), world.ray)->get_gameObject();
+    const Ref<GameObject> setup = world.BuildSetup();
+    const Ref<GameObject> ship = GameTests::CodeBuiltShip::Build("Bare", Vector3(), 0, world.Material(), world.ray)->get_gameObject();
     std::vector<Ref<GameObject>> made;
     for (auto _ : state)
     {
