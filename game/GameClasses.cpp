@@ -1,4 +1,5 @@
 #include "game/GameClasses.h"
+#include "game/features/map/FeatureSetup.h"
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattlePanel.h"
@@ -177,6 +178,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipStateClasses(image);
     RegisterBossBattleSimulationClasses(image);
     RegisterSpaceShipModelClasses(image);
+    RegisterFeatureSetupClasses(image); // after the ship model its ships are
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
     RegisterBalanceButtonClasses(image);
@@ -207,6 +209,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
     RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
+    RegisterBattleShotControllerClasses(image);
     RegisterBattleShotManagerClasses(image);
     RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
     RegisterShipBattleStartPanelClasses(image); // after the stations, stats and buy button it holds

@@ -125,6 +125,10 @@ public:
     static void set_currentLevel(ScriptRuntime::Ref<Level> level);
     static void Init();
     static bool get_IsLowMemory();
+    // Set while a battle scene runs (the battle camera saves, sets and restores it).
+    static bool get_inBattle() { return s_InBattle; }
+    static void set_inBattle(bool value) { s_InBattle = value; }
+    static inline bool s_InBattle = false;
 
     void Start();
     void OnEnable();

@@ -14,6 +14,9 @@ class VignetteAndChromaticAberration final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(VignetteAndChromaticAberration, ReravUveruv::ViroZizuvadez)
 public:
     float blur = 0;
+    // The two properties a hit punches.
+    float intensity = 0;
+    float chromaticAberration = 0;
 };
 
 class LensDirtiness final : public ReravUveruv::ViroZizuvadez
@@ -21,6 +24,10 @@ class LensDirtiness final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(LensDirtiness, ReravUveruv::ViroZizuvadez)
 public:
     int32_t iterations = 4;
+    // The properties a hit punches; the first two share the vignette's names.
+    float intensity = 0;
+    float chromaticAberration = 0;
+    float threshold = 0;
 };
 
 class Bloom final : public ReravUveruv::ViroZizuvadez

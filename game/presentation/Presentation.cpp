@@ -1,5 +1,6 @@
 #include "game/presentation/Presentation.h"
 
+#include "game/presentation/CameraEffects.h"
 #include "game/presentation/ImageEffects.h"
 #include "game/util/StandIns.h"
 
@@ -65,12 +66,16 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceCamera::LetterboxCameraWithDe
     co_yield ReravUveruv::WaitForSeconds::Create(delay + seconds);
 }
 
-void AnimationAssistantDirector::PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip,
-                                          float speed, int32_t wrapMode)
+float AnimationAssistantDirector::PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip,
+                                           float speed, int32_t wrapMode)
 {
     char text[32];
     std::snprintf(text, sizeof(text), ", %g, %d)", double(speed), wrapMode);
     StandInCalls::Record("AnimationAssistantDirector.PlayClip(" + designation.ToUTF8() + ", " + clip.ToUTF8() + text);
+    const auto found = clipLengths.find(clip.ToUTF8());
+    if (found == clipLengths.end() || !(speed > 0))
+        return 0;
+    return found->second / speed;
 }
 
 void SpaceCamera::LetterboxCamera() { StandInCalls::Record("SpaceCamera.LetterboxCamera"); }
@@ -93,6 +98,7 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(mixer);
     image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector");
     RegisterImageEffectClasses(image);
+    RegisterCameraEffectClasses(image);
     image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");
 }
 }

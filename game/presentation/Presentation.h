@@ -13,6 +13,8 @@
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace Game
@@ -76,12 +78,15 @@ private:
 };
 
 // A model's animation director, recorded (StandInCalls) until the cinematic directors land: the
-// clip of a designation played at a speed with a wrap mode.
+// clip of a designation played at a speed with a wrap mode. Its clips' lengths come from its table
+// (content, by clip name).
 class AnimationAssistantDirector final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(AnimationAssistantDirector, ReravUveruv::ViroZizuvadez)
 public:
-    void PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip, float speed, int32_t wrapMode);
+    std::map<std::string, float> clipLengths;
+    // The clip's length in seconds (0 for a clip the table lacks), scaled by 1 / speed.
+    float PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip, float speed, int32_t wrapMode);
 };
 
 // The hidden mini-game's panel: a panel the settings go to, with nothing in it until the mini-game

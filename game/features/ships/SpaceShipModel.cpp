@@ -316,17 +316,13 @@ String SpaceShipModel::GetModelName(const String& name, bool allowVariant)
     return name;
 }
 
-Ref<AssetBundleLoadAssetOperation> SpaceShipModel::LoadModel(const String& name, bool allowVariant)
+std::shared_ptr<ContentLoad> SpaceShipModel::LoadModel(const String& name, bool allowVariant)
 {
     const String model = GetModelName(name, allowVariant);
-    return AssetBundleManager::get_instance()->LoadAssetAsync(model, model);
+    return ShipContent::Source().Load(model, model);
 }
 
-void SpaceShipModel::UnloadModel(const String& name, bool allowVariant)
-{
-    if (AssetBundleManager::get_exists())
-        AssetBundleManager::get_instance()->UnloadAssetBundle(GetModelName(name, allowVariant));
-}
+void SpaceShipModel::UnloadModel(const String& name, bool allowVariant) { ShipContent::Source().Unload(GetModelName(name, allowVariant)); }
 
 void SpaceShipModel::OnDestroy()
 {

@@ -6,6 +6,7 @@
 // a change of value.
 
 #include "game/features/ships/BattleInterfaces.h"
+#include "game/features/ships/ShipContent.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/presentation/Presentation.h"
@@ -290,7 +291,8 @@ public:
     void EnableAllRenderers() { SetRenderers(true); }
 
     static ScriptRuntime::String GetModelName(const ScriptRuntime::String& name, bool allowVariant);
-    static ScriptRuntime::Ref<AssetBundleLoadAssetOperation> LoadModel(const ScriptRuntime::String& name, bool allowVariant);
+    // Through the ship content source: the model's bundle, its asset of the same name.
+    static std::shared_ptr<ContentLoad> LoadModel(const ScriptRuntime::String& name, bool allowVariant);
     static void UnloadModel(const ScriptRuntime::String& name, bool allowVariant);
 
     // Weapons.
@@ -308,6 +310,10 @@ public:
     ScriptRuntime::IEnumeratorRef FireAtInterval(ScriptRuntime::Ref<SpaceShipModel> target);
     ScriptRuntime::IEnumeratorRef DespawnAfterDelay(ScriptRuntime::Ref<ReravUveruv::GameObject> obj, float delay);
     void FireContinuously(SpaceShipModel* target);
+    // The shots of a background duel at the target, queued on this model: one killing hit, or one
+    // or two hits with up to one miss more. A kill subscribes the target's death to its first hit.
+    // The draws come from the engine's generator.
+    std::vector<WeaponShot> CreateBackgroundShots(const ScriptRuntime::Ref<SpaceShipModel>& target, bool kill);
     void StopFireContinuously();
     void BeginShot();
     void CleanupAfterCombat();

@@ -9,6 +9,7 @@
 #include "game/ui/widgets/ObjectPool.h"
 
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Mesh.h"
 
 #include <algorithm>
@@ -439,6 +440,39 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceShipModel::FireSuperWeapon(in
         const Weapon& w = weapons[static_cast<size_t>(weapon)];
         co_yield ReravUveruv::WaitForSeconds::Create(w.superFireInterval + ShipFxRandom::Range(0.0f, w.superFireJitter));
     }
+}
+
+std::vector<WeaponShot> SpaceShipModel::CreateBackgroundShots(const Ref<SpaceShipModel>& target, bool kill)
+{
+    const int32_t hits = kill ? 1 : ReravUveruv::Random::Range(1, 3);
+    const int32_t count = kill ? 1 : hits + ReravUveruv::Random::Range(0, 2);
+    const float step = 1.0f / float(count);
+    std::vector<WeaponShot> shots;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        WeaponShot shot;
+        shot.hit = std::make_shared<WeaponHit>();
+        if (i < hits)
+        {
+            shot.hit->hullDamage = 1;
+            shot.hit->shieldDamage = ReravUveruv::Random::Range(0, 1);
+        }
+        const float base = float(i) * step;
+        shot.delay = base + ReravUveruv::Random::Range(0.0f, base * 0.4f);
+        shot.weaponMask = ReravUveruv::Random::value() > 0.3f ? 1 : 2;
+        shots.push_back(shot);
+        StartCoroutine(QueueShot(shot, target));
+    }
+    if (kill && Alive(target) && target->backgroundDeathHandler == 0)
+    {
+        const ScriptRuntime::WeakRef<SpaceShipModel> self(this);
+        target->backgroundDeathHandler = target->OnHitByWeapon.Add(
+            [self](int32_t kind, std::shared_ptr<WeaponHit> hit, Ref<SpaceShipModel> hitTarget) {
+                if (const Ref<SpaceShipModel> shooter = self.Lock(); Alive(shooter))
+                    shooter->OpponentBackgroundDeath(kind, std::move(hit), std::move(hitTarget));
+            });
+    }
+    return shots;
 }
 
 void SpaceShipModel::FireContinuously(SpaceShipModel* target)

@@ -3,11 +3,14 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/json/JsonReader.h"
+#include "game/core/serialize/Streams.h"
 
 #include "game/util/SafeEvent.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/ScriptApi/Logging.h"
 
 #include <algorithm>
 #include <map>
@@ -140,7 +143,81 @@ int32_t Counts::get_received() const
 }
 
 void ChatInfoList::Serialize(IStreamSerializer&) {}
-void LocationInfoList::Serialize(IStreamSerializer&) {}
+namespace LocationKey
+{
+inline constexpr char kShips[] = "ships";
+inline constexpr char kIdLow[] = "id_low";
+inline constexpr char kIdHigh[] = "id_high";
+inline constexpr char kPlayerId[] = "player_id";
+inline constexpr char kLabel[] = "label";
+inline constexpr char kIconPath[] = "icon";
+inline constexpr char kIconBundle[] = "icon_bundle";
+inline constexpr char kModelName[] = "model";
+}
+
+void LocationInfo::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(LocationKey::kIdLow, idLow);
+    stream.Serialize(LocationKey::kIdHigh, idHigh);
+    stream.Serialize(LocationKey::kPlayerId, playerId);
+    stream.Serialize(LocationKey::kLabel, label);
+    stream.Serialize(LocationKey::kIconPath, iconPath);
+    stream.Serialize(LocationKey::kIconBundle, iconBundle);
+    stream.Serialize(LocationKey::kModelName, modelName);
+}
+
+LocationInfoList::LocationInfoList() : ships(ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::Ref<LocationInfo>>>()) {}
+
+void LocationInfoList::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(LocationKey::kShips, ships);
+    if (!stream.isLoading())
+        return;
+    if (!ships)
+        ships = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::Ref<LocationInfo>>>();
+    // One entry per ship, each with a model to show.
+    const auto kept = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::Ref<LocationInfo>>>();
+    for (int32_t i = 0; i < ships->Count(); ++i)
+    {
+        const ScriptRuntime::Ref<LocationInfo> entry = (*ships)[i];
+        if (!entry || entry->modelName.IsEmpty())
+        {
+            ReravUveruv::Debug::Log(ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::String("Location ship without a model skipped").Get()));
+            continue;
+        }
+        bool duplicate = false;
+        for (int32_t k = 0; k < kept->Count() && !duplicate; ++k)
+            duplicate = (*kept)[k]->SameShip(entry->idLow, entry->idHigh);
+        if (duplicate)
+        {
+            ReravUveruv::Debug::Log(ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::String("Location ship listed twice skipped").Get()));
+            continue;
+        }
+        kept->Add(entry);
+    }
+    ships = kept;
+    RaiseEvent(OnChanged);
+}
+
+ScriptRuntime::Ref<LocationInfo> LocationInfoList::FindShipByID(int32_t idLow, int32_t idHigh) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (const ScriptRuntime::Ref<LocationInfo> entry = (*ships)[i]; entry && entry->SameShip(idLow, idHigh))
+            return entry;
+    return nullptr;
+}
+
+ScriptRuntime::Ref<LocationInfoList> LocationInfoList::Read(std::string_view json)
+{
+    const ScriptRuntime::Ref<LocationInfoList> list = ScriptRuntime::New<LocationInfoList>();
+    std::string error;
+    const Json::Value value = Json::Read(json, &error);
+    if (!error.empty() || !value.AsDict())
+        return list;
+    LoadStream stream(value, 0);
+    list->Serialize(stream);
+    return list;
+}
 void MOTD::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(kTitleMember, title);
@@ -209,6 +286,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Summary>("", "Summary");
     image.Class<Counts>("", "Counts");
     image.Class<ChatInfoList>("", "ChatInfoList");
+    image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
     image.Class<PlayerPublic>("", "PlayerPublic").Field("id", &PlayerPublic::id);
     image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);

@@ -137,7 +137,30 @@ KORVO_DATA_RECORD(Counts)
 };
 KORVO_DATA_RECORD(ChatInfoList)
 };
+// Another player's ship at the location: its 64-bit ship id in two halves, the name label's text,
+// icon and player id, and the ship's model name.
+KORVO_DATA_RECORD(LocationInfo)
+    int32_t idLow = 0;
+    int32_t idHigh = 0;
+    int32_t playerId = 0;
+    ScriptRuntime::String label;
+    ScriptRuntime::String iconPath;
+    ScriptRuntime::String iconBundle;
+    ScriptRuntime::String modelName;
+
+    bool SameShip(int32_t low, int32_t high) const { return idLow == low && idHigh == high; }
+};
+// The other players' ships at the location. A load keeps the first entry of each ship id and
+// skips entries without a model name, with a log line.
 KORVO_DATA_RECORD(LocationInfoList)
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<LocationInfo>>> ships;
+    ScriptRuntime::Delegate<void()> OnChanged;
+
+    LocationInfoList();
+    ScriptRuntime::Ref<LocationInfo> FindShipByID(int32_t idLow, int32_t idHigh) const;
+    int32_t Count() const { return ships ? ships->Count() : 0; }
+    // The list read from JSON text through the load stream (a malformed text gives an empty list).
+    static ScriptRuntime::Ref<LocationInfoList> Read(std::string_view json);
 };
 // The message of the day: a title and its text; a text (not null) means there is a message.
 KORVO_DATA_RECORD(MOTD)

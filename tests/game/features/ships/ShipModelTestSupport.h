@@ -3,7 +3,10 @@
 // the UI world does not register by itself, and whether an error or exception was logged.
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Graphics/LineRenderer.h"
@@ -25,6 +28,23 @@ inline const bool s_ShipModelClasses = (UILibraryTests::UIExtraClasses() =
                                                 RegisterClass_AssetBundleManifest();
                                             },
                                         true);
+
+// The battle scene's and the location's classes: the ship model's, the legacy animation and the
+// reflection probe.
+inline void RegisterBattleSceneClasses()
+{
+    RegisterClass_Renderer();
+    RegisterClass_MeshFilter();
+    RegisterClass_MeshRenderer();
+    RegisterClass_LineRenderer();
+    RegisterClass_MeshCollider();
+    RegisterClass_AssetBundle();
+    RegisterClass_AssetBundleManifest();
+    RegisterClass_Motion();
+    RegisterClass_AnimationClip();
+    RegisterClass_Animation();
+    RegisterClass_ReflectionProbe();
+}
 
 inline bool ErrorWasLogged()
 {
