@@ -176,16 +176,6 @@ protected:
             (*quest->masteryLevels)[size_t(locked)]->flag = true;
         return quest;
     }
-    template <class F>
-    bool WaitUntil(F done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i)
-        {
-            RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
     void Seconds(double seconds) { RunFrames(int(seconds * 60 + 0.5)); }
     size_t CallsTo(const char* path) const
     {
