@@ -32,6 +32,9 @@ class RenderingStack
 {
 public:
     static void Reset();
+    // A rendering mode pushed and popped by a screen (recorded).
+    static void Push(int32_t mode);
+    static void Pop(int32_t mode);
 };
 
 // The scene singleton over the game's audio mixer; it must wake in a scene.
@@ -82,6 +85,9 @@ class AnimationAssistantDirector final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(AnimationAssistantDirector, ReravUveruv::ViroZizuvadez)
 public:
     void PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip, float speed, int32_t wrapMode);
+    // The length of every clip until the directors land.
+    float clipLength = 0.0f;
+    float GetClipLength(const ScriptRuntime::String&, const ScriptRuntime::String&) const { return clipLength; }
 };
 
 // The hidden mini-game's panel: a panel the settings go to, with nothing in it until the mini-game

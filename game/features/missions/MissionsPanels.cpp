@@ -2,9 +2,13 @@
 
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/Liveness.h"
 #include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
+
+#include "Runtime/ScriptApi/Sprite.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -28,6 +32,23 @@ ScriptRuntime::Ref<UIPanel> ConflictPanel::Open(ScriptRuntime::Ref<ConflictProgr
                          id(context ? context->quest : nullptr) + ")");
     const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
     return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<ConflictPanel>()) : nullptr;
+}
+
+ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::FindSkillIcon(const ScriptRuntime::String& name) const
+{
+    for (const ScriptRuntime::Ref<ReravUveruv::Sprite>& icon : skillIcons)
+        if (IsLive(icon) && icon->get_name() == name)
+            return icon;
+    return nullptr;
+}
+
+ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::FindSkillIcon(Skill skill) const { return FindSkillIcon(SkillUtil::ToString(skill)); }
+
+ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::SkillIconOf(Skill skill)
+{
+    const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_exists() ? UIMgr::get_Instance() : nullptr;
+    const ScriptRuntime::Ref<ConflictPanel> panel = manager ? manager->FindPanel<ConflictPanel>() : nullptr;
+    return IsLive(panel) ? panel->FindSkillIcon(skill) : nullptr;
 }
 
 void QuestNotifier::SetQuest(ScriptRuntime::Ref<Quest> value) { quest = value; }

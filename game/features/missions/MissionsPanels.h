@@ -2,11 +2,18 @@
 // The away-mission panel's type and its opening with a quest's context, until the missions'
 // screens land: only whether it is registered, entered and how it was opened is read.
 
+#include "game/features/crew/CrewTypes.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/util/StandIns.h"
 
 #include <functional>
+#include <vector>
+
+namespace ReravUveruv
+{
+class Sprite;
+}
 
 namespace Game
 {
@@ -33,6 +40,14 @@ public:
     using UIPanel::Open;
     // Recorded; enters the registered panel and returns it (none without one).
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context);
+
+    // One icon per skill, each named by the skill's name.
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Sprite>> skillIcons;
+    // The first icon with that name, else none.
+    ScriptRuntime::Ref<ReravUveruv::Sprite> FindSkillIcon(const ScriptRuntime::String& name) const;
+    ScriptRuntime::Ref<ReravUveruv::Sprite> FindSkillIcon(Skill skill) const;
+    // The registered panel's icon of the skill; none without a panel.
+    static ScriptRuntime::Ref<ReravUveruv::Sprite> SkillIconOf(Skill skill);
 };
 
 // The HUD's quest button: the quest it shows (its press travels to the quest and resumes it once

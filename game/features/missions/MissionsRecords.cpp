@@ -9,6 +9,7 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/ScreenIds.h"
@@ -1065,6 +1066,7 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterDisputeClasses(image);
     RegisterDisputeWidgetClasses(image);
+    RegisterChallengeTreeClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();
