@@ -12,6 +12,7 @@
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/DisputeWidgets.h"
+#include "game/features/missions/RollDisplays.h"
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/social/Social.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -1067,6 +1068,7 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     RegisterDisputeClasses(image);
     RegisterDisputeWidgetClasses(image);
     RegisterChallengeTreeClasses(image);
+    RegisterRollDisplayClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();

@@ -4,6 +4,7 @@
 // tap, the crew card's flight, and a graph with places and links the scene cannot show.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/features/missions/ConflictScreenTestSupport.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/Streams.h"
@@ -17,10 +18,7 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 
-#include "Runtime/Graphics/Mesh/MeshFilter.h"
-#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
-#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Renderer.h"
@@ -64,22 +62,12 @@ constexpr char kGraph[] = R"([
    "critical_reward":{"claimed":false,"threshold":5}},
   {"id":7,"column":3,"row":1,"skill":"Leadership","name":"Leave"}])";
 
-// The renderer classes the UI world does not register by itself.
-const bool s_TreeClasses = (UILibraryTests::UIExtraClasses() =
-                                [] {
-                                    RegisterClass_Renderer();
-                                    RegisterClass_MeshFilter();
-                                    RegisterClass_MeshRenderer();
-                                    RegisterClass_SpriteRenderer();
-                                },
-                            true);
-
 class ChallengeTreeTest : public GameUITests::GameUITest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_TreeClasses);
+        ASSERT_TRUE(s_ConflictScreenClasses);
         GameUITest::SetUp();
         StandInCalls::Clear();
         ClearCustomEvents();
@@ -207,7 +195,7 @@ protected:
         const ColorRGBAf& c = NativeOf(renderer).GetColor();
         return Color(c.r, c.g, c.b, c.a);
     }
-    static bool Logged(const std::string& text) { return UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Error, text); }
+    static bool Logged(const std::string& text) { return ConflictErrorLogged(text); }
     static bool Active(const Ref<GameObject>& object) { return object->get_activeSelf(); }
     static Color DiscColor(const Ref<ChallengeNode3d>& node)
     {
