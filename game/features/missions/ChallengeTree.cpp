@@ -45,19 +45,19 @@ std::string Describe(const Challenge& challenge)
            std::to_string(challenge.row);
 }
 
-void Play(const Ref<ReravUveruv::ParticleSystem>& particle)
+void PlayParticle(const Ref<ReravUveruv::ParticleSystem>& particle)
 {
     if (IsLive(particle))
         particle->Play();
 }
 
-void SetActive(const Ref<ReravUveruv::GameObject>& object, bool on)
+void ShowObject(const Ref<ReravUveruv::GameObject>& object, bool on)
 {
     if (IsLive(object))
         object->SetActive(on);
 }
 
-void SetRendererEnabled(const Ref<ReravUveruv::Renderer>& renderer, bool on)
+void EnableRenderer(const Ref<ReravUveruv::Renderer>& renderer, bool on)
 {
     if (IsLive(renderer))
         renderer->set_enabled(on);
@@ -116,9 +116,9 @@ void ChallengeNode3d::Init(ChallengeContainer& container, const Ref<Challenge>& 
     }
     const bool noChildren = !challenge->children || challenge->children->Count() == 0;
     isEnd = challenge->parents.empty() || noChildren;
-    SetActive(discEnd.root, isEnd);
-    SetActive(disc.root, !isEnd);
-    SetRendererEnabled(rewardStar.starRenderer, false);
+    ShowObject(discEnd.root, isEnd);
+    ShowObject(disc.root, !isEnd);
+    EnableRenderer(rewardStar.starRenderer, false);
     if (!selectionMode)
         StartCoroutine(ShowHasReward(challenge->criticalReward && !challenge->criticalReward->claimed));
 
@@ -147,7 +147,7 @@ void ChallengeNode3d::Init(ChallengeContainer& container, const Ref<Challenge>& 
         used[size_t(entry)] = true;
     }
     for (size_t i = 0; i < lines.size(); ++i)
-        SetActive(lines[i], used[i]);
+        ShowObject(lines[i], used[i]);
 
     UpdateIcon(crew);
     if (IsLive(iconRenderer))
@@ -235,7 +235,7 @@ void ChallengeNode3d::Complete()
 void ChallengeNode3d::ShowResult(const ChallengeResult& result)
 {
     const Color color = result.success ? successColor : failureColor;
-    Play(result.success ? successParticle : failureParticle);
+    PlayParticle(result.success ? successParticle : failureParticle);
     FadeDiscs(color, 0.25f);
     SelectionColor(color);
     PlayDirector(animAD, N::kNodeDesignation, N::kResultClip, N::kClampForeverWrap);
@@ -245,7 +245,7 @@ void ChallengeNode3d::ShowResult(const ChallengeResult& result)
 void ChallengeNode3d::SetLineToChildVisible(const Challenge& child, bool visible)
 {
     if (const auto found = lineByChild.find(&child); found != lineByChild.end())
-        SetActive(found->second, visible);
+        ShowObject(found->second, visible);
 }
 
 void ChallengeNode3d::SetLineToChildColor(const Challenge& child, bool visible, Color color)
@@ -253,7 +253,7 @@ void ChallengeNode3d::SetLineToChildColor(const Challenge& child, bool visible, 
     const auto found = lineByChild.find(&child);
     if (found == lineByChild.end())
         return;
-    SetActive(found->second, visible);
+    ShowObject(found->second, visible);
     if (visible)
         TintLine(found->second, color);
 }
@@ -313,14 +313,14 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ChallengeNode3d::ShowHasReward(boo
     const RewardStar star = rewardStar;
     if (hasReward)
     {
-        SetRendererEnabled(star.starRenderer, true);
+        EnableRenderer(star.starRenderer, true);
         PlayDirector(star.director, N::kStarDesignation, N::kStarAppearClip, N::kClampForeverWrap);
         co_yield ReravUveruv::WaitForSeconds::Create(DirectorClipLength(star.director, N::kStarDesignation, N::kStarAppearClip));
         co_return;
     }
     PlayDirector(star.director, N::kStarDesignation, N::kStarVanishClip, N::kClampForeverWrap);
     co_yield ReravUveruv::WaitForSeconds::Create(DirectorClipLength(star.director, N::kStarDesignation, N::kStarVanishClip));
-    SetRendererEnabled(star.starRenderer, false);
+    EnableRenderer(star.starRenderer, false);
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ChallengeNode3d::EnableModifier(bool enabled, float delay)
@@ -329,16 +329,16 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ChallengeNode3d::EnableModifier(bo
     if (delay > 0.0f)
         co_yield ReravUveruv::WaitForSeconds::Create(delay);
     for (const Ref<ReravUveruv::SpriteRenderer>& part : modifierArrow.parts)
-        SetRendererEnabled(part, enabled);
+        EnableRenderer(part, enabled);
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ChallengeNode3d::JackpotFX()
 {
     const RewardStar star = rewardStar;
-    Play(jackpotParticle);
+    PlayParticle(jackpotParticle);
     PlayDirector(star.director, N::kStarDesignation, N::kStarVanishClip, N::kClampForeverWrap);
     co_yield ReravUveruv::WaitForSeconds::Create(DirectorClipLength(star.director, N::kStarDesignation, N::kStarVanishClip));
-    SetRendererEnabled(star.starRenderer, false);
+    EnableRenderer(star.starRenderer, false);
 }
 
 // [SECTION] The crew card's flight

@@ -10,6 +10,7 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/ChallengeTree.h"
+#include "game/features/missions/ConflictButton.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/RollDisplays.h"
@@ -1069,6 +1070,7 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     RegisterDisputeWidgetClasses(image);
     RegisterChallengeTreeClasses(image);
     RegisterRollDisplayClasses(image);
+    RegisterConflictButtonClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();

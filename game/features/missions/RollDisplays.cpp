@@ -31,14 +31,14 @@ using ScriptRuntime::String;
 
 namespace
 {
-void SetText(const Ref<Text::LumitextUI>& text, int32_t value)
+void RollText(const Ref<Text::LumitextUI>& text, int32_t value)
 {
     if (IsLive(text))
         text->set_text(String(std::to_string(value).c_str()));
 }
 
 // A group shown or hidden without taking input.
-void ShowGroup(const Ref<ReravUveruv::CanvasGroup>& group, float alpha)
+void RollGroupAlpha(const Ref<ReravUveruv::CanvasGroup>& group, float alpha)
 {
     if (!IsLive(group))
         return;
@@ -48,13 +48,13 @@ void ShowGroup(const Ref<ReravUveruv::CanvasGroup>& group, float alpha)
 }
 
 // The value plus the share, within the bar.
-float Filled(const Ref<AnimatedSlider>& bar, float from, float share)
+float RollFilled(const Ref<AnimatedSlider>& bar, float from, float share)
 {
     return std::min(std::max(bar->get_maxValue(), 0.0f), from + share);
 }
 
 // Moves the transform to the target's world height.
-std::shared_ptr<Tween::Tweener<Vector3>> MoveToHeight(const Ref<ReravUveruv::Transform>& moved, const Ref<ReravUveruv::Transform>& target,
+std::shared_ptr<Tween::Tweener<Vector3>> RollMoveToHeight(const Ref<ReravUveruv::Transform>& moved, const Ref<ReravUveruv::Transform>& target,
                                                       float seconds)
 {
     Vector3 to = moved->get_position();
@@ -88,7 +88,7 @@ void ConflictChallengeBonus::Show(const Ref<Challenge>& challenge, const Ref<Bon
     card->set_localScale(homeScale);
     if (IsLive(nameText))
         nameText->set_text(bonus ? bonus->name : String());
-    SetText(valueText, bonus ? bonus->value : 0);
+    RollText(valueText, bonus ? bonus->value : 0);
 
     Ref<ReravUveruv::Sprite> sprite;
     chosenParticle = nullptr;
@@ -114,9 +114,9 @@ void ConflictChallengeBonus::Show(const Ref<Challenge>& challenge, const Ref<Bon
         icon->set_sprite(sprite);
         icon->get_gameObject()->SetActive(IsLive(sprite));
     }
-    ShowGroup(bonusGroup, IsLive(bonusGroup) ? bonusGroup->get_alpha() : 0.0f);
+    RollGroupAlpha(bonusGroup, IsLive(bonusGroup) ? bonusGroup->get_alpha() : 0.0f);
     bar = slider;
-    targetValue = IsLive(bar) ? Filled(bar, bar->get_value(), share) : 0.0f;
+    targetValue = IsLive(bar) ? RollFilled(bar, bar->get_value(), share) : 0.0f;
     sound = fillSound;
     onComplete = std::move(onDone);
     done = false;
@@ -128,7 +128,7 @@ void ConflictChallengeBonus::Show(const Ref<Challenge>& challenge, const Ref<Bon
         sequence->Append(Tween::Tweens::Fade(bonusGroup, 1.0f, popTime));
     sequence->Join(Tween::Tweens::Scale(card, homeScale, popTime));
     sequence->AppendInterval(holdTime);
-    sequence->Append(MoveToHeight(card, flyTarget, flyTime));
+    sequence->Append(RollMoveToHeight(card, flyTarget, flyTime));
     sequence->Join(Tween::Tweens::Scale(card, Vector3(0, 0, 0), flyTime));
     if (IsLive(bonusGroup))
         sequence->Insert(popTime + holdTime + flyTime * 0.5f, Tween::Tweens::Fade(bonusGroup, 0.0f, flyTime * 0.5f));
@@ -235,9 +235,9 @@ void ConflictChallengeRoll::Show(int32_t low, int32_t high, int32_t value, const
     }
     count = 0;
     timer = 0.0f;
-    ShowGroup(rollGroup, 1.0f);
-    SetText(lowText, low);
-    SetText(highText, high);
+    RollGroupAlpha(rollGroup, 1.0f);
+    RollText(lowText, low);
+    RollText(highText, high);
     ShowNextBlip();
 }
 
@@ -267,7 +267,7 @@ void ConflictChallengeRoll::ShowNextBlip()
         at.y = markerBottom + markerHome + MarkerFraction(value, rollLow, rollHigh) * (markerTop - markerBottom);
         t->set_localPosition(at);
     }
-    SetText(valueText, value);
+    RollText(valueText, value);
     UISoundMgr::PlayClip(blipSound);
 }
 
@@ -293,7 +293,7 @@ void ConflictChallengeRoll::ShowFinalValue()
     if (IsLive(valueBadge))
     {
         const Ref<ReravUveruv::Transform> badge = valueBadge->get_transform();
-        finalSequence->Append(MoveToHeight(badge, badgeTarget, flightTime));
+        finalSequence->Append(RollMoveToHeight(badge, badgeTarget, flightTime));
         finalSequence->Join(Tween::Tweens::Scale(badge, Vector3(0, 0, 0), flightTime));
         finalSequence->Insert(finalDelay + flightTime * 0.5f, Tween::Tweens::Fade(valueBadge, 0.0f, flightTime * 0.5f));
     }
@@ -310,7 +310,7 @@ void ConflictChallengeRoll::ShowFinalValue()
 void ConflictChallengeRoll::OnFinalValueSequenceComplete()
 {
     finalSequence = nullptr;
-    ShowGroup(rollGroup, 0.0f);
+    RollGroupAlpha(rollGroup, 0.0f);
     if (!IsLive(bar))
         return Finish();
     const ScriptRuntime::WeakRef<ConflictChallengeRoll> self(Ref<ConflictChallengeRoll>(this));
@@ -345,9 +345,9 @@ void ConflictChallengeRoll::Skip()
     if (IsLive(bar))
     {
         bar->SkipAnimation();
-        bar->SetValue(Filled(bar, startValue, share));
+        bar->SetValue(RollFilled(bar, startValue, share));
     }
-    ShowGroup(rollGroup, 0.0f);
+    RollGroupAlpha(rollGroup, 0.0f);
     StartCoroutine(StopRollingParticle(0.0f));
     if (wasDone)
         return;
