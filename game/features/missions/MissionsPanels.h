@@ -8,6 +8,7 @@
 #include "game/util/StandIns.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace ReravUveruv
@@ -17,8 +18,12 @@ class Sprite;
 
 namespace Game
 {
+class ChallengeNodeField3d;
 class ConflictProgress;
 class Dispute;
+class ExpeditionContent;
+class Mission;
+class RewardsTally;
 class History;
 class ImageRef;
 class Quest;
@@ -48,6 +53,22 @@ public:
     ScriptRuntime::Ref<ReravUveruv::Sprite> FindSkillIcon(Skill skill) const;
     // The registered panel's icon of the skill; none without a panel.
     static ScriptRuntime::Ref<ReravUveruv::Sprite> SkillIconOf(Skill skill);
+
+    // What the result card reads and tells: the conflict, its tree, the reward tally and the
+    // modifiers announced and not yet shown (challenge id and summed value, in announced order).
+    ScriptRuntime::Ref<ConflictProgress> progress;
+    ScriptRuntime::Ref<Mission> mission;
+    ScriptRuntime::Ref<ChallengeNodeField3d> nodeField;
+    ScriptRuntime::Ref<RewardsTally> rewardsTally;
+    std::vector<std::pair<int32_t, int32_t>> queuedModifiers;
+
+    void OnModifierAdded(int32_t challengeId, int32_t value);
+    const std::vector<std::pair<int32_t, int32_t>>& GetQueuedModifiers() const { return queuedModifiers; }
+    // Every non-zero sum with a node on the tree shows its arrow; the queue is emptied.
+    void FlushModifiers();
+    void UpdateTally();
+    // The expedition content of the conflict's mission, when it is an expedition.
+    ScriptRuntime::Ref<ExpeditionContent> FindExpedition() const;
 };
 
 // The HUD's quest button: the quest it shows (its press travels to the quest and resumes it once

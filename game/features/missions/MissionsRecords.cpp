@@ -9,6 +9,7 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictButton.h"
 #include "game/features/missions/ConflictModel.h"
@@ -1071,6 +1072,7 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     RegisterChallengeTreeClasses(image);
     RegisterRollDisplayClasses(image);
     RegisterConflictButtonClasses(image);
+    RegisterChallengeResultClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();
