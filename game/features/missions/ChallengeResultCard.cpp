@@ -390,6 +390,8 @@ void ConflictChallengeResult::ShowModifierFlight()
         modifierFlight->Append(Tween::Tweens::Move(modifierBadge->get_transform(), modifierTarget, 0.5f));
         modifierFlight->Append(Tween::Tweens::Scale(modifierBadge->get_transform(), Vector3(0, 0, 0), 0.5f));
     }
+    else
+        modifierFlight->AppendInterval(1.0f);
     modifierFlight->OnComplete([self] {
         const Ref<ConflictChallengeResult> card = self.Lock();
         if (!IsLive(card))
@@ -413,6 +415,8 @@ void ConflictChallengeResult::ShowItemRewardFlight()
         itemFlight->Append(Tween::Tweens::Move(itemDisplay->get_transform(), target, 0.5f));
         itemFlight->Append(Tween::Tweens::Scale(itemDisplay->get_transform(), Vector3(0, 0, 0), 0.5f));
     }
+    else
+        itemFlight->AppendInterval(1.0f);
     itemFlight->OnComplete([self] {
         const Ref<ConflictChallengeResult> card = self.Lock();
         if (!IsLive(card))

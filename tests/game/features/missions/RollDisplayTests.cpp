@@ -33,19 +33,13 @@ using ScriptRuntime::New;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-class RollDisplayTest : public GameUITests::GameUITest
+class RollDisplayTest : public ConflictWidgetsTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_ConflictScreenClasses);
-        GameUITest::SetUp();
-        RunFrames(2);
-        const Ref<GameObject> barHost = MakeRect("Bar");
-        const Ref<ReravUveruv::UI::Slider> slider = barHost->AddComponent<ReravUveruv::UI::Slider>();
-        slider->set_maxValue(1.0f);
-        bar = barHost->AddComponent<AnimatedSlider>();
-        bar->slider = slider;
+        ConflictWidgetsTest::SetUp();
+        bar = MakeBar();
         roll = MakeRoll();
         bonus = MakeBonus();
         RunFrames(1);
@@ -55,67 +49,7 @@ protected:
         roll = nullptr;
         bonus = nullptr;
         bar = nullptr;
-        GameUITest::TearDown();
-    }
-    Ref<Text::LumitextUI> Label(const char* name, const Ref<GameObject>& parent) { return MakeRect(name, parent)->AddComponent<Text::LumitextUI>(); }
-    Ref<ConflictChallengeRoll> MakeRoll()
-    {
-        const Ref<GameObject> host = MakeRect("Roll");
-        const Ref<ConflictChallengeRoll> display = host->AddComponent<ConflictChallengeRoll>();
-        display->rollGroup = host->AddComponent<ReravUveruv::CanvasGroup>();
-        display->marker = MakeRect("Marker", host);
-        display->lowText = Label("Low", host);
-        display->highText = Label("High", host);
-        display->valueText = Label("Value", host);
-        const Ref<GameObject> badge = MakeRect("Badge", host);
-        display->valueBadge = badge->AddComponent<ReravUveruv::CanvasGroup>();
-        display->badgeTarget = MakeRect("BadgeTarget", host)->get_transform();
-        display->badgeTarget->set_position(ReravUveruv::Vector3(0, 100, 0));
-        return display;
-    }
-    Ref<ConflictChallengeBonus> MakeBonus()
-    {
-        const Ref<GameObject> host = MakeRect("Bonus");
-        const Ref<ConflictChallengeBonus> display = host->AddComponent<ConflictChallengeBonus>();
-        display->bonusGroup = host->AddComponent<ReravUveruv::CanvasGroup>();
-        display->nameText = Label("Name", host);
-        display->valueText = Label("Value", host);
-        display->icon = MakeRect("Icon", host)->AddComponent<ReravUveruv::UI::Image>();
-        display->kind1Sprite = Sprite();
-        display->kind2Sprite = Sprite();
-        display->skillParticle = GameObject::New(String("SkillFx"))->AddComponent<ReravUveruv::ParticleSystem>();
-        display->bonusParticle = GameObject::New(String("BonusFx"))->AddComponent<ReravUveruv::ParticleSystem>();
-        display->flyTarget = MakeRect("FlyTarget", host)->get_transform();
-        return display;
-    }
-    static Ref<ReravUveruv::Sprite> Sprite()
-    {
-        return ReravUveruv::Sprite::Create(ReravUveruv::Texture2D::New(4, 4), ReravUveruv::Rect(0, 0, 4, 4), ReravUveruv::Vector2(0, 0));
-    }
-    static Ref<Bonus> BonusOf(int32_t type, int32_t value)
-    {
-        const Ref<Bonus> b = New<Bonus>();
-        b->type = type;
-        b->value = value;
-        b->name = String("Steady hands");
-        return b;
-    }
-    // Frames of 10 ms until the condition holds; the seconds it took (fails past the limit).
-    template <class F>
-    float RunUntil(F condition, float limit = 5.0f)
-    {
-        float elapsed = 0.0f;
-        while (!condition())
-        {
-            RunFrames(1, 0.01);
-            elapsed += ReravUveruv::Time::get_deltaTime();
-            if (elapsed > limit)
-            {
-                ADD_FAILURE() << "not reached in " << limit << " s";
-                break;
-            }
-        }
-        return elapsed;
+        ConflictWidgetsTest::TearDown();
     }
     std::string Shown(const Ref<Text::LumitextUI>& text) const { return text->get_text().ToUTF8(); }
 
