@@ -7,6 +7,9 @@
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/Streams.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ConflictModel.h"
@@ -217,6 +220,31 @@ TEST_F(ChallengeResultCardTest, TheModifierBadgeShowsTheFirstAmountWithItsArrowA
     const float flight = RunUntil([&] { return card->state == 6; });
     EXPECT_NEAR(flight, 1.0f, 0.03f) << "0.5 s there, 0.5 s shrinking";
     EXPECT_TRUE(panel->GetQueuedModifiers().empty()) << "flushed at the flight's end";
+}
+
+TEST_F(ChallengeResultCardTest, AnExpeditionAttemptPlaysTheDebuffOnceWhateverItsOutcome)
+{
+    const Ref<Character> captain = FileAccount()->character;
+    ASSERT_TRUE(captain);
+    const Ref<GameEvent> event = New<GameEvent>();
+    Load(*event, R"({"id":50,"content":{"content_type":"expedition","debuff_reduction":0.25,"crew_debuffs":{}}})");
+    if (!captain->events)
+        captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
+    captain->events->Add(event);
+    panel->mission = New<Mission>();
+    Load(*panel->mission, R"({"id":60,"mission_type":"Expedition","event_id":50})");
+    ASSERT_TRUE(panel->FindExpedition());
+    for (const bool success : {false, true})
+    {
+        Play(Result(-1, success));
+        EXPECT_EQ(card->get_DebuffPlays(), 0);
+        Tap();
+        EXPECT_EQ(card->get_DebuffPlays(), 1) << success;
+        RunFrames(150, 0.02);
+        EXPECT_EQ(card->get_DebuffPlays(), 1) << success << ": once per attempt";
+    }
+    panel->mission = nullptr;
+    EXPECT_FALSE(panel->FindExpedition());
 }
 }
 }

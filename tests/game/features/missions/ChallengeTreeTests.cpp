@@ -45,10 +45,10 @@ using ScriptRuntime::New;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-const Color kPath(0.1f, 0.2f, 0.3f, 1.0f);
-const Color kPositive(0.0f, 1.0f, 0.0f, 1.0f);
-const Color kNegative(1.0f, 0.0f, 0.0f, 1.0f);
-const Color kRows[3] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)};
+using TreeColours::kNegative;
+using TreeColours::kPath;
+using TreeColours::kPositive;
+using TreeColours::kRows;
 
 // 1 (c0 r1) -> 2 (c1 r0), 3 (c1 r1), 4 (c1 r2); 2 -> 5 (c2 r2); 3, 4 -> 6 (c2 r1); 5, 6 -> 7 (c3 r1).
 // Challenge 4 is open only to a "brave" crew member.
@@ -62,23 +62,22 @@ constexpr char kGraph[] = R"([
    "critical_reward":{"claimed":false,"threshold":5}},
   {"id":7,"column":3,"row":1,"skill":"Leadership","name":"Leave"}])";
 
-class ChallengeTreeTest : public GameUITests::GameUITest
+class ChallengeTreeTest : public ConflictWidgetsTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_ConflictScreenClasses);
-        GameUITest::SetUp();
+        ConflictWidgetsTest::SetUp();
         StandInCalls::Clear();
         ClearCustomEvents();
         panel = MakePanel<ConflictPanel>("Conflict");
         for (Skill skill : {Skill::Leadership, Skill::Research, Skill::Defense, Skill::Engineering, Skill::Negotiation, Skill::Healing})
         {
-            const Ref<ReravUveruv::Sprite> icon = MakeSprite();
+            const Ref<ReravUveruv::Sprite> icon = Sprite();
             icon->set_name(SkillUtil::ToString(skill));
             panel->skillIcons.push_back(icon);
         }
-        lockIcon = MakeSprite();
+        lockIcon = Sprite();
         tree = MakeTree(4);
         RunFrames(1);
     }
@@ -87,83 +86,9 @@ protected:
         tree = nullptr;
         panel = nullptr;
         lockIcon = nullptr;
-        GameUITest::TearDown();
+        ConflictWidgetsTest::TearDown();
     }
 
-    static Ref<ReravUveruv::Sprite> MakeSprite()
-    {
-        return ReravUveruv::Sprite::Create(ReravUveruv::Texture2D::New(4, 4), ReravUveruv::Rect(0, 0, 4, 4), ReravUveruv::Vector2(0, 0));
-    }
-    Ref<ReravUveruv::Renderer> MeshRenderer(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> go = GameObject::New(String(name));
-        go->get_transform()->SetParent(parent->get_transform(), false);
-        const Ref<ReravUveruv::Renderer> renderer = go->AddComponent<ReravUveruv::MeshRenderer>();
-        renderer->set_material(ReravUveruv::Material::New(UIMaterial()));
-        return renderer;
-    }
-    Ref<ReravUveruv::SpriteRenderer> SpriteChild(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> go = GameObject::New(String(name));
-        go->get_transform()->SetParent(parent->get_transform(), false);
-        return go->AddComponent<ReravUveruv::SpriteRenderer>();
-    }
-    Ref<ChallengeNode3d> MakeNode(const Ref<GameObject>& parent, int index)
-    {
-        const Ref<GameObject> host = GameObject::New(String(("Node" + std::to_string(index)).c_str()));
-        host->get_transform()->SetParent(parent->get_transform(), false);
-        const Ref<ChallengeNode3d> node = host->AddComponent<ChallengeNode3d>();
-        for (Disc* d : {&node->discEnd, &node->disc})
-        {
-            d->root = GameObject::New(String(d == &node->disc ? "Disc" : "DiscEnd"));
-            d->root->get_transform()->SetParent(host->get_transform(), false);
-            d->renderers.push_back(MeshRenderer("DiscMesh", d->root));
-        }
-        node->selectionRenderer = MeshRenderer("Selection", host);
-        const Ref<GameObject> pivot = GameObject::New(String("IconPivot"));
-        pivot->get_transform()->SetParent(host->get_transform(), false);
-        pivot->get_transform()->set_localRotation(ReravUveruv::Quaternion::Euler(0, 45, 0));
-        node->iconRenderer = SpriteChild("Icon", pivot);
-        node->lockedIcon = lockIcon;
-        node->nodeButton = MakeRect("Tap", nullptr)->AddComponent<ReravUveruv::UI::Button>();
-        node->pathColor = kPath;
-        node->positiveModifierColor = kPositive;
-        node->negativeModifierColor = kNegative;
-        node->selectedColor = Color(1, 1, 0, 1);
-        node->successColor = Color(0, 1, 0, 1);
-        node->failureColor = Color(1, 0, 0, 1);
-        node->rowColors.assign(std::begin(kRows), std::end(kRows));
-        for (int i = 0; i < ChallengeNode3d::kLineCount; ++i)
-        {
-            const Ref<GameObject> line = GameObject::New(String(("Line" + std::to_string(i)).c_str()));
-            line->get_transform()->SetParent(host->get_transform(), false);
-            SpriteChild("Dash", line)->get_gameObject()->SetActive(false); // tinted while inactive too
-            node->lines.push_back(line);
-        }
-        node->modifierArrow.parts.push_back(SpriteChild("Arrow", host));
-        node->rewardStar.starRenderer = MeshRenderer("Star", host);
-        node->rewardStar.director = host->AddComponent<AnimationAssistantDirector>();
-        node->animAD = node->rewardStar.director;
-        return node;
-    }
-    Ref<ChallengeNodeField3d> MakeTree(int columns)
-    {
-        const Ref<GameObject> root = GameObject::New(String("Tree"));
-        root->SetActive(false); // woken once wired, as a loaded scene
-        const Ref<ChallengeNodeField3d> field = root->AddComponent<ChallengeNodeField3d>();
-        const Ref<GameObject> cameraHost = GameObject::New(String("TreeCamera"));
-        cameraHost->get_transform()->SetParent(root->get_transform(), false);
-        field->nodeFieldCamera = cameraHost->AddComponent<ReravUveruv::Camera>();
-        const Ref<GameObject> frame = GameObject::New(String("Frame"));
-        frame->get_transform()->SetParent(root->get_transform(), false);
-        frame->get_transform()->set_localScale(Vector3(1, 6, 4));
-        field->selectionFrame = frame->get_transform();
-        field->background = MeshRenderer("Background", root);
-        for (int i = 0; i < columns * 3; ++i)
-            field->nodes.push_back(MakeNode(root, i));
-        root->SetActive(true);
-        return field;
-    }
     static void Load(ISerializable& record, const std::string& json)
     {
         LoadStream stream(Json::Read(json), 0);
@@ -208,7 +133,6 @@ protected:
 
     Ref<ConflictPanel> panel;
     Ref<ChallengeNodeField3d> tree;
-    Ref<ReravUveruv::Sprite> lockIcon;
 };
 
 // [SECTION] Grid, lines and discs
