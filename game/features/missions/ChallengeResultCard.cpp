@@ -340,8 +340,6 @@ void ConflictChallengeResult::SetItemReward()
     {
         const Vector3 from = itemDisplay->get_transform()->get_position();
         popup->ShowReward(itemReward, from, from, 1.0f, String(R::kSpecialRewardName), true);
-        if (IsLive(popup))
-            popup->get_transform()->set_localScale(Vector3(0.5f, 0.5f, 0.5f));
     }
 }
 

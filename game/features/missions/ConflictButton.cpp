@@ -145,8 +145,8 @@ Ref<ImageRef> ConflictButton::GetFactionLockIcon() const
 
 void ConflictButton::UpdateCardSlot(const Ref<OwnedCrew>& crew, MasteryLevel mastery)
 {
-    const String lock = challenge ? challenge->GetLockDescription(crew) : String("locked");
-    const bool canDo = !HasText(lock) && crew;
+    const bool locked = !challenge || HasText(challenge->GetLockDescription(crew));
+    const bool canDo = !locked && crew;
     if (IsLive(dropTarget))
         dropTarget->acceptDrops = canDo;
     if (IsLive(button))
@@ -211,7 +211,7 @@ void ConflictButton::UpdateCardSlot(const Ref<OwnedCrew>& crew, MasteryLevel mas
         colors.set_highlightedColor(tint);
         button->set_colors(colors);
     }
-    ButtonVisible(fitGroup, !HasText(lock) && crew);
+    ButtonVisible(fitGroup, canDo);
 }
 
 Ref<ReravUveruv::CanvasGroup> ConflictButton::Group()
