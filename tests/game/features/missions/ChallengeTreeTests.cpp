@@ -32,6 +32,7 @@
 #include <memory>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace GameTests
 {
@@ -304,6 +305,27 @@ TEST_F(ChallengeTreeTest, TheModifierArrowTakesTheColourOfItsSignAndShowsFromThe
     node->HideModifier();
     RunFrames(2);
     EXPECT_FALSE(node->ModifierShown());
+}
+
+TEST_F(ChallengeTreeTest, QueuedModifiersShowOnceWithTheSignOfTheirSumAndASumOfZeroNotAtAll)
+{
+    const Ref<ConflictProgress> progress = Progress(kGraph);
+    tree->ShowChallenges(*progress, {}, false);
+    panel->nodeField = tree;
+    RunFrames(2);
+    panel->OnModifierAdded(3, 2);
+    panel->OnModifierAdded(5, 1);
+    panel->OnModifierAdded(3, -3);
+    panel->OnModifierAdded(5, -1);
+    panel->OnModifierAdded(99, 4); // no node: nothing to show
+    ASSERT_EQ(panel->GetQueuedModifiers().size(), 3u);
+    EXPECT_EQ(panel->GetQueuedModifiers()[0], std::make_pair(3, -1)) << "summed in announced order";
+    panel->FlushModifiers();
+    EXPECT_TRUE(panel->GetQueuedModifiers().empty());
+    RunFrames(1);
+    EXPECT_TRUE(tree->FindNodeById(3)->ModifierShown());
+    EXPECT_EQ(ColorOf(tree->FindNodeById(3)->modifierArrow.parts[0]), kPositive) << "a sum below 0 lowers the difficulty";
+    EXPECT_FALSE(tree->FindNodeById(5)->ModifierShown()) << "a sum of 0";
 }
 
 TEST_F(ChallengeTreeTest, ResultsColourThePlayedPathAndHideLinesNotTaken)
