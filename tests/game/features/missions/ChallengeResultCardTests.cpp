@@ -11,6 +11,8 @@
 #include "game/core/player/Character.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsPanels.h"
@@ -245,6 +247,23 @@ TEST_F(ChallengeResultCardTest, AnExpeditionAttemptPlaysTheDebuffOnceWhateverIts
     }
     panel->mission = nullptr;
     EXPECT_FALSE(panel->FindExpedition());
+}
+
+TEST_F(ChallengeResultCardTest, ATapOnTheOutcomeWaitsWhileTheSpecialRewardRevealIsOpen)
+{
+    const Ref<SpecialRewardPopup> popup = MakePanel<SpecialRewardPopup>("SpecialReward");
+    Play(Result(-1, false));
+    Tap();
+    ASSERT_EQ(card->state, 3);
+    UIMgr::get_Instance()->GotoPanel<SpecialRewardPopup>();
+    ASSERT_TRUE(popup->get_Entered());
+    Tap();
+    EXPECT_EQ(card->state, 3) << "the tap does nothing while the reveal is open";
+    UIMgr::get_Instance()->ClosePanel<SpecialRewardPopup>();
+    RunFrames(2);
+    ASSERT_FALSE(popup->get_Entered());
+    Tap();
+    EXPECT_EQ(card->state, 6) << "the next tap goes on";
 }
 }
 }
