@@ -4,6 +4,7 @@
 #include "game/core/config/WebSprite.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/RewardRows.h"

@@ -2,8 +2,10 @@
 #include "game/features/missions/ConflictButton.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/Rewards.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/text/canvas/LumitextUI.h"
