@@ -20,7 +20,6 @@
 #include "game/features/ships/ShipBattlePanel.h"
 #include "game/ui/framework/UIMgr.h"
 
-#include "Classes/Korvo/PNGImage.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/ScriptApi/Object.h"
@@ -32,7 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -225,14 +223,7 @@ TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResultA
         if (call.find("/ship_battle/") != std::string::npos)
             battleCalls.push_back(call.substr(0, call.find('?')));
     EXPECT_EQ(battleCalls, (std::vector<std::string>{"game POST /ship_battle/create", "game POST /ship_battle/complete"}));
-
-    RGBA8Image picture;
-    char name[32];
-    std::snprintf(name, sizeof(name), "/frame-%05d.png", w.pictureFrame);
-    ASSERT_TRUE(ReadPNG(frames + name, picture)) << name;
-    EXPECT_EQ(picture.width, 180);
-    EXPECT_EQ(picture.height, 320);
-    EXPECT_TRUE(korvotest::MatchesGolden(picture, "tests/game/core/startup/golden", "road_ship_battle", korvotest::GoldenTolerance()))
+    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_ship_battle"))
         << "the battle began at frame " << w.battleFrame;
 }
 }
