@@ -5,7 +5,8 @@
 // console: it asks the game server for a battle (the scripted test battle, sent by the loopback
 // server) and opens the ship battle panel of the UI scene on it, under the battle camera's stand-in.
 // Taps on the player's action buttons go through the device's touches at fixed seconds of the
-// battle until it ends. The result, and the one completion request with it.
+// battle until it ends. The panel's picture twenty seconds in (its golden), the result, and the one
+// completion request with it.
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
@@ -22,6 +23,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "tests/Shared/GoldenImage.h"
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
@@ -29,7 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ constexpr int kIntroFrames = 450;
 constexpr int kFrameLimit = 12000;
 // The battle is asked for this many frames after the game was entered.
 constexpr int kAskFrames = 60;
+// The panel's picture, this many frames into the battle (after the first taps and hits).
+constexpr int kPictureFrames = 600;
 // The run ends this many frames after the completion's answer.
 constexpr int kAfterAnswerFrames = 30;
 // Play, across the middle of the 180 x 320 point screen.
@@ -57,6 +60,7 @@ struct Watch
     bool panelSeen = false;
     int askFrame = -1;
     int battleFrame = -1;  // the first frame of the ongoing battle
+    int pictureFrame = -1; // its picture
     int endFrame = -1;     // the first frame after it
     int answerFrame = -1;  // the completion's answer reached the panel's flow
     int tapsDelivered = 0;
@@ -127,7 +131,7 @@ void WatchBattle(int frame)
     if (w.battleFrame < 0)
     {
         if (panel->IsOngoing())
-            w.battleFrame = frame;
+            w.battleFrame = frame, w.pictureFrame = frame + kPictureFrames;
         return;
     }
     if (w.endFrame < 0)
@@ -186,7 +190,7 @@ void WatchFrame(int frame, double)
 }
 } // namespace
 
-TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResult)
+TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResultAndItsPictureMidBattleMatchesTheGolden)
 {
     s_Watch = Watch();
     Game::ShipBattleResults::ShownResults().clear();
@@ -194,11 +198,12 @@ TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResult)
     ASSERT_TRUE(road.Valid());
     s_Road = &road;
     const std::string home = korvotest::MakeTempDir("road-battle-home");
+    const std::string frames = korvotest::MakeTempDir("road-battle-frames");
     ASSERT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
     korvotest::HeadlessShellRun shell;
     shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
     SetPlayerLoopFrameCallback(WatchFrame);
-    const int status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)});
+    const int status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit), "--dump-frames", frames});
     const std::string console = shell.Console();
     shell.Stop();
     s_Road = nullptr;
@@ -218,5 +223,7 @@ TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResult)
         if (call.find("/ship_battle/") != std::string::npos)
             battleCalls.push_back(call.substr(0, call.find('?')));
     EXPECT_EQ(battleCalls, (std::vector<std::string>{"game POST /ship_battle/create", "game POST /ship_battle/complete"}));
+    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_ship_battle"))
+        << "the battle began at frame " << w.battleFrame;
 }
 }
