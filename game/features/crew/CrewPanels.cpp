@@ -29,7 +29,6 @@ void CrewDetailSFX::ImmortalMoment(const ScriptRuntime::Ref<Crew>& crew)
 
 void RegisterCrewPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<CrewDetailsPanel>("", "CrewDetailsPanel");
     image.Class<StasisVaultPanel>("", "StasisVaultPanel");
     image.Class<MultiCrewExperienceItemHelper>("", "MultiCrewExperienceItemHelper");
     image.Class<CrewDetailSFX>("", "CrewDetailSFX");

@@ -16,11 +16,6 @@ class Crew;
 class IncrementProgressControl;
 class Item;
 
-class CrewDetailsPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(CrewDetailsPanel, UIPanel)
-};
-
 class StasisVaultPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(StasisVaultPanel, UIPanel)
