@@ -44,6 +44,12 @@ bool& CrewDetailsPanel::ImmortalMomentPending()
     return pending;
 }
 
+CrewDetailsPanel::FusionOpener& CrewDetailsPanel::OpenFusion()
+{
+    static FusionOpener opener;
+    return opener;
+}
+
 void CrewDetailsPanel::Start() {}
 void CrewDetailsPanel::OnEnter() {}
 void CrewDetailsPanel::OnExit() {}

@@ -20,6 +20,7 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Game
@@ -110,6 +111,10 @@ public:
     static ScriptRuntime::Ref<CrewDetailsPanel> Find();
     // Whether the fusion screen just made the shown crew member immortal (read and cleared on entry).
     static bool& ImmortalMomentPending();
+    // Opens the fusion screen on the crew member and its candidates (installed by the fusion screen;
+    // unset, the fuse button logs and does nothing more).
+    using FusionOpener = std::function<void(const ScriptRuntime::Ref<Crew>&, const std::vector<ScriptRuntime::Ref<Crew>>&)>;
+    static FusionOpener& OpenFusion();
 
     int32_t get_Layer() override { return kLayer; }
     int32_t get_lastCrewId() const { return lastCrewId; }
