@@ -31,11 +31,13 @@ class LumitextUI;
 }
 class BuyButton;
 class Character;
+class Cost;
 class CraftingPanel;
 class Crew;
 class CrewCardXL;
 class CrewDetailSFX;
 class EquipItemPanel;
+class ImageRef;
 class ItemGetPanel;
 class NetMsgResponse;
 class RarityDisplay;
@@ -88,7 +90,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> galleryButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> sellButton;
     ScriptRuntime::Ref<WebSprite> kindImage;
-    ScriptRuntime::String immortalSprite, normalSprite;
+    ScriptRuntime::Ref<ImageRef> immortalSprite, normalSprite;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> actionButton;
     ScriptRuntime::Ref<Text::LumitextUI> actionLabel;
     ScriptRuntime::Ref<ReravUveruv::GameObject> crewPurchaseContainer;
@@ -104,6 +106,9 @@ public:
     ScriptRuntime::Ref<Text::LumitextUI> traitsLabel;
     ScriptRuntime::Ref<Text::LumitextUI> maxDetailsLabel;
     ScriptRuntime::Ref<ReravUveruv::GameObject> maxDetailsObject;
+    // The expiry display of a crew member in overflow or buy back.
+    ScriptRuntime::Ref<ReravUveruv::GameObject> expiryGroup;
+    ScriptRuntime::Ref<Text::LumitextUI> expiryTitle, expiryTimeLabel;
 
     // Shows crew (the crew member shown last, while it is still held, takes precedence).
     static void Open(const ScriptRuntime::Ref<Crew>& crew);
@@ -155,7 +160,7 @@ public:
     // Dismissal and buy back.
     void SellCrew();
     void OnSellSuccess(const ScriptRuntime::Ref<NetMsgResponse>& response);
-    void OnSellError(const ScriptRuntime::String& error);
+    void OnSellError(const ScriptRuntime::Ref<NetMsgResponse>& response);
     void HandleBuyBackToggleHandle(bool isOn);
     void _updateVisibiliyOfNoneObjectForBuyBack();
     void OnBuyBackClick();
@@ -163,6 +168,12 @@ public:
     void clearExpirationCoroutine();
     // Rarity × the honor table's entry for the max rarity; false (logged) when the table has none.
     static bool HonorValueOfCrew(const Crew& crew, const Character& character, int32_t& value);
+    // The buy-back cost and the dismissal's reward preview in honor; none without an honor value.
+    ScriptRuntime::Ref<Cost> _createCostForBuyBack();
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Reward>>> _createRewardForSell();
+    bool BuyBackModeOn() const;
+    // How often the expiry timer has written the time left.
+    int32_t get_ExpiryTicks() const { return m_ExpiryTicks; }
 
 private:
     ScriptRuntime::IEnumeratorRef UpdateExpirationTimer();
@@ -180,6 +191,8 @@ private:
     ScriptRuntime::Ref<Crew> crewBeingSold;
     ScriptRuntime::Ref<ReravUveruv::Coroutine> expirationCoroutine;
     bool m_ExpirationRunning = false;
+    int32_t m_ExpiryTicks = 0;
+    ScriptRuntime::Delegate<void()> m_CountHandler, m_ItemHandler, m_LimitHandler, m_CostHandler, m_ChangedHandler;
     bool m_Started = false;
     uint32_t m_ExpirationGeneration = 0;
 };

@@ -7,10 +7,13 @@
 
 #include "ReravUveruv.UI/Button.h"
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 namespace Game
 {
+class Character;
 class Crew;
 class IncrementProgressControl;
 class ItemDisplay;
@@ -39,6 +42,8 @@ public:
 
 private:
     ScriptRuntime::WeakRef<Crew> m_Crew;
+    ScriptRuntime::WeakRef<Character> m_Listened;
+    ScriptRuntime::Delegate<void()> m_ItemHandler;
     bool m_Listening = false;
 };
 
