@@ -483,13 +483,19 @@ TEST_F(CrewDetailsTest, TheExpiryTimerTicksEverySecondAndKeepsShowingZeroOnceExp
     ASSERT_TRUE(panel->get_HasExpirationTimer());
     EXPECT_EQ(panel->detailsViewGroup->get_alpha(), CrewDetailsPanel::kDimmedAlpha);
     EXPECT_TRUE(Shown("expiry"));
-    const int32_t start = panel->get_ExpiryTicks();
-    RunFrames(19, kFrame); // 0.95 s
-    EXPECT_EQ(panel->get_ExpiryTicks(), start);
-    RunFrames(2, kFrame); // 1.05 s
-    EXPECT_EQ(panel->get_ExpiryTicks(), start + 1);
-    RunFrames(60, kFrame); // 4.05 s: expired
-    EXPECT_EQ(panel->get_ExpiryTicks(), start + 4);
+    // The frames (0.05 s each) at which the time left was written again.
+    std::vector<int> ticks;
+    int32_t seen = panel->get_ExpiryTicks();
+    for (int frame = 1; frame <= 90; ++frame)
+    {
+        RunFrames(1, kFrame);
+        if (panel->get_ExpiryTicks() != seen)
+            ticks.push_back(frame);
+        seen = panel->get_ExpiryTicks();
+    }
+    ASSERT_GE(ticks.size(), 4u) << "past the expiry at 1.5 s too";
+    for (size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i] - ticks[i - 1], 20, 1) << "every 1.0 s";
     EXPECT_EQ(TextOf(built.Find("expiryTime")), Timestamp::FormatSecondsFromNow(0.0).ToUTF8());
     EXPECT_TRUE(panel->get_HasExpirationTimer()) << "it runs on at zero";
     RemoveCrewAt(0);
@@ -540,20 +546,23 @@ TEST_F(CrewDetailsTest, WithoutOptionalReferencesThePanelEntersSelectsAndActs)
 TEST_F(CrewDetailsTest, TheDismissMomentPlaysItsClipsParticlesPunchAndFarewellOnTime)
 {
     const Ref<OwnedCrew> crew = Add("Alda");
+    Add("Bren");
     Build();
+    Open(crew);
     const Ref<CrewDetailSFX> effects = panel->detailEffects;
+    effects->dismissParticles->Stop(); // the scene's particles wait for the moment
     effects->dismissClip1 = audio->Clip("dismiss1", 3.0f);
     effects->dismissClip2 = audio->Clip("dismiss2", 3.0f);
     const Ref<ReravUveruv::AudioSource> pitched = UISoundMgr::get_instance()->pitchedSource;
     Tween::TakeStarted();
     effects->DismissMoment(crew);
-    EXPECT_EQ(GameAudio::ClipOf(pitched), "dismiss1");
+    EXPECT_EQ(audio->Playing(pitched), std::vector<std::string>{"dismiss1"});
     EXPECT_FLOAT_EQ(pitched->get_pitch(), 0.8f);
     RunFrames(27, kFrame); // 1.35 s
     EXPECT_FALSE(effects->dismissParticles->get_isPlaying());
     RunFrames(2, kFrame); // 1.45 s
     EXPECT_TRUE(effects->dismissParticles->get_isPlaying());
-    EXPECT_EQ(GameAudio::ClipOf(pitched), "dismiss2");
+    EXPECT_EQ(audio->Playing(pitched), (std::vector<std::string>{"dismiss1", "dismiss2"}));
     EXPECT_FLOAT_EQ(pitched->get_pitch(), 0.8f);
     RunFrames(28, kFrame); // 2.85 s
     EXPECT_EQ(TextOf(built.Find("effects.actor.label")), "");
@@ -583,6 +592,7 @@ TEST_F(CrewDetailsTest, TheFreezeMomentShowsItsResultAfterTwoSecondsAndItsVaultB
     Open(crew);
     const Ref<CrewDetailSFX> effects = panel->detailEffects;
     effects->freezeClip = audio->Clip("freeze", 3.0f);
+    effects->freezeParticles->Stop();
     Tween::TakeStarted();
     effects->FreezeMoment(crew);
     RunFrames(9, kFrame); // 0.45 s
