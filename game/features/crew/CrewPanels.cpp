@@ -3,6 +3,7 @@
 #include "game/core/protocol/CrewWidgetProtocol.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/util/StandIns.h"
 
@@ -10,6 +11,12 @@
 
 namespace Game
 {
+namespace
+{
+// Looked up by name: the vault builds on the crew widgets, which build on this library.
+constexpr const char* kStasisVaultClass = "StasisVaultPanel";
+}
+
 void MultiCrewExperienceItemHelper::Init(const ScriptRuntime::Ref<Item>& shown, ScriptRuntime::Ref<ReravUveruv::UI::Button> pressed,
                                          ConsumeMultipleCrewItems use, ScriptRuntime::Ref<IncrementProgressControl> widget)
 {
@@ -27,10 +34,15 @@ void CrewDetailSFX::ImmortalMoment(const ScriptRuntime::Ref<Crew>& crew)
                          (crew && !crew->name.IsNull() ? crew->name.ToUTF8() : std::string()) + ")");
 }
 
+void OpenStasisVault()
+{
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        manager->GotoPanel(ScriptRuntime::FindClassByName(kStasisVaultClass));
+}
+
 void RegisterCrewPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<CrewDetailsPanel>("", "CrewDetailsPanel");
-    image.Class<StasisVaultPanel>("", "StasisVaultPanel");
     image.Class<MultiCrewExperienceItemHelper>("", "MultiCrewExperienceItemHelper");
     image.Class<CrewDetailSFX>("", "CrewDetailSFX");
 }

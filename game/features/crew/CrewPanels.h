@@ -21,11 +21,6 @@ class CrewDetailsPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(CrewDetailsPanel, UIPanel)
 };
 
-class StasisVaultPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(StasisVaultPanel, UIPanel)
-};
-
 class CrewDetailSFX final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(CrewDetailSFX, ReravUveruv::ViroZizuvadez)
@@ -48,6 +43,9 @@ public:
     void Init(const ScriptRuntime::Ref<Item>& shown, ScriptRuntime::Ref<ReravUveruv::UI::Button> pressed,
               ConsumeMultipleCrewItems use, ScriptRuntime::Ref<IncrementProgressControl> widget);
 };
+
+// Enters the stasis vault (StasisVault.h) when its panel is registered; logs an error otherwise.
+void OpenStasisVault();
 
 void RegisterCrewPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

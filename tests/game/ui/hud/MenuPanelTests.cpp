@@ -10,6 +10,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
+#include "game/features/crew/StasisVault.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
