@@ -9,12 +9,15 @@
 // the vault's three POST requests; ImmortalizePopup the small immortal notice.
 
 #include "game/core/net/NetMsg.h"
+#include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/ui/framework/VirtualLists.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
+
+#include "Runtime/ScriptApi/Animation.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
@@ -28,6 +31,7 @@ namespace Text
 class LumitextUI;
 }
 class BuyButton;
+class Character;
 class Cost;
 class CrewCard;
 class LocalizedText;
@@ -77,6 +81,11 @@ public:
 
     void OnEnter() override;
     void PopulateCandidates();
+    // The entries and the immortal count from the captain's crew and stored immortals and the
+    // avatars (the first of a repeated symbol wins).
+    void BuildEntries(const ScriptRuntime::Ref<Character>& captain,
+                      const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<CrewAvatar>>>& avatars);
+    int32_t get_ImmortalCount() const { return m_ImmortalCount; }
     void AccountPopulateAvatars(const ScriptRuntime::Ref<NetMsgResponse>& response);
     void ListCrew();
     void SelectCrew(const ScriptRuntime::Ref<Crew>& crew);
@@ -94,6 +103,7 @@ public:
 
 private:
     std::vector<ScriptRuntime::Ref<Crew>> m_Entries;
+    int32_t m_ImmortalCount = 0;
 };
 
 // The vault's detail popup.

@@ -14,6 +14,7 @@ class Image;
 namespace Game
 {
 class BattleStat;
+class RarityDisplay;
 class WebSprite;
 namespace Text
 {
@@ -30,6 +31,8 @@ Ref<ReravUveruv::UI::Image> NewImage(BuiltScreen& built, const char* name, const
 Ref<ReravUveruv::UI::Button> NewTileButton(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
 Ref<Text::LumitextUI> NewText(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);
 Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
+// A rarity row of that many marks, "<name>.N" each with its fill "<name>.N.fill".
+Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, int marks);
 // Copies a part's named objects under a prefix.
 void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& part);
 Ref<WebSprite> NewWebSprite(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
