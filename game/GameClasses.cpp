@@ -20,6 +20,7 @@
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/arena/ArenaWidgets.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -138,6 +139,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipsPanelClasses(image);
     RegisterArenaWidgetClasses(image);
     RegisterCrewPanelClasses(image);
+    RegisterCrewDetailsPanelClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
     RegisterStoreLayoutClasses(image);

@@ -7,6 +7,7 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/StasisVault.h"
 #include "game/features/events/EventMessages.h"

@@ -31,10 +31,10 @@ Ref<ReravUveruv::UI::Image> NewImage(BuiltScreen& built, const char* name, const
 Ref<ReravUveruv::UI::Button> NewTileButton(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
 Ref<Text::LumitextUI> NewText(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);
 Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
-// A rarity row of that many marks, "<name>.N" each with its fill "<name>.N.fill".
-Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, int marks);
 // Copies a part's named objects under a prefix.
 void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& part);
+// A rarity row of that many marks, each with a fill.
+Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, int marks);
 Ref<WebSprite> NewWebSprite(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
 // A stat label with "<name>.icon" and "<name>.value".
 Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);

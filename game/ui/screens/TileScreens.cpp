@@ -95,7 +95,6 @@ Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<Gam
 }
 } // namespace Parts
 
-
 BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
