@@ -27,6 +27,7 @@
 #include "game/features/crew/CrewSlot.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/crew/FusionPanel.h"
 #include "game/features/crew/StasisVault.h"
 #include "game/features/crew/TraitMarker.h"
 #include "game/features/crew/SkillDisplay.h"
@@ -201,6 +202,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
     RegisterStasisVaultClasses(image);         // after the card its cells hold
     RegisterTraitMarkerClasses(image);
+    RegisterFusionPanelClasses(image);
     RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
     RegisterBattleShotManagerClasses(image);
     RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds

@@ -7,6 +7,7 @@
 #include "game/core/protocol/StasisVaultProtocol.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewMessages.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewScreenLog.h"
@@ -62,7 +63,7 @@ EntryState StateOf(const Crew& crew)
     return immortal ? EntryState::Frozen : EntryState::NotOwned;
 }
 
-void Show(const Ref<ReravUveruv::GameObject>& object, bool shown)
+void ShowObject(const Ref<ReravUveruv::GameObject>& object, bool shown)
 {
     if (object)
         object->SetActive(shown);
@@ -103,32 +104,32 @@ std::function<void()> WhileAlive(T* self, void (T::*method)())
 void MarkCell(StasisVaultItem& item, EntryState state, const ReravUveruv::Color& own)
 {
     for (const Ref<ReravUveruv::GameObject>& marker : {item.immortalA, item.immortalB, item.frozenMarker, item.notOwnedMarker, item.progressBar})
-        Show(marker, false);
-    Alpha(item.groups[0], 1);
-    Alpha(item.groups[1], 1);
-    Alpha(item.groups[2], 0);
-    Tint(item.images[0], own);
-    Tint(item.images[1], UIColor::Get(kWhite));
-    Tint(item.images[2], UIColor::Get(kDarkBlue));
-    Tint(item.images[3], UIColor::Get(kMidBlue));
+        ShowObject(marker, false);
+    Alpha(item.firstGroup, 1);
+    Alpha(item.whiteGroup, 1);
+    Alpha(item.thirdGroup, 0);
+    Tint(item.ownImage, own);
+    Tint(item.whiteImage, UIColor::Get(kWhite));
+    Tint(item.darkImage, UIColor::Get(kDarkBlue));
+    Tint(item.midImage, UIColor::Get(kMidBlue));
     Tint(item.portrait, UIColor::Get(kWhite));
     switch (state)
     {
     case EntryState::Frozen:
-        Show(item.frozenMarker, true);
-        Alpha(item.groups[1], 0.5f);
+        ShowObject(item.frozenMarker, true);
+        Alpha(item.whiteGroup, 0.5f);
         [[fallthrough]];
     case EntryState::OwnedImmortal:
-        Show(item.immortalA, true);
-        Show(item.immortalB, true);
+        ShowObject(item.immortalA, true);
+        ShowObject(item.immortalB, true);
         break;
     case EntryState::InProgress:
         break;
     case EntryState::NotOwned:
-        Show(item.notOwnedMarker, true);
+        ShowObject(item.notOwnedMarker, true);
         Tint(item.portrait, ReravUveruv::Color(0, 0, 0, 1));
-        Alpha(item.groups[0], 0);
-        Alpha(item.groups[2], 0.5f);
+        Alpha(item.firstGroup, 0);
+        Alpha(item.thirdGroup, 0.5f);
         break;
     }
 }
@@ -286,8 +287,8 @@ void StasisVaultPanel::SelectCrew(const Ref<Crew>& crew)
         details->OpenDetail(crew, false);
 }
 
-void StasisVaultPanel::ShowHelpScreen() { Show(helpScreen, true); }
-void StasisVaultPanel::HideHelpScreen() { Show(helpScreen, false); }
+void StasisVaultPanel::ShowHelpScreen() { ShowObject(helpScreen, true); }
+void StasisVaultPanel::HideHelpScreen() { ShowObject(helpScreen, false); }
 
 void StasisVaultPanel::SetItem(Ref<ReravUveruv::GameObject> cell, int32_t index)
 {
@@ -311,17 +312,17 @@ void StasisVaultPanel::SetItem(Ref<ReravUveruv::GameObject> cell, int32_t index)
     const EntryState state = StateOf(*crew);
     MarkCell(*item, state, UIColor::Get(state == EntryState::NotOwned || state == EntryState::InProgress ? kBlue : kGold));
     if (state == EntryState::OwnedImmortal || state == EntryState::Frozen)
-        Tint(item->images[1], UIColor::Get(kDarkGold));
+        Tint(item->whiteImage, UIColor::Get(kDarkGold));
     if (state == EntryState::InProgress)
     {
-        Show(item->progressBar, true);
+        ShowObject(item->progressBar, true);
         if (item->progressFill)
         {
             ReravUveruv::Vector3 scale = item->progressFill->get_localScale();
             scale.x = crewProgress(*crew);
             item->progressFill->set_localScale(scale);
         }
-        Alpha(item->groups[2], 1);
+        Alpha(item->thirdGroup, 1);
     }
 }
 
@@ -405,29 +406,29 @@ void StasisVaultDetails::OpenDetail(const Ref<Crew>& shown, bool fromRestoreInfo
 
     for (const Ref<ReravUveruv::GameObject>& object :
          {ownedImmortalA, ownedImmortalB, frozenObject, reviveObject, sharedNotice, notOwnedA, notOwnedB, notOwnedC})
-        Show(object, false);
+        ShowObject(object, false);
     const Ref<Character> captain = Character::Captain();
     const bool rosterFull = captain && captain->CrewCountWithOverFlow() >= captain->crewLimit;
     const char* status = Vault::kCommonStatusKey;
     switch (state)
     {
     case EntryState::OwnedImmortal:
-        Show(ownedImmortalA, true);
-        Show(ownedImmortalB, true);
+        ShowObject(ownedImmortalA, true);
+        ShowObject(ownedImmortalB, true);
         break;
     case EntryState::InProgress:
-        Show(sharedNotice, true);
+        ShowObject(sharedNotice, true);
         break;
     case EntryState::Frozen:
-        Show(frozenObject, true);
-        Show(reviveObject, !rosterFull);
-        Show(sharedNotice, rosterFull);
+        ShowObject(frozenObject, true);
+        ShowObject(reviveObject, !rosterFull);
+        ShowObject(sharedNotice, rosterFull);
         status = rosterFull ? Vault::kRosterFullKey : nullptr;
         break;
     case EntryState::NotOwned:
-        Show(notOwnedA, true);
-        Show(notOwnedB, true);
-        Show(notOwnedC, true);
+        ShowObject(notOwnedA, true);
+        ShowObject(notOwnedB, true);
+        ShowObject(notOwnedC, true);
         break;
     }
     if (statusText)
@@ -573,7 +574,22 @@ void ImmortalizePopup::CloseDisplay()
 void RegisterStasisVaultClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<StasisVaultPanel>("", "StasisVaultPanel");
-    image.Class<StasisVaultItem>("", "StasisVaultItem");
+    image.Class<StasisVaultItem>("", "StasisVaultItem")
+        .Field("card", &StasisVaultItem::card)
+        .Field("immortalA", &StasisVaultItem::immortalA)
+        .Field("immortalB", &StasisVaultItem::immortalB)
+        .Field("frozenMarker", &StasisVaultItem::frozenMarker)
+        .Field("notOwnedMarker", &StasisVaultItem::notOwnedMarker)
+        .Field("progressBar", &StasisVaultItem::progressBar)
+        .Field("progressFill", &StasisVaultItem::progressFill)
+        .Field("ownImage", &StasisVaultItem::ownImage)
+        .Field("whiteImage", &StasisVaultItem::whiteImage)
+        .Field("darkImage", &StasisVaultItem::darkImage)
+        .Field("midImage", &StasisVaultItem::midImage)
+        .Field("firstGroup", &StasisVaultItem::firstGroup)
+        .Field("whiteGroup", &StasisVaultItem::whiteGroup)
+        .Field("thirdGroup", &StasisVaultItem::thirdGroup)
+        .Field("portrait", &StasisVaultItem::portrait);
     image.Class<StasisVaultDetails>("", "StasisVaultDetails").Method<&StasisVaultDetails::Start>("Start");
     image.Class<ImmortalizeDisplay>("", "ImmortalizeDisplay");
     image.Class<ImmortalizePopup>("", "ImmortalizePopup").Method<&ImmortalizePopup::Start>("Start");

@@ -21,7 +21,6 @@
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
-#include <array>
 #include <vector>
 
 namespace Game
@@ -56,9 +55,9 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> progressBar;
     ScriptRuntime::Ref<ReravUveruv::Transform> progressFill;
     // The cell's own image, then the white, the (45, 73, 113) and the (97, 138, 182) one.
-    std::array<ScriptRuntime::Ref<ReravUveruv::UI::Image>, 4> images;
+    ScriptRuntime::Ref<ReravUveruv::UI::Image> ownImage, whiteImage, darkImage, midImage;
     // The groups of the first, the white and the third image.
-    std::array<ScriptRuntime::Ref<ReravUveruv::CanvasGroup>, 3> groups;
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> firstGroup, whiteGroup, thirdGroup;
     ScriptRuntime::Ref<ReravUveruv::UI::Image> portrait;
 };
 

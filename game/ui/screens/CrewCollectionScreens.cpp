@@ -2,6 +2,8 @@
 
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/FusionPanel.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/crew/StasisVault.h"
 #include "game/features/crew/TraitMarker.h"
 #include "game/features/store/StorePanels.h"
@@ -58,11 +60,13 @@ void FillVaultItem(BuiltScreen& built, const std::string& prefix, StasisVaultIte
     item.notOwnedMarker = NewObject(built, prefix + ".notOwned", host);
     item.progressBar = NewObject(built, prefix + ".progress", host);
     item.progressFill = NewObject(built, prefix + ".progress.fill", item.progressBar)->get_transform();
-    item.images[0] = host->GetComponent<UIL::Image>() ? host->GetComponent<UIL::Image>() : host->AddComponent<UIL::Image>();
-    for (size_t i = 1; i < item.images.size(); ++i)
-        item.images[i] = NewImage(built, (prefix + ".image." + std::to_string(i)).c_str(), host);
-    for (size_t i = 0; i < item.groups.size(); ++i)
-        item.groups[i] = NewGroup(built, (prefix + ".group." + std::to_string(i)).c_str(), host);
+    item.ownImage = host->GetComponent<UIL::Image>() ? host->GetComponent<UIL::Image>() : host->AddComponent<UIL::Image>();
+    item.whiteImage = NewImage(built, (prefix + ".image.1").c_str(), host);
+    item.darkImage = NewImage(built, (prefix + ".image.2").c_str(), host);
+    item.midImage = NewImage(built, (prefix + ".image.3").c_str(), host);
+    item.firstGroup = NewGroup(built, (prefix + ".group.0").c_str(), host);
+    item.whiteGroup = NewGroup(built, (prefix + ".group.1").c_str(), host);
+    item.thirdGroup = NewGroup(built, (prefix + ".group.2").c_str(), host);
     item.portrait = NewImage(built, (prefix + ".portrait").c_str(), host);
 }
 } // namespace
@@ -128,6 +132,50 @@ BuiltScreen BuildStasisVaultPanel(const ScreenStyle& style, TileRefs refs, const
     panel->helpScreen = NewObject(built, "helpScreen", root);
     panel->hideHelpButton = NewTileButton(built, "hideHelp", panel->helpScreen);
     panel->helpScreen->SetActive(false);
+    return built;
+}
+
+BuiltScreen BuildFusionPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "FusionPanel", parent);
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(180, 320));
+    AddCanvasGroup(root);
+    const Ref<FusionPanel> panel = root->AddComponent<FusionPanel>();
+    const auto slot = [&](const std::string& name, float x) {
+        const Ref<FusionCrew> crew = ScriptRuntime::New<FusionCrew>();
+        const Ref<GameObject> host = NewObject(built, name, root);
+        Place(host, Vector2(0.5f, 0.5f), Vector2(x, 40), Vector2(80, 160));
+        crew->crewCard = NewCard(built, name + ".card", host, style);
+        crew->previousButton = NewTileButton(built, (name + ".previous").c_str(), host);
+        crew->nextButton = NewTileButton(built, (name + ".next").c_str(), host);
+        crew->statusText = NewText(built, (name + ".status").c_str(), host, style);
+        crew->shuttleButton = NewTileButton(built, (name + ".shuttle").c_str(), host);
+        return crew;
+    };
+    panel->first = slot("first", -45);
+    panel->second = slot("second", 45);
+    panel->fuseButton = NewBuyButton(built, "fuse", root, style);
+    panel->resultElement = ReravUveruv::As<ReravUveruv::RectTransform>(NewObject(built, "result", root)->get_transform().Get());
+    if (refs == TileRefs::Bare)
+        return built;
+    panel->closeButton = NewTileButton(built, "close", root);
+    panel->honorStoreButton = NewTileButton(built, "honorStore", root);
+    panel->honorStoreCompanion = NewObject(built, "honorStoreCompanion", root);
+    const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, root);
+    Adopt(built, "fuseItem", tile);
+    panel->fuseItemDisplay = tile.root->GetComponent<ItemDisplay>();
+    panel->fuseItemQuantity = NewText(built, "fuseItemQuantity", root, style);
+    panel->secondCrewObject = NewObject(built, "secondCrew", root);
+    panel->baseNameText = NewText(built, "baseName", root, style);
+    panel->expectedLevelText = NewText(built, "expectedLevel", root, style);
+    panel->previewRarity = NewRarity(built, "preview", root, 5);
+    panel->fuseItemRarity = NewRarity(built, "fuseItemRarity", root, 5);
+    panel->entryObject = NewObject(built, "entry", root);
+    panel->entryParticles = NewObject(built, "entryParticles", root)->AddComponent<ReravUveruv::ParticleSystem>();
+    panel->fusionParticles = NewObject(built, "fusionParticles", root)->AddComponent<ReravUveruv::ParticleSystem>();
+    for (int i = 0; i < 2; ++i)
+        panel->fadeList.push_back(NewGroup(built, ("fade." + std::to_string(i)).c_str(), root));
     return built;
 }
 

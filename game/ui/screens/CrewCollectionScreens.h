@@ -12,6 +12,15 @@ namespace Game::Screens
 // "details.status" a localized text, its eight state objects and its own entry markers) and, when
 // full, "progress", "close", "help", "hideHelp" and "helpScreen".
 BuiltScreen BuildStasisVaultPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The fusion panel (root "FusionPanel", layer 6): the slots "first" and "second" (each a full crew
+// card under "<slot>.card.", "<slot>.previous", "<slot>.next", "<slot>.status" and
+// "<slot>.shuttle"), "fuse" (a buy button with "fuse.label", "fuse.cost", "fuse.amount" and
+// "fuse.currency") and "result" (the animated element) and, when full, "close", "honorStore" with
+// "honorStoreCompanion", a full item tile under "fuseItem.", "fuseItemQuantity", "secondCrew",
+// "baseName", "expectedLevel", "preview" and "fuseItemRarity" (five marks each), "entry", the
+// particle systems "entryParticles" and "fusionParticles", and the fading groups "fade.0" and
+// "fade.1".
+BuiltScreen BuildFusionPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The crew avatar display (root "CrewAvatarDisplay"): when full, "portrait" (a web sprite), "name",
 // "level", "rarity" (five marks) and "inspect"; bare, nothing but the display.
 BuiltScreen BuildCrewAvatarDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);

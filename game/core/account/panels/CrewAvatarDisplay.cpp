@@ -44,26 +44,19 @@ void Unlock()
         manager->set_IsUILocked(false);
 }
 
-// The inspect request's two answers, made once and shared by every display.
-const CallbackDelegate& InspectSuccess()
+// The inspect request's two answers, one pair of functions shared by every display.
+void OnInspected(Ref<NetMsgResponse> response)
 {
-    static const CallbackDelegate success = CallbackDelegate::From([](Ref<NetMsgResponse> response) {
-        const Ref<PlayerPublic> profile = ScriptRuntime::New<PlayerPublic>();
-        if (response)
-            response->DeserializeInto(Keys::kPlayerPublicMember, profile.Get());
-        Unlock();
-        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-            if (const Ref<PlayerInspectorPanel> inspector = manager->FindPanel<PlayerInspectorPanel>())
-                inspector->Set(profile);
-    });
-    return success;
+    const Ref<PlayerPublic> profile = ScriptRuntime::New<PlayerPublic>();
+    if (response)
+        response->DeserializeInto(Keys::kPlayerPublicMember, profile.Get());
+    Unlock();
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        if (const Ref<PlayerInspectorPanel> inspector = manager->FindPanel<PlayerInspectorPanel>())
+            inspector->Set(profile);
 }
 
-const CallbackDelegate& InspectFailure()
-{
-    static const CallbackDelegate failure = CallbackDelegate::From([](Ref<NetMsgResponse>) { Unlock(); });
-    return failure;
-}
+void OnInspectFailed(Ref<NetMsgResponse>) { Unlock(); }
 }
 
 void CrewAvatarDisplay::set_crewAvatar(Ref<CrewAvatar> avatar)
@@ -157,7 +150,7 @@ void CrewAvatarDisplay::Inspect()
         return;
     if (const Ref<UIMgr> manager = UIMgr::get_Instance())
         manager->set_IsUILocked(true);
-    LoginMessages::PlayerInspect(playerId, InspectSuccess(), InspectFailure());
+    LoginMessages::PlayerInspect(playerId, CallbackDelegate::From(&OnInspected), CallbackDelegate::From(&OnInspectFailed));
 }
 
 void RegisterCrewAvatarDisplayClasses(ScriptRuntime::ImageBuilder& image)

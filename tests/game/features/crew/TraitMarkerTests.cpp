@@ -15,6 +15,9 @@ namespace GameTests
 {
 namespace
 {
+using namespace Game;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
 using ReravUveruv::Color;
 using ReravUveruv::Vector3;
 

@@ -75,6 +75,9 @@ protected:
         MakePanel<FriendPanel>("FriendScreen");
         MakePanel<ItemsInventoryPanel>("ItemsScreen");
         MakePanel<StasisVaultPanel>("VaultScreen");
+        // The vault lists the account's avatars (none would ask the server for them).
+        account->crewAvatars = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewAvatar>>>();
+        account->crewAvatars->Add(ScriptRuntime::New<CrewAvatar>());
         MakePanel<ErrorPanel>("Error");
         RunFrames(2);
     }
