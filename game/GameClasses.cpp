@@ -27,6 +27,9 @@
 #include "game/features/crew/CrewSlot.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/crew/FusionPanel.h"
+#include "game/features/crew/StasisVault.h"
+#include "game/features/crew/TraitMarker.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
@@ -197,6 +200,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewCardXLClasses(image);          // after the bar, the slots and the action info it holds
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterStasisVaultClasses(image);         // after the card its cells hold
+    RegisterTraitMarkerClasses(image);
+    RegisterFusionPanelClasses(image);
     RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
     RegisterBattleShotManagerClasses(image);
     RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds

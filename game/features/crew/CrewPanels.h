@@ -30,11 +30,6 @@ class Item;
 class ShipBattleCrewActor;
 class WebSprite;
 
-class StasisVaultPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(StasisVaultPanel, UIPanel)
-};
-
 class CrewDetailSFX final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(CrewDetailSFX, ReravUveruv::ViroZizuvadez)
@@ -138,6 +133,9 @@ public:
 private:
     void ShowCount(bool shown);
 };
+
+// Enters the stasis vault (StasisVault.h) when its panel is registered; logs an error otherwise.
+void OpenStasisVault();
 
 void RegisterCrewPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -9,6 +9,7 @@
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
+#include "game/features/crew/StasisVault.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemsPanels.h"
