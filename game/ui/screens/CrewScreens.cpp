@@ -37,10 +37,7 @@ namespace
 {
 Ref<UIL::Button> Button(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent)
 {
-    const Ref<UIL::Image> image = NewImage(built, name.c_str(), parent);
-    const Ref<UIL::Button> button = image->get_gameObject()->AddComponent<UIL::Button>();
-    button->set_targetGraphic(image);
-    return button;
+    return NewTileButton(built, name.c_str(), parent);
 }
 
 Ref<UIL::Toggle> Toggle(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent)
