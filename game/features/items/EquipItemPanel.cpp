@@ -1,8 +1,10 @@
 #include "game/features/items/EquipItemPanel.h"
 
 #include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemScreensProtocol.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
@@ -17,6 +19,8 @@
 #include "game/util/UIColor.h"
 
 #include "ReravUveruv.UI/Image.h"
+
+#include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -66,7 +70,23 @@ Ref<CraftPanelContext> EquipPanelContext::CreateCraftPanelContext(const Ref<Equi
 
 void EquipPanelContext::Resume()
 {
-    StandInCalls::Record("CrewDetailsPanel.OpenEquip(" + std::to_string(crew ? crew->id : 0) + "," + std::to_string(slotIndex) + ")");
+    const Ref<CrewDetailsPanel> details = CrewDetailsPanel::Find();
+    if (!details)
+    {
+        ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String("EquipPanelContext: no crew details panel to return to").Get()));
+        return;
+    }
+    // The crew member as the captain holds it now; one deleted meanwhile lets the panel choose.
+    const Ref<Account> account = Account::get_Instance();
+    const Ref<Character> captain = account ? account->character : nullptr;
+    const Ref<Crew> held = captain && crew ? Ref<Crew>(captain->FindCrew(crew->id)) : nullptr;
+    CrewDetailsPanel::Open(held);
+    if (!held || !details->get_Entered())
+        return;
+    if (details->get_currentCrew().Get() != held.Get())
+        details->ShowCrew(held); // the context's crew member, not the one shown last
+    if (details->get_Entered() && details->get_currentCrew().Get() == held.Get())
+        details->OpenEquip(slotIndex);
 }
 
 // [SECTION] Panel
@@ -259,7 +279,10 @@ void EquipItemPanel::DoGet()
 
 void EquipItemPanel::DoReplicate()
 {
-    if (ReplicatorPanel::CheckIfReplicationAllowed(Action::From([] { StandInCalls::Record("CrewDetailsPanel.Close"); })))
+    if (ReplicatorPanel::CheckIfReplicationAllowed(Action::From([] {
+            if (const Ref<CrewDetailsPanel> details = CrewDetailsPanel::Find())
+                details->Close();
+        })))
         ReplicatorPanel::Open(m_Archetype, m_Context);
 }
 

@@ -40,8 +40,7 @@ public:
     // A crafting context of the crew quarters kind that comes back to this panel.
     static ScriptRuntime::Ref<CraftPanelContext> CreateCraftPanelContext(const ScriptRuntime::Ref<EquipPanelContext>& context,
                                                                          const ScriptRuntime::Ref<EquipmentArchetype>& archetype);
-    // Back to the crew details screen on this slot (recorded, "CrewDetailsPanel.OpenEquip(crew,slot)",
-    // until the crew details screen lands).
+    // Back to the crew details screen on this slot; logged and nothing more without that screen.
     void Resume() override;
     void OnCancel() override { Resume(); }
 };
