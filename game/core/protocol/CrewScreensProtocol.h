@@ -53,6 +53,7 @@ inline constexpr char kOverflowTitleKey[] = "crew_overflow_expiry";
 inline constexpr char kBuyBackMessageKey[] = "crew_buy_back_confirm";
 inline constexpr char kBuyBackEmptyImage[] = "ui/crew/buy_back_empty";
 inline constexpr char kHonorTableFault[] = "CrewDetailsPanel: no honor value for max rarity {0} (honor table of {1})";
+inline constexpr char kNoCrewLimitCost[] = "CrewDetailsPanel: no crew limit cost; purchase refused";
 inline constexpr char kMinimumFault[] = "CrewDetailsPanel: no minimum crew count ({0}); dismissal refused";
 
 // The training popup's confirmation: the count.

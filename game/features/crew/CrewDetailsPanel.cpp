@@ -707,6 +707,11 @@ void CrewDetailsPanel::OnCrewMaxIncreasePurchaseClick()
 {
     if (!character || !character->crewLimitPurchasable)
         return;
+    if (!character->nextCrewLimitCost || character->nextCrewLimitCost->amount < 0)
+    {
+        LogError(Keys::kNoCrewLimitCost);
+        return;
+    }
     PurchasePopupPanel::Build()
         .Message(LanguageManager::Get(String(Keys::kCrewLimitPurchaseKey), String(std::to_string(character->crewLimitIncrement))))
         .DisableKaironTimerText()
@@ -729,7 +734,13 @@ bool CrewDetailsPanel::HonorValueOfCrew(const Crew& crew, const Character& capta
         LogError(FormatText(Keys::kHonorTableFault, {String(std::to_string(crew.maxRarity)), String(std::to_string(length))}).ToUTF8());
         return false;
     }
-    value = crew.rarity * (*captain.crewSellValues)[size_t(crew.maxRarity - 1)];
+    const int32_t entry = (*captain.crewSellValues)[size_t(crew.maxRarity - 1)];
+    if (entry < 0)
+    {
+        LogError(FormatText(Keys::kHonorTableFault, {String(std::to_string(crew.maxRarity)), String(std::to_string(length))}).ToUTF8());
+        return false;
+    }
+    value = crew.rarity * entry;
     return true;
 }
 
@@ -985,11 +996,14 @@ void CrewDetailsPanel::OnBuyBackClick()
     const Ref<Crew> crew = currentCrew;
     if (!crew)
         return;
+    const Ref<Cost> cost = _createCostForBuyBack();
+    if (!cost)
+        return; // no honor value: logged
     const WeakRef<CrewDetailsPanel> weak(this);
     const int32_t crewId = crew->id;
     PurchasePopupPanel::Build()
         .Message(LanguageManager::Get(String(Keys::kBuyBackMessageKey), crew->name))
-        .Cost(_createCostForBuyBack())
+        .Cost(cost)
         .OnCompletion([weak, crewId] {
             if (UIMgr::get_exists())
                 UIMgr::get_Instance()->set_IsUILocked(true);

@@ -171,8 +171,8 @@ void CrewDetailSFX::OpenVault()
     if (!UIMgr::get_exists())
         return;
     const Ref<UIMgr> manager = UIMgr::get_Instance();
-    if (owner)
-        owner->Close();
+    if (const Ref<UIPanel> details = owner.Lock())
+        details->Close();
     // By name: the vault's screen is built above this one.
     if (const Ref<UIPanel> vault = manager->FindPanelByName(Keys::kStasisVaultPanel))
         vault->Open();

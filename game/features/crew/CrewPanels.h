@@ -46,7 +46,7 @@ public:
     static constexpr float kImmortalImageFadeSeconds = 3.0f, kImmortalSecondWait = 6.5f;
 
     // Shared.
-    ScriptRuntime::Ref<UIPanel> owner; // the crew details panel
+    ScriptRuntime::WeakRef<UIPanel> owner; // the crew details panel
     ScriptRuntime::Ref<UIReactionRoot> trainingPopup;
     ScriptRuntime::Ref<WebSprite> picture;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> overlay;

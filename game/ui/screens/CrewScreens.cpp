@@ -226,7 +226,7 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
     FillTrainingPopUp(built, panel->trainingPopup, training, style, "training.");
 
     panel->detailEffects = BuildEffects(built, root, style);
-    panel->detailEffects->owner = panel;
+    panel->detailEffects->owner = ScriptRuntime::WeakRef<UIPanel>(panel.Get());
     panel->detailEffects->trainingPopup = panel->trainingPopup;
     panel->crewCard->detailEffects = panel->detailEffects;
     root->SetActive(true);
