@@ -12,6 +12,7 @@
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/crew/StasisVault.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/ui/framework/Timestamp.h"
 #include "game/ui/framework/UIMgr.h"
