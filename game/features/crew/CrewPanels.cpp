@@ -168,16 +168,9 @@ void CrewDetailSFX::FreezeExit()
 
 void CrewDetailSFX::OpenVault()
 {
-    if (!UIMgr::get_exists())
-        return;
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
     if (const Ref<UIPanel> details = owner.Lock())
         details->Close();
-    // By name: the vault's screen is built above this one.
-    if (const Ref<UIPanel> vault = manager->FindPanelByName(Keys::kStasisVaultPanel))
-        vault->Open();
-    else
-        ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(Keys::kNoStasisVault).Get()));
+    OpenStasisVault();
 }
 
 void CrewDetailSFX::GoToVault()
