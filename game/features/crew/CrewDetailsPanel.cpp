@@ -20,6 +20,7 @@
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTypes.h"
@@ -53,23 +54,12 @@ namespace
 {
 void LogError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text.c_str()).Get())); }
 
-void SetText(const Ref<Text::LumitextUI>& label, const String& text)
-{
-    if (label)
-        label->set_text(text.IsNull() ? String("") : text);
-}
+using Results::SetText;
 
-template <class C>
-void Show(const Ref<C>& component, bool shown)
+template <class T>
+void Show(const T& target, bool shown)
 {
-    if (component)
-        component->get_gameObject()->SetActive(shown);
-}
-
-void Show(const Ref<ReravUveruv::GameObject>& object, bool shown)
-{
-    if (object)
-        object->SetActive(shown);
+    Results::SetActive(target, shown);
 }
 
 String Localized(const char* key) { return LanguageManager::Get(String(key)); }
@@ -308,6 +298,9 @@ void CrewDetailsPanel::OnExit()
     }
     if (favoriteToggle)
         favoriteToggle->onValueChanged->RemoveAllListeners();
+    if (emptyStateImage)
+        if (const Ref<WebSprite> sprite = emptyStateImage->get_gameObject()->GetComponent<WebSprite>())
+            sprite->set_ImageRef(nullptr);
     if (buyBackToggle && buyBackToggle->get_isOn())
         buyBackToggle->set_isOn(false);
 }
@@ -681,6 +674,14 @@ void CrewDetailsPanel::OpenEquip(int32_t slotIndex)
                                             Ref<UIReactionRoot>(picker), Ref<UIReactionRoot>(trainingPopup)})
         if (sub)
             sub->Exit();
+}
+
+void CrewDetailsPanel::ShowCrew(const Ref<Crew>& crew)
+{
+    if (picker)
+        picker->SelectCrew(crew, false);
+    if (currentCrew.Get() != crew.Get())
+        OnCrewSelected(crew);
 }
 
 void CrewDetailsPanel::OnMoreCrewClick()

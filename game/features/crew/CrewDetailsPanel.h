@@ -148,6 +148,8 @@ public:
     void OnEquipmentSlotClick(int32_t index);
     // Reopens the equip sub-panel on the slot of the crew member shown.
     void OpenEquip(int32_t slotIndex);
+    // Selects the crew member through the picker (directly without one).
+    void ShowCrew(const ScriptRuntime::Ref<Crew>& crew);
     void OnMoreCrewClick();
     void OnMoreVeltriumClick();
     void OnCrewMaxIncreasePurchaseClick();

@@ -82,7 +82,11 @@ void EquipPanelContext::Resume()
     const Ref<Character> captain = account ? account->character : nullptr;
     const Ref<Crew> held = captain && crew ? Ref<Crew>(captain->FindCrew(crew->id)) : nullptr;
     CrewDetailsPanel::Open(held);
-    if (held && details->get_Entered() && details->get_currentCrew().Get() == held.Get())
+    if (!held || !details->get_Entered())
+        return;
+    if (details->get_currentCrew().Get() != held.Get())
+        details->ShowCrew(held); // the context's crew member, not the one shown last
+    if (details->get_Entered() && details->get_currentCrew().Get() == held.Get())
         details->OpenEquip(slotIndex);
 }
 

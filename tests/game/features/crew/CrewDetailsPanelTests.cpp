@@ -6,6 +6,7 @@
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/CrewScreensProtocol.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -13,6 +14,7 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/StasisVault.h"
+#include "game/features/items/EquipItemPanel.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/ui/framework/Timestamp.h"
 #include "game/ui/framework/UIMgr.h"
@@ -314,6 +316,26 @@ TEST_F(CrewDetailsTest, TheCrewLimitPurchaseDoesNothingWhileThePurchaseFlagIsOff
     EXPECT_TRUE(PopupShown());
 }
 
+TEST_F(CrewDetailsTest, TheEquipContextReturnsToTheDetailsOnTheSameSlotAndLogsWithoutThePanel)
+{
+    const Ref<OwnedCrew> alda = Add("Alda"), bren = Add("Bren");
+    alda->equipmentSlots = ScriptRuntime::New<ScriptRuntime::List<Ref<EquipmentSlot>>>();
+    for (int32_t i = 0; i < 4; ++i)
+        alda->equipmentSlots->Add(ScriptRuntime::New<EquipmentSlot>());
+    EquipPanelContext::Make(alda, 2)->Resume();
+    EXPECT_EQ(ErrorLines("no crew details panel"), 1) << "nothing registered: logged, the screen left as it is";
+    Build();
+    Open(bren);
+    panel->Close();
+    RunFrames(1, kFrame);
+    EquipPanelContext::Make(alda, 2)->Resume();
+    RunFrames(1, kFrame);
+    EXPECT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->get_currentCrew(), Ref<Crew>(alda)) << "the crew member of the context, not the one shown last";
+    ASSERT_TRUE(panel->equipPanel->get_Entered());
+    EXPECT_EQ(panel->equipPanel->get_Context()->slotIndex, 2);
+}
+
 // [SECTION] Dismissal
 
 TEST_F(CrewDetailsTest, RefusalsComeInOrderAndNeverReachTheServer)
@@ -601,7 +623,7 @@ TEST_F(CrewDetailsTest, TheFreezeMomentShowsItsResultAfterTwoSecondsAndItsVaultB
     RunFrames(2, kFrame); // 0.55 s
     EXPECT_TRUE(effects->freezeParticles->get_isPlaying());
     EXPECT_FLOAT_EQ(UISoundMgr::get_instance()->pitchedSource->get_pitch(), 2.0f);
-    bool colored = false;
+    bool colored = false, shaken = false;
     for (const auto& tween : Tween::TakeStarted())
         if (const auto color = std::dynamic_pointer_cast<Tween::Tweener<Color>>(tween))
         {
@@ -609,7 +631,13 @@ TEST_F(CrewDetailsTest, TheFreezeMomentShowsItsResultAfterTwoSecondsAndItsVaultB
             EXPECT_TRUE(Near(color->EndValue(), Rgb(126, 177, 232)));
             EXPECT_DOUBLE_EQ(color->Duration(), 1.5);
         }
+        else if (tween->TargetId() == Tween::Tweens::IdOf(effects->picture->get_transform().Get()))
+        {
+            shaken = true;
+            EXPECT_DOUBLE_EQ(tween->Duration(), 1.5);
+        }
     EXPECT_TRUE(colored);
+    EXPECT_TRUE(shaken) << "the picture shakes while it freezes";
     RunFrames(28, kFrame); // 1.95 s
     EXPECT_FALSE(Shown("effects.freezeResult"));
     RunFrames(2, kFrame); // 2.05 s
