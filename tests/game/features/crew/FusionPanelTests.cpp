@@ -191,7 +191,7 @@ TEST_F(FusionPanelTest, AFusionAnimatesClosesAfterThreeSecondsAndReturnsOnTheRes
     for (const Ref<OwnedCrew>& crew : kept)
         captain->crew->Add(crew);
     ASSERT_TRUE(Await([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
-    EXPECT_EQ(LastForm(), (std::vector<std::pair<std::string, std::string>>{{Protocol::Crew::kId, "1"}, {Request::kPartnerKey, "2"}}));
+    EXPECT_EQ(FormOf(Request::kFusePath), (std::vector<std::pair<std::string, std::string>>{{Protocol::Crew::kId, "1"}, {Request::kPartnerKey, "2"}}));
     EXPECT_EQ(panel->baseCrew, Ref<Crew>(twin.Get()));
     RunFrames(15, 0.1); // 1.5 s
     EXPECT_EQ(panel->resultElement->get_anchoredPosition(), ReravUveruv::Vector2(0, 25));
@@ -247,7 +247,7 @@ TEST_F(FusionPanelTest, TheBarePanelFusesWithTheItemAndFlagsAnImmortalResult)
     base->rarity = 5; // what the answer makes of it: immortal
     panel->OnFuseConfirm();
     ASSERT_TRUE(Await([&] { return panel->showImmortalMoment; }));
-    EXPECT_EQ(LastForm(), (std::vector<std::pair<std::string, std::string>>{{Protocol::Crew::kId, "1"}}));
+    EXPECT_EQ(FormOf(Request::kFuseWithItemPath), (std::vector<std::pair<std::string, std::string>>{{Protocol::Crew::kId, "1"}}));
     EXPECT_TRUE(CrewDetailsPanel::ImmortalMomentPending());
 }
 } // namespace
