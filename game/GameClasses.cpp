@@ -45,6 +45,10 @@
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/BattleSceneHelpers.h"
+#include "game/features/ships/BossBattleSimulation.h"
+#include "game/features/ships/ShipSchematics.h"
+#include "game/features/ships/ShipSelectPanel.h"
+#include "game/features/ships/ShipStatPrefab.h"
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/StoreLayout.h"
@@ -153,6 +157,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShuttlesClasses(image);
     RegisterItemsClasses(image);
     RegisterShipsClasses(image);
+    RegisterShipSchematicClasses(image); // after the ship records its list holds
     RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
@@ -172,6 +177,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterBattleSceneHelperClasses(image);
+    RegisterShipStateClasses(image);
+    RegisterBossBattleSimulationClasses(image);
     RegisterSpaceShipModelClasses(image);
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
@@ -191,6 +198,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds
+    RegisterShipStatPrefabClasses(image);
+    RegisterShipSelectClasses(image);          // after the stat labels and tiles its cards hold
     RegisterBattleBarClasses(image);           // after the pulse a bar holds
     RegisterAttackTextClasses(image);
     RegisterBattleUnitDisplayClasses(image);   // after the bars, stat labels and status icons

@@ -14,6 +14,7 @@
 #include "game/features/items/ItemSources.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/ReplicatorPanel.h"
+#include "game/features/items/SpecialRewardReveal.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -21,7 +22,6 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/features/items/ItemScreenParts.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 
 #include "ReravUveruv.UI/Layout.h"
@@ -135,6 +135,8 @@ void CraftingPanel::OnExit()
     m_Path.clear();
     m_SelectedCrumb = nullptr;
     m_JackpotReward = nullptr;
+    SpecialRewardReveal::Listen(m_OnCraftedShown, false);
+    SpecialRewardReveal::Listen(m_OnJackpotShown, false);
     UIReactionRoot::OnExit();
 }
 
@@ -585,16 +587,49 @@ void CraftingPanel::OnCraftComplete(const Ref<NetMsgResponse>& response, const R
     m_Fly = fly;
 }
 
-// The special reward reveal of the crafted item and the jackpot is recorded until the popup lands
-// ("SpecialRewardPopup.ShowItem(name,hold)", "SpecialRewardPopup.ShowReward(name,subtitle)"); both
-// reveals count as complete at once.
+const CraftingPanel::Event& CraftingPanel::RevealHandler(Event& handler, void (CraftingPanel::*step)())
+{
+    if (!handler)
+    {
+        const WeakRef<CraftingPanel> weak(this);
+        handler = Event::From([weak, step] {
+            const Ref<CraftingPanel> panel = weak.Lock();
+            if (panel && ReravUveruv::Object::IsNativeObjectAlive(panel.Get()) && panel->get_Entered())
+                (panel.Get()->*step)();
+        });
+    }
+    return handler;
+}
+
+// The crafted item, then a won jackpot, each revealed in the special reward popup; the panel steps
+// back once both have left (at once when there is no popup to show them in).
 void CraftingPanel::RevealCrafted(const Ref<EquipmentArchetype>& archetype)
 {
-    StandInCalls::Record("SpecialRewardPopup.ShowItem(" + (archetype && !archetype->name.IsNull() ? archetype->name.ToUTF8() : std::string()) +
-                         ",1)");
-    if (m_JackpotReward)
-        StandInCalls::Record("SpecialRewardPopup.ShowReward(" +
-                             (m_JackpotReward->name.IsNull() ? std::string() : m_JackpotReward->name.ToUTF8()) + "," + CraftKeys::kJackpotSubtitle + ")");
+    const Event& next = RevealHandler(m_OnCraftedShown, &CraftingPanel::ShowJackpotSpecialCookie);
+    SpecialRewardReveal::Listen(next, true);
+    const Vector3 at(kRevealAt, kRevealAt, kRevealAt);
+    if (!SpecialRewardReveal::ShowItem(archetype, at, at, kRevealHoldSeconds, String(), false))
+        ShowJackpotSpecialCookie();
+}
+
+void CraftingPanel::ShowJackpotSpecialCookie()
+{
+    SpecialRewardReveal::Listen(m_OnCraftedShown, false);
+    if (!m_JackpotReward)
+    {
+        GoBackRecipeTree(1, true);
+        return;
+    }
+    const Event& next = RevealHandler(m_OnJackpotShown, &CraftingPanel::FinishJackpotSpecialCookie);
+    SpecialRewardReveal::Listen(next, true);
+    const Vector3 at(kRevealAt, kRevealAt, kRevealAt);
+    if (!SpecialRewardReveal::ShowReward(m_JackpotReward, at, at, kRevealHoldSeconds, String(CraftKeys::kJackpotSubtitle), true))
+        FinishJackpotSpecialCookie();
+}
+
+void CraftingPanel::FinishJackpotSpecialCookie()
+{
+    SpecialRewardReveal::Listen(m_OnJackpotShown, false);
     GoBackRecipeTree(1, true);
 }
 

@@ -4,7 +4,8 @@
 // drilled through. Tapping an ingredient makes it the target, tapping a breadcrumb goes back; a
 // target without recipe lists its sources instead. A craft sends the craft request after the
 // purchase popup, flies the ingredients into the target's tile and steps back one level (at the
-// root it raises OnCraftRoot).
+// root it raises OnCraftRoot); with useSpecialCookies the crafted item and a won jackpot are
+// revealed in the special reward popup first.
 //
 //   panel->Open(context); // context->path: root first, target last
 //
@@ -60,6 +61,9 @@ public:
     // Ingredients fly into the target one after another, this far apart, each for this long.
     static constexpr float kFlyStep = 0.5f;
     static constexpr float kFlySeconds = 0.5f;
+    // The crafted item and a won jackpot are revealed in place for this long each.
+    static constexpr float kRevealHoldSeconds = 1.0f;
+    static constexpr float kRevealAt = 0.5f;
     // The palette entries of the ingredient counts and the craft button.
     static constexpr int32_t kHeldColor = 22, kMissingColor = 20, kMissingCraftableColor = 15;
 
@@ -124,6 +128,10 @@ private:
     void SendCraft(int32_t crewId, int32_t boostItemId, bool indirect);
     void ConfirmIndirect(int32_t crewId, int32_t boostItemId, const RecipeTree::Needs& needs);
     void RevealCrafted(const ScriptRuntime::Ref<EquipmentArchetype>& archetype);
+    void ShowJackpotSpecialCookie();
+    void FinishJackpotSpecialCookie();
+    // The reveal handlers, made once and removed on exit.
+    const Event& RevealHandler(Event& handler, void (CraftingPanel::*step)());
     void ListenInventory(bool on);
     ScriptRuntime::Ref<ItemDisplay> NewTile(const ScriptRuntime::Ref<ItemDisplay>& prefab, const ScriptRuntime::Ref<ReravUveruv::Transform>& under);
 
@@ -137,6 +145,7 @@ private:
     ScriptRuntime::Ref<Reward> m_JackpotReward;
     std::unique_ptr<ItemScreenParts::InventoryCountListener> m_Inventory;
     std::shared_ptr<Tween::TweenBase> m_Fly;
+    Event m_OnCraftedShown, m_OnJackpotShown;
 };
 
 void RegisterCraftingPanelClasses(ScriptRuntime::ImageBuilder& image);

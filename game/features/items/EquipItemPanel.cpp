@@ -11,6 +11,7 @@
 #include "game/features/items/ItemLog.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/ReplicatorPanel.h"
+#include "game/platform/CustomEvent.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
@@ -261,8 +262,10 @@ void EquipItemPanel::SetItem()
     }
     if (itemDisplay)
         itemDisplay->Set(m_Archetype, m_OwnedCount, countColor, countText, true, nullptr);
-    StandInCalls::Record("Analytics.Event(" + std::to_string(m_Archetype->id) + "," + EquipKeys::kAnalyticsCategory + "," +
-                         EquipKeys::kAnalyticsSubcategory + ")");
+    CustomEvent(this, String(std::to_string(m_Archetype->id)))
+        .Category(String(EquipKeys::kAnalyticsCategory))
+        .Subcategory(String(EquipKeys::kAnalyticsSubcategory))
+        .Send();
 }
 
 void EquipItemPanel::OnBackWithEquippedSlot(int32_t slotIndex)

@@ -8,6 +8,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemLog.h"
 #include "game/features/items/ItemTypes.h"
+#include "game/features/items/SpecialRewardReveal.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
@@ -424,8 +425,8 @@ void FuelTankPanel::Replicate()
                             ItemMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
 }
 
-// The special reward reveal is recorded ("SpecialRewardPopup.ShowItem(name,2)") until the popup
-// lands, and counts as complete at once.
+// The replicated item is revealed in the special reward popup; the effects end once it has left
+// (at once when there is no popup to show it in).
 void FuelTankPanel::OnReplicateSuccess()
 {
     LockReplicatorUI(false);
@@ -436,13 +437,23 @@ void FuelTankPanel::OnReplicateSuccess()
         if (const auto systems = successParticles->GetComponentsInChildren<ReravUveruv::ParticleSystem>())
             for (size_t i = 0; i < systems->GetLength(); ++i)
                 (*systems)[i]->Play();
-    StandInCalls::Record("SpecialRewardPopup.ShowItem(" + (m_Target && !m_Target->name.IsNull() ? m_Target->name.ToUTF8() : std::string()) +
-                         ",2)");
-    AfterReplicateAnimation();
+    if (!m_OnRevealed)
+    {
+        const WeakRef<FuelTankPanel> weak(this);
+        m_OnRevealed = ScriptRuntime::Delegate<void()>::From([weak] {
+            if (const Ref<FuelTankPanel> panel = weak.Lock(); panel && ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
+                panel->AfterReplicateAnimation();
+        });
+    }
+    SpecialRewardReveal::Listen(m_OnRevealed, true);
+    const ReravUveruv::Vector3 at(0.5f, 0.5f, 0.5f);
+    if (!SpecialRewardReveal::ShowItem(m_Target, at, at, kRevealHold, String(), false))
+        AfterReplicateAnimation();
 }
 
 void FuelTankPanel::AfterReplicateAnimation()
 {
+    SpecialRewardReveal::Listen(m_OnRevealed, false);
     for (const Ref<ReravUveruv::GameObject>& effect : {successEffect, successParticles})
         if (effect)
             effect->SetActive(false);
@@ -452,6 +463,7 @@ void FuelTankPanel::AfterReplicateAnimation()
 
 void FuelTankPanel::Close()
 {
+    SpecialRewardReveal::Listen(m_OnRevealed, false); // a reveal still standing runs nothing here
     m_Target = nullptr;
     m_Tank.clear();
     if (list)

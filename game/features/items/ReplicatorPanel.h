@@ -138,6 +138,7 @@ private:
     ScriptRuntime::Ref<EquipmentArchetype> m_Target;
     FuelList m_Tank;
     float m_Progress = 0;
+    ScriptRuntime::Delegate<void()> m_OnRevealed;
 };
 
 class ReplicatorPanel final : public UIPanel

@@ -2,6 +2,7 @@
 // The battle-start panel's type, until the ship battles' screens land: the login queue opens it
 // for a battle notification.
 
+#include "game/features/ships/ShipSchematics.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -31,43 +32,6 @@ public:
     bool IsDontDestroyOnLoad() override { return false; }
     bool get_inWarp() const { return inWarp; }
     bool get_inSubspaceTravel() const { return inSubspaceTravel; }
-};
-
-// The ship selection panel's type, until the ship screens land.
-class ShipSelectPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ShipSelectPanel, UIPanel)
-};
-
-// The schematic bookkeeping as far as the badges read it: how many ships can be built now, and
-// its change event. Made on first use; a test sets the count.
-class ShipSchematicManager final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(ShipSchematicManager, ScriptingObject)
-public:
-    using Handler = ScriptRuntime::Delegate<void()>;
-
-    static ScriptRuntime::Ref<ShipSchematicManager> get_instance();
-    int32_t get_BuildableShips() const { return buildableShips; }
-    // Raises BuildableShipsChanged when the count changes.
-    void SetBuildableShips(int32_t count);
-    // Rebuilds the schematic previews, recorded ("ShipSchematicManager.RefreshPreviewEntries")
-    // until the schematic screens land.
-    static void RefreshPreviewEntries();
-    static void add_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged += handler; }
-    static void remove_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged -= handler; }
-
-    int32_t buildableShips = 0;
-    Handler BuildableShipsChanged;
-};
-
-// The schematic requests, the least the items need: turning schematics into a ship.
-class ShipSchematicMessages
-{
-public:
-    // POST with the schematic item's id; the answer names the ship gained or upgraded.
-    static void GainShip(int32_t itemId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess,
-                         ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError);
 };
 
 void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image);

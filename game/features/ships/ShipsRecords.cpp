@@ -1,7 +1,6 @@
 #include "game/features/ships/ShipsRecords.h"
 
 #include "game/features/crew/CrewRecords.h"
-#include "game/util/StandIns.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -10,8 +9,10 @@
 
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/ResultsProtocol.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/features/ships/ShipBattleMessages.h"
+#include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/util/SafeEvent.h"
 
@@ -19,6 +20,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Game
@@ -31,12 +33,12 @@ inline constexpr char kRarity[] = "rarity";
 inline constexpr char kFlavor[] = "flavor";
 inline constexpr char kMaxLevel[] = "max_level"; // a crew member's too
 inline constexpr char kLevel[] = "level";        // a crew member's too
-inline constexpr char kSpareNumber[] = "schematic_gamelevel";
+inline constexpr char kSchematicsNeeded[] = "schematic_gamelevel";
 inline constexpr char kTraits[] = "traits";
 inline constexpr char kHiddenTraits[] = "traits_hidden";
 inline constexpr char kAntimatter[] = "antimatter";
-inline constexpr char kSpareLevelNumber[] = "schematic_id";
-inline constexpr char kSpareImage[] = "schematic_icon";
+inline constexpr char kSchematicId[] = "schematic_id";
+inline constexpr char kSchematicIcon[] = "schematic_icon";
 inline constexpr char kBattleStations[] = "battle_stations";
 inline constexpr char kSlotSkill[] = "skill";
 inline constexpr char kImage[] = "image";
@@ -82,17 +84,67 @@ void ShipInfo::Serialize(IStreamSerializer& stream)
     stream.Serialize(SpecKey::kShieldRegen, shieldRegen);
     stream.Serialize(SpecKey::kAttacksPerSecond, attacksPerSecond);
     stream.Serialize(kMaxLevel, maxLevel);
-    stream.Serialize(kSpareNumber, spareNumber);
+    stream.Serialize(kSchematicsNeeded, schematicsNeeded);
     stream.Serialize(SpecKey::kActions, actions);
     stream.Serialize(kTraits, traits);
     stream.Serialize(kHiddenTraits, hiddenTraits);
     stream.Serialize(kAntimatter, antimatter);
 }
 
+// [SECTION] Stat texts
+namespace
+{
+namespace StatLine = Protocol::Results;
+// The label keys' stat names, shared with the opponent's stat text.
+namespace StatName
+{
+inline constexpr char kShields[] = "Shields";
+inline constexpr char kHull[] = "Hull";
+inline constexpr char kAttack[] = "Attack";
+inline constexpr char kAttacksPerSecond[] = "AttacksPerSecond";
+inline constexpr char kAccuracy[] = "Accuracy";
+inline constexpr char kEvasion[] = "Evasion";
+inline constexpr char kShieldRegen[] = "ShieldRegen";
+inline constexpr char kCritChance[] = "CritChance";
+inline constexpr char kCritBonus[] = "CritBonus";
+}
+
+void AppendStatLine(std::string& text, const char* stat, const std::string& value)
+{
+    text += StatLine::kStatLineOpen;
+    text += LanguageManager::Get(ScriptRuntime::String(std::string(StatLine::kStatLabelPrefix) + stat)).ToUTF8();
+    text += StatLine::kStatLineSeparator;
+    text += value;
+    text += StatLine::kStatLineClose;
+}
+
+std::string GeneralFloatText(float value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", double(value));
+    return buffer;
+}
+}
+
+ScriptRuntime::String ShipInfo::GetAdvancedStatString() const
+{
+    std::string text;
+    AppendStatLine(text, StatName::kAttack, std::to_string(attack));
+    AppendStatLine(text, StatName::kAttacksPerSecond, GeneralFloatText(attacksPerSecond));
+    AppendStatLine(text, StatName::kAccuracy, std::to_string(accuracy));
+    AppendStatLine(text, StatName::kEvasion, std::to_string(evasion));
+    AppendStatLine(text, StatName::kShieldRegen, std::to_string(shieldRegen));
+    AppendStatLine(text, StatName::kCritChance, std::to_string(critChance));
+    AppendStatLine(text, StatName::kCritBonus, std::to_string(critBonus));
+    return ScriptRuntime::String(text);
+}
+
 ScriptRuntime::String ShipInfo::GetFullStatString() const
 {
-    StandInCalls::Record("ShipInfo.GetFullStatString(" + (name.IsNull() ? std::string() : name.ToUTF8()) + ")");
-    return ScriptRuntime::String("");
+    std::string text;
+    AppendStatLine(text, StatName::kShields, std::to_string(shields));
+    AppendStatLine(text, StatName::kHull, std::to_string(hull));
+    return ScriptRuntime::String(text + GetAdvancedStatString().ToUTF8());
 }
 
 bool ShipInfo::HasTrait(const ScriptRuntime::String& trait) const { return Contains(traits, trait) || Contains(hiddenTraits, trait); }
@@ -105,8 +157,8 @@ void Ship::Serialize(IStreamSerializer& stream)
     ShipInfo::Serialize(stream);
     stream.Serialize(SpecKey::kModelName, modelName);
     stream.Serialize(kLevel, level);
-    stream.Serialize(kSpareLevelNumber, spareLevelNumber);
-    stream.Serialize(kSpareImage, spareImage);
+    stream.Serialize(kSchematicId, schematicId);
+    stream.Serialize(kSchematicIcon, schematicIcon);
     stream.Serialize(kBattleStations, battleStations);
     // Every mode; the registry files by type and id, so a save or a delete adds nothing new.
     AfterLoad();

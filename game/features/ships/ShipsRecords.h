@@ -38,7 +38,7 @@ public:
     int32_t shieldRegen;
     float attacksPerSecond;
     int32_t maxLevel; // counted from 0
-    int32_t spareNumber; // kept unread
+    int32_t schematicsNeeded; // for the next build or upgrade; below 1 nothing more, -1 complete
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<UnitAction>>> actions;
     StringList traits;
     StringList hiddenTraits;
@@ -49,8 +49,10 @@ public:
     // The twenty fields, without the id.
     void Serialize(IStreamSerializer& stream) override;
     bool HasTrait(const ScriptRuntime::String& trait) const;
-    // The full stat text of the info popup, recorded until the ship screens land:
-    // "ShipInfo.GetFullStatString(name)"; empty.
+    // One line per stat (label, separator, value as stored): attack, attacks per second, accuracy,
+    // evasion, shield regeneration, crit chance, crit bonus.
+    ScriptRuntime::String GetAdvancedStatString() const;
+    // The shields and hull lines, then the advanced text.
     ScriptRuntime::String GetFullStatString() const;
 };
 
@@ -66,8 +68,8 @@ class Ship : public ShipInfo, public IStatBase
 public:
     ScriptRuntime::String modelName;
     int32_t level; // counted from 0
-    int32_t spareLevelNumber; // kept unread
-    ScriptRuntime::Ref<ImageRef> spareImage; // kept unread
+    int32_t schematicId;
+    ScriptRuntime::Ref<ImageRef> schematicIcon;
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<Slot>>> battleStations;
 
     int32_t get_Level() const { return level; }

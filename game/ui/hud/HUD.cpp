@@ -507,7 +507,7 @@ void HUD::RecalculateMenuNotifications()
 {
     const Ref<Account> account = Account::get_Instance();
     const int64_t mail = account && account->mailCounts ? account->mailCounts->get_received() : 0;
-    const int64_t total = mail + ShipSchematicManager::get_instance()->get_BuildableShips();
+    const int64_t total = mail + ShipSchematicManager::BuildableShips();
     NotificationIcon::SetCountOf(menuNotification, int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
 }
 

@@ -6,6 +6,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/ReplayKit.h"
@@ -204,7 +205,7 @@ void MenuPanel::OnMailboxChanged()
     NotificationIcon::SetCountOf(extraNotification, 0);
 }
 
-void MenuPanel::OnShipSchematicsCountChanged() { NotificationIcon::SetCountOf(shipsNotification, ShipSchematicManager::get_instance()->get_BuildableShips()); }
+void MenuPanel::OnShipSchematicsCountChanged() { NotificationIcon::SetCountOf(shipsNotification, ShipSchematicManager::BuildableShips()); }
 
 void MenuPanel::OnVideoButtonPressed()
 {

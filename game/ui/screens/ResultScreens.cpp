@@ -220,6 +220,7 @@ BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs)
     popup->lootUI = NewResultGroup<LootUI>(parts, "loot", content);
     popup->lootUI->container = ResultContainer(parts, "loot.container", popup->lootUI->root);
     popup->lootUI->tilePrefab = ResultTile(parts, "loot.tile.", templates);
+    KeepSizeInLayout(popup->lootUI->tilePrefab->get_gameObject()); // the craftable row's tile too
     popup->dailyRewardUI = NewResultGroup<DailyRewardUI>(parts, "daily", content);
     popup->factionPurchaseUI = NewResultGroup<FactionPurchaseUI>(parts, "factionPurchase", content);
     popup->bundleClaimUI = NewResultGroup<BundleClaimUI>(parts, "bundle", content);
@@ -247,6 +248,7 @@ BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs)
     popup->equippableUI = NewResultGroup<EquippableUI>(parts, "equippable", content);
     popup->equippableUI->container = ResultContainer(parts, "equippable.container", popup->equippableUI->root);
     const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, templates);
+    KeepSizeInLayout(card.root);
     parts.Adopt("card.", card);
     popup->equippableUI->cardPrefab = card.root->GetComponent<CrewCard>();
     popup->craftableUI = NewResultGroup<CraftableUI>(parts, "craftable", content);

@@ -20,5 +20,6 @@ void RegisterResultScreenClasses(ScriptRuntime::ImageBuilder& image)
     RegisterSingleRewardClasses(image);
     RegisterMilestonePanelClasses(image);
     RewardRows::Install();
+    SpecialRewardPopup::InstallReveal();
 }
 }

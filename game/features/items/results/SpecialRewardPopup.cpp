@@ -5,6 +5,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/SpecialRewardReveal.h"
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/store/StorePanels.h"
@@ -354,6 +355,36 @@ void SpecialRewardPopup::Skip()
 {
     if (m_Sequence)
         m_Sequence->Kill(true);
+}
+
+void SpecialRewardPopup::InstallReveal()
+{
+    SpecialRewardReveal::Operations& operations = SpecialRewardReveal::Installed();
+    const auto live = []() -> Ref<SpecialRewardPopup> {
+        Ref<SpecialRewardPopup> popup = Get();
+        if (!popup || !IsLiveObject(popup.Get()))
+            return nullptr;
+        return popup;
+    };
+    // Shows the content when there is a popup to show it in; whether there was.
+    const auto showIn = [live](const auto& show) {
+        const Ref<SpecialRewardPopup> popup = live();
+        if (popup)
+            show(*popup);
+        return popup != nullptr;
+    };
+    operations.showItem = [showIn](const Ref<EquipmentArchetype>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
+                                   bool particlesOn) {
+        return showIn([&](SpecialRewardPopup& popup) { popup.ShowItem(shown, fromPosition, toPosition, hold, std::move(subtitle), particlesOn); });
+    };
+    operations.showReward = [showIn](const Ref<Reward>& shown, Vector3 fromPosition, Vector3 toPosition, float hold, String subtitle,
+                                     bool particlesOn) {
+        return showIn([&](SpecialRewardPopup& popup) { popup.ShowReward(shown, fromPosition, toPosition, hold, std::move(subtitle), particlesOn); });
+    };
+    operations.listen = [live](const Action& handler, bool on) {
+        if (const Ref<SpecialRewardPopup> popup = live())
+            on ? popup->add_PopupAnimationsComplete(handler) : popup->remove_PopupAnimationsComplete(handler);
+    };
 }
 
 void SpecialRewardPopup::Start() { Results::Wire(skipButton, this, &SpecialRewardPopup::Skip); }

@@ -110,6 +110,8 @@ public:
     const std::shared_ptr<Tween::Sequence>& RunningSequence() const { return m_Sequence; }
     // The rarity material and colour of a rarity: entry r - 1 for 1 .. the table's size, else 0.
     static int32_t RarityEntry(int32_t rarity, int32_t tableSize);
+    // Gives the item screens below their reveal in this popup.
+    static void InstallReveal();
 
     void Start();
     void Update();

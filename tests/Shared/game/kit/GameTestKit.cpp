@@ -4,6 +4,8 @@
 #include "game/features/map/Map.h"
 
 #include "game/GameClasses.h"
+#include "game/core/config/Config.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -264,6 +266,25 @@ int AddTextAsset(ResourceManager& resources, const std::string& path, const std:
     resources.GetContainer().erase(key);
     resources.GetContainer().emplace(key, PPtr<::Object>(asset));
     return asset->GetInstanceID();
+}
+
+GameServerConfig::GameServerConfig(const std::string& host) : m_Resources(ProduceObject<ResourceManager>())
+{
+    SetManagerPtrInContext(kResourceManager, m_Resources);
+    namespace Key = Game::Protocol::ConfigKey;
+    m_Asset = AddTextAsset(*m_Resources, Game::Protocol::ConfigResource::kDefault,
+                           std::string("{\"") + Key::kGameServer + "\":\"" + host + "\",\"" + Key::kRequestRecording + "\":false,\"" +
+                               Key::kRequestRecordingFile + "\":\"\"}");
+    Game::Config::Init();
+}
+
+GameServerConfig::~GameServerConfig()
+{
+    SetManagerPtrInContext(kResourceManager, nullptr);
+    if (::Object* asset = ::Object::IDToPointer(m_Asset))
+        DestroySingleObject(asset);
+    DestroySingleObject(m_Resources);
+    ScriptRuntime::SafePoint();
 }
 
 void GameWorld::AddTextResource(const std::string& path, const std::string& text)

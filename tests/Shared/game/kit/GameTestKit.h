@@ -132,6 +132,22 @@ std::vector<Game::Json::Value> TrackedPayloads();
 // instance ID.
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text);
 
+// For a world that has no resources container (the UI harness): one made for the test with the
+// default configuration naming the game server at the host, loaded. The container and the asset go
+// with it; end the requests and objects first.
+class GameServerConfig
+{
+public:
+    explicit GameServerConfig(const std::string& host);
+    ~GameServerConfig();
+    GameServerConfig(const GameServerConfig&) = delete;
+    GameServerConfig& operator=(const GameServerConfig&) = delete;
+
+private:
+    ResourceManager* m_Resources = nullptr;
+    int m_Asset = 0;
+};
+
 class GameWorld : public ObjectApiTests::ObjectApiTest
 {
 protected:

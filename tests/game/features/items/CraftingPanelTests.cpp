@@ -317,6 +317,87 @@ TEST_F(CraftingPanelTest, ADirectCraftSendsOneRequestFliesTheIngredientsAndRaise
     EXPECT_EQ(roots, 1) << "at the root the event follows the animation";
 }
 
+// With the special reveals on, the crafted item and then the won jackpot each stand at
+// (0.5, 0.5, 0.5) for 1 s in the special reward popup; the root event follows both.
+TEST_F(CraftingPanelTest, WithSpecialRevealsTheCraftAndItsJackpotAreRevealedBeforeTheRootEvent)
+{
+    Hold(10, 3);
+    server.Route("POST", Protocol::ItemRequest::kCraftPath,
+                 {{200, GameServerDouble::PlainReply(R"("rewards":{"loot":[{"type":"Equipment","id":77,"name":"Prize","quantity":1,"rarity":3}]})"), {}}});
+    Reveal();
+    Open({100});
+    panel->useSpecialCookies = true;
+    int roots = 0;
+    panel->add_OnCraftRoot(CraftingPanel::Event::From([&] { ++roots; }));
+    const auto centred = [this] {
+        for (const Vector3& at : {reveal->from, reveal->to})
+            if (at.x != 0.5f || at.y != 0.5f || at.z != 0.5f)
+                return false;
+        return true;
+    };
+    panel->CraftItem();
+    ASSERT_TRUE(Await([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
+    ASSERT_TRUE(panel->get_JackpotReward());
+    RunFrames(55); // the second ingredient lands at 1.0 s
+    EXPECT_FALSE(reveal->get_Entered());
+    RunFrames(10);
+    ASSERT_TRUE(reveal->get_Entered()) << "the crafted item is revealed after the flight";
+    ASSERT_TRUE(reveal->archetype);
+    EXPECT_EQ(reveal->archetype->id, 100);
+    EXPECT_TRUE(centred());
+    EXPECT_FLOAT_EQ(reveal->holdSeconds, 1.0f);
+    EXPECT_TRUE(reveal->subtitleKey.IsNull() || reveal->subtitleKey.ToUTF8().empty());
+    EXPECT_FALSE(reveal->playParticles);
+
+    // Fly-in 0.66 s and the 1 s hold, then the fly-out; then the jackpot.
+    RunFrames(90);
+    EXPECT_TRUE(reveal->RunningSequence()) << "still standing";
+    RunFrames(10);
+    EXPECT_FALSE(reveal->RunningSequence()) << "the hold of 1 s is over";
+    EXPECT_FALSE(reveal->reward);
+    RunFrames(40);
+    ASSERT_TRUE(reveal->get_Entered());
+    ASSERT_TRUE(reveal->reward) << "the jackpot follows the crafted item";
+    EXPECT_EQ(reveal->reward->name.ToUTF8(), "Prize");
+    EXPECT_TRUE(centred());
+    EXPECT_FLOAT_EQ(reveal->holdSeconds, 1.0f);
+    EXPECT_EQ(reveal->subtitleKey.ToUTF8(), Keys::kJackpotSubtitle);
+    EXPECT_TRUE(reveal->playParticles);
+    EXPECT_EQ(roots, 0);
+    reveal->Skip();
+    RunFrames(45);
+    EXPECT_FALSE(reveal->get_Entered());
+    EXPECT_EQ(roots, 1) << "at the root the event follows both reveals";
+    EXPECT_EQ(server.Calls().size(), 1u);
+}
+
+// A panel left while its reveal stands takes no step when the reveal ends; without a popup the
+// craft steps back at once.
+TEST_F(CraftingPanelTest, ARevealEndsIntoNothingOnceThePanelIsLeft)
+{
+    Hold(10, 6);
+    server.Route("POST", Protocol::ItemRequest::kCraftPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    Open({100});
+    panel->useSpecialCookies = true;
+    int roots = 0;
+    panel->add_OnCraftRoot(CraftingPanel::Event::From([&] { ++roots; }));
+    panel->CraftItem();
+    ASSERT_TRUE(Await([&] { return roots == 1; })) << "no popup on screen: nothing to wait for";
+
+    Reveal();
+    panel->CraftItem();
+    ASSERT_TRUE(Await([&] { return reveal->get_Entered(); }));
+    panel->set_Entered(false);
+    const Ref<CraftPanelContext> context = ScriptRuntime::New<CraftPanelContext>();
+    context->path = {cache->FindArchetype(200), cache->FindArchetype(20)};
+    panel->Open(context);
+    reveal->Skip();
+    RunFrames(60);
+    EXPECT_FALSE(reveal->get_Entered());
+    EXPECT_EQ(roots, 1);
+    EXPECT_EQ(panel->get_Path().size(), 2u) << "the new path is not stepped back";
+}
+
 TEST_F(CraftingPanelTest, WithoutOptionalReferencesTheRecipeStillDrawsAndCrafts)
 {
     Hold(10, 3);

@@ -89,7 +89,11 @@ TEST_F(EquipItemPanelTest, ALevelTooLowShowsTheWarningAndCraftOrGetWithReplicate
     EXPECT_FALSE(Shown("equip"));
     EXPECT_EQ(Label("get.label"), EquipKeys::kCraft) << "the Phaser has a recipe";
     EXPECT_EQ(Label("item.quantity.label"), "2");
-    EXPECT_EQ(StandInCalls::Calls().back(), "Analytics.Event(100,equipment,equip_panel)") << "named by the archetype id";
+    ASSERT_FALSE(PendingCustomEvents().empty());
+    EXPECT_EQ(PendingCustomEvents().back().name, "100") << "named by the archetype id";
+    EXPECT_EQ(PendingCustomEvents().back().category, EquipKeys::kAnalyticsCategory);
+    EXPECT_EQ(PendingCustomEvents().back().subcategory, EquipKeys::kAnalyticsSubcategory);
+    ClearCustomEvents();
 
     // Nothing held: the fixed count text in red.
     captain->items->Clear();

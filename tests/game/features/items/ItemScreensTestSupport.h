@@ -1,7 +1,8 @@
 #pragma once
 // What the item screens' tests share: a world on the UI harness whose requests go to the loopback
-// game server, with a filed captain holding an item list, the confirmation popup, a payability the
-// test sets for the purchase popup, and the error lines the harness's log handler recorded.
+// game server, with a filed captain holding an item list, the confirmation and special reward
+// popups, a payability the test sets for the purchase popup, and the error lines the harness's log
+// handler recorded.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
@@ -14,9 +15,11 @@
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/Config.h"
 #include "game/features/items/ItemDebug.h"
+#include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/screens/ItemScreens.h"
+#include "game/ui/screens/ResultScreens.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/Tween/Tween.h"
@@ -65,6 +68,8 @@ protected:
     void TearDown() override
     {
         built = Screens::BuiltScreen();
+        revealScreen = Screens::BuiltScreen();
+        reveal = nullptr;
         popup = nullptr;
         captain = nullptr;
         account = nullptr;
@@ -99,6 +104,17 @@ protected:
             RunFrames(1);
         }
         return popup;
+    }
+    // The special reward popup, built by its screen builder on first use.
+    Ref<SpecialRewardPopup> Reveal()
+    {
+        if (!reveal)
+        {
+            revealScreen = Screens::BuildSpecialRewardPopup(Screens::ScreenStyle(), Screens::TileRefs::Full);
+            reveal = revealScreen.root->GetComponent<SpecialRewardPopup>();
+            RunFrames(1);
+        }
+        return reveal;
     }
     // Frames a little apart in real time (transfers run on their own threads) until the condition
     // holds; whether it does.
@@ -145,7 +161,8 @@ protected:
     Ref<Account> account;
     Ref<Character> captain;
     Ref<ConfirmationPopupPanel> popup;
-    Screens::BuiltScreen built;
+    Ref<SpecialRewardPopup> reveal;
+    Screens::BuiltScreen built, revealScreen;
     bool payable = true;
 };
 }

@@ -7,6 +7,7 @@
 #include "game/features/items/CraftingChance.h"
 #include "game/features/items/ItemSources.h"
 #include "game/util/ImageRef.h"
+#include "game/features/ships/ShipSchematics.h"
 #include "game/util/StandIns.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
@@ -28,6 +29,11 @@ protected:
             // Every object of the response is in place when the event runs.
             order.push_back("count:" + std::to_string(NetMsg::GetInstanceById<Item>(2) ? 2 : 1));
         }));
+        // With a list in hand, every refresh of the ship list raises its event.
+        const ScriptRuntime::Ref<ShipSchematicManager> schematics = ScriptRuntime::New<ShipSchematicManager>();
+        ShipSchematicManager::set_instance(schematics);
+        schematics->AcceptSchematics(ScriptRuntime::New<ShipSchematicsResponse>());
+        ShipSchematicManager::add_BuildableShipsChanged(ScriptRuntime::Delegate<void()>::From([this] { order.push_back("ship list"); }));
     }
     std::vector<std::string> Calls()
     {
@@ -100,12 +106,12 @@ TEST_F(ItemsTest, LoadingQueuesItsEventsForTheEndOfTheResponse)
     // Two new items in one response, the second a schematic: the count event runs once per
     // item after both exist, then the schematic refresh.
     Apply(R"({"action":"create","item":{"id":1,"archetype_id":5,"type":"ShipSchematic"}})");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"count:1", "ShipSchematicManager.RefreshPreviewEntries"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"count:1", "ship list"}));
     order.clear();
     StandInCalls::Clear();
     Apply(R"([{"action":"create","item":{"id":2,"archetype_id":6,"type":"Component"}},)"
           R"({"action":"update","item":{"id":1,"quantity":3}}])");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"count:2", "count:2", "ShipSchematicManager.RefreshPreviewEntries"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"count:2", "count:2", "ship list"}));
 
     // An existing item without the quantity key queues nothing; with it, the count event.
     order.clear();

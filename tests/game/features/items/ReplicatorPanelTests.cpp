@@ -197,11 +197,49 @@ TEST_F(ReplicatorPanelTest, ReplicatingAsksThePurchasePopupWhenUnpaidAndSendsEac
     server.Route("POST", Protocol::ItemRequest::kReplicatePath, {{200, GameServerDouble::PlainReply(""), {}}});
     panel->tankPanel->replicateButton->get_onClick()->Invoke();
     ASSERT_TRUE(Popup()->get_Entered());
+    Reveal();
     Popup()->Confirm();
-    ASSERT_TRUE(Await([&] { return !panel->get_Entered(); })) << "after the reveal the replicator returns";
+    ASSERT_TRUE(Await([&] { return reveal->get_Entered(); })) << "the replicated item is revealed";
     EXPECT_EQ(LastForm(), (std::vector<std::pair<std::string, std::string>>{{"id", "500"}, {"fuel[14]", "1"}, {"fuel[11]", "2"}, {"fuel[12]", "1"}}));
-    EXPECT_NE(std::find(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "SpecialRewardPopup.ShowItem(Tricorder,2)"),
-              StandInCalls::Calls().end());
+    EXPECT_EQ(reveal->archetype.Get(), target.Get());
+    for (const ReravUveruv::Vector3& at : {reveal->from, reveal->to})
+        EXPECT_EQ(std::vector<float>({at.x, at.y, at.z}), std::vector<float>({0.5f, 0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(reveal->holdSeconds, 2.0f);
+    EXPECT_FALSE(reveal->playParticles);
+    EXPECT_TRUE(panel->tankPanel->successEffect->get_activeSelf());
+
+    // Fly-in 0.66 s, hold 2.0 s, fly-out 0.66 s; the replicator returns once the card has left.
+    RunFrames(int((0.66f + 1.9f) * 60));
+    EXPECT_TRUE(reveal->RunningSequence()) << "still holding";
+    EXPECT_TRUE(panel->get_Entered());
+    RunFrames(12);
+    EXPECT_FALSE(reveal->RunningSequence()) << "the hold is over: flying out";
+    EXPECT_TRUE(panel->get_Entered());
+    RunFrames(42);
+    EXPECT_FALSE(reveal->get_Entered());
+    EXPECT_FALSE(panel->get_Entered()) << "after the reveal the replicator returns";
+    EXPECT_FALSE(panel->tankPanel->successEffect->get_activeSelf());
+}
+
+// The replicator left while the reveal stands: the reveal's end runs nothing into it.
+TEST_F(ReplicatorPanelTest, AReplicatorLeftDuringTheRevealIgnoresItsEnd)
+{
+    Open();
+    panel->tankPanel->AddItemToFuelTank(Candidate("Visor"), 1);
+    panel->tankPanel->AddItemToFuelTank(Candidate("Bolt"), 3);
+    server.Route("POST", Protocol::ItemRequest::kReplicatePath, {{200, GameServerDouble::PlainReply(""), {}}});
+    Reveal();
+    panel->tankPanel->replicateButton->get_onClick()->Invoke();
+    Popup()->Confirm();
+    ASSERT_TRUE(Await([&] { return reveal->get_Entered(); }));
+    panel->ReturnToSource();
+    ASSERT_FALSE(panel->get_Entered());
+    StandInCalls::Clear();
+    ReplicatorPanel::Open(target, context); // the same panel again, for another target
+    reveal->Skip();
+    RunFrames(60);
+    EXPECT_FALSE(reveal->get_Entered());
+    EXPECT_TRUE(panel->get_Entered()) << "the earlier reveal's end does not return from the new visit";
 }
 
 TEST_F(ReplicatorPanelTest, WithoutOptionalReferencesTheHalvesStillWork)

@@ -62,7 +62,7 @@ TEST_F(ShipsTest, TheRecordsVisitTheirFieldsInOrder)
     ASSERT_EQ(loaded->battleStations->GetLength(), 2u);
     EXPECT_EQ((*loaded->battleStations)[1]->skill, Skill::Research);
     EXPECT_EQ((*loaded->actions)[0]->symbol.ToUTF8(), "burst");
-    EXPECT_EQ(loaded->spareImage->path.ToUTF8(), "ships/arrow_schematic");
+    EXPECT_EQ(loaded->schematicIcon->path.ToUTF8(), "ships/arrow_schematic");
 
     const Ref<OpponentInfo> opponent = New<OpponentInfo>();
     EXPECT_EQ(DistinctKeysOf(*opponent, Json::Read(R"({"image": {"file": "a"}, "attack": 7})")),

@@ -53,6 +53,14 @@ namespace GameTests
 {
 namespace
 {
+// The schematic count as a rebuilt list leaves it, with the list's event.
+void SetBuildableShips(int32_t count)
+{
+    if (!Game::ShipSchematicManager::Existing())
+        Game::ShipSchematicManager::set_instance(ScriptRuntime::New<Game::ShipSchematicManager>());
+    Game::ShipSchematicManager::Existing()->count = count;
+    Game::ShipSchematicManager::DispatchEvent(Game::ShipSchematicManager::BuildableShipsChanged());
+}
 using namespace Game;
 using ReravUveruv::UI::Button;
 using ScriptRuntime::Ref;
@@ -291,7 +299,7 @@ TEST_F(HUDTest, TheOtherButtonsOpenTheirPanels)
 TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
 {
     account->mailCounts->counts[1] = 2;
-    ShipSchematicManager::get_instance()->SetBuildableShips(1);
+    SetBuildableShips(1);
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
     account->entitlements->granted->Add(String("other"));
     Notification::SetNewChatsTotalCount(4);
@@ -312,7 +320,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     account->mailCounts->OnCountChanges();
     EXPECT_EQ(Shown(hud->menuNotification), 8);
     EXPECT_EQ(ScheduledNotifications::Schedules().size(), scheduled + 2) << "the two mailbox definitions";
-    ShipSchematicManager::get_instance()->SetBuildableShips(0);
+    SetBuildableShips(0);
     EXPECT_EQ(Shown(hud->menuNotification), 7);
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
     EntitlementInfo::OnEntitlementsUpdated()();
@@ -579,7 +587,7 @@ TEST_F(HUDTest, DestroyedTheHUDLeavesEveryListenerItAddedBehindNone)
                                    captain->FleetActivitiesChanged.Count(), captain->DestinationChanged.Count(),
                                    captain->ShuttlesChanged.Count(), captain->ItemsChanged.Count(), captain->BossFightAdded.Count(),
                                    CallToActionManager::get_instance()->NotificationCountChanged.Count(), Notification::ChatCountListenerCount(),
-                                   UIMgr::OnCoveredChanged().Count(), ShipSchematicManager::get_instance()->BuildableShipsChanged.Count(),
+                                   UIMgr::OnCoveredChanged().Count(), ShipSchematicManager::BuildableShipsChanged().Count(),
                                    ReplayKit::ListenerCount(), map->DestinationReached.Count(), Account::OnNPECompleteChange().Count(),
                                    Account::OnMoneyChange().Count(), Account::OnVipLevelChange().Count()};
         return all;

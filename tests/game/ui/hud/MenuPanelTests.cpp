@@ -7,11 +7,13 @@
 
 #include "game/core/account/panels/SupportPanels.h"
 #include "game/core/config/PlayerEnvironment.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/StasisVault.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/ReplayKit.h"
@@ -28,12 +30,21 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace GameTests
 {
 namespace
 {
+// The schematic count as a rebuilt list leaves it, with the list's event.
+void SetBuildableShips(int32_t count)
+{
+    if (!Game::ShipSchematicManager::Existing())
+        Game::ShipSchematicManager::set_instance(ScriptRuntime::New<Game::ShipSchematicManager>());
+    Game::ShipSchematicManager::Existing()->count = count;
+    Game::ShipSchematicManager::DispatchEvent(Game::ShipSchematicManager::BuildableShipsChanged());
+}
 using namespace Game;
 using ReravUveruv::UI::Button;
 using ScriptRuntime::Ref;
@@ -46,6 +57,8 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
+        // A game server for the requests the ship screen sends on entry (never answered).
+        config = std::make_unique<GameServerConfig>("http://game.test");
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->environment->Init();
@@ -61,8 +74,13 @@ protected:
         menu = nullptr;
         account = nullptr;
         ship = nullptr;
+        NetMsg::Reset();
+        RunFrames(1);
+        ObjectApiTests::DestroyAllGameObjects();
+        config.reset();
         GameUITest::TearDown();
     }
+    std::unique_ptr<GameServerConfig> config;
     // The scenes' menu, beside the panels it opens.
     void MakeMenu()
     {
@@ -150,7 +168,7 @@ TEST_F(MenuTest, TheMailBadgesSplitTheEighthReasonAndTheShipBadgeFollowsTheSchem
     account->mailCounts->counts[0] = 2;
     account->mailCounts->counts[3] = 1;
     account->mailCounts->counts[7] = 2;
-    ShipSchematicManager::get_instance()->SetBuildableShips(4);
+    SetBuildableShips(4);
     Enter();
     EXPECT_EQ(Shown(menu->mailNotification), "3");
     EXPECT_EQ(Shown(menu->reasonNotification), "2");
@@ -162,14 +180,14 @@ TEST_F(MenuTest, TheMailBadgesSplitTheEighthReasonAndTheShipBadgeFollowsTheSchem
     account->mailCounts->OnCountChanges();
     EXPECT_EQ(Shown(menu->mailNotification), "3");
     EXPECT_EQ(Shown(menu->reasonNotification), "0");
-    ShipSchematicManager::get_instance()->SetBuildableShips(1);
+    SetBuildableShips(1);
     EXPECT_EQ(Shown(menu->shipsNotification), "1");
 
     // Left, the menu follows nothing and every subscription is gone.
     Leave();
     EXPECT_EQ(account->mailCounts->OnCountChanges.Count(), 0u);
-    EXPECT_EQ(ShipSchematicManager::get_instance()->BuildableShipsChanged.Count(), 0u);
-    ShipSchematicManager::get_instance()->SetBuildableShips(7);
+    EXPECT_EQ(ShipSchematicManager::BuildableShipsChanged().Count(), 0u);
+    SetBuildableShips(7);
     EXPECT_EQ(Shown(menu->shipsNotification), "1");
 }
 

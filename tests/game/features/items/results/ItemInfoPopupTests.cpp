@@ -187,6 +187,47 @@ TEST_F(ItemInfoPopupTest, AComponentShowsFiveOutputsNotUsefulFirst)
     EXPECT_FALSE(popup->itemUI->rarityText->get_gameObject()->get_activeSelf()) << "rarity -1 shows no rarity text";
 }
 
+// The loot, equippable and craftable rows lay their children out: each tile and card keeps its
+// own size.
+TEST_F(ItemInfoPopupTest, RowTilesAndCrewCardsKeepTheirSizeInTheirLayouts)
+{
+    const auto sizes = [this](const Ref<ReravUveruv::Transform>& container) {
+        RunFrames(2);
+        std::vector<std::pair<float, float>> shown;
+        for (int32_t i = 0; i < container->get_childCount(); ++i)
+        {
+            const ReravUveruv::Rect rect = container->GetChild(i)->GetComponent<ReravUveruv::RectTransform>()->get_rect();
+            shown.emplace_back(rect.width(), rect.height());
+        }
+        return shown;
+    };
+    const std::pair<float, float> tile(64.0f, 64.0f), card(160.0f, 60.0f);
+    const Ref<Reward> loot = MakeReward(Reward::Type::Loot, "Box", 3, 1);
+    loot->contents = ListOf({MakeReward(Reward::Type::Equipment, "A", 1, 1), MakeReward(Reward::Type::Equipment, "B", 1, 1, 8)});
+    ItemInfoPopup::ShowReward(loot);
+    EXPECT_EQ(sizes(popup->lootUI->container), (std::vector{tile, tile})) << "loot";
+
+    LoadServerConfig(RecipeTreeJson({{101, {{7, 1}}}, {102, {{7, 1}}}}));
+    Apply(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[{"id":101,"symbol":"a","name":"A","rarity":2},)"
+          R"({"id":102,"symbol":"b","name":"B","rarity":2},{"id":55,"symbol":"visor","name":"Visor","rarity":2}]}})");
+    Ref<EquipmentArchetype> component = ScriptRuntime::New<EquipmentArchetype>();
+    component->id = 7;
+    component->name = String("Wire");
+    component->type = ItemType::Component;
+    ItemInfoPopup::ShowItem(component);
+    ASSERT_EQ(info->Shown(), "item:Wire craftable:2");
+    EXPECT_EQ(sizes(popup->craftableUI->container), (std::vector{tile, tile})) << "craftable";
+
+    CrewWhoEquips(1, "Ada", 30, 30, 55);
+    Ref<Item> item = ScriptRuntime::New<Item>();
+    item->name = String("Visor");
+    item->type = ItemType::Equipment;
+    item->archetypeId = 55;
+    ItemInfoPopup::ShowItem(item);
+    ASSERT_EQ(info->Shown(), "item:Visor equippable:1");
+    EXPECT_EQ(sizes(popup->equippableUI->container), (std::vector{card})) << "equippable";
+}
+
 TEST_F(ItemInfoPopupTest, TheRarityTextNamesTheItemType)
 {
     SetLanguageText("item_type_Equipment", "Equipment");
@@ -203,7 +244,7 @@ TEST_F(ItemInfoPopupTest, ShipAndOpponentViews)
     ItemInfoPopup::ShowShip(ship);
     EXPECT_EQ(info->Shown(), "ship:Cutter");
     EXPECT_TRUE(popup->shipUI->statsContainer->get_activeSelf());
-    EXPECT_EQ(StandInCalls::Calls().back(), "ShipInfo.GetFullStatString(Cutter)");
+    EXPECT_EQ(popup->shipUI->statText->get_text().ToUTF8(), ship->GetFullStatString().ToUTF8());
 
     for (const auto& [key, label] : {std::pair{"Hull", "H"}, {"Shields", "S"}, {"Attack", "A"}, {"AttacksPerSecond", "R"}, {"Accuracy", "C"},
                                      {"Evasion", "E"}, {"ShieldRegen", "G"}, {"CritChance", "X"}, {"CritBonus", "B"}})
