@@ -8,6 +8,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemLog.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/ReplicatorPanel.h"
 #include "game/platform/CustomEvent.h"
@@ -32,6 +33,7 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using ScriptRuntime::WeakRef;
 namespace EquipKeys = Protocol::EquipScreen;
+namespace CraftKeys = Protocol::CraftingScreen;
 
 namespace
 {
@@ -87,6 +89,45 @@ void EquipPanelContext::Resume()
         details->ShowCrew(held); // the context's crew member, not the one shown last
     if (details->get_Entered() && details->get_currentCrew().Get() == held.Get())
         details->OpenEquip(slotIndex);
+}
+
+void CrewQuartersCraftPanelContext::Resume()
+{
+    if (!equipContext)
+        return;
+    const Ref<CrewDetailsPanel> details = CrewDetailsPanel::Find();
+    if (!details)
+    {
+        ItemLog::Error(CraftKeys::kNoCrewDetailsToResume);
+        return; // the current screen stays
+    }
+    equipContext->Resume();
+    const Ref<EquipItemPanel> equip = details->equipPanel;
+    // A crew member deleted meanwhile: the details panel chose its own, no slot is open.
+    if (!equip || !details->get_Entered() || !equip->get_Entered() || !equip->get_Context() || !equip->get_Context()->slot)
+        return;
+    const Ref<ItemArchetypeCache> cache = ItemArchetypeCache::get_Instance();
+    std::vector<Ref<EquipmentArchetype>> current;
+    for (const Ref<EquipmentArchetype>& archetype : path)
+    {
+        const Ref<EquipmentArchetype> known = archetype && cache ? cache->FindArchetype(archetype->id) : nullptr;
+        if (!known)
+        {
+            ItemLog::Warning(FormatLogLine(CraftKeys::kUnknownPathArchetype, {std::to_string(archetype ? archetype->id : 0)}));
+            current.clear();
+            break;
+        }
+        current.push_back(known);
+    }
+    if (current.empty())
+    {
+        const Ref<EquipmentArchetype> slotItem = cache ? cache->FindArchetype(equip->get_Context()->slot->archetypeId) : nullptr;
+        if (!slotItem)
+            return;
+        current = {slotItem};
+    }
+    path = current;
+    equip->DoCraftWithContext(Ref<CraftPanelContext>(this));
 }
 
 // [SECTION] Panel

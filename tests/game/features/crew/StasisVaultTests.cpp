@@ -95,20 +95,6 @@ protected:
         UIMgr::get_Instance()->GotoPanel<StasisVaultPanel>();
         RunFrames(1);
     }
-    // The form of the last call of the path without the client parameter and the token.
-    std::vector<std::pair<std::string, std::string>> FormOf(const char* path) const
-    {
-        std::vector<std::pair<std::string, std::string>> own;
-        for (const GameServerDouble::Call& call : server.Calls())
-            if (call.path == path)
-            {
-                own.clear();
-                for (const auto& pair : call.form)
-                    if (pair.first != Protocol::Request::kClientParameter && pair.first != Protocol::Request::kTokenParameter)
-                        own.push_back(pair);
-            }
-        return own;
-    }
     Ref<StasisVaultDetails> Details() const { return panel->details; }
     bool Shown(const char* name) const { return built.Find(name)->get_activeSelf(); }
 
