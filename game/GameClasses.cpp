@@ -22,12 +22,16 @@
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/arena/ArenaWidgets.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewSlot.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/crew/FusionPanel.h"
+#include "game/features/crew/StasisVault.h"
+#include "game/features/crew/TraitMarker.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/items/ItemDisplay.h"
@@ -142,6 +146,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipsPanelClasses(image);
     RegisterArenaWidgetClasses(image);
     RegisterCrewPanelClasses(image);
+    RegisterCrewDetailsPanelClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
     RegisterStoreLayoutClasses(image);
@@ -208,6 +213,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCrewCardXLClasses(image);          // after the bar, the slots and the action info it holds
     RegisterSelectCrewPanelClasses(image);     // after the card its rows hold
     RegisterCrewSlotClasses(image);            // after the card and the picker it holds
+    RegisterStasisVaultClasses(image);         // after the card its cells hold
+    RegisterTraitMarkerClasses(image);
+    RegisterFusionPanelClasses(image);
     RegisterBattleStationsClasses(image);      // after the picker and the tiles it holds
     RegisterBattleShotControllerClasses(image);
     RegisterBattleShotManagerClasses(image);

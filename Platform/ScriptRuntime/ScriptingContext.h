@@ -45,6 +45,9 @@ struct FreeQueue
 {
     std::mutex lock;
     std::vector<ScriptingObject*> objects;
+    // The buffer a drain takes its batch into, kept with its capacity so that draining and the
+    // pushes after it allocate nothing once warm (a thread's own queue only).
+    std::vector<ScriptingObject*> spare;
 };
 
 struct Registry

@@ -110,7 +110,9 @@ size_t Drain(FreeQueue& queue, bool onMainThread)
     Context& context = GetContext();
     for (;;)
     {
-        std::vector<ScriptingObject*> batch;
+        // The queue goes on with the spare's capacity; the batch's goes back to the spare.
+        std::vector<ScriptingObject*> batch = std::move(queue.spare);
+        batch.clear();
         batch.swap(queue.objects);
         if (onMainThread)
         {
@@ -118,10 +120,13 @@ size_t Drain(FreeQueue& queue, bool onMainThread)
             batch.insert(batch.end(), context.mainThreadQueue.objects.begin(), context.mainThreadQueue.objects.end());
             context.mainThreadQueue.objects.clear();
         }
-        if (batch.empty())
-            return freed;
+        const bool empty = batch.empty();
         for (ScriptingObject* object : batch)
             freed += Collect(object, onMainThread, queue) ? 1 : 0;
+        batch.clear();
+        queue.spare = std::move(batch);
+        if (empty)
+            return freed;
     }
 }
 

@@ -404,10 +404,7 @@ void Sequence::Add(double at, const TweenRef& tween)
     if (!tween || tween.get() == this || tween->m_Nested)
         return;
     tween->m_Nested = true; // the manager drops it at its next sweep
-    Item item{std::max(at, 0.0), tween, nullptr};
-    const auto place =
-        std::upper_bound(m_Items.begin(), m_Items.end(), item.at, [](double value, const Item& other) { return value < other.at; });
-    m_Items.insert(place, std::move(item));
+    Place(Item{std::max(at, 0.0), tween, nullptr});
     m_LastStart = std::max(at, 0.0);
     m_Length = std::max(m_Length, m_LastStart + tween->FullLength());
 }
@@ -442,21 +439,39 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) { return Inse
 Sequence& Sequence::InsertCallback(float at, std::function<void()> callback)
 {
     const double time = at > 0.0f ? at : 0.0;
-    Item item{time, nullptr, std::move(callback)};
-    const auto place =
-        std::upper_bound(m_Items.begin(), m_Items.end(), time, [](double value, const Item& other) { return value < other.at; });
-    m_Items.insert(place, std::move(item));
+    Place(Item{time, nullptr, std::move(callback)});
     m_Length = std::max(m_Length, time);
     return *this;
 }
 
+// In time order; after the last item at the same time. Items added during a walk wait in m_Pending.
+void Sequence::Place(Item item)
+{
+    std::vector<Item>& list = m_Walks > 0 ? m_Pending : m_Items;
+    const auto place =
+        std::upper_bound(list.begin(), list.end(), item.at, [](double value, const Item& other) { return value < other.at; });
+    list.insert(place, std::move(item));
+}
+
 bool Sequence::Render(double loopTime, bool forward)
+{
+    // The list does not change under the walk: callbacks that add items add them for the next pass.
+    ++m_Walks;
+    Walk(loopTime, forward);
+    if (--m_Walks == 0 && !m_Pending.empty())
+    {
+        for (Item& item : m_Pending)
+            Place(std::move(item));
+        m_Pending.clear();
+    }
+    return true;
+}
+
+void Sequence::Walk(double loopTime, bool forward)
 {
     const double previous = m_Local;
     m_Local = loopTime;
-    // The list may not change under the walk: callbacks that add items add them for the next pass.
-    const std::vector<Item> items = m_Items;
-    for (const Item& item : items)
+    for (const Item& item : m_Items)
     {
         if (item.tween)
         {
@@ -466,12 +481,11 @@ bool Sequence::Render(double loopTime, bool forward)
         else if (forward && previous < item.at - kTimeTolerance && loopTime >= item.at - kTimeTolerance)
         {
             if (!Call(item.callback))
-                return true; // killed from its own callback: ends as the kill says
+                return; // killed from its own callback: ends as the kill says
         }
         if (m_Killed)
-            return true;
+            return;
     }
-    return true;
 }
 
 void Sequence::OnLoopRestart()

@@ -259,11 +259,15 @@ private:
         std::function<void()> callback;
     };
     void Add(double at, const TweenRef& tween);
+    void Place(Item item);
+    void Walk(double loopTime, bool forward);
     bool Render(double loopTime, bool forward) override;
     void Rewind() override;
     void OnLoopRestart() override;
 
     std::vector<Item> m_Items;
+    std::vector<Item> m_Pending; // added while a walk is under way
+    int m_Walks = 0;             // walks under way (a callback may render the sequence again)
     double m_Length = 0.0;
     double m_LastStart = 0.0;
     double m_Local = -1.0;

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/KorvoVersion.h"
@@ -99,6 +101,9 @@ void AddPathRemapsForBuiltinResources(const std::string& applicationFolder)
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
 {
     IEngineCore& core = GetEngineCore();
+    // The scripts' generator starts from the process clock's wall time, not the system's: a run on
+    // a virtual clock draws the same numbers every time.
+    GetScriptingRand().SetSeed(uint32_t(int64_t(GetClock().GetWallTime().utcSeconds)));
     // A missing data folder is reported by the settings check below.
     File::SetCurrentDirectory(dataFolder);
     InitPathNamePersistentManager();

@@ -29,6 +29,20 @@ const int kMaxStackJobs = (kStackJobBytes - 15 + 7) / 8;
 // Lists of at most this many jobs are sorted, largest systems first.
 const int kMaxSortedJobs = 64;
 
+// A stable sort of at most kMaxSortedJobs jobs in place (std::stable_sort takes a heap buffer).
+template <class Less>
+void StableSortJobs(Job* jobs, int count, Less less)
+{
+    for (int i = 1; i < count; ++i)
+    {
+        const Job job = jobs[i];
+        int j = i;
+        for (; j > 0 && less(job, jobs[j - 1]); --j)
+            jobs[j] = jobs[j - 1];
+        jobs[j] = job;
+    }
+}
+
 void RendererCullingOutputReady(BaseRenderer** renderers, int count, Camera* camera)
 {
     ParticleSystem::SyncJobs(true);
@@ -356,9 +370,9 @@ void ParticleSystem::BeginUpdateAll()
         return CompareJobs(*static_cast<ParticleSystem*>(a.userData), *static_cast<ParticleSystem*>(b.userData));
     };
     if (collisionCount <= kMaxSortedJobs)
-        std::stable_sort(collisionJobs.data(), collisionJobs.data() + collisionCount, byParticles);
+        StableSortJobs(collisionJobs.data(), collisionCount, byParticles);
     if (jobCount <= kMaxSortedJobs)
-        std::stable_sort(jobs.data(), jobs.data() + jobCount, byParticles);
+        StableSortJobs(jobs.data(), jobCount, byParticles);
     if (!JobQueueCreated())
     {
         // Without the job system the systems update here, in the order the jobs would start.

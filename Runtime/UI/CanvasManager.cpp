@@ -136,14 +136,21 @@ void CanvasManager::AddDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer)
 {
     if (canvas == nullptr || canvas->GetGameObjectPtr() == nullptr || !canvas->GetGameObjectPtr()->IsActive())
         return;
-    m_DirtyRenderers[canvas].insert(renderer);
+    DirtyList& list = m_DirtyRenderers[canvas];
+    const auto place = std::lower_bound(list.begin(), list.end(), renderer);
+    if (place == list.end() || *place != renderer)
+        list.insert(place, renderer);
 }
 
 void CanvasManager::RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer)
 {
-    if (canvas == nullptr)
+    auto it = m_DirtyRenderers.find(canvas);
+    if (it == m_DirtyRenderers.end())
         return;
-    m_DirtyRenderers[canvas].erase(renderer);
+    DirtyList& list = it->second;
+    const auto place = std::lower_bound(list.begin(), list.end(), renderer);
+    if (place != list.end() && *place == renderer)
+        list.erase(place);
 }
 
 void CanvasManager::RemoveAllDirtyRenderers(Canvas* canvas)
@@ -153,10 +160,10 @@ void CanvasManager::RemoveAllDirtyRenderers(Canvas* canvas)
     m_DirtyRenderers.erase(canvas);
 }
 
-const std::set<CanvasRenderer*>* CanvasManager::GetDirtyRenderers(const Canvas* canvas) const
+const CanvasManager::DirtyList* CanvasManager::GetDirtyRenderers(const Canvas* canvas) const
 {
     auto it = m_DirtyRenderers.find(canvas);
-    return it != m_DirtyRenderers.end() ? &it->second : nullptr;
+    return it != m_DirtyRenderers.end() && !it->second.empty() ? &it->second : nullptr;
 }
 
 void CanvasManager::UpdateDirtyRenderers(JobFence& fence, Canvas* canvas)
@@ -164,13 +171,17 @@ void CanvasManager::UpdateDirtyRenderers(JobFence& fence, Canvas* canvas)
     if (canvas == nullptr)
         return;
     auto it = m_DirtyRenderers.find(canvas);
-    if (it == m_DirtyRenderers.end())
+    if (it == m_DirtyRenderers.end() || it->second.empty())
         return;
-    // A sync may queue renderers again: take the set first.
-    const std::set<CanvasRenderer*> renderers = std::move(it->second);
-    m_DirtyRenderers.erase(it);
+    // A sync may queue renderers again: take the list first. The two buffers trade places, so a
+    // busy frame allocates nothing (a sync inside a sync starts a buffer of its own).
+    DirtyList renderers = std::move(m_Syncing);
+    renderers.clear();
+    renderers.swap(it->second);
     for (CanvasRenderer* renderer : renderers)
         renderer->SyncDirtyElements(fence);
+    renderers.clear();
+    m_Syncing = std::move(renderers);
 }
 
 void CanvasManager::WillRenderCanvases()
@@ -186,16 +197,23 @@ void CanvasManager::WillRenderCanvases()
         }
     }
     // A listener may add or remove canvases: walk a copy.
-    const CanvasList canvases = m_Canvases;
-    for (Canvas* canvas : canvases)
-        canvas->UpdateBatches(false);
+    WalkCopy([](Canvas* canvas) { canvas->UpdateBatches(false); });
 }
 
 void CanvasManager::UpdateCanvasRectTransform()
 {
-    const CanvasList canvases = m_Canvases;
+    WalkCopy([](Canvas* canvas) { canvas->UpdateCanvasRectTransform(false); });
+}
+
+void CanvasManager::WalkCopy(void (*step)(Canvas*))
+{
+    // The copy's buffer is kept from frame to frame; a walk inside a walk takes one of its own.
+    CanvasList canvases = std::move(m_Walk);
+    canvases.assign(m_Canvases.begin(), m_Canvases.end());
     for (Canvas* canvas : canvases)
-        canvas->UpdateCanvasRectTransform(false);
+        step(canvas);
+    canvases.clear();
+    m_Walk = std::move(canvases);
 }
 
 void CanvasManager::AlignCanvasRectTransformWithCamera()

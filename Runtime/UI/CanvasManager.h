@@ -7,7 +7,6 @@
 #include "Runtime/Jobs/Jobs.h"
 
 #include <map>
-#include <set>
 #include <vector>
 
 class Camera;
@@ -35,11 +34,15 @@ public:
     void SortList();
     const CanvasList& GetCanvasList() const { return m_Canvases; }
 
+    // A canvas's dirty set: its renderers once each, in address order, in a flat list that keeps
+    // its capacity from frame to frame.
+    typedef std::vector<CanvasRenderer*> DirtyList;
+
     void AddDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer);
     void RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer);
     void RemoveAllDirtyRenderers(Canvas* canvas);
     // The dirty set of a canvas (null when it has none).
-    const std::set<CanvasRenderer*>* GetDirtyRenderers(const Canvas* canvas) const;
+    const DirtyList* GetDirtyRenderers(const Canvas* canvas) const;
     // Syncs every dirty renderer of the canvas (set order) and empties its set; null is ignored.
     void UpdateDirtyRenderers(JobFence& fence, Canvas* canvas);
 
@@ -53,8 +56,13 @@ public:
     void EmitGeometryForCamera(Camera* camera);
 
 private:
+    // Runs the step on each canvas of a copy of the list (the step may add or remove canvases).
+    void WalkCopy(void (*step)(Canvas*));
+
     CanvasList m_Canvases;
-    std::map<const Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
+    CanvasList m_Walk; // the spare buffer WalkCopy copies into
+    std::map<const Canvas*, DirtyList> m_DirtyRenderers;
+    DirtyList m_Syncing; // the spare buffer UpdateDirtyRenderers swaps in
 };
 
 // The singleton (null before InitializeCanvasManager).

@@ -41,6 +41,8 @@ void SceneFader::FadeIn(float duration, ReravUveruv::Color color, int32_t easing
 }
 
 void RenderingStack::Reset() { StandInCalls::Record("RenderingStack.Reset"); }
+void RenderingStack::Push(int32_t mode) { StandInCalls::Record("RenderingStack.Push(" + std::to_string(mode) + ")"); }
+void RenderingStack::Pop(int32_t mode) { StandInCalls::Record("RenderingStack.Pop(" + std::to_string(mode) + ")"); }
 
 void MasterMixer::RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source)
 {

@@ -34,6 +34,9 @@ class RenderingStack
 {
 public:
     static void Reset();
+    // A rendering mode pushed and popped by a screen (recorded).
+    static void Push(int32_t mode);
+    static void Pop(int32_t mode);
 };
 
 // The scene singleton over the game's audio mixer; it must wake in a scene.
@@ -87,6 +90,12 @@ public:
     std::map<std::string, float> clipLengths;
     // The clip's length in seconds (0 for a clip the table lacks), scaled by 1 / speed.
     float PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip, float speed, int32_t wrapMode);
+    // The clip's length at speed 1 (0 for a clip the table lacks).
+    float GetClipLength(const ScriptRuntime::String&, const ScriptRuntime::String& clip) const
+    {
+        const auto found = clipLengths.find(clip.ToUTF8());
+        return found == clipLengths.end() ? 0.0f : found->second;
+    }
 };
 
 // The hidden mini-game's panel: a panel the settings go to, with nothing in it until the mini-game

@@ -5,6 +5,7 @@
 #include "tests/Shared/TestPaths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +86,20 @@ bool IsGoldenEdge(const RGBA8Image& golden, int x, int y, int step)
     exact.limit = tolerance;
     exact.edgeStep = -1;
     return MatchesGolden(actual, goldenDir, name, exact);
+}
+
+::testing::AssertionResult DumpedFrameMatchesGolden(const std::string& framesDir, int frame, int width, int height,
+                                                    const std::string& goldenDir, const std::string& name)
+{
+    char file[32];
+    std::snprintf(file, sizeof(file), "/frame-%05d.png", frame);
+    RGBA8Image picture;
+    if (!ReadPNG(framesDir + file, picture))
+        return ::testing::AssertionFailure() << "no picture " << framesDir << file;
+    if (picture.width != width || picture.height != height)
+        return ::testing::AssertionFailure() << file << " is " << picture.width << " x " << picture.height << ", not " << width
+                                             << " x " << height;
+    return MatchesGolden(picture, goldenDir, name, GoldenTolerance());
 }
 
 ::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,

@@ -43,6 +43,11 @@ struct GoldenTolerance
 ::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,
                                          const std::string& name, const GoldenTolerance& tolerance);
 
+// The picture a headless run with --dump-frames wrote for a frame ("frame-NNNNN.png" in framesDir),
+// of the screen's size, against a golden with the rendered-picture tolerance.
+::testing::AssertionResult DumpedFrameMatchesGolden(const std::string& framesDir, int frame, int width, int height,
+                                                    const std::string& goldenDir, const std::string& name);
+
 // The OpenGL ES implementation the pictures were made with ("renderer, version"), from the caps
 // the current device filled; logged with golden results since goldens are made on Mesa.
 std::string GLESImplementationDescription();

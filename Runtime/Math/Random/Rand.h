@@ -34,5 +34,6 @@ public:
     uint32_t x, y, z, w;
 };
 
-// The generator behind the scripts' Random, seeded from the time in seconds when the program loads.
+// The generator behind the scripts' Random, seeded from the time in seconds when the program loads
+// and again from the process clock's wall time when the player starts the engine.
 Rand& GetScriptingRand();

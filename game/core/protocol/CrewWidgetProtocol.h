@@ -26,6 +26,4 @@ inline constexpr char kUpgradeFormat[] = "{0} {1}";
 // A range upgrade: the minimum's and the maximum's signed change, the skill's plain name, the word.
 inline constexpr char kProficiencyUpgradeFormat[] = "{0}/{1} {2} {3}";
 inline constexpr char kProficiencyWordKey[] = "crew_xl_proficiency";
-// The immortal moment, until the crew details effects land.
-inline constexpr char kImmortalMomentCall[] = "CrewDetailSFX.ImmortalMoment";
 }

@@ -20,6 +20,10 @@ inline constexpr char kMiniGameMessage[] = "items_minigame_message";
 
 namespace Game::Protocol::CraftingScreen
 {
+// A crew quarters crafting context resumed without the crew details panel, or with an unknown
+// archetype on its path.
+inline constexpr char kNoCrewDetailsToResume[] = "CrewQuartersCraftPanelContext: no crew details panel to return to";
+inline constexpr char kUnknownPathArchetype[] = "CrewQuartersCraftPanelContext: archetype {0} of the recipe path is unknown; crafting the slot's item";
 inline constexpr char kTitle[] = "crafting_title";
 inline constexpr char kCraft[] = "crafting_craft";
 inline constexpr char kCraftAll[] = "crafting_craft_all";

@@ -5,6 +5,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CrewWidgetProtocol.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/ships/ShipBattleWidgets.h"
@@ -496,10 +497,11 @@ void CrewCard::SellCrew()
 {
     if (button)
         button->get_onClick()->Invoke();
-    // The details panel's dismissal is not in the game yet; the click above selects the crew member.
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        if (!manager->FindPanelByName("CrewDetailsPanel"))
-            Log("CrewCard: no crew details panel to dismiss from");
+    // The click above selects the crew member on the details panel, which dismisses it.
+    if (const Ref<CrewDetailsPanel> details = CrewDetailsPanel::Find())
+        details->SellCrew();
+    else
+        Log("CrewCard: no crew details panel to dismiss from");
 }
 
 // [SECTION] Battle stations

@@ -6,6 +6,7 @@
 #include "game/core/protocol/CrewWidgetProtocol.h"
 #include "game/core/protocol/TileProtocol.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SkillDisplay.h"

@@ -29,5 +29,6 @@ void RegisterFleetsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<FleetInfo>("", "FleetInfo").Field("id", &FleetInfo::id).Field("rank", &FleetInfo::rank);
     image.Class<FleetActivity>("", "FleetActivity").Field("id", &FleetActivity::id);
     image.Class<FleetHubPanel>("", "FleetHubPanel");
+    image.Class<FleetMember>("", "FleetMember");
 }
 }

@@ -2,6 +2,7 @@
 // The fleet records the account and the captain hold.
 
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/crew/CrewAvatar.h"
 #include "game/ui/framework/UIPanel.h"
 
 namespace Game
@@ -20,6 +21,17 @@ KORVO_DATA_RECORD(FleetInfo)
 KORVO_DATA_RECORD(FleetActivity)
     int32_t id;
     int32_t pendingCount; // what waits for the player (client-side until the fleet screens land)
+};
+
+// A member of the player's fleet as its lists show it, the least until the fleet screens land.
+class FleetMember final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(FleetMember, ScriptingObject)
+public:
+    int32_t playerId = 0;
+    ScriptRuntime::String displayName;
+    int32_t level = 0;
+    ScriptRuntime::Ref<CrewAvatar> crewAvatar;
 };
 
 // The fleet hub's type, until the fleet screens land.

@@ -1,11 +1,14 @@
 #include "game/features/items/EquipItemPanel.h"
 
 #include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemScreensProtocol.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemLog.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/ReplicatorPanel.h"
 #include "game/platform/CustomEvent.h"
@@ -18,6 +21,8 @@
 
 #include "ReravUveruv.UI/Image.h"
 
+#include "Runtime/ScriptApi/Logging.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <string>
@@ -28,6 +33,7 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using ScriptRuntime::WeakRef;
 namespace EquipKeys = Protocol::EquipScreen;
+namespace CraftKeys = Protocol::CraftingScreen;
 
 namespace
 {
@@ -66,7 +72,62 @@ Ref<CraftPanelContext> EquipPanelContext::CreateCraftPanelContext(const Ref<Equi
 
 void EquipPanelContext::Resume()
 {
-    StandInCalls::Record("CrewDetailsPanel.OpenEquip(" + std::to_string(crew ? crew->id : 0) + "," + std::to_string(slotIndex) + ")");
+    const Ref<CrewDetailsPanel> details = CrewDetailsPanel::Find();
+    if (!details)
+    {
+        ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String("EquipPanelContext: no crew details panel to return to").Get()));
+        return;
+    }
+    // The crew member as the captain holds it now; one deleted meanwhile lets the panel choose.
+    const Ref<Account> account = Account::get_Instance();
+    const Ref<Character> captain = account ? account->character : nullptr;
+    const Ref<Crew> held = captain && crew ? Ref<Crew>(captain->FindCrew(crew->id)) : nullptr;
+    CrewDetailsPanel::Open(held);
+    if (!held || !details->get_Entered())
+        return;
+    if (details->get_currentCrew().Get() != held.Get())
+        details->ShowCrew(held); // the context's crew member, not the one shown last
+    if (details->get_Entered() && details->get_currentCrew().Get() == held.Get())
+        details->OpenEquip(slotIndex);
+}
+
+void CrewQuartersCraftPanelContext::Resume()
+{
+    if (!equipContext)
+        return;
+    const Ref<CrewDetailsPanel> details = CrewDetailsPanel::Find();
+    if (!details)
+    {
+        ItemLog::Error(CraftKeys::kNoCrewDetailsToResume);
+        return; // the current screen stays
+    }
+    equipContext->Resume();
+    const Ref<EquipItemPanel> equip = details->equipPanel;
+    // A crew member deleted meanwhile: the details panel chose its own, no slot is open.
+    if (!equip || !details->get_Entered() || !equip->get_Entered() || !equip->get_Context() || !equip->get_Context()->slot)
+        return;
+    const Ref<ItemArchetypeCache> cache = ItemArchetypeCache::get_Instance();
+    std::vector<Ref<EquipmentArchetype>> current;
+    for (const Ref<EquipmentArchetype>& archetype : path)
+    {
+        const Ref<EquipmentArchetype> known = archetype && cache ? cache->FindArchetype(archetype->id) : nullptr;
+        if (!known)
+        {
+            ItemLog::Warning(FormatLogLine(CraftKeys::kUnknownPathArchetype, {std::to_string(archetype ? archetype->id : 0)}));
+            current.clear();
+            break;
+        }
+        current.push_back(known);
+    }
+    if (current.empty())
+    {
+        const Ref<EquipmentArchetype> slotItem = cache ? cache->FindArchetype(equip->get_Context()->slot->archetypeId) : nullptr;
+        if (!slotItem)
+            return;
+        current = {slotItem};
+    }
+    path = current;
+    equip->DoCraftWithContext(Ref<CraftPanelContext>(this));
 }
 
 // [SECTION] Panel
@@ -259,7 +320,10 @@ void EquipItemPanel::DoGet()
 
 void EquipItemPanel::DoReplicate()
 {
-    if (ReplicatorPanel::CheckIfReplicationAllowed(Action::From([] { StandInCalls::Record("CrewDetailsPanel.Close"); })))
+    if (ReplicatorPanel::CheckIfReplicationAllowed(Action::From([] {
+            if (const Ref<CrewDetailsPanel> details = CrewDetailsPanel::Find())
+                details->Close();
+        })))
         ReplicatorPanel::Open(m_Archetype, m_Context);
 }
 

@@ -40,23 +40,21 @@ public:
     // A crafting context of the crew quarters kind that comes back to this panel.
     static ScriptRuntime::Ref<CraftPanelContext> CreateCraftPanelContext(const ScriptRuntime::Ref<EquipPanelContext>& context,
                                                                          const ScriptRuntime::Ref<EquipmentArchetype>& archetype);
-    // Back to the crew details screen on this slot (recorded, "CrewDetailsPanel.OpenEquip(crew,slot)",
-    // until the crew details screen lands).
+    // Back to the crew details screen on this slot; logged and nothing more without that screen.
     void Resume() override;
     void OnCancel() override { Resume(); }
 };
 
-// The crafting context the equip panel makes: its Resume comes back to the equip panel.
+// The crafting context the equip panel makes. Every return (Resume, and OnCancel through it)
+// reopens the crew details on the crew member, the equip sub-panel on the slot and the crafting
+// panel on the path, its archetypes read again from the cache by id (one the cache does not know
+// gives the slot's item). The same object serves every return.
 class CrewQuartersCraftPanelContext final : public CraftPanelContext
 {
     KORVO_SCRIPT_CLASS(CrewQuartersCraftPanelContext, CraftPanelContext)
 public:
     ScriptRuntime::Ref<EquipPanelContext> equipContext;
-    void Resume() override
-    {
-        if (equipContext)
-            equipContext->Resume();
-    }
+    void Resume() override;
 };
 
 class EquipItemPanel final : public UIReactionRoot

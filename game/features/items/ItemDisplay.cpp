@@ -164,7 +164,7 @@ void ItemDisplay::SetForCrewTrainingUse(const Ref<Item>& item, bool showInfo, Cl
     const Ref<ReravUveruv::GameObject> holder = button->get_transform()->GetChild(0)->get_gameObject();
     const Ref<MultiCrewExperienceItemHelper> helper = holder->AddComponent<MultiCrewExperienceItemHelper>();
     const WeakRef<Item> weak(item.Get());
-    helper->Init(item, button, ConsumeMultipleCrewItems::From([weak](Ref<Crew> crew, int32_t count) {
+    helper->Initalize(item, button, ConsumeMultipleCrewItems::From([weak](Ref<Crew> crew, int32_t count) {
                      if (const Ref<Item> used = weak.Lock())
                          used->UseExperienceTraining(crew, count);
                  }),

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <string>
 
 namespace Game
@@ -301,6 +302,29 @@ void Challenge::Serialize(IStreamSerializer& stream)
                 (*locks)[i]->challenge = Ref<Challenge>(this);
 }
 
+namespace
+{
+// Whether to is from or lies below it through the children linked so far.
+bool Reaches(const Challenge& from, const Challenge& to)
+{
+    std::vector<const Challenge*> open{&from};
+    std::set<const Challenge*> seen;
+    while (!open.empty())
+    {
+        const Challenge* at = open.back();
+        open.pop_back();
+        if (at == &to)
+            return true;
+        if (!seen.insert(at).second || !at->children)
+            continue;
+        for (int32_t i = 0; i < at->children->Count(); ++i)
+            if ((*at->children)[i])
+                open.push_back((*at->children)[i].Get());
+    }
+    return false;
+}
+}
+
 void Challenge::ConnectLinks(ChallengeContainer* owner)
 {
     container = owner;
@@ -313,6 +337,12 @@ void Challenge::ConnectLinks(ChallengeContainer* owner)
         {
             LogConflictError("challenge " + std::to_string(id) + " links to challenge " + std::to_string((*childIds)[i]) + ", which is not there");
             return;
+        }
+        if (Reaches(*child, *this))
+        {
+            // A link that closes a cycle would hold its challenges alive for ever.
+            LogConflictError("challenge " + std::to_string(id) + " links back to challenge " + std::to_string(child->id) + " through its children");
+            continue;
         }
         children->Add(child);
         child->parents.emplace_back(Ref<Challenge>(this));

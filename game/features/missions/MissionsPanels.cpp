@@ -1,10 +1,19 @@
 #include "game/features/missions/MissionsPanels.h"
 
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/features/events/EventsRecords.h"
+#include "game/features/items/results/RewardRows.h"
+#include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/Liveness.h"
 #include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
+
+#include "Runtime/ScriptApi/Sprite.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -28,6 +37,63 @@ ScriptRuntime::Ref<UIPanel> ConflictPanel::Open(ScriptRuntime::Ref<ConflictProgr
                          id(context ? context->quest : nullptr) + ")");
     const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
     return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<ConflictPanel>()) : nullptr;
+}
+
+ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::FindSkillIcon(const ScriptRuntime::String& name) const
+{
+    for (const ScriptRuntime::Ref<ReravUveruv::Sprite>& icon : skillIcons)
+        if (IsLive(icon) && icon->get_name() == name)
+            return icon;
+    return nullptr;
+}
+
+ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::FindSkillIcon(Skill skill) const { return FindSkillIcon(SkillUtil::ToString(skill)); }
+
+ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::SkillIconOf(Skill skill)
+{
+    const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_exists() ? UIMgr::get_Instance() : nullptr;
+    const ScriptRuntime::Ref<ConflictPanel> panel = manager ? manager->FindPanel<ConflictPanel>() : nullptr;
+    return IsLive(panel) ? panel->FindSkillIcon(skill) : nullptr;
+}
+
+void ConflictPanel::OnModifierAdded(int32_t challengeId, int32_t value)
+{
+    for (auto& [id, sum] : queuedModifiers)
+        if (id == challengeId)
+        {
+            sum += value;
+            return;
+        }
+    queuedModifiers.emplace_back(challengeId, value);
+}
+
+void ConflictPanel::FlushModifiers()
+{
+    const auto queued = std::move(queuedModifiers);
+    queuedModifiers.clear();
+    for (const auto& [id, sum] : queued)
+        if (sum != 0 && IsLive(nodeField))
+            if (const ScriptRuntime::Ref<ChallengeNode3d> node = nodeField->FindNodeById(id))
+                node->ShowModifier(sum > 0);
+}
+
+void ConflictPanel::UpdateTally()
+{
+    if (!IsLive(rewardsTally))
+        return;
+    if (progress && progress->rewards)
+        rewardsTally->SetRewards(progress->rewards);
+    else
+        rewardsTally->Reset();
+}
+
+ScriptRuntime::Ref<ExpeditionContent> ConflictPanel::FindExpedition() const
+{
+    if (!mission || !mission->get_IsExpedition())
+        return nullptr;
+    const ScriptRuntime::Ref<Character> captain = Account::get_Captain();
+    const ScriptRuntime::Ref<GameEvent> event = captain ? captain->FindGameEvent(mission->eventId) : nullptr;
+    return event ? ScriptRuntime::Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(event->content.Get())) : nullptr;
 }
 
 void QuestNotifier::SetQuest(ScriptRuntime::Ref<Quest> value) { quest = value; }

@@ -2,16 +2,28 @@
 // The away-mission panel's type and its opening with a quest's context, until the missions'
 // screens land: only whether it is registered, entered and how it was opened is read.
 
+#include "game/features/crew/CrewTypes.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/util/StandIns.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
+
+namespace ReravUveruv
+{
+class Sprite;
+}
 
 namespace Game
 {
+class ChallengeNodeField3d;
 class ConflictProgress;
 class Dispute;
+class ExpeditionContent;
+class Mission;
+class RewardsTally;
 class History;
 class ImageRef;
 class Quest;
@@ -33,6 +45,30 @@ public:
     using UIPanel::Open;
     // Recorded; enters the registered panel and returns it (none without one).
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context);
+
+    // One icon per skill, each named by the skill's name.
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Sprite>> skillIcons;
+    // The first icon with that name, else none.
+    ScriptRuntime::Ref<ReravUveruv::Sprite> FindSkillIcon(const ScriptRuntime::String& name) const;
+    ScriptRuntime::Ref<ReravUveruv::Sprite> FindSkillIcon(Skill skill) const;
+    // The registered panel's icon of the skill; none without a panel.
+    static ScriptRuntime::Ref<ReravUveruv::Sprite> SkillIconOf(Skill skill);
+
+    // What the result card reads and tells: the conflict, its tree, the reward tally and the
+    // modifiers announced and not yet shown (challenge id and summed value, in announced order).
+    ScriptRuntime::Ref<ConflictProgress> progress;
+    ScriptRuntime::Ref<Mission> mission;
+    ScriptRuntime::Ref<ChallengeNodeField3d> nodeField;
+    ScriptRuntime::Ref<RewardsTally> rewardsTally;
+    std::vector<std::pair<int32_t, int32_t>> queuedModifiers;
+
+    void OnModifierAdded(int32_t challengeId, int32_t value);
+    const std::vector<std::pair<int32_t, int32_t>>& GetQueuedModifiers() const { return queuedModifiers; }
+    // Every non-zero sum with a node on the tree shows its arrow; the queue is emptied.
+    void FlushModifiers();
+    void UpdateTally();
+    // The expedition content of the conflict's mission, when it is an expedition.
+    ScriptRuntime::Ref<ExpeditionContent> FindExpedition() const;
 };
 
 // The HUD's quest button: the quest it shows (its press travels to the quest and resumes it once

@@ -9,8 +9,12 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/ChallengeResultCard.h"
+#include "game/features/missions/ChallengeTree.h"
+#include "game/features/missions/ConflictButton.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/DisputeWidgets.h"
+#include "game/features/missions/RollDisplays.h"
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/social/Social.h"
@@ -1077,6 +1081,10 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterDisputeClasses(image);
     RegisterDisputeWidgetClasses(image);
+    RegisterChallengeTreeClasses(image);
+    RegisterRollDisplayClasses(image);
+    RegisterConflictButtonClasses(image);
+    RegisterChallengeResultClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();

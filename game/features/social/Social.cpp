@@ -288,6 +288,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ChatInfoList>("", "ChatInfoList");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
+    image.Class<PlayerBasic>("", "PlayerBasic");
     image.Class<PlayerPublic>("", "PlayerPublic").Field("id", &PlayerPublic::id);
     image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);
     image.Class<MOTDPanel>("", "MOTDPanel");

@@ -6,6 +6,7 @@
 // the records the account holds, the message of the day among them.
 
 #include "game/core/serialize/DataRecord.h"
+#include "game/util/ImageRef.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -201,6 +202,17 @@ class ChatPanel final : public UIPanel
 class FriendPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
+};
+
+// Another player as the leaderboards list them, the least until the leaderboards land.
+class PlayerBasic final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(PlayerBasic, ScriptingObject)
+public:
+    int32_t playerId = 0;
+    ScriptRuntime::String displayName;
+    int32_t level = 0;
+    ScriptRuntime::Ref<ImageRef> avatar; // may be none
 };
 
 // The player inspector's type, until the profile screens land: it keeps the player handed to it.

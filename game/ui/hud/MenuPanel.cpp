@@ -160,7 +160,13 @@ void MenuPanel::OnEnter()
     wire(btnMail, [weak] { GotoAndClose<MailPanel>(weak); });
     wire(btnFriends, [weak] { GotoAndClose<FriendPanel>(weak); });
     wire(btnEquipment, [weak] { GotoAndClose<ItemsInventoryPanel>(weak); });
-    wire(btnStasisVault, [weak] { GotoAndClose<StasisVaultPanel>(weak); });
+    wire(btnStasisVault, [weak] {
+        if (!weak.Lock())
+            return;
+        OpenStasisVault();
+        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+            manager->ClosePanel<MenuPanel>();
+    });
 }
 
 void MenuPanel::OnExit()

@@ -1,5 +1,7 @@
 #include "game/ui/screens/StartupScreens.h"
 
+#include "game/ui/screens/CrewCollectionScreens.h"
+
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/assets/SceneLoaders.h"
@@ -7,6 +9,7 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/fleets/FleetsRecords.h"
@@ -18,6 +21,7 @@
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/BattleScreens.h"
+#include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
@@ -168,7 +172,8 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         standIn(NewStandInPanel<MailPanel>("Mail"));
         standIn(NewStandInPanel<FriendPanel>("Friends"));
         standIn(NewStandInPanel<ItemsInventoryPanel>("Items"));
-        standIn(NewStandInPanel<StasisVaultPanel>("StasisVault"));
+        add(BuildStasisVaultPanel(style, TileRefs::Full));
+        add(BuildFusionPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
     }
     else if (name == Assets::kUISceneNames[2])

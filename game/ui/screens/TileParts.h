@@ -14,6 +14,7 @@ class Image;
 namespace Game
 {
 class BattleStat;
+class RarityDisplay;
 class WebSprite;
 namespace Text
 {
@@ -32,6 +33,8 @@ Ref<Text::LumitextUI> NewText(BuiltScreen& built, const char* name, const Ref<Re
 Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
 // Copies a part's named objects under a prefix.
 void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& part);
+// A rarity row of that many marks, each with a fill.
+Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, int marks);
 Ref<WebSprite> NewWebSprite(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
 // A stat label with "<name>.icon" and "<name>.value".
 Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);

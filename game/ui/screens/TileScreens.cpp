@@ -77,11 +77,6 @@ Ref<ReravUveruv::CanvasGroup> NewGroup(BuiltScreen& built, const char* name, con
     return AddCanvasGroup(Named(built, name, NewPanel(name, parent)));
 }
 
-} // namespace Parts
-
-namespace
-{
-
 Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, int marks)
 {
     const Ref<GameObject> row = Named(built, name, NewPanel(name, parent));
@@ -98,7 +93,7 @@ Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<Gam
     }
     return display;
 }
-} // namespace
+} // namespace Parts
 
 BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
 {

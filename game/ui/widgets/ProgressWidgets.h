@@ -5,6 +5,7 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -42,6 +43,9 @@ public:
     ScriptRuntime::Ref<ReravUveruv::RectTransform> RectTransform;
     ScriptRuntime::Ref<ReravUveruv::UI::Image> fillImage;
     float progress = 0.0f;
+    // The hold ring and the count it leads to; each may be absent.
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> ringGroup, countGroup;
+    ScriptRuntime::Ref<Text::LumitextUI> countLabel;
 
     void OnEnable();
     void Set(float value);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace GameTests
@@ -138,6 +139,26 @@ TEST_F(TweenTest, AnIntroShapedSequenceRunsSevenAndAHalfSecondsWithItsCallbackAt
     EXPECT_EQ(title->get_alpha(), 1.0f);
     EXPECT_NEAR(doneAt, 7.5, 1e-9);
     EXPECT_FALSE(intro->IsPlaying());
+}
+
+TEST_F(TweenTest, ItemsASequenceCallbackAddsWaitForTheNextPassInTimeOrder)
+{
+    std::vector<std::string> calls;
+    auto sequence = Sequence::Create();
+    sequence->AppendInterval(0.1f)
+        .AppendCallback([&] {
+            calls.push_back("a");
+            sequence->InsertCallback(0.1f, [&] { calls.push_back("now"); }); // its time has passed
+            sequence->InsertCallback(0.2f, [&] { calls.push_back("c"); });
+            sequence->InsertCallback(0.15f, [&] { calls.push_back("b"); });
+            sequence->Goto(sequence->Position()); // a walk inside the walk
+        })
+        .AppendInterval(0.5f);
+    RunTo(0.12);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    RunTo(1.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(sequence->IsPlaying());
 }
 
 TEST_F(TweenTest, ASequencePausesRestartsAndSaysWhetherItPlays)

@@ -1,5 +1,7 @@
 #include "PlatformDependent/CommonApple/PlatformEvents.h"
+#include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -138,6 +140,28 @@ TEST_F(PlayerTest, EngineStartWithoutGraphicsRunsItsStepsInOrder)
     EXPECT_EQ(GetPersistentManager().RemapPath("resources/korvo_builtin_extra"), "Resources/korvo_builtin_extra");
     EXPECT_EQ(GetFileSystem().CurrentDirectory(), m_Data);
     EXPECT_EQ(Console(), "");
+}
+
+TEST_F(PlayerTest, EngineStartSeedsTheScriptGeneratorFromTheProcessClocksWallTime)
+{
+    WriteSettingsFile();
+    VirtualClock clock;
+    SetClock(&clock);
+    std::vector<uint32_t> runs[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        std::vector<uint32_t>& draws = runs[run];
+        clock.SetWallTime(1700000000.75, 3600);
+        GetScriptingRand().SetSeed(uint32_t(run + 7)); // whatever came before
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data, "/app"));
+        for (int i = 0; i < 4; ++i)
+            draws.push_back(GetScriptingRand().Get());
+        clock.Advance(2.0);
+    }
+    SetClock(nullptr);
+    Rand expected(1700000000u);
+    EXPECT_EQ(runs[0], (std::vector<uint32_t>{expected.Get(), expected.Get(), expected.Get(), expected.Get()}));
+    EXPECT_EQ(runs[1], runs[0]) << "the same wall time, the same numbers, whatever the monotonic time";
 }
 
 TEST_F(PlayerTest, EngineStartWithGraphicsFailsWithItsLineOrLoadsTheGlobalManagers)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,8 +76,8 @@ protected:
     }
     bool IsQueued(CanvasRenderer* renderer) const
     {
-        const std::set<CanvasRenderer*>* set = UI::GetCanvasManager().GetDirtyRenderers(canvas);
-        return set != nullptr && set->count(renderer) != 0;
+        const UI::CanvasManager::DirtyList* list = UI::GetCanvasManager().GetDirtyRenderers(canvas);
+        return list != nullptr && std::find(list->begin(), list->end(), renderer) != list->end();
     }
     UI::UIInstruction& InstructionOf(CanvasRenderer* renderer, CanvasRenderer::InstructionType type)
     {

@@ -432,7 +432,7 @@ TEST_F(CanvasTest, DirtyRenderersAreKeptPerActiveCanvas)
     Manager().AddDirtyRenderer(active, a);
     Manager().AddDirtyRenderer(active, a);
     ASSERT_NE(Manager().GetDirtyRenderers(active), nullptr);
-    EXPECT_EQ(*Manager().GetDirtyRenderers(active), (std::set<UI::CanvasRenderer*>{a, b}));
+    EXPECT_EQ(*Manager().GetDirtyRenderers(active), (UI::CanvasManager::DirtyList{a, b})) << "once each, in address order";
     Manager().RemoveDirtyRenderer(active, a);
     EXPECT_EQ(Manager().GetDirtyRenderers(active)->size(), 1u);
     Manager().RemoveCanvas(active);

@@ -366,31 +366,9 @@ void CharacterPanel::SwitchAccount()
     SwitchAccountPanel::Build()->Show();
 }
 
-// [SECTION] CrewAvatarDisplay
-
-void CrewAvatarDisplay::set_crewAvatar(Ref<CrewAvatar> avatar)
-{
-    crewAvatar = avatar;
-    if (portrait)
-        portrait->set_ImageRef(avatar ? avatar->portrait : nullptr);
-}
-
-void CrewAvatarDisplay::Available()
-{
-    available = true;
-    if (button)
-        button->set_interactable(true);
-}
-
-void CrewAvatarDisplay::Unavailable()
-{
-    available = false;
-    if (button)
-        button->set_interactable(false);
-}
-
 void RegisterCharacterPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterCrewAvatarDisplayClasses(image);
     const uint32_t hook = kMethodPublic | kMethodVirtual;
     image.Class<CharacterPanel>("", "CharacterPanel")
         .Field("closeButton", &CharacterPanel::closeButton)
@@ -422,10 +400,5 @@ void RegisterCharacterPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("selectedAvatar", &CharacterPanel::selectedAvatar)
         .Method<&CharacterPanel::Awake>("Awake", hook)
         .Method<&CharacterPanel::Start>("Start");
-    image.Class<CrewAvatarDisplay>("", "CrewAvatarDisplay")
-        .Field("button", &CrewAvatarDisplay::button)
-        .Field("portrait", &CrewAvatarDisplay::portrait)
-        .Field("crewAvatar", &CrewAvatarDisplay::crewAvatar)
-        .Field("available", &CrewAvatarDisplay::available);
 }
 }

@@ -4,6 +4,7 @@
 // and leads to account switching or registration. Closing with an unsaved name or avatar asks first.
 
 #include "game/core/net/NetMsg.h"
+#include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -83,20 +84,6 @@ private:
     bool m_Started = false;
 };
 
-// The avatar cell: shows one avatar, available (with the button's handler) or not.
-class CrewAvatarDisplay final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(CrewAvatarDisplay, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
-    ScriptRuntime::Ref<WebSprite> portrait;
-    ScriptRuntime::Ref<CrewAvatar> crewAvatar;
-    bool available;
-
-    void set_crewAvatar(ScriptRuntime::Ref<CrewAvatar> avatar);
-    void Available();
-    void Unavailable();
-};
 
 void RegisterCharacterPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -5,8 +5,8 @@
 // console: it asks the game server for a battle (the scripted test battle, sent by the loopback
 // server) and opens the ship battle panel of the UI scene on it, under the battle camera's stand-in.
 // Taps on the player's action buttons go through the device's touches at fixed seconds of the
-// battle until it ends. The result, the one completion request with it, and the rewards screen it
-// ends on. The quest battle's run ("quest-battle") opens the battle start screen instead, set to
+// battle until it ends. The panel's picture twenty seconds in (its golden), the result, the one
+// completion request with it, and the rewards screen it ends on. The quest battle's run ("quest-battle") opens the battle start screen instead, set to
 // start at once: its start request gets the battle, and the start screen hands over to the panel.
 
 #include "game/core/json/JsonReader.h"
@@ -27,6 +27,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "tests/Shared/GoldenImage.h"
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
@@ -34,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +49,8 @@ constexpr int kIntroFrames = 450;
 constexpr int kFrameLimit = 12000;
 // The battle is asked for this many frames after the game was entered.
 constexpr int kAskFrames = 60;
+// The panel's picture, this many frames into the battle (after the first taps and hits).
+constexpr int kPictureFrames = 600;
 // The run ends this many frames after the completion's answer.
 constexpr int kAfterAnswerFrames = 30;
 // Play, across the middle of the 180 x 320 point screen.
@@ -63,6 +65,7 @@ struct Watch
     bool panelSeen = false;
     int askFrame = -1;
     int battleFrame = -1;  // the first frame of the ongoing battle
+    int pictureFrame = -1; // its picture
     int endFrame = -1;     // the first frame after it
     int answerFrame = -1;  // the completion's answer reached the panel's flow
     int tapsDelivered = 0;
@@ -157,7 +160,7 @@ void WatchBattle(int frame)
     if (w.battleFrame < 0)
     {
         if (panel->IsOngoing())
-            w.battleFrame = frame;
+            w.battleFrame = frame, w.pictureFrame = frame + kPictureFrames;
         return;
     }
     if (w.endFrame < 0)
@@ -234,10 +237,11 @@ struct RunResult
     std::string console;
     Watch watch;
     std::vector<std::string> battleCalls;
+    std::string frames; // the dumped frames' folder, when asked for
 };
 
 // The scenario's road to the battle's rewards, with the watch set as the run begins.
-RunResult RunRoad(const char* scenario, bool questBattle)
+RunResult RunRoad(const char* scenario, bool questBattle, bool dumpFrames = false)
 {
     s_Watch = Watch();
     s_Watch.questBattle = questBattle;
@@ -252,7 +256,13 @@ RunResult RunRoad(const char* scenario, bool questBattle)
     korvotest::HeadlessShellRun shell;
     shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
     SetPlayerLoopFrameCallback(WatchFrameAndRewards);
-    result.status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)});
+    std::vector<std::string> arguments = {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)};
+    if (dumpFrames)
+    {
+        result.frames = korvotest::MakeTempDir("road-battle-frames");
+        arguments.insert(arguments.end(), {"--dump-frames", result.frames});
+    }
+    result.status = shell.Run("", arguments);
     result.console = shell.Console();
     shell.Stop();
     s_Road = nullptr;
@@ -280,11 +290,13 @@ void ExpectFoughtToAResult(const RunResult& run)
 } // namespace
 
 #ifndef KORVO_ROAD_QUEST_BATTLE
-TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResult)
+TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResultAndItsPictureMidBattleMatchesTheGolden)
 {
-    const RunResult run = RunRoad("ship-battle", false);
+    const RunResult run = RunRoad("ship-battle", false, true);
     ExpectFoughtToAResult(run);
     EXPECT_EQ(run.battleCalls, (std::vector<std::string>{"game POST /ship_battle/create", "game POST /ship_battle/complete"}));
+    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(run.frames, run.watch.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_ship_battle"))
+        << "the battle began at frame " << run.watch.battleFrame;
 }
 
 #else

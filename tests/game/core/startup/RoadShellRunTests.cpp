@@ -15,7 +15,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
 
-#include "Classes/Korvo/PNGImage.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/ScriptApi/Object.h"
@@ -27,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -161,20 +159,12 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
                                         "accounts POST /users", "accounts GET /users"}));
     EXPECT_TRUE(StartsWithLaunchFetches(road.CallLog())) << ::testing::PrintToString(road.CallLog());
 
-    RGBA8Image picture;
-    char name[32];
-    std::snprintf(name, sizeof(name), "/frame-%05d.png", w.pictureFrame);
-    ASSERT_TRUE(ReadPNG(frames + name, picture)) << name;
-    EXPECT_EQ(picture.width, 180);
-    EXPECT_EQ(picture.height, 320);
-    EXPECT_TRUE(korvotest::MatchesGolden(picture, "tests/game/core/startup/golden", "road_intro_final", korvotest::GoldenTolerance()))
+    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_intro_final"))
         << "loaded at frame " << w.loadedFrame << ", picture at " << w.pictureFrame;
 
     // The HUD over the map scene, in system mode, 120 frames after the game was entered.
     EXPECT_TRUE(w.hudShown);
-    std::snprintf(name, sizeof(name), "/frame-%05d.png", w.enteredFrame + kHudFrames);
-    ASSERT_TRUE(ReadPNG(frames + name, picture)) << name;
-    EXPECT_TRUE(korvotest::MatchesGolden(picture, "tests/game/core/startup/golden", "road_hud", korvotest::GoldenTolerance()))
+    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.enteredFrame + kHudFrames, 180, 320, "tests/game/core/startup/golden", "road_hud"))
         << "entered at frame " << w.enteredFrame;
 }
 }

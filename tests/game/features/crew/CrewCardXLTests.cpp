@@ -10,6 +10,7 @@
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/features/crew/CrewCardXL.h"
+#include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipmentSlotPrefab.h"
@@ -344,7 +345,7 @@ TEST_F(CrewCardXLTest, ReachingImmortalWithALevelUpRunsTheMomentAndTheLevelUp)
     card->set_crew(crew);
     crew->level = 100;
     crew->Changed.Invoke();
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"CrewDetailSFX.ImmortalMoment(Ensign Vale)"}));
+    EXPECT_TRUE(card->detailEffects->get_sequence()) << "the immortal moment started";
     RunFrames(60, kFrame);
     EXPECT_EQ(Text("xp.level"), "100");
 }

@@ -7,6 +7,7 @@
 #include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
 #include "game/features/crew/CrewInfo.h"
+#include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsRecords.h"
@@ -279,7 +280,11 @@ TEST_F(ItemDisplayTest, TheTrainingVariantRefusesOtherItemsAndPlacesItsProgressW
     EXPECT_TRUE(tile->trainingProgress->get_gameObject()->get_activeSelf());
     EXPECT_EQ(tile->trainingProgress->get_transform()->get_parent(), tile->get_transform());
     EXPECT_EQ(tile->trainingProgress->get_transform()->GetSiblingIndex(), 0) << "drawn behind the rest";
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"MultiCrewExperienceItemHelper.Init(Training)"});
+    const Ref<MultiCrewExperienceItemHelper> helper = built.Find("button.child")->GetComponent<MultiCrewExperienceItemHelper>();
+    ASSERT_TRUE(helper) << "the hold helper sits on the button's first child";
+    EXPECT_TRUE(helper->isInitialized);
+    EXPECT_EQ(helper->item.Lock()->name, String("Training"));
+    EXPECT_EQ(helper->progressControl, tile->trainingProgress);
     const auto position =
         ReravUveruv::As<ReravUveruv::RectTransform>(tile->trainingProgress->get_transform().Get())->get_anchoredPosition();
     EXPECT_EQ(position.x, 10.0f);

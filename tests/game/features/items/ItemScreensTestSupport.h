@@ -139,6 +139,22 @@ protected:
         return own;
     }
 
+    // The form of the server's last call of the path (other calls, such as picture downloads, may
+    // come after it) without the client parameter and the token.
+    std::vector<std::pair<std::string, std::string>> FormOf(const std::string& path) const
+    {
+        std::vector<std::pair<std::string, std::string>> own;
+        for (const GameServerDouble::Call& call : server.Calls())
+            if (call.path == path)
+            {
+                own.clear();
+                for (const auto& pair : call.form)
+                    if (pair.first != Protocol::Request::kClientParameter && pair.first != Protocol::Request::kTokenParameter)
+                        own.push_back(pair);
+            }
+        return own;
+    }
+
     std::unique_ptr<GameUITests::GameParticles> particles;
     GameServerDouble server;
     ResourceRegistry resources;

@@ -178,6 +178,16 @@ TEST_F(ConflictModelTest, RelinkingKeepsSingleLinksAndAMissingChildKeepsTheEarli
     EXPECT_EQ(broken->FindChallengeById(1)->children->Count(), 1);
     EXPECT_EQ(broken->FindChallengeById(2)->parents.size(), 1u);
     EXPECT_EQ(broken->FindChallengeById(3)->parents.size(), 0u);
+
+    // A link that closes a cycle (to itself, or back up the graph) is dropped, so the challenges
+    // do not hold each other alive; the links before it stay.
+    const Ref<ConflictQuest> cyclic = New<ConflictQuest>();
+    Load(*cyclic, R"({"type":"Conflict","id":33,"challenges":[{"id":1,"child_ids":[1,2]},{"id":2,"child_ids":[3]},{"id":3,"child_ids":[1]}]})");
+    EXPECT_TRUE(log->Take(0, "challenge 1 links back to challenge 1"));
+    EXPECT_TRUE(log->Take(0, "challenge 3 links back to challenge 1"));
+    EXPECT_EQ(cyclic->FindChallengeById(1)->children->Count(), 1);
+    EXPECT_EQ(cyclic->FindChallengeById(3)->children->Count(), 0);
+    EXPECT_EQ(cyclic->FindChallengeById(1)->parents.size(), 0u);
 }
 
 TEST_F(ConflictModelTest, PickCrewTheRequirementAndTheIconicRewardFallbacks)

@@ -13,6 +13,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventMessages.h"

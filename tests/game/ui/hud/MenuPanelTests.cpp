@@ -11,6 +11,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
+#include "game/features/crew/StasisVault.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -92,6 +93,9 @@ protected:
         MakePanel<FriendPanel>("FriendScreen");
         MakePanel<ItemsInventoryPanel>("ItemsScreen");
         MakePanel<StasisVaultPanel>("VaultScreen");
+        // The vault lists the account's avatars (none would ask the server for them).
+        account->crewAvatars = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewAvatar>>>();
+        account->crewAvatars->Add(ScriptRuntime::New<CrewAvatar>());
         MakePanel<ErrorPanel>("Error");
         RunFrames(2);
     }
