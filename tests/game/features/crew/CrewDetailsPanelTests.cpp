@@ -7,6 +7,7 @@
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
+#include "game/ui/widgets/Widgets.h"
 #include "game/util/ImageRef.h"
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/CrewScreensProtocol.h"
