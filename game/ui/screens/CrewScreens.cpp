@@ -131,7 +131,6 @@ Ref<CrewDetailsGallery> BuildGallery(BuiltScreen& built, const Ref<GameObject>& 
     gallery->nextButton = Button(built, "gallery.next", gallery->root);
     gallery->prevButton = Button(built, "gallery.prev", gallery->root);
     gallery->closeButton = Button(built, "gallery.close", gallery->root);
-    gallery->animation = gallery->root->AddComponent<ReravUveruv::Animation>();
     gallery->root->SetActive(false);
     return gallery;
 }
