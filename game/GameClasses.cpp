@@ -3,6 +3,7 @@
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattlePanel.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
@@ -174,6 +175,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
+    RegisterBuyButtonClasses(image); // after the texts and web sprites it holds
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterBattleSceneHelperClasses(image);
@@ -217,6 +219,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBattleShotControllerClasses(image);
     RegisterBattleShotManagerClasses(image);
     RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
+    RegisterShipBattleStartPanelClasses(image); // after the stations, stats and buy button it holds
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show

@@ -319,7 +319,9 @@ const std::vector<uint8_t>& RecordingGfxDevice::BufferBytes(const GfxBuffer* buf
 template <typename... Args>
 void RecordingGfxDevice::LogCall(const char* op, const Args&... args)
 {
-    m_Log.Add(op, JoinArgs(args...));
+    std::string joined = JoinArgs(args...);
+    const std::lock_guard<std::mutex> lock(m_LogMutex);
+    m_Log.Add(op, std::move(joined));
 }
 
 // The arguments are evaluated (their texts built) only while logging is on.

@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,8 @@ private:
 
     RecordingGfxDeviceOptions m_Options;
     GfxCallLog m_Log;
+    // Texture ids are made on loading threads too (a real device hands them out atomically).
+    std::mutex m_LogMutex;
     bool m_Logging = true;
     std::map<const void*, int> m_Ids;
     int m_NextId = 1;

@@ -178,4 +178,25 @@ inline constexpr char kIndexKey[] = "index";
 // The analytics event of an action tap.
 inline constexpr char kAnalyticsName[] = "ship_battle_action";
 inline constexpr char kAnalyticsCategory[] = "ship_battle";
+// The completion answer of an arena match: its results object and the division they name.
+inline constexpr char kResultsMember[] = "results";
+inline constexpr char kDivisionIdMember[] = "division_id";
+// A completion answer that lacks the data its battle's type needs.
+inline constexpr char kMissingResults[] = "The battle's completion answer holds no results";
+}
+
+// The battle start screen's texts, content names and the start answer's member.
+namespace Game::Protocol::ShipBattleStart
+{
+inline constexpr char kBattleMember[] = "battle";
+inline constexpr char kLevelFormatKey[] = "ship_level_format";          // {0} the level, counted from 1
+inline constexpr char kStartLabelKey[] = "ship_battle_start";
+inline constexpr char kEnergyIcon[] = "ui/common/energy";
+inline constexpr char kStartClip[] = "battle_start_intro";
+inline constexpr char kFollowUpClip[] = "battle_start_loop";
+inline constexpr char kStationsWarningTitleKey[] = "battle_stations_warning_title";
+inline constexpr char kStationsWarningMessageKey[] = "battle_stations_warning_message";
+inline constexpr char kStationsWarningCancelKey[] = "battle_stations_warning_cancel";
+inline constexpr char kStationsWarningConfirmKey[] = "battle_stations_warning_confirm";
+inline constexpr char kNoQuest[] = "The battle start screen has no quest to start";
 }

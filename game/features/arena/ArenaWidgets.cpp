@@ -1,5 +1,8 @@
 #include "game/features/arena/ArenaWidgets.h"
 
+#include "game/features/arena/ArenaRecords.h"
+#include "game/features/ships/ShipsRecords.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -9,9 +12,20 @@ namespace Game
 void ArenaMarker::Setup() { StandInCalls::Record("ArenaMarker.Setup"); }
 void GauntletMarker::Setup() { StandInCalls::Record("GauntletMarker.Setup"); }
 
+void PVPMatchPanel::Open(const ScriptRuntime::Ref<Division>& shown)
+{
+    const ScriptRuntime::Ref<PVPMatchPanel> panel = UIMgr::get_Instance()->FindPanel<PVPMatchPanel>();
+    if (!panel)
+        return;
+    panel->division = shown;
+    panel->UIPanel::Open();
+}
+
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ArenaMarker>("", "ArenaMarker");
     image.Class<GauntletMarker>("", "GauntletMarker");
+    image.Class<PvpOpponentItem>("", "PvpOpponentItem").Field("button", &PvpOpponentItem::button);
+    image.Class<PVPMatchPanel>("", "PVPMatchPanel");
 }
 }

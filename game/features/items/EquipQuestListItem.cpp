@@ -11,7 +11,7 @@
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
-#include "game/features/ships/ShipsPanels.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/ui/hud/HUD.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -296,7 +296,7 @@ void EquipQuestListItem::ReplayQuest(const Ref<Quest>& quest, const Ref<QuestCon
     if (!quest)
         return;
     if (quest->type == int32_t(QuestType::ShipBattle))
-        ShipBattleStartPanel::OpenForQuest(quest, returnTo, int32_t(level));
+        ShipBattleStartPanel::OpenForQuest(ReravUveruv::As<ShipBattleQuest>(quest.Get()), returnTo, false, level);
     else if (quest->type == int32_t(QuestType::Conflict))
         quest->OpenUI(level);
 }

@@ -16,6 +16,7 @@
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/RollDisplays.h"
 #include "game/features/missions/ScreenIds.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/social/Social.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -484,7 +485,14 @@ void ShipBattleQuest::Serialize(IStreamSerializer& stream)
     EndSerialize(stream, oldStatus);
 }
 
-bool ShipBattleQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "ShipBattleStartPanel.OpenForQuest(" + std::to_string(id) + ", " + std::to_string(int32_t(mastery)) + ")"); }
+bool ShipBattleQuest::OpenUI(MasteryLevel mastery)
+{
+    if (!Quest::OpenUI(mastery))
+        return false;
+    // The mission's own context is not a quest context yet: the battle ends without one.
+    ShipBattleStartPanel::OpenForQuest(this, NullQuestContext::get_Instance(), false, mastery);
+    return true;
+}
 
 void ShipBattleQuest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool introFlag)
 {
@@ -542,7 +550,11 @@ void PendingQuestStart::OnStartError(Ref<NetMsgResponse> response)
 
 Ref<NullQuestContext> NullQuestContext::get_Instance()
 {
-    static Ref<NullQuestContext> s_Instance = ScriptRuntime::New<NullQuestContext>();
+    // Made again after a runtime reset.
+    static Ref<NullQuestContext> s_Instance;
+    [[maybe_unused]] static const bool s_Reset = (ScriptRuntime::RegisterResetHook("NullQuestContext", [] { s_Instance = nullptr; }), true);
+    if (!s_Instance)
+        s_Instance = ScriptRuntime::New<NullQuestContext>();
     return s_Instance;
 }
 

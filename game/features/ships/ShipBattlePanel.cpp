@@ -8,14 +8,21 @@
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/ArenaWidgets.h"
+#include "game/features/items/Rewards.h"
+#include "game/features/items/results/ArenaResults.h"
+#include "game/features/items/results/RewardsPanel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleActionButton.h"
 #include "game/features/ships/ShipBattleAttackText.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/ships/ShipBattleMessages.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/ships/ShipBattleUnitDisplay.h"
 #include "game/features/ships/ShipBattleWidgets.h"
+#include "game/features/ships/ShipsRecords.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/platform/OutsideServices.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -29,6 +36,7 @@
 #include "game/util/Extensions.h"
 #include "game/util/UIColor.h"
 
+#include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Time.h"
 
@@ -50,6 +58,8 @@ namespace Texts = Protocol::ShipBattlePanel;
 
 namespace
 {
+// The rewards screen's quest type of a ship battle.
+constexpr int32_t kShipBattleQuestType = 2;
 // The palette's alert red (208, 68, 68).
 constexpr int32_t kAlertColorEntry = 20;
 
@@ -92,19 +102,6 @@ void PlayMusicIfSilent(const Ref<ScriptRuntime::List<Ref<ReravUveruv::AudioClip>
         return;
     UISoundMgr::PlayMusic((*tracks)[ReravUveruv::Random::Range(0, tracks->Count())], true, true);
 }
-}
-
-// [SECTION] Results stand-in
-
-std::vector<ShipBattleResults::Shown>& ShipBattleResults::ShownResults()
-{
-    static std::vector<Shown> shown;
-    return shown;
-}
-
-void ShipBattleResults::Show(const Ref<NetMsgResponse>& response, const Ref<QuestContext>& context)
-{
-    ShownResults().push_back({response, context});
 }
 
 // [SECTION] What both screens share
@@ -696,11 +693,20 @@ void ShipBattlePanel::SendComplete()
     UIMgr::get_Instance()->set_IsUILocked(true);
     const WeakRef<ShipBattlePanel> weak(this);
     const Ref<QuestContext> context = questContext;
+    const Ref<Battle> fought = battle;
+    const int32_t used = state == BattlePanelState::TimedOut ? battle->timeLimit : battle->timeLimit - secondsRemaining;
     ShipBattleMessages::Complete(
-        String(ResultForState(state)), m_LogBytes, battle->timeLimit - secondsRemaining,
-        CallbackDelegate::From([context](Ref<NetMsgResponse> response) {
+        String(ResultForState(state)), m_LogBytes, used,
+        CallbackDelegate::From([weak, context, fought](Ref<NetMsgResponse> response) {
             UIMgr::get_Instance()->set_IsUILocked(false);
-            ShipBattleResults::Show(response, context);
+            const Ref<ShipBattlePanel> panel = weak.Lock();
+            const bool open = Alive(panel);
+            const BattlePanelState result = open ? panel->state : BattlePanelState::Loading;
+            const BattleStatistics statistics = open ? panel->statistics : BattleStatistics();
+            const Ref<QuestContext> after = open && panel->questContext ? panel->questContext : context;
+            if (open)
+                panel->Close();
+            OnCompleteSuccess(response, fought, result, statistics, after);
         }),
         CallbackDelegate::From([weak](Ref<NetMsgResponse> response) {
             if (const Ref<ShipBattlePanel> panel = weak.Lock(); Alive(panel))
@@ -724,6 +730,111 @@ void ShipBattlePanel::OnCompleteError(const Ref<NetMsgResponse>& response)
                                             if (const Ref<ShipBattlePanel> panel = weak.Lock(); Alive(panel))
                                                 panel->SendComplete();
                                         }));
+}
+
+BattleResultChoice BattleResultChoice::For(const Ref<NetMsgResponse>& response, BattleType type, bool won)
+{
+    BattleResultChoice choice;
+    switch (type)
+    {
+    case BattleType::PlainQuest:
+    case BattleType::MasteryQuest:
+    {
+        const Ref<EphemeralQuestResponse> answer = ScriptRuntime::New<EphemeralQuestResponse>();
+        if (response)
+            response->DeserializeInto(answer.Get());
+        choice.kind = Kind::QuestRewards;
+        choice.answer = answer;
+        choice.masteryProgress = choice.replay = type == BattleType::MasteryQuest && won;
+        break;
+    }
+    case BattleType::ArenaMatch:
+    {
+        const Json::Value data = response ? response->GetObjectByKey(Texts::kResultsMember) : Json::Value();
+        if (!data.IsDict())
+        {
+            choice.kind = Kind::MissingResults;
+            break;
+        }
+        choice.kind = Kind::ArenaResults;
+        choice.answer = ScriptRuntime::New<EphemeralResponse>();
+        response->DeserializeInto(choice.answer.Get());
+        choice.results = ScriptRuntime::New<PvpResults>();
+        JsonSerializable::Deserialize(choice.results.Get(), data, 0);
+        break;
+    }
+    default:
+        choice.replay = true;
+        break;
+    }
+    return choice;
+}
+
+void ShipBattlePanel::OnCompleteSuccess(const Ref<NetMsgResponse>& response, const Ref<Battle>& fought, BattlePanelState result,
+                                        const BattleStatistics& statistics, const Ref<QuestContext>& context)
+{
+    if (!fought)
+        return;
+    const BattleResultChoice choice = BattleResultChoice::For(response, fought->type, result == BattlePanelState::Won);
+    if (choice.kind == BattleResultChoice::Kind::MissingResults)
+    {
+        ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(Texts::kMissingResults).Get()));
+        ErrorPanel::DoStandardErrorUnlockUI(response);
+        return;
+    }
+    const auto resume = [context] {
+        if (context)
+            context->Resume();
+    };
+    const auto replayAt = [fought, context](int32_t level) { ReplayAtMastery(fought, context, MasteryLevel(level)); };
+    std::vector<Ref<Crew>> crew;
+    if (const Ref<Character> captain = Account::get_Captain(); captain && captain->roster)
+        for (const Ref<Crew>& member : captain->roster->crew)
+            if (member)
+                crew.push_back(member);
+    RewardsPanel::Builder rewards = RewardsPanel::Build();
+    rewards.Success(result == BattlePanelState::Won)
+        .Crew(std::move(crew))
+        .FromQuestType(kShipBattleQuestType)
+        .BattleStats(std::make_shared<std::pair<ShipStats, ShipStats>>(statistics.player, statistics.enemy))
+        .OnConfirm(resume);
+    if (choice.answer)
+        rewards.Rewards(choice.answer->rewards);
+    if (const Ref<EphemeralQuestResponse> quest = ReravUveruv::As<EphemeralQuestResponse>(choice.answer.Get()))
+    {
+        rewards.LevelRewards(quest->questRewards);
+        if (quest->rewards && !quest->rewards->note.IsNull())
+            rewards.NarrativeText(quest->rewards->note);
+        if (choice.masteryProgress)
+            rewards.MasteryProgress(quest->masteryProgress, replayAt);
+    }
+    if (choice.kind == BattleResultChoice::Kind::ArenaResults)
+    {
+        const Ref<Character> captain = Account::get_Captain();
+        const Ref<Division> division = captain ? captain->FindPvpDivision(choice.results->divisionId) : nullptr;
+        rewards.PvpResults(choice.results).OnConfirm([division] { PVPMatchPanel::Open(division); });
+    }
+    if (choice.replay)
+    {
+        const int32_t level = int32_t(fought->mastery);
+        rewards.OnSecondaryConfirm([replayAt, level] { replayAt(level); });
+    }
+    rewards.Show();
+}
+
+void ShipBattlePanel::ReplayAtMastery(const Ref<Battle>& fought, const Ref<QuestContext>& context, MasteryLevel level)
+{
+    if (!fought)
+        return;
+    UIMgr::get_Instance()->set_IsUILocked(true);
+    ShipBattleMessages::ReplayDescription(fought->questId, CallbackDelegate::From([context, level](Ref<NetMsgResponse> response) {
+                                              UIMgr::get_Instance()->set_IsUILocked(false);
+                                              const Ref<ShipBattleQuest> replayed = ScriptRuntime::New<ShipBattleQuest>();
+                                              if (response)
+                                                  response->DeserializeInto(replayed.Get());
+                                              ShipBattleStartPanel::OpenForQuest(replayed, context, false, level);
+                                          }),
+                                          CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
 }
 
 void ShipBattlePanel::Resign()

@@ -3,7 +3,9 @@
 // intro it builds the two units, runs one frame of the battle every frame (Frame: player unit,
 // enemy unit, the enemy's choice, the completion check, the timer, the camera advantage), takes
 // the player's taps, floats hit texts, flashes critical hits, sounds the shield alarm, and at the
-// end hands the log and the result to the completion request. ShipBattleBossPanel lets the
+// end reports the log and the result; the answer's rewards screen follows by the battle's type
+// (a quest's rewards, an arena match's results, the mastery progress with its replay). A test
+// battle (type 999) never reports. ShipBattleBossPanel lets the
 // player watch a fleet boss fight and join it as a fresh duel as often as wanted.
 //
 //   ShipBattlePanel::Open(battle, questContext);
@@ -32,7 +34,9 @@ namespace Text
 {
 class LumitextUI;
 }
+class EphemeralResponse;
 class NetMsgResponse;
+class PvpResults;
 class NewShipBattleUnitDisplay;
 class QuestContext;
 class ShipBattleAbilityPopover;
@@ -52,20 +56,29 @@ enum class BattlePanelState : int32_t
     TimedOut = 4,
 };
 
-// Where a completed battle's answer goes until the results screens land: recorded.
-class ShipBattleResults
+// What both battle screens share: the scene references of the two sides and the duel they run.
+// What a battle's completion answer shows, by the battle's type: a quest's rewards (types 1 and
+// 3, with the mastery progress and its replay for a won type 1), an arena match's rewards and
+// results (type 2; without its results object the answer is refused), or no rewards with the
+// replay at the battle's level (other types).
+struct BattleResultChoice
 {
-public:
-    struct Shown
+    enum class Kind
     {
-        ScriptRuntime::Ref<NetMsgResponse> response;
-        ScriptRuntime::Ref<QuestContext> context;
+        QuestRewards,
+        ArenaResults,
+        NoRewards,
+        MissingResults,
     };
-    static void Show(const ScriptRuntime::Ref<NetMsgResponse>& response, const ScriptRuntime::Ref<QuestContext>& context);
-    static std::vector<Shown>& ShownResults();
+    Kind kind = Kind::NoRewards;
+    ScriptRuntime::Ref<EphemeralResponse> answer; // an EphemeralQuestResponse for quest rewards
+    ScriptRuntime::Ref<PvpResults> results;
+    bool masteryProgress = false;
+    bool replay = false;
+
+    static BattleResultChoice For(const ScriptRuntime::Ref<NetMsgResponse>& response, BattleType type, bool won);
 };
 
-// What both battle screens share: the scene references of the two sides and the duel they run.
 class ShipBattlePanelBase : public UIPanel
 {
     KORVO_SCRIPT_CLASS(ShipBattlePanelBase, UIPanel)
@@ -180,6 +193,11 @@ public:
     // The completion request's result text of a state.
     static const char* ResultForState(BattlePanelState state);
     void SendComplete();
+    // The report's answer, after the panel closed: the rewards screen for the battle's type.
+    static void OnCompleteSuccess(const ScriptRuntime::Ref<NetMsgResponse>& response, const ScriptRuntime::Ref<Battle>& battle,
+                                  BattlePanelState state, const BattleStatistics& statistics, const ScriptRuntime::Ref<QuestContext>& context);
+    // Opens the start screen on the battle's quest again, at the mastery level.
+    static void ReplayAtMastery(const ScriptRuntime::Ref<Battle>& battle, const ScriptRuntime::Ref<QuestContext>& context, MasteryLevel mastery);
 
 protected:
     void OnActionStarted(const ActionState& state, const ScriptRuntime::Ref<UnitAction>& action) override;

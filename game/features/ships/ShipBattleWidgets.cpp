@@ -16,7 +16,9 @@
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <array>
 #include <string>
 
 namespace Game
@@ -417,13 +419,13 @@ void ShipBattleAbilityPopover::ShowPopover(bool show, bool animate)
 
 Ref<ImageRef> ShipBattleStatusIcon::GetIconRef(int32_t status)
 {
-    switch (status)
-    {
-    case 1: return CommonImage(Keys::kStatusIcons[0]);
-    case 2: return CommonImage(Keys::kStatusIcons[1]);
-    case 4: return CommonImage(Keys::kStatusIcons[2]);
-    default: return CommonImage(Keys::kStatusIcons[3]);
-    }
+    static std::array<Ref<ImageRef>, 4> s_Icons;
+    [[maybe_unused]] static const bool s_Reset =
+        (ScriptRuntime::RegisterResetHook("ShipBattleStatusIcon", [] { s_Icons = {}; }), true);
+    const size_t entry = status == 1 ? 0 : status == 2 ? 1 : status == 4 ? 2 : 3;
+    if (!s_Icons[entry])
+        s_Icons[entry] = CommonImage(Keys::kStatusIcons[entry]);
+    return s_Icons[entry];
 }
 
 std::string ShipBattleStatusIcon::NameOf(int32_t status)
@@ -437,15 +439,23 @@ std::string ShipBattleStatusIcon::NameOf(int32_t status)
     }
 }
 
+void ShipBattleStatusIcon::Start()
+{
+    if (!group)
+        return;
+    group->set_interactable(false);
+    group->set_blocksRaycasts(false);
+}
+
 void ShipBattleStatusIcon::Set(int32_t status)
 {
     m_Status = status;
-    if (text)
-        text->set_text(String(NameOf(status)));
+    if (label)
+        label->set_text(String(NameOf(status)));
     if (group)
         group->set_alpha(1.0f);
-    const Ref<ReravUveruv::Transform> own = get_transform();
-    Tween::Tweens::PunchScale(own, Vector3(kPunchXY, kPunchXY, kPunchZ), kPunchSeconds, 1, 0.0f);
+    const Ref<ReravUveruv::Transform> punched = iconRoot ? iconRoot : get_transform();
+    m_Punch = Tween::Tweens::PunchScale(punched, Vector3(kPunchXY, kPunchXY, kPunchZ), kPunchSeconds, kPunchVibrato, kPunchElasticity);
     if (icon)
         icon->set_ImageRef(GetIconRef(status));
     if (effect)
@@ -496,10 +506,12 @@ void RegisterShipBattleWidgetClasses(ScriptRuntime::ImageBuilder& image)
         .Field("text", &ShipBattleAbilityItem::text)
         .Field("conditionMarker", &ShipBattleAbilityItem::conditionMarker);
     image.Class<ShipBattleStatusIcon>("", "ShipBattleStatusIcon")
-        .Field("text", &ShipBattleStatusIcon::text)
         .Field("group", &ShipBattleStatusIcon::group)
+        .Field("iconRoot", &ShipBattleStatusIcon::iconRoot)
         .Field("icon", &ShipBattleStatusIcon::icon)
-        .Field("effect", &ShipBattleStatusIcon::effect);
+        .Field("label", &ShipBattleStatusIcon::label)
+        .Field("effect", &ShipBattleStatusIcon::effect)
+        .Method<&ShipBattleStatusIcon::Start>("Start");
     image.Class<ShipBattleAbilityPopover>("", "ShipBattleAbilityPopover")
         .Field("rect", &ShipBattleAbilityPopover::rect)
         .Field("group", &ShipBattleAbilityPopover::group)

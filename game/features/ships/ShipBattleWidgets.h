@@ -153,29 +153,37 @@ public:
     void ShowPopover(bool show, bool animate);
 };
 
-// One unit status shown by the battle's unit display: its name, its icon and an optional effect.
-// The icon table: statuses 1, 2 and 4, and the default.
+// One unit status shown by the battle's unit display: its name, its icon and an optional effect;
+// setting a status punches the icon root (the icon's own transform without one). The icon table:
+// statuses 1, 2 and 4, and the default, made once.
 class ShipBattleStatusIcon final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(ShipBattleStatusIcon, ReravUveruv::ViroZizuvadez)
 public:
     static constexpr float kPunchXY = 1.1f, kPunchZ = 1.0f;
     static constexpr float kPunchSeconds = 0.5f;
+    static constexpr int32_t kPunchVibrato = 1;
+    static constexpr float kPunchElasticity = 0.0f;
 
-    ScriptRuntime::Ref<Text::LumitextUI> text;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> group;
+    ScriptRuntime::Ref<ReravUveruv::Transform> iconRoot;
     ScriptRuntime::Ref<WebSprite> icon;
+    ScriptRuntime::Ref<Text::LumitextUI> label;
     ScriptRuntime::Ref<ReravUveruv::ParticleSystem> effect;
 
     static ScriptRuntime::Ref<ImageRef> GetIconRef(int32_t status);
     // The member name of a status ("Cloaked"); its number for one without a name.
     static std::string NameOf(int32_t status);
 
+    // The icon neither takes taps nor blocks them.
+    void Start();
     void Set(int32_t status);
     int32_t get_Status() const { return m_Status; }
+    const Tween::TweenRef& PunchTween() const { return m_Punch; }
 
 private:
     int32_t m_Status = 0;
+    Tween::TweenRef m_Punch;
 };
 
 // The action's text: its bonus, its status and its penalty.

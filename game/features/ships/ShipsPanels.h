@@ -1,6 +1,6 @@
 #pragma once
-// The battle-start panel's type, until the ship battles' screens land: the login queue opens it
-// for a battle notification.
+// The space scene's ship as the panels read it, and the ship list (ShipSchematics.h). The battle
+// start screen is ShipBattleStartPanel.h.
 
 #include "game/features/ships/ShipSchematics.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
@@ -11,18 +11,6 @@
 
 namespace Game
 {
-class Quest;
-class QuestContext;
-
-class ShipBattleStartPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ShipBattleStartPanel, UIPanel)
-public:
-    // The start screen for a ship-battle quest at a mastery level (recorded:
-    // "ShipBattleStartPanel.OpenForQuest(quest id, level)") until the start screen lands.
-    static void OpenForQuest(const ScriptRuntime::Ref<Quest>& quest, const ScriptRuntime::Ref<QuestContext>& context, int32_t masteryLevel);
-};
-
 // The ship of the space scene, as far as the panels read it until the space scene lands: whether
 // it is in warp or in subspace travel. It must be placed in a scene.
 class SpaceShip final : public SingletonViroZizuvadez<SpaceShip, DontCreateOnRequest>

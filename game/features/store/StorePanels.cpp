@@ -1,7 +1,9 @@
 #include "game/features/store/StorePanels.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
+#include "game/util/Extensions.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -68,6 +70,47 @@ void BuyButton::Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Cost>& 
     }
 }
 
+BuyButton::~BuyButton() = default;
+
+void BuyButton::ShowPrice(ScriptRuntime::String text, ScriptRuntime::Ref<ImageRef> icon)
+{
+    if (label)
+        label->set_text(std::move(text));
+    if (costGroup)
+        costGroup->SetActive(true);
+    if (currencyLabel)
+        currencyLabel->set_text(ScriptRuntime::String(""));
+    if (costIcon && icon)
+        costIcon->set_ImageRef(std::move(icon));
+}
+
+void BuyButton::SetManual(ScriptRuntime::String text, ScriptRuntime::String priceText, ScriptRuntime::Ref<ImageRef> icon)
+{
+    if (m_PriceTween)
+        m_PriceTween->Kill(false);
+    m_PriceTween = nullptr;
+    m_Animated = false;
+    m_Prices = {priceText, priceText};
+    ShowPrice(std::move(text), std::move(icon));
+    if (amountLabel)
+        amountLabel->set_text(priceText);
+}
+
+void BuyButton::SetAnimated(ScriptRuntime::String text, ScriptRuntime::String fromPrice, ScriptRuntime::String toPrice,
+                            ScriptRuntime::Ref<ImageRef> icon)
+{
+    SetManual(std::move(text), fromPrice, std::move(icon));
+    m_Animated = true;
+    m_Prices.second = toPrice;
+    const ScriptRuntime::WeakRef<BuyButton> weak(this);
+    m_PriceTween = Tween::Sequence::Create();
+    m_PriceTween->AppendInterval(kPriceAnimationSeconds).AppendCallback([weak, toPrice] {
+        const ScriptRuntime::Ref<BuyButton> shown = weak.Lock();
+        if (shown && IsLiveObject(shown.Get()) && shown->amountLabel)
+            shown->amountLabel->set_text(toPrice);
+    });
+}
+
 void BuyButton::SetColor(const ReravUveruv::UI::ColorBlock& colors)
 {
     if (button)
@@ -104,11 +147,21 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
     image.Class<StimPackTimer>("", "StimPackTimer");
     image.Class<VipPanel>("", "VipPanel");
-    image.Class<BuyButton>("", "BuyButton");
     image.Class<OpenPack>("", "OpenPack").Field("id", &OpenPack::id).Field("symbol", &OpenPack::symbol);
     image.Class<RewardWrapper>("", "RewardWrapper").Field("pack", &RewardWrapper::pack);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
         .Field("rewards", &PurchaseResultsPanel::rewards)
         .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled);
+}
+
+void RegisterBuyButtonClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<BuyButton>("", "BuyButton")
+        .Field("button", &BuyButton::button)
+        .Field("label", &BuyButton::label)
+        .Field("costGroup", &BuyButton::costGroup)
+        .Field("amountLabel", &BuyButton::amountLabel)
+        .Field("currencyLabel", &BuyButton::currencyLabel)
+        .Field("costIcon", &BuyButton::costIcon);
 }
 }

@@ -9,8 +9,11 @@
 #include "ReravUveruv.UI/Button.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
+#include "Platform/Tween/Tween.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace Game
 {
@@ -18,6 +21,8 @@ namespace Text
 {
 class LumitextUI;
 }
+class ImageRef;
+class WebSprite;
 
 // The purchase popup, the least its callers need until the store's popups land: the exchange of a
 // currency is recorded (StandInCalls); a purchase through the builder completes at once when the
@@ -56,19 +61,37 @@ class VipPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(VipPanel, UIPanel)
 };
 
-// A button with a label and a cost (amount and currency), hidden without a cost.
+// A button with a label and a cost (amount and currency), hidden without a cost. SetManual shows a
+// price text with its icon; SetAnimated counts the price from one text to the other.
 class BuyButton final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(BuyButton, ReravUveruv::ViroZizuvadez)
 public:
+    static constexpr float kPriceAnimationSeconds = 1.0f;
+
     ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
     ScriptRuntime::Ref<Text::LumitextUI> label;
     ScriptRuntime::Ref<ReravUveruv::GameObject> costGroup;
     ScriptRuntime::Ref<Text::LumitextUI> amountLabel;
     ScriptRuntime::Ref<Text::LumitextUI> currencyLabel;
+    ScriptRuntime::Ref<WebSprite> costIcon;
 
+    ~BuyButton() override;
     void Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Game::Cost>& cost);
+    void SetManual(ScriptRuntime::String text, ScriptRuntime::String priceText, ScriptRuntime::Ref<ImageRef> icon);
+    void SetAnimated(ScriptRuntime::String text, ScriptRuntime::String fromPrice, ScriptRuntime::String toPrice,
+                     ScriptRuntime::Ref<ImageRef> icon);
     void SetColor(const ReravUveruv::UI::ColorBlock& colors);
+    // The prices the last SetManual or SetAnimated showed: from, to (the same for SetManual).
+    const std::pair<ScriptRuntime::String, ScriptRuntime::String>& ShownPrices() const { return m_Prices; }
+    bool get_Animated() const { return m_Animated; }
+
+private:
+    void ShowPrice(ScriptRuntime::String text, ScriptRuntime::Ref<ImageRef> icon);
+
+    std::pair<ScriptRuntime::String, ScriptRuntime::String> m_Prices;
+    bool m_Animated = false;
+    std::shared_ptr<Tween::Sequence> m_PriceTween;
 };
 
 class DailyActivityPanel final : public UIPanel
@@ -154,4 +177,6 @@ public:
 };
 
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image);
+// After the texts and web sprites the button holds.
+void RegisterBuyButtonClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -53,6 +53,8 @@ KORVO_DATA_RECORD(StimPack)
 
     // cost x percent / 100 while active, else 0.
     int32_t DiscountForEnergyCost(int32_t cost) const;
+    // Until it expires.
+    bool get_IsActive() const { return expiresAt.get_IsIncomplete(); }
 };
 
 // One exchange offer between two currencies: the currency it sells for, and how many units of

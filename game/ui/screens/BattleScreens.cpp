@@ -2,8 +2,12 @@
 
 #include "game/features/ships/ShipBattleActionButton.h"
 #include "game/features/ships/ShipBattleAttackText.h"
+#include "game/features/arena/ArenaWidgets.h"
 #include "game/features/ships/ShipBattlePanel.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/ships/ShipBattleUnitDisplay.h"
+#include "game/features/ships/ShipBattleWidgets.h"
+#include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/BattleWidgetScreens.h"
 #include "game/ui/screens/TileParts.h"
@@ -135,6 +139,66 @@ BuiltScreen BuildShipBattleBossPanel(const ScreenStyle& style, TileRefs refs)
         panel->closeButton = NewCornerButton(built, "close", built.root, Vector2(1, 1), Vector2(-26, -12), "X", style);
         panel->captainAvatar = NewWebSprite(built, "captainAvatar", built.root);
         Place(panel->captainAvatar->get_gameObject(), Vector2(0, 0), Vector2(16, 12), Vector2(24, 24));
+    }
+    built.root->SetActive(true);
+    return built;
+}
+
+BuiltScreen BuildShipBattleStartPanel(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<ShipBattleStartPanel> panel = NewBattleRoot<ShipBattleStartPanel>(built, "ShipBattleStartPanel");
+    if (refs == TileRefs::Full)
+    {
+        panel->mainGroup = NewGroup(built, "main", built.root);
+        const Ref<GameObject> main = panel->mainGroup->get_gameObject();
+        panel->shipName = NewText(built, "shipName", main, style);
+        Place(panel->shipName->get_gameObject(), Vector2(0.5f, 1.0f), Vector2(0, -30), Vector2(140, 18));
+        panel->shipLevel = NewText(built, "shipLevel", main, style);
+        Place(panel->shipLevel->get_gameObject(), Vector2(0.5f, 1.0f), Vector2(0, -48), Vector2(140, 14));
+        panel->captainName = NewText(built, "captainName", main, style);
+        Place(panel->captainName->get_gameObject(), Vector2(0.5f, 1.0f), Vector2(0, -12), Vector2(140, 14));
+        const std::pair<const char*, Ref<BattleStat> ShipBattleStartPanel::*> stats[] = {
+            {"stat.shields", &ShipBattleStartPanel::shieldsStat},   {"stat.hull", &ShipBattleStartPanel::hullStat},
+            {"stat.attack", &ShipBattleStartPanel::attackStat},     {"stat.accuracy", &ShipBattleStartPanel::accuracyStat},
+            {"stat.evasion", &ShipBattleStartPanel::evasionStat}};
+        float y = -70;
+        for (const auto& [name, field] : stats)
+        {
+            const Ref<BattleStat> stat = NewBattleStat(built, name, main, style);
+            Place(stat->get_gameObject(), Vector2(0.5f, 1.0f), Vector2(0, y), Vector2(120, 16));
+            (*panel).*field = stat;
+            y -= 18;
+        }
+        panel->sideGroup = NewGroup(built, "side", built.root);
+        const Ref<GameObject> side = panel->sideGroup->get_gameObject();
+        panel->questTitle = NewText(built, "questTitle", side, style);
+        Place(panel->questTitle->get_gameObject(), Vector2(0.5f, 0.0f), Vector2(0, 140), Vector2(160, 16));
+        panel->difficultyRoot = Named(built, "difficulty", NewPanel("difficulty", side));
+        Place(panel->difficultyRoot, Vector2(0.5f, 0.0f), Vector2(0, 110), Vector2(160, 22));
+        panel->previousDifficultyButton = NewCornerButton(built, "previous", panel->difficultyRoot, Vector2(0, 0.5f), Vector2(24, 0), "<", style);
+        panel->nextDifficultyButton = NewCornerButton(built, "next", panel->difficultyRoot, Vector2(1, 0.5f), Vector2(-24, 0), ">", style);
+        panel->difficultyName = NewText(built, "difficultyName", panel->difficultyRoot, style);
+        Place(panel->difficultyName->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(70, 16));
+        panel->lockedIndicator = Named(built, "locked", NewPanel("locked", panel->difficultyRoot));
+        panel->lockedIndicator->SetActive(false);
+        const Ref<GameObject> opponent = Named(built, "opponent", NewPanel("opponent", side));
+        Place(opponent, Vector2(0.5f, 0.0f), Vector2(0, 80), Vector2(120, 24));
+        panel->opponentItem = opponent->AddComponent<PvpOpponentItem>();
+        panel->opponentItem->button = NewTileButton(built, "opponent.button", opponent);
+        const Ref<GameObject> start = NewButton("start", side, "", Color(0.2f, 0.6f, 0.3f, 1), style);
+        Place(start, Vector2(0.5f, 0.0f), Vector2(0, 40), Vector2(100, 26));
+        built.named["start"] = start;
+        panel->startButton = start->AddComponent<BuyButton>();
+        panel->startButton->button = start->GetComponent<ReravUveruv::UI::Button>();
+        panel->startButton->label = NewText(built, "start.label", start, style);
+        Place(panel->startButton->label->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(-14, 0), Vector2(60, 16));
+        panel->startButton->costGroup = Named(built, "start.cost", NewPanel("start.cost", start));
+        panel->startButton->amountLabel = NewText(built, "start.price", panel->startButton->costGroup, style);
+        Place(panel->startButton->amountLabel->get_gameObject(), Vector2(1.0f, 0.5f), Vector2(-24, 0), Vector2(24, 16));
+        panel->startButton->costIcon = NewWebSprite(built, "start.icon", panel->startButton->costGroup);
+        Place(panel->startButton->costIcon->get_gameObject(), Vector2(1.0f, 0.5f), Vector2(-8, 0), Vector2(12, 12));
+        panel->closeButton = NewCornerButton(built, "close", built.root, Vector2(1, 1), Vector2(-26, -12), "X", style);
     }
     built.root->SetActive(true);
     return built;

@@ -1,5 +1,6 @@
 #pragma once
-// The builders of the battle screens: the ship battle panel and the boss battle panel, each with
+// The builders of the battle screens: the battle start screen, the ship battle panel and the boss
+// battle panel, each with
 // every optional reference (full) or with none (bare). The panel root is inactive until wired and
 // active when returned; a caller places it under its canvas.
 
@@ -18,4 +19,11 @@ BuiltScreen BuildShipBattlePanel(const ScreenStyle& style, TileRefs refs);
 // "battleRoot" holding both unit displays, both rows of buttons and the attack texts as above,
 // and "captainAvatar".
 BuiltScreen BuildShipBattleBossPanel(const ScreenStyle& style, TileRefs refs);
+// The battle start screen: root "ShipBattleStartPanel" and, when full, the groups "main" (the
+// ship's "shipName" and "shipLevel", the stats "stat.shields", "stat.hull", "stat.attack",
+// "stat.accuracy" and "stat.evasion", "captainName") and "side" ("questTitle", the difficulty
+// selector "difficulty" with "previous", "next", "difficultyName" and "locked", the opponent card
+// "opponent" with its button, and the start button "start" with its label "start.label", price
+// "start.price" and cost icon "start.icon"), and "close".
+BuiltScreen BuildShipBattleStartPanel(const ScreenStyle& style, TileRefs refs);
 } // namespace Game::Screens

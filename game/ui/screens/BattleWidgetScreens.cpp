@@ -136,7 +136,7 @@ BuiltScreen BuildStatusIcon(const ScreenStyle& style, TileRefs refs, const Ref<G
     if (refs == TileRefs::Full)
     {
         icon->group = AddCanvasGroup(root);
-        icon->text = NewText(built, "text", root, style);
+        icon->label = NewText(built, "text", root, style);
         icon->icon = NewWebSprite(built, "icon", root);
         icon->effect = NewParticles(built, "effect", root);
     }

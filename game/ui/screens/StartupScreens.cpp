@@ -24,6 +24,7 @@
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/util/UIExtensions.h"
 
@@ -160,7 +161,9 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildSettingsPanel(style));
         add(BuildCreditsPanel(style));
         add(BuildCinematicBarsPanel(style));
+        add(BuildShipBattleStartPanel(style, TileRefs::Full));
         add(BuildShipBattlePanel(style, TileRefs::Full));
+        add(BuildRewardsPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
         add(BuildCrewDetailsPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<StoreFront>("StoreFront"));

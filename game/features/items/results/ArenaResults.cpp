@@ -1,5 +1,6 @@
 #include "game/features/items/results/ArenaResults.h"
 
+#include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/util/StandIns.h"
 
@@ -29,6 +30,8 @@ DivisionRanks ArenaDivisions::RanksOf(const ScriptRuntime::Ref<Division>& divisi
     const auto found = Ranks().find(division->id);
     return found == Ranks().end() ? DivisionRanks() : found->second;
 }
+
+void PvpResults::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::ShipBattlePanel::kDivisionIdMember, divisionId); }
 
 void ArenaDivisions::SetRanks(int32_t divisionId, DivisionRanks ranks) { Ranks()[divisionId] = ranks; }
 void ArenaDivisions::Clear() { Ranks().clear(); }

@@ -3,6 +3,8 @@
 // result (the division it was played in) and the captain's two rank numbers in a division. Each
 // rank lookup is recorded in StandInCalls ("ArenaDivisions.RanksOf(id)").
 
+#include "game/core/serialize/StreamSerializer.h"
+
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include <cstdint>
@@ -11,12 +13,14 @@ namespace Game
 {
 class Division;
 
-// An arena match's result.
-class PvpResults final : public ScriptingObject
+// An arena match's result, as a battle's completion answer holds it.
+class PvpResults final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(PvpResults, ScriptingObject)
 public:
     int32_t divisionId = 0;
+
+    void Serialize(IStreamSerializer& stream) override;
 };
 
 // The captain's current rank in a division and the second rank number the division carries.

@@ -5,6 +5,8 @@
 
 #include "game/GameClasses.h"
 #include "game/core/config/Config.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/ServerConfigRecords.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
@@ -319,6 +321,29 @@ ScriptRuntime::Ref<Game::Account> FileAccount()
     made->id = 1;
     Game::NetMsg::OnObjectCreated(*made);
     return Game::Account::get_Instance();
+}
+
+ScriptRuntime::Ref<Game::GameFeature> AddUnlockFeature(const char* symbol, int32_t unlockLevel)
+{
+    using ScriptRuntime::String;
+    ScriptRuntime::Ref<Game::ConfigFromServer> config = Game::ConfigFromServer::get_Instance();
+    if (!config)
+    {
+        const ScriptRuntime::Ref<Game::RootObject> made = Game::NetMsg::NewObject(String(Game::Protocol::ObjectType::kConfigFromServer));
+        made->id = 1;
+        Game::NetMsg::OnObjectCreated(*made);
+        config = Game::ConfigFromServer::get_Instance();
+    }
+    if (!config->featuresUnlock)
+        config->featuresUnlock = ScriptRuntime::New<Game::FeaturesUnlockConfig>();
+    const ScriptRuntime::Ref<Game::GameFeature> feature = ScriptRuntime::New<Game::GameFeature>();
+    feature->symbol = String(symbol);
+    feature->name = String(std::string("feature_") + symbol);
+    feature->descriptionKey = String(std::string("feature_") + symbol + "_description");
+    feature->unlockLevel = unlockLevel;
+    config->featuresUnlock->features->set_Item(String(symbol), feature);
+    config->featuresUnlock->featureList.push_back(feature);
+    return feature;
 }
 
 void PutOnTheMap(const std::string& system, int32_t x, int32_t y, const std::string& place, const std::string& bundle)

@@ -29,6 +29,7 @@ class ResourceManager;
 namespace Game
 {
 class Account;
+class GameFeature;
 }
 class UserDefaults;
 
@@ -111,6 +112,10 @@ private:
 // The live account of the registry: the one filed, else a new one filed under id 1 without a load
 // (so it is not loaded), as the first player response would file it.
 ScriptRuntime::Ref<Game::Account> FileAccount();
+
+// An entry of the server configuration's feature-unlock table (the configuration filed when
+// missing), named "feature_<symbol>" with its description key.
+ScriptRuntime::Ref<Game::GameFeature> AddUnlockFeature(const char* symbol, int32_t unlockLevel);
 
 // Puts a star system at (x, y) on the filed account's captain's map (the map made when missing)
 // and, when a place is named, the place in it with the bundle of its scene.

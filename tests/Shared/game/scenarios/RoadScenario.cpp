@@ -114,17 +114,20 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
         content.Missing(kStartupManifestBundle);
     if (scenario == "refused-player")
         game.Refuse("GET", std::string("/") + Type::kAccount, 401);
-    if (scenario == "ship-battle")
+    if (scenario == "ship-battle" || scenario == "quest-battle")
     {
         namespace Battle = Game::Protocol::ShipBattleRequest;
-        game.Route("POST", Battle::kCompletePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+        const std::string rewards = "\"rewards\":{\"xp\":" + std::to_string(kQuestBattleXp) + "}";
+        game.Route("POST", Battle::kCompletePath, {Reply{200, GameServerDouble::PlainReply(scenario == "quest-battle" ? rewards : ""), {}}}, true);
         game.Route("POST", Battle::kResignPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
     }
+    m_QuestBattle = scenario == "quest-battle";
 }
 
 void RoadDoubles::SendBattle(const std::string& battleJson)
 {
-    game.Route("POST", Game::Protocol::ShipBattleRequest::kCreatePath,
+    namespace Battle = Game::Protocol::ShipBattleRequest;
+    game.Route("POST", m_QuestBattle ? Battle::kQuestPath : Battle::kCreatePath,
                {Reply{200, GameServerDouble::PlainReply(std::string("\"") + kCreatedBattleMember + "\":" + battleJson), {}}}, true);
 }
 

@@ -13,7 +13,9 @@
 // (403 on the player), "config-failure" (503 on the configuration), "manifest-failure" (the
 // bundle manifest is missing), "refused-player" (the game server refuses the player request
 // with 401), "ship-battle" (the new guest's road, and the battle requests: a battle created for
-// the debug console's request once SendBattle gave one, its completion and resignation answered).
+// the debug console's request once SendBattle gave one, its completion and resignation answered),
+// "quest-battle" (the same, the battle started for a quest's start request instead, and its
+// completion answered with the quest's rewards: kQuestBattleXp experience).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
@@ -25,7 +27,10 @@
 
 namespace GameTests
 {
-inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-failure", "manifest-failure", "refused-player", "ship-battle"};
+inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
+                                                 "refused-player", "ship-battle", "quest-battle"};
+// The experience the "quest-battle" completion rewards.
+inline constexpr int kQuestBattleXp = 25;
 // The member of the battle-create reply that holds the battle.
 inline constexpr const char* kCreatedBattleMember = "battle";
 
@@ -48,7 +53,8 @@ public:
     std::vector<std::pair<std::string, std::string>> Overrides() const;
     // "<server> <METHOD> <path>[?<query>]" per call; the server is "game" or "accounts".
     std::vector<std::string> CallLog() const;
-    // "ship-battle": the battle-create request is answered with the battle (its JSON object).
+    // "ship-battle": the battle-create request is answered with the battle (its JSON object);
+    // "quest-battle": the quest's start request.
     void SendBattle(const std::string& battleJson);
     // Writes the overrides into a user-defaults file (created with its folder; false on failure).
     bool WriteOverrides(const std::string& defaultsFile) const;
@@ -63,5 +69,6 @@ public:
 
 private:
     bool m_Valid = false;
+    bool m_QuestBattle = false;
 };
 }

@@ -17,6 +17,7 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"

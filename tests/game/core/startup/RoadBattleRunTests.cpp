@@ -5,8 +5,9 @@
 // console: it asks the game server for a battle (the scripted test battle, sent by the loopback
 // server) and opens the ship battle panel of the UI scene on it, under the battle camera's stand-in.
 // Taps on the player's action buttons go through the device's touches at fixed seconds of the
-// battle until it ends. The panel's picture twenty seconds in (its golden), the result, and the one
-// completion request with it.
+// battle until it ends. The panel's picture twenty seconds in (its golden), the result, the one
+// completion request with it, and the rewards screen it ends on. The quest battle's run ("quest-battle") opens the battle start screen instead, set to
+// start at once: its start request gets the battle, and the start screen hands over to the panel.
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
@@ -17,7 +18,10 @@
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/ShipBattleActionButton.h"
 #include "game/features/ships/ShipBattleMessages.h"
+#include "game/features/items/Rewards.h"
+#include "game/features/items/results/RewardsPanel.h"
 #include "game/features/ships/ShipBattlePanel.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/ui/framework/UIMgr.h"
 
 #include "Platform/UIKit/UIApplication.h"
@@ -56,6 +60,7 @@ const std::map<int, int> kTaps = {{210, 0}, {216, 2}, {240, 3}, {540, 1}, {1200,
 
 struct Watch
 {
+    bool questBattle = false; // through the start screen
     int enteredFrame = -1;
     bool panelSeen = false;
     int askFrame = -1;
@@ -68,6 +73,9 @@ struct Watch
     int touchedAt = -1; // the frame of a touch begun, ended in the next at the same point
     float touchX = 0, touchY = 0;
     std::string error;
+    bool rewardsShown = false;
+    int rewardsXp = -1;
+    bool rewardsSuccess = false;
 };
 Watch s_Watch;
 RoadDoubles* s_Road = nullptr;
@@ -105,10 +113,31 @@ std::string ServersBattle()
     return Game::Json::Write(Game::JsonSerializable::Serialize(battle.Get()));
 }
 
+// The quest the start screen offers: three levels, the first free.
+Ref<Game::ShipBattleQuest> OfferedQuest()
+{
+    const Ref<Game::ShipBattleQuest> quest = ScriptRuntime::New<Game::ShipBattleQuest>();
+    quest->id = 70;
+    quest->type = int32_t(Game::QuestType::ShipBattle);
+    quest->name = ScriptRuntime::String("Ambush at Vega");
+    quest->masteryLevels = ScriptRuntime::NewArray<Ref<Game::Mastery>>(3);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        (*quest->masteryLevels)[i] = ScriptRuntime::New<Game::Mastery>();
+        (*quest->masteryLevels)[i]->energyCost = int32_t(i) * 10;
+    }
+    return quest;
+}
+
 void AskForBattle()
 {
     s_Road->SendBattle(ServersBattle());
     Game::BattleShotManager::Create(); // the battle scene's camera, as the battle scene would
+    if (s_Watch.questBattle)
+    {
+        Game::ShipBattleStartPanel::OpenForQuest(OfferedQuest(), Game::NullQuestContext::get_Instance(), true, Game::MasteryLevel(0));
+        return;
+    }
     Game::ShipBattleMessages::Create(Game::CallbackDelegate::From([](Ref<Game::NetMsgResponse> response) {
                                          const Game::Json::Value data = response->GetObjectByKey(kCreatedBattleMember);
                                          Ref<Game::Battle> battle = ScriptRuntime::New<Game::Battle>();
@@ -148,7 +177,8 @@ void WatchBattle(int frame)
                 TapButton(button), ++w.tapsDelivered;
         return;
     }
-    if (w.answerFrame < 0 && !Game::ShipBattleResults::ShownResults().empty())
+    const Ref<Game::RewardsPanel> rewards = Game::UIMgr::get_Instance()->FindPanel<Game::RewardsPanel>();
+    if (w.answerFrame < 0 && rewards && rewards->get_Entered())
         w.answerFrame = frame;
     if (w.answerFrame >= 0 && frame > w.answerFrame + kAfterAnswerFrames)
         GetPlatformServices().SetQuitFlag(true);
@@ -188,42 +218,95 @@ void WatchFrame(int frame, double)
     Touch(kEventTouchBegan, kPlayX, kPlayY);
     w.touchedAt = 0;
 }
-} // namespace
 
-TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResultAndItsPictureMidBattleMatchesTheGolden)
+// What the run ended on, read before the player stops.
+void WatchFrameAndRewards(int frame, double time)
+{
+    WatchFrame(frame, time);
+    const Ref<Game::RewardsPanel> rewards = Game::UIMgr::get_Instance()->FindPanel<Game::RewardsPanel>();
+    if (!rewards || !rewards->get_Entered())
+        return;
+    s_Watch.rewardsShown = true;
+    s_Watch.rewardsXp = rewards->Shown().rewards ? rewards->Shown().rewards->xp : -1;
+    s_Watch.rewardsSuccess = rewards->Shown().success;
+}
+
+struct RunResult
+{
+    int status = -1;
+    std::string console;
+    Watch watch;
+    std::vector<std::string> battleCalls;
+    std::string frames; // the dumped frames' folder, when asked for
+};
+
+// The scenario's road to the battle's rewards, with the watch set as the run begins.
+RunResult RunRoad(const char* scenario, bool questBattle, bool dumpFrames = false)
 {
     s_Watch = Watch();
-    Game::ShipBattleResults::ShownResults().clear();
-    RoadDoubles road("ship-battle", korvotest::ProgramDir() + "Game/Data/AssetBundles");
-    ASSERT_TRUE(road.Valid());
+    s_Watch.questBattle = questBattle;
+    RunResult result;
+    RoadDoubles road(scenario, korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    if (!road.Valid())
+        return result;
     s_Road = &road;
     const std::string home = korvotest::MakeTempDir("road-battle-home");
-    const std::string frames = korvotest::MakeTempDir("road-battle-frames");
-    ASSERT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
+    if (!road.WriteOverrides(home + "/Library/Preferences/standard.defaults"))
+        return result;
     korvotest::HeadlessShellRun shell;
     shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
-    SetPlayerLoopFrameCallback(WatchFrame);
-    const int status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit), "--dump-frames", frames});
-    const std::string console = shell.Console();
+    SetPlayerLoopFrameCallback(WatchFrameAndRewards);
+    std::vector<std::string> arguments = {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)};
+    if (dumpFrames)
+    {
+        result.frames = korvotest::MakeTempDir("road-battle-frames");
+        arguments.insert(arguments.end(), {"--dump-frames", result.frames});
+    }
+    result.status = shell.Run("", arguments);
+    result.console = shell.Console();
     shell.Stop();
     s_Road = nullptr;
-    ASSERT_EQ(status, 0) << console;
-    const Watch w = s_Watch;
-    ASSERT_EQ(w.error, "") << console;
-    ASSERT_GE(w.enteredFrame, 0) << "the game was entered\n" << console;
-    ASSERT_GE(w.battleFrame, 0) << "the battle began\n" << console;
-    ASSERT_GE(w.endFrame, 0) << "the battle ended\n" << console;
+    result.watch = s_Watch;
+    for (const std::string& call : road.CallLog())
+        if (call.find("/ship_battle/") != std::string::npos)
+            result.battleCalls.push_back(call.substr(0, call.find('?')));
+    return result;
+}
+
+void ExpectFoughtToAResult(const RunResult& run)
+{
+    const Watch& w = run.watch;
+    ASSERT_EQ(run.status, 0) << run.console;
+    ASSERT_EQ(w.error, "") << run.console;
+    ASSERT_GE(w.enteredFrame, 0) << "the game was entered\n" << run.console;
+    ASSERT_GE(w.battleFrame, 0) << "the battle began\n" << run.console;
+    ASSERT_GE(w.endFrame, 0) << "the battle ended\n" << run.console;
     EXPECT_EQ(w.tapsDelivered, int(std::count_if(kTaps.begin(), kTaps.end(), [&](const auto& tap) { return tap.first < w.endFrame - w.battleFrame; })));
     EXPECT_TRUE(w.result == Game::BattlePanelState::Won || w.result == Game::BattlePanelState::Lost ||
                 w.result == Game::BattlePanelState::TimedOut);
-    EXPECT_GE(w.answerFrame, 0) << "the completion was answered\n" << console;
-
-    std::vector<std::string> battleCalls;
-    for (const std::string& call : road.CallLog())
-        if (call.find("/ship_battle/") != std::string::npos)
-            battleCalls.push_back(call.substr(0, call.find('?')));
-    EXPECT_EQ(battleCalls, (std::vector<std::string>{"game POST /ship_battle/create", "game POST /ship_battle/complete"}));
-    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_ship_battle"))
-        << "the battle began at frame " << w.battleFrame;
+    EXPECT_GE(w.answerFrame, 0) << "the completion was answered\n" << run.console;
+    EXPECT_TRUE(run.watch.rewardsShown) << "the run ends on the rewards screen";
 }
+} // namespace
+
+#ifndef KORVO_ROAD_QUEST_BATTLE
+TEST(RoadBattleRun, TheServersBattleIsFoughtOnThePanelWithScriptedTapsToAResultAndItsPictureMidBattleMatchesTheGolden)
+{
+    const RunResult run = RunRoad("ship-battle", false, true);
+    ExpectFoughtToAResult(run);
+    EXPECT_EQ(run.battleCalls, (std::vector<std::string>{"game POST /ship_battle/create", "game POST /ship_battle/complete"}));
+    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(run.frames, run.watch.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_ship_battle"))
+        << "the battle began at frame " << run.watch.battleFrame;
+}
+
+#else
+TEST(RoadBattleRun, AQuestBattleStartsOnTheStartScreenAndEndsOnItsRewards)
+{
+    const RunResult run = RunRoad("quest-battle", true);
+    ExpectFoughtToAResult(run);
+    EXPECT_EQ(run.battleCalls, (std::vector<std::string>{"game POST /ship_battle/quest", "game POST /ship_battle/complete"}));
+    EXPECT_EQ(run.watch.rewardsXp, kQuestBattleXp) << "the quest's rewards from the completion's answer";
+    EXPECT_EQ(run.watch.rewardsSuccess, run.watch.result == Game::BattlePanelState::Won);
+}
+#endif
 }

@@ -9,6 +9,7 @@
 #include "game/features/items/ItemSources.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/screens/HudScreens.h"
 
@@ -34,10 +35,14 @@ protected:
         captain->location->place = String("earth");
         hud = Screens::BuildHUD(Screens::ScreenStyle()).root->GetComponent<HUD>();
         built = Screens::BuildItemGetPanel(Screens::ScreenStyle(), Screens::TileRefs::Full, MakeCanvas("canvas")->get_gameObject());
+        const Ref<ReravUveruv::GameObject> host = MakeRect("BattleStart");
+        host->AddComponent<ReravUveruv::CanvasGroup>();
+        start = host->AddComponent<ShipBattleStartPanel>();
         RunFrames(1);
     }
     void TearDown() override
     {
+        start = nullptr;
         hud = nullptr;
         ItemScreensWorld::TearDown();
     }
@@ -70,7 +75,7 @@ protected:
     }
     static Ref<Quest> BattleQuest(const char* place, int32_t type = int32_t(QuestType::ShipBattle))
     {
-        const Ref<Quest> quest = ScriptRuntime::New<Quest>();
+        const Ref<Quest> quest = type == int32_t(QuestType::ShipBattle) ? Ref<Quest>(ScriptRuntime::New<ShipBattleQuest>()) : ScriptRuntime::New<Quest>();
         quest->id = 70;
         quest->type = type;
         quest->place = String(place);
@@ -87,7 +92,15 @@ protected:
         return calls;
     }
 
+    // The start screen's quest and level, when it was opened ("none").
+    std::string StartedAt() const
+    {
+        if (!start->get_Entered())
+            return "none";
+        return std::to_string(start->quest ? start->quest->id : 0) + " at " + std::to_string(int32_t(start->mastery));
+    }
     Ref<HUD> hud;
+    Ref<ShipBattleStartPanel> start;
     int follows = 0;
 };
 
@@ -115,26 +128,27 @@ TEST_F(ItemSourceListTest, AQuestElsewhereIsReplayedOnlyAfterASuccessfulTravel)
     ASSERT_TRUE(Await([&] { return CallsTo(Protocol::MissionRequest::kNavigatePath).size() == 1; }));
     RunFrames(30);
     EXPECT_TRUE(hud->pendingAction == nullptr) << "no replay waits for an arrival";
-    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "ShipBattleStartPanel.OpenForQuest(70, 1)"), 0);
+    EXPECT_EQ(StartedAt(), "none");
 
     // A successful one: the replay waits for the arrival.
     server.Route("GET", Protocol::MissionRequest::kNavigatePath, {{200, GameServerDouble::PlainReply(""), {}}});
     popup.onSelected(BattleQuest("vega_port"));
     ASSERT_TRUE(Await([&] { return hud->pendingAction != nullptr; }));
-    StandInCalls::Clear();
     hud->pendingAction.Invoke();
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"ShipBattleStartPanel.OpenForQuest(70, 1)"});
+    EXPECT_EQ(StartedAt(), "70 at 1");
 }
 
 TEST_F(ItemSourceListTest, TheReplayFollowsTheQuestKindHereAtOnce)
 {
     const Ref<EquipQuestListItem> entry = Entry(QuestRecord("earth"));
-    StandInCalls::Clear();
     entry->TravelToAndReplayQuest(BattleQuest("earth"), MasteryLevel::Epic);
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"ShipBattleStartPanel.OpenForQuest(70, 2)"}) << "here: no travel";
+    EXPECT_EQ(StartedAt(), "70 at 2") << "here: no travel";
+    start->Close();
+    RunFrames(1);
     StandInCalls::Clear();
-    entry->TravelToAndReplayQuest(BattleQuest("", int32_t(QuestType::Narrative)), MasteryLevel::Normal);
+    entry->TravelToAndReplayQuest(BattleQuest("earth", int32_t(QuestType::Narrative)), MasteryLevel::Normal);
     EXPECT_TRUE(StandInCalls::Calls().empty()) << "other kinds start nothing";
+    EXPECT_EQ(StartedAt(), "none");
     EXPECT_TRUE(CallsTo(Protocol::MissionRequest::kNavigatePath).empty());
 }
 

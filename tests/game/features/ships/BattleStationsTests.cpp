@@ -178,17 +178,6 @@ protected:
         for (const char* path : {Path::kAddPath, Path::kRemovePath})
             server.Route("POST", path, {{status, body, {}, 0, hold}});
     }
-    // Frames (and a little wall time for the server's thread) until the condition holds.
-    template <class F>
-    bool WaitUntil(F done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i)
-        {
-            RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
     bool ErrorShown() const
     {
         const Ref<ErrorPanel> panel = UIMgr::get_Instance()->FindPanel<ErrorPanel>();

@@ -76,7 +76,6 @@ protected:
         static const bool s_Registered = (ScriptRuntime::RegisterImage("GameShipBattlePanelTests.dll", &RegisterScriptedTaps), true);
         (void)s_Registered;
         BattleShotManager::Calls().clear();
-        ShipBattleResults::ShownResults().clear();
         GameTests::ClearCustomEvents();
         server->Route("POST", Path::kCompletePath, {{200, GameServerDouble::PlainReply(""), {}}});
         server->Route("POST", Path::kResignPath, {{200, GameServerDouble::PlainReply(""), {}}});
@@ -88,7 +87,6 @@ protected:
         panel = nullptr;
         boss = nullptr;
         taps = nullptr;
-        ShipBattleResults::ShownResults().clear();
         LoopbackNetMsgWorld::TearDown();
     }
     // The tap driver first, so that its frame comes before the panel's.
@@ -214,7 +212,7 @@ TEST_F(ShipBattlePanelTest, AReportedBattleSendsOneCompletionFiveAndAHalfSeconds
     Seconds(5.4);
     EXPECT_EQ(CallsTo(Path::kCompletePath), 0u);
     Seconds(0.2);
-    ASSERT_TRUE(WaitUntil([&] { return !ShipBattleResults::ShownResults().empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !panel->get_Entered(); })) << "the answer closes the screen for its rewards";
     ASSERT_EQ(CallsTo(Path::kCompletePath), 1u);
     const GameServerDouble::Call call = server->Calls().back();
     EXPECT_EQ(PartOf(call, Path::kResultParam), Texts::kResultLost);

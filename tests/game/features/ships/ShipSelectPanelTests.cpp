@@ -108,16 +108,6 @@ protected:
         captain->ships->Add(ship);
         return ship;
     }
-    template <class F>
-    bool WaitUntil(F done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i)
-        {
-            RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
     // The cards under the content in order: the level text of each.
     std::vector<std::string> Levels() const
     {

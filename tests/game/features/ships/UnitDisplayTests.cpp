@@ -134,7 +134,7 @@ TEST_F(UnitDisplayTest, StatusIconsComeAndGoInStatusOrderAndClearRemovesThemAndT
     EXPECT_EQ(IconStatuses(display), (std::vector<int32_t>{1, 2, 4}));
     EXPECT_EQ(display->statusContainer->get_childCount(), 3);
     const Ref<ShipBattleStatusIcon> cloaked = display->statusIcons[1];
-    EXPECT_EQ(TextOf(cloaked->text->get_gameObject()), "Cloaked");
+    EXPECT_EQ(TextOf(cloaked->label->get_gameObject()), "Cloaked");
     EXPECT_EQ(cloaked->group->get_alpha(), 1.0f);
     EXPECT_EQ(cloaked->icon->get_ImageRef()->path.ToUTF8(), "ui/common/status_cloaked");
     EXPECT_TRUE(cloaked->effect->get_isPlaying());

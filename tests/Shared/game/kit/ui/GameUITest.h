@@ -36,8 +36,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class InputManager;
@@ -68,6 +70,18 @@ protected:
     void TearDown() override;
 
     void RunFrames(int count, double seconds = 1.0 / 60.0);
+    // Frames, with a little wall time for a loopback server's thread, until the condition holds
+    // (2000 at the most); whether it held.
+    template <class F>
+    bool WaitUntil(F done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i)
+        {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
     // A panel of the class on a new rect, its canvas group added first (a panel wakes needing one).
     template <class T>
     Ref<T> MakePanel(const char* name)

@@ -90,27 +90,7 @@ protected:
     }
 
     // An entry of the feature-unlock table (the server configuration made when missing).
-    static Ref<GameFeature> AddFeature(const char* symbol, int32_t unlockLevel)
-    {
-        Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-        if (!config)
-        {
-            const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
-            made->id = 1;
-            NetMsg::OnObjectCreated(*made);
-            config = ConfigFromServer::get_Instance();
-        }
-        if (!config->featuresUnlock)
-            config->featuresUnlock = ScriptRuntime::New<FeaturesUnlockConfig>();
-        const Ref<GameFeature> feature = ScriptRuntime::New<GameFeature>();
-        feature->symbol = String(symbol);
-        feature->name = String(std::string("feature_") + symbol);
-        feature->descriptionKey = String(std::string("feature_") + symbol + "_description");
-        feature->unlockLevel = unlockLevel;
-        config->featuresUnlock->features->set_Item(String(symbol), feature);
-        config->featuresUnlock->featureList.push_back(feature);
-        return feature;
-    }
+    static Ref<GameFeature> AddFeature(const char* symbol, int32_t unlockLevel) { return GameTests::AddUnlockFeature(symbol, unlockLevel); }
 
     std::unique_ptr<GameUITests::GameParticles> particles;
     Ref<Account> account;
