@@ -146,7 +146,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipsPanelClasses(image);
     RegisterArenaWidgetClasses(image);
     RegisterCrewPanelClasses(image);
-    RegisterCrewDetailsPanelClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
     RegisterStoreLayoutClasses(image);
@@ -225,6 +224,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
     RegisterItemScreenClasses(image);          // after the records, tiles and crew slot they hold
+    RegisterCrewDetailsPanelClasses(image);    // after the picker, the large card and the sub-panels it holds
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterComboBoxClasses(image);

@@ -147,6 +147,8 @@ void CrewDetailsPanel::Start()
         button->get_onClick()->AddListener(action);
     };
     wire(closeButton, KORVO_DETAILS_HANDLER(Close));
+    if (gallery)
+        gallery->panel = weak;
     Show(fuseHighlight, false);
     Show(rankUpHighlight, false);
     if (fusePulse)
@@ -238,6 +240,13 @@ void CrewDetailsPanel::OnEnter()
     UpdateCrewCount();
     Show(secondView, false);
     Show(detailsView, true);
+    if (galleryButton)
+    {
+        galleryButton->get_onClick()->RemoveAllListeners();
+        galleryButton->get_onClick()->AddListener(KORVO_DETAILS_HANDLER(OpenGallery));
+    }
+    if (gallery)
+        gallery->CloseGallery();
     if (character)
         if (const Ref<OwnedCrew> last = character->FindCrew(lastCrewId))
             crewToOpen = Ref<Crew>(last);
@@ -298,6 +307,8 @@ void CrewDetailsPanel::OnExit()
     }
     if (favoriteToggle)
         favoriteToggle->onValueChanged->RemoveAllListeners();
+    if (galleryButton)
+        galleryButton->get_onClick()->RemoveAllListeners();
     if (emptyStateImage)
         if (const Ref<WebSprite> sprite = emptyStateImage->get_gameObject()->GetComponent<WebSprite>())
             sprite->set_ImageRef(nullptr);
@@ -388,6 +399,12 @@ void CrewDetailsPanel::OnCrewSelected(const Ref<Crew>& crew)
     ShowOverflowAndBuyBack();
 }
 
+void CrewDetailsPanel::OpenGallery()
+{
+    if (gallery)
+        gallery->OpenGallery(currentCrew);
+}
+
 int32_t CrewDetailsPanel::CrewSelectorSort(const Ref<Crew>& a, const Ref<Crew>& b)
 {
     if (!a || !b)
@@ -424,6 +441,10 @@ void CrewDetailsPanel::UpdateCrewDetails()
             traits += (i ? Keys::kTraitSeparator : " ") + (name.IsNull() ? std::string() : name.ToUTF8());
         }
     SetText(traitsLabel, String(traits));
+    SetText(secondViewName, crew->name.IsNull() ? String("") : crew->name);
+    SetText(secondViewFlavor, crew->flavor.IsNull() ? String("") : crew->flavor);
+    if (secondViewPortrait)
+        secondViewPortrait->set_ImageRef(crew->portrait);
     if (crew->capAchievement)
     {
         const std::string name = crew->capAchievement->name.IsNull() ? std::string() : crew->capAchievement->name.ToUTF8();
@@ -1033,9 +1054,138 @@ void CrewDetailsPanel::OnBuyBackSuccess(const Ref<NetMsgResponse>&)
     _updateVisibiliyOfNoneObjectForBuyBack();
 }
 
+// [SECTION] Gallery
+
+bool CrewDetailsGallery::get_IsOpen() const { return root && root->get_activeSelf(); }
+
+void CrewDetailsGallery::OpenGallery(const Ref<Crew>& crew)
+{
+    if (!crew)
+        return;
+    if (root && !root->get_activeSelf())
+    {
+        root->SetActive(true);
+        const WeakRef<CrewDetailsGallery> weak(this);
+        const auto wire = [&weak](const Ref<UIL::Button>& button, void (CrewDetailsGallery::*method)()) {
+            if (!button)
+                return;
+            button->get_onClick()->RemoveAllListeners();
+            button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak, method] {
+                if (const Ref<CrewDetailsGallery> self = weak.Lock(); self && Alive(self.Get()))
+                    (self.Get()->*method)();
+            }));
+        };
+        wire(nextButton, &CrewDetailsGallery::NextCrew);
+        wire(prevButton, &CrewDetailsGallery::PrevCrew);
+        wire(closeButton, &CrewDetailsGallery::CloseGallery);
+    }
+    if (rarity)
+        rarity->SetRarity(crew->rarity, crew->maxRarity);
+    if (portrait)
+        portrait->set_ImageRef(crew->fullBodyImage);
+    SetText(nameLabel, crew->name.IsNull() ? String("") : crew->name);
+}
+
+void CrewDetailsGallery::NextCrew() { Step(true); }
+
+void CrewDetailsGallery::PrevCrew() { Step(false); }
+
+void CrewDetailsGallery::Step(bool next)
+{
+    const Ref<CrewDetailsPanel> owner = panel.Lock();
+    if (!owner || !owner->picker)
+        return;
+    const WeakRef<CrewDetailsGallery> weak(this);
+    if (next)
+        owner->picker->SelectNextCandidate();
+    else
+        owner->picker->SelectPrevCandidate();
+    // The selection runs the panel's handlers, which may close or destroy either.
+    const Ref<CrewDetailsGallery> self = weak.Lock();
+    if (!self || !Alive(self.Get()) || !Alive(owner.Get()))
+        return;
+    OpenGallery(owner->get_currentCrew());
+    const Ref<ReravUveruv::AnimationClip>& clip = next ? nextClip : prevClip;
+    if (animation && clip)
+        animation->Play(clip->get_name());
+}
+
+void CrewDetailsGallery::CloseGallery()
+{
+    if (root)
+        root->SetActive(false);
+    for (const Ref<UIL::Button>& button : {nextButton, prevButton, closeButton})
+        if (button)
+            button->get_onClick()->RemoveAllListeners();
+}
+
 void RegisterCrewDetailsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterTrainingPopUpClasses(image);
-    image.Class<CrewDetailsPanel>("", "CrewDetailsPanel");
+    image.Class<CrewDetailsGallery>("", "CrewDetailsGallery")
+        .Field("portrait", &CrewDetailsGallery::portrait)
+        .Field("root", &CrewDetailsGallery::root)
+        .Field("rarity", &CrewDetailsGallery::rarity)
+        .Field("nameLabel", &CrewDetailsGallery::nameLabel)
+        .Field("nextButton", &CrewDetailsGallery::nextButton)
+        .Field("prevButton", &CrewDetailsGallery::prevButton)
+        .Field("closeButton", &CrewDetailsGallery::closeButton)
+        .Field("animation", &CrewDetailsGallery::animation)
+        .Field("nextClip", &CrewDetailsGallery::nextClip)
+        .Field("prevClip", &CrewDetailsGallery::prevClip);
+    image.Class<CrewDetailsPanel>("", "CrewDetailsPanel")
+        .Field("kindImage", &CrewDetailsPanel::kindImage)
+        .Field("secondViewPortrait", &CrewDetailsPanel::secondViewPortrait)
+        .Field("closeButton", &CrewDetailsPanel::closeButton)
+        .Field("detailsViewButton", &CrewDetailsPanel::detailsViewButton)
+        .Field("secondViewButton", &CrewDetailsPanel::secondViewButton)
+        .Field("detailsView", &CrewDetailsPanel::detailsView)
+        .Field("secondView", &CrewDetailsPanel::secondView)
+        .Field("detailsViewGroup", &CrewDetailsPanel::detailsViewGroup)
+        .Field("crewCountLabel", &CrewDetailsPanel::crewCountLabel)
+        .Field("fuseButton", &CrewDetailsPanel::fuseButton)
+        .Field("fuseHighlight", &CrewDetailsPanel::fuseHighlight)
+        .Field("fusePulse", &CrewDetailsPanel::fusePulse)
+        .Field("fusionPreview", &CrewDetailsPanel::fusionPreview)
+        .Field("fusionPreviewGroup", &CrewDetailsPanel::fusionPreviewGroup)
+        .Field("fusionPreviewLabel", &CrewDetailsPanel::fusionPreviewLabel)
+        .Field("immortalMarker", &CrewDetailsPanel::immortalMarker)
+        .Field("topHudBar", &CrewDetailsPanel::topHudBar)
+        .Field("trainingButton", &CrewDetailsPanel::trainingButton)
+        .Field("rankUpButton", &CrewDetailsPanel::rankUpButton)
+        .Field("rankUpHighlight", &CrewDetailsPanel::rankUpHighlight)
+        .Field("rankUpPulse", &CrewDetailsPanel::rankUpPulse)
+        .Field("rankUpParticles", &CrewDetailsPanel::rankUpParticles)
+        .Field("buyBackToggle", &CrewDetailsPanel::buyBackToggle)
+        .Field("buyBackButton", &CrewDetailsPanel::buyBackButton)
+        .Field("buyBackModeObject", &CrewDetailsPanel::buyBackModeObject)
+        .Field("emptyStateObject", &CrewDetailsPanel::emptyStateObject)
+        .Field("rosterFullObject", &CrewDetailsPanel::rosterFullObject)
+        .Field("emptyStateImage", &CrewDetailsPanel::emptyStateImage)
+        .Field("crewCard", &CrewDetailsPanel::crewCard)
+        .Field("detailEffects", &CrewDetailsPanel::detailEffects)
+        .Field("gallery", &CrewDetailsPanel::gallery)
+        .Field("galleryButton", &CrewDetailsPanel::galleryButton)
+        .Field("secondViewName", &CrewDetailsPanel::secondViewName)
+        .Field("secondViewFlavor", &CrewDetailsPanel::secondViewFlavor)
+        .Field("sellButton", &CrewDetailsPanel::sellButton)
+        .Field("actionButton", &CrewDetailsPanel::actionButton)
+        .Field("actionLabel", &CrewDetailsPanel::actionLabel)
+        .Field("crewPurchaseContainer", &CrewDetailsPanel::crewPurchaseContainer)
+        .Field("crewPurchaseButton", &CrewDetailsPanel::crewPurchaseButton)
+        .Field("favoriteToggle", &CrewDetailsPanel::favoriteToggle)
+        .Field("hiddenInBuyBack", &CrewDetailsPanel::hiddenInBuyBack)
+        .Field("lockMarker", &CrewDetailsPanel::lockMarker)
+        .Field("picker", &CrewDetailsPanel::picker)
+        .Field("equipPanel", &CrewDetailsPanel::equipPanel)
+        .Field("itemGetPanel", &CrewDetailsPanel::itemGetPanel)
+        .Field("craftingPanel", &CrewDetailsPanel::craftingPanel)
+        .Field("trainingPopup", &CrewDetailsPanel::trainingPopup)
+        .Field("traitsLabel", &CrewDetailsPanel::traitsLabel)
+        .Field("maxDetailsLabel", &CrewDetailsPanel::maxDetailsLabel)
+        .Field("maxDetailsObject", &CrewDetailsPanel::maxDetailsObject)
+        .Field("expiryGroup", &CrewDetailsPanel::expiryGroup)
+        .Field("expiryTitle", &CrewDetailsPanel::expiryTitle)
+        .Field("expiryTimeLabel", &CrewDetailsPanel::expiryTimeLabel);
 }
 }

@@ -15,6 +15,7 @@
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Toggle.h"
 
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
@@ -36,6 +37,8 @@ class CraftingPanel;
 class Crew;
 class CrewCardXL;
 class CrewDetailSFX;
+class CrewDetailsGallery;
+class CrewDetailsPanel;
 class EquipItemPanel;
 class ImageRef;
 class ItemGetPanel;
@@ -47,6 +50,33 @@ class TopHudBar;
 class TrainingPopUpPanel;
 class UIPulse;
 class WebSprite;
+
+// The full-screen portrait of the crew member shown; next and previous step the panel's picker.
+class CrewDetailsGallery final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(CrewDetailsGallery, ReravUveruv::ViroZizuvadez)
+public:
+    // Scene references; every one may be absent.
+    ScriptRuntime::Ref<ReravUveruv::GameObject> root;
+    ScriptRuntime::Ref<RarityDisplay> rarity;
+    ScriptRuntime::Ref<WebSprite> portrait;
+    ScriptRuntime::Ref<Text::LumitextUI> nameLabel;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> nextButton, prevButton, closeButton;
+    ScriptRuntime::Ref<ReravUveruv::Animation> animation;
+    ScriptRuntime::Ref<ReravUveruv::AnimationClip> nextClip, prevClip;
+    ScriptRuntime::WeakRef<CrewDetailsPanel> panel;
+
+    // Shows the crew member (nothing without one); wires the buttons when the root was hidden.
+    void OpenGallery(const ScriptRuntime::Ref<Crew>& crew);
+    void NextCrew();
+    void PrevCrew();
+    // Hides the root and unwires the buttons.
+    void CloseGallery();
+    bool get_IsOpen() const;
+
+private:
+    void Step(bool next);
+};
 
 class CrewDetailsPanel final : public UIPanel
 {
@@ -87,7 +117,11 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Image> emptyStateImage;
     ScriptRuntime::Ref<CrewCardXL> crewCard;
     ScriptRuntime::Ref<CrewDetailSFX> detailEffects;
+    ScriptRuntime::Ref<CrewDetailsGallery> gallery;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> galleryButton;
+    // The second view: the crew member's name, portrait and flavour text.
+    ScriptRuntime::Ref<Text::LumitextUI> secondViewName, secondViewFlavor;
+    ScriptRuntime::Ref<WebSprite> secondViewPortrait;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> sellButton;
     ScriptRuntime::Ref<WebSprite> kindImage;
     ScriptRuntime::Ref<ImageRef> immortalSprite, normalSprite;
@@ -133,6 +167,7 @@ public:
     void OnEscapePressed() override;
 
     void OnCrewSelected(const ScriptRuntime::Ref<Crew>& crew);
+    void OpenGallery();
     // Larger first on each key in turn: available, favourite, notifications, level, max rarity, rarity.
     static int32_t CrewSelectorSort(const ScriptRuntime::Ref<Crew>& a, const ScriptRuntime::Ref<Crew>& b);
     void UpdateCrewDetails();

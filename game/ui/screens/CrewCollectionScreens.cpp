@@ -40,18 +40,6 @@ Ref<CrewCard> NewCard(BuiltScreen& built, const std::string& prefix, const Ref<G
     return card.root->GetComponent<CrewCard>();
 }
 
-Ref<BuyButton> NewBuyButton(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent, const ScreenStyle& style)
-{
-    const Ref<UIL::Button> button = NewTileButton(built, name.c_str(), parent);
-    const Ref<BuyButton> buy = button->get_gameObject()->AddComponent<BuyButton>();
-    buy->button = button;
-    buy->label = NewText(built, (name + ".label").c_str(), button->get_gameObject(), style);
-    buy->costGroup = NewObject(built, name + ".cost", button->get_gameObject());
-    buy->amountLabel = NewText(built, (name + ".amount").c_str(), buy->costGroup, style);
-    buy->currencyLabel = NewText(built, (name + ".currency").c_str(), buy->costGroup, style);
-    return buy;
-}
-
 // A vault entry's markers, tinted images and groups under the prefix.
 void FillVaultItem(BuiltScreen& built, const std::string& prefix, StasisVaultItem& item, const Ref<GameObject>& host)
 {

@@ -54,18 +54,6 @@ Ref<GameObject> Object(BuiltScreen& built, const std::string& name, const Ref<Ga
     return Named(built, name, NewPanel(name.c_str(), parent));
 }
 
-Ref<BuyButton> Buy(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent, const ScreenStyle& style)
-{
-    const Ref<UIL::Button> button = Button(built, name, parent);
-    const Ref<BuyButton> buy = button->get_gameObject()->AddComponent<BuyButton>();
-    buy->button = button;
-    buy->label = NewText(built, (name + ".label").c_str(), button->get_gameObject(), style);
-    buy->costGroup = Object(built, name + ".cost", button->get_gameObject());
-    buy->amountLabel = NewText(built, (name + ".amount").c_str(), buy->costGroup, style);
-    buy->currencyLabel = NewText(built, (name + ".currency").c_str(), buy->costGroup, style);
-    return buy;
-}
-
 Ref<ReravUveruv::ParticleSystem> Particles(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent)
 {
     return Object(built, name, parent)->AddComponent<ReravUveruv::ParticleSystem>();
@@ -132,6 +120,20 @@ Ref<CrewDetailSFX> BuildEffects(BuiltScreen& built, const Ref<GameObject>& root,
     effects->freezeParticles = Particles(built, "effects.freezeParticles", holder);
     return effects;
 }
+Ref<CrewDetailsGallery> BuildGallery(BuiltScreen& built, const Ref<GameObject>& root, const ScreenStyle& style)
+{
+    const Ref<GameObject> holder = Object(built, "gallery", root);
+    const Ref<CrewDetailsGallery> gallery = holder->AddComponent<CrewDetailsGallery>();
+    gallery->root = Object(built, "gallery.root", holder);
+    gallery->rarity = NewRarity(built, "gallery.rarity", gallery->root, 5);
+    gallery->portrait = NewWebSprite(built, "gallery.portrait", gallery->root);
+    gallery->nameLabel = NewText(built, "gallery.name", gallery->root, style);
+    gallery->nextButton = Button(built, "gallery.next", gallery->root);
+    gallery->prevButton = Button(built, "gallery.prev", gallery->root);
+    gallery->closeButton = Button(built, "gallery.close", gallery->root);
+    gallery->root->SetActive(false);
+    return gallery;
+}
 } // namespace
 
 BuiltScreen BuildTrainingPopUpPanel(const ScreenStyle& style, TileRefs refs, const Ref<GameObject>& parent)
@@ -179,7 +181,7 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
     panel->rankUpPulse = panel->rankUpHighlight->AddComponent<UIPulse>();
     panel->rankUpParticles = Particles(built, "rankUp.particles", details);
     panel->buyBackToggle = Toggle(built, "buyBack", root);
-    panel->buyBackButton = Buy(built, "buyBackButton", root, style);
+    panel->buyBackButton = NewBuyButton(built, "buyBackButton", root, style);
     panel->buyBackModeObject = Object(built, "buyBackMode", root);
     panel->emptyStateObject = Object(built, "empty", root);
     panel->emptyStateImage = NewImage(built, "empty.image", panel->emptyStateObject);
@@ -190,7 +192,7 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
     panel->actionButton = Button(built, "action", root);
     panel->actionLabel = NewText(built, "action.label", panel->actionButton->get_gameObject(), style);
     panel->crewPurchaseContainer = Object(built, "purchaseContainer", root);
-    panel->crewPurchaseButton = Buy(built, "purchase", panel->crewPurchaseContainer, style);
+    panel->crewPurchaseButton = NewBuyButton(built, "purchase", panel->crewPurchaseContainer, style);
     panel->favoriteToggle = Toggle(built, "favorite", details);
     panel->hiddenInBuyBack = Object(built, "hiddenInBuyBack", root);
     panel->lockMarker = Object(built, "lock", details);
@@ -221,6 +223,13 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
     Named(built, "training", training);
     panel->trainingPopup = training->AddComponent<TrainingPopUpPanel>();
     FillTrainingPopUp(built, panel->trainingPopup, training, style, "training.");
+
+    panel->secondViewName = NewText(built, "second.name", panel->secondView, style);
+    panel->secondViewPortrait = NewWebSprite(built, "second.portrait", panel->secondView);
+    panel->secondViewFlavor = NewText(built, "second.flavor", panel->secondView, style);
+    panel->gallery = BuildGallery(built, root, style);
+    panel->gallery->panel = ScriptRuntime::WeakRef<CrewDetailsPanel>(panel.Get());
+    panel->galleryButton = Button(built, "galleryButton", details);
 
     panel->detailEffects = BuildEffects(built, root, style);
     panel->detailEffects->owner = ScriptRuntime::WeakRef<UIPanel>(panel.Get());

@@ -17,7 +17,10 @@ namespace Game::Screens
 // "effects" ("effects.overlay", "effects.picture", "effects.freezeResult" with
 // "effects.freezeClose" and "effects.freezeVault", "effects.immortalResult" with
 // "effects.immortalClose" and "effects.immortalVault", "effects.immortalImage",
-// "effects.dismissElement", "effects.actor"). Bare: the panel alone.
+// "effects.dismissElement", "effects.actor"), the gallery "gallery" ("gallery.root" with
+// "gallery.rarity", "gallery.portrait", "gallery.name", "gallery.next", "gallery.prev" and
+// "gallery.close") opened by "galleryButton", and the second view's "second.name",
+// "second.portrait" and "second.flavor". Bare: the panel alone.
 BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The training popup on its own (root "TrainingPopUpPanel"), named as under the details panel
 // without the "training." prefix.

@@ -22,6 +22,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
+#include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
@@ -164,7 +165,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildShipBattlePanel(style, TileRefs::Full));
         add(BuildRewardsPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
-        standIn(NewStandInPanel<CrewDetailsPanel>("CrewDetails"));
+        add(BuildCrewDetailsPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<StoreFront>("StoreFront"));
         standIn(NewStandInPanel<FleetHubPanel>("FleetHub"));
         standIn(NewStandInPanel<SpecialOfferPanel>("SpecialOffer"));

@@ -14,6 +14,7 @@ class Image;
 namespace Game
 {
 class BattleStat;
+class BuyButton;
 class RarityDisplay;
 class WebSprite;
 namespace Text
@@ -36,6 +37,8 @@ void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& par
 // A rarity row of that many marks, each with a fill.
 Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, int marks);
 Ref<WebSprite> NewWebSprite(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
+// A buy button with "<name>.label", "<name>.cost", "<name>.amount" and "<name>.currency".
+Ref<BuyButton> NewBuyButton(BuiltScreen& built, const std::string& name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);
 // A stat label with "<name>.icon" and "<name>.value".
 Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);
 }

@@ -14,6 +14,7 @@
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/features/ships/ActionPreview.h"
 #include "game/features/ships/ShipBattleWidgets.h"
+#include "game/features/store/StorePanels.h"
 #include "game/ui/framework/UITooltip.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/widgets/PointerRelays.h"
@@ -186,6 +187,18 @@ void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& par
 Ref<WebSprite> NewWebSprite(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
 {
     return NewImage(built, name, parent)->get_gameObject()->AddComponent<WebSprite>();
+}
+
+Ref<BuyButton> NewBuyButton(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const Ref<UIL::Button> button = NewTileButton(built, name.c_str(), parent);
+    const Ref<BuyButton> buy = button->get_gameObject()->AddComponent<BuyButton>();
+    buy->button = button;
+    buy->label = NewText(built, (name + ".label").c_str(), button->get_gameObject(), style);
+    buy->costGroup = Named(built, name + ".cost", NewPanel((name + ".cost").c_str(), button->get_gameObject()));
+    buy->amountLabel = NewText(built, (name + ".amount").c_str(), buy->costGroup, style);
+    buy->currencyLabel = NewText(built, (name + ".currency").c_str(), buy->costGroup, style);
+    return buy;
 }
 
 Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)

@@ -20,6 +20,8 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/core/startup/LoginMessages.h"
+#include "game/features/crew/CrewDetailsPanel.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/map/Map.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "game/ui/framework/Popups.h"
@@ -149,6 +151,11 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
+    const Ref<CrewDetailsPanel> crewDetails = ui->FindPanel<CrewDetailsPanel>();
+    ASSERT_TRUE(crewDetails);
+    EXPECT_TRUE(crewDetails->picker && crewDetails->crewCard && crewDetails->gallery && crewDetails->gallery->nextButton &&
+                crewDetails->secondViewFlavor)
+        << "the crew details come wired from the scene";
     EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_EQ(first->currentMapBundle.ToUTF8(), kStartupMapBundle);

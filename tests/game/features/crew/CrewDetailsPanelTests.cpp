@@ -1,12 +1,14 @@
 // The crew details panel on the UI harness, built by its screen builder with every optional
 // reference and with none, against the loopback game server: entering on the crew member shown
 // last, the selector's order, the button colourings, rank-up, fuse and favourite, dismissal with its
-// refusals and honor preview, buy back and the expiry timer, the details' three moments and a crew
-// member the server deletes while shown.
+// refusals and honor preview, buy back and the expiry timer, the details' three moments, the
+// portrait gallery and the second view, and a crew member the server deletes while shown.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
+#include "game/ui/widgets/Widgets.h"
+#include "game/util/ImageRef.h"
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/CrewScreensProtocol.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -560,8 +562,84 @@ TEST_F(CrewDetailsTest, WithoutOptionalReferencesThePanelEntersSelectsAndActs)
     panel->HandleBuyBackToggleHandle(false);
     panel->OnFuseClick();
     EXPECT_EQ(ErrorLines("no fusion screen"), 0) << "Alda has no candidate: the store offer";
+    panel->OpenGallery();
     panel->Close();
     EXPECT_EQ(ErrorLines("Exception"), 0);
+}
+
+// [SECTION] Gallery and second view
+
+TEST_F(CrewDetailsTest, TheGalleryShowsTheCrewStepsThroughThePickerAndClosingUnwiresItsButtons)
+{
+    const Ref<OwnedCrew> alda = Add("Alda", 30, 2, 4), bren = Add("Bren", 20, 3, 5);
+    alda->fullBodyImage = ImageRef::New(String("alda_full"));
+    bren->fullBodyImage = ImageRef::New(String("bren_full"));
+    Build();
+    Open(alda);
+    const Ref<CrewDetailsGallery> gallery = panel->gallery;
+    EXPECT_FALSE(Shown("gallery.root"));
+    panel->galleryButton->get_onClick()->Invoke();
+    ASSERT_TRUE(Shown("gallery.root"));
+    EXPECT_EQ(TextOf(built.Find("gallery.name")), "Alda");
+    EXPECT_EQ(gallery->rarity->filled, 2);
+    EXPECT_EQ(gallery->rarity->total, 4);
+    EXPECT_EQ(gallery->portrait->get_ImageRef(), alda->fullBodyImage);
+
+    gallery->nextButton->get_onClick()->Invoke(); // Alda (level 30) sorts first, Bren next
+    EXPECT_EQ(panel->get_currentCrew(), Ref<Crew>(bren)) << "the picker moved";
+    EXPECT_EQ(TextOf(built.Find("gallery.name")), "Bren");
+    EXPECT_EQ(gallery->rarity->filled, 3);
+    EXPECT_EQ(gallery->portrait->get_ImageRef(), bren->fullBodyImage);
+    gallery->nextButton->get_onClick()->Invoke();
+    EXPECT_EQ(panel->get_currentCrew(), Ref<Crew>(alda)) << "past the last it wraps";
+    gallery->prevButton->get_onClick()->Invoke();
+    EXPECT_EQ(panel->get_currentCrew(), Ref<Crew>(bren));
+    EXPECT_EQ(TextOf(built.Find("gallery.name")), "Bren");
+
+    gallery->closeButton->get_onClick()->Invoke();
+    EXPECT_FALSE(Shown("gallery.root"));
+    gallery->nextButton->get_onClick()->Invoke();
+    EXPECT_EQ(panel->get_currentCrew(), Ref<Crew>(bren)) << "closed, its buttons do nothing";
+
+    panel->galleryButton->get_onClick()->Invoke();
+    EXPECT_TRUE(Shown("gallery.root"));
+    panel->Close();
+    RunFrames(1, kFrame);
+    Open(alda);
+    EXPECT_FALSE(Shown("gallery.root")) << "entering closes the gallery";
+    EXPECT_EQ(ErrorLines("Exception"), 0);
+}
+
+TEST_F(CrewDetailsTest, TheViewButtonsSwitchToTheSecondViewWhichFollowsTheSelectedCrew)
+{
+    const Ref<OwnedCrew> alda = Add("Alda", 30), bren = Add("Bren", 20);
+    alda->flavor = String("Born on a freighter.");
+    alda->portrait = ImageRef::New(String("alda"));
+    bren->flavor = String("Never lost a duel.");
+    Build();
+    Open(alda);
+    EXPECT_TRUE(Shown("details"));
+    EXPECT_FALSE(Shown("second"));
+    panel->secondViewButton->get_onClick()->Invoke();
+    EXPECT_FALSE(Shown("details"));
+    ASSERT_TRUE(Shown("second"));
+    EXPECT_EQ(TextOf(built.Find("second.name")), "Alda");
+    EXPECT_EQ(TextOf(built.Find("second.flavor")), "Born on a freighter.");
+    EXPECT_EQ(panel->secondViewPortrait->get_ImageRef(), alda->portrait);
+    panel->OnCrewSelected(bren);
+    EXPECT_EQ(TextOf(built.Find("second.name")), "Bren");
+    EXPECT_EQ(TextOf(built.Find("second.flavor")), "Never lost a duel.");
+    EXPECT_EQ(panel->secondViewPortrait->get_ImageRef(), nullptr);
+    panel->detailsViewButton->get_onClick()->Invoke();
+    EXPECT_TRUE(Shown("details"));
+    EXPECT_FALSE(Shown("second"));
+
+    panel->secondViewButton->get_onClick()->Invoke();
+    panel->Close();
+    RunFrames(1, kFrame);
+    Open(alda);
+    EXPECT_TRUE(Shown("details")) << "entering shows the details view";
+    EXPECT_FALSE(Shown("second"));
 }
 
 // [SECTION] The moments
