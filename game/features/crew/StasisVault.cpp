@@ -573,7 +573,6 @@ void ImmortalizePopup::CloseDisplay()
 
 void RegisterStasisVaultClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<StasisVaultPanel>("", "StasisVaultPanel");
     image.Class<StasisVaultItem>("", "StasisVaultItem")
         .Field("card", &StasisVaultItem::card)
         .Field("immortalA", &StasisVaultItem::immortalA)
@@ -590,7 +589,32 @@ void RegisterStasisVaultClasses(ScriptRuntime::ImageBuilder& image)
         .Field("whiteGroup", &StasisVaultItem::whiteGroup)
         .Field("thirdGroup", &StasisVaultItem::thirdGroup)
         .Field("portrait", &StasisVaultItem::portrait);
-    image.Class<StasisVaultDetails>("", "StasisVaultDetails").Method<&StasisVaultDetails::Start>("Start");
+    image.Class<StasisVaultDetails>("", "StasisVaultDetails")
+        .Field("item", &StasisVaultDetails::item)
+        .Field("closeButton", &StasisVaultDetails::closeButton)
+        .Field("moreCrewButton", &StasisVaultDetails::moreCrewButton)
+        .Field("improveCrewButton", &StasisVaultDetails::improveCrewButton)
+        .Field("card", &StasisVaultDetails::card)
+        .Field("reviveButton", &StasisVaultDetails::reviveButton)
+        .Field("statusText", &StasisVaultDetails::statusText)
+        .Field("ownedImmortalA", &StasisVaultDetails::ownedImmortalA)
+        .Field("ownedImmortalB", &StasisVaultDetails::ownedImmortalB)
+        .Field("frozenObject", &StasisVaultDetails::frozenObject)
+        .Field("reviveObject", &StasisVaultDetails::reviveObject)
+        .Field("sharedNotice", &StasisVaultDetails::sharedNotice)
+        .Field("notOwnedA", &StasisVaultDetails::notOwnedA)
+        .Field("notOwnedB", &StasisVaultDetails::notOwnedB)
+        .Field("notOwnedC", &StasisVaultDetails::notOwnedC)
+        .Method<&StasisVaultDetails::Start>("Start");
+    // The scene references, so a vault written into a scene loads wired (after the classes they name).
+    image.Class<StasisVaultPanel>("", "StasisVaultPanel")
+        .Field("details", &StasisVaultPanel::details)
+        .Field("progressLabel", &StasisVaultPanel::progressLabel)
+        .Field("list", &StasisVaultPanel::list)
+        .Field("closeButton", &StasisVaultPanel::closeButton)
+        .Field("helpButton", &StasisVaultPanel::helpButton)
+        .Field("hideHelpButton", &StasisVaultPanel::hideHelpButton)
+        .Field("helpScreen", &StasisVaultPanel::helpScreen);
     image.Class<ImmortalizeDisplay>("", "ImmortalizeDisplay");
     image.Class<ImmortalizePopup>("", "ImmortalizePopup").Method<&ImmortalizePopup::Start>("Start");
 }

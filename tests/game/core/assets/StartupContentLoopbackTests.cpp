@@ -22,6 +22,7 @@
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/StasisVault.h"
 #include "game/features/map/Map.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "game/ui/framework/Popups.h"
@@ -156,6 +157,11 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(crewDetails->picker && crewDetails->crewCard && crewDetails->gallery && crewDetails->gallery->nextButton &&
                 crewDetails->secondViewFlavor)
         << "the crew details come wired from the scene";
+    const Ref<StasisVaultPanel> vault = ui->FindPanel<StasisVaultPanel>();
+    ASSERT_TRUE(vault);
+    EXPECT_TRUE(vault->details && vault->list && vault->closeButton && vault->progressLabel && vault->details->reviveButton &&
+                vault->details->card && vault->details->closeButton)
+        << "the vault comes wired from the scene";
     EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_EQ(first->currentMapBundle.ToUTF8(), kStartupMapBundle);
