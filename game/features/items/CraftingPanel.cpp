@@ -14,7 +14,7 @@
 #include "game/features/items/ItemSources.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/ReplicatorPanel.h"
-#include "game/features/items/SpecialRewardReveal.h"
+#include "game/features/items/RewardReveal.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -135,8 +135,8 @@ void CraftingPanel::OnExit()
     m_Path.clear();
     m_SelectedCrumb = nullptr;
     m_JackpotReward = nullptr;
-    SpecialRewardReveal::Listen(m_OnCraftedShown, false);
-    SpecialRewardReveal::Listen(m_OnJackpotShown, false);
+    RewardReveal::Listen(m_OnCraftedShown, false);
+    RewardReveal::Listen(m_OnJackpotShown, false);
     UIReactionRoot::OnExit();
 }
 
@@ -606,30 +606,30 @@ const CraftingPanel::Event& CraftingPanel::RevealHandler(Event& handler, void (C
 void CraftingPanel::RevealCrafted(const Ref<EquipmentArchetype>& archetype)
 {
     const Event& next = RevealHandler(m_OnCraftedShown, &CraftingPanel::ShowJackpotSpecialCookie);
-    SpecialRewardReveal::Listen(next, true);
+    RewardReveal::Listen(next, true);
     const Vector3 at(kRevealAt, kRevealAt, kRevealAt);
-    if (!SpecialRewardReveal::ShowItem(archetype, at, at, kRevealHoldSeconds, String(), false))
+    if (!RewardReveal::ShowItem(archetype, at, at, kRevealHoldSeconds, String(), false))
         ShowJackpotSpecialCookie();
 }
 
 void CraftingPanel::ShowJackpotSpecialCookie()
 {
-    SpecialRewardReveal::Listen(m_OnCraftedShown, false);
+    RewardReveal::Listen(m_OnCraftedShown, false);
     if (!m_JackpotReward)
     {
         GoBackRecipeTree(1, true);
         return;
     }
     const Event& next = RevealHandler(m_OnJackpotShown, &CraftingPanel::FinishJackpotSpecialCookie);
-    SpecialRewardReveal::Listen(next, true);
+    RewardReveal::Listen(next, true);
     const Vector3 at(kRevealAt, kRevealAt, kRevealAt);
-    if (!SpecialRewardReveal::ShowReward(m_JackpotReward, at, at, kRevealHoldSeconds, String(CraftKeys::kJackpotSubtitle), true))
+    if (!RewardReveal::ShowReward(m_JackpotReward, at, at, kRevealHoldSeconds, String(CraftKeys::kJackpotSubtitle), true))
         FinishJackpotSpecialCookie();
 }
 
 void CraftingPanel::FinishJackpotSpecialCookie()
 {
-    SpecialRewardReveal::Listen(m_OnJackpotShown, false);
+    RewardReveal::Listen(m_OnJackpotShown, false);
     GoBackRecipeTree(1, true);
 }
 

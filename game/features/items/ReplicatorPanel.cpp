@@ -8,7 +8,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemLog.h"
 #include "game/features/items/ItemTypes.h"
-#include "game/features/items/SpecialRewardReveal.h"
+#include "game/features/items/RewardReveal.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
@@ -445,15 +445,15 @@ void FuelTankPanel::OnReplicateSuccess()
                 panel->AfterReplicateAnimation();
         });
     }
-    SpecialRewardReveal::Listen(m_OnRevealed, true);
+    RewardReveal::Listen(m_OnRevealed, true);
     const ReravUveruv::Vector3 at(0.5f, 0.5f, 0.5f);
-    if (!SpecialRewardReveal::ShowItem(m_Target, at, at, kRevealHold, String(), false))
+    if (!RewardReveal::ShowItem(m_Target, at, at, kRevealHold, String(), false))
         AfterReplicateAnimation();
 }
 
 void FuelTankPanel::AfterReplicateAnimation()
 {
-    SpecialRewardReveal::Listen(m_OnRevealed, false);
+    RewardReveal::Listen(m_OnRevealed, false);
     for (const Ref<ReravUveruv::GameObject>& effect : {successEffect, successParticles})
         if (effect)
             effect->SetActive(false);
@@ -463,7 +463,7 @@ void FuelTankPanel::AfterReplicateAnimation()
 
 void FuelTankPanel::Close()
 {
-    SpecialRewardReveal::Listen(m_OnRevealed, false); // a reveal still standing runs nothing here
+    RewardReveal::Listen(m_OnRevealed, false); // a reveal still standing runs nothing here
     m_Target = nullptr;
     m_Tank.clear();
     if (list)

@@ -5,7 +5,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/SpecialRewardReveal.h"
+#include "game/features/items/RewardReveal.h"
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/store/StorePanels.h"
@@ -359,7 +359,7 @@ void SpecialRewardPopup::Skip()
 
 void SpecialRewardPopup::InstallReveal()
 {
-    SpecialRewardReveal::Operations& operations = SpecialRewardReveal::Installed();
+    RewardReveal::Operations& operations = RewardReveal::Installed();
     const auto live = []() -> Ref<SpecialRewardPopup> {
         Ref<SpecialRewardPopup> popup = Get();
         if (!popup || !IsLiveObject(popup.Get()))

@@ -1,6 +1,6 @@
-#include "game/features/items/SpecialRewardReveal.h"
+#include "game/features/items/RewardReveal.h"
 
-namespace Game::SpecialRewardReveal
+namespace Game::RewardReveal
 {
 Operations& Installed()
 {

@@ -3,8 +3,8 @@
 // screens, which install these operations when they register; without them, or without a popup on
 // screen, a show answers false and the caller goes on at once.
 //
-//   SpecialRewardReveal::Listen(onDone, true);
-//   if (!SpecialRewardReveal::ShowItem(archetype, at, at, 1.0f, String(), false))
+//   RewardReveal::Listen(onDone, true);
+//   if (!RewardReveal::ShowItem(archetype, at, at, 1.0f, String(), false))
 //       onDone(); // nothing shown
 
 #include "Runtime/ScriptApi/Math/Vector.h"
@@ -20,7 +20,7 @@ class EquipmentArchetype;
 class Reward;
 }
 
-namespace Game::SpecialRewardReveal
+namespace Game::RewardReveal
 {
 using Action = ScriptRuntime::Delegate<void()>;
 using Vector3 = ReravUveruv::Vector3;
