@@ -459,6 +459,22 @@ void ConflictPanel::OnDestroy()
     if (renderingPushed)
         RenderingStack::Pop(2);
     renderingPushed = false;
+    if (subscribedTo && progress.Get() == subscribedTo)
+        progress->remove_OnModifierAdded(modifierHandler);
+    subscribedTo = nullptr;
+    modifierHandler = {};
+    // The result card and the buttons refer back to the panel: let go of them so neither outlives it.
+    challengeResult = nullptr;
+    crewCards.clear();
+    challengeButtons.clear();
+    buttonsByTarget.clear();
+    offered.clear();
+    stageWaiters.clear();
+    progress = nullptr;
+    questContext = nullptr;
+    mission = nullptr;
+    selectedCrew = nullptr;
+    lastCrew = nullptr;
     UIPanel::OnDestroy();
 }
 
@@ -1011,16 +1027,6 @@ Ref<ExpeditionContent> ConflictPanel::FindExpedition() const
 void RegisterConflictPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ConflictPanel>("", "ConflictPanel")
-        .Field("titleText", &ConflictPanel::titleText)
-        .Field("choiceGroup", &ConflictPanel::choiceGroup)
-        .Field("choiceRoot", &ConflictPanel::choiceRoot)
-        .Field("challengeResult", &ConflictPanel::challengeResult)
-        .Field("closeButton", &ConflictPanel::closeButton)
-        .Field("stageTextRoot", &ConflictPanel::stageTextRoot)
-        .Field("stageText", &ConflictPanel::stageText)
-        .Field("rewardsTally", &ConflictPanel::rewardsTally)
-        .Field("music", &ConflictPanel::music)
-        .Field("nodeField", &ConflictPanel::nodeField)
         .Method<&ConflictPanel::Start>("Start")
         .Method<&ConflictPanel::Update>("Update");
     image.Class<ConflictOverlay>("", "ConflictOverlay");

@@ -99,8 +99,6 @@ void DisputePanel::Open(ScriptRuntime::Ref<History> history, int32_t scrollTarge
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
-    image.Class<MissionQuestContext>("", "MissionQuestContext");
-    RegisterConflictPanelClasses(image);
     image.Class<QuestNotifier>("", "QuestNotifier");
     image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text);
 }

@@ -204,7 +204,11 @@ BuiltScreen BuildConflictOverlay(const ScreenStyle&, TileRefs, const Ref<GameObj
     BuiltScreen built;
     const Ref<GameObject> root = NewRoot(built, "ConflictOverlay", parent);
     AddCanvasGroup(root);
-    root->AddComponent<ConflictOverlay>();
+    const Ref<ConflictOverlay> overlay = root->AddComponent<ConflictOverlay>();
+    // Beside the conflict screen, not over it: it holds no layer of its own and blocks nothing.
+    overlay->ExclusiveToLayer = false;
+    overlay->BlockWorld = false;
+    overlay->CoversScreen = false;
     return built;
 }
 } // namespace Game::Screens

@@ -324,7 +324,7 @@ TEST_F(ChallengeResultCardTest, TheExpeditionDebuffFlashesForTwoPointTwoSeconds)
                           {30, 1.0f, 0.2f, "0.8 s: faded in"},
                           {30, 1.0f, 1.5f, "1.4 s: grown"},
                           {15, 1.0f, 1.0f, "1.7 s: back to its size"},
-                          {20, 0.2f, 1.0f, "2.1 s: fading out"},
+                          {20, 0.04f, 1.0f, "2.1 s: still fading out (the default ease)"},
                           {5, 0.0f, 1.0f, "2.2 s: gone"}};
     for (const Step& step : steps)
     {
