@@ -59,7 +59,7 @@ inline constexpr char kRequirementsTitle[] = "Crew requirements";
 inline constexpr char kRequirementsMessage[] = "Fill every slot with crew that is free and meets the requirements.";
 inline constexpr char kEnergyIcon[] = "icons/energy";
 inline constexpr char kListSeparator[] = ", ";
-inline constexpr char kJackpotCountFormat[] = "/{0}";
+inline constexpr char kJackpotTotalPrefix[] = "/";
 }
 
 // One crew slot of the screen: the crew member's card or the empty state, the picker that fills
