@@ -12,10 +12,8 @@
 #include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictButton.h"
-#include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/DisputeWidgets.h"
-#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/missions/RollDisplays.h"
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
@@ -1087,8 +1085,6 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     RegisterRollDisplayClasses(image);
     RegisterConflictButtonClasses(image);
     RegisterChallengeResultClasses(image);
-    RegisterConflictCrewSelectClasses(image);
-    RegisterExpeditionWidgetClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();
