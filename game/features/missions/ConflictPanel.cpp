@@ -14,8 +14,10 @@
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ChallengeTree.h"
+#include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ConflictButton.h"
 #include "game/features/missions/ConflictModel.h"
+#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/presentation/Presentation.h"
@@ -112,16 +114,6 @@ void SetInteractable(const Ref<ReravUveruv::UI::Button>& button, bool on)
 }
 
 Ref<DragSource> DragOf(const Ref<CrewCard>& card) { return IsLive(card) ? card->GetComponent<DragSource>() : nullptr; }
-
-// The crew selection of a replay, with the same crew preselected.
-void OpenConflictCrewSelection(const Ref<ConflictQuest>& quest, const Ref<QuestContext>&, MasteryLevel level, const std::vector<int32_t>& crewIds)
-{
-    std::string ids;
-    for (const int32_t id : crewIds)
-        ids += (ids.empty() ? "" : " ") + std::to_string(id);
-    StandInCalls::Record("ConflictCrewSelectPanel.Open(" + std::to_string(quest ? quest->id : 0) + ", " + std::to_string(int32_t(level)) + ", [" + ids +
-                         "])");
-}
 
 // The registered panel, else none.
 Ref<ConflictPanel> RegisteredPanel()
@@ -385,6 +377,11 @@ void ConflictPanel::OnEnter()
         manager->GotoPanel<ConflictOverlay>();
     if (!IsLive(Ref<ConflictPanel>(this)) || !get_Entered())
         return;
+    const Ref<ExpeditionContent> expedition = FindExpedition();
+    for (const Ref<CrewCard>& card : crewCards)
+        if (IsLive(card))
+            if (const Ref<ExpeditionCrewCardDecorator> decorator = card->GetComponent<ExpeditionCrewCardDecorator>())
+                decorator->Init(expedition, card);
 
     const Ref<ChallengeResult> last = progress->GetLastCompletedResult();
     const Ref<Challenge> lastChallenge =
@@ -558,6 +555,7 @@ void ConflictPanel::UpdateTiredCrew()
 
 void ConflictPanel::ResetAllCrewCards(bool initial)
 {
+    const bool expedition = bool(FindExpedition());
     for (const Ref<CrewCard>& card : crewCards)
     {
         if (!IsLive(card))
@@ -568,10 +566,14 @@ void ConflictPanel::ResetAllCrewCards(bool initial)
             drag->ReturnToPreviousTarget();
             drag->canDrag = true;
         }
-        if (IsLive(card) && card->get_gameObject()->get_activeSelf())
-            card->UpdateMutableCrewUI(); // an expedition's debuffs refresh with the rest of the card
+        if (!IsLive(card) || !card->get_gameObject()->get_activeSelf())
+            continue;
+        const Ref<ExpeditionCrewCardDecorator> decorator = expedition ? card->GetComponent<ExpeditionCrewCardDecorator>() : nullptr;
+        if (decorator && !initial && lastCrew && card->get_crew() == Ref<Crew>(lastCrew))
+            decorator->UpdateDebuffs(kDebuffRefreshDelay);
+        else
+            card->UpdateMutableCrewUI();
     }
-    (void)initial;
     dragging = false;
     SetSelectedCrew(nullptr);
 }
@@ -881,7 +883,7 @@ void ConflictPanel::RestartAtMastery(int32_t level)
                                       quest->Init();
                                       if (response)
                                           response->DeserializeInto(quest.Get());
-                                      OpenConflictCrewSelection(quest, context, MasteryLevel(level), crewIds);
+                                      ConflictCrewSelectPanel::Open(quest, context, MasteryLevel(level), crewIds);
                                   }),
                                   ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
 }

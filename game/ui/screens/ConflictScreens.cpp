@@ -6,6 +6,7 @@
 #include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ConflictButton.h"
 #include "game/features/missions/ConflictPanel.h"
+#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/missions/RollDisplays.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AnimatedWidgets.h"
@@ -177,6 +178,9 @@ BuiltScreen BuildConflictPanel(const ScreenStyle& style, TileRefs refs, const Re
         Adopt(built, name, card);
         Place(card.root, Vector2(0.5f, 0.0f), Vector2(float(i - 1) * 58.0f, 40), Vector2(56, 70));
         card.root->AddComponent<DragSource>();
+        const Ref<ExpeditionCrewCardDecorator> decorator = card.root->AddComponent<ExpeditionCrewCardDecorator>();
+        decorator->debuffRoot = NewPart(built, name + ".debuffs", card.root);
+        decorator->debuffText = Text(built, name + ".debuffs.text", decorator->debuffRoot, style);
         panel->crewCards.push_back(card.root->GetComponent<CrewCard>());
     }
     panel->choiceGroup = Group(built, "choice", root);

@@ -8,7 +8,7 @@
 namespace Game::Screens
 {
 // The conflict screen (root "ConflictPanel", layer 6): three full crew cards "card.N." (each with
-// its drag source), "choice" (the choice group) holding "choiceRoot" with three challenge buttons
+// its drag source and its expedition debuffs "card.N.debuffs" with ".text"), "choice" (the choice group) holding "choiceRoot" with three challenge buttons
 // "button.N" (each with "button.N.button", its drop target and the groups and labels it shows:
 // ".name", ".skill", ".chance", ".fit", ".cardSlot", ".badge", ".badgeText", ".reward", ".locked",
 // ".traitLock", ".lock", ".factionLock", ".lockText", ".traitLockText", ".difficulty",

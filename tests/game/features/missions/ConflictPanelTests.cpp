@@ -23,11 +23,13 @@
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ConflictButton.h"
+#include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/ConflictCrewSelectScreen.h"
 #include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/widgets/DragAndDrop.h"
@@ -316,10 +318,17 @@ TEST_F(ConflictPanelTest, AConflictIsPlayedFromTheChoiceToTheRewardsScreen)
     ASSERT_TRUE(shown->Shown().onSecondaryConfirm) << "a replay is offered";
 
     // The replay asks for the conflict and opens the crew selection with the same crew.
+    const Screens::BuiltScreen selection = Screens::BuildConflictCrewSelectPanel(Screens::ScreenStyle(), Screens::TileRefs::Bare);
+    const Ref<ConflictCrewSelectPanel> crewSelect = selection.root->GetComponent<ConflictCrewSelectPanel>();
+    RunFrames(2);
     server.Route("GET", Req::kConflictInfoPath, {{200, GameServerDouble::PlainReply(R"("id":30,"name":"Away")"), {}}});
     shown->Shown().onSecondaryConfirm();
-    ASSERT_TRUE(WaitUntil([&] { return Recorded("ConflictCrewSelectPanel.Open(30, 0, [5 6 7])"); }));
+    ASSERT_TRUE(WaitUntil([&] { return bool(crewSelect->quest); }));
     EXPECT_EQ(QueryOf(Req::kConflictInfoPath), (std::vector<std::pair<std::string, std::string>>{{Req::kIdParam, "30"}}));
+    EXPECT_EQ(crewSelect->quest->id, 30);
+    EXPECT_EQ(crewSelect->mastery, MasteryLevel(0));
+    EXPECT_EQ(crewSelect->presetCrewIds, (std::optional<std::vector<int32_t>>{{5, 6, 7}})) << "the same crew preselected";
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
 }
 
 TEST_F(ConflictPanelTest, AFailedChoiceReturnsToTheSameChoiceWithTheCardsEnabled)
