@@ -828,7 +828,7 @@ void ConflictCrewSelectPanel::OnStartConflict(const Ref<NetMsgResponse>& respons
 {
     UIMgr::get_Instance()->set_IsUILocked(false);
     const Ref<Character> captain = Account::get_Captain();
-    ConflictPanel::Open(captain ? captain->conflictProgress : nullptr, MissionQuestContext::ForQuest(quest));
+    ConflictPanel::Open(captain ? captain->conflictProgress : nullptr, questContext);
 }
 
 void RegisterConflictCrewSelectClasses(ScriptRuntime::ImageBuilder& image)

@@ -482,9 +482,7 @@ TEST_F(ConflictCrewSelectTest, StartPaysLocksTheUIAndSendsTheQuestCrewAndMastery
     ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
     ASSERT_TRUE(conflict->get_Entered()) << "the conflict screen opens on the started conflict";
     EXPECT_EQ(conflict->progress, captain->conflictProgress);
-    const Ref<MissionQuestContext> context(ReravUveruv::As<MissionQuestContext>(conflict->questContext.Get()));
-    ASSERT_TRUE(context);
-    EXPECT_EQ(context->quest->id, 30);
+    EXPECT_EQ(conflict->questContext, Ref<QuestContext>(context)) << "with the context it was given";
 }
 
 TEST_F(ConflictCrewSelectTest, AFailedStartShowsTheErrorUnlockedAndKeepsTheSelection)
