@@ -648,9 +648,7 @@ void ConflictPanel::Update()
         return;
     if (!ReravUveruv::Input::GetMouseButton(0) && ReravUveruv::Input::touchCount() != 1)
         return;
-    const std::shared_ptr<Tween::Sequence> running = std::exchange(selectionSequence, nullptr);
-    running->Kill();
-    selectionSequence = running; // cleared by the completion step
+    selectionSequence->Kill(); // without its end: the step below is that end
     OnButtonSequenceComplete();
 }
 

@@ -315,6 +315,10 @@ TEST_F(ConflictPanelTest, AConflictIsPlayedFromTheChoiceToTheRewardsScreen)
     const Ref<RewardsPanel> shown = rewards.root->GetComponent<RewardsPanel>();
     ASSERT_TRUE(shown->get_Entered());
     EXPECT_TRUE(shown->Shown().success);
+    EXPECT_EQ(shown->Shown().conflictProgress, captain->conflictProgress) << "a success hands the completion over";
+    EXPECT_TRUE(shown->Shown().masteryCallback);
+    ASSERT_TRUE(shown->Shown().crew);
+    EXPECT_EQ(shown->Shown().crew->size(), 3u);
     ASSERT_TRUE(shown->Shown().onSecondaryConfirm) << "a replay is offered";
 
     // The replay asks for the conflict and opens the crew selection with the same crew.
@@ -356,6 +360,26 @@ TEST_F(ConflictPanelTest, AnAnswerWithoutTheChosenResultIsADataErrorAndTheChoice
     ASSERT_TRUE(WaitUntil([&] { return panel->get_State() == ConflictScreenState::Choosing; }));
     EXPECT_TRUE(ConflictErrorLogged("holds no result of a challenge of the conflict"));
     EXPECT_EQ(Offered(), (std::vector<int32_t>{1}));
+
+    // The same answer again (a late or repeated callback) changes nothing.
+    panel->OnChallengeResults(nullptr, 1, 0);
+    EXPECT_EQ(panel->get_State(), ConflictScreenState::Choosing);
+    EXPECT_FALSE(panel->queuedSelection);
+    EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "came while choosing"));
+}
+
+TEST_F(ConflictPanelTest, CrewIdsTheCaptainDoesNotHoldShowEmptySlots)
+{
+    captain->conflictProgress = New<ConflictProgress>();
+    Load(*captain->conflictProgress, Progress(""));
+    Load(*captain->conflictProgress, R"({"crew":[5,99]})");
+    ConflictPanel::Open(captain->conflictProgress, nullptr);
+    RunFrames(2);
+    ASSERT_TRUE(panel->get_Entered());
+    EXPECT_TRUE(panel->crewCards[0]->get_crew());
+    EXPECT_TRUE(panel->crewCards[1]->get_gameObject()->get_activeSelf()) << "the slot is there";
+    EXPECT_FALSE(panel->crewCards[1]->get_crew()) << "empty";
+    EXPECT_FALSE(panel->crewCards[2]->get_gameObject()->get_activeSelf()) << "two slots";
 }
 
 TEST_F(ConflictPanelTest, ATapOnAButtonWithoutACrewMemberOrOnACardWhileDraggingDoesNothing)

@@ -96,6 +96,8 @@ public:
         tree->get_gameObject()->SetActive(shown);
     }
 
+    void Frame() { RunFrames(1); }
+
     Game::Screens::BuiltScreen screen;
     Ref<ConflictPanel> panel;
     Ref<ChallengeNodeField3d> tree;
@@ -146,7 +148,7 @@ void BM_ConflictScreenFrameDuringARoll(benchmark::State& state)
     world.KeepRolling();
     for (auto _ : state)
     {
-        world.RunFrames(1);
+        world.Frame();
         state.PauseTiming();
         world.KeepRolling();
         state.ResumeTiming();
@@ -161,7 +163,7 @@ void BM_EmptyHarnessFrame(benchmark::State& state)
     world.OpenScreen();
     world.SetScreenShown(false);
     for (auto _ : state)
-        world.RunFrames(1);
+        world.Frame();
     world.SetScreenShown(true);
 }
 BENCHMARK(BM_EmptyHarnessFrame)->Unit(benchmark::kMicrosecond);
