@@ -522,8 +522,6 @@ void ConflictPanel::ShowChallengeButtons(bool initial, const std::vector<Ref<Cha
         button->DoEnterAnimation();
         SetInteractable(button->button, true);
     }
-    if (sorted.size() > challengeButtons.size())
-        LogDataError(std::to_string(sorted.size()) + " challenges offered for " + std::to_string(challengeButtons.size()) + " buttons");
     if (IsLive(nodeField))
         nodeField->SelectChallenges(!initial, sorted);
 }

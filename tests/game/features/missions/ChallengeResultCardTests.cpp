@@ -235,15 +235,7 @@ TEST_F(ChallengeResultCardTest, TheModifierBadgeShowsTheFirstAmountWithItsArrowA
 
 TEST_F(ChallengeResultCardTest, AnExpeditionAttemptPlaysTheDebuffOnceWhateverItsOutcome)
 {
-    const Ref<Character> captain = FileAccount()->character;
-    ASSERT_TRUE(captain);
-    const Ref<GameEvent> event = New<GameEvent>();
-    Load(*event, R"({"id":50,"content":{"content_type":"expedition","debuff_reduction":0.25,"crew_debuffs":{}}})");
-    if (!captain->events)
-        captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
-    captain->events->Add(event);
-    panel->mission = New<Mission>();
-    Load(*panel->mission, R"({"id":60,"mission_type":"Expedition","event_id":50})");
+    panel->mission = ExpeditionMission();
     ASSERT_TRUE(panel->FindExpedition());
     for (const bool success : {false, true})
     {

@@ -44,7 +44,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -188,6 +190,17 @@ protected:
         Click(ChallengeButton(button)->get_gameObject());
         RunUntil([&] { return panel->get_State() != ConflictScreenState::Choosing; });
     }
+    // Frames that take no time (the animations stand still) until the condition holds.
+    template <class F>
+    bool AwaitStill(F done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i)
+        {
+            RunFrames(1, 0.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
     // Taps the result card through its steps until it has left.
     void TapThroughResult()
     {
@@ -255,7 +268,7 @@ TEST_F(ConflictPanelTest, AConflictIsPlayedFromTheChoiceToTheRewardsScreen)
     Choose(0, 0);
     ASSERT_EQ(panel->get_State(), ConflictScreenState::Selecting);
     EXPECT_FALSE(CardButton(1)->get_interactable());
-    ASSERT_TRUE(WaitUntil([&] { return panel->queuedSelection.has_value(); })) << "held until the animation ends";
+    ASSERT_TRUE(AwaitStill([&] { return panel->queuedSelection.has_value(); })) << "held until the animation ends";
     EXPECT_EQ(QueryOf(Req::kChooseChallengePath),
               (std::vector<std::pair<std::string, std::string>>{{Req::kIdParam, "30"}, {Req::kChallengeParam, "1"}, {Req::kCrewParam, "5"}}));
     EXPECT_EQ(panel->get_State(), ConflictScreenState::Selecting);
@@ -301,6 +314,7 @@ TEST_F(ConflictPanelTest, AConflictIsPlayedFromTheChoiceToTheRewardsScreen)
     RunFrames(1);
     EXPECT_FALSE(panel->selectionSequence) << "ended at once";
     EXPECT_EQ(panel->get_State(), ConflictScreenState::Selecting);
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
     server.Release();
     ASSERT_TRUE(WaitUntil([&] { return panel->get_State() == ConflictScreenState::Rolling; }));
     TapThroughResult();
@@ -447,13 +461,8 @@ TEST_F(ConflictPanelTest, TiredFlagsFollowTheProgressExceptInExpeditions)
     EXPECT_EQ(tired(), (std::vector<bool>{false, true, false})) << "exactly the progress's tired crew member";
 
     // An expedition leaves every flag alone.
-    const Ref<GameEvent> event = New<GameEvent>();
-    Load(*event, R"({"id":50,"content":{"content_type":"expedition","debuff_reduction":0.25,"crew_debuffs":{}}})");
-    if (!captain->events)
-        captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
-    captain->events->Add(event);
-    panel->mission = New<Mission>();
-    Load(*panel->mission, R"({"id":60,"mission_type":"Expedition","event_id":50})");
+    panel->mission = ExpeditionMission();
+    ASSERT_TRUE(panel->FindExpedition());
     (*captain->crew)[0]->set_Tired(true);
     captain->conflictProgress->tiredCrewId = 7;
     panel->UpdateTiredCrew();
