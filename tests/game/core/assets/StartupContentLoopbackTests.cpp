@@ -21,6 +21,7 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/core/startup/LoginMessages.h"
+#include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
@@ -133,8 +134,15 @@ void ExpectDetailsSubPanelsWired(const Ref<CrewDetailsPanel>& details)
 {
     ASSERT_TRUE(details->equipPanel && details->itemGetPanel && details->craftingPanel && details->trainingPopup && details->detailEffects &&
                 details->gallery);
-    EXPECT_EQ(details->gallery->panel.Lock(), details);
-    EXPECT_EQ(NameOf(details->gallery->animation), "gallery.root");
+    EXPECT_EQ(details->gallery->panel.Lock(), details) << "the gallery knows its panel";
+    const Ref<CrewDetailsGallery> gallery = details->gallery;
+    EXPECT_EQ(NameOf(gallery->animation), "gallery.root");
+    ASSERT_TRUE(gallery->animation && gallery->nextClip && gallery->prevClip) << "the gallery's step clips";
+    EXPECT_EQ(gallery->nextClip->get_name().ToUTF8(), kGalleryNextClip);
+    EXPECT_EQ(gallery->prevClip->get_name().ToUTF8(), kGalleryPreviousClip);
+    EXPECT_EQ(gallery->animation->GetClipCount(), 2);
+    EXPECT_EQ(gallery->animation->GetClip(String(kGalleryNextClip)), gallery->nextClip) << "listed on its animation";
+    EXPECT_EQ(gallery->animation->GetClip(String(kGalleryPreviousClip)), gallery->prevClip);
 
     const Ref<EquipItemPanel> equip = details->equipPanel;
     EXPECT_EQ(equip->craftingPanel, details->craftingPanel);
