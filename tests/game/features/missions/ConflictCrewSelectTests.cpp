@@ -428,6 +428,25 @@ TEST_F(ConflictCrewSelectTest, WhileNotListeningASlotChangeRefreshesNothing)
     EXPECT_TRUE(WarningShown());
 }
 
+TEST_F(ConflictCrewSelectTest, ASlotsPickerListsOnlyCrewMeetingTheRequirementFollowsTheTappedSkillAndEscapeClosesItFirst)
+{
+    quest->crewRequirement = New<CrewRequirement>();
+    Load(*quest->crewRequirement, R"({"traits":["brave"]})");
+    Open(std::vector<int32_t>{});
+    const Ref<SelectCrewPanel> picker = Slot(0)->picker;
+    Click(built[0].Find("slot.0.slot"));
+    RunFrames(2);
+    ASSERT_TRUE(picker->get_Entered());
+    ASSERT_EQ(picker->get_AllCrew().size(), 1u);
+    EXPECT_EQ(picker->get_AllCrew()[0]->id, 11) << "only the brave";
+    EXPECT_FLOAT_EQ(Slot(0)->EvaluateSkill(captain->FindCrew(11), Skill::Leadership), 100.0f);
+    Click(tree->FindNodeById(2)->nodeButton->get_gameObject());
+    EXPECT_EQ(picker->get_CurrentSkill(), Skill::Research) << "the tapped challenge's skill";
+    UIMgr::get_Instance()->OnEscapeKeyPressed();
+    EXPECT_FALSE(picker->get_Entered());
+    EXPECT_TRUE(panel->get_Entered()) << "the picker closed first";
+}
+
 // [SECTION] Tooltip and bonus
 
 TEST_F(ConflictCrewSelectTest, ATappedNodeFillsTheTooltipAndASecondTapReturnsToTheDefaultView)
