@@ -491,6 +491,30 @@ TEST_F(ConflictCrewSelectTest, ASpecialExpeditionCrewMemberShowsTheBonusAndShowi
     EXPECT_EQ(slot->bonusGroup->get_alpha(), 0.0f) << "shown while its particles play: hidden";
 }
 
+TEST_F(ConflictCrewSelectTest, TheExpeditionCardDecoratorShowsTheCardsCrewMembersDebuffsAfterItsDelay)
+{
+    const Ref<GameObject> host = MakeRect("Decorated", canvas);
+    const Ref<CrewCard> card = host->AddComponent<CrewCard>();
+    const Ref<ExpeditionCrewCardDecorator> decorator = host->AddComponent<ExpeditionCrewCardDecorator>();
+    decorator->debuffRoot = MakeRect("Debuffs", host);
+    decorator->debuffText = Label("DebuffCount", decorator->debuffRoot);
+    const Ref<ExpeditionContent> content = New<ExpeditionContent>();
+    content->crewDebuffs = New<ScriptRuntime::Dictionary<String, int32_t>>();
+    content->crewDebuffs->set_Item(String("11"), 2);
+    card->set_crew(captain->FindCrew(12));
+    decorator->Init(content, card);
+    EXPECT_FALSE(decorator->debuffRoot->get_activeSelf()) << "no debuffs";
+    card->set_crew(captain->FindCrew(11));
+    decorator->UpdateDebuffs(0.5f);
+    EXPECT_EQ(decorator->get_ShownDebuffs(), 0) << "not before its delay";
+    RunFrames(40);
+    EXPECT_EQ(decorator->get_ShownDebuffs(), 2);
+    EXPECT_TRUE(decorator->debuffRoot->get_activeSelf());
+    EXPECT_EQ(TextOf(decorator->debuffRoot), "2");
+    decorator->Init(nullptr, card);
+    EXPECT_FALSE(decorator->debuffRoot->get_activeSelf()) << "outside an expedition";
+}
+
 // [SECTION] Starting
 
 TEST_F(ConflictCrewSelectTest, StartPaysLocksTheUIAndSendsTheQuestCrewAndMasteryThenOpensTheConflict)
