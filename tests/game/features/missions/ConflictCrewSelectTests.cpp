@@ -607,6 +607,7 @@ TEST_F(ConflictCrewSelectTest, AConflictQuestOpensTheScreenAtItsMasteryWithTheTr
     EXPECT_TRUE(quest->OpenUI(MasteryLevel(1)));
     RunFrames(2);
     ASSERT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->get_Layer(), 6);
     EXPECT_EQ(panel->quest, quest);
     EXPECT_EQ(panel->mastery, MasteryLevel(1));
     EXPECT_TRUE(tree->get_gameObject()->get_activeSelf());
