@@ -510,6 +510,7 @@ void ConflictCrewSelectPanel::OnCloseClick()
 
 void ConflictCrewSelectPanel::OnExit()
 {
+    Start();
     listening = false;
     tooltip->SetDefaultView();
     tooltip->challenge = nullptr;

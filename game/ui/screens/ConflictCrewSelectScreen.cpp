@@ -100,14 +100,7 @@ void BuildTooltip(BuiltScreen& built, NodeTooltip& tooltip, const Ref<GameObject
 BuiltScreen BuildConflictCrewSelectPanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    built.root = GameObject::New(String("ConflictCrewSelectPanel"));
-    built.root->SetActive(false);
-    const Ref<ReravUveruv::RectTransform> rect = built.root->AddComponent<ReravUveruv::RectTransform>();
-    rect->set_anchorMin(Vector2(0, 0));
-    rect->set_anchorMax(Vector2(1, 1));
-    rect->set_sizeDelta(Vector2(0, 0));
-    AddCanvasGroup(built.root);
-    const Ref<ConflictCrewSelectPanel> panel = built.root->AddComponent<ConflictCrewSelectPanel>();
+    const Ref<ConflictCrewSelectPanel> panel = NewStretchedRoot<ConflictCrewSelectPanel>(built, "ConflictCrewSelectPanel");
     panel->ui = ScriptRuntime::New<ConflictCrewSelectUI>();
     panel->tooltip = ScriptRuntime::New<NodeTooltip>();
     if (refs == TileRefs::Full)

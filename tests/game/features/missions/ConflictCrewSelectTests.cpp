@@ -420,6 +420,25 @@ TEST_F(ConflictCrewSelectTest, WhileNotListeningASlotChangeRefreshesNothing)
     EXPECT_TRUE(WarningShown());
 }
 
+TEST_F(ConflictCrewSelectTest, ASlotsPickerListsOnlyCrewMeetingTheRequirementFollowsTheTappedSkillAndEscapeClosesItFirst)
+{
+    quest->crewRequirement = New<CrewRequirement>();
+    Load(*quest->crewRequirement, R"({"traits":["brave"]})");
+    Open(std::vector<int32_t>{});
+    const Ref<SelectCrewPanel> picker = Slot(0)->picker;
+    Click(built[0].Find("slot.0.slot"));
+    RunFrames(2);
+    ASSERT_TRUE(picker->get_Entered());
+    ASSERT_EQ(picker->get_AllCrew().size(), 1u);
+    EXPECT_EQ(picker->get_AllCrew()[0]->id, 11) << "only the brave";
+    EXPECT_FLOAT_EQ(Slot(0)->EvaluateSkill(captain->FindCrew(11), Skill::Leadership), 100.0f);
+    Click(tree->FindNodeById(2)->nodeButton->get_gameObject());
+    EXPECT_EQ(picker->get_CurrentSkill(), Skill::Research) << "the tapped challenge's skill";
+    UIMgr::get_Instance()->OnEscapeKeyPressed();
+    EXPECT_FALSE(picker->get_Entered());
+    EXPECT_TRUE(panel->get_Entered()) << "the picker closed first";
+}
+
 // [SECTION] Tooltip and bonus
 
 TEST_F(ConflictCrewSelectTest, ATappedNodeFillsTheTooltipAndASecondTapReturnsToTheDefaultView)
@@ -462,6 +481,30 @@ TEST_F(ConflictCrewSelectTest, ASpecialExpeditionCrewMemberShowsTheBonusAndShowi
     EXPECT_TRUE(slot->bonusParticles->get_isPlaying());
     slot->ShowBonus();
     EXPECT_EQ(slot->bonusGroup->get_alpha(), 0.0f) << "shown while its particles play: hidden";
+}
+
+TEST_F(ConflictCrewSelectTest, TheExpeditionCardDecoratorShowsTheCardsCrewMembersDebuffsAfterItsDelay)
+{
+    const Ref<GameObject> host = MakeRect("Decorated", canvas);
+    const Ref<CrewCard> card = host->AddComponent<CrewCard>();
+    const Ref<ExpeditionCrewCardDecorator> decorator = host->AddComponent<ExpeditionCrewCardDecorator>();
+    decorator->debuffRoot = MakeRect("Debuffs", host);
+    decorator->debuffText = Label("DebuffCount", decorator->debuffRoot);
+    const Ref<ExpeditionContent> content = New<ExpeditionContent>();
+    content->crewDebuffs = New<ScriptRuntime::Dictionary<String, int32_t>>();
+    content->crewDebuffs->set_Item(String("11"), 2);
+    card->set_crew(captain->FindCrew(12));
+    decorator->Init(content, card);
+    EXPECT_FALSE(decorator->debuffRoot->get_activeSelf()) << "no debuffs";
+    card->set_crew(captain->FindCrew(11));
+    decorator->UpdateDebuffs(0.5f);
+    EXPECT_EQ(decorator->get_ShownDebuffs(), 0) << "not before its delay";
+    RunFrames(40);
+    EXPECT_EQ(decorator->get_ShownDebuffs(), 2);
+    EXPECT_TRUE(decorator->debuffRoot->get_activeSelf());
+    EXPECT_EQ(TextOf(decorator->debuffRoot), "2");
+    decorator->Init(nullptr, card);
+    EXPECT_FALSE(decorator->debuffRoot->get_activeSelf()) << "outside an expedition";
 }
 
 // [SECTION] Starting
@@ -558,6 +601,7 @@ TEST_F(ConflictCrewSelectTest, AConflictQuestOpensTheScreenAtItsMasteryWithTheTr
     EXPECT_TRUE(quest->OpenUI(MasteryLevel(1)));
     RunFrames(2);
     ASSERT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->get_Layer(), 6);
     EXPECT_EQ(panel->quest, quest);
     EXPECT_EQ(panel->mastery, MasteryLevel(1));
     EXPECT_TRUE(tree->get_gameObject()->get_activeSelf());
