@@ -29,7 +29,7 @@ TEST(HardwareInfoFormTest, EscapingAndDriverRemoval)
 {
     EXPECT_EQ(EscapeFieldString("a b&c/\xC3\xA9"), "a+b%26c%2f%c3%a9");
     EXPECT_EQ(EscapeFieldString("750 x 1334"), "750+x+1334");
-    EXPECT_EQ(EscapeFieldString(std::string("@;:<>=?\"'\\!#%+\x01\x7f~-_.", 22)),
+    EXPECT_EQ(EscapeFieldString("@;:<>=?\"'\\!#%+\x01\x7f~-_."),
               "%40%3b%3a%3c%3e%3d%3f%22%27%5c%21%23%25%2b%01%7f~-_.");
     EXPECT_EQ(EscapeFieldString(std::string("a\0b", 3)), "a%00b");
 
@@ -158,6 +158,7 @@ public:
                 m_Requests.push_back({request.path, request.body, request.get_header_value("Content-Type"), form});
                 response.set_content("ok", "text/plain");
             });
+        m_Server.set_keep_alive_max_count(1);
         m_Port = m_Server.bind_to_any_port("127.0.0.1");
         m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
         while (!m_Server.is_running())
@@ -189,6 +190,8 @@ time_t TestClock() { return s_Now; }
 class HardwareInfoReportTest : public wwwtest::WWWTest
 {
 protected:
+    // Joins the classes the web world initialises on its first test.
+    static void SetUpTestSuite() { RegisterClass_PlayerSettings(); }
     void SetUp() override
     {
         WWWTest::SetUp();
