@@ -3,7 +3,6 @@
 #include "PlatformDependent/CommonApple/GlobalPreferences.h"
 #include "PlatformDependent/CommonApple/PlatformUtility.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
-#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/Export/WWW/WWW.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
