@@ -248,8 +248,8 @@ HardwareSurvey GatherHardwareSurvey()
         s.appId = settings->bundleIdentifier;
         s.projectId = settings->cloudProjectId;
     }
-    s.uuid = systeminfo::GetDeviceUniqueIdentifier();
-    s.model = systeminfo::GetDeviceModel();
+    s.uuid = KorvoDeviceUniqueIdentifier();
+    s.model = KorvoDeviceModel();
     if (BuildSettings* build = GetBuildSettingsPtr())
         s.build = build->GetVersion();
     return s;
@@ -268,7 +268,7 @@ SessionReport GatherSessionReport(const HardwareInfoReporter& reporter)
     s.trackingEnabled = reporter.trackingEnabled;
     s.language = systeminfo::GetSystemLanguageCulture(systeminfo::GetSystemLanguage());
     s.os = systeminfo::GetOperatingSystem();
-    s.uuid = systeminfo::GetDeviceUniqueIdentifier();
+    s.uuid = KorvoDeviceUniqueIdentifier();
     s.platform = systeminfo::GetRuntimePlatform();
     return s;
 }
