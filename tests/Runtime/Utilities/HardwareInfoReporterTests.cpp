@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Utilities/Argv.h"
 
 #include <httplib.h>
 
@@ -273,8 +274,18 @@ TEST_F(HardwareInfoReportTest, NoSurveyWithoutAnalyticsOrService)
     settings->submitAnalytics = false;
     reporter.ReportHardwareInfo();
     EXPECT_EQ(PlayerCallbacks::Get().playerPauseChanged.Count(), 1u); // registered all the same
-    HardwareInfoReporter::SetStatisticsService("", "");
     settings->submitAnalytics = true;
+    // A batch run sends none either.
+    const char* batch[] = {"player", "-batchmode"};
+    SetupArgv(2, batch);
+    HardwareInfoReporter::ResetForTests();
+    HardwareInfoReporter batchRun;
+    batchRun.ReportHardwareInfo();
+    const char* plain[] = {"player"};
+    SetupArgv(1, plain);
+    batchRun.Shutdown();
+    // Nor one without the service's host and salt.
+    HardwareInfoReporter::SetStatisticsService("", "");
     HardwareInfoReporter::ResetForTests();
     HardwareInfoReporter other;
     other.ReportHardwareInfo();
