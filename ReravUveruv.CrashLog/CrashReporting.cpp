@@ -185,9 +185,11 @@ String BaseWWW::ToString()
             out += std::string(kHeaderPrefix) + entry.key.ToUTF8() + kHeaderSeparator + entry.value.ToUTF8() + "\n";
     Ref<Bytes> bytes = get_bytes();
     if (bytes && bytes->GetLength() > 0)
-        out += std::string(kTextLabel) + ScriptRuntime::UTF16ToUTF8(
-            ScriptRuntime::UTF8ToUTF16(reinterpret_cast<const char*>(bytes->begin()), bytes->GetLength()).data(),
-            ScriptRuntime::UTF8ToUTF16(reinterpret_cast<const char*>(bytes->begin()), bytes->GetLength()).size());
+    {
+        // Decoded without trust: ill-formed bytes show as U+FFFD.
+        const std::u16string text = ScriptRuntime::UTF8ToUTF16(reinterpret_cast<const char*>(bytes->begin()), bytes->GetLength());
+        out += std::string(kTextLabel) + ScriptRuntime::UTF16ToUTF8(text.data(), text.size());
+    }
     return String(out);
 }
 
@@ -594,24 +596,10 @@ int64_t ParseInt64(const String& text)
         units.remove_prefix(1);
     while (!units.empty() && IsJsonWhiteSpace(units.back()))
         units.remove_suffix(1);
-    size_t i = 0;
-    bool negative = false;
-    if (i < units.size() && (units[i] == '+' || units[i] == '-'))
-        negative = units[i++] == '-';
-    if (i == units.size())
+    int64_t value = 0;
+    if (!TryParseInt64(units, value))
         ScriptRuntime::ThrowCorlibException("FormatException", "Input string was not in a correct format.");
-    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-    uint64_t magnitude = 0;
-    for (; i < units.size(); ++i)
-    {
-        if (units[i] < '0' || units[i] > '9')
-            ScriptRuntime::ThrowCorlibException("FormatException", "Input string was not in a correct format.");
-        const uint64_t digit = uint64_t(units[i] - '0');
-        if (magnitude > (limit - digit) / 10)
-            ScriptRuntime::ThrowCorlibException("OverflowException", "Value was either too large or too small for an Int64.");
-        magnitude = magnitude * 10 + digit;
-    }
-    return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return value;
 }
 
 void RegisterCrashLogClasses(ScriptRuntime::ImageBuilder& image)

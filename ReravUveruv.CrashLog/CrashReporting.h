@@ -393,8 +393,8 @@ private:
 
 // The log type's enumerator name ("Error", "Assert", "Warning", "Log", "Exception").
 String LogTypeName(LogType type);
-// A decimal signed 64-bit integer with optional surrounding white space and sign; otherwise raises
-// FormatException (null: ArgumentNullException, out of range: OverflowException).
+// A decimal signed 64-bit integer with optional surrounding white space and sign; otherwise, out of
+// range too, raises FormatException (null: ArgumentNullException).
 int64_t ParseInt64(const String& text);
 
 void RegisterCrashLogClasses(ScriptRuntime::ImageBuilder& image);

@@ -96,30 +96,6 @@ int HexDigit(char16_t c)
 
 bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
 
-// An optional sign and decimal digits, in range.
-bool ParseInt64(std::u16string_view word, int64_t& out)
-{
-    size_t i = 0;
-    bool negative = false;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
-        negative = word[i++] == '-';
-    if (i == word.size())
-        return false;
-    uint64_t magnitude = 0;
-    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-    for (; i < word.size(); ++i)
-    {
-        if (!IsDigit(word[i]))
-            return false;
-        const uint64_t digit = uint64_t(word[i] - '0');
-        if (magnitude > (limit - digit) / 10)
-            return false;
-        magnitude = magnitude * 10 + digit;
-    }
-    out = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
-    return true;
-}
-
 // An optional sign, digits with at most one full stop (at least one digit), an optional exponent.
 bool ParseDouble(std::u16string_view word, double& out)
 {
@@ -185,6 +161,29 @@ struct DepthScope
     ~DepthScope() { --m_Depth; }
     int& m_Depth;
 };
+}
+
+bool TryParseInt64(std::u16string_view word, int64_t& out)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        negative = word[i++] == '-';
+    if (i == word.size())
+        return false;
+    uint64_t magnitude = 0;
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    for (; i < word.size(); ++i)
+    {
+        if (!IsDigit(word[i]))
+            return false;
+        const uint64_t digit = uint64_t(word[i] - '0');
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    out = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return true;
 }
 
 JsonValue Parser::Parse(std::u16string_view text)
@@ -377,7 +376,7 @@ JsonValue Parser::ParseNumber()
         return JsonValue(ParseDouble(word, value) ? value : 0.0);
     }
     int64_t value = 0;
-    return JsonValue(ParseInt64(word, value) ? value : int64_t(0));
+    return JsonValue(TryParseInt64(word, value) ? value : int64_t(0));
 }
 
 std::u16string Serializer::Serialize(const JsonValue& value)

@@ -171,6 +171,8 @@ public:
     static std::u16string Serialize(const JsonValue& value) { return Serializer::Serialize(value); }
 };
 
+// An optional sign and decimal digits, in range; false otherwise.
+bool TryParseInt64(std::u16string_view word, int64_t& out);
 // The runtime's white-space test (the Unicode space separators and the ASCII and line controls).
 bool IsJsonWhiteSpace(char16_t c);
 }

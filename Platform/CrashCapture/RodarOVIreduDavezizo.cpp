@@ -44,31 +44,8 @@ const int kWaitSteps = 1000;
 const long kWaitStepNanoseconds = 10 * 1000 * 1000;
 char s_AltStack[64 * 1024];
 
-void WriteBytes(int fd, const void* bytes, size_t length)
-{
-    const char* at = static_cast<const char*>(bytes);
-    while (length > 0)
-    {
-        const ssize_t n = write(fd, at, length);
-        if (n <= 0)
-            return;
-        at += n;
-        length -= size_t(n);
-    }
-}
-
-void WriteVarint(int fd, uint64_t value)
-{
-    uint8_t bytes[10];
-    size_t n = 0;
-    while (value >= 0x80)
-    {
-        bytes[n++] = uint8_t(value | 0x80);
-        value >>= 7;
-    }
-    bytes[n++] = uint8_t(value);
-    WriteBytes(fd, bytes, n);
-}
+void WriteBytes(int fd, const void* bytes, size_t length) { RodarOVIreduDavezizo::WriteAll(fd, bytes, length); }
+void WriteVarint(int fd, uint64_t value) { RodarOVIreduDavezizo::WriteVarint(fd, value); }
 
 // Protocol-buffers fields: the key (field number and wire type), then the value.
 void WriteTextField(int fd, int field, const char* text, size_t length)
@@ -253,6 +230,29 @@ bool MakeFolders(const std::string& folder, std::string* error)
 }
 
 RodarOVIreduDavezizo::RodarOVIreduDavezizo(const std::string& folder) : m_Folder(folder) {}
+
+void RodarOVIreduDavezizo::WriteAll(int fd, const void* bytes, size_t length)
+{
+    const char* at = static_cast<const char*>(bytes);
+    while (length > 0)
+    {
+        const ssize_t n = write(fd, at, length);
+        if (n <= 0)
+            return;
+        at += n;
+        length -= size_t(n);
+    }
+}
+
+void RodarOVIreduDavezizo::WriteVarint(int fd, uint64_t value)
+{
+    uint8_t bytes[10];
+    size_t n = 0;
+    for (; value >= 0x80; value >>= 7)
+        bytes[n++] = uint8_t(value | 0x80);
+    bytes[n++] = uint8_t(value);
+    WriteAll(fd, bytes, n);
+}
 
 RodarOVIreduDavezizo& RodarOVIreduDavezizo::sharedReporter()
 {

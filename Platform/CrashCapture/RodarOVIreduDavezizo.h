@@ -44,6 +44,11 @@ public:
     // The process's reporter, in FolderFor(the caches, the main bundle's identifier) unless a folder
     // was set before first use.
     static RodarOVIreduDavezizo& sharedReporter();
+
+    // Async-signal-safe writers for crash callbacks: all of the bytes (a failed write ends it), and a
+    // base-128 varint.
+    static void WriteAll(int fd, const void* bytes, size_t length);
+    static void WriteVarint(int fd, uint64_t value);
     explicit RodarOVIreduDavezizo(const std::string& folder);
 
     // Installs the signal and uncaught-exception handlers (once per process). False with the reason

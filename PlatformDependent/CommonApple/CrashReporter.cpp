@@ -112,28 +112,8 @@ size_t VarintSize(size_t value)
     return size;
 }
 
-void WriteAll(int fd, const void* bytes, size_t length)
-{
-    const char* at = static_cast<const char*>(bytes);
-    while (length > 0)
-    {
-        const ssize_t n = write(fd, at, length);
-        if (n <= 0)
-            return; // write errors are ignored: the report keeps what is in it
-        at += n;
-        length -= size_t(n);
-    }
-}
-
-void WriteVarint(int fd, size_t value)
-{
-    uint8_t bytes[10];
-    size_t n = 0;
-    for (; value >= 0x80; value >>= 7)
-        bytes[n++] = uint8_t(value | 0x80);
-    bytes[n++] = uint8_t(value);
-    WriteAll(fd, bytes, n);
-}
+void WriteAll(int fd, const void* bytes, size_t length) { RodarOVIreduDavezizo::WriteAll(fd, bytes, length); }
+void WriteVarint(int fd, size_t value) { RodarOVIreduDavezizo::WriteVarint(fd, value); }
 
 size_t TextFieldSize(const char* text)
 {
