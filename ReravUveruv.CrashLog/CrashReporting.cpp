@@ -568,10 +568,23 @@ void CrashReporting::ResetForTests()
     if (!s_Handler)
         return;
     Application::RegisterLogCallback(nullptr);
-    if (auto* coroutines = dynamic_cast<KorvoCoroutineManager*>(s_Handler->coroutineManager.Get()))
+    Ref<CrashHandler> handler = s_Handler;
+    s_Handler = nullptr;
+    if (auto* coroutines = dynamic_cast<KorvoCoroutineManager*>(handler->coroutineManager.Get()))
+    {
         if (coroutines->host)
             Object::DestroyImmediate(Ref<Object>(coroutines->host.Get()));
-    s_Handler = nullptr;
+        coroutines->ForgetStarted();
+    }
+    // The client's parts refer to each other (callbacks bound to the handler, coroutine frames that
+    // hold their owners): cut those references so that all of it is freed.
+    handler->rest->connectivityCallbacks = nullptr;
+    if (auto* config = dynamic_cast<ConfigService*>(handler->configService.Get()))
+        config->pending.clear();
+    handler->seen.clear();
+    handler->coroutineManager = nullptr;
+    handler->configService = nullptr;
+    handler->rest = nullptr;
 }
 
 String LogTypeName(LogType type)

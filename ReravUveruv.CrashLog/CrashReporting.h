@@ -178,6 +178,8 @@ public:
     Ref<Coroutine> StartCoroutine(Ref<IEnumerator> enumerator) override;
     void onStarted(Ref<Coroutine> coroutine) { m_Started.push_back(std::move(coroutine)); }
     size_t StartedCount() const { return m_Started.size(); }
+    // Lets go of the recorded coroutines (whose frames hold their owners).
+    void ForgetStarted() { m_Started.clear(); }
 
 private:
     std::vector<Ref<Coroutine>> m_Started;
