@@ -5,6 +5,7 @@
 #include "ReravUveruv.CrashLog/CrashReporting.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
+#include "tests/Classes/WebConnection/LoopbackServer.h"
 #include "tests/Shared/crashlog/CrashLogServiceDouble.h"
 
 #include "Runtime/Interfaces/IClock.h"
@@ -189,6 +190,34 @@ TEST_F(CrashReportingTest, ALoggedExceptionIsPostedWithTheDeviceFactsOnceConfigu
     LogException("NullReferenceException: boom");
     ASSERT_EQ(Handler()->QueuedCount(), 1);
     EXPECT_EQ(Handler()->seen.begin()->second[0]->count, 1);
+}
+
+// Two reports queued together go out one queue check apart, 5 game seconds (20 frames); posts that
+// fail still count and are not made again.
+TEST_F(CrashReportingTest, TheQueueIsCheckedEveryFiveSecondsAndFailedPostsAreNotRetried)
+{
+    service->SetConfigBody("{\"crashlog_url\": \"http://127.0.0.1:" + std::to_string(LoopbackServer::RefusedPort()) +
+                           "/crashlog\", \"max_events\": \"100\"}");
+    NetworkManager::SetPingDoubleForTests(0);
+    CrashReporting::Init(String("proj"), String("r1"), String(""));
+    EXPECT_TRUE(FramesUntil([&] { return Handler()->postUrl.Length() > 0; }));
+    LogException("E: first");
+    LogException("E: second");
+    int frames = 0;
+    while (Handler()->postedCount < 1 && frames < 100)
+    {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(Handler()->postedCount, 1);
+    Frames(19);
+    EXPECT_EQ(Handler()->postedCount, 1);
+    Frames(1);
+    EXPECT_EQ(Handler()->postedCount, 2);
+    EXPECT_EQ(Handler()->QueuedCount(), 0);
+    Frames(100);
+    EXPECT_EQ(Handler()->postedCount, 2);
+    EXPECT_TRUE(service->Posts().empty());
 }
 
 TEST_F(CrashReportingTest, AfterMaxEventsNothingIsCapturedOrPosted)
