@@ -1,0 +1,7 @@
+#include "game/features/map/SectorMap.h"
+
+namespace Game
+{
+// Travel starts when the server sets the captain's destination.
+void SectorMapPanel::OnDestinationChanged() {}
+}
