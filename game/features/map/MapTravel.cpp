@@ -4,4 +4,5 @@ namespace Game
 {
 // Travel starts when the server sets the captain's destination.
 void SectorMapPanel::OnDestinationChanged() {}
+void SectorMapPanel::ConfirmTravel(const ScriptRuntime::Ref<NavMapPlace>&) {}
 }

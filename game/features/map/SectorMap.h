@@ -21,10 +21,57 @@
 
 namespace Game
 {
+class Character;
 class Dispute;
+class Mission;
 class RaycastClickable;
 class SectorMapStar;
 class SectorMapPanelBuilder;
+
+namespace SectorMapSettings
+{
+inline const ReravUveruv::Vector3 kCameraLocalPosition{0.0f, 0.75f, -15.0f};
+inline constexpr float kFadeSeconds = 0.5f;
+inline constexpr int32_t kFadeEase = 10; // InOutCubic
+inline constexpr int32_t kMapRenderingMode = 1;
+inline constexpr int32_t kMapViewMode = 2;
+inline constexpr float kBoundsStartMin = 9999999.0f;
+inline constexpr float kBoundsStartMax = -100000000.0f;
+// Systems farther out than this from the origin are taken for bad data: no bounds, no routes.
+inline constexpr float kMaxCoordinate = 1000000.0f;
+inline constexpr float kFlyUnits = 1024.0f; // the distance unit of a fly-to's time and zoom-out
+inline constexpr float kFlyBaseSeconds = 0.5f;
+inline const ReravUveruv::Vector2 kResolutionOffset{8.0f, -5.0f};
+inline constexpr float kResolutionZoom = 0.5f;
+inline constexpr float kResolutionLead = 0.5f;
+inline constexpr float kResolutionHold = 1.0f;
+}
+
+namespace SectorMapNames
+{
+inline constexpr char kStarRoot[] = "StarRoot";
+inline constexpr char kDisputeCloudRoot[] = "DisputeCloudRoot";
+inline constexpr char kRouteRoot[] = "RouteRoot";
+inline constexpr char kActiveStarRoot[] = "ActiveStars";
+inline constexpr char kInactiveStarRoot[] = "InactiveStars";
+inline constexpr char kFactionGroupPrefix[] = "FactionGroup";
+inline constexpr char kDecoratorTag[] = "FactionDecorator";
+inline constexpr char kFactionMeshTag[] = "InactiveFaction";
+inline constexpr char kMapLayer[] = "SectorMap";
+inline constexpr char kUnknownPlaceProperty[] = "_Unknown";
+inline constexpr char kCloudFadeProperty[] = "_Fade";
+inline constexpr char kStarKind[] = "MapStar";
+inline constexpr char kPlaceKind[] = "MapPlace";
+inline constexpr char kNoMapError[] = "SectorMapPanel: the captain has no navigation map";
+inline constexpr char kSystemMissingWarning[] = "SectorMapPanel: no system on the map for ";
+inline constexpr char kBadCoordinatesWarning[] = "SectorMapPanel: a system's coordinates are out of range, skipped: ";
+}
+
+// A new empty object of that name, a child of the parent with its local transform reset.
+ScriptRuntime::Ref<ReravUveruv::GameObject> NewMapContainer(const ScriptRuntime::Ref<ReravUveruv::Transform>& parent, const char* name);
+
+// Whether a system's coordinates can be drawn (finite and within kMaxCoordinate).
+bool UsableCoordinates(const NavMapSystem& system);
 
 // The tutorial's allow-lists of stars and places on the map; a missing list locks nothing out of it.
 class MapLock final : public ScriptingObject
@@ -132,8 +179,13 @@ public:
     void OnDisputeCompleted(ScriptRuntime::Ref<Dispute> dispute);
     void BeginResolutionFX(ScriptRuntime::Ref<Dispute> dispute);
     ScriptRuntime::IEnumeratorRef DisputeResolutionFX(ScriptRuntime::Ref<Dispute> dispute);
-    // Where the travel sequences begin; the map starts the one the destination asks for.
+    // Where the travel sequences begin; the map starts the one the destination asks for (defined
+    // with the travel, MapTravel.cpp).
     void OnDestinationChanged();
+    // Asks before travelling to a place (the travel confirmation; defined with the travel).
+    static void ConfirmTravel(const ScriptRuntime::Ref<NavMapPlace>& place);
+    // The camera rig: the map camera's parent's parent.
+    ScriptRuntime::Ref<ReravUveruv::Transform> Rig() const;
 
     // Markers.
     void UpdateNavMap();
@@ -150,12 +202,17 @@ public:
     void remove_DestinationReached(const DestinationReachedHandler& handler) { onDestinationReached -= handler; }
     void RaiseDestinationReached();
 
+    void FetchMainStoryMissions(ScriptRuntime::Delegate<void(std::vector<ScriptRuntime::Ref<Mission>>)> callback);
+
 private:
-    void BuildMarkers(const std::vector<ScriptRuntime::Ref<class Mission>>& mainStory);
+    void BuildMarkers(const std::vector<ScriptRuntime::Ref<Mission>>& mainStory);
     void MakeDisputeCloud(ReravUveruv::Vector3 at);
     void Subscribe(bool on);
+    void OnMissionsChanged();
     ScriptRuntime::Ref<SectorMapPanel> Self() { return ScriptRuntime::Ref<SectorMapPanel>(this); }
     bool m_Subscribed = false;
+    ScriptRuntime::Ref<NavMap> m_SubscribedMap;
+    ScriptRuntime::Ref<Character> m_SubscribedCaptain;
 };
 
 // Opens the sector map, optionally from a point and zoom, flying to a point over a time.
