@@ -129,7 +129,7 @@ void SectorMapPanel::Start()
     currentLocation = captain ? captain->location : nullptr;
     UpdateNavMap();
     CalculateSectorBounds();
-    if (!NavMap::Current())
+    if (captain && !captain->navMap)
         ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(Names::kNoMapError).Get()));
     SetNode(currentLocation);
     ToggleChildren(false);
@@ -156,10 +156,22 @@ void SectorMapPanel::Subscribe(bool on)
         else
             (target.*remove)(handler);
     };
+    if (on)
+    {
+        // Native handlers, removable through the stored delegates.
+        const ScriptRuntime::WeakRef<SectorMapPanel> weak(this);
+        m_ClickHandler = RaycastClickableMgr::ClickedHandler::From([weak](Ref<RaycastClickable> clickable) {
+            if (const Ref<SectorMapPanel> map = weak.Lock(); map && Lives(map.Get()))
+                map->OnRaycastClick(clickable);
+        });
+        m_DisputeHandler = ScriptRuntime::Delegate<void(Ref<Dispute>)>::From([weak](Ref<Dispute> dispute) {
+            if (const Ref<SectorMapPanel> map = weak.Lock(); map && Lives(map.Get()))
+                map->OnDisputeCompleted(dispute);
+        });
+    }
     if (RaycastClickableMgr::get_exists() || on)
         if (const Ref<RaycastClickableMgr> taps = RaycastClickableMgr::get_instance())
-            both(*taps, &RaycastClickableMgr::add_OnClicked, &RaycastClickableMgr::remove_OnClicked,
-                 RaycastClickableMgr::ClickedHandler::Bind<&SectorMapPanel::OnRaycastClick>(self));
+            both(*taps, &RaycastClickableMgr::add_OnClicked, &RaycastClickableMgr::remove_OnClicked, m_ClickHandler);
     m_SubscribedMap = on ? NavMap::Current() : m_SubscribedMap;
     if (const Ref<NavMap> map = m_SubscribedMap)
     {
@@ -173,8 +185,7 @@ void SectorMapPanel::Subscribe(bool on)
         both(*captain, &Character::add_DisputeHistoriesChanged, &Character::remove_DisputeHistoriesChanged,
              KORVO_MAP_HANDLER(CreateAllMapMarkers));
         both(*captain, &Character::add_ShuttlesChanged, &Character::remove_ShuttlesChanged, KORVO_MAP_HANDLER(CreateAllMapMarkers));
-        both(*captain, &Character::add_DisputeCompleted, &Character::remove_DisputeCompleted,
-             ScriptRuntime::Delegate<void(Ref<Dispute>)>::Bind<&SectorMapPanel::OnDisputeCompleted>(self));
+        both(*captain, &Character::add_DisputeCompleted, &Character::remove_DisputeCompleted, m_DisputeHandler);
         both(*captain, &Character::add_MissionsChanged, &Character::remove_MissionsChanged, KORVO_MAP_HANDLER(OnMissionsChanged));
         both(*captain, &Character::add_MissionsChanged, &Character::remove_MissionsChanged, KORVO_MAP_HANDLER(UpdateCallsToAction));
         both(*captain, &Character::add_FreestandingQuestsChanged, &Character::remove_FreestandingQuestsChanged,
@@ -597,7 +608,14 @@ void RegisterSectorMapClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<MapLock>("", "MapLock");
     image.Class<AlphaElement>("", "AlphaElement");
-    image.Class<SectorMapPanel>("", "SectorMapPanel").Messages().Field("open", &SectorMapPanel::open);
+    image.Class<SectorMapPanel>("", "SectorMapPanel")
+        .Messages()
+        .Field("open", &SectorMapPanel::open)
+        .Method<&SectorMapPanel::UpdateNavMap>("UpdateNavMap")
+        .Method<&SectorMapPanel::CreateAllMapMarkers>("CreateAllMapMarkers")
+        .Method<&SectorMapPanel::OnMissionsChanged>("OnMissionsChanged")
+        .Method<&SectorMapPanel::UpdateCallsToAction>("UpdateCallsToAction")
+        .Method<&SectorMapPanel::OnDestinationChanged>("OnDestinationChanged");
     image.Class<SectorMapPanelBuilder>("SectorMapPanel", "Builder");
 }
 }
