@@ -535,8 +535,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SectorMapPanel::DisputeResolutionF
         co_yield ReravUveruv::WaitForSeconds::Create(kResolutionLead);
         if (!Lives(self.Get()))
             co_return;
-        if (system->star && Lives(system->star.Get()))
-            system->star->StartCoroutine(system->star->DisputeFX());
+        if (const Ref<SectorMapStar> star = system->star.Lock(); star && Lives(star.Get()))
+            star->StartCoroutine(star->DisputeFX());
         co_yield ReravUveruv::WaitForSeconds::Create(kResolutionHold);
         if (!Lives(self.Get()))
             co_return;
