@@ -8,11 +8,13 @@
 #include "tests/Shared/game/map/SectorMapRig.h"
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 
+#include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/map/MapCamera.h"
 #include "game/features/missions/Disputes.h"
 
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/TextRendering/TextMesh.h"
 
