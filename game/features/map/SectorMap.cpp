@@ -13,6 +13,7 @@
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/RaycastClickable.h"
+#include "game/util/UIExtensions.h"
 
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -44,9 +45,7 @@ void SetCanvasShown(const Ref<ReravUveruv::Canvas>& canvas, bool shown)
     Ref<ReravUveruv::CanvasGroup> group = canvas->GetComponent<ReravUveruv::CanvasGroup>();
     if (!group)
         group = canvas->get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
-    group->set_alpha(shown ? 1.0f : 0.0f);
-    group->set_interactable(shown);
-    group->set_blocksRaycasts(shown);
+    UIExtensions::SetVisible(group, shown);
 }
 
 Ref<SectorMapPanel>& Instance()
