@@ -419,6 +419,24 @@ TEST_F(SectorMapTest, ACallToActionMarkerTouchesItsLookOnlyWhenItsStateChanges)
 }
 
 
+TEST_F(SectorMapTest, ABillboardAnchorsAtItsScreenPointScaledFromPixelsToItsParent)
+{
+    Controller();
+    const Ref<GameObject> parent = MakeRect("Markers");
+    RectOf(parent)->set_sizeDelta(Vector2(90, 160));
+    const Ref<GameObject> host = MakeRect("Marker", parent);
+    const Ref<SectorMapBillboard> billboard = host->AddComponent<SectorMapBillboard>();
+    billboard->UpdatePosition(3.0f, -2.0f, rig.camera);
+    RunFrames(2);
+    const Vector2 screen = ReravUveruv::RectTransformUtility::WorldToScreenPoint(rig.camera, Vector3(3, -2, 0));
+    const ReravUveruv::Rect size = RectOf(parent)->get_rect();
+    const Vector2 expected(screen.x / float(rig.camera->get_pixelWidth()) * size.width(),
+                           screen.y / float(rig.camera->get_pixelHeight()) * size.height());
+    const Vector2 anchored = RectOf(host)->get_anchoredPosition();
+    EXPECT_NEAR(anchored.x, expected.x, 1e-3f);
+    EXPECT_NEAR(anchored.y, expected.y, 1e-3f);
+}
+
 // [SECTION] The map with a captain
 
 class SectorMapWorldTest : public SectorMapTest
