@@ -459,7 +459,7 @@ protected:
     {
         captain = nullptr;
         starPrefab = {};
-        disputePrefab = callPrefab = cloudPrefab = nullptr;
+        disputePrefab = callPrefab = cloudPrefab = storyPrefab = nullptr;
         NetMsg::Reset();
         SectorMapTest::TearDown();
     }
@@ -497,6 +497,7 @@ protected:
         disputePrefab->AddComponent<DisputeInfoPrefab>();
         callPrefab = marker("CallMarker");
         callPrefab->AddComponent<MapCallToActionPrefab>();
+        storyPrefab = marker("StoryMarker");
         cloudPrefab = GameObject::New(String("Cloud"));
         cloudPrefab->SetActive(false);
         cloudPrefab->AddComponent<ReravUveruv::MeshRenderer>()->set_sharedMaterial(UIMaterial());
@@ -506,6 +507,7 @@ protected:
             map.disputeInfoPrefab = disputePrefab;
             map.disputeCloudPrefab = cloudPrefab;
             map.callToActionPrefab = callPrefab;
+            map.mainStoryMarkerPrefab = storyPrefab;
             map.travelTimePerDistance = 1.0f;
         });
         RunFrames(1);
@@ -524,7 +526,7 @@ protected:
 
     Ref<Character> captain;
     StarPrefab starPrefab;
-    Ref<GameObject> disputePrefab, callPrefab, cloudPrefab;
+    Ref<GameObject> disputePrefab, callPrefab, cloudPrefab, storyPrefab;
 };
 
 TEST_F(SectorMapWorldTest, TheStarsAreBuiltFromTheKnownSystemsWithTheirPlacesFromTheLastSlotAndTheirRoutes)
@@ -590,11 +592,26 @@ TEST_F(SectorMapWorldTest, TheMarkersAreRebuiltFromTheDisputesHistoriesAndCallsT
     history(true, false);
     history(true, true);
     history(false, false);
+    captain->missions = ScriptRuntime::New<ScriptRuntime::List<Ref<Mission>>>();
+    const auto mission = [&](int32_t id, const char* place, bool mainStory) {
+        const Ref<Mission> made = ScriptRuntime::New<Mission>();
+        made->id = id;
+        made->place = String(place);
+        made->title = String("Story");
+        made->mainStory = mainStory;
+        made->received = true;
+        captain->missions->Add(made);
+    };
+    mission(7, "p1", false);
+    mission(8, "p2", false);
     rig.map->CreateAllMapMarkers();
+    RunFrames(1);
     EXPECT_EQ(Markers("DisputeInfoPrefab"), 3) << "two disputes (one without systems) and the one shown history";
+    EXPECT_EQ(Markers("MapCallToActionPrefab"), 2) << "the missions' calls; the disputes' and the history's have the dispute marker";
+    EXPECT_EQ(rig.map->MissionCanvas->get_transform()->get_childCount(), 5);
     EXPECT_EQ(rig.map->disputeCloudRoot->get_transform()->get_childCount(), 2) << "clouds only over known systems";
     const Ref<ReravUveruv::Renderer> cloud = rig.map->disputeCloudRoot->get_transform()->GetChild(0)->GetComponent<ReravUveruv::Renderer>();
-    EXPECT_FLOAT_EQ(cloud->get_material()->GetFloat(String(SectorMapNames::kCloudFadeProperty)), 0.0f);
+    EXPECT_LT(cloud->get_material()->GetFloat(String(SectorMapNames::kCloudFadeProperty)), 0.1f) << "from 0, one frame in";
     RunFrames(70);
     EXPECT_FLOAT_EQ(cloud->get_material()->GetFloat(String(SectorMapNames::kCloudFadeProperty)), 1.0f) << "faded in over 1 s";
 
@@ -602,6 +619,7 @@ TEST_F(SectorMapWorldTest, TheMarkersAreRebuiltFromTheDisputesHistoriesAndCallsT
     rig.map->CreateAllMapMarkers();
     RunFrames(1);
     EXPECT_EQ(Markers("DisputeInfoPrefab"), 3);
+    EXPECT_EQ(rig.map->MissionCanvas->get_transform()->get_childCount(), 5);
     EXPECT_EQ(rig.map->disputeCloudRoot->get_transform()->get_childCount(), 2);
 }
 
@@ -629,6 +647,26 @@ TEST_F(SectorMapWorldTest, ATapFliesToAStarUnlessTheLockHoldsItAndOnlyThroughThe
     clickable->filterName = String("other");
     rig.map->OnRaycastClick(clickable);
     EXPECT_FALSE(rig.map->cameraTweening) << "another kind";
+
+    // A place of the captain's current place closes the map.
+    Place("p1", "vega", "Vega I");
+    rig.map->UpdateNavMap();
+    captain->location = ScriptRuntime::New<Location>();
+    captain->location->system = String("vega");
+    captain->location->place = String("p1");
+    const Ref<MapPlaces> place = (*StarOf("vega")->poiInterfaces)[1];
+    ASSERT_TRUE(place->place);
+    const Ref<GameObject> target = GameObject::New(String("PlaceTarget"));
+    target->get_transform()->SetParent(place->get_transform(), false);
+    const Ref<RaycastClickable> placeClick = target->AddComponent<RaycastClickable>();
+    placeClick->filterName = String(SectorMapNames::kPlaceKind);
+    rig.map->set_open(true);
+    rig.map->mapLock->pois = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    rig.map->OnRaycastClick(placeClick);
+    EXPECT_TRUE(rig.map->get_open()) << "a locked place";
+    rig.map->mapLock = nullptr;
+    rig.map->OnRaycastClick(placeClick);
+    EXPECT_FALSE(rig.map->get_open());
     RaycastClickable::Detection().raycastCamera = nullptr;
 }
 
@@ -771,6 +809,22 @@ TEST_F(SectorMapScreenTest, AFlyToLastsByItsDistanceAndZoomsOutOnTheWayWhenBelow
     EXPECT_FLOAT_EQ(highest, 15.0f) << "pulled out to the limit";
     EXPECT_FLOAT_EQ(map->inputController->get_CurrentZoom(), 3.0f) << "the rails zoom";
     EXPECT_FALSE(map->cameraTweening);
+
+    // A short hop from far out: above the peak, one tween straight down to the zoom.
+    map->inputController->SetZoom(14.0f);
+    arrived = false;
+    float last = 14.0f;
+    bool rose = false;
+    map->ZoomAndCenterOn(2058, 0, 2.0f, 0, 0, ScriptRuntime::Delegate<void()>::From([&] { arrived = true; }));
+    for (int i = 0; i < 120 && !arrived; ++i)
+    {
+        RunFrames(1, kFrame);
+        rose = rose || map->inputController->get_CurrentZoom() > last + 1e-4f;
+        last = map->inputController->get_CurrentZoom();
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(rose);
+    EXPECT_FLOAT_EQ(last, 2.0f);
 }
 
 TEST_F(SectorMapScreenTest, InputIsGatedByTheTweenAndTheLockAndTheRigIsClampedOnlyWhenASystemBoundsIt)
