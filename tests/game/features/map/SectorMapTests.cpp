@@ -7,6 +7,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
+#include "tests/Shared/game/ships/CodeBuiltShip.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -29,6 +30,9 @@
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/Image.h"
 
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/TextRendering/TextMesh.h"
@@ -906,4 +910,132 @@ TEST_F(SectorMapScreenTest, APressThatStartsOnTheOverlayNeverPansButADragFromThe
     EXPECT_TRUE(moved(Vector2(180, 560), Vector2(180, 400))) << "pressed on the map";
     EXPECT_TRUE(moved(Vector2(180, 500), Vector2(180, 100))) << "a map drag goes on over the overlay";
 }
+
+// [SECTION] The map's picture
+
+class SectorMapPictureTest : public GameUITests::GameUIPictureTest
+{
+protected:
+    void TearDown() override
+    {
+        Tween::Tweens::KillAll();
+        ResetDeviceSettingsForTests();
+        for (const Ref<GameObject>& object : {rig.map ? rig.map->get_gameObject() : Ref<GameObject>(), rig.rig})
+            if (object && ReravUveruv::Object::IsNativeObjectAlive(object.Get()))
+                ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(object.Get()));
+        rig = {};
+        star = {};
+        call = nullptr;
+        captain = nullptr;
+        NetMsg::Reset();
+        ObjectApiTests::DestroyAllGameObjects();
+        GameUIPictureTest::TearDown();
+    }
+    GameTests::SectorMapRig rig;
+    StarPrefab star;
+    Ref<GameObject> call;
+    Ref<Character> captain;
+};
+
+// A code-built sector of five systems (one closed), their routes and two call-to-action markers,
+// the map opened at its zoomed-in end over the middle of the sector.
+TEST_P(SectorMapPictureTest, TheMapOpenedOnAFixtureSectorMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    ASSERT_TRUE(s_MapClasses);
+    ResetCameraRenderHooks();
+    ResetRenderLoopPaths();
+    InstallRenderLoopHooks();
+    InstallForwardShaderRenderLoop();
+    struct Hooks
+    {
+        ~Hooks()
+        {
+            ResetRenderLoopPaths();
+            ResetCameraRenderHooks();
+        }
+    } hooks;
+    HeadlessDeviceProfile device = GetHeadlessDeviceProfile();
+    device.physicalMemoryMB = 2048;
+    SetHeadlessDeviceProfile(device);
+    captain = GameTests::FileAccount()->character;
+    captain->navMap = ScriptRuntime::New<NavMap>();
+    struct Spot
+    {
+        const char* symbol;
+        int32_t x, y, size;
+        bool active;
+    };
+    for (const Spot spot : {Spot{"sol", 0, 0, 8, true}, Spot{"vega", 5, 3, 4, true}, Spot{"rigel", -5, 5, 10, true},
+                            Spot{"deneb", 3, -6, 2, true}, Spot{"dark", -4, -4, 5, false}})
+    {
+        GameTests::PutOnTheMap(spot.symbol, spot.x, spot.y);
+        const Ref<NavMapSystem> system = captain->navMap->FindSystem(String(spot.symbol));
+        system->size = spot.size;
+        system->active = spot.active;
+        system->faction = String("fed");
+    }
+    const Ref<ReravUveruv::Mesh> box = GameTests::CodeBuiltShip::Box(0.5f);
+    star = StarPrefab::Make();
+    const auto shape = [&](const Ref<GameObject>& object) {
+        if (!object->GetComponent<ReravUveruv::MeshFilter>())
+            object->AddComponent<ReravUveruv::MeshFilter>();
+        object->GetComponent<ReravUveruv::MeshFilter>()->set_sharedMesh(box);
+        Ref<ReravUveruv::MeshRenderer> renderer = object->GetComponent<ReravUveruv::MeshRenderer>();
+        if (!renderer)
+            renderer = object->AddComponent<ReravUveruv::MeshRenderer>();
+        renderer->set_sharedMaterial(UIMaterial());
+    };
+    const Ref<SectorMapStar> marker = star.root->GetComponent<SectorMapStar>();
+    shape(marker->starRenderer->get_gameObject());
+    marker->activeMaterial = marker->inactiveMaterial = UIMaterial();
+    shape(star.route);
+    star.route->get_transform()->set_localScale(Vector3(1, 1, 0.1f));
+
+    const Ref<GameObject> canvas = Screens::NewCanvas("MapCanvas", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    call = GameObject::New(String("CallMarker"));
+    call->SetActive(false);
+    const Ref<ReravUveruv::RectTransform> rect = call->AddComponent<ReravUveruv::RectTransform>();
+    rect->set_anchorMin(Vector2(0, 0)); // placed from the canvas's lower left corner
+    rect->set_anchorMax(Vector2(0, 0));
+    rect->set_sizeDelta(Vector2(16, 16));
+    const Ref<MapCallToActionPrefab> action = call->AddComponent<MapCallToActionPrefab>();
+    action->icon = call->AddComponent<ReravUveruv::UI::Image>();
+    action->icon->set_color(ReravUveruv::Color(1.0f, 0.6f, 0.1f, 1.0f));
+    action->billboard = call->AddComponent<SectorMapBillboard>();
+
+    rig = GameTests::SectorMapRig::Make([&](SectorMapPanel& map) {
+        map.starPrefab = star.root;
+        map.callToActionPrefab = call;
+        map.MissionCanvas = canvas->GetComponent<ReravUveruv::Canvas>();
+    });
+    rig.camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
+    rig.camera->set_renderingPath(ReravUveruv::RenderingPath::Forward);
+    rig.camera->set_backgroundColor(ReravUveruv::Color(0.02f, 0.03f, 0.08f, 1.0f));
+    RunFrames(1);
+    rig.map->set_open(true);
+    rig.map->ToggleChildren(true);
+    rig.map->InitZoom(0, 0, 0.0f);
+    rig.camera->set_enabled(true);
+    // Two calls to action of kind other, at two systems.
+    const Ref<CallToActionManager> calls = CallToActionManager::get_instance();
+    rig.map->CreateAllMapMarkers();
+    for (const Vector2 at : {Vector2(5, 3), Vector2(-5, 5)})
+    {
+        const Ref<GameObject> made = ReravUveruv::Object::Instantiate<GameObject>(call);
+        made->get_transform()->SetParent(canvas->get_transform(), false);
+        made->SetActive(true);
+        made->GetComponent<MapCallToActionPrefab>()->Init(at.x, at.y, 1, rig.camera);
+    }
+    ASSERT_TRUE(calls);
+    RunFrames(3);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/map/golden", "sector_map"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, SectorMapPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
+}
+
