@@ -257,6 +257,9 @@ void ConflictPanel::AddCrewCardListener(size_t index)
             return;
         const Ref<ConflictButton> button = found->second;
         panel->SelectCrewForChallenge(dropped->get_crew(), button->challenge);
+        if (!IsLive(button))
+            return;
+        TutorialManager::ForceFire(button->get_gameObject()->GetComponentInChildren<TutorialID>());
     });
 }
 

@@ -51,6 +51,11 @@ ScriptRuntime::Ref<ReravUveruv::GameObject> TutorialManager::FindTutorialID(cons
     return found != TutorialIds().end() ? found->second : nullptr;
 }
 
+void TutorialManager::ForceFire(const ScriptRuntime::Ref<TutorialID>& target)
+{
+    StandInCalls::Record("TutorialManager.ForceFire " + (target ? IdText(target->id) : std::string("none")));
+}
+
 void TutorialInitializer::Initialize(ScriptRuntime::Delegate<void()> onComplete)
 {
     StandInCalls::Record("TutorialInitializer.Initialize");
@@ -77,6 +82,7 @@ void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(runner);
     ScriptRuntime::ClassBuilder<TutorialManager> manager = image.Class<TutorialManager>("", "TutorialManager");
     SingletonMessages(manager);
+    image.Class<TutorialID>("", "TutorialID").Field("id", &TutorialID::id);
     image.Class<TutorialInitializer>("", "TutorialInitializer");
     image.Class<TutorialProgress>("", "TutorialProgress").Field("tutorial", &TutorialProgress::tutorial).Field("state", &TutorialProgress::state);
     image.Class<TutorialStateMachineManager>("", "TutorialStateMachineManager");

@@ -21,6 +21,14 @@ public:
     static bool enabled;
 };
 
+// Marks a UI object as a tutorial step's target, under its id.
+class TutorialID final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(TutorialID, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::String id;
+};
+
 class TutorialManager final : public SingletonViroZizuvadez<TutorialManager, CreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(TutorialManager, ReravUveruv::ViroZizuvadez)
@@ -31,6 +39,9 @@ public:
     static void DeregisterTutorialID(const ScriptRuntime::String& id);
     // The object registered under the id, or none.
     static ScriptRuntime::Ref<ReravUveruv::GameObject> FindTutorialID(const ScriptRuntime::String& id);
+    // Completes the current modeless tooltip when the target is its trigger (recorded with the
+    // target's id, or "none", until the tooltips land).
+    static void ForceFire(const ScriptRuntime::Ref<TutorialID>& target);
 };
 
 // Prepares the tutorial's state machines; the completion runs once they are ready (at once until

@@ -415,6 +415,34 @@ TEST_F(ConflictPanelTest, ATapOnAButtonWithoutACrewMemberOrOnACardWhileDraggingD
     EXPECT_FALSE(panel->crewCards[1]->get_selected());
 }
 
+TEST_F(ConflictPanelTest, ADropFiresTheTutorialWithTheTargetFoundAmongTheButtonsChildren)
+{
+    const auto fired = [] {
+        std::vector<std::string> calls;
+        for (const std::string& call : StandInCalls::Calls())
+            if (call.rfind("TutorialManager.ForceFire", 0) == 0)
+                calls.push_back(call);
+        return calls;
+    };
+    const Ref<GameObject> label = MakeRect("label", ChallengeButton(0)->get_gameObject());
+    MakeRect("tip", label)->AddComponent<TutorialID>()->id = String("conflict.choice");
+    Open();
+    RouteChoose(R"("results":[)" + Result(1, 5, true) + "]", true);
+
+    Click(CardButton(0)->get_gameObject());
+    RunFrames(5);
+    EXPECT_TRUE(fired().empty()) << "a tap on a card";
+    Click(ChallengeButton(0)->get_gameObject());
+    EXPECT_TRUE(fired().empty()) << "a tap on the button only starts the flight";
+    RunUntil([&] { return panel->get_State() != ConflictScreenState::Choosing; });
+    EXPECT_EQ(fired(), (std::vector<std::string>{"TutorialManager.ForceFire conflict.choice"}));
+
+    // A drop on a button with no target among its children fires with none.
+    StandInCalls::Clear();
+    panel->crewCards[1]->GetComponent<DragSource>()->onDrop(panel->challengeButtons[1]->dropTarget);
+    EXPECT_EQ(fired(), (std::vector<std::string>{"TutorialManager.ForceFire none"}));
+}
+
 TEST_F(ConflictPanelTest, EnteringAfterTheLastRollCompletesAtOnceAndACadetConflictOffersNoReplay)
 {
     GameServerDouble::Reply completed{200, ConflictUpdate(R"("status":3)"), {}};
