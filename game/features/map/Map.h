@@ -24,6 +24,8 @@ public:
     void Awake();
 };
 
+class Location;
+
 class SectorMapPanel final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(SectorMapPanel, ReravUveruv::ViroZizuvadez)
@@ -36,6 +38,11 @@ public:
     void Awake();
     // Where map markers' 3D objects are parented (none until the map builds it).
     ScriptRuntime::Ref<ReravUveruv::Transform> markerRoot;
+    // The player's ship on the map, and the map camera (its parent's parent is the rig).
+    ScriptRuntime::Ref<ReravUveruv::Component> shipMarker;
+    ScriptRuntime::Ref<ReravUveruv::Camera> mapCamera;
+    // The location the map believes the ship is at.
+    ScriptRuntime::Ref<Location> currentLocation;
     // Opens or closes the map (recorded, "SectorMapPanel.set_open(true)", until the map lands).
     void set_open(bool value);
     // Raised when the ship arrives at its destination.

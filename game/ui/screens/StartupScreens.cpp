@@ -15,6 +15,7 @@
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapTravel.h"
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
@@ -152,6 +153,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         BuiltScreen map;
         map.root = NewPanel("SectorMap", screen.root);
         map.root->AddComponent<SectorMapPanel>();
+        map.root->AddComponent<MapTravel>();
         add(map);
         standIn(NewStandInPanel<SectorMapUIPanel>("SectorMapUI"));
     }
