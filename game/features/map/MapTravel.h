@@ -6,7 +6,7 @@
 // raising the sector map's arrival event. MapTravel sits on the sector map's object and runs the
 // travels as coroutines there; TravelAnchor holds the ship during its travel animations.
 
-#include "game/features/map/Map.h"
+#include "game/features/map/SectorMap.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Color.h"

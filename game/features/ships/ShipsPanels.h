@@ -85,8 +85,8 @@ public:
     static inline const ReravUveruv::Vector2 dragLimit = ReravUveruv::Vector2(-3, 3);
     static inline const ReravUveruv::Vector2 pitchLimits = ReravUveruv::Vector2(-55, 55);
     static constexpr float orbitDamping = 0.8f;
-    static std::shared_ptr<ZoomCamState>& shipZoomState();
-    static std::shared_ptr<ZoomCamState>& roomZoomState();
+    static ScriptRuntime::Ref<ZoomCamState>& shipZoomState();
+    static ScriptRuntime::Ref<ZoomCamState>& roomZoomState();
 
     bool IsDontDestroyOnLoad() override { return false; }
 

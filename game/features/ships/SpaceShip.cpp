@@ -4,7 +4,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/map/FeatureSetup.h"
-#include "game/features/map/ZoomCamState.h"
+#include "game/features/map/MapCamera.h"
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/social/Social.h"
@@ -64,20 +64,20 @@ Vector3 ShortestEuler(const Vector3& from, const Vector3& to)
 
 float Finite(float value, float fallback = 0) { return std::isfinite(value) ? value : fallback; }
 
-std::shared_ptr<ZoomCamState>& ShipZoom()
+Ref<ZoomCamState>& ShipZoom()
 {
-    static std::shared_ptr<ZoomCamState> s_State;
+    static Ref<ZoomCamState> s_State;
     return s_State;
 }
-std::shared_ptr<ZoomCamState>& RoomZoom()
+Ref<ZoomCamState>& RoomZoom()
 {
-    static std::shared_ptr<ZoomCamState> s_State;
+    static Ref<ZoomCamState> s_State;
     return s_State;
 }
 [[maybe_unused]] const bool s_ZoomReset = (ScriptRuntime::RegisterResetHook("SpaceShip.zoomStates",
                                                                             [] {
-                                                                                ShipZoom().reset();
-                                                                                RoomZoom().reset();
+                                                                                ShipZoom() = nullptr;
+                                                                                RoomZoom() = nullptr;
                                                                             }),
                                            true);
 }
@@ -85,8 +85,8 @@ std::shared_ptr<ZoomCamState>& RoomZoom()
 SpaceShip::SpaceShip() = default;
 SpaceShip::~SpaceShip() = default;
 
-std::shared_ptr<ZoomCamState>& SpaceShip::shipZoomState() { return ShipZoom(); }
-std::shared_ptr<ZoomCamState>& SpaceShip::roomZoomState() { return RoomZoom(); }
+Ref<ZoomCamState>& SpaceShip::shipZoomState() { return ShipZoom(); }
+Ref<ZoomCamState>& SpaceShip::roomZoomState() { return RoomZoom(); }
 
 Ref<SpaceShipModel> SpaceShip::get_model() const { return Alive(model.Get()) ? model->GetComponent<SpaceShipModel>() : nullptr; }
 
@@ -270,7 +270,7 @@ void SpaceShip::LookAt(const Ref<Transform>& target, float zoomT)
                                           [weak](Vector3 euler) { weak.Lock()->orbitRotation = Quaternion::Euler(euler); },
                                           ShortestEuler(from, to), kLookSeconds, GetInstanceID());
     lookTween->SetEase(Tween::Ease::InOutSine);
-    if (const std::shared_ptr<ZoomCamState>& state = shipZoomState())
+    if (const Ref<ZoomCamState>& state = shipZoomState())
         state->Return(zoom, kLookSeconds, int32_t(Tween::Ease::OutCirc));
 }
 
@@ -334,7 +334,7 @@ void SpaceShip::GotoBackshot(float zoom, float duration)
 {
     if (!targetShot && Alive(mainShot.Get()) && mainShot->weight == 0)
         targetShot = mainShot;
-    if (const std::shared_ptr<ZoomCamState>& state = shipZoomState(); state && state->get_Zoom() != zoom)
+    if (const Ref<ZoomCamState>& state = shipZoomState(); state && state->get_Zoom() != zoom)
         state->Return(zoom, duration, int32_t(Tween::Ease::OutCirc));
 }
 
@@ -349,8 +349,8 @@ void SpaceShip::CameraStart()
 {
     if (const Ref<SpaceShipModel> shown = get_model())
         shipZoomRange = shown->shipZoom;
-    shipZoomState() = std::make_shared<ZoomCamState>(shipCamPosition, shipZoomRange, kZoomDampening, kZoomTouchMultiplier);
-    roomZoomState() = std::make_shared<ZoomCamState>(roomCamPosition, roomZoomRange, kZoomDampening, kZoomTouchMultiplier);
+    shipZoomState() = ZoomCamState::Create(shipCamPosition, shipZoomRange, kZoomDampening, kZoomTouchMultiplier);
+    roomZoomState() = ZoomCamState::Create(roomCamPosition, roomZoomRange, kZoomDampening, kZoomTouchMultiplier);
     ReInit();
 }
 
@@ -380,7 +380,7 @@ void SpaceShip::LateUpdate()
 
 void SpaceShip::CameraLateUpdate()
 {
-    const std::shared_ptr<ZoomCamState> shipState = shipZoomState();
+    const Ref<ZoomCamState> shipState = shipZoomState();
     if (!shipState)
         return;
     if (Alive(targetShot.Get()) && targetShot->weight >= 1.0f)
@@ -443,7 +443,7 @@ void SpaceShip::CameraLateUpdate()
         const float t = range.y != range.x ? (shipState->get_Zoom() - range.x) / (range.y - range.x) : 0.0f;
         manager->drift->driftAmount = ReravUveruv::Mathf::Lerp(kDriftNear, kDriftFar, t);
     }
-    if (const std::shared_ptr<ZoomCamState> roomState = roomZoomState())
+    if (const Ref<ZoomCamState> roomState = roomZoomState())
         for (const Ref<SpaceShipRoom>& room : std::vector<Ref<SpaceShipRoom>>(SpaceShipRoom::enabledRooms()))
             if (Alive(room.Get()) && Alive(room->shot.Get()) && room->shot->get_transform()->get_parent())
                 roomState->ComputePosition(room->shot->get_transform(), room->get_transform()->get_localScale().x);

@@ -24,6 +24,8 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/StasisVault.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"

@@ -6,6 +6,8 @@
 
 #include "game/core/protocol/MapProtocol.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/util/TextFormat.h"

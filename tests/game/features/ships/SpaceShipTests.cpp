@@ -8,7 +8,7 @@
 
 #include "game/core/player/Account.h"
 #include "game/features/map/FeatureSetup.h"
-#include "game/features/map/ZoomCamState.h"
+#include "game/features/map/MapCamera.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/platform/Quality.h"
