@@ -323,9 +323,22 @@ void ZoomCamState::Return(float zoom, float duration, int32_t ease)
     returning = true;
     if (m_Return)
         m_Return->Kill();
-    const Ref<ZoomCamState> self(this);
-    m_Return = Tween::Tweens::To([self] { return self->m_Zoom; }, [self](float value) { self->m_Zoom = value; }, zoom, duration);
-    m_Return->SetEase(ease).OnComplete([self] { self->returning = false; });
+    // Weak: the state owns the tween.
+    const ScriptRuntime::WeakRef<ZoomCamState> weak(this);
+    m_Return = Tween::Tweens::To(
+        [weak, zoom] {
+            const Ref<ZoomCamState> self = weak.Lock();
+            return self ? self->m_Zoom : zoom;
+        },
+        [weak](float value) {
+            if (const Ref<ZoomCamState> self = weak.Lock())
+                self->m_Zoom = value;
+        },
+        zoom, duration);
+    m_Return->SetEase(ease).OnComplete([weak] {
+        if (const Ref<ZoomCamState> self = weak.Lock())
+            self->returning = false;
+    });
 }
 
 // [SECTION] The map camera's owner

@@ -548,7 +548,13 @@ Ref<SectorMapPanelBuilder> SectorMapPanelBuilder::FromPoint(float x, float y)
     fromPoint = ReravUveruv::Vector2(x, y);
     return Self();
 }
-Ref<SectorMapPanelBuilder> SectorMapPanelBuilder::FromCenter() { return Self(); }
+Ref<SectorMapPanelBuilder> SectorMapPanelBuilder::FromCenter()
+{
+    // As the start points were set against: the maxima halved, the minima whole.
+    if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance())
+        fromPoint = Vector2(map->minX + map->maxX * 0.5f, map->minY + map->maxY * 0.5f);
+    return Self();
+}
 Ref<SectorMapPanelBuilder> SectorMapPanelBuilder::ToPoint(float x, float y)
 {
     toPoint = ReravUveruv::Vector2(x, y);
@@ -561,7 +567,9 @@ Ref<SectorMapPanelBuilder> SectorMapPanelBuilder::InitialZoom(float share)
 }
 Ref<SectorMapPanelBuilder> SectorMapPanelBuilder::ToZoom(float share)
 {
-    toZoom = share;
+    const Ref<SectorMapPanel> map = SectorMapPanel::get_instance();
+    const Vector2 limits = map ? map->zoomLimits : Vector2(1.5f, 15.0f);
+    toZoom = limits.x + share * (limits.y - limits.x);
     return Self();
 }
 Ref<SectorMapPanelBuilder> SectorMapPanelBuilder::Time(float seconds)

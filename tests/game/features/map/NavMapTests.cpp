@@ -152,13 +152,14 @@ TEST_F(NavMapTest, OverridingAFactionTouchesOnlyALiveMarkerAndOnlyOnAChange)
 
     const Ref<SectorMapStar> star = Add<SectorMapStar>(Make("star"));
     sol->star = star;
+    star->faction = String("untouched");
     sol->OverrideFaction(String());
-    EXPECT_EQ(star->setFactionCalls, 0) << "the current value (none) changes nothing";
+    EXPECT_EQ(star->faction, String("untouched")) << "the current value (none) changes nothing";
     sol->OverrideFaction(String("disputed"));
-    EXPECT_EQ(star->setFactionCalls, 1);
     EXPECT_EQ(star->faction, String("disputed"));
+    star->faction = String("untouched");
     sol->OverrideFaction(String("disputed"));
-    EXPECT_EQ(star->setFactionCalls, 1);
+    EXPECT_EQ(star->faction, String("untouched"));
     sol->OverrideFaction(String());
     EXPECT_EQ(star->faction, String("fed")) << "back to its own";
 

@@ -16,6 +16,9 @@
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
+#include "tests/Shared/game/map/SectorMapRig.h"
+
+#include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -368,9 +371,17 @@ TEST_F(DisputeModelTest, AHistoryGrantsItsAchievementAtEveryCompletedRead)
 TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilItIsStarted)
 {
     const Ref<Dispute> dispute = DisputeFrom(kDispute);
+    const GameTests::SectorMapRig rig = GameTests::SectorMapRig::Make();
+    rig.map->Start(); // the scene's start, without a frame
+    StandInCalls::Clear();
     dispute->OpenUI(2, 1);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SectorMapPanel.Open", "SectorMapPanel.ToPoint(5, -6)", "SectorMapPanel.Show",
-                                                                "DisputePanel.Open(dispute 30, 2, 1)"}));
+    EXPECT_TRUE(rig.map->get_open());
+    EXPECT_TRUE(rig.map->cameraTweening);
+    const auto opened = [] { return std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputePanel.Open(dispute 30, 2, 1)"); };
+    EXPECT_EQ(opened(), 0) << "the panel waits for the map to arrive";
+    Tween::Tweens::KillAll(true);
+    EXPECT_EQ(opened(), 1);
+    EXPECT_EQ(rig.RigPosition(), ReravUveruv::Vector3(5, -6, 0));
     StandInCalls::Clear();
     dispute->started = false;
     dispute->intro->prompt = String();

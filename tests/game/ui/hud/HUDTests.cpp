@@ -245,9 +245,9 @@ TEST_F(HUDTest, AGateBelowTheLevelShowsTheErrorAndDoesNothingElseAndAtTheLevelTh
     error->Close();
     captain->level = 12;
     hud->btnSectorMap->get_onClick()->Invoke();
-    EXPECT_EQ(Count("SectorMapPanel.set_open(true)"), 1u);
+    EXPECT_TRUE(map->get_open());
     hud->btnGalaxyMap->get_onClick()->Invoke();
-    EXPECT_EQ(Count("SectorMapPanel.set_open(false)"), 1u);
+    EXPECT_FALSE(map->get_open());
 }
 
 TEST_F(HUDTest, TheDailyActivitiesButtonUnlocksTheUIWhenItsPanelIsMissing)
