@@ -134,10 +134,13 @@ protected:
         co_yield nullptr;
     }
 
+    // The destination set by the server's answer, with the map open; the travel closes it.
     void Travel(const char* system, const char* place)
     {
+        map->open = true;
         captain->destination = At(system, place);
         captain->DestinationChanged();
+        EXPECT_FALSE(map->get_open());
     }
     // Frames until the travel ends (15 s of game time at the most); the seconds it took.
     double RunToArrival()
@@ -152,7 +155,7 @@ protected:
     {
         std::vector<std::string> steps;
         for (const std::string& call : StandInCalls::Calls())
-            if (call.rfind("SceneFader.", 0) == 0 || call.rfind("SpaceCamera.SetWarp", 0) == 0 || call.rfind("SectorMapPanel.set_open", 0) == 0)
+            if (call.rfind("SceneFader.", 0) == 0 || call.rfind("SpaceCamera.SetWarp", 0) == 0)
                 steps.push_back(call);
         return steps;
     }
@@ -195,7 +198,7 @@ TEST_F(MapTravelTest, APlaceOfTheSameSystemTravelsLocallyWithoutGlideOrArrivalRe
     EXPECT_NEAR(seconds, 0.25, 0.05);
     RunToArrival();
     EXPECT_EQ(reached, 1);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"SectorMapPanel.set_open(false)", kBlackFadeOut, kBlackFadeIn}));
+    EXPECT_EQ(Steps(), (std::vector<std::string>{kBlackFadeOut, kBlackFadeIn}));
     EXPECT_EQ(loaded, (std::vector<std::string>{"alpha_two"}));
     EXPECT_FALSE(ship->get_inSubspaceTravel());
     EXPECT_FALSE(ship->get_transform()->get_parent());
@@ -215,7 +218,7 @@ TEST_F(MapTravelTest, AnotherSystemWarpsStepByStepAndReportsTheArrivalOnce)
     EXPECT_TRUE(Tween::Tweens::IsTweening(map->shipMarker->get_transform()->GetInstanceID()));
     const double seconds = RunToArrival();
     EXPECT_EQ(reached, 1);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"SectorMapPanel.set_open(false)", kFlashOut, "SpaceCamera.SetWarp(true)", kFlashIn,
+    EXPECT_EQ(Steps(), (std::vector<std::string>{kFlashOut, "SpaceCamera.SetWarp(true)", kFlashIn,
                                                  kArrivalFlashOut, "SpaceCamera.SetWarp(false)", kArrivalFlashIn}));
     // 1.0 out, two flashes of 0.35, the load's frame, the 1.5 s turn and two of 0.25.
     EXPECT_NEAR(seconds, 1.0 + 0.7 + 1.5 + 0.5, 0.2);

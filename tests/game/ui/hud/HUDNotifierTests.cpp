@@ -128,10 +128,10 @@ TEST_F(HUDNotifierTest, ATravelRemovesStaleButtonsAndTheArrivalRebuildsOnce)
     AddQuest(2, "hangar");
     captain->DestinationChanged();
     EXPECT_TRUE(strip->notifiers.empty()) << "a travel start only removes";
-    EXPECT_EQ(map->DestinationReached.Count(), 1u);
+    EXPECT_EQ(map->onDestinationReached.Count(), 1u);
     map->RaiseDestinationReached();
     EXPECT_EQ(Shown(), std::vector<int32_t>{2});
-    EXPECT_EQ(map->DestinationReached.Count(), 0u) << "the arrival removes the handler";
+    EXPECT_EQ(map->onDestinationReached.Count(), 0u) << "the arrival removes the handler";
     map->RaiseDestinationReached();
     EXPECT_EQ(Shown(), std::vector<int32_t>{2});
 }
