@@ -54,6 +54,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/map/MapTravel.h"
+#include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
@@ -186,6 +187,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSpaceShipRoomClasses(image);
     RegisterSpaceShipClasses(image);
     RegisterMapTravelClasses(image);
+    RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
