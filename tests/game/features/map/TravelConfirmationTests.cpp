@@ -13,6 +13,9 @@
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/ui/framework/Popups.h"
+#include "game/ui/hud/CallToAction.h"
+#include "game/ui/hud/MenuPanel.h"
+#include "game/util/StandIns.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/ImageRef.h"
 
@@ -155,6 +158,33 @@ TEST_F(TravelConfirmationTest, WhileTravellingOrForAnUndiscoveredPlaceTheStandar
         EXPECT_EQ(answers, std::vector<bool>{false});
     }
     EXPECT_EQ(ScriptedTransport::Get().Count(), 0u);
+}
+
+TEST_F(TravelConfirmationTest, TheOverlayShowsTheCallsToActionAndTheVoyageButtonAfterTheNewPlayerFlow)
+{
+    const Ref<SectorMapUIPanel> overlay = MakePanel<SectorMapUIPanel>("Overlay");
+    overlay->voyageButton = MakeRect("Voyage")->AddComponent<ReravUveruv::UI::Button>();
+    overlay->positionLabel = Label("Position");
+    overlay->countBadge = MakeRect("Badge")->AddComponent<NotificationIcon>();
+    EXPECT_EQ(overlay->get_Layer(), 1);
+    for (const bool npe : {false, true})
+    {
+        FileAccount()->npeComplete = npe;
+        StandInCalls::Clear();
+        overlay->Open();
+        RunFrames(2);
+        EXPECT_EQ(overlay->voyageButton->get_gameObject()->get_activeSelf(), npe);
+        EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"VoyageBtn.SetState(0)"});
+        EXPECT_EQ(TextOf(overlay->positionLabel->get_gameObject()), CallToActionManager::get_instance()->PositionString().ToUTF8());
+        EXPECT_EQ(overlay->shownImage->path, String(TravelConfirmationPopup::kDefaultShipImage));
+        overlay->Close();
+        RunFrames(2);
+    }
+    // Left: the manager's events reach it no more.
+    overlay->positionLabel->set_text(String("left"));
+    CallToActionManager::DispatchEvent(CallToActionManager::get_instance()->CurrentIndexChanged);
+    RunFrames(1);
+    EXPECT_EQ(TextOf(overlay->positionLabel->get_gameObject()), "left");
 }
 }
 }
