@@ -115,10 +115,10 @@ void NavMapSystem::OverrideFaction(const String& factionSymbol)
     if (SameText(factionSymbol, overrideFaction))
         return;
     overrideFaction = factionSymbol;
-    if (star && ReravUveruv::Object::IsNativeObjectAlive(star.Get()))
+    if (const Ref<SectorMapStar> marker = star.Lock(); marker && ReravUveruv::Object::IsNativeObjectAlive(marker.Get()))
     {
-        star->faction = get_FactionToUse();
-        star->SetFaction();
+        marker->faction = get_FactionToUse();
+        marker->SetFaction();
     }
 }
 

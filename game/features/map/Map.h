@@ -101,8 +101,9 @@ public:
     ScriptRuntime::String faction;
     int32_t size = 0; // drawn clamped to 1..10
     bool active = false;
-    // Not serialized: the sector map's marker (not owned) and a dispute's recolouring.
-    ScriptRuntime::Ref<SectorMapStar> star;
+    // Not serialized: the sector map's marker (weak: the marker holds its system) and a dispute's
+    // recolouring.
+    ScriptRuntime::WeakRef<SectorMapStar> star;
     ScriptRuntime::String overrideFaction;
 
     ScriptRuntime::String get_FactionToUse() const { return overrideFaction.IsNull() ? faction : overrideFaction; }

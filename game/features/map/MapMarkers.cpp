@@ -97,6 +97,9 @@ Ref<ReravUveruv::GameObject> Spawn(const Ref<ReravUveruv::GameObject>& prefab, c
     const Ref<ReravUveruv::GameObject> made = ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(prefab);
     if (made && parent)
         made->get_transform()->SetParent(parent, !keepLocal);
+    // A prefab kept inactive in the scene makes inactive copies.
+    if (made)
+        made->SetActive(true);
     return made;
 }
 
@@ -176,9 +179,9 @@ void SectorMapStar::SetStarScale()
 
 void SectorMapStar::SetDecorator()
 {
-    if (decorator < 1 || decorator >= int32_t(decoratorMeshes.size()))
+    if (!decoratorMeshes || decorator < 1 || decorator >= int32_t(decoratorMeshes->GetLength()))
         return;
-    const Ref<ReravUveruv::Mesh>& mesh = decoratorMeshes[size_t(decorator)];
+    const Ref<ReravUveruv::Mesh>& mesh = (*decoratorMeshes)[size_t(decorator)];
     if (mesh && mesh->get_name().ToUTF8().find(kDecoratorMeshMarker) != std::string::npos)
     {
         if (decoratorBehaviour)
@@ -193,8 +196,8 @@ void SectorMapStar::SetDecorator()
 void SectorMapStar::SetFaction()
 {
     Ref<FactionAsset> asset;
-    for (const Ref<FactionAsset>& entry : factionAssets)
-        if (entry && !faction.IsNull() && entry->faction == faction)
+    for (size_t i = 0; factionAssets && i < factionAssets->GetLength(); ++i)
+        if (const Ref<FactionAsset>& entry = (*factionAssets)[i]; entry && !faction.IsNull() && entry->faction == faction)
             asset = entry;
     if (!asset)
         return;
@@ -236,10 +239,10 @@ void SectorMapStar::SetPOIInterface()
 {
     const NavMap::ListRef<NavMapPlace> places = SystemPlaces();
     const int32_t count = places ? places->Count() : 0;
-    int32_t k = 0;
-    for (auto slot = poiInterfaces.rbegin(); slot != poiInterfaces.rend(); ++slot, ++k)
+    const int32_t slots = poiInterfaces ? int32_t(poiInterfaces->GetLength()) : 0;
+    for (int32_t k = 0; k < slots; ++k)
     {
-        const Ref<MapPlaces>& marker = *slot;
+        const Ref<MapPlaces>& marker = (*poiInterfaces)[size_t(slots - 1 - k)];
         if (!Alive(marker))
             continue;
         if (active && k < count)
@@ -266,9 +269,10 @@ void SectorMapStar::BuildRoutes(const Ref<ReravUveruv::Transform>& routeRoot, co
         const Vector3 direction = there - here;
         if (Vector3::Distance(there, here) >= kRouteReach)
             continue;
-        if (routePrefabs.empty())
+        if (!routePrefabs || routePrefabs->GetLength() == 0)
             continue;
-        const Ref<ReravUveruv::GameObject>& prefab = routePrefabs[size_t(ReravUveruv::Random::Range(0, int32_t(routePrefabs.size())))];
+        const Ref<ReravUveruv::GameObject>& prefab =
+            (*routePrefabs)[size_t(ReravUveruv::Random::Range(0, int32_t(routePrefabs->GetLength())))];
         if (!Alive(prefab))
             continue;
         const Ref<ReravUveruv::GameObject> piece = ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(prefab);
@@ -292,6 +296,15 @@ void SectorMapStar::Update()
     for (const Ref<ReravUveruv::GameObject>& route : routes)
         if (Alive(route))
             route->SetActive(near);
+}
+
+void SectorMapStar::OnDestroy()
+{
+    if (system && system->star.Lock().Get() == this)
+        system->star = nullptr;
+    system = nullptr;
+    camera = nullptr;
+    routes.clear();
 }
 
 void SectorMapStar::DisputeFXSetup()
@@ -495,7 +508,7 @@ void SectorMapPanel::UpdateNavMap()
     inactiveStarRoot = NewMapContainer(get_transform(), Names::kInactiveStarRoot);
     if (const Ref<CallToActionManager> calls = CallToActionManager::get_instance())
         calls->ResetCurrentIndex();
-    DestroyChildren(starRoot, true);
+    DestroyChildren(starRoot, false);
 
     const Ref<NavMap> map = NavMap::Current();
     const NavMap::ListRef<NavMapSystem> known = map ? map->GetKnownSystems() : nullptr;
@@ -505,7 +518,7 @@ void SectorMapPanel::UpdateNavMap()
         const Ref<NavMapSystem>& system = (*known)[i];
         if (!system)
             continue;
-        const Ref<ReravUveruv::GameObject> made = ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(starPrefab);
+        const Ref<ReravUveruv::GameObject> made = Spawn(starPrefab, starRoot->get_transform(), true);
         const Ref<SectorMapStar> star = made->GetComponent<SectorMapStar>();
         if (!star)
         {
@@ -540,8 +553,9 @@ void SectorMapPanel::UpdateMapSystemInterfaces()
     const Ref<NavMap> map = NavMap::Current();
     const NavMap::ListRef<NavMapSystem> known = map ? map->GetKnownSystems() : nullptr;
     for (int32_t i = 0; known && i < known->Count(); ++i)
-        if (const Ref<NavMapSystem>& system = (*known)[i]; system && Alive(system->star))
-            system->star->SetPOIInterface();
+        if (const Ref<NavMapSystem>& system = (*known)[i])
+            if (const Ref<SectorMapStar> star = system->star.Lock(); Alive(star))
+                star->SetPOIInterface();
 }
 
 void SectorMapPanel::FetchMainStoryMissions(ScriptRuntime::Delegate<void(std::vector<Ref<Mission>>)> callback)
@@ -611,6 +625,8 @@ void SectorMapPanel::BuildMarkers(const std::vector<Ref<Mission>>& mainStory)
         if (const Ref<ReravUveruv::GameObject> marker = Spawn(disputeInfoPrefab, canvas, true))
             if (const Ref<DisputeInfoPrefab> info = marker->GetComponent<DisputeInfoPrefab>())
             {
+                if (!info->billboard)
+                    info->billboard = marker->GetComponent<SectorMapBillboard>();
                 info->Init(dispute, 0.0f, 0.0f);
                 if (info->billboard)
                     info->billboard->camera = mapCamera;
@@ -624,6 +640,8 @@ void SectorMapPanel::BuildMarkers(const std::vector<Ref<Mission>>& mainStory)
         if (const Ref<ReravUveruv::GameObject> marker = Spawn(disputeInfoPrefab, canvas, true))
             if (const Ref<DisputeInfoPrefab> info = marker->GetComponent<DisputeInfoPrefab>())
             {
+                if (!info->billboard)
+                    info->billboard = marker->GetComponent<SectorMapBillboard>();
                 info->Init(history, 0.0f, 0.0f);
                 if (info->billboard)
                     info->billboard->camera = mapCamera;
@@ -663,8 +681,7 @@ void SectorMapPanel::MakeDisputeCloud(Vector3 at)
 {
     if (!Alive(disputeCloudPrefab) || !disputeCloudRoot)
         return;
-    const Ref<ReravUveruv::GameObject> cloud = ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(disputeCloudPrefab);
-    cloud->get_transform()->SetParent(disputeCloudRoot->get_transform(), false);
+    const Ref<ReravUveruv::GameObject> cloud = Spawn(disputeCloudPrefab, disputeCloudRoot->get_transform(), true);
     cloud->get_transform()->set_localPosition(at);
     cloud->set_layer(MapLayer());
     const Ref<ReravUveruv::Renderer> renderer = cloud->GetComponentInChildren<ReravUveruv::Renderer>();
@@ -729,11 +746,52 @@ Ref<ReravUveruv::GameObject> SectorMapPanel::InstantiateLabel(const Ref<ReravUve
 
 void RegisterMapMarkerClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<FactionAsset>("", "FactionAsset");
-    image.Class<SectorMapStar>("", "SectorMapStar").Messages().Field("faction", &SectorMapStar::faction);
-    image.Class<MapPlaces>("", "MapPlaces").Messages();
-    image.Class<SectorMapBillboard>("", "SectorMapBillboard").Messages();
-    image.Class<ActionSprites>("", "ActionSprites");
-    image.Class<MapCallToActionPrefab>("", "MapCallToActionPrefab").Messages();
+    // The scene references are fields, so prefab copies and written scenes keep them.
+    image.Class<FactionAsset>("", "FactionAsset")
+        .Field("faction", &FactionAsset::faction)
+        .Field("decoratorMaterial", &FactionAsset::decoratorMaterial)
+        .Field("haloMaterial", &FactionAsset::haloMaterial)
+        .Field("factionMesh", &FactionAsset::factionMesh)
+        .Field("starMesh", &FactionAsset::starMesh);
+    image.Class<MapPlaces>("", "MapPlaces")
+        .Messages()
+        .Field("nameLabel", &MapPlaces::nameLabel)
+        .Field("questCountLabel", &MapPlaces::questCountLabel)
+        .Field("questBadge", &MapPlaces::questBadge)
+        .Field("pulse", &MapPlaces::pulse)
+        .Field("discoveredObject", &MapPlaces::discoveredObject)
+        .Field("undiscoveredObject", &MapPlaces::undiscoveredObject);
+    image.Class<SectorMapStar>("", "SectorMapStar")
+        .Messages()
+        .Field("faction", &SectorMapStar::faction)
+        .Field("label", &SectorMapStar::label)
+        .Field("factionMeshFilter", &SectorMapStar::factionMeshFilter)
+        .Field("routePrefabs", &SectorMapStar::routePrefabs)
+        .Field("poiInterfaces", &SectorMapStar::poiInterfaces)
+        .Field("inactiveLabelValue", &SectorMapStar::inactiveLabelValue)
+        .Field("haloRenderer", &SectorMapStar::haloRenderer)
+        .Field("factionAssets", &SectorMapStar::factionAssets)
+        .Field("decoratorMeshes", &SectorMapStar::decoratorMeshes)
+        .Field("resolutionParticle", &SectorMapStar::resolutionParticle)
+        .Field("starRenderer", &SectorMapStar::starRenderer)
+        .Field("activeMaterial", &SectorMapStar::activeMaterial)
+        .Field("inactiveMaterial", &SectorMapStar::inactiveMaterial)
+        .Field("decoratorGO", &SectorMapStar::decoratorGO)
+        .Field("decoratorMeshFilter", &SectorMapStar::decoratorMeshFilter)
+        .Field("decoratorRenderer", &SectorMapStar::decoratorRenderer)
+        .Field("decoratorBehaviour", &SectorMapStar::decoratorBehaviour);
+    image.Class<SectorMapBillboard>("", "SectorMapBillboard").Messages().Field("worldPosition", &SectorMapBillboard::worldPosition);
+    image.Class<ActionSprites>("", "ActionSprites")
+        .Field("inactiveSprite", &ActionSprites::inactiveSprite)
+        .Field("activeSprite", &ActionSprites::activeSprite);
+    image.Class<MapCallToActionPrefab>("", "MapCallToActionPrefab")
+        .Messages()
+        .Field("billboard", &MapCallToActionPrefab::billboard)
+        .Field("icon", &MapCallToActionPrefab::icon)
+        .Field("button", &MapCallToActionPrefab::button)
+        .Field("inactiveColor", &MapCallToActionPrefab::inactiveColor)
+        .Field("activeColor", &MapCallToActionPrefab::activeColor)
+        .Field("sprites", &MapCallToActionPrefab::sprites)
+        .Field("flyTime", &MapCallToActionPrefab::flyTime);
 }
 }

@@ -57,12 +57,15 @@ public:
 
     ScriptRuntime::Ref<ReravUveruv::TextMesh> label;
     ScriptRuntime::Ref<ReravUveruv::MeshFilter> factionMeshFilter;
-    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> routePrefabs;
-    std::vector<ScriptRuntime::Ref<MapPlaces>> poiInterfaces;
+    template <class T>
+    using ArrayOf = ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<T>>>;
+
+    ArrayOf<ReravUveruv::GameObject> routePrefabs;
+    ArrayOf<MapPlaces> poiInterfaces;
     float inactiveLabelValue = 100.0f;
     ScriptRuntime::Ref<ReravUveruv::Renderer> haloRenderer;
-    std::vector<ScriptRuntime::Ref<FactionAsset>> factionAssets;
-    std::vector<ScriptRuntime::Ref<ReravUveruv::Mesh>> decoratorMeshes;
+    ArrayOf<FactionAsset> factionAssets;
+    ArrayOf<ReravUveruv::Mesh> decoratorMeshes;
     ScriptRuntime::Ref<ReravUveruv::GameObject> resolutionParticle;
     ScriptRuntime::Ref<ReravUveruv::Renderer> starRenderer;
     ScriptRuntime::Ref<ReravUveruv::Material> activeMaterial;
@@ -94,6 +97,8 @@ public:
     void BuildRoutes(const ScriptRuntime::Ref<ReravUveruv::Transform>& routeRoot, const NavMap::ListRef<NavMapSystem>& allSystems);
     NavMap::ListRef<NavMapPlace> SystemPlaces() const;
     void Update();
+    // Lets go of the system (which points back at its star) and the routes.
+    void OnDestroy();
     ScriptRuntime::IEnumeratorRef DisputeFX();
     void DisputeFXSetup();
     static ScriptRuntime::Ref<ReravUveruv::GameObject> LoadAsset(const ScriptRuntime::String& resourcePath,
@@ -114,6 +119,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> undiscoveredObject;
 
     void Start();
+    void OnDestroy() { place = nullptr; }
     void Setup(const ScriptRuntime::Ref<NavMapPlace>& shown);
     // At the captain's place: closes the map; elsewhere asks before travelling there.
     void Click();

@@ -13,6 +13,7 @@
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/RaycastClickable.h"
+#include "game/util/UIExtensions.h"
 
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -44,9 +45,7 @@ void SetCanvasShown(const Ref<ReravUveruv::Canvas>& canvas, bool shown)
     Ref<ReravUveruv::CanvasGroup> group = canvas->GetComponent<ReravUveruv::CanvasGroup>();
     if (!group)
         group = canvas->get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
-    group->set_alpha(shown ? 1.0f : 0.0f);
-    group->set_interactable(shown);
-    group->set_blocksRaycasts(shown);
+    UIExtensions::SetVisible(group, shown);
 }
 
 Ref<SectorMapPanel>& Instance()
@@ -129,7 +128,7 @@ void SectorMapPanel::Start()
     currentLocation = captain ? captain->location : nullptr;
     UpdateNavMap();
     CalculateSectorBounds();
-    if (!NavMap::Current())
+    if (captain && !captain->navMap)
         ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(Names::kNoMapError).Get()));
     SetNode(currentLocation);
     ToggleChildren(false);
@@ -156,10 +155,22 @@ void SectorMapPanel::Subscribe(bool on)
         else
             (target.*remove)(handler);
     };
+    if (on)
+    {
+        // Native handlers, removable through the stored delegates.
+        const ScriptRuntime::WeakRef<SectorMapPanel> weak(this);
+        m_ClickHandler = RaycastClickableMgr::ClickedHandler::From([weak](Ref<RaycastClickable> clickable) {
+            if (const Ref<SectorMapPanel> map = weak.Lock(); map && Lives(map.Get()))
+                map->OnRaycastClick(clickable);
+        });
+        m_DisputeHandler = ScriptRuntime::Delegate<void(Ref<Dispute>)>::From([weak](Ref<Dispute> dispute) {
+            if (const Ref<SectorMapPanel> map = weak.Lock(); map && Lives(map.Get()))
+                map->OnDisputeCompleted(dispute);
+        });
+    }
     if (RaycastClickableMgr::get_exists() || on)
         if (const Ref<RaycastClickableMgr> taps = RaycastClickableMgr::get_instance())
-            both(*taps, &RaycastClickableMgr::add_OnClicked, &RaycastClickableMgr::remove_OnClicked,
-                 RaycastClickableMgr::ClickedHandler::Bind<&SectorMapPanel::OnRaycastClick>(self));
+            both(*taps, &RaycastClickableMgr::add_OnClicked, &RaycastClickableMgr::remove_OnClicked, m_ClickHandler);
     m_SubscribedMap = on ? NavMap::Current() : m_SubscribedMap;
     if (const Ref<NavMap> map = m_SubscribedMap)
     {
@@ -173,8 +184,7 @@ void SectorMapPanel::Subscribe(bool on)
         both(*captain, &Character::add_DisputeHistoriesChanged, &Character::remove_DisputeHistoriesChanged,
              KORVO_MAP_HANDLER(CreateAllMapMarkers));
         both(*captain, &Character::add_ShuttlesChanged, &Character::remove_ShuttlesChanged, KORVO_MAP_HANDLER(CreateAllMapMarkers));
-        both(*captain, &Character::add_DisputeCompleted, &Character::remove_DisputeCompleted,
-             ScriptRuntime::Delegate<void(Ref<Dispute>)>::Bind<&SectorMapPanel::OnDisputeCompleted>(self));
+        both(*captain, &Character::add_DisputeCompleted, &Character::remove_DisputeCompleted, m_DisputeHandler);
         both(*captain, &Character::add_MissionsChanged, &Character::remove_MissionsChanged, KORVO_MAP_HANDLER(OnMissionsChanged));
         both(*captain, &Character::add_MissionsChanged, &Character::remove_MissionsChanged, KORVO_MAP_HANDLER(UpdateCallsToAction));
         both(*captain, &Character::add_FreestandingQuestsChanged, &Character::remove_FreestandingQuestsChanged,
@@ -524,8 +534,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SectorMapPanel::DisputeResolutionF
         co_yield ReravUveruv::WaitForSeconds::Create(kResolutionLead);
         if (!Lives(self.Get()))
             co_return;
-        if (system->star && Lives(system->star.Get()))
-            system->star->StartCoroutine(system->star->DisputeFX());
+        if (const Ref<SectorMapStar> star = system->star.Lock(); star && Lives(star.Get()))
+            star->StartCoroutine(star->DisputeFX());
         co_yield ReravUveruv::WaitForSeconds::Create(kResolutionHold);
         if (!Lives(self.Get()))
             co_return;
@@ -597,7 +607,14 @@ void RegisterSectorMapClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<MapLock>("", "MapLock");
     image.Class<AlphaElement>("", "AlphaElement");
-    image.Class<SectorMapPanel>("", "SectorMapPanel").Messages().Field("open", &SectorMapPanel::open);
+    image.Class<SectorMapPanel>("", "SectorMapPanel")
+        .Messages()
+        .Field("open", &SectorMapPanel::open)
+        .Method<&SectorMapPanel::UpdateNavMap>("UpdateNavMap")
+        .Method<&SectorMapPanel::CreateAllMapMarkers>("CreateAllMapMarkers")
+        .Method<&SectorMapPanel::OnMissionsChanged>("OnMissionsChanged")
+        .Method<&SectorMapPanel::UpdateCallsToAction>("UpdateCallsToAction")
+        .Method<&SectorMapPanel::OnDestinationChanged>("OnDestinationChanged");
     image.Class<SectorMapPanelBuilder>("SectorMapPanel", "Builder");
 }
 }

@@ -202,17 +202,20 @@ public:
     void remove_DestinationReached(const DestinationReachedHandler& handler) { onDestinationReached -= handler; }
     void RaiseDestinationReached();
 
+    // The star markers' place markers, then all markers.
+    void OnMissionsChanged();
     void FetchMainStoryMissions(ScriptRuntime::Delegate<void(std::vector<ScriptRuntime::Ref<Mission>>)> callback);
 
 private:
     void BuildMarkers(const std::vector<ScriptRuntime::Ref<Mission>>& mainStory);
     void MakeDisputeCloud(ReravUveruv::Vector3 at);
     void Subscribe(bool on);
-    void OnMissionsChanged();
     ScriptRuntime::Ref<SectorMapPanel> Self() { return ScriptRuntime::Ref<SectorMapPanel>(this); }
     bool m_Subscribed = false;
     ScriptRuntime::Ref<NavMap> m_SubscribedMap;
     ScriptRuntime::Ref<Character> m_SubscribedCaptain;
+    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<RaycastClickable>)> m_ClickHandler;
+    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<Dispute>)> m_DisputeHandler;
 };
 
 // Opens the sector map, optionally from a point and zoom, flying to a point over a time.

@@ -14,6 +14,7 @@
 #include "game/features/map/FeatureSetup.h"
 #include "game/features/map/MapTravel.h"
 #include "game/features/ships/ShipsPanels.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/util/StandIns.h"
 
@@ -231,6 +232,23 @@ TEST_F(MapTravelTest, AnotherSystemWarpsStepByStepAndReportsTheArrivalOnce)
     EXPECT_EQ(map->shipMarker->get_transform()->get_position(), Vector3(300, 120, 0));
     EXPECT_EQ(reached, 1);
     EXPECT_EQ(Requests("arrive"), 1u);
+}
+
+TEST_F(MapTravelTest, AFailedArrivalReportOnlyShowsTheError)
+{
+    const Ref<ErrorPanel> error = MakePanel<ErrorPanel>("Error");
+    RunFrames(1);
+    Travel("beta", "beta_one");
+    RunToArrival();
+    ASSERT_EQ(reached, 1);
+    EXPECT_FALSE(ship->get_inWarp());
+    for (size_t i = 0; i < ScriptedTransport::Get().Count(); ++i)
+        if (ScriptedTransport::Get().At(i).url.find("arrive") != std::string::npos)
+            ScriptedTransport::Get().Reply(i, 500, "{}");
+    RunFrames(3);
+    EXPECT_TRUE(error->get_Entered());
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(captain->location->place, String("beta_one")) << "the travel has ended on the client";
 }
 
 TEST_F(MapTravelTest, ANullDestinationEventIsIgnored)

@@ -4,11 +4,13 @@
 // taps and dispute sequence, observed through the fader recorder and the tween kit.
 
 #include "tests/game/features/ships/ShipModelTestSupport.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapCamera.h"
@@ -16,8 +18,16 @@
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/Disputes.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/ui/hud/CallToAction.h"
+#include "game/ui/screens/ScreenParts.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/StandIns.h"
+
+#include "ReravUveruv.UI/EventSystem/EventSystem.h"
+#include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
+#include "ReravUveruv.UI/EventSystem/InputModules.h"
+#include "ReravUveruv.UI/Image.h"
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/Collider.h"
@@ -75,6 +85,10 @@ protected:
     {
         Tween::Tweens::KillAll();
         ResetDeviceSettingsForTests();
+        // The map lets go of the captain's events before the world checks what is left.
+        for (const Ref<GameObject>& object : {rig.map ? rig.map->get_gameObject() : Ref<GameObject>(), rig.rig})
+            if (object && ReravUveruv::Object::IsNativeObjectAlive(object.Get()))
+                ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(object.Get()));
         rig = {};
         RunFrames(1);
         GameUITest::TearDown();
@@ -315,43 +329,7 @@ TEST_F(SectorMapTest, TouchInputOfAnyShapeLeavesTheRigFiniteAndInsideItsBounds)
 
 // [SECTION] Markers
 
-// A star prefab with the parts a star marker drives: a star and a halo renderer, a label, a
-// collider, a faction mesh, two place slots and one route piece.
-struct StarPrefab
-{
-    Ref<GameObject> root;
-    Ref<GameObject> route;
-
-    static StarPrefab Make()
-    {
-        StarPrefab made;
-        made.root = GameObject::New(String("StarPrefab"));
-        made.root->SetActive(false);
-        const Ref<SectorMapStar> star = made.root->AddComponent<SectorMapStar>();
-        const auto child = [&](const char* name) {
-            const Ref<GameObject> part = GameObject::New(String(name));
-            part->get_transform()->SetParent(made.root->get_transform(), false);
-            return part;
-        };
-        star->starRenderer = child("Star")->AddComponent<ReravUveruv::MeshRenderer>();
-        star->haloRenderer = child("Halo")->AddComponent<ReravUveruv::MeshRenderer>();
-        const Ref<GameObject> faction = child("Faction");
-        star->factionMeshFilter = faction->AddComponent<ReravUveruv::MeshFilter>();
-        faction->AddComponent<ReravUveruv::MeshRenderer>();
-        star->label = child("Label")->AddComponent<ReravUveruv::TextMesh>();
-        made.root->AddComponent<ReravUveruv::BoxCollider>();
-        for (int i = 0; i < 2; ++i)
-        {
-            const Ref<GameObject> slot = child("Place");
-            const Ref<MapPlaces> place = slot->AddComponent<MapPlaces>();
-            star->poiInterfaces.push_back(place);
-        }
-        made.route = GameObject::New(String("Route"));
-        made.route->SetActive(false);
-        star->routePrefabs.push_back(made.route);
-        return made;
-    }
-};
+using GameTests::StarPrefab;
 
 TEST_F(SectorMapTest, AStarScalesByItsClampedSizeAndAnInactiveOneIsGreyAndUntappable)
 {
@@ -438,6 +416,268 @@ TEST_F(SectorMapTest, ACallToActionMarkerTouchesItsLookOnlyWhenItsStateChanges)
     EXPECT_EQ(face->get_color(), ReravUveruv::Color(0, 0, 1, 1)) << "the current value touches nothing";
     marker->set_state(0);
     EXPECT_EQ(face->get_color(), marker->inactiveColor);
+}
+
+
+TEST_F(SectorMapTest, ABillboardAnchorsAtItsScreenPointScaledFromPixelsToItsParent)
+{
+    Controller();
+    const Ref<GameObject> parent = MakeRect("Markers");
+    RectOf(parent)->set_sizeDelta(Vector2(90, 160));
+    const Ref<GameObject> host = MakeRect("Marker", parent);
+    const Ref<SectorMapBillboard> billboard = host->AddComponent<SectorMapBillboard>();
+    billboard->UpdatePosition(3.0f, -2.0f, rig.camera);
+    RunFrames(2);
+    const Vector2 screen = ReravUveruv::RectTransformUtility::WorldToScreenPoint(rig.camera, Vector3(3, -2, 0));
+    const ReravUveruv::Rect size = RectOf(parent)->get_rect();
+    const Vector2 expected(screen.x / float(rig.camera->get_pixelWidth()) * size.width(),
+                           screen.y / float(rig.camera->get_pixelHeight()) * size.height());
+    const Vector2 anchored = RectOf(host)->get_anchoredPosition();
+    EXPECT_NEAR(anchored.x, expected.x, 1e-3f);
+    EXPECT_NEAR(anchored.y, expected.y, 1e-3f);
+}
+
+// [SECTION] The map with a captain
+
+class SectorMapWorldTest : public SectorMapTest
+{
+protected:
+    void SetUp() override
+    {
+        SectorMapTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        captain = GameTests::FileAccount()->character;
+        captain->navMap = ScriptRuntime::New<NavMap>();
+        captain->disputes = ScriptRuntime::New<ScriptRuntime::List<Ref<Dispute>>>();
+        captain->disputeHistories = ScriptRuntime::New<ScriptRuntime::List<Ref<History>>>();
+        HeadlessDeviceProfile device = GetHeadlessDeviceProfile();
+        device.physicalMemoryMB = 2048;
+        SetHeadlessDeviceProfile(device);
+    }
+    void TearDown() override
+    {
+        captain = nullptr;
+        starPrefab = {};
+        disputePrefab = callPrefab = cloudPrefab = nullptr;
+        NetMsg::Reset();
+        SectorMapTest::TearDown();
+    }
+    Ref<NavMapSystem> System(const char* symbol, int32_t x, int32_t y, bool active = true, const char* faction = "fed")
+    {
+        GameTests::PutOnTheMap(symbol, x, y);
+        const Ref<NavMapSystem> made = captain->navMap->FindSystem(String(symbol));
+        made->active = active;
+        made->faction = String(faction);
+        made->size = 5;
+        return made;
+    }
+    Ref<NavMapPlace> Place(const char* symbol, const char* system, const char* name)
+    {
+        const Ref<NavMapPlace> made = ScriptRuntime::New<NavMapPlace>();
+        made->symbol = String(symbol);
+        made->system = String(system);
+        made->name = name ? String(name) : String();
+        captain->navMap->places->Add(made);
+        return made;
+    }
+    // A started map with a star prefab and the 2D marker prefabs on an overlay canvas.
+    void MakeMap()
+    {
+        starPrefab = StarPrefab::Make();
+        const Ref<GameObject> canvas = MakeRect("MissionCanvas");
+        const auto marker = [](const char* name) {
+            const Ref<GameObject> made = GameObject::New(String(name));
+            made->SetActive(false);
+            made->AddComponent<ReravUveruv::RectTransform>();
+            made->AddComponent<SectorMapBillboard>();
+            return made;
+        };
+        disputePrefab = marker("DisputeMarker");
+        disputePrefab->AddComponent<DisputeInfoPrefab>();
+        callPrefab = marker("CallMarker");
+        callPrefab->AddComponent<MapCallToActionPrefab>();
+        cloudPrefab = GameObject::New(String("Cloud"));
+        cloudPrefab->SetActive(false);
+        cloudPrefab->AddComponent<ReravUveruv::MeshRenderer>()->set_sharedMaterial(UIMaterial());
+        rig = GameTests::SectorMapRig::Make([&](SectorMapPanel& map) {
+            map.starPrefab = starPrefab.root;
+            map.MissionCanvas = canvas->AddComponent<ReravUveruv::Canvas>();
+            map.disputeInfoPrefab = disputePrefab;
+            map.disputeCloudPrefab = cloudPrefab;
+            map.callToActionPrefab = callPrefab;
+            map.travelTimePerDistance = 1.0f;
+        });
+        RunFrames(1);
+    }
+    Ref<SectorMapStar> StarOf(const char* symbol) const { return captain->navMap->FindSystem(String(symbol))->star.Lock(); }
+    int32_t Markers(const char* component) const
+    {
+        int32_t count = 0;
+        const Ref<Transform> canvas = rig.map->MissionCanvas->get_transform();
+        for (int32_t i = 0; i < canvas->get_childCount(); ++i)
+            if (std::string(component) == "DisputeInfoPrefab" ? bool(canvas->GetChild(i)->GetComponent<DisputeInfoPrefab>())
+                                                              : bool(canvas->GetChild(i)->GetComponent<MapCallToActionPrefab>()))
+                ++count;
+        return count;
+    }
+
+    Ref<Character> captain;
+    StarPrefab starPrefab;
+    Ref<GameObject> disputePrefab, callPrefab, cloudPrefab;
+};
+
+TEST_F(SectorMapWorldTest, TheStarsAreBuiltFromTheKnownSystemsWithTheirPlacesFromTheLastSlotAndTheirRoutes)
+{
+    System("sol", 0, 0);
+    System("vega", 40, 0);
+    System("dark", 20, 20, false);
+    Place("p1", "sol", "Earth");
+    Place("p2", "sol", nullptr);
+    Place("p3", "sol", "Mars");
+    Place("p4", "vega", "Vega I");
+    MakeMap();
+    const Ref<SectorMapStar> sol = StarOf("sol");
+    ASSERT_TRUE(sol);
+    EXPECT_EQ(sol->get_transform()->get_parent().Get(), rig.map->starRoot->get_transform().Get());
+    EXPECT_EQ(sol->get_transform()->get_localPosition(), Vector3(0, 0, 0));
+    ASSERT_TRUE(sol->poiInterfaces);
+    // Two slots, three places: the last slot shows the first place, the first slot the second.
+    EXPECT_EQ((*sol->poiInterfaces)[1]->place->symbol, String("p1"));
+    EXPECT_EQ((*sol->poiInterfaces)[0]->place->symbol, String("p2"));
+    const Ref<SectorMapStar> vega = StarOf("vega");
+    EXPECT_TRUE((*vega->poiInterfaces)[1]->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE((*vega->poiInterfaces)[0]->get_gameObject()->get_activeSelf()) << "more slots than places";
+    EXPECT_FALSE((*StarOf("dark")->poiInterfaces)[1]->get_gameObject()->get_activeSelf()) << "an inactive star shows none";
+    EXPECT_EQ(sol->routes.size(), 1u);
+    EXPECT_EQ(vega->routes.size(), 1u) << "one piece from each side";
+    EXPECT_EQ(rig.map->routeRoot->get_transform()->get_childCount(), 2);
+    EXPECT_EQ(sol->starRenderer->get_transform()->get_parent().Get(), rig.map->activeStarRoot->get_transform().Get());
+    EXPECT_EQ(StarOf("dark")->starRenderer->get_transform()->get_parent().Get(), rig.map->inactiveStarRoot->get_transform().Get());
+
+    // Low memory: no routes.
+    HeadlessDeviceProfile device = GetHeadlessDeviceProfile();
+    device.physicalMemoryMB = 512;
+    SetHeadlessDeviceProfile(device);
+    rig.map->UpdateNavMap();
+    EXPECT_TRUE(StarOf("sol")->routes.empty());
+    EXPECT_EQ(rig.map->routeRoot->get_transform()->get_childCount(), 0);
+}
+
+TEST_F(SectorMapWorldTest, TheMarkersAreRebuiltFromTheDisputesHistoriesAndCallsToAction)
+{
+    System("sol", 0, 0);
+    System("vega", 40, 0);
+    MakeMap();
+    const auto dispute = [&](int32_t id, std::vector<const char*> systems) {
+        const Ref<Dispute> made = ScriptRuntime::New<Dispute>();
+        made->id = id;
+        made->symbol = String("d" + std::to_string(id));
+        made->systems = ScriptRuntime::New<ScriptRuntime::List<String>>();
+        for (const char* system : systems)
+            made->systems->Add(String(system));
+        captain->disputes->Add(made);
+        return made;
+    };
+    dispute(1, {"sol", "vega", "unknown"});
+    dispute(2, {});
+    const auto history = [&](bool completed, bool hidden) {
+        const Ref<History> made = ScriptRuntime::New<History>();
+        made->completed = completed;
+        made->hidden = hidden;
+        captain->disputeHistories->Add(made);
+    };
+    history(true, false);
+    history(true, true);
+    history(false, false);
+    rig.map->CreateAllMapMarkers();
+    EXPECT_EQ(Markers("DisputeInfoPrefab"), 3) << "two disputes (one without systems) and the one shown history";
+    EXPECT_EQ(rig.map->disputeCloudRoot->get_transform()->get_childCount(), 2) << "clouds only over known systems";
+    const Ref<ReravUveruv::Renderer> cloud = rig.map->disputeCloudRoot->get_transform()->GetChild(0)->GetComponent<ReravUveruv::Renderer>();
+    EXPECT_FLOAT_EQ(cloud->get_material()->GetFloat(String(SectorMapNames::kCloudFadeProperty)), 0.0f);
+    RunFrames(70);
+    EXPECT_FLOAT_EQ(cloud->get_material()->GetFloat(String(SectorMapNames::kCloudFadeProperty)), 1.0f) << "faded in over 1 s";
+
+    // Rebuilt from scratch: the same set again, not twice.
+    rig.map->CreateAllMapMarkers();
+    RunFrames(1);
+    EXPECT_EQ(Markers("DisputeInfoPrefab"), 3);
+    EXPECT_EQ(rig.map->disputeCloudRoot->get_transform()->get_childCount(), 2);
+}
+
+TEST_F(SectorMapWorldTest, ATapFliesToAStarUnlessTheLockHoldsItAndOnlyThroughTheMapCamera)
+{
+    System("sol", 0, 0);
+    System("vega", 300, 0);
+    MakeMap();
+    const Ref<SectorMapStar> vega = StarOf("vega");
+    const Ref<RaycastClickable> clickable = vega->get_gameObject()->AddComponent<RaycastClickable>();
+    clickable->filterName = String(SectorMapNames::kStarKind);
+    RaycastClickable::Detection().raycastCamera = nullptr;
+    rig.map->OnRaycastClick(clickable);
+    EXPECT_FALSE(rig.map->cameraTweening) << "another camera's tap";
+    RaycastClickable::Detection().raycastCamera = rig.camera;
+    rig.map->mapLock = ScriptRuntime::New<MapLock>();
+    rig.map->OnRaycastClick(clickable);
+    EXPECT_FALSE(rig.map->cameraTweening) << "a locked star";
+    rig.map->mapLock->stars = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    rig.map->mapLock->stars->Add(String("vega"));
+    rig.map->OnRaycastClick(clickable);
+    EXPECT_TRUE(rig.map->cameraTweening);
+    Tween::Tweens::KillAll(true);
+    EXPECT_EQ(RigAt(), Vector3(300, 0, 0));
+    clickable->filterName = String("other");
+    rig.map->OnRaycastClick(clickable);
+    EXPECT_FALSE(rig.map->cameraTweening) << "another kind";
+    RaycastClickable::Detection().raycastCamera = nullptr;
+}
+
+TEST_F(SectorMapWorldTest, TheDisputeSequenceVisitsEachSystemOffsetThenTheDisputeFullyZoomedIn)
+{
+    System("sol", 100, 200);
+    MakeMap();
+    const Ref<Dispute> dispute = ScriptRuntime::New<Dispute>();
+    dispute->systems = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    dispute->systems->Add(String("sol"));
+    dispute->mapPosition = Vector2(30, 40);
+    rig.map->BeginResolutionFX(dispute);
+    EXPECT_TRUE(rig.map->get_open());
+    RunFrames(int(1.4 / kFrame), kFrame);
+    EXPECT_NEAR((RigAt() - Vector3(108, 195, 0)).magnitude(), 0.0f, 1e-3f) << "the system's offset point";
+    RunFrames(int(2.0 / kFrame), kFrame);
+    EXPECT_NEAR((RigAt() - Vector3(30, 40, 0)).magnitude(), 0.0f, 1e-3f) << "at last the dispute's position";
+    EXPECT_FLOAT_EQ(rig.map->inputController->get_CurrentZoom(), 1.5f) << "0.5 asked: fully zoomed in";
+}
+
+TEST_F(SectorMapWorldTest, TheDisputeEffectShowsTheHaloAfterTwoTenthsAndGrowsItToAHalfIn0_8s)
+{
+    System("sol", 0, 0);
+    MakeMap();
+    rig.map->ToggleChildren(true); // the map's containers shown
+    const Ref<SectorMapStar> star = StarOf("sol");
+    star->StartCoroutine(star->DisputeFX());
+    EXPECT_EQ(star->haloRenderer->get_transform()->get_localScale(), Vector3::zero());
+    RunFrames(int(0.5 / kFrame), kFrame);
+    const float growing = star->haloRenderer->get_transform()->get_localScale().x;
+    EXPECT_GT(growing, 0.0f);
+    EXPECT_LT(growing, 0.5f);
+    RunFrames(int(1.0 / kFrame), kFrame);
+    EXPECT_EQ(star->haloRenderer->get_transform()->get_localScale(), Vector3(0.5f, 0.5f, 0.5f));
+}
+
+TEST_F(SectorMapWorldTest, SystemsWithHugeCoordinatesAreLeftOutOfTheBoundsAndTheRoutes)
+{
+    System("sol", 10, 20);
+    System("vega", 30, -20);
+    const Ref<NavMapSystem> far = System("far", 2000000000, 5);
+    System("near", 12, 22);
+    MakeMap();
+    EXPECT_TRUE(rig.map->boundsFound);
+    EXPECT_FLOAT_EQ(rig.map->maxX, 30.0f);
+    EXPECT_FLOAT_EQ(rig.map->minY, -20.0f);
+    EXPECT_TRUE(far->star.Lock()->routes.empty());
+    for (const Ref<GameObject>& route : StarOf("sol")->routes)
+        EXPECT_LT(route->get_transform()->get_localPosition().x, 1000.0f);
 }
 
 // [SECTION] The map screen
@@ -587,5 +827,29 @@ TEST_F(SectorMapScreenTest, CallToActionMarkersReachTheirLargestScaleFullyZoomed
         map->ScaleCallToAction();
         EXPECT_NEAR(marker->get_transform()->get_localScale().x, scale, 1e-5f) << share;
     }
+}
+
+TEST_F(SectorMapScreenTest, APressThatStartsOnTheOverlayNeverPansButADragFromTheMapCrossesIt)
+{
+    MakeMap();
+    const Ref<SectorMapPanel> map = rig.map;
+    map->set_open(true);
+    rig.camera->set_enabled(true);
+    map->inputController->SetZoom(8.0f);
+    Screens::NewEventSystem("EventSystem")->GetComponent<ReravUveruv::EventSystems::StandaloneInputModule>()->set_forceModuleActive(true);
+    const Ref<GameObject> canvas = Screens::NewCanvas("Overlay", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    const Ref<GameObject> panel = Screens::NewPanel("Bar", canvas);
+    panel->AddComponent<ReravUveruv::UI::Image>();
+    RectOf(panel)->set_anchorMax(Vector2(1, 0.5f)); // the lower half
+    RunFrames(15);
+    const auto moved = [&](Vector2 from, Vector2 to) {
+        const Vector3 before = RigAt();
+        Drag(from, to, 6);
+        RunFrames(2);
+        return RigAt() != before;
+    };
+    EXPECT_FALSE(moved(Vector2(180, 100), Vector2(180, 560))) << "pressed on the overlay";
+    EXPECT_TRUE(moved(Vector2(180, 560), Vector2(180, 400))) << "pressed on the map";
+    EXPECT_TRUE(moved(Vector2(180, 500), Vector2(180, 100))) << "a map drag goes on over the overlay";
 }
 }

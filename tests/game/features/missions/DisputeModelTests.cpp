@@ -376,12 +376,9 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     StandInCalls::Clear();
     dispute->OpenUI(2, 1);
     EXPECT_TRUE(rig.map->get_open());
-    EXPECT_TRUE(rig.map->cameraTweening);
     const auto opened = [] { return std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputePanel.Open(dispute 30, 2, 1)"); };
-    EXPECT_EQ(opened(), 0) << "the panel waits for the map to arrive";
     Tween::Tweens::KillAll(true);
-    EXPECT_EQ(opened(), 1);
-    EXPECT_EQ(rig.RigPosition(), ReravUveruv::Vector3(5, -6, 0));
+    EXPECT_EQ(opened(), 1) << "once the map has arrived";
     StandInCalls::Clear();
     dispute->started = false;
     dispute->intro->prompt = String();

@@ -15,6 +15,7 @@
 #include "game/presentation/Presentation.h"
 #include "game/ui/widgets/ObjectPool.h"
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptApi/Renderer.h"
 
 #include "Platform/Tween/Tween.h"
@@ -229,6 +230,26 @@ TEST_F(SpaceShipTest, ATouchDragTurnsTheOrbitWithinItsLimits)
         const Vector3 e = ship->orbitRotation.eulerAngles();
         ASSERT_TRUE(std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z));
     }
+}
+
+TEST_F(SpaceShipTest, AMouseDragTurnsTheOtherWayFromATouchDrag)
+{
+    MakeShip(1);
+    ship->CameraStart();
+    input->simulateMouseWithTouches = false;
+    input->mousePosition = Vector2f(100, 100);
+    RunFrames(1);
+    ship->orbitVelocity = Vector2(0, 0);
+    input->mousePosition = Vector2f(100, 110);
+    input->SetKeyState(IInputManager::kMouse0, true);
+    RunFrames(1);
+    // Ten pixels up: (110 − 100) × 0.1 = +1.0, damped by 0.8 once.
+    EXPECT_NEAR(ship->orbitVelocity.y, 1.0f * 0.8f, 1e-4);
+    input->mousePosition = Vector2f(90, 110);
+    RunFrames(1);
+    EXPECT_NEAR(ship->orbitVelocity.x, (100 - 90) * 0.1f * 0.8f, 1e-4);
+    input->SetKeyState(IInputManager::kMouse0, false);
+    RunFrames(1);
 }
 
 TEST_F(SpaceShipTest, NoDragWhileARoomShotFadesIn)
