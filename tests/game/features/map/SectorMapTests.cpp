@@ -7,6 +7,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
+#include "tests/Shared/game/ships/CodeBuiltShip.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -29,6 +30,9 @@
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/Image.h"
 
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/TextRendering/TextMesh.h"
@@ -459,7 +463,7 @@ protected:
     {
         captain = nullptr;
         starPrefab = {};
-        disputePrefab = callPrefab = cloudPrefab = nullptr;
+        disputePrefab = callPrefab = cloudPrefab = storyPrefab = nullptr;
         NetMsg::Reset();
         SectorMapTest::TearDown();
     }
@@ -497,6 +501,7 @@ protected:
         disputePrefab->AddComponent<DisputeInfoPrefab>();
         callPrefab = marker("CallMarker");
         callPrefab->AddComponent<MapCallToActionPrefab>();
+        storyPrefab = marker("StoryMarker");
         cloudPrefab = GameObject::New(String("Cloud"));
         cloudPrefab->SetActive(false);
         cloudPrefab->AddComponent<ReravUveruv::MeshRenderer>()->set_sharedMaterial(UIMaterial());
@@ -506,6 +511,7 @@ protected:
             map.disputeInfoPrefab = disputePrefab;
             map.disputeCloudPrefab = cloudPrefab;
             map.callToActionPrefab = callPrefab;
+            map.mainStoryMarkerPrefab = storyPrefab;
             map.travelTimePerDistance = 1.0f;
         });
         RunFrames(1);
@@ -524,7 +530,7 @@ protected:
 
     Ref<Character> captain;
     StarPrefab starPrefab;
-    Ref<GameObject> disputePrefab, callPrefab, cloudPrefab;
+    Ref<GameObject> disputePrefab, callPrefab, cloudPrefab, storyPrefab;
 };
 
 TEST_F(SectorMapWorldTest, TheStarsAreBuiltFromTheKnownSystemsWithTheirPlacesFromTheLastSlotAndTheirRoutes)
@@ -590,11 +596,26 @@ TEST_F(SectorMapWorldTest, TheMarkersAreRebuiltFromTheDisputesHistoriesAndCallsT
     history(true, false);
     history(true, true);
     history(false, false);
+    captain->missions = ScriptRuntime::New<ScriptRuntime::List<Ref<Mission>>>();
+    const auto mission = [&](int32_t id, const char* place, bool mainStory) {
+        const Ref<Mission> made = ScriptRuntime::New<Mission>();
+        made->id = id;
+        made->place = String(place);
+        made->title = String("Story");
+        made->mainStory = mainStory;
+        made->received = true;
+        captain->missions->Add(made);
+    };
+    mission(7, "p1", false);
+    mission(8, "p2", false);
     rig.map->CreateAllMapMarkers();
+    RunFrames(1);
     EXPECT_EQ(Markers("DisputeInfoPrefab"), 3) << "two disputes (one without systems) and the one shown history";
+    EXPECT_EQ(Markers("MapCallToActionPrefab"), 2) << "the missions' calls; the disputes' and the history's have the dispute marker";
+    EXPECT_EQ(rig.map->MissionCanvas->get_transform()->get_childCount(), 5);
     EXPECT_EQ(rig.map->disputeCloudRoot->get_transform()->get_childCount(), 2) << "clouds only over known systems";
     const Ref<ReravUveruv::Renderer> cloud = rig.map->disputeCloudRoot->get_transform()->GetChild(0)->GetComponent<ReravUveruv::Renderer>();
-    EXPECT_FLOAT_EQ(cloud->get_material()->GetFloat(String(SectorMapNames::kCloudFadeProperty)), 0.0f);
+    EXPECT_LT(cloud->get_material()->GetFloat(String(SectorMapNames::kCloudFadeProperty)), 0.1f) << "from 0, one frame in";
     RunFrames(70);
     EXPECT_FLOAT_EQ(cloud->get_material()->GetFloat(String(SectorMapNames::kCloudFadeProperty)), 1.0f) << "faded in over 1 s";
 
@@ -602,6 +623,7 @@ TEST_F(SectorMapWorldTest, TheMarkersAreRebuiltFromTheDisputesHistoriesAndCallsT
     rig.map->CreateAllMapMarkers();
     RunFrames(1);
     EXPECT_EQ(Markers("DisputeInfoPrefab"), 3);
+    EXPECT_EQ(rig.map->MissionCanvas->get_transform()->get_childCount(), 5);
     EXPECT_EQ(rig.map->disputeCloudRoot->get_transform()->get_childCount(), 2);
 }
 
@@ -629,6 +651,26 @@ TEST_F(SectorMapWorldTest, ATapFliesToAStarUnlessTheLockHoldsItAndOnlyThroughThe
     clickable->filterName = String("other");
     rig.map->OnRaycastClick(clickable);
     EXPECT_FALSE(rig.map->cameraTweening) << "another kind";
+
+    // A place of the captain's current place closes the map.
+    Place("p1", "vega", "Vega I");
+    rig.map->UpdateNavMap();
+    captain->location = ScriptRuntime::New<Location>();
+    captain->location->system = String("vega");
+    captain->location->place = String("p1");
+    const Ref<MapPlaces> place = (*StarOf("vega")->poiInterfaces)[1];
+    ASSERT_TRUE(place->place);
+    const Ref<GameObject> target = GameObject::New(String("PlaceTarget"));
+    target->get_transform()->SetParent(place->get_transform(), false);
+    const Ref<RaycastClickable> placeClick = target->AddComponent<RaycastClickable>();
+    placeClick->filterName = String(SectorMapNames::kPlaceKind);
+    rig.map->set_open(true);
+    rig.map->mapLock->pois = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    rig.map->OnRaycastClick(placeClick);
+    EXPECT_TRUE(rig.map->get_open()) << "a locked place";
+    rig.map->mapLock = nullptr;
+    rig.map->OnRaycastClick(placeClick);
+    EXPECT_FALSE(rig.map->get_open());
     RaycastClickable::Detection().raycastCamera = nullptr;
 }
 
@@ -771,6 +813,22 @@ TEST_F(SectorMapScreenTest, AFlyToLastsByItsDistanceAndZoomsOutOnTheWayWhenBelow
     EXPECT_FLOAT_EQ(highest, 15.0f) << "pulled out to the limit";
     EXPECT_FLOAT_EQ(map->inputController->get_CurrentZoom(), 3.0f) << "the rails zoom";
     EXPECT_FALSE(map->cameraTweening);
+
+    // A short hop from far out: above the peak, one tween straight down to the zoom.
+    map->inputController->SetZoom(14.0f);
+    arrived = false;
+    float last = 14.0f;
+    bool rose = false;
+    map->ZoomAndCenterOn(2058, 0, 2.0f, 0, 0, ScriptRuntime::Delegate<void()>::From([&] { arrived = true; }));
+    for (int i = 0; i < 120 && !arrived; ++i)
+    {
+        RunFrames(1, kFrame);
+        rose = rose || map->inputController->get_CurrentZoom() > last + 1e-4f;
+        last = map->inputController->get_CurrentZoom();
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(rose);
+    EXPECT_FLOAT_EQ(last, 2.0f);
 }
 
 TEST_F(SectorMapScreenTest, InputIsGatedByTheTweenAndTheLockAndTheRigIsClampedOnlyWhenASystemBoundsIt)
@@ -852,4 +910,132 @@ TEST_F(SectorMapScreenTest, APressThatStartsOnTheOverlayNeverPansButADragFromThe
     EXPECT_TRUE(moved(Vector2(180, 560), Vector2(180, 400))) << "pressed on the map";
     EXPECT_TRUE(moved(Vector2(180, 500), Vector2(180, 100))) << "a map drag goes on over the overlay";
 }
+
+// [SECTION] The map's picture
+
+class SectorMapPictureTest : public GameUITests::GameUIPictureTest
+{
+protected:
+    void TearDown() override
+    {
+        Tween::Tweens::KillAll();
+        ResetDeviceSettingsForTests();
+        for (const Ref<GameObject>& object : {rig.map ? rig.map->get_gameObject() : Ref<GameObject>(), rig.rig})
+            if (object && ReravUveruv::Object::IsNativeObjectAlive(object.Get()))
+                ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(object.Get()));
+        rig = {};
+        star = {};
+        call = nullptr;
+        captain = nullptr;
+        NetMsg::Reset();
+        ObjectApiTests::DestroyAllGameObjects();
+        GameUIPictureTest::TearDown();
+    }
+    GameTests::SectorMapRig rig;
+    StarPrefab star;
+    Ref<GameObject> call;
+    Ref<Character> captain;
+};
+
+// A code-built sector of five systems (one closed), their routes and two call-to-action markers,
+// the map opened at its zoomed-in end over the middle of the sector.
+TEST_P(SectorMapPictureTest, TheMapOpenedOnAFixtureSectorMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    ASSERT_TRUE(s_MapClasses);
+    ResetCameraRenderHooks();
+    ResetRenderLoopPaths();
+    InstallRenderLoopHooks();
+    InstallForwardShaderRenderLoop();
+    struct Hooks
+    {
+        ~Hooks()
+        {
+            ResetRenderLoopPaths();
+            ResetCameraRenderHooks();
+        }
+    } hooks;
+    HeadlessDeviceProfile device = GetHeadlessDeviceProfile();
+    device.physicalMemoryMB = 2048;
+    SetHeadlessDeviceProfile(device);
+    captain = GameTests::FileAccount()->character;
+    captain->navMap = ScriptRuntime::New<NavMap>();
+    struct Spot
+    {
+        const char* symbol;
+        int32_t x, y, size;
+        bool active;
+    };
+    for (const Spot spot : {Spot{"sol", 0, 0, 8, true}, Spot{"vega", 5, 3, 4, true}, Spot{"rigel", -5, 5, 10, true},
+                            Spot{"deneb", 3, -6, 2, true}, Spot{"dark", -4, -4, 5, false}})
+    {
+        GameTests::PutOnTheMap(spot.symbol, spot.x, spot.y);
+        const Ref<NavMapSystem> system = captain->navMap->FindSystem(String(spot.symbol));
+        system->size = spot.size;
+        system->active = spot.active;
+        system->faction = String("fed");
+    }
+    const Ref<ReravUveruv::Mesh> box = GameTests::CodeBuiltShip::Box(0.5f);
+    star = StarPrefab::Make();
+    const auto shape = [&](const Ref<GameObject>& object) {
+        if (!object->GetComponent<ReravUveruv::MeshFilter>())
+            object->AddComponent<ReravUveruv::MeshFilter>();
+        object->GetComponent<ReravUveruv::MeshFilter>()->set_sharedMesh(box);
+        Ref<ReravUveruv::MeshRenderer> renderer = object->GetComponent<ReravUveruv::MeshRenderer>();
+        if (!renderer)
+            renderer = object->AddComponent<ReravUveruv::MeshRenderer>();
+        renderer->set_sharedMaterial(UIMaterial());
+    };
+    const Ref<SectorMapStar> marker = star.root->GetComponent<SectorMapStar>();
+    shape(marker->starRenderer->get_gameObject());
+    marker->activeMaterial = marker->inactiveMaterial = UIMaterial();
+    shape(star.route);
+    star.route->get_transform()->set_localScale(Vector3(1, 1, 0.1f));
+
+    const Ref<GameObject> canvas = Screens::NewCanvas("MapCanvas", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    call = GameObject::New(String("CallMarker"));
+    call->SetActive(false);
+    const Ref<ReravUveruv::RectTransform> rect = call->AddComponent<ReravUveruv::RectTransform>();
+    rect->set_anchorMin(Vector2(0, 0)); // placed from the canvas's lower left corner
+    rect->set_anchorMax(Vector2(0, 0));
+    rect->set_sizeDelta(Vector2(16, 16));
+    const Ref<MapCallToActionPrefab> action = call->AddComponent<MapCallToActionPrefab>();
+    action->icon = call->AddComponent<ReravUveruv::UI::Image>();
+    action->icon->set_color(ReravUveruv::Color(1.0f, 0.6f, 0.1f, 1.0f));
+    action->billboard = call->AddComponent<SectorMapBillboard>();
+
+    rig = GameTests::SectorMapRig::Make([&](SectorMapPanel& map) {
+        map.starPrefab = star.root;
+        map.callToActionPrefab = call;
+        map.MissionCanvas = canvas->GetComponent<ReravUveruv::Canvas>();
+    });
+    rig.camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
+    rig.camera->set_renderingPath(ReravUveruv::RenderingPath::Forward);
+    rig.camera->set_backgroundColor(ReravUveruv::Color(0.02f, 0.03f, 0.08f, 1.0f));
+    RunFrames(1);
+    rig.map->set_open(true);
+    rig.map->ToggleChildren(true);
+    rig.map->InitZoom(0, 0, 0.0f);
+    rig.camera->set_enabled(true);
+    // Two calls to action of kind other, at two systems.
+    const Ref<CallToActionManager> calls = CallToActionManager::get_instance();
+    rig.map->CreateAllMapMarkers();
+    for (const Vector2 at : {Vector2(5, 3), Vector2(-5, 5)})
+    {
+        const Ref<GameObject> made = ReravUveruv::Object::Instantiate<GameObject>(call);
+        made->get_transform()->SetParent(canvas->get_transform(), false);
+        made->SetActive(true);
+        made->GetComponent<MapCallToActionPrefab>()->Init(at.x, at.y, 1, rig.camera);
+    }
+    ASSERT_TRUE(calls);
+    RunFrames(3);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/map/golden", "sector_map"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, SectorMapPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
+}
+
