@@ -119,6 +119,20 @@ protected:
             return;
         }
         const Ref<FeatureSetup> setup = location->AddComponent<FeatureSetup>();
+        if (departureClip > 0)
+        {
+            // A travel anchor whose director has a departure and an arrival clip.
+            const Ref<GameObject> anchorObject = GameObject::New(String("Anchor"));
+            anchorObject->get_transform()->SetParent(location->get_transform(), false);
+            const Ref<TravelAnchor> anchor = anchorObject->AddComponent<TravelAnchor>();
+            anchor->mount = GameObject::New(String("Mount"))->get_transform();
+            anchor->mount->SetParent(anchorObject->get_transform(), false);
+            anchor->director = anchorObject->AddComponent<AnimationAssistantDirector>();
+            anchor->director->designations = {{MapTravel::kDepartureDesignation, {"leave"}}, {MapTravel::kArrivalDesignation, {"come"}}};
+            anchor->director->clipLengths = {{"leave", departureClip}, {"come", 0.5f}};
+            setup->currentAnchor = anchorObject;
+            setup->anchorTrans = anchorObject->get_transform();
+        }
         for (int i = 0; i < 2; ++i)
         {
             const Ref<GameObject> slot = GameObject::New(String("Slot"));
@@ -178,6 +192,7 @@ protected:
     Ref<MapTravel> travel;
     std::vector<std::string> loaded;
     bool withSetup = true;
+    float departureClip = 0;
     int reached = 0;
 };
 
@@ -207,6 +222,29 @@ TEST_F(MapTravelTest, APlaceOfTheSameSystemTravelsLocallyWithoutGlideOrArrivalRe
     EXPECT_EQ(map->shipMarker->get_transform()->get_position(), markerBefore);
     RunFrames(60);
     EXPECT_EQ(reached, 1);
+}
+
+TEST_F(MapTravelTest, TheAnchorsDepartureClipLeadsTheFadeByThreeQuartersOfASecond)
+{
+    departureClip = 2.0f;
+    BuildLocation();
+    RunFrames(1);
+    StandInCalls::Clear();
+    Travel("alpha", "alpha_two");
+    EXPECT_EQ(ship->get_transform()->get_parent(), FeatureSetup::get_currentSetup()->currentAnchor->GetComponent<TravelAnchor>()->mount)
+        << "the ship rides the anchor's mount";
+    double seconds = 0;
+    for (; seconds < 4 && std::find(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), kBlackFadeOut) == StandInCalls::Calls().end();
+         seconds += 1.0 / 60.0)
+        RunFrames(1);
+    EXPECT_NEAR(seconds, 2.0 - 0.75, 0.05);
+    const auto& calls = StandInCalls::Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "AnimationAssistantDirector.PlayClip(travel_depart, leave, 1, 8)"), 1);
+    RunToArrival();
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "AnimationAssistantDirector.PlayClip(travel_arrive, come, 1, 8)"), 1);
+    EXPECT_FALSE(ship->get_transform()->get_parent()) << "detached at the end";
+    ASSERT_TRUE(ship->lookTween) << "the camera turns to the first slot";
 }
 
 TEST_F(MapTravelTest, AnotherSystemWarpsStepByStepAndReportsTheArrivalOnce)
