@@ -52,6 +52,9 @@
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipStatPrefab.h"
 #include "game/features/ships/SpaceShipModel.h"
+#include "game/features/ships/SpaceShipRoom.h"
+#include "game/features/map/MapTravel.h"
+#include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
@@ -145,7 +148,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
-    RegisterShipsPanelClasses(image);
     RegisterArenaWidgetClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
@@ -183,6 +185,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipStateClasses(image);
     RegisterBossBattleSimulationClasses(image);
     RegisterSpaceShipModelClasses(image);
+    RegisterSpaceShipRoomClasses(image);
+    RegisterSpaceShipClasses(image);
+    RegisterMapTravelClasses(image);
+    RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);

@@ -15,6 +15,7 @@
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapTravel.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/ships/ShipSelectPanel.h"
@@ -154,6 +155,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         BuiltScreen map;
         map.root = NewPanel("SectorMap", screen.root);
         map.root->AddComponent<SectorMapPanel>();
+        map.root->AddComponent<MapTravel>();
         add(map);
         standIn(NewStandInPanel<SectorMapUIPanel>("SectorMapUI"));
     }
