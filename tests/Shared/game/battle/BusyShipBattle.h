@@ -91,6 +91,12 @@ struct BusyShipBattle
     // the frame.
     void Frame()
     {
+        Hit();
+        Tap();
+        Step();
+    }
+    void Hit()
+    {
         using namespace Game;
         const std::shared_ptr<WeaponHit>& hit = hits[next % kHits];
         *hit = WeaponHit();
@@ -100,13 +106,19 @@ struct BusyShipBattle
         hit->deadline = ReravUveruv::Time::get_time() + 2.0f;
         manager->RaiseHit(BattleWeaponType::Regular, next % 2 == 0, hit);
         ++next;
-        for (ActionState& state : panel->playerUnit->actions)
+    }
+    // The player's tap on the first ready action (its tutorial and analytics events included);
+    // whether there was one.
+    bool Tap()
+    {
+        for (Game::ActionState& state : panel->playerUnit->actions)
             if (state.Ready())
             {
                 panel->OnActionClick(state.Index());
-                break;
+                return true;
             }
-        BusyBattleWorld().Loop().Frame();
+        return false;
     }
+    void Step() { BusyBattleWorld().Loop().Frame(); }
 };
 }

@@ -1,6 +1,7 @@
 // One frame of the ship battle panel as its builder makes it during a busy battle (both units, both
 // displays, eight action buttons, a full pool of hit texts, a hit landing every frame) against an
-// empty frame of the same headless loop in the same run, with the heap allocations per frame.
+// empty frame of the same headless loop in the same run, with the heap allocations per frame (the
+// player's taps counted apart).
 #include "tests/Shared/game/battle/BusyShipBattle.h"
 
 #include "tests/Shared/CountedAllocations.h"
@@ -29,20 +30,29 @@ void BM_EmptyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
+// The frame's allocations and, apart, those of the player's taps it makes (a tap's tutorial and
+// analytics events, the analytics batch saved to the preferences).
 void BM_BusyBattleFrame(benchmark::State& state)
 {
     static BusyShipBattle s_Battle;
-    long allocations = 0, frames = 0;
+    long allocations = 0, frames = 0, tapAllocations = 0, taps = 0;
     for (auto _ : state)
     {
         const long before = g_Allocations.load();
-        s_Battle.Frame();
-        allocations += g_Allocations.load() - before;
+        s_Battle.Hit();
+        const long beforeTap = g_Allocations.load();
+        taps += s_Battle.Tap() ? 1 : 0;
+        const long afterTap = g_Allocations.load();
+        s_Battle.Step();
+        allocations += (g_Allocations.load() - before) - (afterTap - beforeTap);
+        tapAllocations += afterTap - beforeTap;
         ++frames;
     }
     if (!s_Battle.panel->IsOngoing())
         state.SkipWithError("the battle ended");
     state.counters["allocations_per_frame"] = double(allocations) / double(frames);
+    state.counters["taps_per_frame"] = double(taps) / double(frames);
+    state.counters["allocations_per_tap"] = taps > 0 ? double(tapAllocations) / double(taps) : 0.0;
 }
 BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMicrosecond);
 
