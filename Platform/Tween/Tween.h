@@ -241,8 +241,8 @@ private:
     bool Render(double loopTime, bool forward) override;
     bool Begin() override;
     void Rewind() override;
-    // The bound target when it is alive (else null); true without a bound target when the alive
-    // check passes.
+    // Whether the target is alive: a bound target is locked into target; without one the alive
+    // check (if any) answers.
     bool Lock(ScriptRuntime::Ref<ReravUveruv::Object>& target) const;
     T Read(ReravUveruv::Object* target) const { return m_Read ? m_Read(*target) : m_Getter(); }
     void Write(ReravUveruv::Object* target, T value) const
