@@ -8,6 +8,9 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/platform/CrashReporter.h"
+#include "game/platform/DeepLinks.h"
+#include "game/platform/Feedback.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
@@ -54,6 +57,10 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     screen.root->AddComponent<GameInit>();
     const Ref<ReravUveruv::GameObject> loader = ReravUveruv::GameObject::New(ScriptRuntime::String("LoadLoginScene"));
     loader->AddComponent<LoadLoginScene>();
+    // The outside services' receivers: deep links by this object's name, the crash reporter's log hook.
+    ReravUveruv::GameObject::New(ScriptRuntime::String(kDeepLinksObjectName))->AddComponent<KorvoDeeplinks>();
+    ReravUveruv::GameObject::New(ScriptRuntime::String("CrashlyticsInit"))->AddComponent<CrashlyticsInit>();
+    ReravUveruv::GameObject::New(ScriptRuntime::String("ApptentiveTolvari"))->AddComponent<ApptentiveTolvari>();
 
     const Ref<ReravUveruv::GameObject> canvas = NewCanvas("Loading", ReravUveruv::RenderMode::ScreenSpaceOverlay, 100);
     const Ref<ReravUveruv::GameObject> bar = NewPanel("LoadingBar", canvas);
