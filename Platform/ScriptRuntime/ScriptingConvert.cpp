@@ -12,20 +12,22 @@ namespace
 {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int Sextet(char16_t c)
+int Sextet(char c)
 {
-    if (c >= u'A' && c <= u'Z')
-        return c - u'A';
-    if (c >= u'a' && c <= u'z')
-        return c - u'a' + 26;
-    if (c >= u'0' && c <= u'9')
-        return c - u'0' + 52;
-    if (c == u'+')
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
         return 62;
-    if (c == u'/')
+    if (c == '/')
         return 63;
     return -1;
 }
+
+bool IsBase64Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 struct Domain
 {
@@ -48,52 +50,58 @@ std::string Base64Encode(std::string_view bytes)
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3)
     {
-        const uint32_t v = (uint8_t)bytes[i] << 16 | (uint8_t)bytes[i + 1] << 8 | (uint8_t)bytes[i + 2];
-        out += kAlphabet[v >> 18 & 63];
-        out += kAlphabet[v >> 12 & 63];
-        out += kAlphabet[v >> 6 & 63];
-        out += kAlphabet[v & 63];
+        const uint32_t n = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        out += kAlphabet[n >> 18];
+        out += kAlphabet[(n >> 12) & 63];
+        out += kAlphabet[(n >> 6) & 63];
+        out += kAlphabet[n & 63];
     }
     if (i < bytes.size())
     {
         const bool two = i + 1 < bytes.size();
-        const uint32_t v = (uint8_t)bytes[i] << 16 | (two ? (uint8_t)bytes[i + 1] << 8 : 0);
-        out += kAlphabet[v >> 18 & 63];
-        out += kAlphabet[v >> 12 & 63];
-        out += two ? kAlphabet[v >> 6 & 63] : '=';
+        const uint32_t n = uint32_t(uint8_t(bytes[i])) << 16 | (two ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0u);
+        out += kAlphabet[n >> 18];
+        out += kAlphabet[(n >> 12) & 63];
+        out += two ? kAlphabet[(n >> 6) & 63] : '=';
         out += '=';
     }
     return out;
 }
 
-bool Base64Decode(std::u16string_view text, std::string& bytes)
+bool Base64Decode(std::string_view text, std::string& bytes)
 {
-    bytes.clear();
-    uint32_t accumulator = 0;
-    int bits = 0, sextets = 0, padding = 0;
-    for (char16_t c : text)
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text)
+        if (!IsBase64Blank(c))
+            compact += c;
+    if (compact.size() % 4 != 0)
+        return false;
+    std::string out;
+    out.reserve(compact.size() / 4 * 3);
+    for (size_t i = 0; i < compact.size(); i += 4)
     {
-        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
-            continue;
-        if (c == u'=')
+        const bool last = i + 4 == compact.size();
+        int padding = 0;
+        if (last && compact[i + 3] == '=')
+            padding = compact[i + 2] == '=' ? 2 : 1;
+        uint32_t n = 0;
+        for (int j = 0; j < 4; ++j)
         {
-            ++padding;
-            ++sextets;
-            continue;
+            const char c = compact[i + size_t(j)];
+            const int v = j >= 4 - padding ? 0 : Sextet(c);
+            if (v < 0)
+                return false; // outside the alphabet, or padding anywhere but the end
+            n = n << 6 | uint32_t(v);
         }
-        const int value = Sextet(c);
-        if (value < 0 || padding)
-            return false;
-        ++sextets;
-        accumulator = accumulator << 6 | (uint32_t)value;
-        bits += 6;
-        if (bits >= 8)
-        {
-            bits -= 8;
-            bytes += (char)(accumulator >> bits & 0xFF);
-        }
+        out += char(n >> 16);
+        if (padding < 2)
+            out += char((n >> 8) & 0xFF);
+        if (padding < 1)
+            out += char(n & 0xFF);
     }
-    return sextets % 4 == 0 && padding <= 2;
+    bytes.swap(out);
+    return true;
 }
 
 String Convert::ToBase64String(Ref<Array<uint8_t>> bytes)
@@ -107,8 +115,10 @@ Ref<Array<uint8_t>> Convert::FromBase64String(String text)
 {
     if (text.IsNull())
         Scripting::RaiseDotNetException("System", "ArgumentNullException", "Value cannot be null.\nParameter name: s");
-    std::string bytes;
-    if (!Base64Decode(text.Units(), bytes))
+    std::string ascii, bytes;
+    for (char16_t unit : text.Units())
+        ascii += unit < 0x80 ? char(unit) : '\x80'; // outside the alphabet
+    if (!Base64Decode(ascii, bytes))
         Scripting::RaiseDotNetException("System", "FormatException", "The input is not a valid Base-64 string.");
     Ref<Array<uint8_t>> out = NewArray<uint8_t>(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -160,6 +170,7 @@ void AppDomain::ResetForTests()
 {
     std::lock_guard<std::mutex> hold(D().lock);
     D().listeners = UnhandledExceptionEventHandler();
+    D().current = nullptr;
 }
 
 void RegisterConvertClasses(ImageBuilder& image)
@@ -175,8 +186,6 @@ void RegisterConvertClasses(ImageBuilder& image)
         .Property("IsTerminating", "get_IsTerminating");
     image.Class<AppDomain>("System", "AppDomain")
         .Method<&AppDomain::get_CurrentDomain>("get_CurrentDomain")
-        .Method<&AppDomain::add_UnhandledException>("add_UnhandledException")
-        .Method<&AppDomain::remove_UnhandledException>("remove_UnhandledException")
         .Property("CurrentDomain", "get_CurrentDomain");
 }
 }

@@ -15,10 +15,11 @@ namespace ScriptRuntime
 {
 class ImageBuilder;
 
-// The standard alphabet with '=' padding, no line breaks.
+// Base64 of RFC 4648: the standard alphabet with '=' padding, no line breaks.
 std::string Base64Encode(std::string_view bytes);
-// False for text that is not Base64 (white space between the groups is skipped).
-bool Base64Decode(std::u16string_view text, std::string& bytes);
+// False for text that is not Base64: a character outside the alphabet, a length (white space
+// left out) that is not a multiple of 4, or misplaced padding.
+bool Base64Decode(std::string_view text, std::string& bytes);
 
 class Convert final : public ScriptingObject
 {

@@ -30,7 +30,7 @@ constexpr const char* kLineEnd = "\n";
 
 struct DeepLinkState
 {
-    String lastLink{LinkText::kNoLink};
+    String lastLink; // null: the no-link marker (nothing held across a reset)
     std::string log;
     bool initialized = false;
     ScriptRuntime::Delegate<void(bool)> onSet;
@@ -87,7 +87,7 @@ String KorvoDeeplinks::GetParameter(String name)
     const std::u16string_view wanted = name.IsNull() ? std::u16string_view() : name.Units();
     AppendStatusLine(LinkText::kQueryLine, name.IsNull() ? std::string() : name.ToUTF8(), true);
     const String link = Links().lastLink;
-    if (link.IsNull() || link.Units() == std::u16string_view(String(LinkText::kNoLink).Units()))
+    if (link.IsNull())
         return String("");
     const std::vector<std::u16string_view> halves = SplitLink(link.Units(), u'?');
     if (halves.size() != 2)
@@ -124,7 +124,7 @@ void KorvoDeeplinks::Receive(String link)
 }
 
 String KorvoDeeplinks::StatusLog() { return String(Links().log); }
-String KorvoDeeplinks::LastLink() { return Links().lastLink; }
+String KorvoDeeplinks::LastLink() { return Links().lastLink.IsNull() ? String(LinkText::kNoLink) : Links().lastLink; }
 bool KorvoDeeplinks::IsInitialized() { return Links().initialized; }
 
 void KorvoDeeplinks::Start()

@@ -2,7 +2,6 @@
 
 #include "game/platform/CrashReporter.h"
 #include "game/platform/DeviceGlue.h"
-#include "game/platform/Feedback.h"
 #include "game/platform/ReplayKit.h"
 #include "game/platform/QualitySwitches.h"
 
@@ -19,7 +18,6 @@ void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAdvertisingIdentifierClasses(image);
     RegisterDeepLinkClasses(image);
     RegisterCrashReporterClasses(image);
-    RegisterFeedbackClasses(image);
     RegisterDeviceGlueClasses(image);
     RegisterReplayKitClasses(image);
 }
