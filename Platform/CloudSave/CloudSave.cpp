@@ -108,6 +108,7 @@ Provider& Provider::Current()
 
 void Provider::Unlock(const std::string& achievement, const std::function<void(const UnlockResult&)>& done)
 {
+    m_Unlocks.push_back(achievement);
     UnlockResult result;
     if (m_Failing)
         result.error = "the achievement could not be unlocked";
@@ -131,6 +132,7 @@ void Provider::Submit(const std::string& leaderboard, int64_t score, const std::
 
 void Provider::Reset()
 {
+    m_Unlocks.clear();
     m_Unlocked.clear();
     m_Submitted.clear();
     m_Failing = false;

@@ -51,8 +51,8 @@ private:
 };
 
 // The current provider's achievements and leaderboards. Until the social kit's path lands, the
-// provider keeps them itself: an unlock answers with a result (true unless a test makes it fail),
-// a submission is kept with its score. Main thread only.
+// provider keeps them itself: every unlock asked is kept in order and answers with a result (true
+// unless a test makes it fail), a submission is kept with its score. Main thread only.
 class Provider
 {
 public:
@@ -66,13 +66,15 @@ public:
     void Unlock(const std::string& achievement, const std::function<void(const UnlockResult&)>& done);
     void Submit(const std::string& leaderboard, int64_t score, const std::function<void(bool)>& done);
 
+    // Every unlock asked, in order (a failed one too), and the achievements unlocked.
+    const std::vector<std::string>& Unlocks() const { return m_Unlocks; }
     const std::vector<std::string>& Unlocked() const { return m_Unlocked; }
     const std::vector<std::pair<std::string, int64_t>>& Submitted() const { return m_Submitted; }
     void FailForTests(bool fail) { m_Failing = fail; }
     void Reset();
 
 private:
-    std::vector<std::string> m_Unlocked;
+    std::vector<std::string> m_Unlocks, m_Unlocked;
     std::vector<std::pair<std::string, int64_t>> m_Submitted;
     bool m_Failing = false;
 };

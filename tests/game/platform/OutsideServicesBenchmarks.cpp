@@ -61,7 +61,7 @@ void BM_HookOneExceptionLine(benchmark::State& state)
     }
     std::filesystem::remove_all(World().folder / CrashBreadcrumbs::kReportFolderName);
 }
-BENCHMARK(BM_HookOneExceptionLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HookOneExceptionLine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_EmptyLogListener(benchmark::State& state)
 {
@@ -70,5 +70,5 @@ void BM_EmptyLogListener(benchmark::State& state)
     for (auto _ : state)
         listener(Message(), Stack(), ReravUveruv::LogType::Exception);
 }
-BENCHMARK(BM_EmptyLogListener)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyLogListener)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
