@@ -104,6 +104,8 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/ConflictCrewSelect.h"
+#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
 #include "game/platform/Feedback.h"
 #include "game/platform/OutsideServices.h"
@@ -222,6 +224,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBattleShotManagerClasses(image);
     RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
     RegisterShipBattleStartPanelClasses(image); // after the stations, stats and buy button it holds
+    RegisterExpeditionWidgetClasses(image);     // after the texts and cards they hold
+    RegisterConflictCrewSelectClasses(image);   // after the card, picker, buy button, top bar and the start screen's sprites
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
