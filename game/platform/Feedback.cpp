@@ -9,6 +9,7 @@
 #include "game/features/store/PurchaseDelegate.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/platform/ConfigText.h"
+#include "game/util/TextFormat.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -16,7 +17,6 @@
 
 #include "Platform/Feedback/Feedback.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
-#include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -50,14 +50,6 @@ FeedbackState& FeedbackGlue()
 // Converted for the native entries: a null text is the empty one.
 std::string CText(const String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
-String FillEvent(const char* pattern, std::initializer_list<String> values)
-{
-    const Ref<ScriptRuntime::Array<Ref<ScriptingObject>>> arguments = ScriptRuntime::NewArray<Ref<ScriptingObject>>(values.size());
-    size_t i = 0;
-    for (const String& value : values)
-        (*arguments)[i++] = Ref<ScriptingObject>(value.Get());
-    return ScriptRuntime::FormatComposite(String(pattern), arguments.Get());
-}
 
 String DecimalText(int64_t value) { return String(std::to_string(value)); }
 }
@@ -100,7 +92,7 @@ void ApptentiveTolvari::Subscribe(bool add)
     Ref<Character> captain = add ? Account::get_Captain() : FeedbackGlue().captain.Lock();
     if (add)
         FeedbackGlue().captain = ScriptRuntime::WeakRef<Character>(captain.Get());
-    // The Part's order: player start, level, disputes, daily activities, game events, purchases,
+    // In this order: player start, level, disputes, daily activities, game events, purchases,
     // fusions, standard packs, daily rewards.
     const auto level = Delegate<void()>::Bind<&ApptentiveTolvari::OnLevelChanged>(self);
     const auto dispute = Delegate<void(Ref<Dispute>)>::Bind<&ApptentiveTolvari::OnDisputeCompleted>(self);
@@ -149,12 +141,12 @@ void ApptentiveTolvari::OnLevelChanged()
     const String level = DecimalText(captain ? captain->level : 0);
     AddPersonData(String(Events::kLevelKey), level);
     Engage(String(Events::kLevelUpEvent));
-    Engage(FillEvent(Events::kLevelPattern, {level}));
+    Engage(FormatText(Events::kLevelPattern, {level}));
 }
 
 void ApptentiveTolvari::OnDisputeCompleted(Ref<Dispute> dispute)
 {
-    Engage(FillEvent(Events::kDisputePattern, {dispute ? dispute->symbol : String("")}));
+    Engage(FormatText(Events::kDisputePattern, {dispute ? dispute->symbol : String("")}));
 }
 
 void ApptentiveTolvari::OnDailyActivityClaimed(Ref<DailyActivity> activity)
@@ -163,7 +155,7 @@ void ApptentiveTolvari::OnDailyActivityClaimed(Ref<DailyActivity> activity)
     {
         if (!activity)
             ScriptRuntime::ThrowCorlibException("NullReferenceException", "the claimed daily activity is missing");
-        Engage(FillEvent(Events::kActivityPattern, {activity->type.IsNull() ? String("") : activity->type}));
+        Engage(FormatText(Events::kActivityPattern, {activity->type.IsNull() ? String("") : activity->type}));
     }
     catch (...)
     {
@@ -175,13 +167,13 @@ void ApptentiveTolvari::OnDailyActivityClaimed(Ref<DailyActivity> activity)
 
 void ApptentiveTolvari::OnGameEventResolved(Ref<GameEvent> gameEvent)
 {
-    Engage(FillEvent(Events::kGameEventPattern, {String(OptionalConfigText(Protocol::OutsideConfig::kServerTargetKey)),
+    Engage(FormatText(Events::kGameEventPattern, {String(OptionalConfigText(Protocol::OutsideConfig::kServerTargetKey)),
                                             DecimalText(gameEvent ? gameEvent->status : 0)}));
 }
 
 void ApptentiveTolvari::OnPurchaseSuccessful(Ref<PaymentTransaction> transaction)
 {
-    Engage(FillEvent(Events::kPurchasePattern, {transaction ? transaction->get_Symbol() : String("")}));
+    Engage(FormatText(Events::kPurchasePattern, {transaction ? transaction->get_Symbol() : String("")}));
 }
 
 void ApptentiveTolvari::OnCrewFused(Ref<OwnedCrew> crew)
@@ -206,7 +198,7 @@ void ApptentiveTolvari::OnStandardPackCrewReceived(int32_t rarity)
 void ApptentiveTolvari::OnClaimedDailyReward(Ref<DailyRewardsState> reward)
 {
     if (reward && reward->nextClaimAt.time == 3.0f)
-        Engage(FillEvent(Events::kDailyRewardPattern, {DecimalText(2)}));
+        Engage(FormatText(Events::kDailyRewardPattern, {DecimalText(2)}));
 }
 
 void RegisterFeedbackClasses(ScriptRuntime::ImageBuilder& image)

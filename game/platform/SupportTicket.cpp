@@ -1,6 +1,7 @@
 #include "game/platform/SupportTicket.h"
 
 #include "game/platform/ConfigText.h"
+#include "game/util/TextFormat.h"
 #include "game/core/json/ArrayDict.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/player/Account.h"
@@ -11,7 +12,6 @@
 
 #include "Platform/ScriptRuntime/ScriptingConvert.h"
 #include "Platform/ScriptRuntime/ScriptingEncoding.h"
-#include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -53,14 +53,6 @@ bool LocaleIdText(const Json::Value& value, std::string& out)
     return true;
 }
 
-String TicketFormat(const char* pattern, std::initializer_list<String> values)
-{
-    const Ref<ScriptRuntime::Array<Ref<ScriptingObject>>> arguments = ScriptRuntime::NewArray<Ref<ScriptingObject>>(values.size());
-    size_t i = 0;
-    for (const String& value : values)
-        (*arguments)[i++] = Ref<ScriptingObject>(value.Get());
-    return ScriptRuntime::FormatComposite(String(pattern), arguments.Get());
-}
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
@@ -189,7 +181,7 @@ Ref<ZenDeskTicket> ZenDeskTicket::CreateTicket(String email, String subject, Str
     (*request->custom_fields)[0] = ZenDesk::CustomField::New(String(Desk::kPlayerIdFieldId), String(std::to_string(account ? account->playerId : 0)));
     (*request->custom_fields)[1] = ZenDesk::CustomField::New(String(Desk::kPlatformFieldId), String(Desk::kPlatformFieldValue));
     (*request->custom_fields)[2] =
-        ZenDesk::CustomField::New(String(Desk::kVersionFieldId), TicketFormat(Desk::kVersionPattern, {BuildVersion::get_ClientVersion(),
+        ZenDesk::CustomField::New(String(Desk::kVersionFieldId), FormatText(Desk::kVersionPattern, {BuildVersion::get_ClientVersion(),
                                                                                       String(std::to_string(BuildVersion::get_BuildNumber())),
                                                                                       BuildVersion::get_Revision()}));
     const Ref<ZenDeskTicket> ticket = ScriptRuntime::New<ZenDeskTicket>();
