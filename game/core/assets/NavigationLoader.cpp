@@ -11,6 +11,8 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -296,7 +298,7 @@ void NavigationLoader::ProcessNotificationPanelOpeners(NotificationList notifica
 Ref<UIPanel> NavigationLoader::ShuttlePanelOpener(Ref<NotificationRecord> notification)
 {
     float x = 0.0f, y = 0.0f;
-    const Ref<SectorMapOpener> opener = SectorMapPanel::Open();
+    const Ref<SectorMapPanel::Builder> opener = SectorMapPanel::Open();
     if (notification && ReadFloat(notification, Assets::kPointXKey, x) && ReadFloat(notification, Assets::kPointYKey, y))
         opener->ToPoint(x, y)->Time(Assets::kShuttleMoveSeconds);
     else

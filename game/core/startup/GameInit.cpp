@@ -11,6 +11,8 @@
 #include "game/core/player/PlayerRecords.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/PurchaseDelegate.h"

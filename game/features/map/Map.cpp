@@ -1,5 +1,9 @@
 #include "game/features/map/Map.h"
 
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/MapCamera.h"
+#include "game/features/map/SectorMap.h"
+
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/MapProtocol.h"
@@ -16,13 +20,6 @@ namespace Game
 {
 namespace
 {
-ScriptRuntime::Ref<SectorMapPanel>& Instance()
-{
-    static ScriptRuntime::Ref<SectorMapPanel> s_Instance;
-    return s_Instance;
-}
-[[maybe_unused]] const bool s_MapReset = (ScriptRuntime::RegisterResetHook("SectorMapPanel.instance", [] { Instance() = nullptr; }), true);
-
 namespace MapKey = Protocol::MapMember;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
@@ -118,10 +115,10 @@ void NavMapSystem::OverrideFaction(const String& factionSymbol)
     if (SameText(factionSymbol, overrideFaction))
         return;
     overrideFaction = factionSymbol;
-    if (star && ReravUveruv::Object::IsNativeObjectAlive(star.Get()))
+    if (const Ref<SectorMapStar> marker = star.Lock(); marker && ReravUveruv::Object::IsNativeObjectAlive(marker.Get()))
     {
-        star->faction = get_FactionToUse();
-        star->SetFaction();
+        marker->faction = get_FactionToUse();
+        marker->SetFaction();
     }
 }
 
@@ -210,27 +207,11 @@ String Location::FindMapFile() const
     return found ? found->get_MapFile() : String();
 }
 
-// [SECTION] Sector map stand-ins
-
-ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
-{
-    // A destroyed panel is none.
-    if (Instance() && !ReravUveruv::Object::IsNativeObjectAlive(Instance().Get()))
-        Instance() = nullptr;
-    return Instance();
-}
-void SectorMapPanel::ClearInstance() { Instance() = nullptr; }
-void SectorMapPanel::Awake() { Instance() = ScriptRuntime::Ref<SectorMapPanel>(this); }
+// [SECTION] Space scene stand-ins
 
 void FlotsamDescriptor::Awake() { instance = ScriptRuntime::Ref<FlotsamDescriptor>(this); }
 [[maybe_unused]] const bool s_FlotsamReset =
     (ScriptRuntime::RegisterResetHook("FlotsamDescriptor.instance", [] { FlotsamDescriptor::instance = nullptr; }), true);
-
-void SectorMapPanel::set_open(bool value)
-{
-    open = value;
-    StandInCalls::Record(std::string("SectorMapPanel.set_open(") + (value ? "true" : "false") + ")");
-}
 
 void LocationInfoPanel::Setup() { StandInCalls::Record("LocationInfoPanel.Setup"); }
 void LocationInfoPanel::OnDestinationReached() { StandInCalls::Record("LocationInfoPanel.OnDestinationReached"); }
@@ -242,56 +223,6 @@ void LocationInfoPanel::HideScan()
         scanView->SetActive(false);
 }
 
-void SectorMapPanel::RaiseDestinationReached()
-{
-    const DestinationReachedHandler handler = DestinationReached; // a listener may remove itself
-    if (handler)
-        handler();
-}
-
-ScriptRuntime::Ref<SectorMapOpener> SectorMapPanel::Open()
-{
-    StandInCalls::Record("SectorMapPanel.Open");
-    return ScriptRuntime::New<SectorMapOpener>();
-}
-
-namespace
-{
-std::string Number(float value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-}
-
-ScriptRuntime::Ref<SectorMapOpener> SectorMapOpener::ToPoint(float x, float y)
-{
-    StandInCalls::Record("SectorMapPanel.ToPoint(" + Number(x) + ", " + Number(y) + ")");
-    return ScriptRuntime::Ref<SectorMapOpener>(this);
-}
-
-ScriptRuntime::Ref<SectorMapOpener> SectorMapOpener::Time(float seconds)
-{
-    StandInCalls::Record("SectorMapPanel.Time(" + Number(seconds) + ")");
-    return ScriptRuntime::Ref<SectorMapOpener>(this);
-}
-
-ScriptRuntime::Ref<SectorMapOpener> SectorMapOpener::OnComplete(ScriptRuntime::Delegate<void()> action)
-{
-    onComplete = std::move(action);
-    return ScriptRuntime::Ref<SectorMapOpener>(this);
-}
-
-void SectorMapOpener::Show()
-{
-    StandInCalls::Record("SectorMapPanel.Show");
-    const ScriptRuntime::Delegate<void()> arrived = std::move(onComplete);
-    onComplete = nullptr;
-    if (arrived)
-        arrived();
-}
-
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>)
 {
     StandInCalls::Record("SpaceWorld.LoadShipAsync");
@@ -300,6 +231,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRu
 
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterMapCameraClasses(image);
+    RegisterMapMarkerClasses(image);
+    RegisterSectorMapClasses(image);
     image.Class<FlotsamDescriptor>("", "FlotsamDescriptor").Method<&FlotsamDescriptor::Awake>("Awake");
     image.Class<Location>("", "Location")
         .Field("system", &Location::system)
@@ -314,12 +248,8 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NavMapFaction>("NavMap", "Faction").Field("symbol", &NavMapFaction::symbol);
     image.Class<ZoneConnection>("", "ZoneConnection").Field("name", &ZoneConnection::name);
     image.Class<NavMap>("", "NavMap").Field("places", &NavMap::places).Field("systems", &NavMap::systems).Constructor<&NavMap::Init>();
-    image.Class<SectorMapBillboard>("", "SectorMapBillboard").Messages();
-    image.Class<SectorMapStar>("", "SectorMapStar").Messages().Field("faction", &SectorMapStar::faction);
-    image.Class<SectorMapPanel>("", "SectorMapPanel").Messages().Field("open", &SectorMapPanel::open);
     ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
     SingletonMessages(world);
-    image.Class<SectorMapOpener>("", "SectorMapOpener");
     image.Class<SectorMapUIPanel>("", "SectorMapUIPanel");
     image.Class<LocationInfoPanel>("", "LocationInfoPanel")
         .Field("visibilityGroup", &LocationInfoPanel::visibilityGroup)

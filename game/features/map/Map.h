@@ -1,7 +1,6 @@
 #pragma once
-// The navigation map: systems, places, client assets and the captain's location; and the sector
-// map's and space scene's parts start-up reaches, until they land: the sector map panel's
-// class-wide instance with its open flag, the star marker's faction, and the space scene's root.
+// The navigation map: systems, places, client assets and the captain's location; and the space
+// scene's parts start-up reaches, until they land: the location box and the space scene's root.
 
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
@@ -24,46 +23,7 @@ public:
     void Awake();
 };
 
-class SectorMapPanel final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(SectorMapPanel, ReravUveruv::ViroZizuvadez)
-public:
-    bool open = false;
-    bool get_open() const { return open; }
-    // The instance (none until one wakes, or after ClearInstance).
-    static ScriptRuntime::Ref<SectorMapPanel> get_instance();
-    static void ClearInstance();
-    void Awake();
-    // Where map markers' 3D objects are parented (none until the map builds it).
-    ScriptRuntime::Ref<ReravUveruv::Transform> markerRoot;
-    // Opens or closes the map (recorded, "SectorMapPanel.set_open(true)", until the map lands).
-    void set_open(bool value);
-    // Raised when the ship arrives at its destination.
-    using DestinationReachedHandler = ScriptRuntime::Delegate<void()>;
-    DestinationReachedHandler DestinationReached;
-    void add_DestinationReached(const DestinationReachedHandler& handler) { DestinationReached += handler; }
-    void remove_DestinationReached(const DestinationReachedHandler& handler) { DestinationReached -= handler; }
-    void RaiseDestinationReached();
-    // The builder that opens the map (recorded until the map lands).
-    static ScriptRuntime::Ref<class SectorMapOpener> Open();
-};
-
-// Opens the sector map, optionally moved to a point over a time; each step is recorded.
-class SectorMapOpener final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(SectorMapOpener, ScriptingObject)
-public:
-    ScriptRuntime::Ref<SectorMapOpener> ToPoint(float x, float y);
-    ScriptRuntime::Ref<SectorMapOpener> Time(float seconds);
-    // Runs once the map has arrived (in this stand-in: at Show).
-    ScriptRuntime::Ref<SectorMapOpener> OnComplete(ScriptRuntime::Delegate<void()> action);
-    void Show();
-
-private:
-    ScriptRuntime::Delegate<void()> onComplete;
-};
-
-// The sector map's panel type.
+// The sector map's overlay panel type.
 class SectorMapUIPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(SectorMapUIPanel, UIPanel)
@@ -107,8 +67,9 @@ public:
     ScriptRuntime::String faction;
     int32_t size = 0; // drawn clamped to 1..10
     bool active = false;
-    // Not serialized: the sector map's marker (not owned) and a dispute's recolouring.
-    ScriptRuntime::Ref<SectorMapStar> star;
+    // Not serialized: the sector map's marker (weak: the marker holds its system) and a dispute's
+    // recolouring.
+    ScriptRuntime::WeakRef<SectorMapStar> star;
     ScriptRuntime::String overrideFaction;
 
     ScriptRuntime::String get_FactionToUse() const { return overrideFaction.IsNull() ? faction : overrideFaction; }
@@ -207,33 +168,6 @@ public:
     void remove_OnPlacesChanged(const Handler& handler) { OnPlacesChanged -= handler; }
     void add_OnSystemsChanged(const Handler& handler) { OnSystemsChanged += handler; }
     void remove_OnSystemsChanged(const Handler& handler) { OnSystemsChanged -= handler; }
-};
-
-// Places a marker on the sector map: the last position and placement values it was given (the
-// map's projection lands with the map markers).
-class SectorMapBillboard final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(SectorMapBillboard, ReravUveruv::ViroZizuvadez)
-public:
-    ReravUveruv::Vector2 position;
-    float a = 0.0f;
-    float b = 0.0f;
-    void UpdatePosition(ReravUveruv::Vector2 at, float first, float second)
-    {
-        position = at;
-        a = first;
-        b = second;
-    }
-};
-
-// The sector map's star marker: the faction it shows (the marker's look lands with the map).
-class SectorMapStar final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(SectorMapStar, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::String faction;
-    int32_t setFactionCalls = 0;
-    void SetFaction() { ++setFactionCalls; }
 };
 
 // The HUD's location widget: the place the captain is at, its scan view and its visibility

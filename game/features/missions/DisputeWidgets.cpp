@@ -8,6 +8,8 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/missions/MissionsPanels.h"

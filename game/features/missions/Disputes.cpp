@@ -7,6 +7,8 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialRunner.h"

@@ -10,6 +10,8 @@
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/BattleStations.h"

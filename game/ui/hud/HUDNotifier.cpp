@@ -3,6 +3,8 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/util/Extensions.h"

@@ -18,6 +18,8 @@
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"

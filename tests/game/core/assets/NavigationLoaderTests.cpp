@@ -14,6 +14,8 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -29,6 +31,9 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
+#include "tests/Shared/game/map/SectorMapRig.h"
+
+#include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -267,17 +272,22 @@ TEST_F(NavigationLoaderTest, OneLaunchingNotificationKindIsQueuedByPriority)
 TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOpensItWhereItIs)
 {
     const Ref<SectorMapUIPanel> panel = Add<SectorMapUIPanel>(Make("sector map"));
-    StandInCalls::Clear();
+    const GameTests::SectorMapRig rig = GameTests::SectorMapRig::Make();
+    rig.map->Start(); // the scene's start, without a frame
+    const auto flownTo = [&] {
+        Tween::Tweens::KillAll(true);
+        const ReravUveruv::Vector3 at = rig.RigPosition();
+        return ReravUveruv::Vector2(at.x, at.y);
+    };
     EXPECT_EQ(NavigationLoader::ShuttlePanelOpener(Notice("shuttle_done", {{"x", "12.5"}, {"y", "-3"}})).Get(), panel.Get());
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SectorMapPanel.Open", "SectorMapPanel.ToPoint(12.5, -3)",
-                                                               "SectorMapPanel.Time(1)", "SectorMapPanel.Show"}));
+    EXPECT_TRUE(rig.map->get_open());
+    EXPECT_EQ(flownTo(), ReravUveruv::Vector2(12.5f, -3));
     const Ref<NotificationRecord> bad[] = {Notice("shuttle_done", {{"x", "1"}}), Notice("shuttle_done", {{"x", "1"}, {"y", "north"}}),
                                            Notice("shuttle_done", {{"x", "nan"}, {"y", "2"}}), Notice("shuttle_done", {{"x", ""}, {"y", "2"}})};
     for (const Ref<NotificationRecord>& record : bad)
     {
-        StandInCalls::Clear();
         NavigationLoader::ShuttlePanelOpener(record);
-        EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SectorMapPanel.Open", "SectorMapPanel.Show"}));
+        EXPECT_EQ(flownTo(), ReravUveruv::Vector2(0, 0)) << "to the builder's default point";
         EXPECT_TRUE(log->Take(2, Protocol::Assets::kShuttleWithoutPoint));
     }
 
@@ -285,9 +295,8 @@ TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOp
     const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
     StandInCalls::Clear();
     loader->OnLoadingComplete(Notices({Notice("mail_new"), Notice("shuttle_done", {{"x", "4"}, {"y", "5"}})}));
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SceneFader.DrawColor(0 0 0, 1)", "SceneFader.FadeIn(1.3, 0 0 0 1, 10)",
-                                                               "SectorMapPanel.Open", "SectorMapPanel.ToPoint(4, 5)",
-                                                               "SectorMapPanel.Time(1)", "SectorMapPanel.Show"}));
+    EXPECT_EQ(StandInCalls::Calls().front(), "SceneFader.DrawColor(0 0 0, 1)");
+    EXPECT_EQ(flownTo(), ReravUveruv::Vector2(4, 5));
 }
 
 // The account-driven entries, on the registry's account and captain: what the queue enters or calls,

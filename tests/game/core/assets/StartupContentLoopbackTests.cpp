@@ -34,6 +34,8 @@
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"

@@ -8,6 +8,8 @@
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/RaycastClickable.h"

@@ -6,6 +6,8 @@
 
 #include "game/core/protocol/MapProtocol.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/util/TextFormat.h"
@@ -150,13 +152,14 @@ TEST_F(NavMapTest, OverridingAFactionTouchesOnlyALiveMarkerAndOnlyOnAChange)
 
     const Ref<SectorMapStar> star = Add<SectorMapStar>(Make("star"));
     sol->star = star;
+    star->faction = String("untouched");
     sol->OverrideFaction(String());
-    EXPECT_EQ(star->setFactionCalls, 0) << "the current value (none) changes nothing";
+    EXPECT_EQ(star->faction, String("untouched")) << "the current value (none) changes nothing";
     sol->OverrideFaction(String("disputed"));
-    EXPECT_EQ(star->setFactionCalls, 1);
     EXPECT_EQ(star->faction, String("disputed"));
+    star->faction = String("untouched");
     sol->OverrideFaction(String("disputed"));
-    EXPECT_EQ(star->setFactionCalls, 1);
+    EXPECT_EQ(star->faction, String("untouched"));
     sol->OverrideFaction(String());
     EXPECT_EQ(star->faction, String("fed")) << "back to its own";
 

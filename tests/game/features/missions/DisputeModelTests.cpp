@@ -8,12 +8,17 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
+#include "tests/Shared/game/map/SectorMapRig.h"
+
+#include "Platform/Tween/Tween.h"
 
 #include "Platform/CloudSave/CloudSave.h"
 
@@ -368,9 +373,14 @@ TEST_F(DisputeModelTest, AHistoryGrantsItsAchievementAtEveryCompletedRead)
 TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilItIsStarted)
 {
     const Ref<Dispute> dispute = DisputeFrom(kDispute);
+    const GameTests::SectorMapRig rig = GameTests::SectorMapRig::Make();
+    rig.map->Start(); // the scene's start, without a frame
+    StandInCalls::Clear();
     dispute->OpenUI(2, 1);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SectorMapPanel.Open", "SectorMapPanel.ToPoint(5, -6)", "SectorMapPanel.Show",
-                                                                "DisputePanel.Open(dispute 30, 2, 1)"}));
+    EXPECT_TRUE(rig.map->get_open());
+    const auto opened = [] { return std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputePanel.Open(dispute 30, 2, 1)"); };
+    Tween::Tweens::KillAll(true);
+    EXPECT_EQ(opened(), 1) << "once the map has arrived";
     StandInCalls::Clear();
     dispute->started = false;
     dispute->intro->prompt = String();

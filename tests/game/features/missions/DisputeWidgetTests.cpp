@@ -11,6 +11,8 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -257,7 +259,7 @@ TEST_F(DisputeWidgetTest, MarkersShowTheDisputesStateOrTheHistorysWinnerAndRepor
     EXPECT_EQ(Shown(running->statusText), "DISPUTE_NOT_STARTED");
     EXPECT_EQ(Shown(running->episodeLabel), "DISPUTE_EPISODE");
     EXPECT_EQ(Shown(running->nameText), "Border");
-    EXPECT_FLOAT_EQ(running->billboard->position.y, 5.0f);
+    EXPECT_FLOAT_EQ(running->billboard->worldPosition.y, 5.0f);
     EXPECT_FLOAT_EQ(running->billboard->b, 2.5f);
     EXPECT_FLOAT_EQ(running->canvasGroup->get_alpha(), 1.0f);
     EXPECT_FALSE(running->historyOnlyObject->get_activeSelf());

@@ -8,6 +8,8 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/hud/HUDNotifier.h"
@@ -126,10 +128,10 @@ TEST_F(HUDNotifierTest, ATravelRemovesStaleButtonsAndTheArrivalRebuildsOnce)
     AddQuest(2, "hangar");
     captain->DestinationChanged();
     EXPECT_TRUE(strip->notifiers.empty()) << "a travel start only removes";
-    EXPECT_EQ(map->DestinationReached.Count(), 1u);
+    EXPECT_EQ(map->onDestinationReached.Count(), 1u);
     map->RaiseDestinationReached();
     EXPECT_EQ(Shown(), std::vector<int32_t>{2});
-    EXPECT_EQ(map->DestinationReached.Count(), 0u) << "the arrival removes the handler";
+    EXPECT_EQ(map->onDestinationReached.Count(), 0u) << "the arrival removes the handler";
     map->RaiseDestinationReached();
     EXPECT_EQ(Shown(), std::vector<int32_t>{2});
 }

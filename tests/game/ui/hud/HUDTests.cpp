@@ -19,7 +19,10 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
+#include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -100,6 +103,7 @@ protected:
         account->environment->Init();
         account->npeComplete = true;
         captain = account->character;
+        captain->navMap = ScriptRuntime::New<NavMap>(); // the sector map reads it
         captain->dailyActivities = ScriptRuntime::New<ScriptRuntime::List<Ref<DailyActivity>>>();
         captain->fleetActivities = ScriptRuntime::New<ScriptRuntime::List<Ref<FleetActivity>>>();
         captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<GameEvent>>>();
@@ -231,6 +235,8 @@ TEST_F(HUDTest, AGateBelowTheLevelShowsTheErrorAndDoesNothingElseAndAtTheLevelTh
 {
     SetUnlockLevel(Texts::kSectorMapFeature, 12);
     Panel<ErrorPanel>("Error");
+    Panel<SectorMapUIPanel>("SectorMapUI");
+    Panel<ShuttleBayPanel>("ShuttleBay");
     const Ref<SectorMapPanel> map = Widget<SectorMapPanel>("SectorMap");
     MakeHUD();
     captain->level = 11;
@@ -244,9 +250,9 @@ TEST_F(HUDTest, AGateBelowTheLevelShowsTheErrorAndDoesNothingElseAndAtTheLevelTh
     error->Close();
     captain->level = 12;
     hud->btnSectorMap->get_onClick()->Invoke();
-    EXPECT_EQ(Count("SectorMapPanel.set_open(true)"), 1u);
+    EXPECT_TRUE(map->get_open());
     hud->btnGalaxyMap->get_onClick()->Invoke();
-    EXPECT_EQ(Count("SectorMapPanel.set_open(false)"), 1u);
+    EXPECT_FALSE(map->get_open());
 }
 
 TEST_F(HUDTest, TheDailyActivitiesButtonUnlocksTheUIWhenItsPanelIsMissing)
@@ -562,7 +568,7 @@ TEST_F(HUDTest, AQuestSetPendingBeforeATravelResumesOneSecondAfterArrivalOnce)
     HUD::SetActionPendingTravel(ScriptRuntime::Delegate<void()>::From([&actions] { ++actions; }));
     captain->DestinationChanged();
     captain->DestinationChanged();
-    EXPECT_EQ(map->DestinationReached.Count(), 2u) << "the HUD once, and the quest strip";
+    EXPECT_EQ(map->onDestinationReached.Count(), 2u) << "the HUD once, and the quest strip";
     map->RaiseDestinationReached();
     EXPECT_FALSE(hud->travelling);
     EXPECT_EQ(Count("LocationInfoPanel.OnDestinationReached"), 1u);
@@ -591,11 +597,12 @@ TEST_F(HUDTest, DestroyedTheHUDLeavesEveryListenerItAddedBehindNone)
                                    captain->ShuttlesChanged.Count(), captain->ItemsChanged.Count(), captain->BossFightAdded.Count(),
                                    CallToActionManager::get_instance()->NotificationCountChanged.Count(), Notification::ChatCountListenerCount(),
                                    UIMgr::OnCoveredChanged().Count(), ShipSchematicManager::BuildableShipsChanged().Count(),
-                                   ReplayKit::ListenerCount(), map->DestinationReached.Count(), Account::OnNPECompleteChange().Count(),
+                                   ReplayKit::ListenerCount(), map->onDestinationReached.Count(), Account::OnNPECompleteChange().Count(),
                                    Account::OnMoneyChange().Count(), Account::OnVipLevelChange().Count()};
         return all;
     };
     Widget<Notification>("Notification");
+    Seconds(0.1); // the map starts and subscribes for itself
     const std::vector<size_t> before = counts();
     MakeHUD();
     captain->DestinationChanged(); // the arrival subscription
