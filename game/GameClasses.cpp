@@ -110,6 +110,7 @@
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
+#include "game/platform/Feedback.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
 #include "game/presentation/Presentation.h"
@@ -168,6 +169,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
+    RegisterFeedbackClasses(image); // after the game events it listens to
     RegisterConfigClasses(image);
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);

@@ -73,6 +73,7 @@ const Point kPoints[] = {
     {"InstallScriptRuntime", kStartup, "Classes/PlayerStartup.cpp"},
     {"InstallApplePlatformServices", kDefault, "the input layer's services (KorvoInstallInputServices) derive from them and stand in"},
     {"SetPlatformServices", kStartup, "Classes/KorvoAppController.cpp"},
+    {"InstallOutsideServiceNatives", kStartup, "Classes/KorvoAppController.cpp"},
     {"SetEngineStartupServices", kDefault, "the entry points and the engine core call the built subsystems directly (screen manager, shader warm-up, skybox buffers); the null services stand for what this platform has nothing for"},
     {"SetEngineStepObserver", kNotASeam, "observer for tests"},
     {"SetPlayerLoopServices", kStartup, "Runtime/SceneManager/EngineCore.cpp"},
