@@ -186,6 +186,8 @@ inline constexpr char kSuccess[] = "success";
 inline constexpr char kCritical[] = "critical";
 inline constexpr char kSpecialReward[] = "special_reward";
 inline constexpr char kValue[] = "value";
+// The completion answer's completion of the level played.
+inline constexpr char kCompletion[] = "completion";
 }
 
 namespace Game::Protocol::ConflictText

@@ -48,8 +48,6 @@ namespace
 {
 // The palette entry of an empty slot's frame.
 constexpr int32_t kEmptySlotPaletteEntry = 7;
-// The rendering mode of the tree behind the screen.
-constexpr int32_t kTreeRenderingMode = 2;
 constexpr int32_t kAllStages = 8;
 
 template <class T>
@@ -97,32 +95,11 @@ Ref<ChallengeNodeField3d> Tree()
     return panel && Present(panel->nodeField) ? panel->nodeField : nullptr;
 }
 
-// The tree shown (or hidden) in its selection view, the camera between its near and far anchors
-// by the stage count, with the rendering mode pushed or popped.
+// The tree shown (or hidden) in its selection view, with the rendering mode pushed or popped.
 void ShowTreeInSelectionView(bool visible, int32_t stageCount)
 {
-    const Ref<ConflictPanel> panel = ConflictScreen();
-    const Ref<ChallengeNodeField3d> tree = Tree();
-    if (tree && Present(tree->nearCameraAnchor) && Present(tree->farCameraAnchor))
-    {
-        const ReravUveruv::Vector3 near = tree->nearCameraAnchor->get_position(), far = tree->farCameraAnchor->get_position();
-        const float t = float(stageCount) * 0.125f;
-        tree->SetConflictCamera(near + (far - near) * t, stageCount);
-    }
-    const bool shown = visible && panel && panel->get_isActiveAndEnabled();
-    if (tree)
-    {
-        tree->get_gameObject()->SetActive(shown);
-        if (Present(tree->nodeFieldCamera))
-        {
-            tree->nodeFieldCamera->get_gameObject()->SetActive(shown);
-            tree->nodeFieldCamera->set_enabled(shown);
-        }
-    }
-    if (shown)
-        RenderingStack::Push(kTreeRenderingMode);
-    else
-        RenderingStack::Pop(kTreeRenderingMode);
+    if (const Ref<ConflictPanel> panel = ConflictScreen())
+        panel->SetNodeFieldVisible(visible, true, true, stageCount);
 }
 
 String Joined(const std::vector<std::string>& parts)
@@ -852,7 +829,7 @@ void ConflictCrewSelectPanel::OnStartConflict(const Ref<NetMsgResponse>& respons
 {
     UIMgr::get_Instance()->set_IsUILocked(false);
     const Ref<Character> captain = Account::get_Captain();
-    ConflictPanel::Open(captain ? captain->conflictProgress : nullptr, MissionQuestContext::ForQuest(quest));
+    ConflictPanel::Open(captain ? captain->conflictProgress : nullptr, questContext);
 }
 
 void RegisterConflictCrewSelectClasses(ScriptRuntime::ImageBuilder& image)

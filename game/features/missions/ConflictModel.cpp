@@ -780,6 +780,7 @@ int32_t ConflictProgress::GetCurrentResultIndex() const
 
 void RegisterConflictClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<MissionQuestContext>("", "MissionQuestContext"); // after its base
     image.Class<Stage>("", "Stage").Field("column", &Stage::column);
     image.Class<Lock>("", "Lock").Field("factionId", &Lock::factionId).Constructor<&Lock::Init>();
     image.Class<TraitBonus>("", "TraitBonus").Field("trait", &TraitBonus::trait);

@@ -30,71 +30,7 @@ ScriptRuntime::Ref<MissionQuestContext> MissionQuestContext::ForQuest(ScriptRunt
     return context;
 }
 
-ScriptRuntime::Ref<UIPanel> ConflictPanel::Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context)
-{
-    const auto id = [](const auto& record) { return record ? std::to_string(record->id) : std::string("none"); };
-    StandInCalls::Record("ConflictPanel.Open(" + (conflict ? std::to_string(conflict->id) : std::string("none")) + ", " +
-                         id(context ? context->quest : nullptr) + ")");
-    const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<ConflictPanel>()) : nullptr;
-}
-
-ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::FindSkillIcon(const ScriptRuntime::String& name) const
-{
-    for (const ScriptRuntime::Ref<ReravUveruv::Sprite>& icon : skillIcons)
-        if (IsLive(icon) && icon->get_name() == name)
-            return icon;
-    return nullptr;
-}
-
-ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::FindSkillIcon(Skill skill) const { return FindSkillIcon(SkillUtil::ToString(skill)); }
-
-ScriptRuntime::Ref<ReravUveruv::Sprite> ConflictPanel::SkillIconOf(Skill skill)
-{
-    const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_exists() ? UIMgr::get_Instance() : nullptr;
-    const ScriptRuntime::Ref<ConflictPanel> panel = manager ? manager->FindPanel<ConflictPanel>() : nullptr;
-    return IsLive(panel) ? panel->FindSkillIcon(skill) : nullptr;
-}
-
-void ConflictPanel::OnModifierAdded(int32_t challengeId, int32_t value)
-{
-    for (auto& [id, sum] : queuedModifiers)
-        if (id == challengeId)
-        {
-            sum += value;
-            return;
-        }
-    queuedModifiers.emplace_back(challengeId, value);
-}
-
-void ConflictPanel::FlushModifiers()
-{
-    const auto queued = std::move(queuedModifiers);
-    queuedModifiers.clear();
-    for (const auto& [id, sum] : queued)
-        if (sum != 0 && IsLive(nodeField))
-            if (const ScriptRuntime::Ref<ChallengeNode3d> node = nodeField->FindNodeById(id))
-                node->ShowModifier(sum > 0);
-}
-
-void ConflictPanel::UpdateTally()
-{
-    if (!IsLive(rewardsTally))
-        return;
-    if (progress && progress->rewards)
-        rewardsTally->SetRewards(progress->rewards);
-    else
-        rewardsTally->Reset();
-}
-
-ScriptRuntime::Ref<ExpeditionContent> ConflictPanel::FindExpedition() const
-{
-    if (!mission || !mission->get_IsExpedition())
-        return nullptr;
-    const ScriptRuntime::Ref<Character> captain = Account::get_Captain();
-    const ScriptRuntime::Ref<GameEvent> event = captain ? captain->FindGameEvent(mission->eventId) : nullptr;
-    return event ? ScriptRuntime::Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(event->content.Get())) : nullptr;
-}
+void MissionQuestContext::Resume() { ResumeQuest(quest, nullptr); }
 
 void QuestNotifier::SetQuest(ScriptRuntime::Ref<Quest> value) { quest = value; }
 ScriptRuntime::Ref<Quest> QuestNotifier::GetQuest() const { return quest; }
@@ -163,8 +99,6 @@ void DisputePanel::Open(ScriptRuntime::Ref<History> history, int32_t scrollTarge
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
-    image.Class<MissionQuestContext>("", "MissionQuestContext");
-    image.Class<ConflictPanel>("", "ConflictPanel");
     image.Class<QuestNotifier>("", "QuestNotifier");
     image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The away-mission panel's type and its opening with a quest's context, until the missions'
-// screens land: only whether it is registered, entered and how it was opened is read.
+// The missions' screens that are still recorded stand-ins, and the quest context of a mission's
+// quest.
 
 #include "game/features/crew/CrewTypes.h"
+#include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/util/StandIns.h"
@@ -29,46 +30,16 @@ class ImageRef;
 class Quest;
 
 // The quest a mission screen opens for.
-class MissionQuestContext final : public ScriptingObject
+class MissionQuestContext final : public QuestContext
 {
-    KORVO_SCRIPT_CLASS(MissionQuestContext, ScriptingObject)
+    KORVO_SCRIPT_CLASS(MissionQuestContext, QuestContext)
 public:
     ScriptRuntime::Ref<Quest> quest;
 
+    // Resumes the quest.
+    void Resume() override;
+
     static ScriptRuntime::Ref<MissionQuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
-};
-
-class ConflictPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ConflictPanel, UIPanel)
-public:
-    using UIPanel::Open;
-    // Recorded; enters the registered panel and returns it (none without one).
-    static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context);
-
-    // One icon per skill, each named by the skill's name.
-    std::vector<ScriptRuntime::Ref<ReravUveruv::Sprite>> skillIcons;
-    // The first icon with that name, else none.
-    ScriptRuntime::Ref<ReravUveruv::Sprite> FindSkillIcon(const ScriptRuntime::String& name) const;
-    ScriptRuntime::Ref<ReravUveruv::Sprite> FindSkillIcon(Skill skill) const;
-    // The registered panel's icon of the skill; none without a panel.
-    static ScriptRuntime::Ref<ReravUveruv::Sprite> SkillIconOf(Skill skill);
-
-    // What the result card reads and tells: the conflict, its tree, the reward tally and the
-    // modifiers announced and not yet shown (challenge id and summed value, in announced order).
-    ScriptRuntime::Ref<ConflictProgress> progress;
-    ScriptRuntime::Ref<Mission> mission;
-    ScriptRuntime::Ref<ChallengeNodeField3d> nodeField;
-    ScriptRuntime::Ref<RewardsTally> rewardsTally;
-    std::vector<std::pair<int32_t, int32_t>> queuedModifiers;
-
-    void OnModifierAdded(int32_t challengeId, int32_t value);
-    const std::vector<std::pair<int32_t, int32_t>>& GetQueuedModifiers() const { return queuedModifiers; }
-    // Every non-zero sum with a node on the tree shows its arrow; the queue is emptied.
-    void FlushModifiers();
-    void UpdateTally();
-    // The expedition content of the conflict's mission, when it is an expedition.
-    ScriptRuntime::Ref<ExpeditionContent> FindExpedition() const;
 };
 
 // The HUD's quest button: the quest it shows (its press travels to the quest and resumes it once

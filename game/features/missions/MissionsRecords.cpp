@@ -1,4 +1,5 @@
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/missions/ConflictPanel.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -1085,6 +1086,7 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     RegisterRollDisplayClasses(image);
     RegisterConflictButtonClasses(image);
     RegisterChallengeResultClasses(image);
+    RegisterConflictPanelClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();

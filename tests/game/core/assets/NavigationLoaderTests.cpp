@@ -366,6 +366,10 @@ protected:
         {
             captain->conflictProgress = ScriptRuntime::New<ConflictProgress>();
             captain->conflictProgress->id = player.conflictQuest;
+            const Ref<Challenge> start = ScriptRuntime::New<Challenge>(); // the screen offers it
+            start->id = 1;
+            captain->conflictProgress->challenges->Add(start);
+            captain->conflictProgress->startingChallengeId = 1;
             for (int32_t id : {3, 7})
             {
                 const Ref<Quest> quest = ScriptRuntime::New<Quest>();
@@ -427,11 +431,11 @@ TEST_F(LoginQueueTest, AccountDrivenEntriesComeInOrderAndAConflictEndsTheQueue)
         {"all, with a conflict",
          {.motd = "Servers restart at noon", .packs = 2, .stimpack = true, .event = true, .offerAtLogin = true, .conflict = true},
          {"mail_new"},
-         {"motd", "results", toast, "EventsIntroPanel.Open(5)", "intro", "ConflictPanel.Open(7, 7)", "conflict"}},
+         {"motd", "results", toast, "EventsIntroPanel.Open(5)", "intro", "RenderingStack.Push(2)", "conflict", "RenderingStack.Pop(2)"}},
         {"all, without a conflict", {.motd = "Hello", .packs = 1, .stimpack = true, .event = true}, {"daily_reset", "mail_new"},
          {"motd", "results", toast, "EventsIntroPanel.Open(5)", "intro", "mail"}},
         {"a conflict whose quest the captain lacks", {.conflict = true, .conflictQuest = 9}, {"mail_new"},
-         {"ConflictPanel.Open(9, none)", "conflict"}},
+         {"RenderingStack.Push(2)", "conflict", "RenderingStack.Pop(2)"}},
         {"nothing: only the notification", {}, {"daily_reset"}, {"daily"}},
         {"an empty list: only the account's entries", {.stimpack = true}, {}, {toast}},
         {"a message of the day without its text, no packs", {.packs = -1}, {}, {}},

@@ -18,6 +18,7 @@
 #include "game/features/missions/MissionsPanels.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
 
 #include "Runtime/ScriptApi/Transform.h"
 
@@ -34,6 +35,8 @@ using namespace Game;
 using ReravUveruv::Vector2;
 using ReravUveruv::Vector3;
 using ScriptRuntime::New;
+
+const ReravUveruv::Color kNormal(1, 1, 1, 1), kFailure(1, 0, 0, 1), kCritical(1, 1, 0, 1);
 
 class ChallengeResultCardTest : public ConflictWidgetsTest
 {
@@ -80,6 +83,12 @@ protected:
         c->outcomeGroup = Group("Outcome", host);
         c->headlineText = Label("Headline", host);
         c->outcomeText = Label("OutcomeText", host);
+        c->tintGraphic = MakeRect("Tint", host)->AddComponent<ReravUveruv::UI::Image>();
+        c->failTintGraphic = MakeRect("FailTint", host)->AddComponent<ReravUveruv::UI::Image>();
+        c->debuffGraphic = MakeRect("Debuff", host)->AddComponent<ReravUveruv::UI::Image>();
+        c->normalColor = kNormal;
+        c->failureColor = kFailure;
+        c->criticalColor = kCritical;
         c->itemRewardRoot = MakeRect("ItemReward", host);
         c->modifierRoot = MakeRect("Modifier", host);
         c->modifierBadge = MakeRect("Badge", c->modifierRoot);
@@ -226,15 +235,7 @@ TEST_F(ChallengeResultCardTest, TheModifierBadgeShowsTheFirstAmountWithItsArrowA
 
 TEST_F(ChallengeResultCardTest, AnExpeditionAttemptPlaysTheDebuffOnceWhateverItsOutcome)
 {
-    const Ref<Character> captain = FileAccount()->character;
-    ASSERT_TRUE(captain);
-    const Ref<GameEvent> event = New<GameEvent>();
-    Load(*event, R"({"id":50,"content":{"content_type":"expedition","debuff_reduction":0.25,"crew_debuffs":{}}})");
-    if (!captain->events)
-        captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
-    captain->events->Add(event);
-    panel->mission = New<Mission>();
-    Load(*panel->mission, R"({"id":60,"mission_type":"Expedition","event_id":50})");
+    panel->mission = ExpeditionMission();
     ASSERT_TRUE(panel->FindExpedition());
     for (const bool success : {false, true})
     {
@@ -264,6 +265,66 @@ TEST_F(ChallengeResultCardTest, ATapOnTheOutcomeWaitsWhileTheSpecialRewardReveal
     ASSERT_FALSE(popup->get_Entered());
     Tap();
     EXPECT_EQ(card->state, 6) << "the next tap goes on";
+}
+
+TEST_F(ChallengeResultCardTest, TheOutcomeTintTakesThreeTenthsOfASecondAfterAFailuresShake)
+{
+    const auto green = [&](const Ref<ReravUveruv::UI::Graphic>& g) { return g->get_color().g; };
+    // A failure: the 0.6 s shake first, then both tints to the failure colour in 0.3 s.
+    Play(Result(-1, false));
+    Tap();
+    ASSERT_EQ(card->state, 3);
+    RunFrames(29, 0.02); // 0.58 s
+    EXPECT_FLOAT_EQ(green(card->tintGraphic), 1.0f) << "not during the shake";
+    RunFrames(8, 0.02); // 0.74 s: about halfway through the tint
+    EXPECT_GT(green(card->tintGraphic), 0.2f);
+    EXPECT_LT(green(card->tintGraphic), 0.8f);
+    EXPECT_NEAR(green(card->failTintGraphic), green(card->tintGraphic), 1e-4f) << "tinted together";
+    RunFrames(9, 0.02); // 0.92 s
+    EXPECT_EQ(card->tintGraphic->get_color(), kFailure);
+    EXPECT_EQ(card->failTintGraphic->get_color(), kFailure);
+    Tap();
+    RunUntil([&] { return done > 0; });
+
+    // A critical success: the card's tint only, at once over 0.3 s; Show resets it first.
+    const Ref<ChallengeResult> critical = Result(-1, true);
+    critical->critical = true;
+    Play(critical);
+    EXPECT_EQ(card->tintGraphic->get_color(), kNormal) << "reset by Show";
+    Tap();
+    ASSERT_EQ(card->state, 3);
+    EXPECT_EQ(card->headlineText->get_text().ToUTF8(), ChallengeResultTexts::kCriticalKey);
+    RunFrames(8, 0.02);
+    EXPECT_GT(card->tintGraphic->get_color().b, 0.2f);
+    EXPECT_LT(card->tintGraphic->get_color().b, 0.8f) << "halfway at 0.16 s";
+    RunFrames(8, 0.02);
+    EXPECT_EQ(card->tintGraphic->get_color(), kCritical);
+}
+
+TEST_F(ChallengeResultCardTest, TheExpeditionDebuffFlashesForTwoPointTwoSeconds)
+{
+    const Ref<ReravUveruv::Transform> flash = card->debuffGraphic->get_transform();
+    const auto alpha = [&] { return card->debuffGraphic->get_color().a; };
+    card->DebuffAnimation();
+    struct Step
+    {
+        int frames; // of 0.02 s since the last step
+        float alpha, scale;
+        const char* what;
+    };
+    const Step steps[] = {{10, 0.2f, 0.2f, "0.2 s: faded and shrunk together"},
+                          {30, 1.0f, 0.2f, "0.8 s: faded in"},
+                          {30, 1.0f, 1.5f, "1.4 s: grown"},
+                          {15, 1.0f, 1.0f, "1.7 s: back to its size"},
+                          {20, 0.04f, 1.0f, "2.1 s: still fading out (the default ease)"},
+                          {5, 0.0f, 1.0f, "2.2 s: gone"}};
+    for (const Step& step : steps)
+    {
+        RunFrames(step.frames, 0.02);
+        EXPECT_NEAR(alpha(), step.alpha, 0.02f) << step.what;
+        EXPECT_NEAR(flash->get_localScale().x, step.scale, 0.02f) << step.what;
+    }
+    EXPECT_EQ(card->get_DebuffPlays(), 1);
 }
 }
 }

@@ -175,14 +175,6 @@ protected:
             ids.push_back(crew ? crew->id : 0);
         return ids;
     }
-    static std::vector<std::string> OpenedConflicts()
-    {
-        std::vector<std::string> opened;
-        for (const std::string& call : StandInCalls::Calls())
-            if (call.rfind("ConflictPanel.Open", 0) == 0)
-                opened.push_back(call);
-        return opened;
-    }
     bool StartInteractable() const { return panel->ui->startButton->button->get_interactable(); }
     bool WarningShown() const { return panel->ui->requirementsWarning->get_activeSelf(); }
     bool Shown(const Ref<GameObject>& object) const { return object->get_activeSelf(); }
@@ -531,7 +523,9 @@ TEST_F(ConflictCrewSelectTest, StartPaysLocksTheUIAndSendsTheQuestCrewAndMastery
     EXPECT_EQ(Param(Path::kMasteryParam), "1");
     server.Release();
     ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
-    EXPECT_EQ(OpenedConflicts(), (std::vector<std::string>{"ConflictPanel.Open(77, 30)"}));
+    ASSERT_TRUE(conflict->get_Entered()) << "the conflict screen opens on the started conflict";
+    EXPECT_EQ(conflict->progress, captain->conflictProgress);
+    EXPECT_EQ(conflict->questContext, Ref<QuestContext>(context)) << "with the context it was given";
 }
 
 TEST_F(ConflictCrewSelectTest, AFailedStartShowsTheErrorUnlockedAndKeepsTheSelection)
@@ -543,7 +537,7 @@ TEST_F(ConflictCrewSelectTest, AFailedStartShowsTheErrorUnlockedAndKeepsTheSelec
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
     EXPECT_TRUE(panel->get_Entered());
     EXPECT_EQ(SelectedIds(), (std::vector<int32_t>{11, 12, 14}));
-    EXPECT_TRUE(OpenedConflicts().empty());
+    EXPECT_FALSE(conflict->get_Entered());
 }
 
 TEST_F(ConflictCrewSelectTest, AnIncompleteCrewGetsTheRequirementsPopupAndNoRequest)

@@ -224,23 +224,20 @@ TEST_F(ConflictModelTest, OpeningFollowsTheRunningConflictsStatus)
         int32_t questId, status;
         const char* opened;
     };
-    // The crew selection (no conflict screen opened) is followed on the UI harness.
-    const Case cases[] = {{30, 1, "ConflictPanel.Open"}, {30, 3, "ConflictPanel.Open"}, {30, 0, nullptr}, {30, 4, nullptr}, {31, 1, nullptr}};
+    // Both screens are followed on the UI harness; here neither is registered, and only the
+    // conflict screen says so.
+    const Case cases[] = {{30, 1, "no conflict screen is registered"}, {30, 3, "no conflict screen is registered"}, {30, 0, nullptr}, {30, 4, nullptr}, {31, 1, nullptr}};
     for (const Case& c : cases)
     {
         captain->conflictProgress = New<ConflictProgress>();
         captain->conflictProgress->id = c.questId;
         captain->conflictProgress->status = c.status;
-        StandInCalls::Clear();
+        log->TakeAll(0);
         EXPECT_TRUE(quest->OpenUI(MasteryLevel(1)));
-        if (!c.opened)
-        {
-            EXPECT_TRUE(StandInCalls::Calls().empty()) << StandInCalls::Calls().back();
-            continue;
-        }
-        ASSERT_FALSE(StandInCalls::Calls().empty());
-        EXPECT_EQ(StandInCalls::Calls().back().rfind(c.opened, 0), 0u) << StandInCalls::Calls().back();
-        log->TakeAll(0); // the conflict screen's stand-in has no registered panel here
+        if (c.opened)
+            EXPECT_TRUE(log->Take(int(ReravUveruv::LogType::Warning), c.opened)) << c.status;
+        else
+            EXPECT_FALSE(log->Take(int(ReravUveruv::LogType::Warning), "no conflict screen is registered")) << c.status;
     }
     quest->status = Quest::kCompleted;
     EXPECT_FALSE(quest->OpenUI(MasteryLevel(0)));

@@ -1,13 +1,19 @@
 // The challenge tree of an eight-stage conflict with 24 challenges shown on the prepared scene
 // (nodes, lines, the lock icons for three crew members, the path after two results), against
-// instantiating as many bare nodes in the same run.
+// instantiating as many bare nodes in the same run; and one frame of the conflict screen during a
+// roll with the eight stages shown (tree, crew cards, buttons, result card), against a frame of the
+// same harness with the screen and the tree hidden.
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/game/features/missions/ConflictScreenTestSupport.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/Streams.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ChallengeTree.h"
+#include "game/features/missions/ConflictPanel.h"
+#include "game/features/missions/RollDisplays.h"
+#include "game/ui/screens/ConflictScreens.h"
 #include "game/features/missions/ConflictModel.h"
 
 #include <benchmark/benchmark.h>
@@ -58,6 +64,42 @@ public:
         RunFrames(2);
     }
 
+    // The conflict screen entered on the same conflict, its tree the one above.
+    void OpenScreen()
+    {
+        if (panel)
+            return;
+        screen = Game::Screens::BuildConflictPanel(Game::Screens::ScreenStyle(), Game::Screens::TileRefs::Full, MakeCanvas("canvas")->get_gameObject());
+        panel = screen.root->GetComponent<ConflictPanel>();
+        panel->nodeField = tree;
+        RunFrames(3);
+        progress->stages = ScriptRuntime::New<ScriptRuntime::List<Ref<Stage>>>();
+        for (int c = 0; c < kStages; ++c)
+        {
+            const Ref<Stage> stage = ScriptRuntime::New<Stage>();
+            stage->column = c;
+            progress->stages->Add(stage);
+        }
+        ConflictPanel::Open(progress, nullptr);
+        RunFrames(2);
+    }
+    // The result card rolls again once its roll has ended.
+    void KeepRolling()
+    {
+        if (panel->challengeResult->state == 2 && panel->challengeResult->rollDisplay->IsSpinning())
+            return;
+        panel->ShowRoll((*progress->results)[0]);
+    }
+    void SetScreenShown(bool shown)
+    {
+        screen.root->SetActive(shown);
+        tree->get_gameObject()->SetActive(shown);
+    }
+
+    void Frame() { RunFrames(1); }
+
+    Game::Screens::BuiltScreen screen;
+    Ref<ConflictPanel> panel;
     Ref<ChallengeNodeField3d> tree;
     Ref<ConflictProgress> progress;
     ConflictCrew crew;
@@ -97,4 +139,32 @@ void BM_InstantiateAsManyBareNodes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InstantiateAsManyBareNodes)->Unit(benchmark::kMicrosecond);
+
+void BM_ConflictScreenFrameDuringARoll(benchmark::State& state)
+{
+    TreeWorld& world = World();
+    world.OpenScreen();
+    world.SetScreenShown(true);
+    world.KeepRolling();
+    for (auto _ : state)
+    {
+        world.Frame();
+        state.PauseTiming();
+        world.KeepRolling();
+        state.ResumeTiming();
+    }
+    state.counters["cardState"] = double(world.panel->challengeResult->state);
+}
+BENCHMARK(BM_ConflictScreenFrameDuringARoll)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyHarnessFrame(benchmark::State& state)
+{
+    TreeWorld& world = World();
+    world.OpenScreen();
+    world.SetScreenShown(false);
+    for (auto _ : state)
+        world.Frame();
+    world.SetScreenShown(true);
+}
+BENCHMARK(BM_EmptyHarnessFrame)->Unit(benchmark::kMicrosecond);
 }

@@ -5,6 +5,13 @@
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/core/json/JsonReader.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/serialize/Streams.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/RollDisplays.h"
@@ -200,6 +207,25 @@ protected:
             field->nodes.push_back(MakeNode(root, i));
         root->SetActive(true);
         return field;
+    }
+    // An expedition mission (id 60) whose event (id 50, held by the filed captain) carries the
+    // expedition content.
+    static Ref<Game::Mission> ExpeditionMission()
+    {
+        const Ref<Game::Character> captain = FileAccount()->character;
+        const Ref<Game::GameEvent> event = ScriptRuntime::New<Game::GameEvent>();
+        LoadRecord(*event, R"({"id":50,"content":{"content_type":"expedition","debuff_reduction":0.25,"crew_debuffs":{}}})");
+        if (!captain->events)
+            captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::GameEvent>>>();
+        captain->events->Add(event);
+        const Ref<Game::Mission> mission = ScriptRuntime::New<Game::Mission>();
+        LoadRecord(*mission, R"({"id":60,"mission_type":"Expedition","event_id":50})");
+        return mission;
+    }
+    static void LoadRecord(Game::ISerializable& record, const std::string& json)
+    {
+        Game::LoadStream stream(Game::Json::Read(json), 0);
+        record.Serialize(stream);
     }
     // Frames of 10 ms until the condition holds; the seconds it took (fails past the limit).
     template <class F>
