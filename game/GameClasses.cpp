@@ -104,6 +104,8 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/ConflictCrewSelect.h"
+#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
@@ -145,7 +147,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
     RegisterArenaWidgetClasses(image);
-    RegisterCrewPanelClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
     RegisterStoreLayoutClasses(image);
@@ -207,6 +208,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAttackTextClasses(image);
     RegisterBattleUnitDisplayClasses(image);   // after the bars, stat labels and status icons
     RegisterShipBattleActionButtonClasses(image);
+    RegisterCrewPanelClasses(image);           // after the pictures, texts and crew actor the detail effects hold
     RegisterCrewCardClasses(image);            // after the tiles and slots it holds
     RegisterCrewXpSliderClasses(image);
     RegisterCrewCardXLClasses(image);          // after the bar, the slots and the action info it holds
@@ -220,6 +222,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBattleShotManagerClasses(image);
     RegisterShipBattlePanelClasses(image);     // after the battle widgets it holds
     RegisterShipBattleStartPanelClasses(image); // after the stations, stats and buy button it holds
+    RegisterExpeditionWidgetClasses(image);     // after the texts and cards they hold
+    RegisterConflictCrewSelectClasses(image);   // after the card, picker, buy button, top bar and the start screen's sprites
     RegisterSelectItemPanelClasses(image);     // after the tile its cells hold
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show

@@ -9,6 +9,7 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -532,6 +533,15 @@ Ref<Mission> ConflictQuest::FindMission() const
     return captain ? captain->GetMissionById(missionId) : nullptr;
 }
 
+bool ConflictQuest::IsMissionActive() const
+{
+    if (!cadet)
+        return true;
+    const Ref<Character> captain = Account::get_Captain();
+    const Ref<Schedule> schedule = captain ? captain->cadetSchedule : nullptr;
+    return schedule && schedule->currentMissionId == missionId && schedule->endsAt.get_IsIncomplete();
+}
+
 bool ConflictQuest::OpenUI(MasteryLevel mastery)
 {
     if (!Quest::OpenUI(mastery))
@@ -543,7 +553,7 @@ bool ConflictQuest::OpenUI(MasteryLevel mastery)
         ConflictPanel::Open(progress, MissionQuestContext::ForQuest(Ref<Quest>(this)));
         return true;
     }
-    StandInCalls::Record("ConflictCrewSelectPanel.Open(" + std::to_string(id) + ", " + std::to_string(int32_t(mastery)) + ")");
+    ConflictCrewSelectPanel::Open(Ref<ConflictQuest>(this), NullQuestContext::get_Instance(), mastery, std::nullopt);
     return true;
 }
 

@@ -207,6 +207,9 @@ public:
     ScriptRuntime::Ref<Challenge> get_StartingChallenge() const { return FindChallengeById(startingChallengeId); }
     ScriptRuntime::Ref<Stage> FindStage(int32_t stageColumn) const;
     ScriptRuntime::Ref<Mission> FindMission() const;
+    // True for a standard conflict; a cadet conflict only while the captain's cadet schedule holds
+    // its mission as the current one and that window has not ended.
+    bool IsMissionActive() const;
 
 private:
     mutable ModifierSourceCache modifierSource;

@@ -55,14 +55,22 @@ void PurchasePopupPanel::Builder::Show()
 
 void BuyButton::Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Cost>& cost)
 {
+    // A price still animating from an earlier SetAnimated would overwrite this one.
+    if (m_PriceTween)
+        m_PriceTween->Kill(false);
+    m_PriceTween = nullptr;
+    m_Animated = false;
+    m_Prices = {};
     if (label)
         label->set_text(text);
     if (costGroup)
         costGroup->SetActive(cost != nullptr);
     if (!cost)
         return;
+    const ScriptRuntime::String amount(std::to_string(cost->amount));
+    m_Prices = {amount, amount};
     if (amountLabel)
-        amountLabel->set_text(ScriptRuntime::String(std::to_string(cost->amount)));
+        amountLabel->set_text(amount);
     if (currencyLabel)
     {
         const char* name = CurrencyUtils::ServerName(cost->get_Currency());

@@ -82,7 +82,7 @@ public:
     void SetAnimated(ScriptRuntime::String text, ScriptRuntime::String fromPrice, ScriptRuntime::String toPrice,
                      ScriptRuntime::Ref<ImageRef> icon);
     void SetColor(const ReravUveruv::UI::ColorBlock& colors);
-    // The prices the last SetManual or SetAnimated showed: from, to (the same for SetManual).
+    // The prices the last Set, SetManual or SetAnimated showed: from, to (the same unless animated).
     const std::pair<ScriptRuntime::String, ScriptRuntime::String>& ShownPrices() const { return m_Prices; }
     bool get_Animated() const { return m_Animated; }
 

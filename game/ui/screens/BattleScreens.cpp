@@ -31,20 +31,6 @@ namespace
 constexpr int32_t kButtonsPerRow = 4;
 constexpr float kButtonSpacing = 42.0f;
 
-template <class T>
-Ref<T> NewBattleRoot(BuiltScreen& built, const char* name)
-{
-    built.root = GameObject::New(String(name));
-    built.root->SetActive(false);
-    // Stretched over the canvas it is placed under.
-    const Ref<ReravUveruv::RectTransform> rect = built.root->AddComponent<ReravUveruv::RectTransform>();
-    rect->set_anchorMin(Vector2(0, 0));
-    rect->set_anchorMax(Vector2(1, 1));
-    rect->set_sizeDelta(Vector2(0, 0));
-    AddCanvasGroup(built.root);
-    return built.root->AddComponent<T>();
-}
-
 // Both sides' displays, button rows and the hit texts under the parent.
 void BuildDuel(BuiltScreen& built, ShipBattlePanelBase& panel, const Ref<GameObject>& parent, const ScreenStyle& style)
 {
@@ -96,7 +82,7 @@ Ref<ReravUveruv::UI::Image> NewFlash(BuiltScreen& built, const char* name, const
 BuiltScreen BuildShipBattlePanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<ShipBattlePanel> panel = NewBattleRoot<ShipBattlePanel>(built, "ShipBattlePanel");
+    const Ref<ShipBattlePanel> panel = NewStretchedRoot<ShipBattlePanel>(built, "ShipBattlePanel");
     if (refs == TileRefs::Full)
     {
         const Ref<GameObject> shake = Named(built, "shake", NewPanel("shake", built.root));
@@ -129,7 +115,7 @@ BuiltScreen BuildShipBattlePanel(const ScreenStyle& style, TileRefs refs)
 BuiltScreen BuildShipBattleBossPanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<ShipBattleBossPanel> panel = NewBattleRoot<ShipBattleBossPanel>(built, "ShipBattleBossPanel");
+    const Ref<ShipBattleBossPanel> panel = NewStretchedRoot<ShipBattleBossPanel>(built, "ShipBattleBossPanel");
     if (refs == TileRefs::Full)
     {
         const Ref<GameObject> root = Named(built, "battleRoot", NewPanel("battleRoot", built.root));
@@ -147,7 +133,7 @@ BuiltScreen BuildShipBattleBossPanel(const ScreenStyle& style, TileRefs refs)
 BuiltScreen BuildShipBattleStartPanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
-    const Ref<ShipBattleStartPanel> panel = NewBattleRoot<ShipBattleStartPanel>(built, "ShipBattleStartPanel");
+    const Ref<ShipBattleStartPanel> panel = NewStretchedRoot<ShipBattleStartPanel>(built, "ShipBattleStartPanel");
     if (refs == TileRefs::Full)
     {
         panel->mainGroup = NewGroup(built, "main", built.root);

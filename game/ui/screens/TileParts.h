@@ -25,6 +25,21 @@ class LumitextUI;
 
 namespace Game::Screens::Parts
 {
+// A panel's root: an inactive rect stretched over the canvas it is placed under, with its canvas
+// group, then the component; the builder activates it once wired.
+template <class T>
+Ref<T> NewStretchedRoot(BuiltScreen& built, const char* name)
+{
+    built.root = ReravUveruv::GameObject::New(ScriptRuntime::String(name));
+    built.root->SetActive(false);
+    const Ref<ReravUveruv::RectTransform> rect = built.root->AddComponent<ReravUveruv::RectTransform>();
+    rect->set_anchorMin(ReravUveruv::Vector2(0, 0));
+    rect->set_anchorMax(ReravUveruv::Vector2(1, 1));
+    rect->set_sizeDelta(ReravUveruv::Vector2(0, 0));
+    AddCanvasGroup(built.root);
+    return built.root->AddComponent<T>();
+}
+
 Ref<ReravUveruv::GameObject> Named(BuiltScreen& built, const std::string& key, Ref<ReravUveruv::GameObject> go);
 // The screen's root, a rect under the optional parent.
 Ref<ReravUveruv::GameObject> NewRoot(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);

@@ -224,8 +224,8 @@ TEST_F(ConflictModelTest, OpeningFollowsTheRunningConflictsStatus)
         int32_t questId, status;
         const char* opened;
     };
-    const Case cases[] = {{30, 1, "ConflictPanel.Open"}, {30, 3, "ConflictPanel.Open"}, {30, 0, "ConflictCrewSelectPanel.Open(30, 1)"},
-                          {30, 4, "ConflictCrewSelectPanel.Open(30, 1)"}, {31, 1, "ConflictCrewSelectPanel.Open(30, 1)"}};
+    // The crew selection (no conflict screen opened) is followed on the UI harness.
+    const Case cases[] = {{30, 1, "ConflictPanel.Open"}, {30, 3, "ConflictPanel.Open"}, {30, 0, nullptr}, {30, 4, nullptr}, {31, 1, nullptr}};
     for (const Case& c : cases)
     {
         captain->conflictProgress = New<ConflictProgress>();
@@ -233,6 +233,11 @@ TEST_F(ConflictModelTest, OpeningFollowsTheRunningConflictsStatus)
         captain->conflictProgress->status = c.status;
         StandInCalls::Clear();
         EXPECT_TRUE(quest->OpenUI(MasteryLevel(1)));
+        if (!c.opened)
+        {
+            EXPECT_TRUE(StandInCalls::Calls().empty()) << StandInCalls::Calls().back();
+            continue;
+        }
         ASSERT_FALSE(StandInCalls::Calls().empty());
         EXPECT_EQ(StandInCalls::Calls().back().rfind(c.opened, 0), 0u) << StandInCalls::Calls().back();
         log->TakeAll(0); // the conflict screen's stand-in has no registered panel here
