@@ -85,6 +85,7 @@ const Point kPoints[] = {
     {"SetAutoOrientationChangeHandler", kStartup, "Classes/KorvoAppController.cpp"},
     {"SetKeyboardReorientationHooks", kStartup, "Classes/UI/Keyboard.cpp"},
     {"SetKeyboardShell", kStartup, "Classes/UI/Keyboard.cpp"},
+    {"InstallKeyboardDelegate", kStartup, "Classes/KorvoAppController.cpp"},
     {"SetInputShellHooks", kStartup, "Classes/KorvoAppController.cpp"},
     {"SetBundleInfoQuery", kDefault, "the main bundle's information dictionary"},
     {"SetDataArchiveMountFunction", kStartup, "Runtime/Misc/Player.cpp"},
