@@ -3,6 +3,7 @@
 #include "Classes/Korvo/DisplayManager.h"
 #include "Classes/Korvo/KorvoDisplaySurface.h"
 #include "Classes/Korvo/KorvoRenderSurface.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/AVFoundation/AudioSession.h"
 #include "Platform/CrashBreadcrumbs/CrashBreadcrumbs.h"
@@ -236,7 +237,7 @@ bool KorvoAppController::didFinishLaunchingWithOptions(UIApplication& applicatio
     }
     createUI();
     preStartKorvo();
-    // The on-screen keyboard's delegate is created here once the keyboard exists.
+    InstallKeyboardDelegate();
     return true;
 }
 
@@ -443,6 +444,9 @@ void ResetShellStateForTests()
     _renderingAPI = 0;
     _renderingInited = _enableRunLoopAcceptInput = false;
     ResetSplashScreenStateForTests();
+    KeyboardDelegate::ResetForTests();
+    SetKeyboardShell(nullptr);
+    ResetTextInputStateForTests();
     ResetViewControllerStateForTests();
     ResetUIViewStateForTests();
     ResetInputStateForTests();
