@@ -9,6 +9,7 @@
 #include "Classes/Korvo/KorvoRendering.h"
 #include "Platform/EAGL/EAGL.h"
 #include "Platform/Metal/Metal.h"
+#include "Platform/ReplayKit/ScreenRecorder.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
@@ -112,6 +113,8 @@ void KorvoAppController::repaint()
     checkOrientationRequest();
     recreateMainSurfaceIfNeeded();
     KorvoDeliverUIEvents();
+    // What the screen recorder's completions left for the main thread (its alerts).
+    ScreenRecorder::RunMainQueue();
     if (!KorvoIsPaused())
         KorvoRepaint();
 }

@@ -3,7 +3,14 @@
 #include "Classes/Korvo/DisplayManager.h"
 #include "Classes/Korvo/KorvoDisplaySurface.h"
 #include "Classes/Korvo/KorvoRenderSurface.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Platform/AVFoundation/AudioSession.h"
+#include "Platform/CrashBreadcrumbs/CrashBreadcrumbs.h"
+#include "Platform/DeepLinks/DeepLinks.h"
+#include "Platform/Feedback/Feedback.h"
+#include "Platform/ReplayKit/ScreenRecorder.h"
+#include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
@@ -125,6 +132,69 @@ KorvoAppController::~KorvoAppController()
 
 KorvoAppController* KorvoAppController::Get() { return s_Controller; }
 
+// [SECTION] The outside services' native sides
+namespace
+{
+void SendToScripts(const std::string& object, const std::string& method, const std::string& text)
+{
+    KorvoSendMessage(object.c_str(), method.c_str(), text.c_str());
+}
+
+// Presents over the root view controller of the application's window.
+void PresentOverRoot(const std::shared_ptr<UIViewController>& controller)
+{
+    KorvoAppController* app = KorvoAppController::Get();
+    if (UIViewController* root = app ? app->rootViewController() : nullptr)
+        root->presentViewController(controller, false);
+}
+
+// The recorder's preview and the feedback service's interactions: plain full-screen controllers.
+class PresentedContentController : public UIViewController
+{
+public:
+    explicit PresentedContentController(std::string content) : content(std::move(content)) { modalPresentationStyle = 5; }
+    std::string content;
+};
+std::weak_ptr<UIViewController> s_Preview;
+}
+
+void InstallOutsideServiceNatives(const HeadlessRunOptions& options)
+{
+    // The crash reporter keeps its reports under the caches folder; its debug lines go to the system log.
+    CrashBreadcrumbs::SetDebugSink([](const std::string& line) { SystemLog("%s", line.c_str()); });
+    CrashBreadcrumbs::Start(KorvoCachesDir());
+    // The deep-link package and the screen recorder answer through the message queue.
+    DeepLinks::SetSender(&SendToScripts);
+    ScreenRecorder::SetSender(&SendToScripts);
+    ScreenRecorder::SetAlertPresenter([](const std::string& title, const std::string& message, const std::string& button) {
+        auto alert = std::make_shared<UIAlertController>(title, message);
+        alert->addAction(UIAlertController::Action{button, nullptr});
+        PresentOverRoot(alert);
+    });
+    ScreenRecorder::SetPreviewPresenter(
+        [](const std::string& file) {
+            auto preview = std::make_shared<PresentedContentController>(file);
+            s_Preview = preview;
+            PresentOverRoot(preview);
+        },
+        [] {
+            if (const std::shared_ptr<UIViewController> preview = s_Preview.lock())
+                preview->dismissViewControllerAnimated(true);
+        });
+    if (!options.screenRecorderDir.empty())
+        ScreenRecorder::EnableRecorder(options.screenRecorderDir);
+    Feedback::SetPresenter([](const std::string& interaction) { PresentOverRoot(std::make_shared<PresentedContentController>(interaction)); });
+    // The audio session: the route the device starts with; every appearing view controller puts
+    // the session back to ambient (the platform's method exchange does it on a device).
+    AudioSession::SetLogSink([](const std::string& line) { SystemLog("%s", line.c_str()); });
+    AudioSession::SetRoute(options.audioRoute);
+    UIViewController::AddAppearanceHook("Tracking", [](UIViewController&, bool) {
+        AudioSession::SetCategory(AudioSession::kCategoryAmbient);
+        AudioSession::SetActive(true);
+        AudioSession::Log("swizzled viewWillAppear");
+    });
+}
+
 // [SECTION] Life cycle
 bool KorvoAppController::willFinishLaunchingWithOptions(UIApplication&) { return true; }
 
@@ -138,6 +208,10 @@ bool KorvoAppController::didFinishLaunchingWithOptions(UIApplication& applicatio
     auto remote = options.find(UIApplicationLaunchOptionsRemoteNotificationKey);
     if (remote != options.end())
         KorvoSendRemoteNotification(remote->second);
+    InstallOutsideServiceNatives(application.runOptions());
+    auto opened = options.find(UIApplicationLaunchOptionsURLKey);
+    if (opened != options.end() && opened->second.count("url"))
+        openURL(opened->second.at("url").c_str(), nullptr, nullptr);
     if (!UIDeviceIsGeneratingOrientationNotifications())
         UIDeviceBeginGeneratingOrientationNotifications();
     KorvoInitApplicationNoGraphics(KorvoApplicationDir());
@@ -163,7 +237,7 @@ bool KorvoAppController::didFinishLaunchingWithOptions(UIApplication& applicatio
     }
     createUI();
     preStartKorvo();
-    // The on-screen keyboard's delegate is created here once the keyboard exists.
+    InstallKeyboardDelegate();
     return true;
 }
 
@@ -311,8 +385,13 @@ bool KorvoAppController::openURL(const char* url, const char* sourceApplication,
     if (annotation)
         info["annotation"] = annotation;
     AppController_SendNotificationWithArg(kKorvoOnOpenURL, info);
+    DeepLinks::Open(url);
     return true;
 }
+
+bool KorvoAppController::openURL(UIApplication&, const std::string& url) { return openURL(url.c_str(), nullptr, nullptr); }
+
+void KorvoAppController::audioRouteChanged(UIApplication&, const std::string& route) { AudioSession::SetRoute(route); }
 
 // [SECTION] Shell functions
 UIViewController* KorvoGetGLViewController()
@@ -365,6 +444,9 @@ void ResetShellStateForTests()
     _renderingAPI = 0;
     _renderingInited = _enableRunLoopAcceptInput = false;
     ResetSplashScreenStateForTests();
+    KeyboardDelegate::ResetForTests();
+    SetKeyboardShell(nullptr);
+    ResetTextInputStateForTests();
     ResetViewControllerStateForTests();
     ResetUIViewStateForTests();
     ResetInputStateForTests();

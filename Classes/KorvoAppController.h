@@ -69,6 +69,8 @@ public:
     void didFailToRegisterForRemoteNotificationsWithError(const std::string& error);
     // Null arguments are nil: their keys are left out of the posted dictionary. Answers true.
     bool openURL(const char* url, const char* sourceApplication, const char* annotation);
+    bool openURL(UIApplication&, const std::string& url) override;
+    void audioRouteChanged(UIApplication&, const std::string& route) override;
 
     // [SECTION] Hooks for subclasses
     virtual void shouldAttachRenderDelegate() {}
@@ -180,3 +182,8 @@ int KorvoSelectedRenderingAPI();
 void KorvoInstallInputServices();
 
 void ResetShellStateForTests();
+
+// The outside services' native sides the shell feeds at launch: the crash reporter's folder and
+// log, the message queue of deep links and the screen recorder, the recorder's alert and preview,
+// the feedback service's interactions, the audio session's route and the appearance hook.
+void InstallOutsideServiceNatives(const HeadlessRunOptions& options);

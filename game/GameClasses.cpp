@@ -52,6 +52,9 @@
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipStatPrefab.h"
 #include "game/features/ships/SpaceShipModel.h"
+#include "game/features/ships/SpaceShipRoom.h"
+#include "game/features/map/MapTravel.h"
+#include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
@@ -107,6 +110,7 @@
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
+#include "game/platform/Feedback.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
 #include "game/presentation/Presentation.h"
@@ -145,7 +149,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
-    RegisterShipsPanelClasses(image);
     RegisterArenaWidgetClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
@@ -166,6 +169,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
+    RegisterFeedbackClasses(image); // after the game events it listens to
     RegisterConfigClasses(image);
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
@@ -183,6 +187,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipStateClasses(image);
     RegisterBossBattleSimulationClasses(image);
     RegisterSpaceShipModelClasses(image);
+    RegisterSpaceShipRoomClasses(image);
+    RegisterSpaceShipClasses(image);
+    RegisterMapTravelClasses(image);
+    RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);

@@ -8,6 +8,7 @@
 #include "Classes/Korvo/KorvoRendering.h"
 #include "Classes/Korvo/PNGImage.h"
 #include "Platform/EAGL/EAGL.h"
+#include "Platform/ReplayKit/ScreenRecorder.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -421,6 +422,11 @@ void PreparePresentGLES(KorvoDisplaySurfaceGLES* s)
     }
 }
 
+namespace
+{
+const char* const kFrameReadBackFailed = "The screen recording stopped: a presented frame could not be read back.";
+}
+
 void PresentGLES(KorvoDisplaySurfaceGLES* s)
 {
     if (!s->context || !s->systemColorRenderbuffer)
@@ -428,12 +434,24 @@ void PresentGLES(KorvoDisplaySurfaceGLES* s)
     EAGLContextSetCurrentAutoRestore autorestore(s->context);
     GLESCHK(glBindRenderbuffer(GL_RENDERBUFFER, s->systemColorRenderbuffer));
     s->context->PresentRenderbuffer(GL_RENDERBUFFER);
-    if (getenv("KORVO_DUMP_FRAMES") && s->layer && DisplayManager::Instance()->mainDisplay() &&
-        s == DisplayManager::Instance()->mainDisplay()->surfaceGLES())
+    const bool mainSurface = s->layer && DisplayManager::Instance()->mainDisplay() &&
+                             s == DisplayManager::Instance()->mainDisplay()->surfaceGLES();
+    if (!mainSurface)
+        return;
+    const bool recording = ScreenRecorder::WantsFrames();
+    if (getenv("KORVO_DUMP_FRAMES") || recording)
     {
         std::vector<uint8_t> pixels;
         int width = 0, height = 0;
-        if (s->layer->ReadPixels(pixels, width, height))
+        const bool read = s->layer->ReadPixels(pixels, width, height);
+        if (read && getenv("KORVO_DUMP_FRAMES"))
             KorvoDumpPresentedFrame(pixels, width, height);
+        if (recording)
+        {
+            if (read)
+                ScreenRecorder::AddFrame(pixels.data(), width, height);
+            else
+                ScreenRecorder::FrameFailed(kFrameReadBackFailed);
+        }
     }
 }

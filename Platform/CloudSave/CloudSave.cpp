@@ -2,7 +2,11 @@
 
 #include "Platform/SecureStore/OwnerFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace CloudSave
 {
@@ -82,8 +86,55 @@ void Storage::Forget()
 void Storage::Load()
 {
     Forget();
+    bool success = true;
+    if (!m_Folder.empty())
+    {
+        struct stat info;
+        if (::stat(m_Folder.c_str(), &info) == 0)
+            success = S_ISDIR(info.st_mode) && ::access(m_Folder.c_str(), R_OK | X_OK) == 0;
+        else
+            success = errno == ENOENT;
+    }
     const std::vector<LoadListener> listeners = m_Listeners;
     for (const LoadListener& listener : listeners)
-        listener(true);
+        listener(success);
+}
+
+Provider& Provider::Current()
+{
+    static Provider s_Provider;
+    return s_Provider;
+}
+
+void Provider::Unlock(const std::string& achievement, const std::function<void(const UnlockResult&)>& done)
+{
+    m_Unlocks.push_back(achievement);
+    UnlockResult result;
+    if (m_Failing)
+        result.error = "the achievement could not be unlocked";
+    else
+    {
+        result.value = true;
+        if (std::find(m_Unlocked.begin(), m_Unlocked.end(), achievement) == m_Unlocked.end())
+            m_Unlocked.push_back(achievement);
+    }
+    if (done)
+        done(result);
+}
+
+void Provider::Submit(const std::string& leaderboard, int64_t score, const std::function<void(bool)>& done)
+{
+    if (!m_Failing)
+        m_Submitted.emplace_back(leaderboard, score);
+    if (done)
+        done(!m_Failing);
+}
+
+void Provider::Reset()
+{
+    m_Unlocks.clear();
+    m_Unlocked.clear();
+    m_Submitted.clear();
+    m_Failing = false;
 }
 }

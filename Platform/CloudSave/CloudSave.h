@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ public:
     // Drops what was read, so the next Get reads the folder again (what a new process would see).
     void Forget();
 
-    // The load-complete event, raised by Load with its success flag.
+    // The load-complete event, raised by Load with its success flag: false when the folder exists
+    // but cannot be read as one (nothing saved yet counts as a success).
     using LoadListener = std::function<void(bool)>;
     void AddLoadListener(LoadListener listener) { m_Listeners.push_back(std::move(listener)); }
     void Load();
@@ -46,6 +48,35 @@ private:
     std::string m_Folder;
     std::map<std::string, Entry> m_Values;
     std::vector<LoadListener> m_Listeners;
+};
+
+// The current provider's achievements and leaderboards. Until the social kit's path lands, the
+// provider keeps them itself: every unlock asked is kept in order and answers with a result (true
+// unless a test makes it fail), a submission is kept with its score. Main thread only.
+class Provider
+{
+public:
+    struct UnlockResult
+    {
+        bool value = false;
+        std::string error;
+    };
+    static Provider& Current();
+
+    void Unlock(const std::string& achievement, const std::function<void(const UnlockResult&)>& done);
+    void Submit(const std::string& leaderboard, int64_t score, const std::function<void(bool)>& done);
+
+    // Every unlock asked, in order (a failed one too), and the achievements unlocked.
+    const std::vector<std::string>& Unlocks() const { return m_Unlocks; }
+    const std::vector<std::string>& Unlocked() const { return m_Unlocked; }
+    const std::vector<std::pair<std::string, int64_t>>& Submitted() const { return m_Submitted; }
+    void FailForTests(bool fail) { m_Failing = fail; }
+    void Reset();
+
+private:
+    std::vector<std::string> m_Unlocks, m_Unlocked;
+    std::vector<std::pair<std::string, int64_t>> m_Submitted;
+    bool m_Failing = false;
 };
 
 // A text value of the storage bound to one key.

@@ -12,16 +12,13 @@ namespace
 struct State
 {
     std::vector<std::string> calls;
-    bool attributionStarted = false;
     std::vector<std::function<void(const std::string&)>> conversionListeners;
     bool crashLogStarted = false;
     std::vector<std::function<void()>> initializeListeners;
     std::vector<std::function<void(bool)>> loadListeners;
     bool cloudHeld = false;
-    std::vector<std::string> tickets;
     std::vector<std::string> failingKits;
     bool feedbackInitialized = false;
-    std::vector<HelpDesk::Sent> pendingTickets;
 };
 
 State& S()
@@ -51,12 +48,6 @@ void KitLog::Record(std::string call) { S().calls.push_back(std::move(call)); }
 const std::vector<std::string>& KitLog::Calls() { return S().calls; }
 void KitLog::Clear() { S().calls.clear(); }
 
-void Attribution::Initialize()
-{
-    KitLog::Record("Attribution.Initialize");
-    S().attributionStarted = true;
-}
-bool Attribution::IsInitialized() { return S().attributionStarted; }
 void Attribution::AddConversionDataListener(std::function<void(const std::string&)> listener)
 {
     KitLog::Record("Attribution.AddConversionDataListener");
@@ -72,8 +63,6 @@ void SocialSignIn::Init(std::function<void()> onComplete)
     if (onComplete)
         onComplete();
 }
-
-void Speaker::ForceToSpeaker() { KitLog::Record("Speaker.ForceToSpeaker"); }
 
 bool CrashLog::Init(const std::string& projectKey, const std::string& version, const std::string& third)
 {
@@ -107,30 +96,6 @@ void CloudProvider::Initialize(bool cloudSaving)
 void CloudProvider::HoldForTests(bool held) { S().cloudHeld = held; }
 void CloudProvider::RaiseInitializeComplete() { RaiseAll(S().initializeListeners); }
 void CloudProvider::RaiseLoadComplete(bool success) { RaiseAll(S().loadListeners, success); }
-
-void HelpDesk::Init() { KitLog::Record("HelpDesk.Init"); }
-
-void HelpDesk::Send(const std::string& document, Sent onSent)
-{
-    KitLog::Record("HelpDesk.Send(" + std::to_string(document.size()) + " bytes)");
-    S().tickets.push_back(document);
-    S().pendingTickets.push_back(std::move(onSent));
-}
-
-const std::vector<std::string>& HelpDesk::Posted() { return S().tickets; }
-
-size_t HelpDesk::PendingCount() { return S().pendingTickets.size(); }
-
-bool HelpDesk::Answer(bool success, const std::string& text)
-{
-    if (S().pendingTickets.empty())
-        return false;
-    const Sent onSent = std::move(S().pendingTickets.front());
-    S().pendingTickets.erase(S().pendingTickets.begin());
-    if (onSent)
-        onSent(success, text);
-    return true;
-}
 
 namespace
 {

@@ -19,12 +19,10 @@ public:
     static void Clear();
 };
 
-// The install-attribution kit.
+// The install-attribution kit's conversion-data callbacks (the kit itself: Platform/Attribution/).
 class Attribution
 {
 public:
-    static void Initialize();
-    static bool IsInitialized();
     // The conversion-data event: the attribution data as text.
     static void AddConversionDataListener(std::function<void(const std::string&)> listener);
     static void RaiseConversionData(const std::string& data);
@@ -37,13 +35,6 @@ public:
     static bool IsInitialized();
     // Initialises the SDK; the completion runs once it has (at once for this layer).
     static void Init(std::function<void()> onComplete);
-};
-
-// The audio route.
-class Speaker
-{
-public:
-    static void ForceToSpeaker();
 };
 
 // The crash-log client: started once with its project key, version and a third text.
@@ -84,21 +75,5 @@ public:
     static void FeedbackPersonName(const std::string& name);
     // "CrashLog", "Attribution" or "Feedback": its calls throw std::runtime_error from now on.
     static void Fail(const std::string& kit);
-};
-
-// The help-desk client: its preparation (a locale fetch) and the ticket post. A ticket waits for
-// the service's answer, which the tests give (Answer); the log records each post's size only.
-class HelpDesk
-{
-public:
-    using Sent = std::function<void(bool success, const std::string& text)>;
-    static void Init();
-    // Posts the ticket document; onSent runs with the service's answer.
-    static void Send(const std::string& document, Sent onSent);
-    // The documents posted, in order.
-    static const std::vector<std::string>& Posted();
-    static size_t PendingCount();
-    // Answers the oldest ticket waiting; false when none waits.
-    static bool Answer(bool success, const std::string& text = std::string());
 };
 }

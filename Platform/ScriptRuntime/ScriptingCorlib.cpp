@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
+#include "Platform/ScriptRuntime/ScriptingConvert.h"
 #include "Platform/ScriptRuntime/ScriptingEncoding.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
@@ -140,6 +141,7 @@ void RegisterClasses(ImageBuilder& image)
     image.GenericDefinition("System.Collections.Generic", "List`1", 1)->typeAttributes |= kTypeAttributeSerializable;
     RegisterDictionaryClasses(image);
     RegisterEncodingClasses(image);
+    RegisterConvertClasses(image);
 }
 } // namespace
 

@@ -14,7 +14,7 @@ namespace ScriptRuntime
 {
 namespace
 {
-MulticastDelegate* Make(std::vector<DelegateEntry> entries)
+MulticastDelegate* Make(DelegateEntries entries)
 {
     if (entries.empty())
         return nullptr;
@@ -26,7 +26,7 @@ MulticastDelegate* Make(std::vector<DelegateEntry> entries)
 
 MulticastDelegate* MulticastDelegate::Single(DelegateEntry entry)
 {
-    std::vector<DelegateEntry> entries;
+    DelegateEntries entries;
     entries.push_back(std::move(entry));
     return Make(std::move(entries));
 }
@@ -37,7 +37,7 @@ MulticastDelegate* MulticastDelegate::Combine(const MulticastDelegate* a, const 
         return const_cast<MulticastDelegate*>(a);
     if (!a)
         return const_cast<MulticastDelegate*>(b);
-    std::vector<DelegateEntry> entries = a->entries;
+    DelegateEntries entries = a->entries;
     entries.insert(entries.end(), b->entries.begin(), b->entries.end());
     return Make(std::move(entries));
 }
@@ -46,8 +46,8 @@ MulticastDelegate* MulticastDelegate::Remove(const MulticastDelegate* a, const M
 {
     if (!a || !b)
         return const_cast<MulticastDelegate*>(a);
-    const std::vector<DelegateEntry>& all = a->entries;
-    const std::vector<DelegateEntry>& run = b->entries;
+    const DelegateEntries& all = a->entries;
+    const DelegateEntries& run = b->entries;
     // The last place where b's entries stand in a, in order.
     for (size_t start = all.size() >= run.size() ? all.size() - run.size() + 1 : 0; start-- > 0;)
     {
@@ -56,7 +56,7 @@ MulticastDelegate* MulticastDelegate::Remove(const MulticastDelegate* a, const M
             matches = all[start + i].SameAs(run[i]);
         if (!matches)
             continue;
-        std::vector<DelegateEntry> kept(all.begin(), all.begin() + std::ptrdiff_t(start));
+        DelegateEntries kept(all.begin(), all.begin() + std::ptrdiff_t(start));
         kept.insert(kept.end(), all.begin() + std::ptrdiff_t(start + run.size()), all.end());
         return Make(std::move(kept));
     }

@@ -15,6 +15,7 @@
 // runtime; the AsyncResult it returns completes when the entries have run, then the callback, if
 // any, gets it on that thread. EndInvoke waits and raises again what the invocation raised.
 
+#include "Platform/ScriptRuntime/ScriptingBlocks.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <memory>
@@ -37,10 +38,13 @@ struct DelegateEntry
     }
 };
 
+// On the runtime's block lists: a delegate made every frame allocates nothing once warm.
+using DelegateEntries = std::vector<DelegateEntry, BlockAllocator<DelegateEntry>>;
+
 class MulticastDelegate final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(MulticastDelegate, ScriptingObject)
-    std::vector<DelegateEntry> entries;
+    DelegateEntries entries;
 
     // New objects: a's entries then b's; a without the last run of b's entries (null when empty).
     static MulticastDelegate* Combine(const MulticastDelegate* a, const MulticastDelegate* b);
@@ -183,7 +187,7 @@ public:
     {
         DelegateEntry entry;
         using Function = std::decay_t<F>;
-        entry.native = std::make_shared<Function>(std::forward<F>(function));
+        entry.native = std::allocate_shared<Function>(BlockAllocator<Function>(), std::forward<F>(function));
         entry.callNative = &CallNative<Function>;
         return Delegate(MulticastDelegate::Single(std::move(entry)));
     }

@@ -14,9 +14,11 @@
 // An exception of the body leaves the coroutine finished and is rethrown by MoveNext. The frame
 // belongs to the enumerator and is destroyed with it, when the enumerator is freed at a safe point
 // (or at once by Stop): its locals' destructors run and the code after its last yield never does.
+// Its memory is a block of ScriptingBlocks.h, reused by later coroutines.
 // A member coroutine's frame holds a strong reference to its object; parameters are taken by value.
 // Mark each coroutine's definition KORVO_COROUTINE (below).
 
+#include "Platform/ScriptRuntime/ScriptingBlocks.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <coroutine>
@@ -84,6 +86,11 @@ struct CoroutinePromise
         if constexpr (std::is_base_of_v<ScriptingObject, Object>)
             owner = const_cast<Object*>(&self);
     }
+
+    // Frames come from the runtime's block lists: a coroutine started every frame allocates
+    // nothing once warm.
+    static void* operator new(size_t bytes) { return TakeBlock(bytes); }
+    static void operator delete(void* frame, size_t bytes) noexcept { GiveBlock(frame, bytes); }
 
     IEnumeratorRef get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }

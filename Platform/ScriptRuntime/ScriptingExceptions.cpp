@@ -1,6 +1,7 @@
 // The shadow stack, the raise operations and the unhandled-exception entry point.
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingConvert.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <atomic>
@@ -84,6 +85,7 @@ UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler
 
 void UnhandledException(ScriptingException* exception)
 {
+    AppDomain::RaiseUnhandledException(exception);
     if (UnhandledExceptionHandler handler = s_UnhandledHandler.load())
         handler(exception);
     else

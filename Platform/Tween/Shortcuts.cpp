@@ -2,18 +2,17 @@
 // weak reference and checked alive before every write.
 #include "Platform/Tween/Tween.h"
 
+#include "Platform/ScriptRuntime/ScriptingBlocks.h"
+
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Material.h"
-#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Slider.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+#include <type_traits>
 
 namespace Tween
 {
@@ -23,31 +22,29 @@ using ScriptRuntime::WeakRef;
 
 namespace
 {
+// Captureless accessors become plain functions of the target (no closure on the heap); accessors
+// that capture (a material's property name) are kept in closures.
 template <class V, class T, class Get, class Set>
-std::shared_ptr<Tweener<V>> Bind(const Ref<T>& target, V end, float duration, Get get, Set set)
+std::shared_ptr<Tweener<V>> Bind(const Ref<T>& target, V end, float duration, [[maybe_unused]] Get get, [[maybe_unused]] Set set)
 {
-    WeakRef<T> weak(target);
-    auto tween = std::make_shared<Tweener<V>>([weak, get] { return get(*weak.Lock()); },
-                                              [weak, set](V value) { set(*weak.Lock(), value); }, end, duration,
-                                              Tweens::IdOf(target.Get()), Tweens::AliveCheck(target));
+    std::shared_ptr<Tweener<V>> tween;
+    if constexpr (std::is_empty_v<Get> && std::is_default_constructible_v<Get> && std::is_empty_v<Set> &&
+                  std::is_default_constructible_v<Set>)
+    {
+        const typename Tweener<V>::Reader read = [](Object& object) -> V { return Get{}(static_cast<T&>(object)); };
+        const typename Tweener<V>::Writer write = [](Object& object, V value) { Set{}(static_cast<T&>(object), value); };
+        tween = std::allocate_shared<Tweener<V>>(ScriptRuntime::BlockAllocator<Tweener<V>>(), static_cast<Object*>(target.Get()), read,
+                                                 write, end, duration);
+    }
+    else
+    {
+        WeakRef<T> weak(target);
+        tween = std::allocate_shared<Tweener<V>>(ScriptRuntime::BlockAllocator<Tweener<V>>(), [weak, get] { return get(*weak.Lock()); },
+                                                 [weak, set](V value) { set(*weak.Lock(), value); }, end, duration,
+                                                 Tweens::IdOf(target.Get()), Tweens::AliveCheck(target));
+    }
     Track(tween);
     return tween;
-}
-
-// Swings vibrato times about the start, the swing fading out linearly; ends at the start.
-Tweener<Vector3>::Curve PunchCurve(int32_t vibrato, float elasticity)
-{
-    const float swings = static_cast<float>(std::max(vibrato, 1));
-    const float back = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
-    return [swings, back](const Vector3& start, const Vector3& end, float t) {
-        if (t >= 1.0f)
-            return start;
-        float amount = std::sin(t * swings * std::numbers::pi_v<float>) * (1.0f - t);
-        if (amount < 0.0f)
-            amount *= back;
-        const Vector3 punch = end - start;
-        return start + punch * amount;
-    };
 }
 }
 
@@ -105,11 +102,8 @@ std::shared_ptr<Tweener<Vector3>> Tweens::PunchPosition(const Ref<Transform>& tr
                                                   float elasticity)
 {
     auto tween = LocalMove(transform, Vector3(), duration);
-    tween->SetPunchSettings({punch, vibrato, elasticity});
     // The swing is relative to the start, known when the tween begins.
-    tween->SetCurve([curve = PunchCurve(vibrato, elasticity), punch](const Vector3& start, const Vector3&, float t) {
-        return curve(start, start + punch, t);
-    });
+    tween->SetPunchSettings({punch, vibrato, elasticity}).SetPunchShape();
     return tween;
 }
 
@@ -117,28 +111,15 @@ std::shared_ptr<Tweener<Vector3>> Tweens::PunchScale(const Ref<Transform>& trans
                                                   float elasticity)
 {
     auto tween = Scale(transform, Vector3(), duration);
-    tween->SetPunchSettings({punch, vibrato, elasticity});
-    tween->SetCurve([curve = PunchCurve(vibrato, elasticity), punch](const Vector3& start, const Vector3&, float t) {
-        return curve(start, start + punch, t);
-    });
+    // The swing is relative to the start, known when the tween begins.
+    tween->SetPunchSettings({punch, vibrato, elasticity}).SetPunchShape();
     return tween;
 }
 
 std::shared_ptr<Tweener<Vector3>> Tweens::ShakePosition(const Ref<Transform>& transform, Vector3 strength, float duration, int32_t vibrato)
 {
     auto tween = LocalMove(transform, Vector3(), duration);
-    // A new random offset vibrato times over the duration, shrinking towards the end.
-    const float steps = static_cast<float>(std::max(vibrato, 1));
-    auto offset = std::make_shared<std::pair<float, Vector3>>(-1.0f, Vector3());
-    tween->SetCurve([strength, steps, offset](const Vector3& start, const Vector3&, float t) {
-        if (t >= 1.0f)
-            return start;
-        const float step = std::floor(t * steps);
-        if (step != offset->first)
-            *offset = {step, Vector3(Random::Range(-1.0f, 1.0f) * strength.x, Random::Range(-1.0f, 1.0f) * strength.y,
-                                     Random::Range(-1.0f, 1.0f) * strength.z)};
-        return start + offset->second * (1.0f - t);
-    });
+    tween->SetShakeShape(strength, vibrato);
     return tween;
 }
 

@@ -4,11 +4,16 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Time.h"
 
+#include "Runtime/ScriptApi/Math/Random.h"
+
+#include "Platform/ScriptRuntime/ScriptingBlocks.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <type_traits>
 #include <utility>
 
 namespace Tween
@@ -31,6 +36,7 @@ struct ManagerState
     ScriptRuntime::Ref<TweenHost> host;
     bool recording = false;
     std::vector<TweenRef> started;
+    uint64_t clears = 0; // KillAll's calls: a walk over the list stops when it changes
 };
 
 ManagerState& S()
@@ -84,18 +90,24 @@ double Distance(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
     return std::max({std::fabs(double(b.r - a.r)), std::fabs(double(b.g - a.g)), std::fabs(double(b.b - a.b)), std::fabs(double(b.a - a.a))});
 }
 
-// Kills the active top-level tweens that match, over a copy (a completion may start or kill more).
+// Kills the active top-level tweens that match among those there at the call (a completion may
+// start or kill more: the list only grows until the next sweep, unless KillAll empties it).
 template <class Match>
 int32_t KillWhere(Match match, bool complete)
 {
     int32_t killed = 0;
-    const std::vector<TweenRef> tweens = S().tweens;
-    for (const TweenRef& tween : tweens)
+    const std::vector<TweenRef>& tweens = S().tweens;
+    const size_t count = tweens.size();
+    const uint64_t clears = S().clears;
+    for (size_t i = 0; i < count && S().clears == clears; ++i)
+    {
+        const TweenRef tween = tweens[i];
         if (!tween->IsNested() && tween->IsActive() && match(tween))
         {
             tween->Kill(complete);
             ++killed;
         }
+    }
     return killed;
 }
 }
@@ -332,6 +344,84 @@ Tweener<T>::Tweener(Getter getter, Setter setter, T end, float duration, int32_t
 }
 
 template <class T>
+Tweener<T>::Tweener(ReravUveruv::Object* target, Reader read, Writer write, T end, float duration)
+    : m_Target(target), m_Read(read), m_Write(write), m_End(end)
+{
+    m_Duration = duration > 0.0f && std::isfinite(duration) ? duration : 0.0;
+    m_TargetId = Tweens::IdOf(target);
+    m_EndFinite = Finite(end);
+}
+
+template <class T>
+bool Tweener<T>::Lock(ScriptRuntime::Ref<ReravUveruv::Object>& target) const
+{
+    if (!m_Read)
+        return !m_Alive || m_Alive();
+    target = m_Target.Lock();
+    return target && ReravUveruv::Object::IsNativeObjectAlive(target.Get());
+}
+
+template <class T>
+Tweener<T>& Tweener<T>::SetPunchShape()
+{
+    if constexpr (std::is_same_v<T, ReravUveruv::Vector3>)
+        m_Shape = Shape::Punch;
+    return *this;
+}
+
+template <class T>
+Tweener<T>& Tweener<T>::SetShakeShape(T strength, int32_t vibrato)
+{
+    if constexpr (std::is_same_v<T, ReravUveruv::Vector3>)
+    {
+        m_Shape = Shape::Shake;
+        m_Shake.strength = strength;
+        m_Shake.steps = static_cast<float>(std::max(vibrato, 1));
+    }
+    return *this;
+}
+
+template <class T>
+T Tweener<T>::Shaped(float t)
+{
+    if constexpr (std::is_same_v<T, ReravUveruv::Vector3>)
+    {
+        using ReravUveruv::Random;
+        using ReravUveruv::Vector3;
+        const Vector3& start = m_Start;
+        if (t >= 1.0f)
+            return start;
+        if (m_Shape == Shape::Punch)
+        {
+            // Swings vibrato times about the start, the swing fading out linearly.
+            const float swings = static_cast<float>(std::max(m_Punch.vibrato, 1));
+            const float back = std::isfinite(m_Punch.elasticity) ? std::clamp(m_Punch.elasticity, 0.0f, 1.0f) : 1.0f;
+            float amount = std::sin(t * swings * std::numbers::pi_v<float>) * (1.0f - t);
+            if (amount < 0.0f)
+                amount *= back;
+            const Vector3 end = start + m_Punch.amount;
+            const Vector3 punch = end - start;
+            return start + punch * amount;
+        }
+        // A new random offset at each of the steps, shrinking towards the end.
+        const float step = std::floor(t * m_Shake.steps);
+        const Vector3& strength = m_Shake.strength;
+        if (step != m_Shake.step)
+        {
+            m_Shake.step = step;
+            m_Shake.offset = Vector3(Random::Range(-1.0f, 1.0f) * strength.x, Random::Range(-1.0f, 1.0f) * strength.y,
+                                     Random::Range(-1.0f, 1.0f) * strength.z);
+        }
+        return start + m_Shake.offset * (1.0f - t);
+    }
+    else
+    {
+        (void)t;
+        return m_Start;
+    }
+}
+
+template <class T>
 Tweener<T>& Tweener<T>::SetSpeedBased()
 {
     m_SpeedBased = true;
@@ -349,10 +439,11 @@ Tweener<T>& Tweener<T>::From(T start)
 template <class T>
 bool Tweener<T>::Begin()
 {
-    if (m_Alive && !m_Alive())
+    ScriptRuntime::Ref<ReravUveruv::Object> target;
+    if (!Lock(target))
         return false;
     if (!m_HasFrom)
-        m_Start = m_Getter();
+        m_Start = Read(target.Get());
     if (!m_EndFinite)
         m_End = m_Start;
     if (m_SpeedBased)
@@ -368,20 +459,27 @@ bool Tweener<T>::Begin()
 template <class T>
 bool Tweener<T>::Render(double loopTime, bool)
 {
-    if (m_Alive && !m_Alive())
+    ScriptRuntime::Ref<ReravUveruv::Object> target;
+    if (!Lock(target))
         return false;
     const double duration = Duration();
     const float fraction = duration > 0.0 ? static_cast<float>(std::min(loopTime / duration, 1.0)) : 1.0f;
     const float eased = m_Ease == Ease::Linear ? fraction : Evaluate(m_Ease, fraction);
-    m_Setter(m_Curve ? m_Curve(m_Start, m_End, fraction) : (fraction >= 1.0f ? m_End : Lerp(m_Start, m_End, eased)));
+    if (m_Curve)
+        Write(target.Get(), m_Curve(m_Start, m_End, fraction));
+    else if (m_Shape != Shape::Line)
+        Write(target.Get(), Shaped(fraction));
+    else
+        Write(target.Get(), fraction >= 1.0f ? m_End : Lerp(m_Start, m_End, eased));
     return true;
 }
 
 template <class T>
 void Tweener<T>::Rewind()
 {
-    if (m_Started && (!m_Alive || m_Alive()))
-        m_Setter(m_Start);
+    ScriptRuntime::Ref<ReravUveruv::Object> target;
+    if (m_Started && Lock(target))
+        Write(target.Get(), m_Start);
     TweenBase::Rewind();
 }
 
@@ -392,9 +490,40 @@ template class Tweener<ReravUveruv::Color>;
 
 // ---- Sequence
 
+// The item lists of dropped sequences, emptied, for the next ones to fill without growing.
+std::vector<std::vector<Sequence::Item>>& Sequence::SpareItemLists()
+{
+    static auto* s_Lists = new std::vector<std::vector<Item>>(); // outlives every sequence
+    return *s_Lists;
+}
+
+void Sequence::TakeSpare(std::vector<Item>& list)
+{
+    std::vector<std::vector<Item>>& spares = SpareItemLists();
+    if (!spares.empty())
+    {
+        list = std::move(spares.back());
+        spares.pop_back();
+    }
+}
+
+void Sequence::GiveSpare(std::vector<Item>& list)
+{
+    // Emptied first: a child's release may drop another sequence.
+    std::vector<Item> emptied = std::move(list);
+    emptied.clear();
+    std::vector<std::vector<Item>>& spares = SpareItemLists();
+    if (emptied.capacity() > 0 && spares.size() < kSpareItemLists)
+        spares.push_back(std::move(emptied));
+}
+
+Sequence::Sequence(Key) { TakeSpare(m_Items); }
+
+Sequence::~Sequence() { GiveSpare(m_Items); }
+
 std::shared_ptr<Sequence> Sequence::Create()
 {
-    std::shared_ptr<Sequence> sequence(new Sequence());
+    std::shared_ptr<Sequence> sequence = std::allocate_shared<Sequence>(ScriptRuntime::BlockAllocator<Sequence>(), Key());
     Track(sequence);
     return sequence;
 }
@@ -538,7 +667,8 @@ template <class T>
 static std::shared_ptr<Tweener<T>> Make(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
                                         int32_t targetId, std::function<bool()> alive)
 {
-    auto tween = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), end, duration, targetId, std::move(alive));
+    auto tween = std::allocate_shared<Tweener<T>>(ScriptRuntime::BlockAllocator<Tweener<T>>(), std::move(getter), std::move(setter), end,
+                                                  duration, targetId, std::move(alive));
     Track(tween);
     return tween;
 }
@@ -605,6 +735,7 @@ void Tweens::KillAll(bool complete)
         if (!tween->IsNested())
             tween->Kill(complete);
     S().tweens.clear();
+    ++S().clears;
 }
 
 bool Tweens::IsTweening(int32_t targetId)

@@ -16,6 +16,12 @@
 // (8-10), Quart, Quint, Expo, Circ, Elastic, Back and Bounce (up to 31); 0 and any other number
 // take the kit's default, OutQuad (6).
 //
+// Tweens and sequences take their memory from the script runtime's block lists (a tween dropped
+// by its last handle gives its block back; the next one is made afresh in it), and the shortcuts
+// bind their target without a heap-held closure, so a frame that starts and ends tweens of the
+// same kinds allocates nothing once warm. A handle keeps its own tween: a killed tween is never
+// reused while a handle to it lives.
+//
 // Defined odd settings: a negative delay counts as none, a duration of 0 or less completes at the
 // first tick after the delay, an end value that is not finite (NaN, infinity) leaves the value at
 // its start (the tween still runs its time and its callbacks), a loop count of 0 counts as 1.
@@ -187,6 +193,11 @@ public:
     using Curve = std::function<T(const T& start, const T& end, float fraction)>;
 
     Tweener(Getter getter, Setter setter, T end, float duration, int32_t targetId, std::function<bool()> alive);
+    // Bound to an engine object held weakly (its instance id the target id): read and written
+    // through plain functions, checked alive before each.
+    using Reader = T (*)(ReravUveruv::Object&);
+    using Writer = void (*)(ReravUveruv::Object&, T);
+    Tweener(ReravUveruv::Object* target, Reader read, Writer write, T end, float duration);
 
     // The duration given is a speed in units per second instead.
     Tweener& SetSpeedBased();
@@ -214,18 +225,52 @@ public:
     }
     bool IsPunch() const { return m_IsPunch; }
     const PunchSettings& Punch() const { return m_Punch; }
+    // The shortcuts' own shapes (a curve set later takes precedence): the punch swings about the
+    // start by its settings; the shake jumps to a random offset within strength vibrato times,
+    // shrinking to the start. Vector values only.
+    Tweener& SetPunchShape();
+    Tweener& SetShakeShape(T strength, int32_t vibrato);
 
 private:
+    enum class Shape : uint8_t
+    {
+        Line,
+        Punch,
+        Shake,
+    };
     bool Render(double loopTime, bool forward) override;
     bool Begin() override;
     void Rewind() override;
+    // Whether the target is alive: a bound target is locked into target; without one the alive
+    // check (if any) answers.
+    bool Lock(ScriptRuntime::Ref<ReravUveruv::Object>& target) const;
+    T Read(ReravUveruv::Object* target) const { return m_Read ? m_Read(*target) : m_Getter(); }
+    void Write(ReravUveruv::Object* target, T value) const
+    {
+        if (m_Write)
+            m_Write(*target, value);
+        else
+            m_Setter(value);
+    }
+    T Shaped(float fraction);
 
     Getter m_Getter;
     Setter m_Setter;
     std::function<bool()> m_Alive;
+    ScriptRuntime::WeakRef<ReravUveruv::Object> m_Target;
+    Reader m_Read = nullptr;
+    Writer m_Write = nullptr;
     Curve m_Curve;
     PunchSettings m_Punch;
     bool m_IsPunch = false;
+    Shape m_Shape = Shape::Line;
+    struct ShakeState
+    {
+        T strength{};
+        float steps = 1.0f;
+        float step = -1.0f; // the offset's step of the duration
+        T offset{};
+    } m_Shake;
     T m_Start{};
     T m_End;
     bool m_HasFrom = false;
@@ -251,13 +296,27 @@ public:
     double Duration() const override { return m_Length; }
 
 private:
-    Sequence() = default;
+    struct Key
+    {
+        explicit Key() = default;
+    };
+
+public:
+    // Made by Create only.
+    explicit Sequence(Key);
+    ~Sequence() override;
+
+private:
     struct Item
     {
         double at;
         TweenRef tween;
         std::function<void()> callback;
     };
+    static constexpr size_t kSpareItemLists = 64;
+    static std::vector<std::vector<Item>>& SpareItemLists();
+    static void TakeSpare(std::vector<Item>& list);
+    static void GiveSpare(std::vector<Item>& list);
     void Add(double at, const TweenRef& tween);
     void Place(Item item);
     void Walk(double loopTime, bool forward);

@@ -15,7 +15,8 @@ const size_t kMaxScenarioBytes = 1 << 20;
 const char* const kEventNames[] = {"resign-active", "enter-background", "enter-foreground",
                                    "become-active", "memory-warning",   "terminate",
                                    "touch-begin",   "touch-move",       "touch-end",
-                                   "touch-cancel",  "orientation",      "accelerate"};
+                                   "touch-cancel",  "orientation",      "accelerate",
+                                   "open-url",      "audio-route"};
 
 bool ParseInteger(const std::string& text, long long& value);
 
@@ -104,6 +105,7 @@ bool ParseScreen(const std::string& text, UIScreen& screen)
 
 const char* const UIApplicationLaunchOptionsLocalNotificationKey = "UIApplicationLaunchOptionsLocalNotificationKey";
 const char* const UIApplicationLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
+const char* const UIApplicationLaunchOptionsURLKey = "UIApplicationLaunchOptionsURLKey";
 
 const char* HeadlessEventName(HeadlessEvent event) { return kEventNames[event]; }
 
@@ -125,6 +127,30 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, 
     std::string line;
     for (int lineNumber = 1; std::getline(in, line); ++lineNumber)
     {
+        // An opened link is the rest of its line, '#' included.
+        {
+            std::istringstream head(line);
+            std::string tick, name;
+            long long t = 0;
+            if (head >> tick >> name && (name == kEventNames[kEventOpenURL] || name == kEventNames[kEventAudioRoute]) &&
+                ParseInteger(tick, t))
+            {
+                std::string link;
+                std::getline(head >> std::ws, link);
+                while (!link.empty() && (link.back() == '\r' || link.back() == ' ' || link.back() == '\t'))
+                    link.pop_back();
+                if (link.empty())
+                {
+                    error = "scenario line " + std::to_string(lineNumber) + ": " + name + " needs a value";
+                    events.clear();
+                    return false;
+                }
+                ScenarioEvent event{(unsigned long long)t, name == kEventNames[kEventOpenURL] ? kEventOpenURL : kEventAudioRoute};
+                event.text = link;
+                events.push_back(event);
+                continue;
+            }
+        }
         line = line.substr(0, line.find('#'));
         std::istringstream fields(line);
         std::string tick, name;
@@ -162,7 +188,8 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--scenario" ||
                                 arg == "--screen" || arg == "--os-version" || arg == "--bundle" || arg == "--home" ||
                                 arg == "--launch-local-notification" || arg == "--launch-remote-notification" ||
-                                arg == "--dump-frames";
+                                arg == "--dump-frames" || arg == "--launch-url" || arg == "--record-screen" ||
+                                arg == "--audio-route";
         if (!takesValue)
             continue; // the engine's arguments, and anything else, are not ours
         if (i + 1 >= argc || !argv[i + 1])
@@ -215,6 +242,12 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
             options.homeDir = value;
         else if (arg == "--dump-frames")
             options.dumpFramesDir = value;
+        else if (arg == "--record-screen")
+            options.screenRecorderDir = value;
+        else if (arg == "--audio-route")
+            options.audioRoute = value;
+        else if (arg == "--launch-url")
+            options.launchOptions[UIApplicationLaunchOptionsURLKey]["url"] = value;
         else if (arg == "--launch-local-notification" || arg == "--launch-remote-notification")
         {
             const size_t eq = value.find('=');

@@ -14,6 +14,11 @@
 //   --launch-local-notification KEY=VALUE, --launch-remote-notification KEY=VALUE
 //                     the application is launched by a notification: one entry of its dictionary
 //                     in the launch options (repeat for more entries)
+//   --launch-url LINK the application is opened by a link: its "url" entry in the launch options
+//   --record-screen DIR
+//                     the screen recorder is present: recordings of the presented frames go there
+//   --audio-route NAME
+//                     the audio route at launch (default "Speaker"; "Headphones" for a headset)
 // Every other argument, the engine's own ("-batchmode", ...) included, is left to the engine.
 //
 // Scenario format: one event per line, "<tick> <event>", '#' starts a comment. Events:
@@ -21,7 +26,9 @@
 // touch-begin, touch-move, touch-end, touch-cancel with "<finger> <x> <y>" (window points; one
 // finger per line, its touch object kept from begin to end or cancel); orientation with "<1..4>"
 // (the device turns: the root view controller rotates to that interface orientation when it may);
-// accelerate with "<x> <y> <z>" (one accelerometer sample, in g).
+// accelerate with "<x> <y> <z>" (one accelerometer sample, in g); open-url with "<link>" (the rest of
+// the line, '#' included: a link opens the running application); audio-route with "<name>" (a
+// headset is plugged in or out).
 // An event at tick N is delivered once N display-link ticks have fired (tick 0: on the first
 // pass after launch); events of one tick in file order. A run without --frames, --seconds or a
 // terminate event runs until the process is interrupted (SIGINT/SIGTERM terminate it).
@@ -44,6 +51,8 @@ enum HeadlessEvent
     kEventTouchCancelled,
     kEventOrientation,
     kEventAccelerate,
+    kEventOpenURL,
+    kEventAudioRoute,
 };
 
 struct ScenarioEvent
@@ -53,12 +62,15 @@ struct ScenarioEvent
     int finger = 0;      // touches: the finger's number
     int orientation = 0; // orientation: 1..4
     float x = 0, y = 0, z = 0;
+    std::string text; // open-url: the link; audio-route: the route's name
 };
 
 // The launch options' keys of a notification that launched the application.
 // Each value is its name.
 extern const char* const UIApplicationLaunchOptionsLocalNotificationKey;
 extern const char* const UIApplicationLaunchOptionsRemoteNotificationKey;
+// The link that opened the application, under "url".
+extern const char* const UIApplicationLaunchOptionsURLKey;
 typedef std::map<std::string, std::map<std::string, std::string>> UILaunchOptions;
 
 struct HeadlessRunOptions
@@ -67,7 +79,8 @@ struct HeadlessRunOptions
     double seconds = -1.0;   // < 0: no limit
     bool virtualClock = false;
     std::vector<ScenarioEvent> scenario;
-    std::string bundleDir, homeDir, dumpFramesDir;
+    std::string bundleDir, homeDir, dumpFramesDir, screenRecorderDir;
+    std::string audioRoute = "Speaker";
     UILaunchOptions launchOptions; // by key: the notification's dictionary
 };
 

@@ -143,6 +143,8 @@ void UIApplication::DeliverScenarioEvent(const ScenarioEvent& event)
     case kEventTouchEnded:
     case kEventTouchCancelled: DeliverTouch(event); break;
     case kEventOrientation: RotateTo(event.orientation); break;
+    case kEventOpenURL: m_Delegate->openURL(*this, event.text); break;
+    case kEventAudioRoute: m_Delegate->audioRouteChanged(*this, event.text); break;
     case kEventAccelerate:
         CMMotionManager::DeliverAccelerometerSample(event.x, event.y, event.z, GetClock().Now());
         break;

@@ -31,6 +31,10 @@ public:
     virtual void applicationWillEnterForeground(UIApplication&) {}
     virtual void applicationWillTerminate(UIApplication&) {}
     virtual void applicationDidReceiveMemoryWarning(UIApplication&) {}
+    // A link opens the running application; true when it was handled.
+    virtual bool openURL(UIApplication&, const std::string& /*url*/) { return false; }
+    // The audio route changed (a headset plugged in or out).
+    virtual void audioRouteChanged(UIApplication&, const std::string& /*route*/) {}
 };
 
 typedef UIApplicationDelegate* (*UIApplicationDelegateFactory)();

@@ -217,7 +217,7 @@ void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& co
                     UIApplicationSetStatusBarOrientation(o);
                     break;
                 }
-        controller->viewWillAppear(false);
+        controller->CallViewWillAppear(false);
         std::shared_ptr<UIView> view = controller->view();
         if (view->superview() != this)
             addSubview(view);
@@ -247,8 +247,93 @@ int s_Idiom = UIUserInterfaceIdiomPhone;
 bool s_GeneratingOrientation = false;
 }
 
+namespace
+{
+struct AppearanceHook
+{
+    std::string name;
+    std::function<void(UIViewController&, bool)> hook;
+};
+std::vector<AppearanceHook>& AppearanceHooks()
+{
+    static std::vector<AppearanceHook> s_Hooks;
+    return s_Hooks;
+}
+}
+
+void UIViewController::AddAppearanceHook(const char* name, std::function<void(UIViewController&, bool)> hook)
+{
+    const std::string key = name ? name : "";
+    for (const AppearanceHook& each : AppearanceHooks())
+        if (each.name == key)
+            return;
+    AppearanceHooks().push_back(AppearanceHook{key, std::move(hook)});
+}
+
+void UIViewController::RemoveAppearanceHooksForTests() { AppearanceHooks().clear(); }
+
+void UIViewController::CallViewWillAppear(bool animated)
+{
+    viewWillAppear(animated);
+    const std::vector<AppearanceHook> hooks = AppearanceHooks(); // a hook may add one
+    for (const AppearanceHook& each : hooks)
+        if (each.hook)
+            each.hook(*this, animated);
+}
+
+void UIViewController::presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated,
+                                             std::function<void()> completion)
+{
+    if (!controller || m_Presented || controller.get() == this || controller->presentingViewController)
+        return;
+    m_Presented = controller;
+    presentedViewController = controller.get();
+    controller->presentingViewController = this;
+    viewWillDisappear(animated);
+    controller->CallViewWillAppear(animated);
+    controller->viewDidAppear(animated);
+    viewDidDisappear(animated);
+    if (completion)
+        completion();
+}
+
+void UIViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
+{
+    if (!m_Presented)
+    {
+        if (presentingViewController)
+            presentingViewController->dismissViewControllerAnimated(animated, std::move(completion));
+        return;
+    }
+    const std::shared_ptr<UIViewController> presented = m_Presented; // alive through its callbacks
+    if (presented->m_Presented)
+        presented->dismissViewControllerAnimated(animated);
+    presented->viewWillDisappear(animated);
+    CallViewWillAppear(animated);
+    m_Presented.reset();
+    presentedViewController = nullptr;
+    presented->presentingViewController = nullptr;
+    presented->viewDidDisappear(animated);
+    viewDidAppear(animated);
+    if (completion)
+        completion();
+}
+
+void UIAlertController::Tap(size_t index)
+{
+    if (index >= m_Actions.size())
+        return;
+    const std::function<void()> handler = m_Actions[index].handler;
+    const std::shared_ptr<UIViewController> self = shared_from_this();
+    dismissViewControllerAnimated(false);
+    if (handler)
+        handler();
+}
+
 UIViewController::~UIViewController()
 {
+    if (m_Presented)
+        m_Presented->presentingViewController = nullptr;
     if (m_View && m_View->viewController == this)
         m_View->viewController = nullptr;
 }

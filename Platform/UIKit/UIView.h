@@ -200,7 +200,24 @@ public:
     virtual void viewWillTransitionToSize(CGSize, UIViewControllerTransitionCoordinator*) {}
 
     UIViewController* presentedViewController = nullptr;
+    UIViewController* presentingViewController = nullptr;
     bool wantsFullScreenLayout = false;
+    // 0 the platform's choice, 5 full screen (the presentation styles' numbers).
+    int modalPresentationStyle = 0;
+
+    // Presents the controller over this one (nothing while this one presents another): its
+    // appearance, then it is the presented controller until dismissed. The completion runs after.
+    void presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated,
+                               std::function<void()> completion = nullptr);
+    // Dismisses the controller this one presents, or this one when it is presented itself.
+    void dismissViewControllerAnimated(bool animated, std::function<void()> completion = nullptr);
+
+    // viewWillAppear, then every appearance hook: every appearance goes through it.
+    void CallViewWillAppear(bool animated);
+    // Hooks run after every controller's viewWillAppear, in the order added; a name added again
+    // is ignored (a hook is installed once). They stand in for the runtime's method exchange.
+    static void AddAppearanceHook(const char* name, std::function<void(UIViewController&, bool)> hook);
+    static void RemoveAppearanceHooksForTests();
 
     // Asks the platform to turn to the device's orientation when the root controller allows it.
     static void attemptRotationToDeviceOrientation();
@@ -208,7 +225,30 @@ public:
 
 private:
     std::shared_ptr<UIView> m_View;
+    std::shared_ptr<UIViewController> m_Presented;
     static int s_InterfaceOrientation;
+};
+
+// An alert: a title (none when empty), a message and its buttons, presented modally.
+class UIAlertController : public UIViewController
+{
+public:
+    struct Action
+    {
+        std::string title;
+        std::function<void()> handler; // may be empty
+    };
+    UIAlertController(std::string title, std::string message) : m_Title(std::move(title)), m_Message(std::move(message)) {}
+    const std::string& title() const { return m_Title; }
+    const std::string& message() const { return m_Message; }
+    void addAction(Action action) { m_Actions.push_back(std::move(action)); }
+    const std::vector<Action>& actions() const { return m_Actions; }
+    // The button is tapped: the alert is dismissed, then its handler runs.
+    void Tap(size_t index);
+
+private:
+    std::string m_Title, m_Message;
+    std::vector<Action> m_Actions;
 };
 
 // [SECTION] Animations, transactions and the status bar

@@ -6,6 +6,9 @@
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace ReravUveruv::Events
 {
@@ -251,7 +254,7 @@ void InvokableCallList::Invoke(ObjectArray* args)
 
 void InvokableCallList::VisitReferences(ScriptingReferenceVisitor& visitor) const
 {
-    for (const std::vector<Ref<BaseInvokableCall>>* list : {&m_PersistentCalls, &m_RuntimeCalls, &m_ExecutingCalls})
+    for (const Calls* list : {&m_PersistentCalls, &m_RuntimeCalls, &m_ExecutingCalls})
         for (const Ref<BaseInvokableCall>& call : *list)
             visitor.Visit(call.Get());
 }
@@ -265,12 +268,28 @@ void InvokableCallList::DropReferences()
 
 // [SECTION] Events
 
+namespace
+{
+// The assembly-qualified name of an event class, made once per class (classes are never
+// unregistered): events made every frame (UI colour tweens) build no name.
+std::u16string_view EventTypeName(const ScriptingClass* klass)
+{
+    static std::mutex s_Lock; // events are made on loading threads too
+    static std::unordered_map<const ScriptingClass*, std::u16string> s_Names;
+    std::lock_guard<std::mutex> guard(s_Lock);
+    auto found = s_Names.find(klass);
+    if (found == s_Names.end())
+        found = s_Names.emplace(klass, std::u16string(String(ScriptRuntime::AssemblyQualifiedName(klass).c_str()).Units())).first;
+    return found->second;
+}
+}
+
 void KorvoEventBase::Init()
 {
     m_CallsDirty = true;
     m_Calls = New<InvokableCallList>();
     m_PersistentCalls = New<PersistentCallGroup>();
-    m_TypeName = String(ScriptRuntime::AssemblyQualifiedName(GetScriptingClass()).c_str());
+    m_TypeName = String(EventTypeName(GetScriptingClass()));
 }
 
 const ScriptingMethodRecord* KorvoEventBase::FindMethod(const PersistentCall& call)

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Object.h"
 
+#include "Platform/ScriptRuntime/ScriptingBlocks.h"
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include <vector>
@@ -308,9 +309,12 @@ class InvokableCallList final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(InvokableCallList, ScriptingObject)
 public:
-    std::vector<Ref<BaseInvokableCall>> m_PersistentCalls;
-    std::vector<Ref<BaseInvokableCall>> m_RuntimeCalls;
-    std::vector<Ref<BaseInvokableCall>> m_ExecutingCalls;
+    // On the runtime's block lists: an event made every frame (a UI colour tween's) allocates
+    // nothing once warm.
+    using Calls = std::vector<Ref<BaseInvokableCall>, ScriptRuntime::BlockAllocator<Ref<BaseInvokableCall>>>;
+    Calls m_PersistentCalls;
+    Calls m_RuntimeCalls;
+    Calls m_ExecutingCalls;
     bool m_NeedsUpdate;
 
     void Init() { m_NeedsUpdate = true; }

@@ -14,6 +14,7 @@
 
 #include "Runtime/Containers/List.h"
 
+#include "Platform/ScriptRuntime/ScriptingBlocks.h"
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
@@ -31,6 +32,11 @@ class ViroZizuvadez;
 class ZamoCoroutine
 {
 public:
+    // Records come from the script runtime's block lists (one started every frame allocates
+    // nothing once warm).
+    static void* operator new(size_t bytes) { return ScriptRuntime::TakeBlock(bytes); }
+    static void operator delete(void* record, size_t bytes) noexcept { ScriptRuntime::GiveBlock(record, bytes); }
+
     ZamoCoroutine(const ZamoCoroutine&) = delete;
     ZamoCoroutine& operator=(const ZamoCoroutine&) = delete;
 

@@ -1,6 +1,8 @@
 #include "game/platform/OutsideServices.h"
 
+#include "game/platform/ConfigText.h"
 #include "game/core/json/ArrayDict.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
@@ -10,6 +12,7 @@
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Object.h"
 
+#include "Platform/Attribution/Attribution.h"
 #include "Platform/OutsideKits/OutsideKits.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -24,8 +27,62 @@ void CrashReporting::Init(String projectKey, String version, String third)
         ReravUveruv::Debug::LogError(ScriptRuntime::Ref<ScriptingObject>(String(Protocol::Startup::kCrashReportingAgain).Get()));
 }
 
-void AppsFlyerDelegate::Initialize() { OutsideKits::Attribution::Initialize(); }
-bool AppsFlyerDelegate::get_IsInitialized() { return OutsideKits::Attribution::IsInitialized(); }
+namespace
+{
+bool& AttributionStarted()
+{
+    static bool s_Started = false;
+    return s_Started;
+}
+[[maybe_unused]] const bool s_AttributionReset = (ScriptRuntime::RegisterResetHook("AppsFlyerDelegate", [] {
+                                                      AttributionStarted() = false;
+                                                      ::Attribution::Reset();
+                                                  }),
+                                                  true);
+
+void LogAttributionWarning(const char* text) { ReravUveruv::Debug::LogWarning(ScriptRuntime::Ref<ScriptingObject>(String(text).Get())); }
+}
+
+void AppsFlyerDelegate::Initialize()
+{
+    namespace Text = Protocol::Attribution;
+    try
+    {
+        const std::string target = OptionalConfigText(Protocol::OutsideConfig::kServerTargetKey);
+        bool production = false;
+        for (const char* name : Text::kProductionTargets)
+            production = production || target == name;
+        if (!production)
+            return;
+        ::Attribution::SetDeveloperKey(OptionalConfigText(Protocol::OutsideConfig::kAttributionDeveloperKey));
+        ::Attribution::SetAppId(OptionalConfigText(Protocol::OutsideConfig::kAttributionAppId));
+        ::Attribution::SetDebugMode(false);
+        ::Attribution::RequestConversionData();
+        ::Attribution::TrackAppLaunch();
+        AttributionStarted() = true;
+    }
+    catch (const std::exception&)
+    {
+        LogAttributionWarning(Text::kInitializeFailed);
+    }
+}
+
+void AppsFlyerDelegate::TrackNPEComplete()
+{
+    namespace Text = Protocol::Attribution;
+    if (!AttributionStarted())
+        return;
+    try
+    {
+        ::Attribution::TrackEvent(Text::kTutorialCompleteEvent, {{Text::kTutorialCompleteKey, Text::kTutorialCompleteValue}});
+    }
+    catch (const std::exception&)
+    {
+        LogAttributionWarning(Text::kTrackFailed);
+    }
+}
+
+bool AppsFlyerDelegate::get_IsInitialized() { return AttributionStarted(); }
 
 void AttributionCallbacks::Awake()
 {
@@ -39,32 +96,10 @@ void AttributionCallbacks::Awake()
 }
 
 
-void iPhoneSpeaker::ForceToSpeaker() { OutsideKits::Speaker::ForceToSpeaker(); }
-
 void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<AttributionCallbacks>("", "AttributionCallbacks").Messages();
+    RegisterSupportTicketClasses(image);
 }
 
-// [SECTION] ZenDeskTicket
-void ZenDeskTicket::Init(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>) { OutsideKits::HelpDesk::Init(); }
-
-void ZenDeskTicket::SendTicket(String email, String subject, String body, ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host,
-                               SentHandler onSent)
-{
-    namespace Support = Protocol::Support;
-    const Json::Value document = Json::Value::NewDict();
-    const auto text = [](const String& value) { return Json::Value::FromText(value.IsNull() ? std::string() : value.ToUTF8()); };
-    document.AsDict()->Add(Support::kEmailMember, text(email));
-    document.AsDict()->Add(Support::kSubjectMember, text(subject));
-    document.AsDict()->Add(Support::kBodyMember, text(body));
-    const ScriptRuntime::WeakRef<ReravUveruv::ViroZizuvadez> weakHost(host.Get());
-    OutsideKits::HelpDesk::Send(Json::Write(document), [weakHost, onSent](bool success, const std::string& answer) {
-        const ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> alive = weakHost.Lock();
-        if (!alive || !ReravUveruv::Object::IsNativeObjectAlive(alive.Get()))
-            return;
-        if (onSent)
-            onSent(success, String(answer));
-    });
-}
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The game's glue to the outside services start-up starts: crash reporting, install attribution
-// (with its callbacks component) and the loudspeaker route, each through Platform/OutsideKits/;
-// the named analytics event comes with them (CustomEvent.h).
+// The game's glue to the outside services start-up starts: crash reporting and the attribution
+// callbacks component (Platform/OutsideKits/), install attribution (Platform/Attribution/), the
+// loudspeaker route (DeviceGlue.h) and support tickets (SupportTicket.h); the named analytics event
+// comes with them (CustomEvent.h).
 
 #include "game/platform/CustomEvent.h"
+#include "game/platform/DeviceGlue.h"
+#include "game/platform/SupportTicket.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -22,10 +25,13 @@ public:
     static void Init(ScriptRuntime::String projectKey, ScriptRuntime::String version, ScriptRuntime::String third);
 };
 
+// Install attribution (Platform/Attribution/): started only on the two production targets; the
+// tutorial's completion is its one conversion event. Failures are logged as one warning each.
 class AppsFlyerDelegate
 {
 public:
     static void Initialize();
+    static void TrackNPEComplete();
     static bool get_IsInitialized();
 };
 
@@ -39,22 +45,6 @@ public:
     void Awake();
 };
 
-class iPhoneSpeaker
-{
-public:
-    static void ForceToSpeaker();
-};
-
-// The help-desk glue: the ticket goes to the help-desk kit as a JSON document of its three texts
-// (escaped there, whatever they hold); the answer reaches the completion only while the host lives.
-class ZenDeskTicket
-{
-public:
-    using SentHandler = ScriptRuntime::Delegate<void(bool, ScriptRuntime::String)>;
-    static void Init(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host);
-    static void SendTicket(ScriptRuntime::String email, ScriptRuntime::String subject, ScriptRuntime::String body,
-                           ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host, SentHandler onSent);
-};
 
 void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,68 +1,142 @@
 #include "game/platform/ReplayKit.h"
 
-#include "game/util/StandIns.h"
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Object.h"
 
+#include "Platform/ReplayKit/ScreenRecorder.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 namespace Game
 {
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
 namespace
 {
-struct Recorder
+struct Facade
 {
-    bool available = false;
-    bool recording = false;
-    ReplayKit::Handler started, stopped, preview;
+    Ref<ReplayKit> instance;
+    bool isSupported = false;
+    bool applicationQuitting = false;
+    ReplayKit::Handler availabilityChanged, started, stopped, previewReady;
 };
-
-Recorder& R()
+Facade& Recording()
 {
-    static Recorder s_Recorder;
-    return s_Recorder;
+    static Facade s_Facade;
+    return s_Facade;
 }
-[[maybe_unused]] const bool s_RecorderReset = (ScriptRuntime::RegisterResetHook("ReplayKit", [] { R() = Recorder(); }), true);
+[[maybe_unused]] const bool s_ReplayKitReset = (ScriptRuntime::RegisterResetHook("ReplayKit", [] {
+                                                    Recording() = Facade();
+                                                    ScreenRecorder::Reset();
+                                                }),
+                                                true);
 
-void Raise(const ReplayKit::Handler& event)
+void Raise(const ReplayKit::Handler& notice)
 {
-    const ReplayKit::Handler copy = event; // a listener may remove itself
+    const ReplayKit::Handler copy = notice; // a listener may remove itself
     if (copy)
         copy();
 }
+
+bool Supported()
+{
+    const Ref<ReplayKit> facade = ReplayKit::get_ReplayKitInstance();
+    return facade && Recording().isSupported;
+}
 }
 
-void ReplayKit::Initialize() { StandInCalls::Record("ReplayKit.Initialize"); }
-bool ReplayKit::GetIsAvailable() { return R().available; }
-bool ReplayKit::GetIsRecording() { return R().recording; }
-
-void ReplayKit::StartRecording()
+Ref<ReplayKit> ReplayKit::get_ReplayKitInstance()
 {
-    StandInCalls::Record("ReplayKit.StartRecording");
-    if (!R().available || R().recording)
-        return;
-    R().recording = true;
-    Raise(R().started);
+    Facade& facade = Recording();
+    if (!facade.instance && !facade.applicationQuitting)
+    {
+        const Ref<ReravUveruv::GameObject> object = ReravUveruv::GameObject::New(String(kObjectName));
+        facade.instance = object->AddComponent<ReplayKit>();
+        ReravUveruv::Object::DontDestroyOnLoad(Ref<ReravUveruv::Object>(object.Get()));
+        facade.isSupported = GetIsReplayKitSupported();
+    }
+    return facade.instance;
+}
+
+bool ReplayKit::get_IsReplayKitSupported() { return Recording().isSupported; }
+
+void ReplayKit::Initialize()
+{
+    if (!get_ReplayKitInstance())
+        ReravUveruv::Debug::Log(Ref<ScriptingObject>(String(kMissingFacade).Get()));
+}
+
+void ReplayKit::StartRecording(bool microphoneEnabled)
+{
+    if (Supported())
+        ::StartRecording(microphoneEnabled);
 }
 
 void ReplayKit::StopRecording()
 {
-    StandInCalls::Record("ReplayKit.StopRecording");
-    if (!R().recording)
-        return;
-    R().recording = false;
-    Raise(R().stopped);
+    if (Supported())
+        ::StopRecording();
 }
 
-void ReplayKit::DisplayRecording() { StandInCalls::Record("ReplayKit.DisplayRecording"); }
-void ReplayKit::DiscardRecording() { StandInCalls::Record("ReplayKit.DiscardRecording"); }
+void ReplayKit::DisplayRecording()
+{
+    if (Supported())
+        ::DisplayRecording();
+}
 
-void ReplayKit::add_RecordingStarted(const Handler& handler) { R().started += handler; }
-void ReplayKit::remove_RecordingStarted(const Handler& handler) { R().started -= handler; }
-void ReplayKit::add_RecordingStopped(const Handler& handler) { R().stopped += handler; }
-void ReplayKit::remove_RecordingStopped(const Handler& handler) { R().stopped -= handler; }
-void ReplayKit::add_RecordingPreviewReady(const Handler& handler) { R().preview += handler; }
-void ReplayKit::remove_RecordingPreviewReady(const Handler& handler) { R().preview -= handler; }
-size_t ReplayKit::ListenerCount() { return R().started.Count() + R().stopped.Count() + R().preview.Count(); }
+void ReplayKit::DiscardRecording()
+{
+    if (Supported())
+        ::DiscardRecording();
+}
 
-void ReplayKit::SetAvailable(bool available) { R().available = available; }
-void ReplayKit::RaisePreviewReady() { Raise(R().preview); }
+bool ReplayKit::GetIsPreviewAvailable() { return Supported() && ::GetIsPreviewAvailable(); }
+bool ReplayKit::GetIsAvailable() { return Supported() && ::GetIsAvailable(); }
+bool ReplayKit::GetIsMicrophoneEnabled() { return Supported() && ::GetIsMicrophoneEnabled(); }
+bool ReplayKit::GetIsRecording() { return Supported() && ::GetIsRecording(); }
+
+void ReplayKit::add_RecordingAvailabilityChanged(const Handler& handler) { Recording().availabilityChanged += handler; }
+void ReplayKit::remove_RecordingAvailabilityChanged(const Handler& handler) { Recording().availabilityChanged -= handler; }
+void ReplayKit::add_RecordingStarted(const Handler& handler) { Recording().started += handler; }
+void ReplayKit::remove_RecordingStarted(const Handler& handler) { Recording().started -= handler; }
+void ReplayKit::add_RecordingStopped(const Handler& handler) { Recording().stopped += handler; }
+void ReplayKit::remove_RecordingStopped(const Handler& handler) { Recording().stopped -= handler; }
+void ReplayKit::add_RecordingPreviewReady(const Handler& handler) { Recording().previewReady += handler; }
+void ReplayKit::remove_RecordingPreviewReady(const Handler& handler) { Recording().previewReady -= handler; }
+
+void ReplayKit::RemoveAllEventHandlers()
+{
+    Facade& facade = Recording();
+    facade.availabilityChanged = facade.started = facade.stopped = facade.previewReady = Handler();
+}
+
+size_t ReplayKit::ListenerCount()
+{
+    const Facade& facade = Recording();
+    return facade.availabilityChanged.Count() + facade.started.Count() + facade.stopped.Count() + facade.previewReady.Count();
+}
+
+void ReplayKit::OnApplicationQuit()
+{
+    RemoveAllEventHandlers();
+    Recording().applicationQuitting = true;
+    Recording().instance = nullptr;
+}
+
+void ReplayKit::ReplayKitRecordingStarted(String) { Raise(Recording().started); }
+void ReplayKit::ReplayKitRecordingStopped(String) { Raise(Recording().stopped); }
+void ReplayKit::ReplayKitRecordingPreviewReady(String) { Raise(Recording().previewReady); }
+void ReplayKit::ReplayKitAvailabilityChanged(String) { Raise(Recording().availabilityChanged); }
+
+void RegisterReplayKitClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<ReplayKit>("", "ReplayKit")
+        .Messages()
+        .Method<&ReplayKit::ReplayKitRecordingStarted>("ReplayKitRecordingStarted")
+        .Method<&ReplayKit::ReplayKitRecordingStopped>("ReplayKitRecordingStopped")
+        .Method<&ReplayKit::ReplayKitRecordingPreviewReady>("ReplayKitRecordingPreviewReady")
+        .Method<&ReplayKit::ReplayKitAvailabilityChanged>("ReplayKitAvailabilityChanged");
+}
 }

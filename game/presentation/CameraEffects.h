@@ -18,6 +18,7 @@ class LayeredCamShot_Drift final : public ReravUveruv::ViroZizuvadez
 public:
     ReravUveruv::Vector3 rotationVelocity;
     float shakeAmount = 0;
+    float driftAmount = 0; // how far the shot drifts
 };
 
 class CameraLerp final : public ReravUveruv::ViroZizuvadez

@@ -4,6 +4,10 @@
 #include "game/presentation/ImageEffects.h"
 #include "game/util/StandIns.h"
 
+#include "Runtime/ScriptApi/Math/Random.h"
+
+#include "Platform/Tween/Tween.h"
+
 #include <cstdio>
 #include <string>
 
@@ -38,6 +42,17 @@ void SceneFader::FadeIn(float duration, ReravUveruv::Color color, int32_t easing
     StandInCalls::Record("SceneFader.FadeIn" + Args(duration, color, easing));
     if (callback)
         callback();
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SceneFader::FadeCoroutine(float duration, ReravUveruv::Color color, float fromAlpha,
+                                                                         float toAlpha, bool keepOverlay, int32_t ease)
+{
+    char text[160];
+    std::snprintf(text, sizeof(text), "SceneFader.FadeCoroutine(%g, %g %g %g %g, %g, %g, %s, %d)", double(duration), double(color.r),
+                  double(color.g), double(color.b), double(color.a), double(fromAlpha), double(toAlpha),
+                  keepOverlay ? "true" : "false", ease);
+    StandInCalls::Record(text);
+    co_yield ReravUveruv::WaitForSeconds::Create(duration);
 }
 
 void RenderingStack::Reset() { StandInCalls::Record("RenderingStack.Reset"); }
@@ -80,6 +95,36 @@ float AnimationAssistantDirector::PlayClip(const ScriptRuntime::String& designat
     return found->second / speed;
 }
 
+ScriptRuntime::String AnimationAssistantDirector::RandomClipFromDesignation(const ScriptRuntime::String& designation) const
+{
+    const auto found = designations.find(designation.ToUTF8());
+    if (found == designations.end() || found->second.empty())
+        return ScriptRuntime::String("");
+    const int count = static_cast<int>(found->second.size());
+    return ScriptRuntime::String(found->second[size_t(ReravUveruv::Random::Range(0, count))]);
+}
+
+void LayeredCamShot::RampWeight(float duration, float toWeight, int32_t ease)
+{
+    const ScriptRuntime::WeakRef<LayeredCamShot> weak(this);
+    Tween::Tweens::To([weak] { return weak.Lock()->weight; }, [weak](float value) { weak.Lock()->weight = value; }, toWeight, duration,
+                      GetInstanceID())
+        ->SetEase(ease);
+}
+
+void SpaceCamera::SetWarp(bool on)
+{
+    warp = on;
+    StandInCalls::Record(std::string("SpaceCamera.SetWarp(") + (on ? "true" : "false") + ")");
+}
+
+ScriptRuntime::Ref<ScreenOverlay> SpaceCamera::get_screenOverlay()
+{
+    if (!m_Overlay)
+        m_Overlay = ScriptRuntime::New<ScreenOverlay>();
+    return m_Overlay;
+}
+
 void SpaceCamera::LetterboxCamera() { StandInCalls::Record("SpaceCamera.LetterboxCamera"); }
 
 ScriptRuntime::Ref<ReravUveruv::Camera> SpaceCamera::get_cam()
@@ -99,6 +144,13 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
         .Field("voiceOverGroup", &MasterMixer::voiceOverGroup);
     SingletonMessages(mixer);
     image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector");
+    image.Class<ScreenOverlay>("", "ScreenOverlay");
+    ScriptRuntime::ClassBuilder<SunLight> sun = image.Class<SunLight>("", "SunLight");
+    sun.Field("mLight", &SunLight::mLight);
+    SingletonMessages(sun);
+    image.Class<LayeredCamShot>("", "LayeredCamShot").Field("weight", &LayeredCamShot::weight);
+    ScriptRuntime::ClassBuilder<LayeredCamMgr> camMgr = image.Class<LayeredCamMgr>("", "LayeredCamMgr");
+    SingletonMessages(camMgr);
     RegisterImageEffectClasses(image);
     RegisterCameraEffectClasses(image);
     image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");

@@ -7,6 +7,7 @@
 #include "game/ui/framework/UIPanel.h"
 
 #include "Runtime/ScriptApi/Audio.h"
+#include "Runtime/ScriptApi/Lighting.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -28,6 +29,11 @@ public:
     static void FadeOut(float duration, ReravUveruv::Color color, int32_t easing, ScriptRuntime::Delegate<void()> callback);
     // Fades the colour out to reveal the scene.
     static void FadeIn(float duration, ReravUveruv::Color color, int32_t easing, ScriptRuntime::Delegate<void()> callback);
+    // Fades the overlay from one alpha to another over the duration with the kit ease; the overlay
+    // stays up afterwards only when keep. Recorded as
+    // "SceneFader.FadeCoroutine(duration, r g b a, from, to, keep, ease)"; it then waits the duration.
+    static ScriptRuntime::IEnumeratorRef FadeCoroutine(float duration, ReravUveruv::Color color, float fromAlpha, float toAlpha,
+                                                       bool keepOverlay, int32_t ease);
 };
 
 class RenderingStack
@@ -60,12 +66,22 @@ public:
     static void RouteToGroup(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source, size_t index);
 };
 
-// The space camera's letterbox, recorded (StandInCalls) until the space scene lands; it must be
-// placed in a scene.
+// The space camera's screen overlay effect: a switch and an intensity (0..1).
+class ScreenOverlay final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(ScreenOverlay, ScriptingObject)
+public:
+    bool enabled = false;
+    float intensity = 0;
+};
+
+// The space camera's letterbox and warp effect, recorded (StandInCalls) until the space scene
+// lands, and its overlay effect; it must be placed in a scene.
 class SpaceCamera final : public SingletonViroZizuvadez<SpaceCamera, DontCreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(SpaceCamera, ReravUveruv::ViroZizuvadez)
 public:
+    bool warp = false;
     // The name its letterbox coroutine runs under.
     static constexpr char kLetterboxCoroutine[] = "LetterboxCameraWithDelay";
 
@@ -75,9 +91,46 @@ public:
     void LetterboxCamera();
     // The camera on the space camera's object (found on first use).
     ScriptRuntime::Ref<ReravUveruv::Camera> get_cam();
+    // Recorded "SpaceCamera.SetWarp(true)".
+    void SetWarp(bool on);
+    ScriptRuntime::Ref<ScreenOverlay> get_screenOverlay();
 
 private:
     ScriptRuntime::Ref<ReravUveruv::Camera> m_Camera;
+    ScriptRuntime::Ref<ScreenOverlay> m_Overlay;
+};
+
+// The location's sun (a scene singleton): its light and ambient colour.
+class SunLight final : public SingletonViroZizuvadez<SunLight, DontCreateOnRequest>
+{
+    KORVO_SCRIPT_CLASS(SunLight, ReravUveruv::ViroZizuvadez)
+public:
+    bool IsDontDestroyOnLoad() override { return false; }
+    ScriptRuntime::Ref<ReravUveruv::Light> mLight;
+    ReravUveruv::Color ambient = ReravUveruv::Color(0, 0, 0, 1);
+};
+
+// A camera shot layer: its weight (0..1) blends it in; a camera on its object carries its settings.
+class LayeredCamShot final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(LayeredCamShot, ReravUveruv::ViroZizuvadez)
+public:
+    float weight = 0;
+    ScriptRuntime::Ref<ReravUveruv::Camera> get_cam() { return GetComponent<ReravUveruv::Camera>(); }
+    // Tweens the weight to the value over the duration with the kit ease.
+    void RampWeight(float duration, float toWeight, int32_t ease);
+};
+
+class LayeredCamShot_Drift;
+
+// The layered camera manager (a scene singleton) with its drift modifier, when it has one.
+class LayeredCamMgr final : public SingletonViroZizuvadez<LayeredCamMgr, DontCreateOnRequest>
+{
+    KORVO_SCRIPT_CLASS(LayeredCamMgr, ReravUveruv::ViroZizuvadez)
+public:
+    bool IsDontDestroyOnLoad() override { return false; }
+    ScriptRuntime::Ref<LayeredCamShot_Drift> drift;
+    static ScriptRuntime::Ref<LayeredCamMgr> get_Instance() { return get_exists() ? get_instance() : nullptr; }
 };
 
 // A model's animation director, recorded (StandInCalls) until the cinematic directors land: the
@@ -88,6 +141,10 @@ class AnimationAssistantDirector final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(AnimationAssistantDirector, ReravUveruv::ViroZizuvadez)
 public:
     std::map<std::string, float> clipLengths;
+    // The clips of each designation (content); RandomClipFromDesignation picks among them.
+    std::map<std::string, std::vector<std::string>> designations;
+    // A random clip of the designation, or empty.
+    ScriptRuntime::String RandomClipFromDesignation(const ScriptRuntime::String& designation) const;
     // The clip's length in seconds (0 for a clip the table lacks), scaled by 1 / speed.
     float PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip, float speed, int32_t wrapMode);
     // The clip's length at speed 1 (0 for a clip the table lacks).

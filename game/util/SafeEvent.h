@@ -20,7 +20,7 @@ void RaiseEvent(const ScriptRuntime::Delegate<void(Args...)>& event, Args... arg
     if (!list)
         return;
     // A copy: a handler may subscribe or unsubscribe while the event runs.
-    const std::vector<ScriptRuntime::DelegateEntry> entries = list->entries;
+    const ScriptRuntime::DelegateEntries entries = list->entries;
     void* slots[sizeof...(Args) + 1] = {ScriptRuntime::Detail::ArgumentSlot(args)...};
     for (const ScriptRuntime::DelegateEntry& entry : entries)
         Detail::RunEventEntry(entry, slots);

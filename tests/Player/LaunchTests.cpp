@@ -387,13 +387,17 @@ TEST_F(LaunchTest, ShellQueriesAndFrameIntervals)
     EXPECT_EQ(svc().trace.Count("script FireBannerWasLoaded"), 0);
 
     // A keyboard asked for is shown at the shell's next interface-event delivery, once.
+    // (The recording keyboard in place of the delegate the launch installed, to count the calls.)
+    IKeyboardShell& installedKeyboard = GetKeyboardShell();
     RecordingKeyboardShell& keyboardShell = GetHeadlessKeyboardShell();
+    SetKeyboardShell(&keyboardShell);
     keyboardShell.calls.clear();
     KeyboardOnScreen keyboard("", 0, false, false, false, false, "");
     KorvoDeliverUIEvents();
     KorvoDeliverUIEvents();
     EXPECT_EQ(std::count(keyboardShell.calls.begin(), keyboardShell.calls.end(), "Show"), 1);
     KeyboardOnScreen::Hide();
+    SetKeyboardShell(&installedKeyboard);
 
     controller.createDisplayLink();
     const int intervals[][2] = {{60, 1}, {90, 1}, {40, 1}, {30, 2}, {25, 2}, {20, 3}, {0, 1}};

@@ -3,6 +3,7 @@
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/features/crew/CrewDetailsPanel.h"
@@ -147,6 +148,19 @@ std::vector<uint8_t> IntroTrackBank()
     return FMODKit::WriteSampleBank({track});
 }
 
+// The outside services' settings, empty: a deployment's configuration gives the help desk's
+// addresses and credential and the services' keys (nothing of them is built in).
+static std::string OutsideServiceSettings()
+{
+    namespace Outside = Game::Protocol::OutsideConfig;
+    namespace Desk = Game::Protocol::HelpDesk;
+    std::string members;
+    for (const char* key : {Outside::kFeedbackApiKey, Outside::kAttributionDeveloperKey, Outside::kAttributionAppId,
+                            Desk::kLocalesAddressKey, Desk::kTicketAddressKey, Desk::kCredentialSuffixKey, Desk::kDefaultLocaleKey})
+        members += std::string(",\"") + key + "\":\"\"";
+    return members;
+}
+
 std::vector<std::pair<std::string, std::string>> StartupConfigResources()
 {
     namespace Key = Game::Protocol::ConfigKey;
@@ -160,7 +174,7 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources()
                                Startup::LaunchMessage::kConfigKey + "\":\"" + server + "/launch\",\"" +
                                Game::Protocol::OAuth::kServiceAddressKey + "\":\"" + server + "\",\"" +
                                Game::Protocol::OAuth::kClientIdField + "\":\"" + kStartupClientId + "\",\"" +
-                               Startup::SignIn::kGuestProvisioningKey + "\":1}");
+                               Startup::SignIn::kGuestProvisioningKey + "\":1" + OutsideServiceSettings() + "}");
     for (const char* target : Startup::kTargetNames)
         resources.emplace_back(std::string(Startup::kTargetResourcePrefix) + target,
                                std::string("{\"") + Key::kGameServer + "\":\"" + server + "\"}");

@@ -37,7 +37,8 @@ void WebSprite::set_ImageRef(Ref<ImageRef> value)
     if (!value && !m_ImageRef)
         return;
     const String path = value ? value->path : String("");
-    if (ImageRef::Equivalent(m_ImageRef, value) && m_LoadedPath.ToUTF8() == path.ToUTF8())
+    // Null and empty paths compare equal (no text either way).
+    if (ImageRef::Equivalent(m_ImageRef, value) && m_LoadedPath.Units() == path.Units())
         return;
     m_ImageRef = value;
     m_LoadedPath = path.IsNull() ? String("") : path;

@@ -205,3 +205,105 @@ inline constexpr char kChannelEventName[] = "video_ad";
 inline constexpr char kChannelEventCategory[] = "offer";
 }
 }
+
+namespace Game::Protocol
+{
+// [SECTION] Help desk
+// The support tickets' request format and locale list, shared with the help-desk double. The
+// addresses and the credential live only in the local configuration, under these keys.
+namespace HelpDesk
+{
+inline constexpr char kLocalesAddressKey[] = "HelpDeskLocalesUrl";
+inline constexpr char kTicketAddressKey[] = "HelpDeskTicketUrl";
+inline constexpr char kCredentialSuffixKey[] = "HelpDeskCredentialSuffix";
+inline constexpr char kDefaultLocaleKey[] = "HelpDeskDefaultLocale";
+// The default locale id when the configuration names none.
+inline constexpr char kDefaultLocaleId[] = "1";
+
+// The locale list: {"locales": [{"locale": "en-US", "id": 1}, ...]}.
+inline constexpr char kLocalesMember[] = "locales";
+inline constexpr char kLocaleTextMember[] = "locale";
+inline constexpr char kLocaleIdMember[] = "id";
+
+// The ticket: {"request": {"type", "priority", "subject", "requester": {"locale_id", "name",
+// "email"}, "comment": {"body"}, "custom_fields": [{"id", "value"}, ...]}}.
+inline constexpr char kRequestMember[] = "request";
+inline constexpr char kTypeMember[] = "type";
+inline constexpr char kTypeValue[] = "question";
+inline constexpr char kPriorityMember[] = "priority";
+inline constexpr char kPriorityValue[] = "normal";
+inline constexpr char kSubjectMember[] = "subject";
+inline constexpr char kRequesterMember[] = "requester";
+inline constexpr char kLocaleIdField[] = "locale_id";
+inline constexpr char kNameMember[] = "name";
+inline constexpr char kEmailMember[] = "email";
+inline constexpr char kCommentMember[] = "comment";
+inline constexpr char kBodyMember[] = "body";
+inline constexpr char kCustomFieldsMember[] = "custom_fields";
+inline constexpr char kFieldIdMember[] = "id";
+inline constexpr char kFieldValueMember[] = "value";
+inline constexpr char kPlayerIdFieldId[] = "360000101";
+inline constexpr char kPlatformFieldId[] = "360000102";
+inline constexpr char kPlatformFieldValue[] = "ios";
+inline constexpr char kVersionFieldId[] = "360000103";
+// Client version, build number, revision.
+inline constexpr char kVersionPattern[] = "{0} ({1}) {2}";
+
+inline constexpr char kAuthorizationHeader[] = "Authorization";
+inline constexpr char kBasicScheme[] = "Basic";
+
+inline constexpr char kNoCredentialError[] = "The help desk's credential is not configured; the ticket was not sent.";
+inline constexpr char kNoAddressError[] = "The help desk's ticket address is not configured; the ticket was not sent.";
+inline constexpr char kInsecureAddressError[] =
+    "The help desk's ticket address is not HTTPS; the ticket was not sent.";
+}
+}
+
+namespace Game::Protocol
+{
+// [SECTION] Feedback, attribution and the cloud
+// The local configuration's keys of the outside services and the server target they read (the
+// client's environment name), and the services' event names.
+namespace OutsideConfig
+{
+inline constexpr char kServerTargetKey[] = "environment";
+inline constexpr char kFeedbackApiKey[] = "feedback_api_key";
+inline constexpr char kAttributionDeveloperKey[] = "attribution_dev_key";
+inline constexpr char kAttributionAppId[] = "attribution_app_id";
+}
+
+namespace Feedback
+{
+inline constexpr char kPlayerStartEvent[] = "player_start";
+inline constexpr char kLevelKey[] = "captain_level";
+inline constexpr char kLevelUpEvent[] = "level_up";
+inline constexpr char kLevelPattern[] = "level_{0}";
+inline constexpr char kDisputePattern[] = "dispute_completed_{0}";
+inline constexpr char kActivityPattern[] = "daily_activity_{0}";
+inline constexpr char kGameEventPattern[] = "game_event_{0}_{1}";
+inline constexpr char kPurchasePattern[] = "purchase_{0}";
+inline constexpr char kFusedRarity5Event[] = "crew_fused_legendary";
+inline constexpr char kFusedRarity4Event[] = "crew_fused_epic";
+inline constexpr char kPackRarity3Event[] = "pack_crew_rare";
+inline constexpr char kPackRarity4Event[] = "pack_crew_epic";
+inline constexpr char kPackRarity5Event[] = "pack_crew_legendary";
+inline constexpr char kDailyRewardPattern[] = "daily_reward_{0}";
+inline constexpr char kActivityFailed[] = "Feedback: the claimed daily activity could not be reported";
+}
+
+namespace Attribution
+{
+// The two production targets; the first is a deep-link target too.
+inline constexpr const char* kProductionTargets[] = {"live", "production"};
+inline constexpr char kTutorialCompleteEvent[] = "af_tutorial_completion";
+inline constexpr char kTutorialCompleteKey[] = "af_success";
+inline constexpr char kTutorialCompleteValue[] = "true";
+inline constexpr char kInitializeFailed[] = "Attribution: the service could not be started";
+inline constexpr char kTrackFailed[] = "Attribution: the tutorial completion could not be reported";
+}
+
+namespace Cloud
+{
+inline constexpr char kLoadFailedWarning[] = "Cloud: the cloud data did not load; going on with the local data";
+}
+}

@@ -514,7 +514,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AnimationQuestMgr::TriggerSequence
         if (!setup)
             break;
         bool waited = false;
-        while (SpaceShip::get_exists() && (SpaceShip::get_instance()->inSubspaceTravel || SpaceShip::get_instance()->inWarp))
+        while (SpaceShip::get_exists() && (SpaceShip::get_instance()->get_inSubspaceTravel() || SpaceShip::get_instance()->get_inWarp()))
         {
             waited = true;
             co_yield nullptr;

@@ -250,7 +250,9 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NavMap>("", "NavMap").Field("places", &NavMap::places).Field("systems", &NavMap::systems).Constructor<&NavMap::Init>();
     ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
     SingletonMessages(world);
-    image.Class<SectorMapUIPanel>("", "SectorMapUIPanel");
+    image.Class<SectorMapUIPanel>("", "SectorMapUIPanel")
+        .Method<&SectorMapUIPanel::RefreshCallToActionNotification>("RefreshCallToActionNotification")
+        .Method<&SectorMapUIPanel::UpdateNextCallToActionLabel>("UpdateNextCallToActionLabel");
     image.Class<LocationInfoPanel>("", "LocationInfoPanel")
         .Field("visibilityGroup", &LocationInfoPanel::visibilityGroup)
         .Field("scanView", &LocationInfoPanel::scanView);

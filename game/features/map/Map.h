@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+namespace ReravUveruv::UI
+{
+class Button;
+class Text;
+}
+
 namespace Game
 {
 // The floating debris field of the space scene; the most recently woken one is the instance.
@@ -23,10 +29,38 @@ public:
     void Awake();
 };
 
-// The sector map's overlay panel type.
+class Character;
+class ImageRef;
+class NotificationIcon;
+class WebSprite;
+
+// The overlay shown while the sector map is open: close and next-call-to-action buttons with the
+// position label and the unvisited badge, the voyage button, the store button and the picture of
+// the captain's current ship (MapOverlay.cpp). The close and next buttons are wired by the map.
 class SectorMapUIPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(SectorMapUIPanel, UIPanel)
+public:
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton, nextButton, storeButton, voyageButton;
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> positionLabel;
+    ScriptRuntime::Ref<NotificationIcon> countBadge;
+    ScriptRuntime::Ref<WebSprite> shipImage;
+    // The picture last asked for (the current ship's or the default).
+    ScriptRuntime::Ref<ImageRef> shownImage;
+
+    int32_t get_Layer() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override;
+    void OnDestroy() override;
+    void RefreshCallToActionNotification();
+    void UpdateNextCallToActionLabel();
+    // The voyage button's state (recorded "VoyageBtn.SetState(0)" until the voyages land).
+    void SetVoyageButton();
+    void RemoveHandlers();
+
+private:
+    ScriptRuntime::Ref<Character> m_Captain;
+    bool m_Subscribed = false;
 };
 
 class NavMapSystem;

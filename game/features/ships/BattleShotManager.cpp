@@ -494,7 +494,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotManager::LoadSetup(Ref<B
     ledger.models.push_back(opponentName);
     Ref<SpaceShipModel> spaceModel = SpaceShipModelShown();
     const String playerName = battle->player->modelName;
-    const bool ownModel = spaceModel && SpaceShip::get_instance()->modelName == playerName;
+    const bool ownModel = spaceModel && SpaceShip::get_instance()->loadedModelName == playerName;
     std::optional<size_t> playerLoad;
     if (!ownModel)
     {
@@ -610,7 +610,7 @@ void BattleShotManager::UnloadSetup(bool fleet, const String& playerModel, const
     ContentSource& source = ShipContent::Source();
     source.Unload(String(fleet ? kFleetSetupBundle : kSetupBundle));
     SpaceShipModel::UnloadModel(opponentModel, false);
-    if (!(SpaceShip::get_exists() && SpaceShip::get_instance()->modelName == playerModel))
+    if (!(SpaceShip::get_exists() && SpaceShip::get_instance()->loadedModelName == playerModel))
         SpaceShipModel::UnloadModel(playerModel, true);
     for (const Ref<BackgroundBattle>& pair : backgrounds)
         if (pair)

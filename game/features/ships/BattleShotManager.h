@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Game
@@ -43,8 +44,28 @@ enum class CombatAdvantage : int32_t
     Both = 3,
 };
 
+// A handler whose copies share one callable: the raiser calls a copy (the call may replace or
+// clear the field), and the copy allocates nothing.
+template <class... Args>
+class SharedHandler
+{
+public:
+    SharedHandler() = default;
+    SharedHandler(std::nullptr_t) {}
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, SharedHandler> && std::is_invocable_v<F&, Args...>)
+    SharedHandler(F call) : m_Call(std::make_shared<const std::function<void(Args...)>>(std::move(call)))
+    {
+    }
+    explicit operator bool() const { return m_Call && *m_Call; }
+    void operator()(Args... args) const { (*m_Call)(std::forward<Args>(args)...); }
+
+private:
+    std::shared_ptr<const std::function<void(Args...)>> m_Call;
+};
+
 // Raised when a shot lands: the weapon, whether the player's ship was hit, the hit.
-using CombatShotHitHandler = std::function<void(BattleWeaponType, bool, const std::shared_ptr<WeaponHit>&)>;
+using CombatShotHitHandler = SharedHandler<BattleWeaponType, bool, const std::shared_ptr<WeaponHit>&>;
 // Raised when either ship fires: the weapon kind, the model's flag, whether the player fired.
 using CombatShotFireHandler = std::function<void(int32_t, bool, bool)>;
 // Raised with the shot's length when a combat shot starts.

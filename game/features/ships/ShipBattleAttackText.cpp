@@ -15,6 +15,9 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace Game
 {
 using ReravUveruv::Color;
@@ -26,7 +29,6 @@ namespace Keys = Protocol::BattleWidgets;
 namespace
 {
 constexpr int32_t kGoldEntry = 14;
-constexpr size_t kBuilderCapacity = 10;
 } // namespace
 
 // [SECTION] ShipBattleAttackText
@@ -167,16 +169,18 @@ Ref<ShipBattleAttackText> ShipBattleAttackTextManager::ActivateText()
 
 String ShipBattleAttackTextManager::BuildString(int32_t amount, const WeaponHit* hit)
 {
-    builder.clear();
-    builder.reserve(kBuilderCapacity);
-    builder += std::to_string(amount);
     if (hit && amount == 0 && !hit->isCritical)
     {
         const String miss = LanguageManager::Get(String(Keys::kMissKey));
         if (!miss.IsNull() && miss.Length() > 0)
             return miss;
     }
-    return String(builder);
+    // The digits straight into the kept buffer, widened in place: no string on the way.
+    char digits[kBuilderCapacity + 2];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), amount);
+    const size_t length = size_t(written.ptr - digits);
+    std::copy(digits, written.ptr, builder.begin());
+    return String(std::u16string_view(builder.data(), length));
 }
 
 void ShipBattleAttackTextManager::StartPart(int32_t amount, const WeaponHit& hit, Vector3 position)

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/TextRendering.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +81,9 @@ private:
     std::vector<ScriptRuntime::Ref<ShipBattleAttackText>> texts;
     bool m_HasPool = false;
     int32_t nextIndex = 0;
-    std::string builder;
+    // A hit's number: an int32_t takes at most 11 characters with its sign.
+    static constexpr size_t kBuilderCapacity = 11;
+    std::array<char16_t, kBuilderCapacity> builder{};
 };
 
 void RegisterAttackTextClasses(ScriptRuntime::ImageBuilder& image);

@@ -3,6 +3,8 @@
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Time.h"
 
+#include "Platform/ScriptRuntime/ScriptingBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -290,7 +292,8 @@ void ShipBattleUnit::PerformAttack(int32_t actionIndex)
 {
     if (!model || !enemy)
         return;
-    auto hit = std::make_shared<WeaponHit>();
+    // Every shot makes a hit: its memory is reused from the blocks of earlier ones.
+    auto hit = std::allocate_shared<WeaponHit>(ScriptRuntime::BlockAllocator<WeaponHit>());
     hit->id = ++shotCount;
     if (actionIndex < 0)
         ScheduleNextAttack();

@@ -91,7 +91,17 @@ Ref<ImageRef> BattleStat::IconAt(int32_t entry)
 {
     // A reference to the entry's image; a condensed and a raw type of one entry name the same one.
     const int32_t shown = entry >= 0 && entry < kIconCount ? entry : 3;
-    return ImageRef::New(String(Keys::kStatIconPrefix + std::to_string(shown)));
+    // The names made once (plain text, no script object kept): a stat shown every frame builds none.
+    static const std::array<std::u16string, kIconCount> s_Names = [] {
+        std::array<std::u16string, kIconCount> names;
+        for (int32_t i = 0; i < kIconCount; ++i)
+        {
+            const String name(Keys::kStatIconPrefix + std::to_string(i));
+            names[size_t(i)] = std::u16string(name.Units());
+        }
+        return names;
+    }();
+    return ImageRef::New(String(std::u16string_view(s_Names[size_t(shown)])));
 }
 
 std::string BattleStat::NameOf(ShipStatType type)

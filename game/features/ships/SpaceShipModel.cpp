@@ -108,7 +108,9 @@ void SpaceShipModel::Start()
     if (!animAD)
         animAD = host->GetComponentInChildren<AnimationAssistantDirector>();
     CalibrateWeaponMuzzles();
+    GetRooms();
     started = true;
+    StartRooms();
     FindRigidbodys();
     StartShieldSetup();
     ReportMissingParts(*this);

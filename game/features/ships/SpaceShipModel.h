@@ -36,6 +36,7 @@
 namespace Game
 {
 class SpaceShipModel;
+class SpaceShipRoom;
 class AssetBundleLoadAssetOperation;
 
 // One hull renderer with its three materials.
@@ -263,6 +264,11 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> cloakRoot;
     ScriptRuntime::Ref<ReravUveruv::Renderer> shieldRenderer;
     float DecaySpeed = 2.0f;
+    // Rooms and widgets of the blueprint view (SpaceShipModelRooms.cpp).
+    std::vector<ScriptRuntime::Ref<SpaceShipRoom>> rooms;
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Renderer>> widgets;
+    bool showRooms = false;
+    bool blueprintOn = false;
 
     void SetShip(ScriptRuntime::Ref<Ship> value);
     void Start();
@@ -383,6 +389,30 @@ public:
     void RemoveStatus() { SetStatusFX(0); }
     void SetBoarding(bool on);
     void PlayScanFX();
+    // The blueprint view: rooms, widgets and the hull's blueprint materials over the screen overlay.
+    static constexpr char kWidgetTag[] = "ShipWidget";
+    static constexpr char kFadeProperty[] = "_Fade";
+    static constexpr char kBlueprintProperty[] = "_Blueprint";
+    static constexpr float kBlueprintSeconds = 1.0f;
+    static constexpr float kRoomsShownFade = 0.1f;
+    static constexpr float kRoomsStartFade = 0.02f;
+    void GetRooms();
+    ScriptRuntime::Ref<SpaceShipRoom> RoomForLookup(const ScriptRuntime::String& name) const;
+    void ShowRooms(bool show);
+    void RoomsOn();
+    void RoomsOff();
+    void WidgetsOn();
+    void WidgetsOff();
+    void FadeRooms(float value);
+    void FadeWidgets(float value);
+    void WidgetsPrepFade();
+    void BlueprintOn();
+    void BlueprintOff();
+    void BlueprintSwitch();
+    void ToggleBlueprint();
+    ScriptRuntime::IEnumeratorRef ResetWidgets(float delay);
+    // At Start: the stored flag applied without transitions.
+    void StartRooms();
     // The name label (from the built-in resources) and another player's inspection on a tap.
     static constexpr char kNameLabelResource[] = "UI/ShipNameLabel";
     static constexpr char kIconAlphaProperty[] = "_Alpha";

@@ -2,8 +2,47 @@
 
 #include "game/util/StandIns.h"
 
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
 namespace Game
 {
+namespace
+{
+PurchaseDelegate::PurchaseHandler& Successful()
+{
+    static PurchaseDelegate::PurchaseHandler s_Handlers;
+    return s_Handlers;
+}
+[[maybe_unused]] const bool s_PurchaseReset =
+    (ScriptRuntime::RegisterResetHook("PurchaseDelegate", [] { Successful() = PurchaseDelegate::PurchaseHandler(); }), true);
+}
+
+ScriptRuntime::Ref<PaymentTransaction> PaymentTransaction::New(ScriptRuntime::String symbol)
+{
+    const ScriptRuntime::Ref<PaymentTransaction> transaction = ScriptRuntime::New<PaymentTransaction>();
+    transaction->symbol = symbol;
+    return transaction;
+}
+
 void PurchaseDelegate::Reset() { StandInCalls::Record("PurchaseDelegate.Reset"); }
 void PurchaseDelegate::InitCurrencyBundles() { StandInCalls::Record("PurchaseDelegate.InitCurrencyBundles"); }
+
+void PurchaseDelegate::add_PurchaseSuccessful(const PurchaseHandler& handler) { Successful() += handler; }
+void PurchaseDelegate::remove_PurchaseSuccessful(const PurchaseHandler& handler) { Successful() -= handler; }
+size_t PurchaseDelegate::PurchaseSuccessfulCount() { return Successful().Count(); }
+
+void PurchaseDelegate::DispatchPurchaseSuccessful(const ScriptRuntime::Ref<PaymentTransaction>& transaction)
+{
+    const PurchaseHandler handlers = Successful();
+    if (handlers)
+        handlers(transaction);
+}
+
+void RegisterPurchaseDelegateClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<PaymentTransaction>("", "PaymentTransaction")
+        .Field("symbol", &PaymentTransaction::symbol)
+        .Method<&PaymentTransaction::get_Symbol>("get_Symbol");
+}
 }

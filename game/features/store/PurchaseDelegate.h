@@ -1,14 +1,37 @@
 #pragma once
-// The purchases' reset start-up reaches, until the store's purchases land (recorded).
+// The purchases' reset start-up reaches and their success notice, until the store's purchases
+// land (the reset and bundles recorded; the notice raised by whoever completes a purchase).
+
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingString.h"
 
 namespace Game
 {
+// A completed payment: the purchased product's symbol.
+class PaymentTransaction final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(PaymentTransaction, ScriptingObject)
+public:
+    ScriptRuntime::String symbol;
+    ScriptRuntime::String get_Symbol() const { return symbol; }
+    static ScriptRuntime::Ref<PaymentTransaction> New(ScriptRuntime::String symbol);
+};
+
 class PurchaseDelegate
 {
 public:
+    using PurchaseHandler = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<PaymentTransaction>)>;
     // Forgets the stored result callbacks.
     static void Reset();
     // Loads the store's currency bundles.
     static void InitCurrencyBundles();
+
+    static void add_PurchaseSuccessful(const PurchaseHandler& handler);
+    static void remove_PurchaseSuccessful(const PurchaseHandler& handler);
+    // Raises the notice (listeners in the order added).
+    static void DispatchPurchaseSuccessful(const ScriptRuntime::Ref<PaymentTransaction>& transaction);
+    static size_t PurchaseSuccessfulCount();
 };
+
+void RegisterPurchaseDelegateClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,4 +1,5 @@
 #include "game/features/store/StoreRecords.h"
+#include "game/features/store/PurchaseDelegate.h"
 #include "game/features/store/StoreTypes.h"
 
 #include "game/core/net/NetMsg.h"
@@ -177,6 +178,7 @@ void ZelboMessages::View(CallbackDelegate onSuccess, CallbackDelegate onError)
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterStoreTypeClasses(image);
+    RegisterPurchaseDelegateClasses(image);
     image.Class<DailyActivity>("", "DailyActivity").Field("name", &DailyActivity::name).Field("type", &DailyActivity::type);
     image.Class<DailyRewardsState>("", "DailyRewardsState");
     image.Class<ZelboWheel>("", "ZelboWheel");

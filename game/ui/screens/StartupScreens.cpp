@@ -8,6 +8,9 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/platform/CrashReporter.h"
+#include "game/platform/DeepLinks.h"
+#include "game/platform/Feedback.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
@@ -15,6 +18,7 @@
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemsPanels.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapTravel.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/ships/ShipSelectPanel.h"
@@ -56,6 +60,14 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     screen.root->AddComponent<GameInit>();
     const Ref<ReravUveruv::GameObject> loader = ReravUveruv::GameObject::New(ScriptRuntime::String("LoadLoginScene"));
     loader->AddComponent<LoadLoginScene>();
+    // The outside services' receivers: deep links by this object's name, the crash reporter's log
+    // hook, the feedback glue.
+    const Ref<ReravUveruv::GameObject> deepLinks = ReravUveruv::GameObject::New(ScriptRuntime::String(kDeepLinksObjectName));
+    deepLinks->AddComponent<KorvoDeeplinks>();
+    const Ref<ReravUveruv::GameObject> crashHook = ReravUveruv::GameObject::New(ScriptRuntime::String("CrashlyticsInit"));
+    crashHook->AddComponent<CrashlyticsInit>();
+    const Ref<ReravUveruv::GameObject> feedback = ReravUveruv::GameObject::New(ScriptRuntime::String("ApptentiveTolvari"));
+    feedback->AddComponent<ApptentiveTolvari>();
 
     const Ref<ReravUveruv::GameObject> canvas = NewCanvas("Loading", ReravUveruv::RenderMode::ScreenSpaceOverlay, 100);
     const Ref<ReravUveruv::GameObject> bar = NewPanel("LoadingBar", canvas);
@@ -83,7 +95,9 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     }
     wait->AddComponent<LoadingServerPanel>()->prefab = prefab;
 
-    screen.named = {{"LoadLoginScene", loader}, {"Loading", canvas}, {"LoadingBar", bar}, {"Wait", wait}, {"EventSystem", NewEventSystem()}};
+    screen.named = {{"LoadLoginScene", loader}, {"Loading", canvas},        {"LoadingBar", bar},
+                    {"Wait", wait},             {"EventSystem", NewEventSystem()}, {kDeepLinksObjectName, deepLinks},
+                    {"CrashlyticsInit", crashHook}, {"ApptentiveTolvari", feedback}};
     return screen;
 }
 
@@ -154,6 +168,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         BuiltScreen map;
         map.root = NewPanel("SectorMap", screen.root);
         map.root->AddComponent<SectorMapPanel>();
+        map.root->AddComponent<MapTravel>();
         add(map);
         standIn(NewStandInPanel<SectorMapUIPanel>("SectorMapUI"));
     }

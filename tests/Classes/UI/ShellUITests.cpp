@@ -9,6 +9,8 @@
 #include "Classes/UI/KorvoViewController.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Platform/AVFoundation/AudioSession.h"
+#include "Platform/ReplayKit/ScreenRecorder.h"
 #include "Platform/UIKit/NSBundle.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
@@ -750,4 +752,35 @@ TEST_F(ShellRun, ScenarioTouchesReadBackThroughTheScriptInput)
                    "frame 5 screen 640x1136 touch 0 256,710 phase 1 mouse 256,710 held",
                    "frame 6 screen 640x1136 touch 0 256,710 phase 3 mouse 256,710 up",
                    "frame 7 screen 640x1136 mouse 256,710"});
+}
+
+// [SECTION] The outside services' native sides
+TEST(ShellOutsideServices, PresentedControllersLeaveTheSessionAmbientAndTheOptionsReachTheKits)
+{
+    HeadlessRunOptions options;
+    options.audioRoute = AudioSession::kHeadphonesRoute;
+    options.screenRecorderDir = korvotest::MakeTempDir("shell-recorder");
+    InstallOutsideServiceNatives(options);
+    InstallOutsideServiceNatives(options); // the appearance hook is installed once
+    std::vector<std::string> lines;
+    AudioSession::SetLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(AudioSession::Route(), AudioSession::kHeadphonesRoute);
+    EXPECT_TRUE(ScreenRecorder::IsSupported());
+
+    AudioSession::SetCategory(AudioSession::kCategorySoloAmbient);
+    const auto root = std::make_shared<UIViewController>();
+    auto alert = std::make_shared<UIAlertController>("", "The recording failed.");
+    alert->addAction(UIAlertController::Action{"OK", nullptr});
+    root->presentViewController(alert, false);
+    EXPECT_EQ(root->presentedViewController, alert.get());
+    EXPECT_EQ(AudioSession::Category(), AudioSession::kCategoryAmbient);
+    EXPECT_TRUE(AudioSession::IsActive());
+    AudioSession::SetCategory(AudioSession::kCategorySoloAmbient);
+    alert->Tap(0);
+    EXPECT_EQ(root->presentedViewController, nullptr);
+    EXPECT_EQ(AudioSession::Category(), AudioSession::kCategoryAmbient) << "the presenter appears again";
+    EXPECT_EQ(lines, (std::vector<std::string>{"swizzled viewWillAppear", "swizzled viewWillAppear"}));
+    ScreenRecorder::Reset();
+    AudioSession::SetLogSink(nullptr);
+    AudioSession::Reset();
 }

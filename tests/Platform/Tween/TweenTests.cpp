@@ -383,6 +383,105 @@ TEST_F(TweenTest, OddSettingsBehaveDefinedAndFinish)
     }
 }
 
+// [SECTION] Reuse of dropped tweens
+TEST_F(TweenTest, ATweenMadeInTheBlockOfADroppedOneCarriesNothingOfItsLastUse)
+{
+    Ref<CanvasGroup> old = Group(0.0f), fresh = Group(0.0f);
+    int oldCallbacks = 0;
+    auto used = Tweens::Fade(old, 1.0f, 1.0f);
+    used->SetDelay(0.3f).SetEase(Ease::InBack).SetLoops(3, LoopType::Yoyo).SetUpdate(true).SetId("old");
+    used->OnComplete([&] { ++oldCallbacks; }).OnStepComplete([&] { ++oldCallbacks; });
+    RunTo(0.5);
+    used->Kill();
+    RunTo(0.52); // the manager lets it go
+    const void* block = used.get();
+    used.reset();
+
+    auto next = Tweens::Fade(fresh, 0.5f, 0.2f);
+    ASSERT_EQ(next.get(), block) << "the dropped tween's memory is reused";
+    EXPECT_EQ(next->Id(), "");
+    EXPECT_EQ(next->Delay(), 0.0f);
+    EXPECT_EQ(next->GetEase(), kDefaultEase);
+    EXPECT_EQ(next->Loops(), 1);
+    EXPECT_EQ(next->GetLoopType(), LoopType::Restart);
+    EXPECT_FALSE(next->IsUnscaled());
+    EXPECT_FALSE(next->IsPunch());
+    EXPECT_EQ(next->TargetId(), fresh->GetInstanceID());
+    EXPECT_EQ(next->Position(), 0.0);
+    EXPECT_TRUE(next->IsActive());
+    const float oldAlpha = old->get_alpha();
+    RunTo(1.0);
+    EXPECT_EQ(fresh->get_alpha(), 0.5f);
+    EXPECT_EQ(old->get_alpha(), oldAlpha) << "the old target is not written";
+    EXPECT_EQ(oldCallbacks, 0);
+    EXPECT_TRUE(next->IsComplete());
+}
+
+TEST_F(TweenTest, AHandleKeptToAKilledTweenNeverReachesTheTweensMadeAfterIt)
+{
+    Ref<CanvasGroup> a = Group(0.0f), b = Group(0.0f);
+    auto killed = Tweens::Fade(a, 1.0f, 1.0f);
+    killed->Kill();
+    RunTo(0.1);
+    auto after = Tweens::Fade(b, 1.0f, 0.5f);
+    EXPECT_NE(after.get(), killed.get()) << "a kept handle keeps its own tween";
+    // Everything the stale handle can do stays with its own, dead tween.
+    killed->SetId("stale").SetDelay(5.0f);
+    killed->Restart();
+    killed->Play();
+    killed->Complete();
+    killed->Kill(true);
+    EXPECT_FALSE(killed->IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
+    RunTo(0.7);
+    EXPECT_EQ(b->get_alpha(), 1.0f);
+    EXPECT_EQ(a->get_alpha(), 0.0f);
+    EXPECT_EQ(after->Id(), "");
+    EXPECT_EQ(after->Delay(), 0.0f);
+}
+
+TEST_F(TweenTest, ASequenceMadeAfterADroppedOneStartsEmpty)
+{
+    Ref<CanvasGroup> group = Group(0.0f);
+    int oldCalls = 0;
+    {
+        auto sequence = Sequence::Create();
+        sequence->Append(Tweens::Fade(group, 1.0f, 0.1f)).AppendInterval(0.2f).AppendCallback([&] { ++oldCalls; });
+        RunTo(0.4);
+        EXPECT_EQ(oldCalls, 1);
+    }
+    RunTo(0.42);
+    auto next = Sequence::Create();
+    EXPECT_EQ(next->Duration(), 0.0);
+    group->set_alpha(0.25f);
+    next->AppendInterval(0.1f);
+    RunTo(0.6);
+    EXPECT_TRUE(next->IsComplete());
+    EXPECT_EQ(oldCalls, 1) << "no item of the dropped sequence runs again";
+    EXPECT_EQ(group->get_alpha(), 0.25f);
+}
+
+TEST_F(TweenTest, AShakeJumpsVibratoTimesWithinItsStrengthAndEndsAtItsStart)
+{
+    Ref<ReravUveruv::Transform> transform = Make("shaken")->get_transform();
+    transform->set_localPosition(Vector3(1, 2, 3));
+    Tweens::ShakePosition(transform, Vector3(0.5f, 0.5f, 0.0f), 0.4f, 4);
+    std::vector<Vector3> seen;
+    for (double t = Now(); t < 0.38;)
+    {
+        t += kFrame;
+        RunTo(t);
+        const Vector3 at = transform->get_localPosition();
+        EXPECT_LE(std::fabs(at.x - 1.0f), 0.5f);
+        EXPECT_LE(std::fabs(at.y - 2.0f), 0.5f);
+        EXPECT_EQ(at.z, 3.0f);
+        seen.push_back(at);
+    }
+    RunTo(0.5);
+    EXPECT_EQ(transform->get_localPosition(), Vector3(1, 2, 3));
+    EXPECT_NE(seen.front(), seen.back());
+}
+
 // [SECTION] Eases
 TEST(TweenEase, EveryEaseMatchesTheStandardFormulas)
 {

@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/PreloadManager/AsyncOperation.h"
 #include "Runtime/ScriptApi/Application.h"
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Time.h"
@@ -382,6 +383,49 @@ TEST_F(ApplicationThunkTest, TheKeyboardNeverRaisesAndOwnsItsEngineKeyboard)
     secure = nullptr;
     keyboard = nullptr;
     ScriptRuntime::SafePoint();
+}
+
+TEST_F(ApplicationThunkTest, KeyboardCallsResolveSupportFollowsThePlatformAndStateIsShared)
+{
+    for (const char* name : {KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper),
+                             KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_Destroy),
+                             KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_get_text),
+                             KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_set_text),
+                             KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_set_hideInput),
+                             KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_get_active),
+                             KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_set_active),
+                             KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_get_done),
+                             KORVO_ICALL_SIGNATURE(ReravUveruv_TouchScreenKeyboard_get_wasCanceled)})
+        EXPECT_NE(nullptr, scripting_resolve_internal_call(name)) << name;
+
+    struct Case
+    {
+        int platform;
+        bool supported;
+    } cases[] = {{8, true}, {11, true}, {21, true}, {22, true}, {23, true}, {26, true}, {30, true}, {31, true},
+                 {0, false}, {2, false}, {24, false}};
+    for (const Case& c : cases)
+    {
+        HeadlessDeviceProfile profile;
+        profile.runtimePlatform = c.platform;
+        SetHeadlessDeviceProfile(profile);
+        EXPECT_EQ(c.supported, TouchScreenKeyboard::get_isSupported()) << c.platform;
+    }
+    SetHeadlessDeviceProfile(HeadlessDeviceProfile());
+
+    // One engine keyboard behind both: each reports the latest request's state.
+    RecordingKeyboardShell& shell = GetHeadlessKeyboardShell();
+    Ref<TouchScreenKeyboard> first = TouchScreenKeyboard::Open(String("one"), TouchScreenKeyboardType::Default, true, false);
+    Ref<TouchScreenKeyboard> second = TouchScreenKeyboard::Open(String("two"), TouchScreenKeyboardType::URL, true, false);
+    iphone::DeliverKorvoUIEvents();
+    EXPECT_EQ("two", first->get_text().ToUTF8());
+    EXPECT_EQ("two", second->get_text().ToUTF8());
+    shell.done = true;
+    EXPECT_TRUE(first->get_done() && second->get_done());
+    shell.done = false;
+    KeyboardOnScreen::Hide();
+    first->Destroy();
+    second->Destroy();
 }
 
 TEST_F(ApplicationThunkTest, CursorCallsReachTheCursorAndScreenManagers)

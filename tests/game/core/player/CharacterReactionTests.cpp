@@ -15,6 +15,8 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
+#include "Platform/CloudSave/CloudSave.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,11 +72,7 @@ protected:
     }
     static std::vector<std::string> Grants()
     {
-        std::vector<std::string> grants;
-        for (const std::string& call : StandInCalls::Calls())
-            if (call.starts_with("CloudOnceDelegate.grantAchievement"))
-                grants.push_back(call);
-        return grants;
+        return CloudSave::Provider::Current().Unlocks();
     }
     static std::vector<double> Delays(const char* key)
     {
@@ -102,18 +100,17 @@ TEST_F(CharacterReactionTest, EveryLevelReachedIsGrantedInOrderAndAgainWhenTheLe
 {
     captain->level = 3;
     captain->UnlockLevelAchievements();
-    EXPECT_EQ(Grants(), (std::vector<std::string>{"CloudOnceDelegate.grantAchievement(level_1)", "CloudOnceDelegate.grantAchievement(level_2)",
-                                                  "CloudOnceDelegate.grantAchievement(level_3)"}));
-    StandInCalls::Clear();
+    EXPECT_EQ(Grants(), (std::vector<std::string>{"level_1", "level_2", "level_3"}));
+    CloudSave::Provider::Current().Reset();
     captain->level = 0;
     captain->UnlockLevelAchievements();
     EXPECT_TRUE(Grants().empty());
 
     LoadFirst(); // level 7
-    StandInCalls::Clear();
+    CloudSave::Provider::Current().Reset();
     Exchange(R"({"action":"create","character":{"id":100,"level":7}})");
     EXPECT_EQ(Grants().size(), 7u) << "a re-sent level grants again";
-    StandInCalls::Clear();
+    CloudSave::Provider::Current().Reset();
     Exchange(R"({"action":"create","character":{"id":100,"xp":1}})");
     EXPECT_TRUE(Grants().empty()) << "no level key: nothing";
 }

@@ -21,6 +21,8 @@
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/util/StandIns.h"
 
+#include "Platform/CloudSave/CloudSave.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -269,10 +271,10 @@ TEST_F(CharacterTest, OnlyALaterLoadThatRaisesTheLevelRaisesLevelChangedButEvery
     EXPECT_TRUE(captain->levelUpPending);
     LoadLater(); // the same level again
     EXPECT_EQ(counts["LevelChanged"], 1);
-    const std::vector<std::string>& calls = Game::StandInCalls::Calls();
+    const std::vector<std::string>& unlocks = CloudSave::Provider::Current().Unlocks();
     // Level 7 once, then level 8 twice: every level from 1 each time.
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloudOnceDelegate.grantAchievement(level_7)"), 3);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloudOnceDelegate.grantAchievement(level_8)"), 2);
+    EXPECT_EQ(std::count(unlocks.begin(), unlocks.end(), "level_7"), 3);
+    EXPECT_EQ(std::count(unlocks.begin(), unlocks.end(), "level_8"), 2);
 }
 
 TEST_F(CharacterTest, ADestinationWithAnEmptyPlaceLoadsButRaisesNothing)

@@ -521,7 +521,10 @@ TEST_F(AutoSignInTest, FailingOutsideKitsDoNotStopTheSignIn)
     OutsideKits::PlayerFacts::SetFeedbackInitialized(true);
     for (const char* kit : {"CrashLog", "Attribution", "Feedback"})
         OutsideKits::PlayerFacts::Fail(kit);
-    OutsideKits::Attribution::Initialize();
+    AddTextResource("config/live", std::string("{\"") + Game::Protocol::OutsideConfig::kServerTargetKey + "\":\"live\"}");
+    Game::Config::Init(ScriptRuntime::String("config/live"));
+    Game::AppsFlyerDelegate::Initialize(); // started on a production target
+    ASSERT_TRUE(Game::AppsFlyerDelegate::get_IsInitialized());
     StoredToken(864000000);
     ToPlayerRequest();
     SignedIn();

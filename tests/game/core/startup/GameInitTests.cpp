@@ -41,6 +41,9 @@
 
 #include "Platform/OutsideKits/OutsideKits.h"
 
+#include "Platform/AVFoundation/AudioSession.h"
+#include "Platform/Attribution/Attribution.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,13 +144,13 @@ TEST_F(GameInitTest, StartRunsItsStepsInOrderAndMarksAFullGame)
     EXPECT_TRUE(NetMsg::GetFirstAvailableInstance<Account>(String(Protocol::ObjectType::kAccount))) << "the server types";
     EXPECT_EQ(KitLog::Calls(), (std::vector<std::string>{
                                    "CrashLog.Init(crash-key, r42, )",
-                                   "Attribution.Initialize",
                                    "CloudProvider.AddInitializeCompleteListener",
                                    "CloudProvider.AddLoadCompleteListener",
                                    "CloudProvider.Initialize(true)",
                                    "SocialSignIn.Init",
-                                   "Speaker.ForceToSpeaker",
                                }));
+    EXPECT_EQ(::Attribution::Current().launches, 1) << "the live target starts attribution";
+    EXPECT_EQ(AudioSession::Override(), AudioSession::kOverrideSpeaker) << "the sound goes to the loudspeaker";
     EXPECT_FLOAT_EQ(ReravUveruv::AudioListener::get_volume(), 0.25f);
     EXPECT_EQ(AutomationMaster::InitializeCalls(), 1);
     EXPECT_FALSE(game->connected);

@@ -46,7 +46,9 @@ struct RoadResult
 // One run of the player against the scenario's servers, on the home folder (made when empty).
 // Play (across the middle of the small screen) is tapped from frame 600 until 680; the run ends
 // after `frames`.
-RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::string& dumpFolder = "")
+// `arguments` are added to the player's; `lines` to its scenario.
+RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::string& dumpFolder = "", const std::string& arguments = "",
+                   const std::string& lines = "")
 {
     RoadResult run;
     road.game.ClearCalls();
@@ -58,11 +60,13 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
     std::ofstream out(taps);
     for (int frame = 600; frame < 680; frame += 10)
         out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
+    out << lines;
     out.close();
     std::string command = "'" + korvotest::ProgramDir() + "KorvoPlayer' --bundle '" +
                           korvotest::ProgramDir() + "Game' --home '" + home + "' --virtual-clock --screen 180x320@1 --frames " + std::to_string(frames) + " --scenario '" + taps + "'";
     if (!dumpFolder.empty())
         command += " --dump-frames '" + dumpFolder + "'";
+    command += arguments;
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
     if (!pipe)
         return run;
@@ -162,6 +166,32 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     const RoadResult refreshed = RunRoad(servers, home, 700);
     ASSERT_EQ(refreshed.status, 0) << refreshed.output;
     EXPECT_EQ(Paths(refreshed.calls), Paths(later.calls)) << "the refreshed token was stored";
+}
+
+// The server target comes from the link that opened the game, read at start-up: the token stored
+// for the default target is not the staging target's, so the guest is provisioned again; a link
+// opening the running game at its first tick finds the staging token stored.
+TEST(RoadRun, ALinkThatOpensTheGameChoosesTheServerTargetAtStartUp)
+{
+    std::string home;
+    RoadDoubles servers("new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    const RoadResult plain = RunRoad(servers, home, 700);
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    const auto provisioned = [](const RoadResult& run) {
+        const std::vector<std::string> paths = Paths(run.calls);
+        return std::find(paths.begin(), paths.end(), "accounts POST /users") != paths.end();
+    };
+    EXPECT_TRUE(provisioned(plain));
+
+    const RoadResult launched = RunRoad(servers, home, 700, "", " --launch-url 'korvo://open?GameServer=staging&x=1'");
+    ASSERT_EQ(launched.status, 0) << launched.output;
+    EXPECT_TRUE(Has(launched.output, kEntered)) << launched.output;
+    EXPECT_TRUE(provisioned(launched)) << "the staging target has no stored token yet";
+
+    const RoadResult opened = RunRoad(servers, home, 700, "", "", "0 open-url korvo://open?gameserver=staging\n");
+    ASSERT_EQ(opened.status, 0) << opened.output;
+    EXPECT_TRUE(Has(opened.output, kEntered));
+    EXPECT_FALSE(provisioned(opened)) << "the staging token is reused";
 }
 
 TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)

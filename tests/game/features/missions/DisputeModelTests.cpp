@@ -20,6 +20,8 @@
 
 #include "Platform/Tween/Tween.h"
 
+#include "Platform/CloudSave/CloudSave.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -363,8 +365,8 @@ TEST_F(DisputeModelTest, AHistoryGrantsItsAchievementAtEveryCompletedRead)
     Load(*history, R"({"completed":true})");
     Load(*history, R"({"completed":false})");
     Load(*history, R"({"name":"n"})");
-    const auto& calls = StandInCalls::Calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloudOnceDelegate.grantAchievement(ep3)"), 2);
+    const std::vector<std::string>& unlocks = CloudSave::Provider::Current().Unlocks();
+    EXPECT_EQ(std::count(unlocks.begin(), unlocks.end(), "ep3"), 2);
     EXPECT_EQ(changed, 4);
 }
 

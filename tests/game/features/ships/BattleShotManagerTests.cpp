@@ -401,7 +401,7 @@ TEST_F(BattleSetupTest, TheSpaceScenesModelIsBorrowedAndKept)
     const Ref<SpaceShipModel> own = CodeBuiltShip::Build("Own model", Vector3(), 0, UIMaterial(), ray);
     own->get_transform()->SetParent(shipObject->get_transform(), false);
     ship->model = own->get_gameObject();
-    ship->modelName = String("player_hd");
+    ship->loadedModelName = String("player_hd");
     Load();
     ASSERT_TRUE(battle->setupLoaded);
     EXPECT_EQ(content->Loads("player_hd"), 0) << "the space scene's model is the player's";

@@ -1,127 +1,28 @@
 // One frame of the ship battle panel as its builder makes it during a busy battle (both units, both
 // displays, eight action buttons, a full pool of hit texts, a hit landing every frame) against an
-// empty frame of the same headless loop in the same run, with the heap allocations per frame.
-#include "tests/Shared/game/battle/BattleHarness.h"
-#include "tests/Shared/game/kit/CanvasClasses.h"
-#include "tests/Shared/game/kit/GameTestKit.h"
-#include "tests/Shared/HeadlessFrameLoop.h"
-
-#include "game/features/missions/MissionsRecords.h"
-#include "game/features/ships/BattleShotManager.h"
-#include "game/features/ships/ShipBattlePanel.h"
-#include "game/ui/screens/BattleScreens.h"
-
-#include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Graphics/Mesh/MeshRenderer.h"
-#include "Runtime/Graphics/QualitySettings.h"
-#include "Runtime/ParticleSystem/ParticleSystem.h"
-#include "Runtime/ParticleSystem/ParticleSystemManager.h"
-#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
-#include "Runtime/TextRendering/TextMesh.h"
-#include "Runtime/Jobs/Jobs.h"
-#include "Runtime/ScriptApi/Canvas.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/ScriptApi/Math/Random.h"
-#include "Runtime/ScriptApi/Time.h"
+// empty frame of the same headless loop in the same run, with the heap allocations per frame (the
+// player's taps counted apart).
+#include "tests/Shared/game/battle/BusyShipBattle.h"
 
 #include "tests/Shared/CountedAllocations.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
 using korvotest::g_Allocations;
 
 namespace
 {
-using namespace Game;
-using ScriptRuntime::Ref;
-
-constexpr int kWarmUpFrames = 600;
-constexpr size_t kHits = 64;
-
-// The renderer, text mesh and particle classes the headless world does not register by itself.
-void RegisterParticleClasses()
-{
-    RegisterClass_Renderer();
-    RegisterClass_MeshRenderer();
-    TextRenderingPrivate::RegisterClass_TextMesh();
-    RegisterClass_QualitySettings();
-    RegisterClass_ParticleSystem();
-    RegisterClass_ParticleSystemRenderer();
-}
-
-GameTests::GameBenchmarkWorld& World()
-{
-    GameTests::AddCanvasClasses(&RegisterParticleClasses);
-    static GameTests::GameBenchmarkWorld s_World;
-    return s_World;
-}
-
-// The panel in a battle that neither side can win nor the clock end, every hit text in use.
-struct BusyBattle
-{
-    Screens::BuiltScreen built;
-    Ref<ShipBattlePanel> panel;
-    Ref<BattleShotManager> manager;
-    std::vector<std::shared_ptr<WeaponHit>> hits;
-    size_t next = 0;
-
-    BusyBattle()
-    {
-        World();
-        CreateJobQueue("Battle Jobs", "Battle Worker", 1);
-        InitializeParticleSystemModule();
-        SetIsWorldPlaying(true);
-        const Ref<ReravUveruv::GameObject> canvas = Screens::NewCanvas("canvas", ReravUveruv::RenderMode::ScreenSpaceOverlay);
-        built = Screens::BuildShipBattlePanel(Screens::ScreenStyle(), Screens::TileRefs::Full);
-        built.root->get_transform()->SetParent(canvas->get_transform(), false);
-        manager = BattleShotManager::Create();
-        panel = built.root->GetComponent<ShipBattlePanel>();
-        World().Loop().Frame();
-        ReravUveruv::Random::set_seed(1);
-        const Ref<Battle> battle = GameTests::FullTestBattle();
-        battle->setupLoaded = true;
-        battle->timeLimit = 1000000;
-        battle->enemy->actions = battle->player->actions;
-        for (UnitSpec* side : {battle->player.Get(), battle->enemy.Get()})
-            side->hull = side->maxHull = 2000000000;
-        ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
-        for (size_t i = 0; i < kHits; ++i)
-            hits.push_back(std::make_shared<WeaponHit>());
-        for (int i = 0; i < kWarmUpFrames; ++i)
-            Frame();
-    }
-    // A hit on alternate ships (a critical every fourth), then the frame.
-    void Frame()
-    {
-        const std::shared_ptr<WeaponHit>& hit = hits[next % kHits];
-        *hit = WeaponHit();
-        hit->hullDamage = 100 + int32_t(next % 900);
-        hit->isCritical = next % 4 == 0;
-        hit->id = int32_t(next);
-        hit->deadline = ReravUveruv::Time::get_time() + 2.0f;
-        manager->RaiseHit(BattleWeaponType::Regular, next % 2 == 0, hit);
-        ++next;
-        for (ActionState& state : panel->playerUnit->actions)
-            if (state.Ready())
-            {
-                panel->OnActionClick(state.Index());
-                break;
-            }
-        World().Loop().Frame();
-    }
-};
+using GameTests::BusyBattleWorld;
+using GameTests::BusyShipBattle;
 
 void BM_EmptyFrame(benchmark::State& state)
 {
-    World();
+    BusyBattleWorld();
     long allocations = 0, frames = 0;
     for (auto _ : state)
     {
         const long before = g_Allocations.load();
-        World().Loop().Frame();
+        BusyBattleWorld().Loop().Frame();
         allocations += g_Allocations.load() - before;
         ++frames;
     }
@@ -129,20 +30,29 @@ void BM_EmptyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
+// The frame's allocations and, apart, those of the player's taps it makes (a tap's tutorial and
+// analytics events, the analytics batch saved to the preferences).
 void BM_BusyBattleFrame(benchmark::State& state)
 {
-    static BusyBattle s_Battle;
-    long allocations = 0, frames = 0;
+    static BusyShipBattle s_Battle;
+    long allocations = 0, frames = 0, tapAllocations = 0, taps = 0;
     for (auto _ : state)
     {
         const long before = g_Allocations.load();
-        s_Battle.Frame();
-        allocations += g_Allocations.load() - before;
+        s_Battle.Hit();
+        const long beforeTap = g_Allocations.load();
+        taps += s_Battle.Tap() ? 1 : 0;
+        const long afterTap = g_Allocations.load();
+        s_Battle.Step();
+        allocations += (g_Allocations.load() - before) - (afterTap - beforeTap);
+        tapAllocations += afterTap - beforeTap;
         ++frames;
     }
     if (!s_Battle.panel->IsOngoing())
         state.SkipWithError("the battle ended");
     state.counters["allocations_per_frame"] = double(allocations) / double(frames);
+    state.counters["taps_per_frame"] = double(taps) / double(frames);
+    state.counters["allocations_per_tap"] = taps > 0 ? double(tapAllocations) / double(taps) : 0.0;
 }
 BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMicrosecond);
 

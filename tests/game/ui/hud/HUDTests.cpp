@@ -32,6 +32,7 @@
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/platform/ReplayKit.h"
+#include "tests/Shared/game/kit/TestScreenRecorder.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -292,10 +293,12 @@ TEST_F(HUDTest, TheOtherButtonsOpenTheirPanels)
     EXPECT_TRUE(store->get_Entered());
 
     // The recording button follows the recorder's events and stops a recording.
-    ReplayKit::SetAvailable(true);
+    TestScreenRecorder recorder;
     ReplayKit::StartRecording();
+    recorder.Settle([this] { loop->Frame(); });
     EXPECT_TRUE(hud->btnRecording->get_gameObject()->get_activeSelf());
     hud->btnRecording->get_onClick()->Invoke();
+    recorder.Settle([this] { loop->Frame(); });
     EXPECT_FALSE(ReplayKit::GetIsRecording());
     EXPECT_FALSE(hud->btnRecording->get_gameObject()->get_activeSelf());
 }

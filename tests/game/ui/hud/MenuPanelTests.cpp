@@ -17,6 +17,7 @@
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/ReplayKit.h"
+#include "tests/Shared/game/kit/TestScreenRecorder.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -280,40 +281,47 @@ TEST_F(MenuTest, TheFeatureButtonIsGatedByTheCaptainsLevel)
 TEST_F(MenuTest, WithoutARecorderTheVideoButtonIsHiddenAndWithOneTheGroupsFollowTheRecording)
 {
     MakeMenu();
-    EXPECT_EQ(StandInCalls::Calls().front(), "ReplayKit.Initialize");
+    EXPECT_TRUE(ReravUveruv::GameObject::Find(String(ReplayKit::kObjectName))) << "the menu makes the facade";
     Enter();
     EXPECT_FALSE(menu->btnVideo->get_gameObject()->get_activeSelf());
     Leave();
 
-    ReplayKit::SetAvailable(true);
+    TestScreenRecorder recorder;
+    const auto settle = [&] { recorder.Settle([this] { RunFrames(1); }); };
+    int previews = 0;
+    ScreenRecorder::SetPreviewPresenter([&](const std::string&) { ++previews; }, nullptr);
     Enter();
     EXPECT_TRUE(menu->btnVideo->get_gameObject()->get_activeSelf());
     EXPECT_EQ(menu->idleGroup->get_alpha(), 1.0f);
     EXPECT_EQ(menu->recordingGroup->get_alpha(), 0.0f);
     menu->btnVideo->get_onClick()->Invoke();
-    RunFrames(1);
+    settle();
     EXPECT_TRUE(ReplayKit::GetIsRecording());
     EXPECT_FALSE(menu->get_Entered()) << "starting closes the menu";
 
     Enter();
     EXPECT_EQ(menu->recordingGroup->get_alpha(), 1.0f);
     EXPECT_EQ(menu->idleGroup->get_alpha(), 0.0f);
-    ReplayKit::StopRecording(); // from outside the menu
-    EXPECT_EQ(menu->idleGroup->get_alpha(), 1.0f);
-    EXPECT_EQ(menu->recordingGroup->get_alpha(), 0.0f);
-
     // The preview asks, and its answer shows or discards the recording.
     const Ref<ConfirmationPopupPanel> popup = MakePanel<ConfirmationPopupPanel>("Confirmation");
     RunFrames(2);
-    ReplayKit::RaisePreviewReady();
+    ReplayKit::StopRecording(); // from outside the menu
+    settle();
+    EXPECT_EQ(menu->idleGroup->get_alpha(), 1.0f);
+    EXPECT_EQ(menu->recordingGroup->get_alpha(), 0.0f);
     ASSERT_TRUE(popup->get_Entered());
     EXPECT_TRUE(popup->shown->useBigConfirm);
     popup->Confirm();
-    ReplayKit::RaisePreviewReady();
+    EXPECT_EQ(previews, 1);
+    ScreenRecorder::PreviewFinished(); // the player closes it: discarded
+    ReplayKit::StartRecording();
+    settle();
+    ReplayKit::StopRecording();
+    settle();
+    ASSERT_TRUE(ReplayKit::GetIsPreviewAvailable());
     popup->Cancel();
-    const auto& calls = StandInCalls::Calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ReplayKit.DisplayRecording"), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ReplayKit.DiscardRecording"), 1);
+    EXPECT_FALSE(ReplayKit::GetIsPreviewAvailable());
+    EXPECT_EQ(previews, 1);
 
     Leave();
     menu->get_gameObject()->SetActive(false);

@@ -72,6 +72,7 @@ TEST_F(SidePanelTest, TheCreditsOpenOnLayerNineAndTheirButtonClosesThem)
 TEST_F(SidePanelTest, TheFastForwardButtonShowsInNormalSpaceOnly)
 {
     const Ref<SpaceShip> ship = ReravUveruv::GameObject::New(String("Ship"))->AddComponent<SpaceShip>();
+    ship->model = ReravUveruv::GameObject::New(String("Model")); // without a model the ship counts as in warp
     const Ref<CinematicBarsPanel> bars = Bars();
     EXPECT_EQ(bars->get_Layer(), 8);
     struct Case

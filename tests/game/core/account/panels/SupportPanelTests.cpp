@@ -25,6 +25,8 @@
 #include "PlatformDependent/CommonApple/PlatformUtility.h"
 #include "Platform/OutsideKits/OutsideKits.h"
 
+#include "game/core/protocol/PlatformServicesProtocol.h"
+
 #include <gtest/gtest.h>
 
 namespace GameTests
@@ -41,6 +43,9 @@ namespace OAuth = Game::Protocol::OAuth;
 using TicketJson = Game::Json::Value;
 constexpr int64_t kAccountId = 4711;
 constexpr char kPrompt[] = "Tell us what happened";
+constexpr char kLocalesUrl[] = "https://help.test/locales";
+constexpr char kTicketsUrl[] = "https://help.test/tickets";
+namespace Desk = Game::Protocol::HelpDesk;
 
 class SupportPanelTest : public AccountWorld
 {
@@ -50,7 +55,9 @@ protected:
         AccountWorld::SetUp();
         AddTextResource(Game::Protocol::ConfigResource::kDefault, std::string("{\"") + OAuth::kServiceAddressKey +
                                                                      "\":\"https://accounts.test\",\"" + OAuth::kClientIdField +
-                                                                     "\":\"" + kClientId + "\"}");
+                                                                     "\":\"" + kClientId + "\",\"" + Desk::kLocalesAddressKey + "\":\"" +
+                                                                     kLocalesUrl + "\",\"" + Desk::kTicketAddressKey + "\":\"" +
+                                                                     kTicketsUrl + "\",\"" + Desk::kCredentialSuffixKey + "\":\"/token:x\"}");
         Game::Config::Init();
         ScriptedTransport::Get().Clear();
         SetLanguageText(Support::kDescriptionPromptKey, kPrompt);
@@ -102,14 +109,36 @@ protected:
         loop->Frame();
         loop->Frame();
     }
-    static TicketJson PostedTicket(size_t index)
+    // The transport's indices of the posted tickets, in order.
+    static std::vector<size_t> Tickets()
     {
-        return Game::Json::Read(OutsideKits::HelpDesk::Posted().at(index));
+        std::vector<size_t> posted;
+        for (size_t i = 0; i < ScriptedTransport::Get().Count(); ++i)
+            if (ScriptedTransport::Get().At(i).url == kTicketsUrl)
+                posted.push_back(i);
+        return posted;
     }
-    static std::string Member(const TicketJson& document, const char* name)
+    static const std::string& PostedBody(size_t index) { return ScriptedTransport::Get().At(Tickets().at(index)).body; }
+    static TicketJson PostedTicket(size_t index) { return Game::Json::Read(PostedBody(index)); }
+    // A text of the ticket's request: its own member, or one of a nested object's ("requester", "email").
+    static std::string Member(const TicketJson& document, const char* name, const char* nested = nullptr)
     {
-        const TicketJson* value = document.AsDict() ? document.AsDict()->Find(name) : nullptr;
+        const auto find = [](const TicketJson& value, const char* key) -> const TicketJson* {
+            return value.AsDict() ? value.AsDict()->Find(key) : nullptr;
+        };
+        const TicketJson* value = find(document, Desk::kRequestMember);
+        if (value)
+            value = find(*value, name);
+        if (value && nested)
+            value = find(*value, nested);
         return value && value->IsText() ? std::string(value->AsText()) : "<absent>";
+    }
+    // The help desk answers the last ticket.
+    void Answer(bool success)
+    {
+        ScriptedTransport::Get().Reply(Tickets().back(), success ? 201 : 500, "{}");
+        loop->Frame();
+        loop->Frame();
     }
 
     Ref<SupportTicketPanel> ticket;
@@ -161,7 +190,7 @@ TEST_F(SupportPanelTest, SubmitIsInteractableOnlyWhileTheFormIsValidRecheckedOnE
 
     // An invalid form is not sent, however OnSubmit is reached.
     ticket->OnSubmit();
-    EXPECT_TRUE(OutsideKits::HelpDesk::Posted().empty());
+    EXPECT_TRUE(Tickets().empty());
     EXPECT_FALSE(Locked());
 }
 
@@ -202,14 +231,14 @@ TEST_F(SupportPanelTest, ASentTicketClosesTheFormAndConfirmsAFailedOneShowsTheSt
         ticket->subjectInput->set_text(String("Crash"));
         ticket->submitButton->get_onClick()->Invoke();
         EXPECT_TRUE(Locked()) << "locked until the help desk answers";
-        const size_t sent = OutsideKits::HelpDesk::Posted().size();
+        const size_t sent = Tickets().size();
         ASSERT_GE(sent, 1u);
         const TicketJson document = PostedTicket(sent - 1);
-        EXPECT_EQ("ann@example.com", Member(document, Support::kEmailMember));
-        EXPECT_EQ("Crash", Member(document, Support::kSubjectMember));
-        EXPECT_EQ(ticket->GetBody().ToUTF8(), Member(document, Support::kBodyMember));
+        EXPECT_EQ("ann@example.com", Member(document, Desk::kRequesterMember, Desk::kEmailMember));
+        EXPECT_EQ("Crash", Member(document, Desk::kSubjectMember));
+        EXPECT_EQ(ticket->GetBody().ToUTF8(), Member(document, Desk::kCommentMember, Desk::kBodyMember));
 
-        ASSERT_TRUE(OutsideKits::HelpDesk::Answer(success));
+        Answer(success);
         EXPECT_FALSE(Locked());
         EXPECT_FALSE(ticket->get_Entered());
         const Ref<Game::ConfirmationPopupPanel> confirmation = UIMgr::get_Instance()->FindPanel<Game::ConfirmationPopupPanel>();
@@ -241,17 +270,15 @@ TEST_F(SupportPanelTest, HugeFieldsWithControlCharactersAreSentEscapedAndTheForm
     ticket->subjectInput->set_text(String(huge));
     ASSERT_TRUE(ticket->submitButton->get_interactable());
     ticket->OnSubmit();
-    ASSERT_EQ(1u, OutsideKits::HelpDesk::Posted().size());
-    const std::string& posted = OutsideKits::HelpDesk::Posted()[0];
+    ASSERT_EQ(1u, Tickets().size());
+    const std::string posted = PostedBody(0);
     EXPECT_EQ(std::string::npos, posted.find('\0')) << "control characters travel escaped";
     EXPECT_EQ(std::string::npos, posted.find('\n'));
     const TicketJson document = PostedTicket(0);
-    EXPECT_EQ(huge, Member(document, Support::kSubjectMember));
-    EXPECT_EQ(0u, Member(document, Support::kBodyMember).find(huge));
-    OutsideKits::HelpDesk::Answer(true);
+    EXPECT_EQ(huge, Member(document, Desk::kSubjectMember));
+    EXPECT_EQ(0u, Member(document, Desk::kCommentMember, Desk::kBodyMember).find(huge));
+    Answer(true);
     EXPECT_FALSE(Locked());
-    EXPECT_EQ("HelpDesk.Send(" + std::to_string(posted.size()) + " bytes)", OutsideKits::KitLog::Calls().back())
-        << "the kit's log holds the size, not the texts";
 }
 
 TEST_F(SupportPanelTest, AnAnswerAfterTheFormWasDestroyedReachesNothing)
@@ -260,7 +287,8 @@ TEST_F(SupportPanelTest, AnAnswerAfterTheFormWasDestroyedReachesNothing)
     ticket->OnSubmit();
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(ticket->get_gameObject().Get()));
     ticket = nullptr;
-    EXPECT_TRUE(OutsideKits::HelpDesk::Answer(true));
+    ASSERT_EQ(1u, Tickets().size());
+    Answer(true);
     EXPECT_FALSE(UIMgr::get_Instance()->FindPanel<Game::ConfirmationPopupPanel>());
     UIMgr::get_Instance()->set_IsUILocked(false);
 }
@@ -278,7 +306,8 @@ TEST_F(SupportPanelTest, TheContactPanelOpensTheTwoAddressesAndGoesToTheTicketFo
     contact->supportTicketButton->get_onClick()->Invoke();
     EXPECT_FALSE(contact->get_Entered());
     EXPECT_TRUE(ticket->get_Entered());
-    EXPECT_EQ((std::vector<std::string>{"HelpDesk.Init"}), OutsideKits::KitLog::Calls());
+    ASSERT_GE(ScriptedTransport::Get().Count(), 1u);
+    EXPECT_EQ(kLocalesUrl, ScriptedTransport::Get().At(ScriptedTransport::Get().Count() - 1).url) << "the form fetches the locales";
 }
 
 TEST_F(SupportPanelTest, TheContactPanelsCloseButtonIsWiredOncePerEntering)
