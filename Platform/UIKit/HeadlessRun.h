@@ -22,6 +22,14 @@
 // finger per line, its touch object kept from begin to end or cancel); orientation with "<1..4>"
 // (the device turns: the root view controller rotates to that interface orientation when it may);
 // accelerate with "<x> <y> <z>" (one accelerometer sample, in g).
+// Motion sensors (the latest values the poll reads): gyro "<x> <y> <z>" (rad/s), and the device
+// motion's rotation-rate, gravity and user-acceleration "<x> <y> <z>", attitude "<x> <y> <z> <w>".
+// Location: location "<latitude> <longitude> <altitude> <horizontal-accuracy> <vertical-accuracy>",
+// heading "<magnetic> <true> <x> <y> <z>", location-fail (both stamped with the process clock).
+// Game controllers: controller-connect "extended|gamepad [motion]" (appended to the list),
+// controller-disconnect "<index>", controller-button "<index> <control> <value 0..1>" (a, b, x, y,
+// up, right, down, left, left-shoulder, right-shoulder, left-trigger, right-trigger),
+// controller-pad "<index> dpad|left-stick|right-stick <x> <y>", controller-pause "<index>".
 // An event at tick N is delivered once N display-link ticks have fired (tick 0: on the first
 // pass after launch); events of one tick in file order. A run without --frames, --seconds or a
 // terminate event runs until the process is interrupted (SIGINT/SIGTERM terminate it).
@@ -44,6 +52,19 @@ enum HeadlessEvent
     kEventTouchCancelled,
     kEventOrientation,
     kEventAccelerate,
+    kEventGyro,
+    kEventRotationRate,
+    kEventGravity,
+    kEventUserAcceleration,
+    kEventAttitude,
+    kEventLocation,
+    kEventHeading,
+    kEventLocationFail,
+    kEventControllerConnect,
+    kEventControllerDisconnect,
+    kEventControllerButton,
+    kEventControllerPad,
+    kEventControllerPause,
 };
 
 struct ScenarioEvent
@@ -53,6 +74,10 @@ struct ScenarioEvent
     int finger = 0;      // touches: the finger's number
     int orientation = 0; // orientation: 1..4
     float x = 0, y = 0, z = 0;
+    float values[5] = {}; // attitude: w; location and heading: the five numbers; pads: x, y
+    int index = 0;        // controllers: the list index
+    std::string control;  // controllers: the profile, control or pad name
+    bool motion = false;  // controller-connect: with a motion profile
 };
 
 // The launch options' keys of a notification that launched the application.
