@@ -182,7 +182,9 @@ KorvoQuaternion KorvoReorientQuaternion(float ax, float ay, float az, float aw)
     const int orientation = CurrentOrientation();
     if (orientation < 2 || orientation > 4)
         return KorvoQuaternion{ax, ay, az, aw};
-    const KorvoQuaternion& r = gQuatRot[orientation - 1];
+    // Upside down, landscape right, landscape left.
+    static const int kRotation[5] = {0, 0, 2, 1, 3};
+    const KorvoQuaternion& r = gQuatRot[kRotation[orientation]];
     return KorvoQuaternion{r.w * ax + r.x * aw + r.z * ay - r.y * az, r.w * ay + r.y * aw + r.x * az - r.z * ax,
                            r.w * az + r.z * aw + r.y * ax - r.x * ay, r.w * aw - r.x * ax - r.y * ay - r.z * az};
 }

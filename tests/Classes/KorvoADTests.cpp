@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UIRunLoop.h"
 #include "PlatformDependent/CommonApple/PlatformEvents.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,21 @@ struct RecordingScripts : IScriptRuntime
     void InvokeCoreMethod(const char* name) override { calls.push_back(name); }
 };
 
+// Build settings exist, so the player can pause.
+struct PausableManagers : IGameManagers
+{
+    bool BuildSettingsExist() override { return true; }
+};
+
 struct Ads : ::testing::Test
 {
     RecordingScripts scripts;
+    PausableManagers managers;
     std::shared_ptr<UIView> parent = std::make_shared<UIView>(UIRect{0, 0, 320, 480});
     void SetUp() override
     {
         SetScriptRuntime(&scripts);
+        SetGameManagers(&managers);
         iphone::ResetPlatformEventsForTests();
         UIRunLoop::Main().Reset();
         KorvoPause(0);
@@ -39,6 +48,7 @@ struct Ads : ::testing::Test
         KorvoPause(0);
         iphone::ResetPlatformEventsForTests();
         SetScriptRuntime(nullptr);
+        SetGameManagers(nullptr);
     }
     std::vector<std::string> Frame()
     {
@@ -132,6 +142,7 @@ TEST_F(Ads, RotationHidesTheBannerAndShowsItOnlyWhenShowing)
     NSNotificationCenter::defaultCenter().postNotificationName(kKorvoInterfaceDidChangeOrientation, &controller);
     EXPECT_FALSE(shown->view()->hidden);
     EXPECT_TRUE(off->view()->hidden);
+    shown->layoutBannerImpl(); // the placement after the rotation saw the autoresized bounds
     EXPECT_EQ(Center(*shown).x, 240);
     EXPECT_EQ(Center(*shown).y, 320 - 16); // 32 high in landscape
     KorvoAD_DestroyBanner(shown);
