@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
+#include "Runtime/Utilities/HardwareInfoReporter.h"
 
 bool _korvoAppReady, _startKorvoScheduled, _didResignActive, _wasPausedExternal, _skipPresent;
 
@@ -47,7 +48,17 @@ void SurfaceSize(const void* surface, int* width, int* height)
     *height = s ? s->height : 0;
 }
 
-IPhoneInputServices s_InputServices;
+// The device's services with the process's hardware and usage report.
+class ShellServices final : public IPhoneInputServices
+{
+public:
+    void ReportHardwareInfo() override { m_HardwareInfo.ReportHardwareInfo(); }
+    void ShutdownHardwareInfo() override { m_HardwareInfo.Shutdown(); }
+
+private:
+    HardwareInfoReporter m_HardwareInfo;
+};
+ShellServices s_InputServices;
 }
 
 void KorvoInstallInputServices()

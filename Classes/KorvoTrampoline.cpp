@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
+#include "ReravUveruv.CrashLog/CrashReporting.h"
 #include "ReravUveruv.UI/UILibrary.h"
 #include "Samples/DefaultSceneScripts.h"
 #include "game/GameClasses.h"
@@ -93,6 +94,7 @@ void RegisterZamoModules()
     // The statically linked script images, the engine's first: the others derive from its classes.
     ReravUveruv::RegisterScriptApiClasses();
     ReravUveruv::UI::RegisterUILibraryClasses();
+    ReravUveruv::CrashLog::RegisterCrashLogLibraryClasses();
     KorvoSamples::RegisterSampleClasses();
     Game::RegisterGameClasses();
 }

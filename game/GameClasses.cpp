@@ -147,7 +147,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
     RegisterArenaWidgetClasses(image);
-    RegisterCrewPanelClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
     RegisterStoreLayoutClasses(image);
@@ -209,6 +208,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAttackTextClasses(image);
     RegisterBattleUnitDisplayClasses(image);   // after the bars, stat labels and status icons
     RegisterShipBattleActionButtonClasses(image);
+    RegisterCrewPanelClasses(image);           // after the pictures, texts and crew actor the detail effects hold
     RegisterCrewCardClasses(image);            // after the tiles and slots it holds
     RegisterCrewXpSliderClasses(image);
     RegisterCrewCardXLClasses(image);          // after the bar, the slots and the action info it holds

@@ -1,6 +1,7 @@
 #include "Platform/CrashCapture/RodarOVIreduDavezizo.h"
 
 #include "Platform/Foundation/NSException.h"
+#include "Platform/UIKit/NSBundle.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 
 #include <atomic>
@@ -30,7 +31,7 @@ struct Armed
     // anything: the handler creates it exclusively) moves the suffix on.
     char tempPath[1060];
     size_t tempSuffixAt;
-    RodarOVIreduDavezizo::PostCrashCallback postCrash;
+    RodarOVIreduCrashCallbacks callbacks;
     NSUncaughtExceptionHandler previousExceptionHandler;
 };
 Armed s_Armed;
@@ -43,34 +44,44 @@ const int kWaitSteps = 1000;
 const long kWaitStepNanoseconds = 10 * 1000 * 1000;
 char s_AltStack[64 * 1024];
 
-void WriteText(int fd, const char* text)
+void WriteBytes(int fd, const void* bytes, size_t length) { RodarOVIreduDavezizo::WriteAll(fd, bytes, length); }
+void WriteVarint(int fd, uint64_t value) { RodarOVIreduDavezizo::WriteVarint(fd, value); }
+
+// Protocol-buffers fields: the key (field number and wire type), then the value.
+void WriteTextField(int fd, int field, const char* text, size_t length)
 {
-    size_t length = strlen(text);
-    while (length > 0)
-    {
-        const ssize_t n = write(fd, text, length);
-        if (n <= 0)
-            return;
-        text += n;
-        length -= size_t(n);
-    }
+    WriteVarint(fd, uint64_t(field) << 3 | 2);
+    WriteVarint(fd, length);
+    WriteBytes(fd, text, length);
+}
+void WriteVarintField(int fd, int field, uint64_t value)
+{
+    WriteVarint(fd, uint64_t(field) << 3);
+    WriteVarint(fd, value);
 }
 
-void WriteNumber(int fd, long value)
+// Appends text and a decimal number to a fixed buffer, cut at its end.
+size_t AppendText(char* out, size_t at, size_t size, const char* text)
+{
+    while (*text != '\0' && at + 1 < size)
+        out[at++] = *text++;
+    out[at] = '\0';
+    return at;
+}
+size_t AppendNumber(char* out, size_t at, size_t size, long value)
 {
     char digits[24];
     int i = int(sizeof(digits)) - 1;
     digits[i] = '\0';
-    const bool negative = value < 0;
-    unsigned long v = negative ? 0ul - (unsigned long)value : (unsigned long)value;
+    unsigned long v = value < 0 ? 0ul - (unsigned long)value : (unsigned long)value;
     do
     {
         digits[--i] = char('0' + v % 10);
         v /= 10;
     } while (v != 0 && i > 1);
-    if (negative)
+    if (value < 0)
         digits[--i] = '-';
-    WriteText(fd, digits + i);
+    return AppendText(out, at, size, digits + i);
 }
 
 void CopyPath(char* out, size_t size, const std::string& path)
@@ -127,11 +138,12 @@ void WaitForReport()
         nanosleep(&step, nullptr);
 }
 
-// Writes the whole report under the temporary name, then renames it into place. Only the first
-// crash of the process writes one; a crash on another thread meanwhile waits until that report is in
-// place, since it would otherwise end the process with the report half written. A crash of the
-// writing thread itself (inside the writer or a later handler) returns at once.
-void WriteReport(const char* reasonPrefix, int signalNumber, const char* detail)
+// Writes the library's message under the temporary name and renames it into place, runs the crash
+// callbacks (which append to the report by its path), then marks the report complete. Only the first
+// crash of the process writes one; a crash on another thread meanwhile waits until that report is
+// finished, since it would otherwise end the process with the report half written. A crash of the
+// writing thread itself (inside the writer or a callback) returns at once.
+void WriteReport(const char* reasonPrefix, int signalNumber, const char* detail, siginfo_t* info, ucontext_t* uap)
 {
     const long self = long(syscall(SYS_gettid));
     long writer = 0;
@@ -147,29 +159,37 @@ void WriteReport(const char* reasonPrefix, int signalNumber, const char* detail)
         s_ReportDone.store(true);
         return;
     }
-    WriteText(fd, "Crash report\nreason: ");
-    WriteText(fd, reasonPrefix);
+    const uint8_t header[RodarOVIreduDavezizo::kHeaderSize] = {
+        uint8_t(RodarOVIreduDavezizo::kReportMagic[0]), uint8_t(RodarOVIreduDavezizo::kReportMagic[1]),
+        uint8_t(RodarOVIreduDavezizo::kReportMagic[2]), uint8_t(RodarOVIreduDavezizo::kReportMagic[3]),
+        RodarOVIreduDavezizo::kReportVersion, 0};
+    WriteBytes(fd, header, sizeof(header));
+    char reason[512];
+    size_t length = AppendText(reason, 0, sizeof(reason), reasonPrefix);
     if (signalNumber != 0)
-        WriteNumber(fd, signalNumber);
+        length = AppendNumber(reason, length, sizeof(reason), signalNumber);
     if (detail != nullptr)
-        WriteText(fd, detail);
-    WriteText(fd, "\npid: ");
-    WriteNumber(fd, long(getpid()));
-    WriteText(fd, "\ncall stack:\n");
+        length = AppendText(reason, length, sizeof(reason), detail);
+    WriteTextField(fd, 1, reason, length);
+    WriteVarintField(fd, 2, uint64_t(getpid()));
     void* frames[64];
     const int count = backtrace(frames, 64);
-    backtrace_symbols_fd(frames, count, fd);
-    if (s_Armed.postCrash != nullptr)
-        s_Armed.postCrash(fd);
+    for (int i = 0; i < count; ++i)
+        WriteVarintField(fd, 3, uint64_t(reinterpret_cast<uintptr_t>(frames[i])));
+    fsync(fd);
+    rename(s_Armed.tempPath, s_Armed.livePath);
+    if (s_Armed.callbacks.handleSignal != nullptr)
+        s_Armed.callbacks.handleSignal(info, uap, s_Armed.callbacks.context);
+    const uint8_t complete = 1;
+    (void)!pwrite(fd, &complete, 1, RodarOVIreduDavezizo::kCompleteOffset);
     fsync(fd);
     close(fd);
-    rename(s_Armed.tempPath, s_Armed.livePath);
     s_ReportDone.store(true);
 }
 
-void SignalHandler(int signalNumber)
+void SignalHandler(int signalNumber, siginfo_t* info, void* uap)
 {
-    WriteReport("signal ", signalNumber, nullptr);
+    WriteReport("signal ", signalNumber, nullptr, info, static_cast<ucontext_t*>(uap));
     // Die of the same signal, with the default action. (The handler stays installed until here, so
     // that a crash on another thread while the report is written also waits for it.)
     signal(signalNumber, SIG_DFL);
@@ -179,7 +199,7 @@ void SignalHandler(int signalNumber)
 void ExceptionHandler(const NSException& exception)
 {
     std::string detail = "uncaught exception " + exception.name + ": " + exception.reason;
-    WriteReport("", 0, detail.c_str());
+    WriteReport("", 0, detail.c_str(), nullptr, nullptr);
     if (s_Armed.previousExceptionHandler != nullptr)
         s_Armed.previousExceptionHandler(exception);
 }
@@ -211,11 +231,47 @@ bool MakeFolders(const std::string& folder, std::string* error)
 
 RodarOVIreduDavezizo::RodarOVIreduDavezizo(const std::string& folder) : m_Folder(folder) {}
 
+void RodarOVIreduDavezizo::WriteAll(int fd, const void* bytes, size_t length)
+{
+    const char* at = static_cast<const char*>(bytes);
+    while (length > 0)
+    {
+        const ssize_t n = write(fd, at, length);
+        if (n <= 0)
+            return;
+        at += n;
+        length -= size_t(n);
+    }
+}
+
+void RodarOVIreduDavezizo::WriteVarint(int fd, uint64_t value)
+{
+    uint8_t bytes[10];
+    size_t n = 0;
+    for (; value >= 0x80; value >>= 7)
+        bytes[n++] = uint8_t(value | 0x80);
+    bytes[n++] = uint8_t(value);
+    WriteAll(fd, bytes, n);
+}
+
 RodarOVIreduDavezizo& RodarOVIreduDavezizo::sharedReporter()
 {
     static RodarOVIreduDavezizo* s_Reporter = new RodarOVIreduDavezizo(
-        !s_SharedFolder.empty() ? s_SharedFolder : std::string(KorvoCachesDir()) + "/com.korvo.crashcapture");
+        !s_SharedFolder.empty() ? s_SharedFolder : FolderFor(KorvoCachesDir(), NSBundleMain::infoString("CFBundleIdentifier")));
     return *s_Reporter;
+}
+
+std::string RodarOVIreduDavezizo::FolderFor(const std::string& cachesDir, std::string bundleIdentifier)
+{
+    for (char& c : bundleIdentifier)
+        if (c == '/')
+            c = '_';
+    return cachesDir + "/" + kDataFolderName + "/" + bundleIdentifier;
+}
+
+void RodarOVIreduDavezizo::setCrashCallbacks(const RodarOVIreduCrashCallbacks* callbacks)
+{
+    m_Callbacks = callbacks != nullptr ? *callbacks : RodarOVIreduCrashCallbacks{0, nullptr, nullptr};
 }
 
 void RodarOVIreduDavezizo::SetSharedFolderForTests(const std::string& folder)
@@ -229,7 +285,7 @@ bool RodarOVIreduDavezizo::enableCrashReporterAndReturnError(std::string* error)
         return false;
     CopyPath(s_Armed.livePath, sizeof(s_Armed.livePath), liveReportPath());
     ArmTemporaryName(liveReportPath());
-    s_Armed.postCrash = m_PostCrash;
+    s_Armed.callbacks = m_Callbacks;
     if (s_Enabled.exchange(true))
         return true;
 
@@ -241,8 +297,8 @@ bool RodarOVIreduDavezizo::enableCrashReporterAndReturnError(std::string* error)
     stack.ss_size = sizeof(s_AltStack);
     sigaltstack(&stack, nullptr);
     struct sigaction action = {};
-    action.sa_handler = &SignalHandler;
-    action.sa_flags = SA_ONSTACK;
+    action.sa_sigaction = &SignalHandler;
+    action.sa_flags = SA_ONSTACK | SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : kSignals)
         sigaction(signalNumber, &action, nullptr);
@@ -256,7 +312,15 @@ bool RodarOVIreduDavezizo::enableCrashReporterAndReturnError(std::string* error)
 bool RodarOVIreduDavezizo::hasPendingCrashReport() const
 {
     struct stat info;
-    return stat(liveReportPath().c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (stat(liveReportPath().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    FILE* file = fopen(liveReportPath().c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    uint8_t header[kHeaderSize] = {};
+    const bool whole = fread(header, 1, sizeof(header), file) == sizeof(header);
+    fclose(file);
+    return whole && memcmp(header, kReportMagic, sizeof(kReportMagic)) == 0 && header[kCompleteOffset] == 1;
 }
 
 bool RodarOVIreduDavezizo::loadPendingCrashReportDataAndReturnError(std::vector<uint8_t>& data,

@@ -3,6 +3,7 @@
 #include "Platform/CrashCapture/RodarOVIreduDavezizo.h"
 #include "Platform/Foundation/NSException.h"
 #include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/CommonApple/PlatformUtility.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -90,11 +91,101 @@ bool WriteAtomically(const std::string& folder, const std::string& path, const s
     return true;
 }
 
-void WriteEngineFields(int fd)
+// The texts the crash record names, captured at installation; each stays valid for the process.
+struct UProtoKorvoData
 {
-    static const char kFields[] = "engine: korvo player\n";
-    (void)!write(fd, kFields, sizeof(kFields) - 1);
+    const char* applicationIdentifier;
+    const char* applicationName;
+    const char* applicationVersion;
+    const char* engineVersion;
+};
+UProtoKorvoData s_KorvoData = {"", "", "", kKorvoEngineVersion};
+const char* s_LiveReportPath = kPlaceholderLiveReportPath;
+std::atomic<bool> s_CallbackInstalled{false};
+
+// The record's writing, async-signal-safe: lengths from a dry run, varints in a buffer on the stack.
+size_t VarintSize(size_t value)
+{
+    size_t size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
 }
+
+void WriteAll(int fd, const void* bytes, size_t length) { RodarOVIreduDavezizo::WriteAll(fd, bytes, length); }
+void WriteVarint(int fd, size_t value) { RodarOVIreduDavezizo::WriteVarint(fd, value); }
+
+size_t TextFieldSize(const char* text)
+{
+    const size_t length = strlen(text);
+    return 1 + VarintSize(length) + length;
+}
+
+void WriteTextField(int fd, uint8_t tag, const char* text)
+{
+    const size_t length = strlen(text);
+    WriteAll(fd, &tag, 1);
+    WriteVarint(fd, length);
+    WriteAll(fd, text, length);
+}
+
+void WriteMessageHeader(int fd, uint8_t tag, size_t length)
+{
+    WriteAll(fd, &tag, 1);
+    WriteVarint(fd, length);
+}
+
+// A crash-time line to the system log, which is standard error here: write(2) only.
+void SignalSafeSystemLog(const char* line)
+{
+    WriteAll(2, line, strlen(line));
+    WriteAll(2, "\n", 1);
+}
+
+// A copy that stays valid for the process (made once, at installation).
+const char* KeepText(const std::string& text)
+{
+    return strdup(text.c_str());
+}
+}
+
+void WriteKorvoCrashRecord(int fd)
+{
+    const UProtoKorvoData& data = s_KorvoData;
+    const size_t application = TextFieldSize(data.applicationIdentifier) + TextFieldSize(data.applicationName) +
+                               TextFieldSize(data.applicationVersion);
+    const size_t engine = TextFieldSize(data.engineVersion);
+    const size_t payload = 1 + VarintSize(application) + application + 1 + VarintSize(engine) + engine;
+    WriteVarint(fd, kKorvoCrashRecordKey);
+    WriteVarint(fd, payload);
+    WriteMessageHeader(fd, 0x0A, application);
+    WriteTextField(fd, 0x0A, data.applicationIdentifier);
+    WriteTextField(fd, 0x12, data.applicationName);
+    WriteTextField(fd, 0x1A, data.applicationVersion);
+    WriteMessageHeader(fd, 0x12, engine);
+    WriteTextField(fd, 0x0A, data.engineVersion);
+}
+
+void PostCrashCallback(siginfo_t*, ucontext_t*, void*)
+{
+    if (!s_CallbackInstalled.load())
+        return;
+    const int fd = open(s_LiveReportPath, O_WRONLY | O_APPEND);
+    if (fd < 0)
+    {
+        SignalSafeSystemLog("Could not open the crashlog output file");
+        return;
+    }
+    WriteKorvoCrashRecord(fd);
+    fsync(fd);
+    close(fd);
+}
+
+const char* GetInstalledLiveCrashReportPath() { return s_LiveReportPath; }
+
+std::string GetPathToLiveCrashReport()
+{
+    return RodarOVIreduDavezizo::sharedReporter().liveReportPath();
 }
 
 std::string GetCrashReportsPath()
@@ -106,7 +197,23 @@ std::string GetCrashReportsPath()
 
 void KorvoInstallPostCrashCallback()
 {
-    RodarOVIreduDavezizo::sharedReporter().setPostCrashCallback(&WriteEngineFields);
+    if (s_CallbackInstalled.exchange(true))
+    {
+        SystemLog("Crash callback already added!");
+        return;
+    }
+    s_LiveReportPath = KeepText(GetPathToLiveCrashReport());
+    // The library copies the record: it may live on this stack.
+    const RodarOVIreduCrashCallbacks callbacks = {0, &s_KorvoData, &PostCrashCallback};
+    RodarOVIreduDavezizo::sharedReporter().setCrashCallbacks(&callbacks);
+    std::string identifier, name, version;
+    QueryBundleInfo("CFBundleIdentifier", identifier);
+    QueryBundleInfo("CFBundleDisplayName", name);
+    QueryBundleInfo("CFBundleVersion", version);
+    s_KorvoData.applicationIdentifier = KeepText(identifier);
+    s_KorvoData.applicationName = KeepText(name);
+    s_KorvoData.applicationVersion = KeepText(version);
+    s_KorvoData.engineVersion = kKorvoEngineVersion;
 }
 
 void SetCrashReportClockForTests(CrashReportClock clock)

@@ -6,8 +6,10 @@
 // logs uncaught platform exceptions before the library's own handler runs. Every failure is printed
 // and start-up goes on.
 
+#include <csignal>
 #include <cstdint>
 #include <string>
+#include <ucontext.h>
 
 struct NSException;
 
@@ -25,10 +27,29 @@ using NativeUnhandledExceptionExit = void (*)();
 NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExceptionExit exit);
 NativeUnhandledExceptionExit GetNativeUnhandledExceptionExit();
 
-// The folder of saved crash reports: "<Caches>/CrashReports".
+// The folder of saved crash reports: "<last caches folder>/CrashReports", returned, not created.
 std::string GetCrashReportsPath();
-// Registers the callback that adds the engine's fields to a report being written.
+// The crash-capture library's live report: "<first caches folder>/<its data folder>/<bundle
+// identifier, '/' as '_'>/<its live report file>".
+std::string GetPathToLiveCrashReport();
+
+// Installs, once, the callback that appends the engine's record to the live report after a crash;
+// it captures the bundle's identifier, display name and version and the live report's path now. A
+// second call logs "Crash callback already added!" and changes nothing.
 void KorvoInstallPostCrashCallback();
+// The live report's path as the callback has it: kPlaceholderLiveReportPath until installation.
+const char* GetInstalledLiveCrashReportPath();
+// The post-crash callback: appends the record to the live report, or, when that file cannot be
+// opened, writes "Could not open the crashlog output file" to standard error. open, write, fsync and
+// close only; it allocates nothing.
+void PostCrashCallback(siginfo_t* info, ucontext_t* uap, void* context);
+// The record: field 1000 (length-delimited) holding the application message (identifier, name,
+// version) and the engine message (its version), in protocol-buffers form.
+void WriteKorvoCrashRecord(int fd);
+
+inline constexpr char kKorvoEngineVersion[] = "5.3.6p1";
+inline constexpr char kPlaceholderLiveReportPath[] = "/tmp/dummy.log";
+inline constexpr unsigned kKorvoCrashRecordKey = 1000u << 3 | 2; // 8002: the bytes C2 3E
 
 // The whole seconds since 1970 that name a saved report; tests install their own clock (null: the
 // system clock).

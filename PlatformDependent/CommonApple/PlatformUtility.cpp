@@ -50,13 +50,17 @@ void SetBundleInfoQuery(BundleInfoQuery query)
     s_BundleInfo = query;
 }
 
+bool QueryBundleInfo(const char* key, std::string& value)
+{
+    return (s_BundleInfo != nullptr ? s_BundleInfo : &MainBundleInfo)(key, value);
+}
+
 std::string ApplicationInfo::GetVersion()
 {
     if (m_Version.empty())
     {
-        const BundleInfoQuery query = s_BundleInfo != nullptr ? s_BundleInfo : &MainBundleInfo;
         std::string value;
-        if (query("CFBundleVersion", value) || query("CFBundleShortVersionString", value))
+        if (QueryBundleInfo("CFBundleVersion", value) || QueryBundleInfo("CFBundleShortVersionString", value))
             SetVersion(value);
     }
     return m_Version;

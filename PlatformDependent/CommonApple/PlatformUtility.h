@@ -42,6 +42,8 @@ void ClearOpenURLRequestsForTests();
 // reads the main bundle's information dictionary; tests install their own.
 typedef bool (*BundleInfoQuery)(const char* key, std::string& value);
 void SetBundleInfoQuery(BundleInfoQuery query);
+// One entry through the installed query (else the main bundle's dictionary).
+bool QueryBundleInfo(const char* key, std::string& value);
 
 class ApplicationInfo
 {

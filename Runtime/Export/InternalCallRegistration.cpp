@@ -29,6 +29,7 @@
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
+#include "Runtime/Export/Network/NetworkInternalCalls.h"
 #include "Runtime/Export/ParticleSystem/ParticleSystemInternalCalls.h"
 #include "Runtime/Export/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Export/Physics2D/Physics2DInternalCalls.h"

@@ -218,7 +218,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<TerrainChangedFlags>(ns, "TerrainChangedFlags");
 
     // Stand-ins.
-    StandIn<BitStream>(image, ns, "BitStream");
     StandIn<HostData>(image, ns, "HostData");
     StandIn<LOD>(image, ns, "LOD");
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");

@@ -517,19 +517,45 @@ struct Resolution
     // The three values in that order (kResolutionFormat).
     String ToString() const;
 };
+// The legacy networking values (Network.h holds their calls).
 struct NetworkPlayer
 {
     int32_t index;
+
+    String get_ipAddress() const;
+    int32_t get_port() const;
+    String get_guid() const;
+    String get_externalIP() const;
+    int32_t get_externalPort() const;
+    static String Internal_GetIPAddress(int32_t index);
+    static int32_t Internal_GetPort(int32_t index);
+    static String Internal_GetExternalIP();
+    static int32_t Internal_GetExternalPort();
+    static String Internal_GetLocalIP();
+    static int32_t Internal_GetLocalPort();
+    static int32_t Internal_GetPlayerIndex();
+    static String Internal_GetGUID(int32_t index);
+    static String Internal_GetLocalGUID();
 };
 struct NetworkViewID
 {
     int32_t a, b, c;
+
+    static NetworkViewID get_unassigned();
+    bool get_isMine() const;
+    NetworkPlayer get_owner() const;
+    String ToString() const;
+    friend bool operator==(const NetworkViewID& x, const NetworkViewID& y);
 };
+class NetworkView;
 struct NetworkMessageInfo
 {
     double m_TimeStamp;
     NetworkPlayer m_Sender;
     NetworkViewID m_ViewID;
+
+    // The view the message reached: none on this platform.
+    Ref<NetworkView> get_networkView() const;
 };
 struct CacheIndex
 {
@@ -559,7 +585,7 @@ enum class TerrainChangedFlags : int32_t
 // [SECTION] Classes the engine calls into, still without bodies
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
-    X(BitStream) X(HostData) X(LOD)                                                                   \
+    X(HostData) X(LOD)                                                                   \
     X(ProceduralPropertyDescription)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \

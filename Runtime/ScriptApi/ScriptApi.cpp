@@ -37,6 +37,7 @@
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/TextEditor.h"
 #include "Runtime/ScriptApi/TouchScreenKeyboard.h"
+#include "Runtime/ScriptApi/Network.h"
 #include "Runtime/ScriptApi/WWW.h"
 
 namespace ReravUveruv
@@ -110,6 +111,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTimeAndCursorClasses(image);
     RegisterScreenClasses(image);
     RegisterTouchScreenKeyboardClass(image);
+    RegisterNetworkClasses(image);
     Events::RegisterEventClasses(image);
     RegisterSkinnedMeshRendererClasses(image);
     RegisterSpriteClasses(image);

@@ -93,11 +93,17 @@ TEST(PlayerBinary, ReportLeftByAnEarlierCrashIsSavedAtTheNextLaunch)
 {
     const std::string bundle = korvotest::MakeTempDir("player-binary-crash");
     const std::string home = bundle + "/home";
-    const std::string capture = home + "/Library/Caches/com.korvo.crashcapture";
+    // The live report sits in a folder named after the bundle, "/" as "_", and is complete.
+    FILE* info = fopen((bundle + "/Info.txt").c_str(), "w");
+    ASSERT_TRUE(info);
+    fputs("CFBundleIdentifier = com.korvo/test\n", info);
+    fclose(info);
+    const std::string capture = home + "/Library/Caches/com.korvo.crashcapture/com.korvo_test";
     ASSERT_EQ(system(("mkdir -p '" + capture + "'").c_str()), 0);
     FILE* f = fopen((capture + "/live_report.plcrash").c_str(), "w");
     ASSERT_TRUE(f);
-    fputs("Crash report\nreason: signal 11\n", f);
+    const char report[] = "KCRP\x01\x01\x0A\x09signal 11";
+    fwrite(report, 1, sizeof(report) - 1, f);
     fclose(f);
 
     std::string out;

@@ -5,6 +5,8 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
+#include "game/features/crew/CrewDetailsPanel.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
@@ -12,10 +14,14 @@
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include "Platform/FMOD/SampleBank.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/VirtualFileSystem/File.h"
@@ -27,13 +33,48 @@
 
 namespace
 {
-ContentBundle SceneBundle(std::string name, const char* scene, const Game::Screens::BuiltScreen& built)
+ContentBundle SceneBundle(std::string name, const char* scene, const Game::Screens::BuiltScreen& built,
+                          const std::vector<Object*>& assets = {})
 {
     ContentBundle bundle;
     bundle.name = std::move(name);
     bundle.sceneName = scene;
-    bundle.sceneFile = MakeScreenScene(built);
+    bundle.sceneFile = MakeScreenScene(built, assets);
     return bundle;
+}
+
+// The crew details gallery's step clips: its root slides in from the side it came from.
+constexpr float kGallerySlideSeconds = 0.25f;
+constexpr float kGallerySlideDistance = 40.0f;
+
+AnimationClip* GallerySlideClip(const char* name, float fromX)
+{
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    clip->SetName(name);
+    clip->SetLegacy(true);
+    Vector3Curve slide;
+    slide.path = "";
+    slide.curve.AddKey(AnimationCurveVec3::Keyframe(0.0f, Vector3f(fromX, 0, 0)));
+    slide.curve.AddKey(AnimationCurveVec3::Keyframe(kGallerySlideSeconds, Vector3f(0, 0, 0)));
+    clip->GetPositionCurves().push_back(slide);
+    clip->ClipWasModified();
+    return clip;
+}
+
+// The gallery's next and previous clips, listed on its legacy animation (none without either).
+std::vector<Object*> GalleryClipAssets(const Game::Screens::BuiltScreen& panels)
+{
+    const ScriptRuntime::Ref<Game::CrewDetailsPanel> details =
+        panels.root ? panels.root->GetComponentInChildren<Game::CrewDetailsPanel>(true) : nullptr;
+    const ScriptRuntime::Ref<Game::CrewDetailsGallery> gallery = details ? details->gallery : nullptr;
+    if (!gallery || !gallery->animation)
+        return {};
+    AnimationClip* next = GallerySlideClip(kGalleryNextClip, kGallerySlideDistance);
+    AnimationClip* previous = GallerySlideClip(kGalleryPreviousClip, -kGallerySlideDistance);
+    static_cast<Animation*>(gallery->animation->GetCachedPtr())->SetClips({PPtr<AnimationClip>(next), PPtr<AnimationClip>(previous)});
+    gallery->nextClip = ReravUveruv::As<ReravUveruv::AnimationClip>(Scripting::ScriptingWrapperFor(next));
+    gallery->prevClip = ReravUveruv::As<ReravUveruv::AnimationClip>(Scripting::ScriptingWrapperFor(previous));
+    return {next, previous};
 }
 
 // The shader bundle: the variant collection lists every built-in shader (in the built-in
@@ -147,7 +188,8 @@ std::vector<ContentBundle> StartupBundles()
     {
         std::string name = scene;
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        bundles.push_back(SceneBundle(name, scene, Game::Screens::BuildUIScene(scene, style)));
+        const Game::Screens::BuiltScreen built = Game::Screens::BuildUIScene(scene, style);
+        bundles.push_back(SceneBundle(name, scene, built, GalleryClipAssets(built)));
     }
     bundles.push_back(SceneBundle(kStartupMapBundle, Game::Protocol::Startup::kMapSceneName, Game::Screens::BuildMapScene()));
     for (const ContentBundle& bundle : bundles)

@@ -7,7 +7,8 @@
 // texts and the labels' font), the labels' font asset (kStartupFontFile), the built-in resources,
 // "level0" (the first scene) and "level1" (the login scene, whose intro sources play the clip
 // "intro" over the track file "intro.bank" beside it); its "AssetBundles" folder: the four UI scene bundles
-// (each the scene's name in lower case, holding the scene of that name), the map bundle holding
+// (each the scene's name in lower case, holding the scene of that name; "UI_Panels" also the crew
+// details gallery's step clips kGalleryNextClip and kGalleryPreviousClip), the map bundle holding
 // the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
 // built-in shader's plain variant), and their manifest bundle "AssetBundles". The content-server double serves that
 // folder.
@@ -24,6 +25,9 @@ inline constexpr const char* kStartupBundleFolder = "AssetBundles";
 // The login scene's intro track, a sample bank in the data folder.
 inline constexpr const char* kIntroTrackFile = "intro.bank";
 inline constexpr const char* kStartupManifestBundle = "AssetBundles";
+// The crew details gallery's legacy clips for a step to the next and to the previous crew member.
+inline constexpr const char* kGalleryNextClip = "gallery_next";
+inline constexpr const char* kGalleryPreviousClip = "gallery_previous";
 // The account service's client id in the default configuration.
 inline constexpr const char* kStartupClientId = "korvo-client";
 // The labels' font asset in the data folder (DejaVu Sans through the font-asset generator), under

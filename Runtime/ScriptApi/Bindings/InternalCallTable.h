@@ -685,6 +685,39 @@
     X(ReravUveruv_TouchScreenKeyboard_get_wasCanceled, "ReravUveruv.TouchScreenKeyboard", "get_wasCanceled", "()", TouchScreenKeyboard_Get_Custom_PropWasCanceled)
 
 // Every list, in registration order.
+// The legacy networking classes: players, view IDs, views, pings and bit streams.
+#define KORVO_ICALLS_NETWORK(X) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetIPAddress, "ReravUveruv.NetworkPlayer", "Internal_GetIPAddress", "(System.Int32)", NetworkPlayer_CUSTOM_Internal_GetIPAddress) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetPort, "ReravUveruv.NetworkPlayer", "Internal_GetPort", "(System.Int32)", NetworkPlayer_CUSTOM_Internal_GetPort) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetExternalIP, "ReravUveruv.NetworkPlayer", "Internal_GetExternalIP", "()", NetworkPlayer_CUSTOM_Internal_GetExternalIP) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetExternalPort, "ReravUveruv.NetworkPlayer", "Internal_GetExternalPort", "()", NetworkPlayer_CUSTOM_Internal_GetExternalPort) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetLocalIP, "ReravUveruv.NetworkPlayer", "Internal_GetLocalIP", "()", NetworkPlayer_CUSTOM_Internal_GetLocalIP) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetLocalPort, "ReravUveruv.NetworkPlayer", "Internal_GetLocalPort", "()", NetworkPlayer_CUSTOM_Internal_GetLocalPort) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetPlayerIndex, "ReravUveruv.NetworkPlayer", "Internal_GetPlayerIndex", "()", NetworkPlayer_CUSTOM_Internal_GetPlayerIndex) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetGUID, "ReravUveruv.NetworkPlayer", "Internal_GetGUID", "(System.Int32)", NetworkPlayer_CUSTOM_Internal_GetGUID) \
+    X(ReravUveruv_NetworkPlayer_Internal_GetLocalGUID, "ReravUveruv.NetworkPlayer", "Internal_GetLocalGUID", "()", NetworkPlayer_CUSTOM_Internal_GetLocalGUID) \
+    X(ReravUveruv_NetworkViewID_INTERNAL_get_unassigned, "ReravUveruv.NetworkViewID", "INTERNAL_get_unassigned", "(ReravUveruv.NetworkViewID&)", NetworkViewID_CUSTOM_INTERNAL_get_unassigned) \
+    X(ReravUveruv_NetworkViewID_INTERNAL_CALL_Internal_IsMine, "ReravUveruv.NetworkViewID", "INTERNAL_CALL_Internal_IsMine", "(ReravUveruv.NetworkViewID&)", NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_IsMine) \
+    X(ReravUveruv_NetworkViewID_INTERNAL_CALL_Internal_GetOwner, "ReravUveruv.NetworkViewID", "INTERNAL_CALL_Internal_GetOwner", "(ReravUveruv.NetworkViewID&,ReravUveruv.NetworkPlayer&)", NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_GetOwner) \
+    X(ReravUveruv_NetworkViewID_INTERNAL_CALL_Internal_GetString, "ReravUveruv.NetworkViewID", "INTERNAL_CALL_Internal_GetString", "(ReravUveruv.NetworkViewID&)", NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_GetString) \
+    X(ReravUveruv_NetworkViewID_INTERNAL_CALL_Internal_Compare, "ReravUveruv.NetworkViewID", "INTERNAL_CALL_Internal_Compare", "(ReravUveruv.NetworkViewID&,ReravUveruv.NetworkViewID&)", NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_Compare) \
+    X(ReravUveruv_NetworkView_INTERNAL_CALL_Find, "ReravUveruv.NetworkView", "INTERNAL_CALL_Find", "(ReravUveruv.NetworkViewID&)", NetworkView_CUSTOM_INTERNAL_CALL_Find) \
+    X(ReravUveruv_NetworkMessageInfo_NullNetworkView, "ReravUveruv.NetworkMessageInfo", "NullNetworkView", "()", NetworkMessageInfo_CUSTOM_NullNetworkView) \
+    X(ReravUveruv_Ping__ctor, "ReravUveruv.Ping", ".ctor", "(System.String)", Ping_CUSTOM_Ping) \
+    X(ReravUveruv_Ping_DestroyPing, "ReravUveruv.Ping", "DestroyPing", "()", Ping_CUSTOM_DestroyPing) \
+    X(ReravUveruv_Ping_get_isDone, "ReravUveruv.Ping", "get_isDone", "()", Ping_Get_Custom_PropIsDone) \
+    X(ReravUveruv_BitStream_Serializeb, "ReravUveruv.BitStream", "Serializeb", "(System.Int32&)", BitStream_CUSTOM_Serializeb) \
+    X(ReravUveruv_BitStream_Serializec, "ReravUveruv.BitStream", "Serializec", "(System.Char&)", BitStream_CUSTOM_Serializec) \
+    X(ReravUveruv_BitStream_Serializes, "ReravUveruv.BitStream", "Serializes", "(System.Int16&)", BitStream_CUSTOM_Serializes) \
+    X(ReravUveruv_BitStream_Serializei, "ReravUveruv.BitStream", "Serializei", "(System.Int32&)", BitStream_CUSTOM_Serializei) \
+    X(ReravUveruv_BitStream_Serializef, "ReravUveruv.BitStream", "Serializef", "(System.Single&,System.Single)", BitStream_CUSTOM_Serializef) \
+    X(ReravUveruv_BitStream_INTERNAL_CALL_Serializeq, "ReravUveruv.BitStream", "INTERNAL_CALL_Serializeq", "(ReravUveruv.Quaternion&,System.Single)", BitStream_CUSTOM_INTERNAL_CALL_Serializeq) \
+    X(ReravUveruv_BitStream_INTERNAL_CALL_Serializev, "ReravUveruv.BitStream", "INTERNAL_CALL_Serializev", "(ReravUveruv.Vector3&,System.Single)", BitStream_CUSTOM_INTERNAL_CALL_Serializev) \
+    X(ReravUveruv_BitStream_INTERNAL_CALL_Serializen, "ReravUveruv.BitStream", "INTERNAL_CALL_Serializen", "(ReravUveruv.NetworkViewID&)", BitStream_CUSTOM_INTERNAL_CALL_Serializen) \
+    X(ReravUveruv_BitStream_Serialize, "ReravUveruv.BitStream", "Serialize", "(System.String&)", BitStream_CUSTOM_Serialize) \
+    X(ReravUveruv_BitStream_get_isReading, "ReravUveruv.BitStream", "get_isReading", "()", BitStream_Get_Custom_PropIsReading) \
+    X(ReravUveruv_BitStream_get_isWriting, "ReravUveruv.BitStream", "get_isWriting", "()", BitStream_Get_Custom_PropIsWriting)
+
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_ASSET_BUNDLE(X)                                                                                      \
     KORVO_ICALLS_ANIMATOR(X)                                                                                          \
@@ -710,6 +743,7 @@
     KORVO_ICALLS_MATERIAL(X)                                                                                          \
     KORVO_ICALLS_MATH(X)                                                                                              \
     KORVO_ICALLS_MESH(X)                                                                                              \
+    KORVO_ICALLS_NETWORK(X)                                                                                           \
     KORVO_ICALLS_OBJECT(X)                                                                                            \
     KORVO_ICALLS_PARTICLE_SYSTEM(X)                                                                                   \
     KORVO_ICALLS_PHYSICS(X)                                                                                           \

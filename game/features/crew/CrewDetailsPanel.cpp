@@ -134,6 +134,15 @@ CrewDetailsPanel::FusionOpener& CrewDetailsPanel::OpenFusion()
         self->method();                                                                                                 \
 })
 
+void CrewDetailsPanel::Awake()
+{
+    if (gallery)
+        gallery->panel = WeakRef<CrewDetailsPanel>(this);
+    if (detailEffects)
+        detailEffects->owner = WeakRef<UIPanel>(this);
+    UIPanel::Awake();
+}
+
 void CrewDetailsPanel::Start()
 {
     if (m_Started)
@@ -147,8 +156,6 @@ void CrewDetailsPanel::Start()
         button->get_onClick()->AddListener(action);
     };
     wire(closeButton, KORVO_DETAILS_HANDLER(Close));
-    if (gallery)
-        gallery->panel = weak;
     Show(fuseHighlight, false);
     Show(rankUpHighlight, false);
     if (fusePulse)

@@ -161,6 +161,8 @@ public:
     ScriptRuntime::Ref<Crew> get_crewBeingSold() const { return crewBeingSold; }
     bool get_HasExpirationTimer() const { return m_ExpirationRunning; }
 
+    // Points the gallery and the detail effects back at this panel (they hold it weakly).
+    void Awake() override;
     void Start();
     void OnEnter() override;
     void OnExit() override;

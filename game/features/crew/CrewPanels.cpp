@@ -367,6 +367,30 @@ void RegisterCrewPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Implements<ES::IPointerUpHandler>()
         .Implements<ES::IPointerClickHandler>()
         .Method<&MultiCrewExperienceItemHelper::OnEnable>("OnEnable");
-    image.Class<CrewDetailSFX>("", "CrewDetailSFX");
+    // The scene references (the owning panel, a back-pointer, is set by the panel itself).
+    image.Class<CrewDetailSFX>("", "CrewDetailSFX")
+        .Field("trainingPopup", &CrewDetailSFX::trainingPopup)
+        .Field("picture", &CrewDetailSFX::picture)
+        .Field("overlay", &CrewDetailSFX::overlay)
+        .Field("dismissParticles", &CrewDetailSFX::dismissParticles)
+        .Field("dismissClip1", &CrewDetailSFX::dismissClip1)
+        .Field("dismissClip2", &CrewDetailSFX::dismissClip2)
+        .Field("dismissElement", &CrewDetailSFX::dismissElement)
+        .Field("crewActor", &CrewDetailSFX::crewActor)
+        .Field("immortalResult", &CrewDetailSFX::immortalResult)
+        .Field("immortalImage", &CrewDetailSFX::immortalImage)
+        .Field("immortalImageGroup", &CrewDetailSFX::immortalImageGroup)
+        .Field("immortalName", &CrewDetailSFX::immortalName)
+        .Field("immortalMusic", &CrewDetailSFX::immortalMusic)
+        .Field("immortalClip", &CrewDetailSFX::immortalClip)
+        .Field("immortalParticles", &CrewDetailSFX::immortalParticles)
+        .Field("immortalCloseButton", &CrewDetailSFX::immortalCloseButton)
+        .Field("immortalVaultButton", &CrewDetailSFX::immortalVaultButton)
+        .Field("freezeResult", &CrewDetailSFX::freezeResult)
+        .Field("freezeClip", &CrewDetailSFX::freezeClip)
+        .Field("freezeCloseButton", &CrewDetailSFX::freezeCloseButton)
+        .Field("freezeVaultButton", &CrewDetailSFX::freezeVaultButton)
+        .Field("freezeName", &CrewDetailSFX::freezeName)
+        .Field("freezeParticles", &CrewDetailSFX::freezeParticles);
 }
 }

@@ -94,6 +94,14 @@ void ShowCard(const Ref<CrewCard>& card, const Ref<Crew>& crew)
     if (card)
         card->set_crew(crew);
 }
+
+using FadeList = Ref<ScriptRuntime::Array<Ref<ReravUveruv::CanvasGroup>>>;
+
+// The fade list's groups (none without a list).
+std::vector<Ref<ReravUveruv::CanvasGroup>> Groups(const FadeList& list)
+{
+    return list ? std::vector<Ref<ReravUveruv::CanvasGroup>>(list->begin(), list->end()) : std::vector<Ref<ReravUveruv::CanvasGroup>>();
+}
 }
 
 // [SECTION] Opening
@@ -118,7 +126,7 @@ void FusionPanel::Open(const Ref<Crew>& crew, const std::vector<Ref<Crew>>& cand
     first->index = 0;
     ShowCard(first->crewCard, crew);
     SetSecondListIndex(1);
-    for (const Ref<ReravUveruv::CanvasGroup>& group : fadeList)
+    for (const Ref<ReravUveruv::CanvasGroup>& group : Groups(fadeList))
         UIExtensions::SetVisible(group, true);
     if (resultElement)
     {
@@ -500,7 +508,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FusionPanel::AnimateFusion(Ref<Cre
     if (fusionParticles)
         fusionParticles->Play();
     UISoundMgr::PlayClip(fusionClip);
-    for (const Ref<ReravUveruv::CanvasGroup>& group : fadeList)
+    for (const Ref<ReravUveruv::CanvasGroup>& group : Groups(fadeList))
         UIExtensions::DOVisible(group, false, kFadeSeconds);
     if (resultElement)
     {
@@ -571,8 +579,39 @@ void FusionPanel::OnCrewAction(FusionCrew& slot)
 
 void RegisterFusionPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<FusionCrew>("", "FusionCrew");
-    image.Class<FusionPanel>("", "FusionPanel").Method<&FusionPanel::Start>("Start");
+    // The slots are written inside the panel's scene data, each with its own references.
+    image.Class<FusionCrew>("", "FusionCrew")
+        .Serializable()
+        .Field("crewCard", &FusionCrew::crewCard)
+        .Field("previousButton", &FusionCrew::previousButton)
+        .Field("nextButton", &FusionCrew::nextButton)
+        .Field("shuttleButton", &FusionCrew::shuttleButton)
+        .Field("statusText", &FusionCrew::statusText);
+    image.Class<FusionPanel>("", "FusionPanel")
+        .Field("closeButton", &FusionPanel::closeButton)
+        .Field("honorStoreButton", &FusionPanel::honorStoreButton)
+        .Field("fuseButton", &FusionPanel::fuseButton)
+        .Field("first", &FusionPanel::first)
+        .Field("second", &FusionPanel::second)
+        .Field("fuseItemDisplay", &FusionPanel::fuseItemDisplay)
+        .Field("fuseItemQuantity", &FusionPanel::fuseItemQuantity)
+        .Field("baseNameText", &FusionPanel::baseNameText)
+        .Field("expectedLevelText", &FusionPanel::expectedLevelText)
+        .Field("secondCrewObject", &FusionPanel::secondCrewObject)
+        .Field("entryObject", &FusionPanel::entryObject)
+        .Field("honorStoreCompanion", &FusionPanel::honorStoreCompanion)
+        .Field("previewRarity", &FusionPanel::previewRarity)
+        .Field("fuseItemRarity", &FusionPanel::fuseItemRarity)
+        .Field("slotAnimation", &FusionPanel::slotAnimation)
+        .Field("audioSource", &FusionPanel::audioSource)
+        .Field("fusionClip", &FusionPanel::fusionClip)
+        .Field("closingClip", &FusionPanel::closingClip)
+        .Field("changeClip", &FusionPanel::changeClip)
+        .Field("entryParticles", &FusionPanel::entryParticles)
+        .Field("fusionParticles", &FusionPanel::fusionParticles)
+        .Field("fadeList", &FusionPanel::fadeList)
+        .Field("resultElement", &FusionPanel::resultElement)
+        .Method<&FusionPanel::Start>("Start");
     // The details panel's fuse button opens this screen.
     CrewDetailsPanel::OpenFusion() = [](const Ref<Crew>& crew, const std::vector<Ref<Crew>>& candidates) {
         if (!UIMgr::get_exists())

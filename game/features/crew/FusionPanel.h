@@ -30,7 +30,7 @@ class CrewCard;
 class ItemDisplay;
 class RarityDisplay;
 
-// One of the two slots.
+// One of the two slots: a plain object stored inside the panel's scene data.
 class FusionCrew final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(FusionCrew, ScriptingObject)
@@ -61,7 +61,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::AudioSource> audioSource;
     ScriptRuntime::Ref<ReravUveruv::AudioClip> fusionClip, closingClip, changeClip;
     ScriptRuntime::Ref<ReravUveruv::ParticleSystem> entryParticles, fusionParticles;
-    std::vector<ScriptRuntime::Ref<ReravUveruv::CanvasGroup>> fadeList;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::CanvasGroup>>> fadeList;
     ScriptRuntime::Ref<ReravUveruv::RectTransform> resultElement;
 
     ScriptRuntime::Ref<Crew> baseCrew;

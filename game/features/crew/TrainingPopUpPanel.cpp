@@ -162,5 +162,15 @@ void TrainingPopUpPanel::OnHonorHall()
         UIMgr::get_Instance()->TogglePanel(ScriptRuntime::ClassOf<HonorStorePanel>());
 }
 
-void RegisterTrainingPopUpClasses(ScriptRuntime::ImageBuilder& image) { image.Class<TrainingPopUpPanel>("", "TrainingPopUpPanel"); }
+void RegisterTrainingPopUpClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<TrainingPopUpPanel>("", "TrainingPopUpPanel")
+        .Field("container", &TrainingPopUpPanel::container)
+        .Field("factionMissionButton", &TrainingPopUpPanel::factionMissionButton)
+        .Field("honorHallButton", &TrainingPopUpPanel::honorHallButton)
+        .Field("closeButton", &TrainingPopUpPanel::closeButton)
+        .Field("honorHallSection", &TrainingPopUpPanel::honorHallSection)
+        .Field("tilePrefab", &TrainingPopUpPanel::tilePrefab)
+        .Field("progressPrefab", &TrainingPopUpPanel::progressPrefab);
+}
 }

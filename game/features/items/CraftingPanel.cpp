@@ -660,6 +660,19 @@ void RegisterCraftingPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<CraftPanelContext>("", "CraftPanelContext");
     image.Class<CraftingPanel>("", "CraftingPanel")
+        .Field("closeButton", &CraftingPanel::closeButton)
+        .Field("replicatorButton", &CraftingPanel::replicatorButton)
+        .Field("craftButton", &CraftingPanel::craftButton)
+        .Field("targetDisplay", &CraftingPanel::targetDisplay)
+        .Field("sourcesPanel", &CraftingPanel::sourcesPanel)
+        .Field("sourcesContainer", &CraftingPanel::sourcesContainer)
+        .Field("sourcePrefab", &CraftingPanel::sourcePrefab)
+        .Field("breadcrumbContainer", &CraftingPanel::breadcrumbContainer)
+        .Field("componentContainer", &CraftingPanel::componentContainer)
+        .Field("componentPrefab", &CraftingPanel::componentPrefab)
+        .Field("breadcrumbPrefab", &CraftingPanel::breadcrumbPrefab)
+        .Field("titleText", &CraftingPanel::titleText)
+        .Field("craftingParticle", &CraftingPanel::craftingParticle)
         .Field("useSpecialCookies", &CraftingPanel::useSpecialCookies)
         .Method<&CraftingPanel::Start>("Start");
 }

@@ -6,6 +6,7 @@
 #include "game/core/protocol/ItemScreensProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/items/CraftingPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemLog.h"
@@ -393,6 +394,20 @@ void RegisterEquipItemPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<EquipPanelContext>("", "EquipPanelContext");
     image.Class<CrewQuartersCraftPanelContext>("", "CrewQuartersCraftPanelContext");
-    image.Class<EquipItemPanel>("", "EquipItemPanel").Method<&EquipItemPanel::Start>("Start");
+    // After the crafting and item-get panels it holds.
+    image.Class<EquipItemPanel>("", "EquipItemPanel")
+        .Field("backButton", &EquipItemPanel::backButton)
+        .Field("itemDisplay", &EquipItemPanel::itemDisplay)
+        .Field("levelLabel", &EquipItemPanel::levelLabel)
+        .Field("levelWarning", &EquipItemPanel::levelWarning)
+        .Field("getButton", &EquipItemPanel::getButton)
+        .Field("getLabel", &EquipItemPanel::getLabel)
+        .Field("equipButton", &EquipItemPanel::equipButton)
+        .Field("equipLabel", &EquipItemPanel::equipLabel)
+        .Field("replicateButton", &EquipItemPanel::replicateButton)
+        .Field("replicateLabel", &EquipItemPanel::replicateLabel)
+        .Field("craftingPanel", &EquipItemPanel::craftingPanel)
+        .Field("itemGetPanel", &EquipItemPanel::itemGetPanel)
+        .Method<&EquipItemPanel::Start>("Start");
 }
 }

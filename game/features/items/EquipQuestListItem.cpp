@@ -393,6 +393,10 @@ void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image)
         .Field("buttonLabel", &EquipQuestListItem::buttonLabel)
         .Field("starsGroup", &EquipQuestListItem::starsGroup)
         .Field("showHint", &EquipQuestListItem::showHint);
-    image.Class<ItemGetPanel>("", "ItemGetPanel").Method<&ItemGetPanel::Start>("Start");
+    image.Class<ItemGetPanel>("", "ItemGetPanel")
+        .Field("closeButton", &ItemGetPanel::closeButton)
+        .Field("listContainer", &ItemGetPanel::listContainer)
+        .Field("entryPrefab", &ItemGetPanel::entryPrefab)
+        .Method<&ItemGetPanel::Start>("Start");
 }
 }

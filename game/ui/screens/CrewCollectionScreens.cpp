@@ -163,8 +163,9 @@ BuiltScreen BuildFusionPanel(const ScreenStyle& style, TileRefs refs, const Ref<
     panel->entryObject = NewObject(built, "entry", root);
     panel->entryParticles = NewObject(built, "entryParticles", root)->AddComponent<ReravUveruv::ParticleSystem>();
     panel->fusionParticles = NewObject(built, "fusionParticles", root)->AddComponent<ReravUveruv::ParticleSystem>();
-    for (int i = 0; i < 2; ++i)
-        panel->fadeList.push_back(NewGroup(built, ("fade." + std::to_string(i)).c_str(), root));
+    panel->fadeList = ScriptRuntime::NewArray<Ref<ReravUveruv::CanvasGroup>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*panel->fadeList)[i] = NewGroup(built, ("fade." + std::to_string(i)).c_str(), root);
     return built;
 }
 

@@ -22,6 +22,7 @@
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Toggle.h"
 
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include <string>
@@ -131,6 +132,8 @@ Ref<CrewDetailsGallery> BuildGallery(BuiltScreen& built, const Ref<GameObject>& 
     gallery->nextButton = Button(built, "gallery.next", gallery->root);
     gallery->prevButton = Button(built, "gallery.prev", gallery->root);
     gallery->closeButton = Button(built, "gallery.close", gallery->root);
+    // Next and previous play their clips here (the clips are content).
+    gallery->animation = gallery->root->AddComponent<ReravUveruv::Animation>();
     gallery->root->SetActive(false);
     return gallery;
 }
@@ -228,11 +231,9 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
     panel->secondViewPortrait = NewWebSprite(built, "second.portrait", panel->secondView);
     panel->secondViewFlavor = NewText(built, "second.flavor", panel->secondView, style);
     panel->gallery = BuildGallery(built, root, style);
-    panel->gallery->panel = ScriptRuntime::WeakRef<CrewDetailsPanel>(panel.Get());
     panel->galleryButton = Button(built, "galleryButton", details);
 
     panel->detailEffects = BuildEffects(built, root, style);
-    panel->detailEffects->owner = ScriptRuntime::WeakRef<UIPanel>(panel.Get());
     panel->detailEffects->trainingPopup = panel->trainingPopup;
     panel->crewCard->detailEffects = panel->detailEffects;
     root->SetActive(true);

@@ -2,6 +2,7 @@
 #include "Platform/CrashCapture/RodarOVIreduDavezizo.h"
 #include "Platform/Foundation/NSException.h"
 #include "PlatformDependent/CommonApple/CrashReporter.h"
+#include "PlatformDependent/CommonApple/PlatformUtility.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "tests/Shared/TestPaths.h"
 
@@ -54,6 +55,85 @@ int RunChild(const std::string& consoleFile, const std::function<void()>& body)
 }
 
 uint64_t FixedClock() { return 1700000000ull; }
+
+// A report as a reader that skips unknown fields sees it: the header, the library's fields and the
+// length-delimited fields it does not know, by number.
+struct ParsedReport
+{
+    bool valid = false;
+    bool complete = false;
+    std::string reason;
+    uint64_t pid = 0;
+    int frames = 0;
+    std::vector<std::pair<uint64_t, std::string>> others;
+};
+
+bool ReadVarint(const std::string& bytes, size_t& at, uint64_t& value)
+{
+    value = 0;
+    for (int shift = 0; at < bytes.size() && shift < 64; shift += 7)
+    {
+        const uint8_t byte = uint8_t(bytes[at++]);
+        value |= uint64_t(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return true;
+    }
+    return false;
+}
+
+ParsedReport ParseReport(const std::string& bytes)
+{
+    ParsedReport report;
+    if (bytes.size() < RodarOVIreduDavezizo::kHeaderSize || bytes.compare(0, 4, "KCRP") != 0 ||
+        uint8_t(bytes[4]) != RodarOVIreduDavezizo::kReportVersion)
+        return report;
+    report.complete = bytes[RodarOVIreduDavezizo::kCompleteOffset] == 1;
+    size_t at = RodarOVIreduDavezizo::kHeaderSize;
+    while (at < bytes.size())
+    {
+        uint64_t key = 0, value = 0;
+        if (!ReadVarint(bytes, at, key))
+            return report;
+        if ((key & 7) == 0)
+        {
+            if (!ReadVarint(bytes, at, value))
+                return report;
+            if (key >> 3 == 2)
+                report.pid = value;
+            else if (key >> 3 == 3)
+                ++report.frames;
+            continue;
+        }
+        if ((key & 7) != 2 || !ReadVarint(bytes, at, value) || value > bytes.size() - at)
+            return report;
+        const std::string text = bytes.substr(at, size_t(value));
+        at += size_t(value);
+        if (key >> 3 == 1)
+            report.reason = text;
+        else
+            report.others.emplace_back(key >> 3, text);
+    }
+    report.valid = true;
+    return report;
+}
+
+// The live report the crash callbacks of these tests append to.
+char s_LivePath[1024];
+
+void AppendToLiveReport(const char* bytes, size_t length)
+{
+    const int fd = open(s_LivePath, O_WRONLY | O_APPEND);
+    if (fd < 0)
+        return;
+    (void)!write(fd, bytes, length);
+    close(fd);
+}
+
+// Appends field 5, "extra: 1".
+void AppendExtraField(siginfo_t*, ucontext_t*, void*)
+{
+    AppendToLiveReport("\x2A\x08" "extra: 1", 10);
+}
 
 // The entries of a folder; names starting with "." only when asked ("." and ".." never).
 std::vector<std::string> FolderEntries(const std::string& folder, bool hidden = false)
@@ -110,7 +190,7 @@ bool ThreadBlocksSignal(long thread, int signalNumber)
 
 // While the first crash's report is being written: crashes the second thread and waits until it is
 // inside its signal handler, lingers so that a process it ended would end now, then finishes.
-void CrashSecondThreadThenFinish(int fd)
+void CrashSecondThreadThenFinish(siginfo_t*, ucontext_t*, void*)
 {
     (void)!write(s_CrashSecond[1], "c", 1);
     bool seen = false;
@@ -124,8 +204,8 @@ void CrashSecondThreadThenFinish(int fd)
     const timespec linger = {0, 100 * 1000 * 1000};
     nanosleep(&linger, nullptr);
     const char* line = seen ? "second crash: in its handler\n" : "second crash: not seen\n";
-    (void)!write(fd, line, strlen(line));
-    (void)!write(fd, "end of report\n", 14);
+    AppendToLiveReport(line, strlen(line));
+    AppendToLiveReport("end of report\n", 14);
 }
 
 class CrashCaptureTest : public ::testing::Test
@@ -170,9 +250,11 @@ TEST_F(CrashCaptureTest, SignalsAndUncaughtExceptionsLeaveOneWholeReport)
     EXPECT_FALSE(library.loadPendingCrashReportDataAndReturnError(data, nullptr));
     EXPECT_TRUE(library.purgePendingCrashReportAndReturnError(nullptr)); // nothing to purge
 
+    snprintf(s_LivePath, sizeof(s_LivePath), "%s", library.liveReportPath().c_str());
     int status = RunChild(m_Console, [&] {
         RodarOVIreduDavezizo reporter(m_Library);
-        reporter.setPostCrashCallback([](int fd) { (void)!write(fd, "extra: 1\n", 9); });
+        const RodarOVIreduCrashCallbacks callbacks = {0, nullptr, &AppendExtraField};
+        reporter.setCrashCallbacks(&callbacks);
         reporter.enableCrashReporterAndReturnError(nullptr);
         raise(SIGSEGV); // as a bad access would (the sanitizer builds stop a real one themselves)
     });
@@ -180,9 +262,14 @@ TEST_F(CrashCaptureTest, SignalsAndUncaughtExceptionsLeaveOneWholeReport)
     ASSERT_TRUE(library.hasPendingCrashReport());
     ASSERT_TRUE(library.loadPendingCrashReportDataAndReturnError(data, nullptr));
     std::string report(data.begin(), data.end());
-    EXPECT_EQ(0u, report.find("Crash report\nreason: signal 11\npid: "));
-    EXPECT_NE(std::string::npos, report.find("call stack:\n"));
-    EXPECT_NE(std::string::npos, report.find("extra: 1\n"));
+    ParsedReport parsed = ParseReport(report);
+    ASSERT_TRUE(parsed.valid);
+    EXPECT_TRUE(parsed.complete);
+    EXPECT_EQ(parsed.reason, "signal 11");
+    EXPECT_GT(parsed.pid, 0u);
+    EXPECT_GT(parsed.frames, 0);
+    ASSERT_EQ(parsed.others.size(), 1u);
+    EXPECT_EQ(parsed.others[0], (std::pair<uint64_t, std::string>(5, "extra: 1")));
     EXPECT_FALSE(Exists(library.liveReportPath() + ".partial"));
     EXPECT_TRUE(library.purgePendingCrashReportAndReturnError(nullptr));
     EXPECT_FALSE(library.hasPendingCrashReport());
@@ -196,7 +283,14 @@ TEST_F(CrashCaptureTest, SignalsAndUncaughtExceptionsLeaveOneWholeReport)
     EXPECT_EQ(SIGABRT, WTERMSIG(status));
     ASSERT_TRUE(library.loadPendingCrashReportDataAndReturnError(data, nullptr));
     report.assign(data.begin(), data.end());
-    EXPECT_EQ(0u, report.find("Crash report\nreason: uncaught exception std::exception: boom\n")) << report;
+    EXPECT_EQ(ParseReport(report).reason, "uncaught exception std::exception: boom");
+
+    // A report whose callbacks did not finish is not complete, and so not pending.
+    report[RodarOVIreduDavezizo::kCompleteOffset] = 0;
+    FILE* partial = fopen(library.liveReportPath().c_str(), "wb");
+    fwrite(report.data(), 1, report.size(), partial);
+    fclose(partial);
+    EXPECT_FALSE(library.hasPendingCrashReport());
 
     // A folder that cannot be made: enabling fails with the reason.
     std::string error;
@@ -216,7 +310,10 @@ TEST_F(CrashCaptureTest, GlueSavesEarlierReportsKeepingBothWithinOneSecond)
     CrashOnce();
     const std::string pending = korvotest::ReadFileBytes(m_Library + "/live_report.plcrash");
     ASSERT_FALSE(pending.empty());
-    EXPECT_NE(std::string::npos, pending.find("engine: korvo player\n"));
+    const ParsedReport parsed = ParseReport(pending);
+    ASSERT_TRUE(parsed.valid);
+    ASSERT_EQ(parsed.others.size(), 1u);
+    EXPECT_EQ(parsed.others[0].first, 1000u); // the engine's record
     StartUp();
     EXPECT_EQ("CrashReporter: initialized\nCrashReporter: saved pending crash report.\n", korvotest::ReadFileBytes(m_Console));
     EXPECT_EQ(pending, korvotest::ReadFileBytes(m_Reports + "/crash-1700000000.plcrash"));
@@ -256,7 +353,7 @@ TEST_F(CrashCaptureTest, ReportsNeverWriteThroughALinkAtAPredictableName)
 
     CrashOnce();
     const std::string pending = korvotest::ReadFileBytes(m_Library + "/live_report.plcrash");
-    EXPECT_NE(std::string::npos, pending.find("Crash report\nreason: signal 11\n"));
+    EXPECT_EQ(ParseReport(pending).reason, "signal 11");
     StartUp();
     const std::string saved = m_Reports + "/crash-1700000000.plcrash";
     EXPECT_EQ(pending, korvotest::ReadFileBytes(saved));
@@ -295,8 +392,7 @@ TEST_F(CrashCaptureTest, UncaughtExceptionsAreLoggedThenReachTheLibrary)
     EXPECT_NE(std::string::npos, korvotest::ReadFileBytes(m_Console + ".stderr")
                                      .find("Uncaught exception: NSInvalidArgumentException: bad argument\n0 frame zero\n1 frame one\n"));
     const std::string report = korvotest::ReadFileBytes(m_Library + "/live_report.plcrash");
-    EXPECT_EQ(0u, report.find("Crash report\nreason: uncaught exception NSInvalidArgumentException: bad argument\n"))
-        << report;
+    EXPECT_EQ(ParseReport(report).reason, "uncaught exception NSInvalidArgumentException: bad argument");
 }
 
 // Two threads crash at once: the second waits for the first one's report, so the next launch finds
@@ -308,7 +404,9 @@ TEST_F(CrashCaptureTest, TwoThreadsCrashingAtOnceLeaveOneWholeReport)
         SCOPED_TRACE(secondSignal);
         const int status = RunChild(m_Console, [&] {
             RodarOVIreduDavezizo reporter(m_Library);
-            reporter.setPostCrashCallback(&CrashSecondThreadThenFinish);
+            snprintf(s_LivePath, sizeof(s_LivePath), "%s", reporter.liveReportPath().c_str());
+            const RodarOVIreduCrashCallbacks callbacks = {0, nullptr, &CrashSecondThreadThenFinish};
+            reporter.setCrashCallbacks(&callbacks);
             reporter.enableCrashReporterAndReturnError(nullptr);
             int ready[2];
             if (pipe(ready) != 0 || pipe(s_CrashSecond) != 0)
@@ -335,9 +433,118 @@ TEST_F(CrashCaptureTest, TwoThreadsCrashingAtOnceLeaveOneWholeReport)
                   korvotest::ReadFileBytes(m_Console));
         EXPECT_EQ(std::vector<std::string>{"crash-1700000000.plcrash"}, FolderEntries(m_Reports));
         const std::string report = korvotest::ReadFileBytes(m_Reports + "/crash-1700000000.plcrash");
-        EXPECT_EQ(0u, report.find("Crash report\nreason: signal 11\npid: ")) << report;
-        EXPECT_NE(std::string::npos, report.find("\ncall stack:\n")) << report;
-        EXPECT_NE(std::string::npos, report.find("\nsecond crash: in its handler\nend of report\n")) << report;
+        EXPECT_EQ(0u, report.find(std::string("KCRP\x01\x01\x0A\x09signal 11", 17))) << report;
+        EXPECT_NE(std::string::npos, report.find("second crash: in its handler\nend of report\n")) << report;
         remove((m_Reports + "/crash-1700000000.plcrash").c_str());
     }
+}
+
+// [SECTION] The engine's record in the live report
+namespace
+{
+std::string s_BundleName = "A";
+bool TestBundleInfo(const char* key, std::string& value)
+{
+    const std::string k = key;
+    if (k == "CFBundleIdentifier")
+        value = "a.b";
+    else if (k == "CFBundleDisplayName")
+        value = s_BundleName;
+    else if (k == "CFBundleVersion")
+        value = "1";
+    else
+        return false;
+    return true;
+}
+
+// C2 3E (field 1000, length-delimited), 24, the application message (0A 03 "a.b" 12 01 "A" 1A 01
+// "1"), the engine message (0A 07 "5.3.6p1").
+const std::string kGoldenRecord("\xC2\x3E\x18\x0A\x0B\x0A\x03" "a.b" "\x12\x01" "A" "\x1A\x01" "1" "\x12\x09\x0A\x07" "5.3.6p1", 27);
+
+class CrashHookTest : public CrashCaptureTest
+{
+protected:
+    std::string LivePath() const { return RodarOVIreduDavezizo(m_Library).liveReportPath(); }
+    // A child that installs the hook (twice) with the test bundle, then runs body.
+    int InstallThen(const std::function<void()>& body)
+    {
+        return RunChild(m_Console, [&] {
+            SetBundleInfoQuery(&TestBundleInfo);
+            RodarOVIreduDavezizo::SetSharedFolderForTests(m_Library);
+            if (std::string(GetInstalledLiveCrashReportPath()) != kPlaceholderLiveReportPath)
+                _exit(3);
+            KorvoInstallPostCrashCallback();
+            KorvoInstallPostCrashCallback();
+            if (GetInstalledLiveCrashReportPath() != GetPathToLiveCrashReport())
+                _exit(4);
+            body();
+        });
+    }
+};
+}
+
+TEST_F(CrashHookTest, TheRecordIsAppendedToTheLiveReportAsGoldenBytes)
+{
+    ASSERT_EQ(0, mkdir(m_Library.c_str(), 0755));
+    FILE* f = fopen(LivePath().c_str(), "wb");
+    fputs("X", f);
+    fclose(f);
+    const int status = InstallThen([] { PostCrashCallback(nullptr, nullptr, nullptr); });
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ("X" + kGoldenRecord, korvotest::ReadFileBytes(LivePath()));
+    const std::string stderrText = korvotest::ReadFileBytes(m_Console + ".stderr");
+    const size_t first = stderrText.find("Crash callback already added!");
+    EXPECT_NE(std::string::npos, first) << stderrText;
+    EXPECT_EQ(std::string::npos, stderrText.find("Crash callback already added!", first + 1));
+}
+
+TEST_F(CrashHookTest, ALongTextHasATwoByteLength)
+{
+    ASSERT_EQ(0, mkdir(m_Library.c_str(), 0755));
+    fclose(fopen(LivePath().c_str(), "wb"));
+    s_BundleName = std::string(128, 'n');
+    const int status = InstallThen([] { PostCrashCallback(nullptr, nullptr, nullptr); });
+    s_BundleName = "A";
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string bytes = korvotest::ReadFileBytes(LivePath());
+    EXPECT_NE(std::string::npos, bytes.find(std::string("\x12\x80\x01", 3) + std::string(128, 'n')));
+    EXPECT_EQ(bytes.size(), 27u + 127u + 1u + 2u); // the name grows by 127 bytes, three lengths by one
+}
+
+TEST_F(CrashHookTest, AMissingLiveReportGivesTheFailureLineAndNoFile)
+{
+    const int status = InstallThen([] { PostCrashCallback(nullptr, nullptr, nullptr); });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(std::string::npos,
+              korvotest::ReadFileBytes(m_Console + ".stderr").find("Could not open the crashlog output file\n"));
+    EXPECT_FALSE(Exists(LivePath()));
+}
+
+TEST_F(CrashHookTest, ACrashLeavesACompleteReportEndingInTheRecord)
+{
+    const int status = InstallThen([&] {
+        RodarOVIreduDavezizo::sharedReporter().enableCrashReporterAndReturnError(nullptr);
+        raise(SIGSEGV);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    RodarOVIreduDavezizo library(m_Library);
+    ASSERT_TRUE(library.hasPendingCrashReport());
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(library.loadPendingCrashReportDataAndReturnError(data, nullptr));
+    const std::string report(data.begin(), data.end());
+    ASSERT_GT(report.size(), kGoldenRecord.size());
+    EXPECT_EQ(kGoldenRecord, report.substr(report.size() - kGoldenRecord.size()));
+    const ParsedReport parsed = ParseReport(report);
+    ASSERT_TRUE(parsed.valid);
+    EXPECT_EQ(parsed.reason, "signal 11");
+    ASSERT_EQ(parsed.others.size(), 1u);
+    EXPECT_EQ(parsed.others[0].first, 1000u);
+    EXPECT_EQ(parsed.others[0].second, kGoldenRecord.substr(3));
+}
+
+TEST(CrashHookPathTest, TheLiveReportFolderNamesTheBundleWithoutSlashes)
+{
+    EXPECT_EQ("/c/com.korvo.crashcapture/a_b_c", RodarOVIreduDavezizo::FolderFor("/c", "a/b/c"));
+    EXPECT_EQ("/c/com.korvo.crashcapture/a.b/live_report.plcrash", RodarOVIreduDavezizo("/c/com.korvo.crashcapture/a.b").liveReportPath());
 }

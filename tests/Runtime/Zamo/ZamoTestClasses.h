@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Network.h"
 #include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/RenderTexture.h"
 

@@ -5,6 +5,12 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/TestPaths.h"
 
+#include "game/GameClasses.h"
+
+#include "ReravUveruv.UI/UILibrary.h"
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Camera/Camera.h"
@@ -25,6 +31,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/ScriptApi/TextAsset.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +68,10 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       RegisterClass_Renderer();
                                       RegisterClass_ParticleSystem();
                                       RegisterClass_ParticleSystemRenderer();
+                                      // The crew details gallery's legacy animation and its clips.
+                                      RegisterClass_Motion();
+                                      RegisterClass_AnimationClip();
+                                      RegisterClass_Animation();
                                   },
                               true);
 }
@@ -69,6 +80,10 @@ void ContentWorld::SetUp()
 {
     ASSERT_TRUE(s_BundleClasses);
     GameWorld::SetUp();
+    // The script manager names the game's images as the content build's does, so the nested data
+    // of game classes is written and read.
+    manager->SetAssemblyNames({kEngineAssemblyName, ReravUveruv::UI::kUILibraryImageName, Game::kGameImageName});
+    manager->AwakeFromLoad(kDefaultAwakeFromLoad);
     root = korvotest::MakeTempDir("content");
     ASSERT_FALSE(root.empty());
     ASSERT_TRUE(m_Engine.Start(root));

@@ -13,6 +13,7 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -20,11 +21,22 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/core/startup/LoginMessages.h"
+#include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewDetailsPanel.h"
+#include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/FusionPanel.h"
 #include "game/features/crew/StasisVault.h"
+#include "game/features/crew/TrainingPopUpPanel.h"
+#include "game/features/items/CraftingPanel.h"
+#include "game/features/items/EquipItemPanel.h"
+#include "game/features/items/EquipQuestListItem.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/map/Map.h"
-#include "game/ui/screens/StartupScreens.h"
+#include "game/features/ships/ShipBattleCrewActor.h"
+#include "game/features/store/StorePanels.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
@@ -33,14 +45,22 @@
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/screens/StartupScreens.h"
+#include "game/ui/widgets/ProgressWidgets.h"
+#include "game/ui/widgets/Widgets.h"
 #include "tools/content/StartupContent.h"
 
 #include "ReravUveruv.UI/Button.h"
 
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace GameTests
 {
@@ -88,6 +108,146 @@ protected:
     GameServerDouble game;
     StartupContent content;
 };
+
+// The name of the object a loaded reference points at ("" when it is absent).
+std::string NameOf(const Ref<ReravUveruv::GameObject>& object) { return object ? object->get_name().ToUTF8() : std::string(); }
+template <class C>
+std::string NameOf(const Ref<C>& component)
+{
+    return component ? NameOf(component->get_gameObject()) : std::string();
+}
+template <class C>
+std::string ParentNameOf(const Ref<C>& component)
+{
+    const Ref<ReravUveruv::Transform> parent = component ? component->get_transform()->get_parent() : nullptr;
+    return parent ? NameOf(parent->get_gameObject()) : std::string();
+}
+
+void ExpectNames(const std::vector<std::pair<std::string, std::string>>& loadedAndWritten, const char* what)
+{
+    for (const auto& [loaded, written] : loadedAndWritten)
+        EXPECT_EQ(loaded, written) << what;
+}
+
+// The crew details' sub-panels and detail effects come with every reference on the written object.
+void ExpectDetailsSubPanelsWired(const Ref<CrewDetailsPanel>& details)
+{
+    ASSERT_TRUE(details->equipPanel && details->itemGetPanel && details->craftingPanel && details->trainingPopup && details->detailEffects &&
+                details->gallery);
+    EXPECT_EQ(details->gallery->panel.Lock(), details) << "the gallery knows its panel";
+    const Ref<CrewDetailsGallery> gallery = details->gallery;
+    EXPECT_EQ(NameOf(gallery->animation), "gallery.root");
+    ASSERT_TRUE(gallery->animation && gallery->nextClip && gallery->prevClip) << "the gallery's step clips";
+    EXPECT_EQ(gallery->nextClip->get_name().ToUTF8(), kGalleryNextClip);
+    EXPECT_EQ(gallery->prevClip->get_name().ToUTF8(), kGalleryPreviousClip);
+    EXPECT_EQ(gallery->animation->GetClipCount(), 2);
+    EXPECT_EQ(gallery->animation->GetClip(String(kGalleryNextClip)), gallery->nextClip) << "listed on its animation";
+    EXPECT_EQ(gallery->animation->GetClip(String(kGalleryPreviousClip)), gallery->prevClip);
+
+    const Ref<EquipItemPanel> equip = details->equipPanel;
+    EXPECT_EQ(equip->craftingPanel, details->craftingPanel);
+    EXPECT_EQ(equip->itemGetPanel, details->itemGetPanel);
+    ExpectNames({{NameOf(equip->backButton), "back"},
+                 {ParentNameOf(equip->itemDisplay), "EquipItemPanel"},
+                 {NameOf(equip->levelLabel), "level"},
+                 {NameOf(equip->levelWarning), "warning"},
+                 {NameOf(equip->getButton), "get"},
+                 {NameOf(equip->getLabel), "get.label"},
+                 {NameOf(equip->equipButton), "equip"},
+                 {NameOf(equip->equipLabel), "equip.label"},
+                 {NameOf(equip->replicateButton), "replicate"},
+                 {NameOf(equip->replicateLabel), "replicate.label"}},
+                "the equip sub-panel");
+
+    const Ref<ItemGetPanel> itemGet = details->itemGetPanel;
+    ExpectNames({{NameOf(itemGet->closeButton), "close"},
+                 {NameOf(itemGet->listContainer), "list"},
+                 {NameOf(itemGet->entryPrefab), "entryPrefab"},
+                 {ParentNameOf(itemGet->closeButton), "ItemGetPanel"}},
+                "the item-get sub-panel");
+
+    const Ref<CraftingPanel> crafting = details->craftingPanel;
+    ExpectNames({{NameOf(crafting->closeButton), "close"},
+                 {ParentNameOf(crafting->closeButton), "CraftingPanel"},
+                 {NameOf(crafting->craftButton), "craft"},
+                 {NameOf(crafting->breadcrumbContainer), "breadcrumbs"},
+                 {NameOf(crafting->componentContainer), "components"},
+                 {NameOf(crafting->sourcePrefab), "sourcePrefab"},
+                 {NameOf(crafting->sourcesContainer), "sourcesList"},
+                 {NameOf(crafting->titleText), "title"},
+                 {ParentNameOf(crafting->targetDisplay), "CraftingPanel"}},
+                "the crafting sub-panel");
+
+    const Ref<TrainingPopUpPanel> training = details->trainingPopup;
+    ExpectNames({{NameOf(training->closeButton), "training.close"},
+                 {NameOf(training->factionMissionButton), "training.factions"},
+                 {NameOf(training->honorHallSection), "training.honorSection"},
+                 {NameOf(training->honorHallButton), "training.honor"},
+                 {NameOf(training->container), "training.tiles"},
+                 {ParentNameOf(training->tilePrefab), "Templates"},
+                 {NameOf(training->progressPrefab), "holdWidget"}},
+                "the training popup");
+
+    const Ref<CrewDetailSFX> effects = details->detailEffects;
+    EXPECT_EQ(effects->owner.Lock(), Ref<UIPanel>(details)) << "the effects know their panel";
+    EXPECT_EQ(effects->trainingPopup, Ref<UIReactionRoot>(training));
+    EXPECT_EQ(details->crewCard->detailEffects, effects);
+    ExpectNames({{NameOf(effects), "effects"},
+                 {NameOf(effects->overlay), "effects.overlay"},
+                 {NameOf(effects->picture), "effects.picture"},
+                 {NameOf(effects->dismissElement), "effects.dismissElement"},
+                 {NameOf(effects->crewActor), "effects.actor"},
+                 {NameOf(effects->immortalResult), "effects.immortalResult"},
+                 {NameOf(effects->immortalImage), "effects.immortalImage"},
+                 {NameOf(effects->immortalImageGroup), "effects.immortalImage"},
+                 {NameOf(effects->immortalName), "effects.immortalName"},
+                 {NameOf(effects->immortalCloseButton), "effects.immortalClose"},
+                 {NameOf(effects->immortalVaultButton), "effects.immortalVault"},
+                 {NameOf(effects->freezeResult), "effects.freezeResult"},
+                 {NameOf(effects->freezeCloseButton), "effects.freezeClose"},
+                 {NameOf(effects->freezeVaultButton), "effects.freezeVault"},
+                 {NameOf(effects->freezeName), "effects.freezeName"}},
+                "the detail effects");
+    for (const Ref<ReravUveruv::ParticleSystem>& particles : {effects->dismissParticles, effects->immortalParticles, effects->freezeParticles})
+        EXPECT_TRUE(particles) << "the effects' particles";
+}
+
+// The fusion panel comes with both slots (plain objects inside its data) and every reference.
+void ExpectFusionPanelWired(const Ref<FusionPanel>& fusion)
+{
+    ASSERT_TRUE(fusion);
+    for (const auto& [slot, name] : {std::pair{fusion->first, std::string("first")}, std::pair{fusion->second, std::string("second")}})
+    {
+        ASSERT_TRUE(slot) << name;
+        ExpectNames({{ParentNameOf(slot->crewCard), name},
+                     {NameOf(slot->previousButton), name + ".previous"},
+                     {NameOf(slot->nextButton), name + ".next"},
+                     {NameOf(slot->statusText), name + ".status"},
+                     {NameOf(slot->shuttleButton), name + ".shuttle"}},
+                    "a fusion slot");
+    }
+    EXPECT_NE(fusion->first->crewCard, fusion->second->crewCard);
+    ASSERT_TRUE(fusion->fadeList && fusion->fadeList->GetLength() == 2);
+    ExpectNames({{NameOf(fusion->closeButton), "close"},
+                 {ParentNameOf(fusion->closeButton), "FusionPanel"},
+                 {NameOf(fusion->honorStoreButton), "honorStore"},
+                 {NameOf(fusion->fuseButton), "fuse"},
+                 {ParentNameOf(fusion->fuseItemDisplay), "FusionPanel"},
+                 {NameOf(fusion->fuseItemQuantity), "fuseItemQuantity"},
+                 {NameOf(fusion->baseNameText), "baseName"},
+                 {NameOf(fusion->expectedLevelText), "expectedLevel"},
+                 {NameOf(fusion->secondCrewObject), "secondCrew"},
+                 {NameOf(fusion->entryObject), "entry"},
+                 {NameOf(fusion->honorStoreCompanion), "honorStoreCompanion"},
+                 {NameOf(fusion->previewRarity), "preview"},
+                 {NameOf(fusion->fuseItemRarity), "fuseItemRarity"},
+                 {NameOf(fusion->entryParticles), "entryParticles"},
+                 {NameOf(fusion->fusionParticles), "fusionParticles"},
+                 {NameOf((*fusion->fadeList)[0]), "fade.0"},
+                 {NameOf((*fusion->fadeList)[1]), "fade.1"},
+                 {NameOf(fusion->resultElement), "result"}},
+                "the fusion panel");
+}
 
 TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsTheMap)
 {
@@ -162,6 +322,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(vault->details && vault->list && vault->closeButton && vault->progressLabel && vault->details->reviveButton &&
                 vault->details->card && vault->details->closeButton)
         << "the vault comes wired from the scene";
+    ExpectDetailsSubPanelsWired(crewDetails);
+    ExpectFusionPanelWired(ui->FindPanel<FusionPanel>());
     EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_EQ(first->currentMapBundle.ToUTF8(), kStartupMapBundle);

@@ -47,7 +47,8 @@ protected:
         server.reset();
     }
     // Runs one fetch to its end on frames of virtual time (the transfer is real: it waits a little
-    // each frame); the virtual real time it took.
+    // each frame); the virtual real time it took. The fetch gives up after five virtual seconds, 250
+    // frames: 10 ms a frame leaves a loaded machine 2.5 s of real time for the loopback transfer.
     double Fetch(const Ref<ServerLaunchMessageStatus>& status, String platform)
     {
         const double started = ReravUveruv::Time::get_realtimeSinceStartup();
@@ -55,7 +56,7 @@ protected:
         while (fetch->MoveNext())
         {
             loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return ReravUveruv::Time::get_realtimeSinceStartup() - started;
     }

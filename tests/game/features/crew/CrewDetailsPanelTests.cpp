@@ -26,7 +26,10 @@
 
 #include "ReravUveruv.UI/Toggle.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -607,6 +610,50 @@ TEST_F(CrewDetailsTest, TheGalleryShowsTheCrewStepsThroughThePickerAndClosingUnw
     RunFrames(1, kFrame);
     Open(alda);
     EXPECT_FALSE(Shown("gallery.root")) << "entering closes the gallery";
+    EXPECT_EQ(ErrorLines("Exception"), 0);
+}
+
+// A legacy clip of the name, for the gallery's animation.
+Ref<ReravUveruv::AnimationClip> LegacyClip(const char* name)
+{
+    ::AnimationClip* clip = ProduceObject<::AnimationClip>();
+    clip->SetName(name);
+    clip->SetLegacy(true);
+    return ReravUveruv::As<ReravUveruv::AnimationClip>(Scripting::ScriptingWrapperFor(clip));
+}
+
+TEST_F(CrewDetailsTest, TheGalleryPlaysTheClipNamedLikeItsNextOrPreviousClipOnEachStepAndNoneOnOpening)
+{
+    const Ref<OwnedCrew> alda = Add("Alda", 30), bren = Add("Bren", 20);
+    Build();
+    const Ref<CrewDetailsGallery> gallery = panel->gallery;
+    ASSERT_TRUE(gallery->animation) << "the builder gives the gallery its animation";
+    EXPECT_EQ(gallery->animation->get_gameObject(), built.Find("gallery.root"));
+    // The clips are listed in the animation under names of their own; the gallery plays by the clip's name.
+    gallery->nextClip = LegacyClip("gallery_slide_left");
+    gallery->prevClip = LegacyClip("gallery_slide_right");
+    for (const Ref<ReravUveruv::AnimationClip>& clip : {gallery->nextClip, gallery->prevClip})
+        gallery->animation->AddClip(clip, clip->get_name());
+    const auto playing = [&](const char* name) { return gallery->animation->IsPlaying(String(name)); };
+    Open(alda);
+    panel->galleryButton->get_onClick()->Invoke();
+    EXPECT_FALSE(playing("gallery_slide_left") || playing("gallery_slide_right")) << "opening plays no clip";
+
+    gallery->nextButton->get_onClick()->Invoke();
+    EXPECT_EQ(panel->get_currentCrew(), Ref<Crew>(bren));
+    EXPECT_TRUE(playing("gallery_slide_left"));
+    EXPECT_FALSE(playing("gallery_slide_right"));
+    gallery->prevButton->get_onClick()->Invoke();
+    EXPECT_EQ(panel->get_currentCrew(), Ref<Crew>(alda));
+    EXPECT_TRUE(playing("gallery_slide_right"));
+    EXPECT_FALSE(playing("gallery_slide_left")) << "a step's clip stops the other";
+
+    // Without its clips a step still moves the picker.
+    gallery->nextClip = nullptr;
+    gallery->animation->Stop();
+    gallery->nextButton->get_onClick()->Invoke();
+    EXPECT_EQ(panel->get_currentCrew(), Ref<Crew>(bren));
+    EXPECT_FALSE(playing("gallery_slide_left") || playing("gallery_slide_right"));
     EXPECT_EQ(ErrorLines("Exception"), 0);
 }
 

@@ -196,7 +196,7 @@ TEST_F(FusionPanelTest, AFusionAnimatesClosesAfterThreeSecondsAndReturnsOnTheRes
     RunFrames(15, 0.1); // 1.5 s
     EXPECT_EQ(panel->resultElement->get_anchoredPosition(), ReravUveruv::Vector2(0, 25));
     EXPECT_EQ(panel->resultElement->get_localScale(), ReravUveruv::Vector3(2, 2, 2));
-    EXPECT_EQ(panel->fadeList[0]->get_alpha(), 0.0f);
+    EXPECT_EQ((*panel->fadeList)[0]->get_alpha(), 0.0f);
     RunFrames(14, 0.1); // 2.9 s
     EXPECT_TRUE(panel->get_Entered());
     RunFrames(2, 0.1);

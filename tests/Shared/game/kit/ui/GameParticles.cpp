@@ -2,6 +2,8 @@
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -14,8 +16,8 @@ namespace GameUITests
 {
 namespace
 {
-// The native particle classes beside the UI world's, with the mesh renderer and the text mesh
-// (text in the UI camera's space); the one extra-class hook of the program.
+// The native particle classes beside the UI world's, with the mesh renderer, the text mesh (text
+// in the UI camera's space) and the legacy animation; the one extra-class hook of the program.
 const bool s_ParticleClasses = (UILibraryTests::UIExtraClasses() =
                                     [] {
                                         RegisterClass_Renderer();
@@ -24,6 +26,9 @@ const bool s_ParticleClasses = (UILibraryTests::UIExtraClasses() =
                                         RegisterClass_QualitySettings();
                                         RegisterClass_ParticleSystem();
                                         RegisterClass_ParticleSystemRenderer();
+                                        RegisterClass_Motion();
+                                        RegisterClass_AnimationClip();
+                                        RegisterClass_Animation();
                                     },
                                 true);
 } // namespace

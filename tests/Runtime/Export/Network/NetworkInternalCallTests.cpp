@@ -1,0 +1,259 @@
+#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/Export/Network/NetworkInternalCalls.h"
+#include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Ping.h"
+#include "Runtime/ScriptApi/Network.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/Scripting/ScriptingBindings.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+
+#include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+using namespace ReravUveruv;
+
+class ScriptNetworkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterScriptApiClasses();
+        RegisterAllInternalCalls();
+    }
+    void TearDown() override
+    {
+        NetworkManager::SetPingDoubleForTests(NetworkManager::kRealPings);
+        ScriptRuntime::ResetForTests();
+    }
+    static std::string Raised(const std::function<void()>& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const ScriptRuntime::ThrownScriptException& thrown)
+        {
+            return thrown.GetTypeName() + ": " + thrown.GetException()->message.ToUTF8();
+        }
+        return "";
+    }
+    // A script BitStream over the packer, as a serialization hands one out.
+    static Ref<BitStream> StreamOver(BitstreamPacker* packer)
+    {
+        Ref<BitStream> stream = ScriptRuntime::New<BitStream>();
+        ScriptingObjectWithIntPtrField<BitstreamPacker>(stream.Get()).SetPtr(packer);
+        return stream;
+    }
+};
+
+TEST_F(ScriptNetworkTest, PlayersForwardByIndex)
+{
+    const NetworkPlayer local{NetworkPlayer::Internal_GetPlayerIndex()};
+    EXPECT_EQ(local.index, 0);
+    EXPECT_EQ(local.get_ipAddress().ToUTF8(), GetLocalIP());
+    EXPECT_EQ(NetworkPlayer::Internal_GetIPAddress(0).ToUTF8(), GetNetworkManager().GetIPAddress(0));
+    // Any index is answered, unknown ones with the unassigned forms.
+    for (int index : {-1, 7, INT32_MAX})
+    {
+        EXPECT_EQ(NetworkPlayer::Internal_GetIPAddress(index).ToUTF8(), NetworkText::kUnassignedSystemAddress);
+        EXPECT_EQ(NetworkPlayer::Internal_GetPort(index), 0);
+        EXPECT_EQ(NetworkPlayer::Internal_GetGUID(index).ToUTF8(), NetworkText::kUnassignedGUID);
+    }
+    EXPECT_EQ(NetworkPlayer::Internal_GetLocalPort(), GetNetworkManager().GetPort());
+    EXPECT_EQ(NetworkPlayer::Internal_GetExternalIP().ToUTF8(), GetNetworkManager().GetExternalIP());
+    EXPECT_EQ(NetworkPlayer::Internal_GetLocalGUID().ToUTF8(), GetNetworkManager().GetGUID());
+}
+
+TEST_F(ScriptNetworkTest, ViewIDsCompareAndPrintByTheirIntegers)
+{
+    const NetworkViewID unassigned = NetworkViewID::get_unassigned();
+    EXPECT_EQ(unassigned.a, 0);
+    EXPECT_EQ(unassigned.b, 0);
+    EXPECT_EQ(unassigned.c, 0);
+    const NetworkViewID x{5, 2, 9}, y{5, 2, 9}, z{5, 3, 9};
+    EXPECT_TRUE(x == y);
+    EXPECT_FALSE(x == z);
+    EXPECT_EQ(x.ToString().ToUTF8(), y.ToString().ToUTF8());
+    EXPECT_EQ(x.ToString().ToUTF8(), "SceneID: 5 Level Prefix: 2");
+    EXPECT_EQ((NetworkViewID{3, 0, 0}).ToString().ToUTF8(), "AllocatedID: 3");
+    EXPECT_FALSE(x.get_isMine());
+    EXPECT_EQ(x.get_owner().index, NetworkText::kNoPlayer);
+    EXPECT_FALSE(ReravUveruv::NetworkView::Find(x));
+}
+
+int s_LookedUpClassID = 0;
+ScriptingClass* RecordLookup(int classID)
+{
+    s_LookedUpClassID = classID;
+    return nullptr;
+}
+
+TEST_F(ScriptNetworkTest, TheMessageInfoLooksUpTheNetworkViewClassAndGivesNull)
+{
+    Scripting::SetClassIDToScriptingClassLookup(&RecordLookup);
+    const NetworkMessageInfo info{};
+    EXPECT_FALSE(info.get_networkView());
+    EXPECT_EQ(s_LookedUpClassID, 148);
+    Scripting::SetClassIDToScriptingClassLookup(nullptr);
+}
+
+TEST_F(ScriptNetworkTest, APingAnswersThroughTheDoubleAndIsFalseOnceDestroyed)
+{
+    NetworkManager::SetPingDoubleForTests(3);
+    Ref<ReravUveruv::Ping> ping = ReravUveruv::Ping::New(String("127.0.0.1"));
+    ASSERT_NE(ping->m_Ptr, nullptr);
+    EXPECT_FALSE(ping->get_isDone());
+    EXPECT_FALSE(ping->get_isDone());
+    EXPECT_TRUE(ping->get_isDone());
+    ping->DestroyPing();
+    EXPECT_EQ(ping->m_Ptr, nullptr);
+    EXPECT_EQ(Raised([&] { EXPECT_FALSE(ping->get_isDone()); }), "");
+    EXPECT_EQ(Raised([&] { ping->DestroyPing(); }), "");
+
+    NetworkManager::SetPingDoubleForTests(-1);
+    Ref<ReravUveruv::Ping> silent = ReravUveruv::Ping::New(String("127.0.0.1"));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(silent->get_isDone());
+}
+
+// A real echo to the loopback where the system allows unprivileged ICMP; a bad address is never sent.
+TEST_F(ScriptNetworkTest, RealPingsAnswerOrStayUndone)
+{
+    Ref<ReravUveruv::Ping> bad = ReravUveruv::Ping::New(String("not an address"));
+    const int probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
+    Ref<ReravUveruv::Ping> loopback = ReravUveruv::Ping::New(String("127.0.0.1"));
+    bool done = false;
+    for (int i = 0; i < 3000 && !done; ++i)
+    {
+        done = loopback->get_isDone();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (probe >= 0)
+    {
+        close(probe);
+        EXPECT_TRUE(done);
+    }
+    else
+        EXPECT_FALSE(done);
+    EXPECT_FALSE(bad->get_isDone());
+}
+
+TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
+{
+    BitstreamPacker writer;
+    Ref<BitStream> out = StreamOver(&writer);
+    EXPECT_TRUE(out->get_isWriting());
+    bool flag = true;
+    char16_t character = u'\u0141'; // low byte 0x41
+    int16_t shortValue = -12345;
+    int32_t intValue = -7;
+    float floatValue = 2.5f;
+    Quaternion rotation(0.1f, 0.2f, 0.3f, 0.9f);
+    Vector3 position{1.0f, -2.0f, 3.0f};
+    NetworkViewID id{4, 5, 6};
+    String text("h\u00e9llo");
+    out->Serialize(flag);
+    out->Serialize(character);
+    out->Serialize(shortValue);
+    out->Serialize(intValue);
+    out->Serialize(floatValue);
+    out->Serialize(rotation);
+    out->Serialize(position);
+    out->Serialize(id);
+    out->Serialize(text);
+    EXPECT_EQ(character, u'\u0141'); // writing leaves the value alone
+
+    BitstreamPacker reader(writer.Bytes());
+    Ref<BitStream> in = StreamOver(&reader);
+    EXPECT_TRUE(in->get_isReading());
+    bool flag2 = false;
+    char16_t character2 = 0;
+    int16_t short2 = 0;
+    int32_t int2 = 0;
+    float float2 = 0;
+    Quaternion rotation2;
+    Vector3 position2{};
+    NetworkViewID id2{};
+    String text2("old");
+    in->Serialize(flag2);
+    in->Serialize(character2);
+    in->Serialize(short2);
+    in->Serialize(int2);
+    in->Serialize(float2);
+    in->Serialize(rotation2);
+    in->Serialize(position2);
+    in->Serialize(id2);
+    in->Serialize(text2);
+    EXPECT_TRUE(flag2);
+    EXPECT_EQ(character2, u'\u0041');
+    EXPECT_EQ(short2, -12345);
+    EXPECT_EQ(int2, -7);
+    EXPECT_EQ(float2, 2.5f);
+    EXPECT_EQ(rotation2.w, 0.9f);
+    EXPECT_EQ(position2.y, -2.0f);
+    EXPECT_TRUE(id2 == id);
+    EXPECT_EQ(text2.ToUTF8(), "h\u00e9llo");
+    EXPECT_FALSE(reader.HasReadOutOfBounds());
+
+    // Past the end nothing changes and the packer notes it.
+    int32_t untouched = 99;
+    in->Serialize(untouched);
+    EXPECT_EQ(untouched, 99);
+    EXPECT_TRUE(reader.HasReadOutOfBounds());
+}
+
+TEST_F(ScriptNetworkTest, BoolsAreNormalisedBothWays)
+{
+    BitstreamPacker writer;
+    int32_t wide = 42; // a script bool that is neither 0 nor 1
+    BitStream_CUSTOM_Serializeb(StreamOver(&writer).Get(), wide);
+    EXPECT_EQ(wide, 1);
+    ASSERT_EQ(writer.Bytes().size(), 1u);
+    EXPECT_EQ(writer.Bytes()[0], 1);
+    BitstreamPacker reader(std::vector<uint8_t>{7});
+    int32_t read = 0;
+    BitStream_CUSTOM_Serializeb(StreamOver(&reader).Get(), read);
+    EXPECT_EQ(read, 1);
+}
+
+TEST_F(ScriptNetworkTest, AStreamAfterItsSerializationRaisesCheckPtr)
+{
+    BitstreamPacker packer;
+    Ref<BitStream> stream = StreamOver(&packer);
+    ScriptingObjectWithIntPtrField<BitstreamPacker>(stream.Get()).Release(); // the serialization ended
+    int32_t value = 0;
+    String text("x");
+    const std::function<void()> calls[] = {
+        [&] { stream->Serialize(value); },
+        [&] { stream->Serialize(text); },
+        [&] { stream->get_isReading(); },
+        [&] { stream->get_isWriting(); },
+    };
+    for (const auto& call : calls)
+        EXPECT_EQ(Raised(call), "System.NullReferenceException: CHECK_PTR");
+}
+
+// A text read from a peer longer than what arrived is never read past the bytes.
+TEST(BitstreamPackerTest, ATruncatedTextLeavesTheValue)
+{
+    std::vector<uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'};
+    BitstreamPacker reader(bytes);
+    std::string text = "kept";
+    reader.Serialize(text);
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(reader.HasReadOutOfBounds());
+}
+}
