@@ -85,12 +85,9 @@ GCControllerList QueryControllerCollection()
     return gGameControllerClass ? gGameControllerClass->controllers() : GCControllerList();
 }
 
-void ReportExtended(int i, const GCExtendedGamepad& pad)
+// The d-pad, face and shoulder buttons, which both profiles share.
+void ReportGamepadButtons(int i, const GCGamepad& pad)
 {
-    KorvoSetJoystickPosition(i + 1, 0, pad.leftThumbstick.xAxis.value);
-    KorvoSetJoystickPosition(i + 1, 1, -pad.leftThumbstick.yAxis.value);
-    KorvoSetJoystickPosition(i + 1, 2, pad.rightThumbstick.xAxis.value);
-    KorvoSetJoystickPosition(i + 1, 3, -pad.rightThumbstick.yAxis.value);
     ReportJoystickButton(i, 4, pad.dpad.up);
     ReportJoystickButton(i, 5, pad.dpad.right);
     ReportJoystickButton(i, 6, pad.dpad.down);
@@ -101,6 +98,15 @@ void ReportExtended(int i, const GCExtendedGamepad& pad)
     ReportJoystickButton(i, 15, pad.buttonX);
     ReportJoystickButton(i, 8, pad.leftShoulder);
     ReportJoystickButton(i, 9, pad.rightShoulder);
+}
+
+void ReportExtended(int i, const GCExtendedGamepad& pad)
+{
+    KorvoSetJoystickPosition(i + 1, 0, pad.leftThumbstick.xAxis.value);
+    KorvoSetJoystickPosition(i + 1, 1, -pad.leftThumbstick.yAxis.value);
+    KorvoSetJoystickPosition(i + 1, 2, pad.rightThumbstick.xAxis.value);
+    KorvoSetJoystickPosition(i + 1, 3, -pad.rightThumbstick.yAxis.value);
+    ReportGamepadButtons(i, pad);
     ReportJoystickButton(i, 10, pad.leftTrigger);
     ReportJoystickButton(i, 11, pad.rightTrigger);
 }
@@ -109,16 +115,7 @@ void ReportGamepad(int i, const GCGamepad& pad)
 {
     KorvoSetJoystickPosition(i + 1, 0, pad.dpad.xAxis.value);
     KorvoSetJoystickPosition(i + 1, 1, -pad.dpad.yAxis.value);
-    ReportJoystickButton(i, 4, pad.dpad.up);
-    ReportJoystickButton(i, 5, pad.dpad.right);
-    ReportJoystickButton(i, 6, pad.dpad.down);
-    ReportJoystickButton(i, 7, pad.dpad.left);
-    ReportJoystickButton(i, 14, pad.buttonA);
-    ReportJoystickButton(i, 13, pad.buttonB);
-    ReportJoystickButton(i, 12, pad.buttonY);
-    ReportJoystickButton(i, 15, pad.buttonX);
-    ReportJoystickButton(i, 8, pad.leftShoulder);
-    ReportJoystickButton(i, 9, pad.rightShoulder);
+    ReportGamepadButtons(i, pad);
 }
 
 void ReportMotion(int i, const GCMotion& motion)
