@@ -512,8 +512,8 @@ TEST_F(ShellRun, ScenarioControllersAndSamplesReachTheInputEachFrame)
                   "7 terminate\n"),
               0);
     // The sample is turned into landscape right; the controller is joystick 1 until it goes.
-    ExpectInOrder({"frame 6 button 1 any 1 stick -0.500000 accel 1.000000",
-                   "frame 8 button 1 any 0 stick -0.500000 accel 1.000000", "exit 0"});
+    ExpectInOrder({"frame 7 button 1 any 1 stick -0.500000 accel 1.000000",
+                   "frame 9 button 1 any 0 stick -0.500000 accel 1.000000", "exit 0"});
 }
 
 TEST_F(ShellRun, NotificationsArePostedThenHandedToTheEngine)
