@@ -9,8 +9,8 @@ namespace
 {
 std::vector<CLLocationManager*>& Managers()
 {
-    static std::vector<CLLocationManager*> s_Managers;
-    return s_Managers;
+    static std::vector<CLLocationManager*>* s_Managers = new std::vector<CLLocationManager*>; // outlives exit
+    return *s_Managers;
 }
 int s_CalibrationDisplays = 0;
 

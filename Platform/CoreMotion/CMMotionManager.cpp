@@ -14,10 +14,11 @@ struct CMHeadlessDevice
     std::shared_ptr<const CMGyroData> gyro;
     std::shared_ptr<const CMDeviceMotion> motion;
 
+    // Never destroyed: managers held by other statics unregister during exit.
     static CMHeadlessDevice& Get()
     {
-        static CMHeadlessDevice s_Device;
-        return s_Device;
+        static CMHeadlessDevice* s_Device = new CMHeadlessDevice;
+        return *s_Device;
     }
 
     // A new snapshot of the device motion with one change (snapshots handed out stay as they are).
