@@ -4,7 +4,15 @@
 # Player options (any number; without any, the run lasts 5 seconds):
 #   --frames N        end after N display-link ticks       --seconds S      end after S seconds
 #   --scenario FILE   life-cycle events at given ticks, one "<tick> <event>" per line; events:
-#                     resign-active enter-background enter-foreground become-active memory-warning terminate
+#                     resign-active enter-background enter-foreground become-active memory-warning terminate,
+#                     touch-begin|touch-move|touch-end|touch-cancel <finger> <x> <y>, orientation <1..4>,
+#                     accelerate <x> <y> <z>; the sensors' latest values: gyro, rotation-rate, gravity,
+#                     user-acceleration <x> <y> <z>, attitude <x> <y> <z> <w>; location <lat> <lon>
+#                     <alt> <h-accuracy> <v-accuracy>, heading <magnetic> <true> <x> <y> <z>,
+#                     location-fail; game controllers: controller-connect extended|gamepad [motion],
+#                     controller-disconnect <i>, controller-button <i> <control> <0..1> (a b x y up
+#                     right down left left-shoulder right-shoulder left-trigger right-trigger),
+#                     controller-pad <i> dpad|left-stick|right-stick <x> <y>, controller-pause <i>
 #   --virtual-clock   no waiting: the clock jumps to each refresh
 #   --bundle DIR      run another application bundle (its data in DIR/Data)   --home DIR   documents root
 #   --dump-frames DIR write every presented frame into DIR as frame-NNNNN.png

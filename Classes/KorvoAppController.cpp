@@ -1,6 +1,7 @@
 #include "Classes/KorvoAppController.h"
 
 #include "Classes/Korvo/DisplayManager.h"
+#include "Classes/KorvoSensors.h"
 #include "Classes/Korvo/KorvoDisplaySurface.h"
 #include "Classes/Korvo/KorvoRenderSurface.h"
 #include "Classes/UI/Keyboard.h"
@@ -118,7 +119,12 @@ KorvoAppController::KorvoAppController()
     iphone::InputShellHooks hooks;
     hooks.engineView = EngineViewForInput;
     hooks.stylusSupported = KorvoDeviceIsStylusTouchSupported;
+    hooks.updateGyroData = KorvoUpdateGyroData;
+    hooks.updateJoystickData = KorvoUpdateJoystickData;
+    hooks.coreMotionStart = KorvoCoreMotionStart;
+    hooks.sensorsCleanup = SensorsCleanup;
     iphone::SetInputShellHooks(hooks);
+    KorvoSetSensorOrientationSource(KorvoCurrentOrientation);
 }
 
 KorvoAppController::~KorvoAppController()

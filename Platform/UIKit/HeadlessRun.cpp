@@ -16,7 +16,12 @@ const char* const kEventNames[] = {"resign-active", "enter-background", "enter-f
                                    "become-active", "memory-warning",   "terminate",
                                    "touch-begin",   "touch-move",       "touch-end",
                                    "touch-cancel",  "orientation",      "accelerate",
-                                   "open-url",      "audio-route"};
+                                   "open-url",      "audio-route",
+                                   "gyro",          "rotation-rate",    "gravity",
+                                   "user-acceleration", "attitude",     "location",
+                                   "heading",       "location-fail",    "controller-connect",
+                                   "controller-disconnect", "controller-button", "controller-pad",
+                                   "controller-pause"};
 
 bool ParseInteger(const std::string& text, long long& value);
 
@@ -60,8 +65,47 @@ bool ParseEventArguments(std::istringstream& fields, ScenarioEvent& event)
         return true;
     }
     case kEventAccelerate:
+    case kEventGyro:
+    case kEventRotationRate:
+    case kEventGravity:
+    case kEventUserAcceleration:
         return args.size() == 3 && ParseFloat(args[0], event.x) && ParseFloat(args[1], event.y) &&
                ParseFloat(args[2], event.z);
+    case kEventAttitude:
+        return args.size() == 4 && ParseFloat(args[0], event.x) && ParseFloat(args[1], event.y) &&
+               ParseFloat(args[2], event.z) && ParseFloat(args[3], event.values[0]);
+    case kEventLocation:
+    case kEventHeading:
+        if (args.size() != 5)
+            return false;
+        for (int i = 0; i < 5; ++i)
+            if (!ParseFloat(args[i], event.values[i]))
+                return false;
+        return true;
+    case kEventControllerConnect:
+        if (args.empty() || args.size() > 2 || (args[0] != "extended" && args[0] != "gamepad") ||
+            (args.size() == 2 && args[1] != "motion"))
+            return false;
+        event.control = args[0];
+        event.motion = args.size() == 2;
+        return true;
+    case kEventControllerDisconnect:
+    case kEventControllerPause:
+    case kEventControllerButton:
+    case kEventControllerPad:
+    {
+        const size_t want = event.event == kEventControllerButton ? 3 : event.event == kEventControllerPad ? 4 : 1;
+        long long index = 0;
+        if (args.size() != want || !ParseInteger(args[0], index) || index >= 64)
+            return false;
+        event.index = (int)index;
+        if (want == 1)
+            return true;
+        event.control = args[1];
+        if (want == 3)
+            return ParseFloat(args[2], event.values[0]);
+        return ParseFloat(args[2], event.values[0]) && ParseFloat(args[3], event.values[1]);
+    }
     default: return args.empty();
     }
 }

@@ -29,6 +29,14 @@
 // accelerate with "<x> <y> <z>" (one accelerometer sample, in g); open-url with "<link>" (the rest of
 // the line, '#' included: a link opens the running application); audio-route with "<name>" (a
 // headset is plugged in or out).
+// Motion sensors (the latest values the poll reads): gyro "<x> <y> <z>" (rad/s), and the device
+// motion's rotation-rate, gravity and user-acceleration "<x> <y> <z>", attitude "<x> <y> <z> <w>".
+// Location: location "<latitude> <longitude> <altitude> <horizontal-accuracy> <vertical-accuracy>",
+// heading "<magnetic> <true> <x> <y> <z>", location-fail (both stamped with the process clock).
+// Game controllers: controller-connect "extended|gamepad [motion]" (appended to the list),
+// controller-disconnect "<index>", controller-button "<index> <control> <value 0..1>" (a, b, x, y,
+// up, right, down, left, left-shoulder, right-shoulder, left-trigger, right-trigger),
+// controller-pad "<index> dpad|left-stick|right-stick <x> <y>", controller-pause "<index>".
 // An event at tick N is delivered once N display-link ticks have fired (tick 0: on the first
 // pass after launch); events of one tick in file order. A run without --frames, --seconds or a
 // terminate event runs until the process is interrupted (SIGINT/SIGTERM terminate it).
@@ -53,6 +61,19 @@ enum HeadlessEvent
     kEventAccelerate,
     kEventOpenURL,
     kEventAudioRoute,
+    kEventGyro,
+    kEventRotationRate,
+    kEventGravity,
+    kEventUserAcceleration,
+    kEventAttitude,
+    kEventLocation,
+    kEventHeading,
+    kEventLocationFail,
+    kEventControllerConnect,
+    kEventControllerDisconnect,
+    kEventControllerButton,
+    kEventControllerPad,
+    kEventControllerPause,
 };
 
 struct ScenarioEvent
@@ -63,6 +84,10 @@ struct ScenarioEvent
     int orientation = 0; // orientation: 1..4
     float x = 0, y = 0, z = 0;
     std::string text; // open-url: the link; audio-route: the route's name
+    float values[5] = {}; // attitude: w; location and heading: the five numbers; pads: x, y
+    int index = 0;        // controllers: the list index
+    std::string control;  // controllers: the profile, control or pad name
+    bool motion = false;  // controller-connect: with a motion profile
 };
 
 // The launch options' keys of a notification that launched the application.

@@ -1,6 +1,8 @@
 #include "Platform/UIKit/UIApplication.h"
 
-#include "Platform/UIKit/CMMotionManager.h"
+#include "Platform/CoreLocation/CLLocationManager.h"
+#include "Platform/CoreMotion/CMMotionManager.h"
+#include "Platform/GameController/GCController.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "Platform/UIKit/UIRunLoop.h"
 #include "Platform/UIKit/UITouch.h"
@@ -146,12 +148,65 @@ void UIApplication::DeliverScenarioEvent(const ScenarioEvent& event)
     case kEventOpenURL: m_Delegate->openURL(*this, event.text); break;
     case kEventAudioRoute: m_Delegate->audioRouteChanged(*this, event.text); break;
     case kEventAccelerate:
-        CMMotionManager::DeliverAccelerometerSample(event.x, event.y, event.z, GetClock().Now());
-        break;
+    case kEventGyro:
+    case kEventRotationRate:
+    case kEventGravity:
+    case kEventUserAcceleration:
+    case kEventAttitude: DeliverMotion(event); break;
+    case kEventLocation:
+    case kEventHeading:
+    case kEventLocationFail: DeliverLocation(event); break;
+    case kEventControllerConnect:
+    case kEventControllerDisconnect:
+    case kEventControllerButton:
+    case kEventControllerPad:
+    case kEventControllerPause: DeliverController(event); break;
     default: DeliverEvent(event.event); break;
     }
     if (!PlatformExitRequested())
         LayoutKeyWindow();
+}
+
+void UIApplication::DeliverMotion(const ScenarioEvent& event)
+{
+    switch (event.event)
+    {
+    case kEventAccelerate: CMHeadlessMotion::DeliverAccelerometerSample(event.x, event.y, event.z, GetClock().Now()); break;
+    case kEventGyro: CMHeadlessMotion::SetGyroRotationRate(event.x, event.y, event.z, GetClock().Now()); break;
+    case kEventRotationRate: CMHeadlessMotion::SetDeviceRotationRate(event.x, event.y, event.z); break;
+    case kEventGravity: CMHeadlessMotion::SetGravity(event.x, event.y, event.z); break;
+    case kEventUserAcceleration: CMHeadlessMotion::SetUserAcceleration(event.x, event.y, event.z); break;
+    default: CMHeadlessMotion::SetAttitude(event.x, event.y, event.z, event.values[0]); break;
+    }
+}
+
+void UIApplication::DeliverLocation(const ScenarioEvent& event)
+{
+    const double now = GetClock().Now();
+    const float* v = event.values;
+    if (event.event == kEventLocation)
+        CLHeadlessLocation::DeliverLocations({CLLocation{now, v[0], v[1], v[2], v[3], v[4]}});
+    else if (event.event == kEventHeading)
+        CLHeadlessLocation::DeliverHeading(CLHeading{v[0], v[1], v[2], v[3], v[4], now});
+    else
+        CLHeadlessLocation::DeliverFailure("location unknown");
+}
+
+void UIApplication::DeliverController(const ScenarioEvent& event)
+{
+    bool known = true;
+    switch (event.event)
+    {
+    case kEventControllerConnect:
+        GCHeadless::Connect(event.control == "extended" ? GCHeadless::kExtended : GCHeadless::kGamepad, event.motion);
+        break;
+    case kEventControllerDisconnect: GCHeadless::Disconnect(event.index); break;
+    case kEventControllerPause: GCHeadless::PressPause(event.index); break;
+    case kEventControllerButton: known = GCHeadless::SetButton(event.index, event.control, event.values[0]); break;
+    default: known = GCHeadless::MovePad(event.index, event.control, event.values[0], event.values[1]); break;
+    }
+    if (!known)
+        SystemLog("scenario: no control \"%s\" on controller %d\n", event.control.c_str(), event.index);
 }
 
 void UIApplication::DeliverTouch(const ScenarioEvent& event)

@@ -91,6 +91,9 @@ public:
 private:
     friend int UIApplicationMain(int, char**, const char*, const char*);
     void DeliverTouch(const ScenarioEvent& event);
+    void DeliverMotion(const ScenarioEvent& event);
+    void DeliverLocation(const ScenarioEvent& event);
+    void DeliverController(const ScenarioEvent& event);
     void RotateTo(int orientation);
     struct LiveTouch
     {

@@ -3,7 +3,6 @@
 
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 
-#include "Platform/UIKit/CMMotionManager.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -421,6 +420,19 @@ void SetGravity(int, float x, float y, float z) { sGravity = Vector3f(x, y, z); 
 void SetUserAcceleration(int, float x, float y, float z) { sUserAcceleration = Vector3f(x, y, z); }
 void SetAttitude(int, float x, float y, float z, float w) { sAttitude = Quaternionf(x, y, z, w); }
 Vector3f GetGyroRotationRate() { return sRotationRate; }
+Vector3f GetGyroRotationRateUnbiased() { return sRotationRateUnbiased; }
+Vector3f GetGravity() { return sGravity; }
+Vector3f GetUserAcceleration() { return sUserAcceleration; }
+double GetLastLocation(float out[5])
+{
+    std::copy(sLastLocation, sLastLocation + 5, out);
+    return sLastLocationTimestamp;
+}
+double GetLastHeading(float out[5])
+{
+    std::copy(sLastHeading, sLastHeading + 5, out);
+    return sLastHeadingTimestamp;
+}
 Quaternionf GetAttitude() { return sAttitude; }
 void SetJoystickPosition(int joystick, int axis, float value)
 {
@@ -591,8 +603,8 @@ void KorvoSendRemoteNotificationError(const std::string& error)
 // [SECTION] Platform services
 void IPhoneInputServices::CoreMotionStart()
 {
-    CMMotionManager::startAccelerometerUpdates(
-        [](float x, float y, float z, double timestamp) { KorvoDidAccelerate(x, y, z, timestamp); });
+    if (s_Hooks.coreMotionStart)
+        s_Hooks.coreMotionStart();
 }
 
 void IPhoneInputServices::UpdateGyroData()
@@ -601,7 +613,11 @@ void IPhoneInputServices::UpdateGyroData()
         s_Hooks.updateGyroData();
 }
 
-void IPhoneInputServices::SensorsCleanup() { CMMotionManager::stopAccelerometerUpdates(); }
+void IPhoneInputServices::SensorsCleanup()
+{
+    if (s_Hooks.sensorsCleanup)
+        s_Hooks.sensorsCleanup();
+}
 
 void ResetInputStateForTests()
 {

@@ -88,6 +88,8 @@ struct InputShellHooks
     bool (*stylusSupported)() = nullptr;   // the device can report a stylus
     void (*updateGyroData)() = nullptr;    // before the frame's input step
     void (*updateJoystickData)() = nullptr; // at the end of the frame's input step
+    void (*coreMotionStart)() = nullptr;    // at graphics start-up
+    void (*sensorsCleanup)() = nullptr;     // when the application terminates
 };
 void SetInputShellHooks(const InputShellHooks& hooks);
 
@@ -134,7 +136,14 @@ void SetAttitude(int index, float x, float y, float z, float w);
 void SetJoystickPosition(int joystick, int axis, float value);
 void SetKeyState(int key, bool down);
 Vector3f GetGyroRotationRate();
+Vector3f GetGyroRotationRateUnbiased();
+Vector3f GetGravity();
+Vector3f GetUserAcceleration();
 Quaternionf GetAttitude();
+// The last location (latitude, longitude, altitude, horizontal and vertical accuracy) and heading
+// (magnetic, true, raw x, y, z), each with its timestamp.
+double GetLastLocation(float out[5]);
+double GetLastHeading(float out[5]);
 
 // [SECTION] Mouse simulation
 struct InputEvent;

@@ -93,6 +93,7 @@ const Point kPoints[] = {
     {"SetAsyncReadHandler", kDefault, "the asynchronous read thread"},
     {"SetSleepFunction", kNotASeam, "test hook of the file retries"},
     {"SetPassObserver", kNotASeam, "per run loop"},
+    {"SetListObserver", kNotASeam, "observer for tests (the headless game controllers' list reads)"},
     {"SetPublishHook", kNotASeam, "per device client"},
     {"SetWaitHooks", kNotASeam, "per stream buffer"},
     {"SetCoroutineCallback", kNotASeam, "per asynchronous operation"},

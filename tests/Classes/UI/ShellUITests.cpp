@@ -493,6 +493,31 @@ TEST_F(ShellRun, RotationTurnsTheAutorotatingControllerAndTheEngineView)
                    "frame 8 orientation 3 view 667x375 accel 2", "exit 0"});
 }
 
+TEST_F(ShellRun, ScenarioControllersAndSamplesReachTheInputEachFrame)
+{
+    struct Observer
+    {
+        static void OnFrame(int frame, double)
+        {
+            IInputManager& input = GetInputManager();
+            const Vector3f a = iphone::GetLastAcceleration();
+            korvotest::HeadlessShellRun::Services().trace.Add(
+                "frame " + std::to_string(frame) + " button " +
+                std::to_string(input.GetKey(StringToKey("joystick 1 button 14"))) + " any " +
+                std::to_string(input.GetKey(StringToKey("joystick button 14"))) + " stick " +
+                std::to_string(input.GetJoystickPosition(1, 1)) + " accel " + std::to_string(a.y));
+        }
+    };
+    SetPlayerLoopFrameCallback(Observer::OnFrame);
+    EXPECT_EQ(Run("2 orientation 3\n3 controller-connect extended\n3 controller-button 0 a 1\n"
+                  "3 controller-pad 0 left-stick 0 0.5\n3 accelerate 1 0 0\n5 controller-disconnect 0\n"
+                  "7 terminate\n"),
+              0);
+    // The sample is turned into landscape right; the controller is joystick 1 until it goes.
+    ExpectInOrder({"frame 7 button 1 any 1 stick -0.500000 accel 1.000000",
+                   "frame 9 button 1 any 0 stick -0.500000 accel 1.000000", "exit 0"});
+}
+
 TEST_F(ShellRun, NotificationsArePostedThenHandedToTheEngine)
 {
     UIApplication application;

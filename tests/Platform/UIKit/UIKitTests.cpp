@@ -296,6 +296,37 @@ TEST_F(HeadlessPlatformTest, ScenarioTouchesRotationsAndSamplesParseWithTheirArg
     }
 }
 
+TEST_F(HeadlessPlatformTest, ScenarioSensorLocationAndControllerLinesParse)
+{
+    std::vector<ScenarioEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("1 gyro 1 2 3\n1 attitude 0 0 0.6 0.8\n2 location 52.5 13.4 30 5 10\n"
+                              "2 heading 10 12 1 2 3\n2 location-fail\n3 controller-connect extended motion\n"
+                              "3 controller-button 0 left-trigger 0.5\n3 controller-pad 1 dpad -1 1\n"
+                              "4 controller-pause 2\n4 controller-disconnect 0\n",
+                              events, error))
+        << error;
+    ASSERT_EQ(events.size(), 10u);
+    EXPECT_EQ(events[0].event, kEventGyro);
+    EXPECT_FLOAT_EQ(events[1].values[0], 0.8f);
+    EXPECT_FLOAT_EQ(events[2].values[4], 10.0f);
+    EXPECT_EQ(events[4].event, kEventLocationFail);
+    EXPECT_EQ(events[5].control, "extended");
+    EXPECT_TRUE(events[5].motion);
+    EXPECT_EQ(events[6].control, "left-trigger");
+    EXPECT_FLOAT_EQ(events[6].values[0], 0.5f);
+    EXPECT_FLOAT_EQ(events[7].values[1], 1.0f);
+    EXPECT_EQ(events[8].index, 2);
+    for (const char* bad : {"1 gyro 1 2\n", "1 attitude 0 0 0 inf\n", "1 location 1 2 3 4\n", "1 location-fail x\n",
+                            "1 controller-connect joystick\n", "1 controller-connect gamepad wheel\n",
+                            "1 controller-button -1 a 1\n", "1 controller-button 99 a 1\n",
+                            "1 controller-pad 0 dpad 1\n", "1 controller-pause\n"})
+    {
+        EXPECT_FALSE(ParseScenario(bad, events, error)) << bad;
+        EXPECT_TRUE(events.empty());
+    }
+}
+
 TEST_F(HeadlessPlatformTest, TouchesGoToTheViewUnderTheFingerAndRotationTurnsTheRoot)
 {
     struct Recorder : UIView
