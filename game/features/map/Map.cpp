@@ -4,11 +4,15 @@
 #include "game/features/map/MapCamera.h"
 #include "game/features/map/SectorMap.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/MapProtocol.h"
+#include "game/ui/hud/MenuPanel.h"
 #include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
+
+#include "ReravUveruv.UI/Text.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 

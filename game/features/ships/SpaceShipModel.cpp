@@ -3,6 +3,7 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/presentation/Presentation.h"
 #include "game/features/ships/ShipObjects.h"
+#include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/ui/widgets/ObjectPool.h"

@@ -5,6 +5,7 @@
 
 #include "game/features/ships/BattleSceneHelpers.h"
 #include "game/features/ships/ShipObjects.h"
+#include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/ui/widgets/ObjectPool.h"
 
