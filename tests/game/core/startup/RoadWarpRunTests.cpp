@@ -1,0 +1,235 @@
+// The warp on the road inside the test process: the player's own engine and services on the game
+// data (bin/Game beside this program) through HeadlessShellRun, on the virtual clock, against the
+// "warp" servers (tests/Shared/game/scenarios/RoadScenario.h), whose player fixture carries a sector
+// of two systems with the captain at the first. The new guest signs in and Play is tapped through
+// the device's touches; once the HUD has settled the test plays the debug console: it puts the map
+// scene's sector map on its camera rig with a star prefab (built in code: the player's map scene
+// holds none yet) and the travel beside it, location scenes built in code in place of their
+// bundles, and asks the game server to navigate to the place in the other system. The server's
+// answer sets the captain's destination, the map warps there and reports the arrival: the
+// destination is reached once, with one navigate and one arrival request in the call log.
+
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/startup/AutoSignInPanel.h"
+#include "game/features/map/FeatureSetup.h"
+#include "game/features/map/Map.h"
+#include "game/features/map/MapTravel.h"
+#include "game/features/map/SectorMap.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/ui/framework/Popups.h"
+
+#include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Interfaces/IPlatformServices.h"
+#include "Runtime/ScriptApi/Object.h"
+#include "tests/Shared/HeadlessShellRun.h"
+#include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/map/SectorMapRig.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+constexpr int kIntroFrames = 450;
+constexpr int kFrameLimit = 6000;
+// The map is put in place this many frames after the game was entered, the travel asked for
+// thirty frames later.
+constexpr int kMapFrames = 60;
+constexpr int kAskFrames = 90;
+// The run ends this many frames after the destination was reached.
+constexpr int kAfterReachedFrames = 30;
+// Play, across the middle of the 180 x 320 point screen.
+constexpr float kPlayX = 162, kPlayY = 160;
+
+struct Watch
+{
+    int enteredFrame = -1;
+    bool panelSeen = false;
+    int mapFrame = -1;
+    int askFrame = -1;
+    int reachedFrame = -1; // the destination was reached
+    float markerX = 0;     // the ship marker at the end, gliding to the other system
+    int stars = -1;        // the map's stars once in place
+    int reached = 0;
+    int touchedAt = -1; // the frame of a touch begun, ended in the next at the same point
+    bool navigateFailed = false;
+    std::vector<std::string> loaded; // the places whose scene was loaded
+    std::string locationAtEnd;
+    std::string error;
+};
+Watch s_Watch;
+int s_Frame = 0;
+GameTests::SectorMapRig s_Map;
+GameTests::StarPrefab s_Star;
+
+void Touch(HeadlessEvent event, float x, float y)
+{
+    ScenarioEvent touch;
+    touch.event = event;
+    touch.finger = 1;
+    touch.x = x;
+    touch.y = y;
+    UIApplication::sharedApplication()->DeliverScenarioEvent(touch);
+}
+
+// A location scene as its bundle would hold it: a feature setup with one ship slot.
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef LoadCodeBuiltLocation(Ref<Game::Location> destination)
+{
+    s_Watch.loaded.push_back(destination ? destination->place.ToUTF8() : std::string());
+    const Ref<ReravUveruv::GameObject> location = ReravUveruv::GameObject::New(String("Location"));
+    location->AddComponent<Game::FeatureSetup>();
+    const Ref<ReravUveruv::GameObject> slot = ReravUveruv::GameObject::New(String("Slot"));
+    slot->get_transform()->SetParent(location->get_transform(), false);
+    co_yield nullptr;
+}
+
+// The map's part of the road: the player's sector map (the UI scene's, with its travel) gets its
+// camera rig, ship marker and star prefab, and builds its stars from the captain's map.
+void PutTheMapInPlace()
+{
+    const Ref<Game::SectorMapPanel> map = Game::SectorMapPanel::get_instance();
+    if (!map)
+    {
+        s_Watch.error = "the player has no sector map";
+        return;
+    }
+    s_Map.map = map;
+    s_Star = GameTests::StarPrefab::Make();
+    map->starPrefab = s_Star.root;
+    s_Map.rig = ReravUveruv::GameObject::New(String("MapRig"));
+    const Ref<ReravUveruv::GameObject> pivot = ReravUveruv::GameObject::New(String("MapPivot"));
+    pivot->get_transform()->SetParent(s_Map.rig->get_transform(), false);
+    const Ref<ReravUveruv::GameObject> eye = ReravUveruv::GameObject::New(String("MapCamera"));
+    eye->get_transform()->SetParent(pivot->get_transform(), false);
+    s_Map.camera = eye->AddComponent<ReravUveruv::Camera>();
+    s_Map.camera->set_enabled(false);
+    map->mapCamera = s_Map.camera;
+    map->shipMarker = ReravUveruv::GameObject::New(String("Ship marker"))->get_transform();
+    map->UpdateNavMap();
+    map->CalculateSectorBounds();
+    const Ref<Game::Character> captain = Game::Account::get_Captain();
+    map->SetNode(captain ? captain->location : nullptr);
+    s_Watch.stars = map->starRoot ? map->starRoot->get_transform()->get_childCount() : -1;
+    map->add_DestinationReached(ScriptRuntime::Delegate<void()>::From([] {
+        if (s_Watch.reached++ == 0)
+            s_Watch.reachedFrame = s_Frame;
+    }));
+    Game::MapTravel::sceneLoader() = [](Ref<Game::Location> destination) { return LoadCodeBuiltLocation(destination); };
+}
+
+void AskForTravel()
+{
+    Game::MissionMessages::NavigateToPlace(String(kWarpTo), nullptr, Game::ResponseCallback::From([](Ref<Game::NetMsgResponse>) {
+                                               s_Watch.navigateFailed = true;
+                                           }));
+}
+
+void WatchFrame(int frame, double)
+{
+    Watch& w = s_Watch;
+    s_Frame = frame;
+    if (w.touchedAt >= 0 && ++w.touchedAt == 1)
+    {
+        Touch(kEventTouchEnded, kPlayX, kPlayY);
+        w.touchedAt = -1;
+    }
+    if (!w.error.empty() || w.navigateFailed || frame >= kFrameLimit - 1)
+    {
+        GetPlatformServices().SetQuitFlag(true);
+        return;
+    }
+    if (w.enteredFrame >= 0)
+    {
+        if (frame == w.enteredFrame + kMapFrames)
+            w.mapFrame = frame, PutTheMapInPlace();
+        if (frame == w.enteredFrame + kAskFrames)
+            w.askFrame = frame, AskForTravel();
+        if (w.reachedFrame >= 0 && frame > w.reachedFrame + kAfterReachedFrames)
+        {
+            const Ref<Game::Character> captain = Game::Account::get_Captain();
+            w.locationAtEnd = captain && captain->location ? captain->location->place.ToUTF8() : std::string();
+            w.markerX = s_Map.map->shipMarker->get_position().x;
+            GetPlatformServices().SetQuitFlag(true);
+        }
+        return;
+    }
+    const Ref<Game::AutoSignInPanel> login = ReravUveruv::Object::FindObjectOfType<Game::AutoSignInPanel>();
+    if (!login)
+    {
+        if (w.panelSeen)
+            w.enteredFrame = frame;
+        return;
+    }
+    w.panelSeen = true;
+    // Play, once loading is over and the intro has played out, every ten frames until entered.
+    if (!login->get_loadingComplete() || frame < kIntroFrames || frame % 10 != 0 || w.touchedAt >= 0)
+        return;
+    Touch(kEventTouchBegan, kPlayX, kPlayY);
+    w.touchedAt = 0;
+}
+
+struct RunResult
+{
+    int status = -1;
+    std::string console;
+    Watch watch;
+    std::vector<std::string> travelCalls;
+};
+
+RunResult RunRoad()
+{
+    s_Watch = Watch();
+    RunResult result;
+    RoadDoubles road("warp", korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    if (!road.Valid())
+        return result;
+    const std::string home = korvotest::MakeTempDir("road-warp-home");
+    if (!road.WriteOverrides(home + "/Library/Preferences/standard.defaults"))
+        return result;
+    korvotest::HeadlessShellRun shell;
+    shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
+    SetPlayerLoopFrameCallback(WatchFrame);
+    result.status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)});
+    result.console = shell.Console();
+    Game::MapTravel::sceneLoader() = nullptr;
+    s_Map = {};
+    s_Star = {};
+    shell.Stop();
+    result.watch = s_Watch;
+    for (const std::string& call : road.CallLog())
+        if (call.find("/location/") != std::string::npos)
+            result.travelCalls.push_back(call.substr(0, call.find('?')) +
+                                         (call.find(std::string("place=") + kWarpTo) != std::string::npos ? " " + std::string(kWarpTo) : ""));
+    return result;
+}
+} // namespace
+
+TEST(RoadWarpRun, ATapOfThePlaceInAnotherSystemWarpsThereAndTheArrivalIsReportedOnceThroughToReached)
+{
+    const RunResult run = RunRoad();
+    const Watch& w = run.watch;
+    ASSERT_EQ(run.status, 0) << run.console;
+    ASSERT_EQ(w.error, "") << run.console;
+    ASSERT_GE(w.enteredFrame, 0) << "the game was entered\n" << run.console;
+    ASSERT_GE(w.askFrame, 0) << run.console;
+    EXPECT_EQ(w.stars, 2) << "the sector's two systems on the map";
+    EXPECT_FALSE(w.navigateFailed) << run.console;
+    ASSERT_GE(w.reachedFrame, 0) << "the destination was reached\n" << run.console;
+    EXPECT_EQ(w.reached, 1);
+    EXPECT_GT(w.markerX, 0.0f) << "the ship marker glides towards the other system (300, 120)";
+    EXPECT_EQ(w.loaded, std::vector<std::string>{kWarpTo}) << "the destination's scene, once";
+    EXPECT_EQ(w.locationAtEnd, kWarpTo);
+    EXPECT_EQ(run.travelCalls, (std::vector<std::string>{std::string("game GET /location/navigate ") + kWarpTo,
+                                                         std::string("game GET /location/arrive ") + kWarpTo}))
+        << run.console;
+}
+}
