@@ -90,7 +90,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     // and the HUD's offer poll every five minutes (the special offers are looked up once the login
     // panel no longer covers the world).
     const std::string event = "{\"id\":5," + member(Event::kVictoryPoints, "10") + "," + member(Event::kNextEnd, "86400") + "}";
-    // "warp": the sector of two systems 300 units apart, a place in each, the captain at the first.
+    // "warp": the sector of two systems 45 units apart (within a route's reach), a place in each, the
+    // captain at the first.
     namespace CharacterKey = Game::Protocol::CharacterMember;
     const auto place = [](int id, const char* symbol, const char* name, const char* system) {
         return "{\"id\":" + std::to_string(id) + ",\"symbol\":\"" + symbol + "\",\"name\":\"" + name + "\",\"system\":\"" + system +
@@ -104,7 +105,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                                   : "," + member(CharacterKey::kNavMap, "{\"places\":[" + place(1, kWarpFrom, "Earth", kWarpFromSystem) + "," +
                                                                                             place(2, kWarpTo, "Vega Station", kWarpToSystem) +
                                                                                             "],\"systems\":[" + system(10, kWarpFromSystem, "Sol", 0, 0) +
-                                                                                            "," + system(11, kWarpToSystem, "Vega", 300, 120) + "]}") +
+                                                                                            "," + system(11, kWarpToSystem, "Vega", 40, 20) + "]}") +
                                                         "," + member(CharacterKey::kLocation, Location(kWarpFromSystem, kWarpFrom));
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + member(Member::kCredits, "1200") + "," +
