@@ -545,16 +545,18 @@ void MainStoryMissionInfoPrefab::InitMarker(float x, float y, Ref<ImageRef> icon
 
 void MainStoryMissionInfoPrefab::OpenMainStoryMission()
 {
-    if (!mission)
+    // The panel's opening may rebuild the markers: only the mission is read afterwards.
+    const Ref<Mission> shown = mission;
+    if (!shown)
         return;
-    DisputePanel::Open(mission, 0, 0);
-    if (mission->episode < 0)
-        CustomEvent(this, mission->symbol)
+    DisputePanel::Open(shown, 0, 0);
+    if (shown->episode < 0)
+        CustomEvent(shown->symbol)
             .Category(String(WidgetText::kStoryEventCategory))
             .Subcategory(String(WidgetText::kStorySymbolSubcategory))
             .Send();
     else
-        CustomEvent(this, Decimal(mission->episode))
+        CustomEvent(Decimal(shown->episode))
             .Category(String(WidgetText::kStoryEventCategory))
             .Subcategory(String(WidgetText::kStoryEpisodeSubcategory))
             .Send();

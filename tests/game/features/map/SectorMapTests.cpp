@@ -5,6 +5,7 @@
 
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
@@ -20,6 +21,7 @@
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/core/json/ResponseParser.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
@@ -842,6 +844,58 @@ TEST_F(SectorMapWorldTest, ShuttleMarkersStandAtTheirAdventuresPointAndStoryMark
     StandInCalls::Clear();
     storyMarker->OpenMainStoryMission();
     EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"DisputePanel.Open(mission 9, 0, 0)"});
+}
+
+TEST_F(SectorMapWorldTest, AStoryMarkerShowsItsEpisodeTitleProgressAndItsStatesLook)
+{
+    GameTests::SetLanguageText("STORY_EPISODE_NONE", "Side story");
+    GameTests::SetLanguageText("STORY_EPISODE_PROLOGUE", "Prologue");
+    GameTests::SetLanguageText("DISPUTE_EPISODE_NUMBER", "Episode {0}");
+    GameTests::SetLanguageText("STORY_MISSION_LOCKED", "Locked");
+    struct Case
+    {
+        int32_t episode;
+        MissionState state;
+        const char* episodeText;
+        float groupA, groupB;
+        bool completeShown;
+        const char* stateText;
+    } const cases[] = {{-1, MissionState::Inactive, "Side story", 1, 0, false, "Locked"},
+                       {0, MissionState::Active, "Prologue", 0, 0, false, ""},
+                       {3, MissionState::Complete, "Episode 3", 0, 1, true, ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.episodeText);
+        const Ref<GameObject> host = MakeRect("Story");
+        const Ref<MainStoryMissionInfoPrefab> marker = host->AddComponent<MainStoryMissionInfoPrefab>();
+        marker->billboard = host->AddComponent<SectorMapBillboard>();
+        const auto text = [&](const char* name) { return MakeRect(name)->AddComponent<Text::LumitextUI>(); };
+        marker->episodeText = text("Episode");
+        marker->titleText = text("Title");
+        marker->progressText = text("Progress");
+        marker->stateText = text("State");
+        marker->groupA = MakeRect("A")->AddComponent<ReravUveruv::CanvasGroup>();
+        marker->groupB = MakeRect("B")->AddComponent<ReravUveruv::CanvasGroup>();
+        marker->completeVisuals = MakeRect("Complete");
+        const Ref<Mission> mission = ScriptRuntime::New<Mission>();
+        mission->symbol = String("m");
+        mission->title = String("The Long Road");
+        mission->episode = c.episode;
+        mission->state = int32_t(c.state);
+        mission->progressValue = 2;
+        mission->progressTotal = 5;
+        mission->mapPosition = Vector2(7, 8);
+        marker->Init(mission, 0, 0);
+        EXPECT_EQ(marker->episodeText->get_text().ToUTF8(), c.episodeText);
+        EXPECT_EQ(marker->titleText->get_text().ToUTF8(), "The Long Road");
+        EXPECT_EQ(marker->progressText->get_text().ToUTF8(), "2/5");
+        EXPECT_EQ(marker->stateText->get_text().ToUTF8(), c.stateText);
+        EXPECT_EQ(marker->groupA->get_alpha(), c.groupA);
+        EXPECT_EQ(marker->groupB->get_alpha(), c.groupB);
+        EXPECT_EQ(marker->completeVisuals->get_activeSelf(), c.completeShown);
+        EXPECT_EQ(marker->billboard->worldPosition, Vector2(7, 8));
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(host.Get()));
+    }
 }
 
 TEST_F(SectorMapWorldTest, TheDisputeEffectShowsTheHaloAfterTwoTenthsAndGrowsItToAHalfIn0_8s)
