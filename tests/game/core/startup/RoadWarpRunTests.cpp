@@ -30,6 +30,7 @@
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
+#include "tests/Shared/game/scenarios/RoadEntry.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
 
@@ -45,7 +46,6 @@ namespace
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-constexpr int kIntroFrames = 450;
 constexpr int kFrameLimit = 6000;
 // The map is put in place this many frames after the game was entered, the travel asked for
 // thirty frames later.
@@ -55,13 +55,10 @@ constexpr int kAskFrames = 160;
 constexpr int kPictureFrames = 80;
 // The run ends this many frames after the destination was reached.
 constexpr int kAfterReachedFrames = 30;
-// Play, across the middle of the 180 x 320 point screen.
-constexpr float kPlayX = 162, kPlayY = 160;
 
 struct Watch
 {
-    int enteredFrame = -1;
-    bool panelSeen = false;
+    RoadEntry entry;
     int mapFrame = -1;
     int askFrame = -1;
     int reachedFrame = -1; // the destination was reached
@@ -69,7 +66,6 @@ struct Watch
     int stars = -1;        // the map's stars once in place
     int pictureFrame = -1;
     int reached = 0;
-    int touchedAt = -1; // the frame of a touch begun, ended in the next at the same point
     bool navigateFailed = false;
     std::vector<std::string> loaded; // the places whose scene was loaded
     std::string locationAtEnd;
@@ -79,16 +75,6 @@ Watch s_Watch;
 int s_Frame = 0;
 GameTests::SectorMapRig s_Map;
 GameTests::StarPrefab s_Star;
-
-void Touch(HeadlessEvent event, float x, float y)
-{
-    ScenarioEvent touch;
-    touch.event = event;
-    touch.finger = 1;
-    touch.x = x;
-    touch.y = y;
-    UIApplication::sharedApplication()->DeliverScenarioEvent(touch);
-}
 
 // A location scene as its bundle would hold it: a feature setup with one ship slot.
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef LoadCodeBuiltLocation(Ref<Game::Location> destination)
@@ -179,46 +165,27 @@ void WatchFrame(int frame, double)
 {
     Watch& w = s_Watch;
     s_Frame = frame;
-    if (w.touchedAt >= 0 && ++w.touchedAt == 1)
-    {
-        Touch(kEventTouchEnded, kPlayX, kPlayY);
-        w.touchedAt = -1;
-    }
+    const bool entered = w.entry.Step(frame);
     if (!w.error.empty() || w.navigateFailed || frame >= kFrameLimit - 1)
     {
         GetPlatformServices().SetQuitFlag(true);
         return;
     }
-    if (w.enteredFrame >= 0)
+    if (!entered)
+        return;
+    if (frame == w.entry.enteredFrame + kMapFrames)
+        w.mapFrame = frame, PutTheMapInPlace();
+    if (frame == w.entry.enteredFrame + kMapFrames + kPictureFrames)
+        w.pictureFrame = frame;
+    if (frame == w.entry.enteredFrame + kAskFrames)
+        w.askFrame = frame, AskForTravel();
+    if (w.reachedFrame >= 0 && frame > w.reachedFrame + kAfterReachedFrames)
     {
-        if (frame == w.enteredFrame + kMapFrames)
-            w.mapFrame = frame, PutTheMapInPlace();
-        if (frame == w.enteredFrame + kMapFrames + kPictureFrames)
-            w.pictureFrame = frame;
-        if (frame == w.enteredFrame + kAskFrames)
-            w.askFrame = frame, AskForTravel();
-        if (w.reachedFrame >= 0 && frame > w.reachedFrame + kAfterReachedFrames)
-        {
-            const Ref<Game::Character> captain = Game::Account::get_Captain();
-            w.locationAtEnd = captain && captain->location ? captain->location->place.ToUTF8() : std::string();
-            w.markerX = s_Map.map->shipMarker->get_position().x;
-            GetPlatformServices().SetQuitFlag(true);
-        }
-        return;
+        const Ref<Game::Character> captain = Game::Account::get_Captain();
+        w.locationAtEnd = captain && captain->location ? captain->location->place.ToUTF8() : std::string();
+        w.markerX = s_Map.map->shipMarker->get_position().x;
+        GetPlatformServices().SetQuitFlag(true);
     }
-    const Ref<Game::AutoSignInPanel> login = ReravUveruv::Object::FindObjectOfType<Game::AutoSignInPanel>();
-    if (!login)
-    {
-        if (w.panelSeen)
-            w.enteredFrame = frame;
-        return;
-    }
-    w.panelSeen = true;
-    // Play, once loading is over and the intro has played out, every ten frames until entered.
-    if (!login->get_loadingComplete() || frame < kIntroFrames || frame % 10 != 0 || w.touchedAt >= 0)
-        return;
-    Touch(kEventTouchBegan, kPlayX, kPlayY);
-    w.touchedAt = 0;
 }
 
 struct RunResult
@@ -265,7 +232,7 @@ TEST(RoadWarpRun, ATapOfThePlaceInAnotherSystemWarpsThereAndTheArrivalIsReported
     const Watch& w = run.watch;
     ASSERT_EQ(run.status, 0) << run.console;
     ASSERT_EQ(w.error, "") << run.console;
-    ASSERT_GE(w.enteredFrame, 0) << "the game was entered\n" << run.console;
+    ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << run.console;
     ASSERT_GE(w.askFrame, 0) << run.console;
     EXPECT_EQ(w.stars, 2) << "the sector's two systems on the map";
     EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(run.frames, w.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_sector_map"))
