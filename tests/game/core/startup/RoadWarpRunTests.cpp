@@ -226,7 +226,7 @@ RunResult RunRoad()
 }
 } // namespace
 
-TEST(RoadWarpRun, ATapOfThePlaceInAnotherSystemWarpsThereAndTheArrivalIsReportedOnceThroughToReached)
+TEST(RoadWarpRun, TheNavigateAnswerForAPlaceInAnotherSystemWarpsThereAndTheArrivalIsReportedOnceThroughToReached)
 {
     const RunResult run = RunRoad();
     const Watch& w = run.watch;
