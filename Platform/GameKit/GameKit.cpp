@@ -400,9 +400,10 @@ const GKClass* GKFrameworkBundle::classNamed(const std::string& name) const
 // [SECTION] Players
 bool GKPlayer::respondsToSelector(const char* selector) const { return SelectorAvailable(selector); }
 
-void GKPlayer::loadPhotoForSize(int, std::function<void(UIImageRef, NSErrorRef)> handler) const
+namespace
 {
-    const std::string id = playerID ? *playerID : std::string();
+void LoadPhoto(const std::string& id, std::function<void(UIImageRef, NSErrorRef)> handler)
+{
     const std::string label = "photo:" + id;
     NSErrorRef error = FailureFor(label);
     UIImageRef image;
@@ -417,6 +418,22 @@ void GKPlayer::loadPhotoForSize(int, std::function<void(UIImageRef, NSErrorRef)>
     if (error)
         image = nullptr;
     Post(label, [handler, image, error] { handler(image, error); });
+}
+}
+
+void GKPlayer::loadPhotoForSize(int, std::function<void(UIImageRef, NSErrorRef)> handler) const
+{
+    LoadPhoto(playerID ? *playerID : std::string(), std::move(handler));
+}
+
+void GKLocalPlayer::loadPhotoForSize(int, std::function<void(UIImageRef, NSErrorRef)> handler) const
+{
+    std::string id;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_Mutex);
+        id = State().authenticated ? State().localID : std::string();
+    }
+    LoadPhoto(id, std::move(handler));
 }
 
 void GKPlayer::loadPlayersForIdentifiers(const std::vector<std::string>& ids,

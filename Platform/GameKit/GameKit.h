@@ -62,7 +62,7 @@ public:
     virtual ~GKPlayer() {}
     virtual bool respondsToSelector(const char* selector) const;
     // Size 0 is the small photo.
-    void loadPhotoForSize(int size, std::function<void(UIImageRef, NSErrorRef)> handler) const;
+    virtual void loadPhotoForSize(int size, std::function<void(UIImageRef, NSErrorRef)> handler) const;
     // The class side: "loadPlayersForIdentifiers:withCompletionHandler:".
     static void loadPlayersForIdentifiers(const std::vector<std::string>& ids,
                                           std::function<void(GKPlayerList, NSErrorRef)> handler);
@@ -74,6 +74,8 @@ public:
     static std::shared_ptr<GKLocalPlayer> localPlayer();
     bool isAuthenticated() const;
     bool isUnderage() const;
+    // The photo of the player signed in now.
+    void loadPhotoForSize(int size, std::function<void(UIImageRef, NSErrorRef)> handler) const override;
 
     // "setAuthenticateHandler:": the handler runs once now and again whenever the sign-in changes;
     // it gets the sign-in view controller when the player must sign in through it.
