@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace GameCenterTests
@@ -31,8 +32,12 @@ std::vector<bool> s_Focus;
 std::shared_ptr<UIViewController> s_Root;
 std::unique_ptr<RecordingGfxDevice> s_Device;
 
+std::atomic<int> s_MainThreadCalls{0};
+
 void RecordCall(const std::string& call)
 {
+    if (!GKHeadless::IsDeliveryThread() && call.rfind("queued", 0) != 0)
+        ++s_MainThreadCalls;
     std::lock_guard<std::mutex> lock(s_CallsMutex);
     s_Calls.push_back(call);
 }
@@ -74,6 +79,8 @@ std::vector<std::string> CallsStartingWith(const std::string& prefix)
             matching.push_back(call);
     return matching;
 }
+int MainThreadCallCount() { return s_MainThreadCalls; }
+
 std::vector<bool> FocusChanges()
 {
     std::lock_guard<std::mutex> lock(s_CallsMutex);

@@ -30,6 +30,8 @@ void ClearCalls();
 // Calls that start with the prefix.
 std::vector<std::string> CallsStartingWith(const std::string& prefix);
 std::vector<bool> FocusChanges();
+// Calls into script code made off the kit's delivery thread (the queued notices the frames run).
+int MainThreadCallCount();
 
 // A small RGBA PNG of the size.
 std::vector<uint8_t> PhotoPNG(int width, int height);
