@@ -35,6 +35,7 @@ std::mutex s_ClassesMutex;
 std::atomic<ScriptingDomain*> s_ScriptingDomain{nullptr};
 std::recursive_mutex s_callbackQueueMutex;
 std::deque<GcCallback> s_callbackQueue;
+std::atomic<size_t> s_QueuedCount{0}; // the queue's size, read without the lock by the frame's drain
 UIViewController* (*s_RootViewControllerSource)() = nullptr;
 std::atomic<void (*)(const std::string&)> s_CallObserver{nullptr};
 
@@ -48,6 +49,7 @@ void ForgetDomain()
 {
     std::lock_guard<std::recursive_mutex> lock(s_callbackQueueMutex);
     s_callbackQueue.clear();
+    s_QueuedCount = 0;
     s_ScriptingDomain = nullptr;
 }
 
@@ -168,16 +170,20 @@ void TriggerCallbackOnMainThread(const char* name, int value)
     if (!s_ScriptingDomain.load())
         return; // no domain to deliver to
     s_callbackQueue.push_back(GcCallback{name, value});
+    s_QueuedCount = s_callbackQueue.size();
     Observe(std::string("queued ") + (name ? name : "") + (value == kNoArgument ? "" : "(" + std::to_string(value) + ")"));
 }
 
 void ExecuteGameCenterCallbacks()
 {
+    if (s_QueuedCount.load(std::memory_order_acquire) == 0)
+        return; // most frames: nothing queued, no lock taken
     std::lock_guard<std::recursive_mutex> lock(s_callbackQueueMutex);
     if (s_callbackQueue.empty())
         return;
     const GcCallback entry = s_callbackQueue.front();
     s_callbackQueue.pop_front();
+    s_QueuedCount = s_callbackQueue.size();
     if (!entry.name)
         return;
     if (entry.value == kNoArgument)
