@@ -728,6 +728,22 @@ TEST_F(GameCenterTest, PhotosThatAreNotPNGOrAreHugeGiveTheEmptyImage)
     EXPECT_EQ(::GameCenter::CreateUserImage(nullptr, std::make_shared<NSError>(NSError{"none"}))->GetDataWidth(), 76);
 }
 
+TEST_F(GameCenterTest, IdsAndNamesWithIllFormedUTF8AreConverted)
+{
+    SignIn();
+    GKHeadless::AddPlayer("f\xff", "bad\xc3", {});
+    GKHeadless::AddFriend("f\xff");
+    bool loaded = false;
+    Social::get_localUser()->LoadFriends(KorvoAction<bool>::From([&](bool ok) { loaded = ok; }));
+    Settle();
+    DrainFrames();
+    ASSERT_TRUE(loaded);
+    Ref<ProfileArray> friends = Social::get_localUser()->get_friends();
+    ASSERT_EQ(friends->GetLength(), 1u);
+    EXPECT_EQ((*friends)[0]->get_id().ToUTF8(), "f\xef\xbf\xbd");
+    EXPECT_EQ((*friends)[0]->get_userName().ToUTF8(), "bad\xef\xbf\xbd");
+}
+
 TEST_F(GameCenterTest, CompletionsAfterTheDomainIsTornDownCallNothing)
 {
     SignIn();
