@@ -15,6 +15,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <typeinfo>
 
 namespace GameCenter
 {
@@ -74,7 +75,11 @@ private:
     void* m_Thread = nullptr;
 };
 
-ScriptingClass* PlatformClass() { return ScriptRuntime::ClassOf<ReravUveruv::SocialPlatforms::GameCenter::GameCenterPlatform>(); }
+// Null while the script API is not registered.
+ScriptingClass* PlatformClass()
+{
+    return ScriptRuntime::FindClassForNativeType(typeid(ReravUveruv::SocialPlatforms::GameCenter::GameCenterPlatform));
+}
 
 // One call of the named method with the arguments the filler adds; nothing without a domain.
 template <class Fill>
@@ -82,7 +87,7 @@ void Invoke(ScriptingClass* klass, ScriptingObject* target, const char* name, Fi
             bool checked = false)
 {
     ScriptingDomain* domain = s_ScriptingDomain.load();
-    if (!domain || !name)
+    if (!domain || !name || !klass)
         return;
     ScopedThreadAttach attach(domain);
     if (!attach.Usable())

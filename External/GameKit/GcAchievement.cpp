@@ -69,7 +69,7 @@ struct ImageCount
 
 namespace GcAchievement
 {
-bool s_ShowBanner = false;
+std::atomic<bool> s_ShowBanner{false};
 }
 
 // [SECTION] Descriptions

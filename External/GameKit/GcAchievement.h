@@ -6,6 +6,7 @@
 
 #include "External/GameKit/GameCenter.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -23,7 +24,7 @@ void LoadAchievements();
 void ReportProgress(const std::string& identifier, double progress);
 void ResetAllAchievements();
 void ShowDefaultAchievementBanner(bool flag);
-extern bool s_ShowBanner;
+extern std::atomic<bool> s_ShowBanner; // read by reports on the kit's thread
 
 // Tests: the cached progress of an identifier (-1 when not cached), whether a cache exists.
 double CachedPercentForTests(const std::string& identifier);

@@ -108,16 +108,16 @@ std::string GcLocalUser::GetUserName() const
 {
     if (!m_GameKitPresent)
         return std::string();
-    std::shared_ptr<GKLocalPlayer> player = LocalPlayer();
-    return player->alias ? *player->alias : std::string();
+    std::shared_ptr<const std::string> alias = LocalPlayer()->currentAlias();
+    return alias ? *alias : std::string();
 }
 
 std::string GcLocalUser::GetUserID() const
 {
     if (!m_GameKitPresent)
         return std::string();
-    std::shared_ptr<GKLocalPlayer> player = LocalPlayer();
-    return player->playerID ? *player->playerID : std::string();
+    std::shared_ptr<const std::string> id = LocalPlayer()->currentPlayerID();
+    return id ? *id : std::string();
 }
 
 bool GcLocalUser::GetIsUnderage() const { return m_GameKitPresent && LocalPlayer()->isUnderage(); }

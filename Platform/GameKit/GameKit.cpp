@@ -454,12 +454,19 @@ void GKPlayer::loadPlayersForIdentifiers(const std::vector<std::string>& ids,
 std::shared_ptr<GKLocalPlayer> GKLocalPlayer::localPlayer()
 {
     static std::shared_ptr<GKLocalPlayer>* s_Player = new std::shared_ptr<GKLocalPlayer>(std::make_shared<GKLocalPlayer>());
-    std::lock_guard<std::recursive_mutex> lock(s_Mutex);
-    GKLocalPlayer& player = **s_Player;
-    const bool signedIn = State().authenticated;
-    player.playerID = signedIn ? Text(State().localID) : nullptr;
-    player.alias = signedIn ? Text(State().localAlias) : nullptr;
     return *s_Player;
+}
+
+std::shared_ptr<const std::string> GKLocalPlayer::currentPlayerID() const
+{
+    std::lock_guard<std::recursive_mutex> lock(s_Mutex);
+    return State().authenticated ? Text(State().localID) : nullptr;
+}
+
+std::shared_ptr<const std::string> GKLocalPlayer::currentAlias() const
+{
+    std::lock_guard<std::recursive_mutex> lock(s_Mutex);
+    return State().authenticated ? Text(State().localAlias) : nullptr;
 }
 
 bool GKLocalPlayer::isAuthenticated() const

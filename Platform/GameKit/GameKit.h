@@ -72,6 +72,10 @@ class GKLocalPlayer : public GKPlayer
 {
 public:
     static std::shared_ptr<GKLocalPlayer> localPlayer();
+    // The signed-in player's id and alias (null while signed out); the local player's own
+    // playerID and alias fields stay null, since the sign-in changes on the kit's thread.
+    std::shared_ptr<const std::string> currentPlayerID() const;
+    std::shared_ptr<const std::string> currentAlias() const;
     bool isAuthenticated() const;
     bool isUnderage() const;
     // The photo of the player signed in now.

@@ -9,6 +9,7 @@
 
 #include <mutex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace ReravUveruv::SocialPlatforms::GameCenter
@@ -170,6 +171,25 @@ Leaderboard* AsLeaderboard(ILeaderboard* board)
     return leaderboard;
 }
 
+// The sign-in guard of a request: without a signed-in player the callback gets the refusal's
+// answer (false, or an empty array of U) before the request returns, and true is returned.
+template <class U>
+Ref<Array<Ref<U>>> EmptyAnswer(const KorvoAction<Ref<Array<Ref<U>>>>&)
+{
+    return ScriptRuntime::NewArray<Ref<U>>(0);
+}
+inline bool EmptyAnswer(const KorvoAction<bool>&) { return false; }
+
+template <class T>
+bool RefusedSignedOut(const KorvoAction<T>& callback)
+{
+    if (GameCenterPlatform::VerifyAuthentication())
+        return false;
+    if (callback)
+        callback(EmptyAnswer(callback));
+    return true;
+}
+
 template <class Out, class In, class Convert>
 Ref<Array<Ref<Out>>> ConvertAll(const Ref<Array<In>>& data, Convert convert)
 {
@@ -303,72 +323,48 @@ void GameCenterPlatform::LoadFriends(ILocalUser*, KorvoAction<bool> callback)
 
 void GameCenterPlatform::LoadAchievementDescriptions(KorvoAction<Ref<DescriptionArray>> callback)
 {
-    if (!VerifyAuthentication())
-    {
-        if (callback)
-            callback(ScriptRuntime::NewArray<Ref<AchievementDescription>>(0));
+    if (RefusedSignedOut(callback))
         return;
-    }
     Store(State().descriptionsCallback, callback);
     s_LoadDescriptions();
 }
 
 void GameCenterPlatform::LoadAchievements(KorvoAction<Ref<AchievementArray>> callback)
 {
-    if (!VerifyAuthentication())
-    {
-        if (callback)
-            callback(ScriptRuntime::NewArray<Ref<Achievement>>(0));
+    if (RefusedSignedOut(callback))
         return;
-    }
     Store(State().achievementsCallback, callback);
     s_LoadAchievements();
 }
 
 void GameCenterPlatform::ReportProgress(String id, double progress, KorvoAction<bool> callback)
 {
-    if (!VerifyAuthentication())
-    {
-        if (callback)
-            callback(false);
+    if (RefusedSignedOut(callback))
         return;
-    }
     Store(State().progressCallback, callback);
     s_ReportProgress(id.Get(), progress);
 }
 
 void GameCenterPlatform::ReportScore(int64_t score, String board, KorvoAction<bool> callback)
 {
-    if (!VerifyAuthentication())
-    {
-        if (callback)
-            callback(false);
+    if (RefusedSignedOut(callback))
         return;
-    }
     Store(State().scoreCallback, callback);
     s_ReportScore(score, board.Get());
 }
 
 void GameCenterPlatform::LoadScores(String leaderboardID, KorvoAction<Ref<ScoreArray>> callback)
 {
-    if (!VerifyAuthentication())
-    {
-        if (callback)
-            callback(ScriptRuntime::NewArray<Ref<Score>>(0));
+    if (RefusedSignedOut(callback))
         return;
-    }
     Store(State().scoresCallback, callback);
     s_LoadScores(leaderboardID.Get());
 }
 
 void GameCenterPlatform::LoadScores(ILeaderboard* board, KorvoAction<bool> callback)
 {
-    if (!VerifyAuthentication())
-    {
-        if (callback)
-            callback(false);
+    if (RefusedSignedOut(callback))
         return;
-    }
     Store(State().leaderboardCallback, callback);
     Leaderboard* leaderboard = AsLeaderboard(board);
     Ref<GcLeaderboard> query = GcLeaderboard::New(Ref<Leaderboard>(leaderboard));
@@ -405,12 +401,8 @@ bool GameCenterPlatform::GetLoading(ILeaderboard* board)
 
 void GameCenterPlatform::LoadUsers(Ref<StringArray> userIDs, KorvoAction<Ref<ProfileArray>> callback)
 {
-    if (!VerifyAuthentication())
-    {
-        if (callback)
-            callback(ScriptRuntime::NewArray<Ref<UserProfile>>(0));
+    if (RefusedSignedOut(callback))
         return;
-    }
     Store(State().usersCallback, callback);
     s_LoadUsers(userIDs.Get());
 }
@@ -627,11 +619,13 @@ void GameCenterPlatform::TriggerResetAchievementCallback(bool result)
 std::vector<std::string> MissingGameCenterCallbacks()
 {
     std::vector<std::string> missing;
-    ScriptingClass* platform = ScriptRuntime::ClassOf<GameCenterPlatform>();
+    ScriptingClass* platform = ScriptRuntime::FindClassForNativeType(typeid(GameCenterPlatform));
+    ScriptingClass* board = ScriptRuntime::FindClassForNativeType(typeid(GcLeaderboard));
+    if (!platform || !board)
+        return missing; // the script API is not registered: nothing can be called by name
     for (int i = 0; i < kGameCenterPlatformCallbackCount; ++i)
         if (!scripting_class_get_method_from_name(platform, kGameCenterPlatformCallbacks[i], -1).method)
             missing.push_back(std::string("GameCenterPlatform.") + kGameCenterPlatformCallbacks[i]);
-    ScriptingClass* board = ScriptRuntime::ClassOf<GcLeaderboard>();
     for (int i = 0; i < kGcLeaderboardCallbackCount; ++i)
         if (!scripting_class_get_method_from_name(board, kGcLeaderboardCallbacks[i], -1).method)
             missing.push_back(std::string("GcLeaderboard.") + kGcLeaderboardCallbacks[i]);
