@@ -13,6 +13,7 @@
 #include "Platform/ReplayKit/ScreenRecorder.h"
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
+#include "External/GameKit/GameCenter.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
@@ -169,6 +170,8 @@ void InstallOutsideServiceNatives(const HeadlessRunOptions& options)
     // The crash reporter keeps its reports under the caches folder; its debug lines go to the system log.
     CrashBreadcrumbs::SetDebugSink([](const std::string& line) { SystemLog("%s", line.c_str()); });
     CrashBreadcrumbs::Start(KorvoCachesDir());
+    // Game Center presents its sign-in and system views over the engine's root view controller.
+    GameCenter::SetRootViewControllerSource(&KorvoGetGLViewController);
     // The deep-link package and the screen recorder answer through the message queue.
     DeepLinks::SetSender(&SendToScripts);
     ScreenRecorder::SetSender(&SendToScripts);

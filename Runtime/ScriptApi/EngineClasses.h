@@ -616,14 +616,6 @@ enum class GraphicsDeviceType : int32_t
     Metal = 16,
 };
 }
-namespace SocialPlatforms::GameCenter
-{
-KORVO_DECLARE_ENGINE_STAND_IN(GameCenterPlatform)
-KORVO_DECLARE_ENGINE_STAND_IN(GcAchievementData)
-KORVO_DECLARE_ENGINE_STAND_IN(GcAchievementDescriptionData)
-KORVO_DECLARE_ENGINE_STAND_IN(GcScoreData)
-KORVO_DECLARE_ENGINE_STAND_IN(GcUserProfileData)
-}
 #undef KORVO_DECLARE_ENGINE_STAND_IN
 
 // Registers the classes above into the engine image (called by RegisterScriptApiClasses).
