@@ -115,7 +115,7 @@ ScriptingObject* ToScript(const Classes& classes, const NSPropertyList& value, i
 
 ScriptingObject* DictionaryToScript(const Classes& classes, const NSPropertyList* dictionary, int depth)
 {
-    if (depth > kMaxConversionDepth)
+    if (depth >= kMaxConversionDepth)
         RaiseInvalidType();
     ScriptingObject* table = scripting_object_new(classes.hashtable);
     scripting_object_init(table);
@@ -148,7 +148,7 @@ ScriptingObject* ToScript(const Classes& classes, const NSPropertyList& value, i
         return DictionaryToScript(classes, &value, depth);
     case NSPropertyList::kArray:
     {
-        if (depth > kMaxConversionDepth)
+        if (depth >= kMaxConversionDepth)
             RaiseInvalidType();
         ScriptingObject* list = NewList(classes);
         ScriptingMethod add = FindMethod(classes.arrayList, "Add", 1);
@@ -210,7 +210,7 @@ std::optional<NSPropertyList> FromScript(const Classes& classes, ScriptingObject
 
 NSPropertyList DictionaryFromScript(const Classes& classes, ScriptingObject* dictionary, int depth)
 {
-    if (depth > kMaxConversionDepth)
+    if (depth >= kMaxConversionDepth)
         RaiseInvalidType();
     NSPropertyList result = NSPropertyList::MakeDictionary();
     if (dictionary == nullptr)
@@ -235,7 +235,7 @@ NSPropertyList DictionaryFromScript(const Classes& classes, ScriptingObject* dic
 
 std::optional<NSPropertyList> ListFromScript(const Classes& classes, ScriptingObject* list, int depth)
 {
-    if (depth > kMaxConversionDepth)
+    if (depth >= kMaxConversionDepth)
         RaiseInvalidType();
     ScriptingClass* klass = scripting_object_get_class(list);
     const int32_t count =

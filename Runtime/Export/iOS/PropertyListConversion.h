@@ -2,8 +2,9 @@
 // Property-list values to script collections and back, for the user information of notifications.
 // Dictionaries become Hashtables, arrays ArrayLists, data an ArrayList of boxed bytes, dates
 // System.DateTime (ticks since 0001-01-01, the reference date being 631139040000000000), numbers the
-// boxed primitive of their type code. Unconvertible keys or values, and nesting deeper than
-// kMaxConversionDepth, raise KorvoException "Invalid key/value type."; the conversion is abandoned.
+// boxed primitive of their type code. Unconvertible keys or values, and more than
+// kMaxConversionDepth nested containers, raise KorvoException "Invalid key/value type."; the
+// conversion is abandoned.
 
 #include "Platform/Foundation/NSPropertyList.h"
 
