@@ -3,7 +3,6 @@
 #include "Platform/UIKit/UIScreen.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cerrno>
 #include <cmath>
@@ -169,10 +168,11 @@ bool SetLocalNotificationField(UILocalNotification& notification, const std::str
     }
     else if (key == "applicationIconBadgeNumber")
     {
+        const bool negative = !value.empty() && value[0] == '-';
         long long badge = 0;
-        if (!ParseInteger(value, badge) || badge < INT32_MIN || badge > INT32_MAX)
+        if (!ParseInteger(negative ? value.substr(1) : value, badge) || badge > INT32_MAX)
             return false;
-        notification.applicationIconBadgeNumber = int(badge);
+        notification.applicationIconBadgeNumber = int(negative ? -badge : badge);
     }
     else
     {
