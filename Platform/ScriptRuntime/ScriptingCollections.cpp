@@ -1,6 +1,8 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include <ctime>
+#include <functional>
+#include <string_view>
 
 namespace ScriptRuntime
 {
@@ -22,6 +24,22 @@ bool CollectionKeysEqual(const ScriptingObject* a, const ScriptingObject* b)
                            size) == 0;
     }
     return false;
+}
+
+size_t CollectionKeyHash(const ScriptingObject* key)
+{
+    if (key == nullptr)
+        return 0;
+    ScriptingClass* klass = key->GetScriptingClass();
+    if (klass == ClassOf<ScriptingString>())
+        return std::hash<std::u16string_view>()(static_cast<const ScriptingString*>(key)->View());
+    if (klass->IsValueType())
+    {
+        const char* bytes = static_cast<const char*>(UnboxValue(const_cast<ScriptingObject*>(key)));
+        return std::hash<std::string_view>()(std::string_view(bytes, klass->instanceSize - kObjectHeaderSize)) ^
+               std::hash<const void*>()(klass);
+    }
+    return std::hash<const void*>()(key);
 }
 
 // [SECTION] ArrayList
@@ -95,10 +113,24 @@ const Hashtable::Entry* Hashtable::Find(const ScriptingObject* key) const
 {
     if (key == nullptr)
         ThrowCorlibException("ArgumentNullException", "Key cannot be null.\nParameter name: key");
-    for (const Entry& entry : m_Entries)
-        if (CollectionKeysEqual(entry.key.Get(), key))
-            return &entry;
+    auto [first, last] = m_Index.equal_range(CollectionKeyHash(key));
+    for (auto it = first; it != last; ++it)
+        if (CollectionKeysEqual(m_Entries[it->second].key.Get(), key))
+            return &m_Entries[it->second];
     return nullptr;
+}
+
+void Hashtable::Append(ScriptingObject* key, ScriptingObject* value)
+{
+    m_Index.emplace(CollectionKeyHash(key), m_Entries.size());
+    m_Entries.push_back(Entry{Ref<ScriptingObject>(key), Ref<ScriptingObject>(value)});
+}
+
+void Hashtable::Reindex()
+{
+    m_Index.clear();
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+        m_Index.emplace(CollectionKeyHash(m_Entries[i].key.Get()), i);
 }
 
 ScriptingObject* Hashtable::get_Item(ScriptingObject* key) const
@@ -112,20 +144,23 @@ void Hashtable::set_Item(ScriptingObject* key, ScriptingObject* value)
     if (const Entry* entry = Find(key))
         const_cast<Entry*>(entry)->value = Ref<ScriptingObject>(value);
     else
-        m_Entries.push_back(Entry{Ref<ScriptingObject>(key), Ref<ScriptingObject>(value)});
+        Append(key, value);
 }
 
 void Hashtable::Add(ScriptingObject* key, ScriptingObject* value)
 {
     if (Find(key) != nullptr)
         ThrowCorlibException("ArgumentException", "Item has already been added.");
-    m_Entries.push_back(Entry{Ref<ScriptingObject>(key), Ref<ScriptingObject>(value)});
+    Append(key, value);
 }
 
 void Hashtable::Remove(ScriptingObject* key)
 {
     if (const Entry* entry = Find(key))
+    {
         m_Entries.erase(m_Entries.begin() + (entry - m_Entries.data()));
+        Reindex();
+    }
 }
 
 Ref<IEnumerator> Hashtable::GetEnumerator()

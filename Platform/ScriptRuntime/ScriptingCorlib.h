@@ -4,6 +4,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <unordered_map>
+
 namespace ScriptRuntime
 {
 void RegisterCorlib();
@@ -98,6 +100,8 @@ struct IDictionaryEnumeratorInterface
 // Key equality of the non-generic collections: the same object, equal string units, or boxed values
 // of one class with equal bytes.
 bool CollectionKeysEqual(const ScriptingObject* a, const ScriptingObject* b);
+// A hash that agrees with CollectionKeysEqual.
+size_t CollectionKeyHash(const ScriptingObject* key);
 
 // System.Collections.ArrayList: a list of any objects (null included).
 class ArrayList final : public ScriptingObject
@@ -148,8 +152,16 @@ public:
     void Add(ScriptingObject* key, ScriptingObject* value);
     bool ContainsKey(ScriptingObject* key) const { return Find(key) != nullptr; }
     void Remove(ScriptingObject* key);
-    void Clear() { m_Entries.clear(); }
-    void Reserve(size_t count) { m_Entries.reserve(count); }
+    void Clear()
+    {
+        m_Entries.clear();
+        m_Index.clear();
+    }
+    void Reserve(size_t count)
+    {
+        m_Entries.reserve(count);
+        m_Index.reserve(count);
+    }
     Ref<IEnumerator> GetEnumerator();
 
     const std::vector<Entry>& Entries() const { return m_Entries; }
@@ -157,10 +169,13 @@ public:
 private:
     friend void RegisterCollectionClasses(ImageBuilder& image);
     void VisitReferences(ScriptingReferenceVisitor& visitor) const;
-    void DropReferences() { m_Entries.clear(); }
+    void DropReferences() { Clear(); }
     const Entry* Find(const ScriptingObject* key) const;
+    void Append(ScriptingObject* key, ScriptingObject* value);
+    void Reindex();
 
     std::vector<Entry> m_Entries;
+    std::unordered_multimap<size_t, size_t> m_Index; // key hash to entry index
 };
 
 // The enumerators the two collections hand out. They hold their collection and step by index; a

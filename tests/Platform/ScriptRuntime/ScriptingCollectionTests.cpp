@@ -45,6 +45,7 @@ ScriptingObject* Call(ScriptingObject* target, const char* name, std::vector<voi
         ScriptRuntime::Throw(exception);
     return result;
 }
+std::string Text(ScriptingObject* value) { return String(static_cast<ScriptingString*>(value)).ToUTF8(); }
 template <class T>
 T Unboxed(ScriptingObject* box)
 {
@@ -97,7 +98,7 @@ TEST_F(ScriptRuntimeTest, HashtableKeysCompareByValueAndEnumerateInInsertionOrde
         << "an equal string key is the same key";
     EXPECT_EQ(Raised([&] { Call(table.Get(), "Add", {nullptr, nullptr}); }), "System.ArgumentNullException");
     EXPECT_EQ(Unboxed<int32_t>(Call(table.Get(), "get_Item", {String("b").Get()})), 2);
-    EXPECT_EQ(String(static_cast<ScriptingString*>(Call(table.Get(), "get_Item", {Boxed(int32, 5)}))).ToUTF8(), "five")
+    EXPECT_EQ(Text(Call(table.Get(), "get_Item", {Boxed(int32, 5)})), "five")
         << "a boxed key equals another box of the same value";
     EXPECT_EQ(Call(table.Get(), "get_Item", {String("missing").Get()}), nullptr);
     table->set_Item(String("b").Get(), Boxed(int32, 3));
@@ -118,6 +119,13 @@ TEST_F(ScriptRuntimeTest, HashtableKeysCompareByValueAndEnumerateInInsertionOrde
             EXPECT_EQ(Unboxed<int32_t>(Call(enumerator, "get_Value")), 3);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"b", "5"}));
+
+    // Removing an entry keeps the others found.
+    table->Remove(String("b").Get());
+    EXPECT_FALSE(table->ContainsKey(String("b").Get()));
+    EXPECT_EQ(Text(table->get_Item(Boxed(int32, 5))), "five");
+    table->Add(String("b").Get(), nullptr);
+    EXPECT_TRUE(table->ContainsKey(String("b").Get()));
 }
 
 TEST_F(ScriptRuntimeTest, DateTimeTicksKeepTheKindAndConvertToUniversalTime)
