@@ -328,6 +328,20 @@ TEST_F(iOSThunkTest, DestroyFreesTheRecordOnceAndLaterCallsRaise)
     EXPECT_EQ(RaisedBy([&] { NotificationServices::ScheduleLocalNotification(n); }), kGetRef);
 }
 
+TEST_F(iOSThunkTest, WithoutThePlatformClassANotificationReadsNeutralValuesAndWritesNothing)
+{
+    UILocalNotifications::SetClassAvailableForTests(false);
+    Ref<LocalNotification> n = LocalNotification::New();
+    n->set_alertBody(String("x"));
+    n->set_applicationIconBadgeNumber(5);
+    EXPECT_TRUE(n->get_alertBody().IsNull());
+    EXPECT_EQ(n->get_applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(n->get_fireDate().Ticks(), kReferenceDateTicks);
+    EXPECT_EQ(n->get_userInfo()->get_Count(), 0);
+    NotificationServices::ScheduleLocalNotification(n);
+    EXPECT_EQ(NotificationServices::get_scheduledLocalNotifications()->GetLength(), 0u);
+}
+
 // [SECTION] NotificationServices
 TEST_F(iOSThunkTest, ReceivedNotificationsAreBoundsCheckedCopies)
 {
