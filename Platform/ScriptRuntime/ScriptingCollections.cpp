@@ -1,5 +1,6 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <string_view>
@@ -202,6 +203,20 @@ DateTime DateTime::FromTicks(int64_t ticks, Kind kind)
 {
     ticks = ticks < 0 ? 0 : (ticks > kMaxTicks ? kMaxTicks : ticks);
     return DateTime{uint64_t(ticks) | (uint64_t(kind) << 62)};
+}
+
+DateTime DateTime::FromSecondsAfter(int64_t baseTicks, double seconds, Kind kind)
+{
+    const double offset = std::trunc(seconds * 10000000.0);
+    if (std::isnan(offset))
+        return FromTicks(baseTicks, kind);
+    const double total = double(baseTicks) + offset;
+    if (total >= double(kMaxTicks))
+        return FromTicks(kMaxTicks, kind);
+    if (total <= 0)
+        return FromTicks(0, kind);
+    // Exact in integers where the offset fits; the double sum only decides the clamp.
+    return FromTicks(baseTicks + int64_t(offset), kind);
 }
 
 DateTime DateTime::ToUniversalTime() const

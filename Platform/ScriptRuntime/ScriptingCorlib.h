@@ -230,6 +230,8 @@ struct DateTime
 
     // The tick-count constructor; ticks are clamped to 0 to kMaxTicks.
     static DateTime FromTicks(int64_t ticks, Kind kind = kUnspecified);
+    // baseTicks + truncate(seconds x 10,000,000), clamped likewise (NaN: baseTicks).
+    static DateTime FromSecondsAfter(int64_t baseTicks, double seconds, Kind kind = kUnspecified);
     int64_t Ticks() const { return int64_t(dateData & kTicksMask); }
     Kind GetKind() const { return Kind(dateData >> 62); }
     // As universal time: a UTC value as it stands, a local or unspecified one shifted by the

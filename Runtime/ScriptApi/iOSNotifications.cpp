@@ -3,7 +3,6 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
-#include <cmath>
 
 namespace ReravUveruv::iOS
 {
@@ -107,15 +106,7 @@ void LocalNotification::InitWrapper() { s_LocalInitWrapper(this); }
 double LocalNotification::GetFireDate() { return s_LocalGetFireDate(this); }
 void LocalNotification::SetFireDate(double seconds) { s_LocalSetFireDate(this, seconds); }
 
-DateTime LocalNotification::get_fireDate()
-{
-    const double ticks = std::trunc(GetFireDate() * 10000000.0);
-    const double limit = double(DateTime::kMaxTicks);
-    const int64_t offset = std::isnan(ticks) ? 0 : ticks > limit ? DateTime::kMaxTicks : ticks < -limit ? -DateTime::kMaxTicks : int64_t(ticks);
-    const int64_t total = offset > DateTime::kMaxTicks - m_NSReferenceDateTicks ? DateTime::kMaxTicks
-                                                                                : m_NSReferenceDateTicks + offset;
-    return DateTime::FromTicks(total);
-}
+DateTime LocalNotification::get_fireDate() { return DateTime::FromSecondsAfter(m_NSReferenceDateTicks, GetFireDate()); }
 void LocalNotification::set_fireDate(DateTime value)
 {
     SetFireDate(double(value.ToUniversalTime().Ticks() - m_NSReferenceDateTicks) / 10000000.0);

@@ -4,7 +4,6 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace
@@ -175,16 +174,7 @@ ScriptingObject* ToScript(const Classes& classes, const NSPropertyList& value, i
     }
     case NSPropertyList::kDate:
     {
-        // Out-of-range dates (and NaN) clamp to the ends of the tick range.
-        const double ticks = std::trunc(value.date() * 10000000.0);
-        const double limit = double(ScriptRuntime::DateTime::kMaxTicks);
-        const int64_t offset = std::isnan(ticks) ? 0
-                               : ticks > limit  ? ScriptRuntime::DateTime::kMaxTicks
-                               : ticks < -limit ? -ScriptRuntime::DateTime::kMaxTicks
-                                                : int64_t(ticks);
-        const ScriptRuntime::DateTime date = ScriptRuntime::DateTime::FromTicks(
-            offset > ScriptRuntime::DateTime::kMaxTicks - kReferenceDateTicks ? ScriptRuntime::DateTime::kMaxTicks
-                                                                              : offset + kReferenceDateTicks);
+        const ScriptRuntime::DateTime date = ScriptRuntime::DateTime::FromSecondsAfter(kReferenceDateTicks, value.date());
         return scripting_value_box(classes.dateTime, &date);
     }
     case NSPropertyList::kNumber:

@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -16,18 +17,6 @@ using ScriptRuntime::ArrayList;
 using ScriptRuntime::DateTime;
 using ScriptRuntime::Hashtable;
 
-std::string Raised(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        return thrown.GetTypeName();
-    }
-    return "";
-}
 
 template <class T>
 ScriptingObject* Boxed(ScriptingClass* klass, T value)
@@ -69,7 +58,7 @@ TEST_F(ScriptRuntimeTest, ArrayListAddsReadsAndEnumeratesThroughItsMembers)
     int32_t index = 1;
     EXPECT_EQ(Unboxed<int32_t>(Call(list, "get_Item", {&index})), 8);
     for (int32_t bad : {-1, 3})
-        EXPECT_EQ(Raised([&] { Call(list, "get_Item", {&bad}); }), "System.ArgumentOutOfRangeException") << bad;
+        EXPECT_EQ(RaisedTypeName([&] { Call(list, "get_Item", {&bad}); }), "System.ArgumentOutOfRangeException") << bad;
 
     ScriptingObject* enumerator = Call(list, "GetEnumerator");
     std::vector<ScriptingObject*> seen;
@@ -79,7 +68,7 @@ TEST_F(ScriptRuntimeTest, ArrayListAddsReadsAndEnumeratesThroughItsMembers)
     EXPECT_EQ(Unboxed<int32_t>(seen[0]), 7);
     EXPECT_EQ(seen[2], nullptr);
     EXPECT_FALSE(Unboxed<bool>(Call(enumerator, "MoveNext"))) << "stays at the end";
-    EXPECT_EQ(Raised([&] { Call(enumerator, "get_Current"); }), "System.InvalidOperationException");
+    EXPECT_EQ(RaisedTypeName([&] { Call(enumerator, "get_Current"); }), "System.InvalidOperationException");
 
     // A list cleared under its enumerator ends the walk instead of reading past it.
     ScriptingObject* second = Call(list, "GetEnumerator");
@@ -94,9 +83,9 @@ TEST_F(ScriptRuntimeTest, HashtableKeysCompareByValueAndEnumerateInInsertionOrde
     ScriptingClass* int32 = ScriptRuntime::ClassOf<int32_t>();
     Call(table.Get(), "Add", {String("b").Get(), Boxed(int32, 2)});
     Call(table.Get(), "Add", {Boxed(int32, 5), String("five").Get()});
-    EXPECT_EQ(Raised([&] { Call(table.Get(), "Add", {String("b").Get(), nullptr}); }), "System.ArgumentException")
+    EXPECT_EQ(RaisedTypeName([&] { Call(table.Get(), "Add", {String("b").Get(), nullptr}); }), "System.ArgumentException")
         << "an equal string key is the same key";
-    EXPECT_EQ(Raised([&] { Call(table.Get(), "Add", {nullptr, nullptr}); }), "System.ArgumentNullException");
+    EXPECT_EQ(RaisedTypeName([&] { Call(table.Get(), "Add", {nullptr, nullptr}); }), "System.ArgumentNullException");
     EXPECT_EQ(Unboxed<int32_t>(Call(table.Get(), "get_Item", {String("b").Get()})), 2);
     EXPECT_EQ(Text(Call(table.Get(), "get_Item", {Boxed(int32, 5)})), "five")
         << "a boxed key equals another box of the same value";
@@ -108,7 +97,7 @@ TEST_F(ScriptRuntimeTest, HashtableKeysCompareByValueAndEnumerateInInsertionOrde
     ScriptingClass* dictionaryEnumerator =
         scripting_class_from_fullname("mscorlib.dll", "System.Collections", "IDictionaryEnumerator");
     EXPECT_TRUE(scripting_class_is_subclass_of(enumerator->GetScriptingClass(), dictionaryEnumerator));
-    EXPECT_EQ(Raised([&] { Call(enumerator, "get_Key"); }), "System.InvalidOperationException") << "before the first";
+    EXPECT_EQ(RaisedTypeName([&] { Call(enumerator, "get_Key"); }), "System.InvalidOperationException") << "before the first";
     std::vector<std::string> keys;
     while (Unboxed<bool>(Call(enumerator, "MoveNext")))
     {
@@ -140,6 +129,12 @@ TEST_F(ScriptRuntimeTest, DateTimeTicksKeepTheKindAndConvertToUniversalTime)
     EXPECT_EQ(universal.GetKind(), DateTime::kUtc);
     EXPECT_EQ(DateTime::FromTicks(-5).Ticks(), 0);
     EXPECT_EQ(DateTime::FromTicks(INT64_MAX).Ticks(), DateTime::kMaxTicks);
+    // Seconds after a base: truncated to ticks, clamped to the range, NaN as no offset.
+    EXPECT_EQ(DateTime::FromSecondsAfter(ticks, 1.23456789).Ticks(), ticks + 12345678);
+    EXPECT_EQ(DateTime::FromSecondsAfter(ticks, -0.5).Ticks(), ticks - 5000000);
+    EXPECT_EQ(DateTime::FromSecondsAfter(ticks, 1e300).Ticks(), DateTime::kMaxTicks);
+    EXPECT_EQ(DateTime::FromSecondsAfter(ticks, -1e300).Ticks(), 0);
+    EXPECT_EQ(DateTime::FromSecondsAfter(ticks, std::nan("")).Ticks(), ticks);
     unsetenv("TZ");
     tzset();
 }

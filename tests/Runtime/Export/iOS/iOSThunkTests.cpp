@@ -3,14 +3,12 @@
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
-#include "Platform/UIKit/UILocalNotification.h"
-#include "Platform/UIKit/UIRunLoop.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "Runtime/Export/iOS/PropertyListConversion.h"
 #include "Runtime/Export/iOS/iOSInternalCalls.h"
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/iOSNotifications.h"
+#include "tests/Shared/NotificationTestSupport.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
@@ -70,26 +68,13 @@ class iOSThunkTest : public ObjectApiTests::ObjectApiTest
 protected:
     void TearDown() override
     {
-        ResetNotificationsForTests();
-        UILocalNotifications::ResetForTests();
-        UIRunLoop::Main().Reset();
+        korvotest::ResetNotificationState();
         SetAdDestroyCalls(nullptr, nullptr);
         ObjectApiTest::TearDown();
     }
-    static NSPropertyList Json(const std::string& text)
-    {
-        NSPropertyList out;
-        EXPECT_TRUE(NSPropertyListFromJSON(text, out)) << text;
-        return out;
-    }
-    static void RunOnePass()
-    {
-        UIRunLoop::Main().DispatchAsync([] { UIRunLoop::Main().Stop(); });
-        UIRunLoop::Main().Run();
-    }
     static Ref<RemoteNotification> Received(const std::string& payload)
     {
-        KorvoSendRemoteNotification(Json(payload));
+        KorvoSendRemoteNotification(korvotest::JsonPayload(payload));
         return NotificationServices::GetRemoteNotification(NotificationServices::get_remoteNotificationCount() - 1);
     }
     // The record behind a script notification.
@@ -407,7 +392,7 @@ TEST_F(iOSThunkTest, RegistrationAndTheDeviceToken)
     ASSERT_FALSE(UILocalNotifications::Registrations().empty());
     EXPECT_EQ(UILocalNotifications::Registrations().back().types, 7u);
     EXPECT_TRUE(UILocalNotifications::Registrations().back().remote);
-    RunOnePass();
+    korvotest::RunOneRunLoopPass();
     Ref<ScriptRuntime::Array<uint8_t>> token = NotificationServices::get_deviceToken();
     ASSERT_TRUE(token);
     EXPECT_EQ(std::vector<uint8_t>(token->begin(), token->end()), (std::vector<uint8_t>{0xDE, 0x00, 0xAD}));
@@ -416,7 +401,7 @@ TEST_F(iOSThunkTest, RegistrationAndTheDeviceToken)
     UILocalNotifications::SetRemoteRegistrationAnswer({}, std::string());
     NotificationServices::RegisterForNotifications(NotificationType::Badge, true);
     EXPECT_FALSE(NotificationServices::get_deviceToken()) << "null again from the start of a registration";
-    RunOnePass();
+    korvotest::RunOneRunLoopPass();
     EXPECT_EQ(iPhoneRemoteNotification::GetError(), "unknown error");
 
     const size_t registrations = UILocalNotifications::Registrations().size();
