@@ -3,6 +3,9 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingEncoding.h"
+
 
 namespace ReravUveruv::iOS
 {
@@ -67,10 +70,27 @@ Ref<T> Take(ScriptingObject* object)
 {
     return Ref<T>(static_cast<T*>(object));
 }
+// The engine makes its arrays untyped: the elements go into a typed array of the same length.
 template <class T>
-Ref<Array<T>> TakeArray(ScriptingArray* array)
+Ref<Array<Ref<T>>> TypedObjectArray(ScriptingArray* array)
 {
-    return Ref<Array<T>>(static_cast<Array<T>*>(array));
+    if (array == nullptr)
+        return nullptr;
+    Ref<ScriptingArray> held(array);
+    const size_t length = scripting_array_length(array);
+    Ref<Array<Ref<T>>> typed = ScriptRuntime::NewArray<Ref<T>>(length);
+    for (size_t i = 0; i < length; ++i)
+        (*typed)[i] = Ref<T>(static_cast<T*>(Scripting::GetScriptingArrayObjectElementNoRefImpl(array, i)));
+    return typed;
+}
+Ref<Array<uint8_t>> TypedByteArray(ScriptingArray* array)
+{
+    if (array == nullptr)
+        return nullptr;
+    Ref<ScriptingArray> held(array);
+    const size_t length = scripting_array_length(array);
+    return ScriptRuntime::NewByteArray(
+        length ? static_cast<const uint8_t*>(scripting_array_element_ptr(array, 0, 1)) : nullptr, length);
 }
 
 // The finalisers cannot raise; without a record there is nothing to free.
@@ -169,13 +189,13 @@ void NotificationServices::ScheduleLocalNotification(Ref<LocalNotification> noti
 void NotificationServices::CancelLocalNotification(Ref<LocalNotification> notification) { s_Cancel(notification.Get()); }
 Ref<Array<Ref<LocalNotification>>> NotificationServices::get_scheduledLocalNotifications()
 {
-    return TakeArray<Ref<LocalNotification>>(s_Scheduled());
+    return TypedObjectArray<LocalNotification>(s_Scheduled());
 }
 void NotificationServices::RegisterForNotifications(NotificationType types, bool registerForRemote)
 {
     s_Register(int32_t(types), registerForRemote);
 }
-Ref<Array<uint8_t>> NotificationServices::get_deviceToken() { return TakeArray<uint8_t>(s_DeviceToken()); }
+Ref<Array<uint8_t>> NotificationServices::get_deviceToken() { return TypedByteArray(s_DeviceToken()); }
 
 // [SECTION] Ads
 void ADBannerView::Native_DestroyBanner(void* view) { s_BannerDestroy(view); }
