@@ -41,6 +41,7 @@
 #include "Runtime/Export/Scripting/SceneInternalCalls.h"
 #include "Runtime/Export/TextRendering/TextRenderingInternalCalls.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
+#include "Runtime/Export/iOS/iOSInternalCalls.h"
 #include "Runtime/Graphics/ImageLoader.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/Scripting/TextAsset.h"

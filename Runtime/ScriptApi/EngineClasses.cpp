@@ -8,6 +8,7 @@
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/Social.h"
+#include "Runtime/ScriptApi/iOSNotifications.h"
 
 #include <initializer_list>
 
@@ -240,12 +241,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Collision2D::get_gameObject>("get_gameObject");
     RegisterPhysics2DClasses(image);
 
-    StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",
-                               {"FireBannerFailedToLoad", "FireBannerWasClicked", "FireBannerWasLoaded"});
-    StandIn<iOS::ADInterstitialAd>(image, kEngineIOSNameSpace, "ADInterstitialAd",
-                                   {"FireInterstitialWasLoaded", "FireInterstitialWasViewed"});
-    StandIn<iOS::LocalNotification>(image, kEngineIOSNameSpace, "LocalNotification");
-    StandIn<iOS::RemoteNotification>(image, kEngineIOSNameSpace, "RemoteNotification");
+    iOS::RegisterIOSNotificationClasses(image);
     StandIn<iOS::OnDemandResourcesRequest>(image, kEngineIOSNameSpace, "OnDemandResourcesRequest");
 
     StandIn<Rendering::CommandBuffer>(image, kEngineRenderingNameSpace, "CommandBuffer");

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Bindings/AnimationInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/AnimatorInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/AudioInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/iOSInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/ParticleSystemInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/PhysicsInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/Physics2DInternalCallTable.h"
@@ -762,6 +763,7 @@
     KORVO_ICALLS_GL_GRAPHICS(X)                                                                                       \
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_INPUT(X)                                                                                             \
+    KORVO_ICALLS_IOS(X)                                                                                               \
     KORVO_ICALLS_LAYER(X)                                                                                             \
     KORVO_ICALLS_LEGACY_ANIMATION(X)                                                                                  \
     KORVO_ICALLS_LIGHTING(X)                                                                                          \
