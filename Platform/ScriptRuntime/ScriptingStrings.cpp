@@ -1,7 +1,9 @@
 #include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
+#include "Platform/ScriptRuntime/ScriptingStringBuffer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -206,5 +208,38 @@ String::String(const char* utf8, size_t byteLength)
 std::string String::ToUTF8() const
 {
     return IsNull() ? std::string() : UTF16ToUTF8(m_String->GetChars(), size_t(m_String->GetLength()));
+}
+}
+
+// [SECTION] String buffers
+
+namespace ScriptRuntime
+{
+String StringBuffer::Assign(std::u16string_view units)
+{
+    ScriptingString* held = m_Held.Get();
+    const bool sole = held != nullptr && held->GetReferenceCount() == 1 &&
+                      !(ScriptingObjectAccess::Flags(held).load(kAtomicAcquire) & kObjectHasWeakReferences);
+    if (sole && units.size() <= m_Capacity)
+    {
+        char16_t* chars = ScriptingObjectAccess::StringChars(held);
+        std::copy(units.begin(), units.end(), chars);
+        chars[units.size()] = u'\0';
+        ScriptingObjectAccess::SetStringLength(held, int32_t(units.size()));
+        return m_Held;
+    }
+    // The new string's room is the capacity, so that later texts up to it fit in place.
+    m_Capacity = std::max(m_Capacity, units.size());
+    if (m_Capacity > size_t(std::numeric_limits<int32_t>::max() / 2))
+        throw std::bad_alloc();
+    const size_t bytes = sizeof(ScriptingString) + (m_Capacity + 1) * sizeof(char16_t);
+    auto* string = static_cast<ScriptingString*>(
+        AllocateSized(ClassOf<ScriptingString>(), bytes, &ScriptingObjectAccess::ConstructString));
+    char16_t* chars = ScriptingObjectAccess::StringChars(string);
+    std::copy(units.begin(), units.end(), chars);
+    chars[units.size()] = u'\0';
+    ScriptingObjectAccess::SetStringLength(string, int32_t(units.size()));
+    m_Held = String(string);
+    return m_Held;
 }
 }
