@@ -22,11 +22,15 @@ char16_t* ScriptingObjectAccess::StringChars(ScriptingString* string)
     return string->MutableChars();
 }
 
-ScriptingString* ScriptingString::New(std::u16string_view units)
+namespace
 {
-    if (units.size() > size_t(std::numeric_limits<int32_t>::max() / 2))
+// A string of the units with room for `room` units (at least their count) and the terminator.
+ScriptingString* NewString(std::u16string_view units, size_t room)
+{
+    room = std::max(room, units.size());
+    if (room > size_t(std::numeric_limits<int32_t>::max() / 2))
         throw std::bad_alloc();
-    const size_t bytes = sizeof(ScriptingString) + (units.size() + 1) * sizeof(char16_t);
+    const size_t bytes = sizeof(ScriptingString) + (room + 1) * sizeof(char16_t);
     ScriptingString* string = static_cast<ScriptingString*>(ScriptRuntime::AllocateSized(
         ScriptRuntime::ClassOf<ScriptingString>(), bytes, &ScriptingObjectAccess::ConstructString));
     ScriptingObjectAccess::SetStringLength(string, int32_t(units.size()));
@@ -34,6 +38,9 @@ ScriptingString* ScriptingString::New(std::u16string_view units)
         std::memcpy(ScriptingObjectAccess::StringChars(string), units.data(), units.size() * sizeof(char16_t));
     return string;
 }
+} // namespace
+
+ScriptingString* ScriptingString::New(std::u16string_view units) { return NewString(units, 0); }
 
 namespace ScriptRuntime
 {
@@ -229,17 +236,8 @@ String StringBuffer::Assign(std::u16string_view units)
         return m_Held;
     }
     // The new string's room is the capacity, so that later texts up to it fit in place.
+    m_Held = String(NewString(units, m_Capacity));
     m_Capacity = std::max(m_Capacity, units.size());
-    if (m_Capacity > size_t(std::numeric_limits<int32_t>::max() / 2))
-        throw std::bad_alloc();
-    const size_t bytes = sizeof(ScriptingString) + (m_Capacity + 1) * sizeof(char16_t);
-    auto* string = static_cast<ScriptingString*>(
-        AllocateSized(ClassOf<ScriptingString>(), bytes, &ScriptingObjectAccess::ConstructString));
-    char16_t* chars = ScriptingObjectAccess::StringChars(string);
-    std::copy(units.begin(), units.end(), chars);
-    chars[units.size()] = u'\0';
-    ScriptingObjectAccess::SetStringLength(string, int32_t(units.size()));
-    m_Held = String(string);
     return m_Held;
 }
 }

@@ -89,11 +89,11 @@ TEST_F(ScriptRuntimeTest, AStringBufferRewritesItsStringOnlyWhileItIsTheSoleHold
     EXPECT_EQ(ScriptRuntime::CountedAllocations(), 1u);
 
     const String kept = buffer.Assign(u"89");
-    const String next = buffer.Assign(u"10");
+    EXPECT_NE(buffer.Assign(u"10").Get(), kept.Get());
     EXPECT_EQ(kept.ToUTF8(), "89") << "a kept result never changes";
-    EXPECT_NE(next.Get(), kept.Get());
-    const ScriptRuntime::WeakRef<ScriptingString> weak(next.Get());
-    EXPECT_NE(buffer.Assign(u"11").Get(), next.Get()) << "a weak holder counts as a holder";
+    ScriptingString* const watched = buffer.Held().Get();
+    const ScriptRuntime::WeakRef<ScriptingString> weak(watched);
+    EXPECT_NE(buffer.Assign(u"11").Get(), watched) << "a weak holder counts as a holder";
     const ScriptingString* longer = buffer.Assign(u"123456").Get();
     EXPECT_EQ(buffer.Assign(u"654321").Get(), longer) << "the capacity grew with the longer text";
     EXPECT_EQ(buffer.Assign(u"").Length(), 0);
