@@ -42,7 +42,7 @@ public:
                ReravUveruv::Color startColor, ReravUveruv::Color endColor, float duration, float delay);
     // One frame of every animation; the host's coroutine calls it.
     void Step();
-    // Forgets every animation and ends the stepping (the pool went, or the host was disabled).
+    // Forgets every animation and ends the stepping (the pool went).
     void Clear();
     // Ends the stepping only; OnEnable of the host resumes it.
     void Detach();
