@@ -1,3 +1,4 @@
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
 #include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -284,6 +285,7 @@ ScriptingObject* LockWeakCell(WeakCell* cell)
 // [SECTION] Allocation
 ScriptingObject* AllocateSized(ScriptingClass* klass, size_t bytes, ScriptingObject* (*construct)(void*))
 {
+    NoteAllocation(klass);
     void* memory = std::calloc(1, bytes);
     if (!memory)
         throw std::bad_alloc();

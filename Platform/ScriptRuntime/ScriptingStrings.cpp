@@ -1,7 +1,9 @@
 #include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
+#include "Platform/ScriptRuntime/ScriptingStringBuffer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -20,11 +22,15 @@ char16_t* ScriptingObjectAccess::StringChars(ScriptingString* string)
     return string->MutableChars();
 }
 
-ScriptingString* ScriptingString::New(std::u16string_view units)
+namespace
 {
-    if (units.size() > size_t(std::numeric_limits<int32_t>::max() / 2))
+// A string of the units with room for `room` units (at least their count) and the terminator.
+ScriptingString* NewString(std::u16string_view units, size_t room)
+{
+    room = std::max(room, units.size());
+    if (room > size_t(std::numeric_limits<int32_t>::max() / 2))
         throw std::bad_alloc();
-    const size_t bytes = sizeof(ScriptingString) + (units.size() + 1) * sizeof(char16_t);
+    const size_t bytes = sizeof(ScriptingString) + (room + 1) * sizeof(char16_t);
     ScriptingString* string = static_cast<ScriptingString*>(ScriptRuntime::AllocateSized(
         ScriptRuntime::ClassOf<ScriptingString>(), bytes, &ScriptingObjectAccess::ConstructString));
     ScriptingObjectAccess::SetStringLength(string, int32_t(units.size()));
@@ -32,6 +38,9 @@ ScriptingString* ScriptingString::New(std::u16string_view units)
         std::memcpy(ScriptingObjectAccess::StringChars(string), units.data(), units.size() * sizeof(char16_t));
     return string;
 }
+} // namespace
+
+ScriptingString* ScriptingString::New(std::u16string_view units) { return NewString(units, 0); }
 
 namespace ScriptRuntime
 {
@@ -206,5 +215,29 @@ String::String(const char* utf8, size_t byteLength)
 std::string String::ToUTF8() const
 {
     return IsNull() ? std::string() : UTF16ToUTF8(m_String->GetChars(), size_t(m_String->GetLength()));
+}
+}
+
+// [SECTION] String buffers
+
+namespace ScriptRuntime
+{
+String StringBuffer::Assign(std::u16string_view units)
+{
+    ScriptingString* held = m_Held.Get();
+    const bool sole = held != nullptr && held->GetReferenceCount() == 1 &&
+                      !(ScriptingObjectAccess::Flags(held).load(kAtomicAcquire) & kObjectHasWeakReferences);
+    if (sole && units.size() <= m_Capacity)
+    {
+        char16_t* chars = ScriptingObjectAccess::StringChars(held);
+        std::copy(units.begin(), units.end(), chars);
+        chars[units.size()] = u'\0';
+        ScriptingObjectAccess::SetStringLength(held, int32_t(units.size()));
+        return m_Held;
+    }
+    // The new string's room is the capacity, so that later texts up to it fit in place.
+    m_Held = String(NewString(units, m_Capacity));
+    m_Capacity = std::max(m_Capacity, units.size());
+    return m_Held;
 }
 }

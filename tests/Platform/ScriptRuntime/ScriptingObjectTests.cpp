@@ -2,6 +2,8 @@
 
 #include "ScriptRuntimeTestSupport.h"
 
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
+
 #include <cstring>
 
 using namespace RuntimeTests;
@@ -222,4 +224,32 @@ TEST_F(ScriptRuntimeTest, ResetLeavesNoLiveObjectNoHandleAndNoCall)
     EXPECT_EQ(nullptr, Player::s_Leader.Get());
     EXPECT_EQ(0, scripting_internal_call_count());
     EXPECT_EQ(nullptr, scripting_resolve_internal_call("Game.Test::Call"));
+}
+
+// The allocation counter counts instances, strings, arrays and boxes by class while it is on, and
+// starts again from zero each time it is switched on.
+TEST_F(ScriptRuntimeTest, TheAllocationCounterCountsEveryScriptObjectWhileOn)
+{
+    EXPECT_FALSE(ScriptRuntime::IsCountingAllocations());
+    const Ref<Creature> before = New<Creature>();
+    ScriptRuntime::SetAllocationCounting(true);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 0u);
+    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations(), "");
+    const Ref<Creature> a = New<Creature>(), b = New<Creature>();
+    const String text("abc");
+    const int32_t value = 5;
+    scripting_value_box(ScriptRuntime::ClassOf<int32_t>(), &value);
+    scripting_array_new(ScriptRuntime::ClassOf<int32_t>(), sizeof(int32_t), 3);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 5u);
+    const std::string described = ScriptRuntime::DescribeCountedAllocations();
+    EXPECT_EQ(described.rfind("Game.Creature 2, ", 0), 0u) << described;
+    EXPECT_NE(described.find("System.String 1"), std::string::npos) << described;
+    EXPECT_NE(described.find("System.Int32 1"), std::string::npos) << described;
+
+    ScriptRuntime::SetAllocationCounting(false);
+    const Ref<Creature> after = New<Creature>();
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 5u) << "kept for reading, nothing counted while off";
+    ScriptRuntime::SetAllocationCounting(true);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 0u);
+    ScriptRuntime::SetAllocationCounting(false);
 }

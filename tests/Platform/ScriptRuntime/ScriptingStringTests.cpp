@@ -2,6 +2,9 @@
 
 #include "ScriptRuntimeTestSupport.h"
 
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
+#include "Platform/ScriptRuntime/ScriptingStringBuffer.h"
+
 using namespace RuntimeTests;
 
 TEST_F(ScriptRuntimeTest, StringsAreNullableCountUnitsAndConvertToUTF8)
@@ -69,4 +72,32 @@ TEST(ScriptStrings, LoneSurrogatesBecomeReplacementCharacters)
     };
     for (const auto& c : kCases)
         EXPECT_EQ(c.utf8, ScriptRuntime::UTF16ToUTF8(c.units.data(), c.units.size()));
+}
+
+// A string buffer rewrites its one string while nothing else holds it, and never a string someone
+// kept; the counter of script allocations shows which texts made a new object.
+TEST_F(ScriptRuntimeTest, AStringBufferRewritesItsStringOnlyWhileItIsTheSoleHolder)
+{
+    ScriptRuntime::StringBuffer buffer(4);
+    EXPECT_TRUE(buffer.Held().IsNull());
+    ScriptRuntime::SetAllocationCounting(true);
+    const ScriptingString* first = buffer.Assign(u"12").Get();
+    EXPECT_EQ(buffer.Assign(u"3456").Get(), first) << "rewritten in place";
+    EXPECT_EQ(buffer.Held().ToUTF8(), "3456");
+    EXPECT_EQ(buffer.Assign(u"7").ToUTF8(), "7");
+    EXPECT_EQ(first->GetChars()[1], u'\0') << "terminated after the shorter text";
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 1u);
+
+    const String kept = buffer.Assign(u"89");
+    EXPECT_NE(buffer.Assign(u"10").Get(), kept.Get());
+    EXPECT_EQ(kept.ToUTF8(), "89") << "a kept result never changes";
+    ScriptingString* const watched = buffer.Held().Get();
+    const ScriptRuntime::WeakRef<ScriptingString> weak(watched);
+    EXPECT_NE(buffer.Assign(u"11").Get(), watched) << "a weak holder counts as a holder";
+    const ScriptingString* longer = buffer.Assign(u"123456").Get();
+    EXPECT_EQ(buffer.Assign(u"654321").Get(), longer) << "the capacity grew with the longer text";
+    EXPECT_EQ(buffer.Assign(u"").Length(), 0);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 4u);
+    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations(), "System.String 4");
+    ScriptRuntime::SetAllocationCounting(false);
 }

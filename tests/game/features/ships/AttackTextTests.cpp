@@ -3,9 +3,13 @@
 
 #include "game/features/ships/ShipBattleAttackText.h"
 
+#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Renderer.h"
+#include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 #include "Runtime/TextRendering/TextMesh.h"
+
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
 
 #include <string>
 #include <utility>
@@ -144,6 +148,68 @@ TEST_F(AttackTextTest, ThePoolHandsOutItsTextsRoundRobin)
     EXPECT_NE(manager->Texts()[0], old);
     EXPECT_EQ(manager->NextIndex(), 0);
     EXPECT_EQ(layer->get_transform()->get_childCount(), 4);
+}
+
+// An animation takes its first step in the frame after its start, its drift drawn then; a text
+// handed out again while its earlier animation runs gets a second one beside it (started between
+// frames: stepped after the earlier one, as a coroutine started then would be), and the earlier
+// one's end hides the newer number.
+TEST_F(AttackTextTest, AnEarlierAnimationOfAReusedTextStillEndsIt)
+{
+    manager->poolSize = 1;
+    MakePool();
+    const Ref<ShipBattleAttackText> text = manager->Texts()[0];
+    text->driftRange = 10.0f;
+    ReravUveruv::Random::set_seed(7);
+    const float first = ReravUveruv::Random::Range(-10.0f, 10.0f);
+    const float second = ReravUveruv::Random::Range(-10.0f, 10.0f);
+    ReravUveruv::Random::set_seed(7);
+    const auto x = [&] { return text->get_transform()->get_position().x; };
+
+    manager->GenerateTextFromHit(Hit(100, 0), Vector3(0, 0, 0));
+    EXPECT_EQ(x(), 0.0f) << "placed; the first step comes with the next frame";
+    Frames(1);
+    const float dt = ReravUveruv::Time::get_deltaTime();
+    EXPECT_NEAR(x(), dt / 0.5f * first, 1e-4f);
+    Frames(9);
+    manager->GenerateTextFromHit(Hit(200, 0), Vector3(100, 0, 0));
+    EXPECT_EQ(x(), 100.0f);
+    Frames(1);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::pair<int, std::string>>{{20, "200"}}));
+    EXPECT_NEAR(x(), 100.0f + dt / 0.5f * second, 1e-3f) << "the newer animation writes last, its drift drawn second";
+    Frames(17);
+    EXPECT_TRUE(ShownTexts().empty()) << "the earlier animation's end hid the newer number";
+    EXPECT_NEAR(x(), 100.0f + 18 * dt / 0.5f * second, 1e-3f) << "the newer one goes on";
+    Frames(10);
+    EXPECT_EQ(manager->Animations().Count(), 0u);
+
+    // A text deactivated loses its animation, as it would its coroutine.
+    manager->GenerateTextFromHit(Hit(300, 0), Vector3());
+    text->get_gameObject()->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(manager->Animations().Count(), 0u);
+}
+
+// Once warm, hits make no script object: the animations are records, the numbers one kept string,
+// the texts' clearing the null text (the script runtime's allocation counter).
+TEST_F(AttackTextTest, WarmHitsMakeNoScriptObject)
+{
+    MakePool();
+    const auto hitFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+        {
+            manager->GenerateTextFromHit(Hit(i % 3 == 0 ? 2500 + i : 0, 100 + 37 * i, i % 4 == 0), Vector3(float(i), 0, 0));
+            if (i % 5 == 0)
+                manager->GenerateTextFromHit(Hit(0, 0), Vector3());
+            Frames(1);
+        }
+    };
+    hitFrames(60);
+    ScriptRuntime::SetAllocationCounting(true);
+    hitFrames(100);
+    ScriptRuntime::SetAllocationCounting(false);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 0u) << ScriptRuntime::DescribeCountedAllocations();
+    EXPECT_FALSE(ShownTexts().empty());
 }
 
 TEST_F(AttackTextTest, BadHitsAndAMissingPoolShowNothing)

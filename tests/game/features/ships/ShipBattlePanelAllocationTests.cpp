@@ -1,12 +1,14 @@
 // The busy battle frame of the panel's benchmark, warm, allocates nothing from the heap (operator
-// new counted; the battle log's own growth apart): every hit floats a text (its punch, its
-// coroutine and wait, its number), every fourth is a critical on the player (a flash sequence and
-// a shake), and the units, displays and buttons run as in a battle.
+// new counted; the battle log's own growth apart), and its hits no script object: every hit floats a text
+// (its punch, its animation, its number), every fourth is a critical on the player (a flash
+// sequence and a shake), and the units, displays and buttons run as in a battle.
 #include "tests/Shared/game/battle/BusyShipBattle.h"
 
 #include "tests/Shared/CountedAllocations.h"
 
 #include "game/features/ships/ShipBattleAttackText.h"
+
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@ TEST(ShipBattlePanelAllocations, TwoHundredWarmBusyFramesAllocateNothingButTheLo
     }
     long logGrowths = 0;
     size_t capacity = LogCapacity(battle);
+    ScriptRuntime::SetAllocationCounting(true);
     const long before = korvotest::g_Allocations.load();
     for (int i = 0; i < 200; ++i)
     {
@@ -48,7 +51,13 @@ TEST(ShipBattlePanelAllocations, TwoHundredWarmBusyFramesAllocateNothingButTheLo
         }
     }
     const long allocations = korvotest::g_Allocations.load() - before;
+    ScriptRuntime::SetAllocationCounting(false);
     EXPECT_EQ(allocations - logGrowths, 0) << allocations << " allocations, " << logGrowths << " of them the log's";
+    // Fewer than one a hit (a hit's text made five: its coroutine, the coroutine's handle, the wait,
+    // the number and the cleared text). What is left comes with the displays' changing texts
+    // (cooldowns, stats, the timer), status icons and the buttons' colour fades, a few a second.
+    EXPECT_LT(ScriptRuntime::CountedAllocations(), 200u) << "script objects: " << ScriptRuntime::DescribeCountedAllocations();
+    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations().find("WaitForSeconds"), std::string::npos);
     EXPECT_LE(logGrowths, 1);
     EXPECT_TRUE(battle.panel->IsOngoing());
     // The frames did the work the count is about: hits landed and floated texts.
