@@ -231,6 +231,18 @@ inline constexpr char kNumberA[] = "number_a";
 inline constexpr char kNumberB[] = "number_b";
 }
 
+// The dispute requests: accepting, starting a faction's resolution (its mission under the
+// milestone's mission key) and the leaderboard.
+namespace Game::Protocol::DisputeRequest
+{
+inline constexpr char kAcceptPath[] = "/dispute/accept";
+inline constexpr char kStartResolutionPath[] = "/dispute/start_resolution";
+inline constexpr char kLeaderboardPath[] = "/dispute/leaderboard";
+inline constexpr char kIdParam[] = "id";
+inline constexpr auto& kMissionParam = DisputeMember::kMissionId;
+inline constexpr char kSecondParam[] = "page";
+}
+
 // The enumerator spellings of the dispute types and the milestone event types.
 namespace Game::Protocol::DisputeEnum
 {

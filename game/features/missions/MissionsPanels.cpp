@@ -7,6 +7,9 @@
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/missions/DisputePanel.h"
+#include "game/features/missions/QuestDetails.h"
+#include "game/features/missions/QuestLine.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/Liveness.h"
@@ -32,9 +35,6 @@ ScriptRuntime::Ref<MissionQuestContext> MissionQuestContext::ForQuest(ScriptRunt
 
 void MissionQuestContext::Resume() { ResumeQuest(quest, nullptr); }
 
-void QuestNotifier::SetQuest(ScriptRuntime::Ref<Quest> value) { quest = value; }
-ScriptRuntime::Ref<Quest> QuestNotifier::GetQuest() const { return quest; }
-
 void ChallengeMarkerPrefab::Setup() { StandInCalls::Record("ChallengeMarkerPrefab.Setup"); }
 
 void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback)
@@ -42,6 +42,26 @@ void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()
     StandInCalls::Record("Quest.Resume(" + std::to_string(quest ? quest->id : 0) + ")");
     if (callback)
         callback();
+}
+
+void TravelAndResumeQuest(ScriptRuntime::Ref<Quest> quest)
+{
+    StandInCalls::Record("Quest.TravelAndResume(" + std::to_string(quest ? quest->id : 0) + ")");
+}
+
+void TravelAndResumeQuestNoConfirm(ScriptRuntime::Ref<Quest> quest)
+{
+    StandInCalls::Record("Quest.TravelAndResumeNoConfirm(" + std::to_string(quest ? quest->id : 0) + ")");
+}
+
+void ContinueMission(ScriptRuntime::Ref<Mission> mission)
+{
+    StandInCalls::Record("Mission.Continue(" + std::to_string(mission ? mission->id : 0) + ")");
+}
+
+void AfterTravelToQuest(ScriptRuntime::Ref<Mission> mission)
+{
+    StandInCalls::Record("Mission.AfterTravelToQuest(" + std::to_string(mission ? mission->id : 0) + ")");
 }
 
 namespace
@@ -52,11 +72,6 @@ ScriptRuntime::Ref<ConfirmContext>& LastContext()
     return s_Context;
 }
 [[maybe_unused]] const bool s_ConfirmReset = (ScriptRuntime::RegisterResetHook("MissionResponsePanel.confirm", [] { LastContext() = nullptr; }), true);
-
-std::string Args(const char* kind, int32_t id, int32_t scrollTarget, int32_t masteryTab)
-{
-    return std::string(kind) + " " + std::to_string(id) + ", " + std::to_string(scrollTarget) + ", " + std::to_string(masteryTab);
-}
 }
 
 void MissionResponsePanel::ShowConfirm(ScriptRuntime::Ref<ConfirmContext> context)
@@ -67,39 +82,12 @@ void MissionResponsePanel::ShowConfirm(ScriptRuntime::Ref<ConfirmContext> contex
 
 ScriptRuntime::Ref<ConfirmContext> MissionResponsePanel::LastConfirm() { return LastContext(); }
 
-namespace
-{
-QuestPopup::Builder& ShownQuestPopup()
-{
-    static QuestPopup::Builder shown;
-    return shown;
-}
-[[maybe_unused]] const bool s_QuestPopupReset =
-    (ScriptRuntime::RegisterResetHook("QuestPopup", [] { ShownQuestPopup() = QuestPopup::Builder(); }), true);
-}
-
-void QuestPopup::Builder::Show()
-{
-    StandInCalls::Record("QuestPopup.Show(" + std::to_string(m_Quest ? m_Quest->id : 0) + ", " + std::to_string(int32_t(m_Level)) + ")");
-    ShownQuestPopup() = *this;
-}
-
-QuestPopup::Builder QuestPopup::TakeShown() { return std::exchange(ShownQuestPopup(), Builder()); }
-
-void DisputePanel::Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab)
-{
-    StandInCalls::Record("DisputePanel.Open(" + Args("dispute", dispute ? dispute->id : 0, scrollTarget, masteryTab) + ")");
-}
-
-void DisputePanel::Open(ScriptRuntime::Ref<History> history, int32_t scrollTarget, int32_t masteryTab)
-{
-    StandInCalls::Record("DisputePanel.Open(" + Args("history", history ? history->id : 0, scrollTarget, masteryTab) + ")");
-}
-
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
-    image.Class<QuestNotifier>("", "QuestNotifier");
     image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text);
+    RegisterQuestLineClasses(image);
+    RegisterQuestDetailClasses(image);
+    RegisterDisputePanelClasses(image);
 }
 }

@@ -42,17 +42,6 @@ public:
     static ScriptRuntime::Ref<MissionQuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
 };
 
-// The HUD's quest button: the quest it shows (its press travels to the quest and resumes it once
-// the quest screens land).
-class QuestNotifier final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(QuestNotifier, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<Quest> quest;
-    void SetQuest(ScriptRuntime::Ref<Quest> value);
-    ScriptRuntime::Ref<Quest> GetQuest() const;
-};
-
 // The HUD's cadet-challenge marker (recorded: "ChallengeMarkerPrefab.Setup").
 class ChallengeMarkerPrefab final : public ReravUveruv::ViroZizuvadez
 {
@@ -84,48 +73,16 @@ public:
     static ScriptRuntime::Ref<ConfirmContext> LastConfirm();
 };
 
-// The dispute panel's opening (recorded: "DisputePanel.Open(dispute 3, 0, 0)" or "(history 3, 0, 0)")
-// until the panel lands.
-class DisputePanel final
-{
-public:
-    static void Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab);
-    static void Open(ScriptRuntime::Ref<History> history, int32_t scrollTarget, int32_t masteryTab);
-};
-
-// The quest popup of a mission's quest, recorded ("QuestPopup.Show(quest id, mastery)") until the
-// quest screens land; the last one shown keeps its handlers, for its opener's tests to answer.
-class QuestPopup final
-{
-public:
-    class Builder
-    {
-    public:
-        Builder& CurrentQuest(ScriptRuntime::Ref<ReplayableQuest> quest) { m_Quest = std::move(quest); return *this; }
-        Builder& State(int32_t state) { m_State = state; return *this; }
-        Builder& MasteryLevel(Game::MasteryLevel level) { m_Level = level; return *this; }
-        Builder& OnSelected(std::function<void(const ScriptRuntime::Ref<Quest>&)> action) { onSelected = std::move(action); return *this; }
-        Builder& OnWarp(std::function<void()> action) { onWarp = std::move(action); return *this; }
-        Builder& OnWarpComplete(std::function<void()> action) { onWarpComplete = std::move(action); return *this; }
-        void Show();
-
-        std::function<void(const ScriptRuntime::Ref<Quest>&)> onSelected;
-        std::function<void()> onWarp, onWarpComplete;
-
-    private:
-        ScriptRuntime::Ref<ReplayableQuest> m_Quest;
-        int32_t m_State = 0;
-        Game::MasteryLevel m_Level = Game::MasteryLevel::Normal;
-    };
-    static Builder Build() { return Builder(); }
-    // The handlers of the popup shown last (taken once).
-    static Builder TakeShown();
-    static void Close() { StandInCalls::Record("QuestPopup.Close"); }
-};
-
 // Resumes a quest and opens its screen, then the callback (recorded: "Quest.Resume(id)") until
 // the quest screens land.
 void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback);
+// The quest's travel and resume (recorded: "Quest.TravelAndResume(id)", and with NoConfirm), the
+// mission's continuation ("Mission.Continue(id)") and its resume on arrival
+// ("Mission.AfterTravelToQuest(id)"), until the resume and travel flow lands.
+void TravelAndResumeQuest(ScriptRuntime::Ref<Quest> quest);
+void TravelAndResumeQuestNoConfirm(ScriptRuntime::Ref<Quest> quest);
+void ContinueMission(ScriptRuntime::Ref<Mission> mission);
+void AfterTravelToQuest(ScriptRuntime::Ref<Mission> mission);
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

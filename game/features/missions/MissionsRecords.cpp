@@ -232,6 +232,17 @@ float ReplayableQuest::get_PercentComplete() const
     return total == 0 ? 0.0f : float(done) / float(total) * 100.0f;
 }
 
+bool ReplayableQuest::get_IsStandard() const
+{
+    const Ref<Mission> owner = mission.Lock();
+    return !owner || owner->get_IsStandard();
+}
+
+Ref<QuestMastery> ReplayableQuest::MasteryAt(int32_t level) const
+{
+    return mastery && level >= 0 && level < mastery->Count() ? (*mastery)[level] : nullptr;
+}
+
 int32_t ReplayableQuest::Stars(int32_t level, int32_t maxStars) const
 {
     if (!mastery || level < 0 || level >= mastery->Count())

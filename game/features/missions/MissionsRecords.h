@@ -184,6 +184,8 @@ KORVO_DATA_RECORD(Completion)
     int32_t total;
     // done / total × 100; 0 for no total.
     float get_PercentComplete() const { return total == 0 ? 0.0f : float(done) / float(total) * 100.0f; }
+    // done / total; 0 for no total.
+    float get_NormPercentComplete() const { return total == 0 ? 0.0f : float(done) / float(total); }
 };
 
 // One mastery level of a replayable quest.
@@ -254,6 +256,12 @@ KORVO_DATA_RECORD(ReplayableQuest)
     // The sum of every level's progress.
     std::pair<int32_t, int32_t> get_Progress() const;
     float get_PercentComplete() const;
+    bool get_Complete() const { return get_PercentComplete() == 100.0f; }
+    // The owning mission's kind is standard; true without a mission.
+    bool get_IsStandard() const;
+    bool get_AllowWarp() const { return get_IsStandard(); }
+    // The entry of a mastery level; none for a level it does not list.
+    ScriptRuntime::Ref<QuestMastery> MasteryAt(int32_t level) const;
     // maxStars × done / total of the level's progress, truncated; 0 without a total or the level.
     int32_t Stars(int32_t level, int32_t maxStars) const;
 };

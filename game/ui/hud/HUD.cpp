@@ -17,6 +17,7 @@
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/QuestDetails.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/ShipsRecords.h"

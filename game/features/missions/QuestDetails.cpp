@@ -1,0 +1,458 @@
+#include "game/features/missions/QuestDetails.h"
+
+#include "game/core/config/WebSprite.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/serialize/StreamSerializer.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/features/items/results/WarpButtons.h"
+#include "game/features/map/Map.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
+#include "game/features/missions/ConflictModel.h"
+#include "game/features/missions/DisputePanel.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/ShipBattleMessages.h"
+#include "game/features/tutorial/TutorialRunner.h"
+#include "game/platform/CustomEvent.h"
+#include "game/platform/VideoAds.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/TopHudBar.h"
+#include "game/util/ImageRef.h"
+#include "game/util/TextFormat.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+#include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/Renderer.h"
+#include "Runtime/ScriptApi/Transform.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <string>
+#include <vector>
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+namespace QuestDetailTexts
+{
+inline constexpr char kEngageKey[] = "QUEST_ENGAGE";
+inline constexpr char kTravelKey[] = "QUEST_TRAVEL";
+inline constexpr char kTravelToKey[] = "QUEST_TRAVEL_TO"; // {0} the place's name
+inline constexpr char kNoSummaryKey[] = "QUEST_NO_SUMMARY";
+inline constexpr const char* kTaskKeys[] = {"QUEST_TASK_CONFLICT", "QUEST_TASK_NARRATIVE", "QUEST_TASK_SHIP_BATTLE", "QUEST_TASK_OTHER"};
+inline constexpr char kResolveTaskKey[] = "QUEST_ROW_RESOLVE_TASK";
+inline constexpr char kResolveDescriptionKey[] = "QUEST_ROW_RESOLVE_DESCRIPTION";
+inline constexpr char kScanTaskKey[] = "QUEST_ROW_SCAN_TASK";
+inline constexpr char kScanDescriptionKey[] = "QUEST_ROW_SCAN_DESCRIPTION";
+inline constexpr char kStoryCategory[] = "story";
+inline constexpr char kNotifierSubcategory[] = "quest_notifier";
+inline constexpr char kMarkerSubcategory[] = "story_marker";
+inline constexpr char kMarkerEpisodeSubcategory[] = "story_marker_episode";
+inline constexpr char kStoryTutorialPrefix[] = "story_marker_";
+inline constexpr char kPrologueKey[] = "STORY_PROLOGUE";     // episode below 0
+inline constexpr char kEpisodeKey[] = "STORY_EPISODE";       // {0} the episode
+inline constexpr char kInterludeKey[] = "STORY_INTERLUDE";   // episode 0
+inline constexpr char kInactiveKey[] = "STORY_NOT_AVAILABLE";
+inline constexpr char kProgressFormat[] = "{0}/{1}";
+}
+namespace DetailText = QuestDetailTexts;
+
+namespace
+{
+bool DetailAlive(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
+
+void DetailSetText(const Ref<Text::LumitextUI>& label, const String& text)
+{
+    if (label)
+        label->set_text(text);
+}
+
+void DetailShow(const Ref<ReravUveruv::GameObject>& object, bool shown)
+{
+    if (object)
+        object->SetActive(shown);
+}
+
+String DetailLocalized(const char* key) { return LanguageManager::Get(String(key)); }
+
+void DetailSetUILocked(bool locked)
+{
+    if (UIMgr::get_exists())
+        UIMgr::get_Instance()->set_IsUILocked(locked);
+}
+
+bool DetailCaptainAt(const String& place)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    return captain && captain->location && !place.IsNull() && captain->location->place == place;
+}
+}
+
+// [SECTION] Stars
+
+void StarDisplay::SetActive(bool value)
+{
+    on = value;
+    if (image)
+        image->set_ImageRef(ImageRef::New(String(value ? kFilledImage : kEmptyImage)));
+}
+
+// [SECTION] The quest popup
+
+void QuestPopup::Builder::Show()
+{
+    const Ref<QuestPopup> popup = UIMgr::get_exists() ? UIMgr::get_Instance()->FindPanel<QuestPopup>() : nullptr;
+    if (!popup)
+        return;
+    popup->quest = m_Quest;
+    popup->masteryLevel = m_Level;
+    popup->onSelected = onSelected;
+    popup->state = m_State;
+    popup->onWarp = onWarp;
+    popup->onWarpComplete = onWarpComplete;
+    popup->Show();
+}
+
+void QuestPopup::Close()
+{
+    if (UIMgr::get_exists())
+        UIMgr::get_Instance()->ClosePanel<QuestPopup>();
+}
+
+Ref<QuestMastery> QuestPopup::get_Mastery() const { return quest ? quest->MasteryAt(int32_t(masteryLevel)) : nullptr; }
+
+void QuestPopup::Start()
+{
+    const ScriptRuntime::WeakRef<QuestPopup> weak(Ref<QuestPopup>(this));
+    if (closeButton)
+        closeButton->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak] {
+            if (const Ref<QuestPopup> popup = weak.Lock(); popup && DetailAlive(popup.Get()))
+                popup->UIPanel::Close();
+        }));
+    if (actionButton)
+        actionButton->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak] {
+            if (const Ref<QuestPopup> popup = weak.Lock(); popup && DetailAlive(popup.Get()))
+                popup->OnActionClicked();
+        }));
+}
+
+void QuestPopup::OnEnter()
+{
+    UIPanel::OnEnter();
+    if (topBar)
+        topBar->Open(true);
+}
+
+void QuestPopup::OnExit()
+{
+    UIPanel::OnExit();
+    if (topBar)
+        topBar->Close();
+}
+
+void QuestPopup::Show()
+{
+    ++generation;
+    const int32_t starCount = stars ? int32_t(stars->GetLength()) : 0;
+    const int32_t lit = quest ? quest->Stars(int32_t(masteryLevel), starCount) : 0;
+    for (int32_t i = 0; i < starCount; ++i)
+        if (const Ref<StarDisplay>& star = (*stars)[i])
+            star->SetActive(i < lit);
+    if (masteryIcon)
+        masteryIcon->set_ImageRef(MasteryUtils::ToIconRef(masteryLevel));
+    if (rewardStrip)
+    {
+        const Ref<QuestMastery> level = get_Mastery();
+        const Ref<ScriptRuntime::List<Ref<Reward>>> rewards = ScriptRuntime::New<ScriptRuntime::List<Ref<Reward>>>();
+        if (level)
+            for (const Ref<Reward>& reward : level->get_AllRewards())
+                rewards->Add(reward);
+        rewardStrip->Set(rewards, false, 0);
+    }
+    if (body)
+    {
+        const Ref<AdContext> ads = AdContext::get_Default();
+        const bool video = ads && ads->CouldReserve(VideoAds::Warp());
+        body->SetSizeWithCurrentAnchors(0, video ? kWideBody : kNarrowBody);
+    }
+    if (warpButtons)
+        warpButtons->Show();
+    DetailSetText(titleText, quest ? quest->name : String());
+    if (questImage)
+        questImage->set_ImageRef(quest ? quest->image : nullptr);
+
+    fetchedPlace = String();
+    fetchedQuest = nullptr;
+    if (quest && !quest->flag)
+        FetchDescription();
+
+    if (actionButton)
+        actionButton->set_interactable(state != 2);
+    SetActionLabel();
+    Open();
+}
+
+void QuestPopup::SetActionLabel()
+{
+    const Ref<Character> captain = Account::get_Captain();
+    const bool here = captain && captain->location && captain->location->place == fetchedPlace;
+    DetailSetText(actionLabel, DetailLocalized(here ? DetailText::kEngageKey : DetailText::kTravelKey));
+}
+
+void QuestPopup::FetchDescription()
+{
+    const int32_t kind = quest->type;
+    if (kind != int32_t(QuestType::ShipBattle) && kind != int32_t(QuestType::Conflict))
+        return;
+    DetailSetUILocked(true);
+    const ScriptRuntime::WeakRef<QuestPopup> weak(Ref<QuestPopup>(this));
+    const uint32_t asked = generation;
+    auto onSuccess = ResponseCallback::From([weak, asked, kind](Ref<NetMsgResponse> response) {
+        DetailSetUILocked(false);
+        const Ref<QuestPopup> popup = weak.Lock();
+        if (!popup || !DetailAlive(popup.Get()) || popup->generation != asked)
+            return;
+        Ref<Quest> read;
+        if (kind == int32_t(QuestType::ShipBattle))
+            read = ScriptRuntime::New<ShipBattleQuest>();
+        else
+        {
+            const Ref<ConflictQuest> conflict = ScriptRuntime::New<ConflictQuest>();
+            conflict->Init();
+            read = conflict;
+        }
+        if (response)
+            response->DeserializeInto(read.Get());
+        popup->fetchedQuest = read;
+        popup->fetchedPlace = read->place;
+    });
+    auto onError = ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    if (kind == int32_t(QuestType::ShipBattle))
+        ShipBattleMessages::ReplayDescription(quest->id, onSuccess, onError);
+    else
+        MissionMessages::ConflictInfo(quest->id, onSuccess, onError);
+}
+
+void QuestPopup::OnActionClicked()
+{
+    const Selected selected = onSelected;
+    const Ref<Quest> fetched = fetchedQuest;
+    UIPanel::Close();
+    if (selected)
+        selected(fetched);
+}
+
+// [SECTION] The quest row
+
+void QuestListItem::Awake() { DetailShow(extraGroup, false); }
+
+String QuestListItem::GetTaskString(const Ref<Quest>& quest)
+{
+    const int32_t kind = quest ? quest->type : -1;
+    return DetailLocalized(DetailText::kTaskKeys[kind >= 0 && kind <= 2 ? kind : 3]);
+}
+
+void QuestListItem::SetInfo(Ref<Mission> m)
+{
+    mission = std::move(m);
+    DetailShow(contentGroup, true);
+    DetailShow(scanPanel, false);
+    const Ref<Quest> current = mission ? mission->currentQuest : nullptr;
+    if (!current)
+        return;
+    DetailSetText(titleText, current->name);
+    DetailSetText(taskText, GetTaskString(current));
+    if (!current->AllowOpenAnywhere() && !DetailCaptainAt(current->place))
+    {
+        const Ref<NavMapSystem> system = current->FindPlace();
+        DetailSetText(descriptionText, LanguageManager::Get(String(DetailText::kTravelToKey), system ? system->name : current->place));
+    }
+    else
+        DetailSetText(descriptionText, current->summary.IsNull() || current->summary.IsEmpty() ? DetailLocalized(DetailText::kNoSummaryKey) : current->summary);
+    if (questIcon)
+        questIcon->set_sprite(current->type == int32_t(QuestType::Narrative) ? narrativeSprite : otherSprite);
+    if (actionButton)
+    {
+        actionButton->get_onClick()->RemoveAllListeners();
+        const ScriptRuntime::WeakRef<QuestListItem> weak(Ref<QuestListItem>(this));
+        actionButton->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak] {
+            if (const Ref<QuestListItem> row = weak.Lock(); row && DetailAlive(row.Get()))
+                row->OnActionClick();
+        }));
+    }
+}
+
+void QuestListItem::OnActionClick()
+{
+    const Ref<Quest> current = mission ? mission->currentQuest : nullptr;
+    if (UIMgr::get_exists())
+        UIMgr::get_Instance()->ClosePanel<DisputePanel>();
+    if (current)
+        TravelAndResumeQuest(current);
+}
+
+void QuestListItem::SetResolve()
+{
+    DetailShow(contentGroup, false);
+    DetailShow(scanPanel, false);
+    DetailSetText(titleText, String(""));
+    DetailSetText(taskText, DetailLocalized(DetailText::kResolveTaskKey));
+    DetailSetText(descriptionText, DetailLocalized(DetailText::kResolveDescriptionKey));
+}
+
+void QuestListItem::SetScan()
+{
+    DetailShow(contentGroup, false);
+    DetailShow(scanPanel, true);
+    DetailSetText(titleText, String(""));
+    DetailSetText(taskText, DetailLocalized(DetailText::kScanTaskKey));
+    DetailSetText(descriptionText, DetailLocalized(DetailText::kScanDescriptionKey));
+}
+
+// [SECTION] The notifier
+
+void QuestNotifier::Start()
+{
+    if (!button)
+        return;
+    const ScriptRuntime::WeakRef<QuestNotifier> weak(Ref<QuestNotifier>(this));
+    button->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak] {
+        if (const Ref<QuestNotifier> notifier = weak.Lock(); notifier && DetailAlive(notifier.Get()))
+            notifier->OpenQuest();
+    }));
+}
+
+void QuestNotifier::SetQuest(Ref<Quest> value)
+{
+    if (!value)
+        return;
+    quest = std::move(value);
+    if (!icon)
+        return;
+    if (quest->image)
+        icon->set_ImageRef(quest->image);
+    else if (const Ref<ReravUveruv::UI::Image> shown = icon->get_gameObject()->GetComponent<ReravUveruv::UI::Image>())
+    {
+        shown->set_sprite(defaultSprite);
+        shown->set_overrideSprite(defaultSprite);
+    }
+}
+
+void QuestNotifier::OpenQuest()
+{
+    if (!quest)
+    {
+        IStreamSerializer::LogError("quest notifier: no quest to open");
+        return;
+    }
+    CustomEvent(this, quest->symbol).Category(String(DetailText::kStoryCategory)).Subcategory(String(DetailText::kNotifierSubcategory)).Send();
+    TravelAndResumeQuest(quest);
+}
+
+// [SECTION] The story marker
+
+void MainStoryMissionInfoPrefab::Start()
+{
+    if (!button)
+        return;
+    const ScriptRuntime::WeakRef<MainStoryMissionInfoPrefab> weak(Ref<MainStoryMissionInfoPrefab>(this));
+    button->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak] {
+        if (const Ref<MainStoryMissionInfoPrefab> marker = weak.Lock(); marker && DetailAlive(marker.Get()))
+            marker->OpenMainStoryMission();
+    }));
+}
+
+void MainStoryMissionInfoPrefab::OnDestroy()
+{
+    if (!tutorialId.IsNull() && !tutorialId.IsEmpty())
+        TutorialManager::DeregisterTutorialID(tutorialId);
+}
+
+void MainStoryMissionInfoPrefab::Init(Ref<Mission> m, float a, float b)
+{
+    if (!m)
+        return;
+    mission = std::move(m);
+    tutorialId = String(std::string(DetailText::kStoryTutorialPrefix) + (mission->symbol.IsNull() ? std::string() : mission->symbol.ToUTF8()));
+    TutorialManager::RegisterTutorialID(tutorialId, button ? button->get_gameObject() : get_gameObject());
+    InitMarker(mission->mapPosition.x, mission->mapPosition.y, mission->markerImage, a, b);
+
+    if (episodeText)
+        episodeText->get_gameObject()->SetActive(true);
+    if (mission->episode < 0)
+        DetailSetText(episodeText, DetailLocalized(DetailText::kPrologueKey));
+    else if (mission->episode > 0)
+        DetailSetText(episodeText, LanguageManager::Get(String(DetailText::kEpisodeKey), String(std::to_string(mission->episode))));
+    else
+        DetailSetText(episodeText, DetailLocalized(DetailText::kInterludeKey));
+    DetailSetText(titleText, mission->title);
+    DetailSetText(progressText,
+            FormatText(DetailText::kProgressFormat, {String(std::to_string(mission->progressValue)), String(std::to_string(mission->progressTotal))}));
+
+    const bool complete = mission->state == int32_t(MissionState::Complete);
+    const bool inactive = mission->state == int32_t(MissionState::Inactive);
+    if (groupA)
+        groupA->set_alpha(inactive ? 1.0f : 0.0f);
+    if (groupB)
+        groupB->set_alpha(complete ? 1.0f : 0.0f);
+    DetailShow(completeVisuals, complete);
+    if (inactive)
+        DetailSetText(stateText, DetailLocalized(DetailText::kInactiveKey));
+    if (button)
+        if (const Ref<ReravUveruv::UI::Graphic> graphic = button->get_gameObject()->GetComponent<ReravUveruv::UI::Graphic>())
+            graphic->set_color(complete ? completedColour : normalColour);
+    if (billboard)
+        if (const Ref<ReravUveruv::Renderer> renderer = billboard->get_gameObject()->GetComponent<ReravUveruv::Renderer>())
+            if (const Ref<ReravUveruv::Material> material = complete ? completedMaterial : normalMaterial)
+                renderer->set_sharedMaterial(material);
+}
+
+void MainStoryMissionInfoPrefab::InitMarker(float x, float y, Ref<ImageRef> markerImage, float a, float b)
+{
+    if (billboard)
+        billboard->UpdatePosition(ReravUveruv::Vector2(x, y), a, b);
+    if (markerIcon)
+    {
+        markerIcon->get_gameObject()->SetActive(true);
+        markerIcon->set_ImageRef(markerImage);
+    }
+    if (markerObject)
+    {
+        if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance(); map && map->markerRoot)
+            markerObject->get_transform()->SetParent(map->markerRoot);
+        markerObject->get_transform()->set_localPosition(ReravUveruv::Vector3(x, y, 0.0f));
+    }
+}
+
+void MainStoryMissionInfoPrefab::OpenMainStoryMission()
+{
+    if (!mission)
+        return;
+    DisputePanel::Open(mission, 0, 0);
+    if (mission->episode < 0)
+        CustomEvent(this, mission->symbol).Category(String(DetailText::kStoryCategory)).Subcategory(String(DetailText::kMarkerSubcategory)).Send();
+    else
+        CustomEvent(this, String(std::to_string(mission->episode)))
+            .Category(String(DetailText::kStoryCategory))
+            .Subcategory(String(DetailText::kMarkerEpisodeSubcategory))
+            .Send();
+}
+
+void RegisterQuestDetailClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<StarDisplay>("", "StarDisplay").Messages();
+    image.Class<QuestPopup>("", "QuestPopup").Messages();
+    image.Class<QuestListItem>("", "QuestListItem").Messages();
+    image.Class<QuestNotifier>("", "QuestNotifier").Messages();
+    image.Class<QuestNotificationPopup>("", "QuestNotificationPopup");
+    image.Class<MainStoryMissionInfoPrefab>("", "MainStoryMissionInfoPrefab").Messages().Field("tutorialId", &MainStoryMissionInfoPrefab::tutorialId);
+}
+}
