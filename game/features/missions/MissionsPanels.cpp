@@ -7,9 +7,6 @@
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
-#include "game/features/missions/DisputePanel.h"
-#include "game/features/missions/QuestDetails.h"
-#include "game/features/missions/QuestLine.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/Liveness.h"
@@ -86,8 +83,5 @@ void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
     image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text);
-    RegisterQuestLineClasses(image);
-    RegisterQuestDetailClasses(image);
-    RegisterDisputePanelClasses(image);
 }
 }

@@ -1,10 +1,13 @@
 #include "game/features/missions/QuestDetails.h"
 
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/items/ItemSources.h"
 #include "game/features/items/results/WarpButtons.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
@@ -14,6 +17,7 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipBattleMessages.h"
+#include "game/features/store/StorePanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/platform/CustomEvent.h"
 #include "game/platform/VideoAds.h"
@@ -24,6 +28,7 @@
 #include "game/ui/hud/TopHudBar.h"
 #include "game/util/ImageRef.h"
 #include "game/util/TextFormat.h"
+#include "game/util/UIColor.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -62,6 +67,20 @@ inline constexpr char kEpisodeKey[] = "STORY_EPISODE";       // {0} the episode
 inline constexpr char kInterludeKey[] = "STORY_INTERLUDE";   // episode 0
 inline constexpr char kInactiveKey[] = "STORY_NOT_AVAILABLE";
 inline constexpr char kProgressFormat[] = "{0}/{1}";
+// Kind 2, kind 1, any other.
+inline constexpr const char* kKindIcons[] = {"icon_source_dispute", "icon_source_token", "icon_source_quest"};
+inline constexpr const char* kKindKeys[] = {"SOURCE_KIND_DISPUTE", "SOURCE_KIND_TOKEN", "SOURCE_KIND_QUEST"};
+// Kind 3, any other.
+inline constexpr const char* kRewardIcons[] = {"icon_reward_currency", "icon_reward_item"};
+inline constexpr const char* kRewardKeys[] = {"SOURCE_REWARD_CURRENCY", "SOURCE_REWARD_ITEM"};
+inline constexpr char kEnergyIcon[] = "icon_energy";
+inline constexpr char kNoCost[] = "-";
+inline constexpr char kTokenLabelKey[] = "SOURCE_TOKEN_REDEEM";
+inline constexpr char kTokenCurrencyKey[] = "SOURCE_TOKEN_CURRENCY";
+inline constexpr char kAmountFormat[] = "{0} {1}";
+inline constexpr char kSummaryKeyA[] = "SOURCE_SUMMARY_A";
+inline constexpr char kSummaryKeyB[] = "SOURCE_SUMMARY_B";
+inline constexpr char kJoinFormat[] = "{0} - {1}";
 }
 namespace DetailText = QuestDetailTexts;
 
@@ -357,6 +376,142 @@ void QuestNotifier::OpenQuest()
     TravelAndResumeQuest(quest);
 }
 
+// [SECTION] The item source's quest details
+
+void QuestDetailContainer::Start()
+{
+    if (!goButton)
+        return;
+    const ScriptRuntime::WeakRef<QuestDetailContainer> weak(Ref<QuestDetailContainer>(this));
+    goButton->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak] {
+        if (const Ref<QuestDetailContainer> details = weak.Lock(); details && DetailAlive(details.Get()) && details->onGo)
+            details->onGo();
+    }));
+}
+
+String QuestDetailContainer::ChangeDisplayWithQuestData(const Ref<DisplayRec>& questData, Action go, bool emphasise, const String& description,
+                                                        const String& title)
+{
+    DetailShow(flagMarker, false);
+    DetailSetText(titleText, title);
+    DetailSetText(descriptionText, description);
+    onGo = std::move(go);
+    get_gameObject()->SetActive(true);
+    DetailShow(hiddenElement, false);
+    if (tokenButton)
+        tokenButton->get_gameObject()->SetActive(false);
+
+    const Ref<ItemSource> source = questData ? questData->source : nullptr;
+    const Ref<QuestSource> quest = source ? ReravUveruv::As<QuestSource>(source.Get()) : nullptr;
+    const bool jackpot = source && ReravUveruv::As<JackpotSource>(source.Get());
+    DetailSetText(nameText, source ? source->name : String());
+    DetailShow(questOnlyElement, quest && !jackpot);
+    const int32_t kind = source ? int32_t(source->kind) : -1;
+    const int32_t kindEntry = kind == 2 ? 0 : kind == 1 ? 1 : 2;
+    if (kindIcon)
+        kindIcon->set_ImageRef(ImageRef::New(String(DetailText::kKindIcons[kindEntry])));
+    DetailSetText(kindText, DetailLocalized(DetailText::kKindKeys[kindEntry]));
+
+    bool flagged = false;
+    if (kind == 1)
+    {
+        if (masterySection)
+            masterySection->SetActive(false);
+        if (!quest)
+        {
+            // A token: its faction's transmission icon on the token button.
+            if (goButton)
+                goButton->get_gameObject()->SetActive(false);
+            const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+            const Ref<Token> token = config ? config->GetTokenInfo(source->id) : nullptr;
+            const Ref<Character> captain = Account::get_Captain();
+            const Ref<Faction> faction = token && captain ? captain->FindFactionById(token->value) : nullptr;
+            const Ref<ImageRef> icon = faction ? faction->icon : nullptr;
+            if (tokenButton)
+            {
+                tokenButton->get_gameObject()->SetActive(true);
+                tokenButton->SetManual(DetailLocalized(DetailText::kTokenLabelKey),
+                                       FormatText(DetailText::kAmountFormat, {String("1"), DetailLocalized(DetailText::kTokenCurrencyKey)}), icon);
+                const ScriptRuntime::WeakRef<QuestDetailContainer> weak(Ref<QuestDetailContainer>(this));
+                if (tokenButton->button)
+                {
+                    tokenButton->button->get_onClick()->RemoveAllListeners();
+                    tokenButton->button->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak] {
+                        if (const Ref<QuestDetailContainer> details = weak.Lock(); details && details->onGo)
+                            details->onGo();
+                    }));
+                }
+            }
+            SetTransmissionCost(icon);
+            ChangePossibleItemsWithNum(source->possibleItems);
+            return FormatText(DetailText::kJoinFormat, {DetailLocalized(DetailText::kSummaryKeyA), DetailLocalized(DetailText::kSummaryKeyB)});
+        }
+    }
+    else
+    {
+        if (masterySection)
+            masterySection->SetActive(true);
+        if (quest)
+        {
+            if (masteryIcon)
+                masteryIcon->set_ImageRef(MasteryUtils::ToIconRef(quest->masteryLevel));
+            DetailSetText(masteryName, MasteryUtils::ToLocalizedName(quest->masteryLevel));
+            const Ref<QuestMastery> level = questData->quest ? questData->quest->MasteryAt(int32_t(quest->masteryLevel)) : nullptr;
+            flagged = level && level->flag;
+            DetailShow(flagMarker, flagged);
+        }
+    }
+    SetEnergyCost(questData);
+    if (goButton)
+    {
+        goButton->get_gameObject()->SetActive(true);
+        const bool live = bool(onGo);
+        if (const Ref<ReravUveruv::UI::Graphic> graphic = goButton->get_targetGraphic())
+            graphic->set_color(UIColor::Get(!live || emphasise || flagged ? kEmphasisColour : kPlainColour));
+        goButton->set_interactable(live);
+    }
+    ChangePossibleItemsWithNum(source ? source->possibleItems : 0);
+    return FormatText(DetailText::kJoinFormat, {DetailLocalized(DetailText::kSummaryKeyA), DetailLocalized(DetailText::kSummaryKeyB)});
+}
+
+void QuestDetailContainer::Hide()
+{
+    get_gameObject()->SetActive(false);
+    DetailShow(hiddenElement, true);
+}
+
+void QuestDetailContainer::SetRewardIcon(int32_t kind)
+{
+    const int32_t entry = kind == 3 ? 0 : 1;
+    if (rewardIcon)
+        rewardIcon->set_ImageRef(ImageRef::New(String(DetailText::kRewardIcons[entry])));
+    DetailSetText(rewardText, DetailLocalized(DetailText::kRewardKeys[entry]));
+}
+
+void QuestDetailContainer::SetEnergyCost(const Ref<DisplayRec>& questData)
+{
+    if (costIcon)
+        costIcon->set_ImageRef(ImageRef::New(String(DetailText::kEnergyIcon)));
+    const Ref<QuestSource> quest = questData && questData->source ? ReravUveruv::As<QuestSource>(questData->source.Get()) : nullptr;
+    const Ref<QuestMastery> level =
+        questData && questData->quest ? questData->quest->MasteryAt(quest ? int32_t(quest->masteryLevel) : 0) : nullptr;
+    DetailSetText(costText, level ? String(std::to_string(level->get_EnergyCostWithDiscount())) : String(DetailText::kNoCost));
+}
+
+void QuestDetailContainer::SetTransmissionCost(Ref<ImageRef> icon)
+{
+    if (costIcon)
+        costIcon->set_ImageRef(icon);
+    DetailSetText(costText, FormatText(DetailText::kAmountFormat, {String("1"), DetailLocalized(DetailText::kTokenCurrencyKey)}));
+}
+
+void QuestDetailContainer::ChangePossibleItemsWithNum(int32_t n)
+{
+    for (int32_t k = 0; possibleItems && k < int32_t(possibleItems->GetLength()) && k < kIndicators; ++k)
+        if (const Ref<ReravUveruv::UI::Graphic>& indicator = (*possibleItems)[k])
+            indicator->set_color(UIColor::Get(n > k ? kOnColour : kOffColour));
+}
+
 // [SECTION] The story marker
 
 void MainStoryMissionInfoPrefab::Start()
@@ -448,11 +603,12 @@ void MainStoryMissionInfoPrefab::OpenMainStoryMission()
 
 void RegisterQuestDetailClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<StarDisplay>("", "StarDisplay").Messages();
+    image.Class<StarDisplay>("", "StarDisplay").Messages().Field("image", &StarDisplay::image).Field("on", &StarDisplay::on);
     image.Class<QuestPopup>("", "QuestPopup").Messages();
     image.Class<QuestListItem>("", "QuestListItem").Messages();
     image.Class<QuestNotifier>("", "QuestNotifier").Messages();
     image.Class<QuestNotificationPopup>("", "QuestNotificationPopup");
+    image.Class<QuestDetailContainer>("", "QuestDetailContainer").Messages();
     image.Class<MainStoryMissionInfoPrefab>("", "MainStoryMissionInfoPrefab").Messages().Field("tutorialId", &MainStoryMissionInfoPrefab::tutorialId);
 }
 }

@@ -31,6 +31,9 @@ class Image;
 
 namespace Game
 {
+class BuyButton;
+class DisplayRec;
+class ImageRef;
 class Mission;
 class Quest;
 class QuestMastery;
@@ -168,6 +171,46 @@ class QuestNotificationPopup final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(QuestNotificationPopup, ReravUveruv::ViroZizuvadez)
 };
 
+// The quest part of an item source's details: the source's kind, reward, mastery, energy cost and
+// possible items, with a go button (or, for tokens, a token button).
+class QuestDetailContainer final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(QuestDetailContainer, ReravUveruv::ViroZizuvadez)
+public:
+    using Action = std::function<void()>;
+    static constexpr int32_t kIndicators = 4;
+    // Entries of the UI palette: the emphasised and plain go button, the indicators on and off.
+    static constexpr int32_t kEmphasisColour = 15, kPlainColour = 12, kOnColour = 15, kOffColour = 10;
+
+    ScriptRuntime::Ref<Text::LumitextUI> nameText, titleText, descriptionText;
+    ScriptRuntime::Ref<WebSprite> kindIcon;
+    ScriptRuntime::Ref<Text::LumitextUI> kindText;
+    ScriptRuntime::Ref<WebSprite> rewardIcon;
+    ScriptRuntime::Ref<Text::LumitextUI> rewardText;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> masterySection;
+    ScriptRuntime::Ref<WebSprite> masteryIcon;
+    ScriptRuntime::Ref<Text::LumitextUI> masteryName;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> flagMarker;
+    ScriptRuntime::Ref<WebSprite> costIcon;
+    ScriptRuntime::Ref<Text::LumitextUI> costText;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::UI::Graphic>>> possibleItems;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> goButton;
+    ScriptRuntime::Ref<BuyButton> tokenButton;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> questOnlyElement;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> hiddenElement; // shown again by Hide
+    Action onGo;
+
+    // questData: the item source row (its source and the mission's replayable quest).
+    ScriptRuntime::String ChangeDisplayWithQuestData(const ScriptRuntime::Ref<DisplayRec>& questData, Action go, bool emphasise,
+                                                     const ScriptRuntime::String& description, const ScriptRuntime::String& title);
+    void Hide();
+    void SetRewardIcon(int32_t kind);
+    void SetEnergyCost(const ScriptRuntime::Ref<DisplayRec>& questData);
+    void SetTransmissionCost(ScriptRuntime::Ref<ImageRef> icon);
+    void ChangePossibleItemsWithNum(int32_t n);
+    void Start();
+};
+
 // A story mission's marker on the sector map.
 class MainStoryMissionInfoPrefab final : public ReravUveruv::ViroZizuvadez
 {
@@ -186,7 +229,7 @@ public:
     ScriptRuntime::String tutorialId;
 
     void Init(ScriptRuntime::Ref<Mission> m, float a, float b);
-    void InitMarker(float x, float y, ScriptRuntime::Ref<class ImageRef> markerImage, float a, float b);
+    void InitMarker(float x, float y, ScriptRuntime::Ref<ImageRef> markerImage, float a, float b);
     void OpenMainStoryMission();
     void Start();
     void OnDestroy();

@@ -686,9 +686,23 @@ void AeonixDisplay::ScrollToQuest(int32_t questId)
 
 void RegisterQuestLineClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<AeonixQuestItem>("", "AeonixQuestItem").Messages().Field("tutorialId", &AeonixQuestItem::tutorialId);
-    image.Class<AeonixLineItem>("", "AeonixLineItem").Messages();
-    image.Class<AeonixLockItem>("", "AeonixLockItem").Messages();
+    image.Class<AeonixQuestItem>("", "AeonixQuestItem")
+        .Messages()
+        .Field("button", &AeonixQuestItem::button)
+        .Field("icon", &AeonixQuestItem::icon)
+        .Field("currentMarker", &AeonixQuestItem::currentMarker)
+        .Field("starGroup", &AeonixQuestItem::starGroup)
+        .Field("frame", &AeonixQuestItem::frame)
+        .Field("pulse", &AeonixQuestItem::pulse)
+        .Field("pulseHalo", &AeonixQuestItem::pulseHalo)
+        .Field("stars", &AeonixQuestItem::stars)
+        .Field("factionIcon", &AeonixQuestItem::factionIcon)
+        .Field("resolutionIcon", &AeonixQuestItem::resolutionIcon)
+        .Field("accent", &AeonixQuestItem::accent)
+        .Field("voteBadge", &AeonixQuestItem::voteBadge)
+        .Field("tutorialId", &AeonixQuestItem::tutorialId);
+    image.Class<AeonixLineItem>("", "AeonixLineItem").Messages().Field("line", &AeonixLineItem::line);
+    image.Class<AeonixLockItem>("", "AeonixLockItem").Messages().Field("label", &AeonixLockItem::label).Field("lockIcon", &AeonixLockItem::lockIcon);
     image.Class<AeonixResolutionItem>("", "AeonixResolutionItem").Messages();
     image.Class<AeonixDisplay>("", "AeonixDisplay").Messages();
 }

@@ -10,6 +10,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -375,12 +376,17 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     const Ref<Dispute> dispute = DisputeFrom(kDispute);
     const GameTests::SectorMapRig rig = GameTests::SectorMapRig::Make();
     rig.map->Start(); // the scene's start, without a frame
+    const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("DisputePanel"));
+    host->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<DisputePanel> panel = host->AddComponent<DisputePanel>();
     StandInCalls::Clear();
     dispute->OpenUI(2, 1);
     EXPECT_TRUE(rig.map->get_open());
-    const auto opened = [] { return std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputePanel.Open(dispute 30, 2, 1)"); };
+    EXPECT_FALSE(panel->get_Entered());
     Tween::Tweens::KillAll(true);
-    EXPECT_EQ(opened(), 1) << "once the map has arrived";
+    EXPECT_TRUE(panel->get_Entered()) << "once the map has arrived";
+    EXPECT_EQ(panel->dispute.Get(), dispute.Get());
+    panel->Close();
     StandInCalls::Clear();
     dispute->started = false;
     dispute->intro->prompt = String();
@@ -392,7 +398,8 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     EXPECT_FALSE(confirm->confirmText.IsNull()) << "the default confirm text";
     EXPECT_EQ(StandInCalls::Calls().back(), "MissionResponsePanel.ShowConfirm(Hello)");
     confirm->confirm();
-    EXPECT_EQ(StandInCalls::Calls().back(), "DisputePanel.Open(dispute 30, 0, 0)");
+    EXPECT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->dispute.Get(), dispute.Get());
 }
 }
 }
