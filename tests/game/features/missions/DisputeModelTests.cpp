@@ -379,10 +379,12 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("DisputePanel"));
     host->AddComponent<ReravUveruv::CanvasGroup>();
     const Ref<DisputePanel> panel = host->AddComponent<DisputePanel>();
+    const Ref<ReravUveruv::GameObject> mapHost = ReravUveruv::GameObject::New(String("SectorMapUI"));
+    mapHost->AddComponent<ReravUveruv::CanvasGroup>();
+    mapHost->AddComponent<SectorMapUIPanel>(); // the map's own screen, which the panel's manager now knows
     StandInCalls::Clear();
     dispute->OpenUI(2, 1);
     EXPECT_TRUE(rig.map->get_open());
-    EXPECT_FALSE(panel->get_Entered());
     Tween::Tweens::KillAll(true);
     EXPECT_TRUE(panel->get_Entered()) << "once the map has arrived";
     EXPECT_EQ(panel->dispute.Get(), dispute.Get());

@@ -5,6 +5,8 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/core/player/Account.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/missions/QuestLine.h"
 #include "game/ui/screens/QuestScreens.h"
