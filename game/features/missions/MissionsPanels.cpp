@@ -30,42 +30,25 @@ ScriptRuntime::Ref<MissionQuestContext> MissionQuestContext::ForQuest(ScriptRunt
     return context;
 }
 
-void MissionQuestContext::Resume() { ResumeQuest(quest, nullptr); }
+void MissionQuestContext::Resume()
+{
+    if (quest)
+        quest->ContinueIfImmediate();
+}
 
 void QuestNotifier::SetQuest(ScriptRuntime::Ref<Quest> value) { quest = value; }
 ScriptRuntime::Ref<Quest> QuestNotifier::GetQuest() const { return quest; }
 
 void ChallengeMarkerPrefab::Setup() { StandInCalls::Record("ChallengeMarkerPrefab.Setup"); }
 
-void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback)
-{
-    StandInCalls::Record("Quest.Resume(" + std::to_string(quest ? quest->id : 0) + ")");
-    if (callback)
-        callback();
-}
 
 namespace
 {
-ScriptRuntime::Ref<ConfirmContext>& LastContext()
-{
-    static ScriptRuntime::Ref<ConfirmContext> s_Context;
-    return s_Context;
-}
-[[maybe_unused]] const bool s_ConfirmReset = (ScriptRuntime::RegisterResetHook("MissionResponsePanel.confirm", [] { LastContext() = nullptr; }), true);
-
 std::string Args(const char* kind, int32_t id, int32_t scrollTarget, int32_t masteryTab)
 {
     return std::string(kind) + " " + std::to_string(id) + ", " + std::to_string(scrollTarget) + ", " + std::to_string(masteryTab);
 }
 }
-
-void MissionResponsePanel::ShowConfirm(ScriptRuntime::Ref<ConfirmContext> context)
-{
-    LastContext() = context;
-    StandInCalls::Record("MissionResponsePanel.ShowConfirm(" + (context && !context->text.IsNull() ? context->text.ToUTF8() : std::string()) + ")");
-}
-
-ScriptRuntime::Ref<ConfirmContext> MissionResponsePanel::LastConfirm() { return LastContext(); }
 
 namespace
 {
@@ -96,10 +79,19 @@ void DisputePanel::Open(ScriptRuntime::Ref<History> history, int32_t scrollTarge
     StandInCalls::Record("DisputePanel.Open(" + Args("history", history ? history->id : 0, scrollTarget, masteryTab) + ")");
 }
 
+void DisputePanel::Open(ScriptRuntime::Ref<Mission> mission)
+{
+    StandInCalls::Record("DisputePanel.Open(mission " + std::to_string(mission ? mission->id : 0) + ")");
+}
+
+void ExpeditionPanel::Open(ScriptRuntime::Ref<ExpeditionContent>, ScriptRuntime::Ref<GameEvent> event)
+{
+    StandInCalls::Record("ExpeditionPanel.Open(event " + std::to_string(event ? event->id : 0) + ")");
+}
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
     image.Class<QuestNotifier>("", "QuestNotifier");
-    image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text);
 }
 }

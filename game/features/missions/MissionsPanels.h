@@ -4,6 +4,7 @@
 
 #include "game/features/crew/CrewTypes.h"
 #include "game/features/missions/ConflictPanel.h"
+#include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/util/StandIns.h"
@@ -23,6 +24,7 @@ class ChallengeNodeField3d;
 class ConflictProgress;
 class Dispute;
 class ExpeditionContent;
+class GameEvent;
 class Mission;
 class RewardsTally;
 class History;
@@ -36,14 +38,13 @@ class MissionQuestContext final : public QuestContext
 public:
     ScriptRuntime::Ref<Quest> quest;
 
-    // Resumes the quest.
+    // Goes on with the mission once the quest is no longer its current one.
     void Resume() override;
 
     static ScriptRuntime::Ref<MissionQuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
 };
 
-// The HUD's quest button: the quest it shows (its press travels to the quest and resumes it once
-// the quest screens land).
+// The HUD's quest button: the quest it shows.
 class QuestNotifier final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(QuestNotifier, ReravUveruv::ViroZizuvadez)
@@ -61,29 +62,6 @@ public:
     void Setup();
 };
 
-// The narrative screen's single confirmation: a picture, a narrator, a text, the confirm button's
-// text, a voice clip and what the confirm runs.
-class ConfirmContext final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(ConfirmContext, ScriptingObject)
-public:
-    ScriptRuntime::Ref<ImageRef> picture;
-    ScriptRuntime::String narrator;
-    ScriptRuntime::String text;
-    ScriptRuntime::String confirmText;
-    ScriptRuntime::String voiceClip;
-    ScriptRuntime::Delegate<void()> confirm;
-};
-
-// The narrative screen's confirmation (recorded: "MissionResponsePanel.ShowConfirm(text)"; the
-// last context is kept) until the screen lands.
-class MissionResponsePanel final
-{
-public:
-    static void ShowConfirm(ScriptRuntime::Ref<ConfirmContext> context);
-    static ScriptRuntime::Ref<ConfirmContext> LastConfirm();
-};
-
 // The dispute panel's opening (recorded: "DisputePanel.Open(dispute 3, 0, 0)" or "(history 3, 0, 0)")
 // until the panel lands.
 class DisputePanel final
@@ -91,6 +69,15 @@ class DisputePanel final
 public:
     static void Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab);
     static void Open(ScriptRuntime::Ref<History> history, int32_t scrollTarget, int32_t masteryTab);
+    // The panel of the mission's dispute (recorded: "DisputePanel.Open(mission 3)").
+    static void Open(ScriptRuntime::Ref<Mission> mission);
+};
+
+// The expedition screen (recorded: "ExpeditionPanel.Open(event 9)") until the events' screens land.
+class ExpeditionPanel final
+{
+public:
+    static void Open(ScriptRuntime::Ref<ExpeditionContent> content, ScriptRuntime::Ref<GameEvent> event);
 };
 
 // The quest popup of a mission's quest, recorded ("QuestPopup.Show(quest id, mastery)") until the
@@ -123,9 +110,6 @@ public:
     static void Close() { StandInCalls::Record("QuestPopup.Close"); }
 };
 
-// Resumes a quest and opens its screen, then the callback (recorded: "Quest.Resume(id)") until
-// the quest screens land.
-void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback);
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

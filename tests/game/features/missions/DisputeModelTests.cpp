@@ -382,16 +382,19 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     Tween::Tweens::KillAll(true);
     EXPECT_EQ(opened(), 1) << "once the map has arrived";
     StandInCalls::Clear();
+    const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("Response"));
+    host->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<MissionResponsePanel> response = host->AddComponent<MissionResponsePanel>();
     dispute->started = false;
     dispute->intro->prompt = String();
     dispute->OpenUI(0, 0);
-    const Ref<ConfirmContext> confirm = MissionResponsePanel::LastConfirm();
+    const Ref<ConfirmContext> confirm = response->confirmContext;
     ASSERT_TRUE(confirm);
+    EXPECT_TRUE(response->get_Entered());
     EXPECT_EQ(confirm->text, String("Hello"));
     EXPECT_EQ(confirm->narrator, String("N"));
     EXPECT_FALSE(confirm->confirmText.IsNull()) << "the default confirm text";
-    EXPECT_EQ(StandInCalls::Calls().back(), "MissionResponsePanel.ShowConfirm(Hello)");
-    confirm->confirm();
+    confirm->onConfirm();
     EXPECT_EQ(StandInCalls::Calls().back(), "DisputePanel.Open(dispute 30, 0, 0)");
 }
 }
