@@ -154,7 +154,7 @@ void DisputePanel::OpenMission(int32_t missionId)
     const Ref<Character> captain = Account::get_Captain();
     const Ref<Mission> found = captain ? captain->GetMissionById(missionId) : nullptr;
     if (found && found->currentQuest)
-        TravelAndResumeQuestNoConfirm(found->currentQuest);
+        found->currentQuest->TravelAndResumeNoConfirm();
 }
 
 void DisputePanel::OnSendShuttleClick(const Ref<FactionData>& entry)

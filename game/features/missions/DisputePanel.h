@@ -91,7 +91,7 @@ public:
 
     static void Open(ScriptRuntime::Ref<Dispute> d, int32_t scrollTarget, int32_t masteryTab);
     static void Open(ScriptRuntime::Ref<History> h, int32_t scrollTarget, int32_t masteryTab);
-    static void Open(ScriptRuntime::Ref<Mission> m, int32_t scrollTarget, int32_t masteryTab);
+    static void Open(ScriptRuntime::Ref<Mission> m, int32_t scrollTarget = 0, int32_t masteryTab = 0);
     // The open panel's next resolution click skips its confirmation.
     static void SkipNextConfirmOnResolve();
     static void OpenMission(int32_t missionId);

@@ -512,16 +512,16 @@ void Dispute::ShowIntroConfirm(int32_t scrollTarget, int32_t masteryTab) const
     const Ref<ConfirmContext> context = ScriptRuntime::New<ConfirmContext>();
     if (intro)
     {
-        context->picture = intro->portrait;
+        context->portrait = intro->portrait;
         context->narrator = intro->narrator;
         context->text = intro->text;
         context->confirmText = intro->prompt;
-        context->voiceClip = intro->voiceOver;
+        context->voiceOver = intro->voiceOver;
     }
     if (context->confirmText.IsNull())
         context->confirmText = LanguageManager::Get(String(DisputeDetail::kDefaultConfirmKey));
     const Ref<Dispute> self(const_cast<Dispute*>(this));
-    context->confirm = ScriptRuntime::Delegate<void()>::From([self, scrollTarget, masteryTab] { DisputePanel::Open(self, scrollTarget, masteryTab); });
+    context->onConfirm = ScriptRuntime::Delegate<void()>::From([self, scrollTarget, masteryTab] { DisputePanel::Open(self, scrollTarget, masteryTab); });
     MissionResponsePanel::ShowConfirm(context);
 }
 

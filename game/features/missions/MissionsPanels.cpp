@@ -30,58 +30,21 @@ ScriptRuntime::Ref<MissionQuestContext> MissionQuestContext::ForQuest(ScriptRunt
     return context;
 }
 
-void MissionQuestContext::Resume() { ResumeQuest(quest, nullptr); }
+void MissionQuestContext::Resume()
+{
+    if (quest)
+        quest->ContinueIfImmediate();
+}
 
 void ChallengeMarkerPrefab::Setup() { StandInCalls::Record("ChallengeMarkerPrefab.Setup"); }
 
-void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback)
+void ExpeditionPanel::Open(ScriptRuntime::Ref<ExpeditionContent>, ScriptRuntime::Ref<GameEvent> event)
 {
-    StandInCalls::Record("Quest.Resume(" + std::to_string(quest ? quest->id : 0) + ")");
-    if (callback)
-        callback();
+    StandInCalls::Record("ExpeditionPanel.Open(event " + std::to_string(event ? event->id : 0) + ")");
 }
-
-void TravelAndResumeQuest(ScriptRuntime::Ref<Quest> quest)
-{
-    StandInCalls::Record("Quest.TravelAndResume(" + std::to_string(quest ? quest->id : 0) + ")");
-}
-
-void TravelAndResumeQuestNoConfirm(ScriptRuntime::Ref<Quest> quest)
-{
-    StandInCalls::Record("Quest.TravelAndResumeNoConfirm(" + std::to_string(quest ? quest->id : 0) + ")");
-}
-
-void ContinueMission(ScriptRuntime::Ref<Mission> mission)
-{
-    StandInCalls::Record("Mission.Continue(" + std::to_string(mission ? mission->id : 0) + ")");
-}
-
-void AfterTravelToQuest(ScriptRuntime::Ref<Mission> mission)
-{
-    StandInCalls::Record("Mission.AfterTravelToQuest(" + std::to_string(mission ? mission->id : 0) + ")");
-}
-
-namespace
-{
-ScriptRuntime::Ref<ConfirmContext>& LastContext()
-{
-    static ScriptRuntime::Ref<ConfirmContext> s_Context;
-    return s_Context;
-}
-[[maybe_unused]] const bool s_ConfirmReset = (ScriptRuntime::RegisterResetHook("MissionResponsePanel.confirm", [] { LastContext() = nullptr; }), true);
-}
-
-void MissionResponsePanel::ShowConfirm(ScriptRuntime::Ref<ConfirmContext> context)
-{
-    LastContext() = context;
-    StandInCalls::Record("MissionResponsePanel.ShowConfirm(" + (context && !context->text.IsNull() ? context->text.ToUTF8() : std::string()) + ")");
-}
-
-ScriptRuntime::Ref<ConfirmContext> MissionResponsePanel::LastConfirm() { return LastContext(); }
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
-    image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text);
 }
 }

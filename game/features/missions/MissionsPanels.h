@@ -4,6 +4,7 @@
 
 #include "game/features/crew/CrewTypes.h"
 #include "game/features/missions/ConflictPanel.h"
+#include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/util/StandIns.h"
@@ -23,6 +24,7 @@ class ChallengeNodeField3d;
 class ConflictProgress;
 class Dispute;
 class ExpeditionContent;
+class GameEvent;
 class Mission;
 class RewardsTally;
 class History;
@@ -36,7 +38,7 @@ class MissionQuestContext final : public QuestContext
 public:
     ScriptRuntime::Ref<Quest> quest;
 
-    // Resumes the quest.
+    // Goes on with the mission once the quest is no longer its current one.
     void Resume() override;
 
     static ScriptRuntime::Ref<MissionQuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
@@ -50,39 +52,12 @@ public:
     void Setup();
 };
 
-// The narrative screen's single confirmation: a picture, a narrator, a text, the confirm button's
-// text, a voice clip and what the confirm runs.
-class ConfirmContext final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(ConfirmContext, ScriptingObject)
-public:
-    ScriptRuntime::Ref<ImageRef> picture;
-    ScriptRuntime::String narrator;
-    ScriptRuntime::String text;
-    ScriptRuntime::String confirmText;
-    ScriptRuntime::String voiceClip;
-    ScriptRuntime::Delegate<void()> confirm;
-};
-
-// The narrative screen's confirmation (recorded: "MissionResponsePanel.ShowConfirm(text)"; the
-// last context is kept) until the screen lands.
-class MissionResponsePanel final
+// The expedition screen (recorded: "ExpeditionPanel.Open(event 9)") until the events' screens land.
+class ExpeditionPanel final
 {
 public:
-    static void ShowConfirm(ScriptRuntime::Ref<ConfirmContext> context);
-    static ScriptRuntime::Ref<ConfirmContext> LastConfirm();
+    static void Open(ScriptRuntime::Ref<ExpeditionContent> content, ScriptRuntime::Ref<GameEvent> event);
 };
-
-// Resumes a quest and opens its screen, then the callback (recorded: "Quest.Resume(id)") until
-// the quest screens land.
-void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback);
-// The quest's travel and resume (recorded: "Quest.TravelAndResume(id)", and with NoConfirm), the
-// mission's continuation ("Mission.Continue(id)") and its resume on arrival
-// ("Mission.AfterTravelToQuest(id)"), until the resume and travel flow lands.
-void TravelAndResumeQuest(ScriptRuntime::Ref<Quest> quest);
-void TravelAndResumeQuestNoConfirm(ScriptRuntime::Ref<Quest> quest);
-void ContinueMission(ScriptRuntime::Ref<Mission> mission);
-void AfterTravelToQuest(ScriptRuntime::Ref<Mission> mission);
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

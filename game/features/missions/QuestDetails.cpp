@@ -8,7 +8,6 @@
 #include "game/core/player/Character.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/ItemSources.h"
-#include "game/features/items/results/WarpButtons.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
@@ -16,6 +15,7 @@
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/missions/WarpButtons.h"
 #include "game/features/ships/ShipBattleMessages.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -137,6 +137,8 @@ void QuestPopup::Builder::Show()
     popup->state = m_State;
     popup->onWarp = onWarp;
     popup->onWarpComplete = onWarpComplete;
+    if (popup->warpButtons)
+        popup->warpButtons->Set(m_Quest, m_Level, m_State, onWarpComplete, onWarp, {});
     popup->Show();
 }
 
@@ -315,7 +317,7 @@ void QuestListItem::OnActionClick()
     if (UIMgr::get_exists())
         UIMgr::get_Instance()->ClosePanel<DisputePanel>();
     if (current)
-        TravelAndResumeQuest(current);
+        current->TravelAndResume(nullptr);
 }
 
 void QuestListItem::SetResolve()
@@ -373,7 +375,7 @@ void QuestNotifier::OpenQuest()
         return;
     }
     CustomEvent(this, quest->symbol).Category(String(DetailText::kStoryCategory)).Subcategory(String(DetailText::kNotifierSubcategory)).Send();
-    TravelAndResumeQuest(quest);
+    quest->TravelAndResume(nullptr);
 }
 
 // [SECTION] The item source's quest details

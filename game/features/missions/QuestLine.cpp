@@ -308,7 +308,7 @@ void AeonixQuestItem::OnClick()
     if (resume)
     {
         if (const Ref<Mission> owner = quest ? quest->mission.Lock() : nullptr)
-            ContinueMission(owner);
+            owner->Continue(nullptr);
         return;
     }
     const bool unreached = quest && quest->flag;
@@ -365,15 +365,13 @@ void AeonixQuestItem::PlayCurrentQuest(const Ref<Mission>& owner)
     const Ref<Quest> current = owner ? owner->currentQuest : nullptr;
     if (!current)
         return;
+    // Travelled to first when it is tied to a place elsewhere; the arrival resumes it.
     if (!current->AllowOpenAnywhere() && !LineCaptainAt(current->place))
     {
-        const Ref<Mission> travelling = owner;
-        HUD::SetActionPendingTravel(ScriptRuntime::Delegate<void()>::From([travelling] { AfterTravelToQuest(travelling); }));
-        MissionMessages::NavigateToPlace(current->place, nullptr,
-                                         ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+        current->TravelAndResumeNoConfirm();
         return;
     }
-    ResumeQuest(current, nullptr);
+    current->Resume(nullptr);
 }
 
 void AeonixQuestItem::TravelAndReplayQuest(Ref<Quest> q)

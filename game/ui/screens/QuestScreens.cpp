@@ -2,7 +2,7 @@
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/items/ItemDisplay.h"
-#include "game/features/items/results/WarpButtons.h"
+#include "game/features/missions/WarpButtons.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/ExpeditionWidgets.h"
@@ -10,6 +10,7 @@
 #include "game/features/missions/QuestLine.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
+#include "game/ui/screens/MissionScreens.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -195,7 +196,10 @@ BuiltScreen BuildQuestPopup(const ScreenStyle& style, const Ref<ReravUveruv::Gam
     popup->closeButton = QSP::Button(built, "close", body);
     popup->actionButton = QSP::Button(built, "action", body);
     popup->actionLabel = QSP::Label(built, "action.label", popup->actionButton->get_gameObject(), style);
-    popup->warpButtons = QSP::Object(built, "warp", body)->AddComponent<WarpButtons>();
+    const BuiltScreen warp = BuildWarpButtons(style, body);
+    Parts::Adopt(built, "warp.", warp);
+    Parts::Named(built, "warp", warp.root);
+    popup->warpButtons = warp.root->GetComponent<WarpButtons>();
     built.root->SetActive(true);
     return built;
 }

@@ -15,7 +15,8 @@ namespace Game::Screens
 // "lock.icon"); the tabs "tab.0" to "tab.2" with "tab.N.count", "tabAccent" and "tabIcon".
 BuiltScreen BuildQuestLine(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The quest popup (root "QuestPopup", layer 8): "masteryIcon", "title", "image", "rewards",
-// "body", "star.0" to "star.2", "close", "action" with "action.label", and "warp".
+// "body", "star.0" to "star.2", "close", "action" with "action.label", and the warp buttons "warp"
+// (their parts under "warp.").
 BuiltScreen BuildQuestPopup(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The dispute panel (root "DisputePanel", layer 6): "close", "title", "factions" with three rows
 // "faction.N" (each with ".name", ".bar", ".fill", ".percent", ".mission", ".resolve" and

@@ -390,16 +390,19 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     EXPECT_EQ(panel->dispute.Get(), dispute.Get());
     panel->Close();
     StandInCalls::Clear();
+    const Ref<ReravUveruv::GameObject> responseHost = ReravUveruv::GameObject::New(String("Response"));
+    responseHost->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<MissionResponsePanel> response = responseHost->AddComponent<MissionResponsePanel>();
     dispute->started = false;
     dispute->intro->prompt = String();
     dispute->OpenUI(0, 0);
-    const Ref<ConfirmContext> confirm = MissionResponsePanel::LastConfirm();
+    const Ref<ConfirmContext> confirm = response->confirmContext;
     ASSERT_TRUE(confirm);
+    EXPECT_TRUE(response->get_Entered());
     EXPECT_EQ(confirm->text, String("Hello"));
     EXPECT_EQ(confirm->narrator, String("N"));
     EXPECT_FALSE(confirm->confirmText.IsNull()) << "the default confirm text";
-    EXPECT_EQ(StandInCalls::Calls().back(), "MissionResponsePanel.ShowConfirm(Hello)");
-    confirm->confirm();
+    confirm->onConfirm();
     EXPECT_TRUE(panel->get_Entered());
     EXPECT_EQ(panel->dispute.Get(), dispute.Get());
 }

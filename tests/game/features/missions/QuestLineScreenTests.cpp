@@ -30,6 +30,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/missions/QuestLine.h"
+#include "game/features/missions/WarpButtons.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -238,12 +239,16 @@ protected:
                 own.push_back(pair);
         return own;
     }
-    bool UILocked() const { return UIMgr::get_Instance()->get_IsUILocked(); }
-    bool Recorded(const std::string& call) const
+    // Whether the server was asked to start the quest.
+    bool StartedQuest(int32_t id) const
     {
-        const std::vector<std::string> calls = StandInCalls::Calls();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
+        for (const GameServerDouble::Call& call : CallsTo(Protocol::MissionRequest::kStartQuestPath))
+            for (const auto& pair : Own(call.query))
+                if (pair.second == std::to_string(id))
+                    return true;
+        return false;
     }
+    bool UILocked() const { return UIMgr::get_Instance()->get_IsUILocked(); }
     void ShowLine(const Ref<Mission>& mission, int32_t tab = 0, const Ref<Mission>& second = nullptr, const Ref<Dispute>& dispute = nullptr)
     {
         AeonixDisplay::Params params;
@@ -350,15 +355,15 @@ TEST_F(QuestScreenTest, StarsAreTruncatedAndTheContentIsAsWideAsItsNodesAndAHalf
 TEST_F(QuestScreenTest, AllPlayedWithACurrentQuestTheLastNodeResumesWithoutThePopup)
 {
     const Ref<Mission> mission = MissionOf(40, {Entry(1, QuestType::Conflict), Entry(2, QuestType::ShipBattle)}, 9);
+    mission->currentQuest->type = int32_t(QuestType::Narrative);
     ShowLine(mission);
     const Ref<AeonixQuestItem> last = Nodes().back();
     EXPECT_TRUE(last->resume);
     EXPECT_TRUE(Same(last->frame->get_color(), QuestLineColours::Amber()));
     EXPECT_TRUE(Shown(last->currentMarker));
     EXPECT_FALSE(Nodes()[0]->resume);
-    StandInCalls::Clear();
     Click(last->button->get_gameObject());
-    EXPECT_TRUE(Recorded("Mission.Continue(40)"));
+    ASSERT_TRUE(WaitUntil([&] { return StartedQuest(9); })) << "the mission goes on with its current quest";
     EXPECT_FALSE(popup->get_Entered()) << "no popup";
 
     // A complete mission keeps the played look.
@@ -439,7 +444,7 @@ TEST_F(QuestScreenTest, TheNextQuestOfADisputeNotStartedAcceptsItThenPlaysTheInt
     StandInCalls::Clear();
     Click(popup->actionButton->get_gameObject());
     EXPECT_FALSE(panel->get_Entered()) << "the panel closes";
-    ASSERT_TRUE(WaitUntil([&] { return Recorded("Quest.Resume(5)"); }));
+    ASSERT_TRUE(WaitUntil([&] { return StartedQuest(5); })) << "the intro mission's quest is played";
     const std::vector<GameServerDouble::Call> calls = CallsTo(DisputeReq::kAcceptPath);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(Own(calls[0].form), (std::vector<std::pair<std::string, std::string>>{{"id", "30"}}));
@@ -484,7 +489,9 @@ TEST_F(QuestScreenTest, ThePopupShowsItsStarsFetchesTheDescriptionAndLocksAction
     MissionOf(41, {unreached});
     QuestPopup::Build().CurrentQuest(unreached).State(2).Show();
     EXPECT_FALSE(popup->actionButton->get_interactable());
-    EXPECT_TRUE(Recorded("WarpButtons.Show"));
+    EXPECT_EQ(popup->warpButtons->_quest, unreached) << "the warp buttons shown for the same quest";
+    EXPECT_EQ(popup->warpButtons->state, 2);
+    EXPECT_EQ(popup->warpButtons->hintLabel->get_text(), LanguageManager::Get(String(WarpButtons::kLockedHintKey)));
     RunFrames(20);
     EXPECT_TRUE(CallsTo(Protocol::MissionRequest::kConflictInfoPath).empty());
     EXPECT_FALSE(UILocked());
@@ -527,7 +534,7 @@ TEST_F(QuestScreenTest, RowsNameTheTaskByKindAndShowTheSummaryOfAQuestPlayableAn
     StandInCalls::Clear();
     Click(row->actionButton->get_gameObject());
     EXPECT_FALSE(panel->get_Entered());
-    EXPECT_TRUE(Recorded("Quest.TravelAndResume(9)"));
+    ASSERT_TRUE(WaitUntil([&] { return StartedQuest(9); })) << "travels to the quest (here) and resumes it";
 }
 
 TEST_F(QuestScreenTest, TheNotifierSendsItsEventThenTravelsAndTheStoryMarkerNamesItsEpisode)
@@ -546,7 +553,7 @@ TEST_F(QuestScreenTest, TheNotifierSendsItsEventThenTravelsAndTheStoryMarkerName
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().name, "relay");
     EXPECT_EQ(events.back().category, "story");
-    EXPECT_TRUE(Recorded("Quest.TravelAndResume(12)"));
+    ASSERT_TRUE(WaitUntil([&] { return StartedQuest(12); })) << "then travels to the quest and resumes it";
 
     struct Case
     {
@@ -741,7 +748,7 @@ TEST_F(DisputePanelTest, SkippingTheConfirmationSendsTheNextResolutionAtOnceAndT
     RunFrames(20);
     EXPECT_EQ(CallsTo(DisputeReq::kStartResolutionPath).size(), 1u);
     panel->AcceptMission(71);
-    ASSERT_TRUE(WaitUntil([&] { return Recorded("Quest.TravelAndResumeNoConfirm(15)"); })) << "the resolution mission opens";
+    ASSERT_TRUE(WaitUntil([&] { return StartedQuest(15); })) << "the resolution mission's quest opens";
 }
 
 TEST_F(DisputePanelTest, AFailedMissionFetchLeavesTheInterfaceUnlocked)
