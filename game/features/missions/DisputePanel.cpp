@@ -159,9 +159,7 @@ void DisputePanel::OpenMission(int32_t missionId)
 
 void DisputePanel::OnSendShuttleClick(const Ref<FactionData>& entry)
 {
-    const Ref<DisputeFactionItem> row = ScriptRuntime::New<DisputeFactionItem>();
-    row->entry = entry;
-    row->OnFactionMissionClick();
+    DisputeFactionItem::SendShuttle(entry);
 }
 
 void DisputePanel::Start()

@@ -311,7 +311,9 @@ void DisputeFactionItem::UpdateFactionMissionNotification()
     notificationIcon->SetCount(count);
 }
 
-void DisputeFactionItem::OnFactionMissionClick()
+void DisputeFactionItem::OnFactionMissionClick() { SendShuttle(entry); }
+
+void DisputeFactionItem::SendShuttle(const Ref<FactionData>& faction)
 {
     const int32_t unlockLevel = ShuttleUnlockLevel();
     if (CaptainLevel() < unlockLevel)
@@ -320,7 +322,7 @@ void DisputeFactionItem::OnFactionMissionClick()
                                     LanguageManager::Get(String(WidgetText::kFeatureLockedMessageKey), Decimal(unlockLevel)));
         return;
     }
-    ShuttleBayPanel::preselectedFactionId() = entry ? entry->id : 0;
+    ShuttleBayPanel::preselectedFactionId() = faction ? faction->id : 0;
     if (const Ref<UIMgr> manager = UIMgr::get_Instance())
         manager->GotoPanel<ShuttleBayPanel>();
 }

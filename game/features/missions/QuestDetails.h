@@ -6,6 +6,7 @@
 //   QuestPopup::Build().CurrentQuest(entry).MasteryLevel(level).State(0).OnSelected(play).Show();
 
 #include "game/features/missions/MasteryLevel.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"

@@ -12,6 +12,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/map/TravelConfirmation.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
