@@ -754,11 +754,12 @@ TEST_F(DisputePanelTest, SkippingTheConfirmationSendsTheNextResolutionAtOnceAndT
 TEST_F(DisputePanelTest, AFailedMissionFetchLeavesTheInterfaceUnlocked)
 {
     const Ref<Dispute> dispute = DisputeOf();
-    server.Route("GET", Protocol::CaptainRequest::kMissionInfoPath, {{500, "", {}}});
+    server.Route("GET", Protocol::CaptainRequest::kMissionInfoPath, {{500, "", {}, 0, true}});
     DisputePanel::Open(dispute, 0, 0);
-    RunFrames(2);
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
     EXPECT_TRUE(UILocked()) << "fetching the dispute's missions";
-    ASSERT_TRUE(WaitUntil([&] { return !CallsTo(Protocol::CaptainRequest::kMissionInfoPath).empty() && !UILocked(); }));
+    server.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !UILocked(); }));
     RunFrames(5);
     EXPECT_FALSE(UILocked());
 }
