@@ -670,8 +670,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DisputeResolutionPopup::AnimateSpe
 void DisputeResolutionPopup::OnExit()
 {
     UIPanel::OnExit();
-    if (onClose)
-        onClose();
+    // Once per showing: the caller's sequence must not start twice.
+    const ScriptRuntime::Delegate<void()> close = std::exchange(onClose, nullptr);
+    if (close)
+        close();
     PanelShow(effectObject, false);
 }
 

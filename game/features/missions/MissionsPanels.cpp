@@ -3,6 +3,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/items/Rewards.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"

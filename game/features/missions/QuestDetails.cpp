@@ -59,14 +59,6 @@ inline constexpr char kScanTaskKey[] = "QUEST_ROW_SCAN_TASK";
 inline constexpr char kScanDescriptionKey[] = "QUEST_ROW_SCAN_DESCRIPTION";
 inline constexpr char kStoryCategory[] = "story";
 inline constexpr char kNotifierSubcategory[] = "quest_notifier";
-inline constexpr char kMarkerSubcategory[] = "story_marker";
-inline constexpr char kMarkerEpisodeSubcategory[] = "story_marker_episode";
-inline constexpr char kStoryTutorialPrefix[] = "story_marker_";
-inline constexpr char kPrologueKey[] = "STORY_PROLOGUE";     // episode below 0
-inline constexpr char kEpisodeKey[] = "STORY_EPISODE";       // {0} the episode
-inline constexpr char kInterludeKey[] = "STORY_INTERLUDE";   // episode 0
-inline constexpr char kInactiveKey[] = "STORY_NOT_AVAILABLE";
-inline constexpr char kProgressFormat[] = "{0}/{1}";
 // Kind 2, kind 1, any other.
 inline constexpr const char* kKindIcons[] = {"icon_source_dispute", "icon_source_token", "icon_source_quest"};
 inline constexpr const char* kKindKeys[] = {"SOURCE_KIND_DISPUTE", "SOURCE_KIND_TOKEN", "SOURCE_KIND_QUEST"};
@@ -514,95 +506,6 @@ void QuestDetailContainer::ChangePossibleItemsWithNum(int32_t n)
             indicator->set_color(UIColor::Get(n > k ? kOnColour : kOffColour));
 }
 
-// [SECTION] The story marker
-
-void MainStoryMissionInfoPrefab::Start()
-{
-    if (!button)
-        return;
-    const ScriptRuntime::WeakRef<MainStoryMissionInfoPrefab> weak(Ref<MainStoryMissionInfoPrefab>(this));
-    button->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak] {
-        if (const Ref<MainStoryMissionInfoPrefab> marker = weak.Lock(); marker && DetailAlive(marker.Get()))
-            marker->OpenMainStoryMission();
-    }));
-}
-
-void MainStoryMissionInfoPrefab::OnDestroy()
-{
-    if (!tutorialId.IsNull() && !tutorialId.IsEmpty())
-        TutorialManager::DeregisterTutorialID(tutorialId);
-}
-
-void MainStoryMissionInfoPrefab::Init(Ref<Mission> m, float a, float b)
-{
-    if (!m)
-        return;
-    mission = std::move(m);
-    tutorialId = String(std::string(DetailText::kStoryTutorialPrefix) + (mission->symbol.IsNull() ? std::string() : mission->symbol.ToUTF8()));
-    TutorialManager::RegisterTutorialID(tutorialId, button ? button->get_gameObject() : get_gameObject());
-    InitMarker(mission->mapPosition.x, mission->mapPosition.y, mission->markerImage, a, b);
-
-    if (episodeText)
-        episodeText->get_gameObject()->SetActive(true);
-    if (mission->episode < 0)
-        DetailSetText(episodeText, DetailLocalized(DetailText::kPrologueKey));
-    else if (mission->episode > 0)
-        DetailSetText(episodeText, LanguageManager::Get(String(DetailText::kEpisodeKey), String(std::to_string(mission->episode))));
-    else
-        DetailSetText(episodeText, DetailLocalized(DetailText::kInterludeKey));
-    DetailSetText(titleText, mission->title);
-    DetailSetText(progressText,
-            FormatText(DetailText::kProgressFormat, {String(std::to_string(mission->progressValue)), String(std::to_string(mission->progressTotal))}));
-
-    const bool complete = mission->state == int32_t(MissionState::Complete);
-    const bool inactive = mission->state == int32_t(MissionState::Inactive);
-    if (groupA)
-        groupA->set_alpha(inactive ? 1.0f : 0.0f);
-    if (groupB)
-        groupB->set_alpha(complete ? 1.0f : 0.0f);
-    DetailShow(completeVisuals, complete);
-    if (inactive)
-        DetailSetText(stateText, DetailLocalized(DetailText::kInactiveKey));
-    if (button)
-        if (const Ref<ReravUveruv::UI::Graphic> graphic = button->get_gameObject()->GetComponent<ReravUveruv::UI::Graphic>())
-            graphic->set_color(complete ? completedColour : normalColour);
-    if (billboard)
-        if (const Ref<ReravUveruv::Renderer> renderer = billboard->get_gameObject()->GetComponent<ReravUveruv::Renderer>())
-            if (const Ref<ReravUveruv::Material> material = complete ? completedMaterial : normalMaterial)
-                renderer->set_sharedMaterial(material);
-}
-
-void MainStoryMissionInfoPrefab::InitMarker(float x, float y, Ref<ImageRef> markerImage, float a, float b)
-{
-    if (billboard)
-        billboard->UpdatePosition(ReravUveruv::Vector2(x, y), a, b);
-    if (markerIcon)
-    {
-        markerIcon->get_gameObject()->SetActive(true);
-        markerIcon->set_ImageRef(markerImage);
-    }
-    if (markerObject)
-    {
-        if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance(); map && map->markerRoot)
-            markerObject->get_transform()->SetParent(map->markerRoot);
-        markerObject->get_transform()->set_localPosition(ReravUveruv::Vector3(x, y, 0.0f));
-    }
-}
-
-void MainStoryMissionInfoPrefab::OpenMainStoryMission()
-{
-    if (!mission)
-        return;
-    DisputePanel::Open(mission, 0, 0);
-    if (mission->episode < 0)
-        CustomEvent(this, mission->symbol).Category(String(DetailText::kStoryCategory)).Subcategory(String(DetailText::kMarkerSubcategory)).Send();
-    else
-        CustomEvent(this, String(std::to_string(mission->episode)))
-            .Category(String(DetailText::kStoryCategory))
-            .Subcategory(String(DetailText::kMarkerEpisodeSubcategory))
-            .Send();
-}
-
 void RegisterQuestDetailClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<StarDisplay>("", "StarDisplay").Messages().Field("image", &StarDisplay::image).Field("on", &StarDisplay::on);
@@ -611,6 +514,5 @@ void RegisterQuestDetailClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<QuestNotifier>("", "QuestNotifier").Messages();
     image.Class<QuestNotificationPopup>("", "QuestNotificationPopup");
     image.Class<QuestDetailContainer>("", "QuestDetailContainer").Messages();
-    image.Class<MainStoryMissionInfoPrefab>("", "MainStoryMissionInfoPrefab").Messages().Field("tutorialId", &MainStoryMissionInfoPrefab::tutorialId);
 }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the captain sees of a quest before playing it: the quest popup (layer 8) with its stars,
-// rewards and warp buttons, a mission's quest row, the HUD's quest notifier, the story mission
-// marker of the sector map and the star widget.
+// rewards and warp buttons, a mission's quest row, the HUD's quest notifier, an item source's
+// quest details and the star widget.
 //
 //   QuestPopup::Build().CurrentQuest(entry).MasteryLevel(level).State(0).OnSelected(play).Show();
 
@@ -210,30 +210,6 @@ public:
     void SetTransmissionCost(ScriptRuntime::Ref<ImageRef> icon);
     void ChangePossibleItemsWithNum(int32_t n);
     void Start();
-};
-
-// A story mission's marker on the sector map.
-class MainStoryMissionInfoPrefab final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(MainStoryMissionInfoPrefab, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<SectorMapBillboard> billboard;
-    ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
-    ReravUveruv::Color normalColour, completedColour;
-    ScriptRuntime::Ref<ReravUveruv::Material> normalMaterial, completedMaterial;
-    ScriptRuntime::Ref<WebSprite> markerIcon;
-    ScriptRuntime::Ref<ReravUveruv::GameObject> completeVisuals;
-    ScriptRuntime::Ref<ReravUveruv::GameObject> markerObject;
-    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> groupA, groupB;
-    ScriptRuntime::Ref<Text::LumitextUI> stateText, episodeText, titleText, progressText;
-    ScriptRuntime::Ref<Mission> mission;
-    ScriptRuntime::String tutorialId;
-
-    void Init(ScriptRuntime::Ref<Mission> m, float a, float b);
-    void InitMarker(float x, float y, ScriptRuntime::Ref<ImageRef> markerImage, float a, float b);
-    void OpenMainStoryMission();
-    void Start();
-    void OnDestroy();
 };
 
 void RegisterQuestDetailClasses(ScriptRuntime::ImageBuilder& image);

@@ -537,7 +537,7 @@ TEST_F(QuestScreenTest, RowsNameTheTaskByKindAndShowTheSummaryOfAQuestPlayableAn
     ASSERT_TRUE(WaitUntil([&] { return StartedQuest(9); })) << "travels to the quest (here) and resumes it";
 }
 
-TEST_F(QuestScreenTest, TheNotifierSendsItsEventThenTravelsAndTheStoryMarkerNamesItsEpisode)
+TEST_F(QuestScreenTest, TheNotifierSendsItsEventThenTravelsToItsQuest)
 {
     const Ref<QuestNotifier> notifier = MakeRect("Notifier")->AddComponent<QuestNotifier>();
     notifier->OpenQuest();
@@ -554,22 +554,6 @@ TEST_F(QuestScreenTest, TheNotifierSendsItsEventThenTravelsAndTheStoryMarkerName
     EXPECT_EQ(events.back().name, "relay");
     EXPECT_EQ(events.back().category, "story");
     ASSERT_TRUE(WaitUntil([&] { return StartedQuest(12); })) << "then travels to the quest and resumes it";
-
-    struct Case
-    {
-        int32_t episode;
-        const char* label;
-    };
-    for (const Case c : {Case{-1, "STORY_PROLOGUE"}, Case{0, "STORY_INTERLUDE"}, Case{3, "Episode 3"}})
-    {
-        const Ref<ReravUveruv::GameObject> host = MakeRect("Marker");
-        const Ref<MainStoryMissionInfoPrefab> marker = host->AddComponent<MainStoryMissionInfoPrefab>();
-        marker->episodeText = MakeRect("Episode", host)->AddComponent<Text::LumitextUI>();
-        const Ref<Mission> mission = MissionOf(50 + c.episode, {});
-        mission->episode = c.episode;
-        marker->Init(mission, 0.0f, 0.0f);
-        EXPECT_EQ(marker->episodeText->get_text(), String(c.label));
-    }
 }
 
 TEST_F(QuestScreenTest, TheSourceDetailsLightAsManyIndicatorsAsPossibleItemsAndEmphasiseAFlaggedLevel)
