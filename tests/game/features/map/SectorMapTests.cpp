@@ -837,9 +837,12 @@ TEST_F(SectorMapWorldTest, ShuttleMarkersStandAtTheirAdventuresPointAndStoryMark
     EXPECT_EQ(storyMarker->billboard->worldPosition, Vector2(70, -20));
     EXPECT_EQ(storyMarker->billboard->camera.Get(), rig.camera.Get());
     EXPECT_EQ(storyMarker->tutorialId, String("story_marker_m_story"));
-    StandInCalls::Clear();
+    const Ref<DisputePanel> disputePanel = MakePanel<DisputePanel>("DisputePanel");
+    RunFrames(1);
     storyMarker->OpenMainStoryMission();
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"DisputePanel.Open(mission 9, 0, 0)"});
+    EXPECT_TRUE(disputePanel->get_Entered());
+    EXPECT_EQ(disputePanel->mission.Get(), story.Get()) << "the mission's quest line";
+    disputePanel->Close();
 }
 
 TEST_F(SectorMapWorldTest, AStoryMarkerShowsItsEpisodeTitleProgressAndItsStatesLook)
