@@ -107,6 +107,9 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/DisputePanel.h"
+#include "game/features/missions/QuestDetails.h"
+#include "game/features/missions/QuestLine.h"
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
@@ -181,6 +184,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     RegisterBuyButtonClasses(image); // after the texts and web sprites it holds
+    RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
+    RegisterQuestLineClasses(image);   // after the stars its nodes hold
+    RegisterDisputePanelClasses(image);
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterBattleSceneHelperClasses(image);

@@ -86,6 +86,9 @@ inline constexpr char kPathSeparator[] = ",";
 // The tutorial event of a quest the server deleted, and its entries.
 inline constexpr char kTutorialEventKey[] = "event";
 inline constexpr char kQuestCompletedEvent[] = "quest_completed";
+inline constexpr char kQuestResumedEvent[] = "quest_resumed";
+// The cadet challenge panel's registered class (reached by name from the missions' flow).
+inline constexpr char kCadetPanelClass[] = "CadetChallengePanel";
 // The mastery names: the prefix followed by the level number.
 inline constexpr char kMasteryNamePrefix[] = "MASTERY_LEVEL_";
 inline constexpr char kMasteryLevelLockedKey[] = "MASTERY_LEVEL_LOCKED";     // {0} the level, {1} the captain level
@@ -229,6 +232,18 @@ inline constexpr auto& kCompleted = MissionMember::kCompleted; // the tutorial's
 inline constexpr char kMissionIds[] = "mission_ids";
 inline constexpr char kNumberA[] = "number_a";
 inline constexpr char kNumberB[] = "number_b";
+}
+
+// The dispute requests: accepting, starting a faction's resolution (its mission under the
+// milestone's mission key) and the leaderboard.
+namespace Game::Protocol::DisputeRequest
+{
+inline constexpr char kAcceptPath[] = "/dispute/accept";
+inline constexpr char kStartResolutionPath[] = "/dispute/start_resolution";
+inline constexpr char kLeaderboardPath[] = "/dispute/leaderboard";
+inline constexpr char kIdParam[] = "id";
+inline constexpr auto& kMissionParam = DisputeMember::kMissionId;
+inline constexpr char kSecondParam[] = "page";
 }
 
 // The enumerator spellings of the dispute types and the milestone event types.

@@ -6,6 +6,8 @@
 #include "game/features/missions/CrewSkillModifier.h"
 #include "game/ui/framework/Timestamp.h"
 
+#include <vector>
+
 namespace Game
 {
 // What an event is about; the content's type key chooses the class.
@@ -40,6 +42,17 @@ public:
     float debuffReduction;
     ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, int32_t>> crewDebuffs;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> specialCrew;
+    // One stage still to come: its index, its steps and whether it is locked.
+    struct UpcomingStage
+    {
+        int32_t index = 0;
+        int32_t steps = 0;
+        bool flag = false;
+    };
+    // Client state the quest line previews, kept until the expedition previews land: the stages
+    // still to come and whether the captain's vote is open.
+    std::vector<UpcomingStage> upcomingStages;
+    bool voteOpen = false;
 
     int32_t DebuffsOf(int32_t crewId) const;
     // max(0, 1 - the reduction per debuff x the crew member's debuffs); 1 without a crew member.

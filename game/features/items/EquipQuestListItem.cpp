@@ -9,7 +9,9 @@
 #include "game/features/items/ReplicatorPanel.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/Disputes.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/QuestDetails.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/ui/hud/HUD.h"
@@ -310,8 +312,7 @@ void EquipQuestListItem::ShowMission()
     if (const Ref<Dispute> dispute = source->get_Dispute())
         DisputePanel::Open(dispute, source->id, int32_t(source->masteryLevel));
     else if (sourceRecord->mission)
-        StandInCalls::Record("DisputePanel.Open(mission " + std::to_string(sourceRecord->mission->id) + ", " + std::to_string(source->id) + ", " +
-                             std::to_string(int32_t(source->masteryLevel)) + ")");
+        DisputePanel::Open(sourceRecord->mission, source->id, int32_t(source->masteryLevel));
 }
 
 void ItemGetPanel::Start()

@@ -8,6 +8,7 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/MapMarkers.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/presentation/Presentation.h"

@@ -1,4 +1,5 @@
 #include "game/features/missions/ConflictModel.h"
+#include "game/features/missions/MissionResponsePanel.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/player/Account.h"
@@ -566,8 +567,12 @@ void ConflictQuest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool flag)
         LogConflictError("conflict " + std::to_string(id) + " has an intro but no mastery levels");
         return;
     }
-    StandInCalls::Record("MissionResponsePanel.ShowConfirm(" + (intro->text.IsNull() ? std::string() : intro->text.ToUTF8()) + ")");
-    Quest::ShowIntro(std::move(onDone), flag);
+    const Ref<ConfirmContext> context = IntroConfirm(*intro, (*masteryLevels)[0]);
+    context->onConfirm = ScriptRuntime::Delegate<void()>::From([onDone] {
+        if (onDone)
+            onDone();
+    });
+    MissionResponsePanel::ShowConfirm(context);
 }
 
 // [SECTION] Progress

@@ -12,6 +12,7 @@
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/platform/OutsideServices.h"
@@ -317,7 +318,9 @@ void DisputeFactionItem::UpdateFactionMissionNotification()
     notificationIcon->SetCount(count);
 }
 
-void DisputeFactionItem::OnFactionMissionClick()
+void DisputeFactionItem::OnFactionMissionClick() { SendShuttle(entry); }
+
+void DisputeFactionItem::SendShuttle(const Ref<FactionData>& faction)
 {
     const int32_t unlockLevel = ShuttleUnlockLevel();
     if (CaptainLevel() < unlockLevel)
@@ -326,7 +329,7 @@ void DisputeFactionItem::OnFactionMissionClick()
                                     LanguageManager::Get(String(WidgetText::kFeatureLockedMessageKey), Decimal(unlockLevel)));
         return;
     }
-    ShuttleBayPanel::preselectedFactionId() = entry ? entry->id : 0;
+    ShuttleBayPanel::preselectedFactionId() = faction ? faction->id : 0;
     if (const Ref<UIMgr> manager = UIMgr::get_Instance())
         manager->GotoPanel<ShuttleBayPanel>();
 }

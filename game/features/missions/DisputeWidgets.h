@@ -74,6 +74,8 @@ public:
     void UpdateResolutionButtons();
     void UpdateFactionMissionNotification();
     void OnFactionMissionClick();
+    // The level check, then the shuttle bay with the faction preselected.
+    static void SendShuttle(const ScriptRuntime::Ref<FactionData>& faction);
     void OnDisable() { ClearDispute(); }
     void Start() {}
 

@@ -9,6 +9,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -460,7 +461,7 @@ void Dispute::FirstMission(ScriptRuntime::Delegate<void(Ref<Mission>)> callback)
         captain->FindOrFetchMission(firstMissionId, std::move(callback));
 }
 
-void Dispute::Missions(MissionPair callback) const
+void Dispute::Missions(MissionPair callback, bool lockUI) const
 {
     const Ref<Character> captain = DisputeDetail::CurrentCaptain();
     if (!captain)
@@ -480,7 +481,7 @@ void Dispute::Missions(MissionPair callback) const
         return;
     }
     const Ref<Dispute> self(const_cast<Dispute*>(this));
-    captain->FindOrFetchMissions(std::move(ids), MissionsCallback::From([self, callback](Ref<ScriptRuntime::Array<Ref<Mission>>> found) {
+    captain->missionFetcher->FetchMultiById(std::move(ids), MissionsCallback::From([self, callback](Ref<ScriptRuntime::Array<Ref<Mission>>> found) {
         Ref<Mission> intro;
         Ref<Mission> resolution;
         for (int32_t i = 0; found && i < int32_t(found->GetLength()); ++i)
@@ -503,7 +504,7 @@ void Dispute::Missions(MissionPair callback) const
         }
         if (callback)
             callback(intro, resolution);
-    }));
+    }), lockUI);
 }
 
 void Dispute::ShowIntroConfirm(int32_t scrollTarget, int32_t masteryTab) const
@@ -511,16 +512,16 @@ void Dispute::ShowIntroConfirm(int32_t scrollTarget, int32_t masteryTab) const
     const Ref<ConfirmContext> context = ScriptRuntime::New<ConfirmContext>();
     if (intro)
     {
-        context->picture = intro->portrait;
+        context->portrait = intro->portrait;
         context->narrator = intro->narrator;
         context->text = intro->text;
         context->confirmText = intro->prompt;
-        context->voiceClip = intro->voiceOver;
+        context->voiceOver = intro->voiceOver;
     }
     if (context->confirmText.IsNull())
         context->confirmText = LanguageManager::Get(String(DisputeDetail::kDefaultConfirmKey));
     const Ref<Dispute> self(const_cast<Dispute*>(this));
-    context->confirm = ScriptRuntime::Delegate<void()>::From([self, scrollTarget, masteryTab] { DisputePanel::Open(self, scrollTarget, masteryTab); });
+    context->onConfirm = ScriptRuntime::Delegate<void()>::From([self, scrollTarget, masteryTab] { DisputePanel::Open(self, scrollTarget, masteryTab); });
     MissionResponsePanel::ShowConfirm(context);
 }
 

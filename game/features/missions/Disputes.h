@@ -217,8 +217,9 @@ public:
     ScriptRuntime::Ref<FactionData> GetWinner() const;
     void FirstMission(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<Mission>)> callback) const;
     // The intro mission and the resolution mission that is not inactive (the last such wins); ids
-    // of 0 or less name none and are not asked for.
-    void Missions(MissionPair callback) const;
+    // of 0 or less name none and are not asked for. With lockUI the fetch locks the interface
+    // and unlocks it on its answer, an error included.
+    void Missions(MissionPair callback, bool lockUI = false) const;
     // Opens the sector map on the dispute, then the dispute panel (or the intro until it is started).
     void OpenUI(int32_t scrollTarget, int32_t masteryTab);
     // The confirmation of the intro, whose confirm opens the dispute panel (recorded stand-ins).

@@ -15,6 +15,8 @@
 #include "game/features/missions/ConflictButton.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/DisputeWidgets.h"
+#include "game/features/missions/MissionResponsePanel.h"
+#include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/RollDisplays.h"
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
@@ -226,10 +228,21 @@ std::pair<int32_t, int32_t> ReplayableQuest::get_Progress() const
     return sum;
 }
 
+bool ReplayableQuest::get_IsStandard() const
+{
+    const Ref<Mission> owner = mission.Lock();
+    return !owner || owner->get_IsStandard();
+}
+
 float ReplayableQuest::get_PercentComplete() const
 {
     const auto [done, total] = get_Progress();
     return total == 0 ? 0.0f : float(done) / float(total) * 100.0f;
+}
+
+Ref<QuestMastery> ReplayableQuest::MasteryAt(int32_t level) const
+{
+    return mastery && level >= 0 && level < mastery->Count() ? (*mastery)[level] : nullptr;
 }
 
 int32_t ReplayableQuest::Stars(int32_t level, int32_t maxStars) const
@@ -317,8 +330,8 @@ void Quest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool)
 
 void Quest::Continue()
 {
-    if (mission.Lock())
-        StandInCalls::Record("Mission.Continue(" + std::to_string(id) + ")");
+    if (const Ref<Mission> owner = mission.Lock())
+        owner->Continue(Ref<Quest>(this));
 }
 
 void Quest::ContinueIfImmediate()
@@ -427,7 +440,13 @@ void NarrativeQuest::Serialize(IStreamSerializer& stream)
     EndSerialize(stream, oldStatus);
 }
 
-bool NarrativeQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "MissionResponsePanel.ShowNarrative(" + std::to_string(id) + ")"); }
+bool NarrativeQuest::OpenUI(MasteryLevel mastery)
+{
+    if (!Quest::OpenUI(mastery))
+        return false;
+    MissionResponsePanel::ShowNarrative(Ref<NarrativeQuest>(this), nullptr);
+    return true;
+}
 
 int32_t NarrativeQuest::GetScreenIndex(const ScriptRuntime::String& screenId)
 {
@@ -490,8 +509,7 @@ bool ShipBattleQuest::OpenUI(MasteryLevel mastery)
 {
     if (!Quest::OpenUI(mastery))
         return false;
-    // The mission's own context is not a quest context yet: the battle ends without one.
-    ShipBattleStartPanel::OpenForQuest(this, NullQuestContext::get_Instance(), false, mastery);
+    ShipBattleStartPanel::OpenForQuest(this, MissionQuestContext::ForQuest(Ref<Quest>(this)), false, mastery);
     return true;
 }
 
@@ -503,9 +521,24 @@ void ShipBattleQuest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool int
             onDone();
         return;
     }
-    StandInCalls::Record("MissionResponsePanel.ShowConfirm(" + Utf8(intro->text) + ")");
-    if (onDone)
-        onDone();
+    const Ref<ConfirmContext> context = IntroConfirm(*intro, masteryLevels && masteryLevels->GetLength() > 0 ? (*masteryLevels)[0] : nullptr);
+    context->onConfirm = std::move(onDone);
+    MissionResponsePanel::ShowConfirm(context);
+}
+
+Ref<ConfirmContext> IntroConfirm(const Intro& intro, const Ref<QuestMastery>& firstLevel)
+{
+    const Ref<ConfirmContext> context = ScriptRuntime::New<ConfirmContext>();
+    context->portrait = intro.portrait;
+    context->narrator = intro.narrator;
+    context->text = intro.text;
+    context->confirmText = intro.prompt;
+    context->voiceOver = intro.voiceOver;
+    context->rewards = ScriptRuntime::New<QuestRewards>();
+    if (firstLevel)
+        for (const Ref<Reward>& reward : firstLevel->get_AllRewards())
+            context->rewards->Add(reward);
+    return context;
 }
 
 void AnimationQuest::Serialize(IStreamSerializer& stream)
@@ -1087,6 +1120,7 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     RegisterConflictButtonClasses(image);
     RegisterChallengeResultClasses(image);
     RegisterConflictPanelClasses(image);
+    RegisterMissionResponseClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();

@@ -102,8 +102,19 @@ public:
     virtual bool OpenUI(MasteryLevel mastery);
     virtual void ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool flag);
     bool isReplayableType() const { return type == int32_t(QuestType::Conflict) || type == int32_t(QuestType::ShipBattle); }
-    // The mission's Continue with this quest (recorded until the quest flows land).
+    // The mission's Continue with this quest.
     void Continue();
+    // Starts the quest on the server when needed, shows its intro, then opens its screen; onDone
+    // hears whether a screen opened.
+    void Resume(ScriptRuntime::Delegate<void(bool)> onDone);
+    void OnResumeComplete(ScriptRuntime::Delegate<void(bool)> onDone);
+    // Travels there first, after the travel confirmation; while the ship warps or is in subspace the
+    // travelling message shows and onDone hears false.
+    void TravelAndResume(ScriptRuntime::Delegate<void(bool)> onDone);
+    // Travels there first without asking.
+    void TravelAndResumeNoConfirm(ScriptRuntime::Delegate<void(bool)> onDone = {});
+    // Whether the captain is at the quest's place (place symbols compared as texts).
+    bool CaptainIsThere() const;
     // The same, only once this quest is no longer its mission's current quest.
     void ContinueIfImmediate();
     // Marks the quest completed and tells the tutorial.
@@ -184,6 +195,8 @@ KORVO_DATA_RECORD(Completion)
     int32_t total;
     // done / total × 100; 0 for no total.
     float get_PercentComplete() const { return total == 0 ? 0.0f : float(done) / float(total) * 100.0f; }
+    // done / total; 0 for no total.
+    float get_NormPercentComplete() const { return total == 0 ? 0.0f : float(done) / float(total); }
 };
 
 // One mastery level of a replayable quest.
@@ -222,6 +235,11 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
+class ConfirmContext;
+// The confirmation of a quest's intro: its texts, picture and voice, with the first mastery level's
+// rewards (none without the level); the caller sets what confirming runs.
+ScriptRuntime::Ref<ConfirmContext> IntroConfirm(const Intro& intro, const ScriptRuntime::Ref<QuestMastery>& firstLevel);
+
 class AnimationQuest final : public Quest
 {
     KORVO_SCRIPT_CLASS(AnimationQuest, Quest)
@@ -250,10 +268,16 @@ KORVO_DATA_RECORD(ReplayableQuest)
     ScriptRuntime::WeakRef<Mission> mission;
 
     void SetMission(const ScriptRuntime::Ref<Mission>& owner) { mission = owner; }
+    // The owning mission is a standard one; true without a mission.
+    bool get_IsStandard() const;
+    bool get_AllowWarp() const { return get_IsStandard(); }
     bool isReplayableType() const { return type == int32_t(QuestType::Conflict) || type == int32_t(QuestType::ShipBattle); }
     // The sum of every level's progress.
     std::pair<int32_t, int32_t> get_Progress() const;
     float get_PercentComplete() const;
+    bool get_Complete() const { return get_PercentComplete() == 100.0f; }
+    // The entry of a mastery level; none for a level it does not list.
+    ScriptRuntime::Ref<QuestMastery> MasteryAt(int32_t level) const;
     // maxStars × done / total of the level's progress, truncated; 0 without a total or the level.
     int32_t Stars(int32_t level, int32_t maxStars) const;
 };
@@ -407,6 +431,11 @@ public:
     void CallAfterQuestComplete(ScriptRuntime::Delegate<void()> action);
     // Queues the pending continuation after the response being applied.
     void FireAfterCurrentComplete();
+    // Goes on after the quest: waits for the server's next quest while it is still current, else
+    // opens the next one, travels to it or shows where the mission is played.
+    void Continue(ScriptRuntime::Ref<Quest> quest);
+    // Where the mission is played, when there is no quest to open.
+    void ShowSectorMapUI();
     void DispatchEvent(const ScriptRuntime::Delegate<void()>& action) const
     {
         if (action)

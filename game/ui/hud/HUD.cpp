@@ -17,6 +17,7 @@
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/QuestDetails.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -415,13 +416,13 @@ void HUD::ShowMapMode()
         manager->ClosePanel<HUD>();
 }
 
-void HUD::SetQuestPendingTravel(Ref<Quest> quest, Action callback)
+void HUD::SetQuestPendingTravel(Ref<Quest> quest, QuestDone callback)
 {
     if (const Ref<HUD> hud = Find())
         hud->DoSetQuestPendingTravel(quest, callback);
 }
 
-void HUD::DoSetQuestPendingTravel(Ref<Quest> quest, Action callback)
+void HUD::DoSetQuestPendingTravel(Ref<Quest> quest, QuestDone callback)
 {
     pendingQuest = quest;
     pendingQuestCallback = callback;
@@ -462,10 +463,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef HUD::ResumeQuestPendingTravel()
         co_return;
     co_yield Yielders::Seconds(Texts::kResumeAfterArrivalSeconds);
     const Ref<Quest> quest = pendingQuest;
-    const Action callback = pendingQuestCallback;
+    const QuestDone callback = pendingQuestCallback;
     pendingQuest = nullptr;
     pendingQuestCallback = {};
-    ResumeQuest(quest, callback);
+    quest->Resume(callback);
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef HUD::ResumeActionPendingTravel()

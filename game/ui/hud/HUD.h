@@ -44,6 +44,7 @@ public:
     using GroupRef = ScriptRuntime::Ref<ReravUveruv::CanvasGroup>;
     using BadgeRef = ScriptRuntime::Ref<NotificationIcon>;
     using Action = ScriptRuntime::Delegate<void()>;
+    using QuestDone = ScriptRuntime::Delegate<void(bool)>;
 
     GroupRef systemModeGroup;
     GroupRef mapModeGroup;
@@ -80,7 +81,7 @@ public:
     ScriptRuntime::Ref<LocationInfoPanel> locationInfo;
 
     ScriptRuntime::Ref<Quest> pendingQuest;
-    Action pendingQuestCallback;
+    QuestDone pendingQuestCallback;
     Action pendingAction;
     bool arrivalSubscribed = false;
     bool travelling = false;
@@ -98,8 +99,8 @@ public:
     void OnDestroy() override;
     void OnEscapePressed() override;
 
-    static void SetQuestPendingTravel(ScriptRuntime::Ref<Quest> quest, Action callback);
-    void DoSetQuestPendingTravel(ScriptRuntime::Ref<Quest> quest, Action callback);
+    static void SetQuestPendingTravel(ScriptRuntime::Ref<Quest> quest, QuestDone callback);
+    void DoSetQuestPendingTravel(ScriptRuntime::Ref<Quest> quest, QuestDone callback);
     static void SetActionPendingTravel(Action action);
     void DoSetActionPendingTravel(Action action);
     void ShowSystemMode();

@@ -5,6 +5,7 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/QuestDetails.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/voyages/FastForwardButton.h"

@@ -15,7 +15,7 @@
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SingleRewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
-#include "game/features/items/results/WarpButtons.h"
+#include "game/features/missions/WarpButtons.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/Widgets.h"
 

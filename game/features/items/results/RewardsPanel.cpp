@@ -19,7 +19,7 @@
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
-#include "game/features/items/results/WarpButtons.h"
+#include "game/features/missions/WarpButtons.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleLog.h"
 #include "game/features/store/StorePanels.h"
@@ -335,7 +335,7 @@ void RewardsPanel::SetupWarpButtons()
     const WeakRef<RewardsPanel> self(this);
     const Ref<Rewards> levelRewards = m_Options.levelRewards;
     warpButtons->Set(
-        m_Options.warpQuest, m_Options.warpData, m_Options.warpFirst, m_Options.warpSecond,
+        m_Options.warpQuest, m_Options.warpMastery, m_Options.warpState, m_Options.warpComplete,
         [self] {
             if (const Ref<RewardsPanel> panel = self.Lock(); panel && IsLiveObject(panel.Get()))
                 panel->Close();

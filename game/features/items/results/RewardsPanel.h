@@ -12,6 +12,7 @@
 // so the next phase starts from the state the phase would have reached.
 
 #include "game/features/items/results/LevelUpPanel.h"
+#include "game/features/missions/MasteryLevel.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleLog.h"
@@ -45,6 +46,7 @@ class Crew;
 class CrewCard;
 class CrewXpSlider;
 class Quest;
+class ReplayableQuest;
 class WarpButtons;
 class WebSprite;
 class MasteryProgress;
@@ -116,9 +118,10 @@ public:
         std::shared_ptr<std::pair<ShipStats, ShipStats>> battleStats;
         ScriptRuntime::Ref<ScriptingObject> expedition;
         // Handed to the warp buttons to replay at once.
-        ScriptRuntime::Ref<Quest> warpQuest;
-        ScriptRuntime::Ref<ScriptingObject> warpData;
-        int32_t warpFirst = 0, warpSecond = 0;
+        ScriptRuntime::Ref<ReplayableQuest> warpQuest;
+        MasteryLevel warpMastery = MasteryLevel::Normal;
+        int32_t warpState = 0;
+        Action warpComplete;
     };
 
     class Builder
@@ -145,12 +148,12 @@ public:
         Builder& ConflictProgress(ScriptRuntime::Ref<Game::ConflictProgress> progress) { m_Options.conflictProgress = std::move(progress); return *this; }
         Builder& BattleStats(std::shared_ptr<std::pair<ShipStats, ShipStats>> stats) { m_Options.battleStats = std::move(stats); return *this; }
         Builder& Expedition(ScriptRuntime::Ref<ScriptingObject> data) { m_Options.expedition = std::move(data); return *this; }
-        Builder& ReWarp(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Ref<ScriptingObject> data, int32_t first, int32_t second)
+        Builder& ReWarp(ScriptRuntime::Ref<ReplayableQuest> quest, MasteryLevel mastery, int32_t state, Action onWarpComplete)
         {
             m_Options.warpQuest = std::move(quest);
-            m_Options.warpData = std::move(data);
-            m_Options.warpFirst = first;
-            m_Options.warpSecond = second;
+            m_Options.warpMastery = mastery;
+            m_Options.warpState = state;
+            m_Options.warpComplete = std::move(onWarpComplete);
             return *this;
         }
         const Options& Values() const { return m_Options; }

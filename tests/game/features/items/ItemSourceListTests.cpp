@@ -9,9 +9,11 @@
 #include "game/features/items/ItemSources.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/QuestDetails.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/QuestScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,7 @@ protected:
         captain->location->place = String("earth");
         hud = Screens::BuildHUD(Screens::ScreenStyle()).root->GetComponent<HUD>();
         built = Screens::BuildItemGetPanel(Screens::ScreenStyle(), Screens::TileRefs::Full, MakeCanvas("canvas")->get_gameObject());
+        popup = Screens::BuildQuestPopup(Screens::ScreenStyle(), MakeCanvas("popupCanvas")->get_gameObject()).root->GetComponent<QuestPopup>();
         const Ref<ReravUveruv::GameObject> host = MakeRect("BattleStart");
         host->AddComponent<ReravUveruv::CanvasGroup>();
         start = host->AddComponent<ShipBattleStartPanel>();
@@ -43,6 +46,7 @@ protected:
     void TearDown() override
     {
         start = nullptr;
+        popup = nullptr;
         hud = nullptr;
         ItemScreensWorld::TearDown();
     }
@@ -101,6 +105,7 @@ protected:
     }
     Ref<HUD> hud;
     Ref<ShipBattleStartPanel> start;
+    Ref<QuestPopup> popup;
     int follows = 0;
 };
 
@@ -117,13 +122,14 @@ TEST_F(ItemSourceListTest, AQuestElsewhereIsReplayedOnlyAfterASuccessfulTravel)
 {
     const Ref<EquipQuestListItem> entry = Entry(QuestRecord("vega_port"));
     entry->button->get_onClick()->Invoke(); // go
-    EXPECT_EQ(StandInCalls::Calls().back(), "QuestPopup.Show(7, 1)") << "the quest popup at the source's mastery";
+    ASSERT_TRUE(popup->get_Entered());
+    EXPECT_EQ(popup->quest->id, 7) << "the quest popup at the source's mastery";
+    EXPECT_EQ(popup->masteryLevel, MasteryLevel::Elite);
     EXPECT_EQ(follows, 0) << "the popup itself sends the player nowhere";
-    QuestPopup::Builder popup = QuestPopup::TakeShown();
 
     // A failing travel: the standard error, nothing started.
     server.Route("GET", Protocol::MissionRequest::kNavigatePath, {{500, "", {}}});
-    popup.onSelected(BattleQuest("vega_port"));
+    popup->onSelected(BattleQuest("vega_port"));
     EXPECT_EQ(follows, 1);
     ASSERT_TRUE(Await([&] { return CallsTo(Protocol::MissionRequest::kNavigatePath).size() == 1; }));
     RunFrames(30);
@@ -132,7 +138,7 @@ TEST_F(ItemSourceListTest, AQuestElsewhereIsReplayedOnlyAfterASuccessfulTravel)
 
     // A successful one: the replay waits for the arrival.
     server.Route("GET", Protocol::MissionRequest::kNavigatePath, {{200, GameServerDouble::PlainReply(""), {}}});
-    popup.onSelected(BattleQuest("vega_port"));
+    popup->onSelected(BattleQuest("vega_port"));
     ASSERT_TRUE(Await([&] { return hud->pendingAction != nullptr; }));
     hud->pendingAction.Invoke();
     EXPECT_EQ(StartedAt(), "70 at 1");

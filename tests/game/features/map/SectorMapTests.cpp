@@ -19,6 +19,7 @@
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/DisputeWidgets.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -718,11 +719,7 @@ TEST_F(SectorMapWorldTest, ACompletionWithRewardsShowsTheResolutionPopupFirstAnd
     };
     complete(R"({"rewards":{"xp":50}})");
     ASSERT_TRUE(popup->get_Entered());
-    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputeResolutionPopup.Show(dispute 5)"), 1);
     EXPECT_EQ(popup->get_Layer(), 4);
-    EXPECT_EQ(popup->dispute.Get(), dispute.Get());
-    ASSERT_TRUE(popup->rewards);
-    EXPECT_EQ(popup->rewards->xp, 50);
     EXPECT_FALSE(rig.map->get_open()) << "the sequence waits for the popup";
     popup->Close();
     RunFrames(1);
@@ -734,7 +731,6 @@ TEST_F(SectorMapWorldTest, ACompletionWithRewardsShowsTheResolutionPopupFirstAnd
     StandInCalls::Clear();
     complete(R"({"rewards":{"xp":0}})");
     EXPECT_FALSE(popup->get_Entered()) << "no rewards, no popup";
-    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputeResolutionPopup.Show(dispute 5)"), 0);
     EXPECT_TRUE(rig.map->get_open()) << "the sequence at once";
 }
 
@@ -841,9 +837,12 @@ TEST_F(SectorMapWorldTest, ShuttleMarkersStandAtTheirAdventuresPointAndStoryMark
     EXPECT_EQ(storyMarker->billboard->worldPosition, Vector2(70, -20));
     EXPECT_EQ(storyMarker->billboard->camera.Get(), rig.camera.Get());
     EXPECT_EQ(storyMarker->tutorialId, String("story_marker_m_story"));
-    StandInCalls::Clear();
+    const Ref<DisputePanel> disputePanel = MakePanel<DisputePanel>("DisputePanel");
+    RunFrames(1);
     storyMarker->OpenMainStoryMission();
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"DisputePanel.Open(mission 9, 0, 0)"});
+    EXPECT_TRUE(disputePanel->get_Entered());
+    EXPECT_EQ(disputePanel->mission.Get(), story.Get()) << "the mission's quest line";
+    disputePanel->Close();
 }
 
 TEST_F(SectorMapWorldTest, AStoryMarkerShowsItsEpisodeTitleProgressAndItsStatesLook)

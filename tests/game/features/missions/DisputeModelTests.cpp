@@ -10,6 +10,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -375,24 +376,35 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     const Ref<Dispute> dispute = DisputeFrom(kDispute);
     const GameTests::SectorMapRig rig = GameTests::SectorMapRig::Make();
     rig.map->Start(); // the scene's start, without a frame
+    const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("DisputePanel"));
+    host->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<DisputePanel> panel = host->AddComponent<DisputePanel>();
+    const Ref<ReravUveruv::GameObject> mapHost = ReravUveruv::GameObject::New(String("SectorMapUI"));
+    mapHost->AddComponent<ReravUveruv::CanvasGroup>();
+    mapHost->AddComponent<SectorMapUIPanel>(); // the map's own screen, which the panel's manager now knows
     StandInCalls::Clear();
     dispute->OpenUI(2, 1);
     EXPECT_TRUE(rig.map->get_open());
-    const auto opened = [] { return std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputePanel.Open(dispute 30, 2, 1)"); };
     Tween::Tweens::KillAll(true);
-    EXPECT_EQ(opened(), 1) << "once the map has arrived";
+    EXPECT_TRUE(panel->get_Entered()) << "once the map has arrived";
+    EXPECT_EQ(panel->dispute.Get(), dispute.Get());
+    panel->Close();
     StandInCalls::Clear();
+    const Ref<ReravUveruv::GameObject> responseHost = ReravUveruv::GameObject::New(String("Response"));
+    responseHost->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<MissionResponsePanel> response = responseHost->AddComponent<MissionResponsePanel>();
     dispute->started = false;
     dispute->intro->prompt = String();
     dispute->OpenUI(0, 0);
-    const Ref<ConfirmContext> confirm = MissionResponsePanel::LastConfirm();
+    const Ref<ConfirmContext> confirm = response->confirmContext;
     ASSERT_TRUE(confirm);
+    EXPECT_TRUE(response->get_Entered());
     EXPECT_EQ(confirm->text, String("Hello"));
     EXPECT_EQ(confirm->narrator, String("N"));
     EXPECT_FALSE(confirm->confirmText.IsNull()) << "the default confirm text";
-    EXPECT_EQ(StandInCalls::Calls().back(), "MissionResponsePanel.ShowConfirm(Hello)");
-    confirm->confirm();
-    EXPECT_EQ(StandInCalls::Calls().back(), "DisputePanel.Open(dispute 30, 0, 0)");
+    confirm->onConfirm();
+    EXPECT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->dispute.Get(), dispute.Get());
 }
 }
 }

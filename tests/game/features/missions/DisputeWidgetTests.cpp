@@ -13,6 +13,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -278,8 +279,12 @@ TEST_F(DisputeWidgetTest, MarkersShowTheDisputesStateOrTheHistorysWinnerAndRepor
     EXPECT_EQ(running->CurrentSpriteType(mission), 1);
     EXPECT_EQ(DisputeInfoPrefab::GetDisputeCompletionString(nullptr, nullptr).ToUTF8(), "0 of 0");
 
+    const Ref<DisputePanel> panel = MakePanel<DisputePanel>("DisputePanel");
+    RunFrames(1);
     running->OpenDispute();
-    EXPECT_EQ(StandInCalls::Calls().back(), "DisputePanel.Open(dispute 3, 0, 0)");
+    EXPECT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->dispute.Get(), dispute.Get());
+    panel->Close();
     const String id = running->tutorialId;
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(running->get_gameObject().Get()));
     EXPECT_FALSE(TutorialManager::get_exists() && TutorialManager::FindTutorialID(id)) << "deregistered";
@@ -301,7 +306,8 @@ TEST_F(DisputeWidgetTest, MarkersShowTheDisputesStateOrTheHistorysWinnerAndRepor
     EXPECT_EQ(Shown(finished->historyEpisodeText), "4");
     EXPECT_EQ(Shown(finished->historyProgressText), "2/6");
     finished->OpenDispute();
-    EXPECT_EQ(StandInCalls::Calls().back(), "DisputePanel.Open(history 9, 0, 0)");
+    EXPECT_EQ(panel->history.Get(), history.Get());
+    panel->Close();
 
     const Ref<DisputeInfoPrefab> bare = Marker("Bare");
     bare->OpenDispute();

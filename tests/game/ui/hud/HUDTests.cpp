@@ -570,8 +570,10 @@ TEST_F(HUDTest, AQuestSetPendingBeforeATravelResumesOneSecondAfterArrivalOnce)
     MakeHUD();
     const Ref<Quest> quest = ScriptRuntime::New<Quest>();
     quest->id = 31;
+    quest->status = int32_t(QuestStatus::Started);
     int actions = 0;
-    HUD::SetQuestPendingTravel(quest, {});
+    std::vector<bool> resumed;
+    HUD::SetQuestPendingTravel(quest, ScriptRuntime::Delegate<void(bool)>::From([&resumed](bool opened) { resumed.push_back(opened); }));
     HUD::SetActionPendingTravel(ScriptRuntime::Delegate<void()>::From([&actions] { ++actions; }));
     captain->DestinationChanged();
     captain->DestinationChanged();
@@ -580,13 +582,13 @@ TEST_F(HUDTest, AQuestSetPendingBeforeATravelResumesOneSecondAfterArrivalOnce)
     EXPECT_FALSE(hud->travelling);
     EXPECT_TRUE(Visible(hud->locationInfo->planetsList)) << "the location box redrawn on arrival";
     Seconds(0.9);
-    EXPECT_EQ(Count("Quest.Resume(31)"), 0u);
+    EXPECT_TRUE(resumed.empty());
     Seconds(0.2);
-    EXPECT_EQ(Count("Quest.Resume(31)"), 1u);
+    EXPECT_EQ(resumed, std::vector<bool>{true}) << "resumed: the quest's screen opened";
     EXPECT_EQ(actions, 1);
     map->RaiseDestinationReached();
     Seconds(1.5);
-    EXPECT_EQ(Count("Quest.Resume(31)"), 1u) << "once";
+    EXPECT_EQ(resumed.size(), 1u) << "once";
     EXPECT_EQ(actions, 1);
 }
 

@@ -14,7 +14,7 @@
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
-#include "game/features/items/results/WarpButtons.h"
+#include "game/features/missions/WarpButtons.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleLog.h"
 
@@ -375,28 +375,32 @@ TEST_F(RewardsPanelTest, ConflictProgressFieldsShowACountedRecord)
     ConflictCompletions::Clear();
 }
 
-// A replayable result hands the warp buttons (the quests' stand-in) its quest, data and ints, the
-// panel's close and a response that goes through the level-up panel.
+// A replayable result hands the warp buttons its quest, level and state, the panel's close as what
+// a warp's answer runs first, and the rewards through the level-up panel.
 TEST_F(RewardsPanelTest, WarpButtonsGetTheQuestAndHandOverThroughTheLevelUp)
 {
     MakePanel();
-    const Ref<Quest> quest = ScriptRuntime::New<Quest>();
+    const Ref<ReplayableQuest> quest = ScriptRuntime::New<ReplayableQuest>();
     quest->id = 77;
-    RewardsPanel::Build().ReWarp(quest, nullptr, 2, 5).Show();
+    int completed = 0;
+    RewardsPanel::Build().ReWarp(quest, MasteryLevel(1), 2, [&] { ++completed; }).Show();
     EXPECT_TRUE(Active("warp") && Active("warp.buttons"));
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"WarpButtons.Set(77, 2, 5)", "WarpButtons.Show"}));
     const Ref<WarpButtons> buttons = panel->warpButtons;
-    EXPECT_EQ(buttons->GetQuest(), quest);
+    EXPECT_EQ(buttons->_quest, quest);
+    EXPECT_EQ(int32_t(buttons->masteryLevel), 1);
+    EXPECT_EQ(buttons->state, 2);
+    buttons->onWarpComplete();
+    EXPECT_EQ(completed, 1);
     int replayed = 0;
-    buttons->ResponseAction()([&] { ++replayed; });
+    buttons->rewardsWrapper([&] { ++replayed; });
     EXPECT_EQ(replayed, 1) << "no level-up: the continuation runs at once";
     captain->levelUpPending = true;
-    buttons->ResponseAction()([&] { ++replayed; });
+    buttons->rewardsWrapper([&] { ++replayed; });
     EXPECT_TRUE(levelUp->get_Entered());
     EXPECT_EQ(replayed, 1);
     levelUp->Confirm();
     EXPECT_EQ(replayed, 2) << "after the level-up panel";
-    buttons->CloseAction()();
+    buttons->onWarp();
     EXPECT_FALSE(panel->get_Entered());
 
     RunFrames(40);
@@ -577,7 +581,7 @@ TEST_F(RewardsPanelTest, ABarePanelRunsItsSequence)
     RewardsPanel::Build()
         .PvpResults(ScriptRuntime::New<PvpResults>())
         .BattleStats(std::make_shared<std::pair<ShipStats, ShipStats>>())
-        .ReWarp(ScriptRuntime::New<Quest>(), nullptr, 0, 0)
+        .ReWarp(ScriptRuntime::New<ReplayableQuest>(), MasteryLevel(0), 0, nullptr)
         .Show();
     RunFrames(200);
     EXPECT_EQ(panel->get_Phase(), Phase::Done);
