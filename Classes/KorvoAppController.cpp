@@ -1,5 +1,6 @@
 #include "Classes/KorvoAppController.h"
 
+#include "Classes/CameraCapture.h"
 #include "Classes/Korvo/DisplayManager.h"
 #include "Classes/KorvoSensors.h"
 #include "Classes/Korvo/KorvoDisplaySurface.h"
@@ -125,6 +126,7 @@ KorvoAppController::KorvoAppController()
     hooks.sensorsCleanup = SensorsCleanup;
     iphone::SetInputShellHooks(hooks);
     KorvoSetSensorOrientationSource(KorvoCurrentOrientation);
+    KorvoSetCaptureOrientationSource(KorvoCurrentOrientation);
 }
 
 KorvoAppController::~KorvoAppController()
