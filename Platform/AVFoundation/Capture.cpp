@@ -210,8 +210,8 @@ void AVCaptureSession::QueueFrame()
 {
     if (!m_Output || !m_Output->sampleBufferDelegate() || !m_Input)
         return;
-    const uint32_t frame = m_Frames++;
     const std::pair<unsigned, unsigned> size = NextFrameSize();
+    const uint32_t frame = m_Frames++;
     CVPixelBufferAttributes attributes;
     attributes.ioSurfaceProperties = true;
     CVPixelBuffer* pixels = CVPixelBuffer::Create(size.first, size.second, attributes, m_Input->device()->description().rowAlignment);

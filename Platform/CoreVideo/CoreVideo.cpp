@@ -54,7 +54,7 @@ CVTexture::CVTexture(CVTextureCache* cache, uintptr_t handle, bool flipped, unsi
 
 CVTexture::~CVTexture()
 {
-    m_Cache->m_Maker->FreeTexture(m_Handle);
+    m_Cache->Retire(m_Handle);
     ReleaseObject(m_Cache);
     --s_LiveTextures;
 }
@@ -73,7 +73,26 @@ CVReturn CVTextureCache::Create(CVTextureMaker* maker, CVTextureCache** cache)
 }
 
 CVTextureCache::CVTextureCache(CVTextureMaker* maker) : m_Maker(maker) { ++s_LiveCaches; }
-CVTextureCache::~CVTextureCache() { --s_LiveCaches; }
+CVTextureCache::~CVTextureCache()
+{
+    FreeHandles(m_Flushed);
+    FreeHandles(m_Released);
+    --s_LiveCaches;
+}
+
+void CVTextureCache::FreeHandles(std::vector<uintptr_t>& handles)
+{
+    for (uintptr_t handle : handles)
+        m_Maker->FreeTexture(handle);
+    handles.clear();
+}
+
+void CVTextureCache::Flush()
+{
+    ++m_Flushes;
+    FreeHandles(m_Flushed);
+    m_Flushed.swap(m_Released);
+}
 int CVTextureCache::LiveCount() { return s_LiveCaches; }
 
 CVReturn CVTextureCache::CreateTextureFromImage(CVPixelBuffer* buffer, unsigned width, unsigned height, CVTexture** texture)

@@ -110,8 +110,9 @@ public:
     static CVReturn Create(CVTextureMaker* maker, CVTextureCache** cache);
     // A texture of the whole buffer: its handle is the maker's.
     CVReturn CreateTextureFromImage(CVPixelBuffer* buffer, unsigned width, unsigned height, CVTexture** texture);
-    // Lets go of what released textures left behind.
-    void Flush() { ++m_Flushes; }
+    // Frees the textures released before the previous flush. A released texture outlives the next
+    // flush, so the texture made right after a release never takes its handle.
+    void Flush();
     int FlushCount() const { return m_Flushes; }
     static int LiveCount();
 
@@ -119,7 +120,11 @@ private:
     friend class CVTexture;
     explicit CVTextureCache(CVTextureMaker* maker);
     ~CVTextureCache() override;
+    void Retire(uintptr_t handle) { m_Released.push_back(handle); }
+    void FreeHandles(std::vector<uintptr_t>& handles);
     CVTextureMaker* m_Maker;
+    std::vector<uintptr_t> m_Released; // since the last flush
+    std::vector<uintptr_t> m_Flushed;  // released before the last flush: freed by the next
     int m_Flushes = 0;
 };
 
