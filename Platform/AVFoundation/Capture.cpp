@@ -1,5 +1,7 @@
 #include "Platform/AVFoundation/Capture.h"
 
+#include "Platform/AVFoundation/Player.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -251,6 +253,7 @@ void AVCaptureQueueFrames()
 void AVFoundationRunMainQueue()
 {
     AVCaptureQueueFrames();
+    AVPlayer::AdvanceAll();
     std::vector<std::function<void()>> tasks;
     tasks.swap(MainQueue());
     for (std::function<void()>& task : tasks)

@@ -186,7 +186,8 @@ inline constexpr uint8_t kAVCaptureRowPadding = 0xCD;
 void AVFoundationDispatchMain(std::function<void()> task);
 // Every running session with an output queues its next frame.
 void AVCaptureQueueFrames();
-// One turn: the running sessions queue their frames, then the tasks queued before the turn run.
+// One turn: the running sessions queue their frames, the players advance, then the tasks queued
+// before the turn run.
 void AVFoundationRunMainQueue();
 size_t AVFoundationMainQueueSize();
 
