@@ -134,6 +134,8 @@ bool ParseAVMovieDescription(const char* data, size_t size, AVMovieDescription& 
             ok = ParseYesNo(value, parsed.playable);
         else if (key == "video")
             ok = ParseYesNo(value, parsed.hasVideo);
+        else if (key == "audio")
+            ok = ParseYesNo(value, parsed.hasAudio);
         else if (key == "duration")
             ok = sawDuration = ParseNumber(value, parsed.duration) && parsed.duration > 0 && parsed.duration < 1.0e9;
         else if (key == "size")

@@ -5,7 +5,8 @@
 // item at its duration, and failures at load or during play. No frames are decoded.
 //
 // Sidecar lines, "key: value" ('#' starts a comment line):
-//   playable: yes|no        video: yes|no           size: <width>x<height>
+//   playable: yes|no        video: yes|no           audio: yes|no
+//   size: <width>x<height>
 //   duration: <seconds>     fail-load: <text>       fail-play: <seconds> <text>
 // A missing, malformed or out-of-range description (duration or size zero or negative) makes the
 // load fail with the reason as the error.
@@ -25,6 +26,7 @@ struct AVMovieDescription
 {
     bool playable = true;
     bool hasVideo = true;
+    bool hasAudio = true;
     float width = 0, height = 0;
     double duration = 0;
     std::string loadFailure;  // not empty: loading fails with it
