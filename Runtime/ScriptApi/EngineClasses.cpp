@@ -7,6 +7,7 @@
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Physics.h"
+#include "Runtime/ScriptApi/WebCamTexture.h"
 
 #include <initializer_list>
 
@@ -149,6 +150,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Collider2D::get_attachedRigidbody>("get_attachedRigidbody")
         .Property("attachedRigidbody", "get_attachedRigidbody");
     RegisterTextureClasses(image);
+    RegisterWebCamTextureClasses(image);
     RegisterMeshClasses(image);
     RegisterPhysicsClasses(image);
 

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Logging/LogAssert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -253,3 +254,50 @@ bool WebCamTexture::IsVideoVerticallyMirrored() const
     }
     return m_Capture->controller && KorvoCameraCaptureVerticallyMirrored(m_Capture->controller) != 0;
 }
+
+// [SECTION] Registered devices
+namespace
+{
+struct RegisteredWebCamDevice
+{
+    std::string name;
+    int flags;
+    WebCamTextureFactory factory;
+};
+
+std::vector<RegisteredWebCamDevice>& RegisteredDevices()
+{
+    static std::vector<RegisteredWebCamDevice> s_Devices;
+    return s_Devices;
+}
+
+const RegisteredWebCamDevice* FindRegistered(const std::string& name)
+{
+    for (const RegisteredWebCamDevice& device : RegisteredDevices())
+        if (device.name == name)
+            return &device;
+    return nullptr;
+}
+}
+
+void RegisterWebCamDevice(const std::string& name, int flags, WebCamTextureFactory factory)
+{
+    RegisteredDevices().push_back(RegisteredWebCamDevice{name, flags, factory});
+}
+
+bool IsWebCamDeviceRegistered(const std::string& name) { return FindRegistered(name) != nullptr; }
+
+WebCamTexture* CreateWebCamTexture(const std::string& name)
+{
+    const RegisteredWebCamDevice* device = FindRegistered(name);
+    return device && device->factory ? device->factory() : nullptr;
+}
+
+void GetRegisteredWebCamDevices(std::vector<WebCamDeviceEntry>& list)
+{
+    for (const RegisteredWebCamDevice& device : RegisteredDevices())
+        if (std::find(list.begin(), list.end(), WebCamDeviceEntry{device.name, 0}) == list.end())
+            list.push_back(WebCamDeviceEntry{device.name, device.flags});
+}
+
+void ClearRegisteredWebCamDevicesForTests() { RegisteredDevices().clear(); }

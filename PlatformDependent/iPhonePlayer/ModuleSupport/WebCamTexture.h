@@ -69,3 +69,13 @@ private:
 };
 
 void RegisterClass_WebCamTexture();
+
+// Registered web-cam devices: named devices whose textures a factory makes (plug-in cameras).
+typedef WebCamTexture* (*WebCamTextureFactory)();
+void RegisterWebCamDevice(const std::string& name, int flags, WebCamTextureFactory factory);
+bool IsWebCamDeviceRegistered(const std::string& name);
+// The texture the entry of that name makes; null without one.
+WebCamTexture* CreateWebCamTexture(const std::string& name);
+// Appends each registered device whose name the list does not hold yet.
+void GetRegisteredWebCamDevices(std::vector<WebCamDeviceEntry>& list);
+void ClearRegisteredWebCamDevicesForTests();
