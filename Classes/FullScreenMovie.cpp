@@ -26,6 +26,16 @@ void ResumeEngineIfPaused()
     if (KorvoIsPaused())
         KorvoPause(false);
 }
+
+// actuallyStartTheMovie on the next run-loop turn, unless the playback is gone by then.
+template <class Playback> void ScheduleStart(const std::shared_ptr<Playback>& playback, const std::string& url)
+{
+    std::weak_ptr<Playback> weak = playback;
+    UIRunLoop::Main().PerformAfterDelay(0, [weak, url] {
+        if (std::shared_ptr<Playback> self = weak.lock())
+            self->actuallyStartTheMovie(url);
+    });
+}
 }
 
 void KorvoSetMovieShellHooks(MovieShellHooks hooks) { s_Hooks = std::move(hooks); }
@@ -68,11 +78,7 @@ std::shared_ptr<MPVideoPlayback> MPVideoPlayback::initAndPlay(const std::string&
         });
         playback->m_Listening = true;
     }
-    std::weak_ptr<MPVideoPlayback> weak = playback;
-    UIRunLoop::Main().PerformAfterDelay(0, [weak, url] {
-        if (std::shared_ptr<MPVideoPlayback> self = weak.lock())
-            self->actuallyStartTheMovie(url);
-    });
+    ScheduleStart(playback, url);
     return playback;
 }
 
@@ -225,11 +231,7 @@ std::shared_ptr<AVKitVideoPlayback> AVKitVideoPlayback::initAndPlay(const std::s
     playback->m_ShowControls = showControls;
     playback->m_VideoGravity = videoGravity;
     playback->m_BgColor = color;
-    std::weak_ptr<AVKitVideoPlayback> weak = playback;
-    UIRunLoop::Main().PerformAfterDelay(0, [weak, url] {
-        if (std::shared_ptr<AVKitVideoPlayback> self = weak.lock())
-            self->actuallyStartTheMovie(url);
-    });
+    ScheduleStart(playback, url);
     return playback;
 }
 

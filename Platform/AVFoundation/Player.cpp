@@ -40,6 +40,13 @@ std::function<double()>& MediaClock()
 
 double Now() { return MediaClock() ? MediaClock()() : 0.0; }
 
+// Drops the observer of a token from a list of (token, observer).
+template <class Observers> void RemoveObserver(Observers& observers, int token)
+{
+    observers.erase(std::remove_if(observers.begin(), observers.end(), [token](const auto& entry) { return entry.first == token; }),
+                    observers.end());
+}
+
 std::string Trim(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -279,12 +286,7 @@ int AVPlayerItem::observeStatus(std::function<void(int status)> observer)
     return token;
 }
 
-void AVPlayerItem::removeStatusObserver(int token)
-{
-    m_StatusObservers.erase(std::remove_if(m_StatusObservers.begin(), m_StatusObservers.end(),
-                                           [token](const auto& entry) { return entry.first == token; }),
-                            m_StatusObservers.end());
-}
+void AVPlayerItem::removeStatusObserver(int token) { RemoveObserver(m_StatusObservers, token); }
 
 int AVPlayerItem::addDidPlayToEndObserver(std::function<void()> observer)
 {
@@ -293,12 +295,7 @@ int AVPlayerItem::addDidPlayToEndObserver(std::function<void()> observer)
     return token;
 }
 
-void AVPlayerItem::removeDidPlayToEndObserver(int token)
-{
-    m_EndObservers.erase(std::remove_if(m_EndObservers.begin(), m_EndObservers.end(),
-                                        [token](const auto& entry) { return entry.first == token; }),
-                         m_EndObservers.end());
-}
+void AVPlayerItem::removeDidPlayToEndObserver(int token) { RemoveObserver(m_EndObservers, token); }
 
 void AVPlayerItem::SetStatus(AVPlayerItemStatus status, const std::string& error)
 {
@@ -366,12 +363,7 @@ int AVPlayer::observeCurrentItem(std::function<void(AVPlayerItem* item)> observe
     return token;
 }
 
-void AVPlayer::removeCurrentItemObserver(int token)
-{
-    m_ItemObservers.erase(std::remove_if(m_ItemObservers.begin(), m_ItemObservers.end(),
-                                         [token](const auto& entry) { return entry.first == token; }),
-                          m_ItemObservers.end());
-}
+void AVPlayer::removeCurrentItemObserver(int token) { RemoveObserver(m_ItemObservers, token); }
 
 void AVPlayer::setRate(float rate)
 {
