@@ -18,6 +18,7 @@
 //   "reset"         achievements reset     "score:<board>" a score report
 //   "scores:<board>" a leaderboard load
 
+#include "Platform/Foundation/NSError.h"
 #include "Platform/UIKit/UIView.h"
 
 #include <cstdint>
@@ -26,10 +27,6 @@
 #include <string>
 #include <vector>
 
-struct NSError
-{
-    std::string localizedDescription;
-};
 typedef std::shared_ptr<const NSError> NSErrorRef;
 
 struct NSDate

@@ -4,6 +4,7 @@
 // loads, fails, unloads and is presented from a view controller. No network: the tests and the
 // run drive every callback through the methods under "device side". Main thread only.
 
+#include "Platform/Foundation/NSError.h"
 #include "Platform/UIKit/UIView.h"
 
 #include <memory>
@@ -15,10 +16,6 @@ enum ADAdType
     ADAdTypeMediumRectangle = 1,
 };
 
-struct NSError
-{
-    std::string localizedDescription;
-};
 
 class ADBannerView;
 

@@ -1,0 +1,9 @@
+#pragma once
+// An error of the platform kits: its localised description.
+
+#include <string>
+
+struct NSError
+{
+    std::string localizedDescription;
+};
