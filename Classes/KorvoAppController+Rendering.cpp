@@ -9,6 +9,7 @@
 #include "Classes/Korvo/KorvoRendering.h"
 #include "Platform/EAGL/EAGL.h"
 #include "Platform/Metal/Metal.h"
+#include "Platform/AVFoundation/Capture.h"
 #include "Platform/ReplayKit/ScreenRecorder.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
@@ -115,6 +116,8 @@ void KorvoAppController::repaint()
     KorvoDeliverUIEvents();
     // What the screen recorder's completions left for the main thread (its alerts).
     ScreenRecorder::RunMainQueue();
+    // The media kits' main queue: camera frames among its tasks.
+    AVFoundationRunMainQueue();
     if (!KorvoIsPaused())
         KorvoRepaint();
 }

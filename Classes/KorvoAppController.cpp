@@ -1,5 +1,8 @@
 #include "Classes/KorvoAppController.h"
 
+#include "Classes/CameraCapture.h"
+#include "Classes/FullScreenMovie.h"
+#include "Classes/UI/KorvoViewController.h"
 #include "Classes/Korvo/DisplayManager.h"
 #include "Classes/KorvoADBanner.h"
 #include "Classes/KorvoSensors.h"
@@ -100,6 +103,37 @@ void KorvoPresentContextCallback(const void* params)
         s_Controller->callbackPresent(params);
 }
 
+namespace
+{
+// The full-screen movies' view of the shell.
+void InstallMovieShellHooks()
+{
+    static std::map<const void*, std::unique_ptr<KorvoViewControllerListener>> s_Listeners;
+    MovieShellHooks hooks;
+    hooks.rootView = [] { return KorvoAppController::Get() ? KorvoAppController::Get()->rootView() : nullptr; };
+    hooks.topMostController = [] { return KorvoAppController::Get() ? KorvoAppController::Get()->topMostController() : nullptr; };
+    hooks.rootSupportedOrientations = [] {
+        KorvoAppController* app = KorvoAppController::Get();
+        UIViewController* root = app ? app->rootViewController() : nullptr;
+        return root ? root->supportedInterfaceOrientations() : 30u;
+    };
+    hooks.registerListener = [](const void* owner, std::function<void()> didLayout) {
+        auto listener = std::make_unique<KorvoViewControllerListener>();
+        listener->viewDidLayoutSubviews = [didLayout](const NSNotification&) { didLayout(); };
+        KorvoRegisterViewControllerListener(listener.get());
+        s_Listeners[owner] = std::move(listener);
+    };
+    hooks.unregisterListener = [](const void* owner) {
+        auto found = s_Listeners.find(owner);
+        if (found == s_Listeners.end())
+            return;
+        KorvoUnregisterViewControllerListener(found->second.get());
+        s_Listeners.erase(found);
+    };
+    KorvoSetMovieShellHooks(hooks);
+}
+}
+
 // [SECTION] Notification helpers
 namespace
 {
@@ -186,6 +220,8 @@ KorvoAppController::KorvoAppController()
     hooks.sensorsCleanup = SensorsCleanup;
     iphone::SetInputShellHooks(hooks);
     KorvoSetSensorOrientationSource(KorvoCurrentOrientation);
+    KorvoSetCaptureOrientationSource(KorvoCurrentOrientation);
+    InstallMovieShellHooks();
 }
 
 KorvoAppController::~KorvoAppController()

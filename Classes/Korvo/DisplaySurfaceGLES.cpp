@@ -223,7 +223,7 @@ void CreateRenderingSurfaceGLES(KorvoDisplaySurfaceGLES* s)
     if (needTarget)
     {
         if (s->useCVTextureCache)
-            s->cvTextureCache = CreateCVTextureCache();
+            s->cvTextureCache = CreateCVRenderTargetCache();
         if (s->cvTextureCache)
         {
             s->cvTexture = CreateReadableRTFromCVTextureCache(s->cvTextureCache, s->targetWidth, s->targetHeight,

@@ -67,7 +67,7 @@ void CreateRenderingSurfaceMTL(KorvoDisplaySurfaceMTL* s)
     if (needTarget)
     {
         if (s->useCVTextureCache)
-            s->cvTextureCache = CreateCVTextureCache();
+            s->cvTextureCache = CreateCVRenderTargetCache();
         if (s->cvTextureCache)
         {
             s->cvTexture = CreateReadableRTFromCVTextureCache(s->cvTextureCache, s->targetWidth, s->targetHeight,

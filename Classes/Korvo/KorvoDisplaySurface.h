@@ -2,6 +2,8 @@
 // The render surface record of one display: the fields both APIs share, then the OpenGL ES or
 // the Metal extension. Records are zero-filled on creation and owned by their display connection.
 
+#include "Platform/CoreVideo/CoreVideo.h"
+
 #include <cstdint>
 
 struct KorvoRenderSurface;
@@ -145,11 +147,13 @@ void EndFrameRenderingMTL(KorvoDisplaySurfaceMTL* surface);
 void PreparePresentMTL(KorvoDisplaySurfaceMTL* surface);
 void PresentMTL(KorvoDisplaySurfaceMTL* surface);
 
-// [SECTION] CoreVideo texture caches. This platform has no CoreVideo: creating a cache fails with
-// its status printed, so targets fall back to ordinary textures and no cache texture ever exists.
-// Pixel buffers are real (memory with the attributes a cache asks for). Handles are opaque and
-// owned by the caller, who releases each with ReleaseCVObject.
+// [SECTION] CoreVideo texture caches, over Platform/CoreVideo. A cache makes GPU textures of the
+// selected API from pixel buffers; creation failures print the platform's status and give null.
+// Readable render targets need memory the GPU shares with the CPU, which this platform lacks: their
+// cache always fails (CreateCVRenderTargetCache), so the display surfaces fall back to ordinary
+// textures. Handles are opaque and owned by the caller, who releases each with ReleaseCVObject.
 void* CreateCVTextureCache();
+void* CreateCVRenderTargetCache();
 void FlushCVTextureCache(void* cache);
 void* CreateTextureFromCVTextureCache(void* cache, void* pixelBuffer, unsigned width, unsigned height);
 // The cache texture's GL name (OpenGL ES selected) or Metal texture (Metal selected); asking for
@@ -159,11 +163,7 @@ MTLTexture* GetMetalTextureFromCVTextureCache(void* texture);
 uintptr_t GetTextureFromCVTextureCache(void* texture);
 bool IsCVTextureFlipped(void* texture);
 
-// What a pixel buffer for a texture cache is made with.
-enum
-{
-    kCVPixelFormatType_32BGRA = 0x42475241, // 'BGRA'
-};
+// What a pixel buffer for a texture cache is made with (pixel format kCVPixelFormatType_32BGRA).
 struct CVPixelBufferDescription
 {
     uint32_t pixelFormat;
@@ -174,8 +174,8 @@ struct CVPixelBufferDescription
 };
 // 32-bit BGRA pixels of the size, compatible with the selected API; null for an empty size.
 void* CreatePixelBufferForCVTextureCache(unsigned width, unsigned height);
-// The description of a pixel buffer made here (null for a null handle).
-const CVPixelBufferDescription* GetCVPixelBufferDescription(const void* pixelBuffer);
+// The description of a pixel buffer made here; false for a null or other handle.
+bool GetCVPixelBufferDescription(const void* pixelBuffer, CVPixelBufferDescription& description);
 // Makes a pixel buffer of the size into pixelBuffer and returns a cache texture over it.
 void* CreateReadableRTFromCVTextureCache(void* cache, unsigned width, unsigned height, void** pixelBuffer);
 void ReleaseCVObject(void* object);

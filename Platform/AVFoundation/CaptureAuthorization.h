@@ -1,8 +1,10 @@
 #pragma once
 // The platform's capture permissions (camera and microphone). Headless there is no dialog: a request
 // for a media type whose status is not determined yet is answered with the device's configured
-// answer (granted unless a test says otherwise), and the completion runs at once on the caller's
-// thread, as the platform would run it later on its own queue. Thread-safe.
+// answer (granted unless a test says otherwise); a decided status is answered as it stands. Every
+// answer runs later on the permission queue's own thread, never on the caller's, as the platform
+// runs it on a queue of its choosing. A device can be set to lack the status query (every status
+// then reads authorized) or the request call (a request is then never answered). Thread-safe.
 
 #include <functional>
 
@@ -20,14 +22,25 @@ enum AVAuthorizationStatus
     kAVAuthorizationStatusAuthorized = 3,
 };
 
+// Whether the system has the status query and the request call.
+bool AVCaptureDeviceAnswersAuthorizationStatus();
+bool AVCaptureDeviceAnswersRequestAccess();
+
 AVAuthorizationStatus AVCaptureAuthorizationStatusForMediaType(AVMediaKind media);
-// Asks for access; completion(granted). A determined status answers without asking.
+// Asks for access; completion(granted) runs on the permission queue's thread. Without the request
+// call nothing happens.
 void AVCaptureRequestAccessForMediaType(AVMediaKind media, const std::function<void(bool granted)>& completion);
 
-// Tests: the status of a media type, and how the user answers the next request (true: grant).
+// Tests: the status of a media type, and how the user answers the next request of every kind
+// (true: grant, false: deny) or of one kind (any status but not determined).
 void SetAVCaptureAuthorizationStatusForTests(AVMediaKind media, AVAuthorizationStatus status);
 void SetAVCaptureUserAnswerForTests(bool grant);
-// Every status back to not determined; the answer back to grant; the request count to 0.
+void SetAVCaptureUserAnswerForTests(AVMediaKind media, AVAuthorizationStatus answer);
+void SetAVCaptureAPIsForTests(bool statusQuery, bool requestCall);
+// Blocks until every answer queued so far has run.
+void WaitForAVCaptureAnswersForTests();
+// Every status back to not determined; the answers back to grant, both calls present; the request
+// count to 0 (after the queued answers have run).
 void ResetAVCaptureAuthorizationForTests();
 // How many requests asked the user.
 int GetAVCaptureRequestCountForTests();

@@ -3,6 +3,7 @@
 
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 
+#include "PlatformDependent/iPhonePlayer/iPhoneUserAuthorization.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -605,6 +606,8 @@ void IPhoneInputServices::SensorsCleanup()
     if (s_Hooks.sensorsCleanup)
         s_Hooks.sensorsCleanup();
 }
+
+void IPhoneInputServices::FireAVCaptureAuth() { ::FireAVCaptureAuth(); }
 
 void ResetInputStateForTests()
 {

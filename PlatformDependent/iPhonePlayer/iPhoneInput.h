@@ -174,7 +174,8 @@ void KorvoSetKeyState(int key, bool down);
 
 // The platform services of the device's input: the frame's input steps and the accelerometer
 // (started with the motion services, stopped with the sensors). Other services derive from it.
-// Adds the input steps to the Apple services (preferences sync on pause, resume and clean-up).
+// Adds the input steps to the Apple services (preferences sync on pause, resume and clean-up), and
+// completes the pending camera-permission request when its event is delivered.
 class IPhoneInputServices : public ApplePlatformServices
 {
 public:
@@ -187,6 +188,7 @@ public:
     void CoreMotionStart() override;
     void UpdateGyroData() override;
     void SensorsCleanup() override;
+    void FireAVCaptureAuth() override;
 };
 
 // The whole input state back to the start of a process (tests).

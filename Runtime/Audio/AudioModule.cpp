@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Export/WWW/WWW.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Video/BaseVideoTexture.h"
 
 namespace
 {
@@ -29,6 +30,12 @@ void AudioModule::FixedUpdate()
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->FixedUpdate();
 }
+
+void AudioModule::StopVideoTextures() { BaseVideoTexture::StopVideoTextures(); }
+void AudioModule::UpdateVideoTextures() { BaseVideoTexture::UpdateVideoTextures(); }
+void AudioModule::PauseVideoTextures() { BaseVideoTexture::PauseVideoTextures(); }
+void AudioModule::SuspendVideoTextures() { BaseVideoTexture::SuspendVideoTextures(); }
+void AudioModule::ResumeVideoTextures() { BaseVideoTexture::ResumeVideoTextures(); }
 
 void AudioModule::Update()
 {

@@ -2,7 +2,7 @@
 // The audio module: IAudio over the audio manager, the sound manager and the clip code. Its set-up
 // installs one AudioModule with SetIAudio, its clean-up frees it and installs null. The
 // custom-filter operations make, give and delete script filters (AudioCustomFilter); the
-// video-texture operations act on every video texture (none exist on this platform yet).
+// video-texture operations act on every video texture (BaseVideoTexture's list).
 
 #include "Runtime/Interfaces/IAudio.h"
 
@@ -13,11 +13,11 @@ public:
     void SetApplicationPause(bool pause) override;
     void FixedUpdate() override;
     void Update() override;
-    void StopVideoTextures() override {}
-    void UpdateVideoTextures() override {}
-    void PauseVideoTextures() override {}
-    void SuspendVideoTextures() override {}
-    void ResumeVideoTextures() override {}
+    void StopVideoTextures() override;
+    void UpdateVideoTextures() override;
+    void PauseVideoTextures() override;
+    void SuspendVideoTextures() override;
+    void ResumeVideoTextures() override;
     AudioClip* CreateAudioClipFromWWW(WWW& download, bool stream, bool compressed, int soundType) override;
     bool IsFormatSupportedByPlatform(const char* extension) override;
     void* GetOrCreateDSPFromCustomFilter(void* filter) override;

@@ -35,6 +35,7 @@
 #include "Runtime/Export/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Export/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Export/UI/CanvasInternalCalls.h"
+#include "Runtime/Export/Video/WebCamInternalCalls.h"
 #include "Runtime/Export/WWW/WWWInternalCalls.h"
 #include "Runtime/Export/Scripting/AssetBundleInternalCalls.h"
 #include "Runtime/Export/Scripting/ObjectInternalCalls.h"

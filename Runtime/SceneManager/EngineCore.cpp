@@ -99,6 +99,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
+#include "PlatformDependent/iPhonePlayer/ModuleSupport/WebCamTexture.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/SceneManager/StartupManagers.h"
@@ -130,6 +131,7 @@ void RegisterAllClasses()
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
     RegisterClass_RenderTexture();
+    RegisterClass_WebCamTexture();
     RegisterClass_Mesh();
     RegisterClass_Renderer();
     RegisterClass_MeshFilter();

@@ -7,6 +7,7 @@
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Physics.h"
+#include "Runtime/ScriptApi/WebCamTexture.h"
 #include "Runtime/ScriptApi/Social.h"
 #include "Runtime/ScriptApi/iOSNotifications.h"
 
@@ -150,6 +151,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Collider2D::get_attachedRigidbody>("get_attachedRigidbody")
         .Property("attachedRigidbody", "get_attachedRigidbody");
     RegisterTextureClasses(image);
+    RegisterWebCamTextureClasses(image);
     RegisterMeshClasses(image);
     RegisterPhysicsClasses(image);
 

@@ -719,6 +719,21 @@
     X(ReravUveruv_BitStream_get_isReading, "ReravUveruv.BitStream", "get_isReading", "()", BitStream_Get_Custom_PropIsReading) \
     X(ReravUveruv_BitStream_get_isWriting, "ReravUveruv.BitStream", "get_isWriting", "()", BitStream_Get_Custom_PropIsWriting)
 
+// WebCamTexture.
+#define KORVO_ICALLS_WEBCAM(X)                                                                                        \
+    X(ReravUveruv_WebCamTexture_Internal_CreateWebCamTexture, "ReravUveruv.WebCamTexture",                            \
+      "Internal_CreateWebCamTexture",                                                                                 \
+      "(ReravUveruv.WebCamTexture,System.String,System.Int32,System.Int32,System.Int32)",                             \
+      WebCamTexture_CUSTOM_Internal_CreateWebCamTexture)                                                              \
+    X(ReravUveruv_WebCamTexture_INTERNAL_CALL_Play, "ReravUveruv.WebCamTexture", "INTERNAL_CALL_Play",                \
+      "(ReravUveruv.WebCamTexture)", WebCamTexture_CUSTOM_INTERNAL_CALL_Play)                                         \
+    X(ReravUveruv_WebCamTexture_INTERNAL_CALL_Stop, "ReravUveruv.WebCamTexture", "INTERNAL_CALL_Stop",                \
+      "(ReravUveruv.WebCamTexture)", WebCamTexture_CUSTOM_INTERNAL_CALL_Stop)                                         \
+    X(ReravUveruv_WebCamTexture_get_devices, "ReravUveruv.WebCamTexture", "get_devices", "()",                        \
+      WebCamTexture_Get_Custom_PropDevices)                                                                           \
+    X(ReravUveruv_WebCamTexture_get_videoRotationAngle, "ReravUveruv.WebCamTexture", "get_videoRotationAngle", "()",  \
+      WebCamTexture_Get_Custom_PropVideoRotationAngle)
+
 // The Game Center platform and its leaderboard query (Runtime/Export/GameCenter/).
 #define KORVO_ICALLS_GAME_CENTER(X) \
     X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticate, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_Authenticate", "()", GameCenterPlatform_CUSTOM_Internal_Authenticate) \
@@ -750,6 +765,7 @@
     KORVO_ICALLS_APPLICATION(X)                                                                                       \
     KORVO_ICALLS_AVATAR(X)                                                                                            \
     KORVO_ICALLS_AUDIO(X)                                                                                             \
+    KORVO_ICALLS_WEBCAM(X)                                                                                            \
     KORVO_ICALLS_SYSTEM_INFO(X)                                                                                       \
     KORVO_ICALLS_TIME(X)                                                                                              \
     KORVO_ICALLS_SCREEN(X)                                                                                            \

@@ -182,14 +182,14 @@ TEST_F(SurfaceMTLTest, CoreVideoHelpersAnswerForTheSelectedAPI)
         SCOPED_TRACE(testing::Message() << "api " << api);
         _renderingAPI = api;
         void* buffer = CreatePixelBufferForCVTextureCache(64, 32);
-        const CVPixelBufferDescription* d = GetCVPixelBufferDescription(buffer);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->pixelFormat, 0x42475241u); // 'BGRA'
-        EXPECT_EQ(d->width, 64u);
-        EXPECT_EQ(d->height, 32u);
-        EXPECT_EQ(d->metalCompatibility, api == apiMetal);
-        EXPECT_EQ(d->openGLESCompatibility, api != apiMetal);
-        EXPECT_TRUE(d->ioSurfaceProperties);
+        CVPixelBufferDescription d{};
+        ASSERT_TRUE(GetCVPixelBufferDescription(buffer, d));
+        EXPECT_EQ(d.pixelFormat, 0x42475241u); // 'BGRA'
+        EXPECT_EQ(d.width, 64u);
+        EXPECT_EQ(d.height, 32u);
+        EXPECT_EQ(d.metalCompatibility, api == apiMetal);
+        EXPECT_EQ(d.openGLESCompatibility, api != apiMetal);
+        EXPECT_TRUE(d.ioSurfaceProperties);
         ReleaseCVObject(buffer);
     }
     EXPECT_EQ(CreatePixelBufferForCVTextureCache(0, 32), nullptr);
@@ -197,7 +197,8 @@ TEST_F(SurfaceMTLTest, CoreVideoHelpersAnswerForTheSelectedAPI)
     // A readable target hands its pixel buffer out even though no cache texture can be made.
     void* pixels = nullptr;
     EXPECT_EQ(CreateReadableRTFromCVTextureCache(nullptr, 8, 8, &pixels), nullptr);
-    ASSERT_NE(GetCVPixelBufferDescription(pixels), nullptr);
+    CVPixelBufferDescription description{};
+    ASSERT_TRUE(GetCVPixelBufferDescription(pixels, description));
     ReleaseCVObject(pixels);
     EXPECT_FALSE(IsCVTextureFlipped(nullptr));
 

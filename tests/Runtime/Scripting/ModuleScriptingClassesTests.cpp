@@ -125,8 +125,12 @@ TEST_F(ModuleCacheTest, UsingANullEntryLogsOnceAndSkips)
             ++calls;
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Count(log, "AudioClip.InvokeMissing_Internal"), 1);
-    EXPECT_EQ(UseModuleClass(audio.webCamDevice, "WebCamDevice"), nullptr);
-    EXPECT_EQ(UseModuleClass(audio.webCamDevice, "WebCamDevice"), nullptr);
-    EXPECT_EQ(Count(log, "WebCamDevice"), 1);
+    // An optional class the assembly lacks.
+    ScriptingClass* const absentClass = nullptr;
+    EXPECT_EQ(UseModuleClass(absentClass, "MissingDevice"), nullptr);
+    EXPECT_EQ(UseModuleClass(absentClass, "MissingDevice"), nullptr);
+    EXPECT_EQ(Count(log, "MissingDevice"), 1);
+    // The web-cam device value type is in the engine's assembly.
+    EXPECT_NE(UseModuleClass(audio.webCamDevice, "WebCamDevice"), nullptr);
     EXPECT_TRUE(UseModuleMethod(audio.invokeOnAudioConfigurationChanged, "AudioSettings"));
 }

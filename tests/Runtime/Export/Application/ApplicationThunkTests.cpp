@@ -4,6 +4,7 @@
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
 #include "Platform/AVFoundation/CaptureAuthorization.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneUserAuthorization.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "PlatformDependent/CommonApple/CrashReporter.h"
 #include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
@@ -84,6 +85,7 @@ protected:
         GetGraphicsCaps() = m_SavedCaps;
         ::PlayerPrefs::SetUserDefaultsForTests(nullptr);
         ResetAVCaptureAuthorizationForTests();
+        ResetUserAuthorizationForTests();
         ClearOpenURLRequestsForTests();
         SetBundleInfoQuery(nullptr);
         ObjectApiTest::TearDown();
@@ -211,8 +213,11 @@ TEST_F(ApplicationThunkTest, UserAuthorizationIsAnOperationOverThePlatformsAnswe
     ASSERT_TRUE(request);
     auto* native = static_cast<::AsyncOperation*>(request->m_Ptr);
     ASSERT_NE(native, nullptr);
+    EXPECT_FALSE(native->IsDone()) << "pending until the platform answers and a frame delivers it";
+    // The platform's answer, then the frame's delivery of the capture authorisation event.
+    WaitForAVCaptureAnswersForTests();
+    ::FireAVCaptureAuth();
     EXPECT_TRUE(native->IsDone());
-    EXPECT_EQ(native->GetProgress(), 1.0f);
     EXPECT_EQ(native->GetRetainCount(), 1) << "the handle's reference only";
     EXPECT_TRUE(Application::HasUserAuthorization(UserAuthorization::WebCam));
     EXPECT_FALSE(Application::HasUserAuthorization(UserAuthorization(3))) << "the microphone was not asked for";
@@ -224,6 +229,8 @@ TEST_F(ApplicationThunkTest, UserAuthorizationIsAnOperationOverThePlatformsAnswe
     SetAVCaptureUserAnswerForTests(false);
     request = Application::RequestUserAuthorization(UserAuthorization(3));
     native = static_cast<::AsyncOperation*>(request->m_Ptr);
+    WaitForAVCaptureAnswersForTests();
+    ::FireAVCaptureAuth();
     EXPECT_TRUE(native->IsDone());
     EXPECT_FALSE(Application::HasUserAuthorization(UserAuthorization::Microphone));
     EXPECT_TRUE(Application::HasUserAuthorization(UserAuthorization::WebCam)) << "decided before, not asked again";
