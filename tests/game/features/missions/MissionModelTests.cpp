@@ -244,6 +244,7 @@ TEST_F(MissionModelTest, QuestsOpenUnlessCompletedOrBlockedAndOnlyConflictsAndBa
     EXPECT_TRUE(quest->CanOpenUI(MasteryLevel(0)));
     EXPECT_TRUE(quest->AllowOpenAnywhere());
     EXPECT_TRUE(quest->OpenUI(MasteryLevel(0)));
+    EXPECT_TRUE(log->Take(0, "No mission response panel")) << "the screen is asked for";
     quest->status = int32_t(QuestStatus::Completed);
     EXPECT_FALSE(quest->CanOpenUI(MasteryLevel(0)));
     EXPECT_FALSE(quest->OpenUI(MasteryLevel(0)));

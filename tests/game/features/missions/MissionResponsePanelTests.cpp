@@ -155,6 +155,24 @@ TEST_F(MissionResponsePanelTest, TwoPathsWalkedToTheEndContinueTheMissionAndClos
     EXPECT_EQ(closed, 2);
 }
 
+// The server sent the next quest before the walk ended: the end opens it on this same panel.
+TEST_F(MissionResponsePanelTest, TheEndOfAWalkOpensTheNextQuestTheServerAlreadySent)
+{
+    MakeQuest("Started", kScreens, kPaths, "s2");
+    Show();
+    const Ref<NarrativeQuest> next = New<NarrativeQuest>();
+    Load(*next, R"({"id":6,"type":"Narrative","status":"Started","narrative_path":"s0","screens":[{"text":"Next","responses":[]}]})");
+    next->mission = mission;
+    mission->currentQuest = next;
+    Continue();
+    EXPECT_TRUE(panel->get_Entered());
+    ASSERT_TRUE(panel->quest);
+    EXPECT_EQ(panel->quest->id, 6);
+    EXPECT_EQ(Body(), "Next");
+    EXPECT_EQ(closed, 1) << "the first visit's close action";
+    WaitForChoices(1);
+}
+
 TEST_F(MissionResponsePanelTest, AnAnswerChosenBeforeTheQuestStartedIsHeldAndSentOnceItStarts)
 {
     MakeQuest("NotStarted");
