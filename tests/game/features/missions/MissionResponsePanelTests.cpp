@@ -259,13 +259,15 @@ TEST_F(MissionResponsePanelTest, ANarratorWithoutANameHasNoVoiceAndConfirmingClo
 // The server refusing a choice leaves nothing parked: the screen of that choice is back, ready.
 TEST_F(MissionResponsePanelTest, AFailedChoiceReturnsToItsScreenWithItsButtonsEnabled)
 {
-    server.Route("GET", Req::kQuestChoicePath, {{500, R"({"error":"no"})", {}}});
+    server.Route("GET", Req::kQuestChoicePath, {{500, R"({"error":"no"})", {}, 0, true}});
     MakeQuest();
     Show();
     Answer(0);
     EXPECT_EQ(Body(), "They answer");
     Continue();
     EXPECT_EQ(panel->pendingChoice, 0) << "parked behind the first choice";
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
+    server.Release();
     ASSERT_TRUE(WaitUntil([&] { return UIMgr::get_Instance()->FindPanel<ErrorPanel>()->get_Entered(); }));
     RunFrames(2);
     EXPECT_FALSE(panel->awaitingResponse);
