@@ -12,13 +12,17 @@
 #                     location-fail; game controllers: controller-connect extended|gamepad [motion],
 #                     controller-disconnect <i>, controller-button <i> <control> <0..1> (a b x y up
 #                     right down left left-shoulder right-shoulder left-trigger right-trigger),
-#                     controller-pad <i> dpad|left-stick|right-stick <x> <y>, controller-pause <i>
+#                     controller-pad <i> dpad|left-stick|right-stick <x> <y>, controller-pause <i>;
+#                     remote-notification <JSON payload> (the rest of the line)
 #   --virtual-clock   no waiting: the clock jumps to each refresh
 #   --bundle DIR      run another application bundle (its data in DIR/Data)   --home DIR   documents root
 #   --dump-frames DIR write every presented frame into DIR as frame-NNNNN.png
 #   --screen WxH@S    main screen in points and scale       --os-version V   reported system version
-#   --launch-local-notification KEY=VALUE, --launch-remote-notification KEY=VALUE (repeatable)
-#                     launch as if opened by a notification carrying these entries
+#   --launch-local-notification KEY=VALUE (repeatable)
+#                     launch as if opened by a local notification (alertBody, soundName, ... fields;
+#                     other keys go to its user information)
+#   --launch-remote-notification JSON
+#                     launch as if opened by a remote notification with that payload
 #   --game            run the game against the local doubles of its servers: builds the game data
 #                     (build/release/bin/Game) and the doubles' program, starts the doubles on
 #                     127.0.0.1 with the new-guest scenario, writes the player preferences that

@@ -1,6 +1,7 @@
 #include "Classes/KorvoAppController.h"
 
 #include "Classes/Korvo/DisplayManager.h"
+#include "Classes/KorvoADBanner.h"
 #include "Classes/KorvoSensors.h"
 #include "Classes/Korvo/KorvoDisplaySurface.h"
 #include "Classes/Korvo/KorvoRenderSurface.h"
@@ -13,11 +14,14 @@
 #include "Platform/ReplayKit/ScreenRecorder.h"
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
+#include "External/GameKit/GameCenter.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
+#include "Runtime/Export/iOS/iOSInternalCalls.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -96,6 +100,63 @@ void KorvoPresentContextCallback(const void* params)
         s_Controller->callbackPresent(params);
 }
 
+// [SECTION] Notification helpers
+namespace
+{
+std::map<std::string, std::string> NotificationText(const UILocalNotification& n)
+{
+    std::map<std::string, std::string> text;
+    const std::pair<const char*, const std::optional<std::string>*> fields[] = {
+        {"alertBody", &n.alertBody}, {"alertAction", &n.alertAction}, {"alertLaunchImage", &n.alertLaunchImage},
+        {"soundName", &n.soundName}, {"timeZone", &n.timeZone}};
+    for (const auto& [key, value] : fields)
+        if (*value)
+            text[key] = **value;
+    return text;
+}
+
+// The payload's top-level strings and numbers; dictionaries, arrays, data and dates are left out.
+std::map<std::string, std::string> PayloadText(const NSPropertyList& payload)
+{
+    std::map<std::string, std::string> text;
+    for (const auto& [key, value] : payload.dictionary())
+    {
+        if (value.kind() == NSPropertyList::kString)
+            text[key] = value.string();
+        else if (value.kind() == NSPropertyList::kNumber)
+            text[key] = value.objCType() == "f" || value.objCType() == "d" ? std::to_string(value.doubleValue())
+                                                                           : std::to_string(value.longLongValue());
+    }
+    return text;
+}
+
+// The platform's notification callbacks reach the delegate while it is installed.
+KorvoAppController* s_NotificationReceiver = nullptr;
+void InstallNotificationReceiver(KorvoAppController* controller)
+{
+    s_NotificationReceiver = controller;
+    UILocalNotifications::Receiver receiver;
+    receiver.localNotification = [](const UILocalNotification& n) {
+        if (s_NotificationReceiver)
+            s_NotificationReceiver->didReceiveLocalNotification(n);
+    };
+    receiver.remoteNotification = [](const NSPropertyList& payload) {
+        if (s_NotificationReceiver)
+            s_NotificationReceiver->didReceiveRemoteNotification(payload);
+    };
+    receiver.deviceToken = [](const std::vector<uint8_t>& token) {
+        if (s_NotificationReceiver)
+            s_NotificationReceiver->didRegisterForRemoteNotificationsWithDeviceToken(token);
+    };
+    receiver.registrationError = [](const std::optional<std::string>& error) {
+        if (s_NotificationReceiver)
+            s_NotificationReceiver->didFailToRegisterForRemoteNotificationsWithError(error);
+    };
+    UILocalNotifications::SetReceiver(receiver);
+    SetAdDestroyCalls(&KorvoAD_DestroyBanner, &KorvoAD_DestroyInterstitial);
+}
+}
+
 KorvoAppController::KorvoAppController()
 {
     s_Controller = this;
@@ -134,6 +195,8 @@ KorvoAppController::~KorvoAppController()
         s_Controller = nullptr;
         KorvoSetFrameResolvedCallback(nullptr);
     }
+    if (s_NotificationReceiver == this)
+        s_NotificationReceiver = nullptr;
 }
 
 KorvoAppController* KorvoAppController::Get() { return s_Controller; }
@@ -169,6 +232,8 @@ void InstallOutsideServiceNatives(const HeadlessRunOptions& options)
     // The crash reporter keeps its reports under the caches folder; its debug lines go to the system log.
     CrashBreadcrumbs::SetDebugSink([](const std::string& line) { SystemLog("%s", line.c_str()); });
     CrashBreadcrumbs::Start(KorvoCachesDir());
+    // Game Center presents its sign-in and system views over the engine's root view controller.
+    GameCenter::SetRootViewControllerSource(&KorvoGetGLViewController);
     // The deep-link package and the screen recorder answer through the message queue.
     DeepLinks::SetSender(&SendToScripts);
     ScreenRecorder::SetSender(&SendToScripts);
@@ -208,12 +273,12 @@ bool KorvoAppController::didFinishLaunchingWithOptions(UIApplication& applicatio
 {
     printf_console("-> applicationDidFinishLaunching()\n");
     const UILaunchOptions& options = application.launchOptions();
-    auto local = options.find(UIApplicationLaunchOptionsLocalNotificationKey);
-    if (local != options.end())
-        KorvoSendLocalNotification(local->second);
-    auto remote = options.find(UIApplicationLaunchOptionsRemoteNotificationKey);
-    if (remote != options.end())
-        KorvoSendRemoteNotification(remote->second);
+    InitCalendarTables(KorvoSystemVersion());
+    InstallNotificationReceiver(this);
+    if (application.runOptions().launchLocalNotification)
+        KorvoSendLocalNotification(*application.runOptions().launchLocalNotification);
+    if (application.runOptions().launchRemoteNotification)
+        KorvoSendRemoteNotification(*application.runOptions().launchRemoteNotification);
     InstallOutsideServiceNatives(application.runOptions());
     auto opened = options.find(UIApplicationLaunchOptionsURLKey);
     if (opened != options.end() && opened->second.count("url"))
@@ -348,36 +413,40 @@ void KorvoAppController::removeSnapshotView()
 }
 
 // [SECTION] Notifications and URLs
-void KorvoAppController::didReceiveLocalNotification(const std::map<std::string, std::string>& notification)
+void KorvoAppController::didReceiveLocalNotification(const UILocalNotification& notification)
 {
-    AppController_SendNotificationWithArg(kKorvoDidReceiveLocalNotification, notification);
+    AppController_SendNotificationWithArg(kKorvoDidReceiveLocalNotification, NotificationText(notification));
     KorvoSendLocalNotification(notification);
 }
 
-void KorvoAppController::didReceiveRemoteNotification(const std::map<std::string, std::string>& userInfo)
+void KorvoAppController::didReceiveRemoteNotification(const NSPropertyList& userInfo)
 {
-    AppController_SendNotificationWithArg(kKorvoDidReceiveRemoteNotification, userInfo);
+    AppController_SendNotificationWithArg(kKorvoDidReceiveRemoteNotification, PayloadText(userInfo));
     KorvoSendRemoteNotification(userInfo);
 }
 
-void KorvoAppController::didReceiveRemoteNotificationWithHandler(const std::map<std::string, std::string>& userInfo,
+void KorvoAppController::didReceiveRemoteNotificationWithHandler(const NSPropertyList& userInfo,
                                                                  const std::function<void(int)>& handler)
 {
-    AppController_SendNotificationWithArg(kKorvoDidReceiveRemoteNotification, userInfo);
-    KorvoSendRemoteNotification(userInfo);
+    didReceiveRemoteNotification(userInfo);
     if (handler)
         handler(1); // new data
 }
 
-void KorvoAppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token)
+void KorvoAppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token)
 {
-    AppController_SendNotificationWithArg(kKorvoDidRegisterForRemoteNotificationsWithDeviceToken, {{"token", token}});
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t byte : token)
+        hex += {kHex[byte >> 4], kHex[byte & 15]};
+    AppController_SendNotificationWithArg(kKorvoDidRegisterForRemoteNotificationsWithDeviceToken, {{"token", hex}});
     KorvoSendDeviceToken(token);
 }
 
-void KorvoAppController::didFailToRegisterForRemoteNotificationsWithError(const std::string& error)
+void KorvoAppController::didFailToRegisterForRemoteNotificationsWithError(const std::optional<std::string>& error)
 {
-    AppController_SendNotificationWithArg(kKorvoDidFailToRegisterForRemoteNotificationsWithError, {{"error", error}});
+    const std::string text = error && !error->empty() ? *error : std::string("unknown error");
+    AppController_SendNotificationWithArg(kKorvoDidFailToRegisterForRemoteNotificationsWithError, {{"error", text}});
     KorvoSendRemoteNotificationError(error);
 }
 

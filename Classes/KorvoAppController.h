@@ -14,6 +14,7 @@
 #include "Classes/UI/KorvoView.h"
 #include "Classes/UI/KorvoViewController.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UILocalNotification.h"
 #include "Platform/UIKit/UIRunLoop.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIView.h"
@@ -21,7 +22,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class DisplayConnection;
 
@@ -59,14 +62,16 @@ public:
     virtual void startKorvo(UIApplication&);
 
     // [SECTION] Notifications and URLs (each posts first, then hands the object to the engine;
-    // a notification in the launch options goes to the engine at launch)
-    void didReceiveLocalNotification(const std::map<std::string, std::string>& notification);
-    void didReceiveRemoteNotification(const std::map<std::string, std::string>& userInfo);
+    // a notification in the launch options goes to the engine at launch). The posted dictionary
+    // is the object's text form: a local notification's texts, a payload's top-level strings and
+    // numbers, the token as lower-case hexadecimal under "token", the error under "error".
+    void didReceiveLocalNotification(const UILocalNotification& notification);
+    void didReceiveRemoteNotification(const NSPropertyList& userInfo);
     // The handler, when given, is called with the background-fetch result 1 (new data).
-    void didReceiveRemoteNotificationWithHandler(const std::map<std::string, std::string>& userInfo,
-                                                 const std::function<void(int)>& handler);
-    void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
-    void didFailToRegisterForRemoteNotificationsWithError(const std::string& error);
+    void didReceiveRemoteNotificationWithHandler(const NSPropertyList& userInfo, const std::function<void(int)>& handler);
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token);
+    // No description: "unknown error".
+    void didFailToRegisterForRemoteNotificationsWithError(const std::optional<std::string>& error);
     // Null arguments are nil: their keys are left out of the posted dictionary. Answers true.
     bool openURL(const char* url, const char* sourceApplication, const char* annotation);
     bool openURL(UIApplication&, const std::string& url) override;

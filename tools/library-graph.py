@@ -27,7 +27,7 @@ import subprocess
 import sys
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
-ENGINE_FOLDERS = ("Runtime", "Platform", "PlatformDependent", "Classes", "ReravUveruv.UI", "ReravUveruv.CrashLog")
+ENGINE_FOLDERS = ("Runtime", "External", "Platform", "PlatformDependent", "Classes", "ReravUveruv.UI", "ReravUveruv.CrashLog")
 SOURCE_SUFFIXES = (".cpp", ".cc", ".c", ".mm")
 FILE_SUFFIXES = SOURCE_SUFFIXES + (".h", ".hpp", ".inl", ".inc")
 QUERY_CLIENT = "client-library-graph"

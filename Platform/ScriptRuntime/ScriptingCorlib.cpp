@@ -103,8 +103,7 @@ void RegisterClasses(ImageBuilder& image)
     image.Interface<IDisposable>("System", "IDisposable").Method<&IDisposable::Dispose>("Dispose", kMethodPublic | kMethodVirtual);
     image.Interface<IListInterface>("System.Collections", "IList");
     image.Interface<IDictionaryInterface>("System.Collections", "IDictionary");
-    image.Class<ArrayList>("System.Collections", "ArrayList").Implements<IListInterface>().Serializable();
-    image.Class<Hashtable>("System.Collections", "Hashtable").Implements<IDictionaryInterface>().Serializable();
+    RegisterCollectionClasses(image);
     image.Class<Stack>("System.Collections", "Stack").Serializable();
     image.Enum<AttributeTargets>("System", "AttributeTargets");
     image.Class<AttributeUsageAttribute>("System", "AttributeUsageAttribute")

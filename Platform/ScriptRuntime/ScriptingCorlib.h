@@ -4,6 +4,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <unordered_map>
+
 namespace ScriptRuntime
 {
 void RegisterCorlib();
@@ -79,8 +81,7 @@ public:
 // The attribute object of an applied attribute: its made form, or a plain new one.
 ScriptingObject* MakeAttribute(const ScriptingAttribute& attribute);
 
-// System.IDisposable and the non-generic collections the engine names; the collections hold nothing
-// yet.
+// System.IDisposable and the non-generic collections the engine names.
 class IDisposable : public ScriptingObject
 {
 public:
@@ -92,14 +93,122 @@ struct IListInterface
 struct IDictionaryInterface
 {
 };
+struct IDictionaryEnumeratorInterface
+{
+};
+
+// Key equality of the non-generic collections: the same object, equal string units, or boxed values
+// of one class with equal bytes.
+bool CollectionKeysEqual(const ScriptingObject* a, const ScriptingObject* b);
+// A hash that agrees with CollectionKeysEqual.
+size_t CollectionKeyHash(const ScriptingObject* key);
+
+// System.Collections.ArrayList: a list of any objects (null included).
 class ArrayList final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(ArrayList, ScriptingObject)
+public:
+    static Ref<ArrayList> New();
+    int32_t get_Count() const { return int32_t(m_Items.size()); }
+    // ArgumentOutOfRangeException outside 0 to Count - 1.
+    ScriptingObject* get_Item(int32_t index) const;
+    void set_Item(int32_t index, ScriptingObject* value);
+    // The new element's index.
+    int32_t Add(ScriptingObject* value);
+    void Clear() { m_Items.clear(); }
+    bool Contains(ScriptingObject* value) const;
+    void Reserve(size_t count) { m_Items.reserve(count); }
+    Ref<IEnumerator> GetEnumerator();
+
+    const std::vector<Ref<ScriptingObject>>& Items() const { return m_Items; }
+
+private:
+    friend void RegisterCollectionClasses(ImageBuilder& image);
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const;
+    void DropReferences() { m_Items.clear(); }
+    void CheckIndex(int32_t index) const;
+
+    std::vector<Ref<ScriptingObject>> m_Items;
 };
+
+// System.Collections.Hashtable: object keys (never null) to any values, enumerated in insertion
+// order; a missing key reads as null.
 class Hashtable final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(Hashtable, ScriptingObject)
+public:
+    struct Entry
+    {
+        Ref<ScriptingObject> key;
+        Ref<ScriptingObject> value;
+    };
+
+    static Ref<Hashtable> New();
+    int32_t get_Count() const { return int32_t(m_Entries.size()); }
+    ScriptingObject* get_Item(ScriptingObject* key) const;
+    // Replaces the value of an equal key, else adds the pair.
+    void set_Item(ScriptingObject* key, ScriptingObject* value);
+    // ArgumentNullException for a null key, ArgumentException for a key already present.
+    void Add(ScriptingObject* key, ScriptingObject* value);
+    bool ContainsKey(ScriptingObject* key) const { return Find(key) != nullptr; }
+    void Remove(ScriptingObject* key);
+    void Clear()
+    {
+        m_Entries.clear();
+        m_Index.clear();
+    }
+    void Reserve(size_t count)
+    {
+        m_Entries.reserve(count);
+        m_Index.reserve(count);
+    }
+    Ref<IEnumerator> GetEnumerator();
+
+    const std::vector<Entry>& Entries() const { return m_Entries; }
+
+private:
+    friend void RegisterCollectionClasses(ImageBuilder& image);
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const;
+    void DropReferences() { Clear(); }
+    const Entry* Find(const ScriptingObject* key) const;
+    void Append(ScriptingObject* key, ScriptingObject* value);
+    void Reindex();
+
+    std::vector<Entry> m_Entries;
+    std::unordered_multimap<size_t, size_t> m_Index; // key hash to entry index
 };
+
+// The enumerators the two collections hand out. They hold their collection and step by index; a
+// change of the collection during enumeration ends or shortens the walk, never reads out of range.
+class ArrayListEnumerator final : public IEnumerator
+{
+    KORVO_SCRIPT_CLASS(ArrayListEnumerator, ScriptingObject)
+public:
+    Ref<ArrayList> list;
+    int32_t index = -1;
+    bool MoveNext() override;
+    ScriptingObject* Current() override;
+    void Reset() override { index = -1; }
+};
+// IDictionaryEnumerator: get_Key and get_Value of the current entry (Current gives the key).
+class HashtableEnumerator final : public IEnumerator
+{
+    KORVO_SCRIPT_CLASS(HashtableEnumerator, ScriptingObject)
+public:
+    Ref<Hashtable> table;
+    int32_t index = -1;
+    bool MoveNext() override;
+    ScriptingObject* Current() override { return get_Key(); }
+    void Reset() override { index = -1; }
+    // InvalidOperationException before the first or after the last entry.
+    ScriptingObject* get_Key();
+    ScriptingObject* get_Value();
+
+private:
+    const Hashtable::Entry& Entry();
+};
+
+void RegisterCollectionClasses(ImageBuilder& image);
 // System.Collections.Stack.
 class Stack : public ScriptingObject
 {
@@ -109,6 +218,25 @@ class Stack : public ScriptingObject
 struct DateTime
 {
     uint64_t dateData;
+
+    enum Kind : uint64_t
+    {
+        kUnspecified = 0,
+        kUtc = 1,
+        kLocal = 2,
+    };
+    static constexpr uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFull;
+    static constexpr int64_t kMaxTicks = 3155378975999999999; // 9999-12-31 23:59:59.9999999
+
+    // The tick-count constructor; ticks are clamped to 0 to kMaxTicks.
+    static DateTime FromTicks(int64_t ticks, Kind kind = kUnspecified);
+    // baseTicks + truncate(seconds x 10,000,000), clamped likewise (NaN: baseTicks).
+    static DateTime FromSecondsAfter(int64_t baseTicks, double seconds, Kind kind = kUnspecified);
+    int64_t Ticks() const { return int64_t(dateData & kTicksMask); }
+    Kind GetKind() const { return Kind(dateData >> 62); }
+    // As universal time: a UTC value as it stands, a local or unspecified one shifted by the
+    // process's zone offset at that instant.
+    DateTime ToUniversalTime() const;
 };
 
 // System.Collections.Generic.List`1 over a backing array.

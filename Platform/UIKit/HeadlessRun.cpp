@@ -3,6 +3,7 @@
 #include "Platform/UIKit/UIScreen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +22,7 @@ const char* const kEventNames[] = {"resign-active", "enter-background", "enter-f
                                    "user-acceleration", "attitude",     "location",
                                    "heading",       "location-fail",    "controller-connect",
                                    "controller-disconnect", "controller-button", "controller-pad",
-                                   "controller-pause"};
+                                   "controller-pause", "remote-notification"};
 
 bool ParseInteger(const std::string& text, long long& value);
 
@@ -145,6 +146,42 @@ bool ParseScreen(const std::string& text, UIScreen& screen)
     screen.scale = s;
     return true;
 }
+
+// One KEY=VALUE of a launching local notification; false for a malformed number or flag.
+bool SetLocalNotificationField(UILocalNotification& notification, const std::string& key, const std::string& value)
+{
+    if (key == "alertBody")
+        notification.alertBody = value;
+    else if (key == "alertAction")
+        notification.alertAction = value;
+    else if (key == "alertLaunchImage")
+        notification.alertLaunchImage = value;
+    else if (key == "soundName")
+        notification.soundName = value;
+    else if (key == "timeZone")
+        notification.timeZone = value;
+    else if (key == "hasAction")
+    {
+        if (value != "true" && value != "false")
+            return false;
+        notification.hasAction = value == "true";
+    }
+    else if (key == "applicationIconBadgeNumber")
+    {
+        const bool negative = !value.empty() && value[0] == '-';
+        long long badge = 0;
+        if (!ParseInteger(negative ? value.substr(1) : value, badge) || badge > INT32_MAX)
+            return false;
+        notification.applicationIconBadgeNumber = int(negative ? -badge : badge);
+    }
+    else
+    {
+        if (!notification.userInfo)
+            notification.userInfo = NSPropertyList::MakeDictionary();
+        notification.userInfo->dictionary()[key] = NSPropertyList::MakeString(value);
+    }
+    return true;
+}
 }
 
 const char* const UIApplicationLaunchOptionsLocalNotificationKey = "UIApplicationLaunchOptionsLocalNotificationKey";
@@ -176,8 +213,11 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, 
             std::istringstream head(line);
             std::string tick, name;
             long long t = 0;
-            if (head >> tick >> name && (name == kEventNames[kEventOpenURL] || name == kEventNames[kEventAudioRoute]) &&
-                ParseInteger(tick, t))
+            const auto restOfLine = [](const std::string& n) {
+                return n == kEventNames[kEventOpenURL] || n == kEventNames[kEventAudioRoute] ||
+                       n == kEventNames[kEventRemoteNotification];
+            };
+            if (head >> tick >> name && restOfLine(name) && ParseInteger(tick, t))
             {
                 std::string link;
                 std::getline(head >> std::ws, link);
@@ -189,7 +229,16 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, 
                     events.clear();
                     return false;
                 }
-                ScenarioEvent event{(unsigned long long)t, name == kEventNames[kEventOpenURL] ? kEventOpenURL : kEventAudioRoute};
+                HeadlessEvent kind = kEventOpenURL;
+                ParseHeadlessEventName(name, kind);
+                NSPropertyList payload;
+                if (kind == kEventRemoteNotification && !(NSPropertyListFromJSON(link, payload) && payload.isDictionary()))
+                {
+                    error = "scenario line " + std::to_string(lineNumber) + ": remote-notification needs a JSON object";
+                    events.clear();
+                    return false;
+                }
+                ScenarioEvent event{(unsigned long long)t, kind};
                 event.text = link;
                 events.push_back(event);
                 continue;
@@ -292,15 +341,21 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
             options.audioRoute = value;
         else if (arg == "--launch-url")
             options.launchOptions[UIApplicationLaunchOptionsURLKey]["url"] = value;
-        else if (arg == "--launch-local-notification" || arg == "--launch-remote-notification")
+        else if (arg == "--launch-local-notification")
         {
             const size_t eq = value.find('=');
             if ((ok = eq != std::string::npos && eq > 0))
             {
-                const char* key = arg == "--launch-local-notification" ? UIApplicationLaunchOptionsLocalNotificationKey
-                                                                       : UIApplicationLaunchOptionsRemoteNotificationKey;
-                options.launchOptions[key][value.substr(0, eq)] = value.substr(eq + 1);
+                if (!options.launchLocalNotification)
+                    options.launchLocalNotification.emplace();
+                ok = SetLocalNotificationField(*options.launchLocalNotification, value.substr(0, eq), value.substr(eq + 1));
             }
+        }
+        else if (arg == "--launch-remote-notification")
+        {
+            NSPropertyList payload;
+            if ((ok = NSPropertyListFromJSON(value, payload) && payload.isDictionary()))
+                options.launchRemoteNotification = std::move(payload);
         }
         if (!ok)
         {

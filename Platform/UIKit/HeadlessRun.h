@@ -11,9 +11,14 @@
 //   --home DIR        the folder that holds Documents and Library
 //   --dump-frames DIR every presented frame of the main display written there as a PNG (as with
 //                     KORVO_DUMP_FRAMES=DIR)
-//   --launch-local-notification KEY=VALUE, --launch-remote-notification KEY=VALUE
-//                     the application is launched by a notification: one entry of its dictionary
-//                     in the launch options (repeat for more entries)
+//   --launch-local-notification KEY=VALUE
+//                     the application is launched by a local notification: one of its fields
+//                     (alertBody, alertAction, alertLaunchImage, soundName, timeZone, hasAction
+//                     "true"/"false", applicationIconBadgeNumber); any other key is a text entry of
+//                     its user information (repeat for more)
+//   --launch-remote-notification JSON
+//                     the application is launched by a remote notification with that payload (a
+//                     JSON object; numbers become "q" or "d", true and false "c"; the last one holds)
 //   --launch-url LINK the application is opened by a link: its "url" entry in the launch options
 //   --record-screen DIR
 //                     the screen recorder is present: recordings of the presented frames go there
@@ -28,7 +33,8 @@
 // (the device turns: the root view controller rotates to that interface orientation when it may);
 // accelerate with "<x> <y> <z>" (one accelerometer sample, in g); open-url with "<link>" (the rest of
 // the line, '#' included: a link opens the running application); audio-route with "<name>" (a
-// headset is plugged in or out).
+// headset is plugged in or out); remote-notification with "<JSON payload>" (the rest of the line: a
+// remote notification arrives while the application runs).
 // Motion sensors (the latest values the poll reads): gyro "<x> <y> <z>" (rad/s), and the device
 // motion's rotation-rate, gravity and user-acceleration "<x> <y> <z>", attitude "<x> <y> <z> <w>".
 // Location: location "<latitude> <longitude> <altitude> <horizontal-accuracy> <vertical-accuracy>",
@@ -41,7 +47,10 @@
 // pass after launch); events of one tick in file order. A run without --frames, --seconds or a
 // terminate event runs until the process is interrupted (SIGINT/SIGTERM terminate it).
 
+#include "Platform/UIKit/UILocalNotification.h"
+
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +83,7 @@ enum HeadlessEvent
     kEventControllerButton,
     kEventControllerPad,
     kEventControllerPause,
+    kEventRemoteNotification,
 };
 
 struct ScenarioEvent
@@ -83,15 +93,15 @@ struct ScenarioEvent
     int finger = 0;      // touches: the finger's number
     int orientation = 0; // orientation: 1..4
     float x = 0, y = 0, z = 0;
-    std::string text; // open-url: the link; audio-route: the route's name
+    std::string text; // open-url: the link; audio-route: the route's name; remote-notification: the JSON
     float values[5] = {}; // attitude: w; location and heading: the five numbers; pads: x, y
     int index = 0;        // controllers: the list index
     std::string control;  // controllers: the profile, control or pad name
     bool motion = false;  // controller-connect: with a motion profile
 };
 
-// The launch options' keys of a notification that launched the application.
-// Each value is its name.
+// The launch options' keys of a notification that launched the application (the values themselves
+// are the run options' launchLocalNotification and launchRemoteNotification). Each value is its name.
 extern const char* const UIApplicationLaunchOptionsLocalNotificationKey;
 extern const char* const UIApplicationLaunchOptionsRemoteNotificationKey;
 // The link that opened the application, under "url".
@@ -106,7 +116,9 @@ struct HeadlessRunOptions
     std::vector<ScenarioEvent> scenario;
     std::string bundleDir, homeDir, dumpFramesDir, screenRecorderDir;
     std::string audioRoute = "Speaker";
-    UILaunchOptions launchOptions; // by key: the notification's dictionary
+    UILaunchOptions launchOptions; // by key: the link's dictionary
+    std::optional<UILocalNotification> launchLocalNotification;
+    std::optional<NSPropertyList> launchRemoteNotification;
 };
 
 const char* HeadlessEventName(HeadlessEvent event);

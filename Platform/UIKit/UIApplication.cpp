@@ -4,6 +4,7 @@
 #include "Platform/CoreMotion/CMMotionManager.h"
 #include "Platform/GameController/GCController.h"
 #include "Platform/UIKit/SystemLog.h"
+#include "Platform/UIKit/UILocalNotification.h"
 #include "Platform/UIKit/UIRunLoop.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIView.h"
@@ -147,6 +148,13 @@ void UIApplication::DeliverScenarioEvent(const ScenarioEvent& event)
     case kEventOrientation: RotateTo(event.orientation); break;
     case kEventOpenURL: m_Delegate->openURL(*this, event.text); break;
     case kEventAudioRoute: m_Delegate->audioRouteChanged(*this, event.text); break;
+    case kEventRemoteNotification:
+    {
+        NSPropertyList payload;
+        if (NSPropertyListFromJSON(event.text, payload))
+            UILocalNotifications::DeliverRemote(payload);
+        break;
+    }
     case kEventAccelerate:
     case kEventGyro:
     case kEventRotationRate:

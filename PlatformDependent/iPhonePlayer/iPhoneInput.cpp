@@ -586,19 +586,6 @@ void KorvoSetLastHeading(float magneticHeading, float trueHeading, float rawX, f
 }
 void KorvoSetJoystickPosition(int joystick, int axis, float value) { SetJoystickPosition(joystick, axis, value); }
 void KorvoSetKeyState(int key, bool down) { SetKeyState(key, down); }
-void KorvoSendLocalNotification(const std::map<std::string, std::string>& notification)
-{
-    GetPlatformServices().SendLocalNotification(notification);
-}
-void KorvoSendRemoteNotification(const std::map<std::string, std::string>& userInfo)
-{
-    GetPlatformServices().SendRemoteNotification(userInfo);
-}
-void KorvoSendDeviceToken(const std::string& token) { GetPlatformServices().SendDeviceToken(token); }
-void KorvoSendRemoteNotificationError(const std::string& error)
-{
-    GetPlatformServices().SendRemoteNotificationError(error);
-}
 
 // [SECTION] Platform services
 void IPhoneInputServices::CoreMotionStart()

@@ -171,11 +171,6 @@ void KorvoSetLastHeading(float magneticHeading, float trueHeading, float rawX, f
                          double timestamp);
 void KorvoSetJoystickPosition(int joystick, int axis, float value);
 void KorvoSetKeyState(int key, bool down);
-// Notifications for the script API, through the installed platform services.
-void KorvoSendLocalNotification(const std::map<std::string, std::string>& notification);
-void KorvoSendRemoteNotification(const std::map<std::string, std::string>& userInfo);
-void KorvoSendDeviceToken(const std::string& token);
-void KorvoSendRemoteNotificationError(const std::string& error);
 
 // The platform services of the device's input: the frame's input steps and the accelerometer
 // (started with the motion services, stopped with the sensors). Other services derive from it.

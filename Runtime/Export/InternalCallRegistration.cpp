@@ -9,6 +9,7 @@
 #include "Runtime/Export/Application/ScreenInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Director/PlayableInternalCalls.h"
+#include "Runtime/Export/GameCenter/GameCenterInternalCalls.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/Graphics/GraphicsInternalCalls.h"
 #include "Runtime/Export/Graphics/LightingInternalCalls.h"
@@ -40,6 +41,7 @@
 #include "Runtime/Export/Scripting/SceneInternalCalls.h"
 #include "Runtime/Export/TextRendering/TextRenderingInternalCalls.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
+#include "Runtime/Export/iOS/iOSInternalCalls.h"
 #include "Runtime/Graphics/ImageLoader.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -84,6 +86,7 @@ void RegisterAllInternalCalls()
     InstallPlayableScriptHooks(); // a destroyed engine playable clears its script object's field
     // The frame delivers the log entries of other threads and the messages of native code.
     SetScriptMessageDelivery(&DeliverQueuedScriptLogCallbacks, [] { WebScripting::Get().ProcessSendMessages(); });
+    InstallGameCenterHooks(); // the frame drains the Game Center results one a frame
 }
 
 std::map<std::string, int> CountInternalCallsByClass()

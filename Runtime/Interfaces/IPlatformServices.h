@@ -1,7 +1,7 @@
 #pragma once
 // The engine's platform services and input as the player and the shell use them: the input
 // manager's quit flag and input steps, motion sensing, the hardware report, player preferences,
-// crash handling, the camera-permission answer and notifications. The input and platform layers
+// crash handling and the camera-permission answer. The input and platform layers
 // install theirs with SetPlatformServices; the null one keeps the quit flag and does nothing else.
 
 #include <map>
@@ -35,13 +35,6 @@ public:
     virtual void InitCrashHandling() {}
     // The pending camera-permission request was answered: resume what waits for it.
     virtual void FireAVCaptureAuth() {}
-
-    // Notifications handed to the script API (a local notification, a remote payload, the device
-    // token, a failed registration). Dictionaries are key to text.
-    virtual void SendLocalNotification(const std::map<std::string, std::string>&) {}
-    virtual void SendRemoteNotification(const std::map<std::string, std::string>&) {}
-    virtual void SendDeviceToken(const std::string&) {}
-    virtual void SendRemoteNotificationError(const std::string&) {}
 
 private:
     bool m_Quit = false;

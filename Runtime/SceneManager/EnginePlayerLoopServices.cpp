@@ -135,6 +135,15 @@ namespace
 {
 void (*s_QueuedScriptLogDelivery)() = nullptr;
 void (*s_SendMessageDelivery)() = nullptr;
+void (*s_GameCenterDelivery)() = nullptr;
+}
+
+void SetGameCenterCallbackDelivery(void (*deliver)()) { s_GameCenterDelivery = deliver; }
+
+void EnginePlayerLoopServices::ExecuteGameCenterCallbacks()
+{
+    if (s_GameCenterDelivery)
+        s_GameCenterDelivery();
 }
 
 void SetScriptMessageDelivery(void (*queuedLogMessages)(), void (*sendMessages)())

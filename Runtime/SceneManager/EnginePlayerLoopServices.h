@@ -58,6 +58,8 @@ public:
     // The script side's deliveries, installed with the internal calls (SetScriptMessageDelivery).
     void DeliverQueuedScriptLogMessages() override;
     void ProcessSendMessages() override;
+    // The Game Center result queue's one entry per frame (SetGameCenterCallbackDelivery).
+    void ExecuteGameCenterCallbacks() override;
     // The script runtime's safe point at the frame's end.
     void ScriptSafePoint() override;
 };
@@ -65,5 +67,8 @@ public:
 // The functions the two deliveries run: the log entries other threads queued for the scripts' log
 // events, and the messages native code queued for scripts. Null: nothing.
 void SetScriptMessageDelivery(void (*queuedLogMessages)(), void (*sendMessages)());
+
+// The function the frame's Game Center step runs; null: nothing.
+void SetGameCenterCallbackDelivery(void (*deliver)());
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices();

@@ -7,6 +7,8 @@
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Physics.h"
+#include "Runtime/ScriptApi/Social.h"
+#include "Runtime/ScriptApi/iOSNotifications.h"
 
 #include <initializer_list>
 
@@ -125,7 +127,6 @@ void RegisterAttribute(ScriptRuntime::ImageBuilder& image, const char* nameSpace
 
 const char* const kEngineIOSNameSpace = "ReravUveruv.iOS";
 const char* const kEngineRenderingNameSpace = "ReravUveruv.Rendering";
-const char* const kGameCenterNameSpace = "ReravUveruv.SocialPlatforms.GameCenter";
 }
 
 void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
@@ -240,12 +241,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Collision2D::get_gameObject>("get_gameObject");
     RegisterPhysics2DClasses(image);
 
-    StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",
-                               {"FireBannerFailedToLoad", "FireBannerWasClicked", "FireBannerWasLoaded"});
-    StandIn<iOS::ADInterstitialAd>(image, kEngineIOSNameSpace, "ADInterstitialAd",
-                                   {"FireInterstitialWasLoaded", "FireInterstitialWasViewed"});
-    StandIn<iOS::LocalNotification>(image, kEngineIOSNameSpace, "LocalNotification");
-    StandIn<iOS::RemoteNotification>(image, kEngineIOSNameSpace, "RemoteNotification");
+    iOS::RegisterIOSNotificationClasses(image);
     StandIn<iOS::OnDemandResourcesRequest>(image, kEngineIOSNameSpace, "OnDemandResourcesRequest");
 
     StandIn<Rendering::CommandBuffer>(image, kEngineRenderingNameSpace, "CommandBuffer");
@@ -253,18 +249,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<Rendering::SphericalHarmonicsL2>(image, kEngineRenderingNameSpace, "SphericalHarmonicsL2");
     image.Enum<Rendering::GraphicsDeviceType>(kEngineRenderingNameSpace, "GraphicsDeviceType");
 
-    using namespace SocialPlatforms::GameCenter;
-    StandIn<GameCenterPlatform>(
-        image, kGameCenterNameSpace, "GameCenterPlatform",
-        {"AchievementCallbackWrapper", "AuthenticateCallbackWrapper", "ClearAchievementDescriptions", "ClearFriends",
-         "ClearUsers", "LeaderboardCallbackWrapper", "PopulateLocalUser", "ProgressCallbackWrapper", "SafeSetUserImage",
-         "ScoreCallbackWrapper", "ScoreLoaderCallbackWrapper", "SetAchievementDescription",
-         "SetAchievementDescriptionImage", "SetFriendImage", "SetFriends", "SetUser", "SetUserImage",
-         "TriggerAchievementDescriptionCallback", "TriggerFriendsCallbackWrapper", "TriggerResetAchievementCallback",
-         "TriggerUsersCallbackWrapper"});
-    StandIn<GcAchievementData>(image, kGameCenterNameSpace, "GcAchievementData");
-    StandIn<GcAchievementDescriptionData>(image, kGameCenterNameSpace, "GcAchievementDescriptionData");
-    StandIn<GcScoreData>(image, kGameCenterNameSpace, "GcScoreData");
-    StandIn<GcUserProfileData>(image, kGameCenterNameSpace, "GcUserProfileData");
+    RegisterSocialClasses(image);
 }
 }

@@ -598,10 +598,6 @@ KORVO_ENGINE_STAND_INS(KORVO_DECLARE_ENGINE_STAND_IN)
 
 namespace iOS
 {
-KORVO_DECLARE_ENGINE_STAND_IN(ADBannerView)
-KORVO_DECLARE_ENGINE_STAND_IN(ADInterstitialAd)
-KORVO_DECLARE_ENGINE_STAND_IN(LocalNotification)
-KORVO_DECLARE_ENGINE_STAND_IN(RemoteNotification)
 KORVO_DECLARE_ENGINE_STAND_IN(OnDemandResourcesRequest)
 }
 namespace Rendering
@@ -615,14 +611,6 @@ enum class GraphicsDeviceType : int32_t
     OpenGLES3 = 11,
     Metal = 16,
 };
-}
-namespace SocialPlatforms::GameCenter
-{
-KORVO_DECLARE_ENGINE_STAND_IN(GameCenterPlatform)
-KORVO_DECLARE_ENGINE_STAND_IN(GcAchievementData)
-KORVO_DECLARE_ENGINE_STAND_IN(GcAchievementDescriptionData)
-KORVO_DECLARE_ENGINE_STAND_IN(GcScoreData)
-KORVO_DECLARE_ENGINE_STAND_IN(GcUserProfileData)
 }
 #undef KORVO_DECLARE_ENGINE_STAND_IN
 

@@ -126,6 +126,8 @@ const Point kPoints[] = {
     {"SetErrorReporter", kStartup, "Classes/PlayerStartup.cpp"},
     {"SetMouseEventCameras", kStartup, "Runtime/Scripting/ScriptingRuntimeStartup.cpp"},
     {"SetScriptMessageDelivery", kStartup, "Runtime/Export/InternalCallRegistration.cpp"},
+    {"InstallGameCenterHooks", kStartup, "Runtime/Export/InternalCallRegistration.cpp"},
+    {"SetGameCenterCallbackDelivery", kStartup, "Runtime/Export/GameCenter/GameCenterInternalCalls.cpp"},
     {"InstallWWWCoroutineHooks", kStartup, "Runtime/Export/InternalCallRegistration.cpp"},
     {"SetCoroutineWebRequestHooks", kStartup, "Runtime/Export/WWW/WWWInternalCalls.cpp"},
     {"InstallTexturePNGEncoder", kStartup, "Runtime/Export/InternalCallRegistration.cpp"},

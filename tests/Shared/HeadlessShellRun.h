@@ -58,23 +58,6 @@ public:
     void InputProcess() override { IPhoneInputServices::InputProcess(); }
     void CoreMotionStart() override { trace.Add("CoreMotionStart"), IPhoneInputServices::CoreMotionStart(); }
     void SensorsCleanup() override { trace.Add("SensorsCleanup"), IPhoneInputServices::SensorsCleanup(); }
-    void SendLocalNotification(const std::map<std::string, std::string>& n) override
-    {
-        trace.Add("engine local " + Entries(n));
-    }
-    void SendRemoteNotification(const std::map<std::string, std::string>& n) override
-    {
-        trace.Add("engine remote " + Entries(n));
-    }
-    void SendDeviceToken(const std::string& token) override { trace.Add("engine token " + token); }
-    void SendRemoteNotificationError(const std::string& error) override { trace.Add("engine error " + error); }
-    static std::string Entries(const std::map<std::string, std::string>& n)
-    {
-        std::string text;
-        for (const auto& entry : n)
-            text += (text.empty() ? "" : ",") + entry.first + "=" + entry.second;
-        return text;
-    }
 };
 
 class HeadlessShellRun

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Bindings/AnimationInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/AnimatorInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/AudioInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/iOSInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/ParticleSystemInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/PhysicsInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/Physics2DInternalCallTable.h"
@@ -718,6 +719,31 @@
     X(ReravUveruv_BitStream_get_isReading, "ReravUveruv.BitStream", "get_isReading", "()", BitStream_Get_Custom_PropIsReading) \
     X(ReravUveruv_BitStream_get_isWriting, "ReravUveruv.BitStream", "get_isWriting", "()", BitStream_Get_Custom_PropIsWriting)
 
+// The Game Center platform and its leaderboard query (Runtime/Export/GameCenter/).
+#define KORVO_ICALLS_GAME_CENTER(X) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticate, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_Authenticate", "()", GameCenterPlatform_CUSTOM_Internal_Authenticate) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticated, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_Authenticated", "()", GameCenterPlatform_CUSTOM_Internal_Authenticated) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserName, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_UserName", "()", GameCenterPlatform_CUSTOM_Internal_UserName) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserID, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_UserID", "()", GameCenterPlatform_CUSTOM_Internal_UserID) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Underage, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_Underage", "()", GameCenterPlatform_CUSTOM_Internal_Underage) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserImage, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_UserImage", "()", GameCenterPlatform_CUSTOM_Internal_UserImage) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadFriends, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_LoadFriends", "()", GameCenterPlatform_CUSTOM_Internal_LoadFriends) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadAchievementDescriptions, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_LoadAchievementDescriptions", "()", GameCenterPlatform_CUSTOM_Internal_LoadAchievementDescriptions) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadAchievements, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_LoadAchievements", "()", GameCenterPlatform_CUSTOM_Internal_LoadAchievements) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ReportProgress, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_ReportProgress", "(System.String,System.Double)", GameCenterPlatform_CUSTOM_Internal_ReportProgress) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ReportScore, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_ReportScore", "(System.Int64,System.String)", GameCenterPlatform_CUSTOM_Internal_ReportScore) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadScores, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_LoadScores", "(System.String)", GameCenterPlatform_CUSTOM_Internal_LoadScores) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowAchievementsUI, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_ShowAchievementsUI", "()", GameCenterPlatform_CUSTOM_Internal_ShowAchievementsUI) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowLeaderboardUI, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_ShowLeaderboardUI", "()", GameCenterPlatform_CUSTOM_Internal_ShowLeaderboardUI) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_ShowSpecificLeaderboardUI", "(System.String,System.Int32)", GameCenterPlatform_CUSTOM_Internal_ShowSpecificLeaderboardUI) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadUsers, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_LoadUsers", "(System.String[])", GameCenterPlatform_CUSTOM_Internal_LoadUsers) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ResetAllAchievements, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_ResetAllAchievements", "()", GameCenterPlatform_CUSTOM_Internal_ResetAllAchievements) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowDefaultAchievementBanner, "ReravUveruv.SocialPlatforms.GameCenter.GameCenterPlatform", "Internal_ShowDefaultAchievementBanner", "(System.Boolean)", GameCenterPlatform_CUSTOM_Internal_ShowDefaultAchievementBanner) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScores, "ReravUveruv.SocialPlatforms.GameCenter.GcLeaderboard", "Internal_LoadScores", "(System.String,System.Int32,System.Int32,System.Int32,System.Int32)", GcLeaderboard_CUSTOM_Internal_LoadScores) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScoresWithUsers, "ReravUveruv.SocialPlatforms.GameCenter.GcLeaderboard", "Internal_LoadScoresWithUsers", "(System.String,System.Int32,System.String[])", GcLeaderboard_CUSTOM_Internal_LoadScoresWithUsers) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GcLeaderboard_Loading, "ReravUveruv.SocialPlatforms.GameCenter.GcLeaderboard", "Loading", "()", GcLeaderboard_CUSTOM_Loading) \
+    X(ReravUveruv_SocialPlatforms_GameCenter_GcLeaderboard_Dispose, "ReravUveruv.SocialPlatforms.GameCenter.GcLeaderboard", "Dispose", "()", GcLeaderboard_CUSTOM_Dispose)
+
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_ASSET_BUNDLE(X)                                                                                      \
     KORVO_ICALLS_ANIMATOR(X)                                                                                          \
@@ -731,11 +757,13 @@
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_CAMERA(X)                                                                                            \
     KORVO_ICALLS_CANVAS(X)                                                                                            \
+    KORVO_ICALLS_GAME_CENTER(X)                                                                                       \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
     KORVO_ICALLS_GL_GRAPHICS(X)                                                                                       \
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_INPUT(X)                                                                                             \
+    KORVO_ICALLS_IOS(X)                                                                                               \
     KORVO_ICALLS_LAYER(X)                                                                                             \
     KORVO_ICALLS_LEGACY_ANIMATION(X)                                                                                  \
     KORVO_ICALLS_LIGHTING(X)                                                                                          \

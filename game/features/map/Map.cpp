@@ -217,16 +217,6 @@ void FlotsamDescriptor::Awake() { instance = ScriptRuntime::Ref<FlotsamDescripto
 [[maybe_unused]] const bool s_FlotsamReset =
     (ScriptRuntime::RegisterResetHook("FlotsamDescriptor.instance", [] { FlotsamDescriptor::instance = nullptr; }), true);
 
-void LocationInfoPanel::Setup() { StandInCalls::Record("LocationInfoPanel.Setup"); }
-void LocationInfoPanel::OnDestinationReached() { StandInCalls::Record("LocationInfoPanel.OnDestinationReached"); }
-
-void LocationInfoPanel::HideScan()
-{
-    StandInCalls::Record("LocationInfoPanel.HideScan");
-    if (scanView)
-        scanView->SetActive(false);
-}
-
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>)
 {
     StandInCalls::Record("SpaceWorld.LoadShipAsync");
@@ -257,8 +247,6 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SectorMapUIPanel>("", "SectorMapUIPanel")
         .Method<&SectorMapUIPanel::RefreshCallToActionNotification>("RefreshCallToActionNotification")
         .Method<&SectorMapUIPanel::UpdateNextCallToActionLabel>("UpdateNextCallToActionLabel");
-    image.Class<LocationInfoPanel>("", "LocationInfoPanel")
-        .Field("visibilityGroup", &LocationInfoPanel::visibilityGroup)
-        .Field("scanView", &LocationInfoPanel::scanView);
+    RegisterLocationInfoClasses(image);
 }
 }

@@ -18,6 +18,11 @@ class Button;
 class Text;
 }
 
+namespace Game::Text
+{
+class LumitextUI;
+}
+
 namespace Game
 {
 // The floating debris field of the space scene; the most recently woken one is the instance.
@@ -41,6 +46,12 @@ class SectorMapUIPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(SectorMapUIPanel, UIPanel)
 public:
+    static constexpr char kVoyagesFeature[] = "voyages";
+    static constexpr char kVoyagesLockedKey[] = "map_voyages_locked";
+    static constexpr char kStoreLayout[] = "map_store";
+    // A finished voyage in this state opens its details, any other its summary.
+    static constexpr int32_t kVoyageDetailsState = 2;
+
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton, nextButton, storeButton, voyageButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> positionLabel;
     ScriptRuntime::Ref<NotificationIcon> countBadge;
@@ -56,6 +67,11 @@ public:
     void UpdateNextCallToActionLabel();
     // The voyage button's state (recorded "VoyageBtn.SetState(0)" until the voyages land).
     void SetVoyageButton();
+    // The button now, and again once the active voyage (if any) is refreshed.
+    void SetAndRefreshVoyageButton();
+    // The voyage screen that fits: a finished voyage's details or summary, the active one's
+    // details, else the selection.
+    static void OpenDetailsPanel();
     void RemoveHandlers();
 
 private:
@@ -204,17 +220,62 @@ public:
     void remove_OnSystemsChanged(const Handler& handler) { OnSystemsChanged -= handler; }
 };
 
-// The HUD's location widget: the place the captain is at, its scan view and its visibility
-// (Setup, arrivals and hiding the scan are recorded until the map lands).
+// The scan buttons of the location box: the scan request and its video button land with
+// scanning; until then the video button's refresh is recorded
+// ("ScanButtonPanel.UpdateScanVideoButton") and onScanSent runs only when raised.
+class ScanButtonPanel final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(ScanButtonPanel, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Delegate<void()> onScanSent;
+    void UpdateScanVideoButton();
+    // A scan request went out.
+    void RaiseScanSent();
+};
+
+// The HUD's location box in the space scene: the current place's name, the planets and scan
+// views, and the shuttle button with its completed-shuttles badge and the return timer of the
+// next shuttle, ticked by the notification service every second (LocationInfo.cpp).
 class LocationInfoPanel final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(LocationInfoPanel, ReravUveruv::ViroZizuvadez)
 public:
+    static constexpr char kScanFeature[] = "scan";
+    static constexpr char kShuttlesFeature[] = "shuttles";
+    static constexpr char kScanLockedKey[] = "location_scan_locked";
+    static constexpr char kShuttlesLockedKey[] = "location_shuttles_locked";
+    static constexpr char kTravellingKey[] = "location_travelling";
+    static constexpr char kShuttleEventName[] = "shuttle_bay";
+    static constexpr char kShuttleEventCategory[] = "location_info";
+
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> planetsButton, scanButton, shuttleButton;
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> scanContent, planetsList, planetsContent, scanView, shuttleTimer;
+    ScriptRuntime::Ref<Text::LumitextUI> placeName, shuttleTimerText;
+    ScriptRuntime::Ref<ScanButtonPanel> scanButtons;
+    ScriptRuntime::Ref<NotificationIcon> shuttleBadge;
+    // The whole box, which the HUD shows in both of its modes.
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> visibilityGroup;
-    ScriptRuntime::Ref<ReravUveruv::GameObject> scanView;
+
     void Setup();
-    void OnDestinationReached();
+    void CleanUp();
+    void OnDestroy();
+    void OnLocationChanged();
+    void ShowUndiscovered();
+    void ShowPlanets();
+    void ShowScan();
     void HideScan();
+    void OnTravelBegin();
+    void OnDestinationReached() { OnLocationChanged(); }
+    void RefreshShuttlesNotifications();
+    void UpdateShuttleTimer();
+    bool get_TimerRunning() const { return m_TimerRunning; }
+
+private:
+    void HideScanHighlight();
+    void Subscribe(bool on);
+    ScriptRuntime::Ref<Character> m_Captain; // the one subscribed to
+    bool m_Subscribed = false;
+    bool m_TimerRunning = false;
 };
 
 // The space scene's root; it must be in a scene.
@@ -226,5 +287,6 @@ public:
     static ScriptRuntime::IEnumeratorRef LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host);
 };
 
+void RegisterLocationInfoClasses(ScriptRuntime::ImageBuilder& image);
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image);
 }

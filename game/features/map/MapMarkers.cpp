@@ -602,11 +602,24 @@ void SectorMapPanel::BuildMarkers(const std::vector<Ref<Mission>>& mainStory)
     for (int32_t i = 0; captain && captain->shuttleAdventures && i < captain->shuttleAdventures->Count(); ++i)
     {
         const Ref<ShuttleAdventure>& adventure = (*captain->shuttleAdventures)[i];
-        for (int32_t j = 0; adventure && adventure->shuttles && j < adventure->shuttles->Count(); ++j)
+        if (!adventure)
+            continue;
+        if (!UsableCoordinates(adventure->x, adventure->y))
+        {
+            ReravUveruv::Debug::LogWarning(
+                Ref<ScriptingObject>(String(std::string(SectorMapNames::kBadShuttlePointWarning) + std::to_string(adventure->id)).Get()));
+            continue;
+        }
+        for (int32_t j = 0; adventure->shuttles && j < adventure->shuttles->Count(); ++j)
             if (const Ref<ReravUveruv::GameObject> marker = Spawn(shuttleMarkerPrefab, canvas, true))
             {
                 if (const Ref<SectorMapBillboard> billboard = marker->GetComponent<SectorMapBillboard>())
-                    billboard->UpdatePosition(0.0f, 0.0f, mapCamera);
+                    billboard->UpdatePosition(adventure->x, adventure->y, mapCamera);
+                if (const Ref<ShuttleStatusMarker> status = marker->GetComponentInChildren<ShuttleStatusMarker>(true))
+                {
+                    status->Set((*adventure->shuttles)[j]);
+                    status->get_gameObject()->SetActive(true);
+                }
                 marker->SetActive(true);
             }
     }
@@ -654,9 +667,20 @@ void SectorMapPanel::BuildMarkers(const std::vector<Ref<Mission>>& mainStory)
         if (!mission || mission->disputeId != 0 || mission->title.IsNull() || !mission->get_IsStandard() ||
             (mission->state == int32_t(MissionState::Complete) && mission->hidden))
             continue;
-        if (const Ref<ReravUveruv::GameObject> marker = Spawn(mainStoryMarkerPrefab, canvas, true))
-            if (const Ref<SectorMapBillboard> billboard = marker->GetComponent<SectorMapBillboard>())
-                billboard->UpdatePosition(mission->mapPosition, 0.0f, 0.0f), billboard->camera = mapCamera;
+        const Ref<ReravUveruv::GameObject> marker = Spawn(mainStoryMarkerPrefab, canvas, true);
+        if (!marker)
+            continue;
+        const Ref<MainStoryMissionInfoPrefab> info = marker->GetComponent<MainStoryMissionInfoPrefab>();
+        const Ref<SectorMapBillboard> billboard = info && info->billboard ? info->billboard : marker->GetComponent<SectorMapBillboard>();
+        if (info)
+        {
+            info->billboard = billboard;
+            info->Init(mission, 0.0f, 0.0f);
+        }
+        else if (billboard)
+            billboard->UpdatePosition(mission->mapPosition, 0.0f, 0.0f);
+        if (billboard)
+            billboard->camera = mapCamera;
     }
 
     // Calls to action.

@@ -1,12 +1,16 @@
 // The sector map's overlay: the call-to-action badge and position label, the voyage button after
-// the new-player flow, the HUD's map mode and the current ship's picture.
+// the new-player flow with the voyage screens behind it, the store button, the HUD's map mode and
+// the current ship's picture.
 #include "game/features/map/Map.h"
 #include "game/features/map/TravelConfirmation.h"
+#include "game/features/store/StorePanels.h"
+#include "game/features/voyages/VoyagesRecords.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/MenuPanel.h"
@@ -16,11 +20,14 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Text.h"
 
+#include <functional>
+
 namespace Game
 {
 namespace
 {
 using ScriptRuntime::Ref;
+using ScriptRuntime::String;
 using Handler = ScriptRuntime::Delegate<void()>;
 
 bool OverlayAlive(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
@@ -29,6 +36,27 @@ Ref<HUD> RegisteredHud()
 {
     const Ref<HUD> hud = UIMgr::get_exists() ? UIMgr::get_Instance()->FindPanel<HUD>() : nullptr;
     return OverlayAlive(hud.Get()) ? hud : nullptr;
+}
+
+void AddClick(const Ref<ReravUveruv::UI::Button>& button, std::function<void()> action)
+{
+    if (OverlayAlive(button.Get()))
+        button->get_onClick()->AddListener(Handler::From(std::move(action)));
+}
+
+// Asks the voyage service to refresh the active voyage, then sets the button; the button at once
+// when there is none.
+void RefreshVoyageThen(const ScriptRuntime::WeakRef<SectorMapUIPanel>& weak)
+{
+    const Ref<Voyage> active = VoyageService::get_Instance()->FindActive();
+    const auto set = [weak] {
+        if (const Ref<SectorMapUIPanel> overlay = weak.Lock(); overlay && OverlayAlive(overlay.Get()))
+            overlay->SetVoyageButton();
+    };
+    if (active)
+        VoyageService::get_Instance()->RefreshVoyage(active->id, Handler::From(set));
+    else
+        set();
 }
 }
 
@@ -49,10 +77,18 @@ void SectorMapUIPanel::OnEnter()
 
     if (OverlayAlive(voyageButton.Get()))
     {
+        if (const Ref<FeatureUnlockDisplay> display = voyageButton->get_gameObject()->GetComponentInChildren<FeatureUnlockDisplay>())
+            display->SetFeatureUnlock(String(kVoyagesFeature));
+        AddClick(voyageButton, [] {
+            if (PassFeatureGate(String(kVoyagesFeature), String(kVoyagesLockedKey)))
+                OpenDetailsPanel();
+        });
         const Ref<Account> account = Account::get_Instance();
         voyageButton->get_gameObject()->SetActive(account && account->npeComplete);
     }
-    SetVoyageButton();
+    RefreshVoyageThen(ScriptRuntime::WeakRef<SectorMapUIPanel>(this));
+    if (!OverlayAlive(this))
+        return;
     RefreshCallToActionNotification();
     UpdateNextCallToActionLabel();
     if (const Ref<HUD> hud = RegisteredHud())
@@ -60,6 +96,14 @@ void SectorMapUIPanel::OnEnter()
     shownImage = TravelConfirmationPopup::ShipPicture();
     if (OverlayAlive(shipImage.Get()))
         shipImage->set_ImageRef(shownImage);
+    AddClick(storeButton, [] {
+        const Ref<UIMgr> manager = UIMgr::get_exists() ? UIMgr::get_Instance() : nullptr;
+        if (!manager)
+            return;
+        if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
+            store->layoutSymbol = String(kStoreLayout);
+        manager->GotoPanel<StoreFront>();
+    });
 }
 
 void SectorMapUIPanel::OnExit()
@@ -108,4 +152,30 @@ void SectorMapUIPanel::UpdateNextCallToActionLabel()
 }
 
 void SectorMapUIPanel::SetVoyageButton() { StandInCalls::Record("VoyageBtn.SetState(0)"); }
+
+void SectorMapUIPanel::SetAndRefreshVoyageButton()
+{
+    SetVoyageButton();
+    if (VoyageService::get_Instance()->FindActive())
+        RefreshVoyageThen(ScriptRuntime::WeakRef<SectorMapUIPanel>(this));
+}
+
+void SectorMapUIPanel::OpenDetailsPanel()
+{
+    const Ref<UIMgr> manager = UIMgr::get_exists() ? UIMgr::get_Instance() : nullptr;
+    if (!manager)
+        return;
+    const Ref<VoyageService> voyages = VoyageService::get_Instance();
+    if (const Ref<Voyage> finished = voyages->FindCompleted())
+    {
+        if (finished->state == kVoyageDetailsState)
+            manager->GotoPanel<VoyageDetailsPanel>();
+        else
+            manager->GotoPanel<VoyageSummaryPanel>();
+    }
+    else if (voyages->FindActive())
+        manager->GotoPanel<VoyageDetailsPanel>();
+    else
+        manager->GotoPanel<VoyageSelectPanel>();
+}
 }

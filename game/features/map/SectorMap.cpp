@@ -6,14 +6,18 @@
 #include "game/core/player/Character.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
+#include "game/features/items/Rewards.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/missions/Disputes.h"
+#include "game/features/missions/MissionsPanels.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/UIExtensions.h"
+
+#include "ReravUveruv.UI/Button.h"
 
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -75,10 +79,9 @@ Ref<ReravUveruv::GameObject> NewMapContainer(const Ref<ReravUveruv::Transform>& 
     return made;
 }
 
-bool UsableCoordinates(const NavMapSystem& system)
-{
-    return std::fabs(float(system.x)) <= kMaxCoordinate && std::fabs(float(system.y)) <= kMaxCoordinate;
-}
+bool UsableCoordinates(const NavMapSystem& system) { return UsableCoordinates(float(system.x), float(system.y)); }
+
+bool UsableCoordinates(float x, float y) { return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate; }
 
 bool MapLock::StarLocked(const String& systemSymbol) const { return !Listed(stars, systemSymbol); }
 bool MapLock::PoiLocked(const String& placeSymbol) const { return !Listed(pois, placeSymbol); }
@@ -131,7 +134,25 @@ void SectorMapPanel::Start()
     if (captain && !captain->navMap)
         ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(Names::kNoMapError).Get()));
     SetNode(currentLocation);
+    WireOverlay();
     ToggleChildren(false);
+}
+
+void SectorMapPanel::WireOverlay()
+{
+    const Ref<SectorMapUIPanel> overlay = UIMgr::get_exists() ? UIMgr::get_Instance()->FindPanel<SectorMapUIPanel>() : nullptr;
+    if (!overlay || !Lives(overlay.Get()))
+        return;
+    const ScriptRuntime::WeakRef<SectorMapPanel> weak(this);
+    const auto wire = [weak](const Ref<ReravUveruv::UI::Button>& button, void (*action)(SectorMapPanel&)) {
+        if (button && Lives(button.Get()))
+            button->get_onClick()->AddListener(ScriptRuntime::Delegate<void()>::From([weak, action] {
+                if (const Ref<SectorMapPanel> map = weak.Lock(); map && Lives(map.Get()))
+                    action(*map);
+            }));
+    };
+    wire(overlay->closeButton, [](SectorMapPanel& map) { map.set_open(false); });
+    wire(overlay->nextButton, [](SectorMapPanel& map) { map.NextCallToAction(); });
 }
 
 void SectorMapPanel::OnDestroy()
@@ -502,11 +523,21 @@ void SectorMapPanel::OnRaycastClick(Ref<RaycastClickable> clickable)
 void SectorMapPanel::OnDisputeCompleted(Ref<Dispute> dispute)
 {
     const ScriptRuntime::WeakRef<SectorMapPanel> weak(this);
-    // The rewards popup of the resolution is not built: the sequence starts once the response is in.
-    NetMsg::AfterDeserialize(NetMsg::PostAction::From([weak, dispute](Ref<NetMsgResponse>) {
-        const Ref<SectorMapPanel> map = weak.Lock();
-        if (map && Lives(map.Get()))
-            map->BeginResolutionFX(dispute);
+    // Once the response is applied: its quest result's rewards in the resolution popup first, the
+    // sequence when the popup closes; without rewards (or without a popup) the sequence at once.
+    NetMsg::AfterDeserialize(NetMsg::PostAction::From([weak, dispute](Ref<NetMsgResponse> response) {
+        const auto begin = [weak, dispute] {
+            const Ref<SectorMapPanel> map = weak.Lock();
+            if (map && Lives(map.Get()))
+                map->BeginResolutionFX(dispute);
+        };
+        const Ref<EphemeralQuestResponse> result = ScriptRuntime::New<EphemeralQuestResponse>();
+        result->Init();
+        if (response)
+            response->DeserializeInto(result.Get());
+        if (result->HasRewards() && DisputeResolutionPopup::Show(dispute, result->rewards, ScriptRuntime::Delegate<void()>::From(begin)))
+            return;
+        begin();
     }));
 }
 

@@ -65,13 +65,15 @@ inline constexpr char kPlaceKind[] = "MapPlace";
 inline constexpr char kNoMapError[] = "SectorMapPanel: the captain has no navigation map";
 inline constexpr char kSystemMissingWarning[] = "SectorMapPanel: no system on the map for ";
 inline constexpr char kBadCoordinatesWarning[] = "SectorMapPanel: a system's coordinates are out of range, skipped: ";
+inline constexpr char kBadShuttlePointWarning[] = "SectorMapPanel: a shuttle adventure's map point is out of range, no marker: ";
 }
 
 // A new empty object of that name, a child of the parent with its local transform reset.
 ScriptRuntime::Ref<ReravUveruv::GameObject> NewMapContainer(const ScriptRuntime::Ref<ReravUveruv::Transform>& parent, const char* name);
 
-// Whether a system's coordinates can be drawn (finite and within kMaxCoordinate).
+// Whether a system's or a map point's coordinates can be drawn (finite and within kMaxCoordinate).
 bool UsableCoordinates(const NavMapSystem& system);
+bool UsableCoordinates(float x, float y);
 
 // The tutorial's allow-lists of stars and places on the map; a missing list locks nothing out of it.
 class MapLock final : public ScriptingObject
@@ -172,6 +174,9 @@ public:
     void NextCallToAction();
     void UpdateCallsToAction();
     void ToggleChildren(bool active);
+    // The overlay's close button closes the map and its next button steps to the next call to
+    // action (wired once, on start; the overlay keeps them across its openings).
+    void WireOverlay();
     void CalculateSectorBounds();
     void ScaleCallToAction();
     void ClampRig();

@@ -69,6 +69,13 @@ inline constexpr char kFriendsCaptionFormat[] = "{0}";
 inline constexpr char kFriendsCaptionKey[] = "DISPUTE_FRIENDS";
 inline constexpr char kRankSuffix[] = ".";
 inline constexpr int32_t kFriendRows = 3;
+inline constexpr char kStoryTutorialPrefix[] = "story_marker_";
+inline constexpr char kStoryEpisodeNoneKey[] = "STORY_EPISODE_NONE";   // episode below 0
+inline constexpr char kStoryEpisodeZeroKey[] = "STORY_EPISODE_PROLOGUE"; // episode 0
+inline constexpr char kStoryInactiveKey[] = "STORY_MISSION_LOCKED";
+inline constexpr char kStoryEventCategory[] = "story";
+inline constexpr char kStorySymbolSubcategory[] = "story_marker_symbol";
+inline constexpr char kStoryEpisodeSubcategory[] = "story_marker_episode";
 }
 namespace WidgetText = DisputeWidgetTexts;
 
@@ -473,6 +480,88 @@ void DisputeInfoPrefab::OpenDispute()
         .Send();
 }
 
+// [SECTION] The main story marker
+
+void MainStoryMissionInfoPrefab::Start()
+{
+    const ScriptRuntime::WeakRef<MainStoryMissionInfoPrefab> self(Ref<MainStoryMissionInfoPrefab>(this));
+    if (button)
+        button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([self] {
+            if (const Ref<MainStoryMissionInfoPrefab> marker = self.Lock(); marker && Alive(marker.Get()))
+                marker->OpenMainStoryMission();
+        }));
+}
+
+void MainStoryMissionInfoPrefab::OnDestroy()
+{
+    if (!tutorialId.IsNull() && !tutorialId.ToUTF8().empty() && TutorialManager::get_exists())
+        TutorialManager::DeregisterTutorialID(tutorialId);
+}
+
+void MainStoryMissionInfoPrefab::Init(Ref<Mission> m, float a, float b)
+{
+    if (!m)
+        return;
+    mission = m;
+    tutorialId = String(std::string(WidgetText::kStoryTutorialPrefix) + (m->symbol.IsNull() ? std::string() : m->symbol.ToUTF8()));
+    if (button)
+        TutorialManager::RegisterTutorialID(tutorialId, button->get_gameObject());
+    InitMarker(m->mapPosition.x, m->mapPosition.y, m->markerImage, a, b);
+    if (episodeText)
+        episodeText->get_gameObject()->SetActive(true);
+    SetText(episodeText, m->episode < 0    ? LanguageManager::Get(String(WidgetText::kStoryEpisodeNoneKey))
+                         : m->episode > 0  ? LanguageManager::Get(String(WidgetText::kEpisodeNumberKey), Decimal(m->episode))
+                                           : LanguageManager::Get(String(WidgetText::kStoryEpisodeZeroKey)));
+    SetText(titleText, m->title);
+    SetText(progressText, FormatText(WidgetText::kFractionFormat, {Decimal(m->progressValue), Decimal(m->progressTotal)}));
+    const bool complete = m->state == int32_t(MissionState::Complete);
+    const bool inactive = m->state == int32_t(MissionState::Inactive);
+    if (groupA)
+        groupA->set_alpha(inactive ? 1.0f : 0.0f);
+    if (groupB)
+        groupB->set_alpha(complete ? 1.0f : 0.0f);
+    Show(completeVisuals, complete);
+    if (inactive)
+        SetText(stateText, LanguageManager::Get(String(WidgetText::kStoryInactiveKey)));
+    if (button)
+        if (const Ref<ReravUveruv::UI::Graphic> graphic = button->get_gameObject()->GetComponent<ReravUveruv::UI::Graphic>())
+            graphic->set_color(complete ? completedColor : normalColor);
+    if (const Ref<ReravUveruv::Material> material = complete ? completedMaterial : normalMaterial; markerObject && material)
+        markerObject->set_sharedMaterial(material);
+}
+
+void MainStoryMissionInfoPrefab::InitMarker(float x, float y, Ref<ImageRef> icon, float a, float b)
+{
+    if (billboard)
+        billboard->UpdatePosition(ReravUveruv::Vector2(x, y), a, b);
+    ShowPicture(markerIcon, icon);
+    if (!markerObject)
+        return;
+    const Ref<SectorMapPanel> map = SectorMapPanel::get_instance();
+    if (map && map->markerRoot)
+        markerObject->get_transform()->SetParent(map->markerRoot);
+    markerObject->get_transform()->set_localPosition(ReravUveruv::Vector3(x, y, 0.0f));
+}
+
+void MainStoryMissionInfoPrefab::OpenMainStoryMission()
+{
+    // The panel's opening may rebuild the markers: only the mission is read afterwards.
+    const Ref<Mission> shown = mission;
+    if (!shown)
+        return;
+    DisputePanel::Open(shown, 0, 0);
+    if (shown->episode < 0)
+        CustomEvent(shown->symbol)
+            .Category(String(WidgetText::kStoryEventCategory))
+            .Subcategory(String(WidgetText::kStorySymbolSubcategory))
+            .Send();
+    else
+        CustomEvent(Decimal(shown->episode))
+            .Category(String(WidgetText::kStoryEventCategory))
+            .Subcategory(String(WidgetText::kStoryEpisodeSubcategory))
+            .Send();
+}
+
 // [SECTION] The small widgets
 
 void MiniDisputeInfoPrefab::Set(const Ref<FactionData>& entry, bool showName)
@@ -513,6 +602,7 @@ void RegisterDisputeWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<DisputeFactionItem>("", "DisputeFactionItem").Messages().Field("bonus", &DisputeFactionItem::bonus);
     image.Class<DisputeInfoPrefab>("", "DisputeInfoPrefab").Messages().Field("tutorialId", &DisputeInfoPrefab::tutorialId);
+    image.Class<MainStoryMissionInfoPrefab>("", "MainStoryMissionInfoPrefab").Messages().Field("tutorialId", &MainStoryMissionInfoPrefab::tutorialId);
     image.Class<MiniDisputeInfoPrefab>("", "MiniDisputeInfoPrefab").Messages();
     image.Class<DisputeFriendItem>("", "DisputeFriendItem").Messages();
     image.Class<DisputeLeaderboardItem>("", "DisputeLeaderboardItem").Messages();

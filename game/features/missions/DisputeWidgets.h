@@ -30,6 +30,7 @@ class Dispute;
 class FactionData;
 class FeatureUnlockDisplay;
 class History;
+class ImageRef;
 class Mission;
 class NotificationIcon;
 class SectorMapBillboard;
@@ -125,6 +126,37 @@ public:
 
 private:
     void PlaceMarker3d(ReravUveruv::Vector2 at) const;
+};
+
+// The marker of a main story mission on the sector map: its episode, title and progress, its
+// state's look, its icon at the mission's map point, and the mission's quest line on a press.
+class MainStoryMissionInfoPrefab final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(MainStoryMissionInfoPrefab, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<SectorMapBillboard> billboard;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
+    ReravUveruv::Color normalColor{1, 1, 1, 1};
+    ReravUveruv::Color completedColor{1, 1, 1, 1};
+    ScriptRuntime::Ref<ReravUveruv::Material> normalMaterial;
+    ScriptRuntime::Ref<ReravUveruv::Material> completedMaterial;
+    ScriptRuntime::Ref<WebSprite> markerIcon;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> completeVisuals;
+    ScriptRuntime::Ref<ReravUveruv::Renderer> markerObject; // optional; placed under the map's marker root
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> groupA;
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> groupB;
+    ScriptRuntime::Ref<Text::LumitextUI> stateText;
+    ScriptRuntime::Ref<Text::LumitextUI> episodeText;
+    ScriptRuntime::Ref<Text::LumitextUI> titleText;
+    ScriptRuntime::Ref<Text::LumitextUI> progressText;
+    ScriptRuntime::Ref<Mission> mission;
+    ScriptRuntime::String tutorialId;
+
+    void Init(ScriptRuntime::Ref<Mission> m, float a, float b);
+    void InitMarker(float x, float y, ScriptRuntime::Ref<ImageRef> icon, float a, float b);
+    void OpenMainStoryMission();
+    void Start();
+    void OnDestroy();
 };
 
 // A faction's emblem and name.

@@ -3,6 +3,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/items/Rewards.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"
@@ -79,18 +80,42 @@ void DisputePanel::Open(ScriptRuntime::Ref<History> history, int32_t scrollTarge
     StandInCalls::Record("DisputePanel.Open(" + Args("history", history ? history->id : 0, scrollTarget, masteryTab) + ")");
 }
 
-void DisputePanel::Open(ScriptRuntime::Ref<Mission> mission)
-{
-    StandInCalls::Record("DisputePanel.Open(mission " + std::to_string(mission ? mission->id : 0) + ")");
-}
-
 void ExpeditionPanel::Open(ScriptRuntime::Ref<ExpeditionContent>, ScriptRuntime::Ref<GameEvent> event)
 {
     StandInCalls::Record("ExpeditionPanel.Open(event " + std::to_string(event ? event->id : 0) + ")");
 }
 
+void DisputePanel::Open(ScriptRuntime::Ref<Mission> mission, int32_t scrollTarget, int32_t masteryTab)
+{
+    StandInCalls::Record("DisputePanel.Open(" + Args("mission", mission ? mission->id : 0, scrollTarget, masteryTab) + ")");
+}
+
+ScriptRuntime::Ref<DisputeResolutionPopup> DisputeResolutionPopup::Show(ScriptRuntime::Ref<Dispute> dispute, ScriptRuntime::Ref<Rewards> rewards,
+                                                                      ScriptRuntime::Delegate<void()> onClose)
+{
+    const ScriptRuntime::Ref<DisputeResolutionPopup> popup =
+        UIMgr::get_exists() ? UIMgr::get_Instance()->FindPanel<DisputeResolutionPopup>() : nullptr;
+    if (!popup)
+        return nullptr;
+    StandInCalls::Record("DisputeResolutionPopup.Show(dispute " + std::to_string(dispute ? dispute->id : 0) + ")");
+    popup->dispute = dispute;
+    popup->rewards = rewards;
+    popup->onClose = onClose;
+    popup->Open();
+    return popup;
+}
+
+void DisputeResolutionPopup::OnExit()
+{
+    UIPanel::OnExit();
+    const ScriptRuntime::Delegate<void()> close = std::exchange(onClose, nullptr);
+    if (close)
+        close();
+}
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<DisputeResolutionPopup>("", "DisputeResolutionPopup");
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
     image.Class<QuestNotifier>("", "QuestNotifier");
 }

@@ -26,6 +26,7 @@ class Dispute;
 class ExpeditionContent;
 class GameEvent;
 class Mission;
+class Rewards;
 class RewardsTally;
 class History;
 class ImageRef;
@@ -62,15 +63,14 @@ public:
     void Setup();
 };
 
-// The dispute panel's opening (recorded: "DisputePanel.Open(dispute 3, 0, 0)" or "(history 3, 0, 0)")
-// until the panel lands.
+// The dispute panel's opening (recorded: "DisputePanel.Open(dispute 3, 0, 0)", "(history 3, 0, 0)"
+// or "(mission 3, 0, 0)") until the panel lands.
 class DisputePanel final
 {
 public:
     static void Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab);
     static void Open(ScriptRuntime::Ref<History> history, int32_t scrollTarget, int32_t masteryTab);
-    // The panel of the mission's dispute (recorded: "DisputePanel.Open(mission 3)").
-    static void Open(ScriptRuntime::Ref<Mission> mission);
+    static void Open(ScriptRuntime::Ref<Mission> mission, int32_t scrollTarget, int32_t masteryTab);
 };
 
 // The expedition screen (recorded: "ExpeditionPanel.Open(event 9)") until the events' screens land.
@@ -78,6 +78,26 @@ class ExpeditionPanel final
 {
 public:
     static void Open(ScriptRuntime::Ref<ExpeditionContent> content, ScriptRuntime::Ref<GameEvent> event);
+};
+
+// The popup that closes a dispute with its rewards (layer 4), shown by the sector map when the
+// dispute's completion carries rewards; closing it runs onClose once. It keeps the dispute and the
+// rewards it was given and records its opening ("DisputeResolutionPopup.Show(dispute 3)") until
+// the dispute screens land.
+class DisputeResolutionPopup final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(DisputeResolutionPopup, UIPanel)
+public:
+    static constexpr int32_t kLayer = 4;
+    ScriptRuntime::Ref<Dispute> dispute;
+    ScriptRuntime::Ref<Rewards> rewards;
+    ScriptRuntime::Delegate<void()> onClose;
+
+    int32_t get_Layer() override { return kLayer; }
+    void OnExit() override;
+    // The registered popup, filled and opened; none (and nothing shown) without one.
+    static ScriptRuntime::Ref<DisputeResolutionPopup> Show(ScriptRuntime::Ref<Dispute> dispute, ScriptRuntime::Ref<Rewards> rewards,
+                                                           ScriptRuntime::Delegate<void()> onClose);
 };
 
 // The quest popup of a mission's quest, recorded ("QuestPopup.Show(quest id, mastery)") until the

@@ -11,8 +11,10 @@
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Game
@@ -265,6 +267,38 @@ void Notification::RaiseReady()
         ready(ScriptRuntime::Ref<ScriptingObject>(this));
 }
 
+namespace
+{
+ScriptRuntime::Delegate<void()>& EverySecondListeners()
+{
+    static ScriptRuntime::Delegate<void()> s_Listeners;
+    return s_Listeners;
+}
+[[maybe_unused]] const bool s_EverySecondReset =
+    (ScriptRuntime::RegisterResetHook("Notification.EverySecond", [] { EverySecondListeners() = nullptr; }), true);
+}
+
+void Notification::add_EverySecond(const ScriptRuntime::Delegate<void()>& action)
+{
+    EverySecondListeners() += action;
+    get_instance();
+}
+
+void Notification::remove_EverySecond(const ScriptRuntime::Delegate<void()>& action) { EverySecondListeners() -= action; }
+size_t Notification::EverySecondCount() { return EverySecondListeners().Count(); }
+
+void Notification::Update()
+{
+    m_SinceTick += ReravUveruv::Time::get_unscaledDeltaTime();
+    if (!(m_SinceTick >= 1.0f))
+        return;
+    // One tick however long the frame was; a broken clock value starts the second again.
+    m_SinceTick = std::isfinite(m_SinceTick) ? std::fmod(m_SinceTick, 1.0f) : 0.0f;
+    const ScriptRuntime::Delegate<void()> listeners = EverySecondListeners();
+    if (listeners)
+        listeners();
+}
+
 void NotificationChatMessages::RefreshChatInfo() { StandInCalls::Record("NotificationChatMessages.RefreshChatInfo"); }
 void Notification::SubscribeLocation(const ScriptRuntime::String& place)
 {
@@ -278,6 +312,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<Notification> notification = image.Class<Notification>("", "Notification");
     SingletonMessages(notification);
+    notification.Method<&Notification::Update>("Update");
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");

@@ -45,6 +45,13 @@ public:
     // raises it; so do tests).
     void RaiseReady();
 
+    // The service's once-per-second tick on unscaled game time; adding a listener makes the
+    // service exist. The listeners outlive a destroyed service (the next one ticks them).
+    static void add_EverySecond(const ScriptRuntime::Delegate<void()>& action);
+    static void remove_EverySecond(const ScriptRuntime::Delegate<void()>& action);
+    static size_t EverySecondCount();
+    void Update();
+
     // The new chat messages (the chat system sets the count, and tests), and the listeners of its
     // changes.
     static int32_t NewChatsTotalCount(bool includeAll);
@@ -63,6 +70,7 @@ public:
 
 private:
     ReadyListener m_Ready;
+    float m_SinceTick = 0.0f;
 };
 
 // The chat information request the arrival at a place sends (recorded until chat lands).

@@ -76,12 +76,15 @@ ScriptRuntime::Ref<TutorialStateMachineManager> TutorialStateMachineManager::get
     return Machines();
 }
 
+void TutorialHighlight::Hide() { get_gameObject()->SetActive(false); }
+
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<TutorialRunner> runner = image.Class<TutorialRunner>("", "TutorialRunner");
     SingletonMessages(runner);
     ScriptRuntime::ClassBuilder<TutorialManager> manager = image.Class<TutorialManager>("", "TutorialManager");
     SingletonMessages(manager);
+    image.Class<TutorialHighlight>("", "TutorialHighlight");
     image.Class<TutorialID>("", "TutorialID").Field("id", &TutorialID::id);
     image.Class<TutorialInitializer>("", "TutorialInitializer");
     image.Class<TutorialProgress>("", "TutorialProgress").Field("tutorial", &TutorialProgress::tutorial).Field("state", &TutorialProgress::state);

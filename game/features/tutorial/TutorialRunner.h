@@ -29,6 +29,14 @@ public:
     ScriptRuntime::String id;
 };
 
+// A tutorial step's highlight on a UI object; hiding it deactivates its object.
+class TutorialHighlight final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(TutorialHighlight, ReravUveruv::ViroZizuvadez)
+public:
+    void Hide();
+};
+
 class TutorialManager final : public SingletonViroZizuvadez<TutorialManager, CreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(TutorialManager, ReravUveruv::ViroZizuvadez)

@@ -2,9 +2,12 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Character.h"
+#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <string>
 
 namespace Game
 {
@@ -16,6 +19,7 @@ inline constexpr char kSecondsBetweenDilemmas[] = "seconds_between_dilemmas";
 inline constexpr char kVoyageDuration[] = "voyage_duration";
 inline constexpr char kRecallTimeLeft[] = "recall_time_left";
 inline constexpr char kSecondsTilDeath[] = "seconds_til_death";
+inline constexpr char kState[] = "state";
 inline constexpr char kSymbol[] = "symbol";
 }
 ScriptRuntime::Ref<VoyageService>& Service()
@@ -33,6 +37,7 @@ void Voyage::Serialize(IStreamSerializer& stream)
     stream.Serialize(Member::kVoyageDuration, voyageDuration);
     stream.Serialize(Member::kRecallTimeLeft, recallTimeLeft);
     stream.Serialize(Member::kSecondsTilDeath, secondsTilDeath);
+    stream.Serialize(Member::kState, state);
     if (!stream.isLoading())
         return;
     AfterLoad();
@@ -74,8 +79,18 @@ ScriptRuntime::Ref<Voyage> VoyageService::FindActive() const
     return (*captain->voyages)[captain->voyages->Count() - 1];
 }
 
+void VoyageService::RefreshVoyage(int32_t voyageId, ScriptRuntime::Delegate<void()> onDone)
+{
+    StandInCalls::Record("VoyageService.RefreshVoyage(" + std::to_string(voyageId) + ")");
+    if (onDone)
+        onDone();
+}
+
 void RegisterVoyagesClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<VoyageDetailsPanel>("", "VoyageDetailsPanel");
+    image.Class<VoyageSummaryPanel>("", "VoyageSummaryPanel");
+    image.Class<VoyageSelectPanel>("", "VoyageSelectPanel");
     image.Class<Voyage>("", "Voyage");
     image.Class<VoyageDescription>("", "VoyageDescription").Field("symbol", &VoyageDescription::symbol);
     image.Class<VoyageSummaryFlavor>("", "VoyageSummaryFlavor");

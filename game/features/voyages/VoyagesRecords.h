@@ -4,6 +4,9 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/ui/framework/UIPanel.h"
+
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
 namespace Game
 {
@@ -16,6 +19,7 @@ public:
     float voyageDuration;           // elapsed voyage time
     float recallTimeLeft;           // seconds until a recall completes
     float secondsTilDeath;          // seconds until the crew is lost
+    int32_t state;                  // 2: finished with its details still to see
 
     float get_SecondsTilDeath() const { return secondsTilDeath; }
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kVoyage); }
@@ -37,14 +41,36 @@ public:
 KORVO_DATA_RECORD(VoyageSummaryFlavor)
 };
 
-// The voyages of the captain.
+// The voyages of the captain. Until the voyages land, a finished voyage is the one set as
+// `completed`, and a refresh is recorded ("VoyageService.RefreshVoyage(<id>)") and answered at once.
 class VoyageService final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(VoyageService, ScriptingObject)
 public:
+    ScriptRuntime::Ref<Voyage> completed;
+
     static ScriptRuntime::Ref<VoyageService> get_Instance();
     // The captain's last voyage, or none.
     ScriptRuntime::Ref<Voyage> FindActive() const;
+    // A finished voyage, or none.
+    ScriptRuntime::Ref<Voyage> FindCompleted() const { return completed; }
+    void RefreshVoyage(int32_t voyageId, ScriptRuntime::Delegate<void()> onDone);
+};
+
+// The voyage screens the map's voyage button opens (their contents land with the voyages).
+class VoyageDetailsPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(VoyageDetailsPanel, UIPanel)
+};
+
+class VoyageSummaryPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(VoyageSummaryPanel, UIPanel)
+};
+
+class VoyageSelectPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(VoyageSelectPanel, UIPanel)
 };
 
 void RegisterVoyagesClasses(ScriptRuntime::ImageBuilder& image);

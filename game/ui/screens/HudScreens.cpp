@@ -261,15 +261,32 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
 
     hud->topHudBar = BuildTopHudBar(screen, "TopBar", root, style);
 
+    // The location box: the place name over the planets list (its button opens the planets view)
+    // or the scan content, the scan and shuttle buttons with their locks, the shuttles badge and
+    // the return timer.
     const Color location(0.15f, 0.25f, 0.4f, 0.8f);
     const Ref<GameObject> where = Box("Location", root, Vector2(0.5f, 1), Vector2(0, -70), Vector2(110, 18), &location);
-    hud->locationInfo = where->AddComponent<LocationInfoPanel>();
-    hud->locationInfo->visibilityGroup = AddCanvasGroup(where);
-    const Ref<GameObject> scan = NewPanel("Scan", where);
-    scan->SetActive(false);
-    hud->locationInfo->scanView = scan;
+    const Ref<LocationInfoPanel> info = hud->locationInfo = where->AddComponent<LocationInfoPanel>();
+    info->visibilityGroup = AddCanvasGroup(where);
     screen.named["Location"] = where;
-    screen.named["Location.Scan"] = scan;
+    info->placeName = CentredLabel("Place", where, Vector2(106, 16), style, 10);
+    screen.named["Location.Place"] = info->placeName->get_gameObject();
+    info->planetsList = NamedGroup(screen, "Location.Planets", where);
+    info->planetsButton = Button(screen, "Location.PlanetsButton", "PlanetsButton", info->planetsList->get_gameObject(), Vector2(0, 0),
+                                 Vector2(-12, -10), Vector2(18, 14), style);
+    info->planetsContent = NamedGroup(screen, "Location.PlanetsContent", where);
+    info->scanContent = NamedGroup(screen, "Location.ScanContent", where);
+    info->scanView = NamedGroup(screen, "Location.Scan", where);
+    info->scanButtons = info->scanView->get_gameObject()->AddComponent<ScanButtonPanel>();
+    info->scanButton =
+        Button(screen, "Location.ScanButton", "ScanButton", where, Vector2(0, 0), Vector2(10, -10), Vector2(18, 14), style);
+    AddLock(screen, "Location.ScanButton", info->scanButton, style);
+    info->shuttleButton =
+        Button(screen, "Location.ShuttleButton", "ShuttleButton", where, Vector2(1, 0), Vector2(-10, -10), Vector2(18, 14), style);
+    AddLock(screen, "Location.ShuttleButton", info->shuttleButton, style);
+    info->shuttleBadge = NamedBadge(screen, "Location.ShuttleBadge", info->shuttleButton, style);
+    info->shuttleTimer = NamedGroup(screen, "Location.ShuttleTimer", where);
+    info->shuttleTimerText = CentredLabel("Time", info->shuttleTimer->get_gameObject(), Vector2(40, 12), style, 9);
 
     const Ref<GameObject> strip = Box("Quests", root, Vector2(0, 0.5f), Vector2(24, -20), Vector2(36, 72));
     hud->notifier = strip->AddComponent<HUDNotifier>();

@@ -17,6 +17,7 @@
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -438,8 +439,17 @@ class ShellRun : public ::testing::Test, public korvotest::HeadlessShellRun
 {
 public:
     using HeadlessShellRun::Run;
-    void SetUp() override { Start(); }
-    void TearDown() override { Stop(); }
+    void SetUp() override
+    {
+        ResetNotificationsForTests();
+        Start();
+    }
+    void TearDown() override
+    {
+        Stop();
+        ResetNotificationsForTests();
+        UILocalNotifications::ResetForTests();
+    }
 };
 }
 
@@ -522,35 +532,57 @@ TEST_F(ShellRun, NotificationsArePostedThenHandedToTheEngine)
 {
     UIApplication application;
     KorvoAppController controller;
+    std::vector<std::string> order;
     for (const char* name : {kKorvoDidReceiveLocalNotification, kKorvoDidReceiveRemoteNotification,
                              kKorvoDidRegisterForRemoteNotificationsWithDeviceToken,
                              kKorvoDidFailToRegisterForRemoteNotificationsWithError})
         NSNotificationCenter::defaultCenter().addObserver(
-            this, [&](const NSNotification& n) { svc.trace.Add(std::string("posted ") + n.name); }, name);
-    controller.didReceiveLocalNotification({{"alertBody", "Wake"}});
-    controller.didReceiveRemoteNotification({{"aps", "alert"}});
-    controller.didReceiveRemoteNotificationWithHandler({{"aps", "badge"}}, nullptr);
-    controller.didRegisterForRemoteNotificationsWithDeviceToken("0a0b");
-    controller.didFailToRegisterForRemoteNotificationsWithError("no network");
+            this,
+            [&](const NSNotification& n) {
+                std::string entries;
+                for (const auto& [key, value] : n.userInfo)
+                    entries += " " + key + "=" + value;
+                // What the engine holds when the plug-ins hear of it: nothing yet.
+                order.push_back(n.name + entries + " (engine has " + std::to_string(GetLocalNotificationCount()) +
+                                "+" + std::to_string(GetRemoteNotificationCount()) + ")");
+            },
+            name);
+    UILocalNotification local;
+    local.alertBody = "Wake";
+    controller.didReceiveLocalNotification(local);
+    NSPropertyList payload;
+    ASSERT_TRUE(NSPropertyListFromJSON(R"({"aps": {"alert": "Hi"}, "mission": 7})", payload));
+    controller.didReceiveRemoteNotification(payload);
+    controller.didReceiveRemoteNotificationWithHandler(payload, nullptr);
+    controller.didRegisterForRemoteNotificationsWithDeviceToken({0x0a, 0x0b});
+    controller.didFailToRegisterForRemoteNotificationsWithError(std::nullopt);
     NSNotificationCenter::defaultCenter().removeObserver(this);
-    EXPECT_EQ(svc.trace.calls,
-              (std::vector<std::string>{"posted kKorvoDidReceiveLocalNotification", "engine local alertBody=Wake",
-                                        "posted kKorvoDidReceiveRemoteNotification", "engine remote aps=alert",
-                                        "posted kKorvoDidReceiveRemoteNotification", "engine remote aps=badge",
-                                        "posted kKorvoDidRegisterForRemoteNotificationsWithDeviceToken",
-                                        "engine token 0a0b",
-                                        "posted kKorvoDidFailToRegisterForRemoteNotificationsWithError",
-                                        "engine error no network"}));
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "kKorvoDidReceiveLocalNotification alertBody=Wake (engine has 0+0)",
+                         "kKorvoDidReceiveRemoteNotification mission=7 (engine has 1+0)",
+                         "kKorvoDidReceiveRemoteNotification mission=7 (engine has 1+1)",
+                         "kKorvoDidRegisterForRemoteNotificationsWithDeviceToken token=0a0b (engine has 1+2)",
+                         "kKorvoDidFailToRegisterForRemoteNotificationsWithError error=unknown error (engine has 1+2)"}));
+    ASSERT_EQ(GetRemoteNotificationCount(), 2u);
+    EXPECT_EQ(CopyRemoteNotification(1)->GetAlertBody(), "Hi");
+    EXPECT_EQ(CopyLocalNotification(0)->GetAlertBody(), std::optional<std::string>("Wake"));
+    ASSERT_TRUE(iPhoneRemoteNotification::GetDeviceToken());
+    EXPECT_EQ(*iPhoneRemoteNotification::GetDeviceToken(), (std::vector<uint8_t>{0x0a, 0x0b}));
+    EXPECT_EQ(iPhoneRemoteNotification::GetError(), "unknown error");
 }
 
 TEST_F(ShellRun, ANotificationThatLaunchedTheApplicationReachesTheEngineAtLaunch)
 {
-    EXPECT_EQ(Run("1 terminate\n", {"--launch-local-notification", "alertBody=Wake", "--launch-remote-notification",
-                                     "aps=alert", "--launch-remote-notification", "id=7"}),
+    EXPECT_EQ(Run("1 remote-notification {\"aps\": {\"alert\": \"later\"}}\n2 terminate\n",
+                  {"--launch-local-notification", "alertBody=Wake", "--launch-remote-notification",
+                   R"({"aps": {"alert": "Hi", "badge": 3}, "id": 7})"}),
               0);
-    ExpectInOrder({"engine local alertBody=Wake", "engine remote aps=alert,id=7", "InitializeEngineNoGraphics",
-                   "exit 0"});
-    EXPECT_EQ(svc.trace.Count("engine local alertBody=Wake"), 1);
+    ASSERT_EQ(GetLocalNotificationCount(), 1u);
+    EXPECT_EQ(CopyLocalNotification(0)->GetAlertBody(), std::optional<std::string>("Wake"));
+    ASSERT_EQ(GetRemoteNotificationCount(), 2u) << "the launching one, then the scenario's";
+    EXPECT_EQ(CopyRemoteNotification(0)->GetApplicationIconBadgeNumber(), 3);
+    EXPECT_EQ(CopyRemoteNotification(0)->GetUserInfo()->find("id")->longLongValue(), 7);
+    EXPECT_EQ(CopyRemoteNotification(1)->GetAlertBody(), "later");
 }
 
 // [SECTION] The engine view
@@ -622,14 +654,16 @@ TEST_F(ShellRun, NotificationsUrlsAndTheQuitHandler)
             this, [&](const NSNotification& n) { posted.push_back(n); }, name);
     EXPECT_TRUE(controller.openURL("korvo://open", "com.example.app", nullptr));
     int fetchResult = -1;
-    controller.didReceiveRemoteNotificationWithHandler({{"aps", "alert"}}, [&](int result) { fetchResult = result; });
-    controller.didRegisterForRemoteNotificationsWithDeviceToken("0a0b");
+    NSPropertyList payload;
+    ASSERT_TRUE(NSPropertyListFromJSON(R"({"aps": {"alert": "a"}, "kind": "alert"})", payload));
+    controller.didReceiveRemoteNotificationWithHandler(payload, [&](int result) { fetchResult = result; });
+    controller.didRegisterForRemoteNotificationsWithDeviceToken({0x0a, 0x0b});
     NSNotificationCenter::defaultCenter().removeObserver(this);
     ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[0].object, &controller);
     EXPECT_EQ(posted[0].userInfo, (std::map<std::string, std::string>{{"url", "korvo://open"},
                                                                        {"sourceApplication", "com.example.app"}}));
-    EXPECT_EQ(posted[1].userInfo.at("aps"), "alert");
+    EXPECT_EQ(posted[1].userInfo.at("kind"), "alert");
     EXPECT_EQ(fetchResult, 1);
     EXPECT_EQ(posted[2].userInfo.at("token"), "0a0b");
     EXPECT_EQ(controller.supportedInterfaceOrientationsForWindow(), 30u);

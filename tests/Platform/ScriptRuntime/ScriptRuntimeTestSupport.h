@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -115,6 +116,20 @@ class Unregistered : public Creature
 };
 
 void RegisterTestImage();
+
+// The type name of the script exception the call raises; empty when it raises none.
+inline std::string RaisedTypeName(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const ScriptRuntime::ThrownScriptException& thrown)
+    {
+        return thrown.GetTypeName();
+    }
+    return "";
+}
 
 class ScriptRuntimeTest : public ::testing::Test
 {

@@ -13,19 +13,6 @@ using ScriptRuntime::Encoding;
 
 namespace
 {
-std::string Raised(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        return thrown.GetTypeName();
-    }
-    return "";
-}
-
 std::string BytesOf(const Ref<Array<uint8_t>>& bytes)
 {
     return std::string(bytes->begin(), bytes->end());
@@ -77,7 +64,7 @@ TEST_F(ScriptRuntimeTest, EncodingArgumentsAreChecked)
         {"System.ArgumentOutOfRangeException", [] { Encoding::get_UTF8()->GetString(ByteArray("ab"), -1, 1); }},
     };
     for (const auto& [expected, call] : kCases)
-        EXPECT_EQ(Raised(call), expected);
+        EXPECT_EQ(RaisedTypeName(call), expected);
 }
 
 TEST_F(ScriptRuntimeTest, DictionariesKeepInsertionOrderAndTheirKeyComparison)
@@ -101,9 +88,9 @@ TEST_F(ScriptRuntimeTest, DictionariesKeepInsertionOrderAndTheirKeyComparison)
     EXPECT_EQ(order, "Content-Type=b;X=1;") << "the first spelling stays, in insertion order";
     EXPECT_EQ(ScriptRuntime::FullName(ScriptRuntime::ClassOf<Map>()).rfind("System.Collections.Generic.Dictionary`2", 0), 0u);
 
-    EXPECT_EQ(Raised([&] { folded->get_Item(String("missing")); }), "System.Collections.Generic.KeyNotFoundException");
-    EXPECT_EQ(Raised([&] { folded->Add(String("x"), String("2")); }), "System.ArgumentException");
-    EXPECT_EQ(Raised([&] { folded->set_Item(String(), String("2")); }), "System.ArgumentNullException");
+    EXPECT_EQ(RaisedTypeName([&] { folded->get_Item(String("missing")); }), "System.Collections.Generic.KeyNotFoundException");
+    EXPECT_EQ(RaisedTypeName([&] { folded->Add(String("x"), String("2")); }), "System.ArgumentException");
+    EXPECT_EQ(RaisedTypeName([&] { folded->set_Item(String(), String("2")); }), "System.ArgumentNullException");
     EXPECT_TRUE(folded->Remove(String("x")));
     EXPECT_FALSE(folded->ContainsKey(String("X")));
     folded->Add(String("x"), String("3"));

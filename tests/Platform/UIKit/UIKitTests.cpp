@@ -146,7 +146,10 @@ TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedVal
         {"p", "--frames"},           {"p", "--frames", "-3"},     {"p", "--frames", "ten"},
         {"p", "--seconds", "nan"},   {"p", "--seconds", "-1"},    {"p", "--screen", "0x480@2"},
         {"p", "--screen", "wide"},   {"p", "--scenario", "/nonexistent/scenario.txt"},
-        {"p", "--launch-local-notification", "body"}, {"p", "--launch-remote-notification", "=x"},
+        {"p", "--launch-local-notification", "body"}, {"p", "--launch-remote-notification", "aps=alert"},
+        {"p", "--launch-remote-notification", "[1]"},
+        {"p", "--launch-local-notification", "applicationIconBadgeNumber=many"},
+        {"p", "--launch-local-notification", "hasAction=yes"},
         {"p", "--dump-frames"},
     };
     for (const auto& args : bad)
@@ -159,13 +162,31 @@ TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedVal
     EXPECT_FALSE(ParseHeadlessRunOptions(3, endless, options, error));
     EXPECT_NE(error.find("larger than 1 MiB"), std::string::npos) << error;
 
-    // A notification that launched the application: one dictionary per kind, an entry per option.
-    const char* launched[] = {"p", "--launch-remote-notification", "aps=alert", "--launch-remote-notification",
-                              "id=a=b", "--launch-local-notification", "alertBody="};
-    ASSERT_TRUE(ParseHeadlessRunOptions(7, launched, options, error)) << error;
-    EXPECT_EQ(options.launchOptions,
-              (UILaunchOptions{{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"aps", "alert"}, {"id", "a=b"}}},
-                               {"UIApplicationLaunchOptionsLocalNotificationKey", {{"alertBody", ""}}}}));
+    // A notification that launched the application: the remote payload as JSON (the last one holds),
+    // the local notification's fields one option each, other keys into its user information.
+    const char* launched[] = {"p", "--launch-remote-notification", R"({"aps": {"alert": "old"}})",
+                              "--launch-remote-notification", R"({"aps": {"alert": "Hi", "badge": 2}, "id": 1.5, "ok": true})",
+                              "--launch-local-notification", "alertBody=", "--launch-local-notification",
+                              "applicationIconBadgeNumber=-4", "--launch-local-notification", "id=a=b"};
+    ASSERT_TRUE(ParseHeadlessRunOptions(11, launched, options, error)) << error;
+    ASSERT_TRUE(options.launchRemoteNotification);
+    const NSPropertyList& payload = *options.launchRemoteNotification;
+    EXPECT_EQ(payload.find("aps")->find("alert")->string(), "Hi");
+    EXPECT_EQ(payload.find("aps")->find("badge")->objCType(), "q");
+    EXPECT_EQ(payload.find("id")->objCType(), "d");
+    EXPECT_EQ(*payload.find("ok"), NSPropertyList::MakeBool(true));
+    ASSERT_TRUE(options.launchLocalNotification);
+    EXPECT_EQ(options.launchLocalNotification->alertBody, std::optional<std::string>(""));
+    EXPECT_EQ(options.launchLocalNotification->applicationIconBadgeNumber, -4);
+    EXPECT_EQ(*options.launchLocalNotification->userInfo->find("id"), NSPropertyList::MakeString("a=b"));
+
+    std::vector<ScenarioEvent> events;
+    ASSERT_TRUE(ParseScenario("3 remote-notification {\"aps\": {\"alert\": \"#1\"}}\n", events, error)) << error;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, kEventRemoteNotification);
+    EXPECT_EQ(events[0].text, "{\"aps\": {\"alert\": \"#1\"}}") << "the rest of the line, '#' included";
+    EXPECT_FALSE(ParseScenario("3 remote-notification {\"aps\"\n", events, error));
+    EXPECT_NE(error.find("needs a JSON object"), std::string::npos) << error;
 
     const char* noScreen[] = {"p", "--screen", "none"};
     ASSERT_TRUE(ParseHeadlessRunOptions(3, noScreen, options, error));

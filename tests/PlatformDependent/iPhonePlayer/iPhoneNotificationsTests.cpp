@@ -3,7 +3,7 @@
 // the property-list values read from JSON.
 
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
-#include "Platform/UIKit/UIRunLoop.h"
+#include "tests/Shared/NotificationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,9 @@ namespace
 class NotificationsTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        ResetNotificationsForTests();
-        UILocalNotifications::ResetForTests();
-        UIRunLoop::Main().Reset();
-    }
-    static NSPropertyList Json(const std::string& text)
-    {
-        NSPropertyList out;
-        EXPECT_TRUE(NSPropertyListFromJSON(text, out)) << text;
-        return out;
-    }
-    static void RunOnePass()
-    {
-        UIRunLoop::Main().DispatchAsync([] { UIRunLoop::Main().Stop(); });
-        UIRunLoop::Main().Run();
-    }
+    void TearDown() override { korvotest::ResetNotificationState(); }
+    static NSPropertyList Json(const std::string& text) { return korvotest::JsonPayload(text); }
+    static void RunOnePass() { korvotest::RunOneRunLoopPass(); }
 };
 
 TEST_F(NotificationsTest, PayloadWithTextAlertBadgeAndOneCustomEntry)

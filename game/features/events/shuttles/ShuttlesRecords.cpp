@@ -2,6 +2,7 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/MapProtocol.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -52,9 +53,17 @@ void ShuttleAdventure::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
     stream.Serialize(Member::kTokenArchetypeId, tokenArchetypeId);
+    stream.Serialize(Protocol::MapMember::kX, x);
+    stream.Serialize(Protocol::MapMember::kY, y);
     stream.SerializeList(Member::kShuttles, shuttles);
     if (stream.isLoading())
         AfterLoad();
+}
+
+void ShuttleStatusMarker::Set(const ScriptRuntime::Ref<Shuttle>& shown)
+{
+    shuttle = shown;
+    StandInCalls::Record("ShuttleStatusMarker.Set(" + std::to_string(shown ? shown->id : 0) + ")");
 }
 
 void ShuttleMessages::Update(int32_t shuttleId, CallbackDelegate onSuccess, CallbackDelegate onError)
@@ -95,6 +104,7 @@ void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ShuttlePanel>("", "ShuttlePanel");
     image.Class<ShuttleBayPanel>("", "ShuttleBayPanel");
     image.Class<Shuttle>("", "Shuttle").Field("state", &Shuttle::state);
+    image.Class<ShuttleStatusMarker>("", "ShuttleStatusMarker");
     image.Class<ShuttleAdventure>("", "ShuttleAdventure")
         .Field("tokenArchetypeId", &ShuttleAdventure::tokenArchetypeId)
         .Field("shuttles", &ShuttleAdventure::shuttles);

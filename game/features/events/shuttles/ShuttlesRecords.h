@@ -28,12 +28,14 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// A shuttle mission of the player: the archetype of its token and its shuttles.
+// A shuttle mission of the player: the archetype of its token, its point on the sector map and
+// its shuttles.
 class ShuttleAdventure : public RootObject
 {
     KORVO_SCRIPT_CLASS(ShuttleAdventure, RootObject)
 public:
     int32_t tokenArchetypeId;
+    float x, y; // map position
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Shuttle>>> shuttles;
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kShuttleAdventure); }
@@ -66,6 +68,16 @@ class ShuttleBayPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(ShuttleBayPanel, UIPanel)
 public:
     static int32_t& preselectedFactionId();
+};
+
+// A shuttle's state on its sector map marker: the marker keeps the shuttle it shows and records
+// it ("ShuttleStatusMarker.Set(<id>)") until the shuttle screens land.
+class ShuttleStatusMarker final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(ShuttleStatusMarker, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<Shuttle> shuttle;
+    void Set(const ScriptRuntime::Ref<Shuttle>& shown);
 };
 
 // The shuttle requests of the captain's record.

@@ -5,6 +5,7 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
@@ -59,6 +60,12 @@ bool MakeFolders(const std::string& file)
     }
     return true;
 }
+
+// A location record: its system and place.
+std::string Location(const char* system, const char* place)
+{
+    return std::string("{\"system\":\"") + system + "\",\"place\":\"" + place + "\"}";
+}
 } // namespace
 
 RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleFolder)
@@ -83,6 +90,23 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     // and the HUD's offer poll every five minutes (the special offers are looked up once the login
     // panel no longer covers the world).
     const std::string event = "{\"id\":5," + member(Event::kVictoryPoints, "10") + "," + member(Event::kNextEnd, "86400") + "}";
+    // "warp": the sector of two systems 45 units apart (within a route's reach), a place in each, the
+    // captain at the first.
+    namespace CharacterKey = Game::Protocol::CharacterMember;
+    const auto place = [](int id, const char* symbol, const char* name, const char* system) {
+        return "{\"id\":" + std::to_string(id) + ",\"symbol\":\"" + symbol + "\",\"name\":\"" + name + "\",\"system\":\"" + system +
+               "\",\"client_asset\":{\"system\":\"" + system + "\",\"place\":\"" + symbol + "\"}}";
+    };
+    const auto system = [](int id, const char* symbol, const char* name, int x, int y) {
+        return "{\"id\":" + std::to_string(id) + ",\"symbol\":\"" + symbol + "\",\"name\":\"" + name + "\",\"x\":" + std::to_string(x) +
+               ",\"y\":" + std::to_string(y) + ",\"faction\":\"fed\",\"size\":5,\"active\":true}";
+    };
+    const std::string sector = scenario != "warp" ? std::string()
+                                                  : "," + member(CharacterKey::kNavMap, "{\"places\":[" + place(1, kWarpFrom, "Earth", kWarpFromSystem) + "," +
+                                                                                            place(2, kWarpTo, "Vega Station", kWarpToSystem) +
+                                                                                            "],\"systems\":[" + system(10, kWarpFromSystem, "Sol", 0, 0) +
+                                                                                            "," + system(11, kWarpToSystem, "Vega", 40, 20) + "]}") +
+                                                        "," + member(CharacterKey::kLocation, Location(kWarpFromSystem, kWarpFrom));
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + member(Member::kCredits, "1200") + "," +
                    member(Member::kMerits, "30") + "," + member(Member::kPremium, "7") + "," + member(Member::kHonor, "450") + "," +
@@ -90,7 +114,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                    member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":3," +
-                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + "}"));
+                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
@@ -120,6 +144,17 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
         const std::string rewards = "\"rewards\":{\"xp\":" + std::to_string(kQuestBattleXp) + "}";
         game.Route("POST", Battle::kCompletePath, {Reply{200, GameServerDouble::PlainReply(scenario == "quest-battle" ? rewards : ""), {}}}, true);
         game.Route("POST", Battle::kResignPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    }
+    if (scenario == "warp")
+    {
+        namespace Travel = Game::Protocol::MissionRequest;
+        game.Route("GET", Travel::kNavigatePath,
+                   {Reply{200,
+                          std::string(R"({"action":"update",")") + Type::kCharacter + R"(":{"id":2,)" +
+                              member(CharacterKey::kDestination, Location(kWarpToSystem, kWarpTo)) + "}}",
+                          {}}},
+                   true);
+        game.Route("GET", Travel::kArrivePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
     }
     m_QuestBattle = scenario == "quest-battle";
 }

@@ -15,7 +15,9 @@
 // with 401), "ship-battle" (the new guest's road, and the battle requests: a battle created for
 // the debug console's request once SendBattle gave one, its completion and resignation answered),
 // "quest-battle" (the same, the battle started for a quest's start request instead, and its
-// completion answered with the quest's rewards: kQuestBattleXp experience).
+// completion answered with the quest's rewards: kQuestBattleXp experience), "warp" (the new
+// guest's road with a sector of two systems on the captain's map, the captain at kWarpFrom; the
+// navigate request answered with the captain's destination set to kWarpTo, the arrival answered).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
@@ -28,9 +30,14 @@
 namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
-                                                 "refused-player", "ship-battle", "quest-battle"};
+                                                 "refused-player", "ship-battle", "quest-battle", "warp"};
 // The experience the "quest-battle" completion rewards.
 inline constexpr int kQuestBattleXp = 25;
+// "warp": the captain's place and system, and the place in the other system it warps to.
+inline constexpr const char* kWarpFromSystem = "sol";
+inline constexpr const char* kWarpFrom = "sol_earth";
+inline constexpr const char* kWarpToSystem = "vega";
+inline constexpr const char* kWarpTo = "vega_station";
 // The member of the battle-create reply that holds the battle.
 inline constexpr const char* kCreatedBattleMember = "battle";
 

@@ -30,6 +30,7 @@
 #include "tests/Shared/GoldenImage.h"
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/scenarios/RoadEntry.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,6 @@ namespace
 {
 using ScriptRuntime::Ref;
 constexpr int kScreenHeight = 320;
-constexpr int kIntroFrames = 450;
 constexpr int kFrameLimit = 12000;
 // The battle is asked for this many frames after the game was entered.
 constexpr int kAskFrames = 60;
@@ -53,16 +53,13 @@ constexpr int kAskFrames = 60;
 constexpr int kPictureFrames = 600;
 // The run ends this many frames after the completion's answer.
 constexpr int kAfterAnswerFrames = 30;
-// Play, across the middle of the 180 x 320 point screen.
-constexpr float kPlayX = 162, kPlayY = 160;
 // Frames into the battle -> the player's action button tapped.
 const std::map<int, int> kTaps = {{210, 0}, {216, 2}, {240, 3}, {540, 1}, {1200, 0}, {1260, 2}, {1800, 3}, {2700, 1}};
 
 struct Watch
 {
     bool questBattle = false; // through the start screen
-    int enteredFrame = -1;
-    bool panelSeen = false;
+    RoadEntry entry;
     int askFrame = -1;
     int battleFrame = -1;  // the first frame of the ongoing battle
     int pictureFrame = -1; // its picture
@@ -70,8 +67,6 @@ struct Watch
     int answerFrame = -1;  // the completion's answer reached the panel's flow
     int tapsDelivered = 0;
     Game::BattlePanelState result = Game::BattlePanelState::Loading;
-    int touchedAt = -1; // the frame of a touch begun, ended in the next at the same point
-    float touchX = 0, touchY = 0;
     std::string error;
     bool rewardsShown = false;
     int rewardsXp = -1;
@@ -80,24 +75,11 @@ struct Watch
 Watch s_Watch;
 RoadDoubles* s_Road = nullptr;
 
-void Touch(HeadlessEvent event, float x, float y)
-{
-    s_Watch.touchX = x;
-    s_Watch.touchY = y;
-    ScenarioEvent touch;
-    touch.event = event;
-    touch.finger = 1;
-    touch.x = x;
-    touch.y = y;
-    UIApplication::sharedApplication()->DeliverScenarioEvent(touch);
-}
-
 // The button's middle in window points (the overlay canvas draws in screen pixels, scale 1).
 void TapButton(const Ref<Game::ShipBattleActionButton>& button)
 {
     const ReravUveruv::Vector3 middle = button->get_transform()->get_position();
-    Touch(kEventTouchBegan, middle.x, float(kScreenHeight) - middle.y);
-    s_Watch.touchedAt = 0;
+    s_Watch.entry.Tap(middle.x, float(kScreenHeight) - middle.y);
 }
 
 // The scripted test battle with full hulls and shields and fixed seeds, of a type that reports its
@@ -187,36 +169,17 @@ void WatchBattle(int frame)
 void WatchFrame(int frame, double)
 {
     Watch& w = s_Watch;
-    if (w.touchedAt >= 0 && ++w.touchedAt == 1)
-    {
-        Touch(kEventTouchEnded, w.touchX, w.touchY);
-        w.touchedAt = -1;
-    }
+    const bool entered = w.entry.Step(frame);
     if (!w.error.empty())
     {
         GetPlatformServices().SetQuitFlag(true);
         return;
     }
-    if (w.enteredFrame >= 0)
-    {
-        if (frame == w.enteredFrame + kAskFrames)
-            w.askFrame = frame, AskForBattle();
-        WatchBattle(frame);
+    if (!entered)
         return;
-    }
-    const Ref<Game::AutoSignInPanel> login = ReravUveruv::Object::FindObjectOfType<Game::AutoSignInPanel>();
-    if (!login)
-    {
-        if (w.panelSeen)
-            w.enteredFrame = frame;
-        return;
-    }
-    w.panelSeen = true;
-    // Play, once loading is over and the intro has played out, every ten frames until entered.
-    if (!login->get_loadingComplete() || frame < kIntroFrames || frame % 10 != 0 || w.touchedAt >= 0)
-        return;
-    Touch(kEventTouchBegan, kPlayX, kPlayY);
-    w.touchedAt = 0;
+    if (frame == w.entry.enteredFrame + kAskFrames)
+        w.askFrame = frame, AskForBattle();
+    WatchBattle(frame);
 }
 
 // What the run ended on, read before the player stops.
@@ -278,7 +241,7 @@ void ExpectFoughtToAResult(const RunResult& run)
     const Watch& w = run.watch;
     ASSERT_EQ(run.status, 0) << run.console;
     ASSERT_EQ(w.error, "") << run.console;
-    ASSERT_GE(w.enteredFrame, 0) << "the game was entered\n" << run.console;
+    ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << run.console;
     ASSERT_GE(w.battleFrame, 0) << "the battle began\n" << run.console;
     ASSERT_GE(w.endFrame, 0) << "the battle ended\n" << run.console;
     EXPECT_EQ(w.tapsDelivered, int(std::count_if(kTaps.begin(), kTaps.end(), [&](const auto& tap) { return tap.first < w.endFrame - w.battleFrame; })));

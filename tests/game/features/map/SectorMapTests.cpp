@@ -5,6 +5,7 @@
 
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
@@ -19,7 +20,12 @@
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/Disputes.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/core/json/ResponseParser.h"
+#include "game/features/events/shuttles/ShuttlesRecords.h"
+#include "game/features/items/Rewards.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/widgets/RaycastClickable.h"
@@ -28,6 +34,7 @@
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
@@ -49,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -689,6 +697,205 @@ TEST_F(SectorMapWorldTest, TheDisputeSequenceVisitsEachSystemOffsetThenTheDisput
     RunFrames(int(2.0 / kFrame), kFrame);
     EXPECT_NEAR((RigAt() - Vector3(30, 40, 0)).magnitude(), 0.0f, 1e-3f) << "at last the dispute's position";
     EXPECT_FLOAT_EQ(rig.map->inputController->get_CurrentZoom(), 1.5f) << "0.5 asked: fully zoomed in";
+}
+
+TEST_F(SectorMapWorldTest, ACompletionWithRewardsShowsTheResolutionPopupFirstAndTheSequenceWhenItCloses)
+{
+    System("sol", 100, 200);
+    const Ref<DisputeResolutionPopup> popup = MakePanel<DisputeResolutionPopup>("Resolution");
+    MakeMap();
+    const Ref<Dispute> dispute = ScriptRuntime::New<Dispute>();
+    dispute->id = 5;
+    dispute->systems = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    const auto complete = [&](std::string body) {
+        NetMsg::StartedProcessingResponse();
+        captain->DisputeCompleted(dispute);
+        EXPECT_FALSE(rig.map->get_open()) << "not before the response is applied";
+        const Ref<NetMsgResponse> response = NetMsgResponse::New(nullptr);
+        response->AddResponseData(Json::Deserialize(reinterpret_cast<uint8_t*>(body.data()), body.size()));
+        NetMsg::FinishedProcessingResponse(response);
+        RunFrames(1);
+    };
+    complete(R"({"rewards":{"xp":50}})");
+    ASSERT_TRUE(popup->get_Entered());
+    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputeResolutionPopup.Show(dispute 5)"), 1);
+    EXPECT_EQ(popup->get_Layer(), 4);
+    EXPECT_EQ(popup->dispute.Get(), dispute.Get());
+    ASSERT_TRUE(popup->rewards);
+    EXPECT_EQ(popup->rewards->xp, 50);
+    EXPECT_FALSE(rig.map->get_open()) << "the sequence waits for the popup";
+    popup->Close();
+    RunFrames(1);
+    EXPECT_TRUE(rig.map->get_open()) << "closed: the sequence opens the map";
+    rig.map->set_open(false);
+    popup->Close();
+    RunFrames(1);
+
+    StandInCalls::Clear();
+    complete(R"({"rewards":{"xp":0}})");
+    EXPECT_FALSE(popup->get_Entered()) << "no rewards, no popup";
+    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "DisputeResolutionPopup.Show(dispute 5)"), 0);
+    EXPECT_TRUE(rig.map->get_open()) << "the sequence at once";
+}
+
+TEST_F(SectorMapWorldTest, TheOverlaysCloseButtonClosesTheMapAndItsNextButtonFliesToTheNextCallToAction)
+{
+    System("sol", 0, 0);
+    Place("p1", "sol", "Earth");
+    const Ref<SectorMapUIPanel> overlay = MakePanel<SectorMapUIPanel>("Overlay");
+    overlay->closeButton = MakeRect("Close")->AddComponent<ReravUveruv::UI::Button>();
+    overlay->nextButton = MakeRect("Next")->AddComponent<ReravUveruv::UI::Button>();
+    captain->missions = ScriptRuntime::New<ScriptRuntime::List<Ref<Mission>>>();
+    const Ref<Mission> mission = ScriptRuntime::New<Mission>();
+    mission->id = 7;
+    mission->place = String("p1");
+    mission->title = String("Story");
+    mission->received = true;
+    captain->missions->Add(mission);
+    MakeMap();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        rig.map->set_open(true);
+        RunFrames(1);
+        ASSERT_TRUE(overlay->get_Entered());
+        Click(overlay->nextButton->get_gameObject());
+        EXPECT_TRUE(rig.map->cameraTweening) << "a fly-to the next call to action";
+        Tween::Tweens::KillAll(true);
+        Click(overlay->closeButton->get_gameObject());
+        RunFrames(1);
+        EXPECT_FALSE(rig.map->get_open());
+        EXPECT_FALSE(overlay->get_Entered());
+    }
+    EXPECT_EQ(overlay->closeButton->get_onClick()->GetCallCount(), 1) << "wired once, kept across openings";
+}
+
+TEST_F(SectorMapWorldTest, ShuttleMarkersStandAtTheirAdventuresPointAndStoryMarkersShowTheirMission)
+{
+    System("sol", 0, 0);
+    const Ref<GameObject> shuttlePrefab = GameObject::New(String("ShuttleMarker"));
+    shuttlePrefab->SetActive(false);
+    shuttlePrefab->AddComponent<ReravUveruv::RectTransform>();
+    shuttlePrefab->AddComponent<SectorMapBillboard>();
+    const Ref<GameObject> status = GameObject::New(String("Status"));
+    status->get_transform()->SetParent(shuttlePrefab->get_transform(), false);
+    status->AddComponent<ShuttleStatusMarker>();
+    status->SetActive(false);
+    captain->shuttleAdventures = ScriptRuntime::New<ScriptRuntime::List<Ref<ShuttleAdventure>>>();
+    const auto adventure = [&](float x, float y, std::vector<int32_t> shuttleIds) {
+        const Ref<ShuttleAdventure> made = ScriptRuntime::New<ShuttleAdventure>();
+        made->x = x;
+        made->y = y;
+        made->shuttles = ScriptRuntime::New<ScriptRuntime::List<Ref<Shuttle>>>();
+        for (int32_t id : shuttleIds)
+        {
+            const Ref<Shuttle> shuttle = ScriptRuntime::New<Shuttle>();
+            shuttle->id = id;
+            made->shuttles->Add(shuttle);
+        }
+        captain->shuttleAdventures->Add(made);
+    };
+    adventure(12.5f, -4.0f, {31, 32});
+    adventure(std::nanf(""), 0.0f, {33});
+    adventure(0.0f, 3.0e9f, {34});
+    captain->missions = ScriptRuntime::New<ScriptRuntime::List<Ref<Mission>>>();
+    const Ref<Mission> story = ScriptRuntime::New<Mission>();
+    story->id = 9;
+    story->symbol = String("m_story");
+    story->mainStory = true;
+    story->received = true;
+    story->title = String("The Long Road");
+    story->episode = 3;
+    story->progressValue = 2;
+    story->progressTotal = 5;
+    story->state = int32_t(MissionState::Complete);
+    story->mapPosition = Vector2(70, -20);
+    story->missionType = 0;
+    story->quests = ScriptRuntime::New<ScriptRuntime::List<Ref<ReplayableQuest>>>(); // fully sent: nothing to fetch
+    captain->missions->Add(story);
+    MakeMap();
+    storyPrefab->AddComponent<MainStoryMissionInfoPrefab>();
+    rig.map->shuttleMarkerPrefab = shuttlePrefab;
+    rig.map->CreateAllMapMarkers();
+    RunFrames(1);
+    std::vector<Ref<SectorMapBillboard>> shuttles;
+    Ref<MainStoryMissionInfoPrefab> storyMarker;
+    const Ref<Transform> canvas = rig.map->MissionCanvas->get_transform();
+    for (int32_t i = 0; i < canvas->get_childCount(); ++i)
+        if (canvas->GetChild(i)->GetComponentInChildren<ShuttleStatusMarker>(true))
+            shuttles.push_back(canvas->GetChild(i)->GetComponent<SectorMapBillboard>());
+        else if (const Ref<MainStoryMissionInfoPrefab> info = canvas->GetChild(i)->GetComponent<MainStoryMissionInfoPrefab>())
+            storyMarker = info;
+    ASSERT_EQ(shuttles.size(), 2u) << "one per shuttle; adventures with a broken point get none";
+    for (size_t i = 0; i < shuttles.size(); ++i)
+    {
+        EXPECT_EQ(shuttles[i]->worldPosition, Vector2(12.5f, -4.0f));
+        EXPECT_EQ(shuttles[i]->camera.Get(), rig.camera.Get());
+        const Ref<ShuttleStatusMarker> shown = shuttles[i]->get_gameObject()->GetComponentInChildren<ShuttleStatusMarker>();
+        ASSERT_TRUE(shown) << "activated";
+        EXPECT_EQ(shown->shuttle->id, 31 + int32_t(i));
+    }
+
+    ASSERT_TRUE(storyMarker) << "standard: a main story mission's marker";
+    EXPECT_EQ(storyMarker->mission.Get(), story.Get());
+    EXPECT_EQ(storyMarker->billboard->worldPosition, Vector2(70, -20));
+    EXPECT_EQ(storyMarker->billboard->camera.Get(), rig.camera.Get());
+    EXPECT_EQ(storyMarker->tutorialId, String("story_marker_m_story"));
+    StandInCalls::Clear();
+    storyMarker->OpenMainStoryMission();
+    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"DisputePanel.Open(mission 9, 0, 0)"});
+}
+
+TEST_F(SectorMapWorldTest, AStoryMarkerShowsItsEpisodeTitleProgressAndItsStatesLook)
+{
+    GameTests::SetLanguageText("STORY_EPISODE_NONE", "Side story");
+    GameTests::SetLanguageText("STORY_EPISODE_PROLOGUE", "Prologue");
+    GameTests::SetLanguageText("DISPUTE_EPISODE_NUMBER", "Episode {0}");
+    GameTests::SetLanguageText("STORY_MISSION_LOCKED", "Locked");
+    struct Case
+    {
+        int32_t episode;
+        MissionState state;
+        const char* episodeText;
+        float groupA, groupB;
+        bool completeShown;
+        const char* stateText;
+    } const cases[] = {{-1, MissionState::Inactive, "Side story", 1, 0, false, "Locked"},
+                       {0, MissionState::Active, "Prologue", 0, 0, false, ""},
+                       {3, MissionState::Complete, "Episode 3", 0, 1, true, ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.episodeText);
+        const Ref<GameObject> host = MakeRect("Story");
+        const Ref<MainStoryMissionInfoPrefab> marker = host->AddComponent<MainStoryMissionInfoPrefab>();
+        marker->billboard = host->AddComponent<SectorMapBillboard>();
+        const auto text = [&](const char* name) { return MakeRect(name)->AddComponent<Text::LumitextUI>(); };
+        marker->episodeText = text("Episode");
+        marker->titleText = text("Title");
+        marker->progressText = text("Progress");
+        marker->stateText = text("State");
+        marker->groupA = MakeRect("A")->AddComponent<ReravUveruv::CanvasGroup>();
+        marker->groupB = MakeRect("B")->AddComponent<ReravUveruv::CanvasGroup>();
+        marker->completeVisuals = MakeRect("Complete");
+        const Ref<Mission> mission = ScriptRuntime::New<Mission>();
+        mission->symbol = String("m");
+        mission->title = String("The Long Road");
+        mission->episode = c.episode;
+        mission->state = int32_t(c.state);
+        mission->progressValue = 2;
+        mission->progressTotal = 5;
+        mission->mapPosition = Vector2(7, 8);
+        marker->Init(mission, 0, 0);
+        EXPECT_EQ(marker->episodeText->get_text().ToUTF8(), c.episodeText);
+        EXPECT_EQ(marker->titleText->get_text().ToUTF8(), "The Long Road");
+        EXPECT_EQ(marker->progressText->get_text().ToUTF8(), "2/5");
+        EXPECT_EQ(marker->stateText->get_text().ToUTF8(), c.stateText);
+        EXPECT_EQ(marker->groupA->get_alpha(), c.groupA);
+        EXPECT_EQ(marker->groupB->get_alpha(), c.groupB);
+        EXPECT_EQ(marker->completeVisuals->get_activeSelf(), c.completeShown);
+        EXPECT_EQ(marker->billboard->worldPosition, Vector2(7, 8));
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(host.Get()));
+    }
 }
 
 TEST_F(SectorMapWorldTest, TheDisputeEffectShowsTheHaloAfterTwoTenthsAndGrowsItToAHalfIn0_8s)

@@ -208,7 +208,7 @@ TEST_F(QuestFlowTest, TheSectorMapUIFollowsTheMissionsKind)
     mission->eventId = 5;
     mission->ShowSectorMapUI();
     EXPECT_EQ(Recorded("ExpeditionPanel.Open(event 4)"), 1u);
-    EXPECT_EQ(Recorded("DisputePanel.Open(mission 9)"), 1u);
+    EXPECT_EQ(Recorded("DisputePanel.Open(mission 9, 0, 0)"), 1u);
     EXPECT_FALSE(rig.map->get_open());
 
     // A cadet challenge without access: nothing.

@@ -194,7 +194,8 @@ TEST_F(HUDTest, StartRunsItsSeventeenStepsInOrderAndEntersOnLayerTwoInSystemMode
     EXPECT_FALSE(Visible(hud->mapModeGroup));
     EXPECT_FALSE(hud->btnRecording->get_gameObject()->get_activeSelf());
     EXPECT_EQ(Count("ChallengeMarkerPrefab.Setup"), 1u);
-    EXPECT_EQ(Count("LocationInfoPanel.Setup"), 1u);
+    EXPECT_TRUE(Visible(hud->locationInfo->planetsList)) << "the location box set up on the planets view";
+    EXPECT_FALSE(Visible(hud->locationInfo->scanView));
     EXPECT_EQ(Count("AdNotificationIcon.Set(daily_activities)"), 1u);
     EXPECT_EQ(Requests("/mail/fleet_invite_count"), 1u);
     EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), 1u);
@@ -208,6 +209,12 @@ TEST_F(HUDTest, StartRunsItsSeventeenStepsInOrderAndEntersOnLayerTwoInSystemMode
     EXPECT_FALSE(hud->get_Entered());
     hud->ShowSystemMode();
     EXPECT_TRUE(Visible(hud->notifier->visibilityGroup));
+    EXPECT_TRUE(hud->get_Entered());
+
+    hud->locationInfo->ShowScan();
+    hud->OnEscapePressed();
+    EXPECT_FALSE(Visible(hud->locationInfo->scanView)) << "back hides the location box's scan view first";
+    EXPECT_TRUE(Visible(hud->locationInfo->planetsList));
     EXPECT_TRUE(hud->get_Entered());
 }
 
@@ -573,7 +580,7 @@ TEST_F(HUDTest, AQuestSetPendingBeforeATravelResumesOneSecondAfterArrivalOnce)
     EXPECT_EQ(map->onDestinationReached.Count(), 2u) << "the HUD once, and the quest strip";
     map->RaiseDestinationReached();
     EXPECT_FALSE(hud->travelling);
-    EXPECT_EQ(Count("LocationInfoPanel.OnDestinationReached"), 1u);
+    EXPECT_TRUE(Visible(hud->locationInfo->planetsList)) << "the location box redrawn on arrival";
     Seconds(0.9);
     EXPECT_TRUE(resumed.empty());
     Seconds(0.2);
