@@ -26,10 +26,14 @@
 #include <string>
 #include <vector>
 
+// Also declared by the other kits' layers: one definition whichever comes first.
+#ifndef KORVO_NSERROR_DEFINED
+#define KORVO_NSERROR_DEFINED
 struct NSError
 {
     std::string localizedDescription;
 };
+#endif
 typedef std::shared_ptr<const NSError> NSErrorRef;
 
 struct NSDate

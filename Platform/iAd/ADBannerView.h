@@ -15,10 +15,14 @@ enum ADAdType
     ADAdTypeMediumRectangle = 1,
 };
 
+// Also declared by the other kits' layers: one definition whichever comes first.
+#ifndef KORVO_NSERROR_DEFINED
+#define KORVO_NSERROR_DEFINED
 struct NSError
 {
     std::string localizedDescription;
 };
+#endif
 
 class ADBannerView;
 
