@@ -25,6 +25,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Game
@@ -41,30 +42,61 @@ void NarrativePaths::AppendStep(std::string& path, std::string_view screenId, in
     path.append(std::to_string(index));
 }
 
+namespace
+{
+// Whether the entry's units begin with the path and go on after it. An ASCII path (the server's
+// ids and separators) is compared unit by byte without converting it.
+class PathPrefix
+{
+public:
+    explicit PathPrefix(std::string_view path) : m_Path(path)
+    {
+        if (std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            m_Wide = String(std::string(path));
+    }
+    size_t Units() const { return m_Wide.IsNull() ? m_Path.size() : m_Wide.Units().size(); }
+    bool Continues(std::u16string_view entry) const
+    {
+        if (!m_Wide.IsNull())
+            return entry.size() > m_Wide.Units().size() && entry.substr(0, m_Wide.Units().size()) == m_Wide.Units();
+        if (entry.size() <= m_Path.size())
+            return false;
+        const char16_t* units = entry.data();
+        return std::equal(m_Path.begin(), m_Path.end(), units,
+                          [](char byte, char16_t unit) { return unit == char16_t(static_cast<unsigned char>(byte)); });
+    }
+
+private:
+    std::string_view m_Path;
+    String m_Wide; // the path's units when it is not ASCII
+};
+}
+
 NarrativePaths::Next NarrativePaths::FindNext(const ScriptRuntime::List<String>* constPaths, std::string_view path)
 {
     auto* paths = const_cast<ScriptRuntime::List<String>*>(constPaths); // read only
     Next next;
-    // Compared as the entries' own units: one conversion of the path, none per entry.
-    const String pathText{std::string(path)};
-    const std::u16string_view wanted = pathText.Units();
+    const PathPrefix prefix(path);
     std::u16string_view chosen;
     const int32_t count = paths ? paths->Count() : 0;
     for (int32_t i = 0; i < count; ++i)
     {
         const std::u16string_view entry = (*paths)[i].Units();
-        if (entry.size() <= wanted.size() || entry.substr(0, wanted.size()) != wanted)
+        if (!prefix.Continues(entry))
             continue;
         ++next.matches;
         chosen = entry;
     }
     if (next.matches == 0)
         return next;
-    const size_t from = wanted.size() + 1;
+    const size_t from = prefix.Units() + 1;
     const size_t end = from <= chosen.size() ? chosen.find(char16_t(kEntryEnd), from) : std::u16string_view::npos;
     next.unterminated = end == std::u16string_view::npos;
     if (from <= chosen.size())
-        next.screenId = String(chosen.substr(from, next.unterminated ? std::u16string_view::npos : end - from)).ToUTF8();
+    {
+        const std::u16string_view id = chosen.substr(from, next.unterminated ? std::u16string_view::npos : end - from);
+        next.screenId = ScriptRuntime::UTF16ToUTF8(id.data(), id.size());
+    }
     return next;
 }
 
@@ -553,9 +585,10 @@ void MissionResponsePanel::Finish(bool continueMission)
     path.clear();
     const Ref<NarrativeQuest> played = quest;
     const ScriptRuntime::Delegate<void()> close = onClose;
+    // Closed first: the mission may open its next quest on this very panel.
+    Close();
     if (continueMission && played && played->mission.Lock())
         played->Continue();
-    Close();
     if (close)
         close();
 }

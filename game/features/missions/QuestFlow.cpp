@@ -91,7 +91,7 @@ void Mission::ShowSectorMapUI()
         if (!event->startsAt.get_IsIncomplete())
             ExpeditionPanel::Open(content, event);
         else
-            DisputePanel::Open(Ref<Mission>(this));
+            DisputePanel::Open(Ref<Mission>(this), 0, 0);
         return;
     }
     if (get_IsCadetChallenge())

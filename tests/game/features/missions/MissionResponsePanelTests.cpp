@@ -155,6 +155,24 @@ TEST_F(MissionResponsePanelTest, TwoPathsWalkedToTheEndContinueTheMissionAndClos
     EXPECT_EQ(closed, 2);
 }
 
+// The server sent the next quest before the walk ended: the end opens it on this same panel.
+TEST_F(MissionResponsePanelTest, TheEndOfAWalkOpensTheNextQuestTheServerAlreadySent)
+{
+    MakeQuest("Started", kScreens, kPaths, "s2");
+    Show();
+    const Ref<NarrativeQuest> next = New<NarrativeQuest>();
+    Load(*next, R"({"id":6,"type":"Narrative","status":"Started","narrative_path":"s0","screens":[{"text":"Next","responses":[]}]})");
+    next->mission = mission;
+    mission->currentQuest = next;
+    Continue();
+    EXPECT_TRUE(panel->get_Entered());
+    ASSERT_TRUE(panel->quest);
+    EXPECT_EQ(panel->quest->id, 6);
+    EXPECT_EQ(Body(), "Next");
+    EXPECT_EQ(closed, 1) << "the first visit's close action";
+    WaitForChoices(1);
+}
+
 TEST_F(MissionResponsePanelTest, AnAnswerChosenBeforeTheQuestStartedIsHeldAndSentOnceItStarts)
 {
     MakeQuest("NotStarted");
@@ -241,13 +259,15 @@ TEST_F(MissionResponsePanelTest, ANarratorWithoutANameHasNoVoiceAndConfirmingClo
 // The server refusing a choice leaves nothing parked: the screen of that choice is back, ready.
 TEST_F(MissionResponsePanelTest, AFailedChoiceReturnsToItsScreenWithItsButtonsEnabled)
 {
-    server.Route("GET", Req::kQuestChoicePath, {{500, R"({"error":"no"})", {}}});
+    server.Route("GET", Req::kQuestChoicePath, {{500, R"({"error":"no"})", {}, 0, true}});
     MakeQuest();
     Show();
     Answer(0);
     EXPECT_EQ(Body(), "They answer");
     Continue();
     EXPECT_EQ(panel->pendingChoice, 0) << "parked behind the first choice";
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
+    server.Release();
     ASSERT_TRUE(WaitUntil([&] { return UIMgr::get_Instance()->FindPanel<ErrorPanel>()->get_Entered(); }));
     RunFrames(2);
     EXPECT_FALSE(panel->awaitingResponse);

@@ -225,9 +225,12 @@ TEST_F(QuestFlowTest, ResumeStartsTheQuestAndOpensItByWhetherItHasAnIntro)
 {
     // A narrative opens at once while its start is in flight.
     server.Route("GET", Req::kStartQuestPath, {{200, "{}", {}, 0, true}});
+    bool resumedBeforeOpening = false;
+    panel->OnEntered += ScriptRuntime::Delegate<void()>::From([&] { resumedBeforeOpening = Resumed("q5"); });
     Current(QuestJson(5, "Narrative", "NotStarted"))->Resume(Answer());
     RunFrames(1);
     EXPECT_TRUE(panel->get_Entered());
+    EXPECT_TRUE(resumedBeforeOpening) << "the tutorial hears of it before the screen opens";
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_TRUE(Resumed("q5"));
     ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));

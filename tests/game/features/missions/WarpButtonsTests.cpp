@@ -147,6 +147,7 @@ TEST_F(WarpButtonsTest, TheMaximumWarpFactorIsTheEnergyOverTheCostBetweenOneAndT
         Cost(c.cost);
         Show();
         EXPECT_EQ(buttons->maxWarpFactor, c.factor);
+        EXPECT_FALSE(Active("video")) << "no video to reserve";
         EXPECT_EQ(Label(buttons->multiButton), "Warp " + std::to_string(c.factor));
     }
     Energy(0);
