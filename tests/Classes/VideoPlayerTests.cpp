@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,31 @@ TEST_F(VideoPlayerTest, ASecondMovieReplacesTheItemTheSameOneRewinds)
     EXPECT_NE(avPlayer->currentItem(), first);
     EXPECT_EQ(player->videoWidth(), 640);
     EXPECT_EQ(avPlayer->currentSeconds(), 0);
+
+    // The same movie again, two seconds in: it starts over on the same player, and its end comes a
+    // whole duration after the reload.
+    ASSERT_TRUE(player->playVideoPlayer());
+    now = 4;
+    Turns();
+    ASSERT_DOUBLE_EQ(avPlayer->currentSeconds(), 2);
+    AVPlayerItem* second = avPlayer->currentItem();
+    delegate.calls.clear();
+    ASSERT_TRUE(player->loadVideo("https://example.test/b.mp4"));
+    Turns();
+    EXPECT_EQ(player->player(), avPlayer);
+    EXPECT_NE(avPlayer->currentItem(), second) << "a new item of the same movie";
+    EXPECT_DOUBLE_EQ(avPlayer->currentSeconds(), 0) << "rewound";
+    EXPECT_TRUE(player->readyToPlay());
+    EXPECT_EQ(player->videoWidth(), 640);
+    ASSERT_TRUE(player->playVideoPlayer());
+    now = 8.5;
+    Turns();
+    EXPECT_DOUBLE_EQ(avPlayer->currentSeconds(), 4.5);
+    EXPECT_TRUE(std::find(delegate.calls.begin(), delegate.calls.end(), "finished") == delegate.calls.end())
+        << "not at the end of the earlier position";
+    now = 9.5;
+    Turns();
+    EXPECT_EQ(std::count(delegate.calls.begin(), delegate.calls.end(), "finished"), 1);
 }
 
 TEST_F(VideoPlayerTest, ErrorsArePrintedWithTheirCategoryAndReachTheDelegate)
