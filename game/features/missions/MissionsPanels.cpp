@@ -35,13 +35,16 @@ void MissionQuestContext::Resume() { ResumeQuest(quest, nullptr); }
 void QuestNotifier::SetQuest(ScriptRuntime::Ref<Quest> value) { quest = value; }
 ScriptRuntime::Ref<Quest> QuestNotifier::GetQuest() const { return quest; }
 
-void ChallengeMarkerPrefab::Setup() { StandInCalls::Record("ChallengeMarkerPrefab.Setup"); }
-
 void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback)
 {
     StandInCalls::Record("Quest.Resume(" + std::to_string(quest ? quest->id : 0) + ")");
     if (callback)
         callback();
+}
+
+void TravelAndResumeNoConfirm(ScriptRuntime::Ref<Quest> quest)
+{
+    StandInCalls::Record("Quest.TravelAndResumeNoConfirm(" + std::to_string(quest ? quest->id : 0) + ")");
 }
 
 namespace
@@ -96,9 +99,13 @@ void DisputePanel::Open(ScriptRuntime::Ref<History> history, int32_t scrollTarge
     StandInCalls::Record("DisputePanel.Open(" + Args("history", history ? history->id : 0, scrollTarget, masteryTab) + ")");
 }
 
+void DisputePanel::Open(ScriptRuntime::Ref<Mission> mission, int32_t scrollTarget, int32_t masteryTab)
+{
+    StandInCalls::Record("DisputePanel.Open(" + Args("mission", mission ? mission->id : 0, scrollTarget, masteryTab) + ")");
+}
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
     image.Class<QuestNotifier>("", "QuestNotifier");
     image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text);
 }

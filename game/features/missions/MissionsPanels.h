@@ -53,14 +53,6 @@ public:
     ScriptRuntime::Ref<Quest> GetQuest() const;
 };
 
-// The HUD's cadet-challenge marker (recorded: "ChallengeMarkerPrefab.Setup").
-class ChallengeMarkerPrefab final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(ChallengeMarkerPrefab, ReravUveruv::ViroZizuvadez)
-public:
-    void Setup();
-};
-
 // The narrative screen's single confirmation: a picture, a narrator, a text, the confirm button's
 // text, a voice clip and what the confirm runs.
 class ConfirmContext final : public ScriptingObject
@@ -91,6 +83,8 @@ class DisputePanel final
 public:
     static void Open(ScriptRuntime::Ref<Dispute> dispute, int32_t scrollTarget, int32_t masteryTab);
     static void Open(ScriptRuntime::Ref<History> history, int32_t scrollTarget, int32_t masteryTab);
+    // Recorded: "DisputePanel.Open(mission 3, 0, 0)".
+    static void Open(ScriptRuntime::Ref<Mission> mission, int32_t scrollTarget, int32_t masteryTab);
 };
 
 // The quest popup of a mission's quest, recorded ("QuestPopup.Show(quest id, mastery)") until the
@@ -126,6 +120,9 @@ public:
 // Resumes a quest and opens its screen, then the callback (recorded: "Quest.Resume(id)") until
 // the quest screens land.
 void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback);
+// Travels to the quest's place without asking and resumes it there (recorded:
+// "Quest.TravelAndResumeNoConfirm(id)") until the quest flows land.
+void TravelAndResumeNoConfirm(ScriptRuntime::Ref<Quest> quest);
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

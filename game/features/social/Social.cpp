@@ -11,6 +11,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Time.h"
 
 #include <algorithm>
 #include <map>
@@ -231,6 +232,20 @@ void PlayerPublic::Serialize(IStreamSerializer& stream)
 
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
+void Notification::Update()
+{
+    m_SinceTick += ReravUveruv::Time::get_deltaTime();
+    if (m_SinceTick < 1.0f)
+        return;
+    m_SinceTick -= 1.0f;
+    if (m_SinceTick >= 1.0f) // a long frame ticks once, not once per second missed
+        m_SinceTick = 0.0f;
+    // A listener may unsubscribe itself (or others) while the tick runs.
+    const ScriptRuntime::Delegate<void()> listeners = EverySecond;
+    if (listeners)
+        listeners();
+}
+
 void Notification::RegisterForNotification() { StandInCalls::Record("Notification.RegisterForNotification"); }
 
 ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> Notification::CurrentNotifications()
@@ -278,6 +293,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<Notification> notification = image.Class<Notification>("", "Notification");
     SingletonMessages(notification);
+    notification.Method<&Notification::Update>("Update");
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");

@@ -45,6 +45,12 @@ public:
     // raises it; so do tests).
     void RaiseReady();
 
+    // The one-second tick: raised once per second of game time while the service runs.
+    ScriptRuntime::Delegate<void()> EverySecond;
+    void add_EverySecond(const ScriptRuntime::Delegate<void()>& action) { EverySecond += action; }
+    void remove_EverySecond(const ScriptRuntime::Delegate<void()>& action) { EverySecond -= action; }
+    void Update();
+
     // The new chat messages (the chat system sets the count, and tests), and the listeners of its
     // changes.
     static int32_t NewChatsTotalCount(bool includeAll);
@@ -63,6 +69,7 @@ public:
 
 private:
     ReadyListener m_Ready;
+    float m_SinceTick = 0.0f;
 };
 
 // The chat information request the arrival at a place sends (recorded until chat lands).

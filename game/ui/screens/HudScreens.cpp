@@ -4,6 +4,7 @@
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
