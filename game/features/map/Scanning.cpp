@@ -374,6 +374,8 @@ void RegisterScanningClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&ScanButtonPanel::OnEnable>("OnEnable")
         .Method<&ScanButtonPanel::OnDisable>("OnDisable")
         .Method<&ScanButtonPanel::OnDestroy>("OnDestroy")
-        .Method<&ScanButtonPanel::Update>("Update");
+        .Method<&ScanButtonPanel::Update>("Update")
+        .Method<&ScanButtonPanel::UpdateScanButton>("UpdateScanButton")
+        .Method<&ScanButtonPanel::OnAdChanged>("OnAdChanged");
 }
 }

@@ -237,6 +237,14 @@ void CadetChallengePanel::UnsubscribeTick()
     m_Ticking = false;
 }
 
+void CadetChallengePanel::OnDestroy()
+{
+    // Destroyed while entered: nothing may call back into it.
+    if (get_Entered())
+        OnExit();
+    UIPanel::OnDestroy();
+}
+
 void CadetChallengePanel::OnExit()
 {
     if (const Ref<Character> captain = Account::get_Captain())
@@ -356,7 +364,13 @@ void CadetChallengePanel::UpdateRefreshTimer(bool refresh)
 
 void CadetChallengePanel::RefreshChallenges()
 {
-    CadetMessages::Refresh(nullptr, CadetMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+    // A failed refresh asked nothing of the server: the same target may ask again on entering.
+    const ScriptRuntime::WeakRef<CadetChallengePanel> weak(this);
+    CadetMessages::Refresh(nullptr, CadetMessages::Callback::From([weak](Ref<NetMsgResponse> response) {
+                               if (const Ref<CadetChallengePanel> self = weak.Lock())
+                                   self->m_Refreshed.sent = false;
+                               ErrorPanel::DoStandardError(response);
+                           }));
 }
 
 void CadetChallengePanel::OnCadetScheduleChanged()
@@ -397,6 +411,9 @@ void CadetChallengePanel::DoOpenMission(Ref<Mission> mission)
 
 void ChallengeMarkerPrefab::Setup()
 {
+    if (m_SetUp)
+        return;
+    m_SetUp = true;
     if (const Ref<FeatureUnlockDisplay> unlock = GetComponentInChildren<FeatureUnlockDisplay>())
         unlock->SetFeatureUnlock(String(Protocol::AccountMember::kCadetFeature));
     if (markerButton)
@@ -473,9 +490,13 @@ void RegisterCadetClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Schedule>("", "Schedule").Field("currentMissionId", &Schedule::currentMissionId);
     image.Class<ChallengeObject>("", "ChallengeObject");
     image.Class<CadetChallengePanel>("", "CadetChallengePanel")
-        .Method<&CadetChallengePanel::Start>("Start");
+        .Method<&CadetChallengePanel::Start>("Start")
+        .Method<&CadetChallengePanel::UpdateCadetTickets>("UpdateCadetTickets")
+        .Method<&CadetChallengePanel::OnCadetScheduleChanged>("OnCadetScheduleChanged")
+        .Method<&CadetChallengePanel::UpdateRefreshTimerWithDataRefresh>("UpdateRefreshTimerWithDataRefresh");
     image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab")
         .Method<&ChallengeMarkerPrefab::OnEnable>("OnEnable")
-        .Method<&ChallengeMarkerPrefab::OnDisable>("OnDisable");
+        .Method<&ChallengeMarkerPrefab::OnDisable>("OnDisable")
+        .Method<&ChallengeMarkerPrefab::UpdateTimer>("UpdateTimer");
 }
 }

@@ -159,6 +159,7 @@ public:
     void Start();
     void OnEnter() override;
     void OnExit() override;
+    void OnDestroy() override;
     void PopulateUI();
     void ShowMissionInfo(const ScriptRuntime::Ref<CadetMissionInfo>& info);
     void ShowEmpty();
@@ -220,6 +221,7 @@ public:
 
 private:
     bool m_Ticking = false;
+    bool m_SetUp = false;
 };
 
 void RegisterCadetClasses(ScriptRuntime::ImageBuilder& image);

@@ -6,12 +6,12 @@
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/Streams.h"
 
+#include "game/ui/framework/Timestamp.h"
 #include "game/util/SafeEvent.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/Logging.h"
-#include "Runtime/ScriptApi/Time.h"
 
 #include <algorithm>
 #include <map>
@@ -234,12 +234,13 @@ void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
 void Notification::Update()
 {
-    m_SinceTick += ReravUveruv::Time::get_deltaTime();
-    if (m_SinceTick < 1.0f)
+    // On the application clock: a long frame ticks once, not once per second it spanned.
+    const float now = Timestamp::Now();
+    if (m_LastTick <= 0.0f || now < m_LastTick)
+        m_LastTick = now;
+    if (now - m_LastTick < 1.0f)
         return;
-    m_SinceTick -= 1.0f;
-    if (m_SinceTick >= 1.0f) // a long frame ticks once, not once per second missed
-        m_SinceTick = 0.0f;
+    m_LastTick = now;
     // A listener may unsubscribe itself (or others) while the tick runs.
     const ScriptRuntime::Delegate<void()> listeners = EverySecond;
     if (listeners)

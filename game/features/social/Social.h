@@ -45,7 +45,7 @@ public:
     // raises it; so do tests).
     void RaiseReady();
 
-    // The one-second tick: raised once per second of game time while the service runs.
+    // The one-second tick: raised once a second of the application clock while the service runs.
     ScriptRuntime::Delegate<void()> EverySecond;
     void add_EverySecond(const ScriptRuntime::Delegate<void()>& action) { EverySecond += action; }
     void remove_EverySecond(const ScriptRuntime::Delegate<void()>& action) { EverySecond -= action; }
@@ -69,7 +69,7 @@ public:
 
 private:
     ReadyListener m_Ready;
-    float m_SinceTick = 0.0f;
+    float m_LastTick = 0.0f;
 };
 
 // The chat information request the arrival at a place sends (recorded until chat lands).

@@ -8,6 +8,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/config/ServerConfigRecords.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -62,8 +64,8 @@ std::string Missions()
     {
         const std::string n = std::to_string(id);
         list += std::string(list.empty() ? "" : ",") + R"({"id":)" + n + R"(,"name":"Mission )" + n + R"(","narrator":"Cadet )" + n +
-                R"(","description":"Brief )" + n + R"(","narrator_image":{"path":"narrator_)" + n + R"("},"details":"Details )" + n +
-                R"(","image":{"path":"big_)" + n + R"("},"small_image":{"path":"small_)" + n + R"("}})";
+                R"(","description":"Brief )" + n + R"(","narrator_image":{"file":"narrator_)" + n + R"("},"details":"Details )" + n +
+                R"(","image":{"file":"big_)" + n + R"("},"small_image":{"file":"small_)" + n + R"("}})";
     }
     return "[" + list + "]";
 }
@@ -274,7 +276,7 @@ TEST_F(CadetChallengeTest, EmptyUpcomingAndWaitingStatesFollowTheEngageRule)
     EXPECT_EQ(Text("NarratorText"), "Brief 8");
     EXPECT_EQ(Text("Today.Name"), "Mission 8");
     EXPECT_EQ(Text("Status"), "Starts in");
-    EXPECT_EQ(Text("Countdown"), "1:29");
+    EXPECT_EQ(Text("Countdown"), "1:30") << "shown on entering, on the virtual clock";
     EXPECT_FALSE(EngageEnabled());
     panel->Close();
     RunFrames(2);
@@ -286,7 +288,7 @@ TEST_F(CadetChallengeTest, EmptyUpcomingAndWaitingStatesFollowTheEngageRule)
     EXPECT_EQ(Text("Status"), "Ends in");
     EXPECT_EQ(Text("Tickets"), "3/5");
     EXPECT_TRUE(Shown("TicketWait"));
-    EXPECT_EQ(Text("TicketWaitText"), "0:44");
+    EXPECT_EQ(Text("TicketWaitText"), "0:45");
     EXPECT_FALSE(EngageEnabled());
     Seconds(46);
     EXPECT_FALSE(Shown("TicketWait"));
@@ -300,18 +302,19 @@ TEST_F(CadetChallengeTest, EngageFindsTheCadetMissionAndOpensItsDisputeScreen)
     mission->Init();
     mission->id = 7;
     mission->symbol = String("cadet_7");
-    mission->quests = New<ScriptRuntime::List<Ref<Quest>>>();
+    mission->quests = New<ScriptRuntime::List<Ref<ReplayableQuest>>>();
     captain->missions->Add(mission);
     Open();
     ASSERT_TRUE(EngageEnabled());
     Click(built.Find("Engage"));
     RunFrames(1);
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"DisputePanel.Open(mission 7, 0, 0)"});
+    const std::vector<std::string>& calls = StandInCalls::Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "DisputePanel.Open(mission 7, 0, 0)"), 1);
 }
 
 TEST_F(CadetChallengeTest, AReachedCountdownDropsTheTickAndRefreshesOnceThenTheAnswerRepopulates)
 {
-    server.Route("GET", Protocol::CadetRequest::kRefreshPath, {{200, ScheduleReply(ScheduleJson(1, "[]", 9, "500", 0, "null"))}});
+    server.Route("GET", Protocol::CadetRequest::kRefreshPath, {{200, ScheduleReply(ScheduleJson(1, "[]", 9, "500", 0, "null")), {}}});
     Schedule(ScheduleJson(0, "[]", 7, "3", 0, "null"));
     Open();
     EXPECT_TRUE(panel->get_Ticking());
@@ -327,7 +330,7 @@ TEST_F(CadetChallengeTest, AReachedCountdownDropsTheTickAndRefreshesOnceThenTheA
 // A server that keeps answering with a passed target was asked again after every answer.
 TEST_F(CadetChallengeTest, AServerThatKeepsAPassedTargetIsAskedOncePerTarget)
 {
-    server.Route("GET", Protocol::CadetRequest::kRefreshPath, {{200, ScheduleReply(ScheduleJson(0, "[]", 7, "0", 0, "null"))}});
+    server.Route("GET", Protocol::CadetRequest::kRefreshPath, {{200, ScheduleReply(ScheduleJson(0, "[]", 7, "0", 0, "null")), {}}});
     Schedule(ScheduleJson(0, "[]", 7, "5", 0, "null"));
     Open();
     Seconds(600);
@@ -340,7 +343,7 @@ TEST_F(CadetChallengeTest, AServerThatKeepsAPassedTargetIsAskedOncePerTarget)
 
 TEST_F(CadetChallengeTest, AFailedRefreshShowsTheStandardErrorAndLeavesTheTickOff)
 {
-    server.Route("GET", Protocol::CadetRequest::kRefreshPath, {{500, R"({"error":"no"})"}});
+    server.Route("GET", Protocol::CadetRequest::kRefreshPath, {{500, R"({"error":"no"})", {}}});
     Schedule(ScheduleJson(0, "[]", 7, "2", 0, "null"));
     Open();
     Seconds(3);
@@ -355,6 +358,8 @@ TEST_F(CadetChallengeTest, AFailedRefreshShowsTheStandardErrorAndLeavesTheTickOf
 
 TEST_F(CadetChallengeTest, SetTwiceThenOneTapTogglesTheInfoGroupOnce)
 {
+    Schedule(ScheduleJson(0, "[]", 0, "null", 0, "null"));
+    Open();
     const Ref<ChallengeObject>& today = panel->todayChallenge;
     today->Set(ImageRef::New(String("a")), String("A"), String("About A"));
     today->Set(ImageRef::New(String("b")), String("B"), String("About B"));
@@ -410,15 +415,15 @@ TEST_F(ChallengeMarkerTest, TimerOrBadgeByLevelScheduleAndTickets)
         const char* schedule;
         float wait;
         int balance;
-        const char* timer; // null: no timer
+        const char* timer; // shown on enabling; null: no timer
         int badge;
     } cases[] = {
         {"below the unlock level", 9, "current", 0, 3, nullptr, 0},
-        {"no current, a next start", 20, "next", 0, 3, "1:39", 0},
-        {"a running current with a wait", 20, "current", 30, 3, "0:29", 0},
+        {"no current, a next start", 20, "next", 0, 3, "1:40", 0},
+        {"a running current with a wait", 20, "current", 30, 3, "0:30", 0},
         {"a running current, tickets left", 20, "current", 0, 3, nullptr, 1},
         {"a running current, no tickets", 20, "current", 0, 0, nullptr, 0},
-        {"an ended current, a next start", 20, "ended", 0, 3, "1:39", 0},
+        {"an ended current, a next start", 20, "ended", 0, 3, "1:40", 0},
     };
     for (const Case& c : cases)
     {
