@@ -19,6 +19,8 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/features/ships/SpaceShipModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTypes.h"
@@ -362,6 +364,25 @@ TEST_F(ScanResultsTest, EachAnswerOpensWhatItFound)
     StandInCalls::Clear();
     MissionResponsePanel::LastConfirm()->confirm();
     EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"Quest.TravelAndResumeNoConfirm(4)"});
+}
+
+TEST_F(ScanResultsTest, AFindPlaysTheScanEffectOnThePlayersShipModel)
+{
+    const Ref<SpaceShip> ship = GameObject::New(String("Ship"))->AddComponent<SpaceShip>();
+    ship->model = GameObject::New(String("Model"));
+    const Ref<SpaceShipModel> model = ship->model->AddComponent<SpaceShipModel>();
+    model->scanFX = GameObject::New(String("Scan"));
+    RunFrames(1);
+    const auto effects = [&] {
+        int n = 0;
+        for (int i = 0; i < model->get_transform()->get_childCount(); ++i)
+            n += model->get_transform()->GetChild(i)->get_gameObject()->get_name().ToUTF8() == "Scan(Clone)" ? 1 : 0;
+        return n;
+    };
+    Answer("");
+    EXPECT_EQ(effects(), 0) << "nothing found";
+    Answer(R"({"description":"A signal","quest_id":0,"mission_id":9})");
+    EXPECT_EQ(effects(), 1);
 }
 
 TEST_F(ScanResultsTest, AnUnknownQuestOrMissionConfirmsWithNothingToTravelTo)
