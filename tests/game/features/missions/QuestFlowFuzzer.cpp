@@ -5,8 +5,10 @@
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/core/json/JsonReader.h"
+#include "game/core/json/ResponseParser.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/missions/CadetChallenges.h"
+#include "game/features/missions/MissionsRecords.h"
 
 #include <vector>
 
