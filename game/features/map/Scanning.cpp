@@ -301,8 +301,12 @@ void ScanButtonPanel::SendScan(bool premium)
 void ScanButtonPanel::OnWatchVideo()
 {
     const Ref<AdContext> context = AdContext::get_Default();
-    if (context && context->TryWatch(ScanChannel(), AdContext::Done::From([](bool watched) { HandleVideoResult(watched); })))
-        LockUI(true);
+    if (!context)
+        return;
+    // Locked before the video starts: a video that ends at once unlocks through its result.
+    LockUI(true);
+    if (!context->TryWatch(ScanChannel(), AdContext::Done::From([](bool watched) { HandleVideoResult(watched); })))
+        LockUI(false);
 }
 
 void ScanButtonPanel::HandleVideoResult(bool watched)

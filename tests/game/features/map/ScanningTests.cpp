@@ -9,12 +9,14 @@
 
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/PlayerEnvironment.h"
 #include "game/core/config/ServerConfigRecords.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CadetScanProtocol.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/serialize/Streams.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/map/Scanning.h"
@@ -23,6 +25,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/store/StorePanels.h"
+#include "game/platform/VideoAds.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
@@ -109,6 +112,10 @@ protected:
     }
     void TearDown() override
     {
+        VideoAds::SetProvider(nullptr);
+        VideoAds::SetRandomSource(nullptr);
+        VideoAds::ClearAllTimers();
+        AdContext::Reset();
         PurchasePopupPanel::PayabilityCheck() = nullptr;
         panel = nullptr;
         scanning = nullptr;
@@ -289,6 +296,60 @@ TEST_F(ScanningTest, AFailedScanUnlocksAndShowsTheStandardError)
         const Ref<ErrorPanel> shown = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
         return shown && shown->get_Entered();
     }));
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+}
+
+// Every placement ready; a video shown ends at once, watched or not as set.
+class FinishingProvider final : public IAdProvider
+{
+public:
+    explicit FinishingProvider(bool& watched) : m_Watched(watched) {}
+    std::string ProviderGameId() const override { return "test"; }
+    bool IsInitialized() const override { return true; }
+    bool IsInTestMode() const override { return true; }
+    bool Initialize(const std::string&) override { return true; }
+    bool PreCacheAds() override { return true; }
+    bool DebugProvider() override { return true; }
+    bool AdIsReady(const std::string&) override { return true; }
+    void ShowAd(const std::string&, VideoCompleteCallback onFinished) override { onFinished(m_Watched); }
+
+private:
+    bool& m_Watched;
+};
+
+float NoRoll() { return 0.0f; }
+
+TEST_F(ScanningTest, TheVideoButtonFollowsTheScanChannelAndAWatchedVideoScansWithDisputeZero)
+{
+    bool watched = false;
+    VideoAds::SetProvider(std::make_unique<FinishingProvider>(watched));
+    VideoAds::SetRandomSource(&NoRoll);
+    const Ref<Account> account = FileAccount();
+    account->environment = PlayerEnvironment::New();
+    for (const char* key : {Protocol::VideoAd::kGlobalKey, Protocol::VideoAd::kScanKey})
+    {
+        const Ref<VideoAdRate> rate = New<VideoAdRate>();
+        rate->chance = 1.0f;
+        rate->minutes = 10;
+        account->environment->videoAdRates->set_Item(String(key), rate);
+    }
+    server.Route("POST", Req::kScanWithAdPath, {{200, ScanReply(""), {}}});
+    panel->SetDisputeId(12);
+    EXPECT_FALSE(panel->videoButton->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(panel->videoExtra->get_activeSelf());
+    ASSERT_TRUE(AdContext::get_Default()->TryReserve(VideoAds::Scan()));
+    EXPECT_TRUE(panel->videoButton->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(panel->videoExtra->get_activeSelf());
+
+    Click(built[0].Find("Video"));
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "not watched: only unlocked";
+    RunFrames(2);
+    EXPECT_TRUE(server.Calls().empty());
+
+    watched = true;
+    Click(built[0].Find("Video"));
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(Sent(Req::kScanWithAdPath), std::vector<std::string>{"0"}) << "from a dispute's panel too";
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
 }
 
