@@ -351,8 +351,6 @@ void ScanButtonPanel::OnScanResults(Ref<NetMsgResponse> response)
             }
         return;
     }
-    // A quest or mission the character does not hold leaves nothing to travel to.
-    const Ref<Quest> quest = QuestForScan(*results);
     const Ref<ConfirmContext> context = ScriptRuntime::New<ConfirmContext>();
     if (const Ref<Character> captain = Account::get_Captain())
         if (const Ref<OwnedCrew> narrator = captain->FindCrewWithHighestSkill(Skill::Negotiation))
@@ -362,8 +360,10 @@ void ScanButtonPanel::OnScanResults(Ref<NetMsgResponse> response)
         }
     context->text = results->scan->description;
     context->confirmText = LanguageManager::Get(String(Texts::kEngageKey));
-    context->confirm = Delegate<void()>::From([quest] {
-        if (quest)
+    // Looked up on confirming: a quest or mission the character does not hold (or no longer holds)
+    // leaves nothing to travel to.
+    context->confirm = Delegate<void()>::From([results] {
+        if (const Ref<Quest> quest = QuestForScan(*results))
             TravelAndResumeNoConfirm(quest);
     });
     MissionResponsePanel::ShowConfirm(context);

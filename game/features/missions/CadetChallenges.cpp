@@ -87,7 +87,8 @@ void Schedule::Serialize(IStreamSerializer& stream)
     JsonSerializableExtensions::SerializeTimestamp(stream, CadetKey::kCurrentEnd, currentEnd);
     stream.Serialize(CadetKey::kNextMissionId, nextMissionId);
     JsonSerializableExtensions::SerializeTimestamp(stream, CadetKey::kNextStart, nextStart);
-    LogInconsistencies();
+    if (stream.isLoading())
+        LogInconsistencies();
 }
 
 Ref<CadetMissionInfo> Schedule::InfoForMission(int32_t id) const

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace GameTests
@@ -240,16 +241,21 @@ TEST_F(ScanningTest, ANegativeLimitShowsNoLimitLineAndNeverBlocksTheSpeedUp)
     captain->scanSpeedupsToday = 40;
     int sent = 0;
     panel->onScanSent = ScriptRuntime::Delegate<void()>::From([&sent] { ++sent; });
+    std::vector<std::pair<int32_t, int32_t>> prices;
+    PurchasePopupPanel::PayabilityCheck() = [&prices](const Ref<Cost>& cost) {
+        prices.emplace_back(cost->amount, cost->currency);
+        return true;
+    };
     Cooldown(150);
     panel->OnScanClick();
     RunFrames(1);
+    EXPECT_EQ(prices, (std::vector<std::pair<int32_t, int32_t>>{{3, int32_t(Currency::Premium)}})) << "150 s at 60 s a unit, in currency 1";
     ASSERT_TRUE(ConfirmationShown());
     EXPECT_EQ(Confirmation()->shown->message, String("Scan now?"));
     Confirmation()->Confirm();
     ASSERT_TRUE(Answered());
     EXPECT_EQ(Sent(Req::kPremiumScanPath), std::vector<std::string>{"0"});
     EXPECT_EQ(sent, 1);
-    EXPECT_EQ(ScanButtonPanel::SpeedUpCost(), 3) << "150 s at 60 s a unit, rounded up";
 }
 
 TEST_F(ScanningTest, WhenTheCooldownEndsTheButtonTurnsToTheScanLabelWithinHalfASecond)

@@ -16,6 +16,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CadetScanProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/Streams.h"
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -156,11 +157,19 @@ protected:
     std::string Text(const char* name) const { return TextOf(built.Find(name)); }
     bool Shown(const char* name) const { return built.Find(name)->get_activeSelf(); }
     bool EngageEnabled() const { return panel->engageButton->get_interactable(); }
+    // The schedule requests, each checked to be a GET without parameters of its own.
     size_t Refreshes() const
     {
         size_t n = 0;
         for (const GameServerDouble::Call& call : server.Calls())
-            n += call.path == Protocol::CadetRequest::kRefreshPath ? 1 : 0;
+            if (call.path == Protocol::CadetRequest::kRefreshPath)
+            {
+                ++n;
+                EXPECT_EQ(call.method, "GET");
+                EXPECT_TRUE(call.form.empty());
+                for (const auto& [key, value] : call.query)
+                    EXPECT_TRUE(key == Protocol::Request::kClientParameter || key == Protocol::Request::kTokenParameter) << key;
+            }
         return n;
     }
     // The server's answer: the captain's schedule replaced by the one given.
