@@ -142,7 +142,7 @@ void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv:
 // a tap explains it), the timer group with its text and object, the idle object and the badge.
 Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<GameObject>& parent, const ScreenStyle& style)
 {
-    const Ref<GameObject> host = Box("CadetMarker", parent, Vector2(1, 0.5f), Vector2(-24, 40), Vector2(36, 36));
+    const Ref<GameObject> host = Box("CadetMarker", parent, Vector2(1, 0.5f), Vector2(-24, -12), Vector2(36, 36));
     screen.named["CadetMarker"] = host;
     const Ref<ChallengeMarkerPrefab> marker = host->AddComponent<ChallengeMarkerPrefab>();
     const Ref<GameObject> markerRoot = NewPanel("Root", host);
