@@ -496,8 +496,10 @@ TEST_F(DefaultDataScene, HeldActivationKeepsProgressAtNineTenthsAndTheSceneLoadi
     operation->SetAllowSceneActivation(false);
     EXPECT_FALSE(operation->GetAllowSceneActivation());
     StepUntilPerformed(*operation);
+    // Unbounded steps: the objects integrate in the first, so only the held activation keeps the load
+    // (a few milliseconds' budget can run out on a loaded machine before they all have).
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 4));
+        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, INT_MAX));
     EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f);
     EXPECT_FALSE(operation->IsDone());
     EXPECT_EQ(scene->GetLoadingState(), KorvoScene::kLoading);
@@ -943,8 +945,8 @@ TEST_F(DefaultDataScene, ScriptLoadWithHeldActivationReachesNineTenthsAndIsRenam
     handle->set_allowSceneActivation(false);
     auto& operation = *static_cast<PreloadManagerOperation*>(static_cast<AsyncOperation*>(handle->m_Ptr));
     StepUntilPerformed(operation);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 4));
+    for (int i = 0; i < 3; ++i) // unbounded: only the held activation keeps the load
+        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, INT_MAX));
     EXPECT_FLOAT_EQ(handle->get_progress(), 0.9f);
     EXPECT_FALSE(handle->get_isDone());
     // The new record (the last) carries the asked text, not the name its path gives.
