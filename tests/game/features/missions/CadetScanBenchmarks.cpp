@@ -83,6 +83,8 @@ public:
         RunFrames(1);
     }
 
+    void Frame(double seconds) { RunFrames(1, seconds); }
+
     Ref<Character> captain;
     Screens::BuiltScreen cadet, hud, scan;
 };
@@ -98,7 +100,7 @@ void BM_CadetScreenSecondTick(benchmark::State& state)
     TickWorld& world = World();
     world.Show(true, false);
     for (auto _ : state)
-        world.RunFrames(1, 1.0);
+        world.Frame(1.0);
     state.counters["ticking"] = double(world.cadet.root->GetComponent<CadetChallengePanel>()->get_Ticking());
 }
 BENCHMARK(BM_CadetScreenSecondTick)->Unit(benchmark::kMicrosecond);
@@ -108,7 +110,7 @@ void BM_ScanButtonsCooldownRefresh(benchmark::State& state)
     TickWorld& world = World();
     world.Show(false, true);
     for (auto _ : state)
-        world.RunFrames(1, 0.6);
+        world.Frame(0.6);
     state.counters["coolingDown"] = double(world.scan.root->GetComponent<ScanButtonPanel>()->coolingDown);
 }
 BENCHMARK(BM_ScanButtonsCooldownRefresh)->Unit(benchmark::kMicrosecond);
@@ -118,7 +120,7 @@ void BM_EmptyHarnessSecondTick(benchmark::State& state)
     TickWorld& world = World();
     world.Show(false, false);
     for (auto _ : state)
-        world.RunFrames(1, 1.0);
+        world.Frame(1.0);
 }
 BENCHMARK(BM_EmptyHarnessSecondTick)->Unit(benchmark::kMicrosecond);
 }
