@@ -272,6 +272,7 @@ TEST_F(CadetChallengeTest, EmptyUpcomingAndWaitingStatesFollowTheEngageRule)
     // No current and no next mission: the empty text, an empty challenge, engage disabled.
     Schedule(ScheduleJson(0, "[]", 0, "null", 0, "null"));
     Open();
+    EXPECT_EQ(UIMgr::get_Instance()->PanelOnLayer(6), Ref<UIPanel>(panel));
     EXPECT_EQ(Text("NarratorText"), "No challenge today");
     EXPECT_EQ(Text("Today.Name"), "");
     EXPECT_FALSE(EngageEnabled());
