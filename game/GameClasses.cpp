@@ -54,6 +54,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/map/MapTravel.h"
+#include "game/features/map/Scanning.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/StoreLayout.h"
@@ -106,6 +107,7 @@
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/QuestDetails.h"
@@ -152,6 +154,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
+    RegisterCadetClasses(image);
     RegisterArenaWidgetClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
@@ -196,6 +199,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSpaceShipRoomClasses(image);
     RegisterSpaceShipClasses(image);
     RegisterMapTravelClasses(image);
+    RegisterScanningClasses(image);
     RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
     // After the rich text label and the web sprite their fields hold.

@@ -14,6 +14,7 @@
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/ConflictModel.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/starbase/StarbaseRecords.h"

@@ -12,6 +12,7 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/store/StorePanels.h"
@@ -663,7 +664,7 @@ Ref<Division> Character::FindPvpDivision(int32_t divisionId) const
 
 bool Character::HasActiveCadetChallenge() const
 {
-    return cadetSchedule && cadetSchedule->currentMissionId > 0 && cadetSchedule->endsAt.get_IsIncomplete();
+    return cadetSchedule && cadetSchedule->currentMissionId > 0 && cadetSchedule->currentEnd.get_IsIncomplete();
 }
 
 int32_t Character::DiscountForEnergyCost(int32_t cost) const { return stimPack ? stimPack->DiscountForEnergyCost(cost) : 0; }

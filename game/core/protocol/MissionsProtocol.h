@@ -87,8 +87,6 @@ inline constexpr char kPathSeparator[] = ",";
 inline constexpr char kTutorialEventKey[] = "event";
 inline constexpr char kQuestCompletedEvent[] = "quest_completed";
 inline constexpr char kQuestResumedEvent[] = "quest_resumed";
-// The cadet challenge panel's registered class (reached by name from the missions' flow).
-inline constexpr char kCadetPanelClass[] = "CadetChallengePanel";
 // The mastery names: the prefix followed by the level number.
 inline constexpr char kMasteryNamePrefix[] = "MASTERY_LEVEL_";
 inline constexpr char kMasteryLevelLockedKey[] = "MASTERY_LEVEL_LOCKED";     // {0} the level, {1} the captain level

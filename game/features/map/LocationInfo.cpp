@@ -5,6 +5,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
+#include "game/features/map/Scanning.h"
 #include "game/features/social/Social.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/platform/CustomEvent.h"
@@ -44,15 +45,6 @@ void GiveLocationFeature(const Ref<ReravUveruv::UI::Button>& button, const char*
         if (const Ref<FeatureUnlockDisplay> display = button->get_gameObject()->GetComponentInChildren<FeatureUnlockDisplay>())
             display->SetFeatureUnlock(String(feature));
 }
-}
-
-void ScanButtonPanel::UpdateScanVideoButton() { StandInCalls::Record("ScanButtonPanel.UpdateScanVideoButton"); }
-
-void ScanButtonPanel::RaiseScanSent()
-{
-    const Handler sent = onScanSent;
-    if (sent)
-        sent();
 }
 
 #define KORVO_LOCATION_HANDLER(method) Handler::Bind<&LocationInfoPanel::method>(Ref<LocationInfoPanel>(this))
@@ -235,7 +227,6 @@ void LocationInfoPanel::UpdateShuttleTimer()
 
 void RegisterLocationInfoClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<ScanButtonPanel>("", "ScanButtonPanel");
     image.Class<LocationInfoPanel>("", "LocationInfoPanel")
         .Field("visibilityGroup", &LocationInfoPanel::visibilityGroup)
         .Field("scanView", &LocationInfoPanel::scanView)

@@ -37,6 +37,7 @@ public:
 class Character;
 class ImageRef;
 class NotificationIcon;
+class ScanButtonPanel;
 class WebSprite;
 
 // The overlay shown while the sector map is open: close and next-call-to-action buttons with the
@@ -218,19 +219,6 @@ public:
     void remove_OnPlacesChanged(const Handler& handler) { OnPlacesChanged -= handler; }
     void add_OnSystemsChanged(const Handler& handler) { OnSystemsChanged += handler; }
     void remove_OnSystemsChanged(const Handler& handler) { OnSystemsChanged -= handler; }
-};
-
-// The scan buttons of the location box: the scan request and its video button land with
-// scanning; until then the video button's refresh is recorded
-// ("ScanButtonPanel.UpdateScanVideoButton") and onScanSent runs only when raised.
-class ScanButtonPanel final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(ScanButtonPanel, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Delegate<void()> onScanSent;
-    void UpdateScanVideoButton();
-    // A scan request went out.
-    void RaiseScanSent();
 };
 
 // The HUD's location box in the space scene: the current place's name, the planets and scan

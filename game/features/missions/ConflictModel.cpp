@@ -10,6 +10,7 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -540,7 +541,7 @@ bool ConflictQuest::IsMissionActive() const
         return true;
     const Ref<Character> captain = Account::get_Captain();
     const Ref<Schedule> schedule = captain ? captain->cadetSchedule : nullptr;
-    return schedule && schedule->currentMissionId == missionId && schedule->endsAt.get_IsIncomplete();
+    return schedule && schedule->IsMissionActive(missionId);
 }
 
 bool ConflictQuest::OpenUI(MasteryLevel mastery)

@@ -37,15 +37,10 @@ void MissionQuestContext::Resume()
         quest->ContinueIfImmediate();
 }
 
-void ChallengeMarkerPrefab::Setup() { StandInCalls::Record("ChallengeMarkerPrefab.Setup"); }
-
 void ExpeditionPanel::Open(ScriptRuntime::Ref<ExpeditionContent>, ScriptRuntime::Ref<GameEvent> event)
 {
     StandInCalls::Record("ExpeditionPanel.Open(event " + std::to_string(event ? event->id : 0) + ")");
 }
 
-void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
-{
-    image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
-}
+void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder&) {}
 }

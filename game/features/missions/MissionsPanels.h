@@ -44,14 +44,6 @@ public:
     static ScriptRuntime::Ref<MissionQuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
 };
 
-// The HUD's cadet-challenge marker (recorded: "ChallengeMarkerPrefab.Setup").
-class ChallengeMarkerPrefab final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(ChallengeMarkerPrefab, ReravUveruv::ViroZizuvadez)
-public:
-    void Setup();
-};
-
 // The expedition screen (recorded: "ExpeditionPanel.Open(event 9)") until the events' screens land.
 class ExpeditionPanel final
 {

@@ -46,8 +46,6 @@ namespace Member
 inline constexpr char kSymbol[] = "symbol";
 inline constexpr char kStatus[] = "status";
 inline constexpr char kState[] = "state";
-inline constexpr char kCurrentMissionId[] = "current_mission_id";
-inline constexpr char kEndsIn[] = "ends_in";
 inline constexpr char kPlace[] = "place";
 inline constexpr char kDisputeId[] = "dispute_id";
 inline constexpr char kMissionType[] = "mission_type";
@@ -766,12 +764,6 @@ void Mission::Serialize(IStreamSerializer& stream)
     AfterLoad();
 }
 
-void Schedule::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Member::kCurrentMissionId, currentMissionId);
-    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kEndsIn, endsAt);
-}
-
 ScriptRuntime::Ref<MissionFetcher> MissionFetcher::New(const ScriptRuntime::Ref<Character>& owner)
 {
     ScriptRuntime::Ref<MissionFetcher> fetcher = ScriptRuntime::New<MissionFetcher>();
@@ -1135,7 +1127,6 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<AbstractQuestStateCondition>("", "AbstractQuestStateCondition").Field("questSymbol", &AbstractQuestStateCondition::questSymbol);
     image.Class<QuestCompletedCondition>("", "QuestCompletedCondition");
     image.Class<QuestStartedCondition>("", "QuestStartedCondition");
-    image.Class<Schedule>("", "Schedule").Field("currentMissionId", &Schedule::currentMissionId);
     image.Class<MissionFetcher>("", "MissionFetcher");
     image.Class<Completion>("", "Completion").Field("done", &Completion::done).Field("total", &Completion::total);
     image.Class<CompletionProgress>("", "CompletionProgress").Field("before", &CompletionProgress::before).Field("after", &CompletionProgress::after);

@@ -448,12 +448,6 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// The cadet-challenge schedule: the current mission (0 when none) and when its challenge ends.
-KORVO_DATA_RECORD(Schedule)
-    int32_t currentMissionId;
-    Timestamp endsAt;
-};
-
 using MissionCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<Mission>)>;
 using MissionsCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<Mission>>>)>;
 

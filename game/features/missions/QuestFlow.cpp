@@ -12,6 +12,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/map/TravelConfirmation.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
@@ -99,10 +100,8 @@ void Mission::ShowSectorMapUI()
         // Access is the cadet tickets' allowance; a captain without it has none.
         if (!captain || !captain->cadetTickets || captain->cadetTickets->refillAmount == 0)
             return;
-        // The cadet panel lives above this library; it is reached by its registered class.
-        if (ScriptingClass* panel = ScriptRuntime::FindClassByName(Texts::kCadetPanelClass))
-            if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                manager->GotoPanel(panel);
+        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+            manager->GotoPanel<CadetChallengePanel>();
         return;
     }
     const Ref<SectorMapPanelBuilder> map = SectorMapPanel::Open();

@@ -30,6 +30,13 @@ std::function<bool(const ScriptRuntime::Ref<Cost>&)>& PurchasePopupPanel::Payabi
 
 void PurchasePopupPanel::Builder::Show()
 {
+    if (m_VipLimitHit)
+    {
+        StandInCalls::Record("PurchasePopupPanel.VipLimitHit(" + (m_Message.IsNull() ? std::string() : m_Message.ToUTF8()) + ")");
+        return;
+    }
+    if (!m_Limit.IsNull() && !m_Limit.ToUTF8().empty())
+        m_Message = ScriptRuntime::String((m_Message.IsNull() ? std::string() : m_Message.ToUTF8() + "\n") + m_Limit.ToUTF8());
     const bool payable = !m_Cost || (PayabilityCheck() && PayabilityCheck()(m_Cost));
     if (payable && m_Message.IsNull())
     {

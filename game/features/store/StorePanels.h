@@ -42,6 +42,11 @@ public:
         Builder& Cost(ScriptRuntime::Ref<Game::Cost> cost) { m_Cost = std::move(cost); return *this; }
         Builder& OnCompletion(std::function<void()> action) { m_OnCompletion = std::move(action); return *this; }
         Builder& DisableKaironTimerText() { m_TimerText = false; return *this; }
+        // A second line under the message (none when empty).
+        Builder& LimitText(ScriptRuntime::String text) { m_Limit = std::move(text); return *this; }
+        // The VIP level's limit is reached: the popup only tells so (recorded:
+        // "PurchasePopupPanel.VipLimitHit(message)") and never completes.
+        Builder& VipLimitHit() { m_VipLimitHit = true; return *this; }
         void Show();
 
     private:
@@ -49,6 +54,8 @@ public:
         ScriptRuntime::Ref<Game::Cost> m_Cost;
         std::function<void()> m_OnCompletion;
         bool m_TimerText = true;
+        ScriptRuntime::String m_Limit;
+        bool m_VipLimitHit = false;
     };
     static Builder Build() { return Builder(); }
     // Whether the account holds the cost; installed by the player model (none: nothing is payable).

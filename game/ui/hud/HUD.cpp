@@ -16,6 +16,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/missions/MissionsRecords.h"

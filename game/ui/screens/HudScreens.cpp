@@ -4,6 +4,8 @@
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/Scanning.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/store/StoreLayout.h"
@@ -17,6 +19,7 @@
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/screens/CadetScreens.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/DefaultControls.h"
@@ -136,6 +139,34 @@ void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv:
     display->controlGroup = AddCanvasGroup(host);
     display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
     screen.named[key + ".Lock"] = lock;
+}
+
+// The cadet marker: its button with the feature's lock (the button stays tappable: below the level
+// a tap explains it), the timer group with its text and object, the idle object and the badge.
+Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const Ref<GameObject> host = Box("CadetMarker", parent, Vector2(1, 0.5f), Vector2(-24, -12), Vector2(36, 36));
+    screen.named["CadetMarker"] = host;
+    const Ref<ChallengeMarkerPrefab> marker = host->AddComponent<ChallengeMarkerPrefab>();
+    const Ref<GameObject> markerRoot = NewPanel("Root", host);
+    marker->markerRoot = markerRoot;
+    screen.named["CadetMarker.Root"] = markerRoot;
+    marker->markerButton = Button(screen, "CadetMarker.Button", "Button", markerRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
+    const Ref<GameObject> lock = NewPanel("Lock", marker->markerButton->get_gameObject());
+    const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
+    display->lockGroup = AddCanvasGroup(lock);
+    display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
+    screen.named["CadetMarker.Lock"] = lock;
+    marker->timerGroup = NewPanel("TimerGroup", markerRoot);
+    marker->timerObject = Box("Timer", marker->timerGroup, Vector2(0.5f, 0), Vector2(0, -8), Vector2(36, 12));
+    marker->timerText = CentredLabel("TimerText", marker->timerObject, Vector2(36, 12), style, 9);
+    marker->idleObject = Box("Idle", markerRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(20, 20));
+    marker->badge = NamedBadge(screen, "CadetMarker.Badge", marker->markerButton, style);
+    screen.named["CadetMarker.TimerGroup"] = marker->timerGroup;
+    screen.named["CadetMarker.Timer"] = marker->timerObject;
+    screen.named["CadetMarker.TimerText"] = marker->timerText->get_gameObject();
+    screen.named["CadetMarker.Idle"] = marker->idleObject;
+    return marker;
 }
 } // namespace
 
@@ -278,7 +309,12 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     info->planetsContent = NamedGroup(screen, "Location.PlanetsContent", where);
     info->scanContent = NamedGroup(screen, "Location.ScanContent", where);
     info->scanView = NamedGroup(screen, "Location.Scan", where);
-    info->scanButtons = info->scanView->get_gameObject()->AddComponent<ScanButtonPanel>();
+    // The scan view holds the scan buttons ("Location.Scan.<part>"), under the box.
+    const BuiltScreen scan = BuildScanButtonPanel(style, info->scanView->get_gameObject());
+    Place(scan.root, Vector2(0.5f, 0), Vector2(0, -22), Vector2(160, 40));
+    for (const auto& [name, object] : scan.named)
+        screen.named["Location.Scan." + name] = object;
+    info->scanButtons = scan.root->GetComponent<ScanButtonPanel>();
     info->scanButton =
         Button(screen, "Location.ScanButton", "ScanButton", where, Vector2(0, 0), Vector2(10, -10), Vector2(18, 14), style);
     AddLock(screen, "Location.ScanButton", info->scanButton, style);
@@ -301,7 +337,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     screen.named["Quests"] = strip;
     screen.named["Quests.Prefab"] = prefab;
 
-    hud->cadetChallengesMarker = NewPanel("CadetMarker", root)->AddComponent<ChallengeMarkerPrefab>();
+    hud->cadetChallengesMarker = BuildChallengeMarker(screen, root, style);
     hud->arenaMarker = NewPanel("ArenaMarker", root)->AddComponent<ArenaMarker>();
     hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarker>();
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreButton>();

@@ -8,8 +8,11 @@
 //     "MenuBadge", "EntitlementsBadge", "ChatBadge", "DailyActivitiesBadge", "CrewBadge",
 //     "FleetBadge" on their buttons; the offer tiles "SpecialOffer" and "AdaptiveOffer" (each its
 //     own group); "Event" (its group) with the event button; the top bar "TopBar"; the location
-//     widget "Location" with its scan view "Location.Scan"; the quest strip "Quests" with its slots
-//     and the inactive notifier prefab "Quests.Prefab"; the markers and the ad badge.
+//     widget "Location" with its scan view "Location.Scan" (its scan buttons named
+//     "Location.Scan.<part>" as in CadetScreens.h); the quest strip "Quests" with its slots and
+//     the inactive notifier prefab "Quests.Prefab"; the markers (the cadet marker "CadetMarker"
+//     with ".Root", ".Button", ".Lock", ".TimerGroup", ".Timer", ".TimerText", ".Idle", ".Badge")
+//     and the ad badge.
 //   The top bar: groups "<bar>" (main) and "<bar>.Secondary", the texts "Credits", "Merits",
 //     "Premium", "Honor", the buttons "Exchange", "Daily", "Currency", "Info", "HonorStore", the
 //     stim-pack timer "Stim" and the captain widget "Captain" (each named "<bar>.<part>").

@@ -12,6 +12,7 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"

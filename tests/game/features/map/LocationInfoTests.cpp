@@ -12,6 +12,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/Scanning.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -83,6 +84,7 @@ protected:
         box->scanView = Group("ScanView");
         box->shuttleTimer = Group("Timer");
         box->scanButtons = box->scanView->get_gameObject()->AddComponent<ScanButtonPanel>();
+        box->scanButtons->videoExtra = MakeRect("VideoExtra");
         box->planetsButton = ButtonNamed("PlanetsButton");
         box->scanButton = ButtonNamed("ScanButton");
         box->shuttleButton = ButtonNamed("ShuttleButton");
@@ -173,13 +175,14 @@ TEST_F(LocationInfoTest, TheScanAndShuttleButtonsOpenOnlyAtTheirUnlockLevels)
     EXPECT_TRUE(PendingCustomEvents().empty());
 
     captain->level = 8;
+    box->scanButtons->videoExtra->SetActive(true);
     Click(box->scanButton->get_gameObject());
     EXPECT_TRUE(Shown(box->scanView));
     EXPECT_TRUE(Shown(box->scanContent));
     EXPECT_FALSE(Shown(box->planetsList));
     EXPECT_FALSE(highlight->get_gameObject()->get_activeSelf()) << "the scan button's highlight hidden";
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"ScanButtonPanel.UpdateScanVideoButton"});
-    box->scanButtons->RaiseScanSent();
+    EXPECT_FALSE(box->scanButtons->videoExtra->get_activeSelf()) << "the scan view's video button follows the scan channel";
+    box->scanButtons->onScanSent();
     EXPECT_TRUE(Shown(box->planetsList)) << "a scan sent returns to the planets";
     EXPECT_FALSE(Shown(box->scanView));
     box->ShowScan();

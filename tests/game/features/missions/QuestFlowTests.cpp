@@ -12,6 +12,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/map/TravelConfirmation.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -215,10 +216,21 @@ TEST_F(QuestFlowTest, TheSectorMapUIFollowsTheMissionsKind)
     disputePanel->Close();
     EXPECT_FALSE(rig.map->get_open());
 
-    // A cadet challenge without access: nothing.
+    // A cadet challenge without access: nothing; with access: the cadet panel.
+    const Ref<CadetChallengePanel> cadetPanel = MakePanel<CadetChallengePanel>("CadetChallengePanel");
+    RunFrames(1);
     Current("", R"(,"mission_type":"CadetChallenge")");
     mission->ShowSectorMapUI();
+    RunFrames(1);
     EXPECT_FALSE(rig.map->get_open());
+    EXPECT_FALSE(cadetPanel->get_Entered());
+    captain->cadetTickets = New<Character::Tickets>();
+    captain->cadetTickets->refillAmount = 5;
+    mission->ShowSectorMapUI();
+    RunFrames(1);
+    EXPECT_TRUE(cadetPanel->get_Entered());
+    EXPECT_FALSE(rig.map->get_open());
+    cadetPanel->Close();
 }
 
 TEST_F(QuestFlowTest, ResumeStartsTheQuestAndOpensItByWhetherItHasAnIntro)

@@ -12,6 +12,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
@@ -23,6 +24,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -36,6 +38,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
@@ -193,7 +196,8 @@ TEST_F(HUDTest, StartRunsItsSeventeenStepsInOrderAndEntersOnLayerTwoInSystemMode
     EXPECT_TRUE(Visible(hud->systemModeGroup));
     EXPECT_FALSE(Visible(hud->mapModeGroup));
     EXPECT_FALSE(hud->btnRecording->get_gameObject()->get_activeSelf());
-    EXPECT_EQ(Count("ChallengeMarkerPrefab.Setup"), 1u);
+    EXPECT_EQ(hud->cadetChallengesMarker->GetComponentInChildren<FeatureUnlockDisplay>()->featureKey,
+              String(Protocol::AccountMember::kCadetFeature)) << "the cadet marker set up";
     EXPECT_TRUE(Visible(hud->locationInfo->planetsList)) << "the location box set up on the planets view";
     EXPECT_FALSE(Visible(hud->locationInfo->scanView));
     EXPECT_EQ(Count("AdNotificationIcon.Set(daily_activities)"), 1u);
