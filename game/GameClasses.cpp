@@ -1,5 +1,7 @@
 #include "game/GameClasses.h"
 #include "game/features/map/FeatureSetup.h"
+#include "game/features/map/Flotsam.h"
+#include "game/features/map/Planets.h"
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattlePanel.h"
@@ -202,6 +204,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterScanningClasses(image);
     RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
+    RegisterPlanetClasses(image);
+    RegisterFlotsamClasses(image);
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
     RegisterBalanceButtonClasses(image);
