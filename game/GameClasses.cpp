@@ -56,6 +56,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/map/MapTravel.h"
+#include "game/features/map/Procedural.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
@@ -204,7 +205,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterScanningClasses(image);
     RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
-    RegisterPlanetClasses(image);
+    RegisterProceduralClasses(image);
+    RegisterPlanetClasses(image); // after the helpers their records hold
     RegisterFlotsamClasses(image);
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
