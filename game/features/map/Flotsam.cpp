@@ -24,18 +24,12 @@ using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-namespace
+namespace FlotsamDetail
 {
-bool Alive(const ReravUveruv::Object* object) { return IsLiveObject(object); }
+void FlotsamError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text.c_str()).Get())); }
 
-void LogError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text.c_str()).Get())); }
-
-Ref<FlotsamDescriptor>& InstanceSlot()
-{
-    static Ref<FlotsamDescriptor> instance;
-    return instance;
-}
-[[maybe_unused]] const bool s_InstanceReset = (ScriptRuntime::RegisterResetHook("FlotsamDescriptor", [] { InstanceSlot() = nullptr; }), true);
+[[maybe_unused]] const bool s_InstanceReset =
+    (ScriptRuntime::RegisterResetHook("FlotsamDescriptor.instance", [] { FlotsamDescriptor::instance = nullptr; }), true);
 
 // (value mod size), non-negative, for any 64-bit value.
 int32_t Wrap(int64_t value, int32_t size)
@@ -49,6 +43,7 @@ void DestroyNow(const Ref<Transform>& transform)
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(transform->get_gameObject().Get()));
 }
 }
+using namespace FlotsamDetail;
 
 // [SECTION] Random source
 
@@ -89,7 +84,7 @@ Ref<Transform> FlotsamConfigAsset::DoStandardCreate(const Ref<Transform>& root, 
     // A sample narrowed to float can reach 1: the last prefab then, never one past it.
     const int index = std::clamp(int(random.Range(0, float(count))), 0, std::max(count - 1, 0));
     const float rx = random.Variance(180), ry = random.Variance(180), rz = random.Variance(180);
-    if (count == 0 || !Alive(prefabs[size_t(index)].Get()) || !Alive(root.Get()))
+    if (count == 0 || !IsLiveObject(prefabs[size_t(index)].Get()) || !IsLiveObject(root.Get()))
         return nullptr;
     const Ref<GameObject> object = ReravUveruv::Object::Instantiate<GameObject>(prefabs[size_t(index)]);
     const Ref<Transform> transform = object->get_transform();
@@ -112,13 +107,13 @@ void FlotsamMistConfigAsset::Init(FlotsamRandom&)
     int queue = kFirstRenderQueue;
     for (const Ref<GameObject>& prefab : prefabs)
     {
-        if (!Alive(prefab.Get()))
+        if (!IsLiveObject(prefab.Get()))
             continue;
         const Ref<ReravUveruv::Renderer> renderer = prefab->GetComponent<ReravUveruv::Renderer>();
-        if (!Alive(renderer.Get()))
+        if (!IsLiveObject(renderer.Get()))
             continue;
         const Ref<ReravUveruv::Material> material = renderer->get_sharedMaterial();
-        if (!Alive(material.Get()))
+        if (!IsLiveObject(material.Get()))
             continue;
         material->set_renderQueue(queue++);
     }
@@ -163,18 +158,12 @@ double FlotsamStopwatch::ElapsedMilliseconds() const
 
 // [SECTION] The field
 
-Ref<FlotsamDescriptor> FlotsamDescriptor::get_instance()
-{
-    const Ref<FlotsamDescriptor>& instance = InstanceSlot();
-    return Alive(instance.Get()) ? instance : nullptr;
-}
-
-void FlotsamDescriptor::Awake() { InstanceSlot() = Ref<FlotsamDescriptor>(this); }
+void FlotsamDescriptor::Awake() { instance = Ref<FlotsamDescriptor>(this); }
 
 void FlotsamDescriptor::OnDestroy()
 {
-    if (InstanceSlot().Get() == this)
-        InstanceSlot() = nullptr;
+    if (instance.Get() == this)
+        instance = nullptr;
 }
 
 void FlotsamDescriptor::Start()
@@ -212,7 +201,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
     const int32_t generation = m_Generation;
     const Ref<FlotsamDescriptor> self(this);
     // Whether this build is still the descriptor's current one on a live object.
-    auto current = [self, generation] { return Alive(self.Get()) && self->m_Generation == generation; };
+    auto current = [self, generation] { return IsLiveObject(self.Get()) && self->m_Generation == generation; };
 
     ClearGeo();
     while (get_transform()->get_childCount() > int32_t(layers.size()))
@@ -222,21 +211,21 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
     {
         const FlotsamLayer layer = layers[i];
         const Ref<FlotsamConfigAsset> config = layer.config;
-        if (!Alive(config.Get()))
+        if (!IsLiveObject(config.Get()))
         {
-            LogError("Flotsam layer " + std::to_string(i) + " has no configuration");
+            FlotsamError("Flotsam layer " + std::to_string(i) + " has no configuration");
             continue;
         }
         const Ref<CachedNoise3D> noise = config->noise;
-        if (!Alive(noise.Get()))
+        if (!IsLiveObject(noise.Get()))
         {
-            LogError("Flotsam configuration " + std::string(config->get_name().c_str()) + " has no noise");
+            FlotsamError("Flotsam configuration " + std::string(config->get_name().ToUTF8()) + " has no noise");
             continue;
         }
         const float c = config->cellSize;
         if (!std::isfinite(c))
         {
-            LogError("Flotsam configuration " + std::string(config->get_name().c_str()) + " has a cell size that is not finite");
+            FlotsamError("Flotsam configuration " + std::string(config->get_name().ToUTF8()) + " has a cell size that is not finite");
             continue;
         }
 
@@ -253,7 +242,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
 
         FlotsamRandom random(layer.seed);
         config->Init(random);
-        if (!current() || !Alive(root.Get()))
+        if (!current() || !IsLiveObject(root.Get()))
             co_return;
 
         const int32_t sizes[3] = {noise->sizeX, noise->sizeY, noise->sizeZ};
@@ -261,7 +250,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
         for (int axis = 0; axis < 3; ++axis)
             grid[axis] = std::clamp(sizes[axis], 0, kMaxGridSize);
         if (grid[0] != sizes[0] || grid[1] != sizes[1] || grid[2] != sizes[2])
-            LogError("Flotsam noise of " + std::string(config->get_name().c_str()) + " is larger than a field reads");
+            FlotsamError("Flotsam noise of " + std::string(config->get_name().ToUTF8()) + " is larger than a field reads");
         const float jitter = 0.9f * c;
         const Vector3 half(c * float(sizes[0]) * 0.5f, c * float(sizes[1]) * 0.5f, c * float(sizes[2]) * 0.5f);
         const int64_t oy = int64_t(double(layer.seed) * 0.7);
@@ -282,13 +271,13 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
                         const float py = c * float(y) + random.Variance(jitter);
                         const float pz = c * float(z) + random.Variance(jitter);
                         config->OnCreate(root, px - half.x, py - half.y, pz - half.z, density, random, layer.curve2);
-                        if (!current() || !Alive(root.Get()))
+                        if (!current() || !IsLiveObject(root.Get()))
                             co_return;
                         watch.Stop();
                         if (watch.ElapsedMilliseconds() > double(budget))
                         {
                             co_yield nullptr;
-                            if (!current() || !Alive(root.Get()) || !Alive(config.Get()) || !Alive(noise.Get()))
+                            if (!current() || !IsLiveObject(root.Get()) || !IsLiveObject(config.Get()) || !IsLiveObject(noise.Get()))
                                 co_return;
                             watch.Reset();
                         }

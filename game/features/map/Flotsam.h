@@ -127,7 +127,8 @@ public:
     std::vector<FlotsamLayer> layers;
     std::shared_ptr<FlotsamStopwatch> stopwatch = std::make_shared<FlotsamStopwatch>();
 
-    static ScriptRuntime::Ref<FlotsamDescriptor> get_instance();
+    // The most recently woken field (the performance manager switches it on and off).
+    static inline ScriptRuntime::Ref<FlotsamDescriptor> instance;
     void Awake();
     void OnDestroy();
     void Start();

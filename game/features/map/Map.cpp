@@ -213,10 +213,6 @@ String Location::FindMapFile() const
 
 // [SECTION] Space scene stand-ins
 
-void FlotsamDescriptor::Awake() { instance = ScriptRuntime::Ref<FlotsamDescriptor>(this); }
-[[maybe_unused]] const bool s_FlotsamReset =
-    (ScriptRuntime::RegisterResetHook("FlotsamDescriptor.instance", [] { FlotsamDescriptor::instance = nullptr; }), true);
-
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>)
 {
     StandInCalls::Record("SpaceWorld.LoadShipAsync");
@@ -228,7 +224,6 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     RegisterMapCameraClasses(image);
     RegisterMapMarkerClasses(image);
     RegisterSectorMapClasses(image);
-    image.Class<FlotsamDescriptor>("", "FlotsamDescriptor").Method<&FlotsamDescriptor::Awake>("Awake");
     image.Class<Location>("", "Location")
         .Field("system", &Location::system)
         .Field("place", &Location::place);

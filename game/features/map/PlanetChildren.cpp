@@ -24,10 +24,8 @@ using ReravUveruv::Vector4;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-namespace
+namespace BeltDetail
 {
-bool Alive(const ReravUveruv::Object* object) { return IsLiveObject(object); }
-
 Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b)
 {
     Matrix4x4 result;
@@ -46,14 +44,14 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 void DestroyChild(const Ref<Transform>& planet, const char* name)
 {
-    if (const Ref<Transform> old = planet->Find(String(name)); Alive(old.Get()))
+    if (const Ref<Transform> old = planet->Find(String(name)); IsLiveObject(old.Get()))
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(old->get_gameObject().Get()));
 }
 
 // The sun's light colour (black without a light component).
 Color SunLightColor(const Ref<SunLight>& sun)
 {
-    return Alive(sun->mLight.Get()) ? sun->mLight->get_color() : Color(0, 0, 0, 1);
+    return IsLiveObject(sun->mLight.Get()) ? sun->mLight->get_color() : Color(0, 0, 0, 1);
 }
 
 // Instantiates the prefab as the named child with its bounds enlarged and a copy of its material;
@@ -73,10 +71,10 @@ BuiltChild Instantiate(const Ref<Transform>& planet, const Ref<GameObject>& pref
     TransformExtensions::Reset(object->get_transform());
     BuiltChild built{object, nullptr};
     const Ref<ReravUveruv::Renderer> renderer = object->GetComponentInChildren<ReravUveruv::Renderer>();
-    if (!Alive(renderer.Get()))
+    if (!IsLiveObject(renderer.Get()))
         return built;
     const Ref<Material> shared = renderer->get_sharedMaterial();
-    if (!Alive(shared.Get()))
+    if (!IsLiveObject(shared.Get()))
         return built;
     built.material = Material::New(shared);
     renderer->set_sharedMaterial(built.material);
@@ -97,6 +95,7 @@ void SetFade(const Ref<Material>& material)
 
 Ref<SunLight> Sun() { return SunLight::get_exists() ? SunLight::get_instance() : nullptr; }
 }
+using namespace BeltDetail;
 
 Matrix4x4 BeltMatrices::Rotation(const Quaternion& q) { return Matrix4x4::TRS(Vector3(0, 0, 0), q, Vector3(1, 1, 1)); }
 
@@ -136,10 +135,10 @@ Matrix4x4 BeltMatrices::SunAligned(const Vector3& position, const Vector3& sun, 
 void BeltMatrices::EnlargeBounds(const Ref<GameObject>& object)
 {
     const Ref<ReravUveruv::MeshFilter> filter = object->GetComponentInChildren<ReravUveruv::MeshFilter>();
-    if (!Alive(filter.Get()))
+    if (!IsLiveObject(filter.Get()))
         return;
     const Ref<ReravUveruv::Mesh> mesh = filter->get_sharedMesh();
-    if (!Alive(mesh.Get()))
+    if (!IsLiveObject(mesh.Get()))
         return;
     ReravUveruv::Bounds bounds = mesh->get_bounds();
     if (bounds.size().x < 10)
@@ -151,11 +150,11 @@ void BeltMatrices::EnlargeBounds(const Ref<GameObject>& object)
 
 Ref<GameObject> AsteroidDescriptor::Apply(const Ref<Transform>& planet) const
 {
-    if (!Alive(planet.Get()))
+    if (!IsLiveObject(planet.Get()))
         return nullptr;
     DestroyChild(planet, objectName);
     const Ref<SunLight> sun = Sun();
-    if (!sun || !Alive(diffuse.Get()) || !Alive(beltPrefab.Get()))
+    if (!sun || !IsLiveObject(diffuse.Get()) || !IsLiveObject(beltPrefab.Get()))
         return nullptr;
     const BuiltChild built = Instantiate(planet, beltPrefab, objectName);
     const Ref<Transform> transform = built.object->get_transform();
@@ -185,11 +184,11 @@ Ref<GameObject> AsteroidDescriptor::Apply(const Ref<Transform>& planet) const
 
 Ref<GameObject> RingDescriptor::Apply(const Ref<Transform>& planet) const
 {
-    if (!Alive(planet.Get()))
+    if (!IsLiveObject(planet.Get()))
         return nullptr;
     DestroyChild(planet, objectName);
     const Ref<SunLight> sun = Sun();
-    if (!sun || !Alive(ringTexture.Get()) || !Alive(beltPrefab.Get()))
+    if (!sun || !IsLiveObject(ringTexture.Get()) || !IsLiveObject(beltPrefab.Get()))
         return nullptr;
     const BuiltChild built = Instantiate(planet, beltPrefab, objectName);
     const Ref<Transform> transform = built.object->get_transform();

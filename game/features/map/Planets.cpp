@@ -38,11 +38,9 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace P = PlanetProperties;
 
-namespace
+namespace PlanetDetail
 {
-bool Alive(const ReravUveruv::Object* object) { return IsLiveObject(object); }
-
-void LogError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text.c_str()).Get())); }
+void PlanetError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text.c_str()).Get())); }
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
@@ -55,7 +53,7 @@ Color Sample(const Ref<Gradient>& gradient, float t, const Color& fallback)
 void DestroyAllNow(std::vector<Ref<ReravUveruv::Object>>& generated)
 {
     for (const Ref<ReravUveruv::Object>& object : generated)
-        if (Alive(object.Get()))
+        if (IsLiveObject(object.Get()))
             ReravUveruv::Object::DestroyImmediate(object);
     generated.clear();
 }
@@ -70,18 +68,18 @@ Ref<Material> NewMaterial(Ref<Material>& current, std::vector<Ref<ReravUveruv::O
         const ReravUveruv::Object* old = current.Get();
         generated.erase(std::remove_if(generated.begin(), generated.end(), [old](const Ref<ReravUveruv::Object>& o) { return o.Get() == old; }),
                         generated.end());
-        if (Alive(old))
+        if (IsLiveObject(old))
             ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(current.Get()));
         current = nullptr;
     }
-    if (!Alive(shader.Get()))
+    if (!IsLiveObject(shader.Get()))
     {
-        LogError("Planet has no shader");
+        PlanetError("Planet has no shader");
         return nullptr;
     }
     current = Material::New(shader);
     generated.push_back(Ref<ReravUveruv::Object>(current.Get()));
-    if (Alive(model.Get()))
+    if (IsLiveObject(model.Get()))
         PlanetDescriptor::ApplyMaterialToMeshes(model->get_gameObject(), current);
     return current;
 }
@@ -89,7 +87,7 @@ Ref<Material> NewMaterial(Ref<Material>& current, std::vector<Ref<ReravUveruv::O
 // The palette's texture, or one made from its gradient (then owned by generated).
 Ref<Texture2D> PaletteTexture(const TextureOrGrad& palette, std::vector<Ref<ReravUveruv::Object>>& generated)
 {
-    if (Alive(palette.texture.Get()))
+    if (IsLiveObject(palette.texture.Get()))
         return palette.texture;
     const Ref<Texture2D> made = palette.Get();
     if (made)
@@ -101,7 +99,7 @@ template <class T>
 Ref<T> FirstInChildren(ReravUveruv::Component& owner)
 {
     const Ref<T> found = owner.GetComponentInChildren<T>(true);
-    return Alive(found.Get()) ? found : nullptr;
+    return IsLiveObject(found.Get()) ? found : nullptr;
 }
 
 void SetupAtmosphere(ReravUveruv::Component& owner, float height, const Ref<Gradient>& row, const Ref<Gradient>& column,
@@ -113,6 +111,7 @@ void SetupAtmosphere(ReravUveruv::Component& owner, float height, const Ref<Grad
 
 Vector4 V4(const Vector3& v, float w) { return Vector4(v.x, v.y, v.z, w); }
 }
+using namespace PlanetDetail;
 
 float NebulaHue()
 {
@@ -161,7 +160,7 @@ void PlanetDescriptor::Start()
 
 void PlanetDescriptor::Update()
 {
-    if (!Alive(model.Get()))
+    if (!IsLiveObject(model.Get()))
         return;
     const float angle = data.RotationSpeed * ReravUveruv::Time::get_deltaTime();
     if (std::isfinite(angle))
@@ -177,7 +176,7 @@ void PlanetDescriptor::Cleanup()
 Ref<Material> PlanetDescriptor::GetMaterial()
 {
     Ref<ReravUveruv::Shader> chosen = shader;
-    if (Alive(bakedTexture.Get()))
+    if (IsLiveObject(bakedTexture.Get()))
         chosen = bakedShader;
     else if (QualityManager::get_exists() && QualityManager::get_instance()->get_shaderQuality() == 1)
         chosen = lowQualityShader;
@@ -194,7 +193,7 @@ void PlanetDescriptor::Apply()
 void PlanetDescriptor::Apply(const Ref<Material>& target)
 {
     const Data& d = data;
-    if (!Alive(bakedTexture.Get()))
+    if (!IsLiveObject(bakedTexture.Get()))
     {
         target->SetTexture(String(P::kPalette), Ref<Texture>(PaletteTexture(d.Palette, generated).Get()));
         const char* surfaces[3] = {P::kSurface1, P::kSurface2, P::kSurface3};
@@ -236,18 +235,18 @@ void PlanetDescriptor::Apply(const Ref<Material>& target)
 
 void PlanetDescriptor::ApplyMaterialToMeshes(const Ref<GameObject>& object, const Ref<Material>& target)
 {
-    if (!Alive(object.Get()))
+    if (!IsLiveObject(object.Get()))
         return;
     const Ref<Transform> transform = object->get_transform();
     for (const char* name : kMeshNames)
     {
         const Ref<Transform> child = transform->Find(String(name));
-        if (!Alive(child.Get()))
+        if (!IsLiveObject(child.Get()))
         {
-            LogError(std::string("Planet mesh ") + name + " is missing");
+            PlanetError(std::string("Planet mesh ") + name + " is missing");
             continue;
         }
-        if (const Ref<ReravUveruv::Renderer> renderer = child->GetComponent<ReravUveruv::Renderer>(); Alive(renderer.Get()))
+        if (const Ref<ReravUveruv::Renderer> renderer = child->GetComponent<ReravUveruv::Renderer>(); IsLiveObject(renderer.Get()))
             renderer->set_sharedMaterial(target);
     }
 }
@@ -255,14 +254,14 @@ void PlanetDescriptor::ApplyMaterialToMeshes(const Ref<GameObject>& object, cons
 void PlanetDescriptor::ApplyChildren(const Ref<Transform>& transform, const std::optional<AsteroidDescriptor>& asteroids,
                                      const std::optional<RingDescriptor>& rings)
 {
-    if (!Alive(transform.Get()))
+    if (!IsLiveObject(transform.Get()))
         return;
     for (const char* name : {AsteroidDescriptor::objectName, RingDescriptor::objectName})
-        if (const Ref<Transform> old = transform->Find(String(name)); Alive(old.Get()))
+        if (const Ref<Transform> old = transform->Find(String(name)); IsLiveObject(old.Get()))
             ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(old->get_gameObject().Get()));
-    if (asteroids && Alive(asteroids->diffuse.Get()))
+    if (asteroids && IsLiveObject(asteroids->diffuse.Get()))
         asteroids->Apply(transform);
-    if (rings && Alive(rings->ringTexture.Get()))
+    if (rings && IsLiveObject(rings->ringTexture.Get()))
         rings->Apply(transform);
 }
 
@@ -399,18 +398,18 @@ Ref<Texture2D> Atmosphere::GetAtmosphereLUT(const Ref<Gradient>& row, const Ref<
 
 void Atmosphere::Awake()
 {
-    if (!Alive(shader.Get()))
+    if (!IsLiveObject(shader.Get()))
         return;
     material = Material::New(shader);
-    if (const Ref<ReravUveruv::Renderer> renderer = GetComponent<ReravUveruv::Renderer>(); Alive(renderer.Get()))
+    if (const Ref<ReravUveruv::Renderer> renderer = GetComponent<ReravUveruv::Renderer>(); IsLiveObject(renderer.Get()))
         renderer->set_sharedMaterial(material);
 }
 
 void Atmosphere::OnDestroy()
 {
-    if (Alive(lut.Get()))
+    if (IsLiveObject(lut.Get()))
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(lut.Get()));
-    if (Alive(material.Get()))
+    if (IsLiveObject(material.Get()))
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(material.Get()));
     lut = nullptr;
     material = nullptr;
@@ -421,10 +420,10 @@ void Atmosphere::Setup(float height, const Ref<Gradient>& row, const Ref<Gradien
     atmosphereHeight = FiniteOr(height, 0);
     const float s = atmosphereHeight * 0.1f + 1;
     get_transform()->set_localScale(Vector3(s, s, s));
-    if (Alive(lut.Get()))
+    if (IsLiveObject(lut.Get()))
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(lut.Get()));
     lut = GetAtmosphereLUT(row, column, tint);
-    if (!Alive(material.Get()))
+    if (!IsLiveObject(material.Get()))
         return;
     material->SetTexture(String(P::kLut), Ref<Texture>(lut.Get()));
     material->SetVector(String(P::kScattering), Scattering(forwardScatter));
@@ -434,10 +433,10 @@ void Atmosphere::Setup(float height, const Ref<Gradient>& row, const Ref<Gradien
 
 void Atmosphere::UpdateShader()
 {
-    if (!SunLight::get_exists() || !Alive(material.Get()))
+    if (!SunLight::get_exists() || !IsLiveObject(material.Get()))
         return;
     const Ref<ReravUveruv::Camera> camera = ReravUveruv::Camera::get_current();
-    if (!Alive(camera.Get()))
+    if (!IsLiveObject(camera.Get()))
         return;
     const Ref<Transform> transform = get_transform();
     const float k = planetRadius != 0 ? transform->get_lossyScale().x / planetRadius : 0.0f;
@@ -455,10 +454,10 @@ void Atmosphere::UpdateShader()
 
 void Clouds::Awake()
 {
-    if (Alive(material.Get()) && keepMaterial)
+    if (IsLiveObject(material.Get()) && keepMaterial)
         return;
     const Ref<ReravUveruv::Renderer> renderer = GetComponent<ReravUveruv::Renderer>();
-    if (!Alive(shader.Get()) || !Alive(renderer.Get()))
+    if (!IsLiveObject(shader.Get()) || !IsLiveObject(renderer.Get()))
         return;
     renderer->set_sharedMaterial(Material::New(shader));
     material = renderer->get_sharedMaterial();
@@ -473,7 +472,7 @@ void Clouds::Setup(float height, float density, const Ref<Texture>& texture1, co
         const float s = FiniteOr(height, 0) * 0.05f + 1;
         get_transform()->set_localScale(Vector3(s, s, s));
     }
-    if (!ready || !Alive(material.Get()))
+    if (!ready || !IsLiveObject(material.Get()))
         return;
     material->SetFloat(String(P::kCloudDensity), density);
     material->SetTexture(String(P::kCloud1), texture1);
@@ -485,7 +484,7 @@ void Clouds::Setup(float height, float density, const Ref<Texture>& texture1, co
 
 void Clouds::UpdateShader()
 {
-    if (!Alive(material.Get()))
+    if (!IsLiveObject(material.Get()))
         return;
     material->set_renderQueue(kRenderQueue);
     material->SetVector(String(P::kCentre), V4(get_transform()->get_position(), 0));
@@ -496,8 +495,8 @@ void Clouds::UpdateShader()
 void PlanetVisual_Regeneration::FindCamera()
 {
     mainCamera = ReravUveruv::Camera::get_main();
-    camDrift = Alive(mainCamera.Get()) ? mainCamera->GetComponent<LayeredCamShot_Drift>() : nullptr;
-    if (!Alive(camDrift.Get()))
+    camDrift = IsLiveObject(mainCamera.Get()) ? mainCamera->GetComponent<LayeredCamShot_Drift>() : nullptr;
+    if (!IsLiveObject(camDrift.Get()))
         camDrift = nullptr;
 }
 
@@ -510,8 +509,8 @@ void PlanetVisual_Regeneration::Start()
         startRotAmount = camDrift->shakeAmount;
     }
     for (const Ref<ReravUveruv::Renderer>& renderer : renderers)
-        if (Alive(renderer.Get()))
-            if (const Ref<Material> m = renderer->get_material(); Alive(m.Get()))
+        if (IsLiveObject(renderer.Get()))
+            if (const Ref<Material> m = renderer->get_material(); IsLiveObject(m.Get()))
                 m->SetColor(String(P::kTechColor), overlayColor);
 }
 
@@ -524,10 +523,10 @@ void PlanetVisual_Regeneration::Update()
         overlay = std::clamp(overlayAmplitude * std::sin(overlayFrequency * elapsed + overlayPhase), 0.0f, std::max(overlayMax, 0.0f));
         for (const Ref<ReravUveruv::Renderer>& renderer : renderers)
         {
-            if (!Alive(renderer.Get()))
+            if (!IsLiveObject(renderer.Get()))
                 continue;
             const Ref<Material> m = renderer->get_material();
-            if (!Alive(m.Get()))
+            if (!IsLiveObject(m.Get()))
                 continue;
             m->SetFloat(String(P::kWaterHeight), water);
             m->SetFloat(String(P::kTechLevel), overlay);
@@ -535,7 +534,7 @@ void PlanetVisual_Regeneration::Update()
         }
     }
     shake = Clamp01(camAmplitude * std::sin(elapsed * camFrequency + camPhase));
-    if (!camDrift || !Alive(camDrift.Get()))
+    if (!camDrift || !IsLiveObject(camDrift.Get()))
     {
         FindCamera();
         return;
@@ -551,13 +550,13 @@ void PlanetVisual_Regeneration::Update()
 
 void PlanetBakingMeshBaker::Start()
 {
-    if (const Ref<ReravUveruv::MeshFilter> filter = GetComponent<ReravUveruv::MeshFilter>(); Alive(filter.Get()))
+    if (const Ref<ReravUveruv::MeshFilter> filter = GetComponent<ReravUveruv::MeshFilter>(); IsLiveObject(filter.Get()))
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(filter.Get()));
 }
 
 void PlanetBakingMeshBaker::Update()
 {
-    if (Alive(GetComponent<ReravUveruv::MeshFilter>().Get()))
+    if (IsLiveObject(GetComponent<ReravUveruv::MeshFilter>().Get()))
         return;
     const Ref<ReravUveruv::MeshFilter> filter = get_gameObject()->AddComponent<ReravUveruv::MeshFilter>();
     filter->set_sharedMesh(BuildMesh(longitudeSegments, latitudeRings));
@@ -571,7 +570,7 @@ Ref<ReravUveruv::Mesh> PlanetBakingMeshBaker::BuildMesh(int32_t segments, int32_
     if (int64_t(m) * (n + 1) + 2 > kMaxVertices)
         m = std::max(1, (kMaxVertices - 2) / (n + 1));
     if (n != segments || m != rings)
-        LogError("Baking mesh of " + std::to_string(segments) + " x " + std::to_string(rings) + " built as " + std::to_string(n) + " x " +
+        PlanetError("Baking mesh of " + std::to_string(segments) + " x " + std::to_string(rings) + " built as " + std::to_string(n) + " x " +
                  std::to_string(m));
     const int32_t V = m * (n + 1) + 2;
     const auto vertices = ScriptRuntime::NewArray<Vector3>(size_t(V));

@@ -25,8 +25,6 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using D = SpaceDressing;
 
-const bool s_DressingClasses = (UILibraryTests::UIExtraClasses() = &RegisterSpaceDressingClasses, true);
-
 void ExpectVector(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -39,7 +37,7 @@ class PlanetChildrenTest : public GameUITests::GameUITest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_DressingClasses);
+        ASSERT_TRUE(s_SpaceDressingClasses);
         GameUITest::SetUp();
         Korvo::Material::SetWriteLog(&writes);
         planet = GameObject::New(String("Planet"))->get_transform();
@@ -50,6 +48,8 @@ protected:
     void TearDown() override
     {
         Korvo::Material::SetWriteLog(nullptr);
+        planet = nullptr;
+        texture = nullptr;
         GameUITest::TearDown();
     }
     AsteroidDescriptor Belt(float width)
@@ -76,7 +76,7 @@ protected:
     {
         int count = 0;
         for (int32_t i = 0; i < planet->get_childCount(); ++i)
-            if (IsLiveObject(planet->GetChild(i).Get()) && std::string(planet->GetChild(i)->get_name().c_str()) == name)
+            if (IsLiveObject(planet->GetChild(i).Get()) && std::string(planet->GetChild(i)->get_name().ToUTF8().c_str()) == name)
                 ++count;
         return count;
     }

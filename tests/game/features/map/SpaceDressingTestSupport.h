@@ -23,6 +23,7 @@ inline void RegisterSpaceDressingClasses()
     RegisterBattleSceneClasses();
     RegisterClass_Light();
 }
+inline const bool s_SpaceDressingClasses = (UILibraryTests::UIExtraClasses() = &RegisterSpaceDressingClasses, true);
 
 struct SpaceDressing
 {
