@@ -42,12 +42,6 @@ Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b)
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-void DestroyChild(const Ref<Transform>& planet, const char* name)
-{
-    if (const Ref<Transform> old = planet->Find(String(name)); IsLiveObject(old.Get()))
-        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(old->get_gameObject().Get()));
-}
-
 // The sun's light colour (black without a light component).
 Color SunLightColor(const Ref<SunLight>& sun)
 {
@@ -96,6 +90,18 @@ void SetFade(const Ref<Material>& material)
 Ref<SunLight> Sun() { return SunLight::get_exists() ? SunLight::get_instance() : nullptr; }
 }
 using namespace BeltDetail;
+
+void BeltMatrices::DestroyBuilt(const Ref<Transform>& planet, const char* name)
+{
+    const Ref<Transform> old = planet->Find(String(name));
+    if (!IsLiveObject(old.Get()))
+        return;
+    // The material is the copy Apply made for it.
+    if (const Ref<ReravUveruv::Renderer> renderer = old->GetComponentInChildren<ReravUveruv::Renderer>(true); IsLiveObject(renderer.Get()))
+        if (const Ref<Material> copy = renderer->get_sharedMaterial(); IsLiveObject(copy.Get()))
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(copy.Get()));
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(old->get_gameObject().Get()));
+}
 
 Matrix4x4 BeltMatrices::Rotation(const Quaternion& q) { return Matrix4x4::TRS(Vector3(0, 0, 0), q, Vector3(1, 1, 1)); }
 
@@ -152,7 +158,7 @@ Ref<GameObject> AsteroidDescriptor::Apply(const Ref<Transform>& planet) const
 {
     if (!IsLiveObject(planet.Get()))
         return nullptr;
-    DestroyChild(planet, objectName);
+    BeltMatrices::DestroyBuilt(planet, objectName);
     const Ref<SunLight> sun = Sun();
     if (!sun || !IsLiveObject(diffuse.Get()) || !IsLiveObject(beltPrefab.Get()))
         return nullptr;
@@ -186,7 +192,7 @@ Ref<GameObject> RingDescriptor::Apply(const Ref<Transform>& planet) const
 {
     if (!IsLiveObject(planet.Get()))
         return nullptr;
-    DestroyChild(planet, objectName);
+    BeltMatrices::DestroyBuilt(planet, objectName);
     const Ref<SunLight> sun = Sun();
     if (!sun || !IsLiveObject(ringTexture.Get()) || !IsLiveObject(beltPrefab.Get()))
         return nullptr;

@@ -55,6 +55,8 @@ struct BeltMatrices
     // Bounds under 10 along x are made ten times larger on every axis (centre kept), so a belt is
     // not culled as a small object.
     static void EnlargeBounds(const ScriptRuntime::Ref<ReravUveruv::GameObject>& object);
+    // Destroys the planet's child of that name, when present, with the material copy it was given.
+    static void DestroyBuilt(const ScriptRuntime::Ref<ReravUveruv::Transform>& planet, const char* name);
 };
 
 struct AsteroidDescriptor

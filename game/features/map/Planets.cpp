@@ -257,8 +257,7 @@ void PlanetDescriptor::ApplyChildren(const Ref<Transform>& transform, const std:
     if (!IsLiveObject(transform.Get()))
         return;
     for (const char* name : {AsteroidDescriptor::objectName, RingDescriptor::objectName})
-        if (const Ref<Transform> old = transform->Find(String(name)); IsLiveObject(old.Get()))
-            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(old->get_gameObject().Get()));
+        BeltMatrices::DestroyBuilt(transform, name);
     if (asteroids && IsLiveObject(asteroids->diffuse.Get()))
         asteroids->Apply(transform);
     if (rings && IsLiveObject(rings->ringTexture.Get()))

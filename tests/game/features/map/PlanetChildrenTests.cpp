@@ -121,8 +121,10 @@ TEST_F(PlanetChildrenTest, ABeltIsLitByTheSunAndMapsWorldSpaceIntoItsFrame)
         for (int i = 0; i < 16; ++i)
             EXPECT_TRUE(std::isfinite(bad[i])) << i;
 
-    // Re-applying replaces it; 12 wide bounds are kept.
+    // Re-applying replaces it with its material copy; 12 wide bounds are kept.
+    const Ref<ReravUveruv::Material> copy = belt->GetComponent<ReravUveruv::Renderer>()->get_sharedMaterial();
     PlanetDescriptor::ApplyChildren(planet, Belt(12), std::nullopt);
+    EXPECT_FALSE(IsLiveObject(copy.Get()));
     RunFrames(1);
     EXPECT_EQ(Named(AsteroidDescriptor::objectName), 1);
     EXPECT_NEAR(BoundsWidth(planet->Find(String(AsteroidDescriptor::objectName))->get_gameObject()), 12, 1e-4f);
