@@ -56,6 +56,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/map/MapTravel.h"
+#include "game/features/map/Nebula.h"
 #include "game/features/map/Procedural.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/map/TravelConfirmation.h"
@@ -206,6 +207,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
     RegisterProceduralClasses(image);
+    RegisterNebulaClasses(image);
     RegisterPlanetClasses(image); // after the helpers their records hold
     RegisterFlotsamClasses(image);
     // After the rich text label and the web sprite their fields hold.

@@ -1,6 +1,6 @@
 #include "game/features/map/Planets.h"
 
-#include "game/features/map/FeatureSetup.h"
+#include "game/features/map/Nebula.h"
 #include "game/platform/Quality.h"
 #include "game/presentation/CameraEffects.h"
 #include "game/presentation/Presentation.h"
@@ -115,8 +115,7 @@ using namespace PlanetDetail;
 
 float NebulaHue()
 {
-    const Ref<NebulaDescriptor> nebula = NebulaDescriptor::get_instance();
-    return nebula ? HSBColor(nebula->color).h : 0.0f;
+    return NebulaDescriptor::get_instance() ? HSBColor(NebulaDescriptor::CurrentColor()).h : 0.0f;
 }
 
 Color NebulaTinted(const Color& color)

@@ -139,7 +139,10 @@ Ref<Texture2D> GradientUtl::GradientToTextureShowAlpha(Ref<ReravUveruv::Gradient
 
 Ref<Texture2D> TextureOrGrad::Get() const
 {
-    return texture ? texture : GradientUtl::GradientToTexture(gradient, kWidth, true);
+    if (texture)
+        return texture;
+    // No gradient reads as a new empty one.
+    return GradientUtl::GradientToTexture(gradient ? gradient : ScriptRuntime::New<ReravUveruv::Gradient>(), kWidth, true);
 }
 
 // [SECTION] Tangents

@@ -71,7 +71,7 @@ public:
 struct TextureOrGrad
 {
     ScriptRuntime::Ref<ReravUveruv::Texture2D> texture;
-    ScriptRuntime::Ref<ReravUveruv::Gradient> gradient; // none reads as the default gradient (white)
+    ScriptRuntime::Ref<ReravUveruv::Gradient> gradient; // none reads as a new empty gradient
 
     // The stored texture itself; without one a new 128-texel gradient texture on every call,
     // which the caller owns and destroys.

@@ -3,7 +3,7 @@
 // a sun, a nebula and a planet with its three meshes and atmosphere and cloud shells.
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 
-#include "game/features/map/FeatureSetup.h"
+#include "game/features/map/Nebula.h"
 #include "game/features/map/Planets.h"
 #include "game/presentation/Presentation.h"
 
@@ -90,7 +90,7 @@ struct SpaceDressing
     static Ref<Game::NebulaDescriptor> Nebula(const Color& color)
     {
         const Ref<Game::NebulaDescriptor> nebula = GameObject::New(ScriptRuntime::String("Nebula"))->AddComponent<Game::NebulaDescriptor>();
-        nebula->color = color;
+        nebula->data->nebulaColor = color;
         return nebula;
     }
 
