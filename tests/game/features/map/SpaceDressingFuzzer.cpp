@@ -9,7 +9,7 @@
 #include "tests/game/features/map/SpaceDressingTestSupport.h"
 
 #include "game/features/map/Flotsam.h"
-include "game/features/map/Nebula.h"
+#include "game/features/map/Nebula.h"
 #include "game/util/Extensions.h"
 
 #include "Runtime/Shaders/Material.h"
