@@ -244,9 +244,12 @@ TEST_F(FlotsamTest, BadLayersAreSkippedWithAnErrorAndBadValuesStayBounded)
     oversized->scaleRange = ReravUveruv::Vector2(NAN, -3);
     const Ref<FlotsamConfigAsset> empty = Config(Noise(2, 2, 2, 1), {}, 10, 3, 0);
     const Ref<FlotsamConfigAsset> badCell = Config(Noise(2, 2, 2, 1), {prefab}, INFINITY, 3, 0);
+    const Ref<CachedNoise3D> flat = Noise(3, 0, 3, 1);
+    flat->sizeY = -4;
+    const Ref<FlotsamConfigAsset> noCells = Config(flat, {prefab}, 10, 3, 0);
     field->layers = {FlotsamLayer{nullptr, nullptr, nullptr, 0}, FlotsamLayer{noNoise, nullptr, nullptr, 0},
                      FlotsamLayer{oversized, nullptr, nullptr, 0}, FlotsamLayer{empty, nullptr, nullptr, INT32_MIN},
-                     FlotsamLayer{badCell, nullptr, nullptr, INT32_MAX}};
+                     FlotsamLayer{badCell, nullptr, nullptr, INT32_MAX}, FlotsamLayer{noCells, nullptr, nullptr, 5}};
     field->CreateFlotsam(1000);
     RunFrames(2);
     EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Error, "has no configuration"));
@@ -264,8 +267,10 @@ TEST_F(FlotsamTest, BadLayersAreSkippedWithAnErrorAndBadValuesStayBounded)
         const Vector3 s = root->GetChild(i)->get_localScale();
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(s.x)) << i;
     }
-    EXPECT_EQ(field->get_transform()->get_childCount(), 2); // the oversized and the empty layers' roots
+    // The roots of the oversized, the empty and the cell-less layers.
+    EXPECT_EQ(field->get_transform()->get_childCount(), 3);
     EXPECT_EQ(Objects(1), 0);
+    EXPECT_EQ(Objects(2), 0);
 }
 }
 }
