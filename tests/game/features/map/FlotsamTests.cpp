@@ -27,21 +27,6 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using D = SpaceDressing;
 
-// Each Stop adds a fixed step, as if every placement took that long.
-class SteppedStopwatch final : public FlotsamStopwatch
-{
-public:
-    explicit SteppedStopwatch(double step) : m_Step(step) {}
-    void Reset() override { m_Elapsed = 0; }
-    void Start() override {}
-    void Stop() override { m_Elapsed += m_Step; }
-    double ElapsedMilliseconds() const override { return m_Elapsed; }
-
-private:
-    double m_Step;
-    double m_Elapsed = 0;
-};
-
 Ref<CachedNoise3D> Noise(int32_t x, int32_t y, int32_t z, float fill = 0)
 {
     const Ref<CachedNoise3D> noise = ReravUveruv::ScriptableObject::CreateInstance<CachedNoise3D>();
