@@ -96,6 +96,21 @@ TEST_F(FlotsamTest, TheRandomSourceAndTheCellCounts)
     ScriptRuntime::Random standard(0);
     for (double expected : {0.7262432699679598, 0.8173253595909687, 0.7680226893946634, 0.5581611914365372, 0.2060331540210327})
         EXPECT_DOUBLE_EQ(standard.NextDouble(), expected);
+    // Seeds above the generator's constant wrap as the class library's arithmetic does (they
+    // overflowed before).
+    struct SeedCase
+    {
+        int32_t seed;
+        double first[3];
+    };
+    for (const SeedCase& c : {SeedCase{INT32_MAX, {0.7262432699679598, 0.8173253595909687, 0.7680226921886312}},
+                              SeedCase{INT32_MIN, {0.7262432699679598, 0.8173253595909687, 0.7680226921886312}},
+                              SeedCase{1000000000, {0.9153761849344597, 0.40738517344341857, 0.2456051275346452}}})
+    {
+        ScriptRuntime::Random random(c.seed);
+        for (double expected : c.first)
+            EXPECT_DOUBLE_EQ(random.NextDouble(), expected) << c.seed;
+    }
 
     FlotsamRandom a(5), b(5);
     const float u1 = a.Sample(), u2 = a.Sample();
