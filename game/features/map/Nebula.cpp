@@ -1,5 +1,7 @@
 #include "game/features/map/Nebula.h"
 
+#include "game/core/assets/AssetBundleLoaders.h"
+
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/Presentation.h"
 #include "game/util/Liveness.h"
@@ -204,8 +206,14 @@ void NebulaDescriptor::Apply()
     const Ref<Transform> self = get_transform();
     if (!IsLive(layerPrefab) && !data->entries->empty())
         Log(0, "Nebula " + get_gameObject()->get_name().ToUTF8() + " has no layer prefab: no layers", Ref<ReravUveruv::Object>(this));
+    int skipped = 0;
     for (const Entry& e : IsLive(layerPrefab) ? *data->entries : std::vector<Entry>())
     {
+        if (!IsLive(e.texture))
+        {
+            ++skipped;
+            continue;
+        }
         const Ref<GameObject> layer = InstantiateUnder(layerPrefab, self);
         layer->set_layer(kLayer);
         if (const Ref<Material> material = CopyMaterial(layer))
@@ -229,6 +237,11 @@ void NebulaDescriptor::Apply()
     for (size_t i = 0; IsLive(dustPrefab) && i < data->dustEntries->size(); ++i)
     {
         const DustEntry& d = (*data->dustEntries)[i];
+        if (!IsLive(d.texture))
+        {
+            ++skipped;
+            continue;
+        }
         const Ref<GameObject> dust = InstantiateUnder(dustPrefab, self);
         dust->set_name(String(kDustNamePrefix + std::to_string(i)));
         if (const Ref<Material> material = CopyMaterial(dust))
@@ -242,6 +255,9 @@ void NebulaDescriptor::Apply()
         }
         dust->get_transform()->set_eulerAngles(finite(d.rotation));
     }
+    if (skipped > 0)
+        Log(1, "Nebula " + get_gameObject()->get_name().ToUTF8() + ": " + std::to_string(skipped) + " layers without a texture left out",
+            Ref<ReravUveruv::Object>(this));
     StartCoroutine(SetFog());
     finite.Report("Nebula", Ref<ReravUveruv::Object>(this));
 }
@@ -371,8 +387,15 @@ void StarDescriptor::Cleanup()
     generated.clear();
 }
 
+// [SECTION] Authoring
+
+StarGenerator::StarGenerator() : starCountCurve(ReravUveruv::AnimationCurve::Linear(0, 10000, 1, 22000)) {}
+
+StarGenerator::~StarGenerator() = default;
+
 void RegisterNebulaClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<StarGenerator>("", "StarGenerator").Field("starCountCurve", &StarGenerator::starCountCurve);
     image.Class<NebulaDescriptor>("", "NebulaDescriptor").Messages();
     image.Class<StarDescriptor>("", "StarDescriptor").Messages();
 }

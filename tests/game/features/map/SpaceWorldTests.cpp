@@ -7,18 +7,25 @@
 #include "game/core/config/Config.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/assets/AssetBundleLoaders.h"
+#include "game/core/assets/AssetBundleLoadOperations.h"
+#include "game/features/map/Planets.h"
 #include "game/features/map/SpaceWorld.h"
+#include "game/features/map/TexturedPlanet.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/util/Liveness.h"
 
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/ScriptApi/Math/Quaternion.h"
+#include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -229,6 +236,88 @@ TEST_F(SpaceWorldTest, TheListenerFollowsTheShipAndStaysPutWithoutOne)
     Frames(1);
     EXPECT_EQ(holder->get_transform()->get_position(), Vector3(10, -4, 7));
     EXPECT_NEAR(std::fabs(Quaternion::Dot(holder->get_transform()->get_rotation(), Quaternion::Euler(0, 90, 0))), 1.0f, 1e-5f);
+}
+}
+}
+
+namespace GameTests
+{
+namespace
+{
+// A textured planet over the double serving two bundles of one cloud texture each.
+class TexturedPlanetTest : public ContentWorld
+{
+protected:
+    void SetUp() override
+    {
+        ContentWorld::SetUp();
+        WriteBundles({Clouds("clouds_a"), Clouds("clouds_b")});
+    }
+    void TearDown() override
+    {
+        server->Hold(false);
+        log->Take(0, "the manifest has no variant bundles");
+        ContentWorld::TearDown();
+    }
+    static ContentBundle Clouds(const char* name)
+    {
+        ContentBundle bundle{name, {}, {}};
+        bundle.objectAssets = [name](SerializedFileWriter&) {
+            ::Texture2D* texture = ProduceObject<::Texture2D>();
+            texture->Reset();
+            texture->SetName(name);
+            texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 1);
+            return std::vector<std::pair<std::string, ::Object*>>{{ContentAssetKey(name, name, ".asset"), texture}};
+        };
+        bundle.objectIdentity = std::string("4x4 clouds ") + name;
+        return bundle;
+    }
+};
+
+TEST_F(TexturedPlanetTest, TheCloudsWaitForTheSecondTextureAfterTheFirstIsReady)
+{
+    ASSERT_TRUE(StartManager());
+    const Ref<AssetBundleManager> manager = AssetBundleManager::get_instance();
+    const Ref<AssetBundleLoadAssetOperation> early = manager->LoadAssetAsync(String("clouds_a"), String("clouds_a"));
+    ASSERT_TRUE(Pump([&] { return early->IsDone(); }));
+    ASSERT_TRUE(early->GetAsset()) << "the first texture is there before the planet starts";
+    server->Hold(true);
+
+    const Ref<GameObject> root = Make("Planet", nullptr, false);
+    const Ref<TexturedPlanet> planet = Add<TexturedPlanet>(root);
+    planet->cloudTex1 = AssetBundleReference::New(String("clouds_a"), String("clouds_a"));
+    planet->cloudTex2 = AssetBundleReference::New(String("clouds_b"), String("clouds_b"));
+    planet->atmosphereHeight = 2;
+    const Ref<GameObject> shell = Make("Clouds", root);
+    Add<Game::Clouds>(shell);
+    root->SetActive(true);
+    Frames(30);
+    EXPECT_EQ(shell->get_transform()->get_localScale(), Vector3(1, 1, 1)) << "the second texture is still held back";
+
+    server->Hold(false);
+    ASSERT_TRUE(Pump([&] { return shell->get_transform()->get_localScale() != Vector3(1, 1, 1); }));
+    EXPECT_EQ(shell->get_transform()->get_localScale(), Vector3(1.1f, 1.1f, 1.1f)) << "the cloud shell at height x 0.05 + 1";
+}
+
+TEST_F(TexturedPlanetTest, APlanetTurnsAboutTheWorldsUpAxisAndWithoutCloudsLoadsNothing)
+{
+    const Ref<GameObject> root = Make("Planet");
+    root->get_transform()->set_position(Vector3(5, 0, 0));
+    const Ref<TexturedPlanet> planet = Add<TexturedPlanet>(root);
+    planet->rotationSpeed = 90;
+    Frames(1);
+    const Quaternion before = root->get_transform()->get_rotation();
+    float seconds = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        loop->Frame();
+        seconds += ReravUveruv::Time::get_deltaTime();
+    }
+    ASSERT_GT(seconds, 0.0f);
+    const Quaternion turned = Quaternion::Euler(0, 90 * seconds, 0) * before;
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(root->get_transform()->get_rotation(), turned)), 1.0f, 1e-4f);
+    EXPECT_EQ(root->get_transform()->get_position(), Vector3(5, 0, 0)) << "about its own position";
+    EXPECT_EQ(server->TotalRequests(), 0);
 }
 }
 }
