@@ -211,18 +211,11 @@ String Location::FindMapFile() const
     return found ? found->get_MapFile() : String();
 }
 
-// [SECTION] Space scene stand-ins
-
-void FlotsamDescriptor::Awake() { instance = ScriptRuntime::Ref<FlotsamDescriptor>(this); }
-[[maybe_unused]] const bool s_FlotsamReset =
-    (ScriptRuntime::RegisterResetHook("FlotsamDescriptor.instance", [] { FlotsamDescriptor::instance = nullptr; }), true);
-
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterMapCameraClasses(image);
     RegisterMapMarkerClasses(image);
     RegisterSectorMapClasses(image);
-    image.Class<FlotsamDescriptor>("", "FlotsamDescriptor").Method<&FlotsamDescriptor::Awake>("Awake");
     image.Class<Location>("", "Location")
         .Field("system", &Location::system)
         .Field("place", &Location::place);

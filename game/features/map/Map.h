@@ -26,15 +26,6 @@ class LumitextUI;
 
 namespace Game
 {
-// The floating debris field of the space scene; the most recently woken one is the instance.
-class FlotsamDescriptor final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(FlotsamDescriptor, ReravUveruv::ViroZizuvadez)
-public:
-    static inline ScriptRuntime::Ref<FlotsamDescriptor> instance;
-    void Awake();
-};
-
 class Character;
 class ImageRef;
 class NotificationIcon;

@@ -1,6 +1,6 @@
 #include "game/features/map/Nebula.h"
 
-#include "game/core/assets/AssetBundleLoaders.h"
+#include "game/core/assets/AssetBundleManager.h"
 
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/Presentation.h"

@@ -1,6 +1,5 @@
 #include "game/features/map/TexturedPlanet.h"
 
-#include "game/core/assets/AssetBundleLoaders.h"
 #include "game/core/assets/AssetBundleLoadOperations.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/features/map/Planets.h"

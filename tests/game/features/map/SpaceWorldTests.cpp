@@ -7,7 +7,7 @@
 #include "game/core/config/Config.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
-#include "game/core/assets/AssetBundleLoaders.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetBundleLoadOperations.h"
 #include "game/features/map/Planets.h"
 #include "game/features/map/SpaceWorld.h"
