@@ -34,6 +34,14 @@ using ScriptRuntime::String;
 
 constexpr int32_t kTexels = 1024;
 
+int32_t Count(const Ref<ReravUveruv::Transform>& t)
+{
+    int32_t count = 1;
+    for (int32_t i = 0; i < t->get_childCount(); ++i)
+        count += Count(t->GetChild(i));
+    return count;
+}
+
 class SpaceWorld final : public GameUITests::GameUITest
 {
 public:
@@ -45,7 +53,6 @@ public:
         ScriptComponentTests::InitializeScriptComponentWorld();
         SetUp();
         resources = std::make_unique<GameTests::ResourceRegistry>();
-        resources->Add(NebulaDescriptor::kDustPrefabPath, Prefab("Dust"));
         const Ref<GameObject> camera = GameObject::New(String("Space camera"));
         camera->AddComponent<ReravUveruv::Camera>();
         camera->AddComponent<AlphaSortedGlobalFog>();
@@ -61,21 +68,13 @@ public:
         (*alphas)[1] = {0.2f, 1.0f};
         gradient->SetKeys(colours, alphas);
 
-        location = Location();
-        // The bare side: the assembled hierarchy without its descriptors.
-        const Ref<GameObject> built = ReravUveruv::Object::Instantiate<GameObject>(location);
-        built->SetActive(true);
-        RunFrames(1);
-        for (int32_t i = 0; i < built->get_transform()->get_childCount(); ++i)
-        {
-            const Ref<GameObject> child = built->get_transform()->GetChild(i)->get_gameObject();
-            if (const Ref<NebulaDescriptor> nebula = child->GetComponent<NebulaDescriptor>())
-                ReravUveruv::Object::DestroyImmediate(nebula);
-            if (const Ref<StarDescriptor> stars = child->GetComponent<StarDescriptor>())
-                ReravUveruv::Object::DestroyImmediate(stars);
-        }
-        built->SetActive(false);
-        bare = built;
+        layerPrefab = Prefab("Layer");
+        layerPrefab->SetActive(true);
+        dustPrefab = Prefab("Dust");
+        dustPrefab->SetActive(true);
+        starPrefab = Prefab("Stars 5000");
+        starPrefab->SetActive(true);
+        resources->Add(NebulaDescriptor::kDustPrefabPath, dustPrefab);
     }
 
     Ref<GameObject> Prefab(const char* name)
@@ -94,8 +93,7 @@ public:
         const Ref<GameObject> background = GameObject::New(String("Nebula"));
         background->get_transform()->SetParent(root->get_transform(), false);
         const Ref<NebulaDescriptor> nebula = background->AddComponent<NebulaDescriptor>();
-        nebula->layerPrefab = Prefab("Layer");
-        nebula->layerPrefab->SetActive(true);
+        nebula->layerPrefab = layerPrefab;
         nebula->data->palette.gradient = gradient;
         nebula->data->fogAlpha = 0.5f;
         for (int i = 0; i < 3; ++i)
@@ -118,10 +116,34 @@ public:
         const Ref<GameObject> field = GameObject::New(String("Stars"));
         field->get_transform()->SetParent(root->get_transform(), false);
         const Ref<StarDescriptor> stars = field->AddComponent<StarDescriptor>();
-        stars->starPrefab = Prefab("Stars 5000");
-        stars->starPrefab->SetActive(true);
+        stars->starPrefab = starPrefab;
         stars->primary->count = 12000;
         stars->secondary = StarDescriptor::Entry{nullptr, Color(1, 1, 1, 1), 5000, 0.5f, 12};
+        return root;
+    }
+
+    // The same objects without descriptors: the nebula's three layers and two dust layers, two
+    // star roots of three and two copies.
+    Ref<GameObject> BareLocation()
+    {
+        const Ref<GameObject> root = GameObject::New(String("Location"));
+        root->SetActive(false);
+        auto child = [](const Ref<GameObject>& made, const Ref<GameObject>& parent) {
+            made->get_transform()->SetParent(parent->get_transform(), false);
+            return made;
+        };
+        const Ref<GameObject> background = child(GameObject::New(String("Nebula")), root);
+        for (int i = 0; i < 3; ++i)
+            child(ReravUveruv::Object::Instantiate<GameObject>(layerPrefab), background);
+        for (int i = 0; i < 2; ++i)
+            child(ReravUveruv::Object::Instantiate<GameObject>(dustPrefab), background);
+        const Ref<GameObject> field = child(GameObject::New(String("Stars")), root);
+        for (int copies : {3, 2})
+        {
+            const Ref<GameObject> starRoot = child(GameObject::New(String(StarDescriptor::kRootName)), field);
+            for (int i = 0; i < copies; ++i)
+                child(ReravUveruv::Object::Instantiate<GameObject>(starPrefab), starRoot);
+        }
         return root;
     }
 
@@ -129,16 +151,8 @@ public:
 
     std::unique_ptr<GameTests::ResourceRegistry> resources;
     Ref<ReravUveruv::Gradient> gradient;
-    Ref<GameObject> location, bare;
+    Ref<GameObject> layerPrefab, dustPrefab, starPrefab;
 };
-
-int32_t Count(const Ref<ReravUveruv::Transform>& t)
-{
-    int32_t count = 1;
-    for (int32_t i = 0; i < t->get_childCount(); ++i)
-        count += Count(t->GetChild(i));
-    return count;
-}
 
 SpaceWorld& World()
 {
@@ -212,27 +226,32 @@ BENCHMARK(BM_ConstantGrid20)->Unit(benchmark::kMicrosecond);
 void BM_AssembleOneLocation(benchmark::State& state)
 {
     SpaceWorld& world = World();
+    int32_t objects = 0;
     for (auto _ : state)
     {
-        const Ref<GameObject> made = ReravUveruv::Object::Instantiate<GameObject>(world.location);
-        made->SetActive(true);
-        world.Frames(1); // wake-up, start: every descriptor applies
+        const Ref<GameObject> made = world.Location();
+        made->SetActive(true); // wake-up
+        world.Frames(1);       // start: every descriptor applies
+        objects = Count(made->get_transform());
         ReravUveruv::Object::DestroyImmediate(made);
     }
+    state.counters["objects"] = double(objects);
 }
 BENCHMARK(BM_AssembleOneLocation)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateLocationBare(benchmark::State& state)
 {
     SpaceWorld& world = World();
+    int32_t objects = 0;
     for (auto _ : state)
     {
-        const Ref<GameObject> made = ReravUveruv::Object::Instantiate<GameObject>(world.bare);
+        const Ref<GameObject> made = world.BareLocation();
         made->SetActive(true);
         world.Frames(1);
+        objects = Count(made->get_transform());
         ReravUveruv::Object::DestroyImmediate(made);
     }
-    state.counters["objects"] = double(Count(world.bare->get_transform()));
+    state.counters["objects"] = double(objects);
 }
 BENCHMARK(BM_InstantiateLocationBare)->Unit(benchmark::kMicrosecond);
 }
