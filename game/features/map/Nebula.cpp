@@ -69,11 +69,19 @@ void DestroyChildrenOf(const Ref<Transform>& transform)
         ReravUveruv::Object::DestroyImmediate(transform->GetChild(i)->get_gameObject());
 }
 
+// A copy of the prefab under the parent (its local placement kept); none when the copy's own
+// wake-up destroyed it or the parent.
 Ref<GameObject> InstantiateUnder(const Ref<GameObject>& prefab, const Ref<Transform>& parent)
 {
     const Ref<GameObject> made = ReravUveruv::Object::Instantiate<GameObject>(prefab);
+    if (!IsLive(made))
+        return nullptr;
+    if (!IsLive(parent))
+    {
+        ReravUveruv::Object::DestroyImmediate(made);
+        return nullptr;
+    }
     made->get_transform()->SetParent(parent, false);
-    made->get_transform()->set_localPosition(Vector3(0, 0, 0));
     return made;
 }
 
@@ -215,6 +223,11 @@ void NebulaDescriptor::Apply()
             continue;
         }
         const Ref<GameObject> layer = InstantiateUnder(layerPrefab, self);
+        if (!IsLive(this))
+            return;
+        if (!layer)
+            continue;
+        layer->get_transform()->set_localPosition(Vector3(0, 0, 0));
         layer->set_layer(kLayer);
         if (const Ref<Material> material = CopyMaterial(layer))
         {
@@ -243,6 +256,11 @@ void NebulaDescriptor::Apply()
             continue;
         }
         const Ref<GameObject> dust = InstantiateUnder(dustPrefab, self);
+        if (!IsLive(this))
+            return;
+        if (!dust)
+            continue;
+        dust->get_transform()->set_localPosition(Vector3(0, 0, 0));
         dust->set_name(String(kDustNamePrefix + std::to_string(i)));
         if (const Ref<Material> material = CopyMaterial(dust))
         {
@@ -355,10 +373,13 @@ void StarDescriptor::CreateEntry(const std::optional<Entry>& entry)
     const Ref<GameObject> root = GameObject::New(String(kRootName));
     root->get_transform()->SetParent(get_transform(), false);
     const int32_t copies = CopyCount(entry->count);
-    for (int32_t i = 0; i < copies && IsLive(starPrefab); ++i)
+    for (int32_t i = 0; i < copies && IsLive(starPrefab) && IsLive(root); ++i)
     {
-        const Ref<GameObject> copy = ReravUveruv::Object::Instantiate<GameObject>(starPrefab);
-        copy->get_transform()->SetParent(root->get_transform(), false);
+        const Ref<GameObject> copy = InstantiateUnder(starPrefab, root->get_transform());
+        if (!IsLive(this))
+            return;
+        if (!copy)
+            continue;
         copy->set_layer(kLayer);
         const Ref<ReravUveruv::Renderer> renderer = copy->GetComponent<ReravUveruv::Renderer>();
         const Ref<Material> shared = IsLive(renderer) ? renderer->get_sharedMaterial() : nullptr;
@@ -375,7 +396,8 @@ void StarDescriptor::CreateEntry(const std::optional<Entry>& entry)
         }
         copy->get_transform()->Rotate(0.0f, 360.0f / float(copies) * float(i), 0.0f);
     }
-    root->get_transform()->Rotate(finite(entry->tilt), 0.0f, 0.0f);
+    if (IsLive(root))
+        root->get_transform()->Rotate(finite(entry->tilt), 0.0f, 0.0f);
     finite.Report("Star field", Ref<ReravUveruv::Object>(this));
 }
 

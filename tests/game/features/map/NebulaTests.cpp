@@ -97,7 +97,28 @@ Shader* DressingShader(const char* name)
     return shader;
 }
 
+template <class T>
+bool IsLiveNative(const Ref<T>& object)
+{
+    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
+}
+
 bool SameRotation(const Quaternion& a, const Quaternion& b) { return std::fabs(std::fabs(Quaternion::Dot(a, b)) - 1.0f) < 1e-5f; }
+
+// Destroys its target when it wakes (a layer or star prefab that takes the descriptor with it).
+class DestroyOnAwake final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(DestroyOnAwake, ReravUveruv::ViroZizuvadez)
+public:
+    static inline Ref<ReravUveruv::Object> target;
+    void Awake()
+    {
+        if (target)
+            ReravUveruv::Object::DestroyImmediate(target);
+    }
+};
+
+void RegisterDestroyOnAwake(ScriptRuntime::ImageBuilder& image) { image.Class<DestroyOnAwake>("", "DestroyOnAwake").Messages(); }
 
 class NebulaTest : public GameUITests::GameUITest
 {
@@ -106,6 +127,8 @@ protected:
     {
         ASSERT_TRUE(s_RendererClasses);
         GameUITest::SetUp();
+        if (!ScriptRuntime::FindImage("NebulaTestClasses.dll"))
+            ScriptRuntime::RegisterImage("NebulaTestClasses.dll", &RegisterDestroyOnAwake);
         UILibraryTests::RecordingLogHandler::Entries().clear();
         resources = std::make_unique<ResourceRegistry>();
         settings = ProduceObject<RenderSettings>();
@@ -126,6 +149,7 @@ protected:
     {
         layerPrefab = nullptr;
         prefabMaterial = nullptr;
+        DestroyOnAwake::target = nullptr;
         resources.reset();
         SetManagerPtrInContext(kRenderSettings, nullptr);
         DestroySingleObject(settings);
@@ -517,6 +541,34 @@ TEST_F(NebulaTest, TheStarGeneratorsDefaultCountCurveRunsFrom10000To22000)
     EXPECT_GE(sample, 10000.0f);
     EXPECT_LE(sample, 22000.0f);
     EXPECT_TRUE(generator->Textures.empty());
+}
+}
+}
+
+namespace GameTests
+{
+namespace
+{
+TEST_F(NebulaTest, APrefabWhoseWakeUpDestroysTheDescriptorEndsTheBuild)
+{
+    const Ref<NebulaDescriptor> nebula = Nebula(3, 0);
+    nebula->layerPrefab->AddComponent<DestroyOnAwake>();
+    DestroyOnAwake::target = Ref<ReravUveruv::Object>(nebula->get_gameObject().Get());
+    nebula->get_gameObject()->SetActive(true);
+    RunFrames(2);
+    EXPECT_FALSE(IsLiveNative(nebula)) << "gone with its object, nothing used afterwards";
+
+    DestroyOnAwake::target = nullptr;
+    const Ref<GameObject> host = GameObject::New(String("Star field"));
+    host->SetActive(false);
+    const Ref<StarDescriptor> stars = host->AddComponent<StarDescriptor>();
+    stars->starPrefab = Prefab("Stars 5000");
+    stars->starPrefab->AddComponent<DestroyOnAwake>();
+    stars->primary->count = 12000;
+    DestroyOnAwake::target = Ref<ReravUveruv::Object>(host.Get());
+    host->SetActive(true);
+    RunFrames(2);
+    EXPECT_FALSE(IsLiveNative(stars));
 }
 }
 }
