@@ -57,6 +57,7 @@
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/map/MapTravel.h"
 #include "game/features/map/Nebula.h"
+#include "game/features/map/TexturedPlanet.h"
 #include "game/features/map/Procedural.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/map/TravelConfirmation.h"
@@ -209,6 +210,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterProceduralClasses(image);
     RegisterNebulaClasses(image);
     RegisterPlanetClasses(image); // after the helpers their records hold
+    RegisterTexturedPlanetClasses(image);
     RegisterFlotsamClasses(image);
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);

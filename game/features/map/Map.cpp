@@ -211,14 +211,6 @@ String Location::FindMapFile() const
     return found ? found->get_MapFile() : String();
 }
 
-// [SECTION] Space scene stand-ins
-
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>)
-{
-    StandInCalls::Record("SpaceWorld.LoadShipAsync");
-    co_yield nullptr;
-}
-
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterMapCameraClasses(image);
@@ -237,8 +229,7 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NavMapFaction>("NavMap", "Faction").Field("symbol", &NavMapFaction::symbol);
     image.Class<ZoneConnection>("", "ZoneConnection").Field("name", &ZoneConnection::name);
     image.Class<NavMap>("", "NavMap").Field("places", &NavMap::places).Field("systems", &NavMap::systems).Constructor<&NavMap::Init>();
-    ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
-    SingletonMessages(world);
+    RegisterSpaceWorldClasses(image);
     image.Class<SectorMapUIPanel>("", "SectorMapUIPanel")
         .Method<&SectorMapUIPanel::RefreshCallToActionNotification>("RefreshCallToActionNotification")
         .Method<&SectorMapUIPanel::UpdateNextCallToActionLabel>("UpdateNextCallToActionLabel");

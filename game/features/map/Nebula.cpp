@@ -1,5 +1,7 @@
 #include "game/features/map/Nebula.h"
 
+#include "game/core/assets/AssetBundleManager.h"
+
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/Presentation.h"
 #include "game/util/Liveness.h"
@@ -67,11 +69,19 @@ void DestroyChildrenOf(const Ref<Transform>& transform)
         ReravUveruv::Object::DestroyImmediate(transform->GetChild(i)->get_gameObject());
 }
 
+// A copy of the prefab under the parent (its local placement kept); none when the copy's own
+// wake-up destroyed it or the parent.
 Ref<GameObject> InstantiateUnder(const Ref<GameObject>& prefab, const Ref<Transform>& parent)
 {
     const Ref<GameObject> made = ReravUveruv::Object::Instantiate<GameObject>(prefab);
+    if (!IsLive(made))
+        return nullptr;
+    if (!IsLive(parent))
+    {
+        ReravUveruv::Object::DestroyImmediate(made);
+        return nullptr;
+    }
     made->get_transform()->SetParent(parent, false);
-    made->get_transform()->set_localPosition(Vector3(0, 0, 0));
     return made;
 }
 
@@ -204,9 +214,20 @@ void NebulaDescriptor::Apply()
     const Ref<Transform> self = get_transform();
     if (!IsLive(layerPrefab) && !data->entries->empty())
         Log(0, "Nebula " + get_gameObject()->get_name().ToUTF8() + " has no layer prefab: no layers", Ref<ReravUveruv::Object>(this));
+    int skipped = 0;
     for (const Entry& e : IsLive(layerPrefab) ? *data->entries : std::vector<Entry>())
     {
+        if (!IsLive(e.texture))
+        {
+            ++skipped;
+            continue;
+        }
         const Ref<GameObject> layer = InstantiateUnder(layerPrefab, self);
+        if (!IsLive(this))
+            return;
+        if (!layer)
+            continue;
+        layer->get_transform()->set_localPosition(Vector3(0, 0, 0));
         layer->set_layer(kLayer);
         if (const Ref<Material> material = CopyMaterial(layer))
         {
@@ -229,7 +250,17 @@ void NebulaDescriptor::Apply()
     for (size_t i = 0; IsLive(dustPrefab) && i < data->dustEntries->size(); ++i)
     {
         const DustEntry& d = (*data->dustEntries)[i];
+        if (!IsLive(d.texture))
+        {
+            ++skipped;
+            continue;
+        }
         const Ref<GameObject> dust = InstantiateUnder(dustPrefab, self);
+        if (!IsLive(this))
+            return;
+        if (!dust)
+            continue;
+        dust->get_transform()->set_localPosition(Vector3(0, 0, 0));
         dust->set_name(String(kDustNamePrefix + std::to_string(i)));
         if (const Ref<Material> material = CopyMaterial(dust))
         {
@@ -242,6 +273,9 @@ void NebulaDescriptor::Apply()
         }
         dust->get_transform()->set_eulerAngles(finite(d.rotation));
     }
+    if (skipped > 0)
+        Log(1, "Nebula " + get_gameObject()->get_name().ToUTF8() + ": " + std::to_string(skipped) + " layers without a texture left out",
+            Ref<ReravUveruv::Object>(this));
     StartCoroutine(SetFog());
     finite.Report("Nebula", Ref<ReravUveruv::Object>(this));
 }
@@ -339,10 +373,13 @@ void StarDescriptor::CreateEntry(const std::optional<Entry>& entry)
     const Ref<GameObject> root = GameObject::New(String(kRootName));
     root->get_transform()->SetParent(get_transform(), false);
     const int32_t copies = CopyCount(entry->count);
-    for (int32_t i = 0; i < copies && IsLive(starPrefab); ++i)
+    for (int32_t i = 0; i < copies && IsLive(starPrefab) && IsLive(root); ++i)
     {
-        const Ref<GameObject> copy = ReravUveruv::Object::Instantiate<GameObject>(starPrefab);
-        copy->get_transform()->SetParent(root->get_transform(), false);
+        const Ref<GameObject> copy = InstantiateUnder(starPrefab, root->get_transform());
+        if (!IsLive(this))
+            return;
+        if (!copy)
+            continue;
         copy->set_layer(kLayer);
         const Ref<ReravUveruv::Renderer> renderer = copy->GetComponent<ReravUveruv::Renderer>();
         const Ref<Material> shared = IsLive(renderer) ? renderer->get_sharedMaterial() : nullptr;
@@ -359,7 +396,8 @@ void StarDescriptor::CreateEntry(const std::optional<Entry>& entry)
         }
         copy->get_transform()->Rotate(0.0f, 360.0f / float(copies) * float(i), 0.0f);
     }
-    root->get_transform()->Rotate(finite(entry->tilt), 0.0f, 0.0f);
+    if (IsLive(root))
+        root->get_transform()->Rotate(finite(entry->tilt), 0.0f, 0.0f);
     finite.Report("Star field", Ref<ReravUveruv::Object>(this));
 }
 
@@ -371,8 +409,15 @@ void StarDescriptor::Cleanup()
     generated.clear();
 }
 
+// [SECTION] Authoring
+
+StarGenerator::StarGenerator() : starCountCurve(ReravUveruv::AnimationCurve::Linear(0, 10000, 1, 22000)) {}
+
+StarGenerator::~StarGenerator() = default;
+
 void RegisterNebulaClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<StarGenerator>("", "StarGenerator").Field("starCountCurve", &StarGenerator::starCountCurve);
     image.Class<NebulaDescriptor>("", "NebulaDescriptor").Messages();
     image.Class<StarDescriptor>("", "StarDescriptor").Messages();
 }

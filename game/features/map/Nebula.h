@@ -27,6 +27,8 @@ class ImageBuilder;
 
 namespace Game
 {
+class AssetBundleReference;
+
 // The shader property names the space dressing writes (content). The speed property is shared with
 // the gas giants.
 struct SpaceShaderProps
@@ -160,6 +162,20 @@ public:
     // every copy but the last, the remainder for the last; the number of copies.
     static int32_t CopyCount(int32_t count);
     static float CopyFraction(int32_t count, int32_t copy);
+};
+
+// Authoring data of the star fields (the running system never reads it): the star textures to
+// choose from and the distribution of star counts, sampled with EvalAnimCurve.
+class StarGenerator final : public GeneratorBase
+{
+    KORVO_SCRIPT_CLASS(StarGenerator, GeneratorBase)
+public:
+    StarGenerator();
+    ~StarGenerator() override;
+
+    std::vector<ScriptRuntime::Ref<AssetBundleReference>> Textures;
+    // The straight line from 10000 at time 0 to 22000 at time 1.
+    ScriptRuntime::Ref<ReravUveruv::AnimationCurve> starCountCurve;
 };
 
 void RegisterNebulaClasses(ScriptRuntime::ImageBuilder& image);

@@ -29,6 +29,8 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,28 @@ Shader* DressingShader(const char* name)
     return shader;
 }
 
+template <class T>
+bool IsLiveNative(const Ref<T>& object)
+{
+    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
+}
+
 bool SameRotation(const Quaternion& a, const Quaternion& b) { return std::fabs(std::fabs(Quaternion::Dot(a, b)) - 1.0f) < 1e-5f; }
+
+// Destroys its target when it wakes (a layer or star prefab that takes the descriptor with it).
+class DestroyOnAwake final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(DestroyOnAwake, ReravUveruv::ViroZizuvadez)
+public:
+    static inline Ref<ReravUveruv::Object> target;
+    void Awake()
+    {
+        if (target)
+            ReravUveruv::Object::DestroyImmediate(target);
+    }
+};
+
+void RegisterDestroyOnAwake(ScriptRuntime::ImageBuilder& image) { image.Class<DestroyOnAwake>("", "DestroyOnAwake").Messages(); }
 
 class NebulaTest : public GameUITests::GameUITest
 {
@@ -104,6 +127,8 @@ protected:
     {
         ASSERT_TRUE(s_RendererClasses);
         GameUITest::SetUp();
+        if (!ScriptRuntime::FindImage("NebulaTestClasses.dll"))
+            ScriptRuntime::RegisterImage("NebulaTestClasses.dll", &RegisterDestroyOnAwake);
         UILibraryTests::RecordingLogHandler::Entries().clear();
         resources = std::make_unique<ResourceRegistry>();
         settings = ProduceObject<RenderSettings>();
@@ -124,6 +149,7 @@ protected:
     {
         layerPrefab = nullptr;
         prefabMaterial = nullptr;
+        DestroyOnAwake::target = nullptr;
         resources.reset();
         SetManagerPtrInContext(kRenderSettings, nullptr);
         DestroySingleObject(settings);
@@ -162,6 +188,7 @@ protected:
         for (size_t i = 0; i < dust; ++i)
         {
             NebulaDescriptor::DustEntry d;
+            d.texture = Texture2D::New(2, 2);
             d.value1 = 0.5f, d.value2 = 0.25f;
             nebula->data->dustEntries->push_back(d);
         }
@@ -342,15 +369,18 @@ TEST_F(NebulaTest, BadStoredDataGivesALoggedFiniteResult)
     EXPECT_TRUE(Logged(ReravUveruv::LogType::Error, "has no data"));
 
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    const Ref<NebulaDescriptor> odd = Nebula(1, 1);
+    const Ref<NebulaDescriptor> odd = Nebula(3, 2);
     (*odd->data->entries)[0].value1 = nan;
     (*odd->data->entries)[0].vector = Vector4(inf, 0, 0, 0);
     (*odd->data->entries)[0].rotation = Vector3(nan, 0, 0);
     odd->data->mistAlpha = -inf;
-    (*odd->data->entries)[0].texture = nullptr; // a missing texture
+    (*odd->data->entries)[1].texture = nullptr; // missing textures: no layer
+    (*odd->data->dustEntries)[0].texture = nullptr;
     odd->get_gameObject()->SetActive(true);
     RunFrames(1);
     EXPECT_TRUE(Logged(ReravUveruv::LogType::Warning, "4 stored values were not finite"));
+    EXPECT_TRUE(Logged(ReravUveruv::LogType::Warning, "2 layers without a texture left out"));
+    EXPECT_EQ(odd->get_transform()->get_childCount(), 3) << "two layers and one dust";
     const Ref<Material> m = odd->get_transform()->GetChild(0)->GetComponent<ReravUveruv::Renderer>()->get_sharedMaterial();
     EXPECT_EQ(m->GetFloat(String(SpaceShaderProps::kValue1)), 0.0f);
     EXPECT_EQ(GlobalColor(SpaceShaderProps::kMist).a, 0.0f);
@@ -449,6 +479,96 @@ TEST_F(NebulaTest, TheSecondaryFieldAndReapplyingLeaveOneRootPerField)
     EXPECT_EQ(host->get_transform()->get_childCount(), 0) << "no primary: nothing";
     stars->Cleanup();
     EXPECT_TRUE(stars->generated.empty());
+}
+}
+}
+
+namespace GameTests
+{
+namespace
+{
+// The star fields' copies and the fog densities against an independent transcription of their rules
+// (tests/Shared/game/goldens/space_background.py).
+TEST_F(NebulaTest, StarCopiesAndFogDensitiesMatchTheTranscribedRules)
+{
+    std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tests/Shared/game/goldens/space_background.txt"));
+    std::string line;
+    int stars = 0, fogs = 0;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "fog")
+        {
+            double alpha = 0, density = 0;
+            fields >> alpha >> density;
+            EXPECT_NEAR(NebulaDescriptor::FogDensity(float(alpha)), density, 1e-9) << alpha;
+            ++fogs;
+            continue;
+        }
+        int32_t count = 0;
+        fields >> count;
+        std::vector<std::pair<double, double>> copies;
+        double fraction = 0, angle = 0;
+        while (fields >> fraction >> angle)
+            copies.emplace_back(fraction, angle);
+        ASSERT_EQ(StarDescriptor::CopyCount(count), int32_t(copies.size())) << count;
+        for (size_t i = 0; i < copies.size(); ++i)
+        {
+            EXPECT_NEAR(StarDescriptor::CopyFraction(count, int32_t(i)), copies[i].first, 1e-6) << count << " copy " << i;
+            EXPECT_NEAR(360.0 / double(copies.size()) * double(i), copies[i].second, 1e-9);
+        }
+        ++stars;
+    }
+    EXPECT_EQ(stars, 6);
+    EXPECT_EQ(fogs, 4);
+}
+}
+}
+
+namespace GameTests
+{
+namespace
+{
+TEST_F(NebulaTest, TheStarGeneratorsDefaultCountCurveRunsFrom10000To22000)
+{
+    const Ref<StarGenerator> generator = GameObject::New(String("Generator"))->AddComponent<StarGenerator>();
+    ASSERT_TRUE(generator->starCountCurve);
+    EXPECT_FLOAT_EQ(generator->starCountCurve->Evaluate(0), 10000.0f);
+    EXPECT_FLOAT_EQ(generator->starCountCurve->Evaluate(1), 22000.0f);
+    const float sample = GeneratorBase::EvalAnimCurve(generator->starCountCurve);
+    EXPECT_GE(sample, 10000.0f);
+    EXPECT_LE(sample, 22000.0f);
+    EXPECT_TRUE(generator->Textures.empty());
+}
+}
+}
+
+namespace GameTests
+{
+namespace
+{
+TEST_F(NebulaTest, APrefabWhoseWakeUpDestroysTheDescriptorEndsTheBuild)
+{
+    const Ref<NebulaDescriptor> nebula = Nebula(3, 0);
+    nebula->layerPrefab->AddComponent<DestroyOnAwake>();
+    DestroyOnAwake::target = Ref<ReravUveruv::Object>(nebula->get_gameObject().Get());
+    nebula->get_gameObject()->SetActive(true);
+    RunFrames(2);
+    EXPECT_FALSE(IsLiveNative(nebula)) << "gone with its object, nothing used afterwards";
+
+    DestroyOnAwake::target = nullptr;
+    const Ref<GameObject> host = GameObject::New(String("Star field"));
+    host->SetActive(false);
+    const Ref<StarDescriptor> stars = host->AddComponent<StarDescriptor>();
+    stars->starPrefab = Prefab("Stars 5000");
+    stars->starPrefab->AddComponent<DestroyOnAwake>();
+    stars->primary->count = 12000;
+    DestroyOnAwake::target = Ref<ReravUveruv::Object>(host.Get());
+    host->SetActive(true);
+    RunFrames(2);
+    EXPECT_FALSE(IsLiveNative(stars));
 }
 }
 }

@@ -186,6 +186,15 @@ TEST_F(ProceduralTest, GradientTextureSamplesAtIOverWidthAndTheAlphaVariantShows
 
 TEST_F(ProceduralTest, GradientTextureOfBadInputIsAConstantTextureWithinItsWidth)
 {
+    const Ref<ReravUveruv::Gradient> keyless = Gradient({}, {});
+    const Ref<Texture2D> constant = GradientUtl::GradientToTexture(keyless, 8, false);
+    const Ref<ScriptRuntime::Array<Color>> texels = constant->GetPixels(0, 0, 8, 1);
+    for (const Color& c : *texels)
+    {
+        EXPECT_EQ(c, (*texels)[0]) << "a gradient without keys is one colour";
+        EXPECT_TRUE(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b));
+    }
+
     for (int32_t width : {0, -5, 1 << 30})
     {
         const Ref<Texture2D> texture = GradientUtl::GradientToTexture(nullptr, width, false);
