@@ -239,23 +239,21 @@ Ref<VoyageDescription> VoyageService::GetVoyageDescription()
     return (*captain->voyageDescriptions)[0];
 }
 
-Ref<Voyage> VoyageService::FindActive()
+namespace
+{
+// The first of the captain's voyages that passes the test.
+Ref<Voyage> FirstVoyage(bool (Voyage::*test)() const)
 {
     const Ref<Character> captain = Character::Captain();
     for (int32_t i = 0; captain && captain->voyages && i < captain->voyages->Count(); ++i)
-        if (const Ref<Voyage> voyage = (*captain->voyages)[i]; voyage && voyage->IsActive())
+        if (const Ref<Voyage> voyage = (*captain->voyages)[i]; voyage && (voyage.Get()->*test)())
             return voyage;
     return nullptr;
+}
 }
 
-Ref<Voyage> VoyageService::FindCompleted()
-{
-    const Ref<Character> captain = Character::Captain();
-    for (int32_t i = 0; captain && captain->voyages && i < captain->voyages->Count(); ++i)
-        if (const Ref<Voyage> voyage = (*captain->voyages)[i]; voyage && voyage->IsCompleted())
-            return voyage;
-    return nullptr;
-}
+Ref<Voyage> VoyageService::FindActive() { return FirstVoyage(&Voyage::IsActive); }
+Ref<Voyage> VoyageService::FindCompleted() { return FirstVoyage(&Voyage::IsCompleted); }
 
 Ref<Dilemma> VoyageService::GetDilemma()
 {

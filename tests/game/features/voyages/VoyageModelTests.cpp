@@ -1,7 +1,7 @@
 // The voyage records: hand-written JSON loads and saves in the tables' order, the aggregates'
 // skills and values, a voyage's side effects only for the keys sent, the state rules and the
 // queries, the reward lists and the entry time.
-#include "tests/game/core/player/PlayerTestSupport.h"
+#include "tests/game/features/voyages/VoyageWorld.h"
 
 #include "game/core/json/ArrayDict.h"
 #include "game/core/protocol/ItemsProtocol.h"
@@ -78,29 +78,9 @@ std::vector<int32_t> Ids(const Ref<LootList>& loot)
     return ids;
 }
 
-class VoyageModelTest : public PlayerWorld
+class VoyageModelTest : public VoyageWorld
 {
 protected:
-    void SetUp() override
-    {
-        PlayerWorld::SetUp();
-        captain = FileAccount()->character;
-        captain->voyages = New<ScriptRuntime::List<Ref<Voyage>>>();
-        captain->voyageDescriptions = New<ScriptRuntime::List<Ref<VoyageDescription>>>();
-    }
-    void TearDown() override
-    {
-        captain = nullptr;
-        PlayerWorld::TearDown();
-    }
-    Ref<Voyage> AddVoyage(int32_t id, Voyage::State state)
-    {
-        const Ref<Voyage> voyage = New<Voyage>();
-        voyage->id = id;
-        voyage->state = state;
-        captain->voyages->Add(voyage);
-        return voyage;
-    }
     // "schedule <key> <delay>" and "cancel <family>" of the OS notifications, in order.
     static std::vector<std::string> NotificationLog()
     {
@@ -113,7 +93,6 @@ protected:
                 log.push_back("schedule " + s.key + " " + std::to_string(int64_t(s.delaySeconds)));
         return log;
     }
-    Ref<Character> captain;
 };
 
 // [SECTION] Loading and saving

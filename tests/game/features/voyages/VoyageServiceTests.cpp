@@ -1,7 +1,7 @@
 // The voyage service over the scripted transport, on the harness clock (frames of 20 ms): the log
 // polling in game time, its host, the start's error text, the narrative and summary answers, the
 // success callbacks and the sample dilemma.
-#include "tests/game/core/player/PlayerTestSupport.h"
+#include "tests/game/features/voyages/VoyageWorld.h"
 
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 
@@ -59,33 +59,20 @@ std::vector<std::pair<std::string, std::string>> Fields(const std::string& text)
     return pairs;
 }
 
-class VoyageServiceTest : public PlayerWorld
+class VoyageServiceTest : public VoyageWorld
 {
 protected:
     void SetUp() override
     {
-        PlayerWorld::SetUp();
-        captain = FileAccount()->character;
-        captain->voyages = New<ScriptRuntime::List<Ref<Voyage>>>();
+        VoyageWorld::SetUp();
         service = VoyageService::get_Instance();
         base = ScriptedTransport::Get().Count();
     }
     void TearDown() override
     {
         ReravUveruv::Time::set_timeScale(1.0f);
-        VoyageService::Reset();
         service = nullptr;
-        captain = nullptr;
-        PlayerWorld::TearDown();
-    }
-    Ref<Voyage> AddVoyage(int32_t id, Voyage::State state, int32_t hp)
-    {
-        const Ref<Voyage> voyage = New<Voyage>();
-        voyage->id = id;
-        voyage->state = state;
-        voyage->hp = hp;
-        captain->voyages->Add(voyage);
-        return voyage;
+        VoyageWorld::TearDown();
     }
     size_t Sent() const { return ScriptedTransport::Get().Count() - base; }
     // The path of each request sent and its own fields ("path key=value ...").
@@ -129,7 +116,6 @@ protected:
         });
     }
 
-    Ref<Character> captain;
     Ref<VoyageService> service;
     std::vector<int32_t> raised;
     size_t base = 0;
