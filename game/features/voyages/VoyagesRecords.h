@@ -97,6 +97,8 @@ KORVO_DATA_RECORD(DilemmaResolution)
 };
 
 KORVO_DATA_RECORD(Dilemma)
+    using State = DilemmaState;
+
     int32_t id;
     ScriptRuntime::String symbol;
     ScriptRuntime::String title;
