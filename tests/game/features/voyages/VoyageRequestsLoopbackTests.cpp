@@ -146,8 +146,8 @@ TEST_F(VoyageRequestsTest, AScriptedVoyageBringsItsLogPollByPollAndADilemmaOnThe
     captain->voyages->Add(voyage);
 
     VoyageRoutes routes(*server);
-    routes.Polls({{{VoyageRoutes::Entry("narrative", "Departure.")}},
-                  {{}},
+    routes.Polls({{{VoyageRoutes::Entry("narrative", "Departure.")}, ""},
+                  {{}, ""},
                   {{VoyageRoutes::Entry(Key::kDilemma, "A signal.")}, VoyageRoutes::WithDilemma(5)}});
     const Ref<VoyageService> service = VoyageService::get_Instance();
     std::vector<int32_t> entries;
