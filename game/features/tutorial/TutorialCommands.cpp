@@ -16,14 +16,14 @@ namespace Texts = Protocol::Tutorial;
 
 namespace
 {
-void LogError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
+void LogFactoryError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
 }
 
 Ref<TutorialCommand> TutorialCommands::CommandForType(const String& type)
 {
     const Ref<TutorialCommand> command = type.IsNull() ? nullptr : TutorialCommand::Create(type.ToUTF8());
     if (!command)
-        LogError("No tutorial command class for the type " + (type.IsNull() ? std::string("null") : type.ToUTF8()));
+        LogFactoryError("No tutorial command class for the type " + (type.IsNull() ? std::string("null") : type.ToUTF8()));
     return command;
 }
 
@@ -33,7 +33,7 @@ Ref<TutorialCommand> TutorialCommands::Process(const Json::Value& dictionary)
     const Json::Value* type = entries ? entries->Find(Texts::kCommandTypeKey) : nullptr;
     if (!type || !type->IsText())
     {
-        LogError("A tutorial command without a text under \"" + std::string(Texts::kCommandTypeKey) + "\": " + Json::Write(dictionary));
+        LogFactoryError("A tutorial command without a text under \"" + std::string(Texts::kCommandTypeKey) + "\": " + Json::Write(dictionary));
         return nullptr;
     }
     const Ref<TutorialCommand> command = CommandForType(type->ToString());

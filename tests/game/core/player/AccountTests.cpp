@@ -146,21 +146,21 @@ TEST_F(AccountTest, CurrenciesComeFromTheBalancesTheEnergyAndTheTickets)
     LoadFirst();
     const Ref<Account> account = Account::get_Instance();
     const std::pair<Currency, int32_t> expected[] = {
-        {Currency::Credits, 1000}, {Currency::Premium, 50},     {Currency::Merits, 7},       {Currency::Energy, 3},
-        {Currency::CadetTickets, 1}, {Currency::PvpTickets, 3}, {Currency::ThirdTickets, 0}, {Currency::Honor, 3},
+        {Currency::Credits, 1000}, {Currency::Veltrium, 50},     {Currency::Merits, 7},       {Currency::Kairons, 3},
+        {Currency::CadetTickets, 1}, {Currency::MatchTickets, 3}, {Currency::ExpeditionTickets, 0}, {Currency::Honor, 3},
         {Currency::None, 0},       {Currency(42), 0},
     };
     for (auto [currency, amount] : expected)
         EXPECT_EQ(account->GetCurrency(currency), amount) << int(currency);
     EXPECT_TRUE(account->CanPay(nullptr));
     Ref<Game::Cost> cost = ScriptRuntime::New<Game::Cost>();
-    cost->currency = int32_t(Currency::Premium);
+    cost->currency = int32_t(Currency::Veltrium);
     cost->amount = 51;
     EXPECT_FALSE(account->CanPay(cost));
     EXPECT_TRUE(account->CanPay(Currency::Credits, 1000));
-    EXPECT_FALSE(account->CurrencyTimerText(Currency::Energy).IsNull());
+    EXPECT_FALSE(account->CurrencyTimerText(Currency::Kairons).IsNull());
     EXPECT_FALSE(account->CurrencyTimerText(Currency::CadetTickets).IsNull());
-    EXPECT_TRUE(account->CurrencyTimerText(Currency::PvpTickets).IsNull()) << "full";
+    EXPECT_TRUE(account->CurrencyTimerText(Currency::MatchTickets).IsNull()) << "full";
     EXPECT_TRUE(account->CurrencyTimerText(Currency::Credits).IsNull());
     EXPECT_TRUE(Account::RmtEnabled());
     EXPECT_TRUE(account->HasAdmin());
@@ -218,11 +218,11 @@ TEST_F(AccountTest, QueriesWithoutTheCaptainOrTheConfigurationAnswerNothingWithA
     LoadFirst();
     const Ref<Account> account = Account::get_Instance();
     Account::Reset();
-    EXPECT_EQ(account->GetCurrency(Currency::Energy), 0);
-    EXPECT_EQ(account->GetCurrency(Currency::PvpTickets), 0);
+    EXPECT_EQ(account->GetCurrency(Currency::Kairons), 0);
+    EXPECT_EQ(account->GetCurrency(Currency::MatchTickets), 0);
     int32_t level = -1;
     EXPECT_FALSE(account->CanParticipateInFleets(level));
-    EXPECT_TRUE(account->CurrencyTimerText(Currency::Energy).IsNull());
+    EXPECT_TRUE(account->CurrencyTimerText(Currency::Kairons).IsNull());
     EXPECT_EQ(account->BonusVeltrium(100), 0) << "no VIP table in the configuration";
     EXPECT_GE(log->TakeAll(LogType_Warning), 4);
 }
@@ -248,7 +248,7 @@ TEST_F(AccountTest, ExchangesAreFoundByCurrencyAndExecutedThroughTheStoreRequest
 
     int done = 0;
     const size_t first = ScriptedTransport::Get().Count();
-    account->ExecuteExchange(Currency::Premium, Currency::Credits, 1, [&] { ++done; });
+    account->ExecuteExchange(Currency::Veltrium, Currency::Credits, 1, [&] { ++done; });
     ASSERT_EQ(ScriptedTransport::Get().Count(), first + 1);
     const ScriptedTransport::Request& request = ScriptedTransport::Get().At(first);
     EXPECT_EQ(request.method, "POST");
@@ -260,7 +260,7 @@ TEST_F(AccountTest, ExchangesAreFoundByCurrencyAndExecutedThroughTheStoreRequest
     EXPECT_EQ(done, 1);
 
     Game::UIMgr::get_Instance()->set_IsUILocked(true);
-    account->ExecuteExchange(Currency::Premium, Currency::Credits, 1, [&] { ++done; });
+    account->ExecuteExchange(Currency::Veltrium, Currency::Credits, 1, [&] { ++done; });
     ScriptedTransport::Get().Reply(first + 1, 500, "{}");
     loop->Frame();
     EXPECT_EQ(done, 1) << "onDone does not run on a failure";
