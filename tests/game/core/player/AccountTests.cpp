@@ -246,6 +246,37 @@ TEST_F(AccountTest, ExchangesAreFoundByCurrencyAndExecutedThroughTheStoreRequest
     EXPECT_TRUE(account->ExchangeRate(Currency::Credits, 4, prediction));
     EXPECT_FALSE(account->ExchangeRate(Currency::Honor, 4, prediction));
 
+    // The fixture's exchange: credits for veltrium at 10, 20, 40, 100 + 20 a time, 1 of 3 done.
+    cost->amount = 1250; // 250 more than the 1,000 credits held
+    ASSERT_TRUE(account->CanExchange(cost, prediction));
+    EXPECT_EQ(prediction.count, 3);
+    EXPECT_EQ(prediction.source->get_Amount(), 100) << "20 + 40 + 40";
+    EXPECT_EQ(prediction.source->get_Currency(), Currency::Veltrium);
+    EXPECT_EQ(prediction.received->get_Amount(), 360);
+    EXPECT_TRUE(prediction.OverLimit()) << "3 < 3 + 1";
+    cost->amount = 1000;
+    ASSERT_TRUE(account->CanExchange(cost, prediction));
+    EXPECT_EQ(prediction.count, 0) << "the balance covers it";
+    EXPECT_FALSE(prediction.OverLimit());
+    ASSERT_TRUE(account->ExchangeRate(Currency::Credits, 2, prediction));
+    EXPECT_EQ(prediction.source->get_Amount(), 60);
+    EXPECT_EQ(prediction.received->get_Amount(), 240);
+    EXPECT_TRUE(account->CanPay(cost));
+    EXPECT_EQ(account->GetCurrency(Currency::None), 0);
+
+    // An exchange that cannot price a shortfall offers none.
+    const Ref<Game::CurrencyExchange> exchange = account->FindExchange(Currency::Credits);
+    exchange->rates = ScriptRuntime::NewArray<int32_t>(0);
+    cost->amount = 1001;
+    prediction.count = 9;
+    EXPECT_FALSE(account->CanExchange(cost, prediction));
+    EXPECT_EQ(prediction.count, 0);
+    EXPECT_FALSE(account->ExchangeRate(Currency::Credits, 1, prediction));
+    exchange->rates = ScriptRuntime::NewArray<int32_t>(1);
+    exchange->amount = 0;
+    exchange->bonus = 0;
+    EXPECT_FALSE(account->CanExchange(cost, prediction)) << "nothing received per exchange";
+
     int done = 0;
     const size_t first = ScriptedTransport::Get().Count();
     account->ExecuteExchange(Currency::Veltrium, Currency::Credits, 1, [&] { ++done; });

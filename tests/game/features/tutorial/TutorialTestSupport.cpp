@@ -45,16 +45,21 @@ void RegisterProbes(ScriptRuntime::ImageBuilder& image)
 }
 }
 
-void TutorialWorld::SetUp()
+void RegisterProbeCommands()
 {
-    GameWorld::SetUp();
-    loop->renderPass = true; // the end-of-frame waits
     if (!ScriptRuntime::FindImage("TutorialTestCommands.dll"))
         ScriptRuntime::RegisterImage("TutorialTestCommands.dll", &RegisterProbes);
     Game::TutorialCommand::RegisterType(ProbeCommand::kType, [] { return Ref<Game::TutorialCommand>(ScriptRuntime::New<ProbeCommand>().Get()); });
     Game::TutorialCommand::RegisterType(ProbeTargetCommand::kType,
                                         [] { return Ref<Game::TutorialCommand>(ScriptRuntime::New<ProbeTargetCommand>().Get()); });
     ProbeCommand::Runs().clear();
+}
+
+void TutorialWorld::SetUp()
+{
+    GameWorld::SetUp();
+    loop->renderPass = true; // the end-of-frame waits
+    RegisterProbeCommands();
 }
 
 void TutorialWorld::TearDown()

@@ -46,6 +46,9 @@ public:
     void ExecuteFor(const ScriptRuntime::Ref<ReravUveruv::GameObject>& object) override { reached.push_back(object); }
 };
 
+// Registers the probes' classes and type texts (once per process for the classes).
+void RegisterProbeCommands();
+
 class TutorialWorld : public GameWorld
 {
 protected:
