@@ -1,13 +1,15 @@
 // Arbitrary JSON for the tutorial, the first byte picking the path:
 //   even  command definitions: each element of a list (or the one value) through the command
 //         factory and queued, and the elements' texts as one command batch with a label taken
-//         from the second byte; element texts also ask the target registry; then frames run
+//         from the second byte; element texts also ask the target registry and are parsed as
+//         currency names and codes (always a member or None); then frames run
 //   odd   free for the tutorial definitions' reader
 // No crash, no hang, and nothing outlives the input: the manager and the class-wide state are
 // dropped after each.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/json/JsonReader.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/platform/CustomEvent.h"
@@ -52,7 +54,12 @@ void RunCommands(uint8_t labelByte, const std::string& text)
         if (const Ref<TutorialCommand> command = TutorialCommands::Process(element))
             manager->QueueCommand(command);
         if (element.IsText())
+        {
             (void)TutorialManager::GetTutorialObjects(element.ToString());
+            const Currency named = CurrencyUtils::FromString(element.ToString());
+            if (int32_t(named) < 0 || named > Currency::None || CurrencyUtils::FromCode(element.ToString()) > Currency::None)
+                std::abort();
+        }
         texts.push_back(String(element.IsText() ? std::string(element.AsText()) : Json::Write(element)));
     }
     const String label = labelByte % 3 == 0 ? String() : String("npe_v" + std::to_string(labelByte) + ":" + std::to_string(labelByte % 7));
