@@ -42,8 +42,6 @@ public:
     static constexpr char kVoyagesFeature[] = "voyages";
     static constexpr char kVoyagesLockedKey[] = "map_voyages_locked";
     static constexpr char kStoreLayout[] = "map_store";
-    // A finished voyage in this state opens its details, any other its summary.
-    static constexpr int32_t kVoyageDetailsState = 2;
 
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton, nextButton, storeButton, voyageButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> positionLabel;

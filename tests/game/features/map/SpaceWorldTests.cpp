@@ -15,6 +15,7 @@
 #include "game/features/ships/ShipsPanels.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/Liveness.h"
 
 #include "Runtime/Graphics/Texture2D.h"
@@ -207,6 +208,10 @@ TEST_F(SpaceWorldTest, RenderingSwitchesTheWorldAndTheCameraWhenThereIsOne)
     EXPECT_FALSE(SpaceWorld::get_rendering());
     world->set_rendering(true);
     EXPECT_TRUE(SpaceWorld::get_rendering());
+
+    Frames(1);
+    EXPECT_EQ(RaycastClickable::Detection().raycastCamera, camera->GetComponent<ReravUveruv::Camera>())
+        << "the world's start hands the space camera to the 3D taps";
 }
 
 TEST_F(SpaceWorldTest, LocationCoordinatesCentreOnTheScene)
