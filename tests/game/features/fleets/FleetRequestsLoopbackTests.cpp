@@ -220,12 +220,16 @@ TEST_F(FleetRequestsTest, AFailedFleetRefreshIsOneLogLine)
 TEST_F(FleetRequestsTest, OnlyTheLatestFleetRefreshIsDelivered)
 {
     server->Route("GET", Path::kRefreshPath, {{200, GameServerDouble::PlainReply(""), {}, 0, true}});
-    FleetMessages::RefreshFleet(Recorder("first"));
-    FleetMessages::RefreshFleet(Recorder("second"));
-    for (int i = 0; i < 5000 && server->Held() < 2; ++i)
+    // One at a time, so the server's call order is the sending order.
+    for (const char* name : {"first", "second"})
     {
-        loop->Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const int held = server->Held();
+        FleetMessages::RefreshFleet(Recorder(name));
+        for (int i = 0; i < 5000 && server->Held() == held; ++i)
+        {
+            loop->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     ASSERT_EQ(server->Held(), 2);
     server->Release(1);
