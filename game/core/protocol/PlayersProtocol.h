@@ -38,3 +38,10 @@ inline constexpr char kSecondDbid[] = "second_dbid";
 inline constexpr char kBlocked[] = "blocked";
 inline constexpr char kMuted[] = "muted";
 }
+
+// The event leaderboard row's own keys, after the player's.
+namespace Game::Protocol::LeaderboardMember
+{
+inline constexpr char kRank[] = "rank";
+inline constexpr char kScore[] = "score";
+}

@@ -1,22 +1,18 @@
 #include "game/features/events/LeaderboardEntry.h"
 
+#include "game/core/protocol/PlayersProtocol.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <string>
 
 namespace Game
 {
-namespace
-{
-inline constexpr char kRankMember[] = "rank";
-inline constexpr char kScoreMember[] = "score";
-}
-
 void LeaderboardEntry::Serialize(IStreamSerializer& stream)
 {
     PlayerBasic::Serialize(stream);
-    stream.Serialize(kRankMember, rank);
-    stream.Serialize(kScoreMember, score);
+    stream.Serialize(Protocol::LeaderboardMember::kRank, rank);
+    stream.Serialize(Protocol::LeaderboardMember::kScore, score);
 }
 
 ScriptRuntime::String LeaderboardEntry::GetRankString() const { return ScriptRuntime::String(std::to_string(rank)); }

@@ -41,17 +41,24 @@ protected:
         account->fleet->id = kFleet;
         account->squadron->id = kSquad;
     }
+    // Frames, with a little wall time for the server's thread, until the condition holds (a few
+    // seconds at the most).
+    template <class F>
+    void FramesUntil(F done)
+    {
+        for (int i = 0; i < 5000 && !done(); ++i)
+        {
+            loop->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     // The call of a request that runs no callback of the test's.
     GameServerDouble::Call SentQuietly(const std::string& method, const std::string& path, const std::function<void()>& send)
     {
         server->Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
         server->ClearCalls();
         send();
-        for (int i = 0; i < 5000 && server->Calls().empty(); ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        FramesUntil([&] { return !server->Calls().empty(); });
         for (int i = 0; i < 20; ++i) // let the answer arrive
             loop->Frame();
         const std::vector<GameServerDouble::Call> calls = server->Calls();
@@ -161,6 +168,15 @@ TEST_F(FleetRequestsTest, EveryOperationSendsItsVerbPathAndOrderedParametersWith
         EXPECT_TRUE(call.accepted) << c.name;
         EXPECT_EQ(Parameters(call), c.parameters) << c.name;
         EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.name;
+        if (c.path != Path::kRefreshPath) // the refresh keeps its own error callback
+        {
+            server->Refuse(c.method, c.path, 500);
+            const size_t before = events.size();
+            c.send(Recorder("ok"), Recorder("error"));
+            FramesUntil([&] { return events.size() != before; });
+            EXPECT_EQ(events.back().rfind("error:", 0), 0u) << c.name;
+            server->Refuse(c.method, c.path, 0);
+        }
         const std::string name = std::string(c.name).substr(0, std::string(c.name).find(' '));
         if (operations.empty() || operations.back() != name)
             operations.push_back(name);
@@ -176,11 +192,7 @@ TEST_F(FleetRequestsTest, RefusalsReachTheCallersErrorCallbackWithTheirCodes)
     {
         const size_t before = events.size();
         FleetMessages::JoinFleet(kFleet, Recorder("ok"), Recorder("error"));
-        for (int i = 0; i < 5000 && events.size() == before; ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        FramesUntil([&] { return events.size() != before; });
         ASSERT_GT(events.size(), before);
         EXPECT_EQ(events.back().rfind("error:", 0), 0u);
         const Ref<NetMsg::Response> response = responses.back();
@@ -207,12 +219,10 @@ TEST_F(FleetRequestsTest, AFailedFleetRefreshIsOneLogLine)
     server->Route("GET", Path::kRefreshPath, {{500, "down", {}}});
     FleetMessages::RefreshFleet(Recorder("ok"));
     bool logged = false;
-    for (int i = 0; i < 5000 && !logged; ++i)
-    {
-        loop->Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    FramesUntil([&] {
         logged = log->Take(0, Path::kRefreshFailed);
-    }
+        return logged;
+    });
     EXPECT_TRUE(logged);
     EXPECT_TRUE(events.empty()) << "the caller's success never runs";
 }
@@ -225,19 +235,11 @@ TEST_F(FleetRequestsTest, OnlyTheLatestFleetRefreshIsDelivered)
     {
         const int held = server->Held();
         FleetMessages::RefreshFleet(Recorder(name));
-        for (int i = 0; i < 5000 && server->Held() == held; ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        FramesUntil([&] { return server->Held() != held; });
     }
     ASSERT_EQ(server->Held(), 2);
     server->Release(1);
-    for (int i = 0; i < 5000 && events.empty(); ++i)
-    {
-        loop->Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    FramesUntil([&] { return !events.empty(); });
     server->Release();
     for (int i = 0; i < 200; ++i)
     {
