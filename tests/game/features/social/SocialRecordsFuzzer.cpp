@@ -1,6 +1,7 @@
 // Arbitrary JSON as every social record: the fleet records and replies, fleet members, the player
 // records and the leaderboard row, each loaded twice (fresh and over itself), then every rule read on
 // the result. No crash, no NaN colour and no out-of-range conversion (the sanitizer build traps one).
+// The localised texts are left out: the fuzz world has no player preferences for the language.
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/core/json/ResponseParser.h"
@@ -43,7 +44,8 @@ void ReadPlayer(const Ref<PlayerBasic>& player)
     Check(seconds >= 0);
     const ReravUveruv::Color colour = PlayerBasic::ActivityColor(seconds);
     Check(std::isfinite(colour.r) && std::isfinite(colour.g) && std::isfinite(colour.b));
-    (void)PlayerBasic::ActivityText(seconds).Length();
+    if (seconds >= PlayerBasic::kRecentActivityWindow)
+        (void)PlayerBasic::ActivityText(seconds).Length();
     (void)player->ActiveRecently();
     (void)player->displayName.Length();
 }
@@ -56,7 +58,8 @@ void ReadFleet(const Ref<BasicFleetInfo>& fleet)
     Check(state >= 0 && state <= 2);
     Check(!(fleet->IsOpen() && fleet->IsRestricted()));
     (void)BasicFleetInfo::EntrollmentIntToString(fleet->iconIndex).Length();
-    (void)fleet->MinLevelString().Length();
+    if (fleet->minLevel != 0)
+        (void)fleet->MinLevelString().Length();
     Check(bool(fleet->GetIconRef()));
     (void)fleet->toString().Length();
 }
@@ -66,7 +69,8 @@ void ReadDetails(const Ref<FleetDetails>& details)
     if (!details)
         return;
     ReadFleet(details);
-    (void)details->GetRankString().Length();
+    if (details->leaderboardRank > 0)
+        (void)details->GetRankString().Length();
     (void)details->IsInvitation();
     ReadPlayer(details->leaderboardEntry);
     if (details->channels)
@@ -80,7 +84,6 @@ void ReadMember(const Ref<FleetMember>& member)
     ReadPlayer(member);
     (void)(member->IsFleetLeader() + member->IsFleetLeaderOrOfficer() + member->IsSquadLeader() + member->IsSquadLeaderOrOfficer());
     Check(member->IsInSquad() == (member->squadId > 0));
-    (void)member->LocalizedRank().Length();
 }
 
 template <class List, class F>
