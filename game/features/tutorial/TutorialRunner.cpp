@@ -1,4 +1,6 @@
 #include "game/features/tutorial/TutorialRunner.h"
+#include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialConditions.h"
 
 #include "game/util/StandIns.h"
 
@@ -10,19 +12,6 @@
 
 namespace Game
 {
-namespace
-{
-inline constexpr char kTutorialMember[] = "symbol";
-inline constexpr char kStateMember[] = "state";
-ScriptRuntime::Ref<TutorialStateMachineManager>& Machines()
-{
-    static ScriptRuntime::Ref<TutorialStateMachineManager> s_Machines;
-    return s_Machines;
-}
-[[maybe_unused]] const bool s_MachinesReset =
-    (ScriptRuntime::RegisterResetHook("TutorialStateMachineManager", [] { Machines() = nullptr; }), true);
-}
-
 bool TutorialRunner::enabled = false;
 
 void TutorialManager::StartProcessingCommands() { StandInCalls::Record("TutorialManager.StartProcessingCommands"); }
@@ -56,26 +45,6 @@ void TutorialManager::ForceFire(const ScriptRuntime::Ref<TutorialID>& target)
     StandInCalls::Record("TutorialManager.ForceFire " + (target ? IdText(target->id) : std::string("none")));
 }
 
-void TutorialInitializer::Initialize(ScriptRuntime::Delegate<void()> onComplete)
-{
-    StandInCalls::Record("TutorialInitializer.Initialize");
-    if (onComplete)
-        onComplete();
-}
-
-void TutorialProgress::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(kTutorialMember, tutorial);
-    stream.Serialize(kStateMember, state);
-}
-
-ScriptRuntime::Ref<TutorialStateMachineManager> TutorialStateMachineManager::get_Instance()
-{
-    if (!Machines())
-        Machines() = ScriptRuntime::New<TutorialStateMachineManager>();
-    return Machines();
-}
-
 void TutorialHighlight::Hide() { get_gameObject()->SetActive(false); }
 
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
@@ -86,8 +55,9 @@ void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(manager);
     image.Class<TutorialHighlight>("", "TutorialHighlight");
     image.Class<TutorialID>("", "TutorialID").Field("id", &TutorialID::id);
-    image.Class<TutorialInitializer>("", "TutorialInitializer");
-    image.Class<TutorialProgress>("", "TutorialProgress").Field("tutorial", &TutorialProgress::tutorial).Field("state", &TutorialProgress::state);
-    image.Class<TutorialStateMachineManager>("", "TutorialStateMachineManager");
+    RegisterTutorialCommandsClasses(image);
+    RegisterTutorialConditionClasses(image);
+    RegisterTutorialStateMachineClasses(image);
+    RegisterTutorialInitializerClasses(image);
 }
 }

@@ -4,6 +4,8 @@
 // the tutorial manager, whose object a restart destroys.
 
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/tutorial/TutorialInitializer.h"
+#include "game/features/tutorial/TutorialStateMachine.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -50,37 +52,6 @@ public:
     // Completes the current modeless tooltip when the target is its trigger (recorded with the
     // target's id, or "none", until the tooltips land).
     static void ForceFire(const ScriptRuntime::Ref<TutorialID>& target);
-};
-
-// Prepares the tutorial's state machines; the completion runs once they are ready (at once until
-// the tutorial lands; recorded).
-class TutorialInitializer final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(TutorialInitializer, ScriptingObject)
-public:
-    void Initialize(ScriptRuntime::Delegate<void()> onComplete);
-};
-
-// The stored state of one tutorial: its symbol and state id.
-KORVO_DATA_RECORD(TutorialProgress)
-    ScriptRuntime::String tutorial;
-    int32_t state;
-
-    const ScriptRuntime::String& get_Tutorial() const { return tutorial; }
-    int32_t get_State() const { return state; }
-};
-
-// The tutorial state machines: events are handed to them (kept, in order, until the machines
-// land).
-class TutorialStateMachineManager final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(TutorialStateMachineManager, ScriptingObject)
-public:
-    using Event = std::map<std::string, std::string>;
-    std::vector<Event> firedEvents;
-
-    static ScriptRuntime::Ref<TutorialStateMachineManager> get_Instance();
-    void FireEvent(const Event& event) { firedEvents.push_back(event); }
 };
 
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image);

@@ -1,0 +1,150 @@
+#include "game/features/tutorial/TutorialCommands.h"
+
+#include "game/core/protocol/TutorialProtocol.h"
+#include "game/core/serialize/Streams.h"
+#include "game/features/tutorial/TutorialManager.h"
+#include "game/ui/framework/UIMgr.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace Game
+{
+namespace
+{
+namespace Key = Protocol::TutorialKey;
+namespace Type = Protocol::TutorialType;
+namespace Text = Protocol::TutorialText;
+
+struct Table
+{
+    std::unordered_map<std::string_view, int32_t> indices;
+    bool built = false;
+    int32_t builds = 0;
+};
+Table& TypeTable()
+{
+    static Table s_Table;
+    return s_Table;
+}
+[[maybe_unused]] const bool s_TableReset = (ScriptRuntime::RegisterResetHook("TutorialCommands", [] {
+                                                TypeTable().indices.clear();
+                                                TypeTable().built = false;
+                                            }),
+                                            true);
+
+const std::unordered_map<std::string_view, int32_t>& Indices()
+{
+    Table& table = TypeTable();
+    if (!table.built)
+    {
+        table.indices.reserve(Type::kCommandCount);
+        for (size_t i = 0; i < Type::kCommandCount; ++i)
+            table.indices.emplace(Type::kCommands[i], int32_t(i));
+        table.built = true;
+        ++table.builds;
+    }
+    return table.indices;
+}
+
+void Complete(const TutorialCommand::Done& onComplete)
+{
+    if (onComplete)
+        onComplete();
+}
+}
+
+void NoopCommand::Execute(Done onComplete) { Complete(onComplete); }
+
+void DoEnterStateCommand::Execute(Done onComplete) { Complete(onComplete); }
+
+void UnbuiltTutorialCommand::Execute(Done onComplete) { Complete(onComplete); }
+
+std::string UnbuiltTutorialCommand::Info() const { return TutorialCommand::Info() + " " + type.ToUTF8(); }
+
+int32_t TutorialCommands::IndexOf(std::string_view type)
+{
+    const auto& indices = Indices();
+    const auto found = indices.find(type);
+    return found == indices.end() ? -1 : found->second;
+}
+
+int32_t TutorialCommands::TableBuilds() { return TypeTable().builds; }
+
+Ref<TutorialCommand> TutorialCommands::CommandForType(std::string_view type)
+{
+    const int32_t index = IndexOf(type);
+    if (index < 0)
+    {
+        IStreamSerializer::LogError(FormatLogLine(Text::kUnknownCommandType, {std::string(type)}));
+        return nullptr;
+    }
+    const std::string name(type);
+    if (const Ref<TutorialCommand> registered = TutorialCommand::Create(name))
+        return registered;
+    if (size_t(index) == Type::kNoopCommand)
+        return ScriptRuntime::New<NoopCommand>();
+    if (size_t(index) == Type::kDoEnterStateCommand)
+        return ScriptRuntime::New<DoEnterStateCommand>();
+    const Ref<UnbuiltTutorialCommand> stand = ScriptRuntime::New<UnbuiltTutorialCommand>();
+    stand->type = ScriptRuntime::String(name);
+    return stand;
+}
+
+Ref<TutorialCommand> TutorialCommands::CommandForType(const ScriptRuntime::String& type)
+{
+    if (type.IsNull())
+    {
+        IStreamSerializer::LogError(FormatLogLine(Text::kUnknownCommandType, {"null"}));
+        return nullptr;
+    }
+    return CommandForType(std::string_view(type.ToUTF8()));
+}
+
+Ref<TutorialCommand> TutorialCommands::Create(const Json::ArrayDict& payload)
+{
+    const Json::Value* type = payload.Find(Key::kCommandType);
+    if (!type || !type->IsText())
+    {
+        IStreamSerializer::LogError(FormatLogLine(Text::kMissingType, {Key::kCommandType}));
+        return nullptr;
+    }
+    return CommandForType(type->AsText());
+}
+
+Ref<TutorialCommand> TutorialCommands::Process(const Json::Value& dictionary)
+{
+    const Json::ArrayDict* payload = dictionary.AsDict();
+    if (!payload)
+    {
+        IStreamSerializer::LogError(FormatLogLine(Text::kMissingType, {Key::kCommandType}));
+        return nullptr;
+    }
+    const Ref<TutorialCommand> command = Create(*payload);
+    if (command)
+        JsonSerializable::Deserialize(command.Get(), dictionary, 0);
+    return command;
+}
+
+void TutorialCommands::PrepareSkip()
+{
+    if (const Ref<TutorialManager> manager = TutorialManager::get_instance())
+        manager->PrepareSkip();
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    ui->ClosePanel<TutorialMaskPanel>();
+    ui->ClosePanel<TutorialTooltipPanel>();
+}
+
+void RegisterTutorialCommandsClasses(ScriptRuntime::ImageBuilder& image)
+{
+    RegisterTutorialCommandClass(image);
+    image.Class<NoopCommand>("", "NoopCommand");
+    image.Class<DoEnterStateCommand>("", "DoEnterStateCommand");
+    image.Class<UnbuiltTutorialCommand>("", "UnbuiltTutorialCommand").Field("type", &UnbuiltTutorialCommand::type);
+    image.Class<TutorialMaskPanel>("", "TutorialMaskPanel");
+    image.Class<TutorialTooltipPanel>("", "TutorialTooltipPanel");
+}
+}
