@@ -1,23 +1,118 @@
 #pragma once
-// The tutorial's texts: the keys of the server's tutorial definitions and of their events, the
-// command and condition type texts, the requests of the definitions and the saved states, and the
-// tutorial's fixed markers and log lines.
-
-#include "game/core/protocol/MissionsProtocol.h"
-#include "game/core/protocol/PlayerProtocol.h"
-#include "game/core/protocol/ShipBattleProtocol.h"
-#include "game/core/protocol/StartupProtocol.h"
+// The tutorial's texts: the keys of the server's command, condition and event dictionaries and of
+// the tutorial definitions, the command and condition type texts, the target-id forms and the
+// analytics names of the command queue, the requests of the definitions and the saved states, and
+// the tutorial's fixed markers and log lines. The event types are the texts the features fire.
 
 #include <cstddef>
+#include <iterator>
+
+namespace Game::Protocol::Tutorial
+{
+// The dictionaries of events, enter objects and commands.
+inline constexpr char kEventTypeKey[] = "event"; // an event's kind, and an enter object's condition type
+inline constexpr char kSymbolKey[] = "symbol";
+inline constexpr char kCommandTypeKey[] = "type"; // a command's class; not the event-type key
+inline constexpr char kTargetKey[] = "target";
+inline constexpr char kTargetsKey[] = "targets";
+inline constexpr char kDelayKey[] = "delay";
+
+// Target ids: "panel:local", "panel:local:index", or a prefix followed by ":*".
+inline constexpr char kIdSeparator[] = ":";
+inline constexpr char kWildcard[] = "*";
+
+// Versioned tutorials: the prefix followed by the version number.
+inline constexpr char kVersionedPrefix[] = "npe_v";
+inline constexpr int kMinimumTutorialVersion = 17;
+inline constexpr int kVersionedCaptainLevelLimit = 5; // a captain above it skips versioned tutorials
+
+// Info() and QueueInfo().
+inline constexpr char kInfoSeparator[] = " / ";
+inline constexpr char kInfoTargetPrefix[] = " [target ";
+inline constexpr char kInfoCountSeparator[] = ", ids ";
+inline constexpr char kInfoTargetSuffix[] = "]";
+inline constexpr char kRunningInfoPrefix[] = "> ";
+inline constexpr char kInfoLineSeparator[] = "\n";
+
+// The analytics events of a received command batch.
+inline constexpr char kBatchReceivedEventName[] = "tutorial_batch_received";
+inline constexpr char kBatchQueuedEventName[] = "tutorial_batch_queued";
+inline constexpr char kBatchCategory[] = "tutorial";
+inline constexpr char kBatchGameplace[] = "tutorial_queue";
+
+// The command type texts, in the factory's table order (index 0 to 40).
+inline constexpr const char* kCommandTypes[] = {
+    "NoopCommand",
+    "ModalTooltipCommand",
+    "ModelessTooltipCommand",
+    "HideCommand",
+    "ShowCommand",
+    "EnableCommand",
+    "DisableCommand",
+    "PurchaseBundleCommand",
+    "RemoveAllNPECrewCommand",
+    "AcceptMissionCommand",
+    "StartQuestCommand",
+    "DisableQuestUICommand",
+    "BattleStationsCommand",
+    "ZoomMapCommand",
+    "LockMapCommand",
+    "OpenMapCommand",
+    "ConflictCrewCommand",
+    "ConflictWaitCommand",
+    "CueClosePurchaseCommand",
+    "MaskUntilNextCommand",
+    "InitZoomCommand",
+    "ReplaceStorefrontCommand",
+    "ResetStorefrontsCommand",
+    "ShowStorefrontCommand",
+    "SkipRewardsCommand",
+    "PreloadAssetBundleCommand",
+    "GrantAchievementCommand",
+    "WaitForLoadCompleteCommand",
+    "StartQuestInMissionCommand",
+    "SoundCommand",
+    "SendPerformanceDataCommand",
+    "WaitForPanelCommand",
+    "SetSceneFaderPausedCommand",
+    "PlayAnimationCommand",
+    "ForceTravelCommand",
+    "PauseCommand",
+    "WaitForShipBattleActionCommand",
+    "SkipDisputeResolutionConfirmCommand",
+    "SetDraggableCommand",
+    "DoEnterStateCommand",
+    "NPECompleteCommand",
+};
+
+// The condition (event) type texts, in the factory's table order (index 0 to 11).
+inline constexpr char kArrivedAtPlaceEvent[] = "arrived_at_place";
+inline constexpr char kBattleStationChangedEvent[] = "battle_station_changed";
+inline constexpr char kBeholdChoiceEvent[] = "behold_choice";
+inline constexpr char kCommandQueueEmptiedEvent[] = "command_queue_emptied";
+inline constexpr char kConflictStartedEvent[] = "conflict_started";
+inline constexpr char kConflictStageCompletedEvent[] = "conflict_challenge_chosen"; // the conflict screen's challenge results
+inline constexpr char kCrewObtainedEvent[] = "crew_received";
+inline constexpr char kDisputeCompletedEvent[] = "dispute_completed";
+inline constexpr char kGameStartedEvent[] = "game_start";
+inline constexpr char kQuestStartedEvent[] = "quest_resumed"; // a quest resumed
+inline constexpr char kQuestCompletedEvent[] = "quest_completed";
+inline constexpr char kTutorialSkippedEvent[] = "tutorial_skipped";
+inline constexpr const char* kConditionTypes[] = {
+    kArrivedAtPlaceEvent,  kBattleStationChangedEvent, kBeholdChoiceEvent,     kCommandQueueEmptiedEvent,
+    kConflictStartedEvent, kConflictStageCompletedEvent, kCrewObtainedEvent,   kDisputeCompletedEvent,
+    kGameStartedEvent,     kQuestStartedEvent,         kQuestCompletedEvent,   kTutorialSkippedEvent,
+};
+}
 
 namespace Game::Protocol::TutorialKey
 {
 // The kind of an event, and of the condition of a state's enter object (the same key).
-inline constexpr auto& kEventType = CharacterMember::kTutorialEventKey;
+inline constexpr auto& kEventType = Tutorial::kEventTypeKey;
 // The class of a command object (not the event-type key).
-inline constexpr char kCommandType[] = "type";
+inline constexpr auto& kCommandType = Tutorial::kCommandTypeKey;
 // A tutorial's symbol: in a definition, a saved state, an event and a save request.
-inline constexpr auto& kSymbol = CharacterMember::kTutorialSymbolKey;
+inline constexpr auto& kSymbol = Tutorial::kSymbolKey;
 // A saved state's id, in the captain's records and the save request.
 inline constexpr char kState[] = "state";
 // A machine's definition.
@@ -46,47 +141,24 @@ inline constexpr char kSave[] = "/tutorials/state";
 
 namespace Game::Protocol::TutorialType
 {
-// The event types, which are the condition type texts (index order of the condition table).
-inline constexpr char kArrivedAtPlace[] = "arrived_at_place";
-inline constexpr auto& kBattleStationChanged = BattleStationsRequest::kEventName;
-inline constexpr char kBeholdChoice[] = "behold_choice";
-inline constexpr char kCommandQueueEmptied[] = "command_queue_emptied";
-inline constexpr auto& kConflictStarted = ConflictText::kConflictStartedEvent;
-inline constexpr char kConflictStageCompleted[] = "conflict_challenge_chosen"; // the conflict screen's challenge results
-inline constexpr auto& kCrewObtained = CharacterMember::kTutorialCrewReceived;
-inline constexpr auto& kDisputeCompleted = DisputeText::kCompletedEvent;
-inline constexpr auto& kGameStarted = Startup::SignIn::kTutorialStartValue;
-inline constexpr auto& kQuestStarted = MissionText::kQuestResumedEvent;
-inline constexpr auto& kQuestCompleted = MissionText::kQuestCompletedEvent;
-inline constexpr char kTutorialSkipped[] = "tutorial_skipped";
-
-inline constexpr size_t kConditionCount = 12;
-inline constexpr const char* kConditions[kConditionCount] = {
-    kArrivedAtPlace, kBattleStationChanged, kBeholdChoice, kCommandQueueEmptied, kConflictStarted, kConflictStageCompleted,
-    kCrewObtained,   kDisputeCompleted,     kGameStarted,  kQuestStarted,        kQuestCompleted,  kTutorialSkipped};
-// The condition classes, in the same order.
+inline constexpr size_t kConditionCount = std::size(Tutorial::kConditionTypes);
+inline constexpr size_t kCommandCount = std::size(Tutorial::kCommandTypes);
+inline constexpr const auto& kConditions = Tutorial::kConditionTypes;
+inline constexpr const auto& kCommands = Tutorial::kCommandTypes;
+inline constexpr auto& kArrivedAtPlace = Tutorial::kArrivedAtPlaceEvent;
+inline constexpr auto& kTutorialSkipped = Tutorial::kTutorialSkippedEvent;
+// The condition classes, in the order of the condition table.
 inline constexpr const char* kConditionClasses[kConditionCount] = {
-    "ArrivedAtPlaceCondition",   "BattleStationChangedCondition", "BeholdChoiceCondition",     "CommandQueueEmptiedCondition",
-    "ConflictStartedCondition",  "ConflictStageCompletedCondition", "CrewObtainedCondition",   "DisputeCompletedCondition",
-    "GameStartedCondition",      "QuestStartedCondition",         "QuestCompletedCondition",   "TutorialSkippedCondition"};
-
-// The command type texts: the class names, in the order of the command table.
-inline constexpr size_t kCommandCount = 41;
-inline constexpr const char* kCommands[kCommandCount] = {
-    "NoopCommand",                 "ModalTooltipCommand",        "ModelessTooltipCommand",      "HideCommand",
-    "ShowCommand",                 "EnableCommand",              "DisableCommand",              "PurchaseBundleCommand",
-    "RemoveAllNPECrewCommand",     "AcceptMissionCommand",       "StartQuestCommand",           "DisableQuestUICommand",
-    "BattleStationsCommand",       "ZoomMapCommand",             "LockMapCommand",              "OpenMapCommand",
-    "ConflictCrewCommand",         "ConflictWaitCommand",        "CueClosePurchaseCommand",     "MaskUntilNextCommand",
-    "InitZoomCommand",             "ReplaceStorefrontCommand",   "ResetStorefrontsCommand",     "ShowStorefrontCommand",
-    "SkipRewardsCommand",          "PreloadAssetBundleCommand",  "GrantAchievementCommand",     "WaitForLoadCompleteCommand",
-    "StartQuestInMissionCommand",  "SoundCommand",               "SendPerformanceDataCommand",  "WaitForPanelCommand",
-    "SetSceneFaderPausedCommand",  "PlayAnimationCommand",       "ForceTravelCommand",          "PauseCommand",
-    "WaitForShipBattleActionCommand", "SkipDisputeResolutionConfirmCommand", "SetDraggableCommand", "DoEnterStateCommand",
-    "NPECompleteCommand"};
+    "ArrivedAtPlaceCondition",   "BattleStationChangedCondition",   "BeholdChoiceCondition", "CommandQueueEmptiedCondition",
+    "ConflictStartedCondition",  "ConflictStageCompletedCondition", "CrewObtainedCondition", "DisputeCompletedCondition",
+    "GameStartedCondition",      "QuestStartedCondition",           "QuestCompletedCondition", "TutorialSkippedCondition"};
 inline constexpr size_t kNoopCommand = 0;
 inline constexpr size_t kSendPerformanceDataCommand = 30;
 inline constexpr size_t kDoEnterStateCommand = 39;
+inline constexpr size_t kQuestStartedCondition = 9;
+inline constexpr size_t kQuestCompletedCondition = 10;
+inline constexpr size_t kTutorialSkippedCondition = 11;
+static_assert(kConditionCount == 12 && kCommandCount == 41);
 }
 
 namespace Game::Protocol::TutorialText

@@ -131,8 +131,8 @@ Ref<TutorialCommand> TutorialCommands::Process(const Json::Value& dictionary)
 
 void TutorialCommands::PrepareSkip()
 {
-    if (const Ref<TutorialManager> manager = TutorialManager::get_instance())
-        manager->PrepareSkip();
+    if (TutorialManager::get_exists())
+        TutorialManager::get_instance()->PrepareSkip();
     const Ref<UIMgr> ui = UIMgr::get_Instance();
     ui->ClosePanel<TutorialMaskPanel>();
     ui->ClosePanel<TutorialTooltipPanel>();
