@@ -20,14 +20,14 @@ std::map<std::string, TutorialCommand::Factory>& Table()
     static std::map<std::string, TutorialCommand::Factory> s_Table;
     return s_Table;
 }
-std::string Utf8(const String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
+std::string CommandText(const String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 }
 
 TutorialCommand::TutorialCommand() : Tutorial(""), State("") {}
 
 std::string TutorialCommand::get_Name() const { return GetScriptingClass()->name; }
 
-std::string TutorialCommand::Info() const { return Utf8(Tutorial) + Texts::kInfoSeparator + Utf8(State) + Texts::kInfoSeparator + get_Name(); }
+std::string TutorialCommand::Info() const { return CommandText(Tutorial) + Texts::kInfoSeparator + CommandText(State) + Texts::kInfoSeparator + get_Name(); }
 
 Ref<TutorialCommand> TutorialCommand::Create(const std::string& typeName)
 {
@@ -63,7 +63,7 @@ void UITargetedCommand::Execute(Done onComplete)
 std::string UITargetedCommand::Info() const
 {
     const int32_t count = (Targets ? Targets->Count() : 0) + (Target.IsNull() ? 0 : 1);
-    return TutorialCommand::Info() + Texts::kInfoTargetPrefix + Utf8(Target) + Texts::kInfoCountSeparator + std::to_string(count) +
+    return TutorialCommand::Info() + Texts::kInfoTargetPrefix + CommandText(Target) + Texts::kInfoCountSeparator + std::to_string(count) +
            Texts::kInfoTargetSuffix;
 }
 

@@ -15,35 +15,35 @@ namespace Game
 {
 namespace
 {
-namespace Key = Protocol::TutorialKey;
-namespace Type = Protocol::TutorialType;
-namespace Text = Protocol::TutorialText;
+namespace TKey = Protocol::TutorialKey;
+namespace TType = Protocol::TutorialType;
+namespace TText = Protocol::TutorialText;
 
-struct Table
+struct CommandTable
 {
     std::unordered_map<std::string_view, int32_t> indices;
     bool built = false;
     int32_t builds = 0;
 };
-Table& TypeTable()
+CommandTable& CommandTypeTable()
 {
-    static Table s_Table;
+    static CommandTable s_Table;
     return s_Table;
 }
-[[maybe_unused]] const bool s_TableReset = (ScriptRuntime::RegisterResetHook("TutorialCommands", [] {
-                                                TypeTable().indices.clear();
-                                                TypeTable().built = false;
+[[maybe_unused]] const bool s_CommandTableReset = (ScriptRuntime::RegisterResetHook("TutorialCommands", [] {
+                                                CommandTypeTable().indices.clear();
+                                                CommandTypeTable().built = false;
                                             }),
                                             true);
 
-const std::unordered_map<std::string_view, int32_t>& Indices()
+const std::unordered_map<std::string_view, int32_t>& CommandIndices()
 {
-    Table& table = TypeTable();
+    CommandTable& table = CommandTypeTable();
     if (!table.built)
     {
-        table.indices.reserve(Type::kCommandCount);
-        for (size_t i = 0; i < Type::kCommandCount; ++i)
-            table.indices.emplace(Type::kCommands[i], int32_t(i));
+        table.indices.reserve(TType::kCommandCount);
+        for (size_t i = 0; i < TType::kCommandCount; ++i)
+            table.indices.emplace(TType::kCommands[i], int32_t(i));
         table.built = true;
         ++table.builds;
     }
@@ -67,27 +67,27 @@ std::string UnbuiltTutorialCommand::Info() const { return TutorialCommand::Info(
 
 int32_t TutorialCommands::IndexOf(std::string_view type)
 {
-    const auto& indices = Indices();
+    const auto& indices = CommandIndices();
     const auto found = indices.find(type);
     return found == indices.end() ? -1 : found->second;
 }
 
-int32_t TutorialCommands::TableBuilds() { return TypeTable().builds; }
+int32_t TutorialCommands::TableBuilds() { return CommandTypeTable().builds; }
 
 Ref<TutorialCommand> TutorialCommands::CommandForType(std::string_view type)
 {
     const int32_t index = IndexOf(type);
     if (index < 0)
     {
-        IStreamSerializer::LogError(FormatLogLine(Text::kUnknownCommandType, {std::string(type)}));
+        IStreamSerializer::LogError(FormatLogLine(TText::kUnknownCommandType, {std::string(type)}));
         return nullptr;
     }
     const std::string name(type);
     if (const Ref<TutorialCommand> registered = TutorialCommand::Create(name))
         return registered;
-    if (size_t(index) == Type::kNoopCommand)
+    if (size_t(index) == TType::kNoopCommand)
         return ScriptRuntime::New<NoopCommand>();
-    if (size_t(index) == Type::kDoEnterStateCommand)
+    if (size_t(index) == TType::kDoEnterStateCommand)
         return ScriptRuntime::New<DoEnterStateCommand>();
     const Ref<UnbuiltTutorialCommand> stand = ScriptRuntime::New<UnbuiltTutorialCommand>();
     stand->type = ScriptRuntime::String(name);
@@ -98,7 +98,7 @@ Ref<TutorialCommand> TutorialCommands::CommandForType(const ScriptRuntime::Strin
 {
     if (type.IsNull())
     {
-        IStreamSerializer::LogError(FormatLogLine(Text::kUnknownCommandType, {"null"}));
+        IStreamSerializer::LogError(FormatLogLine(TText::kUnknownCommandType, {"null"}));
         return nullptr;
     }
     return CommandForType(std::string_view(type.ToUTF8()));
@@ -106,10 +106,10 @@ Ref<TutorialCommand> TutorialCommands::CommandForType(const ScriptRuntime::Strin
 
 Ref<TutorialCommand> TutorialCommands::Create(const Json::ArrayDict& payload)
 {
-    const Json::Value* type = payload.Find(Key::kCommandType);
+    const Json::Value* type = payload.Find(TKey::kCommandType);
     if (!type || !type->IsText())
     {
-        IStreamSerializer::LogError(FormatLogLine(Text::kMissingType, {Key::kCommandType}));
+        IStreamSerializer::LogError(FormatLogLine(TText::kMissingType, {TKey::kCommandType}));
         return nullptr;
     }
     return CommandForType(type->AsText());
@@ -120,7 +120,7 @@ Ref<TutorialCommand> TutorialCommands::Process(const Json::Value& dictionary)
     const Json::ArrayDict* payload = dictionary.AsDict();
     if (!payload)
     {
-        IStreamSerializer::LogError(FormatLogLine(Text::kMissingType, {Key::kCommandType}));
+        IStreamSerializer::LogError(FormatLogLine(TText::kMissingType, {TKey::kCommandType}));
         return nullptr;
     }
     const Ref<TutorialCommand> command = Create(*payload);

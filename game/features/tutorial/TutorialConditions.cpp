@@ -16,41 +16,41 @@ namespace Game
 {
 namespace
 {
-namespace Key = Protocol::TutorialKey;
-namespace Type = Protocol::TutorialType;
-namespace Text = Protocol::TutorialText;
+namespace TKey = Protocol::TutorialKey;
+namespace TType = Protocol::TutorialType;
+namespace TText = Protocol::TutorialText;
 
-std::array<TutorialConditions::Maker, Type::kConditionCount>& Slots()
+std::array<TutorialConditions::Maker, TType::kConditionCount>& ConditionSlots()
 {
-    static std::array<TutorialConditions::Maker, Type::kConditionCount> s_Slots{};
+    static std::array<TutorialConditions::Maker, TType::kConditionCount> s_Slots{};
     return s_Slots;
 }
 
-struct Table
+struct ConditionTable
 {
     std::unordered_map<std::string_view, int32_t> indices;
     bool built = false;
     int32_t builds = 0;
 };
-Table& TypeTable()
+ConditionTable& ConditionTypeTable()
 {
-    static Table s_Table;
+    static ConditionTable s_Table;
     return s_Table;
 }
-[[maybe_unused]] const bool s_TableReset = (ScriptRuntime::RegisterResetHook("TutorialConditions", [] {
-                                                TypeTable().indices.clear();
-                                                TypeTable().built = false;
+[[maybe_unused]] const bool s_ConditionTableReset = (ScriptRuntime::RegisterResetHook("TutorialConditions", [] {
+                                                ConditionTypeTable().indices.clear();
+                                                ConditionTypeTable().built = false;
                                             }),
                                             true);
 
-const std::unordered_map<std::string_view, int32_t>& Indices()
+const std::unordered_map<std::string_view, int32_t>& ConditionIndices()
 {
-    Table& table = TypeTable();
+    ConditionTable& table = ConditionTypeTable();
     if (!table.built)
     {
-        table.indices.reserve(Type::kConditionCount);
-        for (size_t i = 0; i < Type::kConditionCount; ++i)
-            table.indices.emplace(Type::kConditions[i], int32_t(i));
+        table.indices.reserve(TType::kConditionCount);
+        for (size_t i = 0; i < TType::kConditionCount; ++i)
+            table.indices.emplace(TType::kConditions[i], int32_t(i));
         table.built = true;
         ++table.builds;
     }
@@ -64,30 +64,30 @@ void UnbuiltTutorialCondition::Poll(Answer answer)
         answer(false);
 }
 
-void TutorialSkippedCondition::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kSymbol, tutorial); }
+void TutorialSkippedCondition::Serialize(IStreamSerializer& stream) { stream.Serialize(TKey::kSymbol, tutorial); }
 
 void TutorialSkippedCondition::Poll(Answer answer)
 {
     const Ref<Character> captain = Account::get_Captain();
     const ScriptRuntime::String saved = captain ? captain->GetTutorialState(tutorial) : ScriptRuntime::String();
-    const bool skipped = !saved.IsNull() && saved == ScriptRuntime::String(Text::kSkippedState);
+    const bool skipped = !saved.IsNull() && saved == ScriptRuntime::String(TText::kSkippedState);
     if (answer)
         answer(skipped);
 }
 
 int32_t TutorialConditions::IndexOf(std::string_view type)
 {
-    const auto& indices = Indices();
+    const auto& indices = ConditionIndices();
     const auto found = indices.find(type);
     return found == indices.end() ? -1 : found->second;
 }
 
-int32_t TutorialConditions::TableBuilds() { return TypeTable().builds; }
+int32_t TutorialConditions::TableBuilds() { return ConditionTypeTable().builds; }
 
 void TutorialConditions::RegisterClass(size_t index, Maker maker)
 {
-    if (index < Slots().size())
-        Slots()[index] = maker;
+    if (index < ConditionSlots().size())
+        ConditionSlots()[index] = maker;
 }
 
 Ref<TutorialCondition> TutorialConditions::ConditionForType(std::string_view type)
@@ -95,7 +95,7 @@ Ref<TutorialCondition> TutorialConditions::ConditionForType(std::string_view typ
     const int32_t index = IndexOf(type);
     if (index < 0)
         return nullptr;
-    if (const Maker maker = Slots()[size_t(index)])
+    if (const Maker maker = ConditionSlots()[size_t(index)])
         return maker();
     const Ref<UnbuiltTutorialCondition> stand = ScriptRuntime::New<UnbuiltTutorialCondition>();
     stand->type = ScriptRuntime::String(std::string(type));
@@ -109,10 +109,10 @@ Ref<TutorialCondition> TutorialConditions::ConditionForType(const ScriptRuntime:
 
 Ref<TutorialCondition> TutorialConditions::Create(const Json::ArrayDict& payload)
 {
-    const Json::Value* type = payload.Find(Key::kEventType);
+    const Json::Value* type = payload.Find(TKey::kEventType);
     if (!type || !type->IsText())
     {
-        IStreamSerializer::LogError(FormatLogLine(Text::kMissingType, {Key::kEventType}));
+        IStreamSerializer::LogError(FormatLogLine(TText::kMissingType, {TKey::kEventType}));
         return nullptr;
     }
     return ConditionForType(type->AsText());
@@ -123,7 +123,7 @@ Ref<TutorialCondition> TutorialConditions::Process(const Json::Value& dictionary
     const Json::ArrayDict* payload = dictionary.AsDict();
     if (!payload)
     {
-        IStreamSerializer::LogError(FormatLogLine(Text::kMissingType, {Key::kEventType}));
+        IStreamSerializer::LogError(FormatLogLine(TText::kMissingType, {TKey::kEventType}));
         return nullptr;
     }
     const Ref<TutorialCondition> condition = Create(*payload);
@@ -137,6 +137,6 @@ void RegisterTutorialConditionClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<TutorialCondition>("", "TutorialCondition").TypeAttributes(kTypeAttributeAbstract);
     image.Class<UnbuiltTutorialCondition>("", "UnbuiltTutorialCondition").Field("type", &UnbuiltTutorialCondition::type);
     image.Class<TutorialSkippedCondition>("", "TutorialSkippedCondition").Field("tutorial", &TutorialSkippedCondition::tutorial);
-    TutorialConditions::RegisterClass(Type::kConditionCount - 1, [] { return Ref<TutorialCondition>(ScriptRuntime::New<TutorialSkippedCondition>()); });
+    TutorialConditions::RegisterClass(TType::kConditionCount - 1, [] { return Ref<TutorialCondition>(ScriptRuntime::New<TutorialSkippedCondition>()); });
 }
 }

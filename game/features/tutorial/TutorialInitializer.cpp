@@ -2,6 +2,7 @@
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/MapProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/SectorMap.h"
@@ -16,9 +17,9 @@ namespace Game
 {
 namespace
 {
-namespace Key = Protocol::TutorialKey;
-namespace Path = Protocol::TutorialPath;
-namespace Type = Protocol::TutorialType;
+namespace TKey = Protocol::TutorialKey;
+namespace TPath = Protocol::TutorialPath;
+namespace TType = Protocol::TutorialType;
 namespace MapKey = Protocol::MapMember;
 using ScriptRuntime::String;
 
@@ -41,7 +42,7 @@ void TutorialInitializer::Initialize(Done onDone)
 void TutorialInitializer::FetchTutorials()
 {
     const Ref<TutorialInitializer> self(this); // the request keeps the initializer until it answers
-    NetMsg::Get(String(Path::kFetch), CallbackDelegate::From([self](Ref<NetMsgResponse> response) { self->OnTutorialsFetched(response); }),
+    NetMsg::Get(String(TPath::kFetch), CallbackDelegate::From([self](Ref<NetMsgResponse> response) { self->OnTutorialsFetched(response); }),
                 CallbackDelegate::From([self](Ref<NetMsgResponse> response) { self->OnTutorialsFetchFailed(response); }),
                 ScriptRuntime::NewArray<String>(0));
 }
@@ -68,7 +69,7 @@ void TutorialInitializer::OnTutorialsFetchFailed(const Ref<NetMsgResponse>& resp
 void TutorialInitializer::Serialize(IStreamSerializer& stream)
 {
     Ref<ScriptRuntime::List<Ref<TutorialStateMachine>>> machines = ScriptRuntime::New<ScriptRuntime::List<Ref<TutorialStateMachine>>>();
-    if (stream.SerializeList(Key::kTutorials, machines) && machines)
+    if (stream.SerializeList(TKey::kTutorials, machines) && machines)
     {
         const Ref<TutorialStateMachineManager> manager = TutorialStateMachineManager::get_Instance();
         for (int32_t i = 0; i < machines->Count(); ++i)
@@ -81,7 +82,7 @@ void TutorialInitializer::Serialize(IStreamSerializer& stream)
         }
     }
     Ref<ScriptRuntime::List<Ref<EventArgs>>> events = ScriptRuntime::New<ScriptRuntime::List<Ref<EventArgs>>>();
-    if (stream.SerializeList(Key::kEvents, events) && events)
+    if (stream.SerializeList(TKey::kEvents, events) && events)
         for (int32_t i = 0; i < events->Count(); ++i)
             if (const Ref<EventArgs> event = (*events)[i])
                 event->Fire();
@@ -89,7 +90,7 @@ void TutorialInitializer::Serialize(IStreamSerializer& stream)
 
 TutorialEventMap TutorialInitializer::ArrivalEvent()
 {
-    TutorialEventMap event{{Key::kEventType, Type::kArrivedAtPlace}};
+    TutorialEventMap event{{TKey::kEventType, TType::kArrivedAtPlace}};
     const Ref<Character> captain = Account::get_Captain();
     if (const Ref<Location> location = captain ? captain->location : nullptr)
     {
@@ -117,17 +118,17 @@ String TutorialInitializer::GetTutorialState(const String& symbol)
 void TutorialInitializer::SetTutorialState(const String& symbol, const String& stateId)
 {
     Ref<ScriptRuntime::Array<String>> kvp = ScriptRuntime::NewArray<String>(4);
-    (*kvp)[0] = String(Key::kSymbol);
+    (*kvp)[0] = String(TKey::kSymbol);
     (*kvp)[1] = symbol;
-    (*kvp)[2] = String(Key::kState);
+    (*kvp)[2] = String(TKey::kState);
     (*kvp)[3] = stateId;
-    NetMsg::Post(String(Path::kSave), nullptr, nullptr, kvp);
+    NetMsg::Post(String(TPath::kSave), nullptr, nullptr, kvp);
 }
 
 void TutorialProgress::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Key::kSymbol, tutorial);
-    stream.Serialize(Key::kState, state);
+    stream.Serialize(TKey::kSymbol, tutorial);
+    stream.Serialize(TKey::kState, state);
 }
 
 void RegisterTutorialInitializerClasses(ScriptRuntime::ImageBuilder& image)

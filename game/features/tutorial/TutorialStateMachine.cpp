@@ -18,12 +18,12 @@ namespace Game
 {
 namespace
 {
-namespace Key = Protocol::TutorialKey;
-namespace Type = Protocol::TutorialType;
-namespace Text = Protocol::TutorialText;
+namespace TKey = Protocol::TutorialKey;
+namespace TType = Protocol::TutorialType;
+namespace TText = Protocol::TutorialText;
 using ScriptRuntime::String;
 
-std::string Utf8(const String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
+std::string SymbolText(const String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
 TutorialCommandList NewCommandList() { return ScriptRuntime::New<ScriptRuntime::List<Ref<TutorialCommand>>>(); }
 
@@ -82,17 +82,17 @@ Ref<TutorialState> TutorialState::New(TutorialCommandList commands, TutorialComm
 
 void TutorialState::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Key::kId, id);
-    stream.Serialize(Key::kOrder, order);
-    const Json::Value enter = stream.GetValue(Key::kEnter);
+    stream.Serialize(TKey::kId, id);
+    stream.Serialize(TKey::kOrder, order);
+    const Json::Value enter = stream.GetValue(TKey::kEnter);
     if (const Json::ArrayDict* dictionary = enter.AsDict())
     {
         enterParameters = ToEventMap(*dictionary);
         enterCondition = TutorialConditions::Process(enter);
     }
-    stream.Serialize(Key::kFlag, blocking);
-    stream.SerializePolymorphicList<TutorialCommand>(Key::kCommands, commands, &TutorialCommands::Create);
-    stream.SerializePolymorphicList<TutorialCommand>(Key::kRestoreCommands, restoreCommands, &TutorialCommands::Create);
+    stream.Serialize(TKey::kFlag, blocking);
+    stream.SerializePolymorphicList<TutorialCommand>(TKey::kCommands, commands, &TutorialCommands::Create);
+    stream.SerializePolymorphicList<TutorialCommand>(TKey::kRestoreCommands, restoreCommands, &TutorialCommands::Create);
 }
 
 bool TutorialState::DoesContainEnterCondition(const TutorialEventMap& event) const
@@ -181,20 +181,20 @@ void TutorialState::ReplaceEnterStateCommandWithRange(const TutorialCommandList&
 
 std::string TutorialState::SpewConditions(const TutorialEventMap& enter, const TutorialEventMap& event) const
 {
-    std::string text = FormatLogLine(Text::kSpewHeading, {Utf8(id), Utf8(tutorial)}) + "\n";
-    text += std::string(Text::kSpewEnter) + "\n" + Text::kSpewEvent + "\n";
+    std::string text = FormatLogLine(TText::kSpewHeading, {SymbolText(id), SymbolText(tutorial)}) + "\n";
+    text += std::string(TText::kSpewEnter) + "\n" + TText::kSpewEvent + "\n";
     for (const auto& [key, value] : enter)
-        text += FormatLogLine(Text::kSpewPair, {key, value}) + "\n";
-    text += std::string(Text::kSpewSeparator) + "\n";
+        text += FormatLogLine(TText::kSpewPair, {key, value}) + "\n";
+    text += std::string(TText::kSpewSeparator) + "\n";
     for (const auto& [key, value] : event)
-        text += FormatLogLine(Text::kSpewPair, {key, value}) + "\n";
+        text += FormatLogLine(TText::kSpewPair, {key, value}) + "\n";
     return text;
 }
 
 // [SECTION] Events of the definitions
 void EventArgs::Serialize(IStreamSerializer& stream)
 {
-    const Json::Value value = stream.GetValue(Key::kEventArgs);
+    const Json::Value value = stream.GetValue(TKey::kEventArgs);
     if (const Json::ArrayDict* dictionary = value.AsDict())
     {
         args = ToEventMap(*dictionary);
@@ -210,7 +210,7 @@ void EventArgs::Fire() const
 
 // [SECTION] Machines
 TutorialStateMachine::TutorialStateMachine()
-    : symbol(Text::kUnloadedSymbol), states(ScriptRuntime::New<ScriptRuntime::List<Ref<TutorialState>>>()), skipCommands(NewCommandList())
+    : symbol(TText::kUnloadedSymbol), states(ScriptRuntime::New<ScriptRuntime::List<Ref<TutorialState>>>()), skipCommands(NewCommandList())
 {
 }
 
@@ -250,7 +250,7 @@ bool TutorialStateMachine::get_IsCompleted() const
 {
     if (!m_Current)
         return false;
-    if (m_Current->id == String(Text::kSkippedState))
+    if (m_Current->id == String(TText::kSkippedState))
         return true;
     return StateCount() > 0 && StateAt(StateCount() - 1).Get() == m_Current.Get();
 }
@@ -288,7 +288,7 @@ void TutorialStateMachine::Initialize(Ref<ScriptingObject> storageOwner, ITutori
             if (const Ref<TutorialState> state = StateAt(i); state && state->id == saved)
                 m_Current = state;
         if (!m_Current)
-            IStreamSerializer::LogWarning(FormatLogLine(Text::kUnknownSavedState, {saved.ToUTF8(), Utf8(symbol)}));
+            IStreamSerializer::LogWarning(FormatLogLine(TText::kUnknownSavedState, {saved.ToUTF8(), SymbolText(symbol)}));
     }
     if (get_NextState())
     {
@@ -334,27 +334,27 @@ void TutorialStateMachine::OnOutOfSyncCheckComplete(bool alreadyEntered)
 
 void TutorialStateMachine::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Key::kSymbol, symbol);
-    stream.Serialize(Key::kNpe, isNPE);
-    if (stream.SerializeList(Key::kStates, states) && states)
+    stream.Serialize(TKey::kSymbol, symbol);
+    stream.Serialize(TKey::kNpe, isNPE);
+    if (stream.SerializeList(TKey::kStates, states) && states)
         for (int32_t i = 0; i < states->Count(); ++i)
             if (const Ref<TutorialState> state = (*states)[i])
                 state->tutorial = symbol;
-    stream.SerializePolymorphicList<TutorialCommand>(Key::kSkipCommands, skipCommands, &TutorialCommands::Create);
+    stream.SerializePolymorphicList<TutorialCommand>(TKey::kSkipCommands, skipCommands, &TutorialCommands::Create);
 }
 
 bool TutorialStateMachine::FireEvent(const TutorialEventMap& event)
 {
-    const auto type = event.find(Key::kEventType);
+    const auto type = event.find(TKey::kEventType);
     if (type == event.end())
     {
-        IStreamSerializer::LogError(FormatLogLine(Text::kEventWithoutType, {Key::kEventType}));
+        IStreamSerializer::LogError(FormatLogLine(TText::kEventWithoutType, {TKey::kEventType}));
         return false;
     }
-    if (type->second == Type::kTutorialSkipped)
+    if (type->second == TType::kTutorialSkipped)
     {
-        const auto named = event.find(Key::kSymbol);
-        if (named == event.end() || named->second != Utf8(symbol))
+        const auto named = event.find(TKey::kSymbol);
+        if (named == event.end() || named->second != SymbolText(symbol))
             return false;
         Skip();
         return true;
@@ -386,7 +386,7 @@ void TutorialStateMachine::Skip()
             if (!command)
                 continue;
             command->Tutorial = symbol;
-            command->State = String(Text::kSkipStateLabel);
+            command->State = String(TText::kSkipStateLabel);
             queue->QueueCommand(command);
         }
     }
@@ -407,7 +407,7 @@ void TutorialStateMachine::ChangeState(const Ref<TutorialState>& state, bool fro
     {
         const Ref<Account> account = Account::get_Instance();
         tracker->TrackEvent(account ? account->playerId : 0,
-                            TutorialEvent(Utf8(symbol), Utf8(symbol), completed, Utf8(state->id), state->order), true);
+                            TutorialEvent(SymbolText(symbol), SymbolText(symbol), completed, SymbolText(state->id), state->order), true);
     }
     if (completed)
         TutorialCompleted();
