@@ -117,12 +117,30 @@ String TutorialInitializer::GetTutorialState(const String& symbol)
 
 void TutorialInitializer::SetTutorialState(const String& symbol, const String& stateId)
 {
+    m_Saves.emplace_back(symbol, stateId);
+    if (!m_Saving)
+        SendNextSave();
+}
+
+void TutorialInitializer::SendNextSave()
+{
+    if (m_Saves.empty())
+    {
+        m_Saving = false;
+        return;
+    }
+    m_Saving = true;
+    const auto [symbol, stateId] = m_Saves.front();
+    m_Saves.pop_front();
     Ref<ScriptRuntime::Array<String>> kvp = ScriptRuntime::NewArray<String>(4);
     (*kvp)[0] = String(TKey::kSymbol);
     (*kvp)[1] = symbol;
     (*kvp)[2] = String(TKey::kState);
     (*kvp)[3] = stateId;
-    NetMsg::Post(String(TPath::kSave), nullptr, nullptr, kvp);
+    // The answer, or its failure, only lets the next save go.
+    const Ref<TutorialInitializer> self(this);
+    const CallbackDelegate next = CallbackDelegate::From([self](Ref<NetMsgResponse>) { self->SendNextSave(); });
+    NetMsg::Post(String(TPath::kSave), next, next, kvp);
 }
 
 void TutorialProgress::Serialize(IStreamSerializer& stream)

@@ -58,7 +58,7 @@ Ref<TutorialStateMachineManager>& ManagerSlot()
     return s_Manager;
 }
 [[maybe_unused]] const bool s_ManagerReset =
-    (ScriptRuntime::RegisterResetHook("TutorialStateMachineManager", [] { ManagerSlot() = nullptr; }), true);
+    (ScriptRuntime::RegisterResetHook("TutorialStateMachineManager", &TutorialStateMachineManager::ResetInstance), true);
 
 bool IsEnterStateMarker(const Ref<TutorialCommand>& command)
 {
@@ -427,6 +427,8 @@ Ref<TutorialStateMachineManager> TutorialStateMachineManager::get_Instance()
     return ManagerSlot();
 }
 
+void TutorialStateMachineManager::ResetInstance() { ManagerSlot() = nullptr; }
+
 void TutorialStateMachineManager::Register(const Ref<TutorialStateMachine>& machine)
 {
     if (machine)
@@ -436,8 +438,8 @@ void TutorialStateMachineManager::Register(const Ref<TutorialStateMachine>& mach
 bool TutorialStateMachineManager::FireEvent(const TutorialEventMap& event)
 {
     firedEvents.push_back(event);
-    if (firedEvents.size() > kFiredEventsKept)
-        firedEvents.pop_front();
+    if (firedEvents.size() > 2 * kFiredEventsKept)
+        firedEvents.erase(firedEvents.begin(), firedEvents.begin() + kFiredEventsKept);
     const Ref<TutorialStateMachineManager> self(this);
     if (const Ref<TutorialStateMachine> active = m_Active)
         return active->FireEvent(event);

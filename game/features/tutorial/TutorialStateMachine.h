@@ -18,7 +18,6 @@
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,11 +154,14 @@ class TutorialStateMachineManager final : public ScriptingObject, public IStateM
     KORVO_SCRIPT_CLASS(TutorialStateMachineManager, ScriptingObject)
 public:
     using Event = TutorialEventMap;
-    // The most recent events fired, oldest first (diagnostics; at most kFiredEventsKept).
+    // The recent events fired, oldest first (diagnostics): past twice kFiredEventsKept, the oldest
+    // kFiredEventsKept go.
     static constexpr size_t kFiredEventsKept = 256;
-    std::deque<Event> firedEvents;
+    std::vector<Event> firedEvents;
 
     static ScriptRuntime::Ref<TutorialStateMachineManager> get_Instance();
+    // Drops the singleton with its machines (forced restarts and the tests' resets).
+    static void ResetInstance();
 
     void Register(const ScriptRuntime::Ref<TutorialStateMachine>& machine) override;
     bool FireEvent(const TutorialEventMap& event) override;
