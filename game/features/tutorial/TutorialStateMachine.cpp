@@ -441,6 +441,12 @@ bool TutorialStateMachineManager::FireEvent(const TutorialEventMap& event)
     if (firedEvents.size() > 2 * kFiredEventsKept)
         firedEvents.erase(firedEvents.begin(), firedEvents.begin() + kFiredEventsKept);
     const Ref<TutorialStateMachineManager> self(this);
+    if (!event.count(TKey::kEventType))
+    {
+        // The machines' look-up fails: the call is abandoned.
+        IStreamSerializer::LogError(FormatLogLine(TText::kEventWithoutType, {TKey::kEventType}));
+        return false;
+    }
     if (const Ref<TutorialStateMachine> active = m_Active)
         return active->FireEvent(event);
     // Machines registered while the event is handled do not see it.

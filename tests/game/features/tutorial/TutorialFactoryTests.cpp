@@ -4,6 +4,10 @@
 #include "tests/game/features/tutorial/TutorialTestSupport.h"
 
 #include "game/core/json/JsonReader.h"
+#include "game/core/protocol/MissionsProtocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/ShipBattleProtocol.h"
+#include "game/core/protocol/StartupProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/MissionsRecords.h"

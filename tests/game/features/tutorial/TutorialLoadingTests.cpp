@@ -6,6 +6,7 @@
 
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 
+#include "game/core/protocol/MapProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/map/SectorMap.h"
 #include "game/ui/framework/Popups.h"

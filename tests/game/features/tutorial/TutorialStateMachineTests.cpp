@@ -22,6 +22,11 @@ const std::vector<std::string> kEntersB = {R"({"event":"go"})", R"({"event":"b2"
 class TutorialStateMachineTest : public TutorialWorld
 {
 protected:
+    void TearDown() override
+    {
+        a = b = nullptr;
+        TutorialWorld::TearDown();
+    }
     void StartBoth()
     {
         a = Start(MachineJson("A", kEntersA));
