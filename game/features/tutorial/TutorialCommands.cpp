@@ -2,6 +2,7 @@
 
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/Streams.h"
+#include "game/features/tutorial/TutorialTypeTable.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/ui/framework/UIMgr.h"
 
@@ -9,7 +10,6 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace Game
 {
@@ -19,60 +19,31 @@ namespace TKey = Protocol::TutorialKey;
 namespace TType = Protocol::TutorialType;
 namespace TText = Protocol::TutorialText;
 
-struct CommandTable
+TutorialTypeTable& CommandTypes()
 {
-    std::unordered_map<std::string_view, int32_t> indices;
-    bool built = false;
-    int32_t builds = 0;
-};
-CommandTable& CommandTypeTable()
-{
-    static CommandTable s_Table;
+    static TutorialTypeTable s_Table(TType::kCommands, TType::kCommandCount);
     return s_Table;
 }
-[[maybe_unused]] const bool s_CommandTableReset = (ScriptRuntime::RegisterResetHook("TutorialCommands", [] {
-                                                CommandTypeTable().indices.clear();
-                                                CommandTypeTable().built = false;
-                                            }),
-                                            true);
+[[maybe_unused]] const bool s_CommandTableReset = (ScriptRuntime::RegisterResetHook("TutorialCommands", [] { CommandTypes().Reset(); }), true);
 
-const std::unordered_map<std::string_view, int32_t>& CommandIndices()
-{
-    CommandTable& table = CommandTypeTable();
-    if (!table.built)
-    {
-        table.indices.reserve(TType::kCommandCount);
-        for (size_t i = 0; i < TType::kCommandCount; ++i)
-            table.indices.emplace(TType::kCommands[i], int32_t(i));
-        table.built = true;
-        ++table.builds;
-    }
-    return table.indices;
-}
-
-void Complete(const TutorialCommand::Done& onComplete)
+void CompleteNow(const TutorialCommand::Done& onComplete)
 {
     if (onComplete)
         onComplete();
 }
 }
 
-void NoopCommand::Execute(Done onComplete) { Complete(onComplete); }
+void NoopCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
 
-void DoEnterStateCommand::Execute(Done onComplete) { Complete(onComplete); }
+void DoEnterStateCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
 
-void UnbuiltTutorialCommand::Execute(Done onComplete) { Complete(onComplete); }
+void UnbuiltTutorialCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
 
 std::string UnbuiltTutorialCommand::Info() const { return TutorialCommand::Info() + " " + type.ToUTF8(); }
 
-int32_t TutorialCommands::IndexOf(std::string_view type)
-{
-    const auto& indices = CommandIndices();
-    const auto found = indices.find(type);
-    return found == indices.end() ? -1 : found->second;
-}
+int32_t TutorialCommands::IndexOf(std::string_view type) { return CommandTypes().IndexOf(type); }
 
-int32_t TutorialCommands::TableBuilds() { return CommandTypeTable().builds; }
+int32_t TutorialCommands::TableBuilds() { return CommandTypes().Builds(); }
 
 Ref<TutorialCommand> TutorialCommands::CommandForType(std::string_view type)
 {

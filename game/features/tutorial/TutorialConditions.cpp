@@ -4,13 +4,13 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/Streams.h"
+#include "game/features/tutorial/TutorialTypeTable.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <array>
 #include <string>
-#include <unordered_map>
 
 namespace Game
 {
@@ -26,36 +26,12 @@ std::array<TutorialConditions::Maker, TType::kConditionCount>& ConditionSlots()
     return s_Slots;
 }
 
-struct ConditionTable
+TutorialTypeTable& ConditionTypes()
 {
-    std::unordered_map<std::string_view, int32_t> indices;
-    bool built = false;
-    int32_t builds = 0;
-};
-ConditionTable& ConditionTypeTable()
-{
-    static ConditionTable s_Table;
+    static TutorialTypeTable s_Table(TType::kConditions, TType::kConditionCount);
     return s_Table;
 }
-[[maybe_unused]] const bool s_ConditionTableReset = (ScriptRuntime::RegisterResetHook("TutorialConditions", [] {
-                                                ConditionTypeTable().indices.clear();
-                                                ConditionTypeTable().built = false;
-                                            }),
-                                            true);
-
-const std::unordered_map<std::string_view, int32_t>& ConditionIndices()
-{
-    ConditionTable& table = ConditionTypeTable();
-    if (!table.built)
-    {
-        table.indices.reserve(TType::kConditionCount);
-        for (size_t i = 0; i < TType::kConditionCount; ++i)
-            table.indices.emplace(TType::kConditions[i], int32_t(i));
-        table.built = true;
-        ++table.builds;
-    }
-    return table.indices;
-}
+[[maybe_unused]] const bool s_ConditionTableReset = (ScriptRuntime::RegisterResetHook("TutorialConditions", [] { ConditionTypes().Reset(); }), true);
 }
 
 void UnbuiltTutorialCondition::Poll(Answer answer)
@@ -75,14 +51,9 @@ void TutorialSkippedCondition::Poll(Answer answer)
         answer(skipped);
 }
 
-int32_t TutorialConditions::IndexOf(std::string_view type)
-{
-    const auto& indices = ConditionIndices();
-    const auto found = indices.find(type);
-    return found == indices.end() ? -1 : found->second;
-}
+int32_t TutorialConditions::IndexOf(std::string_view type) { return ConditionTypes().IndexOf(type); }
 
-int32_t TutorialConditions::TableBuilds() { return ConditionTypeTable().builds; }
+int32_t TutorialConditions::TableBuilds() { return ConditionTypes().Builds(); }
 
 void TutorialConditions::RegisterClass(size_t index, Maker maker)
 {
