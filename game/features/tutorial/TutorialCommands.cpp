@@ -47,15 +47,16 @@ int32_t TutorialCommands::TableBuilds() { return CommandTypes().Builds(); }
 
 Ref<TutorialCommand> TutorialCommands::CommandForType(std::string_view type)
 {
-    const int32_t index = IndexOf(type);
-    if (index < 0)
-    {
-        IStreamSerializer::LogError(FormatLogLine(TText::kUnknownCommandType, {std::string(type)}));
-        return nullptr;
-    }
+    // A class that registered its type builds itself.
     const std::string name(type);
     if (const Ref<TutorialCommand> registered = TutorialCommand::Create(name))
         return registered;
+    const int32_t index = IndexOf(type);
+    if (index < 0)
+    {
+        IStreamSerializer::LogError(FormatLogLine(TText::kUnknownCommandType, {name}));
+        return nullptr;
+    }
     if (size_t(index) == TType::kNoopCommand)
         return ScriptRuntime::New<NoopCommand>();
     if (size_t(index) == TType::kDoEnterStateCommand)

@@ -1,7 +1,7 @@
 // The command and condition factories: the two type tables in their index order, what an unknown
 // or malformed element builds, and the skip condition and skip preparation.
 
-#include "tests/game/features/tutorial/TutorialTestSupport.h"
+#include "tests/game/features/tutorial/TutorialMachineTestSupport.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/MissionsProtocol.h"
@@ -23,7 +23,7 @@ namespace
 using namespace Game;
 namespace Type = Protocol::TutorialType;
 
-class TutorialFactoryTest : public TutorialWorld
+class TutorialFactoryTest : public TutorialMachineWorld
 {
 };
 

@@ -2,7 +2,7 @@
 // order of registration, initialisation and the response's events, the error with retry, the
 // saves in order, and the sector map's arrival.
 
-#include "tests/game/features/tutorial/TutorialTestSupport.h"
+#include "tests/game/features/tutorial/TutorialMachineTestSupport.h"
 
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 
@@ -21,19 +21,19 @@ namespace
 using namespace Game;
 namespace Path = Protocol::TutorialPath;
 
-class TutorialLoadingTest : public TutorialWorld
+class TutorialLoadingTest : public TutorialMachineWorld
 {
 protected:
     void SetUp() override
     {
-        TutorialWorld::SetUp();
+        TutorialMachineWorld::SetUp();
         sent = ScriptedTransport::Get().Count();
         initializer = ScriptRuntime::New<TutorialInitializer>();
     }
     void TearDown() override
     {
         initializer = nullptr;
-        TutorialWorld::TearDown();
+        TutorialMachineWorld::TearDown();
     }
     size_t Sent() const { return ScriptedTransport::Get().Count() - sent; }
     const ScriptedTransport::Request& Request(size_t i) const { return ScriptedTransport::Get().At(sent + i); }

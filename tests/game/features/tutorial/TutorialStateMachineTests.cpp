@@ -2,7 +2,7 @@
 // events, matching of enter parameters, state changes with their saves, commands and reports,
 // skips, completion, and the restore walk at start-up.
 
-#include "tests/game/features/tutorial/TutorialTestSupport.h"
+#include "tests/game/features/tutorial/TutorialMachineTestSupport.h"
 
 #include "game/core/protocol/TutorialProtocol.h"
 
@@ -19,13 +19,13 @@ const std::vector<std::string> kEntersA = {R"({"event":"go","symbol":"x"})", R"(
 const std::vector<std::string> kEntersB = {R"({"event":"go"})", R"({"event":"b2"})", R"({"event":"b3"})", R"({"event":"b4"})",
                                            R"({"event":"b5"})"};
 
-class TutorialStateMachineTest : public TutorialWorld
+class TutorialStateMachineTest : public TutorialMachineWorld
 {
 protected:
     void TearDown() override
     {
         a = b = nullptr;
-        TutorialWorld::TearDown();
+        TutorialMachineWorld::TearDown();
     }
     void StartBoth()
     {

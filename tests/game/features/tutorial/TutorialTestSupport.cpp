@@ -1,128 +1,90 @@
 #include "tests/game/features/tutorial/TutorialTestSupport.h"
 
-#include "game/core/json/JsonReader.h"
-#include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
+#include "game/features/tutorial/TutorialRunner.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 namespace GameTests
 {
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+std::vector<std::string>& ProbeCommand::Runs()
+{
+    static std::vector<std::string> s_Runs;
+    return s_Runs;
+}
+
+Ref<ProbeCommand> ProbeCommand::Make(const std::string& name, const std::string& tutorial, bool immediate)
+{
+    const Ref<ProbeCommand> command = ScriptRuntime::New<ProbeCommand>();
+    command->name = String(name);
+    command->Tutorial = String(tutorial);
+    command->immediate = immediate;
+    return command;
+}
+
+void ProbeCommand::Execute(Done onComplete)
+{
+    ++executed;
+    Runs().push_back(name.IsNull() ? std::string() : name.ToUTF8());
+    done = onComplete;
+    if (completeAtOnce)
+        onComplete();
+}
+
+void ProbeCommand::Serialize(Game::IStreamSerializer& stream) { stream.Serialize(kNameKey, name); }
+
 namespace
 {
-using namespace Game;
-
-void RegisterTutorialTestClasses(ScriptRuntime::ImageBuilder& image)
+void RegisterProbes(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<RecordingStorage>("", "RecordingStorage");
-    image.Class<HeldCondition>("", "HeldCondition");
+    image.Class<ProbeCommand>("", "ProbeCommand");
+    image.Class<ProbeTargetCommand>("", "ProbeTargetCommand");
 }
 }
 
-void RecordingStorage::SetTutorialState(const String& symbol, const String& stateId)
+void RegisterProbeCommands()
 {
-    saved[symbol.ToUTF8()] = stateId.ToUTF8();
-    saves.push_back(symbol.ToUTF8() + "=" + stateId.ToUTF8());
-}
-
-String RecordingStorage::GetTutorialState(const String& symbol)
-{
-    const auto found = saved.find(symbol.ToUTF8());
-    return found == saved.end() ? String() : String(found->second);
-}
-
-std::vector<HeldCondition::Answer>& HeldCondition::Pending()
-{
-    static std::vector<Answer> s_Pending;
-    return s_Pending;
-}
-
-std::string MachineJson(const std::string& symbol, const std::vector<std::string>& enters)
-{
-    std::string states;
-    for (size_t i = 0; i < enters.size(); ++i)
-    {
-        const std::string n = std::to_string(i + 1);
-        states += std::string(i ? "," : "") + R"({"id":")" + symbol + "_" + n + R"(","order":)" + n + R"(,"enter":)" + enters[i] +
-                  R"(,"blocking":true,"commands":[{"type":"NoopCommand"},{"type":"NoopCommand"}],)" +
-                  R"("restore_commands":[{"type":"NoopCommand"},{"type":"DoEnterStateCommand"},{"type":"NoopCommand"}]})";
-    }
-    return R"({"symbol":")" + symbol + R"(","npe":true,"states":[)" + states + R"(],"skip_commands":[{"type":"NoopCommand"}]})";
+    if (!ScriptRuntime::FindImage("TutorialTestCommands.dll"))
+        ScriptRuntime::RegisterImage("TutorialTestCommands.dll", &RegisterProbes);
+    Game::TutorialCommand::RegisterType(ProbeCommand::kType, [] { return Ref<Game::TutorialCommand>(ScriptRuntime::New<ProbeCommand>().Get()); });
+    Game::TutorialCommand::RegisterType(ProbeTargetCommand::kType,
+                                        [] { return Ref<Game::TutorialCommand>(ScriptRuntime::New<ProbeTargetCommand>().Get()); });
+    ProbeCommand::Runs().clear();
 }
 
 void TutorialWorld::SetUp()
 {
-    PlayerWorld::SetUp();
-    if (!ScriptRuntime::FindImage("TutorialTestClasses.dll"))
-        ScriptRuntime::RegisterImage("TutorialTestClasses.dll", &RegisterTutorialTestClasses);
-    HeldCondition::Pending().clear();
-    TutorialConditions::RegisterClass(0, [] { return Ref<TutorialCondition>(ScriptRuntime::New<HeldCondition>()); });
-    LoadFirst();
-    storage = ScriptRuntime::New<RecordingStorage>();
+    GameWorld::SetUp();
+    loop->renderPass = true; // the end-of-frame waits
+    RegisterProbeCommands();
 }
 
 void TutorialWorld::TearDown()
 {
-    TutorialConditions::RegisterClass(0, nullptr);
-    HeldCondition::Pending().clear();
-    storage = nullptr;
-    PlayerWorld::TearDown();
+    ProbeCommand::Runs().clear();
+    GameWorld::TearDown();
 }
 
-Ref<TutorialStateMachine> TutorialWorld::Read(const std::string& json)
+std::vector<std::string> TutorialWorld::QueuedNames()
 {
-    const Ref<TutorialStateMachine> machine = ScriptRuntime::New<TutorialStateMachine>();
-    JsonSerializable::Deserialize(machine.Get(), Json::Read(json), 1);
-    return machine;
-}
-
-Ref<TutorialStateMachine> TutorialWorld::Start(const std::string& json)
-{
-    const Ref<TutorialStateMachine> machine = Read(json);
-    TutorialStateMachineManager::get_Instance()->Register(machine);
-    machine->Initialize(Ref<ScriptingObject>(storage.Get()), storage.Get());
-    return machine;
-}
-
-bool TutorialWorld::Fire(const TutorialEventMap& event) { return TutorialStateMachineManager::get_Instance()->FireEvent(event); }
-
-void TutorialWorld::SetProgress(const std::vector<std::pair<std::string, std::string>>& records)
-{
-    const Ref<Character> captain = TheCaptain();
-    captain->tutorialProgress->Clear();
-    for (const auto& [symbol, state] : records)
+    std::vector<std::string> names;
+    for (const Ref<Game::TutorialCommand>& command : Manager()->get_Queue())
     {
-        const Ref<TutorialProgress> record = ScriptRuntime::New<TutorialProgress>();
-        record->tutorial = String(symbol);
-        record->state = String(state);
-        captain->tutorialProgress->Add(record);
+        const auto* probe = dynamic_cast<const ProbeCommand*>(command.Get());
+        names.push_back(probe && !probe->name.IsNull() ? probe->name.ToUTF8() : command->get_Name());
     }
+    return names;
 }
 
-std::vector<Ref<TutorialCommand>> TutorialWorld::Queued()
+int TutorialWorld::QueueEmptiedEvents()
 {
-    const auto& queue = TutorialManager::get_instance()->get_Queue();
-    return std::vector<Ref<TutorialCommand>>(queue.begin(), queue.end());
+    int count = 0;
+    for (const auto& event : Game::TutorialStateMachineManager::get_Instance()->firedEvents)
+        count += event.size() == 1 && event.begin()->first == Game::Protocol::Tutorial::kEventTypeKey &&
+                 event.begin()->second == Game::Protocol::Tutorial::kCommandQueueEmptiedEvent;
+    return count;
 }
-
-std::vector<std::string> TutorialWorld::QueuedStates()
-{
-    std::vector<std::string> states;
-    for (const Ref<TutorialCommand>& command : Queued())
-        states.push_back(command->State.ToUTF8());
-    return states;
-}
-
-std::vector<Json::Value> TutorialWorld::StateReports()
-{
-    std::vector<Json::Value> reports;
-    for (const Json::Value& payload : TrackedPayloads())
-        if (const Json::ArrayDict* fields = payload.AsDict(); fields && fields->Find(Protocol::Analytics::kTutorialStateOrderKey) &&
-                                                              fields->Find(Protocol::Analytics::kTutorialCompletedKey))
-            reports.push_back(payload);
-    return reports;
-}
-
-Ref<TutorialStateMachine> TutorialWorld::Active() { return TutorialStateMachineManager::get_Instance()->get_ActiveStateMachine(); }
 }

@@ -1,70 +1,63 @@
 #pragma once
-// The tutorial's fixture: the signed-in captain of the first-load player fixture, a test image
-// with a recording state storage and a condition whose answers the test gives, machines read from
-// hand-written definitions, and the command queue left collecting (processing not started) so a
-// test sees what the states queued.
+// The tutorial tests' commands: a probe that records its runs and completes when the test says
+// (or at once), and a targeted probe that records the objects its action reached. Both are made
+// by their type texts too, for command batches.
 
-#include "tests/game/core/player/PlayerTestSupport.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
 
-#include "game/features/tutorial/TutorialCommands.h"
-#include "game/features/tutorial/TutorialConditions.h"
-#include "game/features/tutorial/TutorialInitializer.h"
+#include "game/features/tutorial/TutorialCommand.h"
 #include "game/features/tutorial/TutorialManager.h"
-#include "game/features/tutorial/TutorialStateMachine.h"
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace GameTests
 {
-// Saves "symbol=state" in order and answers the saved state from its map.
-class RecordingStorage final : public ScriptingObject, public Game::ITutorialStateStorage
+class ProbeCommand final : public Game::TutorialCommand
 {
-    KORVO_SCRIPT_CLASS(RecordingStorage, ScriptingObject)
+    KORVO_SCRIPT_CLASS(ProbeCommand, Game::TutorialCommand)
 public:
-    std::map<std::string, std::string> saved;
-    std::vector<std::string> saves;
+    static constexpr char kType[] = "ProbeCommand";
+    static constexpr char kNameKey[] = "name";
 
-    void SetTutorialState(const String& symbol, const String& stateId) override;
-    String GetTutorialState(const String& symbol) override;
+    ScriptRuntime::String name;
+    bool immediate = false;
+    bool completeAtOnce = false;
+    int executed = 0;
+    int interrupts = 0;
+    Done done;
+    // Every probe's runs, by name, in order (class-wide; cleared by the fixture).
+    static std::vector<std::string>& Runs();
+
+    static ScriptRuntime::Ref<ProbeCommand> Make(const std::string& name, const std::string& tutorial = "", bool immediate = false);
+    void Execute(Done onComplete) override;
+    void Serialize(Game::IStreamSerializer& stream) override;
+    bool SupportsImmediateExecution() override { return immediate; }
+    void CheckInterrupt() override { ++interrupts; }
+    void Complete() { done(); }
 };
 
-// Fills the arrived-at-place slot while a test holds it: Poll keeps the answer for the test.
-class HeldCondition final : public Game::TutorialCondition
+class ProbeTargetCommand final : public Game::UITargetedCommand
 {
-    KORVO_SCRIPT_CLASS(HeldCondition, Game::TutorialCondition)
+    KORVO_SCRIPT_CLASS(ProbeTargetCommand, Game::UITargetedCommand)
 public:
-    static std::vector<Answer>& Pending();
-    void Poll(Answer answer) override { Pending().push_back(answer); }
+    static constexpr char kType[] = "ProbeTargetCommand";
+    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> reached;
+    void ExecuteFor(const ScriptRuntime::Ref<ReravUveruv::GameObject>& object) override { reached.push_back(object); }
 };
 
-// A machine definition: states "<symbol>_<n>" of order n entered by the enter objects, each with
-// two no-op commands and the restore list [no-op, enter-state marker, no-op]; one skip command.
-std::string MachineJson(const std::string& symbol, const std::vector<std::string>& enters);
+// Registers the probes' classes and type texts (once per process for the classes).
+void RegisterProbeCommands();
 
-class TutorialWorld : public PlayerWorld
+class TutorialWorld : public GameWorld
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // A machine read from its definition (not registered or initialised).
-    static Ref<Game::TutorialStateMachine> Read(const std::string& json);
-    // Read, registered with the manager and initialised with the storage.
-    Ref<Game::TutorialStateMachine> Start(const std::string& json);
-    static bool Fire(const Game::TutorialEventMap& event);
-    // The captain's progress records, replaced by these (symbol, state).
-    static void SetProgress(const std::vector<std::pair<std::string, std::string>>& records);
-    // What the command queue holds, oldest first.
-    static std::vector<Ref<Game::TutorialCommand>> Queued();
-    // "<state>" of each queued command, oldest first.
-    static std::vector<std::string> QueuedStates();
-    // The payloads of the tutorial state analytics events waiting in the tracker's batch.
-    static std::vector<Game::Json::Value> StateReports();
-    static Ref<Game::TutorialStateMachine> Active();
-
-    Ref<RecordingStorage> storage;
+    static ScriptRuntime::Ref<Game::TutorialManager> Manager() { return Game::TutorialManager::get_instance(); }
+    // The names of the queued commands, head first.
+    static std::vector<std::string> QueuedNames();
+    // How many queue-emptied events the state machines were handed.
+    static int QueueEmptiedEvents();
 };
 }
