@@ -57,7 +57,7 @@ Registry& Shared()
     static Registry s_Registry;
     return s_Registry;
 }
-[[maybe_unused]] const bool s_RegistryReset = (ScriptRuntime::RegisterResetHook("TutorialManager.registry", [] { Shared() = Registry(); }), true);
+[[maybe_unused]] const bool s_RegistryReset = (ScriptRuntime::RegisterResetHook("TutorialManager.registry", &TutorialManager::ResetClassState), true);
 
 bool Alive(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
 
@@ -172,10 +172,12 @@ TutorialCommand::Done TutorialManager::MakeCompletion(const Ref<TutorialCommand>
 {
     auto called = std::make_shared<bool>(false);
     ScriptRuntime::WeakRef<TutorialManager> manager(this);
-    return TutorialCommand::Done::From([manager, called, info = command->Info()] {
+    ScriptRuntime::WeakRef<TutorialCommand> weakCommand(command.Get());
+    return TutorialCommand::Done::From([manager, called, weakCommand] {
         if (*called)
         {
-            LogError("The tutorial command " + info + " completed twice");
+            const Ref<TutorialCommand> twice = weakCommand.Lock();
+            LogError("The tutorial command " + (twice ? twice->Info() : std::string("(released)")) + " completed twice");
             return;
         }
         *called = true;
@@ -384,6 +386,8 @@ std::string TutorialManager::FormatTutorialId(std::string_view panel, std::strin
 {
     return std::string(panel) + Texts::kIdSeparator + std::string(local);
 }
+
+void TutorialManager::ResetClassState() { Shared() = Registry(); }
 
 TutorialManager::RegisteredHandler& TutorialManager::OnTutorialIDRegistered() { return Shared().onRegistered; }
 TutorialManager::DeregisteredHandler& TutorialManager::OnTutorialIDDeregistered() { return Shared().onDeregistered; }

@@ -99,6 +99,8 @@ public:
     static std::string FormatTutorialId(std::string_view panel, std::string_view local);
     // How many callbacks wait under exactly the id.
     static int32_t PendingCallbackCount(const ScriptRuntime::String& id);
+    // Forgets the registry, the waiting callbacks and the deferred ids (a restart, the tests).
+    static void ResetClassState();
     static RegisteredHandler& OnTutorialIDRegistered();
     static DeregisteredHandler& OnTutorialIDDeregistered();
 

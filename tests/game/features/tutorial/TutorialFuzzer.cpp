@@ -1,22 +1,27 @@
-// Arbitrary bytes as the tutorial's server definitions, the first byte choosing the reader; the
-// JSON text runs to the first zero byte, the bytes after it drive events:
-//   0  one element through both factories (the condition then polled) and as a command batch
-//   1  a definitions response: machines, states, enter parameters, command lists and events read,
-//      registered and initialised, then an event per byte (a machine's next enter parameters, or
-//      a condition type with a symbol)
-// No step crashes, hangs or keeps growing: everything an input made goes before the next.
+// Arbitrary JSON for the tutorial, the first byte picking the path:
+//   even  command definitions: each element of a list (or the one value) through the command
+//         factory and queued, and the elements' texts as one command batch with a label taken
+//         from the second byte; element texts also ask the target registry and are parsed as
+//         currency names and codes (always a member or None); then frames run
+//   odd   a tutorial definitions response up to the first zero byte (the same text also through
+//         the condition factory, the condition polled): machines, states, enter parameters,
+//         command lists and events read, registered and initialised; then an event per byte after
+//         the zero (a machine's next enter parameters, or a condition type with a symbol)
+// No crash, no hang, and nothing outlives the input: the manager and the class-wide state are
+// dropped after each.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
-#include "game/core/protocol/TutorialProtocol.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialConditions.h"
 #include "game/features/tutorial/TutorialInitializer.h"
+#include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/tutorial/TutorialManager.h"
-#include "game/features/tutorial/TutorialStateMachine.h"
+#include "game/platform/CustomEvent.h"
 
-#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Object.h"
 
 #include <cstdlib>
 #include <memory>
@@ -25,37 +30,69 @@
 
 namespace
 {
-using namespace Game;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
 struct World
 {
-    World() { world.reset(new GameTests::GameBenchmarkWorld()); }
+    World()
+    {
+        world.reset(new GameTests::GameBenchmarkWorld());
+        world->Loop().renderPass = true;
+    }
     std::unique_ptr<GameTests::GameBenchmarkWorld> world;
     GameTests::GameLogCapture log; // the lines stay off the console
 };
 
-void Elements(const Json::Value& parsed, int32_t& batch)
+void RunCommands(uint8_t labelByte, const std::string& text)
 {
-    (void)TutorialCommands::Process(parsed);
-    if (const Ref<TutorialCondition> condition = TutorialConditions::Process(parsed))
-        condition->Poll(TutorialCondition::Answer::From([](bool) {}));
-    TutorialManager::get_instance()->ReceiveCommands(String("batch" + std::to_string(++batch)), nullptr, {String(Json::Write(parsed))});
+    using namespace Game;
+    const Json::Value parsed = Json::Read(text);
+    std::vector<Json::Value> elements;
+    if (const Json::List* list = parsed.AsList())
+        elements.assign(list->begin(), list->begin() + std::min<size_t>(list->size(), 64));
+    else
+        elements.push_back(parsed);
+
+    const Ref<TutorialManager> manager = TutorialManager::get_instance();
+    std::vector<String> texts;
+    for (const Json::Value& element : elements)
+    {
+        if (const Ref<TutorialCommand> command = TutorialCommands::Process(element))
+            manager->QueueCommand(command);
+        if (element.IsText())
+        {
+            (void)TutorialManager::GetTutorialObjects(element.ToString());
+            const Currency named = CurrencyUtils::FromString(element.ToString());
+            if (int32_t(named) < 0 || named > Currency::None || CurrencyUtils::FromCode(element.ToString()) > Currency::None)
+                std::abort();
+        }
+        texts.push_back(String(element.IsText() ? std::string(element.AsText()) : Json::Write(element)));
+    }
+    const String label = labelByte % 3 == 0 ? String() : String("npe_v" + std::to_string(labelByte) + ":" + std::to_string(labelByte % 7));
+    manager->ReceiveCommands(String("fuzz"), label, texts);
+    manager->StartProcessingCommands();
+    (void)manager->QueueInfo();
 }
 
-void Definitions(const Json::Value& parsed, const uint8_t* events, size_t count)
+void Definitions(const std::string& text)
 {
-    const Ref<TutorialInitializer> initializer = ScriptRuntime::New<TutorialInitializer>();
+    using namespace Game;
+    const size_t zero = text.find('\0');
+    const Json::Value parsed = Json::Read(text.substr(0, zero));
+    if (const Ref<TutorialCondition> condition = TutorialConditions::Process(parsed))
+        condition->Poll(TutorialCondition::Answer::From([](bool) {}));
+    const std::string events = zero == std::string::npos ? std::string() : text.substr(zero + 1);
+    const Ref<Game::TutorialInitializer> initializer = ScriptRuntime::New<Game::TutorialInitializer>();
     const Ref<NetMsgResponse> response = NetMsgResponse::New(nullptr);
     if (parsed.IsDict())
         response->AddResponseData(parsed);
     initializer->OnTutorialsFetched(response);
     const Ref<TutorialStateMachineManager> manager = TutorialStateMachineManager::get_Instance();
     const auto& machines = manager->get_StateMachines();
-    for (size_t i = 0; i < count && i < 256; ++i)
+    for (size_t i = 0; i < events.size() && i < 256; ++i)
     {
-        const uint8_t b = events[i];
+        const uint8_t b = uint8_t(events[i]);
         if (!machines.empty() && b < 128)
         {
             const Ref<TutorialStateMachine> machine = machines[b % machines.size()];
@@ -75,27 +112,28 @@ void Definitions(const Json::Value& parsed, const uint8_t* events, size_t count)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World s_World;
-    static int32_t s_Batch = 0;
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const uint8_t* begin = data + 1;
-    const uint8_t* end = data + size;
-    const uint8_t* zero = begin;
-    while (zero < end && *zero != 0)
-        ++zero;
-    const Json::Value parsed = Json::Read(std::string(reinterpret_cast<const char*>(begin), size_t(zero - begin)));
-    const Ref<TutorialManager> queue = TutorialManager::get_instance();
-    queue->StartProcessingCommands();
+    const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
     if (data[0] % 2 == 0)
-        Elements(parsed, s_Batch);
+    {
+        RunCommands(data[1], text);
+        s_World.world->Loop().Frames(4);
+    }
     else
-        Definitions(parsed, zero < end ? zero + 1 : end, zero < end ? size_t(end - zero - 1) : 0);
-    // Everything the input made goes.
-    TutorialStateMachineManager::ResetInstance();
-    NetMsg::Reset();
-    ReravUveruv::Object::DestroyImmediate(queue->get_gameObject());
-    s_World.log.TakeAll(0);
-    s_World.log.TakeAll(2);
-    ScriptRuntime::SafePoint();
+    {
+        Game::TutorialManager::get_instance()->StartProcessingCommands();
+        Definitions(text);
+        s_World.world->Loop().Frames(4);
+    }
+    Game::TutorialStateMachineManager::ResetInstance();
+    Game::NetMsg::Reset();
+    if (Game::TutorialManager::get_exists())
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(Game::TutorialManager::get_instance()->get_gameObject().Get()));
+    Game::TutorialManager::ResetClassState();
+    Game::CustomEventBatchManager::ResetProcessState();
+    s_World.world->Loop().Frame();
+    for (int type = 0; type <= 4; ++type)
+        s_World.log.TakeAll(type);
     return 0;
 }

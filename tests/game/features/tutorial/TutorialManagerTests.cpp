@@ -7,6 +7,8 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/TutorialProtocol.h"
+#include "game/core/json/JsonReader.h"
+#include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/ui/framework/VirtualLists.h"
@@ -378,6 +380,36 @@ TEST_F(TutorialTargetTest, AnActionWaitsForItsTargetAndRunsOneEndOfFrameAfterTha
     EXPECT_EQ(again->reached[0]->get_name(), String("cell 1"));
     EXPECT_EQ(TutorialManager::PendingCallbackCount(String("CrewPanel:list:2")), 2);
     EXPECT_NE(again->Info().find("[target , ids 2]"), std::string::npos) << again->Info();
+}
+
+TEST_F(TutorialTargetTest, ATargetedCommandReadsItsIdsAndFieldsOfTheWrongKindKeepTheirDefaults)
+{
+    const auto load = [](const std::string& json) {
+        return Ref<ProbeTargetCommand>(
+            dynamic_cast<ProbeTargetCommand*>(Game::TutorialCommands::Process(Game::Json::Read(json)).Get()));
+    };
+    const Ref<ProbeTargetCommand> read = load(R"({"type":"ProbeTargetCommand","target":"A:b","targets":["A:c","A:d:1"]})");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Target, String("A:b"));
+    ASSERT_EQ(read->Targets->Count(), 2);
+    EXPECT_EQ((*read->Targets)[1], String("A:d:1"));
+    EXPECT_EQ(read->Tutorial, String("")) << "empty when created";
+
+    const Ref<ProbeTargetCommand> wrong = load(R"({"type":"ProbeTargetCommand","target":{"x":1},"targets":"A:c"})");
+    ASSERT_TRUE(wrong);
+    EXPECT_TRUE(wrong->Target.IsNull());
+    ASSERT_TRUE(wrong->Targets);
+    EXPECT_EQ(wrong->Targets->Count(), 0);
+    log->TakeAll(LogType_Error); // the reader names each field of the wrong kind
+    bool completed = false;
+    wrong->Execute(Game::TutorialCommand::Done::From([&completed] { completed = true; }));
+    EXPECT_TRUE(completed);
+
+    for (const char* malformed : {R"({"target":"A:b"})", R"({"type":3})", "[]", "null"})
+    {
+        EXPECT_FALSE(Game::TutorialCommands::Process(Game::Json::Read(malformed))) << malformed;
+        EXPECT_TRUE(log->Take(LogType_Error, "without a text")) << malformed;
+    }
 }
 
 TEST_F(TutorialTargetTest, ATutorialIdRegistersUnderItsPanelOnAwakeAndNeverDeregisters)
