@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (data[0] % 2 == 0)
     {
         RunCommands(data[1], text);
-        s_World.world->Loop().Frames(4);
+        s_World.world->Loop().Frames(3); // past the two end-of-frame waits between commands
     }
     else
     {
@@ -131,8 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (Game::TutorialManager::get_exists())
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(Game::TutorialManager::get_instance()->get_gameObject().Get()));
     Game::TutorialManager::ResetClassState();
-    Game::CustomEventBatchManager::ResetProcessState();
-    s_World.world->Loop().Frame();
+    GameTests::ClearCustomEvents();
     for (int type = 0; type <= 4; ++type)
         s_World.log.TakeAll(type);
     return 0;
