@@ -12,6 +12,7 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/protocol/TutorialProtocol.h"
 
 #include "game/core/account/Base64.h"
 
@@ -120,6 +121,9 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
     game.Route("GET", std::string("/") + Type::kAccount, {player}, true);
     game.Route("GET", Startup::SignIn::kStoreFrontPath, {Reply{200, R"({"action":"data","store":[]})", {}}}, true);
+    // The tutorial definitions: none.
+    game.Route("GET", Game::Protocol::TutorialPath::kFetch,
+               {Reply{200, GameServerDouble::PlainReply(std::string("\"") + Game::Protocol::TutorialKey::kTutorials + "\":[]"), {}}}, true);
     // The HUD's start: the special-offer layout (one tile without an offer, so it shows and opens
     // nothing), no adaptive offer, and two fleet invitations.
     namespace Hud = Game::Protocol::Hud;

@@ -19,6 +19,7 @@
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
@@ -68,6 +69,9 @@ const bool s_SignInCanvasClasses = (ScriptComponentTests::ScriptComponentExtraCl
 
 int s_Touches = 0;
 int FakeTouchCount() { return s_Touches; }
+
+// The tutorial definitions: none.
+constexpr char kNoTutorials[] = R"({"action":"data","tutorials":[]})";
 
 std::string ConfigReply()
 {
@@ -352,6 +356,8 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     const Ref<ReravUveruv::GameObject> object = panel->get_gameObject();
     panel->navigationLoader->loaded = true;
     loop->Frames(2);
+    EXPECT_FALSE(panel->get_loadingComplete()) << "the tutorial definitions come first";
+    AnswerTo(std::string("GET ") + kGame + Game::Protocol::TutorialPath::kFetch, 200, kNoTutorials);
     EXPECT_TRUE(panel->get_loadingComplete());
     EXPECT_TRUE(Game::TutorialManager::get_exists() && Game::TutorialManager::get_instance()->get_ProcessingStarted());
     EXPECT_TRUE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "the intro audio still plays";
@@ -617,6 +623,7 @@ TEST_F(AutoSignInTest, LoadingCompleteWhileTheAudioPlaysWaitsForItsEnd)
     const Ref<ReravUveruv::GameObject> object = panel->get_gameObject();
     panel->navigationLoader->loaded = true;
     loop->Frames(50);
+    AnswerTo(std::string("GET ") + kGame + Game::Protocol::TutorialPath::kFetch, 200, kNoTutorials);
     ASSERT_TRUE(panel->get_loadingComplete());
     EXPECT_TRUE(ReravUveruv::Object::IsNativeObjectAlive(object.Get()));
     sourceA->Stop(); // the track ends
