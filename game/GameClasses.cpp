@@ -171,6 +171,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipSchematicClasses(image); // after the ship records its list holds
     RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
+    RegisterFriendClasses(image);  // after the crew avatars its entries hold
+    RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
