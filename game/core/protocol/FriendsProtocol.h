@@ -5,6 +5,7 @@
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/PlayersProtocol.h"
 #include "game/core/protocol/Protocol.h"
 
 namespace Game::Protocol::Friends
@@ -13,7 +14,7 @@ namespace Game::Protocol::Friends
 // the platform user's members)
 inline constexpr char kPlayerId[] = "player_id";
 inline constexpr const char* kDisplayName = CharacterMember::kDisplayName;
-inline constexpr char kAvatar[] = "crew_avatar";
+inline constexpr const char* kAvatar = Players::kAvatar;
 inline constexpr const char* kDbid = Response::kIdMember;
 inline constexpr const char* kAccountText1 = OAuth::kEmailMember;
 inline constexpr const char* kAccountText2 = OAuth::kUserNameMember;
@@ -25,7 +26,7 @@ inline constexpr char kFirstParty[] = "from";
 inline constexpr char kSecondParty[] = "to";
 inline constexpr const char* kCreatedAt = Mail::kCreatedAt;
 
-// [SECTION] Status
+// [SECTION] Status (its own members are the profile's relation's)
 inline constexpr char kFriendship[] = "friendship";
 inline constexpr char kInvitation[] = "invitation";
 inline constexpr char kIds[] = "ids";

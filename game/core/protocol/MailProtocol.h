@@ -2,6 +2,8 @@
 // The member names of the mailbox counters and messages and the mailbox requests, shared by the
 // client and the loopback game server.
 
+#include "game/core/protocol/CrewAvatarProtocol.h"
+
 namespace Game::Protocol::Mail
 {
 // [SECTION] Counts
@@ -33,6 +35,8 @@ inline constexpr char kCreatedAt[] = "created_at";
 inline constexpr char kExtraText[] = "extra";
 inline constexpr char kExpiresIn[] = "expires_in";
 inline constexpr char kRewards[] = "rewards";
+// The sending player, under the member that carries a public profile.
+inline constexpr const char* kSender = CrewAvatarDisplay::kPlayerPublicMember;
 inline constexpr char kBody[] = "body";
 inline constexpr char kMessages[] = "messages";
 // A message's rewards.

@@ -1,4 +1,5 @@
 #include "game/features/social/Social.h"
+#include "game/features/social/friends/FriendsRecords.h"
 #include "game/core/player/CharacterPublic.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/FriendsProtocol.h"
@@ -40,7 +41,7 @@ NotificationLog& Log()
 }
 [[maybe_unused]] const bool s_LogReset = (ScriptRuntime::RegisterResetHook("ScheduledNotifications", [] { Log() = NotificationLog(); }), true);
 
-std::string Text(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
+std::string Utf8(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
 inline constexpr char kTitleMember[] = "title";
 inline constexpr char kTextMember[] = "text";
@@ -80,20 +81,20 @@ void Notification::Reset() { StandInCalls::Record("Notification.Reset"); }
 
 void Notification::RemoveScheduledLocalNotification(const ScriptRuntime::String& key)
 {
-    Log().cancels.push_back({Text(key), ScheduledNotifications::Kind::OperatingSystem});
+    Log().cancels.push_back({Utf8(key), ScheduledNotifications::Kind::OperatingSystem});
 }
 
 void Notification::CancelInGameNotification(const ScriptRuntime::String& key)
 {
-    Log().cancels.push_back({Text(key), ScheduledNotifications::Kind::InGame});
-    Log().pending.erase(Text(key));
+    Log().cancels.push_back({Utf8(key), ScheduledNotifications::Kind::InGame});
+    Log().pending.erase(Utf8(key));
 }
 
 void Notification::ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
                                               InGameNotificationCB callback)
 {
-    Log().schedules.push_back({Text(key), delaySeconds, ScheduledNotifications::Kind::InGame});
-    Log().pending[Text(key)] = {text, callback};
+    Log().schedules.push_back({Utf8(key), delaySeconds, ScheduledNotifications::Kind::InGame});
+    Log().pending[Utf8(key)] = {text, callback};
 }
 
 void NotificationDef::TryNotify(const ScriptRuntime::String& key, double delaySeconds, InGameNotificationCB callback, ScriptRuntime::String text)
@@ -101,7 +102,7 @@ void NotificationDef::TryNotify(const ScriptRuntime::String& key, double delaySe
     if (callback)
         Notification::ScheduleInGameNotification(key, text, delaySeconds, callback);
     else
-        Log().schedules.push_back({Text(key), delaySeconds, ScheduledNotifications::Kind::OperatingSystem});
+        Log().schedules.push_back({Utf8(key), delaySeconds, ScheduledNotifications::Kind::OperatingSystem});
 }
 
 const std::vector<ScheduledNotifications::Schedule>& ScheduledNotifications::Schedules() { return Log().schedules; }
@@ -204,11 +205,6 @@ void MOTD::Serialize(IStreamSerializer& stream)
     stream.Serialize(kTitleMember, title);
     stream.Serialize(kTextMember, text);
 }
-void PlayerPublic::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Protocol::Response::kIdMember, id);
-    stream.Serialize(Protocol::AccountMember::kCharacter, character);
-}
 
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
@@ -287,6 +283,11 @@ void Notification::Update()
 }
 
 void NotificationChatMessages::RefreshChatInfo() { StandInCalls::Record("NotificationChatMessages.RefreshChatInfo"); }
+void PushHandlers::Chat::Update()
+{
+    StandInCalls::Record("PushHandlers.Chat.Update");
+    NotificationChatMessages::RefreshChatInfo();
+}
 void Notification::SubscribeLocation(const ScriptRuntime::String& place)
 {
     StandInCalls::Record("Notification.SubscribeLocation(" + (place.IsNull() ? std::string() : place.ToUTF8()) + ")");
@@ -307,8 +308,8 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ChatInfoList>("", "ChatInfoList");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
-    image.Class<PlayerBasic>("", "PlayerBasic");
-    image.Class<PlayerPublic>("", "PlayerPublic").Field("id", &PlayerPublic::id);
+    RegisterPlayerRecordClasses(image);
+    Friends::RegisterFriendsClasses(image);
     image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);
     image.Class<MOTDPanel>("", "MOTDPanel");
 }

@@ -8,6 +8,7 @@
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/social/friends/Friends.h"
 #include "game/features/social/mail/Mailbox.h"
+#include "game/features/social/PlayerRecords.h"
 #include "game/util/ImageRef.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
@@ -83,6 +84,17 @@ class NotificationChatMessages
 public:
     static void RefreshChatInfo();
 };
+
+namespace PushHandlers
+{
+// The chat facade the fleet records call (recorded until the chat pipeline lands).
+class Chat
+{
+public:
+    // Asks the server for the chat channel information again.
+    static void Update();
+};
+}
 
 // The locations' request start-up sends, until it lands.
 class LocationMessage
@@ -165,14 +177,6 @@ KORVO_DATA_RECORD(MOTD)
     ScriptRuntime::String text;
 };
 
-class CharacterPublic;
-
-// Another player's public profile: the public part of the player's captain.
-KORVO_DATA_RECORD(PlayerPublic)
-    int32_t id;
-    ScriptRuntime::Ref<CharacterPublic> character;
-};
-
 // A notification the device delivered: its type text and its data.
 class NotificationRecord final : public ScriptingObject
 {
@@ -198,17 +202,6 @@ class ChatPanel final : public UIPanel
 class FriendPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
-};
-
-// Another player as the leaderboards list them, the least until the leaderboards land.
-class PlayerBasic final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(PlayerBasic, ScriptingObject)
-public:
-    int32_t playerId = 0;
-    ScriptRuntime::String displayName;
-    int32_t level = 0;
-    ScriptRuntime::Ref<ImageRef> avatar; // may be none
 };
 
 // The player inspector's type, until the profile screens land: it keeps the player handed to it.

@@ -4,6 +4,7 @@
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/social/PlayerRecords.h"
 #include "game/util/SafeEvent.h"
 
 #include "Runtime/ScriptApi/Logging.h"
@@ -122,9 +123,10 @@ void MessageSubject::Serialize(IStreamSerializer& stream)
     stream.Serialize(MailKey::kExtraText, extraText);
     stream.Serialize(MailKey::kExpiresIn, expiresIn);
     stream.Serialize(MailKey::kRewards, rewards);
+    stream.Serialize(MailKey::kSender, sender);
 }
 
-bool MessageSubject::FromGame() const { return fromName.IsEmpty(); }
+bool MessageSubject::FromGame() const { return fromName.IsEmpty() && !sender; }
 
 String MessageSubject::GetDateString() const
 {

@@ -12,6 +12,7 @@
 
 namespace Game
 {
+class PlayerBrief;
 class Reward;
 
 // Eleven counters of waiting messages, by reason. Reason 10 is declared before reason 9; they are
@@ -66,6 +67,7 @@ public:
     ScriptRuntime::String extraText; // carried
     int64_t expiresIn;               // seconds from now; 0 or less: no expiry
     ScriptRuntime::Ref<MessageRewardDetails> rewards;
+    ScriptRuntime::Ref<PlayerBrief> sender; // null when no player sent it
 
     void Serialize(IStreamSerializer& stream) override;
     bool HasExpiry() const { return expiresIn > 0; }

@@ -267,7 +267,7 @@ TEST_F(StarbaseModelTest, PriorityAddsTheBaseTheRecommendationAndTheLevel)
         {"at the maximum level", Room(4, 4, false), false, 4000 - 6000},
         {"at the maximum level and recommended", Room(4, 4, false), true, 11000 + 4000 - 6000},
         {"at the last entry: no donation part", Room(2, 5, false, {}, 3), false, -5000 + 2000},
-        {"a huge level holds to the int range", Room(2147483000, 2147483600, true), true, 2147483647},
+        {"a huge level holds to the int range", Room(2147483000, 2147483600, true, {}, 1), true, 2147483647},
     };
     for (const Case& c : cases)
     {

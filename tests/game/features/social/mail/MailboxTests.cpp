@@ -10,6 +10,7 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/social/PlayerRecords.h"
 #include "game/features/social/mail/Mailbox.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,14 @@ TEST_F(MailboxTest, TheTwelveReasonListLoadsSubjectsDetailsAndRewards)
     EXPECT_EQ(first->number, 1);
     EXPECT_FALSE(first->HasExpiry()) << "expires_in 0: no expiry";
     EXPECT_TRUE(first->FromGame()) << "no sender name and no sender";
-    EXPECT_FALSE((*withBodies->messages)[1]->FromGame());
+    EXPECT_FALSE((*withBodies->messages)[1]->FromGame()) << "a sender's name";
+    const Ref<MessageDetails> fromPlayer = (*withBodies->messages)[3];
+    EXPECT_TRUE(fromPlayer->fromName.IsEmpty());
+    ASSERT_TRUE(fromPlayer->sender);
+    EXPECT_EQ(fromPlayer->sender->dbid, 9000000077);
+    EXPECT_EQ(fromPlayer->sender->displayName.ToUTF8(), "Kim");
+    EXPECT_FALSE(fromPlayer->FromGame()) << "an empty name with a sender";
+    EXPECT_FALSE(first->sender);
     EXPECT_FALSE(first->rewards);
     EXPECT_EQ(first->GetDateString().ToUTF8(), "2025-12-21 00:00");
     EXPECT_EQ((*withBodies->messages)[11]->GetDateString().ToUTF8(), "2025-12-21 00:11");
