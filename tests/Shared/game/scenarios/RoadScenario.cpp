@@ -5,6 +5,7 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
+#include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
@@ -134,6 +135,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                       {}}},
                true);
     game.Route("GET", Hud::kAdaptiveOfferPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    game.Route("GET", Game::Protocol::FriendsRequest::kFriendsAndBlockedPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
     game.Route("GET", Game::Protocol::MailRequest::kFleetInviteCountPath,
                {Reply{200, std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1,)" +
                                member(Member::kInviteCounts, counts(Game::Protocol::Mail::kReason4, "2")) + "}}",

@@ -63,13 +63,13 @@ protected:
     Ref<Account> account;
 };
 
-struct CostSpec
+struct CostPoints
 {
     int32_t current, total;
 };
 
 // A room at the level with upgrades entries, the next one asking for the costs.
-Ref<StarbaseRoomData> Room(int32_t level, int32_t maxLevel, bool locked, std::vector<CostSpec> costs = {}, int32_t upgrades = -1)
+Ref<StarbaseRoomData> Room(int32_t level, int32_t maxLevel, bool locked, std::vector<CostPoints> costs = {}, int32_t upgrades = -1)
 {
     const Ref<StarbaseRoomData> room = ScriptRuntime::New<StarbaseRoomData>();
     room->level = level;
@@ -80,11 +80,11 @@ Ref<StarbaseRoomData> Room(int32_t level, int32_t maxLevel, bool locked, std::ve
     {
         const Ref<StarbaseRoomUpgrade> upgrade = ScriptRuntime::New<StarbaseRoomUpgrade>();
         if (i == level + 1)
-            for (const CostSpec& spec : costs)
+            for (const CostPoints& points : costs)
             {
                 const Ref<DonationCost> cost = ScriptRuntime::New<DonationCost>();
-                cost->currentPoints = spec.current;
-                cost->totalRequired = spec.total;
+                cost->currentPoints = points.current;
+                cost->totalRequired = points.total;
                 upgrade->donationCosts->Add(cost);
             }
         room->upgrades->Add(upgrade);

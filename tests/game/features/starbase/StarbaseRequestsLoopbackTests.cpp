@@ -16,7 +16,6 @@ namespace
 {
 using namespace Game;
 namespace Path = Protocol::StarbaseRequest;
-using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 class StarbaseRequestsTest : public LoopbackNetMsgWorld
 {
@@ -24,14 +23,7 @@ class StarbaseRequestsTest : public LoopbackNetMsgWorld
 
 TEST_F(StarbaseRequestsTest, EveryOperationSendsItsVerbPathAndOrderedParametersAndCallsTheCallersBack)
 {
-    struct Case
-    {
-        const char* method;
-        const char* path;
-        std::function<void(CallbackDelegate, CallbackDelegate)> send;
-        Pairs parameters;
-    };
-    const Case cases[] = {
+    ExpectEachSent({
         {"GET", Path::kStatusPath, [](auto ok, auto error) { StarbaseMessages::Status(ok, error); }, {}},
         {"POST", Path::kDonatePath, [](auto ok, auto error) { StarbaseMessages::Donate(3, 900, 12, ok, error); },
          {{Path::kRoomKey, "3"}, {Path::kItemKey, "900"}, {Path::kAmountKey, "12"}}},
@@ -47,15 +39,7 @@ TEST_F(StarbaseRequestsTest, EveryOperationSendsItsVerbPathAndOrderedParametersA
          {{Path::kSpeedUpRoomKey, "44"}, {Path::kNameKey, "Sick bay"}}},
         {"POST", Path::kRefreshTimerPath, [](auto ok, auto error) { StarbaseMessages::RefreshTimer(ok, error); }, {}},
         {"GET", Path::kBuffsPath, [](auto ok, auto error) { BuffMessages::UpdateBuffs(ok, error); }, {}},
-    };
-    for (const Case& c : cases)
-    {
-        const GameServerDouble::Call call = Sent(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
-        EXPECT_EQ(call.method, c.method) << c.path;
-        EXPECT_EQ(call.path, c.path);
-        EXPECT_EQ(Own(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
-        EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.path;
-    }
+    });
 
     // A refusal reaches the caller's error callback.
     server->Refuse("POST", Path::kDonatePath, 500);

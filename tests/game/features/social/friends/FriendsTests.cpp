@@ -10,6 +10,7 @@
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/Friends.h"
+#include "game/features/social/friends/FriendsRecords.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
@@ -95,6 +96,31 @@ TEST_F(FriendsTest, APlayerLoadsEveryFieldAndIsOnlineFromItsHeartbeat)
     EXPECT_EQ(friendship->createdAt, 88);
 }
 
+TEST_F(FriendsTest, ARelationHasItsFriendshipAndInvitationOnlyWhenTheJsonCarriesThem)
+{
+    const Ref<Friends::Status> bare = ScriptRuntime::New<Friends::Status>();
+    ASSERT_TRUE(JsonSerializable::Deserialize(bare.Get(), Json::Read(R"({"blocked": true})"), 1));
+    EXPECT_FALSE(bare->friendship);
+    EXPECT_FALSE(bare->invitation);
+    EXPECT_TRUE(bare->blocked);
+
+    const Ref<Friends::Status> full = ScriptRuntime::New<Friends::Status>();
+    const std::string relation = "{" + Member(Key::kFriendship, "{" + Member(Key::kFirstParty, "1") + "," + Member(Key::kSecondParty, "2") + "}") +
+                                 "," + Member(Key::kInvitation, "{" + Member(Key::kFirstParty, "{" + Member(Key::kDbid, "3") + "}") + "}") +
+                                 "," + Member(Key::kIds, "[4, 5]") + "}";
+    ASSERT_TRUE(JsonSerializable::Deserialize(full.Get(), Json::Read(relation), 1));
+    ASSERT_TRUE(full->friendship && full->invitation);
+    EXPECT_EQ(full->friendship->toDbid, 2);
+    EXPECT_EQ(full->invitation->from->dbid, 3);
+    EXPECT_FALSE(full->invitation->to);
+    ASSERT_TRUE(full->ids);
+    EXPECT_EQ(full->ids->Count(), 2);
+    // A JSON null sets them back to none.
+    JsonSerializable::Deserialize(full.Get(), Json::Read("{" + Member(Key::kFriendship, "null") + "," + Member(Key::kInvitation, "null") + "}"), 0);
+    EXPECT_FALSE(full->friendship);
+    EXPECT_FALSE(full->invitation);
+}
+
 TEST_F(FriendsTest, TheSummarySortsByHeartbeatListsTheOnlineFriendsAndRaisesItsEvent)
 {
     const Ref<Friends::Summary> sorted = Load(Member(Key::kFriends, "[" + Entry(1, 100) + "," + Entry(3, 300) + "," + Entry(2, 200) + "]"));
@@ -152,16 +178,9 @@ TEST_F(FriendsTest, TheWhereNowReplyGivesItsStatusAndChannelsOrACastError)
 
 TEST_F(FriendsTest, EveryRequestPutsTheIdInThePathAndOnlyTheInviteByNameSendsAPair)
 {
-    struct Case
-    {
-        const char* method;
-        std::string path;
-        std::function<void(CallbackDelegate, CallbackDelegate)> send;
-        KeyValues parameters;
-    };
     const std::string id = "9000000001";
     const int64_t dbid = 9000000001;
-    const Case cases[] = {
+    ExpectEachSent({
         {"GET", Path::kFriendsAndBlockedPath, [](auto ok, auto error) { FriendMessages::GetFriendsAndBlocked(ok, error); }, {}},
         {"GET", Path::kFriendsPath, [](auto ok, auto error) { FriendMessages::GetFriends(ok, error); }, {}},
         {"GET", Path::kFriendStatusPath + id, [=](auto ok, auto error) { FriendMessages::GetFriendStatus(dbid, ok, error); }, {}},
@@ -176,15 +195,7 @@ TEST_F(FriendsTest, EveryRequestPutsTheIdInThePathAndOnlyTheInviteByNameSendsAPa
         {"POST", Path::kUnblockPath + id, [=](auto ok, auto error) { FriendMessages::UnBlockPlayer(dbid, ok, error); }, {}},
         {"POST", Path::kMutePath + id, [=](auto ok, auto error) { FriendMessages::MutePlayer(dbid, ok, error); }, {}},
         {"POST", Path::kUnmutePath + std::string("-1"), [](auto ok, auto error) { FriendMessages::UnMutePlayer(-1, ok, error); }, {}},
-    };
-    for (const Case& c : cases)
-    {
-        const GameServerDouble::Call call = Sent(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
-        EXPECT_EQ(call.method, c.method) << c.path;
-        EXPECT_EQ(call.path, c.path);
-        EXPECT_EQ(Own(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
-        EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.path;
-    }
+    });
 
     // The token-request forms exist with their verbs and a time-out of 10, and nothing sends them.
     server->ClearCalls();

@@ -40,42 +40,24 @@ protected:
 
 TEST_F(MailboxRequestsTest, EveryOperationSendsItsVerbPathAndOrderedParameters)
 {
-    struct Case
-    {
-        const char* method;
-        std::string path;
-        std::function<void(CallbackDelegate, CallbackDelegate)> send;
-        KeyValues parameters;
-        const char* infoLine; // null: none
-    };
     const Ref<Array<String>> three = Pairs({"7", "8", "900000000000"});
-    const Case cases[] = {
+    ExpectEachSent({
         {"GET", Path::kListPath, [](auto ok, auto error) { MailboxMessages::List(String("inbox"), String("all"), 0, 100, ok, error); },
-         {{Path::kFirstKey, "0"}, {Path::kCountKey, "100"}, {Path::kCategoryKey, "inbox"}, {Path::kTypeKey, "all"}}, nullptr},
+         {{Path::kFirstKey, "0"}, {Path::kCountKey, "100"}, {Path::kCategoryKey, "inbox"}, {Path::kTypeKey, "all"}}},
         {"GET", Path::kListPath,
          [](auto ok, auto error) { MailboxMessages::ListWithBody(String("friends"), String("requests"), 0, 50, ok, error); },
          {{Path::kFirstKey, "0"}, {Path::kCountKey, "50"}, {Path::kCategoryKey, "friends"}, {Path::kTypeKey, "requests"},
-          {Path::kBodyKey, Path::kWithBodyValue}},
-         nullptr},
-        {"GET", std::string(Path::kGetPathPrefix) + "42", [](auto ok, auto error) { MailboxMessages::Get(42, ok, error); }, {}, "Mailbox get 42"},
-        {"POST", Path::kAcceptPath, [](auto ok, auto error) { MailboxMessages::Accept(5000000000, ok, error); },
-         {{Path::kIdKey, "5000000000"}}, "Mailbox accept 5000000000"},
-        {"POST", Path::kDenyPath, [](auto ok, auto error) { MailboxMessages::Deny(-1, ok, error); }, {{Path::kIdKey, "-1"}}, "Mailbox deny -1"},
+          {Path::kBodyKey, Path::kWithBodyValue}}},
+        {"GET", std::string(Path::kGetPathPrefix) + "42", [](auto ok, auto error) { MailboxMessages::Get(42, ok, error); }, {}},
+        {"POST", Path::kAcceptPath, [](auto ok, auto error) { MailboxMessages::Accept(5000000000, ok, error); }, {{Path::kIdKey, "5000000000"}}},
+        {"POST", Path::kDenyPath, [](auto ok, auto error) { MailboxMessages::Deny(-1, ok, error); }, {{Path::kIdKey, "-1"}}},
         {"POST", Path::kDenyPath, [three](auto ok, auto error) { MailboxMessages::DenyList(three, ok, error); },
-         {{Path::kIdKey, std::string("7") + Path::kListSeparator + "8" + Path::kListSeparator + "900000000000"}},
-         "Mailbox deny list 7,8,900000000000"},
-        {"GET", Path::kFleetInvitesPath, [](auto ok, auto error) { MailboxMessages::FleetInvites(ok, error); }, {}, nullptr},
-    };
-    for (const Case& c : cases)
-    {
-        const GameServerDouble::Call call = Sent(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
-        EXPECT_EQ(call.method, c.method) << c.path;
-        EXPECT_EQ(call.path, c.path);
-        EXPECT_EQ(Own(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
-        EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.path;
-        if (c.infoLine)
-            EXPECT_TRUE(log->Take(3, c.infoLine)) << c.path;
-    }
+         {{Path::kIdKey, std::string("7") + Path::kListSeparator + "8" + Path::kListSeparator + "900000000000"}}},
+        {"GET", Path::kFleetInvitesPath, [](auto ok, auto error) { MailboxMessages::FleetInvites(ok, error); }, {}},
+    });
+    // The four actions on messages name them in an information line.
+    for (const char* line : {"Mailbox get 42", "Mailbox accept 5000000000", "Mailbox deny -1", "Mailbox deny list 7,8,900000000000"})
+        EXPECT_TRUE(log->Take(3, line)) << line;
 }
 
 TEST_F(MailboxRequestsTest, TheCountRefreshesFillTheAccountAndTheirFailuresKeepTheCounters)
