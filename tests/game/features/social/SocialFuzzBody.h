@@ -126,8 +126,8 @@ inline void ReadValue(uint8_t reader, const Game::Json::Value& value)
         (void)fleet->IsOfficer();
         (void)fleet->IsOpen();
         (void)fleet->IsRestricted();
-        const Ref<Game::FleetDetails> details = LoadInResponse<Game::FleetDetails>(value);
-        (void)details->GetRankString();
+        // (The rank's display text is localised, which the fuzz world without the engine has not.)
+        (void)LoadInResponse<Game::FleetDetails>(value)->IsInvitation();
         const Ref<Game::FleetMember> member = LoadInResponse<Game::FleetMember>(value);
         (void)member->IsInSquad();
         (void)member->IsFleetLeaderOrOfficer();
