@@ -354,7 +354,7 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     panel->navigationLoader->loaded = true;
     loop->Frames(2);
     EXPECT_TRUE(panel->get_loadingComplete());
-    EXPECT_TRUE(Has("TutorialManager.StartProcessingCommands"));
+    EXPECT_TRUE(Game::TutorialManager::get_exists() && Game::TutorialManager::get_instance()->get_ProcessingStarted());
     EXPECT_TRUE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "the intro audio still plays";
     EXPECT_TRUE(sourceA->get_isPlaying()) << "English without the new-player experience done: track A";
     panel->playButton->get_onClick()->Invoke();
