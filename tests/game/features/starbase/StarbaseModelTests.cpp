@@ -113,7 +113,7 @@ TEST_F(StarbaseModelTest, AFourRoomStarbaseLoadsThroughTheCaptainWithItsUpgrades
     EXPECT_EQ((*starbase->fleetItems)[1]->id, 901);
     EXPECT_EQ((*starbase->fleetItems)[1]->name.ToUTF8(), "Tritanium");
     ASSERT_TRUE(starbase->donationResetCost);
-    EXPECT_EQ(starbase->donationResetCost->get_Currency(), Currency::Premium);
+    EXPECT_EQ(starbase->donationResetCost->get_Currency(), Currency::Veltrium);
     EXPECT_EQ(starbase->donationResetCost->amount, 150);
     EXPECT_EQ(starbase->accelerationCost, 300);
     EXPECT_EQ(starbase->accelerationRate, 4);
