@@ -14,6 +14,7 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
@@ -311,7 +312,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.AddListener(ready)",
         "Notification.NotificationAndChatSubscribe",
         std::string("Notification.StartHeartbeat(") + kAccounts + ", 7, Alpha, 42)",
-        "FriendMessages.GetFriendsAndBlocked",
         "LocationMessage.GetLocationPlayers(5)",
     };
     const size_t first = IndexOf(expected[0]);
@@ -340,6 +340,7 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_NE(std::string::npos, AdMediation::Calls().back().find(", 42, ")) << AdMediation::Calls().back();
     EXPECT_TRUE(panel->IsGameStarted());
     EXPECT_TRUE(Asked(std::string("GET ") + kAccounts + "/users")) << "the platform user is loaded";
+    EXPECT_TRUE(Asked(std::string("GET ") + kGame + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath)) << "the friends lists are asked for";
     EXPECT_FALSE(Game::LoadingBarPanel::HasTask(String(SignInTexts::kSignInTask)));
 
     // The notification system's channels are ready.
