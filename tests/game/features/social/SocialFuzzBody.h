@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace GameTests::SocialFuzz
@@ -231,7 +232,6 @@ inline void ReadValue(uint8_t reader, const Game::Json::Value& value)
     default:
         ReadFleetRecords(value);
         break;
-    }
     }
 }
 
