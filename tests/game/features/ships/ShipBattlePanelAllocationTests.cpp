@@ -56,7 +56,7 @@ TEST(ShipBattlePanelAllocations, TwoHundredWarmBusyFramesAllocateNothingButTheLo
     // Fewer than one a hit (a hit's text made five: its coroutine, the coroutine's handle, the wait,
     // the number and the cleared text). What is left comes with the displays' changing texts
     // (cooldowns, stats, the timer), status icons and the buttons' colour fades, a few a second.
-    EXPECT_LT(ScriptRuntime::CountedAllocations(), 200u) << "script objects: " << ScriptRuntime::DescribeCountedAllocations();
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 0u) << "script objects: " << ScriptRuntime::DescribeCountedAllocations();
     EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations().find("WaitForSeconds"), std::string::npos);
     EXPECT_LE(logGrowths, 1);
     EXPECT_TRUE(battle.panel->IsOngoing());
@@ -64,5 +64,25 @@ TEST(ShipBattlePanelAllocations, TwoHundredWarmBusyFramesAllocateNothingButTheLo
     EXPECT_EQ(battle.next, size_t(2 * BusyShipBattle::kWarmUpFrames + 200));
     EXPECT_GT(battle.panel->attackTextManager->Texts().size(), 0u);
 }
+}
+}
+namespace GameTests
+{
+TEST(ShipBattlePanelAllocationsScratch, WithTaps)
+{
+    BusyShipBattle battle;
+    for (int i = 0; i < BusyShipBattle::kWarmUpFrames; ++i)
+        battle.Frame();
+    ScriptRuntime::SetAllocationCounting(true);
+    for (int i = 0; i < 600; ++i)
+    {
+        battle.Hit();
+        ScriptRuntime::Detail::g_CountingAllocations.store(false);
+        battle.Tap();
+        ScriptRuntime::Detail::g_CountingAllocations.store(true);
+        battle.Step();
+    }
+    ScriptRuntime::SetAllocationCounting(false);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 0u) << "script objects: " << ScriptRuntime::DescribeCountedAllocations();
 }
 }
