@@ -24,7 +24,9 @@ public:
     ScriptRuntime::String Decimal(int64_t value, std::string_view prefix = {}, std::string_view suffix = {});
 
 private:
-    std::array<ScriptRuntime::StringBuffer, 2> m_Buffers;
+    // Room for any int64_t with a short prefix or suffix; a longer text grows its buffer.
+    static constexpr size_t kRoom = 24;
+    std::array<ScriptRuntime::StringBuffer, 2> m_Buffers{ScriptRuntime::StringBuffer(kRoom), ScriptRuntime::StringBuffer(kRoom)};
     uint8_t m_Next = 0;
 };
 }
