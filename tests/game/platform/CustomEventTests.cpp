@@ -152,7 +152,7 @@ TEST_F(CustomEventTest, AHostResetAbandonsTheDelayedSendAndOnlyTheLimitPostsAfte
 // [SECTION] What the server receives
 TEST_F(CustomEventTest, TheBatchBodyIsAsciiWithOneContentTypeAndTheServerRestoresTheText)
 {
-    BatchSettings(0, 1);
+    BatchSettings(60, 1); // a delay of 0 would race an empty delayed post against this one
     SignIn();
     CustomEvent(String("name")).Value(String("\xc3\xa9 \"q\"\t\x7f")).Send();
     ASSERT_TRUE(PumpUntilRequests(1));
