@@ -1,5 +1,7 @@
 #include "game/GameClasses.h"
 #include "game/features/map/FeatureSetup.h"
+#include "game/features/map/Flotsam.h"
+#include "game/features/map/Planets.h"
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattlePanel.h"
@@ -54,6 +56,9 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/map/MapTravel.h"
+#include "game/features/map/Nebula.h"
+#include "game/features/map/TexturedPlanet.h"
+#include "game/features/map/Procedural.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
@@ -202,6 +207,11 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterScanningClasses(image);
     RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
+    RegisterProceduralClasses(image);
+    RegisterNebulaClasses(image);
+    RegisterPlanetClasses(image); // after the helpers their records hold
+    RegisterTexturedPlanetClasses(image);
+    RegisterFlotsamClasses(image);
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
     RegisterBalanceButtonClasses(image);

@@ -121,7 +121,7 @@ void Character::UpdateVoyageDilemmaNotification()
 {
     Notification::RemoveScheduledLocalNotification(String(Keys::kVoyageDilemmaFamily));
     if (const Ref<Voyage> voyage = VoyageService::get_Instance()->FindActive())
-        Notify(Keys::kVoyageDilemma, double(voyage->secondsBetweenDilemmas) - double(voyage->voyageDuration));
+        Notify(Keys::kVoyageDilemma, double(float(voyage->secondsBetweenDilemmas) - voyage->secondsSinceDilemma));
 }
 
 void Character::UpdateVoyageRecalledNotification()

@@ -31,6 +31,7 @@
 #include "game/core/startup/ServerTargets.h"
 #include "game/debug/LoadProfile.h"
 #include "game/features/tutorial/TutorialRunner.h"
+#include "game/features/voyages/VoyageService.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
 
@@ -344,6 +345,7 @@ void GameInit::ForceRestart(bool force)
     step("PlatformUser.Reset", [] { PlatformUser::Reset(); });
     step("PlatformService.Reset", [] { PlatformService::Reset(); });
     step("AdContext.Reset", [] { AdContext::Reset(); });
+    step("VoyageService.Reset", [] { VoyageService::Reset(); });
     step("AssetBundleManager.UnloadAllBundles", [] {
         if (AssetBundleManager::get_exists())
             if (const Ref<AssetBundleManager> manager = AssetBundleManager::get_instance())

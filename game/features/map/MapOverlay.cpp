@@ -54,7 +54,7 @@ void RefreshVoyageThen(const ScriptRuntime::WeakRef<SectorMapUIPanel>& weak)
             overlay->SetVoyageButton();
     };
     if (active)
-        VoyageService::get_Instance()->RefreshVoyage(active->id, Handler::From(set));
+        VoyageService::get_Instance()->RefreshOnce(active->id, SuccessCallback::From([set](bool) { set(); }));
     else
         set();
 }
@@ -168,7 +168,7 @@ void SectorMapUIPanel::OpenDetailsPanel()
     const Ref<VoyageService> voyages = VoyageService::get_Instance();
     if (const Ref<Voyage> finished = voyages->FindCompleted())
     {
-        if (finished->state == kVoyageDetailsState)
+        if (finished->state == Voyage::State::Failed)
             manager->GotoPanel<VoyageDetailsPanel>();
         else
             manager->GotoPanel<VoyageSummaryPanel>();

@@ -328,6 +328,7 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     ExpectFusionPanelWired(ui->FindPanel<FusionPanel>());
     EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
+    EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";
     EXPECT_EQ(first->currentMapBundle.ToUTF8(), kStartupMapBundle);
     EXPECT_GE(loader->loadedFiles, loader->totalFiles) << "every file counted (the shader warm-up's bundle may finish meanwhile)";
     Frames(3);

@@ -135,10 +135,11 @@ TEST_F(CharacterNotificationTest, VoyageFamiliesAreOnlyCancelledWithoutAnActiveV
     EXPECT_TRUE(Schedules().empty());
 
     Ref<Game::Voyage> voyage = ScriptRuntime::New<Game::Voyage>();
+    voyage->state = Game::Voyage::State::Recalled;
     voyage->secondsBetweenDilemmas = 7200;
-    voyage->voyageDuration = 1800.5f;
+    voyage->secondsSinceDilemma = 1800.5f;
     voyage->recallTimeLeft = 90.0f;
-    voyage->secondsTilDeath = 9000.0f;
+    voyage->secondsTilDeath = 9000;
     captain->voyages->Add(voyage);
     Character::UpdateVoyageDyingNotification();
     Character::UpdateVoyageDilemmaNotification();
@@ -153,12 +154,12 @@ TEST_F(CharacterNotificationTest, ALoadedVoyageRerunsTheVoyageRemindersOnceTheRe
 {
     LoadFirst(); // the captain holds one voyage
     ScheduledNotifications::Clear();
-    Exchange(R"({"action":"create","character":{"id":100,"voyage":[{"id":1,"seconds_til_death":600},{"id":2,"seconds_til_death":60}]}})");
+    Exchange(R"({"action":"create","character":{"id":100,"voyage":[{"id":1,"state":4,"seconds_til_death":600},)"
+             R"({"id":2,"state":1,"seconds_til_death":60}]}})");
     const std::vector<std::string> schedules = Schedules();
     ASSERT_FALSE(schedules.empty());
-    EXPECT_EQ(schedules.back(), S(Keys::kVoyageRecalled, 0, false));
     EXPECT_NE(std::find(schedules.begin(), schedules.end(), S(Keys::kVoyageDying, 60, false)), schedules.end())
-        << "the new last voyage is the active one";
+        << "the first active voyage, the second";
     EXPECT_EQ(std::find(schedules.begin(), schedules.end(), S(Keys::kVoyageDying, 600, false)), schedules.end());
 }
 

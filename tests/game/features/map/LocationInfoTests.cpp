@@ -1,6 +1,7 @@
 // The HUD's location box and the map overlay's voyage and store buttons on the UI harness: the place
 // name through travels, the views, the level gates of the scan and shuttle buttons, the shuttle
 // timer on the notification service's one-second tick, and the voyage screen each voyage state opens.
+#include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
@@ -16,7 +17,8 @@
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
-#include "game/features/voyages/VoyagesRecords.h"
+#include "game/core/protocol/VoyageProtocol.h"
+#include "game/features/voyages/VoyageService.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -245,6 +247,8 @@ protected:
     void SetUp() override
     {
         LocationInfoTest::SetUp();
+        config = std::make_unique<GameServerConfig>("http://game.test"); // the voyage refresh's server
+        ScriptedTransport::Get().Clear();
         FileAccount()->npeComplete = true;
         captain->voyages = ScriptRuntime::New<ScriptRuntime::List<Ref<Voyage>>>();
         overlay = MakePanel<SectorMapUIPanel>("Overlay");
@@ -256,9 +260,14 @@ protected:
     void TearDown() override
     {
         overlay = nullptr;
+        VoyageService::Reset();
+        NetMsg::Reset();
+        RunFrames(1);
+        ObjectApiTests::DestroyAllGameObjects();
+        config.reset();
         LocationInfoTest::TearDown();
     }
-    Ref<Voyage> NewVoyage(int32_t id, int32_t state)
+    Ref<Voyage> NewVoyage(int32_t id, Voyage::State state)
     {
         const Ref<Voyage> voyage = ScriptRuntime::New<Voyage>();
         voyage->id = id;
@@ -266,6 +275,7 @@ protected:
         return voyage;
     }
     Ref<SectorMapUIPanel> overlay;
+    std::unique_ptr<GameServerConfig> config;
 };
 
 TEST_F(OverlayButtonsTest, TheVoyageButtonOpensTheScreenThatFitsTheVoyageAtItsUnlockLevel)
@@ -288,20 +298,19 @@ TEST_F(OverlayButtonsTest, TheVoyageButtonOpensTheScreenThatFitsTheVoyageAtItsUn
     struct Case
     {
         const char* name;
-        int32_t activeState;   // -1: no active voyage
-        int32_t finishedState; // -1: none finished
+        std::vector<Voyage::State> states; // the captain's voyages in order
         UIPanel* expected;
-    } const cases[] = {{"none", -1, -1, select.Get()},
-                       {"active", 1, -1, details.Get()},
-                       {"finished, details to see", 1, 2, details.Get()},
-                       {"finished otherwise", -1, 3, summary.Get()}};
+    } const cases[] = {{"none", {}, select.Get()},
+                       {"not live", {Voyage::State::None}, select.Get()},
+                       {"active", {Voyage::State::Started}, details.Get()},
+                       {"failed: active and completed", {Voyage::State::Started, Voyage::State::Failed}, details.Get()},
+                       {"completed", {Voyage::State::Completed, Voyage::State::Started}, summary.Get()}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         captain->voyages->Clear();
-        if (c.activeState >= 0)
-            captain->voyages->Add(NewVoyage(21, c.activeState));
-        VoyageService::get_Instance()->completed = c.finishedState >= 0 ? NewVoyage(22, c.finishedState) : nullptr;
+        for (const Voyage::State state : c.states)
+            captain->voyages->Add(NewVoyage(21, state));
         Click(overlay->voyageButton->get_gameObject());
         RunFrames(1);
         for (const Ref<UIPanel>& panel : {Ref<UIPanel>(details), Ref<UIPanel>(summary), Ref<UIPanel>(select)})
@@ -316,14 +325,24 @@ TEST_F(OverlayButtonsTest, TheVoyageButtonOpensTheScreenThatFitsTheVoyageAtItsUn
 TEST_F(OverlayButtonsTest, AnActiveVoyageIsRefreshedBeforeTheButtonIsSetAndTheStoreButtonEntersTheMapsLayout)
 {
     const Ref<StoreFront> store = MakePanel<StoreFront>("Store");
-    captain->voyages->Add(NewVoyage(21, 1));
+    captain->voyages->Add(NewVoyage(21, Voyage::State::Started));
+    const size_t sent = ScriptedTransport::Get().Count();
     overlay->Open();
     RunFrames(1);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"VoyageService.RefreshVoyage(21)", "VoyageBtn.SetState(0)"}));
+    ASSERT_EQ(ScriptedTransport::Get().Count(), sent + 1);
+    const ScriptedTransport::Request& refresh = ScriptedTransport::Get().At(sent);
+    EXPECT_NE(refresh.url.find(Protocol::VoyageRequest::kRefreshPath), std::string::npos);
+    EXPECT_NE(refresh.body.find(std::string(Protocol::VoyageRequest::kVoyageIdKey) + "=21"), std::string::npos);
+    EXPECT_TRUE(StandInCalls::Calls().empty()) << "the button waits for the refresh";
+    ScriptedTransport::Get().Reply(sent, 500, "{}");
+    RunFrames(1);
+    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"VoyageBtn.SetState(0)"}) << "answered, even as a failure";
     StandInCalls::Clear();
     overlay->SetAndRefreshVoyageButton();
-    EXPECT_EQ(StandInCalls::Calls(),
-              (std::vector<std::string>{"VoyageBtn.SetState(0)", "VoyageService.RefreshVoyage(21)", "VoyageBtn.SetState(0)"}));
+    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"VoyageBtn.SetState(0)"});
+    ScriptedTransport::Get().Reply(sent + 1, 200, "{}");
+    RunFrames(1);
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"VoyageBtn.SetState(0)", "VoyageBtn.SetState(0)"}));
 
     Click(overlay->storeButton->get_gameObject());
     RunFrames(1);

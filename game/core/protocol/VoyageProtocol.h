@@ -1,0 +1,146 @@
+#pragma once
+// The voyage texts the client and the game server agree on: the members of the voyage records, the
+// names their enumerations travel as, the request paths and parameter keys, and the client's own
+// fixed texts of the feature.
+
+// The voyage states: member, value, name text.
+#define KORVO_VOYAGE_STATES(X)  \
+    X(None, 0, "none")          \
+    X(Started, 1, "started")    \
+    X(Failed, 2, "failed")      \
+    X(Recalled, 3, "recalled")  \
+    X(Completed, 4, "completed")
+
+// The dilemma states: member, value, name text (any value but 0 is decided).
+#define KORVO_DILEMMA_STATES(X)     \
+    X(Unresolved, 0, "unresolved") \
+    X(Resolved, 1, "resolved")
+
+// The skill aggregates of a voyage in their visit order: crew skill value, member.
+#define KORVO_VOYAGE_AGGREGATES(X)         \
+    X(1, "leadership_skill")               \
+    X(2, "research_skill")                 \
+    X(3, "defense_skill")                  \
+    X(4, "engineering_skill")              \
+    X(6, "healing_skill")                  \
+    X(5, "negotiation_skill")
+
+namespace Game::Protocol::Voyage
+{
+// [SECTION] Members shared by several records
+inline constexpr char kId[] = "id";
+inline constexpr char kSymbol[] = "symbol"; // also the dilemma symbol of the dilemma-queue request
+inline constexpr char kName[] = "name";
+inline constexpr char kDetail[] = "description";
+inline constexpr char kShipTrait[] = "ship_trait";
+inline constexpr char kSkills[] = "skills";
+inline constexpr char kCrewSlots[] = "crew_slots";
+inline constexpr char kShipId[] = "ship_id";     // also the ship of the start request
+inline constexpr char kShipName[] = "ship_name"; // also the ship name of the start request
+inline constexpr char kState[] = "state";
+inline constexpr char kRewards[] = "rewards";
+inline constexpr char kSkill[] = "skill";
+inline constexpr char kPassed[] = "passed";
+inline constexpr char kTotal[] = "total";
+inline constexpr char kCrew[] = "crew";
+inline constexpr char kDilemma[] = "dilemma"; // also the encounter type of a dilemma log entry
+
+// [SECTION] Voyage
+inline constexpr char kMaxHp[] = "max_hp";
+inline constexpr char kHp[] = "hp";
+inline constexpr char kServerCount[] = "server_count";
+inline constexpr char kDuration[] = "voyage_duration";
+inline constexpr char kRecallTimeLeft[] = "recall_time_left";
+inline constexpr char kReviveCost[] = "revive_cost";
+inline constexpr char kSpeedupCost[] = "speedup_cost";
+inline constexpr char kPendingRewards[] = "pending_rewards";
+inline constexpr char kGrantedRewards[] = "granted_rewards";
+inline constexpr char kSkillAggregates[] = "skill_aggregates";
+inline constexpr char kSecondsBetweenDilemmas[] = "seconds_between_dilemmas";
+inline constexpr char kSecondsTilDeath[] = "seconds_til_death";
+inline constexpr char kSecondsSinceDilemma[] = "seconds_since_dilemma";
+inline constexpr char kFirstLeave[] = "first_leave";
+inline constexpr char kSecondsTilNextEvent[] = "seconds_til_next_event";
+
+// [SECTION] Seats, skills, dilemmas
+inline constexpr char kTrait[] = "trait";
+inline constexpr char kPrimarySkill[] = "primary_skill";
+inline constexpr char kSecondarySkill[] = "secondary_skill";
+inline constexpr char kTitle[] = "title";
+inline constexpr char kImageName[] = "image";
+inline constexpr char kText[] = "text";
+inline constexpr char kResolutions[] = "resolutions";
+inline constexpr char kOption[] = "option";
+inline constexpr char kOutcome[] = "outcome";
+inline constexpr char kLocked[] = "locked";
+
+// [SECTION] The narrative log
+inline constexpr char kEvents[] = "narrative_events";
+inline constexpr char kIndex[] = "index";
+inline constexpr char kValue[] = "value";
+inline constexpr char kEncounterType[] = "encounter_type";
+inline constexpr char kSkillCheck[] = "skill_check";
+inline constexpr char kTime[] = "time";
+// EventTime()'s format (strftime), in local time.
+inline constexpr char kEventTimeFormat[] = "%Y-%m-%d %H:%M";
+
+// [SECTION] The summary and its flavour lines
+inline constexpr char kSkillChecks[] = "skill_checks";
+inline constexpr char kDilemmas[] = "dilemmas";
+inline constexpr char kFlavorAmount[] = "flavor_amount";
+inline constexpr char kSummaries[] = "summaries";
+inline constexpr char kMin[] = "min";
+inline constexpr char kMax[] = "max";
+}
+
+namespace Game::Protocol::VoyageRequest
+{
+inline constexpr char kDescribePath[] = "/voyage/describe";
+inline constexpr char kStartPath[] = "/voyage/start"; // Start and ConsoleStart
+inline constexpr char kRefreshPath[] = "/voyage/refresh"; // Refresh and RefreshState
+inline constexpr char kSummaryPath[] = "/voyage/summary";
+inline constexpr char kRevivePath[] = "/voyage/revive";
+inline constexpr char kRecallPath[] = "/voyage/recall";
+inline constexpr char kSpeedupPath[] = "/voyage/speedup";
+inline constexpr char kAbandonPath[] = "/voyage/abandon";
+inline constexpr char kCompletePath[] = "/voyage/complete";
+inline constexpr char kCompleteAsFailedPath[] = "/voyage/complete_as_failed";
+inline constexpr char kRegenerateNarrativePath[] = "/voyage/regenerate_narrative";
+inline constexpr char kClaimPath[] = "/voyage/claim";
+inline constexpr char kResolveDilemmaPath[] = "/voyage/resolve_dilemma";
+inline constexpr char kFastForwardPath[] = "/voyage/fast_forward";
+inline constexpr char kQueueDilemmaPath[] = "/voyage/queue_dilemma";
+inline constexpr char kChangeHpPath[] = "/voyage/change_hp";
+inline constexpr char kFirstLeavePath[] = "/voyage/first_leave";
+
+inline constexpr char kVoyageIdKey[] = "voyage_id";
+inline constexpr char kVoyageSymbolKey[] = "voyage_symbol";
+inline constexpr char kCrewIdsKey[] = "crew_ids";
+inline constexpr char kLatestOnlyKey[] = "new_only";
+inline constexpr char kStateFlagKey[] = "with_state";
+inline constexpr char kDilemmaIdKey[] = "dilemma_id";
+inline constexpr char kOptionIndexKey[] = "option";
+inline constexpr char kAmountKey[] = "amount";
+inline constexpr char kHpKey[] = "hp";
+inline constexpr char kTrue[] = "true";
+inline constexpr char kFalse[] = "false";
+// Between the crew ids of the start request.
+inline constexpr char kCrewIdSeparator = ',';
+// The answers: the summary's member; the member of a failed start's body that holds its message.
+inline constexpr char kSummaryKey[] = "summary";
+inline constexpr char kErrorMessageKey[] = "error";
+
+// The hidden scene object that runs the log polling.
+inline constexpr char kLogHandlerObject[] = "VoyageLogHandler";
+// The sample dilemma GetDilemma builds: its symbol, title and text, the option format ({0} the
+// index), the options' skill and outcome.
+inline constexpr char kSampleSymbol[] = "sample_dilemma";
+inline constexpr char kSampleTitle[] = "A Choice";
+inline constexpr char kSampleText[] = "The crew awaits your decision.";
+inline constexpr char kSampleOptionFormat[] = "Option {0}";
+inline constexpr char kSampleOutcome[] = "The crew carried out your orders.";
+
+// Log lines.
+inline constexpr char kLogFailed[] = "VoyageService: the narrative request failed: ";
+inline constexpr char kPollFailed[] = "VoyageService: a narrative poll failed: ";
+}
