@@ -1,8 +1,7 @@
 #pragma once
-// Colour and float tweens and the runner that plays one tween at a time on a host behaviour, in a
-// coroutine of its own that stays on the host between tweens. A tween value names its target event,
-// its start and end, its duration and whether it runs in real time; each step hands the event the
-// value at the elapsed fraction.
+// Colour and float tweens and the runner that plays one tween at a time as a coroutine on a host
+// behaviour. A tween value names its target event, its start and end, its duration and whether it
+// runs in real time; each step hands the event the value at the elapsed fraction.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -12,12 +11,11 @@
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
-#include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
-#include <memory>
+#include <utility>
 
 namespace ReravUveruv::UI::CoroutineTween
 {
@@ -132,83 +130,21 @@ struct FloatTween
 
 inline constexpr const char* kTweenHostMissing = "The tween runner has no coroutine host: call Init with one first.";
 
-// One tween as its coroutine runs it: steps once per frame by the frame's scaled or real delta time,
-// then reports the target value.
+// The tween coroutine: steps once per frame by the frame's scaled or real delta time, then reports
+// the target value. It takes over the runner's ended enumerator when nothing else holds it.
 template <ITweenValue T>
-class TweenSteps
+KORVO_COROUTINE IEnumeratorRef StartTweenCoroutine(ScriptRuntime::ReuseEnumerator, T tweenInfo)
 {
-public:
-    void Begin(const T& info)
+    if (!tweenInfo.ValidTarget())
+        co_return;
+    float elapsedTime = 0.0f;
+    while (elapsedTime < tweenInfo.get_duration())
     {
-        m_Tween = info;
-        m_Active = true;
-        m_Begun = false;
-        m_Elapsed = 0.0f;
-        m_SteppedFrame = -1;
-        ++m_Generation;
-    }
-    void End()
-    {
-        m_Tween = T{}; // lets the target event go
-        m_Active = false;
-        ++m_Generation;
-    }
-    bool Active() const { return m_Active; }
-    // Whether the runner's coroutine has taken the steps on.
-    bool Driven() const { return m_Driven; }
-    void SetDriven() { m_Driven = true; }
-    // Whether the frame's step is still to come (a tween started in a frame takes its next step in
-    // the next one, as a coroutine started then would).
-    bool Due() const { return m_Active && m_SteppedFrame != Time::get_frameCount(); }
-
-    // One resume of the tween's coroutine; the tween ends after its last. A tween its own report
-    // replaced runs on as the new one.
-    void Step()
-    {
-        const uint32_t generation = m_Generation;
-        m_SteppedFrame = Time::get_frameCount();
-        if (!m_Begun)
-        {
-            m_Begun = true;
-            if (!m_Tween.ValidTarget())
-                return End();
-        }
-        // A copy reports, so that a report starting another tween does not rewrite the one running.
-        T running = m_Tween;
-        if (m_Elapsed < running.get_duration())
-        {
-            m_Elapsed += running.get_ignoreTimeScale() ? Time::get_unscaledDeltaTime() : Time::get_deltaTime();
-            running.TweenValue(TweenClamp01(m_Elapsed / running.get_duration()));
-            return;
-        }
-        running.TweenValue(1.0f);
-        if (generation == m_Generation)
-            End();
-    }
-
-private:
-    T m_Tween{};
-    bool m_Driven = false;
-    bool m_Active = false;
-    bool m_Begun = false;
-    float m_Elapsed = 0.0f;
-    int32_t m_SteppedFrame = -1;
-    uint32_t m_Generation = 0;
-};
-
-// The runner's coroutine: it steps the runner's tweens, one at a time, and stays on its host between
-// them, so a fade starts without a new coroutine. Its frame owns the steps (and so the tween's
-// target), which go with it once the host's coroutines are stopped.
-template <ITweenValue T>
-KORVO_COROUTINE IEnumeratorRef RunTweens(std::shared_ptr<TweenSteps<T>> steps)
-{
-    steps->SetDriven();
-    while (true)
-    {
-        if (steps->Due())
-            steps->Step();
+        elapsedTime += tweenInfo.get_ignoreTimeScale() ? Time::get_unscaledDeltaTime() : Time::get_deltaTime();
+        tweenInfo.TweenValue(TweenClamp01(elapsedTime / tweenInfo.get_duration()));
         co_yield nullptr;
     }
+    tweenInfo.TweenValue(1.0f);
 }
 
 // Plays one tween at a time on its host. The host is a back-pointer: the host usually owns the runner.
@@ -218,8 +154,6 @@ class TweenRunner
 public:
     void Init(Ref<ViroZizuvadez> coroutineContainer) { m_CoroutineContainer = WeakRef<ViroZizuvadez>(coroutineContainer); }
 
-    // A new tween replaces the running one where it was. Its first step runs at once, as a started
-    // coroutine's does; the runner's coroutine takes the later ones.
     void StartTween(T info)
     {
         Ref<ViroZizuvadez> host = m_CoroutineContainer.Lock();
@@ -228,55 +162,21 @@ public:
             Debug::LogWarning(Ref<ScriptingObject>(String(kTweenHostMissing).Get()));
             return;
         }
-        const std::shared_ptr<TweenSteps<T>> steps = Running();
-        if (steps)
-            steps->End();
-        else if (m_Tween)
-        {
-            host->StopCoroutine(m_Tween);
-            m_Tween = nullptr;
-        }
+        // Forgotten, but kept for the next coroutine to take over once the host let it go.
+        const IEnumeratorRef spent = std::move(m_Tween);
+        if (spent)
+            host->StopCoroutine(spent);
         if (!host->get_gameObject()->get_activeInHierarchy())
         {
             info.TweenValue(1.0f);
             return;
         }
-        if (!steps)
-        {
-            auto made = std::make_shared<TweenSteps<T>>();
-            made->Begin(info);
-            m_Steps = made;
-            m_Tween = RunTweens<T>(std::move(made));
-            host->StartCoroutine(m_Tween);
-            return;
-        }
-        steps->Begin(info);
-        try
-        {
-            steps->Step();
-        }
-        catch (const ScriptRuntime::ThrownScriptException& thrown)
-        {
-            // As the coroutine's own step reports it: the tween ends, the caller goes on.
-            steps->End();
-            Debug::LogException(Ref<ScriptingException>(thrown.GetException()), Ref<Object>(host.Get()));
-        }
+        m_Tween = StartTweenCoroutine<T>(ScriptRuntime::ReuseEnumerator(spent), info);
+        host->StartCoroutine(m_Tween);
     }
 
 private:
-    // The steps of the runner's coroutine while it runs on its host (held for the caller's step: a
-    // report that stops the host's coroutines leaves them to it).
-    std::shared_ptr<TweenSteps<T>> Running() const
-    {
-        auto* driver = dynamic_cast<ScriptRuntime::CoroutineEnumerator*>(m_Tween.Get());
-        if (!driver || driver->IsFinished())
-            return nullptr;
-        std::shared_ptr<TweenSteps<T>> steps = m_Steps.lock();
-        return steps && steps->Driven() ? steps : nullptr;
-    }
-
     WeakRef<ViroZizuvadez> m_CoroutineContainer;
     IEnumeratorRef m_Tween;
-    std::weak_ptr<TweenSteps<T>> m_Steps;
 };
 } // namespace ReravUveruv::UI::CoroutineTween

@@ -1,5 +1,5 @@
 // The colour and float tweens on their runner: frame timing in scaled and real time, replacement
-// of a running tween, later tweens on the runner's one coroutine, the colour modes, and the hosts
+// of a running tween, later tweens on the runner's ended enumerator, the colour modes, and the hosts
 // that cannot run a tween.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/ScriptingAllocations.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "ReravUveruv.UI/TweenRunner.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
 
 #include <gtest/gtest.h>
 
@@ -157,27 +158,33 @@ TEST_F(TweenRunnerTest, NewTweenStopsTheRunningOneWhereItWas)
     EXPECT_EQ(quick.back().value, 1.0f);
 }
 
-// A tween started after the last one ended, or over a running one, takes the same frames as the
-// first and makes no coroutine or other script object (its value's event made before, which boxes
-// its first argument once); once the host's coroutines were stopped (deactivated and active again)
-// the next tween runs all the same.
+// A tween started after the last one ended, or over a running one, gets a coroutine of its own on
+// the host and takes the same frames as the first; the runner's ended enumerator serves it, so the
+// start makes only the host's coroutine handle (and the first invoke of the value's new event boxes
+// its argument). No coroutine stays on the host once a tween ended; once the host's coroutines were
+// stopped (deactivated and active again) the next tween runs all the same.
 TEST_F(TweenRunnerTest, LaterTweensRunOnTheRunnersCoroutineWithoutNewObjects)
 {
+    auto* native = static_cast<::ViroZizuvadez*>(host->GetCachedPtr());
     std::vector<TweenReport> first, second, third, fourth;
     runner.StartTween(Tween(0.1f, false, first));
+    EXPECT_EQ(native->GetActiveCoroutineCount(), 1u);
     SecondsUntilDone(first);
+    EXPECT_EQ(native->GetActiveCoroutineCount(), 0u) << "no idle coroutine on the host";
     const FloatTween later = Tween(0.1f, false, second), over = Tween(0.1f, false, third);
     ScriptRuntime::SetAllocationCounting(true);
     const int start = frame;
     runner.StartTween(later);
     NextFrame();
     runner.StartTween(over);
+    EXPECT_EQ(native->GetActiveCoroutineCount(), 1u) << "the replaced one stopped";
     for (int i = 0; i < 10; ++i)
         NextFrame();
     ScriptRuntime::SetAllocationCounting(false);
-    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations(), "System.Single 2");
+    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations(), "ReravUveruv.Coroutine 2, System.Single 2");
+    EXPECT_EQ(native->GetActiveCoroutineCount(), 0u);
     ASSERT_EQ(second.size(), 2u);
-    EXPECT_EQ(second[0].frame, start);
+    EXPECT_EQ(second[0].frame, start) << "the first step at the start";
     EXPECT_EQ(second[1].frame, start + 1);
     EXPECT_LT(second.back().value, 1.0f) << "replaced where it was";
     ASSERT_EQ(third.size(), first.size());
