@@ -181,7 +181,7 @@ TEST_F(TweenRunnerTest, LaterTweensRunOnTheRunnersCoroutineWithoutNewObjects)
     for (int i = 0; i < 10; ++i)
         NextFrame();
     ScriptRuntime::SetAllocationCounting(false);
-    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations(), "ReravUveruv.Coroutine 2, System.Single 2");
+    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations(), "System.Single 2, ReravUveruv.Coroutine 2");
     EXPECT_EQ(native->GetActiveCoroutineCount(), 0u);
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0].frame, start) << "the first step at the start";
