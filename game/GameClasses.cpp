@@ -102,6 +102,7 @@
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/features/voyages/VoyageWidgets.h"
+#include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
@@ -175,6 +176,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
     RegisterVoyageWidgetClasses(image);
+    RegisterVoyageInfoPanelClasses(image);
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold

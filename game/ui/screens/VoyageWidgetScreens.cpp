@@ -2,12 +2,15 @@
 
 #include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/ItemDisplay.h"
+#include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/voyages/VoyageWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/TextWidgets.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/screens/TileParts.h"
 
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 
@@ -129,6 +132,38 @@ BuiltScreen BuildVoyageLogList(const ScreenStyle& style, const Ref<GameObject>& 
     list->cellPrefab = cell;
     list->rowHeight = 40;
     root->SetActive(true);
+    return built;
+}
+BuiltScreen BuildVoyageInfoPanel(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<VoyageInfoPanel> panel = NewStretchedRoot<VoyageInfoPanel>(built, "VoyageInfoPanel");
+    if (refs == TileRefs::Full)
+    {
+        panel->backgroundImage = NewWebSprite(built, "background", built.root);
+        const Ref<GameObject> scrollHost = NewObject(built, "scroll", built.root);
+        Place(scrollHost, Vector2(0.5f, 0.6f), Vector2(0, 0), Vector2(160, 140));
+        const Ref<GameObject> content = NewPanel("Content", scrollHost);
+        panel->infoScroll = scrollHost->AddComponent<ReravUveruv::UI::ScrollRect>();
+        panel->infoScroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+        panel->infoScroll->set_horizontal(false);
+        const Ref<Text::LumitextUI> info = NewText(built, "info", content, style);
+        panel->infoTypewriter = info->get_gameObject()->AddComponent<LumiTypewriter>();
+        panel->infoTypewriter->target = info;
+        panel->sampleItems = ScriptRuntime::NewArray<Ref<ItemDisplay>>(3);
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, built.root);
+            Adopt(built, "sample." + std::to_string(i) + ".", tile);
+            Place(tile.root, Vector2(0.25f + 0.25f * float(i), 0.2f), Vector2(0, 0), Vector2(40, 40));
+            (*panel->sampleItems)[size_t(i)] = tile.root->GetComponent<ItemDisplay>();
+        }
+        const Ref<GameObject> close = NewButton("close", built.root, "X", ReravUveruv::Color(0.3f, 0.3f, 0.4f, 1), style);
+        Place(close, Vector2(1, 1), Vector2(-14, -12), Vector2(24, 20));
+        built.named["close"] = close;
+        panel->closeBtn = close->GetComponent<ReravUveruv::UI::Button>();
+    }
+    built.root->SetActive(true);
     return built;
 }
 } // namespace Game::Screens

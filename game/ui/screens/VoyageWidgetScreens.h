@@ -22,4 +22,8 @@ BuiltScreen BuildVoyageCrewDisplay(const ScreenStyle& style, TileRefs refs, cons
 // The voyage log (root "VoyageLog"): a vertical virtual list whose cell "cell" is a full log cell
 // (named under "cell.").
 BuiltScreen BuildVoyageLogList(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The voyage info panel (root "VoyageInfoPanel", layer 6): when full, "scroll" (a scroll view
+// holding "info", a rich text label with its typewriter), "background" (a web sprite), three full
+// item tiles under "sample.0." to "sample.2." and "close".
+BuiltScreen BuildVoyageInfoPanel(const ScreenStyle& style, TileRefs refs);
 } // namespace Game::Screens
