@@ -1,5 +1,7 @@
 #include "game/GameClasses.h"
 #include "game/features/map/FeatureSetup.h"
+#include "game/features/map/Flotsam.h"
+#include "game/features/map/Planets.h"
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattlePanel.h"
@@ -54,6 +56,9 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/map/MapTravel.h"
+#include "game/features/map/Nebula.h"
+#include "game/features/map/TexturedPlanet.h"
+#include "game/features/map/Procedural.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
@@ -98,6 +103,7 @@
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/starbase/StarbaseRecords.h"
+#include "game/features/starbase/WaitForNetMessage.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyagesRecords.h"
@@ -174,6 +180,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipSchematicClasses(image); // after the ship records its list holds
     RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
+    RegisterWaitForNetMessageClasses(image);
+    RegisterFriendClasses(image);  // after the crew avatars its entries hold
+    RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
     RegisterVoyageWidgetClasses(image);
     RegisterVoyageInfoPanelClasses(image);
@@ -207,6 +216,11 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterScanningClasses(image);
     RegisterTravelConfirmationClasses(image);
     RegisterFeatureSetupClasses(image); // after the ship model its ships are
+    RegisterProceduralClasses(image);
+    RegisterNebulaClasses(image);
+    RegisterPlanetClasses(image); // after the helpers their records hold
+    RegisterTexturedPlanetClasses(image);
+    RegisterFlotsamClasses(image);
     // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
     RegisterBalanceButtonClasses(image);

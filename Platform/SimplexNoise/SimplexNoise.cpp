@@ -49,3 +49,79 @@ float Generate(float x)
     return 0.25f * (Corner(i0, x0) + Corner(i0 + 1, x1));
 }
 }
+
+namespace Noise
+{
+namespace
+{
+// The permutation twice over, so that chained lookups need no wrap.
+uint8_t Perm512(int32_t i) { return kPerm[i & 0xff]; }
+
+// One of the twelve cube-edge directions (four of them twice) from the low four bits of the hash.
+float Gradient3(int32_t hash, float x, float y, float z)
+{
+    const int32_t h = hash & 15;
+    const float u = h < 8 ? x : y;
+    const float v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
+    return ((h & 1) ? -u : u) + ((h & 2) ? -v : v);
+}
+
+float Corner3(int32_t hash, float x, float y, float z)
+{
+    float t = 0.6f - x * x - y * y - z * z;
+    if (t < 0.0f)
+        return 0.0f;
+    t *= t;
+    return t * t * Gradient3(hash, x, y, z);
+}
+
+// The cell index of a coordinate, taken modulo 256 before narrowing (the pattern repeats anyway).
+int32_t Cell(double skewed) { return static_cast<int32_t>(static_cast<int64_t>(std::fmod(std::floor(skewed), 256.0)) & 0xff); }
+}
+
+float Generate(float xin, float yin, float zin)
+{
+    if (!std::isfinite(xin) || !std::isfinite(yin) || !std::isfinite(zin))
+        return 0.0f;
+    constexpr double kSkew = 1.0 / 3.0;
+    constexpr double kUnskew = 1.0 / 6.0;
+    const double x = xin, y = yin, z = zin;
+    const double s = (x + y + z) * kSkew;
+    const double fi = std::floor(x + s), fj = std::floor(y + s), fk = std::floor(z + s);
+    const double t = (fi + fj + fk) * kUnskew;
+    const float x0 = static_cast<float>(x - (fi - t));
+    const float y0 = static_cast<float>(y - (fj - t));
+    const float z0 = static_cast<float>(z - (fk - t));
+
+    // The simplex of the cell holding the point, by the order of its offsets.
+    int32_t i1, j1, k1, i2, j2, k2;
+    if (x0 >= y0)
+    {
+        if (y0 >= z0)
+            i1 = 1, j1 = 0, k1 = 0, i2 = 1, j2 = 1, k2 = 0;
+        else if (x0 >= z0)
+            i1 = 1, j1 = 0, k1 = 0, i2 = 1, j2 = 0, k2 = 1;
+        else
+            i1 = 0, j1 = 0, k1 = 1, i2 = 1, j2 = 0, k2 = 1;
+    }
+    else
+    {
+        if (y0 < z0)
+            i1 = 0, j1 = 0, k1 = 1, i2 = 0, j2 = 1, k2 = 1;
+        else if (x0 < z0)
+            i1 = 0, j1 = 1, k1 = 0, i2 = 0, j2 = 1, k2 = 1;
+        else
+            i1 = 0, j1 = 1, k1 = 0, i2 = 1, j2 = 1, k2 = 0;
+    }
+    const float g = static_cast<float>(kUnskew);
+    const float x1 = x0 - i1 + g, y1 = y0 - j1 + g, z1 = z0 - k1 + g;
+    const float x2 = x0 - i2 + 2 * g, y2 = y0 - j2 + 2 * g, z2 = z0 - k2 + 2 * g;
+    const float x3 = x0 - 1 + 3 * g, y3 = y0 - 1 + 3 * g, z3 = z0 - 1 + 3 * g;
+
+    const int32_t ii = Cell(fi), jj = Cell(fj), kk = Cell(fk);
+    auto hash = [&](int32_t di, int32_t dj, int32_t dk) { return Perm512(ii + di + Perm512(jj + dj + Perm512(kk + dk))); };
+    const float n = Corner3(hash(0, 0, 0), x0, y0, z0) + Corner3(hash(i1, j1, k1), x1, y1, z1) +
+                    Corner3(hash(i2, j2, k2), x2, y2, z2) + Corner3(hash(1, 1, 1), x3, y3, z3);
+    return 32.0f * n;
+}
+}

@@ -42,6 +42,14 @@ InternalCall<int32_t (*)(ScriptingObject*, ScriptingObject*)> s_ProbeRender(KORV
 InternalCall<void (*)(Color&)> s_SetAmbientLight(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_INTERNAL_set_ambientLight));
 InternalCall<ScriptingObject* (*)()> s_GetSkybox(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_get_skybox));
 InternalCall<void (*)(ScriptingObject*)> s_SetSkybox(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_set_skybox));
+InternalCall<bool (*)()> s_GetFog(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_get_fog));
+InternalCall<void (*)(bool)> s_SetFog(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_set_fog));
+InternalCall<void (*)(Color&)> s_GetFogColor(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_INTERNAL_get_fogColor));
+InternalCall<void (*)(Color&)> s_SetFogColor(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_INTERNAL_set_fogColor));
+InternalCall<float (*)()> s_GetFogDensity(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_get_fogDensity));
+InternalCall<void (*)(float)> s_SetFogDensity(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_set_fogDensity));
+InternalCall<float (*)()> s_GetFogStart(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_get_fogStartDistance));
+InternalCall<void (*)(float)> s_SetFogStart(KORVO_ICALL_SIGNATURE(ReravUveruv_RenderSettings_set_fogStartDistance));
 } // namespace
 
 LightType Light::get_type() { return LightType(s_LightGetType(this)); }
@@ -79,6 +87,19 @@ int32_t ReflectionProbe::RenderProbe(Ref<RenderTexture> target) { return s_Probe
 void RenderSettings::set_ambientLight(Color color) { s_SetAmbientLight(color); }
 Ref<Material> RenderSettings::get_skybox() { return Ref<Material>(static_cast<Material*>(s_GetSkybox())); }
 void RenderSettings::set_skybox(Ref<Material> material) { s_SetSkybox(material.Get()); }
+bool RenderSettings::get_fog() { return s_GetFog(); }
+void RenderSettings::set_fog(bool value) { s_SetFog(value); }
+Color RenderSettings::get_fogColor()
+{
+    Color color;
+    s_GetFogColor(color);
+    return color;
+}
+void RenderSettings::set_fogColor(Color color) { s_SetFogColor(color); }
+float RenderSettings::get_fogDensity() { return s_GetFogDensity(); }
+void RenderSettings::set_fogDensity(float value) { s_SetFogDensity(value); }
+float RenderSettings::get_fogStartDistance() { return s_GetFogStart(); }
+void RenderSettings::set_fogStartDistance(float value) { s_SetFogStart(value); }
 
 void QualitySettings::set_masterTextureLimit(int32_t limit) { s_QualitySetTextureLimit(limit); }
 float QualitySettings::get_lodBias() { return s_QualityGetLodBias(); }
@@ -105,6 +126,18 @@ void RegisterLightingClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<RenderSettings>(kEngineNameSpace, "RenderSettings")
         .Method<&RenderSettings::get_skybox>("get_skybox")
         .Method<&RenderSettings::set_skybox>("set_skybox")
-        .Property("skybox", "get_skybox", "set_skybox");
+        .Property("skybox", "get_skybox", "set_skybox")
+        .Method<&RenderSettings::get_fog>("get_fog")
+        .Method<&RenderSettings::set_fog>("set_fog")
+        .Property("fog", "get_fog", "set_fog")
+        .Method<&RenderSettings::get_fogColor>("get_fogColor")
+        .Method<&RenderSettings::set_fogColor>("set_fogColor")
+        .Property("fogColor", "get_fogColor", "set_fogColor")
+        .Method<&RenderSettings::get_fogDensity>("get_fogDensity")
+        .Method<&RenderSettings::set_fogDensity>("set_fogDensity")
+        .Property("fogDensity", "get_fogDensity", "set_fogDensity")
+        .Method<&RenderSettings::get_fogStartDistance>("get_fogStartDistance")
+        .Method<&RenderSettings::set_fogStartDistance>("set_fogStartDistance")
+        .Property("fogStartDistance", "get_fogStartDistance", "set_fogStartDistance");
 }
 }

@@ -95,6 +95,16 @@ public:
     static Ref<Material> get_skybox();
     // A null or destroyed material clears the skybox material.
     static void set_skybox(Ref<Material> material);
+    // The scene's fog: on or off, colour, density and the linear fog's start distance (each
+    // applied at once).
+    static bool get_fog();
+    static void set_fog(bool value);
+    static Color get_fogColor();
+    static void set_fogColor(Color color);
+    static float get_fogDensity();
+    static void set_fogDensity(float value);
+    static float get_fogStartDistance();
+    static void set_fogStartDistance(float value);
 };
 
 void RegisterLightingClasses(ScriptRuntime::ImageBuilder& image);

@@ -9,6 +9,8 @@
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 
+#include <cstdio>
+
 namespace Korvo
 {
 KORVO_IMPLEMENT_CLASS_INIT(Material, false, &Material::InitializeClass, nullptr, &Material::CleanupClass)
@@ -26,6 +28,22 @@ Vistrel::IntShader* ParsedOf(Shader* shader) { return shader != nullptr ? shader
 }
 
 Material::Material(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+std::vector<std::string>* Material::s_WriteLog = nullptr;
+
+void Material::LogWrite(const char* kind, FastPropertyName name, std::initializer_list<float> values)
+{
+    if (s_WriteLog == nullptr)
+        return;
+    std::string line = std::string(kind) + " " + name.GetName();
+    for (float value : values)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), " %g", double(value));
+        line += text;
+    }
+    s_WriteLog->push_back(line);
+}
 
 Material::~Material()
 {
@@ -388,6 +406,7 @@ void Material::InvalidateHashes()
 
 void Material::SetFloat(FastPropertyName name, float value)
 {
+    LogWrite("float", name, {value});
     auto saved = m_SavedProperties.m_Floats.find(name);
     if (saved != m_SavedProperties.m_Floats.end())
         saved->second = value;
@@ -398,6 +417,7 @@ void Material::SetFloat(FastPropertyName name, float value)
 
 void Material::SetColor(FastPropertyName name, const ColorRGBAf& color)
 {
+    LogWrite("vector", name, {color.r, color.g, color.b, color.a});
     auto saved = m_SavedProperties.m_Colors.find(name);
     if (saved != m_SavedProperties.m_Colors.end())
         saved->second = color;
@@ -420,6 +440,7 @@ void Material::SetColorIndexed(FastPropertyName name, int component, float value
 
 void Material::SetMatrix(FastPropertyName name, const Matrix4x4f& value)
 {
+    LogWrite("matrix", name, {});
     KORVO_MATERIAL_PREPARE_SET();
     sheet.SetMatrix(name, value);
     UpdateHashesOnPropertyChange(name);
@@ -427,6 +448,7 @@ void Material::SetMatrix(FastPropertyName name, const Matrix4x4f& value)
 
 void Material::SetTexture(FastPropertyName name, Texture* texture)
 {
+    LogWrite("texture", name, {float(texture != nullptr)});
     auto saved = m_SavedProperties.m_TexEnvs.find(name);
     if (saved != m_SavedProperties.m_TexEnvs.end())
         saved->second.m_Texture = texture;
@@ -440,6 +462,7 @@ void Material::SetTexture(FastPropertyName name, Texture* texture)
 
 void Material::SetTextureScaleAndOffset(FastPropertyName name, const Vector2f& scale, const Vector2f& offset)
 {
+    LogWrite("placement", name, {scale.x, scale.y, offset.x, offset.y});
     auto saved = m_SavedProperties.m_TexEnvs.find(name);
     if (saved != m_SavedProperties.m_TexEnvs.end())
     {

@@ -25,6 +25,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -162,6 +163,11 @@ public:
     void SetTextureScaleAndOffset(FastPropertyName name, const Vector2f& scale, const Vector2f& offset);
     void SetTextureScaleAndOffsetIndexed(FastPropertyName name, int component, float value);
 
+    // Test-only: while set, every property write of any material appends "<kind> <name> <values>"
+    // (float: the value; vector: r g b a; texture: 1 or 0 for none; placement: scale x y, offset
+    // x y; matrix: no values), so a test can check what was written and in which order.
+    static void SetWriteLog(std::vector<std::string>* log) { s_WriteLog = log; }
+
     float GetFloat(FastPropertyName name);
     ColorRGBAf GetColor(FastPropertyName name);
     Texture* GetTexture(FastPropertyName name) const;
@@ -218,6 +224,9 @@ public:
     static Material* s_DefaultDiffuseMaterial;
 
 private:
+    static void LogWrite(const char* kind, FastPropertyName name, std::initializer_list<float> values);
+    static std::vector<std::string>* s_WriteLog;
+
     void CopySettingsFromOther(const Material& source);
     void ThreadedCleanup();
     // The shader the reference resolves to, without the default.

@@ -8,6 +8,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
+#include "game/features/map/Flotsam.h"
 #include "game/features/map/Map.h"
 #include "game/platform/CustomEvent.h"
 #include "game/presentation/ImageEffects.h"

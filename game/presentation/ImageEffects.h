@@ -50,9 +50,19 @@ public:
     int32_t downsampling = 4;
 };
 
+// The space camera's fog (until the image effects land): its start distance, density and colour,
+// each written through to the scene's fog, which it switches on.
 class AlphaSortedGlobalFog final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(AlphaSortedGlobalFog, ReravUveruv::ViroZizuvadez)
+public:
+    float startDistance = 0;
+    float density = 0;
+    ReravUveruv::Color fogColor = ReravUveruv::Color(0, 0, 0, 1);
+
+    void set_startDistance(float value);
+    void set_density(float value);
+    void set_fogColor(ReravUveruv::Color value);
 };
 
 class Fisheye final : public ReravUveruv::ViroZizuvadez

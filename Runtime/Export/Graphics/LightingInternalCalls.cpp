@@ -94,6 +94,59 @@ void RenderSettings_Set_Custom_PropSkybox(ScriptingObject* material)
                                         ? static_cast<Korvo::Material*>(object)
                                         : nullptr);
 }
+bool RenderSettings_Get_Custom_PropFog()
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr && settings->GetUseFog();
+}
+void RenderSettings_Set_Custom_PropFog(bool value)
+{
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+    {
+        settings->m_Fog = value;
+        settings->ApplyFogParams();
+    }
+}
+void RenderSettings_CUSTOM_INTERNAL_get_fogColor(Color& value)
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const ColorRGBAf color = settings != nullptr ? settings->m_FogColor : ColorRGBAf(0, 0, 0, 0);
+    value = Color(color.r, color.g, color.b, color.a);
+}
+void RenderSettings_CUSTOM_INTERNAL_set_fogColor(Color& value)
+{
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+    {
+        settings->m_FogColor = ColorRGBAf(value.r, value.g, value.b, value.a);
+        settings->ApplyFogParams();
+    }
+}
+float RenderSettings_Get_Custom_PropFogDensity()
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetFogDensity() : 0.0f;
+}
+void RenderSettings_Set_Custom_PropFogDensity(float value)
+{
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+    {
+        settings->m_FogDensity = value;
+        settings->ApplyFogParams();
+    }
+}
+float RenderSettings_Get_Custom_PropFogStartDistance()
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->m_LinearFogStart : 0.0f;
+}
+void RenderSettings_Set_Custom_PropFogStartDistance(float value)
+{
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+    {
+        settings->m_LinearFogStart = value;
+        settings->ApplyFogParams();
+    }
+}
 void QualitySettings_Set_Custom_PropMasterTextureLimit(int32_t limit)
 {
     if (::QualitySettings* settings = GetQualitySettingsPtr())

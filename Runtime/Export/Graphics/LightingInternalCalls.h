@@ -39,6 +39,15 @@ int32_t ReflectionProbe_CUSTOM_RenderProbe(ScriptingObject* self, ScriptingObjec
 void RenderSettings_CUSTOM_INTERNAL_set_ambientLight(Color& value);
 ScriptingObject* RenderSettings_Get_Custom_PropSkybox();
 void RenderSettings_Set_Custom_PropSkybox(ScriptingObject* material);
+// Fog on or off, its colour, its density and the linear fog's start distance.
+bool RenderSettings_Get_Custom_PropFog();
+void RenderSettings_Set_Custom_PropFog(bool value);
+void RenderSettings_CUSTOM_INTERNAL_get_fogColor(Color& value);
+void RenderSettings_CUSTOM_INTERNAL_set_fogColor(Color& value);
+float RenderSettings_Get_Custom_PropFogDensity();
+void RenderSettings_Set_Custom_PropFogDensity(float value);
+float RenderSettings_Get_Custom_PropFogStartDistance();
+void RenderSettings_Set_Custom_PropFogStartDistance(float value);
 void QualitySettings_Set_Custom_PropMasterTextureLimit(int32_t limit);
 float QualitySettings_Get_Custom_PropLodBias();
 void QualitySettings_Set_Custom_PropLodBias(float bias);

@@ -461,4 +461,12 @@
     X(ReravUveruv_ReflectionProbe_RenderProbe, "ReravUveruv.ReflectionProbe", "RenderProbe", "(ReravUveruv.RenderTexture)", ReflectionProbe_CUSTOM_RenderProbe) \
     X(ReravUveruv_RenderSettings_INTERNAL_set_ambientLight, "ReravUveruv.RenderSettings", "INTERNAL_set_ambientLight", "(ReravUveruv.Color&)", RenderSettings_CUSTOM_INTERNAL_set_ambientLight) \
     X(ReravUveruv_RenderSettings_get_skybox, "ReravUveruv.RenderSettings", "get_skybox", "()", RenderSettings_Get_Custom_PropSkybox) \
-    X(ReravUveruv_RenderSettings_set_skybox, "ReravUveruv.RenderSettings", "set_skybox", "(ReravUveruv.Material)", RenderSettings_Set_Custom_PropSkybox)
+    X(ReravUveruv_RenderSettings_set_skybox, "ReravUveruv.RenderSettings", "set_skybox", "(ReravUveruv.Material)", RenderSettings_Set_Custom_PropSkybox) \
+    X(ReravUveruv_RenderSettings_get_fog, "ReravUveruv.RenderSettings", "get_fog", "()", RenderSettings_Get_Custom_PropFog) \
+    X(ReravUveruv_RenderSettings_set_fog, "ReravUveruv.RenderSettings", "set_fog", "(System.Boolean)", RenderSettings_Set_Custom_PropFog) \
+    X(ReravUveruv_RenderSettings_INTERNAL_get_fogColor, "ReravUveruv.RenderSettings", "INTERNAL_get_fogColor", "(ReravUveruv.Color&)", RenderSettings_CUSTOM_INTERNAL_get_fogColor) \
+    X(ReravUveruv_RenderSettings_INTERNAL_set_fogColor, "ReravUveruv.RenderSettings", "INTERNAL_set_fogColor", "(ReravUveruv.Color&)", RenderSettings_CUSTOM_INTERNAL_set_fogColor) \
+    X(ReravUveruv_RenderSettings_get_fogDensity, "ReravUveruv.RenderSettings", "get_fogDensity", "()", RenderSettings_Get_Custom_PropFogDensity) \
+    X(ReravUveruv_RenderSettings_set_fogDensity, "ReravUveruv.RenderSettings", "set_fogDensity", "(System.Single)", RenderSettings_Set_Custom_PropFogDensity) \
+    X(ReravUveruv_RenderSettings_get_fogStartDistance, "ReravUveruv.RenderSettings", "get_fogStartDistance", "()", RenderSettings_Get_Custom_PropFogStartDistance) \
+    X(ReravUveruv_RenderSettings_set_fogStartDistance, "ReravUveruv.RenderSettings", "set_fogStartDistance", "(System.Single)", RenderSettings_Set_Custom_PropFogStartDistance)

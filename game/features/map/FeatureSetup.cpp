@@ -44,7 +44,6 @@ struct FeatureStatics
 {
     Ref<FeatureSetup> currentSetup;
     std::vector<std::shared_ptr<OtherShip>> visibleShips;
-    Ref<NebulaDescriptor> nebula;
 };
 FeatureStatics& Statics()
 {
@@ -439,20 +438,6 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FeatureSetup::ExitShip(Ref<GameObj
 
 // [SECTION] The nebula and the reflection probe
 
-Ref<NebulaDescriptor> NebulaDescriptor::get_instance()
-{
-    const Ref<NebulaDescriptor>& nebula = Statics().nebula;
-    return Alive(nebula.Get()) ? nebula : nullptr;
-}
-
-void NebulaDescriptor::Awake() { Statics().nebula = Ref<NebulaDescriptor>(this); }
-
-void NebulaDescriptor::OnDestroy()
-{
-    if (Statics().nebula.Get() == this)
-        Statics().nebula = nullptr;
-}
-
 Color FeatureDescriptor::ProbeBackground(const Color& nebula, float fogAlpha)
 {
     const float scale = 0.25f * fogAlpha;
@@ -477,8 +462,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FeatureDescriptor::UpdateRenderPro
     TransformExtensions::Reset(holder->get_transform());
     const Ref<ReravUveruv::ReflectionProbe> probe = holder->AddComponent<ReravUveruv::ReflectionProbe>();
     Color background(0, 0, 0, 1);
-    if (const Ref<NebulaDescriptor> nebula = NebulaDescriptor::get_instance())
-        background = ProbeBackground(nebula->color, nebula->fogAlpha);
+    if (NebulaDescriptor::get_instance())
+        background = ProbeBackground(NebulaDescriptor::CurrentColor(), NebulaDescriptor::CurrentFogAlpha());
     probe->set_backgroundColor(background);
     probe->set_clearFlags(ReravUveruv::Rendering::ReflectionProbeClearFlags::SolidColor);
     probe->set_mode(ReravUveruv::Rendering::ReflectionProbeMode::Realtime);
@@ -703,7 +688,6 @@ void RegisterFeatureSetupClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&FeatureSetup::Start>("Start")
         .Method<&FeatureSetup::TriggerFeatureAnimation>("TriggerFeatureAnimation")
         .Field("postcardZoom", &FeatureSetup::postcardZoom);
-    image.Class<NebulaDescriptor>("", "NebulaDescriptor").Method<&NebulaDescriptor::Awake>("Awake").Method<&NebulaDescriptor::OnDestroy>("OnDestroy");
     image.Class<FeatureDescriptor>("", "FeatureDescriptor").Method<&FeatureDescriptor::Start>("Start");
     ScriptRuntime::ClassBuilder<AnimationQuestMgr> quest = image.Class<AnimationQuestMgr>("", "AnimationQuestMgr");
     SingletonMessages(quest);

@@ -5,6 +5,7 @@
 // animations; the ambient docking ships that come and go; and the opening and closing wormhole.
 // Other players' ships ("friends") are listed once for all setups and shown in free friend slots.
 
+#include "game/features/map/Nebula.h"
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/social/Social.h"
 #include "game/presentation/Presentation.h"
@@ -135,19 +136,6 @@ public:
 
 private:
     ScriptRuntime::IEnumeratorRef ClearFriendsAfter(float delay);
-};
-
-// The location's nebula as far as the reflection probe reads it, until the nebulae land: its
-// colour and fog alpha; the most recently woken one is the instance.
-class NebulaDescriptor final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(NebulaDescriptor, ReravUveruv::ViroZizuvadez)
-public:
-    ReravUveruv::Color color = ReravUveruv::Color(0, 0, 0, 1);
-    float fogAlpha = 1;
-    static ScriptRuntime::Ref<NebulaDescriptor> get_instance();
-    void Awake();
-    void OnDestroy();
 };
 
 // Creates the location's reflection probe once the player's ship exists.

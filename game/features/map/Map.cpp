@@ -211,24 +211,11 @@ String Location::FindMapFile() const
     return found ? found->get_MapFile() : String();
 }
 
-// [SECTION] Space scene stand-ins
-
-void FlotsamDescriptor::Awake() { instance = ScriptRuntime::Ref<FlotsamDescriptor>(this); }
-[[maybe_unused]] const bool s_FlotsamReset =
-    (ScriptRuntime::RegisterResetHook("FlotsamDescriptor.instance", [] { FlotsamDescriptor::instance = nullptr; }), true);
-
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>)
-{
-    StandInCalls::Record("SpaceWorld.LoadShipAsync");
-    co_yield nullptr;
-}
-
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterMapCameraClasses(image);
     RegisterMapMarkerClasses(image);
     RegisterSectorMapClasses(image);
-    image.Class<FlotsamDescriptor>("", "FlotsamDescriptor").Method<&FlotsamDescriptor::Awake>("Awake");
     image.Class<Location>("", "Location")
         .Field("system", &Location::system)
         .Field("place", &Location::place);
@@ -242,8 +229,7 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NavMapFaction>("NavMap", "Faction").Field("symbol", &NavMapFaction::symbol);
     image.Class<ZoneConnection>("", "ZoneConnection").Field("name", &ZoneConnection::name);
     image.Class<NavMap>("", "NavMap").Field("places", &NavMap::places).Field("systems", &NavMap::systems).Constructor<&NavMap::Init>();
-    ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
-    SingletonMessages(world);
+    RegisterSpaceWorldClasses(image);
     image.Class<SectorMapUIPanel>("", "SectorMapUIPanel")
         .Method<&SectorMapUIPanel::RefreshCallToActionNotification>("RefreshCallToActionNotification")
         .Method<&SectorMapUIPanel::UpdateNextCallToActionLabel>("UpdateNextCallToActionLabel");

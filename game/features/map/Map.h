@@ -3,6 +3,7 @@
 // scene's parts start-up reaches, until they land: the location box and the space scene's root.
 
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/map/SpaceWorld.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -25,15 +26,6 @@ class LumitextUI;
 
 namespace Game
 {
-// The floating debris field of the space scene; the most recently woken one is the instance.
-class FlotsamDescriptor final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(FlotsamDescriptor, ReravUveruv::ViroZizuvadez)
-public:
-    static inline ScriptRuntime::Ref<FlotsamDescriptor> instance;
-    void Awake();
-};
-
 class Character;
 class ImageRef;
 class NotificationIcon;
@@ -262,15 +254,6 @@ private:
     ScriptRuntime::Ref<Character> m_Captain; // the one subscribed to
     bool m_Subscribed = false;
     bool m_TimerRunning = false;
-};
-
-// The space scene's root; it must be in a scene.
-class SpaceWorld final : public SingletonViroZizuvadez<SpaceWorld, DontCreateOnRequest>
-{
-    KORVO_SCRIPT_CLASS(SpaceWorld, ReravUveruv::ViroZizuvadez)
-public:
-    // Loads the player's ship into the space scene (recorded, one frame, until the ships land).
-    static ScriptRuntime::IEnumeratorRef LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host);
 };
 
 void RegisterLocationInfoClasses(ScriptRuntime::ImageBuilder& image);

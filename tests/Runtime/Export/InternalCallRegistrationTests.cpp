@@ -115,7 +115,7 @@ const ClassCallCount kFullListCounts[] = {
     {"ReravUveruv.RectTransformUtility", 3},
     {"ReravUveruv.ReflectionProbe", 12},
     {"ReravUveruv.Renderer", 23},
-    {"ReravUveruv.RenderSettings", 3},
+    {"ReravUveruv.RenderSettings", 11}, // with the eight fog members the space scene sets
     {"ReravUveruv.RenderTexture", 20},
     {"ReravUveruv.Resources", 4},
     {"ReravUveruv.Rigidbody", 5},
@@ -188,7 +188,7 @@ TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClass)
     int total = 0;
     for (const ClassCallCount& entry : kFullListCounts)
         total += entry.count;
-    EXPECT_EQ(total, 1140); // the 1,138 names of the list and RectOffset's Add and Remove
+    EXPECT_EQ(total, 1148); // the 1,138 names of the list, RectOffset's Add and Remove and the eight fog members
 }
 
 TEST_F(InternalCallListTest, CallsResolveByTheirParameterisedNameAfterRegistration)
@@ -234,6 +234,6 @@ TEST_F(InternalCallListTest, ReportsTheRowsPerClassAgainstTheCompleteList)
         if (have > 0)
             printf("  %-45s %3d of %3d\n", entry.className, have, entry.count);
     }
-    printf("  internal calls registered: %d of 1140\n", listed);
+    printf("  internal calls registered: %d of 1148\n", listed);
     EXPECT_EQ(listed, kInternalCallRowCount) << "every row belongs to a class of the list";
 }

@@ -23,9 +23,9 @@ struct SurfaceCount
     const char* key;
     int count;
 };
-// 1,138 names over 125 classes.
+// 1,146 names over 125 classes (the list's 1,138 and RenderSettings' eight fog members).
 const SurfaceCount kNamesPerNamespace[] = {
-    {"ReravUveruv", 1033},
+    {"ReravUveruv", 1041},
     {"ReravUveruv.iOS", 46},
     {"ReravUveruv.SocialPlatforms.GameCenter", 22},
     {"ReravUveruv.Experimental.Director", 21},
@@ -34,7 +34,7 @@ const SurfaceCount kNamesPerNamespace[] = {
     {"ReravUveruv.Sprites", 4},
 };
 const SurfaceCount kNamesPerKind[] = {
-    {"get_", 314}, {"set_", 184}, {"INTERNAL_get_", 53}, {"INTERNAL_set_", 36}, {"INTERNAL_CALL_", 124}, {"other", 427},
+    {"get_", 317}, {"set_", 187}, {"INTERNAL_get_", 54}, {"INTERNAL_set_", 37}, {"INTERNAL_CALL_", 124}, {"other", 427},
 };
 
 bool StartsWith(const std::string& text, const char* prefix)
@@ -197,11 +197,11 @@ TEST_F(InternalCallTableTest, TheSurfaceCountsAddUpToTheWholeList)
     int total = 0;
     for (const SurfaceCount& entry : kNamesPerKind)
         total += entry.count;
-    EXPECT_EQ(total, 1138);
+    EXPECT_EQ(total, 1146);
     total = 0;
     for (const SurfaceCount& entry : kNamesPerNamespace)
         total += entry.count;
-    EXPECT_EQ(total, 1138);
+    EXPECT_EQ(total, 1146);
 }
 
 // A shortfall is progress, printed until every binding group has landed; an excess or an unknown
@@ -228,7 +228,7 @@ TEST_F(InternalCallTableTest, CountsPerNamespaceAndKindStayWithinTheSurface)
     };
     check(perNamespace, kNamesPerNamespace, std::size(kNamesPerNamespace), "namespace");
     check(perKind, kNamesPerKind, std::size(kNamesPerKind), "kind");
-    printf("  internal calls in the table: %d of 1138\n", kInternalCallRowCount);
+    printf("  internal calls in the table: %d of 1146\n", kInternalCallRowCount);
 }
 
 // The classes whose binding groups have landed whole: each has every call of its surface.

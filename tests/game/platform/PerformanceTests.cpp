@@ -9,6 +9,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
+#include "game/features/map/Flotsam.h"
 #include "game/features/map/Map.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Performance.h"

@@ -69,7 +69,7 @@ TEST_F(LightingFrontTest, TheLightLineAndQualityCallsAreRegistered)
         settings += name.rfind("ReravUveruv.RenderSettings::", 0) == 0;
     }
     EXPECT_EQ(probe, 12);
-    EXPECT_EQ(settings, 3);
+    EXPECT_EQ(settings, 11);
     EXPECT_EQ(light, 8);
     EXPECT_EQ(line, 1);
     EXPECT_EQ(quality, 5);
@@ -201,6 +201,33 @@ TEST_F(LightingFrontTest, RenderSettingsTakeTheAmbientLightAndTheSkybox)
     ScriptRenderSettings::set_skybox(wrapper);
     EXPECT_EQ(GetRenderSettings().GetSkyboxMaterial().GetInstanceID(), 0) << "a destroyed material clears the skybox";
     EXPECT_FALSE(ScriptRenderSettings::get_skybox());
+    SetManagerPtrInContext(kRenderSettings, nullptr);
+    DestroySingleObject(native);
+}
+}
+
+namespace RenderingApiTests
+{
+TEST_F(LightingFrontTest, RenderSettingsFogMembersReachTheScenesFog)
+{
+    ScriptRenderSettings::set_fogDensity(0.5f);
+    EXPECT_FALSE(ScriptRenderSettings::get_fog()) << "without a scene's settings the calls do nothing";
+    EXPECT_EQ(ScriptRenderSettings::get_fogDensity(), 0.0f);
+    ::RenderSettings* native = ProduceObject<::RenderSettings>();
+    SetManagerPtrInContext(kRenderSettings, native);
+    ScriptRenderSettings::set_fog(true);
+    ScriptRenderSettings::set_fogColor(Color(0.25f, 0.5f, 0.75f, 1.0f));
+    ScriptRenderSettings::set_fogDensity(0.0015f);
+    ScriptRenderSettings::set_fogStartDistance(80.0f);
+    EXPECT_TRUE(native->GetUseFog());
+    EXPECT_EQ(native->m_FogColor, ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_FLOAT_EQ(native->GetFogDensity(), 0.0015f);
+    EXPECT_FLOAT_EQ(native->m_LinearFogStart, 80.0f);
+    EXPECT_TRUE(ScriptRenderSettings::get_fog());
+    EXPECT_EQ(ScriptRenderSettings::get_fogColor(), Color(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_FLOAT_EQ(ScriptRenderSettings::get_fogStartDistance(), 80.0f);
+    ScriptRenderSettings::set_fog(false);
+    EXPECT_FALSE(native->GetUseFog());
     SetManagerPtrInContext(kRenderSettings, nullptr);
     DestroySingleObject(native);
 }

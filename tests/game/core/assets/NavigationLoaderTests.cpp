@@ -124,7 +124,7 @@ TEST_F(NavigationLoaderTest, TheFourScenesLoadInOrderAndTheBudgetIsLiftedThenRes
     for (const GameTests::PendingCustomEvent& sent : GameTests::PendingCustomEvents())
         events.push_back(sent.name + "/" + sent.category + "/" + sent.subcategory);
     EXPECT_EQ(events, (std::vector<std::string>{"ui_loaded/loading/ui", "map_loaded/loading/map", "ship_loaded/loading/ship"}));
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SpaceWorld.LoadShipAsync"}));
+    EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the fixture has no ship prefab";
     // The fixture's UI bundles hold no scenes: each operation fails, and the game is still entered.
     for (const char* name : Assets::kUISceneNames)
         EXPECT_TRUE(log->Take(0, std::string("Scene '") + name + "'")) << name;

@@ -302,7 +302,7 @@ TEST_F(FeatureSetupTest, TheProbeTakesTheNebulaAndItsFixedSettingsAndRendersOnce
     EXPECT_EQ(FeatureDescriptor::ProbeBackground(ReravUveruv::Color(0.8f, 0.4f, 0.2f, 0.7f), 0.5f),
               ReravUveruv::Color(0.1f, 0.05f, 0.025f, 0.7f));
     const Ref<GameObject> nebula = GameObject::New(String("Nebula"));
-    nebula->AddComponent<NebulaDescriptor>()->color = ReravUveruv::Color(1, 1, 1, 1);
+    nebula->AddComponent<NebulaDescriptor>()->data->nebulaColor = ReravUveruv::Color(1, 1, 1, 1);
     const Ref<FeatureSetup> setup = Setup({SlotType::Large});
     const Ref<FeatureDescriptor> descriptor = setup->get_gameObject()->AddComponent<FeatureDescriptor>();
     RunFrames(3);
