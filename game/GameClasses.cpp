@@ -107,6 +107,9 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/features/voyages/VoyageWidgets.h"
+#include "game/features/voyages/VoyageInfoPanel.h"
+#include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
@@ -181,6 +184,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFriendClasses(image);  // after the crew avatars its entries hold
     RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
+    RegisterVoyageWidgetClasses(image);
+    RegisterVoyageInfoPanelClasses(image);
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
@@ -231,6 +236,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterSkillDisplayClasses(image);
+    RegisterSelectionFeaturedIconClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds
