@@ -144,3 +144,32 @@ inline constexpr char kSampleOutcome[] = "The crew carried out your orders.";
 inline constexpr char kLogFailed[] = "VoyageService: the narrative request failed: ";
 inline constexpr char kPollFailed[] = "VoyageService: a narrative poll failed: ";
 }
+
+// The voyage screens' localisation keys and fixed texts.
+namespace Game::Protocol::VoyageScreen
+{
+// [SECTION] The running-voyage screen
+inline constexpr char kBackdropImage[] = "voyages/voyage_backdrop";
+inline constexpr char kUnderWayKey[] = "voyage_recall";
+inline constexpr char kFailedKey[] = "voyage_abandon";
+inline constexpr char kArrivedKey[] = "voyage_complete";
+inline constexpr char kReviveKey[] = "voyage_revive";
+inline constexpr char kSpeedupKey[] = "voyage_speedup";
+inline constexpr char kLogTabKey[] = "voyage_tab_crew";    // the tab button while the log shows
+inline constexpr char kStatusTabKey[] = "voyage_tab_log";  // while the crew shows
+inline constexpr char kFirstLeaveTitleKey[] = "voyage_first_leave_title";
+inline constexpr char kFirstLeaveMessageKey[] = "voyage_first_leave_message";
+inline constexpr char kRecallTitle[] = "Recall";
+inline constexpr char kRecallMessageKey[] = "voyage_recall_confirm";
+inline constexpr char kAbandonTitle[] = "Abandon";
+inline constexpr char kAbandonMessageKey[] = "voyage_abandon_confirm";
+inline constexpr char kReviveMessageKey[] = "voyage_revive_confirm";
+inline constexpr char kSpeedupMessageKey[] = "voyage_speedup_confirm";
+inline constexpr char kInfoPanelClass[] = "VoyageInfoPanel";
+inline constexpr char kHpPunchTweenId[] = "VoyageDetailsPanel.HpPunch";
+
+// [SECTION] The dilemma screen
+inline constexpr char kDilemmaTitleFormat[] = "{0}";
+inline constexpr char kDilemmaImageFormat[] = "voyages/dilemmas/{0}";
+inline constexpr char kDilemmaRewardCaption[] = "Dilemma reward";
+}
