@@ -106,6 +106,8 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/features/voyages/VoyageWidgets.h"
+#include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
@@ -177,6 +179,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
+    RegisterVoyageWidgetClasses(image);
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
@@ -227,6 +230,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterSkillDisplayClasses(image);
+    RegisterSelectionFeaturedIconClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds

@@ -25,6 +25,16 @@
     X(6, "healing_skill")                  \
     X(5, "negotiation_skill")
 
+// The kinds of log line: member, value, the encounter type text of the entries of that kind (the
+// dilemma's is the voyage's dilemma member).
+#define KORVO_VOYAGE_LINE_KINDS(X)              \
+    X(Narrative, 0, "narrative")                \
+    X(Hazard, 1, "hazard")                      \
+    X(Reward, 2, "reward")                      \
+    X(Dilemma, 3, "dilemma")                    \
+    X(SkillCheckResult, 4, "skill_check_result") \
+    X(Other, 5, "other")
+
 namespace Game::Protocol::Voyage
 {
 // [SECTION] Members shared by several records
@@ -145,11 +155,26 @@ inline constexpr char kLogFailed[] = "VoyageService: the narrative request faile
 inline constexpr char kPollFailed[] = "VoyageService: a narrative poll failed: ";
 }
 
-// The voyage screens' localisation keys and fixed texts.
 namespace Game::Protocol::VoyageScreen
 {
+// The argument error of an unknown encounter type ({0} the text).
+inline constexpr char kUnknownEncounterFormat[] = "Unknown voyage encounter type: {0}";
+// The caption of a reward revealed by the log playback.
+inline constexpr char kRewardCaption[] = "Voyage reward";
+// The tween id of the running screen's HP punch.
+inline constexpr char kHpPunchId[] = "voyage_hp_punch";
+// The log line of a cell's kind in the primary style ({0} the kind's name).
+inline constexpr char kLineKindLog[] = "Voyage log line kind {0}";
+// The seat's trait bonus on a crew card ({0} the trait's name, {1} the bonus).
+inline constexpr char kTraitBonusFormat[] = "{0} +{1}";
+// The seat skill's icon ({0} the skill's name).
+inline constexpr char kSkillIconFormat[] = "voyage/skill_icon_{0}";
+inline constexpr char kSkillIconAtlas[] = "voyage_icons";
+// The info screen: the explanation's localisation key and the voyage screens' background image.
+inline constexpr char kInfoTextKey[] = "voyage_info_text";
+inline constexpr char kBackgroundImage[] = "voyage/background";
+
 // [SECTION] The running-voyage screen
-inline constexpr char kBackdropImage[] = "voyages/voyage_backdrop";
 inline constexpr char kUnderWayKey[] = "voyage_recall";
 inline constexpr char kFailedKey[] = "voyage_abandon";
 inline constexpr char kArrivedKey[] = "voyage_complete";
@@ -166,7 +191,6 @@ inline constexpr char kAbandonMessageKey[] = "voyage_abandon_confirm";
 inline constexpr char kReviveMessageKey[] = "voyage_revive_confirm";
 inline constexpr char kSpeedupMessageKey[] = "voyage_speedup_confirm";
 inline constexpr char kInfoPanelClass[] = "VoyageInfoPanel";
-inline constexpr char kHpPunchTweenId[] = "VoyageDetailsPanel.HpPunch";
 
 // [SECTION] The dilemma screen
 inline constexpr char kDilemmaTitleFormat[] = "{0}";

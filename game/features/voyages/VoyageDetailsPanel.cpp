@@ -79,121 +79,6 @@ void RefreshMapButton(bool andVoyage)
     }
 }
 
-// The log list's rows: each cell's first text shows its entry's text.
-class EntryLogSource final : public IListSource
-{
-public:
-    explicit EntryLogSource(Ref<NarrativeEvents> events) : m_Events(std::move(events)) {}
-    int32_t get_Count() override { return m_Events ? m_Events->Count() : 0; }
-    void SetItem(Ref<GameObject> cell, int32_t index) override
-    {
-        if (!Alive(cell.Get()) || !m_Events || index < 0 || index >= m_Events->Count())
-            return;
-        const Ref<NarrativeEvent>& entry = (*m_Events)[index];
-        if (const Ref<ReravUveruv::UI::Text> text = cell->GetComponentInChildren<ReravUveruv::UI::Text>(); text && entry)
-            text->set_text(entry->text);
-    }
-
-private:
-    Ref<NarrativeEvents> m_Events;
-};
-
-// One step of the panel's queue; each holds the panel weakly and ends when the panel is gone.
-class PanelCommand : public UICommand
-{
-public:
-    explicit PanelCommand(VoyageDetailsPanel* panel) : m_Panel(panel) {}
-
-protected:
-    Ref<VoyageDetailsPanel> Panel() const
-    {
-        const Ref<VoyageDetailsPanel> panel = m_Panel.Lock();
-        return panel && Alive(panel.Get()) ? panel : nullptr;
-    }
-    WeakRef<VoyageDetailsPanel> m_Panel;
-};
-
-class SetupUIForStateCommand final : public PanelCommand
-{
-public:
-    using PanelCommand::PanelCommand;
-    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef Execute() override
-    {
-        if (const Ref<VoyageDetailsPanel> panel = Panel())
-            panel->SetupUIForState();
-        co_yield nullptr;
-    }
-};
-
-class UpdateHPCommand final : public PanelCommand
-{
-public:
-    UpdateHPCommand(VoyageDetailsPanel* panel, int32_t hp) : PanelCommand(panel), m_Hp(hp) {}
-    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef Execute() override
-    {
-        if (const Ref<VoyageDetailsPanel> panel = Panel())
-            panel->UpdateHP(m_Hp);
-        co_yield nullptr;
-    }
-
-private:
-    int32_t m_Hp;
-};
-
-class CountdownCommand final : public PanelCommand
-{
-public:
-    CountdownCommand(VoyageDetailsPanel* panel, bool useConfiguredTotal) : PanelCommand(panel), m_Configured(useConfiguredTotal) {}
-    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef Execute() override
-    {
-        Ref<VoyageDetailsPanel> panel = Panel();
-        if (!panel)
-            co_return;
-        Show(panel->CountdownBar, true);
-        const float total = m_Configured ? VoyageDetailsPanel::LogRefreshSeconds() : panel->NextEventTimer;
-        while (panel->NextEventTimer > 0)
-        {
-            SetSlider(panel->CountdownBar, total > 0 ? panel->NextEventTimer / total : 0.0f);
-            panel = nullptr;
-            co_yield nullptr;
-            if (!(panel = Panel()))
-                co_return;
-        }
-        Show(panel->CountdownBar, false);
-    }
-
-private:
-    bool m_Configured;
-};
-
-// Arms the return from the dilemma screen with the batch's updates, then goes there.
-class OpenDilemmaCommand final : public PanelCommand
-{
-public:
-    OpenDilemmaCommand(VoyageDetailsPanel* panel, Ref<Voyage> voyage, Ref<NarrativeLog> log)
-        : PanelCommand(panel), m_Voyage(std::move(voyage)), m_Log(std::move(log))
-    {
-    }
-    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef Execute() override
-    {
-        if (const Ref<VoyageDetailsPanel> panel = Panel())
-        {
-            const WeakRef<VoyageDetailsPanel> weak = m_Panel;
-            const Ref<Voyage> voyage = m_Voyage;
-            const Ref<NarrativeLog> log = m_Log;
-            panel->ReturnAction = ScriptRuntime::Delegate<void()>::From([weak, voyage, log] {
-                if (const Ref<VoyageDetailsPanel> self = weak.Lock(); self && Alive(self.Get()))
-                    self->UpdateVoyageForEvents(voyage, log);
-            });
-            UIMgr::get_Instance()->GotoPanel<VoyageDilemmaPanel>();
-        }
-        co_yield nullptr;
-    }
-
-private:
-    Ref<Voyage> m_Voyage;
-    Ref<NarrativeLog> m_Log;
-};
 } // namespace
 
 const ReravUveruv::Color VoyageDetailsPanel::kRecallUnderWay = Bytes(97, 138, 182);
@@ -202,35 +87,58 @@ const ReravUveruv::Color VoyageDetailsPanel::kTintUnderWay = Bytes(23, 46, 77);
 const ReravUveruv::Color VoyageDetailsPanel::kTintFailed = Bytes(208, 68, 68);
 const ReravUveruv::Color VoyageDetailsPanel::kTintRecalled = Bytes(71, 133, 60);
 
-Ref<NarrativeEvent>& VoyageDetailsPanel::TypingEvent()
-{
-    static Ref<NarrativeEvent> typing;
-    return typing;
-}
-
 Ref<VoyageDetailsPanel> VoyageDetailsPanel::Find() { return UIMgr::get_Instance()->FindPanel<VoyageDetailsPanel>(); }
 
-float VoyageDetailsPanel::LogRefreshSeconds()
-{
-    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-    return std::max(config ? config->voyageLogRefreshSeconds : 0.0f, kMinLogRefreshSeconds);
-}
+float VoyageDetailsPanel::PollSeconds() { return std::max(VoyageNarrativePlayback::LogRefreshSeconds(), kMinLogRefreshSeconds); }
 
 bool VoyageDetailsPanel::SameVisit(uint32_t visit) const { return Alive(this) && get_Entered() && visit == m_Visit; }
 
 // [SECTION] Lifecycle
 void VoyageDetailsPanel::Start()
 {
+    if (m_Playback)
+        return;
     Listen(CloseButton, this, &VoyageDetailsPanel::TempClose);
-    CommandQueue = std::make_unique<UICommandQueueProcessor>(Ref<ReravUveruv::ViroZizuvadez>(this));
+    m_Playback = VoyageNarrativePlayback::Create(Ref<ReravUveruv::ViroZizuvadez>(this));
+    const WeakRef<VoyageDetailsPanel> weak(this);
+    m_Playback->SetupUIForState = [weak] {
+        if (const Ref<VoyageDetailsPanel> self = weak.Lock(); self && Alive(self.Get()))
+            self->SetupUIForState();
+    };
+    m_Playback->OpenDilemma = [] { UIMgr::get_Instance()->GotoPanel<VoyageDilemmaPanel>(); };
     Show(ContentRoot, true);
+}
+
+void VoyageDetailsPanel::BindPlayback()
+{
+    VoyagePlaybackWidgets& w = m_Playback->widgets;
+    w.logList = LogList;
+    w.recallButton = Alive(RecallButton.Get()) ? RecallButton->get_gameObject() : nullptr;
+    w.voyageInfo = VoyageInfo;
+    w.hpText = HpText;
+    w.hpBar = HpBar;
+    w.dilemmaSlider = DilemmaSlider;
+    w.countdownBar = CountdownBar;
+    w.crewSlideA = CrewSlideA;
+    w.crewSlideB = CrewSlideB;
+    w.restFrameA = RestFrameA;
+    w.restFrameB = RestFrameB;
+    w.crewPortraitA = CrewPortraitA;
+    w.crewPortraitB = CrewPortraitB;
+    w.passOverlay = PassOverlay;
+    w.shakeTarget = ShakeTarget;
+    w.shipImage = Alive(ShipImage.Get()) ? ShipImage->get_transform() : nullptr;
+    w.failEffectPrefab = FailEffectPrefab;
+    w.slideInClip = SlideInClip;
+    w.slideOutClip = SlideOutClip;
+    w.rewardRow = RewardRow;
 }
 
 void VoyageDetailsPanel::OnEnter()
 {
     ++m_Visit;
-    if (!CommandQueue) // entered before its first frame
-        Start();
+    Start(); // when entered before its first frame
+    BindPlayback();
     Show(TopBar, true);
     Show(RestFrameA, true);
     Show(RestFrameB, true);
@@ -241,7 +149,7 @@ void VoyageDetailsPanel::OnEnter()
         PassOverlay->set_alpha(0);
     ShowLogGrp();
 
-    CommandQueue->Start();
+    m_Playback->CommandQueue().Start();
     SetSlider(CountdownBar, 0);
 
     Listen(InfoButton, this, &VoyageDetailsPanel::OpenInfo);
@@ -253,18 +161,16 @@ void VoyageDetailsPanel::OnEnter()
     const Ref<Voyage> voyage = service->FindActive();
     if (voyage)
     {
-        LastHp = voyage->hp;
-        LastState = voyage->state;
+        m_Playback->LastHp = voyage->hp;
+        m_Playback->LastState = voyage->state;
         SetSlider(DilemmaSlider, DilemmaProgress(*voyage));
-        const WeakRef<VoyageDetailsPanel> weak(this);
-        m_NarrativeHandler = NarrativeEventHandler::From([weak](Ref<ScriptingObject> sender, Ref<NarrativeEventArgs> args) {
-            if (const Ref<VoyageDetailsPanel> self = weak.Lock(); self && Alive(self.Get()))
-                self->OnNarrativeEvent(sender, args);
-        });
+        m_NarrativeHandler = m_Playback->NarrativeHandler();
         service->add_NarrativeEvent(m_NarrativeHandler);
     }
     if (Alive(BackdropImage.Get()))
-        BackdropImage->set_ImageRef(ImageRef::New(String(Screen::kBackdropImage)));
+        BackdropImage->set_ImageRef(ImageRef::New(String(Screen::kBackgroundImage)));
+    if (voyage && Alive(VoyageInfo.Get()))
+        VoyageInfo->SetVoyageInfo(voyage);
 
     if (Alive(ShakeTarget.Get()))
     {
@@ -301,30 +207,27 @@ void VoyageDetailsPanel::OnEnter()
         SetUILocked(false);
         if (!active)
             return;
-        VoyageService::get_Instance()->StartLog(float(active->secondsTilNextEvent), LogRefreshSeconds());
+        VoyageService::get_Instance()->StartLog(float(active->secondsTilNextEvent), PollSeconds());
         if (active->hp >= 1 && active->state == State::Started)
         {
-            self->NextEventTimer = float(active->secondsTilNextEvent);
-            self->QueueCountdown(true);
+            self->m_Playback->NextEventTimer = float(active->secondsTilNextEvent);
+            self->m_Playback->QueueCountdown(true);
         }
         self->SetupUIForState();
     }));
     if (!voyage) // nothing was asked, so nothing will answer
         SetUILocked(false);
 
-    const ScriptRuntime::Delegate<void()> pending = ReturnAction;
-    ReturnAction = ScriptRuntime::Delegate<void()>();
-    if (pending)
-        pending();
+    m_Playback->RunReturnAction();
 }
 
 void VoyageDetailsPanel::ShowLog(const Ref<NarrativeEvents>& events)
 {
-    EntryLog = events;
+    m_Playback->EntryLog = events;
     if (Alive(LogList.Get()))
-        LogList->SetSourceAndCenterOn(std::make_shared<EntryLogSource>(events), events->Count() - 1);
+        LogList->SetSourceAndCenterOn(std::make_shared<VoyageLogSource>(events), events->Count() - 1);
     if (events->Count() > 0)
-        KickoffDilemma((*events)[events->Count() - 1], nullptr);
+        m_Playback->KickoffDilemma((*events)[events->Count() - 1], nullptr);
     if (Alive(RewardRow.Get()))
         if (const Ref<Voyage> voyage = VoyageService::get_Instance()->FindActive())
             RewardRow->Set(voyage->Rewards(), false, 0);
@@ -334,7 +237,6 @@ void VoyageDetailsPanel::OnExit()
 {
     ++m_Visit; // answers of this visit find the panel left
     Unlisten(InfoButton);
-    // The skill-check effects live in the voyage info widget; they stop with its tweens below.
     const Ref<VoyageService> service = VoyageService::get_Instance();
     service->StopLog();
     if (m_NarrativeHandler)
@@ -345,21 +247,18 @@ void VoyageDetailsPanel::OnExit()
     if (Alive(PurchaseButton.Get()))
         Unlisten(PurchaseButton->button);
     DestroyCrewCards();
-    if (CommandQueue)
-    {
-        CommandQueue->Stop();
-        CommandQueue->Clear();
-    }
     if (m_Shake)
         m_Shake->Kill();
     m_Shake = nullptr;
-    StopAllCoroutines();
+    if (m_Playback)
+        m_Playback->Stop(); // the queue, every coroutine of the screen and the skill-check effects
 }
 
 void VoyageDetailsPanel::Update()
 {
     const float frame = ReravUveruv::Time::get_deltaTime();
-    NextEventTimer -= frame;
+    if (m_Playback)
+        m_Playback->NextEventTimer -= frame;
     const Ref<Voyage> voyage = VoyageService::get_Instance()->FindActive();
     if (!voyage)
         return;
@@ -593,11 +492,10 @@ void VoyageDetailsPanel::ShowRecallConfirmationPopup(const Ref<Voyage>& voyage)
                 const Ref<VoyageDetailsPanel> self = weak.Lock();
                 if (!ok || !self || !Alive(self.Get()))
                     return;
-                self->NextEventTimer = 0;
-                if (self->CommandQueue)
-                    self->CommandQueue->Clear();
+                self->m_Playback->NextEventTimer = 0;
+                self->m_Playback->CommandQueue().Clear();
                 if (const Ref<Voyage> active = VoyageService::get_Instance()->FindActive())
-                    self->OnStateChanged(active);
+                    self->m_Playback->OnStateChanged(active);
                 Character::UpdateVoyageRecalledNotification();
                 self->CancelVoyageNotifications(false);
             }));
@@ -697,9 +595,9 @@ void VoyageDetailsPanel::ShowRevivePurchasePopup(const Ref<Voyage>& voyage)
                 const Ref<Voyage> revived = VoyageService::get_Instance()->FindActive();
                 if (!ok || !self || !Alive(self.Get()) || !revived)
                     return;
-                self->LastHp = revived->hp;
+                self->m_Playback->LastHp = revived->hp;
                 self->UpdateHP(revived->hp);
-                self->OnStateChanged(revived);
+                self->m_Playback->OnStateChanged(revived);
                 const uint32_t visit = self->m_Visit;
                 VoyageService::get_Instance()->GetNarrativeLog(NarrativeCallback::From([weak, visit](Ref<NarrativeEvents> events) {
                     const Ref<VoyageDetailsPanel> again = weak.Lock();
@@ -714,11 +612,11 @@ void VoyageDetailsPanel::ShowRevivePurchasePopup(const Ref<Voyage>& voyage)
                     const Ref<Voyage> active = VoyageService::get_Instance()->FindActive();
                     if (!active)
                         return;
-                    VoyageService::get_Instance()->StartLog(float(active->secondsTilNextEvent), LogRefreshSeconds());
+                    VoyageService::get_Instance()->StartLog(float(active->secondsTilNextEvent), PollSeconds());
                     if (active->hp >= 1)
                     {
-                        again->NextEventTimer = LogRefreshSeconds();
-                        again->QueueCountdown(false);
+                        again->m_Playback->NextEventTimer = VoyageNarrativePlayback::LogRefreshSeconds();
+                        again->m_Playback->QueueCountdown(false);
                     }
                 }));
             }));
@@ -726,87 +624,10 @@ void VoyageDetailsPanel::ShowRevivePurchasePopup(const Ref<Voyage>& voyage)
         .Show();
 }
 
-// [SECTION] Playback
-void VoyageDetailsPanel::OnNarrativeEvent(Ref<ScriptingObject>, Ref<NarrativeEventArgs> args)
-{
-    const Ref<Voyage> voyage = VoyageService::get_Instance()->FindActive();
-    const Ref<NarrativeLog> log = args ? args->get_NarrativeEvent() : nullptr;
-    if (log && log->events)
-        for (int32_t i = 0; i < log->events->Count(); ++i)
-        {
-            const Ref<NarrativeEvent>& entry = (*log->events)[i];
-            if (entry && EntryLog)
-            {
-                TypingEvent() = entry;
-                EntryLog->Add(entry);
-                if (Alive(LogList.Get()))
-                    LogList->Invalidate();
-            }
-            KickoffDilemma(entry, log);
-        }
-    UpdateVoyageForEvents(voyage, log);
-    if (voyage && voyage->hp >= 1 && voyage->state == State::Started)
-        QueueCountdown(false);
-}
-
-void VoyageDetailsPanel::KickoffDilemma(const Ref<NarrativeEvent>& entry, const Ref<NarrativeLog>& log)
-{
-    const Ref<Voyage> voyage = VoyageService::get_Instance()->FindActive();
-    if (!voyage || !entry || !voyage->dilemma || entry->encounterType != String(Protocol::Voyage::kDilemma) ||
-        voyage->dilemma->state != DilemmaState::Unresolved || voyage->state != State::Started || !CommandQueue)
-        return;
-    CommandQueue->Enqueue(std::make_shared<OpenDilemmaCommand>(this, voyage, log));
-}
-
-void VoyageDetailsPanel::UpdateVoyageForEvents(const Ref<Voyage>& voyage, const Ref<NarrativeLog>& log)
-{
-    if (!log || !voyage)
-        return;
-    if (voyage->hp != LastHp)
-    {
-        LastHp = voyage->hp;
-        OnHPChanged(voyage);
-    }
-    if (voyage->state != LastState)
-    {
-        LastState = voyage->state;
-        OnStateChanged(voyage);
-    }
-}
-
-void VoyageDetailsPanel::OnHPChanged(const Ref<Voyage>& voyage)
-{
-    if (CommandQueue && voyage)
-        CommandQueue->Enqueue(std::make_shared<UpdateHPCommand>(this, voyage->hp));
-}
-
-void VoyageDetailsPanel::OnStateChanged(const Ref<Voyage>&)
-{
-    if (CommandQueue)
-        CommandQueue->Enqueue(std::make_shared<SetupUIForStateCommand>(this));
-}
-
-void VoyageDetailsPanel::QueueCountdown(bool useConfiguredTotal)
-{
-    if (CommandQueue)
-        CommandQueue->Enqueue(std::make_shared<CountdownCommand>(this, useConfiguredTotal));
-}
-
 void VoyageDetailsPanel::UpdateHP(int32_t hp)
 {
-    SetText(HpText, String(std::to_string(hp)));
-    SetSlider(HpBar, float(hp) / kHpScale);
-    PlayHealthAnim();
-}
-
-void VoyageDetailsPanel::PlayHealthAnim()
-{
-    if (!Alive(HpText.Get()))
-        return;
-    Tween::Tweens::KillId(Screen::kHpPunchTweenId, true);
-    Tween::Tweens::PunchScale(HpText->get_transform(), ReravUveruv::Vector3(kHpPunch, kHpPunch, kHpPunch), kHpPunchSeconds, kHpPunchVibrato,
-                              kHpPunchElasticity)
-        ->SetId(Screen::kHpPunchTweenId);
+    if (m_Playback)
+        m_Playback->UpdateHP(hp);
 }
 
 void RegisterVoyageDetailsPanelClasses(ScriptRuntime::ImageBuilder& image)

@@ -2,10 +2,11 @@
 // The running-voyage screen (layer 6): the voyage's log, ship, crew, HP, duration, the progress to
 // the next dilemma and the next log entry, the loot so far and, by state, the one action the player
 // can take (recall, abandon, revive, speed up, complete). It asks the voyage service for the active
-// voyage whenever it needs it, and plays each polled batch through its command queue.
+// voyage whenever it needs it, and plays each polled batch through its narrative playback, which
+// holds the command queue, the timer to the next entry and the HP and state it last showed.
 
+#include "game/features/voyages/VoyageNarrative.h"
 #include "game/features/voyages/VoyagesRecords.h"
-#include "game/ui/framework/UICommandQueue.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 
@@ -49,9 +50,6 @@ public:
     // The ambient shake of the screen.
     static constexpr float kShakeSeconds = 3.0f, kShakeStrength = 15.0f, kShakeRandomness = 30.0f;
     static constexpr int32_t kShakeVibrato = 0;
-    // The HP punch.
-    static constexpr float kHpPunch = 1.4f, kHpPunchSeconds = 0.5f, kHpPunchElasticity = 1.0f;
-    static constexpr int32_t kHpPunchVibrato = 3;
     // A log interval below this (none configured) is taken as this, so a poll never runs every frame.
     static constexpr float kMinLogRefreshSeconds = 1.0f;
     static const Color kRecallUnderWay, kRecallArrived, kTintUnderWay, kTintFailed, kTintRecalled;
@@ -65,31 +63,30 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Text> RecallButtonLabel;
     ScriptRuntime::Ref<BuyButton> PurchaseButton;
     ScriptRuntime::Ref<RewardScrollView> RewardRow;
-    ScriptRuntime::Ref<ReravUveruv::Component> VoyageInfo; // the six skill displays (VoyageInfoPrefab)
+    ScriptRuntime::Ref<VoyageInfoPrefab> VoyageInfo;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> LogTab;
     ScriptRuntime::Ref<ReravUveruv::GameObject> StatusTab;
     ScriptRuntime::Ref<ReravUveruv::Transform> CrewList;
     ScriptRuntime::Ref<CrewCard> CrewCardPrefab;
     ScriptRuntime::Ref<ReravUveruv::GameObject> ReturningGroup, FailedGroup;
-    ScriptRuntime::Ref<ReravUveruv::UI::Text> RecallTimerText, DurationText, HpText;
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> RecallTimerText, DurationText;
+    ScriptRuntime::Ref<Text::LumitextUI> HpText;
     ScriptRuntime::Ref<ReravUveruv::UI::Slider> HpBar, DilemmaSlider, CountdownBar;
     ScriptRuntime::Ref<ReravUveruv::UI::Graphic> StateTint;
     ScriptRuntime::Ref<WebSprite> ShipImage, BackdropImage;
     ScriptRuntime::Ref<ReravUveruv::GameObject> CrewSlideA, CrewSlideB, RestFrameA, RestFrameB;
+    ScriptRuntime::Ref<WebSprite> CrewPortraitA, CrewPortraitB;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> PassOverlay;
     ScriptRuntime::Ref<ReravUveruv::Transform> ShakeTarget;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> FailEffectPrefab;
+    ScriptRuntime::Ref<ReravUveruv::AudioClip> SlideInClip, SlideOutClip;
     ScriptRuntime::Ref<ReravUveruv::GameObject> ContentRoot;
 
-    // State.
-    std::unique_ptr<UICommandQueueProcessor> CommandQueue; // made on start
-    float NextEventTimer = 0;
-    int32_t LastHp = 0;
-    State LastState = State::None;
-    ScriptRuntime::Ref<NarrativeEvents> EntryLog;
     bool CrewListPopulated = false;
-    ScriptRuntime::Delegate<void()> ReturnAction;
-    // The entry whose log cell types its text out; null when none.
-    static ScriptRuntime::Ref<NarrativeEvent>& TypingEvent();
+
+    // The playback: made on start, with the queue, NextEventTimer, LastHp, LastState, EntryLog and
+    // ReturnAction.
+    const std::shared_ptr<VoyageNarrativePlayback>& Playback() const { return m_Playback; }
 
     int32_t get_Layer() override { return kLayer; }
     void Start();
@@ -113,25 +110,17 @@ public:
     void ShowRevivePurchasePopup(const ScriptRuntime::Ref<Voyage>& voyage);
     void ShowSpeedupPurchasePopup(const ScriptRuntime::Ref<Voyage>& voyage);
 
-    // Playback: the panel's side of it (the batch, dilemmas, HP and state updates, countdowns).
-    void OnNarrativeEvent(ScriptRuntime::Ref<ScriptingObject> sender, ScriptRuntime::Ref<NarrativeEventArgs> args);
-    void KickoffDilemma(const ScriptRuntime::Ref<NarrativeEvent>& entry, const ScriptRuntime::Ref<NarrativeLog>& log);
-    void UpdateVoyageForEvents(const ScriptRuntime::Ref<Voyage>& voyage, const ScriptRuntime::Ref<NarrativeLog>& log);
-    void OnHPChanged(const ScriptRuntime::Ref<Voyage>& voyage);
-    void OnStateChanged(const ScriptRuntime::Ref<Voyage>& voyage);
+    // The HP text and bar, through the playback.
     void UpdateHP(int32_t hp);
-    void PlayHealthAnim();
-    // Queues the countdown to the next log entry; its total is the configured interval when asked.
-    void QueueCountdown(bool useConfiguredTotal);
-    // The configured log interval, bounded below.
-    static float LogRefreshSeconds();
-    static bool ShouldType(const ScriptRuntime::Ref<NarrativeEvent>& entry) { return entry && entry == TypingEvent(); }
+    // The polling interval given to the voyage service: the configured one, bounded below.
+    static float PollSeconds();
 
     // The one voyage screen of the layer the dilemma panel shares.
     static ScriptRuntime::Ref<VoyageDetailsPanel> Find();
 
 private:
-    ScriptRuntime::IEnumeratorRef Countdown(bool useConfiguredTotal);
+    // The playback's widgets from the screen's.
+    void BindPlayback();
     // Fills the log list from the whole log, centred on its last entry.
     void ShowLog(const ScriptRuntime::Ref<NarrativeEvents>& events);
     void OpenSummary();
@@ -143,8 +132,9 @@ private:
     bool SameVisit(uint32_t visit) const;
 
     uint32_t m_Visit = 0;
+    std::shared_ptr<VoyageNarrativePlayback> m_Playback;
     Tween::TweenRef m_Shake;
-    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptingObject>, ScriptRuntime::Ref<NarrativeEventArgs>)> m_NarrativeHandler;
+    NarrativeEventHandler m_NarrativeHandler;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<CrewCard>>> m_CrewCards;
 };
 

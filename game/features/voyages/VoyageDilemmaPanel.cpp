@@ -150,7 +150,7 @@ void VoyageDilemmaPanel::OnEnter()
         SetImage(DilemmaImageA, picture);
         SetImage(DilemmaImageB, picture);
     }
-    SetImage(BackdropImage, ImageRef::New(String(Screen::kBackdropImage)));
+    SetImage(BackdropImage, ImageRef::New(String(Screen::kBackgroundImage)));
 
     if (Alive(animation.Get()))
         StartCoroutine(animation->DilemmaAnimTimming(AlertObject, IntroObjectB, IntroObjectC));

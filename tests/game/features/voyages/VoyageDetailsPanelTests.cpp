@@ -64,13 +64,13 @@ TEST_F(VoyageDetailsPanelTest, EntryLocksAroundTheWholeLogThenPollsAndCountsDown
     EXPECT_TRUE(Shown(details->RestFrameA));
     EXPECT_FALSE(Shown(details->CrewSlideA));
     EXPECT_NEAR(details->DilemmaSlider->get_value(), 0.25f, 1e-4f);
-    EXPECT_EQ(details->LastHp, 500);
-    EXPECT_EQ(details->LastState, State::Started);
+    EXPECT_EQ(details->Playback()->LastHp, 500);
+    EXPECT_EQ(details->Playback()->LastState, State::Started);
 
     Answer(0, 200, LogBody({Entry("narrative", "first"), Entry("narrative", "second")}));
     EXPECT_FALSE(Locked());
-    ASSERT_TRUE(details->EntryLog);
-    EXPECT_EQ(details->EntryLog->Count(), 2);
+    ASSERT_TRUE(details->Playback()->EntryLog);
+    EXPECT_EQ(details->Playback()->EntryLog->Count(), 2);
     EXPECT_EQ(TextOf(details->HpText->get_gameObject()), "500");
     EXPECT_NEAR(details->HpBar->get_value(), 0.5f, 1e-4f);
     // The countdown of the configured total runs against SecondsTilNextEvent.
@@ -94,7 +94,7 @@ TEST_F(VoyageDetailsPanelTest, AFailedLogUnlocksAndStillPolls)
     RunFrames(1, kFrame);
     Answer(0, 500);
     EXPECT_FALSE(Locked());
-    EXPECT_FALSE(details->EntryLog);
+    EXPECT_FALSE(details->Playback()->EntryLog);
     EXPECT_TRUE(VoyageService::get_Instance()->IsLogRunning());
     EXPECT_TRUE(Entered());
 }
@@ -179,7 +179,7 @@ TEST_F(VoyageDetailsPanelTest, AFailedVoyageCountsNothingDownAndItsButtonAbandon
 {
     AddVoyage(State::Failed, 0);
     Enter();
-    EXPECT_EQ(details->CommandQueue->get_PendingCount(), 0u);
+    EXPECT_EQ(details->Playback()->CommandQueue().get_PendingCount(), 0u);
     EXPECT_FALSE(Shown(details->DilemmaSlider));
     EXPECT_FALSE(Shown(details->CountdownBar));
     Click(details->RecallButton->get_gameObject());
@@ -218,10 +218,10 @@ TEST_F(VoyageDetailsPanelTest, AnAcceptedRecallDropsTheQueueAndAFailedOneChanges
 {
     AddVoyage(State::Started);
     Enter();
-    details->NextEventTimer = 100; // the countdown still runs
-    details->QueueCountdown(false);
-    details->QueueCountdown(false);
-    ASSERT_EQ(details->CommandQueue->get_PendingCount(), 2u);
+    details->Playback()->NextEventTimer = 100; // the countdown still runs
+    details->Playback()->QueueCountdown(false);
+    details->Playback()->QueueCountdown(false);
+    ASSERT_EQ(details->Playback()->CommandQueue().get_PendingCount(), 2u);
 
     Click(details->RecallButton->get_gameObject());
     confirmation->Confirm();
@@ -229,8 +229,8 @@ TEST_F(VoyageDetailsPanelTest, AnAcceptedRecallDropsTheQueueAndAFailedOneChanges
     ASSERT_EQ(Requests().back(), "POST " + std::string(Path::kRecallPath));
     EXPECT_FALSE(VoyageService::get_Instance()->IsLogRunning()); // stopped before the request
     Answer(Sent() - 1, 500);
-    EXPECT_EQ(details->CommandQueue->get_PendingCount(), 2u);
-    EXPECT_NEAR(details->NextEventTimer, 100.0f, 0.5f);
+    EXPECT_EQ(details->Playback()->CommandQueue().get_PendingCount(), 2u);
+    EXPECT_NEAR(details->Playback()->NextEventTimer, 100.0f, 0.5f);
 
     Click(details->RecallButton->get_gameObject());
     confirmation->Confirm();
@@ -239,8 +239,8 @@ TEST_F(VoyageDetailsPanelTest, AnAcceptedRecallDropsTheQueueAndAFailedOneChanges
     voyage->recallTimeLeft = 60;
     ScriptedTransport::Get().Reply(Sent() - 1, 200, "{}");
     RunFrames(1, kFrame);
-    EXPECT_LE(details->NextEventTimer, 0.0f);
-    EXPECT_LE(details->CommandQueue->get_PendingCount(), 1u); // only the queued state layout
+    EXPECT_LE(details->Playback()->NextEventTimer, 0.0f);
+    EXPECT_LE(details->Playback()->CommandQueue().get_PendingCount(), 1u); // only the queued state layout
     RunFrames(3, kFrame);
     EXPECT_TRUE(Shown(details->ReturningGroup));
 }
@@ -346,13 +346,13 @@ TEST_F(VoyageDetailsPanelTest, AReviveRefetchesTheLogAndCountsDownWithoutTheConf
     voyage->state = State::Started;
     voyage->hp = 800;
     Answer(Sent() - 1, 200);
-    EXPECT_EQ(details->LastHp, 800);
+    EXPECT_EQ(details->Playback()->LastHp, 800);
     EXPECT_EQ(TextOf(details->HpText->get_gameObject()), "800");
     ASSERT_EQ(Requests().back(), "POST " + std::string(Path::kRefreshPath));
     ScriptedTransport::Get().Reply(Sent() - 1, 200, LogBody({Entry("narrative")}));
     RunFrames(1, kFrame);
     EXPECT_FALSE(Locked());
-    EXPECT_NEAR(details->NextEventTimer, 10.0f, 0.1f);
+    EXPECT_NEAR(details->Playback()->NextEventTimer, 10.0f, 0.1f);
     RunFrames(10, kFrame);
     EXPECT_TRUE(Shown(details->CountdownBar));
     EXPECT_GT(details->CountdownBar->get_value(), 0.9f); // the total is the timer's own 10 s
@@ -366,15 +366,15 @@ TEST_F(VoyageDetailsPanelTest, TheHpBarShowsAThousandthAndHpZeroSuppressesTheCou
     EXPECT_EQ(TextOf(details->HpText->get_gameObject()), "1500");
     EXPECT_FLOAT_EQ(details->HpBar->get_value(), 1.0f); // 1.5 clamped
 
-    details->CommandQueue->Clear();
+    details->Playback()->CommandQueue().Clear();
     voyage->hp = 0;
-    details->OnNarrativeEvent(nullptr, NarrativeEventArgs::New(ScriptRuntime::New<NarrativeLog>()));
-    EXPECT_EQ(details->CommandQueue->get_PendingCount(), 1u); // the HP update alone
+    details->Playback()->OnNarrativeEvent(nullptr, NarrativeEventArgs::New(ScriptRuntime::New<NarrativeLog>()));
+    EXPECT_EQ(details->Playback()->CommandQueue().get_PendingCount(), 1u); // the HP update alone
     voyage->hp = 10;
-    details->LastHp = 10;
-    details->CommandQueue->Clear();
-    details->OnNarrativeEvent(nullptr, NarrativeEventArgs::New(ScriptRuntime::New<NarrativeLog>()));
-    EXPECT_EQ(details->CommandQueue->get_PendingCount(), 1u); // the closing countdown alone
+    details->Playback()->LastHp = 10;
+    details->Playback()->CommandQueue().Clear();
+    details->Playback()->OnNarrativeEvent(nullptr, NarrativeEventArgs::New(ScriptRuntime::New<NarrativeLog>()));
+    EXPECT_EQ(details->Playback()->CommandQueue().get_PendingCount(), 1u); // the closing countdown alone
 }
 
 TEST_F(VoyageDetailsPanelTest, ADilemmaEndingTheFetchedLogOpensTheDilemmaScreenOnlyWhileUnderWay)

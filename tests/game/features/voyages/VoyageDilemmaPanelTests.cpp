@@ -5,6 +5,7 @@
 
 #include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/ui/framework/AnimatedWidgets.h"
+#include "game/util/TextFormat.h"
 
 #include "Runtime/ScriptApi/Math/Random.h"
 
@@ -230,14 +231,14 @@ TEST_F(VoyageDilemmaPanelTest, ReturningReentersTheRunningScreenWhichRunsItsRetu
     RunFrames(1, kFrame);
     Pose({Key(1)});
     int returned = 0;
-    details->ReturnAction = ScriptRuntime::Delegate<void()>::From([&returned] { ++returned; });
+    details->Playback()->ReturnAction = [&returned] { ++returned; };
     Enter();
     Click(dilemmaPanel->ReturnButton->get_gameObject());
     RunFrames(1, kFrame);
     EXPECT_TRUE(details->get_Entered());
     EXPECT_FALSE(dilemmaPanel->get_Entered());
     EXPECT_EQ(returned, 1);
-    EXPECT_FALSE(details->ReturnAction);
+    EXPECT_FALSE(details->Playback()->ReturnAction);
     EXPECT_EQ(dilemmaPanel->PickedCrew->Count(), 0);
     Answer(Sent() - 1, 200, LogBody({}));
     EXPECT_FALSE(Locked());

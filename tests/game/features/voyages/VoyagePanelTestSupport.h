@@ -14,6 +14,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/ServerConfigProtocol.h"
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/Rewards.h"
@@ -24,6 +25,7 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/ImageRef.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -79,7 +81,7 @@ protected:
         errorPanel = nullptr;
         voyage = nullptr;
         Game::VoyageService::Reset();
-        Game::VoyageDetailsPanel::TypingEvent() = nullptr;
+        Game::VoyageNarrativePlayback::TypingEvent() = nullptr;
         captain = nullptr;
         Game::NetMsg::Reset();
         RunFrames(1, kFrame);
@@ -171,7 +173,7 @@ protected:
         details->FailedGroup = Child("Failed", root);
         details->RecallTimerText = Label("RecallTimer", root);
         details->DurationText = Label("Duration", root);
-        details->HpText = Label("Hp", root);
+        details->HpText = Child("Hp", root)->AddComponent<Game::Text::LumitextUI>();
         details->HpBar = Slider("HpBar", root);
         details->DilemmaSlider = Slider("DilemmaSlider", root);
         details->CountdownBar = Slider("Countdown", root);
