@@ -84,7 +84,7 @@ void Account::Init()
 {
     character = ScriptRuntime::New<Character>();
     fleet = ScriptRuntime::New<FleetInfo>();
-    friendsSummary = ScriptRuntime::New<Summary>();
+    friendsSummary = ScriptRuntime::New<Friends::Summary>();
     mailCounts = ScriptRuntime::New<Counts>();
     inviteCounts = ScriptRuntime::New<Counts>();
     entitlements = ScriptRuntime::New<EntitlementInfo>();
@@ -181,19 +181,19 @@ int32_t Account::GetCurrency(Currency currency) const
     {
     case Currency::Credits:
         return credits;
-    case Currency::Premium:
+    case Currency::Veltrium:
         return veltrium;
     case Currency::Merits:
         return merits;
     case Currency::Honor:
         return honor;
-    case Currency::Energy:
+    case Currency::Kairons:
         if (!character || !character->replayEnergy)
             return WarnMissing("GetCurrency"), 0;
         return character->replayEnergy->get_Balance();
     case Currency::CadetTickets:
-    case Currency::PvpTickets:
-    case Currency::ThirdTickets:
+    case Currency::MatchTickets:
+    case Currency::ExpeditionTickets:
     {
         if (!character)
             return WarnMissing("GetCurrency"), 0;
@@ -210,9 +210,9 @@ bool Account::CanPay(Currency currency, int32_t amount) const { return GetCurren
 
 String Account::CurrencyTimerText(Currency currency) const
 {
-    if (currency == Currency::Energy)
+    if (currency == Currency::Kairons)
         return character && character->replayEnergy ? character->replayEnergy->BuildTimerText() : String();
-    if (currency == Currency::CadetTickets || currency == Currency::PvpTickets || currency == Currency::ThirdTickets)
+    if (currency == Currency::CadetTickets || currency == Currency::MatchTickets || currency == Currency::ExpeditionTickets)
     {
         const Ref<Character::Tickets> tickets = character ? character->GetTickets(currency) : nullptr;
         return tickets ? tickets->BuildTimerText() : String();
@@ -272,20 +272,15 @@ bool Account::CanExchange(const Ref<Cost>& cost, CurrencyExchange::Prediction& p
 {
     prediction = CurrencyExchange::Prediction();
     const Ref<CurrencyExchange> exchange = cost ? FindExchange(cost->get_Currency()) : nullptr;
-    if (!exchange)
-        return false;
-    prediction = exchange->PredictExchange(*cost);
-    return true;
+    // An exchange without rates, or one that gives nothing, cannot cover a shortfall.
+    return exchange && exchange->PredictExchange(*cost, GetCurrency(cost->get_Currency()), prediction);
 }
 
 bool Account::ExchangeRate(Currency currency, int32_t amount, CurrencyExchange::Prediction& prediction) const
 {
     prediction = CurrencyExchange::Prediction();
     const Ref<CurrencyExchange> exchange = FindExchange(currency);
-    if (!exchange)
-        return false;
-    prediction = exchange->ExchangeRate(amount);
-    return true;
+    return exchange && exchange->ExchangeRate(amount, prediction);
 }
 
 void Account::ExecuteExchange(Currency first, Currency second, int32_t count, std::function<void()> onDone)

@@ -319,9 +319,9 @@ Ref<Character::Tickets> Character::GetTickets(Currency currency) const
     {
     case Currency::CadetTickets:
         return cadetTickets;
-    case Currency::PvpTickets:
+    case Currency::MatchTickets:
         return pvpTickets;
-    case Currency::ThirdTickets:
+    case Currency::ExpeditionTickets:
         return thirdTickets;
     default:
         return nullptr;

@@ -693,7 +693,8 @@ void AutoSignInPanel::OnLoadingComplete()
     SendIntroEvent(Texts::kLoadingComplete);
     if (const Ref<ReravUveruv::CanvasGroup> group = GroupOf(playButton))
         UIExtensions::SetVisible(group, true);
-    TutorialManager::StartProcessingCommands();
+    if (const Ref<TutorialManager> tutorial = TutorialManager::get_instance())
+        tutorial->StartProcessingCommands();
     VideoAds::Precache();
 }
 

@@ -329,7 +329,10 @@ void GameInit::ForceRestart(bool force)
             notification->Reset();
     });
     step("GameDataUpdates.Reset", [] { GameDataUpdates::Reset(); });
-    step("TutorialManager.DestroySelf", [] { TutorialManager::DestroySelf(); });
+    step("TutorialManager.DestroySelf", [] {
+        TutorialManager::DestroySelf();
+        TutorialManager::ResetClassState();
+    });
     step("SectorMapPanel", [] {
         if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance())
         {

@@ -218,7 +218,7 @@ int32_t Coolness::CalculateCoolFactor(const String& symbol, int32_t t, int32_t k
         switch (CurrencyUtils::FromString(symbol))
         {
         case Currency::Credits: base = 260; break;
-        case Currency::Premium: base = 40; break;
+        case Currency::Veltrium: base = 40; break;
         case Currency::Merits: base = 120; break;
         case Currency::Honor: base = 80; break;
         default: break;

@@ -133,7 +133,7 @@ int32_t Reward::get_CoolFactor() const
 
 int32_t Reward::GetCurrencyValue(Currency currency) const
 {
-    if (currency != Currency::Credits && currency != Currency::Premium && currency != Currency::Merits && currency != Currency::Honor)
+    if (currency != Currency::Credits && currency != Currency::Veltrium && currency != Currency::Merits && currency != Currency::Honor)
         return 0;
     return CurrencyUtils::FromString(symbol) == currency ? quantity : 0;
 }

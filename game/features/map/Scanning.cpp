@@ -265,7 +265,7 @@ void ScanButtonPanel::OnScanClick()
     {
         price = ScriptRuntime::New<Cost>();
         price->amount = SpeedUpCost();
-        price->currency = int32_t(Currency::Premium);
+        price->currency = int32_t(Currency::Veltrium);
     }
     const int32_t limit = ScanSpeedupLimit();
     const Ref<Character> captain = Account::get_Captain();

@@ -81,7 +81,7 @@ int32_t WarpButtons::CalculateNormalEnergyCost() const
 int32_t WarpButtons::FindMaxWarpFactor()
 {
     const Ref<Account> account = Account::get_Instance();
-    const int32_t energy = account ? account->GetCurrency(Currency::Energy) : 0;
+    const int32_t energy = account ? account->GetCurrency(Currency::Kairons) : 0;
     maxWarpFactor = std::clamp(energy / std::max(1, CalculateEnergyCost()), 1, kMaxWarpFactor);
     return maxWarpFactor;
 }
@@ -167,7 +167,7 @@ void WarpButtons::Warp(int32_t count)
 {
     const Ref<Cost> price = ScriptRuntime::New<Cost>();
     price->amount = count * CalculateEnergyCost();
-    price->currency = int32_t(Currency::Energy);
+    price->currency = int32_t(Currency::Kairons);
     const WeakRef<WarpButtons> weak(this);
     PurchasePopupPanel::Build()
         .Cost(price)

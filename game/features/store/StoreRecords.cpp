@@ -3,11 +3,16 @@
 #include "game/features/store/StoreTypes.h"
 
 #include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/util/SafeEvent.h"
 #include "game/util/StandIns.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -15,6 +20,9 @@
 
 namespace Game
 {
+using ScriptRuntime::Ref;
+namespace Exchange = Protocol::Currencies;
+
 namespace
 {
 namespace Member
@@ -22,8 +30,6 @@ namespace Member
 inline constexpr char kNextClaimIn[] = "seconds_until_next_reward";
 inline constexpr char kPercent[] = "percent";
 inline constexpr char kExpiresIn[] = "expires_in";
-inline constexpr char kOtherCurrency[] = "other_currency";
-inline constexpr char kRate[] = "rate";
 inline constexpr char kCount[] = "count";
 inline constexpr char kGranted[] = "granted";
 inline constexpr char kClaimed[] = "claimed";
@@ -67,25 +73,81 @@ int32_t StimPack::DiscountForEnergyCost(int32_t cost) const
 
 void CurrencyExchange::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Protocol::Store::kCurrency, currency);
-    stream.Serialize(Member::kOtherCurrency, otherCurrency);
-    stream.Serialize(Member::kRate, rate);
+    stream.Serialize(Exchange::kExchangeId, id);
+    stream.Serialize(Exchange::kExchangeBonus, bonus);
+    stream.Serialize(Exchange::kExchangeAmount, amount);
+    stream.Serialize(Exchange::kExchangeLimit, limit);
+    ISerializableExtension::SerializeEnum(stream, Exchange::kExchangeTargetCurrency, targetCurrency);
+    ISerializableExtension::SerializeEnum(stream, Exchange::kExchangeSourceCurrency, sourceCurrency);
+    stream.Serialize(Exchange::kExchangeRates, rates);
+    stream.Serialize(Exchange::kExchangesDone, exchangesDone);
+}
+
+namespace
+{
+int32_t Clamped(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+// Walks the rates from the tier the exchanges done select: the price of `count` exchanges. The
+// last rate repeats, so the walk ends once the list runs out.
+int64_t PriceOf(const ScriptRuntime::Array<int32_t>& rates, int32_t exchangesDone, int64_t count)
+{
+    const int64_t last = int64_t(rates.GetLength()) - 1;
+    int64_t tier = std::clamp<int64_t>(exchangesDone, 0, last);
+    int64_t price = 0;
+    for (; count > 0 && tier < last; --count, ++tier)
+        price += rates[size_t(tier)];
+    const __int128 total = __int128(price) + __int128(count) * rates[size_t(last)];
+    return int64_t(std::clamp<__int128>(total, INT64_MIN, INT64_MAX));
+}
+}
+
+int32_t CurrencyExchange::get_AmountPlusBonus() const { return Clamped(int64_t(amount) + bonus); }
+
+bool CurrencyExchange::CanPrice() const { return rates && rates->GetLength() > 0 && int64_t(amount) + bonus > 0; }
+
+bool CurrencyExchange::PredictExchange(const Cost& cost, int32_t balance, Prediction& prediction) const
+{
+    prediction = Prediction();
+    const int64_t shortfall = int64_t(cost.amount) - balance;
+    if (shortfall > 0 && !CanPrice())
+        return false;
+    const int64_t perExchange = int64_t(amount) + bonus;
+    const int64_t count = shortfall > 0 ? (shortfall + perExchange - 1) / perExchange : 0;
+    prediction.source = Cost::Make(count > 0 ? Clamped(PriceOf(*rates, exchangesDone, count)) : 0, sourceCurrency);
+    prediction.received = Cost::Make(Clamped(count * std::max<int64_t>(perExchange, 0)), cost.get_Currency());
+    prediction.count = Clamped(count);
+    prediction.exchangesDone = exchangesDone;
+    prediction.limit = limit;
+    return true;
 }
 
 CurrencyExchange::Prediction CurrencyExchange::PredictExchange(const Cost& cost) const
 {
+    const Ref<Account> account = Account::get_Instance();
     Prediction prediction;
-    prediction.currency = Currency(otherCurrency);
-    prediction.count = cost.amount > 0 ? cost.amount : 0;
-    prediction.cost = int32_t(std::min<int64_t>(int64_t(prediction.count) * (rate > 0 ? rate : 0), INT32_MAX));
+    PredictExchange(cost, account ? account->GetCurrency(cost.get_Currency()) : 0, prediction);
     return prediction;
 }
 
-CurrencyExchange::Prediction CurrencyExchange::ExchangeRate(int32_t amount) const
+bool CurrencyExchange::ExchangeRate(int32_t n, Prediction& prediction) const
 {
-    Cost cost;
-    cost.amount = amount;
-    return PredictExchange(cost);
+    prediction = Prediction();
+    const int64_t count = std::max<int32_t>(n, 0);
+    if (count > 0 && (!rates || rates->GetLength() == 0))
+        return false;
+    prediction.source = Cost::Make(count > 0 ? Clamped(PriceOf(*rates, exchangesDone, count)) : 0, sourceCurrency);
+    prediction.received = Cost::Make(Clamped(count * (int64_t(amount) + bonus)), targetCurrency);
+    prediction.count = int32_t(count);
+    prediction.exchangesDone = exchangesDone;
+    prediction.limit = limit;
+    return true;
+}
+
+CurrencyExchange::Prediction CurrencyExchange::ExchangeRate(int32_t n) const
+{
+    Prediction prediction;
+    ExchangeRate(n, prediction);
+    return prediction;
 }
 
 void CommerceInfo::Serialize(IStreamSerializer&) {}
@@ -184,9 +246,12 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ZelboWheel>("", "ZelboWheel");
     image.Class<StimPack>("", "StimPack").Field("percent", &StimPack::percent);
     image.Class<CurrencyExchange>("", "CurrencyExchange")
-        .Field("currency", &CurrencyExchange::currency)
-        .Field("otherCurrency", &CurrencyExchange::otherCurrency)
-        .Field("rate", &CurrencyExchange::rate);
+        .Field("id", &CurrencyExchange::id)
+        .Field("amount", &CurrencyExchange::amount)
+        .Field("bonus", &CurrencyExchange::bonus)
+        .Field("limit", &CurrencyExchange::limit)
+        .Field("rates", &CurrencyExchange::rates)
+        .Field("exchangesDone", &CurrencyExchange::exchangesDone);
     image.Class<CommerceInfo>("", "CommerceInfo");
     image.Class<AdaptiveOffer>("", "AdaptiveOffer").Field("count", &AdaptiveOffer::count);
     image.Class<OwnedEntitlement>("", "OwnedEntitlement");

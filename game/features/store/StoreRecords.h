@@ -57,24 +57,42 @@ KORVO_DATA_RECORD(StimPack)
     bool get_IsActive() const { return expiresAt.get_IsIncomplete(); }
 };
 
-// One exchange offer between two currencies: the currency it sells for, and how many units of
-// the other one unit costs.
+// The server's offer to buy one currency with another, at prices that rise with each exchange in
+// a period: Rates[i] is the price of exchange i + 1, the last rate applying beyond the list.
 KORVO_DATA_RECORD(CurrencyExchange)
-    int32_t currency;
-    int32_t otherCurrency;
-    int32_t rate;
+    int32_t id = 0;
+    int32_t amount = 0; // units received per exchange
+    int32_t bonus = 0;  // extra units received per exchange
+    int32_t limit = -1; // the most exchanges in the period; -1 for no limit
+    Currency targetCurrency = Currency::None;
+    Currency sourceCurrency = Currency::None;
+    ScriptRuntime::Ref<ScriptRuntime::Array<int32_t>> rates;
+    int32_t exchangesDone = 0;
 
-    // What an exchange would give and cost; empty by default.
+    // What a number of exchanges costs and gives; all zero by default.
     struct Prediction
     {
+        ScriptRuntime::Ref<Cost> source;   // paid, in the source currency
+        ScriptRuntime::Ref<Cost> received; // received, in the target currency
         int32_t count = 0;
-        int32_t cost = 0;
-        Currency currency = Currency::None;
+        int32_t exchangesDone = 0;
+        int32_t limit = 0;
+
+        bool HasLimit() const { return limit >= 0; }
+        bool OverLimit() const { return HasLimit() && int64_t(limit) < int64_t(count) + exchangesDone; }
     };
-    Currency get_Currency() const { return Currency(currency); }
-    // The exchanges that cover the cost (rounded up) and their price.
+    Currency get_Currency() const { return targetCurrency; }
+    int32_t get_AmountPlusBonus() const;
+    // Whether the exchange can price anything: it has rates and gives something per exchange.
+    bool CanPrice() const;
+    // The exchanges that cover what the balance lacks of the cost; false (and an all-zero
+    // prediction) when the exchange cannot price a shortfall.
+    bool PredictExchange(const Cost& cost, int32_t balance, Prediction& prediction) const;
+    // The same against the account's balance of the cost's currency.
     Prediction PredictExchange(const Cost& cost) const;
-    Prediction ExchangeRate(int32_t amount) const;
+    // The price of n exchanges; false (and an all-zero prediction) for n > 0 without rates.
+    bool ExchangeRate(int32_t n, Prediction& prediction) const;
+    Prediction ExchangeRate(int32_t n) const;
 };
 
 // The account's store data, its personalised offer and its entitlements.

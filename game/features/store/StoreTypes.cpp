@@ -3,6 +3,8 @@
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/ui/framework/LanguageManager.h"
 
 #include <string>
@@ -13,6 +15,8 @@ namespace Game
 {
 namespace Installation = Protocol::ServerInstallation;
 
+namespace Names = Protocol::Currencies;
+
 namespace
 {
 struct CurrencyName
@@ -20,12 +24,24 @@ struct CurrencyName
     const char* name;
     Currency currency;
 };
+// In the order FromString compares them.
 constexpr CurrencyName kCurrencyNames[] = {
-    {Protocol::AccountMember::kCredits, Currency::Credits},
-    {Protocol::AccountMember::kPremium, Currency::Premium},
-    {"premium", Currency::Premium},
-    {Protocol::AccountMember::kMerits, Currency::Merits},
-    {Protocol::AccountMember::kHonor, Currency::Honor},
+    {Names::kCreditsName, Currency::Credits},
+    {Names::kVeltriumName, Currency::Veltrium},
+    {Names::kVeltriumAlias, Currency::Veltrium},
+    {Names::kMeritsName, Currency::Merits},
+    {Names::kMeritsAlias, Currency::Merits},
+    {Names::kHonorName, Currency::Honor},
+    {Names::kKaironsName, Currency::Kairons},
+    {Names::kCadetTicketsName, Currency::CadetTickets},
+    {Names::kMatchTicketsName, Currency::MatchTickets},
+    {Names::kExpeditionTicketsName, Currency::ExpeditionTickets},
+};
+constexpr CurrencyName kCurrencyCodes[] = {
+    {Names::kCreditsCode, Currency::Credits},   {Names::kMeritsCode, Currency::Merits},
+    {Names::kHonorCode, Currency::Honor},       {Names::kVeltriumCode, Currency::Veltrium},
+    {Names::kKaironsCode, Currency::Kairons},   {Names::kCadetTicketsCode, Currency::CadetTickets},
+    {Names::kMatchTicketsCode, Currency::MatchTickets},
 };
 
 bool SameIgnoringCase(const ScriptRuntime::String& text, const char* name)
@@ -39,6 +55,13 @@ bool SameIgnoringCase(const ScriptRuntime::String& text, const char* name)
             return false;
     return true;
 }
+
+bool Listed(Currency currency) { return int32_t(currency) >= 0 && int32_t(currency) < int32_t(Currency::None); }
+
+ScriptRuntime::String Localized(const char* const (&keys)[8], Currency currency)
+{
+    return LanguageManager::Get(ScriptRuntime::String(Listed(currency) ? keys[int32_t(currency)] : Names::kGenericKey));
+}
 }
 
 Currency CurrencyUtils::FromString(const ScriptRuntime::String& serverName)
@@ -47,6 +70,17 @@ Currency CurrencyUtils::FromString(const ScriptRuntime::String& serverName)
         return Currency::None;
     for (const CurrencyName& entry : kCurrencyNames)
         if (SameIgnoringCase(serverName, entry.name))
+            return entry.currency;
+    return Currency::None;
+}
+
+Currency CurrencyUtils::FromCode(const ScriptRuntime::String& code)
+{
+    if (code.IsNull())
+        return Currency::None;
+    const std::string text = code.ToUTF8();
+    for (const CurrencyName& entry : kCurrencyCodes)
+        if (text == entry.name)
             return entry.currency;
     return Currency::None;
 }
@@ -67,14 +101,29 @@ const char* CurrencyUtils::ServerName(Currency currency)
     return nullptr;
 }
 
-ScriptRuntime::String CurrencyUtils::ToLocalizedShortName(Currency currency)
+ScriptRuntime::String CurrencyUtils::ToLocalizedName(Currency currency) { return Localized(Names::kNameKeys, currency); }
+ScriptRuntime::String CurrencyUtils::ToLocalizedShortName(Currency currency) { return Localized(Names::kShortNameKeys, currency); }
+ScriptRuntime::String CurrencyUtils::ToLocalizedFlavor(Currency currency) { return Localized(Names::kFlavorKeys, currency); }
+
+ScriptRuntime::Ref<ImageRef> CurrencyUtils::ToIconRef(Currency currency)
 {
-    return LanguageManager::Get(ScriptRuntime::String("currency_short_" + std::to_string(int32_t(currency))));
+    const char* name = Names::kIconNames[Listed(currency) ? int32_t(currency) : int32_t(std::size(Names::kIconNames)) - 1];
+    return ImageRef::New(ScriptRuntime::String(name), ScriptRuntime::String(Names::kIconAtlas));
+}
+
+ScriptRuntime::Ref<Cost> Cost::Make(int32_t amount, Currency currency)
+{
+    const ScriptRuntime::Ref<Cost> cost = ScriptRuntime::New<Cost>();
+    cost->amount = amount;
+    cost->currency = int32_t(currency);
+    return cost;
 }
 
 void Cost::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Protocol::Store::kCurrency, currency);
+    Currency value = get_Currency();
+    if (ISerializableExtension::SerializeEnum(stream, Protocol::Store::kCurrency, value) && stream.isLoading())
+        currency = int32_t(value);
     stream.Serialize(Protocol::Store::kAmount, amount);
 }
 

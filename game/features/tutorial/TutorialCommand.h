@@ -1,13 +1,19 @@
 #pragma once
-// The base of tutorial steps: a command reads and writes its fields through the streaming
-// serializer and runs with a completion that it calls once the step is finished. Commands are
-// made by their type name from the table the command classes fill.
+// The base of tutorial commands. A command reads its parameters through the streaming serializer,
+// runs with a completion callback that it invokes once when it is finished, and carries the
+// tutorial and state that queued it. UITargetedCommand applies an action to the UI objects
+// registered under its tutorial ids, whenever they appear. Commands are made by their type name
+// from the table the command classes fill.
 
 #include "game/core/serialize/StreamSerializer.h"
 
+#include "Runtime/ScriptApi/GameObject.h"
+
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
 #include <string>
+#include <vector>
 
 namespace Game
 {
@@ -18,15 +24,49 @@ public:
     using Done = ScriptRuntime::Delegate<void()>;
     using Factory = ScriptRuntime::Ref<TutorialCommand> (*)();
 
+    ScriptRuntime::String Tutorial; // the symbol of the tutorial that queued it; empty when created
+    ScriptRuntime::String State;    // the id of the state that queued it; empty when created
+    int32_t StateOrder = 0;
+
+    TutorialCommand();
+    // The name of the command's run-time class.
+    std::string get_Name() const;
+
+    // Starts the command; it invokes onComplete once when it is finished.
+    virtual void Execute(Done onComplete) = 0;
     void Serialize(IStreamSerializer&) override {}
-    // Runs the step; done must be called when it is finished.
-    virtual void Execute(Done done) = 0;
+    // Called on the running command whenever another command is queued.
+    virtual void CheckInterrupt() {}
+    // Whether it may start in the frame in which the previous command finished.
+    virtual bool SupportsImmediateExecution() { return false; }
+    // Tutorial, state and class name.
+    virtual std::string Info() const;
 
     // A new command of the type name; none for a name without a class.
     static ScriptRuntime::Ref<TutorialCommand> Create(const std::string& typeName);
     static void RegisterType(const std::string& typeName, Factory factory);
 };
 
-// The base class, registered once before its first command class.
+class UITargetedCommand : public TutorialCommand
+{
+    KORVO_SCRIPT_CLASS(UITargetedCommand, TutorialCommand)
+public:
+    using Objects = std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>>;
+
+    ScriptRuntime::String Target;                                      // one tutorial id, or null
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> Targets; // more ids; empty when created
+
+    UITargetedCommand();
+    void Serialize(IStreamSerializer& stream) override;
+    // Asks for every target (the action waits for targets not on screen yet), then completes at once.
+    void Execute(Done onComplete) override;
+    std::string Info() const override;
+    // ExecuteFor on each object in order.
+    virtual void DoExecute(const Objects& objects);
+    // The action on one target object.
+    virtual void ExecuteFor(const ScriptRuntime::Ref<ReravUveruv::GameObject>& object) = 0;
+};
+
+// The base classes, registered once before the first command class.
 void RegisterTutorialCommandClass(ScriptRuntime::ImageBuilder& image);
 }

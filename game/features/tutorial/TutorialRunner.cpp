@@ -1,80 +1,15 @@
 #include "game/features/tutorial/TutorialRunner.h"
+#include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialConditions.h"
 
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
-#include <map>
-#include <string>
-
 namespace Game
 {
-namespace
-{
-inline constexpr char kTutorialMember[] = "symbol";
-inline constexpr char kStateMember[] = "state";
-ScriptRuntime::Ref<TutorialStateMachineManager>& Machines()
-{
-    static ScriptRuntime::Ref<TutorialStateMachineManager> s_Machines;
-    return s_Machines;
-}
-[[maybe_unused]] const bool s_MachinesReset =
-    (ScriptRuntime::RegisterResetHook("TutorialStateMachineManager", [] { Machines() = nullptr; }), true);
-}
-
 bool TutorialRunner::enabled = false;
-
-void TutorialManager::StartProcessingCommands() { StandInCalls::Record("TutorialManager.StartProcessingCommands"); }
-
-namespace
-{
-std::map<std::string, ScriptRuntime::Ref<ReravUveruv::GameObject>>& TutorialIds()
-{
-    static std::map<std::string, ScriptRuntime::Ref<ReravUveruv::GameObject>> s_Ids;
-    return s_Ids;
-}
-[[maybe_unused]] const bool s_TutorialIdsReset = (ScriptRuntime::RegisterResetHook("TutorialManager.ids", [] { TutorialIds().clear(); }), true);
-std::string IdText(const ScriptRuntime::String& id) { return id.IsNull() ? std::string() : id.ToUTF8(); }
-}
-
-void TutorialManager::RegisterTutorialID(const ScriptRuntime::String& id, const ScriptRuntime::Ref<ReravUveruv::GameObject>& target)
-{
-    TutorialIds()[IdText(id)] = target;
-}
-
-void TutorialManager::DeregisterTutorialID(const ScriptRuntime::String& id) { TutorialIds().erase(IdText(id)); }
-
-ScriptRuntime::Ref<ReravUveruv::GameObject> TutorialManager::FindTutorialID(const ScriptRuntime::String& id)
-{
-    const auto found = TutorialIds().find(IdText(id));
-    return found != TutorialIds().end() ? found->second : nullptr;
-}
-
-void TutorialManager::ForceFire(const ScriptRuntime::Ref<TutorialID>& target)
-{
-    StandInCalls::Record("TutorialManager.ForceFire " + (target ? IdText(target->id) : std::string("none")));
-}
-
-void TutorialInitializer::Initialize(ScriptRuntime::Delegate<void()> onComplete)
-{
-    StandInCalls::Record("TutorialInitializer.Initialize");
-    if (onComplete)
-        onComplete();
-}
-
-void TutorialProgress::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(kTutorialMember, tutorial);
-    stream.Serialize(kStateMember, state);
-}
-
-ScriptRuntime::Ref<TutorialStateMachineManager> TutorialStateMachineManager::get_Instance()
-{
-    if (!Machines())
-        Machines() = ScriptRuntime::New<TutorialStateMachineManager>();
-    return Machines();
-}
 
 void TutorialHighlight::Hide() { get_gameObject()->SetActive(false); }
 
@@ -82,12 +17,11 @@ void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<TutorialRunner> runner = image.Class<TutorialRunner>("", "TutorialRunner");
     SingletonMessages(runner);
-    ScriptRuntime::ClassBuilder<TutorialManager> manager = image.Class<TutorialManager>("", "TutorialManager");
-    SingletonMessages(manager);
+    RegisterTutorialCommandsClasses(image);
+    RegisterTutorialManagerClasses(image);
     image.Class<TutorialHighlight>("", "TutorialHighlight");
-    image.Class<TutorialID>("", "TutorialID").Field("id", &TutorialID::id);
-    image.Class<TutorialInitializer>("", "TutorialInitializer");
-    image.Class<TutorialProgress>("", "TutorialProgress").Field("tutorial", &TutorialProgress::tutorial).Field("state", &TutorialProgress::state);
-    image.Class<TutorialStateMachineManager>("", "TutorialStateMachineManager");
+    RegisterTutorialConditionClasses(image);
+    RegisterTutorialStateMachineClasses(image);
+    RegisterTutorialInitializerClasses(image);
 }
 }

@@ -78,7 +78,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef EnergyBalanceButton::UpdateEnergyU
     }
 }
 
-void EnergyBalanceButton::OnClick() { PurchasePopupPanel::OpenExchange(Currency::Energy, String("")); }
+void EnergyBalanceButton::OnClick() { PurchasePopupPanel::OpenExchange(Currency::Kairons, String("")); }
 
 // [SECTION] Tickets
 

@@ -146,21 +146,21 @@ TEST_F(AccountTest, CurrenciesComeFromTheBalancesTheEnergyAndTheTickets)
     LoadFirst();
     const Ref<Account> account = Account::get_Instance();
     const std::pair<Currency, int32_t> expected[] = {
-        {Currency::Credits, 1000}, {Currency::Premium, 50},     {Currency::Merits, 7},       {Currency::Energy, 3},
-        {Currency::CadetTickets, 1}, {Currency::PvpTickets, 3}, {Currency::ThirdTickets, 0}, {Currency::Honor, 3},
+        {Currency::Credits, 1000}, {Currency::Veltrium, 50},     {Currency::Merits, 7},       {Currency::Kairons, 3},
+        {Currency::CadetTickets, 1}, {Currency::MatchTickets, 3}, {Currency::ExpeditionTickets, 0}, {Currency::Honor, 3},
         {Currency::None, 0},       {Currency(42), 0},
     };
     for (auto [currency, amount] : expected)
         EXPECT_EQ(account->GetCurrency(currency), amount) << int(currency);
     EXPECT_TRUE(account->CanPay(nullptr));
     Ref<Game::Cost> cost = ScriptRuntime::New<Game::Cost>();
-    cost->currency = int32_t(Currency::Premium);
+    cost->currency = int32_t(Currency::Veltrium);
     cost->amount = 51;
     EXPECT_FALSE(account->CanPay(cost));
     EXPECT_TRUE(account->CanPay(Currency::Credits, 1000));
-    EXPECT_FALSE(account->CurrencyTimerText(Currency::Energy).IsNull());
+    EXPECT_FALSE(account->CurrencyTimerText(Currency::Kairons).IsNull());
     EXPECT_FALSE(account->CurrencyTimerText(Currency::CadetTickets).IsNull());
-    EXPECT_TRUE(account->CurrencyTimerText(Currency::PvpTickets).IsNull()) << "full";
+    EXPECT_TRUE(account->CurrencyTimerText(Currency::MatchTickets).IsNull()) << "full";
     EXPECT_TRUE(account->CurrencyTimerText(Currency::Credits).IsNull());
     EXPECT_TRUE(Account::RmtEnabled());
     EXPECT_TRUE(account->HasAdmin());
@@ -218,11 +218,11 @@ TEST_F(AccountTest, QueriesWithoutTheCaptainOrTheConfigurationAnswerNothingWithA
     LoadFirst();
     const Ref<Account> account = Account::get_Instance();
     Account::Reset();
-    EXPECT_EQ(account->GetCurrency(Currency::Energy), 0);
-    EXPECT_EQ(account->GetCurrency(Currency::PvpTickets), 0);
+    EXPECT_EQ(account->GetCurrency(Currency::Kairons), 0);
+    EXPECT_EQ(account->GetCurrency(Currency::MatchTickets), 0);
     int32_t level = -1;
     EXPECT_FALSE(account->CanParticipateInFleets(level));
-    EXPECT_TRUE(account->CurrencyTimerText(Currency::Energy).IsNull());
+    EXPECT_TRUE(account->CurrencyTimerText(Currency::Kairons).IsNull());
     EXPECT_EQ(account->BonusVeltrium(100), 0) << "no VIP table in the configuration";
     EXPECT_GE(log->TakeAll(LogType_Warning), 4);
 }
@@ -246,9 +246,40 @@ TEST_F(AccountTest, ExchangesAreFoundByCurrencyAndExecutedThroughTheStoreRequest
     EXPECT_TRUE(account->ExchangeRate(Currency::Credits, 4, prediction));
     EXPECT_FALSE(account->ExchangeRate(Currency::Honor, 4, prediction));
 
+    // The fixture's exchange: credits for veltrium at 10, 20, 40, 100 + 20 a time, 1 of 3 done.
+    cost->amount = 1250; // 250 more than the 1,000 credits held
+    ASSERT_TRUE(account->CanExchange(cost, prediction));
+    EXPECT_EQ(prediction.count, 3);
+    EXPECT_EQ(prediction.source->get_Amount(), 100) << "20 + 40 + 40";
+    EXPECT_EQ(prediction.source->get_Currency(), Currency::Veltrium);
+    EXPECT_EQ(prediction.received->get_Amount(), 360);
+    EXPECT_TRUE(prediction.OverLimit()) << "3 < 3 + 1";
+    cost->amount = 1000;
+    ASSERT_TRUE(account->CanExchange(cost, prediction));
+    EXPECT_EQ(prediction.count, 0) << "the balance covers it";
+    EXPECT_FALSE(prediction.OverLimit());
+    ASSERT_TRUE(account->ExchangeRate(Currency::Credits, 2, prediction));
+    EXPECT_EQ(prediction.source->get_Amount(), 60);
+    EXPECT_EQ(prediction.received->get_Amount(), 240);
+    EXPECT_TRUE(account->CanPay(cost));
+    EXPECT_EQ(account->GetCurrency(Currency::None), 0);
+
+    // An exchange that cannot price a shortfall offers none.
+    const Ref<Game::CurrencyExchange> exchange = account->FindExchange(Currency::Credits);
+    exchange->rates = ScriptRuntime::NewArray<int32_t>(0);
+    cost->amount = 1001;
+    prediction.count = 9;
+    EXPECT_FALSE(account->CanExchange(cost, prediction));
+    EXPECT_EQ(prediction.count, 0);
+    EXPECT_FALSE(account->ExchangeRate(Currency::Credits, 1, prediction));
+    exchange->rates = ScriptRuntime::NewArray<int32_t>(1);
+    exchange->amount = 0;
+    exchange->bonus = 0;
+    EXPECT_FALSE(account->CanExchange(cost, prediction)) << "nothing received per exchange";
+
     int done = 0;
     const size_t first = ScriptedTransport::Get().Count();
-    account->ExecuteExchange(Currency::Premium, Currency::Credits, 1, [&] { ++done; });
+    account->ExecuteExchange(Currency::Veltrium, Currency::Credits, 1, [&] { ++done; });
     ASSERT_EQ(ScriptedTransport::Get().Count(), first + 1);
     const ScriptedTransport::Request& request = ScriptedTransport::Get().At(first);
     EXPECT_EQ(request.method, "POST");
@@ -260,7 +291,7 @@ TEST_F(AccountTest, ExchangesAreFoundByCurrencyAndExecutedThroughTheStoreRequest
     EXPECT_EQ(done, 1);
 
     Game::UIMgr::get_Instance()->set_IsUILocked(true);
-    account->ExecuteExchange(Currency::Premium, Currency::Credits, 1, [&] { ++done; });
+    account->ExecuteExchange(Currency::Veltrium, Currency::Credits, 1, [&] { ++done; });
     ScriptedTransport::Get().Reply(first + 1, 500, "{}");
     loop->Frame();
     EXPECT_EQ(done, 1) << "onDone does not run on a failure";

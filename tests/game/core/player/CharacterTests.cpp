@@ -150,7 +150,7 @@ TEST_F(CharacterTest, TheConstructorMakesTheListsOfItsTableAndLeavesTheOthersNul
     fresh->crew = nullptr;
     EXPECT_FALSE(fresh->HasCrewInBuyBack());
     EXPECT_EQ(fresh->CrewCountWithOverFlow(), 0);
-    EXPECT_FALSE(fresh->GetTickets(Game::Currency::Energy));
+    EXPECT_FALSE(fresh->GetTickets(Game::Currency::Kairons));
 }
 
 TEST_F(CharacterTest, CrewHeldForBuyBackIsNotCountedAndTheTicketsGoByCurrency)
@@ -165,8 +165,8 @@ TEST_F(CharacterTest, CrewHeldForBuyBackIsNotCountedAndTheTicketsGoByCurrency)
     EXPECT_EQ(captain->CrewCountWithOverFlow(), 3);
     LoadFirst();
     EXPECT_EQ(captain->GetTickets(Game::Currency::CadetTickets).Get(), captain->cadetTickets.Get());
-    EXPECT_EQ(captain->GetTickets(Game::Currency::PvpTickets).Get(), captain->pvpTickets.Get());
-    EXPECT_EQ(captain->GetTickets(Game::Currency::ThirdTickets).Get(), captain->thirdTickets.Get());
+    EXPECT_EQ(captain->GetTickets(Game::Currency::MatchTickets).Get(), captain->pvpTickets.Get());
+    EXPECT_EQ(captain->GetTickets(Game::Currency::ExpeditionTickets).Get(), captain->thirdTickets.Get());
     ASSERT_TRUE(captain->get_Starbase());
     EXPECT_EQ(captain->get_Starbase()->rooms.Get(), captain->starbaseRooms.Get());
     captain->ClearStarbase();
@@ -201,7 +201,7 @@ TEST_F(CharacterTest, TheRecordsTheCaptainHoldsLoadTheirFields)
     EXPECT_EQ(adventure->tokenArchetypeId, 3);
     ASSERT_EQ(adventure->shuttles->Count(), 1);
     EXPECT_EQ((*adventure->shuttles)[0]->state, 1);
-    EXPECT_EQ((*captain->tutorialProgress)[0]->get_State(), 2);
+    EXPECT_EQ((*captain->tutorialProgress)[0]->get_State(), ScriptRuntime::String("2"));
     EXPECT_EQ((*captain->storedImmortals)[0]->quantity, 2);
     EXPECT_EQ(captain->cadetSchedule->currentMissionId, 0);
     EXPECT_EQ(captain->stimPack->DiscountForEnergyCost(50), 5);

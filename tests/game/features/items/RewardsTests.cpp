@@ -153,9 +153,9 @@ TEST_F(RewardsTest, CurrencyValuesAndTheBundlesQuestions)
         int32_t expected;
     };
     const Case cases[] = {
-        {"credits", Currency::Credits, 40}, {"veltrium", Currency::Premium, 40}, {"merits", Currency::Merits, 40},
-        {"honor", Currency::Honor, 40},     {"credits", Currency::Merits, 0},    {"energy", Currency::Energy, 0},
-        {"credits", Currency::Energy, 0},
+        {"credits", Currency::Credits, 40}, {"veltrium", Currency::Veltrium, 40}, {"merits", Currency::Merits, 40},
+        {"honor", Currency::Honor, 40},     {"credits", Currency::Merits, 0},    {"energy", Currency::Kairons, 0},
+        {"credits", Currency::Kairons, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Make(Reward::Type::Equipment, 1, c.symbol, 40)->GetCurrencyValue(c.asked), c.expected) << c.symbol;

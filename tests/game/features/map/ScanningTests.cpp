@@ -253,7 +253,7 @@ TEST_F(ScanningTest, ANegativeLimitShowsNoLimitLineAndNeverBlocksTheSpeedUp)
     Cooldown(150);
     panel->OnScanClick();
     RunFrames(1);
-    EXPECT_EQ(prices, (std::vector<std::pair<int32_t, int32_t>>{{3, int32_t(Currency::Premium)}})) << "150 s at 60 s a unit, in currency 1";
+    EXPECT_EQ(prices, (std::vector<std::pair<int32_t, int32_t>>{{3, int32_t(Currency::Veltrium)}})) << "150 s at 60 s a unit, in currency 1";
     ASSERT_TRUE(ConfirmationShown());
     EXPECT_EQ(Confirmation()->shown->message, String("Scan now?"));
     Confirmation()->Confirm();

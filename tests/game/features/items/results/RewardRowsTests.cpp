@@ -147,7 +147,7 @@ TEST_F(RewardsTallyTest, SumsItemsCreditsAndCrewExperience)
     RunFrames(1);
     Ref<Rewards> rewards = ScriptRuntime::New<Rewards>();
     rewards->loot = ListOf({MakeReward(Reward::Type::Equipment, "Visor", 2, 3), MakeReward(Reward::Type::Equipment, "Phaser", 2, 2, 8),
-                            MakeCurrency(Currency::Credits, 120), MakeCurrency(Currency::Premium, 9), MakeReward(Reward::Type::Crew, "Ensign", 2, 1)});
+                            MakeCurrency(Currency::Credits, 120), MakeCurrency(Currency::Veltrium, 9), MakeReward(Reward::Type::Crew, "Ensign", 2, 1)});
     rewards->crewXp = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewXPReward>>>();
     for (int32_t xp : {40, 60})
     {
@@ -160,7 +160,7 @@ TEST_F(RewardsTallyTest, SumsItemsCreditsAndCrewExperience)
     EXPECT_EQ(Text("items"), "5");
     EXPECT_EQ(Text("crewXp"), "100");
 
-    rewards->loot = ListOf({MakeCurrency(Currency::Premium, 50)});
+    rewards->loot = ListOf({MakeCurrency(Currency::Veltrium, 50)});
     rewards->crewXp = nullptr;
     tally->SetRewards(rewards);
     EXPECT_EQ(Text("currency"), "0") << "currency 1 alone totals 0";

@@ -75,7 +75,7 @@ struct PanelFixture
         rewards = ScriptRuntime::New<Rewards>();
         rewards->xp = 250;
         rewards->loot = List(0, 12);
-        for (const Currency currency : {Currency::Credits, Currency::Premium, Currency::Merits})
+        for (const Currency currency : {Currency::Credits, Currency::Veltrium, Currency::Merits})
         {
             Ref<Reward> money = MakeReward(Reward::Type::Currency, 900 + int32_t(currency), 500);
             money->symbol = String(CurrencyUtils::ServerName(currency));

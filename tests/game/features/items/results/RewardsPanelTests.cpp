@@ -154,9 +154,9 @@ TEST_F(RewardsPanelTest, RowSplitCases)
     using Names = std::vector<std::string>;
     {
         const auto [first, second] = RewardsPanel::SplitRows({MakeReward(Reward::Type::Crew, "Ensign", 3, 1), MakeCurrency(Currency::Merits, 4),
-                                                              MakeCurrency(Currency::Premium, 2)},
+                                                              MakeCurrency(Currency::Veltrium, 2)},
                                                              xp, 30);
-        EXPECT_EQ(names(first), (Names{"XP", CurrencyUtils::ServerName(Currency::Premium), "merits"})) << "XP first, currencies in display order";
+        EXPECT_EQ(names(first), (Names{"XP", CurrencyUtils::ServerName(Currency::Veltrium), "merits"})) << "XP first, currencies in display order";
         EXPECT_EQ(names(second), (Names{"Ensign"}));
         EXPECT_EQ(xp->quantity, 30);
     }
@@ -603,7 +603,7 @@ TEST_P(RewardsPanelPictureTest, TheFullyAnimatedPanelMatchesTheGolden)
     MakePanel();
     RewardsPanel::Build()
         .Crew({AddCrew(1, "Ada")})
-        .Rewards(Bundle({MakeCurrency(Currency::Credits, 250), MakeReward(Reward::Type::Crew, "Ensign", 3, 1), MakeCurrency(Currency::Premium, 5)}, 40))
+        .Rewards(Bundle({MakeCurrency(Currency::Credits, 250), MakeReward(Reward::Type::Crew, "Ensign", 3, 1), MakeCurrency(Currency::Veltrium, 5)}, 40))
         .Show();
     RunUntilDone();
     RunFrames(120); // the reveal's fly-out, the count-ups and the crew card's fade are over
