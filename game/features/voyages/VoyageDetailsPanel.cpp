@@ -444,6 +444,18 @@ void VoyageDetailsPanel::PopulateCrewList()
 
 void VoyageDetailsPanel::OpenSummary() { UIMgr::get_Instance()->GotoPanel<VoyageSummaryPanel>(); }
 
+SuccessCallback VoyageDetailsPanel::SummaryOnSuccess(WeakRef<VoyageDetailsPanel> weak, bool cancelNotifications)
+{
+    return SuccessCallback::From([weak, cancelNotifications](bool ok) {
+        const Ref<VoyageDetailsPanel> self = weak.Lock();
+        if (!ok || !self || !Alive(self.Get()))
+            return;
+        self->OpenSummary();
+        if (cancelNotifications)
+            self->CancelVoyageNotifications(true);
+    });
+}
+
 void VoyageDetailsPanel::CancelVoyageNotifications(bool recalledToo)
 {
     Notification::RemoveScheduledLocalNotification(String(Notice::kVoyageDilemmaFamily));
@@ -468,11 +480,7 @@ void VoyageDetailsPanel::Recall()
     case State::Recalled:
         if (voyage->recallTimeLeft <= 0)
         {
-            const WeakRef<VoyageDetailsPanel> weak(this);
-            VoyageService::get_Instance()->Complete(voyage->id, SuccessCallback::From([weak](bool ok) {
-                if (const Ref<VoyageDetailsPanel> self = weak.Lock(); ok && self && Alive(self.Get()))
-                    self->OpenSummary();
-            }));
+            VoyageService::get_Instance()->Complete(voyage->id, SummaryOnSuccess(WeakRef<VoyageDetailsPanel>(this), false));
         }
         break;
     default:
@@ -511,13 +519,7 @@ void VoyageDetailsPanel::ShowAbandonConfirmationPopup(const Ref<Voyage>& voyage)
         ->Title(String(Screen::kAbandonTitle))
         ->TMessage(String(Screen::kAbandonMessageKey))
         ->OnConfirm(Action::From([weak, voyageId] {
-            VoyageService::get_Instance()->Abandon(voyageId, SuccessCallback::From([weak](bool ok) {
-                const Ref<VoyageDetailsPanel> self = weak.Lock();
-                if (!ok || !self || !Alive(self.Get()))
-                    return;
-                self->OpenSummary();
-                self->CancelVoyageNotifications(true);
-            }));
+            VoyageService::get_Instance()->Abandon(voyageId, SummaryOnSuccess(weak, true));
         }))
         ->Show();
 }
@@ -571,13 +573,7 @@ void VoyageDetailsPanel::ShowSpeedupPurchasePopup(const Ref<Voyage>& voyage)
         .Message(LanguageManager::Get(String(Screen::kSpeedupMessageKey)))
         .Cost(voyage->speedupCost)
         .OnCompletion([weak, voyageId] {
-            VoyageService::get_Instance()->SpeedUp(voyageId, SuccessCallback::From([weak](bool ok) {
-                const Ref<VoyageDetailsPanel> self = weak.Lock();
-                if (!ok || !self || !Alive(self.Get()))
-                    return;
-                self->OpenSummary();
-                self->CancelVoyageNotifications(true);
-            }));
+            VoyageService::get_Instance()->SpeedUp(voyageId, SummaryOnSuccess(weak, true));
         })
         .Show();
 }

@@ -124,6 +124,8 @@ private:
     // Fills the log list from the whole log, centred on its last entry.
     void ShowLog(const ScriptRuntime::Ref<NarrativeEvents>& events);
     void OpenSummary();
+    // On success: the summary, then (when asked) the dilemma, dying and recalled reminders cancelled.
+    static SuccessCallback SummaryOnSuccess(ScriptRuntime::WeakRef<VoyageDetailsPanel> weak, bool cancelNotifications);
     void CancelVoyageNotifications(bool recalledToo);
     void DestroyCrewCards();
     // The refresh before a purchase, then the popup on success.

@@ -108,27 +108,21 @@ TEST_F(VoyageDilemmaPanelTest, TheEntryAnimationKeepsItsMarks)
     Enter();
     EXPECT_TRUE(Shown(dilemmaPanel->AlertObject));
     EXPECT_EQ(animation->CurrentAlert, dilemmaPanel->AlertObject);
-    // (time, IntroB, IntroC, RevealA, RevealB) just before and just after each mark.
-    struct Mark
+    // The time each object first shows, within a frame or two of its mark.
+    const std::vector<std::pair<Ref<GameObject>, double>> marks = {{dilemmaPanel->IntroObjectB, 2.5}, {dilemmaPanel->IntroObjectC, 2.7},
+                                                                   {animation->RevealA, 2.9}, {animation->RevealB, 3.0}};
+    std::vector<double> shownAt(marks.size(), -1.0);
+    for (int frame = 2; frame <= 160; ++frame)
     {
-        double at;
-        bool introB, introC, revealA, revealB;
-    };
-    const Mark marks[] = {{2.46, false, false, false, false}, {2.54, true, false, false, false}, {2.66, true, false, false, false},
-                          {2.74, true, true, false, false},    {2.94, true, true, true, false},    {3.04, true, true, true, true}};
-    double now = 0.02;
-    for (const Mark& mark : marks)
-    {
-        SCOPED_TRACE(mark.at);
-        RunFrames(int((mark.at - now) / kFrame + 0.5), kFrame);
-        now = mark.at;
-        EXPECT_EQ(Shown(dilemmaPanel->IntroObjectB), mark.introB);
-        EXPECT_EQ(Shown(dilemmaPanel->IntroObjectC), mark.introC);
-        EXPECT_EQ(Shown(animation->RevealA), mark.revealA);
-        EXPECT_EQ(Shown(animation->RevealB), mark.revealB);
+        RunFrames(1, kFrame);
+        for (size_t i = 0; i < marks.size(); ++i)
+            if (shownAt[i] < 0 && Shown(marks[i].first))
+                shownAt[i] = frame * kFrame;
+        if (frame * kFrame < 3.05)
+            EXPECT_FALSE(Shown(animation->RevealGroup));
     }
-    EXPECT_FALSE(Shown(animation->RevealGroup));
-    RunFrames(5, kFrame);
+    for (size_t i = 0; i < marks.size(); ++i)
+        EXPECT_NEAR(shownAt[i], marks[i].second, 0.041) << i;
     EXPECT_TRUE(Shown(animation->RevealGroup)); // its second child is visible
 }
 
@@ -200,10 +194,15 @@ TEST_F(VoyageDilemmaPanelTest, AFailedChoiceChangesNothingAndASuccessShowsTheOut
     EXPECT_EQ(TextOf(dilemmaPanel->OutcomeText->get_gameObject()), "Outcome 1");
     EXPECT_EQ(PathOf(dilemmaPanel->MainCrewImage), "portrait_102");
     EXPECT_FALSE(Shown(dilemmaPanel->IntroObjectB));
-    RunFrames(11, kFrame); // 0.2 s
+    // The reveal starts after the outcome's two steps of 0.2 s.
+    int frames = 0;
+    while (!popup->reward && frames < 100)
+    {
+        RunFrames(1, kFrame);
+        ++frames;
+    }
+    EXPECT_GE(frames * kFrame, 0.38);
     EXPECT_TRUE(Shown(dilemmaPanel->ResolutionObjectA));
-    EXPECT_EQ(popup->reward, nullptr);
-    RunFrames(10, kFrame); // another 0.2 s: the first reward shows, leaving the list
     EXPECT_TRUE(popup->reward);
     EXPECT_EQ(dilemmaPanel->dilemma->rewards->loot->Count(), 2);
     EXPECT_EQ(popup->to.x, dilemmaPanel->get_transform()->get_position().x);

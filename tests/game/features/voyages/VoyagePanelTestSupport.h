@@ -198,9 +198,11 @@ protected:
         dilemmaPanel = MakePanel<Game::VoyageDilemmaPanel>("Dilemma");
         const Ref<GameObject> root = dilemmaPanel->get_gameObject();
         const Ref<Game::DilemmaPanelAnimation> animation = root->AddComponent<Game::DilemmaPanelAnimation>();
-        animation->RevealA = Child("RevealA", root);
-        animation->RevealB = Child("RevealB", root);
-        animation->RevealGroup = Child("RevealGroup", root);
+        // Under one content object: entering a panel turns its direct children on.
+        const Ref<GameObject> content = Child("Content", root);
+        animation->RevealA = Child("RevealA", content);
+        animation->RevealB = Child("RevealB", content);
+        animation->RevealGroup = Child("RevealGroup", content);
         Child("GroupChild0", animation->RevealGroup)->SetActive(false);
         Child("GroupChild1", animation->RevealGroup);
         animation->ResolutionFrame = Child("ResolutionFrame", root);
