@@ -25,6 +25,7 @@ constexpr int kEntries = 1000;
 class PanelWorld final : public GameTests::VoyagePanelTest
 {
 public:
+    using VoyagePanelTest::details;
     void TestBody() override {}
 
     PanelWorld()
@@ -46,14 +47,14 @@ public:
     {
         UIMgr::get_Instance()->GotoPanel<VoyageDetailsPanel>();
         RunFrames(1, kFrame);
-        ScriptedTransport::Get().Reply(Sent() - 1, 200, body);
+        GameTests::ScriptedTransport::Get().Reply(Sent() - 1, 200, body);
         RunFrames(1, kFrame);
     }
     void Leave()
     {
         UIMgr::get_Instance()->ClosePanel<VoyageDetailsPanel>();
         RunFrames(1, kFrame);
-        ScriptedTransport::Get().Clear();
+        GameTests::ScriptedTransport::Get().Clear();
     }
 
     std::string body;
