@@ -173,4 +173,27 @@ inline constexpr char kSkillIconAtlas[] = "voyage_icons";
 // The info screen: the explanation's localisation key and the voyage screens' background image.
 inline constexpr char kInfoTextKey[] = "voyage_info_text";
 inline constexpr char kBackgroundImage[] = "voyage/background";
+
+// [SECTION] The running-voyage screen
+inline constexpr char kUnderWayKey[] = "voyage_recall";
+inline constexpr char kFailedKey[] = "voyage_abandon";
+inline constexpr char kArrivedKey[] = "voyage_complete";
+inline constexpr char kReviveKey[] = "voyage_revive";
+inline constexpr char kSpeedupKey[] = "voyage_speedup";
+inline constexpr char kLogTabKey[] = "voyage_tab_crew";    // the tab button while the log shows
+inline constexpr char kStatusTabKey[] = "voyage_tab_log";  // while the crew shows
+inline constexpr char kFirstLeaveTitleKey[] = "voyage_first_leave_title";
+inline constexpr char kFirstLeaveMessageKey[] = "voyage_first_leave_message";
+inline constexpr char kRecallTitle[] = "Recall";
+inline constexpr char kRecallMessageKey[] = "voyage_recall_confirm";
+inline constexpr char kAbandonTitle[] = "Abandon";
+inline constexpr char kAbandonMessageKey[] = "voyage_abandon_confirm";
+inline constexpr char kReviveMessageKey[] = "voyage_revive_confirm";
+inline constexpr char kSpeedupMessageKey[] = "voyage_speedup_confirm";
+inline constexpr char kInfoPanelClass[] = "VoyageInfoPanel";
+
+// [SECTION] The dilemma screen
+inline constexpr char kDilemmaTitleFormat[] = "{0}";
+inline constexpr char kDilemmaImageFormat[] = "voyages/dilemmas/{0}";
+inline constexpr char kDilemmaRewardCaption[] = "Dilemma reward";
 }

@@ -4,6 +4,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyagesRecords.h"
 
 #include "game/core/config/WebSprite.h"

@@ -269,12 +269,8 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// The voyage screens the map's voyage button opens (their contents land with the voyages).
-class VoyageDetailsPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(VoyageDetailsPanel, UIPanel)
-};
-
+// The voyage screens the map's voyage button opens (their contents land with the voyages; the
+// running-voyage screen is VoyageDetailsPanel.h).
 class VoyageSummaryPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(VoyageSummaryPanel, UIPanel)

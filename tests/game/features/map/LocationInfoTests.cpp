@@ -18,6 +18,7 @@
 #include "game/features/store/StorePanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/core/protocol/VoyageProtocol.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageService.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
