@@ -504,8 +504,9 @@ void PlanetVisual_Regeneration::Start()
         startRotVelocity = camDrift->rotationVelocity;
         startRotAmount = camDrift->shakeAmount;
     }
-    for (const Ref<ReravUveruv::Renderer>& renderer : renderers)
-        if (IsLiveObject(renderer.Get()))
+    const auto list = renderers;
+    for (size_t i = 0; list && i < list->GetLength(); ++i)
+        if (const Ref<ReravUveruv::Renderer> renderer = (*list)[i]; IsLiveObject(renderer.Get()))
             if (const Ref<Material> m = renderer->get_material(); IsLiveObject(m.Get()))
                 m->SetColor(String(P::kTechColor), overlayColor);
 }
@@ -513,12 +514,13 @@ void PlanetVisual_Regeneration::Start()
 void PlanetVisual_Regeneration::Update()
 {
     elapsed += ReravUveruv::Time::get_deltaTime();
-    if (!renderers.empty())
+    if (const auto list = renderers; list && list->GetLength() != 0)
     {
         water = std::clamp(waterAmplitude * std::sin(elapsed * waterFrequency + waterPhase), 0.0f, std::max(waterMax, 0.0f));
         overlay = std::clamp(overlayAmplitude * std::sin(overlayFrequency * elapsed + overlayPhase), 0.0f, std::max(overlayMax, 0.0f));
-        for (const Ref<ReravUveruv::Renderer>& renderer : renderers)
+        for (size_t i = 0; i < list->GetLength(); ++i)
         {
+            const Ref<ReravUveruv::Renderer> renderer = (*list)[i];
             if (!IsLiveObject(renderer.Get()))
                 continue;
             const Ref<Material> m = renderer->get_material();
@@ -727,9 +729,34 @@ void RegisterPlanetClasses(ScriptRuntime::ImageBuilder& image)
         .Field("shader", &Clouds::shader)
         .Field("keepMaterial", &Clouds::keepMaterial)
         .Field("keepScale", &Clouds::keepScale);
-    image.Class<PlanetVisual_Regeneration>("", "PlanetVisual_Regeneration")
-        .Method<&PlanetVisual_Regeneration::Start>("Start")
-        .Method<&PlanetVisual_Regeneration::Update>("Update");
+    using Regeneration = PlanetVisual_Regeneration;
+    image.Class<Regeneration>("", "PlanetVisual_Regeneration")
+        .Method<&Regeneration::Start>("Start")
+        .Method<&Regeneration::Update>("Update")
+        .Field("renderers", &Regeneration::renderers)
+        .Field("waterMax", &Regeneration::waterMax)
+        .Field("waterFrequency", &Regeneration::waterFrequency)
+        .Field("waterAmplitude", &Regeneration::waterAmplitude)
+        .Field("waterPhase", &Regeneration::waterPhase)
+        .Field("water", &Regeneration::water)
+        .Field("overlayMax", &Regeneration::overlayMax)
+        .Field("overlayFrequency", &Regeneration::overlayFrequency)
+        .Field("overlayAmplitude", &Regeneration::overlayAmplitude)
+        .Field("overlayPhase", &Regeneration::overlayPhase)
+        .Field("overlayColor", &Regeneration::overlayColor)
+        .Field("overlay", &Regeneration::overlay)
+        .Field("screenShakeDistance", &Regeneration::screenShakeDistance)
+        .Field("mainCamera", &Regeneration::mainCamera)
+        .Field("camDrift", &Regeneration::camDrift)
+        .Field("rotAmplitude", &Regeneration::rotAmplitude)
+        .Field("startRotAmount", &Regeneration::startRotAmount)
+        .Field("rotVelocityTarget", &Regeneration::rotVelocityTarget)
+        .Field("startRotVelocity", &Regeneration::startRotVelocity)
+        .Field("shake", &Regeneration::shake)
+        .Field("camFrequency", &Regeneration::camFrequency)
+        .Field("camAmplitude", &Regeneration::camAmplitude)
+        .Field("camPhase", &Regeneration::camPhase)
+        .Field("elapsed", &Regeneration::elapsed);
     image.Class<PlanetBakingMeshBaker>("", "PlanetBakingMeshBaker")
         .Method<&PlanetBakingMeshBaker::Start>("Start")
         .Method<&PlanetBakingMeshBaker::Update>("Update")

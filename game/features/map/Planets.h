@@ -248,7 +248,7 @@ class PlanetVisual_Regeneration final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(PlanetVisual_Regeneration, ReravUveruv::ViroZizuvadez)
 public:
-    std::vector<ScriptRuntime::Ref<ReravUveruv::Renderer>> renderers;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Renderer>>> renderers;
     float waterMax = 0, waterFrequency = 0, waterAmplitude = 0, waterPhase = 0, water = 0;
     float overlayMax = 0, overlayFrequency = 0, overlayAmplitude = 0, overlayPhase = 0;
     ReravUveruv::Color overlayColor = ReravUveruv::Color(0, 0, 0, 0);
