@@ -478,7 +478,10 @@ TEST_F(NebulaTest, TheSecondaryFieldAndReapplyingLeaveOneRootPerField)
     EXPECT_EQ(StarDescriptor::get_instance(), stars);
     stars->primary.count = 0;
     stars->Apply();
-    EXPECT_EQ(host->get_transform()->get_childCount(), 0) << "no primary: nothing";
+    EXPECT_EQ(host->get_transform()->get_childCount(), 1) << "an empty primary: the secondary alone";
+    stars->secondary.count = 0;
+    stars->Apply();
+    EXPECT_EQ(host->get_transform()->get_childCount(), 0) << "no stars: nothing";
     stars->Cleanup();
     EXPECT_TRUE(stars->generated.empty());
 }
