@@ -144,3 +144,38 @@ inline constexpr char kSampleOutcome[] = "The crew carried out your orders.";
 inline constexpr char kLogFailed[] = "VoyageService: the narrative request failed: ";
 inline constexpr char kPollFailed[] = "VoyageService: a narrative poll failed: ";
 }
+
+// The fixed texts of the voyage widgets and screens: localisation keys, asset names and labels.
+namespace Game::Protocol::VoyageScreens
+{
+// [SECTION] The fast-forward button's labels (not localised)
+inline constexpr char kFastForwardLabel[] = ">>";
+inline constexpr char kNormalSpeedLabel[] = ">";
+
+// [SECTION] The HUD voyage button
+inline constexpr char kHudNoVoyageTitle[] = "voyage_hud_none_title";
+inline constexpr char kHudNoVoyageLine[] = "voyage_hud_none_line";
+inline constexpr char kHudDilemmaTitle[] = "voyage_hud_dilemma_title";
+inline constexpr char kHudDilemmaLine[] = "voyage_hud_dilemma_line";
+inline constexpr char kHudReturningLine[] = "voyage_hud_returning_line";
+inline constexpr char kHudFailedTitle[] = "voyage_hud_failed_title";
+inline constexpr char kHudCompleteTitle[] = "voyage_hud_complete_title";
+inline constexpr char kHudCompleteLine[] = "voyage_hud_complete_line";
+// The icon bundle and its pictures; the alert picture by its image reference.
+inline constexpr char kHudIconBundle[] = "hud_icons";
+inline constexpr char kHudPlusIcon[] = "voyage_plus";
+inline constexpr char kHudRecallIcon[] = "voyage_recall";
+inline constexpr char kHudDilemmaIcon[] = "voyage_dilemma";
+inline constexpr char kHudCompleteIcon[] = "voyage_complete";
+inline constexpr char kHudAlertImage[] = "hud_icons/voyage_alert";
+inline constexpr char kHudBadgeText[] = "!";
+inline constexpr char kHudStateError[] = "VoyageBtn: no look for HUD state ";
+
+// [SECTION] The summary screen
+inline constexpr char kBackgroundImage[] = "voyage_background";
+inline constexpr char kClaimFailedLabel[] = "voyage_summary_claim_failed";
+// {0} the skill's localised name.
+inline constexpr char kSkillRowFormat[] = "{0} checks";
+// {0} passed, {1} total.
+inline constexpr char kPassedOfTotalFormat[] = "{0}/{1}";
+}
