@@ -178,4 +178,19 @@ inline constexpr char kClaimFailedLabel[] = "voyage_summary_claim_failed";
 inline constexpr char kSkillRowFormat[] = "{0} checks";
 // {0} passed, {1} total.
 inline constexpr char kPassedOfTotalFormat[] = "{0}/{1}";
+
+// [SECTION] The start screen
+// The picker titles of skills 1 to 6, then the one for any other value.
+inline constexpr const char* kPickerTitles[7] = {"voyage_pick_skill_1", "voyage_pick_skill_2", "voyage_pick_skill_3",
+                                                 "voyage_pick_skill_4", "voyage_pick_skill_5", "voyage_pick_skill_6",
+                                                 "voyage_pick_crew"};
+// {0} the skill's name, {1} the fixed second part.
+inline constexpr char kSkillIconFormat[] = "skill_icons/{0}_{1}";
+inline constexpr char kSkillIconPart[] = "icon";
+// {0} the trait's name, {1} the bonus.
+inline constexpr char kCrewTraitFormat[] = "{0} +{1}";
+inline constexpr char kShipTraitFormat[] = "{0} +{1}";
+inline constexpr char kAntimatterPlaceholder[] = "-";
+inline constexpr char kDefaultCaptainImage[] = "captain_default";
+inline constexpr char kSelectNoDescription[] = "VoyageSelectPanel: no voyage on offer or no ship; closing";
 }

@@ -299,8 +299,6 @@ void VoyageDescription::Serialize(IStreamSerializer& stream)
 void RegisterVoyagesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<VoyageDetailsPanel>("", "VoyageDetailsPanel");
-    image.Class<VoyageSummaryPanel>("", "VoyageSummaryPanel");
-    image.Class<VoyageSelectPanel>("", "VoyageSelectPanel");
     image.Class<VoyageCrewSlot>("", "VoyageCrewSlot");
     image.Class<VoyageOrdersSkills>("", "VoyageOrdersSkills");
     image.Class<VoyageSkillAggregates>("", "VoyageSkillAggregates");

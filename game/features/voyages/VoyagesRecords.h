@@ -275,17 +275,9 @@ class VoyageDetailsPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(VoyageDetailsPanel, UIPanel)
 };
 
-class VoyageSummaryPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(VoyageSummaryPanel, UIPanel)
-};
-
-class VoyageSelectPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(VoyageSelectPanel, UIPanel)
-};
-
 void RegisterVoyagesClasses(ScriptRuntime::ImageBuilder& image);
 }
 
 #include "game/features/voyages/VoyageService.h"
+#include "game/features/voyages/VoyageSelectPanel.h"
+#include "game/features/voyages/VoyageSummaryPanel.h"
