@@ -106,9 +106,12 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageSummaryPanel.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/features/voyages/VoyageWidgets.h"
+#include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
@@ -180,6 +183,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
+    RegisterVoyageWidgetClasses(image);
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
@@ -231,6 +235,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterSkillDisplayClasses(image);
+    RegisterSelectionFeaturedIconClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds
@@ -265,6 +270,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterVoyageSummaryPanelClasses(image);  // after the reward row and the virtual lists
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
+    RegisterVoyagePanelClasses(image); // after the typewriter it holds
     RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

@@ -25,6 +25,16 @@
     X(6, "healing_skill")                  \
     X(5, "negotiation_skill")
 
+// The kinds of log line: member, value, the encounter type text of the entries of that kind (the
+// dilemma's is the voyage's dilemma member).
+#define KORVO_VOYAGE_LINE_KINDS(X)              \
+    X(Narrative, 0, "narrative")                \
+    X(Hazard, 1, "hazard")                      \
+    X(Reward, 2, "reward")                      \
+    X(Dilemma, 3, "dilemma")                    \
+    X(SkillCheckResult, 4, "skill_check_result") \
+    X(Other, 5, "other")
+
 namespace Game::Protocol::Voyage
 {
 // [SECTION] Members shared by several records
@@ -145,8 +155,28 @@ inline constexpr char kLogFailed[] = "VoyageService: the narrative request faile
 inline constexpr char kPollFailed[] = "VoyageService: a narrative poll failed: ";
 }
 
+namespace Game::Protocol::VoyageScreen
+{
+// The argument error of an unknown encounter type ({0} the text).
+inline constexpr char kUnknownEncounterFormat[] = "Unknown voyage encounter type: {0}";
+// The caption of a reward revealed by the log playback.
+inline constexpr char kRewardCaption[] = "Voyage reward";
+// The tween id of the running screen's HP punch.
+inline constexpr char kHpPunchId[] = "voyage_hp_punch";
+// The log line of a cell's kind in the primary style ({0} the kind's name).
+inline constexpr char kLineKindLog[] = "Voyage log line kind {0}";
+// The seat's trait bonus on a crew card ({0} the trait's name, {1} the bonus).
+inline constexpr char kTraitBonusFormat[] = "{0} +{1}";
+// The seat skill's icon ({0} the skill's name).
+inline constexpr char kSkillIconFormat[] = "voyage/skill_icon_{0}";
+inline constexpr char kSkillIconAtlas[] = "voyage_icons";
+// The info screen: the explanation's localisation key and the voyage screens' background image.
+inline constexpr char kInfoTextKey[] = "voyage_info_text";
+inline constexpr char kBackgroundImage[] = "voyage/background";
+}
+
 // The fixed texts of the voyage widgets and screens: localisation keys, asset names and labels.
-namespace Game::Protocol::VoyageScreens
+namespace Game::Protocol::VoyageScreen
 {
 // [SECTION] The fast-forward button's labels (not localised)
 inline constexpr char kFastForwardLabel[] = ">>";
@@ -171,8 +201,7 @@ inline constexpr char kHudAlertImage[] = "hud_icons/voyage_alert";
 inline constexpr char kHudBadgeText[] = "!";
 inline constexpr char kHudStateError[] = "VoyageBtn: no look for HUD state ";
 
-// [SECTION] The summary screen
-inline constexpr char kBackgroundImage[] = "voyage_background";
+// [SECTION] The summary screen (the background is VoyageScreen::kBackgroundImage)
 inline constexpr char kClaimFailedLabel[] = "voyage_summary_claim_failed";
 // {0} the skill's localised name.
 inline constexpr char kSkillRowFormat[] = "{0} checks";
@@ -184,13 +213,15 @@ inline constexpr char kPassedOfTotalFormat[] = "{0}/{1}";
 inline constexpr const char* kPickerTitles[7] = {"voyage_pick_skill_1", "voyage_pick_skill_2", "voyage_pick_skill_3",
                                                  "voyage_pick_skill_4", "voyage_pick_skill_5", "voyage_pick_skill_6",
                                                  "voyage_pick_crew"};
-// {0} the skill's name, {1} the fixed second part.
-inline constexpr char kSkillIconFormat[] = "skill_icons/{0}_{1}";
-inline constexpr char kSkillIconPart[] = "icon";
-// {0} the trait's name, {1} the bonus.
-inline constexpr char kCrewTraitFormat[] = "{0} +{1}";
+// The seats' skill icons and trait texts are VoyageScreen's; {0} the ship trait's name, {1} the bonus.
 inline constexpr char kShipTraitFormat[] = "{0} +{1}";
 inline constexpr char kAntimatterPlaceholder[] = "-";
 inline constexpr char kDefaultCaptainImage[] = "captain_default";
 inline constexpr char kSelectNoDescription[] = "VoyageSelectPanel: no voyage on offer or no ship; closing";
+
+// [SECTION] The prototype screen's content
+inline constexpr char kPrototypeSeparator[] = " ";
+inline constexpr char kPrototypeFindPrefix[] = "Found ";
+inline constexpr char kPrototypeLossPrefix[] = "Lost ";
+inline constexpr char kPrototypeLossSuffix[] = " hull";
 }

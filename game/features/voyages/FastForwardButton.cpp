@@ -9,7 +9,7 @@
 
 namespace Game
 {
-namespace Texts = Protocol::VoyageScreens;
+namespace Texts = Protocol::VoyageScreen;
 
 void FastForwardButton::Start()
 {

@@ -24,7 +24,7 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Texts = Protocol::VoyageScreens;
+namespace Texts = Protocol::VoyageScreen;
 
 namespace
 {

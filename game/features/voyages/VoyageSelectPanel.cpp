@@ -7,10 +7,12 @@
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageService.h"
+#include "game/features/voyages/VoyageWidgets.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/ProgressWidgets.h"
@@ -18,6 +20,7 @@
 #include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
+#include "game/util/UIExtensions.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -32,7 +35,7 @@ namespace Game
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using ScriptRuntime::WeakRef;
-namespace Texts = Protocol::VoyageScreens;
+namespace Texts = Protocol::VoyageScreen;
 
 namespace
 {
@@ -90,10 +93,7 @@ void SelectPicture(const Ref<WebSprite>& sprite, const Ref<ImageRef>& image)
 
 String Decimal(int32_t value) { return String(std::to_string(value)); }
 
-Ref<ImageRef> SkillIcon(Skill skill)
-{
-    return ImageRef::New(FormatText(Texts::kSkillIconFormat, {SkillUtil::ToString(skill), String(Texts::kSkillIconPart)}));
-}
+Ref<ImageRef> SkillIcon(Skill skill) { return VoyageCrewDisplay::SkillIconFor(skill); }
 
 int32_t ConfigValue(int32_t ConfigFromServer::*member)
 {
@@ -110,6 +110,16 @@ String TraitName(const String& trait, bool ship)
 }
 
 bool HasText(const String& text) { return !text.IsNull() && !text.ToUTF8().empty(); }
+
+// The offered voyage's primary and secondary skill marked on a skill display.
+void Feature(const Ref<SkillDisplay>& display)
+{
+    const Ref<VoyageDescription> description = VoyageService::get_Instance()->GetVoyageDescription();
+    if (!IsLiveObject(display.Get()) || !description || !description->skills)
+        return;
+    if (const Ref<SelectionFeaturedIcon> icon = display->GetComponent<SelectionFeaturedIcon>())
+        icon->Set(display->skill == description->skills->primarySkill, display->skill == description->skills->secondarySkill);
+}
 }
 
 // [SECTION] The seat and ship widgets
@@ -127,7 +137,7 @@ void VoyageSelectionCrew::Setup(Ref<ReravUveruv::Transform> parent, Ref<VoyageCr
         }
         else
         {
-            SelectText(traitTxt, FormatText(Texts::kCrewTraitFormat,
+            SelectText(traitTxt, FormatText(Texts::kTraitBonusFormat,
                                             {TraitName(slot->trait, false), Decimal(ConfigValue(&ConfigFromServer::voyageCrewTraitBonus))}));
             SelectEnable(traitBacking, true);
         }
@@ -154,6 +164,10 @@ void VoyageSelectionCrew::SetCrew(Ref<VoyageCrewSlot> slot, Ref<Crew> crew)
     SelectShow(unselectedGrp, false);
     SelectShow(selectedGrp, true);
     SelectAnimate(selectAnim);
+    if (const auto displays = get_gameObject()->GetComponentsInChildren<SkillDisplay>())
+        for (size_t i = 0; i < displays->GetLength(); ++i)
+            if (const Ref<SkillDisplay>& display = (*displays)[i]; display && display->get_isActiveAndEnabled())
+                Feature(display);
     const bool match = crew && slot && HasText(slot->trait) && crew->HasTrait(slot->trait);
     if (match)
     {
@@ -303,6 +317,12 @@ void VoyageSelectPanel::SetVoyageOrders()
                                      true);
     else if (ships > 0)
         OnShipChange(ships > 1 ? 1 : 0);
+    for (int32_t i = 0; i < kSkillCount; ++i)
+        if (const Ref<SkillDisplay>& display = skillDisplays[size_t(i)]; IsLiveObject(display.Get()))
+        {
+            display->skill = Skill(i + 1);
+            Feature(display);
+        }
 }
 
 void VoyageSelectPanel::ShowSelectionPanel(Ref<VoyageCrewSlot> slot, Ref<VoyageSelectionCrew> widget)
@@ -372,6 +392,9 @@ void VoyageSelectPanel::DecorateCard(const Ref<CrewCard>& card)
     const bool match = crew && currentSlot && HasText(currentSlot->trait) && crew->HasTrait(currentSlot->trait);
     if (IsLiveObject(card->traitText.Get()))
         card->traitText->set_text(match ? TraitName(currentSlot->trait, false) : String(""));
+    if (const Ref<VoyageCrewDisplay> seat = card->get_gameObject()->GetComponentInChildren<VoyageCrewDisplay>(true);
+        seat && IsLiveObject(seat->traitMarker.Get()))
+        UIExtensions::SetVisible(seat->traitMarker, match);
     card->SetSkillModifier(std::make_shared<SkillModifier>(&VoyageSelectPanel::ModifiedSkillValue));
 }
 

@@ -7,6 +7,7 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageService.h"
+#include "game/features/voyages/VoyageWidgets.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -30,7 +31,7 @@ namespace Game
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using ScriptRuntime::WeakRef;
-namespace Texts = Protocol::VoyageScreens;
+namespace Texts = Protocol::VoyageScreen;
 
 namespace
 {
@@ -45,25 +46,6 @@ void SummaryShow(const Ref<ReravUveruv::GameObject>& go, bool shown)
     if (IsLiveObject(go.Get()))
         go->SetActive(shown);
 }
-
-// A log cell's text: the entry's line on the cell's first text.
-class NarrativeLogSource final : public IListSource
-{
-public:
-    explicit NarrativeLogSource(Ref<NarrativeEvents> entries) : m_Entries(std::move(entries)) {}
-    int32_t get_Count() override { return m_Entries ? m_Entries->Count() : 0; }
-    void SetItem(Ref<ReravUveruv::GameObject> cell, int32_t index) override
-    {
-        if (!m_Entries || index < 0 || index >= m_Entries->Count() || !IsLiveObject(cell.Get()))
-            return;
-        const Ref<NarrativeEvent>& entry = (*m_Entries)[index];
-        if (const Ref<ReravUveruv::UI::Text> text = cell->GetComponentInChildren<ReravUveruv::UI::Text>())
-            text->set_text(entry ? entry->text : String());
-    }
-
-private:
-    Ref<NarrativeEvents> m_Entries;
-};
 
 Ref<VoyageSummaryItem> NewSummaryRow(const Ref<VoyageSummaryItem>& prefab, const Ref<ReravUveruv::Transform>& parent)
 {
@@ -145,7 +127,7 @@ void VoyageSummaryPanel::OnEnter()
         const Ref<VoyageSummaryPanel> self = weak.Lock();
         if (!same() || !entries || !IsLiveObject(self->logList.Get()))
             return;
-        self->logList->SetSourceAndCenterOn(std::make_shared<NarrativeLogSource>(entries), std::max(0, entries->Count() - 1));
+        self->logList->SetSourceAndCenterOn(std::make_shared<VoyageLogSource>(entries), std::max(0, entries->Count() - 1));
     }));
     SummaryLock(true);
     GetSummaryItems();

@@ -3,15 +3,20 @@
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageSummaryPanel.h"
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/ui/framework/Popups.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/TextWidgets.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/screens/TileScreens.h"
+#include "game/ui/screens/VoyageWidgetScreens.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -21,6 +26,8 @@
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
+
+#include <string>
 
 namespace Game::Screens
 {
@@ -80,6 +87,44 @@ BuiltScreen BuildVoyageButton(const ScreenStyle& style, const Ref<GameObject>& p
     return built;
 }
 
+BuiltScreen BuildVoyagePrototypePanel(const ScreenStyle& style, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewRoot(built, "VoyagePrototype", parent);
+    AddCanvasGroup(root);
+    root->SetActive(false);
+    const Ref<VoyagePanel> panel = root->AddComponent<VoyagePanel>();
+    panel->uiGroup = NewGroup(built, "controls", root);
+    const Ref<GameObject> controls = panel->uiGroup->get_gameObject();
+    panel->crewSlideA = Named(built, "slideA", NewPanel("slideA", root));
+    panel->crewPortraitA = NewWebSprite(built, "portraitA", panel->crewSlideA);
+    panel->crewSlideB = Named(built, "slideB", NewPanel("slideB", root));
+    panel->crewPortraitB = NewWebSprite(built, "portraitB", panel->crewSlideB);
+    const Ref<Text::LumitextUI> line = NewText(built, "line", root, style);
+    panel->lineTypewriter = line->get_gameObject()->AddComponent<LumiTypewriter>();
+    panel->lineTypewriter->target = line;
+    panel->previousLineTxt = NewVoyageText(built, "previous", root, style);
+    AddCanvasGroup(panel->previousLineTxt->get_gameObject());
+    const Ref<GameObject> slideUp = Named(built, "slideUp", NewPanel("slideUp", root));
+    panel->slideUpItem = slideUp->AddComponent<VoyageSlideUpItem>();
+    panel->slideUpItem->messageBackground = slideUp->AddComponent<UIL::Image>();
+    panel->slideUpItem->messageTxt = NewVoyageText(built, "slideUp.text", slideUp, style);
+    panel->closeBtn = NewVoyageButton(built, "close", controls, style);
+    panel->detailsBtn = NewVoyageButton(built, "details", controls, style);
+    panel->toggleBtn = NewVoyageButton(built, "toggle", root, style);
+    AddCanvasGroup(panel->toggleBtn->get_gameObject());
+    const Ref<GameObject> countdown = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
+    countdown->set_name(String("countdown"));
+    countdown->get_transform()->SetParent(root->get_transform(), false);
+    Named(built, "countdown", countdown);
+    panel->countdownSlider = countdown->GetComponent<UIL::Slider>();
+    panel->miniDilemmaGrp = Named(built, "miniDilemma", NewPanel("miniDilemma", controls));
+    for (int i = 1; i <= 3; ++i)
+        panel->miniDilemmaBtns.push_back(NewVoyageButton(built, ("option." + std::to_string(i)).c_str(), panel->miniDilemmaGrp, style));
+    root->SetActive(true);
+    return built;
+}
+
 BuiltScreen BuildVoyageSelectPanel(const ScreenStyle& style, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
@@ -101,6 +146,7 @@ BuiltScreen BuildVoyageSelectPanel(const ScreenStyle& style, const Ref<GameObjec
         const std::string key = "skill." + std::to_string(i + 1);
         Adopt(built, key, display);
         panel->skillDisplays[size_t(i)] = display.root->GetComponent<SkillDisplay>();
+        display.root->AddComponent<SelectionFeaturedIcon>();
     }
     panel->slotRoot = Named(built, "slots", NewPanel("slots", selection));
     const BuiltScreen picker = BuildCrewPicker(style, TileRefs::Full, selection);
@@ -164,22 +210,9 @@ BuiltScreen BuildVoyageSummaryPanel(const ScreenStyle& style, const Ref<GameObje
     panel->logToggleBtn = NewVoyageButton(built, "logToggle", root, style);
 
     panel->logGrp = Named(built, "logGroup", NewPanel("logGroup", root));
-    const Ref<GameObject> logHost = Named(built, "log", NewPanel("log", panel->logGrp));
-    logHost->SetActive(false); // the list wakes with its settings made
-    const Ref<GameObject> content = NewPanel("Content", logHost);
-    const Ref<UIL::ScrollRect> scroll = logHost->AddComponent<UIL::ScrollRect>();
-    scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
-    scroll->set_horizontal(false);
-    const Ref<GameObject> templates = NewPanel("CellTemplates", logHost);
-    templates->SetActive(false);
-    const Ref<GameObject> cell = NewPanel("Cell", templates);
-    NewVoyageText(built, "log.cell.text", cell, style);
-    const Ref<VirtualVerticalList> list = logHost->AddComponent<VirtualVerticalList>();
-    list->scrollRect = scroll;
-    list->cellPrefab = cell;
-    list->rowHeight = 24;
-    logHost->SetActive(true);
-    panel->logList = list;
+    const BuiltScreen log = BuildVoyageLogList(style, panel->logGrp);
+    Adopt(built, "log", log);
+    panel->logList = log.root->GetComponent<AbstractVirtualList>();
 
     panel->summaryGrp = Named(built, "summaryGroup", NewPanel("summaryGroup", root));
     panel->extraRowRoot = Named(built, "extraRows", NewPanel("extraRows", panel->summaryGrp))->get_transform();

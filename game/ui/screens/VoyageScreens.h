@@ -7,8 +7,12 @@
 //     label the first child), "logToggle", "background", "logGroup" with the virtual list "log",
 //     "summaryGroup" with "extraRows", "rewards" (the reward row) and "rows"; the inactive row
 //     template "rowTemplate" with "row.value" and "row.label".
+//   Voyage prototype (root "VoyagePrototype", layer 6): "controls" (the canvas group), "slideA" and
+//     "slideB" with their portraits "portraitA" and "portraitB", "line" (a rich text label with the
+//     typewriter), "previous", "slideUp" with "slideUp.text", "close", "details", "toggle",
+//     "countdown" (a slider), "miniDilemma" with the options "option.1" to "option.3".
 //   Voyage start (root "VoyageSelect", layer 6): "selection" with "close", "next", "info",
-//     "antimatter", "skill.1" to "skill.6" (skill displays), "slots" and the crew picker "picker"
+//     "antimatter", "skill.1" to "skill.6" (skill displays with featured marks), "slots" and the crew picker "picker"
 //     (its parts under "picker."); "naming" with "name" (an input field), "commission",
 //     "shipImage", "captainImage", "portraits", "step.1" to "step.4", "nameFx" and the naming
 //     control "back"; the inactive templates "shipTemplate" (with its flipper) and "seatTemplate"
@@ -19,6 +23,7 @@
 namespace Game::Screens
 {
 BuiltScreen BuildVoyageButton(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+BuiltScreen BuildVoyagePrototypePanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 BuiltScreen BuildVoyageSelectPanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 BuiltScreen BuildVoyageSummaryPanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens

@@ -1,5 +1,5 @@
-// The map's voyage button, the fast-forward button and the voyage start and summary screens on
-// the UI harness, built by their builders, with the voyage requests on the scripted transport.
+// The map's voyage button, the fast-forward button and the voyage start, summary and prototype
+// screens on the UI harness, built by their builders, with the voyage requests on the scripted transport.
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
@@ -13,12 +13,14 @@
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/map/Map.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageService.h"
 #include "game/features/voyages/VoyageSummaryPanel.h"
@@ -59,7 +61,7 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Path = Protocol::VoyageRequest;
 namespace Key = Protocol::Voyage;
-namespace Texts = Protocol::VoyageScreens;
+namespace Texts = Protocol::VoyageScreen;
 
 constexpr int32_t kThreshold = 300;
 
@@ -552,6 +554,8 @@ protected:
         description->symbol = String("deep_space");
         description->shipTrait = String("fast");
         description->skills = New<VoyageOrdersSkills>();
+        description->skills->primarySkill = Skill(1);
+        description->skills->secondarySkill = Skill(3);
         description->crewSlots = New<ScriptRuntime::List<Ref<VoyageCrewSlot>>>();
         AddSeat("Helm", 1, "brave");
         AddSeat("Science", 1, "");
@@ -636,7 +640,12 @@ TEST_F(VoyageSelectTest, SeatsComeFromTheDescriptionAndTheFlipperPicksTheSecondS
     EXPECT_EQ(*panel->shipIndex, 1);
     EXPECT_EQ(panel->get_AntimatterTotal(), 1250) << "the second ship has the voyage's trait";
     for (int32_t skill = 1; skill <= 6; ++skill)
+    {
         EXPECT_EQ(Shown(skill), 0);
+        const Ref<SelectionFeaturedIcon> mark = panel->skillDisplays[size_t(skill - 1)]->GetComponent<SelectionFeaturedIcon>();
+        EXPECT_EQ(mark->get_Shown(), skill == 1 || skill == 3) << skill;
+        EXPECT_EQ(mark->get_Primary(), skill == 1) << skill;
+    }
     EXPECT_FALSE(NextEnabled());
 
     UIMgr::get_Instance()->ClosePanel<VoyageSelectPanel>();
@@ -781,6 +790,144 @@ TEST_F(VoyageSelectTest, WithoutAnOfferOrAShipTheScreenCloses)
     captain->ships->Clear();
     Enter();
     EXPECT_FALSE(panel->get_Entered());
+}
+
+// [SECTION] The prototype screen
+class VoyagePrototypeTest : public VoyageScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        VoyageScreenTest::SetUp();
+        ReravUveruv::Random::set_seed(11);
+        for (const char* name : {"Ayla", "Bren"})
+        {
+            const Ref<OwnedCrew> crew = New<OwnedCrew>();
+            crew->name = String(name);
+            captain->crew->Add(crew);
+        }
+        built = Screens::BuildVoyagePrototypePanel(Screens::ScreenStyle(), MakeRect("Canvas"));
+        panel = built.root->GetComponent<VoyagePanel>();
+        panel->lineInterval = 1.0f;
+        panel->dilemmaInterval = 3.0f;
+        panel->soloLines = {String("solo")};
+        panel->crewLines = {String("crew")};
+        panel->pairLines = {String("pair")};
+        panel->dilemmaLines = {String("dilemma")};
+        panel->slideUpItem->findNames = {String("dilithium")};
+        RunFrames(1);
+        UIMgr::get_Instance()->GotoPanel<VoyagePanel>();
+        RunFrames(1);
+    }
+    void TearDown() override
+    {
+        UIMgr::get_Instance()->ClosePanel<VoyagePanel>();
+        RunFrames(1);
+        panel = nullptr;
+        built = {};
+        VoyageScreenTest::TearDown();
+    }
+    // New lines until one of the kind (bounded).
+    void LineOfKind(int32_t kind)
+    {
+        for (int i = 0; i < 64 && panel->lineKind != kind; ++i)
+            panel->NewLineItem();
+        ASSERT_EQ(panel->lineKind, kind);
+    }
+    void Seconds(double seconds) { RunFrames(int(seconds * 60)); }
+    bool Slid(const char* name) const { return built.Find(name)->get_activeSelf(); }
+
+    Screens::BuiltScreen built;
+    Ref<VoyagePanel> panel;
+};
+
+TEST_F(VoyagePrototypeTest, LinesWaitTheirIntervalAndMiniDilemmasAnOptionPress)
+{
+    LineOfKind(0);
+    const String line = panel->currentLine;
+    panel->OnLineItemComplete();
+    Seconds(0.9);
+    EXPECT_TRUE(panel->countdownRunning);
+    Seconds(0.2);
+    EXPECT_EQ(panel->previousLine, line) << "the next line after lineInterval";
+
+    LineOfKind(3);
+    EXPECT_EQ(panel->currentLine.ToUTF8(), "dilemma");
+    panel->OnLineItemComplete();
+    EXPECT_TRUE(built.Find("miniDilemma")->get_activeSelf());
+    EXPECT_FLOAT_EQ(panel->countdownDuration, 3.0f);
+    Seconds(2.5);
+    EXPECT_TRUE(panel->countdownRunning) << "a mini dilemma waits dilemmaInterval";
+    Click(built.Find("option.2"));
+    EXPECT_FALSE(built.Find("miniDilemma")->get_activeSelf());
+    EXPECT_EQ(panel->previousLine.ToUTF8(), "dilemma");
+    EXPECT_FLOAT_EQ(panel->countdownDuration, 1.0f);
+}
+
+TEST_F(VoyagePrototypeTest, PortraitsSlideInAfterTheirDelaysAndLeavingStopsThem)
+{
+    LineOfKind(1);
+    EXPECT_EQ(panel->currentLine.ToUTF8(), panel->primarySelectedCrew->name.ToUTF8() + std::string(Texts::kPrototypeSeparator) + "crew");
+    Seconds(0.15);
+    EXPECT_FALSE(Slid("slideA"));
+    Seconds(0.1);
+    EXPECT_TRUE(Slid("slideA"));
+    Seconds(1.0);
+    EXPECT_FALSE(Slid("slideB")) << "a crew line slides one portrait";
+
+    LineOfKind(2);
+    EXPECT_FALSE(Slid("slideA") || Slid("slideB"));
+    Seconds(0.25);
+    EXPECT_TRUE(Slid("slideA"));
+    Seconds(0.4);
+    EXPECT_FALSE(Slid("slideB"));
+    Seconds(0.15);
+    EXPECT_TRUE(Slid("slideB")) << "the second 0.5 s after the first";
+
+    LineOfKind(2);
+    Seconds(0.1);
+    UIMgr::get_Instance()->ClosePanel<VoyagePanel>();
+    RunFrames(1);
+    built.Find("slideA")->SetActive(false);
+    built.Find("slideB")->SetActive(false);
+    Seconds(1.5);
+    EXPECT_FALSE(Slid("slideA") || Slid("slideB")) << "no portrait after the exit";
+}
+
+TEST_F(VoyagePrototypeTest, SlideUpMessagesAreFindsLossesOrNothing)
+{
+    const Ref<VoyageSlideUpItem> item = panel->slideUpItem;
+    int kinds[3] = {};
+    for (int i = 0; i < 300; ++i)
+    {
+        item->TurnOffMessage();
+        const int32_t kind = item->SetMessage();
+        ASSERT_TRUE(kind >= 0 && kind <= 2);
+        ++kinds[kind];
+        const std::string text = item->messageTxt->get_text().ToUTF8();
+        if (kind == VoyageSlideUpItem::Nothing)
+        {
+            EXPECT_FALSE(item->get_gameObject()->get_activeSelf());
+            continue;
+        }
+        EXPECT_TRUE(item->get_gameObject()->get_activeSelf());
+        const std::string prefix = kind == VoyageSlideUpItem::Find ? Texts::kPrototypeFindPrefix : Texts::kPrototypeLossPrefix;
+        ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+        const int32_t number = std::stoi(text.substr(prefix.size()));
+        if (kind == VoyageSlideUpItem::Find)
+        {
+            EXPECT_TRUE(number >= 100 && number <= 9999) << number;
+            EXPECT_NE(text.find("dilithium"), std::string::npos);
+            EXPECT_EQ(item->messageTxt->get_color(), UIColor::Get(13));
+        }
+        else
+        {
+            EXPECT_TRUE(number >= 1 && number <= 49) << number;
+            EXPECT_EQ(item->messageTxt->get_color(), UIColor::Get(20));
+        }
+    }
+    for (const int count : kinds)
+        EXPECT_TRUE(count > 70 && count < 130) << count << " of 300: about a third each";
 }
 } // namespace
 } // namespace GameTests
