@@ -103,6 +103,7 @@
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/starbase/StarbaseRecords.h"
+#include "game/features/starbase/WaitForNetMessage.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
@@ -182,6 +183,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipSchematicClasses(image); // after the ship records its list holds
     RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
+    RegisterWaitForNetMessageClasses(image);
+    RegisterFriendClasses(image);  // after the crew avatars its entries hold
+    RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
     RegisterVoyageWidgetClasses(image);
     RegisterArenaClasses(image);

@@ -13,6 +13,9 @@ namespace
 constexpr int32_t kMBig = INT32_MAX;
 constexpr int32_t kMSeed = 161803398;
 
+int32_t WrappingSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+int32_t WrappingAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
 int32_t TickCount()
 {
     using namespace std::chrono;
@@ -24,25 +27,27 @@ Random::Random() : Random(TickCount()) {}
 
 Random::Random(int32_t seed)
 {
+    // The class library's arithmetic wraps: a seed above kMSeed makes the first value negative and
+    // the subtractions below leave the int range; wrapping keeps its sequence (and no overflow).
     const int32_t subtraction = seed == INT32_MIN ? INT32_MAX : std::abs(seed);
-    int32_t mj = kMSeed - subtraction;
+    int32_t mj = WrappingSub(kMSeed, subtraction);
     m_SeedArray[55] = mj;
     int32_t mk = 1;
     for (int32_t i = 1; i < 55; ++i)
     {
         const int32_t ii = (21 * i) % 55;
         m_SeedArray[ii] = mk;
-        mk = mj - mk;
+        mk = WrappingSub(mj, mk);
         if (mk < 0)
-            mk += kMBig;
+            mk = WrappingAdd(mk, kMBig);
         mj = m_SeedArray[ii];
     }
     for (int32_t k = 1; k < 5; ++k)
         for (int32_t i = 1; i < 56; ++i)
         {
-            m_SeedArray[i] -= m_SeedArray[1 + (i + 30) % 55];
+            m_SeedArray[i] = WrappingSub(m_SeedArray[i], m_SeedArray[1 + (i + 30) % 55]);
             if (m_SeedArray[i] < 0)
-                m_SeedArray[i] += kMBig;
+                m_SeedArray[i] = WrappingAdd(m_SeedArray[i], kMBig);
         }
 }
 
@@ -50,11 +55,11 @@ int32_t Random::InternalSample()
 {
     int32_t next = m_Next + 1 >= 56 ? 1 : m_Next + 1;
     int32_t nextP = m_NextP + 1 >= 56 ? 1 : m_NextP + 1;
-    int32_t value = m_SeedArray[next] - m_SeedArray[nextP];
+    int32_t value = WrappingSub(m_SeedArray[next], m_SeedArray[nextP]);
     if (value == kMBig)
         --value;
     if (value < 0)
-        value += kMBig;
+        value = WrappingAdd(value, kMBig);
     m_SeedArray[next] = value;
     m_Next = next;
     m_NextP = nextP;

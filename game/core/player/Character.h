@@ -391,7 +391,8 @@ public:
     float NextGameEventBoundry() const;
     ScriptRuntime::Ref<VoyageDescription> GetVoyageDescription(const String& symbol) const;
     ScriptRuntime::Ref<Voyage> GetActiveVoyage() const;
-    std::optional<int32_t> GetTutorialState(const String& tutorial) const;
+    // The saved state id of the first record of the tutorial; null without one.
+    String GetTutorialState(const String& tutorial) const;
     ScriptRuntime::Ref<Division> FindPvpDivision(int32_t id) const;
     bool HasActiveCadetChallenge() const;
     int32_t DiscountForEnergyCost(int32_t cost) const;

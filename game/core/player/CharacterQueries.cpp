@@ -649,12 +649,10 @@ Ref<VoyageDescription> Character::GetVoyageDescription(const String& symbol) con
 
 Ref<Voyage> Character::GetActiveVoyage() const { return voyages && voyages->Count() > 0 ? (*voyages)[voyages->Count() - 1] : nullptr; }
 
-std::optional<int32_t> Character::GetTutorialState(const String& tutorial) const
+String Character::GetTutorialState(const String& tutorial) const
 {
     const Ref<TutorialProgress> progress = First(tutorialProgress, [&](const TutorialProgress& entry) { return Same(entry.get_Tutorial(), tutorial); });
-    if (!progress)
-        return std::nullopt;
-    return progress->get_State();
+    return progress ? progress->get_State() : String();
 }
 
 Ref<Division> Character::FindPvpDivision(int32_t divisionId) const

@@ -1,7 +1,11 @@
 #pragma once
-// The tutorial's texts: the keys of the server's command, condition and event dictionaries, the
-// command and condition type texts, the target-id forms and the analytics names of the command
-// queue.
+// The tutorial's texts: the keys of the server's command, condition and event dictionaries and of
+// the tutorial definitions, the command and condition type texts, the target-id forms and the
+// analytics names of the command queue, the requests of the definitions and the saved states, and
+// the tutorial's fixed markers and log lines. The event types are the texts the features fire.
+
+#include <cstddef>
+#include <iterator>
 
 namespace Game::Protocol::Tutorial
 {
@@ -87,11 +91,11 @@ inline constexpr char kBattleStationChangedEvent[] = "battle_station_changed";
 inline constexpr char kBeholdChoiceEvent[] = "behold_choice";
 inline constexpr char kCommandQueueEmptiedEvent[] = "command_queue_emptied";
 inline constexpr char kConflictStartedEvent[] = "conflict_started";
-inline constexpr char kConflictStageCompletedEvent[] = "conflict_stage_completed";
+inline constexpr char kConflictStageCompletedEvent[] = "conflict_challenge_chosen"; // the conflict screen's challenge results
 inline constexpr char kCrewObtainedEvent[] = "crew_received";
 inline constexpr char kDisputeCompletedEvent[] = "dispute_completed";
 inline constexpr char kGameStartedEvent[] = "game_start";
-inline constexpr char kQuestStartedEvent[] = "quest_started";
+inline constexpr char kQuestStartedEvent[] = "quest_resumed"; // a quest resumed
 inline constexpr char kQuestCompletedEvent[] = "quest_completed";
 inline constexpr char kTutorialSkippedEvent[] = "tutorial_skipped";
 inline constexpr const char* kConditionTypes[] = {
@@ -99,4 +103,81 @@ inline constexpr const char* kConditionTypes[] = {
     kConflictStartedEvent, kConflictStageCompletedEvent, kCrewObtainedEvent,   kDisputeCompletedEvent,
     kGameStartedEvent,     kQuestStartedEvent,         kQuestCompletedEvent,   kTutorialSkippedEvent,
 };
+}
+
+namespace Game::Protocol::TutorialKey
+{
+// The kind of an event, and of the condition of a state's enter object (the same key).
+inline constexpr auto& kEventType = Tutorial::kEventTypeKey;
+// The class of a command object (not the event-type key).
+inline constexpr auto& kCommandType = Tutorial::kCommandTypeKey;
+// A tutorial's symbol: in a definition, a saved state, an event and a save request.
+inline constexpr auto& kSymbol = Tutorial::kSymbolKey;
+// A saved state's id, in the captain's records and the save request.
+inline constexpr char kState[] = "state";
+// A machine's definition.
+inline constexpr char kNpe[] = "npe";
+inline constexpr char kStates[] = "states";
+inline constexpr char kSkipCommands[] = "skip_commands";
+// A state's definition.
+inline constexpr char kId[] = "id";
+inline constexpr char kOrder[] = "order";
+inline constexpr char kEnter[] = "enter";
+inline constexpr char kFlag[] = "blocking"; // kept, not acted upon
+inline constexpr char kCommands[] = "commands";
+inline constexpr char kRestoreCommands[] = "restore_commands";
+// An event of the fetch response: its dictionary.
+inline constexpr char kEventArgs[] = "args";
+// The fetch response's lists.
+inline constexpr char kTutorials[] = "tutorials";
+inline constexpr char kEvents[] = "events";
+}
+
+namespace Game::Protocol::TutorialPath
+{
+inline constexpr char kFetch[] = "/tutorials";
+inline constexpr char kSave[] = "/tutorials/state";
+}
+
+namespace Game::Protocol::TutorialType
+{
+inline constexpr size_t kConditionCount = std::size(Tutorial::kConditionTypes);
+inline constexpr size_t kCommandCount = std::size(Tutorial::kCommandTypes);
+inline constexpr const auto& kConditions = Tutorial::kConditionTypes;
+inline constexpr const auto& kCommands = Tutorial::kCommandTypes;
+inline constexpr auto& kArrivedAtPlace = Tutorial::kArrivedAtPlaceEvent;
+inline constexpr auto& kTutorialSkipped = Tutorial::kTutorialSkippedEvent;
+// The condition classes, in the order of the condition table.
+inline constexpr const char* kConditionClasses[kConditionCount] = {
+    "ArrivedAtPlaceCondition",   "BattleStationChangedCondition",   "BeholdChoiceCondition", "CommandQueueEmptiedCondition",
+    "ConflictStartedCondition",  "ConflictStageCompletedCondition", "CrewObtainedCondition", "DisputeCompletedCondition",
+    "GameStartedCondition",      "QuestStartedCondition",           "QuestCompletedCondition", "TutorialSkippedCondition"};
+inline constexpr size_t kNoopCommand = 0;
+inline constexpr size_t kSendPerformanceDataCommand = 30;
+inline constexpr size_t kDoEnterStateCommand = 39;
+inline constexpr size_t kQuestStartedCondition = 9;
+inline constexpr size_t kQuestCompletedCondition = 10;
+inline constexpr size_t kTutorialSkippedCondition = 11;
+static_assert(kConditionCount == 12 && kCommandCount == 41);
+}
+
+namespace Game::Protocol::TutorialText
+{
+// A machine's symbol until its definition is read.
+inline constexpr char kUnloadedSymbol[] = "unloaded";
+// The state id a skipped tutorial is saved under.
+inline constexpr char kSkippedState[] = "skipped";
+// The state label of the commands a skip queues.
+inline constexpr char kSkipStateLabel[] = "skip";
+// Log lines ({0}, {1}: the arguments).
+inline constexpr char kUnknownCommandType[] = "Tutorial: no command class for type {0}";
+inline constexpr char kMissingType[] = "Tutorial: an element without a text under the type key {0}";
+inline constexpr char kUnknownSavedState[] = "Tutorial: saved state {0} of {1} is none of its states; it starts again";
+inline constexpr char kEventWithoutType[] = "Tutorial: an event without a text under the type key {0} is abandoned";
+// The diagnostic of a state's enter parameters against an event.
+inline constexpr char kSpewHeading[] = "Tutorial state {0} of {1}";
+inline constexpr char kSpewEnter[] = "enter parameters:";
+inline constexpr char kSpewEvent[] = "event:";
+inline constexpr char kSpewPair[] = "  {0} = {1}";
+inline constexpr char kSpewSeparator[] = "--";
 }

@@ -1,4 +1,5 @@
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/LeaderboardEntry.h"
 
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/features/crew/CrewRecords.h"
@@ -98,6 +99,7 @@ void GameEvent::Serialize(IStreamSerializer& stream)
 
 void RegisterEventsClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterLeaderboardEntryClasses(image);
     image.Class<EventContent>("", "EventContent").Field("contentType", &EventContent::contentType);
     image.Class<GatherEventContent>("", "GatherEventContent").Field("crewBonuses", &GatherEventContent::crewBonuses);
     image.Class<ExpeditionContent>("", "ExpeditionContent").Field("debuffReduction", &ExpeditionContent::debuffReduction);

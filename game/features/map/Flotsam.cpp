@@ -87,6 +87,9 @@ Ref<Transform> FlotsamConfigAsset::DoStandardCreate(const Ref<Transform>& root, 
     if (count == 0 || !IsLiveObject(prefabs[size_t(index)].Get()) || !IsLiveObject(root.Get()))
         return nullptr;
     const Ref<GameObject> object = ReravUveruv::Object::Instantiate<GameObject>(prefabs[size_t(index)]);
+    // The copy's Awake may have destroyed it or the root.
+    if (!IsLiveObject(object.Get()) || !IsLiveObject(root.Get()))
+        return nullptr;
     const Ref<Transform> transform = object->get_transform();
     transform->SetParent(root, false);
     transform->set_localPosition(Vector3(x, y, z));
@@ -242,8 +245,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
 
         FlotsamRandom random(layer.seed);
         config->Init(random);
-        if (!current() || !IsLiveObject(root.Get()))
+        if (!current())
             co_return;
+        if (!IsLiveObject(root.Get()))
+            break;
 
         const int32_t sizes[3] = {noise->sizeX, noise->sizeY, noise->sizeZ};
         int32_t grid[3];
@@ -271,14 +276,18 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
                         const float py = c * float(y) + random.Variance(jitter);
                         const float pz = c * float(z) + random.Variance(jitter);
                         config->OnCreate(root, px - half.x, py - half.y, pz - half.z, density, random, layer.curve2);
-                        if (!current() || !IsLiveObject(root.Get()))
+                        if (!current())
                             co_return;
+                        if (!IsLiveObject(root.Get()))
+                            goto layerGone;
                         watch.Stop();
                         if (watch.ElapsedMilliseconds() > double(budget))
                         {
                             co_yield nullptr;
-                            if (!current() || !IsLiveObject(root.Get()) || !IsLiveObject(config.Get()) || !IsLiveObject(noise.Get()))
+                            if (!current())
                                 co_return;
+                            if (!IsLiveObject(root.Get()) || !IsLiveObject(config.Get()) || !IsLiveObject(noise.Get()))
+                                goto layerGone;
                             watch.Reset();
                         }
                         watch.Start();
@@ -289,6 +298,11 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
         if (!current())
             co_return;
     }
+    m_BuildRoutine = nullptr;
+    co_return;
+layerGone:
+    // A placement or a frame took the layer's root, configuration or noise: the build ends.
+    FlotsamError("Flotsam build ended: a layer's root, configuration or noise is gone");
     m_BuildRoutine = nullptr;
 }
 

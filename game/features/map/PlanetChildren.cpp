@@ -59,6 +59,9 @@ struct BuiltChild
 BuiltChild Instantiate(const Ref<Transform>& planet, const Ref<GameObject>& prefab, const char* name)
 {
     const Ref<GameObject> object = ReravUveruv::Object::Instantiate<GameObject>(prefab);
+    // The copy's Awake may have destroyed it or the planet.
+    if (!IsLiveObject(object.Get()) || !IsLiveObject(planet.Get()))
+        return {};
     BeltMatrices::EnlargeBounds(object);
     object->set_name(String(name));
     object->get_transform()->SetParent(planet, false);
@@ -163,6 +166,8 @@ Ref<GameObject> AsteroidDescriptor::Apply(const Ref<Transform>& planet) const
     if (!sun || !IsLiveObject(diffuse.Get()) || !IsLiveObject(beltPrefab.Get()))
         return nullptr;
     const BuiltChild built = Instantiate(planet, beltPrefab, objectName);
+    if (!built.object)
+        return nullptr;
     const Ref<Transform> transform = built.object->get_transform();
     transform->set_localScale(Vector3(kLocalScale, kLocalScale, kLocalScale));
     if (!built.material)
@@ -197,6 +202,8 @@ Ref<GameObject> RingDescriptor::Apply(const Ref<Transform>& planet) const
     if (!sun || !IsLiveObject(ringTexture.Get()) || !IsLiveObject(beltPrefab.Get()))
         return nullptr;
     const BuiltChild built = Instantiate(planet, beltPrefab, objectName);
+    if (!built.object)
+        return nullptr;
     const Ref<Transform> transform = built.object->get_transform();
     transform->set_localRotation(Quaternion::Euler(-90, 0, 0));
     if (!built.material)

@@ -6,6 +6,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
@@ -596,6 +597,12 @@ void AbstractQuestStateCondition::Serialize(IStreamSerializer& stream)
     stream.Serialize(Key::kSymbol, questSymbol);
 }
 
+void AbstractQuestStateCondition::Poll(Answer answer)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    CheckQuestState(captain && !missionSymbol.IsNull() ? captain->GetMissionBySymbol(missionSymbol) : nullptr, std::move(answer));
+}
+
 void AbstractQuestStateCondition::CheckQuestState(const Ref<Mission>& m, ScriptRuntime::Delegate<void(bool)> done) const
 {
     const auto answer = [&](bool value) {
@@ -1127,6 +1134,10 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<AbstractQuestStateCondition>("", "AbstractQuestStateCondition").Field("questSymbol", &AbstractQuestStateCondition::questSymbol);
     image.Class<QuestCompletedCondition>("", "QuestCompletedCondition");
     image.Class<QuestStartedCondition>("", "QuestStartedCondition");
+    TutorialConditions::RegisterClass(Protocol::TutorialType::kQuestStartedCondition,
+                                      [] { return Ref<TutorialCondition>(ScriptRuntime::New<QuestStartedCondition>()); });
+    TutorialConditions::RegisterClass(Protocol::TutorialType::kQuestCompletedCondition,
+                                      [] { return Ref<TutorialCondition>(ScriptRuntime::New<QuestCompletedCondition>()); });
     image.Class<MissionFetcher>("", "MissionFetcher");
     image.Class<Completion>("", "Completion").Field("done", &Completion::done).Field("total", &Completion::total);
     image.Class<CompletionProgress>("", "CompletionProgress").Field("before", &CompletionProgress::before).Field("after", &CompletionProgress::after);

@@ -6,6 +6,7 @@
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MasteryLevel.h"
+#include "game/features/tutorial/TutorialConditions.h"
 #include "game/ui/framework/Timestamp.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -330,14 +331,16 @@ public:
 };
 
 // A tutorial condition on the state of a mission's quest.
-class AbstractQuestStateCondition : public ScriptingObject, public ISerializable
+class AbstractQuestStateCondition : public TutorialCondition
 {
-    KORVO_SCRIPT_CLASS(AbstractQuestStateCondition, ScriptingObject)
+    KORVO_SCRIPT_CLASS(AbstractQuestStateCondition, TutorialCondition)
 public:
     ScriptRuntime::String missionSymbol;
     ScriptRuntime::String questSymbol;
 
     void Serialize(IStreamSerializer& stream) override;
+    // CheckQuestState over the captain's mission of the symbol (none: false).
+    void Poll(Answer answer) override;
     // Walks the mission's quests and answers through `done` (at once).
     void CheckQuestState(const ScriptRuntime::Ref<Mission>& mission, ScriptRuntime::Delegate<void(bool)> done) const;
 

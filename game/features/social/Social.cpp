@@ -1,7 +1,8 @@
 #include "game/features/social/Social.h"
+#include "game/features/social/friends/FriendsRecords.h"
 #include "game/core/player/CharacterPublic.h"
 #include "game/core/net/NetMsg.h"
-#include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/Streams.h"
@@ -11,6 +12,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/Time.h"
 
 #include <algorithm>
@@ -39,9 +41,8 @@ NotificationLog& Log()
 }
 [[maybe_unused]] const bool s_LogReset = (ScriptRuntime::RegisterResetHook("ScheduledNotifications", [] { Log() = NotificationLog(); }), true);
 
-std::string Text(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
+std::string Utf8(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
-inline constexpr char kCountsMember[] = "counts";
 inline constexpr char kTitleMember[] = "title";
 inline constexpr char kTextMember[] = "text";
 }
@@ -75,26 +76,25 @@ void Notification::AddChatCountChangedListener(const ScriptRuntime::Delegate<voi
 void Notification::RemoveChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener) { Chats().changed -= listener; }
 size_t Notification::ChatCountListenerCount() { return Chats().changed.Count(); }
 
-void MailboxMessages::FleetInviteCount() { NetMsg::Get(ScriptRuntime::String(Protocol::Hud::kFleetInviteCountPath))->Send(); }
 
 void Notification::Reset() { StandInCalls::Record("Notification.Reset"); }
 
 void Notification::RemoveScheduledLocalNotification(const ScriptRuntime::String& key)
 {
-    Log().cancels.push_back({Text(key), ScheduledNotifications::Kind::OperatingSystem});
+    Log().cancels.push_back({Utf8(key), ScheduledNotifications::Kind::OperatingSystem});
 }
 
 void Notification::CancelInGameNotification(const ScriptRuntime::String& key)
 {
-    Log().cancels.push_back({Text(key), ScheduledNotifications::Kind::InGame});
-    Log().pending.erase(Text(key));
+    Log().cancels.push_back({Utf8(key), ScheduledNotifications::Kind::InGame});
+    Log().pending.erase(Utf8(key));
 }
 
 void Notification::ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
                                               InGameNotificationCB callback)
 {
-    Log().schedules.push_back({Text(key), delaySeconds, ScheduledNotifications::Kind::InGame});
-    Log().pending[Text(key)] = {text, callback};
+    Log().schedules.push_back({Utf8(key), delaySeconds, ScheduledNotifications::Kind::InGame});
+    Log().pending[Utf8(key)] = {text, callback};
 }
 
 void NotificationDef::TryNotify(const ScriptRuntime::String& key, double delaySeconds, InGameNotificationCB callback, ScriptRuntime::String text)
@@ -102,7 +102,7 @@ void NotificationDef::TryNotify(const ScriptRuntime::String& key, double delaySe
     if (callback)
         Notification::ScheduleInGameNotification(key, text, delaySeconds, callback);
     else
-        Log().schedules.push_back({Text(key), delaySeconds, ScheduledNotifications::Kind::OperatingSystem});
+        Log().schedules.push_back({Utf8(key), delaySeconds, ScheduledNotifications::Kind::OperatingSystem});
 }
 
 const std::vector<ScheduledNotifications::Schedule>& ScheduledNotifications::Schedules() { return Log().schedules; }
@@ -122,26 +122,6 @@ bool ScheduledNotifications::Fire(const std::string& key, const ScriptRuntime::S
     Log().pending.erase(found);
     RaiseEvent(due.callback, text.IsNull() ? due.text : text);
     return true;
-}
-
-void Summary::Serialize(IStreamSerializer&) {}
-
-void Counts::Serialize(IStreamSerializer& stream)
-{
-    ScriptRuntime::Ref<ScriptRuntime::Array<int32_t>> values;
-    if (stream.SerializeArray(kCountsMember, values) && values)
-        for (size_t i = 0; i < size_t(kReasons); ++i)
-            counts[i] = i < values->GetLength() ? (*values)[i] : 0;
-    if (stream.isLoading())
-        RaiseEvent(OnCountChanges);
-}
-
-int32_t Counts::get_received() const
-{
-    int64_t sum = 0;
-    for (int32_t count : counts)
-        sum += count;
-    return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 void ChatInfoList::Serialize(IStreamSerializer&) {}
@@ -225,11 +205,6 @@ void MOTD::Serialize(IStreamSerializer& stream)
     stream.Serialize(kTitleMember, title);
     stream.Serialize(kTextMember, text);
 }
-void PlayerPublic::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Protocol::Response::kIdMember, id);
-    stream.Serialize(Protocol::AccountMember::kCharacter, character);
-}
 
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
@@ -258,6 +233,14 @@ void Notification::StartHeartbeat(ScriptRuntime::String address, int64_t realmId
 }
 
 void Notification::PublishNotificationPing() { StandInCalls::Record("Notification.PublishNotificationPing"); }
+
+bool Notification::IsPlayerOnline(int64_t lastHeartbeat)
+{
+    constexpr int64_t kTicksPerSecond = 10000000;
+    const int64_t now =
+        (ReravUveruv::DateTimeTicks(ReravUveruv::SystemClock::get_utcNow()) - ReravUveruv::kDateTimeTicksAtUnixEpoch) / kTicksPerSecond;
+    return now - Protocol::Friends::kOnlineSeconds < lastHeartbeat;
+}
 
 
 void Notification::RaiseReady()
@@ -300,11 +283,15 @@ void Notification::Update()
 }
 
 void NotificationChatMessages::RefreshChatInfo() { StandInCalls::Record("NotificationChatMessages.RefreshChatInfo"); }
+void PushHandlers::Chat::Update()
+{
+    StandInCalls::Record("PushHandlers.Chat.Update");
+    NotificationChatMessages::RefreshChatInfo();
+}
 void Notification::SubscribeLocation(const ScriptRuntime::String& place)
 {
     StandInCalls::Record("Notification.SubscribeLocation(" + (place.IsNull() ? std::string() : place.ToUTF8()) + ")");
 }
-void FriendMessages::GetFriendsAndBlocked() { StandInCalls::Record("FriendMessages.GetFriendsAndBlocked"); }
 void LocationMessage::GetLocationPlayers(int32_t count) { StandInCalls::Record("LocationMessage.GetLocationPlayers(" + std::to_string(count) + ")"); }
 
 
@@ -318,13 +305,11 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<FriendPanel>("", "FriendPanel");
     image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
     image.Class<ChatPanel>("", "ChatPanel");
-    image.Class<Summary>("", "Summary");
-    image.Class<Counts>("", "Counts");
     image.Class<ChatInfoList>("", "ChatInfoList");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
-    image.Class<PlayerBasic>("", "PlayerBasic");
-    image.Class<PlayerPublic>("", "PlayerPublic").Field("id", &PlayerPublic::id);
+    RegisterPlayerRecordClasses(image);
+    Friends::RegisterFriendsClasses(image);
     image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);
     image.Class<MOTDPanel>("", "MOTDPanel");
 }

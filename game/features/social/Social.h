@@ -6,6 +6,9 @@
 // the records the account holds, the message of the day among them.
 
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/social/friends/Friends.h"
+#include "game/features/social/mail/Mailbox.h"
+#include "game/features/social/PlayerRecords.h"
 #include "game/util/ImageRef.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
@@ -39,6 +42,8 @@ public:
     void NotificationAndChatSubscribe();
     void StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
     static void PublishNotificationPing();
+    // Whether a presence heartbeat (seconds since 1970 in UTC) lies less than 30 seconds back.
+    static bool IsPlayerOnline(int64_t lastHeartbeat);
     // Subscribes to the place's channel (recorded until the notification client lands).
     static void SubscribeLocation(const ScriptRuntime::String& place);
     // The player's channels are subscribed: the ready listeners run (the notification system
@@ -80,12 +85,18 @@ public:
     static void RefreshChatInfo();
 };
 
-// The friends' and locations' requests start-up sends, until they land.
-class FriendMessages
+namespace PushHandlers
+{
+// The chat facade the fleet records call (recorded until the chat pipeline lands).
+class Chat
 {
 public:
-    static void GetFriendsAndBlocked();
+    // Asks the server for the chat channel information again.
+    static void Update();
 };
+}
+
+// The locations' request start-up sends, until it lands.
 class LocationMessage
 {
 public:
@@ -132,18 +143,7 @@ public:
     static bool Fire(const std::string& key, const ScriptRuntime::String& text = {});
 };
 
-// The account's friends summary, mailbox and invite counts, chat and location channels and message
-// of the day.
-KORVO_DATA_RECORD(Summary)
-};
-// Per-reason counters (eleven); OnCountChanges is raised after every load.
-KORVO_DATA_RECORD(Counts)
-    static constexpr int kReasons = 11;
-    int32_t counts[kReasons];
-    ScriptRuntime::Delegate<void()> OnCountChanges;
-
-    int32_t get_received() const;
-};
+// The account's chat and location channels and message of the day.
 KORVO_DATA_RECORD(ChatInfoList)
 };
 // Another player's ship at the location: its 64-bit ship id in two halves, the name label's text,
@@ -177,14 +177,6 @@ KORVO_DATA_RECORD(MOTD)
     ScriptRuntime::String text;
 };
 
-class CharacterPublic;
-
-// Another player's public profile: the public part of the player's captain.
-KORVO_DATA_RECORD(PlayerPublic)
-    int32_t id;
-    ScriptRuntime::Ref<CharacterPublic> character;
-};
-
 // A notification the device delivered: its type text and its data.
 class NotificationRecord final : public ScriptingObject
 {
@@ -212,17 +204,6 @@ class FriendPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
 };
 
-// Another player as the leaderboards list them, the least until the leaderboards land.
-class PlayerBasic final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(PlayerBasic, ScriptingObject)
-public:
-    int32_t playerId = 0;
-    ScriptRuntime::String displayName;
-    int32_t level = 0;
-    ScriptRuntime::Ref<ImageRef> avatar; // may be none
-};
-
 // The player inspector's type, until the profile screens land: it keeps the player handed to it.
 class PlayerInspectorPanel final : public UIPanel
 {
@@ -236,14 +217,6 @@ public:
 class MOTDPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(MOTDPanel, UIPanel)
-};
-
-// The mailbox's requests.
-class MailboxMessages
-{
-public:
-    // GET of the number of fleet invitations; the reply fills the account's invite counts.
-    static void FleetInviteCount();
 };
 
 class GameDataUpdates

@@ -1,46 +1,105 @@
 #include "game/features/tutorial/TutorialCommands.h"
 
-#include "game/core/json/ArrayDict.h"
-#include "game/core/json/JsonReader.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/Streams.h"
+#include "game/features/tutorial/TutorialTypeTable.h"
 #include "game/features/tutorial/TutorialManager.h"
+#include "game/ui/framework/UIMgr.h"
 
-#include "Runtime/ScriptApi/Logging.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <string>
 
 namespace Game
 {
 using ScriptRuntime::Ref;
-using ScriptRuntime::String;
-namespace Texts = Protocol::Tutorial;
 
 namespace
 {
-void LogFactoryError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
+namespace TKey = Protocol::TutorialKey;
+namespace TType = Protocol::TutorialType;
+namespace TText = Protocol::TutorialText;
+
+TutorialTypeTable& CommandTypes()
+{
+    static TutorialTypeTable s_Table(TType::kCommands, TType::kCommandCount);
+    return s_Table;
+}
+[[maybe_unused]] const bool s_CommandTableReset = (ScriptRuntime::RegisterResetHook("TutorialCommands", [] { CommandTypes().Reset(); }), true);
+
+void CompleteNow(const TutorialCommand::Done& onComplete)
+{
+    if (onComplete)
+        onComplete();
+}
 }
 
-Ref<TutorialCommand> TutorialCommands::CommandForType(const String& type)
+void NoopCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
+
+void DoEnterStateCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
+
+void UnbuiltTutorialCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
+
+std::string UnbuiltTutorialCommand::Info() const { return TutorialCommand::Info() + " " + type.ToUTF8(); }
+
+int32_t TutorialCommands::IndexOf(std::string_view type) { return CommandTypes().IndexOf(type); }
+
+int32_t TutorialCommands::TableBuilds() { return CommandTypes().Builds(); }
+
+Ref<TutorialCommand> TutorialCommands::CommandForType(std::string_view type)
 {
-    const Ref<TutorialCommand> command = type.IsNull() ? nullptr : TutorialCommand::Create(type.ToUTF8());
-    if (!command)
-        LogFactoryError("No tutorial command class for the type " + (type.IsNull() ? std::string("null") : type.ToUTF8()));
-    return command;
+    // A class that registered its type builds itself.
+    const std::string name(type);
+    if (const Ref<TutorialCommand> registered = TutorialCommand::Create(name))
+        return registered;
+    const int32_t index = IndexOf(type);
+    if (index < 0)
+    {
+        IStreamSerializer::LogError(FormatLogLine(TText::kUnknownCommandType, {name}));
+        return nullptr;
+    }
+    if (size_t(index) == TType::kNoopCommand)
+        return ScriptRuntime::New<NoopCommand>();
+    if (size_t(index) == TType::kDoEnterStateCommand)
+        return ScriptRuntime::New<DoEnterStateCommand>();
+    const Ref<UnbuiltTutorialCommand> stand = ScriptRuntime::New<UnbuiltTutorialCommand>();
+    stand->type = ScriptRuntime::String(name);
+    return stand;
+}
+
+Ref<TutorialCommand> TutorialCommands::CommandForType(const ScriptRuntime::String& type)
+{
+    if (type.IsNull())
+    {
+        IStreamSerializer::LogError(FormatLogLine(TText::kUnknownCommandType, {"null"}));
+        return nullptr;
+    }
+    return CommandForType(std::string_view(type.ToUTF8()));
+}
+
+Ref<TutorialCommand> TutorialCommands::Create(const Json::ArrayDict& payload)
+{
+    const Json::Value* type = payload.Find(TKey::kCommandType);
+    if (!type || !type->IsText())
+    {
+        IStreamSerializer::LogError(FormatLogLine(TText::kMissingType, {TKey::kCommandType}));
+        return nullptr;
+    }
+    return CommandForType(type->AsText());
 }
 
 Ref<TutorialCommand> TutorialCommands::Process(const Json::Value& dictionary)
 {
-    const Json::ArrayDict* entries = dictionary.AsDict();
-    const Json::Value* type = entries ? entries->Find(Texts::kCommandTypeKey) : nullptr;
-    if (!type || !type->IsText())
+    const Json::ArrayDict* payload = dictionary.AsDict();
+    if (!payload)
     {
-        LogFactoryError("A tutorial command without a text under \"" + std::string(Texts::kCommandTypeKey) + "\": " + Json::Write(dictionary));
+        IStreamSerializer::LogError(FormatLogLine(TText::kMissingType, {TKey::kCommandType}));
         return nullptr;
     }
-    const Ref<TutorialCommand> command = CommandForType(type->ToString());
-    if (!command)
-        return nullptr;
-    LoadStream stream(dictionary, 0);
-    command->Serialize(stream);
+    const Ref<TutorialCommand> command = Create(*payload);
+    if (command)
+        JsonSerializable::Deserialize(command.Get(), dictionary, 0);
     return command;
 }
 
@@ -48,5 +107,18 @@ void TutorialCommands::PrepareSkip()
 {
     if (TutorialManager::get_exists())
         TutorialManager::get_instance()->PrepareSkip();
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    ui->ClosePanel<TutorialMaskPanel>();
+    ui->ClosePanel<TutorialTooltipPanel>();
+}
+
+void RegisterTutorialCommandsClasses(ScriptRuntime::ImageBuilder& image)
+{
+    RegisterTutorialCommandClass(image);
+    image.Class<NoopCommand>("", "NoopCommand");
+    image.Class<DoEnterStateCommand>("", "DoEnterStateCommand");
+    image.Class<UnbuiltTutorialCommand>("", "UnbuiltTutorialCommand").Field("type", &UnbuiltTutorialCommand::type);
+    image.Class<TutorialMaskPanel>("", "TutorialMaskPanel");
+    image.Class<TutorialTooltipPanel>("", "TutorialTooltipPanel");
 }
 }

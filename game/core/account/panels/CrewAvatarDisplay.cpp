@@ -107,14 +107,14 @@ void CrewAvatarDisplay::SetFromFleetMember(const Ref<FleetMember>& member)
     set_crewAvatar(member->crewAvatar);
     SetLabel(nameText, member->displayName);
     SetLabel(levelText, String(std::to_string(member->level)));
-    AddInspectButton(member->playerId);
+    AddInspectButton(member->inspectId);
 }
 
 void CrewAvatarDisplay::SetFromLeaderboard(const Ref<PlayerBasic>& player)
 {
     if (!player)
         return;
-    if (!player->avatar)
+    if (!player->avatarImage)
     {
         if (portraitSprite)
             portraitSprite->set_ImageRef(nullptr);
@@ -122,9 +122,9 @@ void CrewAvatarDisplay::SetFromLeaderboard(const Ref<PlayerBasic>& player)
     }
     SetLabel(levelText, String(std::to_string(player->level)));
     if (portraitSprite)
-        portraitSprite->set_ImageRef(player->avatar);
+        portraitSprite->set_ImageRef(player->avatarImage);
     SetLabel(nameText, player->displayName);
-    AddInspectButton(player->playerId);
+    AddInspectButton(player->inspectId);
 }
 
 void CrewAvatarDisplay::AddInspectButton(int32_t id)

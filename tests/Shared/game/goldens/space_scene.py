@@ -12,36 +12,42 @@ MBIG = 2147483647
 MSEED = 161803398
 
 
+def w32(x):
+    """The class library's unchecked int arithmetic."""
+    x &= 0xFFFFFFFF
+    return x - (1 << 32) if x >= 1 << 31 else x
+
+
 class Subtractive:
     def __init__(self, seed):
         subtraction = MBIG if seed == -2147483648 else abs(seed)
-        mj = MSEED - subtraction
+        mj = w32(MSEED - subtraction)
         self.a = [0] * 56
         self.a[55] = mj
         mk = 1
         for i in range(1, 55):
             ii = (21 * i) % 55
             self.a[ii] = mk
-            mk = mj - mk
+            mk = w32(mj - mk)
             if mk < 0:
-                mk += MBIG
+                mk = w32(mk + MBIG)
             mj = self.a[ii]
         for _ in range(4):
             for i in range(1, 56):
-                self.a[i] -= self.a[1 + (i + 30) % 55]
+                self.a[i] = w32(self.a[i] - self.a[1 + (i + 30) % 55])
                 if self.a[i] < 0:
-                    self.a[i] += MBIG
+                    self.a[i] = w32(self.a[i] + MBIG)
         self.inext = 0
         self.inextp = 21
 
     def sample(self):
         self.inext = 1 if self.inext + 1 >= 56 else self.inext + 1
         self.inextp = 1 if self.inextp + 1 >= 56 else self.inextp + 1
-        value = self.a[self.inext] - self.a[self.inextp]
+        value = w32(self.a[self.inext] - self.a[self.inextp])
         if value == MBIG:
             value -= 1
         if value < 0:
-            value += MBIG
+            value = w32(value + MBIG)
         self.a[self.inext] = value
         return value * (1.0 / MBIG)
 
@@ -120,6 +126,9 @@ def flotsam_two_cells():
 if __name__ == "__main__":
     r = Subtractive(0)
     print("random seed 0: " + " ".join(repr(r.sample()) for _ in range(5)))
+    for seed in (2147483647, -2147483648, 1000000000):
+        r = Subtractive(seed)
+        print(f"random seed {seed}: " + " ".join(repr(r.sample()) for _ in range(3)))
     grey = lut_texel((1, 1, 1, 1), (0.7, 0.0, 0.5, 1.0), (0.3, 0.6, 0.9, 0.0), 0.0, 0.2)
     print("lut grey: " + " ".join(repr(v) for v in grey))
     hue = lut_texel((1, 1, 1, 1), (0.0, 0.5, 0.8, 1.0), (1.0, 0.0, 0.0, 0.5), 1.0 / 3.0, 0.2)

@@ -18,6 +18,7 @@
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/core/startup/LoginMessages.h"
@@ -266,6 +267,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     GameServerDouble::Reply store{200, R"({"action":"data","store":[]})", {}};
     store.hold = true;
     game.Route("GET", Startup::SignIn::kStoreFrontPath, {store});
+    // The tutorial definitions: none.
+    game.Route("GET", Protocol::TutorialPath::kFetch, {GameServerDouble::Reply{200, R"({"action":"data","tutorials":[]})", {}}});
     // The account service (the same server here) knows the token's user: a reply with every member
     // the client reads (one missing fails the user's load with an error popup over the panel).
     game.Content("/users", {GameServerDouble::Reply{200, R"({"id":42,"email":"","username":"guest-42","text1":"","text2":""})", {}}});

@@ -401,7 +401,7 @@ const QueryCase kQueries[] = {
     {"Later load: the newest ship, the faction of its token, the voyage and the tutorial", nullptr,
      [](Character& c) {
          return IdOf(c.GetNewestShip()) + IdOf(c.FindFactionForToken(31)) + IdOf(c.GetActiveVoyage()) +
-                std::to_string(c.GetTutorialState(String("intro")).value_or(-1));
+                c.GetTutorialState(String("intro")).ToUTF8();
      },
      "id 2id 1id 12"},
 };

@@ -201,7 +201,7 @@ TEST_F(CharacterTest, TheRecordsTheCaptainHoldsLoadTheirFields)
     EXPECT_EQ(adventure->tokenArchetypeId, 3);
     ASSERT_EQ(adventure->shuttles->Count(), 1);
     EXPECT_EQ((*adventure->shuttles)[0]->state, 1);
-    EXPECT_EQ((*captain->tutorialProgress)[0]->get_State(), 2);
+    EXPECT_EQ((*captain->tutorialProgress)[0]->get_State(), ScriptRuntime::String("2"));
     EXPECT_EQ((*captain->storedImmortals)[0]->quantity, 2);
     EXPECT_EQ(captain->cadetSchedule->currentMissionId, 0);
     EXPECT_EQ(captain->stimPack->DiscountForEnergyCost(50), 5);

@@ -14,11 +14,13 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
@@ -68,6 +70,9 @@ const bool s_SignInCanvasClasses = (ScriptComponentTests::ScriptComponentExtraCl
 
 int s_Touches = 0;
 int FakeTouchCount() { return s_Touches; }
+
+// The tutorial definitions: none.
+constexpr char kNoTutorials[] = R"({"action":"data","tutorials":[]})";
 
 std::string ConfigReply()
 {
@@ -307,7 +312,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.AddListener(ready)",
         "Notification.NotificationAndChatSubscribe",
         std::string("Notification.StartHeartbeat(") + kAccounts + ", 7, Alpha, 42)",
-        "FriendMessages.GetFriendsAndBlocked",
         "LocationMessage.GetLocationPlayers(5)",
     };
     const size_t first = IndexOf(expected[0]);
@@ -336,6 +340,7 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_NE(std::string::npos, AdMediation::Calls().back().find(", 42, ")) << AdMediation::Calls().back();
     EXPECT_TRUE(panel->IsGameStarted());
     EXPECT_TRUE(Asked(std::string("GET ") + kAccounts + "/users")) << "the platform user is loaded";
+    EXPECT_TRUE(Asked(std::string("GET ") + kGame + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath)) << "the friends lists are asked for";
     EXPECT_FALSE(Game::LoadingBarPanel::HasTask(String(SignInTexts::kSignInTask)));
 
     // The notification system's channels are ready.
@@ -352,6 +357,8 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     const Ref<ReravUveruv::GameObject> object = panel->get_gameObject();
     panel->navigationLoader->loaded = true;
     loop->Frames(2);
+    EXPECT_FALSE(panel->get_loadingComplete()) << "the tutorial definitions come first";
+    AnswerTo(std::string("GET ") + kGame + Game::Protocol::TutorialPath::kFetch, 200, kNoTutorials);
     EXPECT_TRUE(panel->get_loadingComplete());
     EXPECT_TRUE(Game::TutorialManager::get_exists() && Game::TutorialManager::get_instance()->get_ProcessingStarted());
     EXPECT_TRUE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "the intro audio still plays";
@@ -617,6 +624,7 @@ TEST_F(AutoSignInTest, LoadingCompleteWhileTheAudioPlaysWaitsForItsEnd)
     const Ref<ReravUveruv::GameObject> object = panel->get_gameObject();
     panel->navigationLoader->loaded = true;
     loop->Frames(50);
+    AnswerTo(std::string("GET ") + kGame + Game::Protocol::TutorialPath::kFetch, 200, kNoTutorials);
     ASSERT_TRUE(panel->get_loadingComplete());
     EXPECT_TRUE(ReravUveruv::Object::IsNativeObjectAlive(object.Get()));
     sourceA->Stop(); // the track ends

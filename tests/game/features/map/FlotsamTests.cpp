@@ -27,21 +27,6 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using D = SpaceDressing;
 
-// Each Stop adds a fixed step, as if every placement took that long.
-class SteppedStopwatch final : public FlotsamStopwatch
-{
-public:
-    explicit SteppedStopwatch(double step) : m_Step(step) {}
-    void Reset() override { m_Elapsed = 0; }
-    void Start() override {}
-    void Stop() override { m_Elapsed += m_Step; }
-    double ElapsedMilliseconds() const override { return m_Elapsed; }
-
-private:
-    double m_Step;
-    double m_Elapsed = 0;
-};
-
 Ref<CachedNoise3D> Noise(int32_t x, int32_t y, int32_t z, float fill = 0)
 {
     const Ref<CachedNoise3D> noise = ReravUveruv::ScriptableObject::CreateInstance<CachedNoise3D>();
@@ -111,6 +96,21 @@ TEST_F(FlotsamTest, TheRandomSourceAndTheCellCounts)
     ScriptRuntime::Random standard(0);
     for (double expected : {0.7262432699679598, 0.8173253595909687, 0.7680226893946634, 0.5581611914365372, 0.2060331540210327})
         EXPECT_DOUBLE_EQ(standard.NextDouble(), expected);
+    // Seeds above the generator's constant wrap as the class library's arithmetic does (they
+    // overflowed before).
+    struct SeedCase
+    {
+        int32_t seed;
+        double first[3];
+    };
+    for (const SeedCase& c : {SeedCase{INT32_MAX, {0.7262432699679598, 0.8173253595909687, 0.7680226921886312}},
+                              SeedCase{INT32_MIN, {0.7262432699679598, 0.8173253595909687, 0.7680226921886312}},
+                              SeedCase{1000000000, {0.9153761849344597, 0.40738517344341857, 0.2456051275346452}}})
+    {
+        ScriptRuntime::Random random(c.seed);
+        for (double expected : c.first)
+            EXPECT_DOUBLE_EQ(random.NextDouble(), expected) << c.seed;
+    }
 
     FlotsamRandom a(5), b(5);
     const float u1 = a.Sample(), u2 = a.Sample();
@@ -244,9 +244,12 @@ TEST_F(FlotsamTest, BadLayersAreSkippedWithAnErrorAndBadValuesStayBounded)
     oversized->scaleRange = ReravUveruv::Vector2(NAN, -3);
     const Ref<FlotsamConfigAsset> empty = Config(Noise(2, 2, 2, 1), {}, 10, 3, 0);
     const Ref<FlotsamConfigAsset> badCell = Config(Noise(2, 2, 2, 1), {prefab}, INFINITY, 3, 0);
+    const Ref<CachedNoise3D> flat = Noise(3, 0, 3, 1);
+    flat->sizeY = -4;
+    const Ref<FlotsamConfigAsset> noCells = Config(flat, {prefab}, 10, 3, 0);
     field->layers = {FlotsamLayer{nullptr, nullptr, nullptr, 0}, FlotsamLayer{noNoise, nullptr, nullptr, 0},
                      FlotsamLayer{oversized, nullptr, nullptr, 0}, FlotsamLayer{empty, nullptr, nullptr, INT32_MIN},
-                     FlotsamLayer{badCell, nullptr, nullptr, INT32_MAX}};
+                     FlotsamLayer{badCell, nullptr, nullptr, INT32_MAX}, FlotsamLayer{noCells, nullptr, nullptr, 5}};
     field->CreateFlotsam(1000);
     RunFrames(2);
     EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Error, "has no configuration"));
@@ -264,8 +267,10 @@ TEST_F(FlotsamTest, BadLayersAreSkippedWithAnErrorAndBadValuesStayBounded)
         const Vector3 s = root->GetChild(i)->get_localScale();
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(s.x)) << i;
     }
-    EXPECT_EQ(field->get_transform()->get_childCount(), 2); // the oversized and the empty layers' roots
+    // The roots of the oversized, the empty and the cell-less layers.
+    EXPECT_EQ(field->get_transform()->get_childCount(), 3);
     EXPECT_EQ(Objects(1), 0);
+    EXPECT_EQ(Objects(2), 0);
 }
 }
 }

@@ -292,9 +292,12 @@ TEST_F(PlanetTest, TheLookUpTextureMatchesTheGoldenCases)
     // (The engine's gradient keeps its colours in bytes.)
     EXPECT_NEAR(rows[31 * 32 + 5].r, 31.0f / 32 + 0.01f, 2 * kTexel);
 
-    // Missing gradients read as white rows and columns and no tint; every texel finite.
-    for (const Color& c : Atmosphere::LutPixels(nullptr, nullptr, nullptr, NAN))
-        ASSERT_TRUE(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a));
+    // Missing gradients read as white rows and columns and no tint, a gradient without keys as the
+    // engine evaluates it; every texel finite.
+    for (const std::vector<Color>& pixels : {Atmosphere::LutPixels(nullptr, nullptr, nullptr, NAN),
+                                             Atmosphere::LutPixels(D::Gradient({}, {}), D::Gradient({}, {}), D::Gradient({}, {}), INFINITY)})
+        for (const Color& c : pixels)
+            ASSERT_TRUE(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a));
 
     D::Planet planet = D::BuildPlanet(UIMaterial());
     planet.atmosphere->Setup(1, nullptr, nullptr, nullptr);

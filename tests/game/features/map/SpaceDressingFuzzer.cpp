@@ -46,18 +46,6 @@ public:
     using GameUITest::UIMaterial;
 };
 
-class SteppedStopwatch final : public FlotsamStopwatch
-{
-public:
-    void Reset() override { m_Elapsed = 0; }
-    void Start() override {}
-    void Stop() override { m_Elapsed += 1; }
-    double ElapsedMilliseconds() const override { return m_Elapsed; }
-
-private:
-    double m_Elapsed = 0;
-};
-
 // The input read in order; past its end every read is 0.
 class Bytes
 {
@@ -281,7 +269,7 @@ void Dress(FuzzLocation& world, Bytes& in, std::vector<Ref<GameObject>>& roots)
 
     // A flotsam layer over a small grid whose stored values may be fewer than its sizes say.
     const Ref<FlotsamDescriptor> field = keep(GameObject::New(String("Flotsam")))->AddComponent<FlotsamDescriptor>();
-    field->stopwatch = std::make_shared<SteppedStopwatch>();
+    field->stopwatch = std::make_shared<GameTests::SteppedStopwatch>(1);
     const Ref<CachedNoise3D> noise = ReravUveruv::ScriptableObject::CreateInstance<CachedNoise3D>();
     noise->sizeX = int32_t(in.U8() % 9) - 1;
     noise->sizeY = int32_t(in.U8() % 6);

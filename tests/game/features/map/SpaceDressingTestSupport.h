@@ -3,6 +3,7 @@
 // a sun, a nebula and a planet with its three meshes and atmosphere and cloud shells.
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 
+#include "game/features/map/Flotsam.h"
 #include "game/features/map/Nebula.h"
 #include "game/features/map/Planets.h"
 #include "game/presentation/Presentation.h"
@@ -24,6 +25,21 @@ inline void RegisterSpaceDressingClasses()
     RegisterClass_Light();
 }
 inline const bool s_SpaceDressingClasses = (UILibraryTests::UIExtraClasses() = &RegisterSpaceDressingClasses, true);
+
+// A flotsam stopwatch where each Stop adds a fixed step, as if every placement took that long.
+class SteppedStopwatch final : public Game::FlotsamStopwatch
+{
+public:
+    explicit SteppedStopwatch(double step) : m_Step(step) {}
+    void Reset() override { m_Elapsed = 0; }
+    void Start() override {}
+    void Stop() override { m_Elapsed += m_Step; }
+    double ElapsedMilliseconds() const override { return m_Elapsed; }
+
+private:
+    double m_Step;
+    double m_Elapsed = 0;
+};
 
 struct SpaceDressing
 {

@@ -3,14 +3,21 @@
 //         factory and queued, and the elements' texts as one command batch with a label taken
 //         from the second byte; element texts also ask the target registry and are parsed as
 //         currency names and codes (always a member or None); then frames run
-//   odd   free for the tutorial definitions' reader
+//   odd   a tutorial definitions response up to the first zero byte (the same text also through
+//         the condition factory, the condition polled): machines, states, enter parameters,
+//         command lists and events read, registered and initialised; then an event per byte after
+//         the zero (a machine's next enter parameters, or a condition type with a symbol)
 // No crash, no hang, and nothing outlives the input: the manager and the class-wide state are
 // dropped after each.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialConditions.h"
+#include "game/features/tutorial/TutorialInitializer.h"
+#include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/platform/CustomEvent.h"
 
@@ -67,6 +74,39 @@ void RunCommands(uint8_t labelByte, const std::string& text)
     manager->StartProcessingCommands();
     (void)manager->QueueInfo();
 }
+
+void Definitions(const std::string& text)
+{
+    using namespace Game;
+    const size_t zero = text.find('\0');
+    const Json::Value parsed = Json::Read(text.substr(0, zero));
+    if (const Ref<TutorialCondition> condition = TutorialConditions::Process(parsed))
+        condition->Poll(TutorialCondition::Answer::From([](bool) {}));
+    const std::string events = zero == std::string::npos ? std::string() : text.substr(zero + 1);
+    const Ref<Game::TutorialInitializer> initializer = ScriptRuntime::New<Game::TutorialInitializer>();
+    const Ref<NetMsgResponse> response = NetMsgResponse::New(nullptr);
+    if (parsed.IsDict())
+        response->AddResponseData(parsed);
+    initializer->OnTutorialsFetched(response);
+    const Ref<TutorialStateMachineManager> manager = TutorialStateMachineManager::get_Instance();
+    const auto& machines = manager->get_StateMachines();
+    for (size_t i = 0; i < events.size() && i < 256; ++i)
+    {
+        const uint8_t b = uint8_t(events[i]);
+        if (!machines.empty() && b < 128)
+        {
+            const Ref<TutorialStateMachine> machine = machines[b % machines.size()];
+            if (const Ref<TutorialState> next = machine->get_NextState())
+                manager->FireEvent(next->enterParameters);
+            continue;
+        }
+        const TutorialEventMap event{{Protocol::TutorialKey::kEventType, Protocol::TutorialType::kConditions[b % 12]},
+                                     {Protocol::TutorialKey::kSymbol, machines.empty() ? std::string("x") : machines[b % machines.size()]->symbol.ToUTF8()}};
+        manager->FireEvent(event);
+    }
+    if (machines.size() > 10000)
+        std::abort();
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -80,6 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RunCommands(data[1], text);
         s_World.world->Loop().Frames(3); // past the two end-of-frame waits between commands
     }
+    else
+    {
+        Game::TutorialManager::get_instance()->StartProcessingCommands();
+        Definitions(text);
+        s_World.world->Loop().Frames(4);
+    }
+    Game::TutorialStateMachineManager::ResetInstance();
+    Game::NetMsg::Reset();
     if (Game::TutorialManager::get_exists())
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(Game::TutorialManager::get_instance()->get_gameObject().Get()));
     Game::TutorialManager::ResetClassState();

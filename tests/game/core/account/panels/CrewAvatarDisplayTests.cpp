@@ -61,7 +61,7 @@ TEST_F(CrewAvatarDisplayTest, AnAvatarShowsItsMaxRarityOfMaxRarityAndAFleetMembe
     EXPECT_EQ(display->portraitSprite->get_ImageRef()->path.ToUTF8(), "pilot_icon");
 
     const Ref<FleetMember> member = ScriptRuntime::New<FleetMember>();
-    member->playerId = 77;
+    member->inspectId = 77;
     member->displayName = String("Rook");
     member->level = 31;
     member->crewAvatar = Avatar(5);
@@ -86,17 +86,17 @@ TEST_F(CrewAvatarDisplayTest, ALeaderboardEntryWithoutAPictureClearsOnlyThePortr
 {
     Build();
     const Ref<PlayerBasic> player = ScriptRuntime::New<PlayerBasic>();
-    player->playerId = 5;
+    player->inspectId = 5;
     player->displayName = String("Ace");
     player->level = 12;
-    player->avatar = ImageRef::New(String("ace_icon"));
+    player->avatarImage = ImageRef::New(String("ace_icon"));
     display->SetFromLeaderboard(player);
     EXPECT_EQ(Label("name"), "Ace");
     EXPECT_EQ(Label("level"), "12");
     EXPECT_EQ(display->portraitSprite->get_ImageRef()->path.ToUTF8(), "ace_icon");
 
     const Ref<PlayerBasic> bare = ScriptRuntime::New<PlayerBasic>();
-    bare->playerId = 6;
+    bare->inspectId = 6;
     bare->displayName = String("Other");
     bare->level = 99;
     display->SetFromLeaderboard(bare);

@@ -1,0 +1,148 @@
+#pragma once
+// The fleet and squadron records' keys, rank and enrollment texts, the fleet requests' paths and
+// parameter keys, and the texts the records and requests show or log.
+
+namespace Game::Protocol::Fleets
+{
+// [SECTION] BasicFleetInfo (id under the shared id member)
+inline constexpr char kName[] = "name";
+inline constexpr char kRank[] = "rank"; // shared with the member's rank and other leaderboards' ranks
+inline constexpr char kCreated[] = "created";
+inline constexpr char kEnrollment[] = "enrollment";
+inline constexpr char kIcon[] = "icon_index";
+inline constexpr char kMinLevel[] = "min_level";
+inline constexpr char kAuxValue[] = "nleaders";
+inline constexpr char kStarbaseLevel[] = "starbase_level";
+inline constexpr char kDefaultName[] = "Fleet";
+
+// [SECTION] FleetDetails
+inline constexpr char kDescription[] = "description"; // also the description update's key
+inline constexpr char kMotd[] = "motd";               // the account's message-of-the-day key
+inline constexpr char kChannels[] = "chat_channels";
+inline constexpr char kSpareCount[] = "nofficers";
+inline constexpr char kMemberCount[] = "cursize";
+inline constexpr char kMaxMembers[] = "maxsize";
+inline constexpr char kCreatedMs[] = "created_at";   // the mail subject's creation time key
+inline constexpr char kInvitationId[] = "message_id"; // the mail subject's id key
+inline constexpr char kLeaderboardEntry[] = "leader";
+inline constexpr char kLeaderboardRank[] = "leaderboard_rank"; // shared with the member's
+
+// [SECTION] FleetChannels and FleetError
+inline constexpr char kChannelA[] = "channel_a";
+inline constexpr char kChannelB[] = "channel_b";
+inline constexpr char kErrorCode[] = "code"; // the store's purchase-failure key
+
+// [SECTION] FleetMember (after the player's own fields)
+inline constexpr char kSquadRank[] = "squad_rank";
+inline constexpr char kCrewAvatar[] = "crew_avatar";
+inline constexpr char kExtraValue[] = "event_rank";
+inline constexpr char kDailyActivity[] = "daily_activity"; // the daily-activity object type name
+inline constexpr char kSquadId[] = "squad_id";             // also the leaderboard request's key
+
+// [SECTION] Replies (fleet and squadron under the account's keys)
+inline constexpr char kMembers[] = "members";
+inline constexpr char kSquads[] = "squads";
+inline constexpr char kFleets[] = "fleets";
+inline constexpr char kPlayers[] = "players";
+
+// [SECTION] Ranks and enrollment (compared exactly; the lookup lower-cases its input)
+inline constexpr char kLeaderRank[] = "leader";
+inline constexpr char kOfficerRank[] = "officer";
+inline constexpr char kMemberRank[] = "member";
+inline constexpr char kRestricted[] = "invite";
+inline constexpr char kOpen[] = "open";
+inline constexpr char kClosed[] = "closed";
+inline constexpr int kRestrictedState = 0;
+inline constexpr int kOpenState = 1;
+inline constexpr int kClosedState = 2;
+inline constexpr int kMaxFleetSize = 50;
+inline constexpr int kMaxSquadSize = 5;
+
+// [SECTION] Texts
+inline constexpr char kNoMinimumKey[] = "fleet_no_min_level";
+inline constexpr char kMinLevelPrefix[] = "Level ";
+inline constexpr char kMinLevelSuffix[] = "+";
+inline constexpr char kUnrankedKey[] = "fleet_unranked";
+inline constexpr char kLeaderLabelKey[] = "fleet_rank_leader";
+inline constexpr char kOfficerLabelKey[] = "fleet_rank_officer";
+inline constexpr char kMemberLabelKey[] = "fleet_rank_member";
+inline constexpr char kDebugIdLabel[] = "Fleet id: ";
+inline constexpr char kDebugNameLabel[] = " name: ";
+inline constexpr char kDebugRankLabel[] = " rank: ";
+}
+
+namespace Game::Protocol::FleetRequest
+{
+// [SECTION] Paths
+inline constexpr char kActivitiesPath[] = "/fleet/activities";
+inline constexpr char kContributionsPath[] = "/fleet/activities/contributions";
+inline constexpr char kClaimPath[] = "/fleet/activities/claim";
+inline constexpr char kCheckNamePath[] = "/fleet/check_name";
+inline constexpr char kCreatePath[] = "/fleet/create";
+inline constexpr char kJoinPath[] = "/fleet/join";
+inline constexpr char kRefreshPath[] = "/fleet/refresh";
+inline constexpr char kKickPath[] = "/fleet/kick";
+inline constexpr char kSquadLeaderPath[] = "/fleet/squad_leader";
+inline constexpr char kPromoteOfficerPath[] = "/fleet/promote";
+inline constexpr char kDemoteOfficerPath[] = "/fleet/demote";
+inline constexpr char kInvitePath[] = "/fleet/invite";
+inline constexpr char kAutoJoinPath[] = "/fleet/auto_join";
+inline constexpr char kDetailsPrefix[] = "/fleet/";
+inline constexpr char kSetMotdPath[] = "/fleet/set_motd";
+inline constexpr char kDisbandPath[] = "/fleet/disband";
+inline constexpr char kEnrollmentPath[] = "/fleet/change_enrollment";
+inline constexpr char kInviteByEmailPath[] = "/fleet/invite_email";
+inline constexpr char kProspectivePath[] = "/fleet/prospective_player";
+inline constexpr char kSearchPath[] = "/fleet"; // the replies' fleet key, as a path from the host
+inline constexpr char kFindProspectsPath[] = "/fleet/find_players";
+inline constexpr char kSearchProspectsPath[] = "/fleet/search_players";
+inline constexpr char kLeaderboardPath[] = "/fleet/leaderboard";
+inline constexpr char kCompleteMembersPath[] = "/fleet/complete_member_info";
+inline constexpr char kMembersWithRankPrefix[] = "/fleet/members_with_rank/";
+inline constexpr char kCreateSquadPath[] = "/squad/create";
+inline constexpr char kEligiblePath[] = "/squad/eligible";
+inline constexpr char kSearchSquadPath[] = "/squad/search";
+inline constexpr char kSquadsPath[] = "/squad/list";
+inline constexpr char kFleetAndSquadPath[] = "/squad/details";
+inline constexpr char kMembersPrefix[] = "/fleet/members/";
+inline constexpr char kEligibleMembersPrefix[] = "/squad/eligible_members/";
+inline constexpr char kPromoteLeaderPath[] = "/fleet/promote_leader";
+inline constexpr char kSettingsPath[] = "/fleet/update_settings";
+inline constexpr char kDescriptionPath[] = "/fleet/update_description";
+
+// [SECTION] Parameter keys (the id key is the shared id member)
+inline constexpr char kPlayer[] = "pid";
+inline constexpr char kRoot[] = "root_guild_id";
+inline constexpr char kGuild[] = "guild_id";
+inline constexpr char kFleetId[] = "fleet_id";
+inline constexpr char kPage[] = "page";
+inline constexpr char kStart[] = "start";
+inline constexpr char kCount[] = "count"; // also the message-of-the-day key
+inline constexpr char kMotd[] = "count";
+inline constexpr char kName[] = "name";
+inline constexpr char kIcon[] = "icon";
+inline constexpr char kMinLevel[] = "min_level";
+inline constexpr char kType[] = "type";
+inline constexpr char kQuery[] = "query";
+inline constexpr char kExtraCreation[] = "referral";
+inline constexpr char kSquadDescription[] = "squad_description";
+inline constexpr char kSettingsTarget[] = "target_guild_id";
+inline constexpr char kEnrollment[] = "enrollment";
+inline constexpr char kEmail[] = "email";
+inline constexpr char kProspectLevel[] = "level";
+inline constexpr char kPlayerSearch[] = "search";
+inline constexpr char kEligibility[] = "eligible";
+inline constexpr char kEligibleValue[] = "true";
+
+// [SECTION] Pages
+inline constexpr int kSearchStart = 0;
+inline constexpr int kSearchCount = 40;
+inline constexpr int kMembersStart = 0;
+inline constexpr int kMembersCount = 50;
+
+// [SECTION] Log lines
+inline constexpr char kRefreshFailed[] = "Fleet refresh failed: ";
+inline constexpr char kNoGuildId[] = "FleetMessages: no fleet id given";
+inline constexpr char kSearchSquadNoFleet[] = "FleetMessages.SearchSquad: no fleet id given";
+inline constexpr char kGetSquadsNoFleet[] = "FleetMessages.GetSquads: no fleet id given";
+}
