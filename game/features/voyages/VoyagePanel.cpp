@@ -4,6 +4,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/voyages/VoyageScreenParts.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/ui/framework/TextWidgets.h"
 #include "game/ui/framework/UIMgr.h"
@@ -35,12 +36,6 @@ constexpr int32_t kPrototypeLightAccent = 13;
 String PickLine(const std::vector<String>& lines)
 {
     return lines.empty() ? String("") : lines[size_t(ReravUveruv::Random::Range(0, int32_t(lines.size())))];
-}
-
-void PrototypeShow(const Ref<ReravUveruv::GameObject>& go, bool shown)
-{
-    if (IsLiveObject(go.Get()))
-        go->SetActive(shown);
 }
 
 String Joined(std::initializer_list<String> parts)
@@ -101,16 +96,8 @@ void VoyagePanel::OnEnter()
     if (IsLiveObject(uiGroup.Get()))
         uiGroup->set_alpha(1);
     BindToggle(&VoyagePanel::HideToggleUI);
-    const WeakRef<VoyagePanel> weak(this);
-    const auto bind = [weak](const Ref<ReravUveruv::UI::Button>& button, void (VoyagePanel::*action)()) {
-        if (IsLiveObject(button.Get()))
-            button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak, action] {
-                if (const Ref<VoyagePanel> self = weak.Lock(); self && IsLiveObject(self.Get()))
-                    (self.Get()->*action)();
-            }));
-    };
-    bind(detailsBtn, &VoyagePanel::OpenDetailsPanel);
-    bind(closeBtn, &VoyagePanel::TempClose);
+    VoyageParts::BindPress(detailsBtn, this, &VoyagePanel::OpenDetailsPanel);
+    VoyageParts::BindPress(closeBtn, this, &VoyagePanel::TempClose);
     countdownDuration = lineInterval;
     TeardownMiniDilemma();
 }
@@ -118,8 +105,8 @@ void VoyagePanel::OnEnter()
 void VoyagePanel::GenerateLineItem()
 {
     UISoundMgr::PlayClip(newLineClip);
-    PrototypeShow(crewSlideA, false);
-    PrototypeShow(crewSlideB, false);
+    VoyageParts::Show(crewSlideA, false);
+    VoyageParts::Show(crewSlideB, false);
     if (IsLiveObject(countdownSlider.Get()))
         countdownSlider->get_gameObject()->SetActive(false);
     miniDilemma = false;
@@ -170,7 +157,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef VoyagePanel::LineItemEnum(int32_t 
 void VoyagePanel::CrewEnter(Ref<ReravUveruv::GameObject> portrait)
 {
     UISoundMgr::PlayClip(crewEnterClip);
-    PrototypeShow(portrait, true);
+    VoyageParts::Show(portrait, true);
 }
 
 void VoyagePanel::OnLineItemComplete()
@@ -184,14 +171,9 @@ void VoyagePanel::OnLineItemComplete()
 
 void VoyagePanel::SetupMiniDilemma()
 {
-    const WeakRef<VoyagePanel> weak(this);
     for (const Ref<ReravUveruv::UI::Button>& button : miniDilemmaBtns)
-        if (IsLiveObject(button.Get()))
-            button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
-                if (const Ref<VoyagePanel> self = weak.Lock(); self && IsLiveObject(self.Get()))
-                    self->NewLineItem();
-            }));
-    PrototypeShow(miniDilemmaGrp, true);
+        VoyageParts::BindPress(button, this, &VoyagePanel::NewLineItem);
+    VoyageParts::Show(miniDilemmaGrp, true);
     countdownDuration = dilemmaInterval;
     UISoundMgr::PlayClip(dilemmaClip);
 }
@@ -201,7 +183,7 @@ void VoyagePanel::TeardownMiniDilemma()
     for (const Ref<ReravUveruv::UI::Button>& button : miniDilemmaBtns)
         if (IsLiveObject(button.Get()))
             button->get_onClick()->RemoveAllListeners();
-    PrototypeShow(miniDilemmaGrp, false);
+    VoyageParts::Show(miniDilemmaGrp, false);
     countdownDuration = lineInterval;
 }
 
@@ -243,17 +225,7 @@ void VoyagePanel::NewLineItem()
     GenerateLineItem();
 }
 
-void VoyagePanel::BindToggle(void (VoyagePanel::*action)())
-{
-    if (!IsLiveObject(toggleBtn.Get()))
-        return;
-    toggleBtn->get_onClick()->RemoveAllListeners();
-    const WeakRef<VoyagePanel> weak(this);
-    toggleBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak, action] {
-        if (const Ref<VoyagePanel> self = weak.Lock(); self && IsLiveObject(self.Get()))
-            (self.Get()->*action)();
-    }));
-}
+void VoyagePanel::BindToggle(void (VoyagePanel::*action)()) { VoyageParts::BindPress(toggleBtn, this, action, true); }
 
 void VoyagePanel::HideToggleUI()
 {

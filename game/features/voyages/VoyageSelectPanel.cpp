@@ -11,6 +11,7 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageScreenParts.h"
 #include "game/features/voyages/VoyageService.h"
 #include "game/features/voyages/VoyageWidgets.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -39,18 +40,6 @@ namespace Texts = Protocol::VoyageScreen;
 
 namespace
 {
-void SelectLock(bool locked)
-{
-    if (UIMgr::get_exists())
-        UIMgr::get_Instance()->set_IsUILocked(locked);
-}
-
-void SelectShow(const Ref<ReravUveruv::GameObject>& go, bool shown)
-{
-    if (IsLiveObject(go.Get()))
-        go->SetActive(shown);
-}
-
 void SelectEnable(const Ref<ReravUveruv::ViroZizuvadez>& component, bool enabled)
 {
     if (IsLiveObject(component.Get()))
@@ -142,8 +131,8 @@ void VoyageSelectionCrew::Setup(Ref<ReravUveruv::Transform> parent, Ref<VoyageCr
             SelectEnable(traitBacking, true);
         }
     }
-    SelectShow(selectedGrp, false);
-    SelectShow(unselectedGrp, true);
+    VoyageParts::Show(selectedGrp, false);
+    VoyageParts::Show(unselectedGrp, true);
     if (IsLiveObject(traitGlow.Get()))
         traitGlow->set_enabled(false);
     if (IsLiveObject(parent.Get()))
@@ -161,8 +150,8 @@ void VoyageSelectionCrew::SetCrew(Ref<VoyageCrewSlot> slot, Ref<Crew> crew)
     }
     if (crew)
         crew->activeLocation.status = CrewActiveStatus::ChoosingVoyage;
-    SelectShow(unselectedGrp, false);
-    SelectShow(selectedGrp, true);
+    VoyageParts::Show(unselectedGrp, false);
+    VoyageParts::Show(selectedGrp, true);
     SelectAnimate(selectAnim);
     if (const auto displays = get_gameObject()->GetComponentsInChildren<SkillDisplay>())
         for (size_t i = 0; i < displays->GetLength(); ++i)
@@ -233,26 +222,18 @@ void VoyageSelectPanel::OnEnter()
         ClosePanel();
         return;
     }
-    SelectShow(selectionGrp, true);
-    SelectShow(nameGrp, false);
+    VoyageParts::Show(selectionGrp, true);
+    VoyageParts::Show(nameGrp, false);
     for (const auto& step : {nameStep1, nameStep2, nameStep3, nameStep4})
-        SelectShow(step, false);
+        VoyageParts::Show(step, false);
     portraitTemplate = ReravUveruv::GameObject::New(String("Portrait"));
     portraitTemplate->SetActive(false);
-    const WeakRef<VoyageSelectPanel> weak(this);
-    const auto bind = [weak](const Ref<ReravUveruv::UI::Button>& button, void (VoyageSelectPanel::*action)()) {
-        if (IsLiveObject(button.Get()))
-            button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak, action] {
-                if (const Ref<VoyageSelectPanel> self = weak.Lock(); self && IsLiveObject(self.Get()))
-                    (self.Get()->*action)();
-            }));
-    };
-    bind(closeBtn, &VoyageSelectPanel::ClosePanel);
+    VoyageParts::BindPress(closeBtn, this, &VoyageSelectPanel::ClosePanel);
     if (IsLiveObject(infoBtn.Get()))
         infoBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([] { StandInCalls::Record("VoyageInfoPanel.Open"); }));
     SetVoyageOrders();
     SelectPicture(backgroundImage, ImageRef::New(String(Texts::kBackgroundImage)));
-    bind(nextBtn, &VoyageSelectPanel::GoToNameState);
+    VoyageParts::BindPress(nextBtn, this, &VoyageSelectPanel::GoToNameState);
 }
 
 void VoyageSelectPanel::SetVoyageOrders()
@@ -530,8 +511,8 @@ void VoyageSelectPanel::OnShipChange(int32_t index)
 
 void VoyageSelectPanel::GoToNameState()
 {
-    SelectShow(selectionGrp, false);
-    SelectShow(nameGrp, true);
+    VoyageParts::Show(selectionGrp, false);
+    VoyageParts::Show(nameGrp, true);
     SelectEnable(nameStateControl, false);
     if (IsLiveObject(infoBtn.Get()))
         infoBtn->get_gameObject()->SetActive(false);
@@ -545,14 +526,7 @@ void VoyageSelectPanel::GoToNameState()
             if (const Ref<ReravUveruv::UI::Text> placeholder = ReravUveruv::As<ReravUveruv::UI::Text>(nameInput->get_placeholder().Get()))
                 placeholder->set_text(ship->name);
     }
-    if (IsLiveObject(commissionBtn.Get()))
-    {
-        const WeakRef<VoyageSelectPanel> weak(this);
-        commissionBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
-            if (const Ref<VoyageSelectPanel> self = weak.Lock(); self && IsLiveObject(self.Get()))
-                self->CommissionVoyage();
-        }));
-    }
+    VoyageParts::BindPress(commissionBtn, this, &VoyageSelectPanel::CommissionVoyage);
     StartCoroutine(PlayNameState());
     if (IsLiveObject(crewPortraitRoot.Get()))
         TransformExtensions::ClearChildren(Ref<ReravUveruv::Transform>(crewPortraitRoot.Get()));
@@ -562,11 +536,11 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef VoyageSelectPanel::PlayNameState()
 {
     SelectPlay(nameFx, true);
     co_yield ReravUveruv::WaitForSeconds::Create(kRevealSeconds[0]);
-    SelectShow(nameStep1, true);
+    VoyageParts::Show(nameStep1, true);
     co_yield ReravUveruv::WaitForSeconds::Create(kRevealSeconds[1]);
-    SelectShow(nameStep2, true);
+    VoyageParts::Show(nameStep2, true);
     co_yield ReravUveruv::WaitForSeconds::Create(kRevealSeconds[2]);
-    SelectShow(nameStep3, true);
+    VoyageParts::Show(nameStep3, true);
     const std::vector<Ref<Crew>> seated = slotCrew;
     for (const Ref<Crew>& crew : seated)
     {
@@ -582,7 +556,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef VoyageSelectPanel::PlayNameState()
         Tween::Tweens::PunchScale(portrait->get_transform(), PortraitPunch(), kPortraitPunchSeconds, 0, 0.0f);
         co_yield ReravUveruv::WaitForSeconds::Create(kPortraitInterval);
     }
-    SelectShow(nameStep4, true);
+    VoyageParts::Show(nameStep4, true);
 }
 
 void VoyageSelectPanel::CommissionVoyage()
@@ -592,7 +566,7 @@ void VoyageSelectPanel::CommissionVoyage()
     if (!description || !ship)
         return;
     SelectEnable(nameStateControl, false);
-    SelectLock(true);
+    VoyageParts::LockUI(true);
     const Ref<VoyageCrewList> crew = ScriptRuntime::New<VoyageCrewList>();
     for (const Ref<Crew>& member : slotCrew)
         crew->Add(Ref<OwnedCrew>(ReravUveruv::As<OwnedCrew>(member.Get())));
@@ -600,7 +574,7 @@ void VoyageSelectPanel::CommissionVoyage()
     const auto same = SameVisit();
     const WeakRef<VoyageSelectPanel> weak(this);
     VoyageService::get_Instance()->Begin(description->symbol, ship->id, crew, name, BeginCallback::From([weak, same](bool ok, String) {
-        SelectLock(false);
+        VoyageParts::LockUI(false);
         if (!same())
             return;
         if (ok)

@@ -6,6 +6,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageScreenParts.h"
 #include "game/features/voyages/VoyageService.h"
 #include "game/features/voyages/VoyageWidgets.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -35,18 +36,6 @@ namespace Texts = Protocol::VoyageScreen;
 
 namespace
 {
-void SummaryLock(bool locked)
-{
-    if (UIMgr::get_exists())
-        UIMgr::get_Instance()->set_IsUILocked(locked);
-}
-
-void SummaryShow(const Ref<ReravUveruv::GameObject>& go, bool shown)
-{
-    if (IsLiveObject(go.Get()))
-        go->SetActive(shown);
-}
-
 Ref<VoyageSummaryItem> NewSummaryRow(const Ref<VoyageSummaryItem>& prefab, const Ref<ReravUveruv::Transform>& parent)
 {
     if (!IsLiveObject(prefab.Get()) || !IsLiveObject(parent.Get()))
@@ -112,8 +101,8 @@ void VoyageSummaryPanel::OnEnter()
                 label->set_text(LanguageManager::Get(String(Texts::kClaimFailedLabel)));
     }
     BindToggle(&VoyageSummaryPanel::DoLog);
-    SummaryShow(failureHeader, failed);
-    SummaryShow(successHeader, !failed);
+    VoyageParts::Show(failureHeader, failed);
+    VoyageParts::Show(successHeader, !failed);
     if (!completedVoyage)
     {
         ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String("VoyageSummaryPanel: no completed voyage").Get()));
@@ -123,13 +112,13 @@ void VoyageSummaryPanel::OnEnter()
     const auto same = SameVisit();
     const WeakRef<VoyageSummaryPanel> weak(this);
     service->GetNarrativeCompleted(NarrativeCallback::From([weak, same](Ref<NarrativeEvents> entries) {
-        SummaryLock(false);
+        VoyageParts::LockUI(false);
         const Ref<VoyageSummaryPanel> self = weak.Lock();
         if (!same() || !entries || !IsLiveObject(self->logList.Get()))
             return;
         self->logList->SetSourceAndCenterOn(std::make_shared<VoyageLogSource>(entries), std::max(0, entries->Count() - 1));
     }));
-    SummaryLock(true);
+    VoyageParts::LockUI(true);
     GetSummaryItems();
 }
 
@@ -146,7 +135,7 @@ void VoyageSummaryPanel::GetSummaryItems()
     const Ref<Voyage> voyage = VoyageService::get_Instance()->FindCompleted();
     if (!voyage)
     {
-        SummaryLock(false);
+        VoyageParts::LockUI(false);
         return;
     }
     const auto same = SameVisit();
@@ -154,7 +143,7 @@ void VoyageSummaryPanel::GetSummaryItems()
     VoyageService::get_Instance()->Summary(voyage->id, SummaryCallback::From([weak, same](Ref<VoyageSummary> summary) {
         if (same())
             weak.Lock()->ShowSummary(summary);
-        SummaryLock(false);
+        VoyageParts::LockUI(false);
     }));
 }
 
@@ -205,29 +194,19 @@ void VoyageSummaryPanel::AddSummary(Ref<Voyages::Summary> line)
         row->Set(line->name, value);
 }
 
-void VoyageSummaryPanel::BindToggle(void (VoyageSummaryPanel::*view)())
-{
-    if (!IsLiveObject(logToggleBtn.Get()))
-        return;
-    logToggleBtn->get_onClick()->RemoveAllListeners();
-    const WeakRef<VoyageSummaryPanel> weak(this);
-    logToggleBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak, view] {
-        if (const Ref<VoyageSummaryPanel> self = weak.Lock(); self && IsLiveObject(self.Get()))
-            (self.Get()->*view)();
-    }));
-}
+void VoyageSummaryPanel::BindToggle(void (VoyageSummaryPanel::*view)()) { VoyageParts::BindPress(logToggleBtn, this, view, true); }
 
 void VoyageSummaryPanel::DoLog()
 {
-    SummaryShow(logGrp, true);
-    SummaryShow(summaryGrp, false);
+    VoyageParts::Show(logGrp, true);
+    VoyageParts::Show(summaryGrp, false);
     BindToggle(&VoyageSummaryPanel::DoSummary);
 }
 
 void VoyageSummaryPanel::DoSummary()
 {
-    SummaryShow(logGrp, false);
-    SummaryShow(summaryGrp, true);
+    VoyageParts::Show(logGrp, false);
+    VoyageParts::Show(summaryGrp, true);
     BindToggle(&VoyageSummaryPanel::DoLog);
 }
 
@@ -238,7 +217,7 @@ void VoyageSummaryPanel::SendClaim(bool failed)
 {
     // Successful or not, the claim closes the screen; the button shows the state after it.
     const auto done = [](bool) {
-        SummaryLock(false);
+        VoyageParts::LockUI(false);
         if (UIMgr::get_exists())
             UIMgr::get_Instance()->ClosePanel<VoyageSummaryPanel>();
         VoyageBtn::RefreshAll();
@@ -249,7 +228,7 @@ void VoyageSummaryPanel::SendClaim(bool failed)
         done(false);
         return;
     }
-    SummaryLock(true);
+    VoyageParts::LockUI(true);
     const Ref<VoyageService> service = VoyageService::get_Instance();
     if (failed)
         service->ClaimAsFailed(voyage->id, SuccessCallback::From(done));
