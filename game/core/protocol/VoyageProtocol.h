@@ -197,3 +197,54 @@ inline constexpr char kDilemmaTitleFormat[] = "{0}";
 inline constexpr char kDilemmaImageFormat[] = "voyages/dilemmas/{0}";
 inline constexpr char kDilemmaRewardCaption[] = "Dilemma reward";
 }
+
+// The fixed texts of the voyage widgets and screens: localisation keys, asset names and labels.
+namespace Game::Protocol::VoyageScreen
+{
+// [SECTION] The fast-forward button's labels (not localised)
+inline constexpr char kFastForwardLabel[] = ">>";
+inline constexpr char kNormalSpeedLabel[] = ">";
+
+// [SECTION] The HUD voyage button
+inline constexpr char kHudNoVoyageTitle[] = "voyage_hud_none_title";
+inline constexpr char kHudNoVoyageLine[] = "voyage_hud_none_line";
+inline constexpr char kHudDilemmaTitle[] = "voyage_hud_dilemma_title";
+inline constexpr char kHudDilemmaLine[] = "voyage_hud_dilemma_line";
+inline constexpr char kHudReturningLine[] = "voyage_hud_returning_line";
+inline constexpr char kHudFailedTitle[] = "voyage_hud_failed_title";
+inline constexpr char kHudCompleteTitle[] = "voyage_hud_complete_title";
+inline constexpr char kHudCompleteLine[] = "voyage_hud_complete_line";
+// The icon bundle and its pictures; the alert picture by its image reference.
+inline constexpr char kHudIconBundle[] = "hud_icons";
+inline constexpr char kHudPlusIcon[] = "voyage_plus";
+inline constexpr char kHudRecallIcon[] = "voyage_recall";
+inline constexpr char kHudDilemmaIcon[] = "voyage_dilemma";
+inline constexpr char kHudCompleteIcon[] = "voyage_complete";
+inline constexpr char kHudAlertImage[] = "hud_icons/voyage_alert";
+inline constexpr char kHudBadgeText[] = "!";
+inline constexpr char kHudStateError[] = "VoyageBtn: no look for HUD state ";
+
+// [SECTION] The summary screen (the background is VoyageScreen::kBackgroundImage)
+inline constexpr char kClaimFailedLabel[] = "voyage_summary_claim_failed";
+// {0} the skill's localised name.
+inline constexpr char kSkillRowFormat[] = "{0} checks";
+// {0} passed, {1} total.
+inline constexpr char kPassedOfTotalFormat[] = "{0}/{1}";
+
+// [SECTION] The start screen
+// The picker titles of skills 1 to 6, then the one for any other value.
+inline constexpr const char* kPickerTitles[7] = {"voyage_pick_skill_1", "voyage_pick_skill_2", "voyage_pick_skill_3",
+                                                 "voyage_pick_skill_4", "voyage_pick_skill_5", "voyage_pick_skill_6",
+                                                 "voyage_pick_crew"};
+// The seats' skill icons and trait texts are VoyageScreen's; {0} the ship trait's name, {1} the bonus.
+inline constexpr char kShipTraitFormat[] = "{0} +{1}";
+inline constexpr char kAntimatterPlaceholder[] = "-";
+inline constexpr char kDefaultCaptainImage[] = "captain_default";
+inline constexpr char kSelectNoDescription[] = "VoyageSelectPanel: no voyage on offer or no ship; closing";
+
+// [SECTION] The prototype screen's content
+inline constexpr char kPrototypeSeparator[] = " ";
+inline constexpr char kPrototypeFindPrefix[] = "Found ";
+inline constexpr char kPrototypeLossPrefix[] = "Lost ";
+inline constexpr char kPrototypeLossSuffix[] = " hull";
+}

@@ -1,7 +1,9 @@
 #pragma once
-// What the voyage screens do to their widgets: each step leaves a missing or destroyed widget alone.
+// What the voyage screens share: the UI lock, and steps on their widgets that leave a missing or
+// destroyed widget alone, presses included (bound to a member of a screen checked for on arrival).
 
 #include "game/core/config/WebSprite.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/util/Extensions.h"
 #include "game/util/ImageRef.h"
 
@@ -16,6 +18,12 @@
 namespace Game::VoyageParts
 {
 inline bool Alive(const ReravUveruv::Object* object) { return IsLiveObject(object); }
+
+inline void LockUI(bool locked)
+{
+    if (UIMgr::get_exists())
+        UIMgr::get_Instance()->set_IsUILocked(locked);
+}
 
 inline void Show(const ScriptRuntime::Ref<ReravUveruv::GameObject>& go, bool shown)
 {
@@ -70,5 +78,16 @@ std::function<void()> Call(Panel* panel, void (Panel::*handler)())
         if (const ScriptRuntime::Ref<Panel> self = weak.Lock(); self && Alive(self.Get()))
             (self.Get()->*handler)();
     };
+}
+
+// Adds (or, with replace, sets) the press listener: the action of the screen while it still exists.
+template <class P>
+void BindPress(const ScriptRuntime::Ref<ReravUveruv::UI::Button>& button, P* screen, void (P::*action)(), bool replace = false)
+{
+    if (!Alive(button.Get()))
+        return;
+    if (replace)
+        button->get_onClick()->RemoveAllListeners();
+    button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From(Call(screen, action)));
 }
 }

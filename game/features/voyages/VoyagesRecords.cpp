@@ -302,8 +302,6 @@ void RegisterVoyagesClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterVoyageDetailsPanelClasses(image);
     RegisterVoyageDilemmaPanelClasses(image);
-    image.Class<VoyageSummaryPanel>("", "VoyageSummaryPanel");
-    image.Class<VoyageSelectPanel>("", "VoyageSelectPanel");
     image.Class<VoyageCrewSlot>("", "VoyageCrewSlot");
     image.Class<VoyageOrdersSkills>("", "VoyageOrdersSkills");
     image.Class<VoyageSkillAggregates>("", "VoyageSkillAggregates");

@@ -14,6 +14,7 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/Scanning.h"
+#include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -285,6 +286,10 @@ TEST_F(OverlayButtonsTest, TheVoyageButtonOpensTheScreenThatFitsTheVoyageAtItsUn
     const Ref<VoyageDetailsPanel> details = MakePanel<VoyageDetailsPanel>("Details");
     const Ref<VoyageSummaryPanel> summary = MakePanel<VoyageSummaryPanel>("Summary");
     const Ref<VoyageSelectPanel> select = MakePanel<VoyageSelectPanel>("Select");
+    // The start screen opens only with a voyage on offer and a ship.
+    captain->voyageDescriptions = ScriptRuntime::New<ScriptRuntime::List<Ref<VoyageDescription>>>();
+    captain->voyageDescriptions->Add(ScriptRuntime::New<VoyageDescription>());
+    captain->ships->Add(ScriptRuntime::New<Ship>());
     captain->level = 5;
     overlay->Open();
     RunFrames(1);
