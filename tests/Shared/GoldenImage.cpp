@@ -89,7 +89,8 @@ bool IsGoldenEdge(const RGBA8Image& golden, int x, int y, int step)
 }
 
 ::testing::AssertionResult DumpedFrameMatchesGolden(const std::string& framesDir, int frame, int width, int height,
-                                                    const std::string& goldenDir, const std::string& name)
+                                                    const std::string& goldenDir, const std::string& name,
+                                                    const GoldenTolerance& tolerance)
 {
     char file[32];
     std::snprintf(file, sizeof(file), "/frame-%05d.png", frame);
@@ -99,7 +100,7 @@ bool IsGoldenEdge(const RGBA8Image& golden, int x, int y, int step)
     if (picture.width != width || picture.height != height)
         return ::testing::AssertionFailure() << file << " is " << picture.width << " x " << picture.height << ", not " << width
                                              << " x " << height;
-    return MatchesGolden(picture, goldenDir, name, GoldenTolerance());
+    return MatchesGolden(picture, goldenDir, name, tolerance);
 }
 
 ::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,

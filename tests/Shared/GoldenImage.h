@@ -44,9 +44,10 @@ struct GoldenTolerance
                                          const std::string& name, const GoldenTolerance& tolerance);
 
 // The picture a headless run with --dump-frames wrote for a frame ("frame-NNNNN.png" in framesDir),
-// of the screen's size, against a golden with the rendered-picture tolerance.
+// of the screen's size, against a golden with the rendered-picture tolerance (or the one given).
 ::testing::AssertionResult DumpedFrameMatchesGolden(const std::string& framesDir, int frame, int width, int height,
-                                                    const std::string& goldenDir, const std::string& name);
+                                                    const std::string& goldenDir, const std::string& name,
+                                                    const GoldenTolerance& tolerance = GoldenTolerance());
 
 // The OpenGL ES implementation the pictures were made with ("renderer, version"), from the caps
 // the current device filled; logged with golden results since goldens are made on Mesa.

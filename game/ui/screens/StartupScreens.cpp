@@ -32,6 +32,9 @@
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
+#include "game/ui/screens/VoyageScreens.h"
+#include "game/ui/screens/VoyageWidgetScreens.h"
+#include "game/features/voyages/VoyageBtn.h"
 #include "game/util/UIExtensions.h"
 
 #include "Runtime/ScriptApi/Audio.h"
@@ -170,7 +173,20 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         map.root->AddComponent<SectorMapPanel>();
         map.root->AddComponent<MapTravel>();
         add(map);
-        standIn(NewStandInPanel<SectorMapUIPanel>("SectorMapUI"));
+        // The overlay's voyage button opens the voyage screens of the panels' scene.
+        const Ref<SectorMapUIPanel> overlay = NewStandInPanel<SectorMapUIPanel>("SectorMapUI");
+        const Ref<ReravUveruv::RectTransform> overlayRect = ReravUveruv::As<ReravUveruv::RectTransform>(overlay->get_transform().Get());
+        overlayRect->set_anchorMin(Vector2(0, 0));
+        overlayRect->set_anchorMax(Vector2(1, 1));
+        overlayRect->set_sizeDelta(Vector2(0, 0));
+        const BuiltScreen voyageButton = BuildVoyageButton(style, overlay->get_gameObject());
+        Place(voyageButton.root, Vector2(0, 0), Vector2(40, 26), Vector2(72, 40));
+        overlay->voyageButton = voyageButton.root->GetComponent<ReravUveruv::UI::Button>();
+        overlay->voyageBtn = voyageButton.root->GetComponent<VoyageBtn>();
+        standIn(overlay);
+        for (const auto& [key, go] : voyageButton.named)
+            screen.named["SectorMapUI/VoyageButton/" + key] = go;
+        screen.named["SectorMapUI/VoyageButton"] = voyageButton.root;
     }
     else if (name == Assets::kUISceneNames[1])
     {
@@ -192,6 +208,11 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         standIn(NewStandInPanel<ItemsInventoryPanel>("Items"));
         add(BuildStasisVaultPanel(style, TileRefs::Full));
         add(BuildFusionPanel(style, TileRefs::Full));
+        add(BuildVoyageSelectPanel(style));
+        add(BuildVoyageDetailsPanel(style));
+        add(BuildVoyageDilemmaPanel(style));
+        add(BuildVoyageSummaryPanel(style));
+        add(BuildVoyageInfoPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
     }
     else if (name == Assets::kUISceneNames[2])

@@ -6,9 +6,14 @@
 #include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
+#include "game/features/voyages/VoyageDilemmaPanel.h"
 #include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageSummaryPanel.h"
+#include "game/features/voyages/VoyageWidgets.h"
+#include "game/features/items/Rewards.h"
+#include "game/features/store/StorePanels.h"
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/ui/framework/Popups.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -61,6 +66,53 @@ Ref<UIL::Button> NewVoyageButton(BuiltScreen& built, const char* name, const Ref
     Named(built, name, go);
     return go->GetComponent<UIL::Button>();
 }
+
+// A slider of the UI library from 0 to 1.
+Ref<UIL::Slider> NewVoyageSlider(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<GameObject> go = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
+    go->set_name(String(name));
+    go->get_transform()->SetParent(parent->get_transform(), false);
+    Named(built, name, go);
+    const Ref<UIL::Slider> slider = go->GetComponent<UIL::Slider>();
+    slider->set_minValue(0);
+    slider->set_maxValue(1);
+    return slider;
+}
+
+// A named rect under the parent, placed.
+Ref<GameObject> NewArea(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    const Ref<GameObject> go = Named(built, name, NewPanel(name, parent));
+    Place(go, anchor, offset, size);
+    return go;
+}
+
+// A placed image in the colour.
+Ref<UIL::Image> NewFill(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, ReravUveruv::Color colour)
+{
+    const Ref<UIL::Image> image = NewImage(built, name, parent);
+    image->set_color(colour);
+    return image;
+}
+
+// A panel's root under the optional parent, stretched over it, with its canvas group.
+Ref<GameObject> NewStretchedPanelRoot(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<GameObject> root = NewRoot(built, name, parent);
+    const Ref<ReravUveruv::RectTransform> rect = ReravUveruv::As<ReravUveruv::RectTransform>(root->get_transform().Get());
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
+    AddCanvasGroup(root);
+    return root;
+}
+
+template <class T>
+void PlaceAt(const Ref<T>& component, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    Place(component->get_gameObject(), anchor, offset, size);
+}
 }
 
 BuiltScreen BuildVoyageButton(const ScreenStyle& style, const Ref<GameObject>& parent)
@@ -76,12 +128,9 @@ BuiltScreen BuildVoyageButton(const ScreenStyle& style, const Ref<GameObject>& p
     button->titleText = NewVoyageText(built, "title", root, style);
     button->subtitleText = NewVoyageText(built, "subtitle", root, style);
     button->hpFrame = NewImage(built, "hpFrame", root)->get_gameObject();
-    const Ref<GameObject> slider = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
-    slider->set_name(String("hpSlider"));
-    slider->get_transform()->SetParent(root->get_transform(), false);
-    Named(built, "hpSlider", slider);
-    button->hpSlider = slider->AddComponent<AnimatedSlider>();
-    button->hpSlider->slider = slider->GetComponent<UIL::Slider>();
+    const Ref<UIL::Slider> slider = NewVoyageSlider(built, "hpSlider", root);
+    button->hpSlider = slider->get_gameObject()->AddComponent<AnimatedSlider>();
+    button->hpSlider->slider = slider;
     button->badge = NewImage(built, "badge", root)->get_gameObject();
     NewVoyageText(built, "badge.text", button->badge, style);
     return built;
@@ -113,11 +162,7 @@ BuiltScreen BuildVoyagePrototypePanel(const ScreenStyle& style, const Ref<GameOb
     panel->detailsBtn = NewVoyageButton(built, "details", controls, style);
     panel->toggleBtn = NewVoyageButton(built, "toggle", root, style);
     AddCanvasGroup(panel->toggleBtn->get_gameObject());
-    const Ref<GameObject> countdown = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
-    countdown->set_name(String("countdown"));
-    countdown->get_transform()->SetParent(root->get_transform(), false);
-    Named(built, "countdown", countdown);
-    panel->countdownSlider = countdown->GetComponent<UIL::Slider>();
+    panel->countdownSlider = NewVoyageSlider(built, "countdown", root);
     panel->miniDilemmaGrp = Named(built, "miniDilemma", NewPanel("miniDilemma", controls));
     for (int i = 1; i <= 3; ++i)
         panel->miniDilemmaBtns.push_back(NewVoyageButton(built, ("option." + std::to_string(i)).c_str(), panel->miniDilemmaGrp, style));
@@ -228,6 +273,181 @@ BuiltScreen BuildVoyageSummaryPanel(const ScreenStyle& style, const Ref<GameObje
     item->valueTxt = NewVoyageText(built, "row.value", row, style);
     item->labelTxt = NewVoyageText(built, "row.label", row, style);
     panel->summaryItemPrefab = item;
+    root->SetActive(true);
+    return built;
+}
+BuiltScreen BuildVoyageDetailsPanel(const ScreenStyle& style, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewStretchedPanelRoot(built, "VoyageDetails", parent);
+    root->SetActive(false);
+    const Ref<VoyageDetailsPanel> panel = root->AddComponent<VoyageDetailsPanel>();
+    const Vector2 top(0.5f, 1.0f), middle(0.5f, 0.5f), bottom(0.5f, 0.0f);
+
+    panel->StateTint = NewFill(built, "tint", root, ReravUveruv::Color(0.09f, 0.18f, 0.30f, 1));
+    panel->BackdropImage = NewWebSprite(built, "backdrop", root);
+    panel->ContentRoot = Named(built, "content", NewPanel("content", root));
+    panel->ContentRoot->SetActive(false);
+    const Ref<GameObject> content = panel->ContentRoot;
+
+    panel->TopBar = NewArea(built, "topBar", content, top, Vector2(0, -12), Vector2(180, 24));
+    NewFill(built, "topBar.fill", panel->TopBar, ReravUveruv::Color(0.04f, 0.07f, 0.12f, 1));
+    panel->CloseButton = NewVoyageButton(built, "close", panel->TopBar, style);
+    PlaceAt(panel->CloseButton, Vector2(0, 0.5f), Vector2(14, 0), Vector2(24, 20));
+    panel->InfoButton = NewVoyageButton(built, "info", panel->TopBar, style);
+    PlaceAt(panel->InfoButton, Vector2(1, 0.5f), Vector2(-14, 0), Vector2(24, 20));
+    panel->DurationText = NewVoyageText(built, "duration", panel->TopBar, style);
+    PlaceAt(panel->DurationText, middle, Vector2(0, 0), Vector2(120, 20));
+    panel->DurationText->set_alignment(ReravUveruv::TextAnchor::MiddleCenter);
+
+    // The ship with the crew's slides over it, shaken together.
+    const Ref<GameObject> shake = NewArea(built, "shake", content, top, Vector2(0, -62), Vector2(180, 72));
+    panel->ShakeTarget = shake->get_transform();
+    panel->ShipImage = NewWebSprite(built, "ship", shake);
+    PlaceAt(panel->ShipImage, middle, Vector2(0, 0), Vector2(90, 60));
+    panel->RestFrameA = NewArea(built, "restA", shake, Vector2(0, 0.5f), Vector2(22, 0), Vector2(36, 48));
+    panel->RestFrameB = NewArea(built, "restB", shake, Vector2(1, 0.5f), Vector2(-22, 0), Vector2(36, 48));
+    panel->CrewSlideA = NewArea(built, "slideA", shake, Vector2(0, 0.5f), Vector2(22, 0), Vector2(36, 48));
+    panel->CrewPortraitA = NewWebSprite(built, "portraitA", panel->CrewSlideA);
+    panel->CrewSlideB = NewArea(built, "slideB", shake, Vector2(1, 0.5f), Vector2(-22, 0), Vector2(36, 48));
+    panel->CrewPortraitB = NewWebSprite(built, "portraitB", panel->CrewSlideB);
+    for (const Ref<GameObject>& frame : {panel->RestFrameA, panel->RestFrameB})
+        NewFill(built, (frame->get_name().ToUTF8() + ".fill").c_str(), frame, ReravUveruv::Color(0.16f, 0.26f, 0.40f, 1));
+    const Ref<UIL::Image> pass = NewFill(built, "pass", shake, ReravUveruv::Color(0.28f, 0.52f, 0.24f, 0.5f));
+    panel->PassOverlay = AddCanvasGroup(pass->get_gameObject());
+    panel->PassOverlay->set_alpha(0);
+
+    // HP, the progress to the next dilemma and to the next entry.
+    panel->HpText = NewText(built, "hp", content, style);
+    PlaceAt(panel->HpText, top, Vector2(-60, -108), Vector2(50, 14));
+    panel->HpBar = NewVoyageSlider(built, "hpBar", content);
+    PlaceAt(panel->HpBar, top, Vector2(26, -108), Vector2(116, 8));
+    panel->DilemmaSlider = NewVoyageSlider(built, "dilemmaSlider", content);
+    PlaceAt(panel->DilemmaSlider, top, Vector2(0, -122), Vector2(168, 6));
+    panel->CountdownBar = NewVoyageSlider(built, "countdown", content);
+    PlaceAt(panel->CountdownBar, top, Vector2(0, -132), Vector2(168, 6));
+
+    const BuiltScreen info = BuildVoyageInfoPrefab(style, TileRefs::Full, content);
+    Adopt(built, "voyageInfo.", info);
+    Named(built, "voyageInfo", info.root);
+    Place(info.root, top, Vector2(0, -156), Vector2(180, 36));
+    for (int32_t i = 0; i < VoyageInfoPrefab::kSkillCount; ++i)
+        Place(info.named.at("skill." + std::to_string(i + 1)), Vector2((float(i) + 0.5f) / float(VoyageInfoPrefab::kSkillCount), 0.5f),
+              Vector2(0, 0), Vector2(28, 32));
+    panel->VoyageInfo = info.root->GetComponent<VoyageInfoPrefab>();
+
+    // The two tabs: the log, and the crew.
+    panel->LogTab = NewGroup(built, "logTab", content);
+    Place(panel->LogTab->get_gameObject(), bottom, Vector2(0, 80), Vector2(180, 108));
+    NewFill(built, "logTab.fill", panel->LogTab->get_gameObject(), ReravUveruv::Color(0.03f, 0.05f, 0.09f, 0.8f));
+    const BuiltScreen log = BuildVoyageLogList(style, panel->LogTab->get_gameObject());
+    Adopt(built, "log.", log);
+    Named(built, "log", log.root);
+    Place(log.root, middle, Vector2(0, 0), Vector2(176, 104));
+    panel->LogList = log.root->GetComponent<AbstractVirtualList>();
+    panel->StatusTab = NewArea(built, "statusTab", content, bottom, Vector2(0, 80), Vector2(180, 108));
+    panel->CrewList = NewArea(built, "crewList", panel->StatusTab, middle, Vector2(0, 0), Vector2(176, 104))->get_transform();
+    panel->StatusTab->SetActive(false);
+
+    panel->RewardRow = NewArea(built, "rewards", content, bottom, Vector2(0, 16), Vector2(170, 18))->AddComponent<RewardScrollView>();
+    panel->RewardRow->content = panel->RewardRow->get_transform();
+
+    // The state action and the purchase, over the state's groups.
+    panel->ReturningGroup = NewArea(built, "returning", content, bottom, Vector2(-45, 10), Vector2(80, 16));
+    panel->RecallTimerText = NewVoyageText(built, "recallTimer", panel->ReturningGroup, style);
+    panel->FailedGroup = NewArea(built, "failed", content, bottom, Vector2(-45, 10), Vector2(80, 16));
+    NewFill(built, "failed.fill", panel->FailedGroup, ReravUveruv::Color(0.82f, 0.27f, 0.27f, 0.6f));
+    for (const Ref<GameObject>& group : {panel->ReturningGroup, panel->FailedGroup})
+        group->SetActive(false);
+    panel->TabButton = NewVoyageButton(built, "tab", content, style);
+    PlaceAt(panel->TabButton, bottom, Vector2(-48, 8), Vector2(80, 14));
+    panel->TabButtonLabel = NewVoyageText(built, "tab.label", panel->TabButton->get_gameObject(), style);
+    panel->RecallButton = NewVoyageButton(built, "recall", content, style);
+    PlaceAt(panel->RecallButton, bottom, Vector2(48, 8), Vector2(80, 14));
+    panel->RecallButtonImage = panel->RecallButton->get_gameObject()->GetComponent<UIL::Image>();
+    panel->RecallButtonLabel = NewVoyageText(built, "recall.label", panel->RecallButton->get_gameObject(), style);
+    panel->PurchaseButton = NewBuyButton(built, "purchase", content, style);
+    PlaceAt(panel->PurchaseButton, bottom, Vector2(48, 8), Vector2(80, 14));
+    for (const Ref<UIL::Text>& label : {panel->TabButtonLabel, panel->RecallButtonLabel})
+        label->set_alignment(ReravUveruv::TextAnchor::MiddleCenter);
+
+    // The templates: a crew card of the crew tab and the failed check's effect.
+    const Ref<GameObject> templates = Named(built, "templates", NewPanel("templates", root));
+    templates->SetActive(false);
+    const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, templates);
+    Adopt(built, "crewCard.", card);
+    Named(built, "crewCard", card.root);
+    panel->CrewCardPrefab = card.root->GetComponent<CrewCard>();
+    panel->FailEffectPrefab = NewFill(built, "failEffect", templates, ReravUveruv::Color(0.82f, 0.27f, 0.27f, 0.5f))->get_gameObject();
+    root->SetActive(true);
+    return built;
+}
+
+BuiltScreen BuildVoyageDilemmaPanel(const ScreenStyle& style, const Ref<GameObject>& parent)
+{
+    BuiltScreen built;
+    const Ref<GameObject> root = NewStretchedPanelRoot(built, "VoyageDilemma", parent);
+    root->SetActive(false);
+    const Ref<VoyageDilemmaPanel> panel = root->AddComponent<VoyageDilemmaPanel>();
+    const Ref<DilemmaPanelAnimation> animation = root->AddComponent<DilemmaPanelAnimation>();
+    const Vector2 top(0.5f, 1.0f), middle(0.5f, 0.5f), bottom(0.5f, 0.0f);
+
+    NewFill(built, "fill", root, ReravUveruv::Color(0.05f, 0.07f, 0.12f, 1));
+    panel->BackdropImage = NewWebSprite(built, "backdrop", root);
+    // Entering turns the panel's direct children on: what the entry reveals sits one level down.
+    const Ref<GameObject> content = Named(built, "content", NewPanel("content", root));
+    animation->RevealA = NewArea(built, "revealA", content, top, Vector2(0, -60), Vector2(180, 110));
+    panel->MainCrewImage = NewWebSprite(built, "mainCrew", animation->RevealA);
+    PlaceAt(panel->MainCrewImage, Vector2(0, 0.5f), Vector2(30, 0), Vector2(50, 70));
+    panel->DilemmaImageA = NewWebSprite(built, "imageA", animation->RevealA);
+    PlaceAt(panel->DilemmaImageA, middle, Vector2(26, 16), Vector2(110, 60));
+    panel->DilemmaImageB = NewWebSprite(built, "imageB", animation->RevealA);
+    PlaceAt(panel->DilemmaImageB, middle, Vector2(26, 16), Vector2(110, 60));
+    animation->RevealB = NewArea(built, "revealB", content, middle, Vector2(0, 20), Vector2(170, 60));
+    panel->TitleText = NewVoyageText(built, "title", animation->RevealB, style);
+    PlaceAt(panel->TitleText, top, Vector2(0, -8), Vector2(170, 16));
+    panel->BodyText = NewVoyageText(built, "body", animation->RevealB, style);
+    PlaceAt(panel->BodyText, middle, Vector2(0, -8), Vector2(170, 40));
+    animation->RevealGroup = NewArea(built, "revealGroup", content, bottom, Vector2(0, 60), Vector2(170, 110));
+    for (int32_t i = 0; i < VoyageDilemmaPanel::kOptions; ++i)
+    {
+        const std::string key = "slot." + std::to_string(i + 1);
+        const Ref<GameObject> slot = NewArea(built, key.c_str(), animation->RevealGroup, top, Vector2(0, -18 - 36 * float(i)), Vector2(170, 32));
+        const Ref<UIL::Button> option = NewVoyageButton(built, (key + ".option").c_str(), slot, style);
+        panel->OptionRoots[size_t(i)] = option->get_gameObject();
+        panel->OptionTexts[size_t(i)] = NewVoyageText(built, (key + ".text").c_str(), option->get_gameObject(), style);
+        PlaceAt(panel->OptionTexts[size_t(i)], middle, Vector2(16, 0), Vector2(130, 28));
+        panel->OptionCrewImages[size_t(i)] = NewWebSprite(built, (key + ".crew").c_str(), option->get_gameObject());
+        PlaceAt(panel->OptionCrewImages[size_t(i)], Vector2(0, 0.5f), Vector2(16, 0), Vector2(26, 26));
+        panel->LockedOptionButtons[size_t(i)] = NewVoyageButton(built, (key + ".locked").c_str(), slot, style);
+        panel->LockedOptionButtons[size_t(i)]->get_gameObject()->SetActive(false);
+    }
+    for (const Ref<GameObject>& hidden : {animation->RevealA, animation->RevealB, animation->RevealGroup})
+        hidden->SetActive(false);
+    animation->ResolutionFrame = NewArea(built, "resolutionFrame", root, middle, Vector2(0, 0), Vector2(170, 120));
+
+    panel->AlertObject = NewArea(built, "alert", root, middle, Vector2(0, 40), Vector2(170, 30));
+    NewFill(built, "alert.fill", panel->AlertObject, ReravUveruv::Color(0.82f, 0.27f, 0.27f, 0.8f));
+    panel->IntroObjectB = NewArea(built, "introB", root, middle, Vector2(0, 0), Vector2(170, 20));
+    panel->IntroObjectC = NewArea(built, "introC", root, middle, Vector2(0, -24), Vector2(170, 20));
+    panel->ResolutionObjectA = NewArea(built, "resolutionA", root, middle, Vector2(0, 30), Vector2(170, 40));
+    panel->OutcomeText = NewVoyageText(built, "outcome", panel->ResolutionObjectA, style);
+    panel->ResolutionObjectB = NewArea(built, "resolutionB", root, middle, Vector2(0, -20), Vector2(170, 50));
+    const Ref<GameObject> resolutionFrame = NewArea(built, "resolutionB.frame", panel->ResolutionObjectB, middle, Vector2(0, 0), Vector2(170, 50));
+    const Ref<GameObject> resolutionInner = NewArea(built, "resolutionB.inner", resolutionFrame, middle, Vector2(0, 0), Vector2(170, 50));
+    panel->SpareText = NewVoyageText(built, "spare", resolutionInner, style);
+    panel->ReturnButton = NewVoyageButton(built, "return", root, style);
+    PlaceAt(panel->ReturnButton, bottom, Vector2(0, 14), Vector2(90, 18));
+
+    // The notice of a locked option, its content the first child of its first child.
+    panel->LockedNotice = NewArea(built, "notice", root, middle, Vector2(0, 0), Vector2(150, 80));
+    const Ref<GameObject> noticeFrame = NewArea(built, "notice.frame", panel->LockedNotice, middle, Vector2(0, 0), Vector2(150, 80));
+    NewFill(built, "notice.inner", noticeFrame, ReravUveruv::Color(0.04f, 0.07f, 0.12f, 0.95f));
+    panel->NoticeCloseButton = NewVoyageButton(built, "notice.close", panel->LockedNotice, style);
+    PlaceAt(panel->NoticeCloseButton, bottom, Vector2(0, 12), Vector2(60, 16));
+    for (const Ref<GameObject>& hidden : {panel->ResolutionObjectA, panel->ResolutionObjectB, panel->LockedNotice})
+        hidden->SetActive(false);
+    panel->animation = animation;
     root->SetActive(true);
     return built;
 }

@@ -17,6 +17,21 @@
 //     "shipImage", "captainImage", "portraits", "step.1" to "step.4", "nameFx" and the naming
 //     control "back"; the inactive templates "shipTemplate" (with its flipper) and "seatTemplate"
 //     (with "seat.button", "seat.name", "seat.trait", "seat.empty", "seat.full", "seat.card").
+//   Running voyage (root "VoyageDetails", layer 6, stretched): "tint", "backdrop", "content" (hidden
+//     until the panel starts) with "topBar" ("close", "info", "duration"), "shake" (the ship "ship",
+//     the rests "restA" and "restB", the slides "slideA" and "slideB" with "portraitA" and
+//     "portraitB", the overlay "pass"), "hp", "hpBar", "dilemmaSlider", "countdown", the six skills
+//     "voyageInfo" (its parts under "voyageInfo."), the tabs "logTab" (the log list "log", its parts
+//     under "log.") and "statusTab" with "crewList", "rewards", the groups "returning" (with
+//     "recallTimer") and "failed", the buttons "tab" and "recall" (their labels "tab.label" and
+//     "recall.label") and the buy button "purchase"; the inactive "templates" with "crewCard" and
+//     "failEffect".
+//   Dilemma (root "VoyageDilemma", layer 6, stretched): "backdrop", "content" with "revealA"
+//     ("mainCrew", "imageA", "imageB"), "revealB" ("title", "body") and "revealGroup" with the option
+//     slots "slot.1" to "slot.3" (each "slot.N.option" with "slot.N.text" and "slot.N.crew", and
+//     "slot.N.locked"), all hidden; "resolutionFrame", "alert", "introB", "introC", "resolutionA"
+//     (with "outcome"), "resolutionB" (its "spare" text the first child of its first child),
+//     "return" and the hidden notice "notice" with "notice.close".
 
 #include "game/ui/screens/ScreenParts.h"
 
@@ -26,4 +41,6 @@ BuiltScreen BuildVoyageButton(const ScreenStyle& style, const Ref<ReravUveruv::G
 BuiltScreen BuildVoyagePrototypePanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 BuiltScreen BuildVoyageSelectPanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 BuiltScreen BuildVoyageSummaryPanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+BuiltScreen BuildVoyageDetailsPanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+BuiltScreen BuildVoyageDilemmaPanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 } // namespace Game::Screens

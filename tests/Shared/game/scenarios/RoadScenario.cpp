@@ -15,6 +15,9 @@
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
+#include "game/core/protocol/VoyageProtocol.h"
+
+#include "tests/Shared/game/doubles/VoyageRoutes.h"
 
 #include "game/core/account/Base64.h"
 
@@ -114,6 +117,34 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                                                                             "],\"systems\":[" + system(10, kWarpFromSystem, "Sol", 0, 0) +
                                                                                             "," + system(11, kWarpToSystem, "Vega", 40, 20) + "]}") +
                                                         "," + member(CharacterKey::kLocation, Location(kWarpFromSystem, kWarpFrom));
+    // "voyage": under way at 620 of 1000 HP, a third of the way to its next dilemma, with two seats.
+    namespace VoyageKey = Game::Protocol::Voyage;
+    const auto text = [](const char* value) { return std::string("\"") + value + "\""; };
+    const auto seat = [&](const char* symbol, const char* name, const char* skill, int crewId, const char* crew) {
+        return "{" + member(VoyageKey::kSymbol, text(symbol)) + "," + member(VoyageKey::kName, text(name)) + "," +
+               member(VoyageKey::kSkill, text(skill)) + "," + member(VoyageKey::kTrait, text("pilot")) + "," +
+               member(VoyageKey::kCrew, "{\"id\":" + std::to_string(crewId) + ",\"symbol\":" + text(crew) + "}") + "}";
+    };
+    const auto aggregate = [&](int core, int min, int max) {
+        return "{\"core\":" + std::to_string(core) + ",\"range_min\":" + std::to_string(min) + ",\"range_max\":" + std::to_string(max) + "}";
+    };
+    const std::string voyage =
+        scenario != "voyage"
+            ? std::string()
+            : "," + member(CharacterKey::kVoyages,
+                           "[{" + member(VoyageKey::kId, std::to_string(kRoadVoyageId)) + "," + member(VoyageKey::kName, text("Into the Expanse")) + "," +
+                               VoyageRoutes::Voyage(1, 620) + "," + member(VoyageKey::kMaxHp, "1000") + "," +
+                               member(VoyageKey::kDuration, "5400") + "," + member(VoyageKey::kSecondsBetweenDilemmas, "7200") + "," +
+                               member(VoyageKey::kSecondsSinceDilemma, "2400") + "," + member(VoyageKey::kSecondsTilNextEvent, "600") + "," +
+                               member(VoyageKey::kFirstLeave, "true") + "," +
+                               member(VoyageKey::kCrewSlots, "[" + seat("captain_slot", "Captain", "Leadership", 12, "kell") + "," +
+                                                                 seat("science_slot", "Science", "Research", 13, "mira") + "]") +
+                               "," +
+                               member(VoyageKey::kSkillAggregates,
+                                      "{\"leadership_skill\":" + aggregate(420, 40, 80) + ",\"research_skill\":" + aggregate(310, 20, 60) +
+                                          ",\"defense_skill\":" + aggregate(120, 10, 20) + ",\"engineering_skill\":" + aggregate(90, 5, 15) +
+                                          ",\"healing_skill\":" + aggregate(60, 0, 0) + ",\"negotiation_skill\":" + aggregate(200, 30, 50) + "}") +
+                               "}]");
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + member(Member::kCredits, "1200") + "," +
                    member(Member::kMerits, "30") + "," + member(Member::kPremium, "7") + "," + member(Member::kHonor, "450") + "," +
@@ -121,7 +152,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                    member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":3," +
-                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + "}"));
+                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
@@ -166,6 +197,26 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                           {}}},
                    true);
         game.Route("GET", Travel::kArrivePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    }
+    if (scenario == "voyage")
+    {
+        // The entry's whole log, then polls that bring nothing.
+        const auto kind = [](int value) {
+#define KORVO_ROAD_LINE_KIND(member, number, name) \
+    if (value == number)                           \
+        return std::string(name);
+            KORVO_VOYAGE_LINE_KINDS(KORVO_ROAD_LINE_KIND)
+#undef KORVO_ROAD_LINE_KIND
+            return std::string();
+        };
+        const std::string check = std::string("\"skill_check\":{\"skill\":\"Research\",\"passed\":true}");
+        VoyageRoutes routes(game, kRoadVoyageId);
+        routes.Polls({{{VoyageRoutes::Entry(kind(0), "The Wanderer leaves the docks of Earth."),
+                        VoyageRoutes::Entry(kind(1), "An ion storm batters the shields.", "\"value\":3,\"crew\":[\"kell\"]"),
+                        VoyageRoutes::Entry(kind(4), "Mira charts a way through the storm.", check),
+                        VoyageRoutes::Entry(kind(2), "A drifting cache is brought aboard.")},
+                       ""},
+                      {{}, ""}});
     }
     m_QuestBattle = scenario == "quest-battle";
 }

@@ -17,7 +17,10 @@
 // "quest-battle" (the same, the battle started for a quest's start request instead, and its
 // completion answered with the quest's rewards: kQuestBattleXp experience), "warp" (the new
 // guest's road with a sector of two systems on the captain's map, the captain at kWarpFrom; the
-// navigate request answered with the captain's destination set to kWarpTo, the arrival answered).
+// navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
+// "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
+// voyage routes of VoyageRoutes, the first refresh bringing its log of kRoadVoyageEntries entries,
+// the later polls nothing).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
@@ -30,7 +33,8 @@
 namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
-                                                 "refused-player", "ship-battle", "quest-battle", "warp"};
+                                                 "refused-player", "ship-battle", "quest-battle", "warp",
+                                                 "voyage"};
 // The experience the "quest-battle" completion rewards.
 inline constexpr int kQuestBattleXp = 25;
 // "warp": the captain's place and system, and the place in the other system it warps to.
@@ -38,6 +42,9 @@ inline constexpr const char* kWarpFromSystem = "sol";
 inline constexpr const char* kWarpFrom = "sol_earth";
 inline constexpr const char* kWarpToSystem = "vega";
 inline constexpr const char* kWarpTo = "vega_station";
+// "voyage": the voyage under way and the entries of its log.
+inline constexpr int kRoadVoyageId = 41;
+inline constexpr int kRoadVoyageEntries = 4;
 // The member of the battle-create reply that holds the battle.
 inline constexpr const char* kCreatedBattleMember = "battle";
 

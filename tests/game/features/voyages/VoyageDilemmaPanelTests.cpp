@@ -63,6 +63,13 @@ protected:
         UIMgr::get_Instance()->GotoPanel<VoyageDilemmaPanel>();
         RunFrames(1, kFrame);
     }
+    // Entered, and the entry's reveal over: the options can be pressed.
+    void EnterRevealed()
+    {
+        Enter();
+        for (int frame = 0; frame < 200 && !Shown(dilemmaPanel->animation->RevealGroup); ++frame)
+            RunFrames(1, kFrame);
+    }
     static std::string Key(int skill) { return SkillUtil::ToString(Skill(skill)).ToUTF8(); }
     static std::string PathOf(const Ref<WebSprite>& sprite)
     {
@@ -148,7 +155,7 @@ TEST_F(VoyageDilemmaPanelTest, CrewIsDrawnAmongUnpickedSeatsOfTheSkill)
 TEST_F(VoyageDilemmaPanelTest, ALockedMiddleOptionKeepsTheIndicesAndItsNoticeClosesOnce)
 {
     Pose({Key(1), "!" + Key(3), Key(3)});
-    Enter();
+    EnterRevealed();
     EXPECT_FALSE(Shown(dilemmaPanel->OptionRoots[1]));
     EXPECT_TRUE(Shown(dilemmaPanel->LockedOptionButtons[1]));
     ASSERT_EQ(dilemmaPanel->PickedCrew->Count(), 3);
@@ -172,7 +179,7 @@ TEST_F(VoyageDilemmaPanelTest, AFailedChoiceChangesNothingAndASuccessShowsTheOut
     const Ref<SpecialRewardPopup> popup = MakePanel<SpecialRewardPopup>("Reward");
     RunFrames(1, kFrame);
     Pose({Key(1), Key(3)}, 3);
-    Enter();
+    EnterRevealed();
     Click(dilemmaPanel->OptionRoots[1]);
     RunFrames(1, kFrame);
     ASSERT_EQ(Sent(), 1u);

@@ -1,7 +1,7 @@
 #pragma once
 // What the running-voyage and dilemma screens' tests share: the UI harness with the signed-in
 // captain and a voyage of the voyage service, the voyage requests on the scripted transport, the
-// confirmation popup, the error panel and the two screens with their widgets as a layout holds them.
+// confirmation popup, the error panel and the two screens as their builders make them.
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
@@ -27,6 +27,7 @@
 #include "game/util/ImageRef.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/util/StandIns.h"
+#include "game/ui/screens/VoyageScreens.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -123,118 +124,15 @@ protected:
         return crew;
     }
 
-    Ref<GameObject> Child(const char* name, const Ref<GameObject>& parent) { return MakeRect(name, parent); }
-    Ref<ReravUveruv::UI::Text> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<ReravUveruv::UI::Text> text = Child(name, parent)->AddComponent<ReravUveruv::UI::Text>();
-        text->set_font(LabelFont());
-        return text;
-    }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> go = Child(name, parent);
-        go->AddComponent<ReravUveruv::UI::Image>();
-        return go->AddComponent<ReravUveruv::UI::Button>();
-    }
-    Ref<ReravUveruv::UI::Slider> Slider(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<ReravUveruv::UI::Slider> slider = Child(name, parent)->AddComponent<ReravUveruv::UI::Slider>();
-        slider->set_maxValue(1.0f);
-        return slider;
-    }
-    Ref<Game::WebSprite> Sprite(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> go = Child(name, parent);
-        go->AddComponent<ReravUveruv::UI::Image>();
-        return go->AddComponent<Game::WebSprite>();
-    }
-
-    // The running-voyage screen with every widget the tests read (no log list: the cells are the
-    // voyage widgets').
+    // The running-voyage screen and the dilemma screen as their builders make them.
     Ref<Game::VoyageDetailsPanel> MakeDetails()
     {
-        details = MakePanel<Game::VoyageDetailsPanel>("Details");
-        const Ref<GameObject> root = details->get_gameObject();
-        details->TopBar = Child("TopBar", root);
-        details->CloseButton = Button("Close", root);
-        details->InfoButton = Button("Info", root);
-        details->TabButton = Button("Tab", root);
-        details->TabButtonLabel = Label("TabLabel", root);
-        details->RecallButton = Button("Recall", root);
-        details->RecallButtonImage = details->RecallButton->get_gameObject()->GetComponent<ReravUveruv::UI::Image>();
-        details->RecallButtonLabel = Label("RecallLabel", details->RecallButton->get_gameObject());
-        const Ref<GameObject> purchase = Child("Purchase", root);
-        details->PurchaseButton = purchase->AddComponent<Game::BuyButton>();
-        purchase->AddComponent<ReravUveruv::UI::Image>();
-        details->PurchaseButton->button = purchase->AddComponent<ReravUveruv::UI::Button>();
-        details->LogTab = Child("LogTab", root)->AddComponent<ReravUveruv::CanvasGroup>();
-        details->StatusTab = Child("StatusTab", root);
-        details->ReturningGroup = Child("Returning", root);
-        details->FailedGroup = Child("Failed", root);
-        details->RecallTimerText = Label("RecallTimer", root);
-        details->DurationText = Label("Duration", root);
-        details->HpText = Child("Hp", root)->AddComponent<Game::Text::LumitextUI>();
-        details->HpBar = Slider("HpBar", root);
-        details->DilemmaSlider = Slider("DilemmaSlider", root);
-        details->CountdownBar = Slider("Countdown", root);
-        details->StateTint = Child("Tint", root)->AddComponent<ReravUveruv::UI::Image>();
-        details->ShipImage = Sprite("Ship", root);
-        details->BackdropImage = Sprite("Backdrop", root);
-        details->CrewSlideA = Child("SlideA", root);
-        details->CrewSlideB = Child("SlideB", root);
-        details->RestFrameA = Child("RestA", root);
-        details->RestFrameB = Child("RestB", root);
-        details->PassOverlay = Child("Pass", root)->AddComponent<ReravUveruv::CanvasGroup>();
-        details->ShakeTarget = Child("Shake", root)->get_transform();
-        details->ContentRoot = Child("Content", root);
+        details = Game::Screens::BuildVoyageDetailsPanel(Game::Screens::ScreenStyle(), MakeRect("DetailsCanvas")).root->GetComponent<Game::VoyageDetailsPanel>();
         return details;
     }
-
-    // The dilemma screen with its animation component and the layout's nesting: each option's root
-    // and locked button under a slot of their own, the notice and the second resolution object
-    // with their inner content (the first child of the first child).
     Ref<Game::VoyageDilemmaPanel> MakeDilemmaPanel()
     {
-        dilemmaPanel = MakePanel<Game::VoyageDilemmaPanel>("Dilemma");
-        const Ref<GameObject> root = dilemmaPanel->get_gameObject();
-        const Ref<Game::DilemmaPanelAnimation> animation = root->AddComponent<Game::DilemmaPanelAnimation>();
-        // Under one content object: entering a panel turns its direct children on.
-        const Ref<GameObject> content = Child("Content", root);
-        animation->RevealA = Child("RevealA", content);
-        animation->RevealB = Child("RevealB", content);
-        animation->RevealGroup = Child("RevealGroup", content);
-        Child("GroupChild0", animation->RevealGroup)->SetActive(false);
-        Child("GroupChild1", animation->RevealGroup);
-        animation->ResolutionFrame = Child("ResolutionFrame", root);
-        for (GameObject* hidden : {animation->RevealA.Get(), animation->RevealB.Get(), animation->RevealGroup.Get()})
-            hidden->SetActive(false);
-        dilemmaPanel->BackdropImage = Sprite("Backdrop", root);
-        dilemmaPanel->MainCrewImage = Sprite("MainCrew", root);
-        dilemmaPanel->DilemmaImageA = Sprite("ImageA", root);
-        dilemmaPanel->DilemmaImageB = Sprite("ImageB", root);
-        dilemmaPanel->TitleText = Label("Title", root);
-        dilemmaPanel->BodyText = Label("Body", root);
-        dilemmaPanel->OutcomeText = Label("Outcome", root);
-        dilemmaPanel->SpareText = Label("Spare", root);
-        for (size_t j = 0; j < 3; ++j)
-        {
-            const Ref<GameObject> slot = Child(("Slot" + std::to_string(j)).c_str(), root);
-            const Ref<ReravUveruv::UI::Button> option = Button(("Option" + std::to_string(j)).c_str(), slot);
-            dilemmaPanel->OptionRoots[j] = option->get_gameObject();
-            dilemmaPanel->OptionTexts[j] = Label("Text", option->get_gameObject());
-            dilemmaPanel->OptionCrewImages[j] = Sprite("Crew", option->get_gameObject());
-            dilemmaPanel->LockedOptionButtons[j] = Button(("Locked" + std::to_string(j)).c_str(), slot);
-        }
-        dilemmaPanel->LockedNotice = Child("Notice", root);
-        Child("NoticeInner", Child("NoticeFrame", dilemmaPanel->LockedNotice));
-        dilemmaPanel->NoticeCloseButton = Button("NoticeClose", root);
-        dilemmaPanel->AlertObject = Child("Alert", root);
-        dilemmaPanel->IntroObjectB = Child("IntroB", root);
-        dilemmaPanel->IntroObjectC = Child("IntroC", root);
-        dilemmaPanel->ResolutionObjectA = Child("ResolutionA", root);
-        dilemmaPanel->ResolutionObjectB = Child("ResolutionB", root);
-        Child("ResolutionInner", Child("ResolutionFrameB", dilemmaPanel->ResolutionObjectB));
-        dilemmaPanel->ReturnButton = Button("Return", root);
+        dilemmaPanel = Game::Screens::BuildVoyageDilemmaPanel(Game::Screens::ScreenStyle(), MakeRect("DilemmaCanvas")).root->GetComponent<Game::VoyageDilemmaPanel>();
         return dilemmaPanel;
     }
 
