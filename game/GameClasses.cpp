@@ -107,6 +107,8 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
+#include "game/features/voyages/VoyageDilemmaPanel.h"
 #include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageSummaryPanel.h"
@@ -188,8 +190,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFriendClasses(image);  // after the crew avatars its entries hold
     RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
-    RegisterVoyageWidgetClasses(image);
-    RegisterVoyageInfoPanelClasses(image);
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
@@ -237,6 +237,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
+    RegisterMapOverlayClasses(image); // after the badge, the web sprite and the voyage button it holds
     RegisterLayoutInsertClasses(image);
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
@@ -277,6 +278,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
     RegisterVoyagePanelClasses(image); // after the typewriter it holds
+    RegisterVoyageWidgetClasses(image); // after the skill displays, texts and typewriter they hold
+    RegisterVoyageInfoPanelClasses(image);
+    RegisterVoyageDetailsPanelClasses(image); // after the voyage widgets, buy button, crew card and lists it holds
+    RegisterVoyageDilemmaPanelClasses(image);
     RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

@@ -20,6 +20,9 @@ void SelectionFeaturedIcon::Set(bool primary, bool secondary)
 
 void RegisterSelectionFeaturedIconClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<SelectionFeaturedIcon>("", "SelectionFeaturedIcon");
+    image.Class<SelectionFeaturedIcon>("", "SelectionFeaturedIcon")
+        .Field("mark", &SelectionFeaturedIcon::mark)
+        .Field("fill", &SelectionFeaturedIcon::fill)
+        .Field("outline", &SelectionFeaturedIcon::outline);
 }
 }

@@ -230,9 +230,21 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ZoneConnection>("", "ZoneConnection").Field("name", &ZoneConnection::name);
     image.Class<NavMap>("", "NavMap").Field("places", &NavMap::places).Field("systems", &NavMap::systems).Constructor<&NavMap::Init>();
     RegisterSpaceWorldClasses(image);
+    RegisterLocationInfoClasses(image);
+}
+
+void RegisterMapOverlayClasses(ScriptRuntime::ImageBuilder& image)
+{
     image.Class<SectorMapUIPanel>("", "SectorMapUIPanel")
+        .Field("closeButton", &SectorMapUIPanel::closeButton)
+        .Field("nextButton", &SectorMapUIPanel::nextButton)
+        .Field("storeButton", &SectorMapUIPanel::storeButton)
+        .Field("voyageButton", &SectorMapUIPanel::voyageButton)
+        .Field("positionLabel", &SectorMapUIPanel::positionLabel)
+        .Field("countBadge", &SectorMapUIPanel::countBadge)
+        .Field("shipImage", &SectorMapUIPanel::shipImage)
+        .Field("voyageBtn", &SectorMapUIPanel::voyageBtn)
         .Method<&SectorMapUIPanel::RefreshCallToActionNotification>("RefreshCallToActionNotification")
         .Method<&SectorMapUIPanel::UpdateNextCallToActionLabel>("UpdateNextCallToActionLabel");
-    RegisterLocationInfoClasses(image);
 }
 }

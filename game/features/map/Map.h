@@ -261,4 +261,6 @@ private:
 
 void RegisterLocationInfoClasses(ScriptRuntime::ImageBuilder& image);
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image);
+// The overlay, after the buttons, texts, badges, pictures and voyage button it holds.
+void RegisterMapOverlayClasses(ScriptRuntime::ImageBuilder& image);
 }

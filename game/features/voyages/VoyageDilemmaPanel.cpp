@@ -20,6 +20,7 @@
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Transform.h"
 
+#include <string>
 #include <vector>
 
 namespace Game
@@ -349,9 +350,55 @@ void VoyageDilemmaPanel::OnExit()
     StopAllCoroutines();
 }
 
+namespace
+{
+// Each option slot's element as a field of its own ("<name><index>"), as a layout saves it.
+template <class M>
+void SlotFields(ScriptingClass* klass, const std::string& name, std::array<M, VoyageDilemmaPanel::kOptions> VoyageDilemmaPanel::* member)
+{
+    // Only addresses are taken inside the probe: no panel is made there.
+    alignas(VoyageDilemmaPanel) static unsigned char probe[sizeof(VoyageDilemmaPanel)];
+    VoyageDilemmaPanel* panel = reinterpret_cast<VoyageDilemmaPanel*>(probe);
+    for (size_t i = 0; i < size_t(VoyageDilemmaPanel::kOptions); ++i)
+    {
+        const size_t offset = size_t(reinterpret_cast<unsigned char*>(&(panel->*member)[i]) - probe);
+        ScriptRuntime::Detail::AddField(klass, (name + std::to_string(i)).c_str(), ScriptRuntime::TypeOf<M>(), kFieldAttributePublic,
+                                        offset, nullptr)
+            ->retains = true;
+    }
+}
+}
+
 void RegisterVoyageDilemmaPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<DilemmaPanelAnimation>("", "DilemmaPanelAnimation");
-    image.Class<VoyageDilemmaPanel>("", "VoyageDilemmaPanel").Messages();
+    image.Class<DilemmaPanelAnimation>("", "DilemmaPanelAnimation")
+        .Field("RevealA", &DilemmaPanelAnimation::RevealA)
+        .Field("RevealB", &DilemmaPanelAnimation::RevealB)
+        .Field("RevealGroup", &DilemmaPanelAnimation::RevealGroup)
+        .Field("ResolutionFrame", &DilemmaPanelAnimation::ResolutionFrame);
+    image.Class<VoyageDilemmaPanel>("", "VoyageDilemmaPanel")
+        .Field("BackdropImage", &VoyageDilemmaPanel::BackdropImage)
+        .Field("MainCrewImage", &VoyageDilemmaPanel::MainCrewImage)
+        .Field("DilemmaImageA", &VoyageDilemmaPanel::DilemmaImageA)
+        .Field("DilemmaImageB", &VoyageDilemmaPanel::DilemmaImageB)
+        .Field("TitleText", &VoyageDilemmaPanel::TitleText)
+        .Field("BodyText", &VoyageDilemmaPanel::BodyText)
+        .Field("OutcomeText", &VoyageDilemmaPanel::OutcomeText)
+        .Field("SpareText", &VoyageDilemmaPanel::SpareText)
+        .Field("LockedNotice", &VoyageDilemmaPanel::LockedNotice)
+        .Field("NoticeCloseButton", &VoyageDilemmaPanel::NoticeCloseButton)
+        .Field("AlertObject", &VoyageDilemmaPanel::AlertObject)
+        .Field("IntroObjectB", &VoyageDilemmaPanel::IntroObjectB)
+        .Field("IntroObjectC", &VoyageDilemmaPanel::IntroObjectC)
+        .Field("ResolutionObjectA", &VoyageDilemmaPanel::ResolutionObjectA)
+        .Field("ResolutionObjectB", &VoyageDilemmaPanel::ResolutionObjectB)
+        .Field("ReturnButton", &VoyageDilemmaPanel::ReturnButton)
+        .Field("animation", &VoyageDilemmaPanel::animation)
+        .Messages();
+    ScriptingClass* const panel = ScriptRuntime::ClassOf<VoyageDilemmaPanel>();
+    SlotFields(panel, "OptionRoots", &VoyageDilemmaPanel::OptionRoots);
+    SlotFields(panel, "OptionTexts", &VoyageDilemmaPanel::OptionTexts);
+    SlotFields(panel, "OptionCrewImages", &VoyageDilemmaPanel::OptionCrewImages);
+    SlotFields(panel, "LockedOptionButtons", &VoyageDilemmaPanel::LockedOptionButtons);
 }
 }

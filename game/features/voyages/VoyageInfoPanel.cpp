@@ -84,6 +84,11 @@ void VoyageInfoPanel::OnExit()
 
 void RegisterVoyageInfoPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<VoyageInfoPanel>("", "VoyageInfoPanel");
+    image.Class<VoyageInfoPanel>("", "VoyageInfoPanel")
+        .Field("backgroundImage", &VoyageInfoPanel::backgroundImage)
+        .Field("infoTypewriter", &VoyageInfoPanel::infoTypewriter)
+        .Field("sampleItems", &VoyageInfoPanel::sampleItems)
+        .Field("closeBtn", &VoyageInfoPanel::closeBtn)
+        .Field("infoScroll", &VoyageInfoPanel::infoScroll);
 }
 }

@@ -299,9 +299,22 @@ void VoyageLogSource::SetItem(Ref<GameObject> cell, int32_t index)
 
 void RegisterVoyageWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<VoyageSkillCheckEffect>("", "VoyageSkillCheckEffect");
-    image.Class<VoyageInfoPrefab>("", "VoyageInfoPrefab");
-    image.Class<VoyageItem>("", "VoyageItem");
-    image.Class<VoyageCrewDisplay>("", "VoyageCrewDisplay");
+    image.Class<VoyageSkillCheckEffect>("", "VoyageSkillCheckEffect").Field("effectTarget", &VoyageSkillCheckEffect::effectTarget);
+    image.Class<VoyageInfoPrefab>("", "VoyageInfoPrefab").Field("skillDisplays", &VoyageInfoPrefab::skillDisplays);
+    image.Class<VoyageItem>("", "VoyageItem")
+        .Field("entryTxt", &VoyageItem::entryTxt)
+        .Field("entryTypewriter", &VoyageItem::entryTypewriter)
+        .Field("timeTxt", &VoyageItem::timeTxt)
+        .Field("background", &VoyageItem::background)
+        .Field("hazardIcon", &VoyageItem::hazardIcon)
+        .Field("passIcon", &VoyageItem::passIcon)
+        .Field("failIcon", &VoyageItem::failIcon)
+        .Field("otherIcon", &VoyageItem::otherIcon)
+        .Field("dilemmaIcon", &VoyageItem::dilemmaIcon);
+    image.Class<VoyageCrewDisplay>("", "VoyageCrewDisplay")
+        .Field("seatNameTxt", &VoyageCrewDisplay::seatNameTxt)
+        .Field("traitTxt", &VoyageCrewDisplay::traitTxt)
+        .Field("skillIcon", &VoyageCrewDisplay::skillIcon)
+        .Field("traitMarker", &VoyageCrewDisplay::traitMarker);
 }
 }

@@ -26,6 +26,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/DefaultControls.h"
+#include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/ScrollRect.h"
@@ -80,6 +81,20 @@ Ref<UIL::Slider> NewVoyageSlider(BuiltScreen& built, const char* name, const Ref
     return slider;
 }
 
+// A slider that only shows a value: not pressable, and no part of it takes a touch from what it
+// sits on.
+Ref<UIL::Slider> NewDisplaySlider(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<UIL::Slider> slider = NewVoyageSlider(built, name, parent);
+    slider->set_interactable(false);
+    const auto graphics = slider->get_gameObject()->GetComponentsInChildren<UIL::Graphic>(true);
+    for (size_t i = 0; graphics && i < graphics->GetLength(); ++i)
+        (*graphics)[i]->set_raycastTarget(false);
+    if (const Ref<ReravUveruv::RectTransform> handle = slider->get_handleRect())
+        handle->get_gameObject()->SetActive(false);
+    return slider;
+}
+
 // A named rect under the parent, placed.
 Ref<GameObject> NewArea(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, Vector2 anchor, Vector2 offset, Vector2 size)
 {
@@ -128,11 +143,20 @@ BuiltScreen BuildVoyageButton(const ScreenStyle& style, const Ref<GameObject>& p
     button->titleText = NewVoyageText(built, "title", root, style);
     button->subtitleText = NewVoyageText(built, "subtitle", root, style);
     button->hpFrame = NewImage(built, "hpFrame", root)->get_gameObject();
-    const Ref<UIL::Slider> slider = NewVoyageSlider(built, "hpSlider", root);
+    const Ref<UIL::Slider> slider = NewDisplaySlider(built, "hpSlider", root);
     button->hpSlider = slider->get_gameObject()->AddComponent<AnimatedSlider>();
     button->hpSlider->slider = slider;
     button->badge = NewImage(built, "badge", root)->get_gameObject();
     NewVoyageText(built, "badge.text", button->badge, style);
+    // A small tile: the ship and the icon on the left, the two lines, the HP bar along the bottom.
+    const Vector2 left(0, 0.5f), right(1, 0.5f), bottom(0.5f, 0);
+    PlaceAt(button->shipIcon, left, Vector2(12, 4), Vector2(20, 20));
+    PlaceAt(button->btnIcon, right, Vector2(-8, 10), Vector2(12, 12));
+    PlaceAt(button->titleText, Vector2(0.5f, 1), Vector2(8, -9), Vector2(50, 14));
+    PlaceAt(button->subtitleText, Vector2(0.5f, 0.5f), Vector2(8, 0), Vector2(50, 12));
+    Place(button->hpFrame, bottom, Vector2(0, 6), Vector2(64, 6));
+    PlaceAt(slider, bottom, Vector2(0, 6), Vector2(62, 4));
+    Place(button->badge, Vector2(1, 1), Vector2(-2, -2), Vector2(12, 12));
     return built;
 }
 
@@ -320,20 +344,30 @@ BuiltScreen BuildVoyageDetailsPanel(const ScreenStyle& style, const Ref<GameObje
     // HP, the progress to the next dilemma and to the next entry.
     panel->HpText = NewText(built, "hp", content, style);
     PlaceAt(panel->HpText, top, Vector2(-60, -108), Vector2(50, 14));
-    panel->HpBar = NewVoyageSlider(built, "hpBar", content);
+    panel->HpBar = NewDisplaySlider(built, "hpBar", content);
     PlaceAt(panel->HpBar, top, Vector2(26, -108), Vector2(116, 8));
-    panel->DilemmaSlider = NewVoyageSlider(built, "dilemmaSlider", content);
+    panel->DilemmaSlider = NewDisplaySlider(built, "dilemmaSlider", content);
     PlaceAt(panel->DilemmaSlider, top, Vector2(0, -122), Vector2(168, 6));
-    panel->CountdownBar = NewVoyageSlider(built, "countdown", content);
+    panel->CountdownBar = NewDisplaySlider(built, "countdown", content);
     PlaceAt(panel->CountdownBar, top, Vector2(0, -132), Vector2(168, 6));
 
     const BuiltScreen info = BuildVoyageInfoPrefab(style, TileRefs::Full, content);
-    Adopt(built, "voyageInfo.", info);
-    Named(built, "voyageInfo", info.root);
+    Adopt(built, "voyageInfo", info);
     Place(info.root, top, Vector2(0, -156), Vector2(180, 36));
+    // Each skill a small column: its icon over its value; the range and name are the info panel's.
     for (int32_t i = 0; i < VoyageInfoPrefab::kSkillCount; ++i)
-        Place(info.named.at("skill." + std::to_string(i + 1)), Vector2((float(i) + 0.5f) / float(VoyageInfoPrefab::kSkillCount), 0.5f),
-              Vector2(0, 0), Vector2(28, 32));
+    {
+        const std::string key = "skill." + std::to_string(i + 1);
+        Place(info.named.at(key), Vector2((float(i) + 0.5f) / float(VoyageInfoPrefab::kSkillCount), 0.5f), Vector2(0, 0), Vector2(28, 32));
+        Place(info.named.at(key + ".icon"), Vector2(0.5f, 1), Vector2(0, -6), Vector2(10, 10));
+        Place(info.named.at(key + ".value"), Vector2(0.5f, 0), Vector2(0, 9), Vector2(28, 12));
+        const Ref<Text::LumitextUI> value = info.named.at(key + ".value")->GetComponent<Text::LumitextUI>();
+        value->set_enableAutoSizing(true);
+        value->set_fontSizeMin(4);
+        value->set_fontSizeMax(9);
+        for (const char* part : {".name", ".max", ".min"})
+            Place(info.named.at(key + part), Vector2(0.5f, 0), Vector2(0, 0), Vector2(0, 0));
+    }
     panel->VoyageInfo = info.root->GetComponent<VoyageInfoPrefab>();
 
     // The two tabs: the log, and the crew.
@@ -341,9 +375,21 @@ BuiltScreen BuildVoyageDetailsPanel(const ScreenStyle& style, const Ref<GameObje
     Place(panel->LogTab->get_gameObject(), bottom, Vector2(0, 80), Vector2(180, 108));
     NewFill(built, "logTab.fill", panel->LogTab->get_gameObject(), ReravUveruv::Color(0.03f, 0.05f, 0.09f, 0.8f));
     const BuiltScreen log = BuildVoyageLogList(style, panel->LogTab->get_gameObject());
-    Adopt(built, "log.", log);
-    Named(built, "log", log.root);
+    Adopt(built, "log", log);
+    // The cells' large type shrinks to fit their lines.
+    constexpr float kCellHeight = 34;
     Place(log.root, middle, Vector2(0, 0), Vector2(176, 104));
+    Place(log.named.at("cell"), middle, Vector2(0, 0), Vector2(176, kCellHeight));
+    Place(log.named.at("cell.time"), Vector2(0, 1), Vector2(44, -6), Vector2(80, 10));
+    Place(log.named.at("cell.entry"), Vector2(0.5f, 0), Vector2(0, 11), Vector2(170, 20));
+    for (const char* label : {"cell.time", "cell.entry"})
+    {
+        const Ref<Text::LumitextUI> text = log.named.at(label)->GetComponent<Text::LumitextUI>();
+        text->set_enableAutoSizing(true);
+        text->set_fontSizeMin(4);
+        text->set_fontSizeMax(10);
+    }
+    log.root->GetComponent<VirtualVerticalList>()->rowHeight = kCellHeight;
     panel->LogList = log.root->GetComponent<AbstractVirtualList>();
     panel->StatusTab = NewArea(built, "statusTab", content, bottom, Vector2(0, 80), Vector2(180, 108));
     panel->CrewList = NewArea(built, "crewList", panel->StatusTab, middle, Vector2(0, 0), Vector2(176, 104))->get_transform();
@@ -371,12 +417,12 @@ BuiltScreen BuildVoyageDetailsPanel(const ScreenStyle& style, const Ref<GameObje
     for (const Ref<UIL::Text>& label : {panel->TabButtonLabel, panel->RecallButtonLabel})
         label->set_alignment(ReravUveruv::TextAnchor::MiddleCenter);
 
-    // The templates: a crew card of the crew tab and the failed check's effect.
-    const Ref<GameObject> templates = Named(built, "templates", NewPanel("templates", root));
+    // The templates: a crew card of the crew tab and the failed check's effect (one level down:
+    // entering the panel shows its direct children).
+    const Ref<GameObject> templates = Named(built, "templates", NewPanel("templates", content));
     templates->SetActive(false);
     const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, templates);
-    Adopt(built, "crewCard.", card);
-    Named(built, "crewCard", card.root);
+    Adopt(built, "crewCard", card);
     panel->CrewCardPrefab = card.root->GetComponent<CrewCard>();
     panel->FailEffectPrefab = NewFill(built, "failEffect", templates, ReravUveruv::Color(0.82f, 0.27f, 0.27f, 0.5f))->get_gameObject();
     root->SetActive(true);

@@ -24,7 +24,7 @@
 //     "voyageInfo" (its parts under "voyageInfo."), the tabs "logTab" (the log list "log", its parts
 //     under "log.") and "statusTab" with "crewList", "rewards", the groups "returning" (with
 //     "recallTimer") and "failed", the buttons "tab" and "recall" (their labels "tab.label" and
-//     "recall.label") and the buy button "purchase"; the inactive "templates" with "crewCard" and
+//     "recall.label"), the buy button "purchase" and the inactive "templates" with "crewCard" and
 //     "failEffect".
 //   Dilemma (root "VoyageDilemma", layer 6, stretched): "backdrop", "content" with "revealA"
 //     ("mainCrew", "imageA", "imageB"), "revealB" ("title", "body") and "revealGroup" with the option

@@ -69,8 +69,7 @@ BuiltScreen BuildVoyageInfoPrefab(const ScreenStyle& style, TileRefs refs, const
     {
         const std::string name = "skill." + std::to_string(i + 1);
         const BuiltScreen display = BuildSkillDisplay(style, TileRefs::Full, root);
-        Adopt(built, name + ".", display);
-        Named(built, name, display.root);
+        Adopt(built, name, display);
         const Ref<SelectionFeaturedIcon> featured = display.root->AddComponent<SelectionFeaturedIcon>();
         featured->mark = NewObject(built, name + ".featured", display.root);
         featured->fill = NewImage(built, (name + ".featured.fill").c_str(), featured->mark);

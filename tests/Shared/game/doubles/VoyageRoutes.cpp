@@ -15,10 +15,10 @@ std::string VoyageMember(const char* key) { return std::string("\"") + key + "\"
 std::string VoyageText(const std::string& text) { return "\"" + text + "\""; }
 }
 
-VoyageRoutes::VoyageRoutes(GameServerDouble& server, int voyageId) : m_Server(server), m_VoyageId(voyageId)
+VoyageRoutes::VoyageRoutes(GameServerDouble& server, int voyageId, bool open) : m_Server(server), m_VoyageId(voyageId), m_Open(open)
 {
     for (const auto& [method, path] : Routes())
-        m_Server.Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
+        m_Server.Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}}, m_Open);
 }
 
 std::vector<std::pair<std::string, std::string>> VoyageRoutes::Routes()
@@ -70,7 +70,7 @@ void VoyageRoutes::Script(const std::string& path, std::vector<GameServerDouble:
 {
     for (const auto& [method, routePath] : Routes())
         if (routePath == path)
-            m_Server.Route(method, path, std::move(replies));
+            m_Server.Route(method, path, std::move(replies), m_Open);
 }
 
 std::string VoyageRoutes::Entry(const std::string& encounterType, const std::string& text, const std::string& more)

@@ -29,8 +29,9 @@ public:
         bool hold = false;
     };
 
-    // The voyage in the replies; every route answers an empty data reply until scripted.
-    explicit VoyageRoutes(GameServerDouble& server, int voyageId = 1);
+    // The voyage in the replies; every route answers an empty data reply until scripted. Open
+    // routes ask for no token (the road's servers, whose guest token comes from the account service).
+    explicit VoyageRoutes(GameServerDouble& server, int voyageId = 1, bool open = false);
 
     // Method and path of every voyage request.
     static std::vector<std::pair<std::string, std::string>> Routes();
@@ -55,5 +56,6 @@ public:
 private:
     GameServerDouble& m_Server;
     int m_VoyageId;
+    bool m_Open;
 };
 }

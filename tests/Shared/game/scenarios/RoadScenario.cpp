@@ -200,7 +200,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     }
     if (scenario == "voyage")
     {
-        // The entry's whole log, then polls that bring nothing.
+        // The whole log on every refresh: the overlay's refresh of the voyage, then the screen's
+        // fetch (its first poll comes long after the run).
         const auto kind = [](int value) {
 #define KORVO_ROAD_LINE_KIND(member, number, name) \
     if (value == number)                           \
@@ -210,13 +211,12 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
             return std::string();
         };
         const std::string check = std::string("\"skill_check\":{\"skill\":\"Research\",\"passed\":true}");
-        VoyageRoutes routes(game, kRoadVoyageId);
+        VoyageRoutes routes(game, kRoadVoyageId, true);
         routes.Polls({{{VoyageRoutes::Entry(kind(0), "The Wanderer leaves the docks of Earth."),
                         VoyageRoutes::Entry(kind(1), "An ion storm batters the shields.", "\"value\":3,\"crew\":[\"kell\"]"),
                         VoyageRoutes::Entry(kind(4), "Mira charts a way through the storm.", check),
                         VoyageRoutes::Entry(kind(2), "A drifting cache is brought aboard.")},
-                       ""},
-                      {{}, ""}});
+                       ""}});
     }
     m_QuestBattle = scenario == "quest-battle";
 }

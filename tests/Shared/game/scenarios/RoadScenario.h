@@ -19,8 +19,7 @@
 // guest's road with a sector of two systems on the captain's map, the captain at kWarpFrom; the
 // navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
 // "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
-// voyage routes of VoyageRoutes, the first refresh bringing its log of kRoadVoyageEntries entries,
-// the later polls nothing).
+// voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"

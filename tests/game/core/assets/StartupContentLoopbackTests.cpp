@@ -39,6 +39,9 @@
 #include "game/features/map/SectorMap.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
+#include "game/features/voyages/VoyageWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -329,6 +332,16 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
         << "the vault comes wired from the scene";
     ExpectDetailsSubPanelsWired(crewDetails);
     ExpectFusionPanelWired(ui->FindPanel<FusionPanel>());
+    for (const char* panelClass : {"VoyageSelectPanel", "VoyageDilemmaPanel", "VoyageSummaryPanel", "VoyageInfoPanel"})
+        EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
+    const Ref<VoyageDetailsPanel> voyageDetails = ui->FindPanel<VoyageDetailsPanel>();
+    ASSERT_TRUE(voyageDetails);
+    EXPECT_TRUE(voyageDetails->LogList && voyageDetails->HpBar && voyageDetails->RecallButton && voyageDetails->PurchaseButton &&
+                voyageDetails->VoyageInfo && voyageDetails->CrewCardPrefab && voyageDetails->ShakeTarget)
+        << "the running-voyage screen comes wired from the scene";
+    const Ref<SectorMapUIPanel> overlay = ui->FindPanel<SectorMapUIPanel>();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->voyageButton && overlay->voyageBtn && overlay->voyageBtn->hpSlider) << "the map overlay's voyage button";
     EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";

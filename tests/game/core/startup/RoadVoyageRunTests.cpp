@@ -54,6 +54,7 @@ struct Watch
     int overlayFrame = -1;
     int tapFrame = -1;
     int buttonState = -1; // the overlay button's look when tapped
+    std::string tapped;   // where, and whether the button showed
     int detailsFrame = -1;
     int pictureFrame = -1;
     int loggedEntries = -1; // the screen's log list at the picture
@@ -85,6 +86,9 @@ void TapVoyageButton()
     const Ref<Game::SectorMapUIPanel> overlay = Overlay();
     s_Watch.buttonState = overlay->voyageBtn->hudState;
     const ReravUveruv::Vector3 middle = overlay->voyageButton->get_transform()->get_position();
+    s_Watch.tapped = "(" + std::to_string(middle.x) + ", " + std::to_string(middle.y) + "), shown " +
+                     std::to_string(overlay->voyageButton->get_gameObject()->get_activeInHierarchy()) + ", overlay entered " +
+                     std::to_string(overlay->get_Entered());
     s_Watch.entry.Tap(middle.x, float(kScreenHeight) - middle.y);
 }
 
@@ -170,7 +174,7 @@ TEST(RoadVoyageRun, TheOverlaysVoyageButtonOpensTheRunningVoyageScreenOnTheScrip
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << run.console;
     ASSERT_GE(w.tapFrame, 0) << run.console;
     EXPECT_EQ(w.buttonState, Game::VoyageBtn::HudRunning) << "the button shows the voyage under way";
-    ASSERT_GE(w.detailsFrame, 0) << "the running-voyage screen was entered\n" << run.console;
+    ASSERT_GE(w.detailsFrame, 0) << "the running-voyage screen was entered; the button tapped at " << w.tapped << "\n" << run.console;
     EXPECT_EQ(w.loggedEntries, kRoadVoyageEntries) << "the whole log in the screen's list";
     EXPECT_TRUE(w.unlocked) << "the log's answer released the UI lock";
     EXPECT_NE(w.hpText.find("620"), std::string::npos) << w.hpText;
