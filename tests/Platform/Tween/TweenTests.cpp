@@ -6,6 +6,7 @@
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 

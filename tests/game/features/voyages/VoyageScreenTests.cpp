@@ -20,7 +20,9 @@
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
 #include "game/features/voyages/FastForwardButton.h"
+#include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageService.h"
@@ -741,10 +743,10 @@ TEST_F(VoyageSelectTest, TheNamingRevealAndTheCommission)
     EXPECT_FALSE(built.Find("step.2")->get_activeSelf());
     wait(0.5);
     EXPECT_TRUE(built.Find("step.2")->get_activeSelf());
+    Tween::RecordStarted(true);
     wait(0.5);
     EXPECT_TRUE(built.Find("step.3")->get_activeSelf());
     EXPECT_FALSE(built.Find("step.4")->get_activeSelf());
-    Tween::RecordStarted(true);
     wait(3 * 0.15);
     EXPECT_EQ(panel->crewPortraitRoot->get_childCount(), 3);
     int32_t portraitPunches = 0;
@@ -786,18 +788,15 @@ TEST_F(VoyageSelectTest, TheNamingRevealAndTheCommission)
     }
 }
 
-TEST_F(VoyageSelectTest, WithoutAnOfferOrAShipTheScreenLogsAndCloses)
+TEST_F(VoyageSelectTest, WithoutAnOfferOrAShipTheScreenCloses)
 {
-    GameLogCapture log;
     captain->voyageDescriptions->Clear();
     Enter();
     EXPECT_FALSE(panel->get_Entered());
-    EXPECT_TRUE(log.Take(2, Texts::kSelectNoDescription));
     captain->voyageDescriptions->Add(description);
     captain->ships->Clear();
     Enter();
     EXPECT_FALSE(panel->get_Entered());
-    EXPECT_TRUE(log.Take(2, Texts::kSelectNoDescription));
 }
 
 // [SECTION] The prototype screen

@@ -146,8 +146,8 @@ BENCHMARK(BM_SeatTwelveCrewThroughThePicker)->Unit(benchmark::kMicrosecond);
 void BM_BareLoopOverTheSameCrew(benchmark::State& state)
 {
     StartWorld& world = World();
-    const ScriptRuntime::List<Ref<OwnedCrew>>& crew = *world.captain->crew;
-    const ScriptRuntime::List<Ref<VoyageCrewSlot>>& seats = *world.description->crewSlots;
+    ScriptRuntime::List<Ref<OwnedCrew>>& crew = *world.captain->crew;
+    ScriptRuntime::List<Ref<VoyageCrewSlot>>& seats = *world.description->crewSlots;
     const Ref<Ship> ship = (*world.captain->ships)[1];
     const int32_t shipBonus = ship->HasTrait(world.description->shipTrait) ? 50 : 0;
     std::array<Ref<OwnedCrew>, kSeats> seated;
