@@ -553,19 +553,10 @@ protected:
     void SetUp() override
     {
         VoyageScreenTest::SetUp();
-        ConfigFromServer::get_Instance()->voyageShipTraitBonus = 50;
-        ConfigFromServer::get_Instance()->voyageCrewTraitBonus = 10;
-        description = New<VoyageDescription>();
-        description->symbol = String("deep_space");
-        description->shipTrait = String("fast");
-        description->skills = New<VoyageOrdersSkills>();
-        description->skills->primarySkill = Skill(1);
-        description->skills->secondarySkill = Skill(3);
-        description->crewSlots = New<ScriptRuntime::List<Ref<VoyageCrewSlot>>>();
+        description = VoyageSelect::AddOffer(captain);
         AddSeat("Helm", 1, "brave");
         AddSeat("Science", 1, "");
         AddSeat("Tactical", 3, "clever");
-        captain->voyageDescriptions->Add(description);
         AddShip(51, 1000, "");
         AddShip(52, 1200, "fast");
         built = Screens::BuildVoyageSelectPanel(Screens::ScreenStyle(), MakeRect("Canvas"));

@@ -1,6 +1,7 @@
 #pragma once
 // What the start screen's tests and benchmark share: the offer's seats, the captain's ships and
 // crew members with their (skill, core, min, max) values and traits.
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/player/Character.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -12,6 +13,25 @@
 
 namespace GameTests::VoyageSelect
 {
+inline constexpr int32_t kShipTraitBonus = 50, kCrewTraitBonus = 10;
+
+// The captain's offer: ship trait "fast", skills 1 and 3 featured, no seats yet; the trait bonuses
+// configured.
+inline ScriptRuntime::Ref<Game::VoyageDescription> AddOffer(const ScriptRuntime::Ref<Game::Character>& captain)
+{
+    Game::ConfigFromServer::get_Instance()->voyageShipTraitBonus = kShipTraitBonus;
+    Game::ConfigFromServer::get_Instance()->voyageCrewTraitBonus = kCrewTraitBonus;
+    const ScriptRuntime::Ref<Game::VoyageDescription> description = ScriptRuntime::New<Game::VoyageDescription>();
+    description->symbol = ScriptRuntime::String("deep_space");
+    description->shipTrait = ScriptRuntime::String("fast");
+    description->skills = ScriptRuntime::New<Game::VoyageOrdersSkills>();
+    description->skills->primarySkill = Game::Skill(1);
+    description->skills->secondarySkill = Game::Skill(3);
+    description->crewSlots = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::Ref<Game::VoyageCrewSlot>>>();
+    captain->voyageDescriptions->Add(description);
+    return description;
+}
+
 inline ScriptRuntime::Ref<Game::VoyageCrewSlot> AddSeat(const ScriptRuntime::Ref<Game::VoyageDescription>& description, const char* name,
                                                         int32_t skill, const char* trait)
 {

@@ -7,7 +7,6 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/game/features/voyages/VoyageSelectSupport.h"
 
-#include "game/core/config/ConfigFromServer.h"
 #include "game/core/player/Account.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
@@ -46,18 +45,9 @@ public:
         captain = GameTests::FileAccount()->character;
         captain->voyageDescriptions = New<ScriptRuntime::List<Ref<VoyageDescription>>>();
         captain->crew = New<ScriptRuntime::List<Ref<OwnedCrew>>>();
-        ConfigFromServer::get_Instance()->voyageShipTraitBonus = 50;
-        ConfigFromServer::get_Instance()->voyageCrewTraitBonus = 10;
-        description = New<VoyageDescription>();
-        description->symbol = String("deep_space");
-        description->shipTrait = String("fast");
-        description->skills = New<VoyageOrdersSkills>();
-        description->skills->primarySkill = Skill(1);
-        description->skills->secondarySkill = Skill(3);
-        description->crewSlots = New<ScriptRuntime::List<Ref<VoyageCrewSlot>>>();
+        description = GameTests::VoyageSelect::AddOffer(captain);
         for (int i = 0; i < kSeats; ++i)
             GameTests::VoyageSelect::AddSeat(description, "seat", i % 6 + 1, kTraits[i % 4]);
-        captain->voyageDescriptions->Add(description);
         GameTests::VoyageSelect::AddShip(captain, 51, 1000, "");
         GameTests::VoyageSelect::AddShip(captain, 52, 1200, "fast");
 
@@ -91,6 +81,20 @@ public:
         RunFrames(1);
         UIMgr::get_Instance()->GotoPanel<VoyageSelectPanel>();
         RunFrames(2);
+    }
+    // Frames of a second each, between two passes: the picker's slides, the totals' punches and
+    // the waits they started run out, as they would between a player's picks.
+    void Settle() { RunFrames(2, 1.0); }
+    // The antimatter the seated set is worth: the second ship (the one the flipper picks), its trait
+    // and each crew member that has its own seat's trait.
+    int32_t PlainAntimatter(const std::array<Ref<OwnedCrew>, kSeats>& seated) const
+    {
+        const Ref<Ship> ship = (*captain->ships)[1];
+        int32_t total = ship->antimatter + (ship->HasTrait(description->shipTrait) ? GameTests::VoyageSelect::kShipTraitBonus : 0);
+        for (int i = 0; i < kSeats; ++i)
+            if (seated[size_t(i)] && seated[size_t(i)]->HasTrait((*description->crewSlots)[i]->trait))
+                total += GameTests::VoyageSelect::kCrewTraitBonus;
+        return total;
     }
     bool Chosen(const Ref<OwnedCrew>& crew) const
     {
@@ -132,12 +136,13 @@ void BM_SeatTwelveCrewThroughThePicker(benchmark::State& state)
             world.panel->OnCrewSelect(set[size_t(seat)]);
         }
         state.PauseTiming();
-        Tween::Tweens::KillAll(); // the picker's slides and the totals' punches
-        ScriptRuntime::SafePoint();
+        world.Settle();
         state.ResumeTiming();
     }
     if (!world.panel->nextBtn->get_interactable())
         state.SkipWithError("not every seat was filled");
+    if (world.panel->get_AntimatterTotal() != world.PlainAntimatter(world.choices[(pass - 1) % 2]))
+        state.SkipWithError("the antimatter differs from the plain sum");
     state.counters["listed"] = double(world.panel->selectCrewPanel->get_AllCrew().size());
     state.counters["antimatter"] = double(world.panel->get_AntimatterTotal());
 }
@@ -148,8 +153,6 @@ void BM_BareLoopOverTheSameCrew(benchmark::State& state)
     StartWorld& world = World();
     ScriptRuntime::List<Ref<OwnedCrew>>& crew = *world.captain->crew;
     ScriptRuntime::List<Ref<VoyageCrewSlot>>& seats = *world.description->crewSlots;
-    const Ref<Ship> ship = (*world.captain->ships)[1];
-    const int32_t shipBonus = ship->HasTrait(world.description->shipTrait) ? 50 : 0;
     std::array<Ref<OwnedCrew>, kSeats> seated;
     std::vector<int32_t> listed;
     int32_t antimatter = 0;
@@ -186,10 +189,7 @@ void BM_BareLoopOverTheSameCrew(benchmark::State& state)
             for (size_t k = 0; k < 6; ++k)
                 shown += held[k] ? totals[k][0] + (totals[k][1] + totals[k][2]) / 2 : 0;
             benchmark::DoNotOptimize(shown);
-            antimatter = ship->antimatter + shipBonus;
-            for (int i = 0; i < kSeats; ++i)
-                if (seated[size_t(i)] && seated[size_t(i)]->HasTrait(seats[i]->trait))
-                    antimatter += 10;
+            antimatter = world.PlainAntimatter(seated);
             benchmark::DoNotOptimize(listed.data());
         }
     }
