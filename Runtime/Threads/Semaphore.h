@@ -3,6 +3,8 @@
 
 #include "Runtime/Threads/Posix/PlatformSemaphore.h"
 
+#include <cstdint>
+
 class Semaphore
 {
 public:
