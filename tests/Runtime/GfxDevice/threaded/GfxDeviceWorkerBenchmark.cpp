@@ -72,8 +72,9 @@ void CountReaderBlock(bool blocking)
 }
 
 // Each frame's BeginFrame waits for the present before last, so this is the main thread's pace.
-// Counters per frame: the main thread's time in BeginFrame (waiting for that present), and the
-// render thread's sleeps for commands and their time.
+// Counters per frame: the main thread's time in BeginFrame (waiting for that present), the render
+// thread's sleeps for commands and their time, the process's CPU time (both threads) and its
+// voluntary and involuntary context switches.
 void BM_FrameOfDrawsThreaded(benchmark::State& state)
 {
     RecordingGfxDevice device;
