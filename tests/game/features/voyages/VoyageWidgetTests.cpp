@@ -10,6 +10,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/voyages/VoyageNarrative.h"
 #include "game/core/player/Account.h"
