@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -111,18 +112,7 @@ protected:
         assets.clear();
         sun = nullptr;
         RunFrames(1);
-        if (PersistentManager* pm = GetSerializedFilePersistentManager())
-        {
-            std::set<int> loaded;
-            pm->GetLoadedInstanceIDsAtPath(path, loaded);
-            // The location's objects went with its root: what is left are its assets, and the
-            // file's scripts go after the assets made from them.
-            for (bool scriptsNow : {false, true})
-                for (int id : loaded)
-                    if (::Object* object = ::Object::IDToPointer(id); object && object->Is<ZamoScript>() == scriptsNow)
-                        DestroySingleObject(object);
-            pm->UnloadStream(path);
-        }
+        Unload();
         // The scripts made for the written assets go after everything that used them.
         for (ZamoScript* script : scripts)
             DestroySingleObject(script);
@@ -138,6 +128,22 @@ protected:
         unlink(path.c_str());
         rmdir(dir.c_str());
         GameUITest::TearDown();
+    }
+
+    // The file's objects that are left and the file itself. The location's objects went with its
+    // root: what is left are its assets, and the file's scripts go after the assets made from them.
+    void Unload()
+    {
+        PersistentManager* pm = GetSerializedFilePersistentManager();
+        if (!pm)
+            return;
+        std::set<int> loaded;
+        pm->GetLoadedInstanceIDsAtPath(path, loaded);
+        for (bool scriptsNow : {false, true})
+            for (int id : loaded)
+                if (::Object* object = ::Object::IDToPointer(id); object && object->Is<ZamoScript>() == scriptsNow)
+                    DestroySingleObject(object);
+        pm->UnloadStream(path);
     }
 
     // A small texture of its own pixels, kept for the writer.
@@ -473,6 +479,10 @@ TEST_F(StoredLocationTest, BadStoredValuesOpenBoundedAndACutFileDoesNotCrash)
     PlanetDescriptor::Data& d = b->Find(String("Planet"))->GetComponent<PlanetDescriptor>()->data;
     d.AtmosphereHeight = NAN;
     d.CloudSpeed = INFINITY;
+    const Ref<ScriptRuntime::Array<FlotsamLayer>> layers = b->Find(String("Flotsam"))->GetComponent<FlotsamDescriptor>()->layers;
+    (*layers)[0].config->cellSize = NAN;
+    (*layers)[1].config->cellSize = -25;
+    (*layers)[1].config->scaleRange = Vector2(6, -2);
     const int64_t rootPath = Write(built);
     ReravUveruv::Object::DestroyImmediate(built, true);
     const Ref<GameObject> read = Load(rootPath);
@@ -486,20 +496,25 @@ TEST_F(StoredLocationTest, BadStoredValuesOpenBoundedAndACutFileDoesNotCrash)
     const Ref<Transform> stars = r->Find(String("Star field"));
     ASSERT_GE(stars->get_childCount(), 1);
     EXPECT_EQ(stars->GetChild(0)->get_childCount(), StarDescriptor::CopyCount(StarDescriptor::kMaxCount)) << "the count is capped";
+    // The rocks' cell size is not a number: that layer is skipped; the mist places finite objects.
+    const Ref<Transform> flotsam = r->Find(String("Flotsam"));
+    ASSERT_EQ(flotsam->get_childCount(), 1);
+    const Ref<Transform> mist = flotsam->GetChild(0);
+    EXPECT_GT(mist->get_childCount(), 0);
+    for (int32_t i = 0; i < mist->get_childCount(); ++i)
+    {
+        const Ref<Transform> placed = mist->GetChild(i);
+        EXPECT_EQ(placed->get_gameObject()->get_layer(), FlotsamMistConfigAsset::kLayer);
+        const Vector3 p = placed->get_localPosition(), s = placed->get_localScale();
+        for (float v : {p.x, p.y, p.z, s.x, s.y, s.z})
+            EXPECT_TRUE(std::isfinite(v)) << applied.hierarchy;
+    }
     UILibraryTests::RecordingLogHandler::Entries().clear();
 
     // The same file cut in half: the reader's own rules decide what opens; nothing crashes and what
     // opens applies.
     ReravUveruv::Object::DestroyImmediate(read, true);
-    if (PersistentManager* pm = GetSerializedFilePersistentManager())
-    {
-        std::set<int> loaded;
-        pm->GetLoadedInstanceIDsAtPath(path, loaded);
-        for (int id : loaded)
-            if (::Object* object = ::Object::IDToPointer(id))
-                DestroySingleObject(object);
-        pm->UnloadStream(path);
-    }
+    Unload();
     std::string bytes = korvotest::ReadFileBytes(path);
     ASSERT_GT(bytes.size(), 64u);
     bytes.resize(bytes.size() / 2);
