@@ -1,12 +1,12 @@
 #pragma once
-// The notification system's parts start-up reaches, until it lands: the notification singleton's
-// reset, the item-issued listeners' reset, the launching notification records and the mail panels
-// (each call recorded, StandInCalls); the scheduling and cancelling of local and in-game
+// The notification system's parts start-up reaches, until they land: the item-issued listeners'
+// reset, the launching notification records and the mail panels (each call recorded, StandInCalls); the scheduling and cancelling of local and in-game
 // notifications, kept in ScheduledNotifications, whose in-game entries can be fired by key; and
 // the records the account holds, the message of the day among them.
 
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/social/PlayerRecords.h"
+#include "game/features/social/notification/Notification.h"
 #include "game/util/ImageRef.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
@@ -21,58 +21,6 @@
 namespace Game
 {
 class NotificationRecord;
-
-class Notification final : public SingletonViroZizuvadez<Notification, CreateOnRequest>
-{
-    KORVO_SCRIPT_CLASS(Notification, ReravUveruv::ViroZizuvadez)
-public:
-    using ReadyListener = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptingObject>)>;
-
-    // Removes every listener and in-game notification and leaves every channel.
-    void Reset();
-    void RegisterForNotification();
-    // The scheduled local notifications (none scheduled until the notification system lands).
-    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> CurrentNotifications();
-    // Listener registration: recorded by kind ("received", "error", "chat", "presence",
-    // "friend status", "channel status", "location change"); the ready listeners are kept.
-    void AddListener(const char* kind);
-    void AddNotificationReadyListener(ReadyListener listener);
-    void NotificationAndChatSubscribe();
-    void StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
-    static void PublishNotificationPing();
-    // Subscribes to the place's channel (recorded until the notification client lands).
-    static void SubscribeLocation(const ScriptRuntime::String& place);
-    // The player's channels are subscribed: the ready listeners run (the notification system
-    // raises it; so do tests).
-    void RaiseReady();
-
-    // The service's once-per-second tick on unscaled game time; adding a listener makes the
-    // service exist. The listeners outlive a destroyed service (the next one ticks them).
-    static void add_EverySecond(const ScriptRuntime::Delegate<void()>& action);
-    static void remove_EverySecond(const ScriptRuntime::Delegate<void()>& action);
-    static size_t EverySecondCount();
-    void Update();
-
-    // The new chat messages (the chat system sets the count, and tests), and the listeners of its
-    // changes.
-    static int32_t NewChatsTotalCount(bool includeAll);
-    static void SetNewChatsTotalCount(int32_t count);
-    static void AddChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener);
-    static void RemoveChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener);
-    static size_t ChatCountListenerCount();
-
-    // Cancels the operating-system notifications scheduled under the key.
-    static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
-    // Removes the pending in-game notification under the key.
-    static void CancelInGameNotification(const ScriptRuntime::String& key);
-    // Schedules an in-game notification, replacing a pending one under the key.
-    static void ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
-                                           ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
-
-private:
-    ReadyListener m_Ready;
-    float m_SinceTick = 0.0f;
-};
 
 // The chat information request the arrival at a place sends (recorded until chat lands).
 class NotificationChatMessages

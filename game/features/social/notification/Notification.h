@@ -1,0 +1,275 @@
+#pragma once
+// The game's real-time client: the connection to the messaging service, the player's channels and
+// their operation queue, the chat queues, the device id and push token, the one-second tick, the
+// heartbeat and eleven listener lists through which the game hears about pushes, chat, presence and
+// errors.
+
+#include "game/core/net/NetMsg.h"
+#include "game/features/social/notification/NotificationTypes.h"
+#include "game/ui/framework/SingletonViroZizuvadez.h"
+
+#include "Platform/Messaging/Messaging.h"
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Game
+{
+class Heartbeat;
+class NotificationRecord;
+
+// One queued channel operation.
+struct PubNubOp
+{
+    enum Kind : int32_t
+    {
+        kSubscribe = 0,
+        kSubscribeWithHistory = 1,
+        kRefreshChatList = 2,
+        kPrivateHistory = 3,
+        kUnsubscribe = 4,
+    };
+    PubNubOp(int32_t kind, std::string channel) : kind(kind), channel(std::move(channel)) {}
+    int32_t kind;
+    std::string channel;
+    friend bool operator==(const PubNubOp&, const PubNubOp&) = default;
+};
+
+// One kind's listeners: the list in add order and the multicast that fires them.
+template <class D>
+struct ListenerList
+{
+    D multicast;
+    std::vector<D> list;
+
+    void Add(const D& listener)
+    {
+        list.push_back(listener);
+        multicast += listener;
+    }
+    // The first occurrence leaves the list, the last the multicast.
+    void Remove(const D& listener)
+    {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (*it == listener)
+            {
+                list.erase(it);
+                break;
+            }
+        multicast -= listener;
+    }
+    void RemoveAll()
+    {
+        for (const D& listener : list)
+            multicast -= listener;
+        list.clear();
+    }
+    bool Any() const { return bool(multicast); }
+    template <class... Args>
+    void Fire(Args&&... args) const
+    {
+        if (!multicast)
+            return;
+        const D copy = multicast; // a listener may change the list
+        copy(std::forward<Args>(args)...);
+    }
+};
+
+class Notification final : public SingletonViroZizuvadez<Notification, CreateOnRequest>
+{
+    KORVO_SCRIPT_CLASS(Notification, ReravUveruv::ViroZizuvadez)
+public:
+    using Sender = ScriptRuntime::Ref<ScriptingObject>;
+    using NotificationReceivedDelegate = ScriptRuntime::Delegate<void(Sender, ScriptRuntime::Ref<NotificationMsg>)>;
+    using ChatReceivedDelegate = ScriptRuntime::Delegate<void(Sender, ScriptRuntime::String, ScriptRuntime::String)>;
+    using PresenceDelegate = ScriptRuntime::Delegate<void(Sender, ScriptRuntime::String, ScriptRuntime::Ref<PresenceInfo>)>;
+    using ErrorDelegate = ScriptRuntime::Delegate<void(Sender, ScriptRuntime::String)>;
+    using FriendStatusDelegate = ScriptRuntime::Delegate<void(Sender, int64_t, bool)>;
+    using LocationChangeDelegate = ScriptRuntime::Delegate<void(Sender, ScriptRuntime::Ref<LocationMsg>)>;
+    using ChannelStatusDelegate = ScriptRuntime::Delegate<void(Sender, ScriptRuntime::String, ScriptRuntime::Ref<Game::ChannelStatus>)>;
+    using OnlineFriendsDelegate = ScriptRuntime::Delegate<void(Sender, ScriptRuntime::Ref<ScriptRuntime::List<int64_t>>)>;
+    using NotificationReady = ScriptRuntime::Delegate<void(Sender)>;
+    using ChatCountChanged = ScriptRuntime::Delegate<void()>;
+    using HistoryComplete = ScriptRuntime::Delegate<void(ScriptRuntime::String)>;
+    using ReadyListener = NotificationReady;
+
+    static constexpr float kTokenPollSeconds = 5.0f;
+    static constexpr float kReadyDelaySeconds = 1.0f;
+    static constexpr float kHeartbeatSeconds = 30.0f;
+
+    // [SECTION] Listeners (27.101)
+#define KORVO_NOTIFICATION_LISTENER(Name, Type, field)                                \
+    void Add##Name##Listener(const Type& listener) { field.Add(listener); }           \
+    void Remove##Name##Listener(const Type& listener) { field.Remove(listener); }     \
+    void RemoveAll##Name##Listeners() { field.RemoveAll(); }
+    KORVO_NOTIFICATION_LISTENER(NotificationReceived, NotificationReceivedDelegate, _notificationReceivedListeners)
+    KORVO_NOTIFICATION_LISTENER(ChatReceived, ChatReceivedDelegate, _chatReceivedListeners)
+    KORVO_NOTIFICATION_LISTENER(Presence, PresenceDelegate, _presenceListeners)
+    KORVO_NOTIFICATION_LISTENER(Error, ErrorDelegate, _errorListeners)
+    KORVO_NOTIFICATION_LISTENER(FriendStatus, FriendStatusDelegate, _friendStatusListeners)
+    KORVO_NOTIFICATION_LISTENER(LocationChange, LocationChangeDelegate, _locationChangeListeners)
+    KORVO_NOTIFICATION_LISTENER(ChannelStatus, ChannelStatusDelegate, _channelStatusListeners)
+    KORVO_NOTIFICATION_LISTENER(OnlineFriends, OnlineFriendsDelegate, _onlineFriendsListeners)
+    KORVO_NOTIFICATION_LISTENER(NotificationReady, NotificationReady, _notificationReadyListeners)
+    KORVO_NOTIFICATION_LISTENER(HistoryComplete, HistoryComplete, _historyCompleteListeners)
+#undef KORVO_NOTIFICATION_LISTENER
+    // Class-wide, as the HUD reaches them; they act on the instance.
+    static void AddChatCountChangedListener(const ChatCountChanged& listener);
+    static void RemoveChatCountChangedListener(const ChatCountChanged& listener);
+    static void RemoveAllChatCountChangedListeners();
+    static size_t ChatCountListenerCount();
+
+    // Sign-in's stand-in registration of the handlers that have not landed (recorded by kind).
+    void AddListener(const char* kind);
+
+    // [SECTION] One-second tick
+    static void add_EverySecond(const ScriptRuntime::Delegate<void()>& action);
+    static void remove_EverySecond(const ScriptRuntime::Delegate<void()>& action);
+    void add__everySecond(const ScriptRuntime::Delegate<void()>& action) { _everySecond += action; }
+    void remove__everySecond(const ScriptRuntime::Delegate<void()>& action) { _everySecond -= action; }
+    static size_t EverySecondCount();
+    ScriptRuntime::IEnumeratorRef FireEverySecond();
+
+    // [SECTION] Device id and push registration
+    static ScriptRuntime::String get_deviceId();
+    void RegisterForNotification();
+    ScriptRuntime::IEnumeratorRef WaitForDeviceToken();
+
+    // [SECTION] Lifecycle
+    void Reset();
+    void OnDisable();
+    void OnApplicationQuit() override;
+    void RemoveAllInGameNotifications();
+    // Runs the messaging client's queued callbacks.
+    void Update();
+
+    // [SECTION] Subscription set-up and operation queue (27.102)
+    void NotificationAndChatSubscribe();
+    static void NotificationDetails(CallbackDelegate success, CallbackDelegate failure);
+    void DoNotificationSubscribe(const ScriptRuntime::String& reply);
+    void RunNextOperation();
+    void OnConnectMessage(const std::string& report);
+    void OnConnectWithHistory(const std::string& report);
+    void OnDisconnectMessage(const std::string& report);
+    void OnPresenceConnectMessage(const std::string& report);
+    void OnPresenceDisconnectMessage(const std::string& report);
+    void OnSubscribeError(const Messaging::ErrorRecord& error);
+    void OnUnsubscribeError(const Messaging::ErrorRecord& error);
+    ScriptRuntime::IEnumeratorRef PlayerNotificationReady();
+    // The composed message of a client error with the three labels of its caller.
+    static std::string ErrorMessage(const Messaging::ErrorRecord& error, const char* const labels[3]);
+
+    // [SECTION] Channel work the queue runs; the chat pipeline grows these.
+    void ChannelStatus(const std::string& channel);
+    void LoadChannelHistory(const std::string& channel);
+    void LoadPrivateChannelHistory(const std::string& channel);
+    void UnsubscribeAll();
+    void OnNotificationReceived(const std::string& delivery);
+    void OnChatReceived(const std::string& delivery);
+    void OnPresenceAction(const std::string& event);
+    void OnPresenceError(const Messaging::ErrorRecord& error);
+    void OnChannelStatus(const std::string& reply);
+    void OnChannelStatusError(const Messaging::ErrorRecord& error);
+    void OnHistory(const std::string& reply);
+    void OnHistoryError(const Messaging::ErrorRecord& error);
+
+    // [SECTION] Heartbeat and recovery (27.104)
+    void StartHeartbeat(ScriptRuntime::String serverAddress, int64_t configNumber, ScriptRuntime::String configText, int64_t playerId);
+    void CheckForRecovery();
+
+    // Sign-in's other stand-ins until their features land.
+    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> CurrentNotifications();
+    static void PublishNotificationPing();
+    static void SubscribeLocation(const ScriptRuntime::String& place);
+    // Fires the ready listeners at once (tests of the sign-in road).
+    void RaiseReady();
+
+    // The new chat messages (the chat system sets the count, and tests).
+    static int32_t NewChatsTotalCount(bool includeAll);
+    static void SetNewChatsTotalCount(int32_t count);
+
+    // Cancels the operating-system notifications scheduled under the key.
+    static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
+    static void CancelInGameNotification(const ScriptRuntime::String& key);
+    static void ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
+                                           ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
+
+    // A callback for the client that runs only while the client that was given it is the live one.
+    Messaging::ReplyCallback Reply(void (Notification::*method)(const std::string&));
+    Messaging::ErrorCallback Error(void (Notification::*method)(const Messaging::ErrorRecord&));
+
+    // State, in declaration order.
+    bool _recoveryNeeded = false;
+    std::optional<std::string> _subscribeKey;
+    std::optional<std::string> _serverChannel;
+    std::optional<std::string> _gameChatChannel;
+    bool _gameChatSubscribed = false;
+    std::optional<std::string> _playerChannel;
+    std::optional<std::string> _notificationChannel;
+    std::optional<std::string> _locationChannel;
+    bool _locationConnected = false;
+    std::vector<ChatChannel> _chatChannels;
+    std::map<std::string, std::deque<ScriptRuntime::Ref<ScriptingObject>>> _oldChats;
+    std::map<std::string, std::deque<ScriptRuntime::Ref<ScriptingObject>>> _newChats;
+    std::unique_ptr<Messaging::Client> _pubnub;
+    bool _resetting = false;
+    int64_t _pendingChannelOps = 0;
+    std::map<std::string, ScriptRuntime::Ref<ScriptingObject>> _privateChats;
+    std::deque<PubNubOp> _operations;
+    bool _deviceTokenSent = false;
+    std::unique_ptr<Heartbeat> _heartbeat;
+    ScriptRuntime::Ref<ReravUveruv::Coroutine> _everySecondRoutine;
+    ListenerList<NotificationReceivedDelegate> _notificationReceivedListeners;
+    ListenerList<ChatReceivedDelegate> _chatReceivedListeners;
+    ListenerList<PresenceDelegate> _presenceListeners;
+    ListenerList<ErrorDelegate> _errorListeners;
+    ListenerList<FriendStatusDelegate> _friendStatusListeners;
+    ListenerList<LocationChangeDelegate> _locationChangeListeners;
+    ListenerList<ChannelStatusDelegate> _channelStatusListeners;
+    ListenerList<OnlineFriendsDelegate> _onlineFriendsListeners;
+    ListenerList<NotificationReady> _notificationReadyListeners;
+    ListenerList<ChatCountChanged> _chatCountChangedListeners;
+    ListenerList<HistoryComplete> _historyCompleteListeners;
+    ScriptRuntime::Delegate<void()> _everySecond;
+    // Rises with each client made; a callback of an older client is dropped.
+    uint64_t _clientGeneration = 0;
+    // Channels of the unsubscribe operation in flight whose reports are still due.
+    std::vector<std::string> _queuedUnsubscribes;
+
+    ~Notification() override;
+
+private:
+    // Reads [code, status, channel]; false for fewer than three elements.
+    static bool ReadReport(const std::string& report, int32_t& code, std::string& status, std::string& channel);
+    void OnConnected(const std::string& report, bool withHistory);
+    void ShutdownTest(bool needsGameChatClear);
+    void DropClient();
+};
+
+// The heartbeat: a form POST to the platform service every interval; each success checks for a
+// pending recovery.
+class Heartbeat
+{
+public:
+    Heartbeat(Notification* host, ScriptRuntime::String serverAddress, int64_t configNumber, ScriptRuntime::String configText,
+              int64_t playerId, float interval);
+    void Start();
+    void Stop() { running = false; }
+    ScriptRuntime::IEnumeratorRef SendHeartbeat();
+
+    Notification* host; // owns this heartbeat; its coroutines end with it
+    ScriptRuntime::String serverAddress;
+    float interval;
+    bool running = false;
+    int64_t configNumber = 0;
+    ScriptRuntime::String configText;
+    ScriptRuntime::String url;
+};
+}
