@@ -4,6 +4,7 @@
 #include "game/core/json/JsonReader.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/NotificationProtocol.h"
+#include "game/features/social/Social.h"
 #include "game/ui/framework/Yielders.h"
 #include "game/util/StandIns.h"
 

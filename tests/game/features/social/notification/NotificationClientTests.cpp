@@ -65,6 +65,7 @@ protected:
         note = nullptr;
         Messaging::SetTransport(nullptr);
         LoopbackNetMsgWorld::TearDown();
+        korvotest::ResetNotificationState();
     }
 
     // Frames with a little wall time for the servers' threads, until the condition holds.
@@ -354,7 +355,6 @@ TEST_F(NotificationClientTest, TheTokenIsPolledEveryFiveSecondsAndSentOnceAsLowe
     Advance(11);
     EXPECT_EQ(server->Calls().size(), 1u) << "a failed registration is not sent again";
     log->ExpectNoUnexpectedErrors();
-    korvotest::ResetNotificationState();
 }
 
 TEST_F(NotificationClientTest, AResetDropsTheClientOnlyAfterTheLastDisconnectReport)
