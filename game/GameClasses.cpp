@@ -178,6 +178,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipBattleClasses(image);
     RegisterStarbaseClasses(image);
     RegisterWaitForNetMessageClasses(image);
+    RegisterFriendClasses(image);  // after the crew avatars its entries hold
+    RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);

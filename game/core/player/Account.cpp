@@ -84,7 +84,7 @@ void Account::Init()
 {
     character = ScriptRuntime::New<Character>();
     fleet = ScriptRuntime::New<FleetInfo>();
-    friendsSummary = ScriptRuntime::New<Summary>();
+    friendsSummary = ScriptRuntime::New<Friends::Summary>();
     mailCounts = ScriptRuntime::New<Counts>();
     inviteCounts = ScriptRuntime::New<Counts>();
     entitlements = ScriptRuntime::New<EntitlementInfo>();

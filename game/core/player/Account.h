@@ -30,7 +30,10 @@ class CrewAvatar;
 class FleetInfo;
 class LocationInfoList;
 class MOTD;
+namespace Friends
+{
 class Summary;
+}
 
 // A featured offer and a monthly offer of the account (their contents are the store's).
 KORVO_DATA_RECORD(FeaturedOffer)
@@ -68,7 +71,7 @@ public:
     ScriptRuntime::Ref<Character> character;
     ScriptRuntime::Ref<FleetInfo> fleet;
     ScriptRuntime::Ref<FleetInfo> squadron;
-    ScriptRuntime::Ref<Summary> friendsSummary;
+    ScriptRuntime::Ref<Friends::Summary> friendsSummary;
     ScriptRuntime::Ref<Counts> mailCounts;
     ScriptRuntime::Ref<Counts> inviteCounts;
     ScriptRuntime::Ref<EntitlementInfo> entitlements;

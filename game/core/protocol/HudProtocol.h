@@ -39,8 +39,6 @@ inline constexpr char kQuitTitleKey[] = "menu_quit_title";
 inline constexpr char kQuitMessageKey[] = "menu_quit_message";
 inline constexpr char kRecordingPreviewTitleKey[] = "menu_recording_preview_title";
 inline constexpr char kRecordingPreviewMessageKey[] = "menu_recording_preview_message";
-// The mail reason the menu counts on a badge of its own (the eighth counter).
-inline constexpr int32_t kReasonMailIndex = 7;
 
 // [SECTION] TopHudBar
 // The honor-store and daily-activities prompts: title and message keys; their confirm text.
@@ -100,12 +98,11 @@ inline constexpr char kOfferPollNotificationKey[] = "hud_offer_poll";
 inline constexpr float kAdjustButtonsSeconds = 1.0f;
 inline constexpr float kResumeAfterArrivalSeconds = 1.0f;
 inline constexpr float kAdaptiveTileSeconds = 0.25f;
-// The requests of the HUD's start: a store layout (the path followed by the layout's name), the
-// account's adaptive offer and the count of fleet invitations.
+// The requests of the HUD's start: a store layout (the path followed by the layout's name) and the
+// account's adaptive offer (the count of fleet invitations is the mailbox's).
 inline constexpr char kStoreLayoutPath[] = "/commerce/store_layout/";
 inline constexpr char kStoreLayoutRefreshPath[] = "/commerce/store_layout/refresh/";
 inline constexpr char kAdaptiveOfferPath[] = "/commerce/adaptive_offer";
-inline constexpr char kFleetInviteCountPath[] = "/mail/fleet_invite_count";
 
 // [SECTION] LayoutInsert
 // The layout shown until Set names one, and the personalised offer's layout (built locally).

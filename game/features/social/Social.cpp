@@ -2,7 +2,7 @@
 #include "game/features/social/friends/FriendsRecords.h"
 #include "game/core/player/CharacterPublic.h"
 #include "game/core/net/NetMsg.h"
-#include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/Streams.h"
@@ -12,6 +12,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/Time.h"
 
 #include <algorithm>
@@ -42,7 +43,6 @@ NotificationLog& Log()
 
 std::string Utf8(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
-inline constexpr char kCountsMember[] = "counts";
 inline constexpr char kTitleMember[] = "title";
 inline constexpr char kTextMember[] = "text";
 }
@@ -66,7 +66,6 @@ void Notification::SetNewChatsTotalCount(int32_t count)
         self->_chatCountChangedListeners.Fire();
 }
 
-void MailboxMessages::FleetInviteCount() { NetMsg::Get(ScriptRuntime::String(Protocol::Hud::kFleetInviteCountPath))->Send(); }
 
 void Notification::RemoveAllInGameNotifications() { Log().pending.clear(); }
 
@@ -113,26 +112,6 @@ bool ScheduledNotifications::Fire(const std::string& key, const ScriptRuntime::S
     Log().pending.erase(found);
     RaiseEvent(due.callback, text.IsNull() ? due.text : text);
     return true;
-}
-
-void Summary::Serialize(IStreamSerializer&) {}
-
-void Counts::Serialize(IStreamSerializer& stream)
-{
-    ScriptRuntime::Ref<ScriptRuntime::Array<int32_t>> values;
-    if (stream.SerializeArray(kCountsMember, values) && values)
-        for (size_t i = 0; i < size_t(kReasons); ++i)
-            counts[i] = i < values->GetLength() ? (*values)[i] : 0;
-    if (stream.isLoading())
-        RaiseEvent(OnCountChanges);
-}
-
-int32_t Counts::get_received() const
-{
-    int64_t sum = 0;
-    for (int32_t count : counts)
-        sum += count;
-    return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 void ChatInfoList::Serialize(IStreamSerializer&) {}
@@ -227,6 +206,15 @@ ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> 
 
 void Notification::PublishNotificationPing() { StandInCalls::Record("Notification.PublishNotificationPing"); }
 
+bool Notification::IsPlayerOnline(int64_t lastHeartbeat)
+{
+    constexpr int64_t kTicksPerSecond = 10000000;
+    const int64_t now =
+        (ReravUveruv::DateTimeTicks(ReravUveruv::SystemClock::get_utcNow()) - ReravUveruv::kDateTimeTicksAtUnixEpoch) / kTicksPerSecond;
+    return now - Protocol::Friends::kOnlineSeconds < lastHeartbeat;
+}
+
+
 void NotificationChatMessages::RefreshChatInfo() { StandInCalls::Record("NotificationChatMessages.RefreshChatInfo"); }
 void PushHandlers::Chat::Update()
 {
@@ -237,7 +225,6 @@ void Notification::SubscribeLocation(const ScriptRuntime::String& place)
 {
     StandInCalls::Record("Notification.SubscribeLocation(" + (place.IsNull() ? std::string() : place.ToUTF8()) + ")");
 }
-void FriendMessages::GetFriendsAndBlocked() { StandInCalls::Record("FriendMessages.GetFriendsAndBlocked"); }
 void LocationMessage::GetLocationPlayers(int32_t count) { StandInCalls::Record("LocationMessage.GetLocationPlayers(" + std::to_string(count) + ")"); }
 
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
@@ -254,8 +241,6 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<FriendPanel>("", "FriendPanel");
     image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
     image.Class<ChatPanel>("", "ChatPanel");
-    image.Class<Summary>("", "Summary");
-    image.Class<Counts>("", "Counts");
     image.Class<ChatInfoList>("", "ChatInfoList");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");

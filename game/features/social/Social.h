@@ -5,6 +5,8 @@
 // the records the account holds, the message of the day among them.
 
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/social/friends/Friends.h"
+#include "game/features/social/mail/Mailbox.h"
 #include "game/features/social/PlayerRecords.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/util/ImageRef.h"
@@ -40,12 +42,7 @@ public:
 };
 }
 
-// The friends' and locations' requests start-up sends, until they land.
-class FriendMessages
-{
-public:
-    static void GetFriendsAndBlocked();
-};
+// The locations' request start-up sends, until it lands.
 class LocationMessage
 {
 public:
@@ -92,18 +89,7 @@ public:
     static bool Fire(const std::string& key, const ScriptRuntime::String& text = {});
 };
 
-// The account's friends summary, mailbox and invite counts, chat and location channels and message
-// of the day.
-KORVO_DATA_RECORD(Summary)
-};
-// Per-reason counters (eleven); OnCountChanges is raised after every load.
-KORVO_DATA_RECORD(Counts)
-    static constexpr int kReasons = 11;
-    int32_t counts[kReasons];
-    ScriptRuntime::Delegate<void()> OnCountChanges;
-
-    int32_t get_received() const;
-};
+// The account's chat and location channels and message of the day.
 KORVO_DATA_RECORD(ChatInfoList)
 };
 // Another player's ship at the location: its 64-bit ship id in two halves, the name label's text,
@@ -177,14 +163,6 @@ public:
 class MOTDPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(MOTDPanel, UIPanel)
-};
-
-// The mailbox's requests.
-class MailboxMessages
-{
-public:
-    // GET of the number of fleet invitations; the reply fills the account's invite counts.
-    static void FleetInviteCount();
 };
 
 class GameDataUpdates

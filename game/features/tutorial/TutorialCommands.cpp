@@ -13,6 +13,8 @@
 
 namespace Game
 {
+using ScriptRuntime::Ref;
+
 namespace
 {
 namespace TKey = Protocol::TutorialKey;

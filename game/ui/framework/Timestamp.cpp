@@ -1,5 +1,8 @@
 #include "game/ui/framework/Timestamp.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
@@ -186,7 +189,8 @@ bool JsonSerializableExtensions::SerializeTimestamp(IStreamSerializer& stream, s
         IStreamSerializer::LogError(FormatLogLine(Protocol::Log::kSerializeWrongKind, {std::string(key), "seconds", Detail::KindName(value)}));
         return false;
     }
-    timestamp = Timestamp::FromOffset(float(seconds));
+    // An offset beyond float's range is held to its largest (a double out of range converts undefined).
+    timestamp = Timestamp::FromOffset(float(std::min(seconds, double(std::numeric_limits<float>::max()))));
     return true;
 }
 }

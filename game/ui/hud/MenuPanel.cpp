@@ -199,7 +199,8 @@ void MenuPanel::OnMailboxChanged()
 {
     const Ref<Account> account = Account::get_Instance();
     const Ref<Counts> counts = account ? account->mailCounts : nullptr;
-    const int32_t reason = counts ? counts->counts[Texts::kReasonMailIndex] : 0;
+    // The eighth reason has a badge of its own.
+    const int32_t reason = counts && counts->reasons ? counts->reasons->reason8 : 0;
     NotificationIcon::SetCountOf(mailNotification, counts ? int32_t(int64_t(counts->get_received()) - reason) : 0);
     NotificationIcon::SetCountOf(reasonNotification, reason);
     NotificationIcon::SetCountOf(extraNotification, 0);

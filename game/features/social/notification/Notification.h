@@ -183,6 +183,8 @@ public:
     // [SECTION] Heartbeat and recovery (27.104)
     void StartHeartbeat(ScriptRuntime::String serverAddress, int64_t configNumber, ScriptRuntime::String configText, int64_t playerId);
     void CheckForRecovery();
+    // Whether a presence heartbeat (seconds since 1970 in UTC) lies less than 30 seconds back.
+    static bool IsPlayerOnline(int64_t lastHeartbeat);
 
     // Sign-in's other stand-ins until their features land.
     static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> CurrentNotifications();

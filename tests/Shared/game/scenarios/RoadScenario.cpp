@@ -5,6 +5,8 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
+#include "game/core/protocol/FriendsProtocol.h"
+#include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
@@ -86,6 +88,10 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     namespace Member = Game::Protocol::AccountMember;
     namespace Event = Game::Protocol::EventMember;
     const auto member = [](const char* name, const std::string& value) { return std::string("\"") + name + "\":" + value; };
+    // A mailbox counter with one reason's count.
+    const auto counts = [&](const char* reason, const char* count) {
+        return "{" + member(Game::Protocol::Mail::kReasonCounts, "{" + member(reason, count) + "}") + "}";
+    };
     // The player's fixture: known balances, three mails (the menu's badge), the new-player
     // experience done, a running event with victory points (its button shows, its intro does not)
     // and the HUD's offer poll every five minutes (the special offers are looked up once the login
@@ -111,7 +117,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + member(Member::kCredits, "1200") + "," +
                    member(Member::kMerits, "30") + "," + member(Member::kPremium, "7") + "," + member(Member::kHonor, "450") + "," +
-                   member(Member::kNpeComplete, "true") + "," + member(Member::kMailCounts, "{\"counts\":[3]}") + "," +
+                   member(Member::kNpeComplete, "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
                    member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":3," +
@@ -133,9 +139,10 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                       {}}},
                true);
     game.Route("GET", Hud::kAdaptiveOfferPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
-    game.Route("GET", Hud::kFleetInviteCountPath,
+    game.Route("GET", Game::Protocol::FriendsRequest::kFriendsAndBlockedPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    game.Route("GET", Game::Protocol::MailRequest::kFleetInviteCountPath,
                {Reply{200, std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1,)" +
-                               member(Member::kInviteCounts, "{\"counts\":[2]}") + "}}",
+                               member(Member::kInviteCounts, counts(Game::Protocol::Mail::kReason4, "2")) + "}}",
                       {}}},
                true);
     if (scenario == "manifest-failure")
@@ -181,7 +188,7 @@ std::vector<std::string> RoadDoubles::CallLog() const
 {
     // The HUD's start sends these in one frame, each on a connection of its own, so they reach the
     // server in either order: a run of them is logged in the order the HUD sends them.
-    const std::vector<std::string> together = {Game::Protocol::Hud::kAdaptiveOfferPath, Game::Protocol::Hud::kFleetInviteCountPath};
+    const std::vector<std::string> together = {Game::Protocol::Hud::kAdaptiveOfferPath, Game::Protocol::MailRequest::kFleetInviteCountPath};
     const auto rank = [&](const GameServerDouble::Call& call) {
         return size_t(std::find(together.begin(), together.end(), call.path) - together.begin());
     };

@@ -99,6 +99,28 @@ protected:
         return own;
     }
 
+    // One request of a messages class: its verb, path and own parameters in order, sent with
+    // recording callbacks.
+    struct RequestCase
+    {
+        const char* method;
+        std::string path;
+        std::function<void(CallbackDelegate, CallbackDelegate)> send;
+        KeyValues parameters;
+    };
+    // Each request reaches the server as its case says and calls the caller's success callback.
+    void ExpectEachSent(const std::vector<RequestCase>& cases)
+    {
+        for (const RequestCase& c : cases)
+        {
+            const GameServerDouble::Call call = Sent(c.method, c.path, [&] { c.send(Recorder("ok"), Recorder("error")); });
+            EXPECT_EQ(call.method, c.method) << c.path;
+            EXPECT_EQ(call.path, c.path);
+            EXPECT_EQ(Own(std::string(c.method) == "GET" ? call.query : call.form), c.parameters) << c.path;
+            EXPECT_EQ(events.back().rfind("ok:", 0), 0u) << c.path;
+        }
+    }
+
     std::unique_ptr<GameServerDouble> server;
 };
 }

@@ -88,6 +88,10 @@ TEST_F(SerializeTest, BitSetsTimestampsAndCopies)
     Game::LoadStream nulls(Json::Read(R"({"due":null})"), 0);
     EXPECT_TRUE(Game::JsonSerializableExtensions::SerializeTimestamp(nulls, "due", e->due));
     EXPECT_FALSE(e->due.get_IsDefined());
+    Game::LoadStream huge(Json::Read(R"({"due":1e300})"), 0);
+    EXPECT_TRUE(Game::JsonSerializableExtensions::SerializeTimestamp(huge, "due", e->due));
+    EXPECT_TRUE(e->due.get_IsDefined()) << "an offset beyond float's range is held to its largest";
+    EXPECT_GT(e->due.get_SecondsFromNow(), 1e38f);
     e->due = Game::Timestamp::FromOffset(5);
     EXPECT_FALSE(JsonSerializable::Serialize(e.Get()).AsDict()->ContainsKey("due")) << "never saved";
 

@@ -14,6 +14,7 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
@@ -308,7 +309,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.AddListener(friend status)",
         "Notification.AddListener(channel status)",
         "Notification.AddListener(location change)",
-        "FriendMessages.GetFriendsAndBlocked",
         "LocationMessage.GetLocationPlayers(5)",
     };
     const size_t first = IndexOf(expected[0]);
@@ -340,6 +340,7 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_NE(std::string::npos, AdMediation::Calls().back().find(", 42, ")) << AdMediation::Calls().back();
     EXPECT_TRUE(panel->IsGameStarted());
     EXPECT_TRUE(Asked(std::string("GET ") + kAccounts + "/users")) << "the platform user is loaded";
+    EXPECT_TRUE(Asked(std::string("GET ") + kGame + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath)) << "the friends lists are asked for";
     EXPECT_FALSE(Game::LoadingBarPanel::HasTask(String(SignInTexts::kSignInTask)));
 
     // The notification system's channels are ready.

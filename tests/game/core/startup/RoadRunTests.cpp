@@ -11,6 +11,8 @@
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
+#include "game/core/protocol/FriendsProtocol.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,12 +105,13 @@ bool Has(const std::string& output, const char* line) { return output.find(line)
 
 // The launch message's fetches (the platform's document, then the fallback), then the configuration.
 const std::vector<std::string> kConfiguration = {"game GET /launch-ios.json", "game GET /launch.json", "game GET /config"};
-// After the player and the store front: the HUD's start (the adaptive offer and the fleet
-// invitations), the tutorial definitions once the scenes are loaded, and the HUD's special offers
-// once the login panel is gone.
-const std::vector<std::string> kSignedInCalls = {"game GET /player", "game GET /commerce/store_layout", "game GET /commerce/adaptive_offer",
-                                                 "game GET /mail/fleet_invite_count", "game GET /tutorials",
-                                                 "game GET /commerce/store_layout/hud_special_offer"};
+// After the player and the store front: the friends lists, the HUD's start (the adaptive offer and
+// the fleet invitations), the tutorial definitions once the scenes are loaded, and the HUD's special
+// offers once the login panel is gone.
+const std::vector<std::string> kSignedInCalls = {"game GET /player", "game GET /commerce/store_layout",
+                                                 std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
+                                                 "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
+                                                 "game GET /tutorials", "game GET /commerce/store_layout/hud_special_offer"};
 std::vector<std::string> With(std::vector<std::string> calls, const std::vector<std::string>& more)
 {
     calls.insert(calls.end(), more.begin(), more.end());

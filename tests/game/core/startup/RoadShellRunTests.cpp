@@ -11,6 +11,7 @@
 // (the second run's same calls, the stored and the expired token, the failing scenarios) are
 // GameRoadRunTests', on the player executable.
 
+#include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
@@ -154,8 +155,9 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
     EXPECT_LT(signedIn, entered);
     EXPECT_EQ(Paths(road.CallLog()),
               (std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
-                                        "game GET /commerce/store_layout", "game GET /commerce/adaptive_offer",
-                                        "game GET /mail/fleet_invite_count", "game GET /tutorials",
+                                        "game GET /commerce/store_layout",
+                                        std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
+                                        "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count", "game GET /tutorials",
                                         "game GET /commerce/store_layout/hud_special_offer", "accounts POST /users", "accounts GET /users"}));
     EXPECT_TRUE(StartsWithLaunchFetches(road.CallLog())) << ::testing::PrintToString(road.CallLog());
 

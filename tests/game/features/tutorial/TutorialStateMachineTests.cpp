@@ -4,6 +4,7 @@
 
 #include "tests/game/features/tutorial/TutorialMachineTestSupport.h"
 
+#include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 
 namespace GameTests

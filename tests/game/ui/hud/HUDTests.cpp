@@ -114,10 +114,8 @@ protected:
             account->entitlements = ScriptRuntime::New<EntitlementInfo>();
         account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<String>>();
         account->entitlements->owned = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedEntitlement>>>();
-        for (int32_t& count : account->mailCounts->counts)
-            count = 0;
-        for (int32_t& count : account->inviteCounts->counts)
-            count = 0;
+        account->mailCounts->reasons = ScriptRuntime::New<ReasonCounts>();
+        account->inviteCounts->reasons = ScriptRuntime::New<ReasonCounts>();
         SetLanguageText(Texts::kFeatureLockedTitleKey, "Locked");
         SetLanguageText(Texts::kSectorMapLockedKey, "Map at level {0}");
     }
@@ -318,7 +316,7 @@ TEST_F(HUDTest, TheOtherButtonsOpenTheirPanels)
 
 TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
 {
-    account->mailCounts->counts[1] = 2;
+    account->mailCounts->reasons->reason2 = 2;
     SetBuildableShips(1);
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
     account->entitlements->granted->Add(String("other"));
@@ -336,7 +334,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     EXPECT_EQ(Shown(hud->dailyActivitiesNotification), 1);
 
     const size_t scheduled = ScheduledNotifications::Schedules().size();
-    account->mailCounts->counts[2] = 5;
+    account->mailCounts->reasons->reason3 = 5;
     account->mailCounts->OnCountChanges();
     EXPECT_EQ(Shown(hud->menuNotification), 8);
     EXPECT_EQ(ScheduledNotifications::Schedules().size(), scheduled + 2) << "the two mailbox definitions";
@@ -402,7 +400,7 @@ TEST_F(HUDTest, TheMapBadgeReadsZeroOneSecondAfterStartUntilTheNextCountChange)
 TEST_F(HUDTest, OutsideAFleetAnActivityChangeOverwritesTheInvitesUntilTheNextInviteChange)
 {
     MakeHUD();
-    account->inviteCounts->counts[0] = 2;
+    account->inviteCounts->reasons->reason1 = 2;
     account->inviteCounts->OnCountChanges();
     EXPECT_EQ(Shown(hud->fleetNotification), 2);
     const Ref<FleetActivity> activity = ScriptRuntime::New<FleetActivity>();
@@ -416,7 +414,7 @@ TEST_F(HUDTest, OutsideAFleetAnActivityChangeOverwritesTheInvitesUntilTheNextInv
     // Inside a fleet invites change nothing, and joining resets nothing by itself.
     account->fleet = ScriptRuntime::New<FleetInfo>();
     account->fleet->id = 9;
-    account->inviteCounts->counts[0] = 7;
+    account->inviteCounts->reasons->reason1 = 7;
     account->inviteCounts->OnCountChanges();
     EXPECT_EQ(Shown(hud->fleetNotification), 2);
     captain->FleetActivitiesChanged();

@@ -164,11 +164,10 @@ TEST_F(MenuTest, ABadgeHidesAtZeroFromTheStartAndIgnoresTheSameCountTwice)
 TEST_F(MenuTest, TheMailBadgesSplitTheEighthReasonAndTheShipBadgeFollowsTheSchematics)
 {
     MakeMenu();
-    for (int32_t& count : account->mailCounts->counts)
-        count = 0;
-    account->mailCounts->counts[0] = 2;
-    account->mailCounts->counts[3] = 1;
-    account->mailCounts->counts[7] = 2;
+    account->mailCounts->reasons = ScriptRuntime::New<ReasonCounts>();
+    account->mailCounts->reasons->reason1 = 2;
+    account->mailCounts->reasons->reason4 = 1;
+    account->mailCounts->reasons->reason8 = 2;
     SetBuildableShips(4);
     Enter();
     EXPECT_EQ(Shown(menu->mailNotification), "3");
@@ -177,7 +176,7 @@ TEST_F(MenuTest, TheMailBadgesSplitTheEighthReasonAndTheShipBadgeFollowsTheSchem
     EXPECT_EQ(Alpha(menu->extraNotification), 0.0f);
     EXPECT_EQ(Shown(menu->shipsNotification), "4");
 
-    account->mailCounts->counts[7] = 0;
+    account->mailCounts->reasons->reason8 = 0;
     account->mailCounts->OnCountChanges();
     EXPECT_EQ(Shown(menu->mailNotification), "3");
     EXPECT_EQ(Shown(menu->reasonNotification), "0");
