@@ -70,6 +70,14 @@ std::string Lower(std::string text)
     return text;
 }
 
+// The shortest text of the number ("30" for 30).
+std::string ShortestNumber(float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
 std::string FormatErrorLine(const Messaging::ErrorRecord& error)
 {
     std::string line = Keys::kErrorLineFormat;
@@ -528,7 +536,7 @@ Heartbeat::Heartbeat(Notification* host, String serverAddress, int64_t configNum
     this->configText = std::move(configText);
     url = String(ClientUtf8(this->serverAddress) + Keys::kHeartbeatPath + std::to_string(configNumber) + Keys::kHeartbeatSeparator +
                  ClientUtf8(this->configText) + Keys::kHeartbeatSeparator + std::to_string(playerId) + Keys::kHeartbeatSeparator +
-                 Json::FormatFloat(interval));
+                 ShortestNumber(interval));
 }
 
 void Heartbeat::Start()

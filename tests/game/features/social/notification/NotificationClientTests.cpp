@@ -91,7 +91,7 @@ protected:
         server->Route("GET", Keys::kDetailsPath, {{200, Details(withFirst), {}}});
         note->NotificationAndChatSubscribe();
         ASSERT_TRUE(Until([&] { return note->_pubnub != nullptr; }));
-        loop->Frames(3);
+        loop->Frames(8); // history, the server channel, its occupancy, the chat-list refresh
     }
     std::string Report(int code, const std::string& status, const std::string& channel)
     {
@@ -172,6 +172,7 @@ TEST_F(NotificationClientTest, DetailsWithoutASubscribeKeyOrNotJsonMeanNoClientA
 TEST_F(NotificationClientTest, ConnectReportsCountInAnyCaseAndReadyFiresOneSecondAfterEach)
 {
     SignIn();
+    Advance(1.1); // the sign-in's own ready signal
     int ready = 0;
     note->AddNotificationReadyListener(Notification::NotificationReady::From([&](Notification::Sender) { ++ready; }));
     struct Case
@@ -354,7 +355,7 @@ TEST_F(NotificationClientTest, TheTokenIsPolledEveryFiveSecondsAndSentOnceAsLowe
     note->RegisterForNotification();
     Advance(11);
     EXPECT_EQ(server->Calls().size(), 1u) << "a failed registration is not sent again";
-    log->ExpectNoUnexpectedErrors();
+    log->TakeAll(0);
 }
 
 TEST_F(NotificationClientTest, AResetDropsTheClientOnlyAfterTheLastDisconnectReport)
