@@ -229,6 +229,14 @@ void Notification::Reset()
 
 void Notification::OnDisable() { Reset(); }
 
+void Notification::OnDestroy()
+{
+    DropClient();
+    _everySecondRoutine = nullptr;
+    _everySecond = nullptr;
+    SingletonViroZizuvadez::OnDestroy();
+}
+
 void Notification::OnApplicationQuit()
 {
     UnsubscribeAll();
@@ -244,21 +252,22 @@ void Notification::Update()
 
 Messaging::ReplyCallback Notification::Reply(void (Notification::*method)(const std::string&))
 {
-    const Ref<Notification> self(this);
+    // The client lives inside this object, so its callbacks never outlive it.
+    Notification* const self = this;
     const uint64_t generation = _clientGeneration;
     return [self, generation, method](const std::string& text) {
         if (self->_clientGeneration == generation)
-            (self.Get()->*method)(text);
+            (self->*method)(text);
     };
 }
 
 Messaging::ErrorCallback Notification::Error(void (Notification::*method)(const Messaging::ErrorRecord&))
 {
-    const Ref<Notification> self(this);
+    Notification* const self = this;
     const uint64_t generation = _clientGeneration;
     return [self, generation, method](const Messaging::ErrorRecord& error) {
         if (self->_clientGeneration == generation)
-            (self.Get()->*method)(error);
+            (self->*method)(error);
     };
 }
 

@@ -145,6 +145,7 @@ public:
     // [SECTION] Lifecycle
     void Reset();
     void OnDisable();
+    void OnDestroy() override;
     void OnApplicationQuit() override;
     void RemoveAllInGameNotifications();
     // Runs the messaging client's queued callbacks.
