@@ -59,6 +59,9 @@ protected:
         FileAccount()->playerId = kPlayer;
         StandInCalls::Clear();
         note = Notification::get_instance();
+        // Game time stands still on the loop's first frame and lags the clock by one frame from
+        // the second: past both, a wait of n seconds takes n seconds of frames.
+        loop->Frames(2);
     }
     void TearDown() override
     {
@@ -68,16 +71,19 @@ protected:
         korvotest::ResetNotificationState();
     }
 
-    // Frames with a little wall time for the servers' threads, until the condition holds.
+    // Frames with a little wall time for the servers' threads, until the condition holds. The
+    // condition runs once per frame (it may take what it looks for, as a log line).
     template <class F>
     bool Until(F done)
     {
-        for (int i = 0; i < 3000 && !done(); ++i)
+        bool met = done();
+        for (int i = 0; i < 3000 && !met; ++i)
         {
             loop->Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            met = done();
         }
-        return done();
+        return met;
     }
     // Virtual seconds of frames (20 ms each).
     void Advance(double seconds)
