@@ -389,7 +389,7 @@ void Broker::Unsubscribe(const std::shared_ptr<Inbox>& inbox, const std::vector<
     }
 }
 
-void Broker::HereNow(const std::shared_ptr<Inbox>& inbox, const std::string& channel, bool uuids, bool, ReplyCallback result,
+void Broker::HereNow(const std::shared_ptr<Inbox>& inbox, const std::string& channel, bool uuids, bool state, ReplyCallback result,
                      ErrorCallback error)
 {
     std::lock_guard lock(m_Mutex);
@@ -399,7 +399,15 @@ void Broker::HereNow(const std::shared_ptr<Inbox>& inbox, const std::string& cha
     const std::vector<std::string> ids = found ? UuidsLocked(*found) : std::vector<std::string>{};
     std::string object = std::string("{") + JsonQuote(Protocol::kStatusKey) + ":200," + JsonQuote(Protocol::kOccupancyKey) + ":" +
                          std::to_string(ids.size());
-    if (uuids)
+    if (uuids && state)
+    {
+        // With state asked, one object per occupant (the broker keeps no state).
+        std::string occupants = "[";
+        for (const std::string& id : ids)
+            occupants += (occupants.size() > 1 ? ",{" : "{") + JsonQuote(Protocol::kUuidKey) + ":" + JsonQuote(id) + "}";
+        object += "," + JsonQuote(Protocol::kUuidsKey) + ":" + occupants + "]";
+    }
+    else if (uuids)
         object += "," + JsonQuote(Protocol::kUuidsKey) + ":" + TextList(ids);
     inbox->Post({std::move(result), {}, "[" + object + "}," + JsonQuote(channel) + "]", {}});
 }

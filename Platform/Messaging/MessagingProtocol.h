@@ -22,6 +22,7 @@ inline constexpr char kTimeTokenKey[] = "timetoken";
 inline constexpr char kUuidsKey[] = "uuids";
 inline constexpr char kOccupancyKey[] = "occupancy";
 inline constexpr char kStatusKey[] = "status";
+inline constexpr char kStateKey[] = "state";
 // Where-now replies.
 inline constexpr char kChannelsKey[] = "channels";
 // Presence events.
@@ -30,6 +31,12 @@ inline constexpr char kUuidKey[] = "uuid";
 inline constexpr char kTimestampKey[] = "timestamp";
 inline constexpr char kJoinAction[] = "join";
 inline constexpr char kLeaveAction[] = "leave";
+inline constexpr char kTimeoutAction[] = "timeout";
+inline constexpr char kStateChangeAction[] = "state-change";
+inline constexpr char kIntervalAction[] = "interval";
+// The five actions in their fixed order (an event's action kind is its place, from 1).
+inline constexpr const char* kPresenceActions[5] = {kJoinAction, kLeaveAction, kTimeoutAction, kStateChangeAction, kIntervalAction};
+inline constexpr char kDataKey[] = "data";
 
 // Status codes of errors the client reports.
 inline constexpr int kTimeoutStatus = 123;

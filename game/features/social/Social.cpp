@@ -47,24 +47,6 @@ inline constexpr char kTitleMember[] = "title";
 inline constexpr char kTextMember[] = "text";
 }
 
-namespace
-{
-int32_t& ChatCount()
-{
-    static int32_t s_Count = 0;
-    return s_Count;
-}
-[[maybe_unused]] const bool s_ChatsReset = (ScriptRuntime::RegisterResetHook("Notification.chats", [] { ChatCount() = 0; }), true);
-}
-
-int32_t Notification::NewChatsTotalCount(bool) { return ChatCount(); }
-
-void Notification::SetNewChatsTotalCount(int32_t count)
-{
-    ChatCount() = count;
-    if (const Ref<Notification> self = get_instance())
-        self->_chatCountChangedListeners.Fire();
-}
 
 
 void Notification::RemoveAllInGameNotifications() { Log().pending.clear(); }
@@ -114,7 +96,6 @@ bool ScheduledNotifications::Fire(const std::string& key, const ScriptRuntime::S
     return true;
 }
 
-void ChatInfoList::Serialize(IStreamSerializer&) {}
 namespace LocationKey
 {
 inline constexpr char kShips[] = "ships";
@@ -230,14 +211,12 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     notification.Method<&Notification::Update>("Update").Method<&Notification::OnDisable>("OnDisable");
     image.Class<NotificationMsg>("", "NotificationMsg");
     image.Class<LocationMsg>("", "LocationMsg");
-    image.Class<PresenceInfo>("", "PresenceInfo");
-    image.Class<ChannelStatus>("", "ChannelStatus");
+    RegisterChatClasses(image);
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");
     image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
     image.Class<ChatPanel>("", "ChatPanel");
-    image.Class<ChatInfoList>("", "ChatInfoList");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
     RegisterPlayerRecordClasses(image);

@@ -33,12 +33,18 @@ public:
 
 namespace PushHandlers
 {
-// The chat facade the fleet records call (recorded until the chat pipeline lands).
+// The chat facade of the chat screen and the fleet records, over the notification client.
 class Chat
 {
 public:
-    // Asks the server for the chat channel information again.
+    // Asks the server for the chat channel information again (recorded until the request lands).
     static void Update();
+    static Notification::ChatList GetNewChats(const std::string& channelKey);
+    static Notification::ChatList GetAllChats(const std::string& channelKey);
+    static void SendChat(const ScriptRuntime::String& channel, const ScriptRuntime::String& chatType, const ScriptRuntime::String& text,
+                         int32_t extra);
+    // The account's chat channels in order, then the private conversations (copies).
+    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ChatInfo>>> GetChatList();
 };
 }
 
@@ -89,9 +95,7 @@ public:
     static bool Fire(const std::string& key, const ScriptRuntime::String& text = {});
 };
 
-// The account's chat and location channels and message of the day.
-KORVO_DATA_RECORD(ChatInfoList)
-};
+// The account's location channels and message of the day (its chat channels: chat/ChatModel.h).
 // Another player's ship at the location: its 64-bit ship id in two halves, the name label's text,
 // icon and player id, and the ship's model name.
 KORVO_DATA_RECORD(LocationInfo)

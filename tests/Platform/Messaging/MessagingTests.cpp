@@ -93,7 +93,8 @@ TEST_F(MessagingTest, ASecondSessionOfOnePlayerMakesOccupancyTwoAndAPresenceEven
     ASSERT_EQ(events.size(), 2u);
     EXPECT_NE(events[1].find(R"("uuid":"42.device-b","occupancy":2)"), std::string::npos) << events[1];
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_NE(statuses[0].find(R"("status":200,"occupancy":2,"uuids":["42.device-a","42.device-b"])"), std::string::npos) << statuses[0];
+    EXPECT_NE(statuses[0].find(R"("status":200,"occupancy":2,"uuids":[{"uuid":"42.device-a"},{"uuid":"42.device-b"}])"), std::string::npos)
+        << statuses[0] << " (with state asked, one object per occupant)";
     EXPECT_EQ(where, (std::vector<std::string>{R"([{"channels":["note"]},"42.device-b"])"}));
 
     second.reset();

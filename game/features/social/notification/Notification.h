@@ -208,9 +208,35 @@ public:
     // Fires the ready listeners at once (tests of the sign-in road).
     void RaiseReady();
 
-    // The new chat messages (the chat system sets the count, and tests).
-    static int32_t NewChatsTotalCount(bool includeAll);
-    static void SetNewChatsTotalCount(int32_t count);
+    // [SECTION] Chat receiving, queues and sending (NotificationChat.cpp)
+    using ChatList = std::vector<ScriptRuntime::Ref<ChatMsg>>;
+    static constexpr int32_t kNewChatsLimit = 50;
+    static constexpr int32_t kOldChatsLimit = 100;
+    // Files an unread message, dropping one older than, or the same as, the key's last one.
+    void QueueNewChatMessage(const std::string& key, const ScriptRuntime::Ref<ChatMsg>& message);
+    // Files a read message (history too), dropping the oldest beyond the bound.
+    void QueueOldChatMessage(const std::string& key, const ScriptRuntime::Ref<ChatMsg>& message);
+    int32_t NewChatsCount(const std::string& key) const;
+    // The unread messages over every key of the live client (0 without one); a queue whose oldest
+    // message is game chat counts 0 when excluded.
+    static int32_t NewChatsTotalCount(bool excludeGameChat);
+    // Takes the unread messages of the key (oldest first), moving them to its read queue.
+    ChatList GetNewChats(const std::string& key);
+    ChatList GetOldChats(const std::string& key) const;
+    // Every kept message of the key, oldest first.
+    ChatList GetAllChats(const std::string& key);
+    // Copies of the private conversations, in the order they were added.
+    void AppendPrivateChatList(ScriptRuntime::List<ScriptRuntime::Ref<ChatInfo>>& list) const;
+    ScriptRuntime::Ref<ChatInfo> InitiatePrivateChat(int64_t playerId, const ScriptRuntime::String& name);
+    void RemovePrivateChat(int64_t playerId);
+    void RemovePrivateChat(const std::string& key);
+    ScriptRuntime::Ref<ChatInfo> FindPrivateChat(const std::string& key) const;
+    // Posts the text to the game server, which publishes it on the channel; a failure is logged.
+    static void SendChat(const ScriptRuntime::String& channel, const ScriptRuntime::String& chatType, const ScriptRuntime::String& text,
+                         int32_t extra);
+    static ScriptRuntime::Ref<NetMsg> PublishChat(const ScriptRuntime::String& channel, const ScriptRuntime::String& chatType,
+                                                  const ScriptRuntime::String& text, int32_t extra, CallbackDelegate onSuccess,
+                                                  CallbackDelegate onError);
 
     // Cancels the operating-system notifications scheduled under the key.
     static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
@@ -233,12 +259,13 @@ public:
     std::optional<std::string> _locationChannel;
     bool _locationConnected = false;
     std::vector<ChatChannel> _chatChannels;
-    std::map<std::string, std::deque<ScriptRuntime::Ref<ScriptingObject>>> _oldChats;
-    std::map<std::string, std::deque<ScriptRuntime::Ref<ScriptingObject>>> _newChats;
+    std::map<std::string, ChatQueue<ChatMsg>> _oldChats;
+    std::map<std::string, ChatQueue<ChatMsg>> _newChats;
     std::unique_ptr<Messaging::Client> _pubnub;
     bool _resetting = false;
     int64_t _pendingChannelOps = 0;
-    std::map<std::string, ScriptRuntime::Ref<ScriptingObject>> _privateChats;
+    // The private conversations by key, in the order they were added.
+    std::vector<std::pair<std::string, ScriptRuntime::Ref<ChatInfo>>> _privateChats;
     std::deque<PubNubOp> _operations;
     bool _deviceTokenSent = false;
     std::unique_ptr<Heartbeat> _heartbeat;

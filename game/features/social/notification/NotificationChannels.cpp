@@ -55,14 +55,7 @@ void Notification::OnChannelStatus(const std::string& reply)
     const Json::List* list = value.AsList();
     if (list && list->size() >= 2 && _channelStatusListeners.Any())
     {
-        const Ref<Game::ChannelStatus> status = ScriptRuntime::New<Game::ChannelStatus>();
-        if (const Json::ArrayDict* object = (*list)[0].AsDict())
-        {
-            const Json::Value* code = object->Find(Messaging::Protocol::kStatusKey);
-            const Json::Value* occupancy = object->Find(Messaging::Protocol::kOccupancyKey);
-            status->status = code && code->IsNumber() ? static_cast<int32_t>(code->NumberAsInt64()) : 0;
-            status->occupancy = occupancy && occupancy->IsNumber() ? occupancy->NumberAsInt64() : 0;
-        }
+        const Ref<Game::ChannelStatus> status = Game::ChannelStatus::Read((*list)[0]);
         _channelStatusListeners.Fire(Sender(this), String(LastReplyText(value).value_or("")), status);
     }
     RunNextOperation();
@@ -98,8 +91,6 @@ void Notification::OnHistoryError(const Messaging::ErrorRecord& error)
     RunNextOperation();
 }
 
-void Notification::OnNotificationReceived(const std::string&) {}
-void Notification::OnChatReceived(const std::string&) {}
 void Notification::OnPresenceAction(const std::string&) {}
 void Notification::OnPresenceError(const Messaging::ErrorRecord& error)
 {

@@ -2,6 +2,8 @@
 // The records the notification client's listeners carry. Their readers belong to the features that
 // fill them (server pushes, locations, presence, chat); the client only passes them on.
 
+#include "game/features/social/chat/ChatModel.h"
+
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include <cstdint>
@@ -24,32 +26,5 @@ class LocationMsg : public ScriptingObject
     KORVO_SCRIPT_CLASS(LocationMsg, ScriptingObject)
 public:
     ScriptRuntime::String place;
-};
-
-// A presence event on a channel.
-class PresenceInfo : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(PresenceInfo, ScriptingObject)
-public:
-    ScriptRuntime::String uuid;
-    int64_t occupancy = 0;
-};
-
-// The occupancy answer for a channel.
-class ChannelStatus : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(ChannelStatus, ScriptingObject)
-public:
-    int32_t status = 0;
-    int64_t occupancy = 0;
-    bool ok() const { return status == 200; }
-};
-
-// A chat channel the player wants: its name, chat type and whether presence is followed.
-struct ChatChannel
-{
-    std::string name;
-    std::string type;
-    bool presence = false;
 };
 }

@@ -386,8 +386,8 @@ TEST_F(HeartbeatTest, AFailureIsLoggedAndASuccessRebuildsOnlyWhenRecoveryIsNeede
     note->_locationChannel = "place.vega";
     note->_locationConnected = true;
     note->_chatChannels = {{"fleet.9", "fleet", true}};
-    note->_privateChats["17"] = ScriptRuntime::New<ScriptingObject>();
-    note->_newChats["fleet.9"].push_back(ScriptRuntime::New<ScriptingObject>());
+    note->_privateChats.emplace_back("17", ChatInfo::Make(String("Kirra"), String("17"), String(Keys::kPrivateType), false));
+    note->_newChats["fleet.9"].Enqueue(ScriptRuntime::New<ChatMsg>());
     Messaging::Client* const before = note->_pubnub.get();
 
     accounts->FailNext(AccountServiceDouble::Failure::ServerError);
