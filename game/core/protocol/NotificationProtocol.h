@@ -19,6 +19,13 @@ inline constexpr char kGameChatType[] = "game";
 inline constexpr char kPrivateType[] = "private";
 inline constexpr int32_t kHistoryCount = 10;
 
+// The location channel: the character's location-channel base text, the separator, the place.
+inline constexpr char kLocationChannelSeparator[] = ".";
+// Chat details (GET): the path, then the parameters joined as given.
+inline constexpr char kChatDetailsPath[] = "/chat/details";
+inline constexpr char kQueryOpen[] = "?";
+inline constexpr char kQueryJoin[] = "&";
+
 // Device registration (POST).
 inline constexpr char kRegisterDevicePath[] = "/notification/register_device";
 inline constexpr char kTokenField[] = "device_token";

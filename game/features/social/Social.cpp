@@ -202,10 +202,6 @@ void PushHandlers::Chat::Update()
     StandInCalls::Record("PushHandlers.Chat.Update");
     NotificationChatMessages::RefreshChatInfo();
 }
-void Notification::SubscribeLocation(const ScriptRuntime::String& place)
-{
-    StandInCalls::Record("Notification.SubscribeLocation(" + (place.IsNull() ? std::string() : place.ToUTF8()) + ")");
-}
 void LocationMessage::GetLocationPlayers(int32_t count) { StandInCalls::Record("LocationMessage.GetLocationPlayers(" + std::to_string(count) + ")"); }
 
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)

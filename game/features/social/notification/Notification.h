@@ -167,6 +167,19 @@ public:
     // The composed message of a client error with the three labels of its caller.
     static std::string ErrorMessage(const Messaging::ErrorRecord& error, const char* const labels[3]);
 
+    // [SECTION] Chat channel set, game chat and location channel (NotificationChannels.cpp)
+    // Makes the subscriptions follow the account's new chat list.
+    void ChatUpdate(const std::vector<ChatChannel>& channels);
+    void UnsubscribeByChatChannel(const std::string& channel);
+    void UnsubscribeByChatType(const std::string& type);
+    // The name of the first chat channel of the type.
+    std::optional<std::string> ChannelByType(const std::string& type) const;
+    static bool IsGameChat(const std::string& type);
+    void SubscribeToGameChat();
+    void UnsubscribeFromGameChat();
+    // The GET of chat details: the path, then the parameters joined as given.
+    static void ChatDetails(const std::vector<std::string>& parameters, CallbackDelegate success, CallbackDelegate failure);
+
     // [SECTION] Channel work the queue runs; the chat pipeline grows these.
     void ChannelStatus(const std::string& channel);
     void LoadChannelHistory(const std::string& channel);
@@ -190,6 +203,7 @@ public:
     // Sign-in's other stand-ins until their features land.
     static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> CurrentNotifications();
     static void PublishNotificationPing();
+    // Leaves the current location channel (once it has connected) and joins the place's.
     static void SubscribeLocation(const ScriptRuntime::String& place);
     // Fires the ready listeners at once (tests of the sign-in road).
     void RaiseReady();
@@ -281,6 +295,9 @@ private:
     void OnConnected(const std::string& report, bool withHistory);
     void ShutdownTest(bool needsGameChatClear);
     void DropClient();
+    // Queues the operation and starts the queue when it was idle.
+    void EnqueueAndStart(int32_t kind, const std::string& channel);
+    void UnsubscribeChannels(const std::string& channels, const std::string& presence, bool chatMessages);
 };
 
 // The heartbeat: a form POST to the platform service every interval; each success checks for a

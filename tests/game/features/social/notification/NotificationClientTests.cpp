@@ -2,8 +2,7 @@
 // operation queue and the reports that move it, errors, the listener lists, the one-second tick,
 // the device id and token, the reset, and the heartbeat with its recovery, against the broker, the
 // loopback game server and the account service.
-#include "tests/game/core/net/NetMsgTestSupport.h"
-#include "tests/Shared/NotificationTestSupport.h"
+#include "tests/game/features/social/notification/NotificationClientFixture.h"
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 
 #include "game/core/player/Account.h"
@@ -29,78 +28,8 @@ namespace GameTests
 {
 namespace
 {
-using namespace Game;
-namespace Keys = Protocol::Notification;
+using namespace NotificationFixture;
 using Messaging::ErrorRecord;
-
-constexpr int64_t kPlayer = 42;
-const std::string kNote = "note.42", kPlayerChannel = "player.42", kServer = "server.realm";
-
-std::string Details(bool withFirst, bool withKey = true)
-{
-    std::string body = "{";
-    if (withKey)
-        body += std::string("\"") + Keys::kSubscribeKey + "\":\"sub-c\",";
-    if (withFirst)
-        body += std::string("\"") + Keys::kFirstChannelKey + "\":\"" + kNote + "\",";
-    body += std::string("\"") + Keys::kSecondChannelKey + "\":\"" + kPlayerChannel + "\",\"" + Keys::kServerChannelKey + "\":\"" + kServer +
-            "\",\"" + Keys::kAuthKey + "\":\"auth-1\"}";
-    return body;
-}
-
-class NotificationClientTest : public LoopbackNetMsgWorld
-{
-protected:
-    void SetUp() override
-    {
-        LoopbackNetMsgWorld::SetUp();
-        broker = std::make_shared<Messaging::Broker>();
-        Messaging::SetTransport(broker);
-        FileAccount()->playerId = kPlayer;
-        StandInCalls::Clear();
-        note = Notification::get_instance();
-    }
-    void TearDown() override
-    {
-        note = nullptr;
-        Messaging::SetTransport(nullptr);
-        LoopbackNetMsgWorld::TearDown();
-        korvotest::ResetNotificationState();
-    }
-
-    // Frames with a little wall time for the servers' threads, until the condition holds.
-    template <class F>
-    bool Until(F done)
-    {
-        for (int i = 0; i < 3000 && !done(); ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    // Virtual seconds of frames (20 ms each).
-    void Advance(double seconds)
-    {
-        for (int i = 0; i < int(seconds / 0.02 + 0.5); ++i)
-            loop->Frame();
-    }
-    // Signs in against the details route; the client is live and its first reports are in.
-    void SignIn(bool withFirst = true)
-    {
-        server->Route("GET", Keys::kDetailsPath, {{200, Details(withFirst), {}}});
-        note->NotificationAndChatSubscribe();
-        ASSERT_TRUE(Until([&] { return note->_pubnub != nullptr; }));
-        loop->Frames(8); // history, the server channel, its occupancy, the chat-list refresh
-    }
-    std::string Report(int code, const std::string& status, const std::string& channel)
-    {
-        return "[" + std::to_string(code) + ",\"" + status + "\",\"" + channel + "\"]";
-    }
-
-    std::shared_ptr<Messaging::Broker> broker;
-    Ref<Notification> note;
-};
 
 TEST_F(NotificationClientTest, ASignInBuildsTheClientWithItsSettingsSessionAndQueue)
 {
