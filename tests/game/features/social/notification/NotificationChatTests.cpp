@@ -7,12 +7,14 @@
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/ChatProtocol.h"
+#include "game/core/serialize/JSONUtil.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/Friends.h"
 #include "game/ui/framework/LanguageManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -53,11 +55,6 @@ protected:
         relay.reset();
         NotificationClientTest::TearDown();
     }
-    void Listen(const std::string& channel)
-    {
-        note->_pubnub->Subscribe(channel, note->Reply(&Notification::OnNotificationReceived), {}, {});
-        loop->Frames(2);
-    }
     // A live delivery of a message on the channel, as the client hands it over.
     static std::string Delivery(const std::string& channel, int64_t sent, int64_t sender, const std::string& text, const std::string& type,
                                 int64_t recipient = 0, const std::string& name = "Vo")
@@ -81,7 +78,16 @@ protected:
 TEST_F(NotificationChatTest, ARelayedFleetPublishLandsInTheFleetChannelsUnreadQueue)
 {
     SignIn();
-    Listen(kFleet);
+    // The account's chat list brings the fleet channel in.
+    JsonSerializable::Deserialize(FileAccount()->chatChannels.Get(),
+                                  Game::Json::Read(std::string("{\"") + Keys::kChatListKey + R"(":[{"name":"Fleet","channel":")" + kFleet +
+                                                   R"(","type":")" + Keys::kFleetType + R"(","presence":false}]})"),
+                                  0);
+    ASSERT_TRUE(Until([&] {
+        const std::vector<std::string> on = broker->Channels(note->_pubnub->get_SessionUUID());
+        return std::find(on.begin(), on.end(), kFleet) != on.end();
+    }));
+    loop->Frames(4);
     PushHandlers::Chat::SendChat(String(kFleet), String(Keys::kFleetType), String("hello, fleet & all"), 3);
     ASSERT_TRUE(Until([&] { return note->NewChatsCount(kFleet) == 1; }));
     EXPECT_EQ(received, (std::vector<std::string>{kFleet + "/" + Keys::kFleetType}));
