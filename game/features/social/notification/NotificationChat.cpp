@@ -144,6 +144,8 @@ void Notification::OnChatReceived(const std::string& delivery)
             _privateChats.emplace_back(key, ChatInfo::Make(name, String(key), message->type, false));
     }
     QueueNewChatMessage(key, message);
+    if (!ReravUveruv::Object::IsNativeObjectAlive(this))
+        return; // a count listener destroyed the client
     _chatReceivedListeners.Fire(Sender(this), String(key), message->type);
 }
 

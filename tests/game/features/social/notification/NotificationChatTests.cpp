@@ -284,5 +284,13 @@ TEST_F(NotificationChatTest, PrivateConversationsAreMadeRenamedRemovedAndOutlive
     EXPECT_TRUE(note->FindPrivateChat("99"));
     EXPECT_EQ(note->NewChatsCount("17"), 3) << "a reset and a new sign-in keep them";
 }
+TEST_F(NotificationChatTest, AClientDestroyedByACountListenerTellsNoOneElse)
+{
+    SignIn();
+    note->AddChatCountChangedListener(Notification::ChatCountChanged::From(
+        [this] { ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(note->get_gameObject().Get())); }));
+    note->OnChatReceived(Delivery(kFleet, 1, 5, "last words", Keys::kFleetType));
+    EXPECT_TRUE(received.empty());
+}
 }
 }
