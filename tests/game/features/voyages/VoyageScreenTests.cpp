@@ -20,6 +20,7 @@
 #include "game/features/social/Social.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageService.h"
