@@ -421,7 +421,8 @@ void Broker::WhereNow(const std::shared_ptr<Inbox>& inbox, const std::string& uu
     for (const auto& [name, channel] : m_Channels)
         if (!IsPresenceName(name) && std::any_of(channel.members.begin(), channel.members.end(), [&](const Member& m) { return m.session == uuid; }))
             names.push_back(name);
-    const std::string object = std::string("{") + JsonQuote(Protocol::kChannelsKey) + ":" + TextList(names) + "}";
+    const std::string object = std::string("{") + JsonQuote(Protocol::kStatusKey) + ":200," + JsonQuote(Protocol::kPayloadKey) + ":{" +
+                               JsonQuote(Protocol::kChannelsKey) + ":" + TextList(names) + "}}";
     inbox->Post({std::move(result), {}, "[" + object + "," + JsonQuote(uuid) + "]", {}});
 }
 

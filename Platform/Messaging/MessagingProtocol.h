@@ -23,7 +23,8 @@ inline constexpr char kUuidsKey[] = "uuids";
 inline constexpr char kOccupancyKey[] = "occupancy";
 inline constexpr char kStatusKey[] = "status";
 inline constexpr char kStateKey[] = "state";
-// Where-now replies.
+// Where-now replies: the status, and the channels inside the payload.
+inline constexpr char kPayloadKey[] = "payload";
 inline constexpr char kChannelsKey[] = "channels";
 // Presence events.
 inline constexpr char kActionKey[] = "action";

@@ -95,7 +95,7 @@ TEST_F(MessagingTest, ASecondSessionOfOnePlayerMakesOccupancyTwoAndAPresenceEven
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_NE(statuses[0].find(R"("status":200,"occupancy":2,"uuids":[{"uuid":"42.device-a"},{"uuid":"42.device-b"}])"), std::string::npos)
         << statuses[0] << " (with state asked, one object per occupant)";
-    EXPECT_EQ(where, (std::vector<std::string>{R"([{"channels":["note"]},"42.device-b"])"}));
+    EXPECT_EQ(where, (std::vector<std::string>{R"([{"status":200,"payload":{"channels":["note"]}},"42.device-b"])"}));
 
     second.reset();
     EXPECT_EQ(broker->Occupancy("note"), 1u) << "a client that goes away leaves";

@@ -78,17 +78,33 @@ std::string ShortestNumber(float value)
     return std::string(text, result.ptr);
 }
 
+// The format with each {i} replaced by the i-th value, in one pass (values are not read as format).
+template <size_t N>
+std::string FormatValues(std::string_view format, const std::string (&values)[N])
+{
+    std::string text;
+    for (size_t at = 0; at < format.size();)
+    {
+        const size_t close = format[at] == '{' ? format.find('}', at) : std::string_view::npos;
+        size_t index = N;
+        if (close != std::string_view::npos &&
+            std::from_chars(format.data() + at + 1, format.data() + close, index).ptr != format.data() + close)
+            index = N;
+        if (index < N)
+        {
+            text += values[index];
+            at = close + 1;
+        }
+        else
+            text += format[at++];
+    }
+    return text;
+}
+
 std::string FormatErrorLine(const Messaging::ErrorRecord& error)
 {
-    std::string line = Keys::kErrorLineFormat;
     const std::string values[4] = {std::to_string(error.statusCode), error.description, error.channel, error.errorTimeGmt};
-    for (int i = 0; i < 4; ++i)
-    {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        if (const size_t at = line.find(mark); at != std::string::npos)
-            line.replace(at, mark.size(), values[i]);
-    }
-    return line;
+    return FormatValues(Keys::kErrorLineFormat, values);
 }
 }
 
@@ -474,6 +490,8 @@ void Notification::ShutdownTest(bool needsGameChatClear)
     }
 }
 
+std::string Notification::ErrorLine(const Messaging::ErrorRecord& error) { return FormatErrorLine(error); }
+
 std::string Notification::ErrorMessage(const Messaging::ErrorRecord& error, const char* const labels[3])
 {
     std::string message;
@@ -543,9 +561,10 @@ Heartbeat::Heartbeat(Notification* host, String serverAddress, int64_t configNum
     : host(host), serverAddress(std::move(serverAddress)), interval(interval), configNumber(configNumber), configText(Keys::kDefaultConfigText)
 {
     this->configText = std::move(configText);
-    url = String(ClientUtf8(this->serverAddress) + Keys::kHeartbeatPath + std::to_string(configNumber) + Keys::kHeartbeatSeparator +
-                 ClientUtf8(this->configText) + Keys::kHeartbeatSeparator + std::to_string(playerId) + Keys::kHeartbeatSeparator +
-                 ShortestNumber(interval));
+    const std::string values[9] = {ClientUtf8(this->serverAddress), Keys::kHeartbeatPath,   std::to_string(configNumber),
+                                   Keys::kHeartbeatSeparator,       ClientUtf8(this->configText), Keys::kHeartbeatSeparator,
+                                   std::to_string(playerId),        Keys::kHeartbeatSeparator,    ShortestNumber(interval)};
+    url = String(FormatValues(Keys::kHeartbeatUrlFormat, values));
 }
 
 void Heartbeat::Start()

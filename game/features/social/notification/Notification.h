@@ -104,7 +104,7 @@ public:
     static constexpr float kReadyDelaySeconds = 1.0f;
     static constexpr float kHeartbeatSeconds = 30.0f;
 
-    // [SECTION] Listeners (27.101)
+    // [SECTION] Listeners
 #define KORVO_NOTIFICATION_LISTENER(Name, Type, field)                                \
     void Add##Name##Listener(const Type& listener) { field.Add(listener); }           \
     void Remove##Name##Listener(const Type& listener) { field.Remove(listener); }     \
@@ -151,7 +151,7 @@ public:
     // Runs the messaging client's queued callbacks.
     void Update();
 
-    // [SECTION] Subscription set-up and operation queue (27.102)
+    // [SECTION] Subscription set-up and operation queue
     void NotificationAndChatSubscribe();
     static void NotificationDetails(CallbackDelegate success, CallbackDelegate failure);
     void DoNotificationSubscribe(const ScriptRuntime::String& reply);
@@ -180,10 +180,14 @@ public:
     // The GET of chat details: the path, then the parameters joined as given.
     static void ChatDetails(const std::vector<std::string>& parameters, CallbackDelegate success, CallbackDelegate failure);
 
-    // [SECTION] Channel work the queue runs; the chat pipeline grows these.
+    // [SECTION] Presence, history, channel status and friend status (NotificationPresence.cpp)
+    // Occupancy, history and private-history answers hand the operation queue on.
     void ChannelStatus(const std::string& channel);
     void LoadChannelHistory(const std::string& channel);
     void LoadPrivateChannelHistory(const std::string& channel);
+    void FriendStatus(int64_t playerId);
+    // Asks the game server which friends were online within the window.
+    void OnlineFriends();
     void UnsubscribeAll();
     void OnNotificationReceived(const std::string& delivery);
     void OnChatReceived(const std::string& delivery);
@@ -192,9 +196,16 @@ public:
     void OnChannelStatus(const std::string& reply);
     void OnChannelStatusError(const Messaging::ErrorRecord& error);
     void OnHistory(const std::string& reply);
+    void OnPrivateHistory(const std::string& reply);
     void OnHistoryError(const Messaging::ErrorRecord& error);
+    void OnFriendStatus(const std::string& reply);
+    void OnFriendStatusError(const Messaging::ErrorRecord& error);
+    // The private conversation's channel of two players: the larger id first.
+    static std::string PrivateChannelName(int64_t first, int64_t second);
+    // The common line of a client error: status code, description, channel, error time.
+    static std::string ErrorLine(const Messaging::ErrorRecord& error);
 
-    // [SECTION] Heartbeat and recovery (27.104)
+    // [SECTION] Heartbeat and recovery
     void StartHeartbeat(ScriptRuntime::String serverAddress, int64_t configNumber, ScriptRuntime::String configText, int64_t playerId);
     void CheckForRecovery();
     // Whether a presence heartbeat (seconds since 1970 in UTC) lies less than 30 seconds back.
@@ -295,6 +306,9 @@ private:
     void OnConnected(const std::string& report, bool withHistory);
     void ShutdownTest(bool needsGameChatClear);
     void DropClient();
+    // Files the private message's conversation under the other player's id (its key, returned):
+    // a new one is added, a known one takes the other player's display name. Sets made when new.
+    std::string NotePrivateChat(const ChatMsg& message, bool& made);
     // Queues the operation and starts the queue when it was idle.
     void EnqueueAndStart(int32_t kind, const std::string& channel);
     void UnsubscribeChannels(const std::string& channels, const std::string& presence, bool chatMessages);

@@ -129,24 +129,31 @@ void Notification::OnChatReceived(const std::string& delivery)
     const bool privateType = IsChatType(message->type, ChatKeys::kPrivateType);
     if ((privateType || IsChatType(message->type, ChatKeys::kGameChatType)) && IsSenderMuted(message->senderId))
         return;
-    std::string key = channel;
-    if (privateType)
-    {
-        const bool ours = message->senderId == OwnPlayerId();
-        key = std::to_string(ours ? message->recipientId : message->senderId);
-        const String name = ours ? LanguageManager::Get(String(ChatKeys::kPrivatePlaceholderTitle)) : message->DisplayName();
-        if (const Ref<ChatInfo> known = FindPrivateChat(key))
-        {
-            if (!ours && !(known->name == name))
-                known->name = name;
-        }
-        else
-            _privateChats.emplace_back(key, ChatInfo::Make(name, String(key), message->type, false));
-    }
+    bool made = false;
+    const std::string key = privateType ? NotePrivateChat(*message, made) : channel;
     QueueNewChatMessage(key, message);
     if (!ReravUveruv::Object::IsNativeObjectAlive(this))
         return; // a count listener destroyed the client
     _chatReceivedListeners.Fire(Sender(this), String(key), message->type);
+}
+
+std::string Notification::NotePrivateChat(const ChatMsg& message, bool& made)
+{
+    const bool ours = message.senderId == OwnPlayerId();
+    const std::string key = std::to_string(ours ? message.recipientId : message.senderId);
+    const String name = ours ? LanguageManager::Get(String(ChatKeys::kPrivatePlaceholderTitle)) : message.DisplayName();
+    made = false;
+    if (const Ref<ChatInfo> known = FindPrivateChat(key))
+    {
+        if (!ours && !(known->name == name))
+            known->name = name;
+    }
+    else
+    {
+        _privateChats.emplace_back(key, ChatInfo::Make(name, String(key), message.type, false));
+        made = true;
+    }
+    return key;
 }
 
 // [SECTION] Queues

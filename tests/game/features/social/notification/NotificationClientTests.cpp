@@ -176,6 +176,12 @@ TEST_F(NotificationClientTest, ErrorsBySeverityPlatformExceptionAndStatus)
     log->ExpectNoUnexpectedErrors();
 }
 
+TEST_F(NotificationClientTest, TheErrorLineTakesTheRecordsTextsAsTheyAre)
+{
+    const ErrorRecord error{1, ErrorRecord::Source::History, 403, "{1} {x} {3", "{0}", "{2}", std::nullopt, false};
+    EXPECT_EQ(Notification::ErrorLine(error), "[403] {1} {x} {3 (channel {0}, at {2})");
+}
+
 TEST_F(NotificationClientTest, TheElevenListenerKindsAddRemoveAndSurviveAResetAsTheyShould)
 {
     int count = 0;
@@ -396,6 +402,9 @@ TEST_F(HeartbeatTest, AFailureIsLoggedAndASuccessRebuildsOnlyWhenRecoveryIsNeede
     ASSERT_TRUE(Until([&] { return log->Take(0, Keys::kHeartbeatFailedLog); }));
     EXPECT_TRUE(note->_recoveryNeeded) << "no recovery after a failure";
     EXPECT_EQ(note->_pubnub.get(), before);
+    const size_t afterFailure = Beats();
+    Advance(29.5);
+    EXPECT_EQ(Beats(), afterFailure) << "the next one a period after the failure";
 
     // The next beat, one period later, succeeds: the client is rebuilt from fresh details.
     server->ClearCalls();
