@@ -25,7 +25,7 @@ inline constexpr char kSentTimeKey[] = "sent_time";
 // [SECTION] The sender record in a message's first parameter (the captain's own members)
 inline constexpr const char* kMemberIdKey = Response::kIdMember;
 inline constexpr const char* kMemberNameKey = CharacterMember::kDisplayName;
-inline constexpr char kMemberAvatarKey[] = "crew_avatar";
+inline constexpr const char* kMemberAvatarKey = CharacterMember::kCrewAvatar;
 
 // [SECTION] A chat channel of the account
 inline constexpr char kNameKey[] = "name";

@@ -4,6 +4,7 @@
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/ChatProtocol.h"
 #include "game/features/crew/CrewAvatar.h"
+#include "game/features/social/notification/Notification.h"
 
 #include "Platform/Messaging/MessagingProtocol.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -218,7 +219,13 @@ Ref<ChatInfo> ChatInfo::Copy(const ChatInfo& other) { return Make(other.name, ot
 
 ChatInfoList::ChatInfoList() : chats(ScriptRuntime::New<ScriptRuntime::List<Ref<ChatInfo>>>()) {}
 
-void ChatInfoList::Serialize(IStreamSerializer& stream) { stream.SerializeList(ChatKeys::kChatListKey, chats); }
+void ChatInfoList::Serialize(IStreamSerializer& stream)
+{
+    stream.SerializeList(ChatKeys::kChatListKey, chats);
+    // The subscriptions follow every pass (the client does nothing without a connection).
+    if (Notification::get_exists())
+        Notification::get_instance()->ChatUpdate(Channels());
+}
 
 std::vector<ChatChannel> ChatInfoList::Channels() const
 {

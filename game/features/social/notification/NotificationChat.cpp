@@ -74,8 +74,8 @@ int64_t OwnPlayerId()
     return account ? account->playerId : 0;
 }
 
-// Made once and reused.
-CallbackDelegate& PublishSuccess()
+// Made once and reused: a publish's answer is not read.
+CallbackDelegate& Ignored()
 {
     static CallbackDelegate s_Handler;
     if (!s_Handler)
@@ -89,11 +89,10 @@ CallbackDelegate& PublishFailure()
         s_Handler = CallbackDelegate::From([](Ref<NetMsgResponse>) { LogChatFault(ChatKeys::kPublishFailedLog); });
     return s_Handler;
 }
-[[maybe_unused]] const bool s_PublishReset = (ScriptRuntime::RegisterResetHook("Notification.publish", [] {
-                                                  PublishSuccess() = {};
-                                                  PublishFailure() = {};
-                                              }),
-                                              true);
+[[maybe_unused]] const bool s_CallbacksReset = (ScriptRuntime::RegisterResetHook("Notification.chatCallbacks", [] {
+    Ignored() = {};
+    PublishFailure() = {};
+}), true);
 }
 
 // [SECTION] Receiving
@@ -133,6 +132,8 @@ void Notification::OnChatReceived(const std::string& delivery)
     bool made = false;
     const std::string key = privateType ? NotePrivateChat(*message, made) : channel;
     QueueNewChatMessage(key, message);
+    if (!ReravUveruv::Object::IsNativeObjectAlive(this))
+        return; // a count listener destroyed the client
     _chatReceivedListeners.Fire(Sender(this), String(key), message->type);
 }
 
@@ -269,7 +270,7 @@ void Notification::RemovePrivateChat(const std::string& key)
 
 void Notification::SendChat(const String& channel, const String& chatType, const String& text, int32_t extra)
 {
-    PublishChat(channel, chatType, text, extra, PublishSuccess(), PublishFailure());
+    PublishChat(channel, chatType, text, extra, Ignored(), PublishFailure());
 }
 
 Ref<NetMsg> Notification::PublishChat(const String& channel, const String& chatType, const String& text, int32_t extra,

@@ -2,22 +2,19 @@
 // a sent message coming back as a delivery, the bounded unread and read queues, repeats and older
 // messages, the unread counts, the mute filter, private conversations, the chat list and the
 // publish requests.
-#include "tests/game/core/net/NetMsgTestSupport.h"
-#include "tests/Shared/NotificationTestSupport.h"
+#include "tests/game/features/social/notification/NotificationClientFixture.h"
 #include "tests/Shared/game/doubles/ChatRelay.h"
 
 #include "game/core/json/JsonReader.h"
-#include "game/core/player/Account.h"
 #include "game/core/protocol/ChatProtocol.h"
+#include "game/core/serialize/JSONUtil.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/Friends.h"
-#include "game/features/social/notification/Notification.h"
 #include "game/ui/framework/LanguageManager.h"
-
-#include "Platform/Messaging/Messaging.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -30,66 +27,33 @@ namespace
 {
 using namespace Game;
 namespace Keys = Protocol::Chat;
-namespace NoteKeys = Protocol::Notification;
 
-constexpr int64_t kPlayer = 42, kOther = 17;
-const std::string kNote = "note.42", kFleet = "fleet.9", kGame = "game.1";
+using NotificationFixture::kNote;
+using NotificationFixture::kPlayer;
+constexpr int64_t kOther = 17;
+const std::string kFleet = "fleet.9", kGame = "game.1";
 
 std::string Utf8(const String& text) { return text.IsNull() ? "<null>" : text.ToUTF8(); }
 
-class NotificationChatTest : public LoopbackNetMsgWorld
+class NotificationChatTest : public NotificationFixture::NotificationClientTest
 {
 protected:
     void SetUp() override
     {
-        LoopbackNetMsgWorld::SetUp();
-        broker = std::make_shared<Messaging::Broker>();
-        Messaging::SetTransport(broker);
+        NotificationClientTest::SetUp();
         relay = std::make_unique<ChatRelay>(*server, broker);
         relay->SetSender(kPlayer, "Me");
         relay->SetPlayerChannel(kPlayer, kNote);
-        FileAccount()->playerId = kPlayer;
         FileAccount()->friendsSummary = ScriptRuntime::New<Friends::Summary>();
         FileAccount()->friendsSummary->Init();
-        note = Notification::get_instance();
         note->AddChatReceivedListener(Notification::ChatReceivedDelegate::From(
             [this](Notification::Sender, String key, String type) { received.push_back(Utf8(key) + "/" + Utf8(type)); }));
         note->AddChatCountChangedListener(Notification::ChatCountChanged::From([this] { ++countChanges; }));
     }
     void TearDown() override
     {
-        note = nullptr;
         relay.reset();
-        Messaging::SetTransport(nullptr);
-        LoopbackNetMsgWorld::TearDown();
-        korvotest::ResetNotificationState();
-    }
-    template <class F>
-    bool Until(F done)
-    {
-        for (int i = 0; i < 3000 && !done(); ++i)
-        {
-            loop->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    // Signs in through the details route; the notification channel is up.
-    void SignIn()
-    {
-        server->Route("GET", NoteKeys::kDetailsPath,
-                      {{200,
-                        std::string(R"({")") + NoteKeys::kSubscribeKey + R"(":"sub-c",")" + NoteKeys::kFirstChannelKey + R"(":")" + kNote +
-                            R"(",")" + NoteKeys::kServerChannelKey + R"(":"server.realm"})",
-                        {}}});
-        note->NotificationAndChatSubscribe();
-        ASSERT_TRUE(Until([&] { return note->_pubnub != nullptr; }));
-        loop->Frames(8);
-    }
-    void Listen(const std::string& channel)
-    {
-        note->_pubnub->Subscribe(channel, note->Reply(&Notification::OnNotificationReceived), {}, {});
-        loop->Frames(2);
+        NotificationClientTest::TearDown();
     }
     // A live delivery of a message on the channel, as the client hands it over.
     static std::string Delivery(const std::string& channel, int64_t sent, int64_t sender, const std::string& text, const std::string& type,
@@ -106,9 +70,7 @@ protected:
         return texts;
     }
 
-    std::shared_ptr<Messaging::Broker> broker;
     std::unique_ptr<ChatRelay> relay;
-    Ref<Notification> note;
     std::vector<std::string> received;
     int countChanges = 0;
 };
@@ -116,7 +78,16 @@ protected:
 TEST_F(NotificationChatTest, ARelayedFleetPublishLandsInTheFleetChannelsUnreadQueue)
 {
     SignIn();
-    Listen(kFleet);
+    // The account's chat list brings the fleet channel in.
+    JsonSerializable::Deserialize(FileAccount()->chatChannels.Get(),
+                                  Game::Json::Read(std::string("{\"") + Keys::kChatListKey + R"(":[{"name":"Fleet","channel":")" + kFleet +
+                                                   R"(","type":")" + Keys::kFleetType + R"(","presence":false}]})"),
+                                  0);
+    ASSERT_TRUE(Until([&] {
+        const std::vector<std::string> on = broker->Channels(note->_pubnub->get_SessionUUID());
+        return std::find(on.begin(), on.end(), kFleet) != on.end();
+    }));
+    loop->Frames(4);
     PushHandlers::Chat::SendChat(String(kFleet), String(Keys::kFleetType), String("hello, fleet & all"), 3);
     ASSERT_TRUE(Until([&] { return note->NewChatsCount(kFleet) == 1; }));
     EXPECT_EQ(received, (std::vector<std::string>{kFleet + "/" + Keys::kFleetType}));
@@ -312,6 +283,14 @@ TEST_F(NotificationChatTest, PrivateConversationsAreMadeRenamedRemovedAndOutlive
     EXPECT_TRUE(note->FindPrivateChat("17"));
     EXPECT_TRUE(note->FindPrivateChat("99"));
     EXPECT_EQ(note->NewChatsCount("17"), 3) << "a reset and a new sign-in keep them";
+}
+TEST_F(NotificationChatTest, AClientDestroyedByACountListenerTellsNoOneElse)
+{
+    SignIn();
+    note->AddChatCountChangedListener(Notification::ChatCountChanged::From(
+        [this] { ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(note->get_gameObject().Get())); }));
+    note->OnChatReceived(Delivery(kFleet, 1, 5, "last words", Keys::kFleetType));
+    EXPECT_TRUE(received.empty());
 }
 }
 }
