@@ -15,7 +15,7 @@
 namespace Game
 {
 namespace Key = Protocol::Players;
-namespace Account = Protocol::AccountMember;
+namespace AccountKey = Protocol::AccountMember;
 namespace Captain = Protocol::CharacterMember;
 using ReravUveruv::Color;
 
@@ -80,11 +80,11 @@ void PlayerPublic::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Response::kIdMember, id);
     stream.Serialize(Key::kDbid, dbid);
-    stream.Serialize(Account::kLanguage, language);
-    stream.Serialize(Account::kAvatarUrl, profileText1);
-    stream.Serialize(Account::kTimezone, profileText2);
-    stream.Serialize(Account::kCharacter, character);
-    stream.Serialize(Account::kFleet, fleet);
+    stream.Serialize(AccountKey::kLanguage, language);
+    stream.Serialize(AccountKey::kAvatarUrl, profileText1);
+    stream.Serialize(AccountKey::kTimezone, profileText2);
+    stream.Serialize(AccountKey::kCharacter, character);
+    stream.Serialize(AccountKey::kFleet, fleet);
     stream.Serialize(Key::kPublicFlag, publicFlag);
     stream.Serialize(Key::kRelation, status);
     stream.Serialize(Key::kOnline, onlineStatus);

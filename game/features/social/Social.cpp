@@ -47,37 +47,9 @@ inline constexpr char kTitleMember[] = "title";
 inline constexpr char kTextMember[] = "text";
 }
 
-namespace
-{
-struct ChatCounts
-{
-    int32_t count = 0;
-    ScriptRuntime::Delegate<void()> changed;
-};
-ChatCounts& Chats()
-{
-    static ChatCounts s_Chats;
-    return s_Chats;
-}
-[[maybe_unused]] const bool s_ChatsReset = (ScriptRuntime::RegisterResetHook("Notification.chats", [] { Chats() = ChatCounts(); }), true);
-}
-
-int32_t Notification::NewChatsTotalCount(bool) { return Chats().count; }
-
-void Notification::SetNewChatsTotalCount(int32_t count)
-{
-    Chats().count = count;
-    const ScriptRuntime::Delegate<void()> listeners = Chats().changed;
-    if (listeners)
-        listeners();
-}
-
-void Notification::AddChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener) { Chats().changed += listener; }
-void Notification::RemoveChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener) { Chats().changed -= listener; }
-size_t Notification::ChatCountListenerCount() { return Chats().changed.Count(); }
 
 
-void Notification::Reset() { StandInCalls::Record("Notification.Reset"); }
+void Notification::RemoveAllInGameNotifications() { Log().pending.clear(); }
 
 void Notification::RemoveScheduledLocalNotification(const ScriptRuntime::String& key)
 {
@@ -124,7 +96,6 @@ bool ScheduledNotifications::Fire(const std::string& key, const ScriptRuntime::S
     return true;
 }
 
-void ChatInfoList::Serialize(IStreamSerializer&) {}
 namespace LocationKey
 {
 inline constexpr char kShips[] = "ships";
@@ -208,28 +179,10 @@ void MOTD::Serialize(IStreamSerializer& stream)
 
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
-void Notification::RegisterForNotification() { StandInCalls::Record("Notification.RegisterForNotification"); }
-
 ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> Notification::CurrentNotifications()
 {
     StandInCalls::Record("Notification.CurrentNotifications");
     return ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>>();
-}
-
-void Notification::AddListener(const char* kind) { StandInCalls::Record(std::string("Notification.AddListener(") + kind + ")"); }
-
-void Notification::AddNotificationReadyListener(ReadyListener listener)
-{
-    StandInCalls::Record("Notification.AddListener(ready)");
-    m_Ready += listener;
-}
-
-void Notification::NotificationAndChatSubscribe() { StandInCalls::Record("Notification.NotificationAndChatSubscribe"); }
-
-void Notification::StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId)
-{
-    StandInCalls::Record("Notification.StartHeartbeat(" + address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() +
-                         ", " + std::to_string(playerId) + ")");
 }
 
 void Notification::PublishNotificationPing() { StandInCalls::Record("Notification.PublishNotificationPing"); }
@@ -243,69 +196,27 @@ bool Notification::IsPlayerOnline(int64_t lastHeartbeat)
 }
 
 
-void Notification::RaiseReady()
-{
-    const ReadyListener ready = m_Ready;
-    if (ready)
-        ready(ScriptRuntime::Ref<ScriptingObject>(this));
-}
-
-namespace
-{
-ScriptRuntime::Delegate<void()>& EverySecondListeners()
-{
-    static ScriptRuntime::Delegate<void()> s_Listeners;
-    return s_Listeners;
-}
-[[maybe_unused]] const bool s_EverySecondReset =
-    (ScriptRuntime::RegisterResetHook("Notification.EverySecond", [] { EverySecondListeners() = nullptr; }), true);
-}
-
-void Notification::add_EverySecond(const ScriptRuntime::Delegate<void()>& action)
-{
-    EverySecondListeners() += action;
-    get_instance();
-}
-
-void Notification::remove_EverySecond(const ScriptRuntime::Delegate<void()>& action) { EverySecondListeners() -= action; }
-size_t Notification::EverySecondCount() { return EverySecondListeners().Count(); }
-
-void Notification::Update()
-{
-    m_SinceTick += ReravUveruv::Time::get_unscaledDeltaTime();
-    if (!(m_SinceTick >= 1.0f))
-        return;
-    // One tick however long the frame was; a broken clock value starts the second again.
-    m_SinceTick = std::isfinite(m_SinceTick) ? std::fmod(m_SinceTick, 1.0f) : 0.0f;
-    const ScriptRuntime::Delegate<void()> listeners = EverySecondListeners();
-    if (listeners)
-        listeners();
-}
-
 void NotificationChatMessages::RefreshChatInfo() { StandInCalls::Record("NotificationChatMessages.RefreshChatInfo"); }
 void PushHandlers::Chat::Update()
 {
     StandInCalls::Record("PushHandlers.Chat.Update");
     NotificationChatMessages::RefreshChatInfo();
 }
-void Notification::SubscribeLocation(const ScriptRuntime::String& place)
-{
-    StandInCalls::Record("Notification.SubscribeLocation(" + (place.IsNull() ? std::string() : place.ToUTF8()) + ")");
-}
 void LocationMessage::GetLocationPlayers(int32_t count) { StandInCalls::Record("LocationMessage.GetLocationPlayers(" + std::to_string(count) + ")"); }
-
 
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<Notification> notification = image.Class<Notification>("", "Notification");
     SingletonMessages(notification);
-    notification.Method<&Notification::Update>("Update");
+    notification.Method<&Notification::Update>("Update").Method<&Notification::OnDisable>("OnDisable");
+    image.Class<NotificationMsg>("", "NotificationMsg");
+    image.Class<LocationMsg>("", "LocationMsg");
+    RegisterChatClasses(image);
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");
     image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
     image.Class<ChatPanel>("", "ChatPanel");
-    image.Class<ChatInfoList>("", "ChatInfoList");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
     RegisterPlayerRecordClasses(image);

@@ -1,7 +1,6 @@
 #pragma once
-// The notification system's parts start-up reaches, until it lands: the notification singleton's
-// reset, the item-issued listeners' reset, the launching notification records and the mail panels
-// (each call recorded, StandInCalls); the scheduling and cancelling of local and in-game
+// The notification system's parts start-up reaches, until they land: the item-issued listeners'
+// reset, the launching notification records and the mail panels (each call recorded, StandInCalls); the scheduling and cancelling of local and in-game
 // notifications, kept in ScheduledNotifications, whose in-game entries can be fired by key; and
 // the records the account holds, the message of the day among them.
 
@@ -9,6 +8,7 @@
 #include "game/features/social/friends/Friends.h"
 #include "game/features/social/mail/Mailbox.h"
 #include "game/features/social/PlayerRecords.h"
+#include "game/features/social/notification/Notification.h"
 #include "game/util/ImageRef.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
@@ -24,60 +24,6 @@ namespace Game
 {
 class NotificationRecord;
 
-class Notification final : public SingletonViroZizuvadez<Notification, CreateOnRequest>
-{
-    KORVO_SCRIPT_CLASS(Notification, ReravUveruv::ViroZizuvadez)
-public:
-    using ReadyListener = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptingObject>)>;
-
-    // Removes every listener and in-game notification and leaves every channel.
-    void Reset();
-    void RegisterForNotification();
-    // The scheduled local notifications (none scheduled until the notification system lands).
-    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> CurrentNotifications();
-    // Listener registration: recorded by kind ("received", "error", "chat", "presence",
-    // "friend status", "channel status", "location change"); the ready listeners are kept.
-    void AddListener(const char* kind);
-    void AddNotificationReadyListener(ReadyListener listener);
-    void NotificationAndChatSubscribe();
-    void StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
-    static void PublishNotificationPing();
-    // Whether a presence heartbeat (seconds since 1970 in UTC) lies less than 30 seconds back.
-    static bool IsPlayerOnline(int64_t lastHeartbeat);
-    // Subscribes to the place's channel (recorded until the notification client lands).
-    static void SubscribeLocation(const ScriptRuntime::String& place);
-    // The player's channels are subscribed: the ready listeners run (the notification system
-    // raises it; so do tests).
-    void RaiseReady();
-
-    // The service's once-per-second tick on unscaled game time; adding a listener makes the
-    // service exist. The listeners outlive a destroyed service (the next one ticks them).
-    static void add_EverySecond(const ScriptRuntime::Delegate<void()>& action);
-    static void remove_EverySecond(const ScriptRuntime::Delegate<void()>& action);
-    static size_t EverySecondCount();
-    void Update();
-
-    // The new chat messages (the chat system sets the count, and tests), and the listeners of its
-    // changes.
-    static int32_t NewChatsTotalCount(bool includeAll);
-    static void SetNewChatsTotalCount(int32_t count);
-    static void AddChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener);
-    static void RemoveChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener);
-    static size_t ChatCountListenerCount();
-
-    // Cancels the operating-system notifications scheduled under the key.
-    static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
-    // Removes the pending in-game notification under the key.
-    static void CancelInGameNotification(const ScriptRuntime::String& key);
-    // Schedules an in-game notification, replacing a pending one under the key.
-    static void ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
-                                           ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
-
-private:
-    ReadyListener m_Ready;
-    float m_SinceTick = 0.0f;
-};
-
 // The chat information request the arrival at a place sends (recorded until chat lands).
 class NotificationChatMessages
 {
@@ -87,12 +33,18 @@ public:
 
 namespace PushHandlers
 {
-// The chat facade the fleet records call (recorded until the chat pipeline lands).
+// The chat facade of the chat screen and the fleet records, over the notification client.
 class Chat
 {
 public:
-    // Asks the server for the chat channel information again.
+    // Asks the server for the chat channel information again (recorded until the request lands).
     static void Update();
+    static Notification::ChatList GetNewChats(const std::string& channelKey);
+    static Notification::ChatList GetAllChats(const std::string& channelKey);
+    static void SendChat(const ScriptRuntime::String& channel, const ScriptRuntime::String& chatType, const ScriptRuntime::String& text,
+                         int32_t extra);
+    // The account's chat channels in order, then the private conversations (copies).
+    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ChatInfo>>> GetChatList();
 };
 }
 
@@ -143,9 +95,7 @@ public:
     static bool Fire(const std::string& key, const ScriptRuntime::String& text = {});
 };
 
-// The account's chat and location channels and message of the day.
-KORVO_DATA_RECORD(ChatInfoList)
-};
+// The account's location channels and message of the day (its chat channels: chat/ChatModel.h).
 // Another player's ship at the location: its 64-bit ship id in two halves, the name label's text,
 // icon and player id, and the ship's model name.
 KORVO_DATA_RECORD(LocationInfo)

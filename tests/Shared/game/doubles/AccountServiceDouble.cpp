@@ -1,6 +1,7 @@
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 
+#include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 
@@ -136,6 +137,9 @@ struct AccountServiceDouble::Impl
             }
             return {400, Error("invalid_request")};
         }
+        // The heartbeat is not identity: logged, never authenticated.
+        if (req.method == "POST" && req.path.rfind(Game::Protocol::Notification::kHeartbeatPath, 0) == 0)
+            return {200, "{}"};
         if (req.path == Path(OAuth::kUsersPath) && req.method == "GET")
         {
             const User* user = UserOfToken(req.get_header_value(OAuth::kAuthorizationHeader));
@@ -182,6 +186,7 @@ struct AccountServiceDouble::Impl
         case Failure::UnauthorizedJson: answer = {401, Error("unauthorized_client")}; break;
         case Failure::EmptyBody: answer = {200, ""}; break;
         case Failure::Html: answer = {200, "<html><body>Bad gateway</body></html>"}; break;
+        case Failure::ServerError: answer = {500, Error("server_error")}; break;
         }
         call.status = answer.first;
         calls.push_back(call);

@@ -27,6 +27,7 @@ public:
         UnauthorizedJson,   // 401 with a JSON object
         EmptyBody,          // 200 and nothing
         Html,               // 200 and an HTML page
+        ServerError,        // 500 with a JSON object
     };
     struct Call
     {

@@ -38,6 +38,7 @@ struct GameServerDouble::Impl
         int refusal = 0;      // when set, every call is refused with this status
     };
     std::map<std::string, RouteState> routes; // "METHOD path"
+    std::map<std::string, std::function<void(const Call&)>> hooks; // "METHOD path"
     std::map<std::pair<std::string, int>, std::string> store;
     std::vector<Call> calls;
     std::vector<size_t> heldCalls;   // calls waiting, oldest first
@@ -117,6 +118,13 @@ struct GameServerDouble::Impl
         RouteState& state = route->second;
         const Reply reply = state.replies.empty() ? Reply() : state.replies[std::min(state.next, state.replies.size() - 1)];
         ++state.next;
+        if (const auto hook = hooks.find(req.method + " " + req.path); hook != hooks.end())
+        {
+            const std::function<void(const Call&)> run = hook->second;
+            lock.unlock();
+            run(call);
+            lock.lock();
+        }
         if (reply.hold)
         {
             heldCalls.push_back(index);
@@ -195,6 +203,12 @@ void GameServerDouble::SetToken(const std::string& token)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->token = token;
+}
+
+void GameServerDouble::OnCall(const std::string& method, const std::string& path, std::function<void(const Call&)> hook)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->hooks[method + " " + path] = std::move(hook);
 }
 
 void GameServerDouble::Route(const std::string& method, const std::string& path, std::vector<Reply> replies, bool open)

@@ -9,6 +9,7 @@
 // any order); bodies may be anything (an HTML page, nothing). ClosingPort() accepts connections and
 // closes them before any header; RefusedPort() has nothing listening.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ public:
     void Refuse(const std::string& method, const std::string& path, int status);
     // A plain download of the path (GET), asking for neither the client parameter nor a token.
     void Content(const std::string& path, std::vector<Reply> replies);
+    // Runs for every accepted call of the route (method and path), on the server's thread, before
+    // the call is answered.
+    void OnCall(const std::string& method, const std::string& path, std::function<void(const Call&)> hook);
     // The server objects it knows, by type name and id (members as JSON text without the braces,
     // the id member added).
     void Store(const std::string& type, int id, const std::string& members = "");

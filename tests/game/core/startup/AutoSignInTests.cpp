@@ -17,6 +17,7 @@
 #include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
+#include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
@@ -299,7 +300,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_TRUE(Game::QualityManager::get_exists()) << "the defaults were set on the quality manager";
     const std::vector<std::string> expected = {
         "PurchaseDelegate.InitCurrencyBundles",
-        "Notification.RegisterForNotification",
         "Notification.CurrentNotifications",
         "MasterMixer.unmuteVoiceOvers",
         "Notification.AddListener(received)",
@@ -309,14 +309,14 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.AddListener(friend status)",
         "Notification.AddListener(channel status)",
         "Notification.AddListener(location change)",
-        "Notification.AddListener(ready)",
-        "Notification.NotificationAndChatSubscribe",
-        std::string("Notification.StartHeartbeat(") + kAccounts + ", 7, Alpha, 42)",
         "LocationMessage.GetLocationPlayers(5)",
     };
     const size_t first = IndexOf(expected[0]);
     ASSERT_GE(StandInCalls::Calls().size(), first + expected.size());
     EXPECT_EQ(expected, std::vector<std::string>(StandInCalls::Calls().begin() + first, StandInCalls::Calls().begin() + first + expected.size()));
+    // The notification client asks for its subscriber details, and the heartbeat goes to the platform service.
+    EXPECT_TRUE(Asked(std::string("GET ") + kGame + Game::Protocol::Notification::kDetailsPath));
+    EXPECT_TRUE(Asked(std::string("POST ") + kAccounts + Game::Protocol::Notification::kHeartbeatPath + "7/Alpha/42/30"));
     // Both analytics paths know the server, the realm and the player.
     EXPECT_EQ(Game::CustomEvent::ServerAddress(), kAccounts);
     EXPECT_EQ(Game::CustomEvent::RealmId(), 7);

@@ -27,6 +27,7 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/debug/LoadProfile.h"
+#include "game/features/social/Social.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
@@ -384,9 +385,9 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
                                         "PlatformService.Reset", "AdContext.Reset", "VoyageService.Reset", "AssetBundleManager.UnloadAllBundles", "Persistent",
                                         "SceneManager.LoadScene", "SceneFader.FadeIn"}));
     EXPECT_EQ(StandInCalls::Calls(),
-              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "Notification.Reset",
-                                        "GameDataUpdates.Reset", "RenderingStack.Reset", "PurchaseDelegate.Reset",
+              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "GameDataUpdates.Reset", "RenderingStack.Reset", "PurchaseDelegate.Reset",
                                         "SceneFader.FadeIn(0.2, 0 0 0 1, 10)"}));
+    EXPECT_TRUE(Notification::get_instance()->_resetting) << "the notification client was reset";
     EXPECT_FALSE(SectorMapPanel::get_instance());
     EXPECT_FALSE(ConfigFromServer::get_Loaded());
     loop->Frame();

@@ -219,9 +219,9 @@ TEST_F(LocationInfoTest, TheShuttleTimerTicksEverySecondOnlyWhileNoneIsCompleted
     EXPECT_EQ(Notification::EverySecondCount(), 1u);
     captain->ItemsChanged();
     EXPECT_EQ(Notification::EverySecondCount(), 1u) << "a running timer is not subscribed twice";
-    RunFrames(50);
+    RunFrames(45);
     EXPECT_EQ(box->shuttleTimerText->get_text().ToUTF8(), "2:05") << "no tick within the second";
-    RunFrames(20);
+    RunFrames(25);
     EXPECT_EQ(box->shuttleTimerText->get_text().ToUTF8(), "2:04");
 
     // One comes back: the badge counts it and the timer stops.

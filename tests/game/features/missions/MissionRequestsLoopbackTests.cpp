@@ -8,8 +8,10 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
+#include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/social/notification/Notification.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/util/StandIns.h"
 
@@ -51,6 +53,8 @@ protected:
 
 TEST_F(MissionRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters)
 {
+    FileAccount()->character = ScriptRuntime::New<Character>();
+    FileAccount()->character->locationChannel = String("loc.realm");
     const std::string ids = std::string(Path::kIdsParam) + Protocol::Request::kArrayParameterSuffix;
     const Case cases[] = {
         {"GET", Captain::kMissionInfoPath, [](auto ok, auto error) { MissionMessages::Info(7, ok, error); }, {{Path::kIdParam, "7"}}},
@@ -93,8 +97,9 @@ TEST_F(MissionRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters
     };
     for (const Case& c : cases)
         Check(c);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"NotificationChatMessages.RefreshChatInfo", "Notification.SubscribeLocation(vega)"}))
-        << "after the arrival and the navigation succeeded";
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"NotificationChatMessages.RefreshChatInfo"})) << "after the arrival";
+    EXPECT_EQ(Notification::get_instance()->_locationChannel, "loc.realm" + std::string(Protocol::Notification::kLocationChannelSeparator) + "vega")
+        << "the navigation follows the place";
 }
 
 TEST_F(MissionRequestsTest, TheCaptainsRequestOptionsAddTheirFixedPairs)

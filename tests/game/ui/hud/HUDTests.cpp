@@ -320,7 +320,16 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     SetBuildableShips(1);
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
     account->entitlements->granted->Add(String("other"));
-    Notification::SetNewChatsTotalCount(4);
+    // Four unread fleet messages count; unread game chat does not.
+    const Ref<Notification> chats = Notification::get_instance();
+    for (int64_t sent = 1; sent <= 4; ++sent)
+        for (const char* type : {"fleet", "game"})
+        {
+            const Ref<ChatMsg> message = ScriptRuntime::New<ChatMsg>();
+            message->sentTime = sent;
+            message->type = String(type);
+            chats->QueueNewChatMessage(std::string(type) + ".1", message);
+        }
     CrewNotificationManager::get_instance()->totalNotifications = 6;
     const Ref<DailyActivity> claimable = ScriptRuntime::New<DailyActivity>();
     claimable->claimable = true;
@@ -343,7 +352,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
     EntitlementInfo::OnEntitlementsUpdated()();
     EXPECT_EQ(Shown(hud->entitlementsNotification), 2);
-    Notification::SetNewChatsTotalCount(0);
+    chats->GetNewChats("fleet.1");
     EXPECT_EQ(Shown(hud->chatNotification), 0);
     CrewNotificationManager::get_instance()->totalNotifications = 1;
     CrewNotificationManager::get_instance()->Changed();
