@@ -324,13 +324,14 @@ BuiltScreen BuildVoyageDetailsPanel(const ScreenStyle& style, const Ref<GameObje
     PlaceAt(panel->DurationText, middle, Vector2(0, 0), Vector2(120, 20));
     panel->DurationText->set_alignment(ReravUveruv::TextAnchor::MiddleCenter);
 
-    // The ship with the crew's slides over it, shaken together.
+    // The crew's rest frames, and over them the ship with the crew's slides, shaken together.
+    const Ref<GameObject> rests = NewArea(built, "rests", content, top, Vector2(0, -62), Vector2(180, 72));
+    panel->RestFrameA = NewArea(built, "restA", rests, Vector2(0, 0.5f), Vector2(22, 0), Vector2(36, 48));
+    panel->RestFrameB = NewArea(built, "restB", rests, Vector2(1, 0.5f), Vector2(-22, 0), Vector2(36, 48));
     const Ref<GameObject> shake = NewArea(built, "shake", content, top, Vector2(0, -62), Vector2(180, 72));
     panel->ShakeTarget = shake->get_transform();
     panel->ShipImage = NewWebSprite(built, "ship", shake);
     PlaceAt(panel->ShipImage, middle, Vector2(0, 0), Vector2(90, 60));
-    panel->RestFrameA = NewArea(built, "restA", shake, Vector2(0, 0.5f), Vector2(22, 0), Vector2(36, 48));
-    panel->RestFrameB = NewArea(built, "restB", shake, Vector2(1, 0.5f), Vector2(-22, 0), Vector2(36, 48));
     panel->CrewSlideA = NewArea(built, "slideA", shake, Vector2(0, 0.5f), Vector2(22, 0), Vector2(36, 48));
     panel->CrewPortraitA = NewWebSprite(built, "portraitA", panel->CrewSlideA);
     panel->CrewSlideB = NewArea(built, "slideB", shake, Vector2(1, 0.5f), Vector2(-22, 0), Vector2(36, 48));

@@ -18,8 +18,8 @@
 //     control "back"; the inactive templates "shipTemplate" (with its flipper) and "seatTemplate"
 //     (with "seat.button", "seat.name", "seat.trait", "seat.empty", "seat.full", "seat.card").
 //   Running voyage (root "VoyageDetails", layer 6, stretched): "tint", "backdrop", "content" (hidden
-//     until the panel starts) with "topBar" ("close", "info", "duration"), "shake" (the ship "ship",
-//     the rests "restA" and "restB", the slides "slideA" and "slideB" with "portraitA" and
+//     until the panel starts) with "topBar" ("close", "info", "duration"), "rests" (the rest frames "restA"
+//     and "restB"), "shake" (the ship "ship", the slides "slideA" and "slideB" with "portraitA" and
 //     "portraitB", the overlay "pass"), "hp", "hpBar", "dilemmaSlider", "countdown", the six skills
 //     "voyageInfo" (its parts under "voyageInfo."), the tabs "logTab" (the log list "log", its parts
 //     under "log.") and "statusTab" with "crewList", "rewards", the groups "returning" (with
