@@ -16,6 +16,7 @@
 #include "game/core/config/WebSprite.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
@@ -345,6 +346,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";
+    // This server has no real-time routes (the road's has): the subscriber details fail once, with no
+    // retry, and the heartbeat sent at sign-in fails; neither stops the road.
+    EXPECT_TRUE(log->Take(0, Protocol::Notification::kDetailsFailedLog));
+    EXPECT_TRUE(log->Take(0, Protocol::Notification::kHeartbeatFailedLog));
     EXPECT_EQ(first->currentMapBundle.ToUTF8(), kStartupMapBundle);
     EXPECT_GE(loader->loadedFiles, loader->totalFiles) << "every file counted (the shader warm-up's bundle may finish meanwhile)";
     Frames(3);
