@@ -4,6 +4,7 @@
 // heartbeat and eleven listener lists through which the game hears about pushes, chat, presence and
 // errors.
 
+#include "game/core/json/JsonValue.h"
 #include "game/core/net/NetMsg.h"
 #include "game/features/social/notification/NotificationTypes.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
@@ -306,6 +307,9 @@ private:
     void OnConnected(const std::string& report, bool withHistory);
     void ShutdownTest(bool needsGameChatClear);
     void DropClient();
+    // The reply's elements; none, with the history-complete listeners told and the queue run, for
+    // an empty history.
+    const Json::List* HistoryPage(const Json::Value& reply);
     // Files the private message's conversation under the other player's id (its key, returned):
     // a new one is added, a known one takes the other player's display name. Sets made when new.
     std::string NotePrivateChat(const ChatMsg& message, bool& made);

@@ -155,18 +155,24 @@ std::string Notification::PrivateChannelName(int64_t first, int64_t second)
            Keys::kPrivateChannelSeparator + std::to_string(smaller);
 }
 
+const Json::List* Notification::HistoryPage(const Json::Value& reply)
+{
+    if (const Json::List* list = ReplyList(reply, 1))
+        return list;
+    // No history: the listeners hear none and the queue moves on.
+    _historyCompleteListeners.Fire(String());
+    RunNextOperation();
+    return nullptr;
+}
+
 void Notification::OnHistory(const std::string& reply)
 {
     if (!_pubnub)
         return;
     const Json::Value value = Json::Read(reply);
-    const Json::List* list = ReplyList(value, 1);
+    const Json::List* list = HistoryPage(value);
     if (!list)
-    {
-        _historyCompleteListeners.Fire(String());
-        RunNextOperation();
         return;
-    }
     const std::string channel = TextOf(list->back());
     const ChannelHistory history((*list)[0]);
     const int64_t own = OwnId();
@@ -195,13 +201,9 @@ void Notification::OnPrivateHistory(const std::string& reply)
     if (!_pubnub)
         return;
     const Json::Value value = Json::Read(reply);
-    const Json::List* list = ReplyList(value, 1);
+    const Json::List* list = HistoryPage(value);
     if (!list)
-    {
-        _historyCompleteListeners.Fire(String());
-        RunNextOperation();
         return;
-    }
     const std::string channel = TextOf(list->back());
     std::vector<std::string_view> parts;
     for (size_t start = 0;;)

@@ -8,6 +8,7 @@
 #include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
+#include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
@@ -140,6 +141,15 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                true);
     game.Route("GET", Hud::kAdaptiveOfferPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
     game.Route("GET", Game::Protocol::FriendsRequest::kFriendsAndBlockedPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    // The real-time client's subscriber details (no messaging service answers the player, so its
+    // client never connects) and the push token's registration.
+    namespace Note = Game::Protocol::Notification;
+    game.Route("GET", Note::kDetailsPath,
+               {Reply{200, "{" + member(Note::kSubscribeKey, "\"sub-road\"") + "," + member(Note::kFirstChannelKey, "\"note.1\"") + "," +
+                               member(Note::kSecondChannelKey, "\"player.1\"") + "," + member(Note::kServerChannelKey, "\"server.road\"") + "}",
+                      {}}},
+               true);
+    game.Route("POST", Note::kRegisterDevicePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
     game.Route("GET", Game::Protocol::MailRequest::kFleetInviteCountPath,
                {Reply{200, std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1,)" +
                                member(Member::kInviteCounts, counts(Game::Protocol::Mail::kReason4, "2")) + "}}",

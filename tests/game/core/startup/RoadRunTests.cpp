@@ -12,6 +12,7 @@
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include "game/core/protocol/FriendsProtocol.h"
+#include "game/core/protocol/NotificationProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -105,13 +106,18 @@ bool Has(const std::string& output, const char* line) { return output.find(line)
 
 // The launch message's fetches (the platform's document, then the fallback), then the configuration.
 const std::vector<std::string> kConfiguration = {"game GET /launch-ios.json", "game GET /launch.json", "game GET /config"};
-// After the player and the store front: the friends lists, the HUD's start (the adaptive offer and
-// the fleet invitations), the tutorial definitions once the scenes are loaded, and the HUD's special
-// offers once the login panel is gone.
+// After the player and the store front: the real-time client's subscriber details, the friends
+// lists, the HUD's start (the adaptive offer and the fleet invitations), the tutorial definitions
+// once the scenes are loaded, the push token's registration, and the HUD's special offers once the
+// login panel is gone.
 const std::vector<std::string> kSignedInCalls = {"game GET /player", "game GET /commerce/store_layout",
+                                                 std::string("game GET ") + Game::Protocol::Notification::kDetailsPath,
                                                  std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
                                                  "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
-                                                 "game GET /tutorials", "game GET /commerce/store_layout/hud_special_offer"};
+                                                 "game GET /tutorials", std::string("game POST ") + Game::Protocol::Notification::kRegisterDevicePath,
+                                                 "game GET /commerce/store_layout/hud_special_offer"};
+// The signed-in player's first heartbeat to the platform service.
+const std::string kHeartbeat = std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath + "7/Alpha/42/30";
 std::vector<std::string> With(std::vector<std::string> calls, const std::vector<std::string>& more)
 {
     calls.insert(calls.end(), more.begin(), more.end());
@@ -129,7 +135,7 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     EXPECT_TRUE(Has(first.output, kSignedIn)) << first.output;
     EXPECT_TRUE(Has(first.output, kEntered)) << "Play was tapped";
     EXPECT_LT(first.output.find(kSignedIn), first.output.find(kEntered));
-    const std::vector<std::string> road = With(With(kConfiguration, kSignedInCalls), {"accounts POST /users", "accounts GET /users"});
+    const std::vector<std::string> road = With(With(kConfiguration, kSignedInCalls), {"accounts POST /users", kHeartbeat, "accounts GET /users"});
     EXPECT_EQ(Paths(first.calls), road);
     for (const std::string& call : first.calls)
         if (call.find("access_token") != std::string::npos)
@@ -157,7 +163,7 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     const RoadResult later = RunRoad(servers, home, 700); // the servers that know the guest
     ASSERT_EQ(later.status, 0) << later.output;
     EXPECT_TRUE(Has(later.output, kEntered));
-    EXPECT_EQ(Paths(later.calls), With(With(kConfiguration, kSignedInCalls), {"accounts GET /users"}))
+    EXPECT_EQ(Paths(later.calls), With(With(kConfiguration, kSignedInCalls), {kHeartbeat, "accounts GET /users"}))
         << "the stored token is reused: no provisioning";
 
     // The stored token's expiry moved past: the road refreshes it before the player request.
@@ -166,7 +172,7 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     ASSERT_EQ(expired.status, 0) << expired.output;
     EXPECT_TRUE(Has(expired.output, kEntered)) << expired.output;
     EXPECT_EQ(Paths(expired.calls),
-              With(With(kConfiguration, kSignedInCalls), {"accounts POST /oauth2/token", "accounts GET /users"}))
+              With(With(kConfiguration, kSignedInCalls), {"accounts POST /oauth2/token", kHeartbeat, "accounts GET /users"}))
         << "a refresh, no provisioning";
     const RoadResult refreshed = RunRoad(servers, home, 700);
     ASSERT_EQ(refreshed.status, 0) << refreshed.output;

@@ -12,6 +12,7 @@
 // GameRoadRunTests', on the player executable.
 
 #include "game/core/protocol/FriendsProtocol.h"
+#include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
@@ -155,10 +156,13 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
     EXPECT_LT(signedIn, entered);
     EXPECT_EQ(Paths(road.CallLog()),
               (std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
-                                        "game GET /commerce/store_layout",
+                                        "game GET /commerce/store_layout", std::string("game GET ") + Game::Protocol::Notification::kDetailsPath,
                                         std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
                                         "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count", "game GET /tutorials",
-                                        "game GET /commerce/store_layout/hud_special_offer", "accounts POST /users", "accounts GET /users"}));
+                                        std::string("game POST ") + Game::Protocol::Notification::kRegisterDevicePath,
+                                        "game GET /commerce/store_layout/hud_special_offer", "accounts POST /users",
+                                        std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath + "7/Alpha/42/30",
+                                        "accounts GET /users"}));
     EXPECT_TRUE(StartsWithLaunchFetches(road.CallLog())) << ::testing::PrintToString(road.CallLog());
 
     EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_intro_final"))

@@ -67,6 +67,9 @@ inline void Feed(Game::Notification& note, const uint8_t* data, size_t size)
     note._newChats.clear();
     note._oldChats.clear();
     note._privateChats.clear();
+    note._operations.clear();
+    if (!note._friendStatusListeners.Any())
+        note.AddFriendStatusListener(Game::Notification::FriendStatusDelegate::From([](Game::Notification::Sender, int64_t, bool) {}));
     if (!note._pubnub)
         note._pubnub = std::make_unique<Messaging::Client>("", "sub", "", "", true);
     const Game::Json::Value value = Game::Json::Read(text);
@@ -89,6 +92,7 @@ inline void Feed(Game::Notification& note, const uint8_t* data, size_t size)
     case 4:
     {
         note.OnHistory(text);
+        note.OnPrivateHistory(text);
         const Game::ChannelHistory page(value);
         for (const Ref<Game::ChatMsg>& message : page.messages)
         {
@@ -118,6 +122,7 @@ inline void Feed(Game::Notification& note, const uint8_t* data, size_t size)
     case 7:
         note.OnChannelStatus(text);
         note.OnPresenceAction(text);
+        note.OnFriendStatus(text);
         break;
     }
     AskTheQueueRules(note);

@@ -135,6 +135,16 @@ TEST_F(NotificationPresenceTest, HistoryFillsTheReadQueuesAndFindsThePrivateConv
     EXPECT_EQ(calls->Take(), (std::vector<std::string>{"history " + kFleetChannel, "history " + privateChannel})) << "one private history load";
     EXPECT_EQ(Read(std::to_string(kOther)), (std::vector<std::string>{"hello", "hi back"})) << "the private history under his id";
 
+    // Ten messages a channel: the most recent.
+    for (int i = 0; i < 12; ++i)
+        Publish("fleet.10", 2000 + i, kOther, ChatKeys::kFleetType, "word " + std::to_string(i));
+    completed.clear();
+    note->LoadChannelHistory("fleet.10");
+    ASSERT_TRUE(Until([&] { return !completed.empty(); }));
+    const std::vector<std::string> ten = Read("fleet.10");
+    ASSERT_EQ(ten.size(), 10u);
+    EXPECT_EQ(ten.front(), "word 2");
+
     // An empty reply tells the listeners with none and runs the next operation.
     completed.clear();
     note->_operations = {{PubNubOp::kRefreshChatList, ""}};
