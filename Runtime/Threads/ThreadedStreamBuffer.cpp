@@ -219,6 +219,7 @@ bool ThreadedStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end)
     {
         for (uint32_t spin = 0; spin < m_SpinCount && end > m_WriterEnd; ++spin)
         {
+            AtomicList::Relax();
             released = m_ReadReleased.load();
             m_WriterEnd = ComputeWriterEnd(released);
         }
@@ -279,6 +280,8 @@ bool ThreadedStreamBuffer::HandleReadOverflow(uint32_t& start, uint32_t& end)
         if (spins < m_SpinCount)
         {
             ++spins;
+            if (!m_ReaderSpinHook)
+                AtomicList::Relax(); // a pause between looks at the line the writer stores to
             submitted = m_WriteSubmitted.load();
             m_ReaderEnd = ComputeReaderEnd(submitted);
             continue;

@@ -2065,6 +2065,10 @@ GfxDevice::PresentMode GfxDeviceClient::GetPresentMode()
     return m_RealDevice ? m_RealDevice->GetPresentMode() : kPresentBeforeUpdate;
 }
 
+// How long BeginFrame looks for the present it waits for before it sleeps: the render thread
+// usually presents within a fraction of a frame, and a sleep costs a wake-up of about as long.
+static const uint32_t kPresentSpinNanoseconds = 200000;
+
 void GfxDeviceClient::BeginFrame()
 {
     CLIENT_OP(BeginFrame, S);
@@ -2078,7 +2082,7 @@ void GfxDeviceClient::BeginFrame()
             m_PresentPending = false;
             for (; m_SignalledPresents > kPresentsInFlight; --m_SignalledPresents)
                 if (m_Worker)
-                    m_Worker->WaitForEvent(GfxDeviceWorker::kEventPresent);
+                    m_Worker->WaitForEvent(GfxDeviceWorker::kEventPresent, kPresentSpinNanoseconds);
         }
         WriteCommand(kGfxCmd_BeginFrame);
     }

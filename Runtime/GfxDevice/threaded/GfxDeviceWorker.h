@@ -91,7 +91,14 @@ public:
 
     // Blocks until a synchronous command was performed (one reply per such command).
     void WaitForSignal() { m_ReplySemaphore.WaitForSignal(); }
-    void WaitForEvent(EventType event) { m_EventSemaphores[event].WaitForSignal(); }
+    // With a spin, looks for the event that long before it sleeps (Semaphore::WaitForSignal).
+    void WaitForEvent(EventType event, uint32_t spinNanoseconds = 0)
+    {
+        if (spinNanoseconds)
+            m_EventSemaphores[event].WaitForSignal(spinNanoseconds);
+        else
+            m_EventSemaphores[event].WaitForSignal();
+    }
     // Returns once the fence'th InsertCPUFence was replayed (compared by signed difference).
     void WaitOnCPUFence(uint32_t fence);
 

@@ -27,6 +27,17 @@ public:
         {
         }
     }
+    // Takes a signal when the count is positive, without blocking; true when it did.
+    bool TryWait()
+    {
+        if (!m_Created)
+            return true;
+        int result;
+        while ((result = sem_trywait(&m_Semaphore)) != 0 && errno == EINTR)
+        {
+        }
+        return result == 0;
+    }
     void Signal()
     {
         if (m_Created)

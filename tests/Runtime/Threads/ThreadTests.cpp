@@ -339,6 +339,48 @@ TEST(Semaphore, CountsSignalsAndResetDropsThem)
 
 namespace
 {
+const uint32_t kSpinNanoseconds = 200000;
+void* SpinWaitTwice(void* data)
+{
+    SemaphoreProbe* probe = static_cast<SemaphoreProbe*>(data);
+    for (int i = 0; i < 2; ++i)
+    {
+        probe->semaphore.WaitForSignal(kSpinNanoseconds);
+        probe->passed++;
+        probe->done.Signal();
+    }
+    return nullptr;
+}
+}
+
+// A spinning wait takes one signal per wait, whether it finds it at once, during its spin or only
+// after it went to sleep.
+TEST(Semaphore, SpinningWaitTakesOneSignalFoundAtOnceOrAfterItSlept)
+{
+    Semaphore semaphore;
+    EXPECT_FALSE(semaphore.TryWait());
+    semaphore.Signal();
+    semaphore.Signal();
+    semaphore.WaitForSignal(kSpinNanoseconds);
+    EXPECT_TRUE(semaphore.TryWait());
+    EXPECT_FALSE(semaphore.TryWait());
+
+    SemaphoreProbe probe;
+    Thread waiter;
+    waiter.Run(&SpinWaitTwice, &probe);
+    probe.semaphore.Signal(); // most likely taken while the waiter spins
+    probe.done.WaitForSignal();
+    EXPECT_EQ(1, probe.passed.load());
+    Thread::Sleep(0.02); // far beyond the spin: the waiter sleeps
+    EXPECT_EQ(1, probe.passed.load());
+    probe.semaphore.Signal();
+    waiter.WaitForExit(false);
+    EXPECT_EQ(2, probe.passed.load());
+    EXPECT_FALSE(probe.semaphore.TryWait());
+}
+
+namespace
+{
 struct Shared : ThreadSharedObject
 {
     explicit Shared(std::atomic<int>* destroyed) : destroyed(destroyed) {}
