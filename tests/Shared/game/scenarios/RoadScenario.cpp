@@ -290,6 +290,36 @@ std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLo
     return calls;
 }
 
+std::vector<std::string> SettleSentTogether(std::vector<std::string> paths)
+{
+    const auto together = [](const std::string& path) {
+        return path == std::string("game GET ") + Game::Protocol::Notification::kDetailsPath ||
+               path == std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath ||
+               path.rfind(std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath, 0) == 0 ||
+               path == "accounts GET /users";
+    };
+    for (auto run = paths.begin(); run != paths.end();)
+    {
+        if (!together(*run))
+        {
+            ++run;
+            continue;
+        }
+        const auto end = std::find_if_not(run, paths.end(), together);
+        std::sort(run, end);
+        run = end;
+    }
+    return paths;
+}
+
+std::vector<std::string> RoadPaths(const std::vector<std::string>& callLog)
+{
+    std::vector<std::string> paths;
+    for (const std::string& call : WithoutAnalytics(callLog))
+        paths.push_back(call.substr(0, call.find('?')));
+    return SettleSentTogether(std::move(paths));
+}
+
 // The platform's document (code 8 is "ios") and the fallback.
 bool StartsWithLaunchFetches(const std::vector<std::string>& callLog)
 {

@@ -93,15 +93,6 @@ RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, c
     return RunRoad(road, home, frames, dumpFolder);
 }
 
-// The road's calls without their queries and the analytics posts.
-std::vector<std::string> Paths(const std::vector<std::string>& calls)
-{
-    std::vector<std::string> paths;
-    for (const std::string& call : WithoutAnalytics(calls))
-        paths.push_back(call.substr(0, call.find('?')));
-    return paths;
-}
-
 bool Has(const std::string& output, const char* line) { return output.find(line) != std::string::npos; }
 
 // The launch message's fetches (the platform's document, then the fallback), then the configuration.
@@ -135,8 +126,9 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     EXPECT_TRUE(Has(first.output, kSignedIn)) << first.output;
     EXPECT_TRUE(Has(first.output, kEntered)) << "Play was tapped";
     EXPECT_LT(first.output.find(kSignedIn), first.output.find(kEntered));
-    const std::vector<std::string> road = With(With(kConfiguration, kSignedInCalls), {"accounts POST /users", kHeartbeat, "accounts GET /users"});
-    EXPECT_EQ(Paths(first.calls), road);
+    const std::vector<std::string> road =
+        SettleSentTogether(With(With(kConfiguration, kSignedInCalls), {"accounts POST /users", kHeartbeat, "accounts GET /users"}));
+    EXPECT_EQ(RoadPaths(first.calls), road);
     for (const std::string& call : first.calls)
         if (call.find("access_token") != std::string::npos)
             EXPECT_NE(call.find("access_token=*"), std::string::npos) << call;
@@ -163,7 +155,7 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     const RoadResult later = RunRoad(servers, home, 700); // the servers that know the guest
     ASSERT_EQ(later.status, 0) << later.output;
     EXPECT_TRUE(Has(later.output, kEntered));
-    EXPECT_EQ(Paths(later.calls), With(With(kConfiguration, kSignedInCalls), {kHeartbeat, "accounts GET /users"}))
+    EXPECT_EQ(RoadPaths(later.calls), SettleSentTogether(With(With(kConfiguration, kSignedInCalls), {kHeartbeat, "accounts GET /users"})))
         << "the stored token is reused: no provisioning";
 
     // The stored token's expiry moved past: the road refreshes it before the player request.
@@ -171,12 +163,12 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     const RoadResult expired = RunRoad(servers, home, 700);
     ASSERT_EQ(expired.status, 0) << expired.output;
     EXPECT_TRUE(Has(expired.output, kEntered)) << expired.output;
-    EXPECT_EQ(Paths(expired.calls),
-              With(With(kConfiguration, kSignedInCalls), {"accounts POST /oauth2/token", kHeartbeat, "accounts GET /users"}))
+    EXPECT_EQ(RoadPaths(expired.calls),
+              SettleSentTogether(With(With(kConfiguration, kSignedInCalls), {"accounts POST /oauth2/token", kHeartbeat, "accounts GET /users"})))
         << "a refresh, no provisioning";
     const RoadResult refreshed = RunRoad(servers, home, 700);
     ASSERT_EQ(refreshed.status, 0) << refreshed.output;
-    EXPECT_EQ(Paths(refreshed.calls), Paths(later.calls)) << "the refreshed token was stored";
+    EXPECT_EQ(RoadPaths(refreshed.calls), RoadPaths(later.calls)) << "the refreshed token was stored";
 }
 
 // The server target comes from the link that opened the game, read at start-up: the token stored
@@ -189,7 +181,7 @@ TEST(RoadRun, ALinkThatOpensTheGameChoosesTheServerTargetAtStartUp)
     const RoadResult plain = RunRoad(servers, home, 700);
     ASSERT_EQ(plain.status, 0) << plain.output;
     const auto provisioned = [](const RoadResult& run) {
-        const std::vector<std::string> paths = Paths(run.calls);
+        const std::vector<std::string> paths = RoadPaths(run.calls);
         return std::find(paths.begin(), paths.end(), "accounts POST /users") != paths.end();
     };
     EXPECT_TRUE(provisioned(plain));
@@ -223,7 +215,7 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
         std::string home;
         const RoadResult run = RunRoad(c.scenario, home, 700);
         ASSERT_EQ(run.status, 0) << c.scenario << "\n" << run.output;
-        EXPECT_EQ(Paths(run.calls), c.calls) << c.scenario;
+        EXPECT_EQ(RoadPaths(run.calls), c.calls) << c.scenario;
         EXPECT_EQ(run.refused, c.refused) << c.scenario;
         EXPECT_TRUE(StartsWithLaunchFetches(run.calls)) << c.scenario << "\n" << ::testing::PrintToString(run.calls);
         EXPECT_FALSE(Has(run.output, kSignedIn)) << c.scenario;

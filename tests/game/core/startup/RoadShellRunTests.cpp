@@ -130,14 +130,6 @@ protected:
     std::string home, frames;
 };
 
-// The calls without their queries and the analytics posts.
-std::vector<std::string> Paths(const std::vector<std::string>& calls)
-{
-    std::vector<std::string> paths;
-    for (const std::string& call : WithoutAnalytics(calls))
-        paths.push_back(call.substr(0, call.find('?')));
-    return paths;
-}
 } // namespace
 
 TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTheGame)
@@ -154,8 +146,8 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
     ASSERT_NE(signedIn, std::string::npos) << console;
     ASSERT_NE(entered, std::string::npos) << console;
     EXPECT_LT(signedIn, entered);
-    EXPECT_EQ(Paths(road.CallLog()),
-              (std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
+    EXPECT_EQ(RoadPaths(road.CallLog()),
+              SettleSentTogether(std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
                                         "game GET /commerce/store_layout", std::string("game GET ") + Game::Protocol::Notification::kDetailsPath,
                                         std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
                                         "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count", "game GET /tutorials",
