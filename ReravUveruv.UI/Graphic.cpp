@@ -398,10 +398,18 @@ void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeS
     colorTween.set_duration(duration);
     colorTween.set_startColor(currentColor);
     colorTween.set_targetColor(targetColor);
-    colorTween.AddOnChangedCallback(KorvoAction<Color>::From([renderer](Color c) {
-        if (Exists(renderer))
-            renderer->SetColor(c);
-    }));
+    // The listener holds its renderer, so a renderer at the same address is the same one.
+    if (!m_CrossFadeTarget || m_CrossFadeTargetRenderer != renderer.Get())
+    {
+        CoroutineTween::ColorTween made{};
+        made.AddOnChangedCallback(KorvoAction<Color>::From([renderer](Color c) {
+            if (Exists(renderer))
+                renderer->SetColor(c);
+        }));
+        m_CrossFadeTarget = made.m_Target;
+        m_CrossFadeTargetRenderer = renderer.Get();
+    }
+    colorTween.m_Target = m_CrossFadeTarget;
     colorTween.set_ignoreTimeScale(ignoreTimeScale);
     colorTween.set_tweenMode(mode);
     if (!m_CrossFadeRunnerBound)

@@ -132,6 +132,10 @@ private:
     bool CanMarkDirty();
     void CacheCanvas();
     bool m_CrossFadeRunnerBound = false;
+    // The cross-fades' target event, made once for the canvas renderer its listener colours: a
+    // fade starts and steps without a new event.
+    Ref<CoroutineTween::ColorTweenCallback> m_CrossFadeTarget;
+    const CanvasRenderer* m_CrossFadeTargetRenderer = nullptr;
 };
 
 class GraphicRegistry final : public ScriptingObject

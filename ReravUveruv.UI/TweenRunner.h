@@ -10,9 +10,12 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Time.h"
 
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
+
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <utility>
 
 namespace ReravUveruv::UI::CoroutineTween
 {
@@ -128,9 +131,9 @@ struct FloatTween
 inline constexpr const char* kTweenHostMissing = "The tween runner has no coroutine host: call Init with one first.";
 
 // The tween coroutine: steps once per frame by the frame's scaled or real delta time, then reports
-// the target value.
+// the target value. It takes over the runner's ended enumerator when nothing else holds it.
 template <ITweenValue T>
-KORVO_COROUTINE IEnumeratorRef StartTweenCoroutine(T tweenInfo)
+KORVO_COROUTINE IEnumeratorRef StartTweenCoroutine(ScriptRuntime::ReuseEnumerator, T tweenInfo)
 {
     if (!tweenInfo.ValidTarget())
         co_return;
@@ -159,17 +162,16 @@ public:
             Debug::LogWarning(Ref<ScriptingObject>(String(kTweenHostMissing).Get()));
             return;
         }
-        if (m_Tween)
-        {
-            host->StopCoroutine(m_Tween);
-            m_Tween = nullptr;
-        }
+        // Forgotten, but kept for the next coroutine to take over once the host let it go.
+        const IEnumeratorRef spent = std::move(m_Tween);
+        if (spent)
+            host->StopCoroutine(spent);
         if (!host->get_gameObject()->get_activeInHierarchy())
         {
             info.TweenValue(1.0f);
             return;
         }
-        m_Tween = StartTweenCoroutine<T>(info);
+        m_Tween = StartTweenCoroutine<T>(ScriptRuntime::ReuseEnumerator(spent), info);
         host->StartCoroutine(m_Tween);
     }
 

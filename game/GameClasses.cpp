@@ -106,7 +106,14 @@
 #include "game/features/starbase/WaitForNetMessage.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/FastForwardButton.h"
+#include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyagePanel.h"
+#include "game/features/voyages/VoyageSelectPanel.h"
+#include "game/features/voyages/VoyageSummaryPanel.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/features/voyages/VoyageWidgets.h"
+#include "game/features/voyages/VoyageInfoPanel.h"
+#include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
@@ -181,6 +188,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFriendClasses(image);  // after the crew avatars its entries hold
     RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
+    RegisterVoyageWidgetClasses(image);
+    RegisterVoyageInfoPanelClasses(image);
     RegisterArenaClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
@@ -220,6 +229,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAccountPanelClasses(image);
     RegisterBalanceButtonClasses(image);
     RegisterFastForwardButtonClasses(image);
+    RegisterVoyageBtnClasses(image);
     RegisterSidePanelClasses(image); // after the button it carries
     RegisterSettingsPanelClasses(image);
     RegisterCallToActionClasses(image);
@@ -231,6 +241,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterSkillDisplayClasses(image);
+    RegisterSelectionFeaturedIconClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
     RegisterShipBattleWidgetClasses(image);    // after the skill display a tile holds
     RegisterActionPreviewClasses(image);       // after the tiles it holds
@@ -261,8 +272,11 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
     RegisterItemScreenClasses(image);          // after the records, tiles and crew slot they hold
     RegisterCrewDetailsPanelClasses(image);    // after the picker, the large card and the sub-panels it holds
+    RegisterVoyageSelectPanelClasses(image);   // after the picker, the card, the skill displays and the flipper
+    RegisterVoyageSummaryPanelClasses(image);  // after the reward row and the virtual lists
     RegisterQuantityPopupClasses(image); // after the item tile it shows
     RegisterTextWidgetClasses(image);
+    RegisterVoyagePanelClasses(image); // after the typewriter it holds
     RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

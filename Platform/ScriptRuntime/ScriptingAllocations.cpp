@@ -72,6 +72,15 @@ uint64_t CountedAllocations()
     return s_Counts.total;
 }
 
+uint64_t CountedAllocations(const ScriptingClass* klass)
+{
+    std::lock_guard<std::mutex> guard(s_Counts.lock);
+    for (size_t i = 0; i < s_Counts.used; ++i)
+        if (s_Counts.classes[i].klass == klass)
+            return s_Counts.classes[i].count;
+    return 0;
+}
+
 std::string DescribeCountedAllocations()
 {
     std::array<ClassCount, kCountedClasses> rows;

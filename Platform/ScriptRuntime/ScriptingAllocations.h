@@ -20,6 +20,8 @@ void SetAllocationCounting(bool on);
 bool IsCountingAllocations();
 // Allocations since counting was last switched on.
 uint64_t CountedAllocations();
+// Those of one class (a class beyond the table's 64 rows counts as none here).
+uint64_t CountedAllocations(const ScriptingClass* klass);
 // The same by class, the most frequent first ("System.String 3, ReravUveruv.WaitForSeconds 1");
 // empty when there were none.
 std::string DescribeCountedAllocations();

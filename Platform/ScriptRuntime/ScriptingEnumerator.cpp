@@ -1,5 +1,7 @@
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
+#include "Platform/ScriptRuntime/ScriptingContext.h"
+
 void IEnumerator::Reset()
 {
     ScriptRuntime::ThrowCorlibException("NotSupportedException", "Reset is not supported by this enumerator.");
@@ -9,8 +11,16 @@ namespace ScriptRuntime
 {
 IEnumeratorRef CoroutinePromise::get_return_object()
 {
-    auto* enumerator = static_cast<CoroutineEnumerator*>(AllocateObject(ClassOf<CoroutineEnumerator>()));
-    enumerator->m_Frame = std::coroutine_handle<CoroutinePromise>::from_promise(*this);
+    const auto frame = std::coroutine_handle<CoroutinePromise>::from_promise(*this);
+    CoroutineEnumerator* enumerator = reused;
+    reused = nullptr;
+    if (enumerator != nullptr && enumerator->Spent())
+    {
+        enumerator->Rebind(frame);
+        return IEnumeratorRef(enumerator);
+    }
+    enumerator = static_cast<CoroutineEnumerator*>(AllocateObject(ClassOf<CoroutineEnumerator>()));
+    enumerator->m_Frame = frame;
     return IEnumeratorRef(enumerator);
 }
 
@@ -98,5 +108,20 @@ void CoroutineEnumerator::Stop()
 bool CoroutineEnumerator::IsFinished() const
 {
     return m_Stopped || !m_Frame || m_Frame.done();
+}
+
+bool CoroutineEnumerator::Spent() const
+{
+    return !m_Running && IsFinished() && GetReferenceCount() == 1 &&
+           !(ScriptingObjectAccess::Flags(this).load(kAtomicAcquire) & kObjectHasWeakReferences);
+}
+
+void CoroutineEnumerator::Rebind(std::coroutine_handle<CoroutinePromise> frame)
+{
+    // The ended frame's references are released here (freed at the next safe point, as ever).
+    DestroyFrame();
+    m_Frame = frame;
+    m_Stopped = false;
+    SetMethod(nullptr);
 }
 }

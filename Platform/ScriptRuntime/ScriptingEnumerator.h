@@ -16,6 +16,8 @@
 // (or at once by Stop): its locals' destructors run and the code after its last yield never does.
 // Its memory is a block of ScriptingBlocks.h, reused by later coroutines.
 // A member coroutine's frame holds a strong reference to its object; parameters are taken by value.
+// A free coroutine whose first parameter is a ReuseEnumerator (below) may get the enumerator object
+// of an ended coroutine instead of a new one.
 // Mark each coroutine's definition KORVO_COROUTINE (below).
 
 #include "Platform/ScriptRuntime/ScriptingBlocks.h"
@@ -69,9 +71,38 @@ private:
     // The end of a step that stopped, threw or finished the coroutine.
     bool EndStep();
 
+    // Whether a new coroutine may take this enumerator over: ended (finished or stopped), not in a
+    // step, and the caller's reference its only one (no other, no weak one).
+    bool Spent() const;
+    // Takes the frame of a new coroutine in place of the ended one's.
+    void Rebind(std::coroutine_handle<CoroutinePromise> frame);
+
     std::coroutine_handle<CoroutinePromise> m_Frame;
     bool m_Running = false;
     bool m_Stopped = false;
+};
+
+// The first parameter of a free coroutine that is started again and again on one holder (a tween
+// runner): the coroutine takes over the enumerator object `held` names when that coroutine has ended
+// and `held` is its only reference, so the holder sees the same object back; otherwise it gets a
+// new enumerator, as any coroutine does. Nothing that still holds the old enumerator can see it
+// change: its coroutine would not have ended, or the count would not be one.
+//
+//     m_Tween = Fade(ReuseEnumerator(spent), info);   // spent: the holder's ended enumerator
+class ReuseEnumerator
+{
+public:
+    explicit ReuseEnumerator(const IEnumeratorRef& held) : m_Held(dynamic_cast<CoroutineEnumerator*>(held.Get())) {}
+    // The candidate, once (a copy in the frame keeps nothing to use).
+    CoroutineEnumerator* Take()
+    {
+        CoroutineEnumerator* held = m_Held;
+        m_Held = nullptr;
+        return held;
+    }
+
+private:
+    CoroutineEnumerator* m_Held;
 };
 
 struct CoroutinePromise
@@ -85,6 +116,11 @@ struct CoroutinePromise
         using Object = std::remove_cvref_t<Self>;
         if constexpr (std::is_base_of_v<ScriptingObject, Object>)
             owner = const_cast<Object*>(&self);
+    }
+    // A free coroutine started with an ended enumerator to take over.
+    template <class... A>
+    explicit CoroutinePromise(ReuseEnumerator& reuse, A&...) : reused(reuse.Take())
+    {
     }
 
     // Frames come from the runtime's block lists: a coroutine started every frame allocates
@@ -120,6 +156,8 @@ struct CoroutinePromise
     Ref<ScriptingObject> owner;
     Ref<ScriptingObject> current;
     std::exception_ptr error;
+    // The enumerator get_return_object takes over when it is spent.
+    CoroutineEnumerator* reused = nullptr;
 };
 }
 

@@ -337,6 +337,17 @@ ScriptingObject* BoxValue(ScriptingClass* valueClass, const void* raw)
     return box;
 }
 
+ScriptingObject* ReboxValue(ScriptingObject* box, ScriptingClass* valueClass, const void* raw)
+{
+    const bool sole = box != nullptr && box->GetScriptingClass() == valueClass && box->GetReferenceCount() == 1 &&
+                      (ScriptingObjectAccess::Flags(box).load(kAtomicAcquire) & (kObjectHasWeakReferences | kObjectIsBox)) ==
+                          kObjectIsBox;
+    if (!sole || raw == nullptr || valueClass->lifecycle.copyValue || valueClass->lifecycle.destroyValue)
+        return BoxValue(valueClass, raw);
+    std::memcpy(UnboxValue(box), raw, valueClass->lifecycle.size);
+    return box;
+}
+
 void RunScriptConstructor(ScriptingObject* object)
 {
     // Base classes first, as constructors chain.

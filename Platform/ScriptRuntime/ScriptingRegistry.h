@@ -98,6 +98,10 @@ ScriptingObject* AllocateObject(ScriptingClass* klass);
 // Allocates an object whose size is given (strings, arrays), with the C++ object made by construct.
 ScriptingObject* AllocateSized(ScriptingClass* klass, size_t bytes, ScriptingObject* (*construct)(void*));
 ScriptingObject* BoxValue(ScriptingClass* valueClass, const void* raw);
+// A value boxed again into the caller's box: rewritten in place when it is a box of that plain value
+// class (copied bytewise) and the caller's reference is its only one (no other, no weak one), so a
+// value handed out again and again (an event's argument) makes no new box; else a new box.
+ScriptingObject* ReboxValue(ScriptingObject* box, ScriptingClass* valueClass, const void* raw);
 inline void* UnboxValue(ScriptingObject* box) { return reinterpret_cast<char*>(box) + kObjectHeaderSize; }
 // Runs the class's script-level constructor (nothing for a class without one).
 void RunScriptConstructor(ScriptingObject* object);

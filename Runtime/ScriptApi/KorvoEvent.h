@@ -190,6 +190,22 @@ Ref<ScriptingObject> ArgumentObject(const T& value)
     else
         return Ref<ScriptingObject>(ScriptRuntime::BoxValue(ScriptRuntime::ClassOf<D>(), &value));
 }
+// An argument stored into its slot of an event's invoke array: the slot's box of an earlier
+// invoke is rewritten when nothing else kept it.
+template <class T>
+void StoreArgument(Ref<ScriptingObject>& slot, const T& value)
+{
+    using D = std::remove_cvref_t<T>;
+    if constexpr (ScriptRuntime::IsRef<D>::value || std::is_same_v<D, String>)
+        slot = ArgumentObject(value);
+    else
+    {
+        ScriptingObject* held = slot.Get();
+        ScriptingObject* box = ScriptRuntime::ReboxValue(held, ScriptRuntime::ClassOf<D>(), &value);
+        if (box != held)
+            slot = Ref<ScriptingObject>(box);
+    }
+}
 ScriptingClass* GenericDefinition(const char* name);
 }
 
@@ -399,7 +415,7 @@ public:
         requires(sizeof...(T) <= 1)
     {
         size_t i = 0;
-        (((*m_InvokeArray)[i++] = Detail::ArgumentObject(args)), ...);
+        (Detail::StoreArgument((*m_InvokeArray)[i++], args), ...);
         KorvoEventBase::Invoke(m_InvokeArray.Get());
     }
 

@@ -31,10 +31,10 @@ Material::Material(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObj
 
 std::vector<std::string>* Material::s_WriteLog = nullptr;
 
-void Material::LogWrite(const char* kind, FastPropertyName name, std::initializer_list<float> values)
+namespace
 {
-    if (s_WriteLog == nullptr)
-        return;
+[[gnu::noinline]] void AppendWrite(std::vector<std::string>& log, const char* kind, Vistrel::FastPropertyName name, std::initializer_list<float> values)
+{
     std::string line = std::string(kind) + " " + name.GetName();
     for (float value : values)
     {
@@ -42,7 +42,15 @@ void Material::LogWrite(const char* kind, FastPropertyName name, std::initialize
         std::snprintf(text, sizeof(text), " %g", double(value));
         line += text;
     }
-    s_WriteLog->push_back(line);
+    log.push_back(line);
+}
+}
+
+// Small enough to inline into each setter: the writes pay one load while no log is set.
+inline void Material::LogWrite(const char* kind, FastPropertyName name, std::initializer_list<float> values)
+{
+    if (s_WriteLog != nullptr)
+        AppendWrite(*s_WriteLog, kind, name, values);
 }
 
 Material::~Material()

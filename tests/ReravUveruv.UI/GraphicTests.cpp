@@ -1,5 +1,6 @@
 // Graphic: the three dirty paths, the render-stage rebuild into the canvas renderer, the default
-// quad, modifiers, the per-canvas registry, the raycast filter walk and the cross-fades.
+// quad, modifiers, the per-canvas registry, the raycast filter walk and the cross-fades (their
+// script objects included).
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
@@ -10,6 +11,7 @@
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/UI/CanvasRenderer.h"
 
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
 #include "Platform/ScriptRuntime/ScriptingClass.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +295,29 @@ TEST_F(GraphicTest, CrossFadeAlphaTweensOnlyTheRendererAlpha)
     EXPECT_FLOAT_EQ(0.5f, rendered.a);
     EXPECT_FLOAT_EQ(1.0f, rendered.r);
     EXPECT_FLOAT_EQ(1.0f, rendered.b);
+    EXPECT_EQ(Color::white(), graphic->get_color());
+}
+
+// A fade started after the last one ended, over a running one, or instantly makes no script object
+// but the coroutine handle of each fade that outlives its first step; each ends at its own target.
+TEST_F(GraphicTest, LaterCrossFadesMakeOnlyTheirCoroutineHandles)
+{
+    Ref<QuadGraphic> graphic = MakeGraphic("Quad");
+    graphic->CrossFadeColor(Color(1, 0, 0, 1), 0.1f, true, true);
+    for (int i = 0; i < 10; ++i)
+        loop->Frame();
+    ScriptRuntime::SetAllocationCounting(true);
+    graphic->CrossFadeColor(Color(0, 1, 0, 1), 0.1f, true, true);
+    loop->Frame();
+    EXPECT_NE(Color(0, 1, 0, 1), graphic->get_canvasRenderer()->GetColor());
+    graphic->CrossFadeColor(Color(0, 0, 1, 1), 0.1f, true, true);
+    for (int i = 0; i < 10; ++i)
+        loop->Frame();
+    EXPECT_EQ(Color(0, 0, 1, 1), graphic->get_canvasRenderer()->GetColor());
+    graphic->CrossFadeColor(Color(1, 1, 0, 1), 0.0f, true, true);
+    ScriptRuntime::SetAllocationCounting(false);
+    EXPECT_EQ(Color(1, 1, 0, 1), graphic->get_canvasRenderer()->GetColor());
+    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations(), "ReravUveruv.Coroutine 2");
     EXPECT_EQ(Color::white(), graphic->get_color());
 }
 

@@ -1,10 +1,13 @@
 // The colour and float tweens on their runner: frame timing in scaled and real time, replacement
-// of a running tween, the colour modes, and the hosts that cannot run a tween.
+// of a running tween, later tweens on the runner's ended enumerator, the colour modes, and the hosts
+// that cannot run a tween.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "ReravUveruv.UI/TweenRunner.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,49 @@ TEST_F(TweenRunnerTest, NewTweenStopsTheRunningOneWhereItWas)
     EXPECT_EQ(slow.size(), slowReports);
     EXPECT_LT(slow.back().value, 0.2f);
     EXPECT_EQ(quick.back().value, 1.0f);
+}
+
+// A tween started after the last one ended, or over a running one, gets a coroutine of its own on
+// the host and takes the same frames as the first; the runner's ended enumerator serves it, so the
+// start makes only the host's coroutine handle (and the first invoke of the value's new event boxes
+// its argument). No coroutine stays on the host once a tween ended; once the host's coroutines were
+// stopped (deactivated and active again) the next tween runs all the same.
+TEST_F(TweenRunnerTest, LaterTweensRunOnTheRunnersCoroutineWithoutNewObjects)
+{
+    auto* native = static_cast<::ViroZizuvadez*>(host->GetCachedPtr());
+    std::vector<TweenReport> first, second, third, fourth;
+    runner.StartTween(Tween(0.1f, false, first));
+    EXPECT_EQ(native->GetActiveCoroutineCount(), 1u);
+    SecondsUntilDone(first);
+    EXPECT_EQ(native->GetActiveCoroutineCount(), 0u) << "no idle coroutine on the host";
+    const FloatTween later = Tween(0.1f, false, second), over = Tween(0.1f, false, third);
+    ScriptRuntime::SetAllocationCounting(true);
+    const int start = frame;
+    runner.StartTween(later);
+    NextFrame();
+    runner.StartTween(over);
+    EXPECT_EQ(native->GetActiveCoroutineCount(), 1u) << "the replaced one stopped";
+    for (int i = 0; i < 10; ++i)
+        NextFrame();
+    ScriptRuntime::SetAllocationCounting(false);
+    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations(), "System.Single 2, ReravUveruv.Coroutine 2");
+    EXPECT_EQ(native->GetActiveCoroutineCount(), 0u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0].frame, start) << "the first step at the start";
+    EXPECT_EQ(second[1].frame, start + 1);
+    EXPECT_LT(second.back().value, 1.0f) << "replaced where it was";
+    ASSERT_EQ(third.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        EXPECT_EQ(third[i].frame - (start + 1), first[i].frame - first[0].frame) << i;
+        EXPECT_EQ(third[i].value, first[i].value) << i;
+    }
+
+    host->get_gameObject()->SetActive(false);
+    host->get_gameObject()->SetActive(true);
+    runner.StartTween(Tween(0.1f, false, fourth));
+    SecondsUntilDone(fourth);
+    EXPECT_EQ(fourth.size(), first.size());
 }
 
 TEST_F(TweenRunnerTest, ColourModesKeepTheChannelsTheyDoNotTween)

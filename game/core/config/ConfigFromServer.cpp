@@ -149,6 +149,7 @@ void ConfigFromServer::Serialize(IStreamSerializer& stream)
     stream.Serialize(Member::kVoyageButtonThreshold, voyageButtonThreshold);
     stream.Serialize(Member::kHazardDelayMin, hazardDelayMin);
     stream.Serialize(Member::kHazardDelayMax, hazardDelayMax);
+    stream.Serialize(Member::kVoyageLogRefreshSeconds, voyageLogRefreshSeconds);
     if (stream.Serialize(Member::kTrainingArchetypes, trainingArchetypes))
         SortByRarity(trainingArchetypes);
     if (stream.Serialize(Member::kOtherArchetypes, otherArchetypes))

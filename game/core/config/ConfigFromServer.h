@@ -75,6 +75,7 @@ public:
     int32_t voyageButtonThreshold;
     float hazardDelayMin;
     float hazardDelayMax;
+    float voyageLogRefreshSeconds; // the voyage log polling interval
     Ref<List<Ref<EquipmentArchetype>>> trainingArchetypes;
     Ref<List<Ref<EquipmentArchetype>>> otherArchetypes;
     Ref<Dictionary<String, int32_t>> fusionCosts;

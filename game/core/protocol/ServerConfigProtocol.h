@@ -41,6 +41,7 @@ inline constexpr char kVoyageReviveCountdown[] = "voyage_revive_countdown";
 inline constexpr char kVoyageButtonThreshold[] = "voyage_button_threshold";
 inline constexpr char kHazardDelayMin[] = "hazard_delay_min";
 inline constexpr char kHazardDelayMax[] = "hazard_delay_max";
+inline constexpr char kVoyageLogRefreshSeconds[] = "voyage_log_refresh_seconds";
 inline constexpr char kTrainingArchetypes[] = "training_archetypes";
 inline constexpr char kOtherArchetypes[] = "other_archetypes";
 inline constexpr char kFusionCosts[] = "fusion_costs";

@@ -25,6 +25,16 @@
     X(6, "healing_skill")                  \
     X(5, "negotiation_skill")
 
+// The kinds of log line: member, value, the encounter type text of the entries of that kind (the
+// dilemma's is the voyage's dilemma member).
+#define KORVO_VOYAGE_LINE_KINDS(X)              \
+    X(Narrative, 0, "narrative")                \
+    X(Hazard, 1, "hazard")                      \
+    X(Reward, 2, "reward")                      \
+    X(Dilemma, 3, "dilemma")                    \
+    X(SkillCheckResult, 4, "skill_check_result") \
+    X(Other, 5, "other")
+
 namespace Game::Protocol::Voyage
 {
 // [SECTION] Members shared by several records
@@ -143,4 +153,98 @@ inline constexpr char kSampleOutcome[] = "The crew carried out your orders.";
 // Log lines.
 inline constexpr char kLogFailed[] = "VoyageService: the narrative request failed: ";
 inline constexpr char kPollFailed[] = "VoyageService: a narrative poll failed: ";
+}
+
+namespace Game::Protocol::VoyageScreen
+{
+// The argument error of an unknown encounter type ({0} the text).
+inline constexpr char kUnknownEncounterFormat[] = "Unknown voyage encounter type: {0}";
+// The caption of a reward revealed by the log playback.
+inline constexpr char kRewardCaption[] = "Voyage reward";
+// The tween id of the running screen's HP punch.
+inline constexpr char kHpPunchId[] = "voyage_hp_punch";
+// The log line of a cell's kind in the primary style ({0} the kind's name).
+inline constexpr char kLineKindLog[] = "Voyage log line kind {0}";
+// The seat's trait bonus on a crew card ({0} the trait's name, {1} the bonus).
+inline constexpr char kTraitBonusFormat[] = "{0} +{1}";
+// The seat skill's icon ({0} the skill's name).
+inline constexpr char kSkillIconFormat[] = "voyage/skill_icon_{0}";
+inline constexpr char kSkillIconAtlas[] = "voyage_icons";
+// The info screen: the explanation's localisation key and the voyage screens' background image.
+inline constexpr char kInfoTextKey[] = "voyage_info_text";
+inline constexpr char kBackgroundImage[] = "voyage/background";
+
+// [SECTION] The running-voyage screen
+inline constexpr char kUnderWayKey[] = "voyage_recall";
+inline constexpr char kFailedKey[] = "voyage_abandon";
+inline constexpr char kArrivedKey[] = "voyage_complete";
+inline constexpr char kReviveKey[] = "voyage_revive";
+inline constexpr char kSpeedupKey[] = "voyage_speedup";
+inline constexpr char kLogTabKey[] = "voyage_tab_crew";    // the tab button while the log shows
+inline constexpr char kStatusTabKey[] = "voyage_tab_log";  // while the crew shows
+inline constexpr char kFirstLeaveTitleKey[] = "voyage_first_leave_title";
+inline constexpr char kFirstLeaveMessageKey[] = "voyage_first_leave_message";
+inline constexpr char kRecallTitle[] = "Recall";
+inline constexpr char kRecallMessageKey[] = "voyage_recall_confirm";
+inline constexpr char kAbandonTitle[] = "Abandon";
+inline constexpr char kAbandonMessageKey[] = "voyage_abandon_confirm";
+inline constexpr char kReviveMessageKey[] = "voyage_revive_confirm";
+inline constexpr char kSpeedupMessageKey[] = "voyage_speedup_confirm";
+inline constexpr char kInfoPanelClass[] = "VoyageInfoPanel";
+
+// [SECTION] The dilemma screen
+inline constexpr char kDilemmaTitleFormat[] = "{0}";
+inline constexpr char kDilemmaImageFormat[] = "voyages/dilemmas/{0}";
+inline constexpr char kDilemmaRewardCaption[] = "Dilemma reward";
+}
+
+// The fixed texts of the voyage widgets and screens: localisation keys, asset names and labels.
+namespace Game::Protocol::VoyageScreen
+{
+// [SECTION] The fast-forward button's labels (not localised)
+inline constexpr char kFastForwardLabel[] = ">>";
+inline constexpr char kNormalSpeedLabel[] = ">";
+
+// [SECTION] The HUD voyage button
+inline constexpr char kHudNoVoyageTitle[] = "voyage_hud_none_title";
+inline constexpr char kHudNoVoyageLine[] = "voyage_hud_none_line";
+inline constexpr char kHudDilemmaTitle[] = "voyage_hud_dilemma_title";
+inline constexpr char kHudDilemmaLine[] = "voyage_hud_dilemma_line";
+inline constexpr char kHudReturningLine[] = "voyage_hud_returning_line";
+inline constexpr char kHudFailedTitle[] = "voyage_hud_failed_title";
+inline constexpr char kHudCompleteTitle[] = "voyage_hud_complete_title";
+inline constexpr char kHudCompleteLine[] = "voyage_hud_complete_line";
+// The icon bundle and its pictures; the alert picture by its image reference.
+inline constexpr char kHudIconBundle[] = "hud_icons";
+inline constexpr char kHudPlusIcon[] = "voyage_plus";
+inline constexpr char kHudRecallIcon[] = "voyage_recall";
+inline constexpr char kHudDilemmaIcon[] = "voyage_dilemma";
+inline constexpr char kHudCompleteIcon[] = "voyage_complete";
+inline constexpr char kHudAlertImage[] = "hud_icons/voyage_alert";
+inline constexpr char kHudBadgeText[] = "!";
+inline constexpr char kHudStateError[] = "VoyageBtn: no look for HUD state ";
+
+// [SECTION] The summary screen (the background is VoyageScreen::kBackgroundImage)
+inline constexpr char kClaimFailedLabel[] = "voyage_summary_claim_failed";
+// {0} the skill's localised name.
+inline constexpr char kSkillRowFormat[] = "{0} checks";
+// {0} passed, {1} total.
+inline constexpr char kPassedOfTotalFormat[] = "{0}/{1}";
+
+// [SECTION] The start screen
+// The picker titles of skills 1 to 6, then the one for any other value.
+inline constexpr const char* kPickerTitles[7] = {"voyage_pick_skill_1", "voyage_pick_skill_2", "voyage_pick_skill_3",
+                                                 "voyage_pick_skill_4", "voyage_pick_skill_5", "voyage_pick_skill_6",
+                                                 "voyage_pick_crew"};
+// The seats' skill icons and trait texts are VoyageScreen's; {0} the ship trait's name, {1} the bonus.
+inline constexpr char kShipTraitFormat[] = "{0} +{1}";
+inline constexpr char kAntimatterPlaceholder[] = "-";
+inline constexpr char kDefaultCaptainImage[] = "captain_default";
+inline constexpr char kSelectNoDescription[] = "VoyageSelectPanel: no voyage on offer or no ship; closing";
+
+// [SECTION] The prototype screen's content
+inline constexpr char kPrototypeSeparator[] = " ";
+inline constexpr char kPrototypeFindPrefix[] = "Found ";
+inline constexpr char kPrototypeLossPrefix[] = "Lost ";
+inline constexpr char kPrototypeLossSuffix[] = " hull";
 }

@@ -80,13 +80,14 @@ Ref<Transform> FlotsamConfigAsset::DoStandardCreate(const Ref<Transform>& root, 
     const float low = std::isfinite(scaleRange.x) ? scaleRange.x : 1.0f;
     const float high = std::isfinite(scaleRange.y) ? scaleRange.y : 1.0f;
     const float scale = low + (high - low) * (u * u);
-    const int count = int(prefabs.size());
+    const Ref<ScriptRuntime::Array<Ref<GameObject>>> list = prefabs; // held over the copy's Awake
+    const int count = list ? int(list->GetLength()) : 0;
     // A sample narrowed to float can reach 1: the last prefab then, never one past it.
     const int index = std::clamp(int(random.Range(0, float(count))), 0, std::max(count - 1, 0));
     const float rx = random.Variance(180), ry = random.Variance(180), rz = random.Variance(180);
-    if (count == 0 || !IsLiveObject(prefabs[size_t(index)].Get()) || !IsLiveObject(root.Get()))
+    if (count == 0 || !IsLiveObject((*list)[size_t(index)].Get()) || !IsLiveObject(root.Get()))
         return nullptr;
-    const Ref<GameObject> object = ReravUveruv::Object::Instantiate<GameObject>(prefabs[size_t(index)]);
+    const Ref<GameObject> object = ReravUveruv::Object::Instantiate<GameObject>((*list)[size_t(index)]);
     // The copy's Awake may have destroyed it or the root.
     if (!IsLiveObject(object.Get()) || !IsLiveObject(root.Get()))
         return nullptr;
@@ -108,8 +109,10 @@ void FlotsamAsteroidConfigAsset::OnCreate(const Ref<Transform>& root, float x, f
 void FlotsamMistConfigAsset::Init(FlotsamRandom&)
 {
     int queue = kFirstRenderQueue;
-    for (const Ref<GameObject>& prefab : prefabs)
+    const Ref<ScriptRuntime::Array<Ref<GameObject>>> list = prefabs;
+    for (size_t i = 0; list && i < list->GetLength(); ++i)
     {
+        const Ref<GameObject> prefab = (*list)[i];
         if (!IsLiveObject(prefab.Get()))
             continue;
         const Ref<ReravUveruv::Renderer> renderer = prefab->GetComponent<ReravUveruv::Renderer>();
@@ -207,12 +210,15 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FlotsamDescriptor::CreateFlotsamAs
     auto current = [self, generation] { return IsLiveObject(self.Get()) && self->m_Generation == generation; };
 
     ClearGeo();
-    while (get_transform()->get_childCount() > int32_t(layers.size()))
+    // The layers stored when the build started; content may replace the array meanwhile.
+    const Ref<ScriptRuntime::Array<FlotsamLayer>> stored = layers;
+    const size_t layerCount = stored ? stored->GetLength() : 0;
+    while (get_transform()->get_childCount() > int32_t(layerCount))
         DestroyNow(get_transform()->GetChild(0));
 
-    for (size_t i = 0; i < layers.size(); ++i)
+    for (size_t i = 0; i < layerCount; ++i)
     {
-        const FlotsamLayer layer = layers[i];
+        const FlotsamLayer layer = (*stored)[i];
         const Ref<FlotsamConfigAsset> config = layer.config;
         if (!IsLiveObject(config.Get()))
         {
@@ -308,10 +314,24 @@ layerGone:
 
 void RegisterFlotsamClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<FlotsamConfigAsset>("", "FlotsamConfigAsset");
+    image.Class<FlotsamConfigAsset>("", "FlotsamConfigAsset")
+        .Field("prefabs", &FlotsamConfigAsset::prefabs)
+        .Field("noise", &FlotsamConfigAsset::noise)
+        .Field("cellSize", &FlotsamConfigAsset::cellSize)
+        .Field("scaleRange", &FlotsamConfigAsset::scaleRange)
+        .Field("densityMultiplier", &FlotsamConfigAsset::densityMultiplier)
+        .Field("densityThreshold", &FlotsamConfigAsset::densityThreshold)
+        .Field("drawOnLowEndHardware", &FlotsamConfigAsset::drawOnLowEndHardware);
     image.Class<FlotsamAsteroidConfigAsset>("", "FlotsamAsteroidConfigAsset");
     image.Class<FlotsamMistConfigAsset>("", "FlotsamMistConfigAsset");
+    image.ValueType<FlotsamLayer>("", "FlotsamLayer")
+        .Serializable()
+        .Field("config", &FlotsamLayer::config)
+        .Field("curve1", &FlotsamLayer::curve1)
+        .Field("curve2", &FlotsamLayer::curve2)
+        .Field("seed", &FlotsamLayer::seed);
     image.Class<FlotsamDescriptor>("", "FlotsamDescriptor")
+        .Field("layers", &FlotsamDescriptor::layers)
         .Method<&FlotsamDescriptor::Awake>("Awake")
         .Method<&FlotsamDescriptor::OnDestroy>("OnDestroy")
         .Method<&FlotsamDescriptor::Start>("Start");

@@ -4,7 +4,8 @@
 // built over several frames within a per-frame time budget.
 //
 //   FlotsamDescriptor* field = root->AddComponent<FlotsamDescriptor>();
-//   field->layers.push_back({config, nullptr, nullptr, 42});
+//   field->layers = ScriptRuntime::NewArray<FlotsamLayer>(1);
+//   (*field->layers)[0] = FlotsamLayer{config, nullptr, nullptr, 42};
 //   field->CreateFlotsam(8);   // at most about 8 ms of placement per frame
 
 #include "game/features/map/Procedural.h"
@@ -47,7 +48,7 @@ public:
     // More than this many objects in one cell is bad data: the count is capped there.
     static constexpr int kMaxObjectsPerCell = 64;
 
-    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> prefabs;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::GameObject>>> prefabs;
     ScriptRuntime::Ref<CachedNoise3D> noise;
     float cellSize = 150;
     ReravUveruv::Vector2 scaleRange = ReravUveruv::Vector2(1.5f, 9);
@@ -124,7 +125,7 @@ public:
     // A noise grid beyond this many cells along an axis is bad data: the layer reads only this far.
     static constexpr int kMaxGridSize = 256;
 
-    std::vector<FlotsamLayer> layers;
+    ScriptRuntime::Ref<ScriptRuntime::Array<FlotsamLayer>> layers;
     std::shared_ptr<FlotsamStopwatch> stopwatch = std::make_shared<FlotsamStopwatch>();
 
     // The most recently woken field (the performance manager switches it on and off).

@@ -30,6 +30,7 @@ class Character;
 class ImageRef;
 class NotificationIcon;
 class ScanButtonPanel;
+class VoyageBtn;
 class WebSprite;
 
 // The overlay shown while the sector map is open: close and next-call-to-action buttons with the
@@ -47,6 +48,8 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Text> positionLabel;
     ScriptRuntime::Ref<NotificationIcon> countBadge;
     ScriptRuntime::Ref<WebSprite> shipImage;
+    // The look of voyageButton; without one the state is recorded (StandInCalls).
+    ScriptRuntime::Ref<VoyageBtn> voyageBtn;
     // The picture last asked for (the current ship's or the default).
     ScriptRuntime::Ref<ImageRef> shownImage;
 
@@ -56,7 +59,7 @@ public:
     void OnDestroy() override;
     void RefreshCallToActionNotification();
     void UpdateNextCallToActionLabel();
-    // The voyage button's state (recorded "VoyageBtn.SetState(0)" until the voyages land).
+    // The voyage button's state (VoyageBtn::SetState; recorded "VoyageBtn.SetState(0)" without one).
     void SetVoyageButton();
     // The button now, and again once the active voyage (if any) is refreshed.
     void SetAndRefreshVoyageButton();

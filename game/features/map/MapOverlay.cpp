@@ -4,6 +4,8 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
+#include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyagesRecords.h"
 
 #include "game/core/config/WebSprite.h"
@@ -151,7 +153,13 @@ void SectorMapUIPanel::UpdateNextCallToActionLabel()
         positionLabel->set_text(CallToActionManager::get_instance()->PositionString());
 }
 
-void SectorMapUIPanel::SetVoyageButton() { StandInCalls::Record("VoyageBtn.SetState(0)"); }
+void SectorMapUIPanel::SetVoyageButton()
+{
+    if (OverlayAlive(voyageBtn.Get()))
+        voyageBtn->SetState();
+    else
+        StandInCalls::Record("VoyageBtn.SetState(0)");
+}
 
 void SectorMapUIPanel::SetAndRefreshVoyageButton()
 {

@@ -130,7 +130,7 @@ void NebulaDescriptor::OnDestroy()
 {
     ClearGeneratedData();
     data = nullptr;
-    skyboxTextures.clear();
+    skyboxTextures = nullptr;
     if (Statics().nebula.Get() == this)
         Statics().nebula = nullptr;
 }
@@ -190,7 +190,7 @@ void NebulaDescriptor::Apply()
     ReravUveruv::Shader::SetGlobalColor(String(SpaceShaderProps::kMist), Color(mist.r, mist.g, mist.b, finite(data->mistAlpha)));
     DestroyChildren();
 
-    if (skyboxTextures.size() == 6)
+    if (skyboxTextures && skyboxTextures->GetLength() == 6)
     {
         const Ref<ReravUveruv::Shader> shader = ReravUveruv::Shader::Find(String(kSkyboxShader));
         if (!IsLive(shader))
@@ -199,7 +199,7 @@ void NebulaDescriptor::Apply()
         {
             const Ref<Material> skybox = Material::New(shader);
             for (size_t i = 0; i < 6; ++i)
-                skybox->SetTexture(String(SpaceShaderProps::kSkyboxFaces[i]), skyboxTextures[i]);
+                skybox->SetTexture(String(SpaceShaderProps::kSkyboxFaces[i]), (*skyboxTextures)[i]);
             ReravUveruv::RenderSettings::set_skybox(skybox);
             generated.push_back(skybox);
             StartCoroutine(SetCameraToSkybox());
@@ -209,14 +209,19 @@ void NebulaDescriptor::Apply()
         return;
     }
 
-    if (!data->entries || !data->dustEntries)
+    // Held here: content run by a placement may replace the stored arrays.
+    const Ref<ScriptRuntime::Array<Entry>> entries = data->entries;
+    const Ref<ScriptRuntime::Array<DustEntry>> dustEntries = data->dustEntries;
+    const Color dustColor = data->dustColor;
+    if (!entries || !dustEntries)
         return;
     const Ref<Transform> self = get_transform();
-    if (!IsLive(layerPrefab) && !data->entries->empty())
+    if (!IsLive(layerPrefab) && entries->GetLength() != 0)
         Log(0, "Nebula " + get_gameObject()->get_name().ToUTF8() + " has no layer prefab: no layers", Ref<ReravUveruv::Object>(this));
     int skipped = 0;
-    for (const Entry& e : IsLive(layerPrefab) ? *data->entries : std::vector<Entry>())
+    for (size_t i = 0; IsLive(layerPrefab) && i < entries->GetLength(); ++i)
     {
+        const Entry e = (*entries)[i]; // a copy: the placement below may run content
         if (!IsLive(e.texture))
         {
             ++skipped;
@@ -244,12 +249,12 @@ void NebulaDescriptor::Apply()
     }
 
     const Ref<GameObject> dustPrefab =
-        data->dustEntries->empty() ? nullptr : ReravUveruv::Resources::Load<GameObject>(String(kDustPrefabPath));
-    if (!data->dustEntries->empty() && !IsLive(dustPrefab))
+        dustEntries->GetLength() == 0 ? nullptr : ReravUveruv::Resources::Load<GameObject>(String(kDustPrefabPath));
+    if (dustEntries->GetLength() != 0 && !IsLive(dustPrefab))
         Log(0, std::string("Nebula dust: no prefab at ") + kDustPrefabPath, Ref<ReravUveruv::Object>(this));
-    for (size_t i = 0; IsLive(dustPrefab) && i < data->dustEntries->size(); ++i)
+    for (size_t i = 0; IsLive(dustPrefab) && i < dustEntries->GetLength(); ++i)
     {
-        const DustEntry& d = (*data->dustEntries)[i];
+        const DustEntry d = (*dustEntries)[i];
         if (!IsLive(d.texture))
         {
             ++skipped;
@@ -268,7 +273,7 @@ void NebulaDescriptor::Apply()
             material->SetFloat(String(SpaceShaderProps::kValue1), finite(d.value1));
             material->SetFloat(String(SpaceShaderProps::kValue2), finite(d.value2));
             material->SetFloat(String(SpaceShaderProps::kValue3), finite(d.value3));
-            material->SetColor(String(SpaceShaderProps::kDustColor), finite(data->dustColor));
+            material->SetColor(String(SpaceShaderProps::kDustColor), finite(dustColor));
             material->SetVector(String(SpaceShaderProps::kVector), finite(d.vector));
         }
         dust->get_transform()->set_eulerAngles(finite(d.rotation));
@@ -354,25 +359,24 @@ void StarDescriptor::Apply()
 {
     Statics().stars = Ref<StarDescriptor>(this);
     DestroyChildrenOf(get_transform());
-    if (!primary)
-        return;
-    if (primary->count != 0)
+    if (primary.count != 0)
         CreateEntry(primary);
-    if (secondary && secondary->count != 0)
+    if (secondary.count != 0)
         CreateEntry(secondary);
 }
 
-void StarDescriptor::CreateEntry(const std::optional<Entry>& entry)
+void StarDescriptor::CreateEntry(const Entry& stored)
 {
-    if (!entry || entry->count <= 0)
+    const Entry entry = stored; // a copy: the placement below may run content
+    if (entry.count <= 0)
         return;
-    if (entry->count > kMaxCount)
-        Log(1, "Star field of " + std::to_string(entry->count) + " stars drawn as " + std::to_string(kMaxCount),
+    if (entry.count > kMaxCount)
+        Log(1, "Star field of " + std::to_string(entry.count) + " stars drawn as " + std::to_string(kMaxCount),
             Ref<ReravUveruv::Object>(this));
     Finite finite;
     const Ref<GameObject> root = GameObject::New(String(kRootName));
     root->get_transform()->SetParent(get_transform(), false);
-    const int32_t copies = CopyCount(entry->count);
+    const int32_t copies = CopyCount(entry.count);
     for (int32_t i = 0; i < copies && IsLive(starPrefab) && IsLive(root); ++i)
     {
         const Ref<GameObject> copy = InstantiateUnder(starPrefab, root->get_transform());
@@ -388,16 +392,16 @@ void StarDescriptor::CreateEntry(const std::optional<Entry>& entry)
             const Ref<Material> material = Material::New(shared);
             generated.push_back(material);
             renderer->set_sharedMaterial(material);
-            material->SetColor(String(SpaceShaderProps::kStarColor), finite(entry->starColor));
-            material->SetFloat(String(SpaceShaderProps::kStarFraction), CopyFraction(entry->count, i));
-            material->SetFloat(String(SpaceShaderProps::kStarSymmetry), finite(entry->symmetry));
-            if (entry->texture)
-                material->SetTexture(String(SpaceShaderProps::kStarTexture), entry->texture);
+            material->SetColor(String(SpaceShaderProps::kStarColor), finite(entry.starColor));
+            material->SetFloat(String(SpaceShaderProps::kStarFraction), CopyFraction(entry.count, i));
+            material->SetFloat(String(SpaceShaderProps::kStarSymmetry), finite(entry.symmetry));
+            if (entry.texture)
+                material->SetTexture(String(SpaceShaderProps::kStarTexture), entry.texture);
         }
         copy->get_transform()->Rotate(0.0f, 360.0f / float(copies) * float(i), 0.0f);
     }
     if (IsLive(root))
-        root->get_transform()->Rotate(finite(entry->tilt), 0.0f, 0.0f);
+        root->get_transform()->Rotate(finite(entry.tilt), 0.0f, 0.0f);
     finite.Report("Star field", Ref<ReravUveruv::Object>(this));
 }
 
@@ -418,7 +422,57 @@ StarGenerator::~StarGenerator() = default;
 void RegisterNebulaClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<StarGenerator>("", "StarGenerator").Field("starCountCurve", &StarGenerator::starCountCurve);
-    image.Class<NebulaDescriptor>("", "NebulaDescriptor").Messages();
-    image.Class<StarDescriptor>("", "StarDescriptor").Messages();
+    using Entry = NebulaDescriptor::Entry;
+    image.ValueType<Entry>("", "NebulaDescriptor/Entry")
+        .Serializable()
+        .Field("texture", &Entry::texture)
+        .Field("palette", &Entry::palette)
+        .Field("value1", &Entry::value1)
+        .Field("value2", &Entry::value2)
+        .Field("speed", &Entry::speed)
+        .Field("value3", &Entry::value3)
+        .Field("vector", &Entry::vector)
+        .Field("rotation", &Entry::rotation);
+    using DustEntry = NebulaDescriptor::DustEntry;
+    image.ValueType<DustEntry>("", "NebulaDescriptor/DustEntry")
+        .Serializable()
+        .Field("texture", &DustEntry::texture)
+        .Field("value1", &DustEntry::value1)
+        .Field("value2", &DustEntry::value2)
+        .Field("vector", &DustEntry::vector)
+        .Field("rotation", &DustEntry::rotation)
+        .Field("value3", &DustEntry::value3);
+    using Data = NebulaDescriptor::Data;
+    image.Class<Data>("", "NebulaDescriptor/Data")
+        .Serializable()
+        .Field("palette", &Data::palette)
+        .Field("nebulaColor", &Data::nebulaColor)
+        .Field("fogAlpha", &Data::fogAlpha)
+        .Field("dustColor", &Data::dustColor)
+        .Field("mistColor", &Data::mistColor)
+        .Field("mistAlpha", &Data::mistAlpha)
+        .Field("backgroundColor", &Data::backgroundColor)
+        .Field("fogStartDistance", &Data::fogStartDistance)
+        .Field("entries", &Data::entries)
+        .Field("dustEntries", &Data::dustEntries);
+    // The materials and textures an application makes are not stored.
+    image.Class<NebulaDescriptor>("", "NebulaDescriptor")
+        .Messages()
+        .Field("skyboxTextures", &NebulaDescriptor::skyboxTextures)
+        .Field("layerPrefab", &NebulaDescriptor::layerPrefab)
+        .Field("data", &NebulaDescriptor::data);
+    using StarEntry = StarDescriptor::Entry;
+    image.ValueType<StarEntry>("", "StarDescriptor/Entry")
+        .Serializable()
+        .Field("texture", &StarEntry::texture)
+        .Field("starColor", &StarEntry::starColor)
+        .Field("count", &StarEntry::count)
+        .Field("symmetry", &StarEntry::symmetry)
+        .Field("tilt", &StarEntry::tilt);
+    image.Class<StarDescriptor>("", "StarDescriptor")
+        .Messages()
+        .Field("primary", &StarDescriptor::primary)
+        .Field("secondary", &StarDescriptor::secondary)
+        .Field("starPrefab", &StarDescriptor::starPrefab);
 }
 }

@@ -81,8 +81,11 @@ public:
         ReravUveruv::Vector3 rotation;
         float value3 = 1.0f;
     };
-    struct Data
+    // Held by reference: a descriptor without data builds nothing.
+    class Data final : public ScriptingObject
     {
+        KORVO_SCRIPT_CLASS(Data, ScriptingObject)
+    public:
         TextureOrGrad palette;
         ReravUveruv::Color nebulaColor = ReravUveruv::Color(0, 0, 0, 0); // the location's reference colour
         float fogAlpha = 0;                                                // 0..1
@@ -91,14 +94,14 @@ public:
         float mistAlpha = 0.28f;
         ReravUveruv::Color backgroundColor = ReravUveruv::Color(0, 0, 0, 1);
         float fogStartDistance = 80; // 60..300
-        // None stops the procedural build (as a missing array does).
-        std::optional<std::vector<Entry>> entries = std::vector<Entry>();
-        std::optional<std::vector<DustEntry>> dustEntries = std::vector<DustEntry>();
+        // A missing array stops the procedural build.
+        ScriptRuntime::Ref<ScriptRuntime::Array<Entry>> entries = ScriptRuntime::NewArray<Entry>(0);
+        ScriptRuntime::Ref<ScriptRuntime::Array<DustEntry>> dustEntries = ScriptRuntime::NewArray<DustEntry>(0);
     };
 
-    std::vector<ScriptRuntime::Ref<ReravUveruv::Texture>> skyboxTextures;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Texture>>> skyboxTextures;
     ScriptRuntime::Ref<ReravUveruv::GameObject> layerPrefab;
-    std::shared_ptr<Data> data = std::make_shared<Data>();
+    ScriptRuntime::Ref<Data> data = ScriptRuntime::New<Data>();
     // The materials and textures made by the last application.
     std::vector<ScriptRuntime::Ref<ReravUveruv::Object>> generated;
 
@@ -143,8 +146,8 @@ public:
         float tilt = 0;       // -30..30 degrees
     };
 
-    std::optional<Entry> primary = Entry();
-    std::optional<Entry> secondary;
+    Entry primary;
+    Entry secondary = Entry{nullptr, ReravUveruv::Color(1, 1, 1, 1), 0, 0, 0}; // none: no stars
     ScriptRuntime::Ref<ReravUveruv::GameObject> starPrefab;
     std::vector<ScriptRuntime::Ref<ReravUveruv::Material>> generated;
 
@@ -155,7 +158,7 @@ public:
     void Start();
     void OnDestroy();
     void Apply();
-    void CreateEntry(const std::optional<Entry>& entry);
+    void CreateEntry(const Entry& entry);
     void Cleanup();
 
     // The fraction of the stars copy i of a count draws (count kept within 0..kMaxCount): 1 for

@@ -250,17 +250,17 @@ void PlanetDescriptor::ApplyMaterialToMeshes(const Ref<GameObject>& object, cons
     }
 }
 
-void PlanetDescriptor::ApplyChildren(const Ref<Transform>& transform, const std::optional<AsteroidDescriptor>& asteroids,
-                                     const std::optional<RingDescriptor>& rings)
+void PlanetDescriptor::ApplyChildren(const Ref<Transform>& transform, const AsteroidDescriptor& asteroids,
+                                     const RingDescriptor& rings)
 {
     if (!IsLiveObject(transform.Get()))
         return;
     for (const char* name : {AsteroidDescriptor::objectName, RingDescriptor::objectName})
         BeltMatrices::DestroyBuilt(transform, name);
-    if (asteroids && IsLiveObject(asteroids->diffuse.Get()))
-        asteroids->Apply(transform);
-    if (rings && IsLiveObject(rings->ringTexture.Get()))
-        rings->Apply(transform);
+    if (IsLiveObject(asteroids.diffuse.Get()))
+        asteroids.Apply(transform);
+    if (IsLiveObject(rings.ringTexture.Get()))
+        rings.Apply(transform);
 }
 
 // [SECTION] Gas giants
@@ -276,10 +276,8 @@ void GasGiantDescriptor::OnDestroy()
     Cleanup();
     data.Surface = nullptr;
     data.Palette.texture = nullptr;
-    if (data.Asteroids)
-        data.Asteroids->Clear();
-    if (data.Rings)
-        data.Rings->Clear();
+    data.Asteroids.Clear();
+    data.Rings.Clear();
 }
 
 void GasGiantDescriptor::Cleanup()
@@ -506,8 +504,9 @@ void PlanetVisual_Regeneration::Start()
         startRotVelocity = camDrift->rotationVelocity;
         startRotAmount = camDrift->shakeAmount;
     }
-    for (const Ref<ReravUveruv::Renderer>& renderer : renderers)
-        if (IsLiveObject(renderer.Get()))
+    const auto list = renderers;
+    for (size_t i = 0; list && i < list->GetLength(); ++i)
+        if (const Ref<ReravUveruv::Renderer> renderer = (*list)[i]; IsLiveObject(renderer.Get()))
             if (const Ref<Material> m = renderer->get_material(); IsLiveObject(m.Get()))
                 m->SetColor(String(P::kTechColor), overlayColor);
 }
@@ -515,12 +514,13 @@ void PlanetVisual_Regeneration::Start()
 void PlanetVisual_Regeneration::Update()
 {
     elapsed += ReravUveruv::Time::get_deltaTime();
-    if (!renderers.empty())
+    if (const auto list = renderers; list && list->GetLength() != 0)
     {
         water = std::clamp(waterAmplitude * std::sin(elapsed * waterFrequency + waterPhase), 0.0f, std::max(waterMax, 0.0f));
         overlay = std::clamp(overlayAmplitude * std::sin(overlayFrequency * elapsed + overlayPhase), 0.0f, std::max(overlayMax, 0.0f));
-        for (const Ref<ReravUveruv::Renderer>& renderer : renderers)
+        for (size_t i = 0; i < list->GetLength(); ++i)
         {
+            const Ref<ReravUveruv::Renderer> renderer = (*list)[i];
             if (!IsLiveObject(renderer.Get()))
                 continue;
             const Ref<Material> m = renderer->get_material();
@@ -626,23 +626,141 @@ Ref<ReravUveruv::Mesh> PlanetBakingMeshBaker::BuildMesh(int32_t segments, int32_
 
 void RegisterPlanetClasses(ScriptRuntime::ImageBuilder& image)
 {
+    // The stored records, before the components that hold them.
+    image.ValueType<AsteroidDescriptor>("", "AsteroidDescriptor")
+        .Serializable()
+        .Field("frequency", &AsteroidDescriptor::frequency)
+        .Field("diffuse", &AsteroidDescriptor::diffuse)
+        .Field("height", &AsteroidDescriptor::height)
+        .Field("shape", &AsteroidDescriptor::shape)
+        .Field("shading", &AsteroidDescriptor::shading)
+        .Field("beltPrefab", &AsteroidDescriptor::beltPrefab);
+    image.ValueType<RingDescriptor>("", "RingDescriptor")
+        .Serializable()
+        .Field("ringTexture", &RingDescriptor::ringTexture)
+        .Field("ringValue1", &RingDescriptor::ringValue1)
+        .Field("ringValue2", &RingDescriptor::ringValue2)
+        .Field("beltPrefab", &RingDescriptor::beltPrefab);
+    using PlanetData = PlanetDescriptor::Data;
+    image.ValueType<PlanetData>("", "PlanetDescriptor/Data")
+        .Serializable()
+        .Field("Surface1", &PlanetData::Surface1)
+        .Field("Surface2", &PlanetData::Surface2)
+        .Field("Surface3", &PlanetData::Surface3)
+        .Field("Cloud1", &PlanetData::Cloud1)
+        .Field("Cloud2", &PlanetData::Cloud2)
+        .Field("Tech", &PlanetData::Tech)
+        .Field("TechScale", &PlanetData::TechScale)
+        .Field("WaterHeight", &PlanetData::WaterHeight)
+        .Field("TechHeight", &PlanetData::TechHeight)
+        .Field("AtmosphereHeight", &PlanetData::AtmosphereHeight)
+        .Field("CloudSpeed", &PlanetData::CloudSpeed)
+        .Field("CloudDensity", &PlanetData::CloudDensity)
+        .Field("CloudFactor", &PlanetData::CloudFactor)
+        .Field("RotationSpeed", &PlanetData::RotationSpeed)
+        .Field("Surface1Offset", &PlanetData::Surface1Offset)
+        .Field("Surface2Offset", &PlanetData::Surface2Offset)
+        .Field("Surface3Offset", &PlanetData::Surface3Offset)
+        .Field("SurfaceScale", &PlanetData::SurfaceScale)
+        .Field("Palette", &PlanetData::Palette)
+        .Field("Color1", &PlanetData::Color1)
+        .Field("TechColor", &PlanetData::TechColor)
+        .Field("Value1", &PlanetData::Value1)
+        .Field("Color2", &PlanetData::Color2)
+        .Field("Color3", &PlanetData::Color3)
+        .Field("Color4", &PlanetData::Color4)
+        .Field("Value2", &PlanetData::Value2)
+        .Field("Color5", &PlanetData::Color5)
+        .Field("HueColor", &PlanetData::HueColor)
+        .Field("AtmosphereColumnGradient", &PlanetData::AtmosphereColumnGradient)
+        .Field("CloudColor", &PlanetData::CloudColor)
+        .Field("AtmosphereRowGradient", &PlanetData::AtmosphereRowGradient)
+        .Field("AtmosphereTintGradient", &PlanetData::AtmosphereTintGradient)
+        .Field("Asteroids", &PlanetData::Asteroids)
+        .Field("Rings", &PlanetData::Rings);
+    using GasData = GasGiantDescriptor::Data;
+    image.ValueType<GasData>("", "GasGiantDescriptor/Data")
+        .Serializable()
+        .Field("Surface", &GasData::Surface)
+        .Field("Palette", &GasData::Palette)
+        .Field("AtmosphereHeight", &GasData::AtmosphereHeight)
+        .Field("Speed", &GasData::Speed)
+        .Field("Turbulence", &GasData::Turbulence)
+        .Field("OffsetY", &GasData::OffsetY)
+        .Field("Color5", &GasData::Color5)
+        .Field("HueColor", &GasData::HueColor)
+        .Field("AtmosphereColumnGradient", &GasData::AtmosphereColumnGradient)
+        .Field("BandColor", &GasData::BandColor)
+        .Field("AtmosphereRowGradient", &GasData::AtmosphereRowGradient)
+        .Field("AtmosphereTintGradient", &GasData::AtmosphereTintGradient)
+        .Field("Asteroids", &GasData::Asteroids)
+        .Field("Rings", &GasData::Rings);
+    // The materials and textures an application makes are not stored.
     image.Class<PlanetDescriptor>("", "PlanetDescriptor")
         .Method<&PlanetDescriptor::Start>("Start")
         .Method<&PlanetDescriptor::Update>("Update")
-        .Method<&PlanetDescriptor::OnDestroy>("OnDestroy");
+        .Method<&PlanetDescriptor::OnDestroy>("OnDestroy")
+        .Field("model", &PlanetDescriptor::model)
+        .Field("shader", &PlanetDescriptor::shader)
+        .Field("lowQualityShader", &PlanetDescriptor::lowQualityShader)
+        .Field("bakedShader", &PlanetDescriptor::bakedShader)
+        .Field("data", &PlanetDescriptor::data)
+        .Field("bakedTexture", &PlanetDescriptor::bakedTexture);
     image.Class<GasGiantDescriptor>("", "GasGiantDescriptor")
         .Method<&GasGiantDescriptor::Start>("Start")
-        .Method<&GasGiantDescriptor::OnDestroy>("OnDestroy");
+        .Method<&GasGiantDescriptor::OnDestroy>("OnDestroy")
+        .Field("shader", &GasGiantDescriptor::shader)
+        .Field("model", &GasGiantDescriptor::model)
+        .Field("data", &GasGiantDescriptor::data);
     image.Class<Atmosphere>("", "Atmosphere")
         .Method<&Atmosphere::Awake>("Awake")
         .Method<&Atmosphere::OnDestroy>("OnDestroy")
-        .Method<&Atmosphere::OnWillRenderObject>("OnWillRenderObject");
-    image.Class<Clouds>("", "Clouds").Method<&Clouds::Awake>("Awake").Method<&Clouds::OnWillRenderObject>("OnWillRenderObject");
-    image.Class<PlanetVisual_Regeneration>("", "PlanetVisual_Regeneration")
-        .Method<&PlanetVisual_Regeneration::Start>("Start")
-        .Method<&PlanetVisual_Regeneration::Update>("Update");
+        .Method<&Atmosphere::OnWillRenderObject>("OnWillRenderObject")
+        .Field("shader", &Atmosphere::shader)
+        .Field("baseAlpha", &Atmosphere::baseAlpha)
+        .Field("intensity", &Atmosphere::intensity)
+        .Field("forwardScatter", &Atmosphere::forwardScatter)
+        .Field("falloff", &Atmosphere::falloff)
+        .Field("planetRadius", &Atmosphere::planetRadius)
+        .Field("atmosphereHeight", &Atmosphere::atmosphereHeight);
+    image.Class<Clouds>("", "Clouds")
+        .Method<&Clouds::Awake>("Awake")
+        .Method<&Clouds::OnWillRenderObject>("OnWillRenderObject")
+        .Field("shader", &Clouds::shader)
+        .Field("keepMaterial", &Clouds::keepMaterial)
+        .Field("keepScale", &Clouds::keepScale);
+    using Regeneration = PlanetVisual_Regeneration;
+    image.Class<Regeneration>("", "PlanetVisual_Regeneration")
+        .Method<&Regeneration::Start>("Start")
+        .Method<&Regeneration::Update>("Update")
+        .Field("renderers", &Regeneration::renderers)
+        .Field("waterMax", &Regeneration::waterMax)
+        .Field("waterFrequency", &Regeneration::waterFrequency)
+        .Field("waterAmplitude", &Regeneration::waterAmplitude)
+        .Field("waterPhase", &Regeneration::waterPhase)
+        .Field("water", &Regeneration::water)
+        .Field("overlayMax", &Regeneration::overlayMax)
+        .Field("overlayFrequency", &Regeneration::overlayFrequency)
+        .Field("overlayAmplitude", &Regeneration::overlayAmplitude)
+        .Field("overlayPhase", &Regeneration::overlayPhase)
+        .Field("overlayColor", &Regeneration::overlayColor)
+        .Field("overlay", &Regeneration::overlay)
+        .Field("screenShakeDistance", &Regeneration::screenShakeDistance)
+        .Field("mainCamera", &Regeneration::mainCamera)
+        .Field("camDrift", &Regeneration::camDrift)
+        .Field("rotAmplitude", &Regeneration::rotAmplitude)
+        .Field("startRotAmount", &Regeneration::startRotAmount)
+        .Field("rotVelocityTarget", &Regeneration::rotVelocityTarget)
+        .Field("startRotVelocity", &Regeneration::startRotVelocity)
+        .Field("shake", &Regeneration::shake)
+        .Field("camFrequency", &Regeneration::camFrequency)
+        .Field("camAmplitude", &Regeneration::camAmplitude)
+        .Field("camPhase", &Regeneration::camPhase)
+        .Field("elapsed", &Regeneration::elapsed);
     image.Class<PlanetBakingMeshBaker>("", "PlanetBakingMeshBaker")
         .Method<&PlanetBakingMeshBaker::Start>("Start")
-        .Method<&PlanetBakingMeshBaker::Update>("Update");
+        .Method<&PlanetBakingMeshBaker::Update>("Update")
+        .Field("longitudeSegments", &PlanetBakingMeshBaker::longitudeSegments)
+        .Field("latitudeRings", &PlanetBakingMeshBaker::latitudeRings);
 }
 }

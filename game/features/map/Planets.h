@@ -111,8 +111,8 @@ public:
         ReravUveruv::Color CloudColor = ReravUveruv::Color(1, 1, 1, 1);
         ScriptRuntime::Ref<ReravUveruv::Gradient> AtmosphereRowGradient;
         ScriptRuntime::Ref<ReravUveruv::Gradient> AtmosphereTintGradient;
-        std::optional<AsteroidDescriptor> Asteroids;
-        std::optional<RingDescriptor> Rings;
+        AsteroidDescriptor Asteroids; // built only with its diffuse texture
+        RingDescriptor Rings;         // built only with its ring texture
     };
 
     ScriptRuntime::Ref<ReravUveruv::Component> model;
@@ -138,8 +138,8 @@ public:
     static float BakedAlpha(ReravUveruv::TextureFormat format);
     static void ApplyMaterialToMeshes(const ScriptRuntime::Ref<ReravUveruv::GameObject>& object,
                                       const ScriptRuntime::Ref<ReravUveruv::Material>& material);
-    static void ApplyChildren(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform,
-                              const std::optional<AsteroidDescriptor>& asteroids, const std::optional<RingDescriptor>& rings);
+    static void ApplyChildren(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform, const AsteroidDescriptor& asteroids,
+                              const RingDescriptor& rings);
 };
 
 class GasGiantDescriptor final : public ReravUveruv::ViroZizuvadez
@@ -162,8 +162,8 @@ public:
         ReravUveruv::Color BandColor = ReravUveruv::Color(0, 0, 0, 0);
         ScriptRuntime::Ref<ReravUveruv::Gradient> AtmosphereRowGradient;
         ScriptRuntime::Ref<ReravUveruv::Gradient> AtmosphereTintGradient;
-        std::optional<AsteroidDescriptor> Asteroids;
-        std::optional<RingDescriptor> Rings;
+        AsteroidDescriptor Asteroids; // built only with its diffuse texture
+        RingDescriptor Rings;         // built only with its ring texture
     };
 
     ScriptRuntime::Ref<ReravUveruv::Shader> shader;
@@ -248,7 +248,7 @@ class PlanetVisual_Regeneration final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(PlanetVisual_Regeneration, ReravUveruv::ViroZizuvadez)
 public:
-    std::vector<ScriptRuntime::Ref<ReravUveruv::Renderer>> renderers;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Renderer>>> renderers;
     float waterMax = 0, waterFrequency = 0, waterAmplitude = 0, waterPhase = 0, water = 0;
     float overlayMax = 0, overlayFrequency = 0, overlayAmplitude = 0, overlayPhase = 0;
     ReravUveruv::Color overlayColor = ReravUveruv::Color(0, 0, 0, 0);

@@ -265,5 +265,9 @@ void RegisterProceduralClasses(ScriptRuntime::ImageBuilder& image)
         .Field("octaveFactor", &CachedNoise3D::octaveFactor)
         .Field("values", &CachedNoise3D::values);
     image.Class<GeneratorBase>("", "GeneratorBase");
+    image.ValueType<TextureOrGrad>("", "TextureOrGrad")
+        .Serializable()
+        .Field("texture", &TextureOrGrad::texture)
+        .Field("gradient", &TextureOrGrad::gradient);
 }
 }

@@ -164,7 +164,7 @@ void ShipBattleActionButton::Set(ActionState* state, ShipBattleUnit* boundUnit)
             if (const Ref<ReravUveruv::GameObject>& pip = (*usePips)[i])
                 pip->SetActive(int32_t(i) < uses);
     if (state->ChargePhaseCount() > 0 && chargeCountText)
-        chargeCountText->set_text(String(std::to_string(state->ChargePhase())));
+        chargeCountText->set_text(m_ChargeCountNumber.Decimal(state->ChargePhase()));
     if (const Ref<StatParticles> style = StatParticlesFor(state->BonusType()))
     {
         SetColor(style->color);
@@ -347,7 +347,7 @@ void ShipBattleActionButton::UpdateCooldownText()
         return;
     lastSeconds = seconds;
     if (Live(secondsText))
-        secondsText->set_text(String(std::to_string(seconds) + Protocol::BattleWidgets::kSecondsSuffix));
+        secondsText->set_text(m_SecondsNumber.Decimal(seconds, {}, Protocol::BattleWidgets::kSecondsSuffix));
 }
 
 void ShipBattleActionButton::OnChargePhaseChanged()
@@ -355,7 +355,7 @@ void ShipBattleActionButton::OnChargePhaseChanged()
     if (!actionState)
         return;
     if (Live(chargeCountText))
-        chargeCountText->set_text(String(std::to_string(actionState->ChargePhase())));
+        chargeCountText->set_text(m_ChargeCountNumber.Decimal(actionState->ChargePhase()));
     UpdateChargePhaseImages();
     UpdateBonusText();
 }

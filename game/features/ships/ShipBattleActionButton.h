@@ -12,6 +12,7 @@
 #include "game/core/config/WebSprite.h"
 #include "game/features/ships/ActionState.h"
 #include "game/features/ships/ShipBattleWidgets.h"
+#include "game/util/TextFormat.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -123,6 +124,7 @@ private:
     void Punch(float amount, float seconds, int32_t vibrato, float elasticity, Tween::Ease ease);
 
     int32_t m_StatusToken = 0, m_BaseStatsToken = 0, m_PhaseToken = 0;
+    ChangingNumberText m_SecondsNumber, m_ChargeCountNumber;
 };
 
 void RegisterShipBattleActionButtonClasses(ScriptRuntime::ImageBuilder& image);

@@ -513,7 +513,7 @@ void ShipBattlePanel::InitTimer()
 void ShipBattlePanel::DisplayTimer()
 {
     if (Alive(timerText))
-        timerText->set_text(String(std::to_string(secondsRemaining).c_str()));
+        timerText->set_text(m_TimerNumber.Decimal(secondsRemaining));
     const bool pulsing = Alive(timerPulse) && timerPulse->IsPlaying();
     if (battle && secondsRemaining < battle->timeLimit / 3 && !pulsing)
     {

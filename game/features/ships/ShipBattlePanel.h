@@ -15,6 +15,7 @@
 #include "game/features/ships/EnemyBehaviors.h"
 #include "game/features/ships/ShipBattleUnit.h"
 #include "game/ui/framework/UIPanel.h"
+#include "game/util/TextFormat.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -219,6 +220,7 @@ private:
     void ShieldsDownAlarm();
 
     std::vector<uint8_t> m_LogBytes; // built once at the end; a retry resends them
+    ChangingNumberText m_TimerNumber;
 
 public:
     const std::vector<uint8_t>& LogBytes() const { return m_LogBytes; }

@@ -91,17 +91,13 @@ Ref<ImageRef> BattleStat::IconAt(int32_t entry)
 {
     // A reference to the entry's image; a condensed and a raw type of one entry name the same one.
     const int32_t shown = entry >= 0 && entry < kIconCount ? entry : 3;
-    // The names made once (plain text, no script object kept): a stat shown every frame builds none.
-    static const std::array<std::u16string, kIconCount> s_Names = [] {
-        std::array<std::u16string, kIconCount> names;
-        for (int32_t i = 0; i < kIconCount; ++i)
-        {
-            const String name(Keys::kStatIconPrefix + std::to_string(i));
-            names[size_t(i)] = std::u16string(name.Units());
-        }
-        return names;
-    }();
-    return ImageRef::New(String(std::u16string_view(s_Names[size_t(shown)])));
+    // Made once per entry and shared, as the status icons' are: a stat shown every frame makes none.
+    static std::array<Ref<ImageRef>, kIconCount> s_Icons;
+    [[maybe_unused]] static const bool s_Reset = (ScriptRuntime::RegisterResetHook("BattleStat", [] { s_Icons = {}; }), true);
+    Ref<ImageRef>& icon = s_Icons[size_t(shown)];
+    if (!icon)
+        icon = CommonImage((Keys::kStatIconPrefix + std::to_string(shown)).c_str());
+    return icon;
 }
 
 std::string BattleStat::NameOf(ShipStatType type)
@@ -121,7 +117,7 @@ void BattleStat::Set(CondensedStatType type, int32_t value, bool total, const IS
         icon->get_gameObject()->SetActive(true);
     }
     if (valueText)
-        valueText->set_text(total ? Decimal(shown) : String(std::string(Keys::kBonusPrefix) + std::to_string(shown)));
+        valueText->set_text(m_Number.Decimal(shown, total ? std::string_view() : std::string_view(Keys::kBonusPrefix)));
 }
 
 void BattleStat::Set(ShipStatType type, int32_t value, bool condensed, bool named)
@@ -140,7 +136,7 @@ void BattleStat::Set(ShipStatType type, int32_t value, bool condensed, bool name
     if (!valueText)
         return;
     if (condensed || !named)
-        valueText->set_text(Decimal(shown));
+        valueText->set_text(m_Number.Decimal(shown));
     else
         valueText->set_text(LanguageManager::Get(String(Keys::kRawStatFormat),
                                                  LanguageManager::Get(String(Keys::kRawStatKeyPrefix + NameOf(type))), Decimal(shown)));

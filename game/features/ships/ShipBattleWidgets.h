@@ -10,6 +10,7 @@
 #include "game/features/crew/CrewTypes.h"
 #include "game/features/ships/BattleModel.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/util/TextFormat.h"
 
 #include "ReravUveruv.UI/Graphic.h"
 
@@ -66,6 +67,9 @@ public:
     void Set(CondensedStatType type, int32_t value, bool total, const IStatBase* base);
     // In previews: a condensed value converts through the server's ship configuration first.
     void Set(ShipStatType type, int32_t value, bool condensed, bool named);
+
+private:
+    ChangingNumberText m_Number;
 };
 
 // How a stat type styles an action tile.

@@ -1,4 +1,5 @@
 #include "game/features/voyages/VoyageService.h"
+#include "game/features/voyages/VoyageNarrative.h"
 
 #include "game/core/json/ArrayDict.h"
 #include "game/core/json/ResponseParser.h"
@@ -218,6 +219,7 @@ void VoyageService::Reset()
 {
     const Ref<VoyageService> service = Service();
     Service() = nullptr;
+    VoyageNarrativePlayback::TypingEvent() = nullptr;
     if (!service)
         return;
     service->StopLog();

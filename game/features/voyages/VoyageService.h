@@ -118,7 +118,7 @@ public:
     NarrativeEventHandler narrativeEvent;
 
     static Ref<VoyageService> get_Instance();
-    // Stops the polling, destroys its host and forgets the service.
+    // Stops the polling, destroys its host, forgets the service and the log cell marked for typing.
     static void Reset();
 
     void add_NarrativeEvent(NarrativeEventHandler handler) override;

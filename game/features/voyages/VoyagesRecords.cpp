@@ -8,6 +8,8 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/StoreTypes.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
+#include "game/features/voyages/VoyageDilemmaPanel.h"
 
 #include "Runtime/ScriptApi/Screen.h"
 
@@ -298,9 +300,8 @@ void VoyageDescription::Serialize(IStreamSerializer& stream)
 
 void RegisterVoyagesClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<VoyageDetailsPanel>("", "VoyageDetailsPanel");
-    image.Class<VoyageSummaryPanel>("", "VoyageSummaryPanel");
-    image.Class<VoyageSelectPanel>("", "VoyageSelectPanel");
+    RegisterVoyageDetailsPanelClasses(image);
+    RegisterVoyageDilemmaPanelClasses(image);
     image.Class<VoyageCrewSlot>("", "VoyageCrewSlot");
     image.Class<VoyageOrdersSkills>("", "VoyageOrdersSkills");
     image.Class<VoyageSkillAggregates>("", "VoyageSkillAggregates");

@@ -269,23 +269,9 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// The voyage screens the map's voyage button opens (their contents land with the voyages).
-class VoyageDetailsPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(VoyageDetailsPanel, UIPanel)
-};
-
-class VoyageSummaryPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(VoyageSummaryPanel, UIPanel)
-};
-
-class VoyageSelectPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(VoyageSelectPanel, UIPanel)
-};
-
 void RegisterVoyagesClasses(ScriptRuntime::ImageBuilder& image);
 }
 
 #include "game/features/voyages/VoyageService.h"
+#include "game/features/voyages/VoyageSelectPanel.h"
+#include "game/features/voyages/VoyageSummaryPanel.h"

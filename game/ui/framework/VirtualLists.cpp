@@ -84,6 +84,13 @@ void AbstractVirtualList::SetSourceAndCenterOn(std::shared_ptr<IListSource> sour
     UpdateVisibilityDisjoint();
 }
 
+void AbstractVirtualList::CenterOn(int32_t index)
+{
+    if (const Ref<RectTransform> content = Content())
+        content->set_anchoredPosition(GetCenteredScrollPosition(index));
+    UpdateVisibilityDisjoint();
+}
+
 void AbstractVirtualList::Invalidate()
 {
     OnInvalidate();

@@ -94,6 +94,8 @@ public:
     void SetSourceAndCenterOn(std::shared_ptr<IListSource> source, int32_t index);
     // After the source's items changed: resizes and refills the live range.
     void Invalidate();
+    // Scrolls the content to the position that centres the item.
+    void CenterOn(int32_t index);
     // Unbinds the source and removes every cell; the content's children go at the end of the frame.
     void Clear();
     ScriptRuntime::Ref<ReravUveruv::GameObject> GetCell(int32_t index) const;

@@ -20,6 +20,7 @@
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/CadetScreens.h"
+#include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/DefaultControls.h"
@@ -461,7 +462,11 @@ BuiltScreen BuildCinematicBarsPanel(const ScreenStyle& style)
     Box("Bottom", root, Vector2(0.5f, 0), Vector2(0, 12), Vector2(2000, 24), &black);
     const Ref<ReravUveruv::UI::Button> fastForward = Button(screen, "FastForward", "FastForward", root, Vector2(1, 0), Vector2(-20, 40),
                                                             Vector2(24, 24), style, Color(0.9f, 0.9f, 0.9f, 1));
-    bars->fastForwardButton = fastForward->get_gameObject()->AddComponent<FastForwardButton>();
+    const Ref<FastForwardButton> button = fastForward->get_gameObject()->AddComponent<FastForwardButton>();
+    button->ToggleButton = fastForward;
+    button->SpeedLabel = fastForward->GetComponentInChildren<ReravUveruv::UI::Text>();
+    button->Pulse = fastForward->get_gameObject()->AddComponent<UIPulse>();
+    bars->fastForwardButton = button;
     return screen;
 }
 } // namespace Game::Screens

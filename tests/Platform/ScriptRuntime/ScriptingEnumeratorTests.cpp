@@ -1,8 +1,10 @@
 // Enumerators over coroutines: yielded values through Current, exceptions from MoveNext, frames
-// destroyed with their enumerator, stopping mid-way, the owner kept alive, hand-written enumerators.
+// destroyed with their enumerator, stopping mid-way, the owner kept alive, hand-written enumerators,
+// and an ended enumerator taken over by the next coroutine of its only holder.
 
 #include "ScriptRuntimeTestSupport.h"
 
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <string>
@@ -249,4 +251,92 @@ TEST_F(EnumeratorTest, AnEnumeratorMadeThroughItsMethodRecordsIt)
     ASSERT_TRUE(made);
     EXPECT_EQ(walk.method, made->GetMethod());
     EXPECT_EQ(nullptr, walker->Walk(1)->GetMethod()) << "made directly in C++: unknown";
+}
+
+namespace
+{
+// Yields `count` times, each step after a yield counted, and holds a traced local meanwhile.
+KORVO_COROUTINE IEnumeratorRef Counted(ScriptRuntime::ReuseEnumerator, int32_t count)
+{
+    TracedLocal local;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        co_yield nullptr;
+        ++g_Trace.stepsAfterYield;
+    }
+}
+
+int Steps(const IEnumeratorRef& enumerator)
+{
+    int steps = 0;
+    while (enumerator->MoveNext())
+        ++steps;
+    return steps;
+}
+}
+
+// The holder's enumerator comes back for the next coroutine when it ended (ran out or was stopped)
+// and the holder alone has it; the new coroutine runs from its start with no new object. Anything
+// else (still running, held elsewhere, weakly referenced, not a coroutine) gives a new enumerator
+// and leaves the old one as it was.
+TEST_F(EnumeratorTest, AnEndedEnumeratorItsHolderAloneHasServesTheNextCoroutine)
+{
+    enum class Old
+    {
+        Finished,
+        Stopped,
+        MidWay,
+        HeldElsewhere,
+        WeaklyReferenced,
+        HandWritten,
+        None,
+    };
+    const struct
+    {
+        Old old;
+        bool reused;
+    } cases[] = {{Old::Finished, true},       {Old::Stopped, true},           {Old::MidWay, false},
+                 {Old::HeldElsewhere, false}, {Old::WeaklyReferenced, false}, {Old::HandWritten, false},
+                 {Old::None, false}};
+    for (const auto& c : cases)
+    {
+        const int kase = int(c.old);
+        IEnumeratorRef held = c.old == Old::HandWritten ? IEnumeratorRef(New<CountToThree>())
+                              : c.old == Old::None      ? IEnumeratorRef()
+                                                        : Counted(ScriptRuntime::ReuseEnumerator(IEnumeratorRef()), 2);
+        if (c.old == Old::Finished)
+            EXPECT_EQ(Steps(held), 2);
+        else if (c.old == Old::Stopped || c.old == Old::MidWay)
+            EXPECT_TRUE(held->MoveNext());
+        if (c.old == Old::Stopped)
+            ScriptRuntime::StaticRefCast<CoroutineEnumerator>(held)->Stop();
+        const IEnumeratorRef elsewhere = c.old == Old::HeldElsewhere ? held : IEnumeratorRef();
+        if (c.old == Old::HeldElsewhere)
+            EXPECT_EQ(Steps(held), 2);
+        const ScriptRuntime::WeakRef<IEnumerator> weak(c.old == Old::WeaklyReferenced ? held : IEnumeratorRef());
+        if (c.old == Old::WeaklyReferenced)
+            EXPECT_EQ(Steps(held), 2);
+        ScriptingObject* const oldObject = held.Get();
+        g_Trace = CoroutineTrace();
+
+        ScriptRuntime::SetAllocationCounting(true);
+        const IEnumeratorRef next = Counted(ScriptRuntime::ReuseEnumerator(held), 3);
+        ScriptRuntime::SetAllocationCounting(false);
+        EXPECT_EQ(next.Get() == oldObject, c.reused) << kase;
+        EXPECT_EQ(ScriptRuntime::CountedAllocations(), c.reused ? 0u : 1u) << kase;
+        EXPECT_EQ(nullptr, next->GetMethod()) << kase;
+        EXPECT_EQ(Steps(next), 3) << kase;
+        EXPECT_EQ(3, g_Trace.stepsAfterYield) << kase;
+        EXPECT_EQ(1, g_Trace.localsDestroyed) << "the old frame's locals went when it ended: " << kase;
+        if (c.old == Old::MidWay)
+        {
+            // The one left running is untouched: it takes its last step.
+            EXPECT_TRUE(held->MoveNext());
+            EXPECT_EQ(4, g_Trace.stepsAfterYield);
+        }
+        held = nullptr;
+        if (elsewhere)
+            EXPECT_TRUE(ScriptRuntime::StaticRefCast<CoroutineEnumerator>(elsewhere)->IsFinished()) << kase;
+    }
+    ScriptRuntime::SafePoint();
 }

@@ -245,6 +245,9 @@ TEST_F(ScriptRuntimeTest, TheAllocationCounterCountsEveryScriptObjectWhileOn)
     EXPECT_EQ(described.rfind("Game.Creature 2, ", 0), 0u) << described;
     EXPECT_NE(described.find("System.String 1"), std::string::npos) << described;
     EXPECT_NE(described.find("System.Int32 1"), std::string::npos) << described;
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(ScriptRuntime::ClassOf<Creature>()), 2u);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(ScriptRuntime::ClassOf<ScriptingString>()), 1u);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(ScriptRuntime::ClassOf<float>()), 0u) << "none made";
 
     ScriptRuntime::SetAllocationCounting(false);
     const Ref<Creature> after = New<Creature>();

@@ -3,6 +3,7 @@
 
 #include "tests/Runtime/ScriptApi/KorvoEventTestClasses.h"
 
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,25 @@ TEST_F(KorvoEventTest, ChangesDuringAnInvokeTakeEffectFromTheNextOne)
     Recorder::Clear();
     event->Invoke();
     EXPECT_EQ("first c.Ping ", Recorder::Text());
+}
+
+// A value argument's box is rewritten by the next invoke while the event is its only holder; one
+// that something kept keeps its value, and the next invoke boxes anew.
+TEST_F(KorvoEventTest, AValueArgumentIsBoxedOnceUnlessSomethingKeptItsBox)
+{
+    Ref<FloatEvent> event = New<FloatEvent>();
+    std::vector<float> seen;
+    event->AddListener(KorvoAction<float>::From([&](float v) { seen.push_back(v); }));
+    event->Invoke(1.0f);
+    ScriptRuntime::SetAllocationCounting(true);
+    event->Invoke(2.0f);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 0u) << ScriptRuntime::DescribeCountedAllocations();
+    const Ref<ScriptingObject> kept = (*event->m_InvokeArray)[0];
+    event->Invoke(3.0f);
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 1u);
+    ScriptRuntime::SetAllocationCounting(false);
+    EXPECT_EQ(*static_cast<float*>(ScriptRuntime::UnboxValue(kept.Get())), 2.0f);
+    EXPECT_EQ(seen, (std::vector<float>{1.0f, 2.0f, 3.0f}));
 }
 
 TEST_F(KorvoEventTest, ANestedInvokeAfterAChangeRebuildsTheListAndTheOuterWalkGoesOnAtItsIndex)

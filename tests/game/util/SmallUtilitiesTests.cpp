@@ -1,9 +1,12 @@
-// The shared waits, bit counting, enumeration parsing and the value graph.
+// The shared waits, bit counting, enumeration parsing, the value graph and the changing number texts.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
 
 #include "game/ui/framework/Yielders.h"
 #include "game/util/SmallUtilities.h"
+#include "game/util/TextFormat.h"
+
+#include "Platform/ScriptRuntime/ScriptingAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,29 @@ TEST_F(SmallUtilitiesTest, TheWaitsAreSharedPerExactValue)
     EXPECT_EQ(Yielders::get_EndOfFrame().Get(), Yielders::get_EndOfFrame().Get());
     ASSERT_TRUE(Yielders::get_FixedUpdate());
     EXPECT_EQ(Yielders::get_FixedUpdate().Get(), Yielders::get_FixedUpdate().Get());
+}
+
+// A label that holds one text at a time gets its numbers without new strings once warm; a text
+// someone kept never changes under them.
+TEST_F(SmallUtilitiesTest, ChangingNumbersRewriteOnlyTheStringTheLabelLetGo)
+{
+    ChangingNumberText number;
+    String label = number.Decimal(9, {}, "s");
+    label = number.Decimal(10, {}, "s");
+    ScriptRuntime::SetAllocationCounting(true);
+    for (int value = 11; value < 20; ++value)
+    {
+        label = number.Decimal(value, {}, "s");
+        EXPECT_EQ(label.ToUTF8(), std::to_string(value) + "s");
+    }
+    EXPECT_EQ(ScriptRuntime::CountedAllocations(), 0u) << ScriptRuntime::DescribeCountedAllocations();
+    const String kept = label;
+    label = number.Decimal(-123456789012, "+");
+    label = number.Decimal(7);
+    ScriptRuntime::SetAllocationCounting(false);
+    EXPECT_EQ(kept.ToUTF8(), "19s");
+    EXPECT_EQ(label.ToUTF8(), "7");
+    EXPECT_EQ(number.Decimal(-123456789012, "+").ToUTF8(), "+-123456789012");
 }
 
 TEST(BitUtilsTest, CountsTheSetBits)

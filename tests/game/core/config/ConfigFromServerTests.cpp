@@ -102,7 +102,7 @@ TEST_F(ConfigFromServerTest, TheVisitCoversEveryMemberInOrderWithTheAssetMembers
         Member::kAnalyticsBatchDelay, Member::kAnalyticsBatchLimit, Member::kReplicator, Member::kServerEnvironment,
         Member::kSellCrewThreshold, Member::kFleetActivityUnlockHours, Member::kVoyageShipTraitBonus,
         Member::kVoyageCrewTraitBonus, Member::kVoyageReviveCountdown, Member::kVoyageButtonThreshold,
-        Member::kHazardDelayMin, Member::kHazardDelayMax, Member::kTrainingArchetypes, Member::kOtherArchetypes,
+        Member::kHazardDelayMin, Member::kHazardDelayMax, Member::kVoyageLogRefreshSeconds, Member::kTrainingArchetypes, Member::kOtherArchetypes,
         Member::kFusionCosts, Member::kStoreLayouts,
     };
     EXPECT_EQ(visitor.keys, expected);

@@ -44,7 +44,7 @@ Ref<T> Config(const Ref<CachedNoise3D>& noise, std::vector<Ref<GameObject>> pref
 {
     const Ref<T> config = ReravUveruv::ScriptableObject::CreateInstance<T>();
     config->noise = noise;
-    config->prefabs = std::move(prefabs);
+    config->prefabs = ArrayOf(prefabs);
     config->cellSize = cell;
     config->densityMultiplier = multiplier;
     config->densityThreshold = threshold;
@@ -137,7 +137,7 @@ TEST_F(FlotsamTest, TheTwoCellFixturePlacesTheScriptsObjects)
     const Ref<CachedNoise3D> noise = Noise(2, 1, 1);
     noise->SetData(0, 0, 0, 0.35f);
     noise->SetData(1, 0, 0, 1.0f);
-    field->layers.push_back(FlotsamLayer{Config(noise, {prefab}, 10, 3, 0.35f), nullptr, nullptr, 0});
+    Append(field->layers, FlotsamLayer{Config(noise, {prefab}, 10, 3, 0.35f), nullptr, nullptr, 0});
     field->CreateFlotsam(1000);
     RunFrames(1);
     ASSERT_EQ(Objects(), 2);
@@ -175,8 +175,8 @@ TEST_F(FlotsamTest, ASeedShiftsTheNoiseReadAndTheBaseKindPlacesNothing)
     // Seed 10 reads cell (2, 3, 4) at (12, 10, 7).
     const Ref<CachedNoise3D> noise = Noise(20, 20, 20);
     noise->SetData(12, 10, 7, 1);
-    field->layers.push_back(FlotsamLayer{Config(noise, {prefab}, 10, 1, 0.5f), nullptr, nullptr, 10});
-    field->layers.push_back(FlotsamLayer{Config<FlotsamConfigAsset>(Noise(2, 2, 2, 1), {prefab}, 10, 3, 0), nullptr, nullptr, 0});
+    Append(field->layers, FlotsamLayer{Config(noise, {prefab}, 10, 1, 0.5f), nullptr, nullptr, 10});
+    Append(field->layers, FlotsamLayer{Config<FlotsamConfigAsset>(Noise(2, 2, 2, 1), {prefab}, 10, 3, 0), nullptr, nullptr, 0});
     field->CreateFlotsam(1000);
     RunFrames(1);
     ASSERT_EQ(Objects(0), 1);
@@ -193,7 +193,7 @@ TEST_F(FlotsamTest, MistGetsRenderQueuesInPrefabOrderAndItsLayer)
     const Ref<GameObject> second = D::MeshObject("Mist2", 1, UIMaterial());
     const Ref<GameObject> bare = GameObject::New(String("NoRenderer"));
     const Ref<GameObject> third = D::MeshObject("Mist3", 1, UIMaterial());
-    field->layers.push_back(
+    Append(field->layers, 
         FlotsamLayer{Config<FlotsamMistConfigAsset>(Noise(2, 2, 2, 1), {prefab, nullptr, bare, second, third}, 10, 3, 0), nullptr, nullptr, 3});
     field->CreateFlotsam(1000);
     RunFrames(1);
@@ -214,7 +214,7 @@ TEST_F(FlotsamTest, TheBudgetSpreadsTheBuildOverFramesAndARestartDoublesNothing)
 {
     // One cell of ten objects; each placement "takes" 3 ms.
     const Ref<FlotsamConfigAsset> config = Config(Noise(1, 1, 1, 1), {prefab}, 10, 10, 0);
-    field->layers.push_back(FlotsamLayer{config, nullptr, nullptr, 0});
+    Append(field->layers, FlotsamLayer{config, nullptr, nullptr, 0});
     field->stopwatch = std::make_shared<SteppedStopwatch>(3);
     field->CreateFlotsam(8);
     EXPECT_EQ(Steps(6), (std::vector<int>{3, 6, 9, 10}));
@@ -247,9 +247,9 @@ TEST_F(FlotsamTest, BadLayersAreSkippedWithAnErrorAndBadValuesStayBounded)
     const Ref<CachedNoise3D> flat = Noise(3, 0, 3, 1);
     flat->sizeY = -4;
     const Ref<FlotsamConfigAsset> noCells = Config(flat, {prefab}, 10, 3, 0);
-    field->layers = {FlotsamLayer{nullptr, nullptr, nullptr, 0}, FlotsamLayer{noNoise, nullptr, nullptr, 0},
+    field->layers = ArrayOf<FlotsamLayer>({FlotsamLayer{nullptr, nullptr, nullptr, 0}, FlotsamLayer{noNoise, nullptr, nullptr, 0},
                      FlotsamLayer{oversized, nullptr, nullptr, 0}, FlotsamLayer{empty, nullptr, nullptr, INT32_MIN},
-                     FlotsamLayer{badCell, nullptr, nullptr, INT32_MAX}, FlotsamLayer{noCells, nullptr, nullptr, 5}};
+                     FlotsamLayer{badCell, nullptr, nullptr, INT32_MAX}, FlotsamLayer{noCells, nullptr, nullptr, 5}});
     field->CreateFlotsam(1000);
     RunFrames(2);
     EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Error, "has no configuration"));

@@ -66,13 +66,13 @@ protected:
         {
             NebulaDescriptor::Entry e;
             e.texture = ReravUveruv::Texture2D::New(2, 2);
-            l.nebula->data->entries->push_back(e);
+            Append(l.nebula->data->entries, e);
         }
         const Ref<GameObject> field = GameObject::New(String("Star field"));
         field->get_transform()->SetParent(l.root->get_transform(), false);
         l.stars = field->AddComponent<StarDescriptor>();
         l.stars->starPrefab = D::MeshObject("Stars 5000", 1, UIMaterial());
-        l.stars->primary->count = 7000;
+        l.stars->primary.count = 7000;
         l.planet = D::BuildPlanet(UIMaterial());
         l.planet.descriptor->get_transform()->SetParent(l.root->get_transform(), false);
         l.planet.descriptor->data.AtmosphereHeight = 3;

@@ -14,10 +14,12 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/Scanning.h"
+#include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/core/protocol/VoyageProtocol.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageService.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
@@ -284,6 +286,10 @@ TEST_F(OverlayButtonsTest, TheVoyageButtonOpensTheScreenThatFitsTheVoyageAtItsUn
     const Ref<VoyageDetailsPanel> details = MakePanel<VoyageDetailsPanel>("Details");
     const Ref<VoyageSummaryPanel> summary = MakePanel<VoyageSummaryPanel>("Summary");
     const Ref<VoyageSelectPanel> select = MakePanel<VoyageSelectPanel>("Select");
+    // The start screen opens only with a voyage on offer and a ship.
+    captain->voyageDescriptions = ScriptRuntime::New<ScriptRuntime::List<Ref<VoyageDescription>>>();
+    captain->voyageDescriptions->Add(ScriptRuntime::New<VoyageDescription>());
+    captain->ships->Add(ScriptRuntime::New<Ship>());
     captain->level = 5;
     overlay->Open();
     RunFrames(1);

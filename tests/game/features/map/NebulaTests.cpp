@@ -8,6 +8,8 @@
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 #include "tests/Shared/TestPaths.h"
 
+#include "tests/game/features/map/StoredArrays.h"
+
 #include "game/features/map/Nebula.h"
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/Presentation.h"
@@ -183,14 +185,14 @@ protected:
             e.value1 = 1.0f + float(i), e.value2 = 2.0f, e.value3 = 3.0f, e.speed = 0.015f;
             e.vector = Vector4(1, 2, 3, 4);
             e.rotation = Vector3(0, 90.0f * float(i), 0);
-            nebula->data->entries->push_back(e);
+            Append(nebula->data->entries, e);
         }
         for (size_t i = 0; i < dust; ++i)
         {
             NebulaDescriptor::DustEntry d;
             d.texture = Texture2D::New(2, 2);
             d.value1 = 0.5f, d.value2 = 0.25f;
-            nebula->data->dustEntries->push_back(d);
+            Append(nebula->data->dustEntries, d);
         }
         return nebula;
     }
@@ -230,7 +232,7 @@ TEST_F(NebulaTest, SixSkyboxTexturesBuildOnlyTheSkyboxAndFiveTheLayers)
         faces.push_back(Texture2D::New(2, 2));
 
     const Ref<NebulaDescriptor> sky = Nebula(2, 1);
-    sky->skyboxTextures = faces;
+    sky->skyboxTextures = ArrayOf(faces);
     sky->get_gameObject()->SetActive(true);
     RunFrames(1);
     EXPECT_EQ(sky->get_transform()->get_childCount(), 0) << "no layers, no dust";
@@ -247,7 +249,7 @@ TEST_F(NebulaTest, SixSkyboxTexturesBuildOnlyTheSkyboxAndFiveTheLayers)
 
     faces.pop_back();
     const Ref<NebulaDescriptor> layered = Nebula(2, 1);
-    layered->skyboxTextures = faces;
+    layered->skyboxTextures = ArrayOf(faces);
     layered->get_gameObject()->SetActive(true);
     RunFrames(1);
     EXPECT_EQ(layered->get_transform()->get_childCount(), 3) << "five textures: two layers and one dust";
@@ -393,7 +395,7 @@ TEST_F(NebulaTest, BadStoredDataGivesALoggedFiniteResult)
     EXPECT_EQ(noPrefab->get_transform()->get_childCount(), 0);
 
     const Ref<NebulaDescriptor> noArrays = Nebula(2, 2);
-    noArrays->data->dustEntries.reset();
+    noArrays->data->dustEntries = nullptr;
     noArrays->get_gameObject()->SetActive(true);
     RunFrames(1);
     EXPECT_EQ(noArrays->get_transform()->get_childCount(), 0) << "a missing array builds nothing";
@@ -425,9 +427,9 @@ TEST_F(NebulaTest, StarCopiesCarryTheirFractionsAndTurnEvenlyUnderATiltedRoot)
         host->SetActive(false);
         const Ref<StarDescriptor> stars = host->AddComponent<StarDescriptor>();
         stars->starPrefab = starPrefab;
-        stars->primary->count = c.count;
-        stars->primary->tilt = 20;
-        stars->primary->starColor = Color(1, 0.5f, 0.5f, 1);
+        stars->primary.count = c.count;
+        stars->primary.tilt = 20;
+        stars->primary.starColor = Color(1, 0.5f, 0.5f, 1);
         host->SetActive(true);
         RunFrames(1);
         if (c.count > StarDescriptor::kMaxCount)
@@ -474,9 +476,12 @@ TEST_F(NebulaTest, TheSecondaryFieldAndReapplyingLeaveOneRootPerField)
     ASSERT_EQ(host->get_transform()->get_childCount(), 2);
     EXPECT_EQ(host->get_transform()->GetChild(1)->get_childCount(), 2);
     EXPECT_EQ(StarDescriptor::get_instance(), stars);
-    stars->primary.reset();
+    stars->primary.count = 0;
     stars->Apply();
-    EXPECT_EQ(host->get_transform()->get_childCount(), 0) << "no primary: nothing";
+    EXPECT_EQ(host->get_transform()->get_childCount(), 1) << "an empty primary: the secondary alone";
+    stars->secondary.count = 0;
+    stars->Apply();
+    EXPECT_EQ(host->get_transform()->get_childCount(), 0) << "no stars: nothing";
     stars->Cleanup();
     EXPECT_TRUE(stars->generated.empty());
 }
@@ -564,7 +569,7 @@ TEST_F(NebulaTest, APrefabWhoseWakeUpDestroysTheDescriptorEndsTheBuild)
     const Ref<StarDescriptor> stars = host->AddComponent<StarDescriptor>();
     stars->starPrefab = Prefab("Stars 5000");
     stars->starPrefab->AddComponent<DestroyOnAwake>();
-    stars->primary->count = 12000;
+    stars->primary.count = 12000;
     DestroyOnAwake::target = Ref<ReravUveruv::Object>(host.Get());
     host->SetActive(true);
     RunFrames(2);

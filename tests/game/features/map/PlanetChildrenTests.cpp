@@ -95,7 +95,7 @@ TEST_F(PlanetChildrenTest, ABeltIsLitByTheSunAndMapsWorldSpaceIntoItsFrame)
     D::Sun(Vector3(0, 0, 0), Color(0.2f, 0.2f, 0.2f, 1), Color(1, 0.8f, 0.6f, 1));
     const AsteroidDescriptor descriptor = Belt(4);
     writes.clear();
-    PlanetDescriptor::ApplyChildren(planet, descriptor, std::nullopt);
+    PlanetDescriptor::ApplyChildren(planet, descriptor, RingDescriptor());
     ASSERT_EQ(Named(AsteroidDescriptor::objectName), 1);
     const Ref<GameObject> belt = planet->Find(String(AsteroidDescriptor::objectName))->get_gameObject();
     EXPECT_NEAR(BoundsWidth(belt), 40, 1e-4f);
@@ -123,7 +123,7 @@ TEST_F(PlanetChildrenTest, ABeltIsLitByTheSunAndMapsWorldSpaceIntoItsFrame)
 
     // Re-applying replaces it with its material copy; 12 wide bounds are kept.
     const Ref<ReravUveruv::Material> copy = belt->GetComponent<ReravUveruv::Renderer>()->get_sharedMaterial();
-    PlanetDescriptor::ApplyChildren(planet, Belt(12), std::nullopt);
+    PlanetDescriptor::ApplyChildren(planet, Belt(12), RingDescriptor());
     EXPECT_FALSE(IsLiveObject(copy.Get()));
     RunFrames(1);
     EXPECT_EQ(Named(AsteroidDescriptor::objectName), 1);
@@ -134,7 +134,7 @@ TEST_F(PlanetChildrenTest, RingsLieFlatAndGetTheirValuesAndSunDirection)
 {
     D::Sun(Vector3(0, 0, 0), Color(0.2f, 0.2f, 0.2f, 1), Color(1, 0.8f, 0.6f, 1));
     writes.clear();
-    PlanetDescriptor::ApplyChildren(planet, std::nullopt, Ring());
+    PlanetDescriptor::ApplyChildren(planet, AsteroidDescriptor(), Ring());
     ASSERT_EQ(Named(RingDescriptor::objectName), 1);
     const Ref<Transform> ring = planet->Find(String(RingDescriptor::objectName));
     const ReravUveruv::Quaternion expected = ReravUveruv::Quaternion::Euler(-90, 0, 0);

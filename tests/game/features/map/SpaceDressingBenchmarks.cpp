@@ -15,6 +15,8 @@
 namespace
 {
 using namespace Game;
+using GameTests::Append;
+using GameTests::ArrayOf;
 using ReravUveruv::Color;
 using ReravUveruv::GameObject;
 using ScriptRuntime::Ref;
@@ -47,8 +49,8 @@ public:
         std::fill(noise->values->begin(), noise->values->end(), 0.5f);
         const Ref<FlotsamAsteroidConfigAsset> config = ReravUveruv::ScriptableObject::CreateInstance<FlotsamAsteroidConfigAsset>();
         config->noise = noise;
-        config->prefabs = {prefab};
-        field->layers.push_back(FlotsamLayer{config, nullptr, nullptr, 7});
+        config->prefabs = ArrayOf<Ref<GameObject>>({prefab});
+        Append(field->layers, FlotsamLayer{config, nullptr, nullptr, 7});
     }
 
     // Frames until the running build ends (the first included).

@@ -24,6 +24,7 @@
 namespace
 {
 using namespace Game;
+using GameTests::Append;
 using ReravUveruv::Color;
 using ReravUveruv::GameObject;
 using ReravUveruv::Transform;
@@ -171,7 +172,7 @@ void Dress(FuzzLocation& world, Bytes& in, std::vector<Ref<GameObject>>& roots)
     nebulaData.palette.gradient = FuzzGradient(in);
     const uint8_t skyboxes = in.U8() % 8;
     for (uint8_t i = 0; i < skyboxes; ++i)
-        nebula->skyboxTextures.push_back(FuzzTexture(in));
+        Append(nebula->skyboxTextures, FuzzTexture(in));
     if (in.U8() % 2)
         nebula->layerPrefab = keep(D::MeshObject("Layer", 2, material));
     const uint8_t entries = in.U8() % 4;
@@ -183,15 +184,15 @@ void Dress(FuzzLocation& world, Bytes& in, std::vector<Ref<GameObject>>& roots)
         entry.value1 = in.F();
         entry.speed = in.F();
         entry.rotation = in.V();
-        nebulaData.entries->push_back(entry);
+        Append(nebulaData.entries, entry);
     }
     nebula->Apply();
 
     const Ref<StarDescriptor> stars = keep(GameObject::New(String("Stars")))->AddComponent<StarDescriptor>();
-    stars->primary->count = in.I32();
-    stars->primary->symmetry = in.F();
-    stars->primary->tilt = in.F();
-    stars->primary->starColor = in.C();
+    stars->primary.count = in.I32();
+    stars->primary.symmetry = in.F();
+    stars->primary.tilt = in.F();
+    stars->primary.starColor = in.C();
     if (in.U8() % 2)
         stars->starPrefab = keep(D::MeshObject("Star", 1, material));
     stars->Apply();
@@ -292,8 +293,8 @@ void Dress(FuzzLocation& world, Bytes& in, std::vector<Ref<GameObject>>& roots)
     config->densityThreshold = in.Any();
     const uint8_t prefabs = in.U8() % 3;
     for (uint8_t i = 0; i < prefabs; ++i)
-        config->prefabs.push_back(i == 1 ? nullptr : keep(D::MeshObject("Debris", 1, material)));
-    field->layers.push_back(FlotsamLayer{config, nullptr, nullptr, in.I32()});
+        Append(config->prefabs, i == 1 ? Ref<GameObject>() : keep(D::MeshObject("Debris", 1, material)));
+    Append(field->layers, FlotsamLayer{config, nullptr, nullptr, in.I32()});
     field->CreateFlotsam(in.Any());
     for (int frame = 0; frame < 64 && field->get_building(); ++frame)
         world.Frames(1);

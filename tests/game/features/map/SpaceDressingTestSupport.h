@@ -1,6 +1,7 @@
 #pragma once
 // What the dressing's tests, benchmarks and fuzz target share: code-built mesh objects, gradients,
 // a sun, a nebula and a planet with its three meshes and atmosphere and cloud shells.
+#include "tests/game/features/map/StoredArrays.h"
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 
 #include "game/features/map/Flotsam.h"

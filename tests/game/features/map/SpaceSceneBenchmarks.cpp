@@ -8,6 +8,8 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 
+#include "tests/game/features/map/StoredArrays.h"
+
 #include "game/features/map/Nebula.h"
 #include "game/features/map/Procedural.h"
 #include "game/presentation/ImageEffects.h"
@@ -24,6 +26,8 @@
 namespace
 {
 using namespace Game;
+using GameTests::Append;
+using GameTests::ArrayOf;
 using ReravUveruv::Color;
 using ReravUveruv::GameObject;
 using ReravUveruv::Texture2D;
@@ -104,20 +108,20 @@ public:
             e.value1 = 1, e.value2 = 2, e.value3 = 3, e.speed = 0.015f;
             e.vector = Vector4(1, 1, 0, 0);
             e.rotation = Vector3(0, 40.0f * float(i), 0);
-            nebula->data->entries->push_back(e);
+            Append(nebula->data->entries, e);
         }
         for (int i = 0; i < 2; ++i)
         {
             NebulaDescriptor::DustEntry d;
             d.texture = Texture2D::New(4, 4);
             d.rotation = Vector3(10.0f * float(i), 0, 0);
-            nebula->data->dustEntries->push_back(d);
+            Append(nebula->data->dustEntries, d);
         }
         const Ref<GameObject> field = GameObject::New(String("Stars"));
         field->get_transform()->SetParent(root->get_transform(), false);
         const Ref<StarDescriptor> stars = field->AddComponent<StarDescriptor>();
         stars->starPrefab = starPrefab;
-        stars->primary->count = 12000;
+        stars->primary.count = 12000;
         stars->secondary = StarDescriptor::Entry{nullptr, Color(1, 1, 1, 1), 5000, 0.5f, 12};
         return root;
     }

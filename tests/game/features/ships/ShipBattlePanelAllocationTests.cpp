@@ -1,7 +1,8 @@
 // The busy battle frame of the panel's benchmark, warm, allocates nothing from the heap (operator
-// new counted; the battle log's own growth apart), and its hits no script object: every hit floats a text
-// (its punch, its animation, its number), every fourth is a critical on the player (a flash
-// sequence and a shake), and the units, displays and buttons run as in a battle.
+// new counted; the battle log's own growth apart) and makes no script object but the colour fades'
+// coroutine handles: every hit floats a text (its punch, its animation, its number), every fourth
+// is a critical on the player (a flash sequence and a shake), and the units, displays and buttons
+// run as in a battle.
 #include "tests/Shared/game/battle/BusyShipBattle.h"
 
 #include "tests/Shared/CountedAllocations.h"
@@ -23,8 +24,13 @@ const bool s_Classes = (AddCanvasClasses(&RegisterBusyBattleClasses), true);
 // allocation of the record, not of the frame).
 size_t LogCapacity(const BusyShipBattle& battle) { return battle.panel->battleLog->Writer().ToString().capacity(); }
 
-// Frames of hits and of both units, displays and buttons, the player not tapping (a tap's
-// analytics event and its batch saved to the preferences allocate by design).
+// The script objects of the colour fades started since counting began: a fade start makes one, the
+// coroutine handle the host's StartCoroutine gives back (a fade that ends in its first step, none).
+uint64_t FadeStartHandles() { return ScriptRuntime::CountedAllocations(ScriptRuntime::ClassOf<ReravUveruv::Coroutine>()); }
+
+// Frames of hits and of both units, displays and buttons: first without the player's taps, then
+// with them, the taps' own objects counted apart (a tap's analytics event and its batch saved to the
+// preferences allocate by design).
 TEST(ShipBattlePanelAllocations, TwoHundredWarmBusyFramesAllocateNothingButTheLogsGrowth)
 {
     ASSERT_TRUE(s_Classes);
@@ -53,16 +59,38 @@ TEST(ShipBattlePanelAllocations, TwoHundredWarmBusyFramesAllocateNothingButTheLo
     const long allocations = korvotest::g_Allocations.load() - before;
     ScriptRuntime::SetAllocationCounting(false);
     EXPECT_EQ(allocations - logGrowths, 0) << allocations << " allocations, " << logGrowths << " of them the log's";
-    // Fewer than one a hit (a hit's text made five: its coroutine, the coroutine's handle, the wait,
-    // the number and the cleared text). What is left comes with the displays' changing texts
-    // (cooldowns, stats, the timer), status icons and the buttons' colour fades, a few a second.
-    EXPECT_LT(ScriptRuntime::CountedAllocations(), 200u) << "script objects: " << ScriptRuntime::DescribeCountedAllocations();
-    EXPECT_EQ(ScriptRuntime::DescribeCountedAllocations().find("WaitForSeconds"), std::string::npos);
+    // Nor script objects: the hits' texts, the changing numbers of the displays, buttons and timer,
+    // the stat icons and the buttons' colour fades, but for the coroutine handle of each fade start
+    // (its coroutine's enumerator is the graphic's runner's own, taken over).
+    EXPECT_EQ(ScriptRuntime::CountedAllocations() - FadeStartHandles(), 0u)
+        << "script objects: " << ScriptRuntime::DescribeCountedAllocations();
     EXPECT_LE(logGrowths, 1);
     EXPECT_TRUE(battle.panel->IsOngoing());
     // The frames did the work the count is about: hits landed and floated texts.
     EXPECT_EQ(battle.next, size_t(2 * BusyShipBattle::kWarmUpFrames + 200));
     EXPECT_GT(battle.panel->attackTextManager->Texts().size(), 0u);
+
+    // The player tapping too: what the frames make after the taps (the flights of the bonus labels,
+    // the buttons changing modes, their fades and cooldown numbers) apart from the taps' own.
+    ScriptRuntime::SetAllocationCounting(true);
+    uint64_t tapObjects = 0, tapFades = 0;
+    int taps = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        battle.Hit();
+        const uint64_t beforeTap = ScriptRuntime::CountedAllocations(), fadesBeforeTap = FadeStartHandles();
+        taps += battle.Tap() ? 1 : 0;
+        tapObjects += ScriptRuntime::CountedAllocations() - beforeTap;
+        tapFades += FadeStartHandles() - fadesBeforeTap;
+        battle.Step();
+    }
+    const uint64_t fadeStarts = FadeStartHandles() - tapFades;
+    const uint64_t frameObjects = ScriptRuntime::CountedAllocations() - tapObjects - fadeStarts;
+    ScriptRuntime::SetAllocationCounting(false);
+    EXPECT_GT(taps, 0);
+    EXPECT_GT(fadeStarts, 0u) << "the buttons faded";
+    EXPECT_EQ(frameObjects, 0u) << "script objects with the taps': " << ScriptRuntime::DescribeCountedAllocations();
+    EXPECT_TRUE(battle.panel->IsOngoing());
 }
 }
 }

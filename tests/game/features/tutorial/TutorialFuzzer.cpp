@@ -39,8 +39,11 @@ struct World
     {
         world.reset(new GameTests::GameBenchmarkWorld());
         world->Loop().renderPass = true;
+        // A saved state posts to the game server: a closed port, so each save fails and the next goes.
+        config.reset(new GameTests::GameServerConfig("http://127.0.0.1:9"));
     }
     std::unique_ptr<GameTests::GameBenchmarkWorld> world;
+    std::unique_ptr<GameTests::GameServerConfig> config;
     GameTests::GameLogCapture log; // the lines stay off the console
 };
 

@@ -12,6 +12,8 @@
 
 #include "ReravUveruv.UI/Button.h"
 
+#include "Runtime/ScriptApi/Time.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,21 +97,26 @@ TEST_F(SidePanelTest, EnteringLetterboxesTheCameraAndLeavingStopsThePulse)
 {
     ReravUveruv::GameObject::New(String("SpaceCamera"))->AddComponent<SpaceCamera>();
     const Ref<CinematicBarsPanel> bars = Bars();
+    int stops = 0;
+    bars->fastForwardButton->add_OnFastForward(FastForwardButton::FastForwardHandler::From([&stops](bool fast) { stops += fast ? 0 : 1; }));
     manager->GotoPanel<CinematicBarsPanel>();
     RunFrames(2);
     EXPECT_EQ(Count("SpaceCamera.LetterboxCameraWithDelay(0.1, 0.8)"), 1u);
-    EXPECT_EQ(Count("FastForwardButton.StopPulse"), 0u);
+    EXPECT_EQ(stops, 0);
 
+    bars->fastForwardButton->Toggle();
+    EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), FastForwardButton::kFastScale);
     bars->Close();
     RunFrames(2);
     EXPECT_EQ(Count("SpaceCamera.LetterboxCamera"), 1u);
-    EXPECT_GE(Count("FastForwardButton.StopPulse"), 1u);
+    EXPECT_GE(stops, 1);
+    EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), 1.0f);
 
     // Hide and deactivate stop it too.
-    StandInCalls::Clear();
+    stops = 0;
     bars->OnHide();
     bars->OnDeactivate();
-    EXPECT_EQ(Count("FastForwardButton.StopPulse"), 2u);
+    EXPECT_EQ(stops, 2);
 }
 
 TEST_F(SidePanelTest, WithoutShipOrCameraTheBarsStillEnterAndLeave)
