@@ -160,7 +160,9 @@ void Notification::ScheduleLocalNotification(const String& key, int32_t analytic
     const Ref<LocalNotification> notification = LocalNotification::New();
     notification->set_alertBody(alertBody);
     notification->set_alertAction(alertAction);
-    notification->set_fireDate(fire);
+    // In universal time by the clock's own local offset (the fire time is local).
+    const int64_t offset = ReravUveruv::SystemClock::get_now().Ticks() - ReravUveruv::SystemClock::get_utcNow().Ticks();
+    notification->set_fireDate(ScriptRuntime::DateTime::FromTicks(fire.Ticks() - offset, ScriptRuntime::DateTime::kUtc));
     const Ref<ScriptRuntime::Hashtable> info = ScriptRuntime::Hashtable::New();
     info->set_Item(String(Reminder::kKeyEntry).Get(), key.IsNull() ? String(std::string()).Get() : key.Get());
     if (userInfo)

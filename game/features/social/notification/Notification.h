@@ -24,7 +24,6 @@
 namespace Game
 {
 class Heartbeat;
-class NotificationRecord;
 
 // One queued channel operation.
 struct PubNubOp

@@ -17,6 +17,7 @@ struct ToastState
 {
     std::vector<Ref<NotificationPopupBuilder>> queue;
     Ref<ReravUveruv::Coroutine> running;
+    ScriptRuntime::WeakRef<Notification> host; // the drain stops with it
 };
 ToastState& State()
 {
@@ -28,6 +29,7 @@ ToastState& State()
 void StartDrain()
 {
     const Ref<Notification> host = Notification::get_instance();
+    State().host = host;
     State().running = host ? host->StartCoroutine(ToastQueue::ShowNextToast()) : nullptr;
 }
 }
@@ -37,7 +39,9 @@ void ToastQueue::queue(const Ref<NotificationPopupBuilder>& builder)
     if (!builder)
         return;
     State().queue.push_back(builder);
-    if (!State().running)
+    // A drain whose client was destroyed has stopped: a new client drains the rest.
+    const Ref<Notification> host = State().host.Lock();
+    if (!State().running || !host || !ReravUveruv::Object::IsNativeObjectAlive(host.Get()))
         StartDrain();
 }
 

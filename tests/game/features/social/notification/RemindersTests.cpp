@@ -184,7 +184,8 @@ TEST_F(RemindersTest, TheNightWindowMovesFireTimesToTenOClock)
     ASSERT_EQ(Scheduled(), 1u);
     const Ref<ReravUveruv::iOS::LocalNotification> scheduled = (*NotificationServices::get_scheduledLocalNotifications())[0];
     EXPECT_EQ(scheduled->get_fireDate().Ticks(),
-              Notification::CalculateNotificationFireDateTime(1800.0, true).ToUniversalTime().Ticks());
+              Notification::CalculateNotificationFireDateTime(1800.0, true).Ticks() - int64_t(kOffset) * kTicksPerSecond)
+        << "stored in universal time";
     EXPECT_EQ(scheduled->get_alertBody().ToUTF8(), "text of late");
     EXPECT_EQ(scheduled->get_alertAction().ToUTF8(), "Open");
 }

@@ -170,5 +170,19 @@ TEST_F(ToastTest, TheQueueHandsBuildersToThePopupOneIntervalApart)
     EXPECT_FALSE(ToastQueue::IsRunning());
     EXPECT_EQ(ToastQueue::Waiting(), 0u);
 }
+TEST_F(ToastTest, ADestroyedClientStopsTheDrainAndANewOneTakesTheRest)
+{
+    Popup();
+    const size_t before = NotificationPopupPanel::QueuedToasts().size();
+    ToastQueue::queue(NotificationPopupPanel::Build()->Title(String("one")));
+    ToastQueue::queue(NotificationPopupPanel::Build()->Title(String("two")));
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(Notification::get_instance()->get_gameObject().Get()));
+    RunFor(1.5);
+    EXPECT_EQ(NotificationPopupPanel::QueuedToasts().size(), before + 1) << "the drain stopped with its client";
+    ToastQueue::queue(NotificationPopupPanel::Build()->Title(String("three")));
+    EXPECT_EQ(NotificationPopupPanel::QueuedToasts().size(), before + 2) << "a new client drains at once";
+    RunFor(1.1);
+    EXPECT_EQ(NotificationPopupPanel::QueuedToasts().back().ToUTF8(), "three");
+}
 }
 }
