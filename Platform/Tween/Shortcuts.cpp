@@ -116,10 +116,11 @@ std::shared_ptr<Tweener<Vector3>> Tweens::PunchScale(const Ref<Transform>& trans
     return tween;
 }
 
-std::shared_ptr<Tweener<Vector3>> Tweens::ShakePosition(const Ref<Transform>& transform, Vector3 strength, float duration, int32_t vibrato)
+std::shared_ptr<Tweener<Vector3>> Tweens::ShakePosition(const Ref<Transform>& transform, Vector3 strength, float duration, int32_t vibrato,
+                                                       float randomness)
 {
     auto tween = LocalMove(transform, Vector3(), duration);
-    tween->SetShakeShape(strength, vibrato);
+    tween->SetShakeShape(strength, vibrato, randomness);
     return tween;
 }
 

@@ -90,6 +90,30 @@ double Distance(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
     return std::max({std::fabs(double(b.r - a.r)), std::fabs(double(b.g - a.g)), std::fabs(double(b.b - a.b)), std::fabs(double(b.a - a.a))});
 }
 
+// A shake's next unit direction: the first at random (in the x-y plane when planar), then the last
+// one reversed and turned by a random angle within turn radians.
+ReravUveruv::Vector3 NextShakeDirection(bool aimed, const ReravUveruv::Vector3& last, float turn, bool planar)
+{
+    using ReravUveruv::Random;
+    using ReravUveruv::Vector3;
+    constexpr float kPi = std::numbers::pi_v<float>;
+    if (planar)
+    {
+        const float angle = aimed ? std::atan2(-last.y, -last.x) + Random::Range(-turn, turn) : Random::Range(-kPi, kPi);
+        return Vector3(std::cos(angle), std::sin(angle), 0.0f);
+    }
+    if (!aimed)
+        return Random::onUnitSphere();
+    const Vector3 back = -last;
+    // Turned about an axis square to it (the axis drawn at random too).
+    Vector3 axis = Vector3::Cross(back, Random::onUnitSphere());
+    if (axis.sqrMagnitude() < 1e-6f)
+        axis = Vector3::Cross(back, std::fabs(back.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0));
+    axis = axis.normalized();
+    const float angle = Random::Range(-turn, turn);
+    return (back * std::cos(angle) + Vector3::Cross(axis, back) * std::sin(angle)).normalized();
+}
+
 // Kills the active top-level tweens that match among those there at the call (a completion may
 // start or kill more: the list only grows until the next sweep, unless KillAll empties it).
 template <class Match>
@@ -370,13 +394,15 @@ Tweener<T>& Tweener<T>::SetPunchShape()
 }
 
 template <class T>
-Tweener<T>& Tweener<T>::SetShakeShape(T strength, int32_t vibrato)
+Tweener<T>& Tweener<T>::SetShakeShape(T strength, int32_t vibrato, float randomness)
 {
     if constexpr (std::is_same_v<T, ReravUveruv::Vector3>)
     {
         m_Shape = Shape::Shake;
-        m_Shake.strength = strength;
+        m_ShakeSettings = {strength, vibrato, randomness};
         m_Shake.steps = static_cast<float>(std::max(vibrato, 1));
+        const float degrees = std::isfinite(randomness) ? std::clamp(randomness, 0.0f, 180.0f) : 0.0f;
+        m_Shake.turn = degrees * (std::numbers::pi_v<float> / 180.0f);
     }
     return *this;
 }
@@ -403,14 +429,16 @@ T Tweener<T>::Shaped(float t)
             const Vector3 punch = end - start;
             return start + punch * amount;
         }
-        // A new random offset at each of the steps, shrinking towards the end.
+        // A new offset at each of the steps, shrinking towards the end.
         const float step = std::floor(t * m_Shake.steps);
-        const Vector3& strength = m_Shake.strength;
         if (step != m_Shake.step)
         {
             m_Shake.step = step;
-            m_Shake.offset = Vector3(Random::Range(-1.0f, 1.0f) * strength.x, Random::Range(-1.0f, 1.0f) * strength.y,
-                                     Random::Range(-1.0f, 1.0f) * strength.z);
+            m_Shake.direction = NextShakeDirection(m_Shake.aimed, m_Shake.direction, m_Shake.turn, m_ShakeSettings.strength.z == 0.0f);
+            m_Shake.aimed = true;
+            const Vector3& d = m_Shake.direction;
+            const Vector3& strength = m_ShakeSettings.strength;
+            m_Shake.offset = Vector3(d.x * strength.x, d.y * strength.y, d.z * strength.z);
         }
         return start + m_Shake.offset * (1.0f - t);
     }
@@ -480,7 +508,15 @@ void Tweener<T>::Rewind()
     ScriptRuntime::Ref<ReravUveruv::Object> target;
     if (m_Started && Lock(target))
         Write(target.Get(), m_Start);
+    m_Shake.step = -1.0f;
     TweenBase::Rewind();
+}
+
+// Each loop of a shake jumps anew, on from the last loop's direction.
+template <class T>
+void Tweener<T>::OnLoopRestart()
+{
+    m_Shake.step = -1.0f;
 }
 
 template class Tweener<float>;

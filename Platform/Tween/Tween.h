@@ -225,11 +225,21 @@ public:
     }
     bool IsPunch() const { return m_IsPunch; }
     const PunchSettings& Punch() const { return m_Punch; }
+    // What a shake was made with (randomness as given, before clamping).
+    struct ShakeSettings
+    {
+        T strength{};
+        int32_t vibrato = 0;
+        float randomness = 0.0f;
+    };
+    bool IsShake() const { return m_Shape == Shape::Shake; }
+    const ShakeSettings& Shake() const { return m_ShakeSettings; }
     // The shortcuts' own shapes (a curve set later takes precedence): the punch swings about the
-    // start by its settings; the shake jumps to a random offset within strength vibrato times,
-    // shrinking to the start. Vector values only.
+    // start by its settings; the shake jumps vibrato times to an offset at strength, shrinking to
+    // the start, each jump's direction the last one's reversed and turned by up to randomness
+    // degrees (0 to 180; 0 swings straight back). Vector values only.
     Tweener& SetPunchShape();
-    Tweener& SetShakeShape(T strength, int32_t vibrato);
+    Tweener& SetShakeShape(T strength, int32_t vibrato, float randomness);
 
 private:
     enum class Shape : uint8_t
@@ -241,6 +251,7 @@ private:
     bool Render(double loopTime, bool forward) override;
     bool Begin() override;
     void Rewind() override;
+    void OnLoopRestart() override;
     // Whether the target is alive: a bound target is locked into target; without one the alive
     // check (if any) answers.
     bool Lock(ScriptRuntime::Ref<ReravUveruv::Object>& target) const;
@@ -264,11 +275,14 @@ private:
     PunchSettings m_Punch;
     bool m_IsPunch = false;
     Shape m_Shape = Shape::Line;
+    ShakeSettings m_ShakeSettings;
     struct ShakeState
     {
-        T strength{};
         float steps = 1.0f;
+        float turn = 0.0f;  // the randomness in radians
         float step = -1.0f; // the offset's step of the duration
+        bool aimed = false; // a direction was drawn
+        T direction{};      // of the last jump, unit length
         T offset{};
     } m_Shake;
     T m_Start{};
@@ -377,9 +391,13 @@ public:
     static std::shared_ptr<Tweener<ReravUveruv::Vector3>> PunchScale(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform,
                                                                      ReravUveruv::Vector3 punch, float duration, int32_t vibrato = 10,
                                                                      float elasticity = 1.0f);
-    // The local position moves to random offsets within strength, fading out; ends at the start.
+    // The local position jumps vibrato times to offsets at strength, fading out; ends at the start.
+    // Each jump goes back the way the last one came, turned by a random angle of up to randomness
+    // degrees (0 to 180; not finite counts as 0). The directions come from the script random
+    // generator (Random::set_seed repeats them); with a z strength of 0 they turn in the x-y plane.
     static std::shared_ptr<Tweener<ReravUveruv::Vector3>> ShakePosition(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform,
-                                                                        ReravUveruv::Vector3 strength, float duration, int32_t vibrato = 10);
+                                                                        ReravUveruv::Vector3 strength, float duration, int32_t vibrato = 10,
+                                                                        float randomness = 90.0f);
     static std::shared_ptr<Tweener<ReravUveruv::Color>> MaterialColor(const ScriptRuntime::Ref<ReravUveruv::Material>& material,
                                                                       const std::string& property, ReravUveruv::Color end,
                                                                       float duration);

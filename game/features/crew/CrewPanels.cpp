@@ -145,7 +145,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef CrewDetailSFX::FreezeCoroutine()
         if (const Ref<ReravUveruv::UI::Image> image = picture->get_ImageCom())
             Tween::Tweens::Color(image, UIColor::Get(kFrozenColor), kFreezeSeconds);
         Tween::Tweens::ShakePosition(picture->get_transform(), Vector3(kFreezeShakeStrength, kFreezeShakeStrength, kFreezeShakeStrength),
-                                     kFreezeSeconds, kFreezeShakeVibrato);
+                                     kFreezeSeconds, kFreezeShakeVibrato, kFreezeShakeRandomness);
     }
     co_yield Yielders::Seconds(kFreezeSeconds);
     Show(freezeResult, true);

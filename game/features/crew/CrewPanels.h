@@ -39,7 +39,7 @@ public:
     static constexpr float kDismissPunchSeconds = 2.0f;
     static constexpr float kFreezeFadeSeconds = 0.5f, kFreezeSeconds = 1.5f;
     static constexpr float kFreezePitch = 2.0f;
-    static constexpr float kFreezeShakeStrength = 10.0f;
+    static constexpr float kFreezeShakeStrength = 10.0f, kFreezeShakeRandomness = 0.0f;
     static constexpr int32_t kFreezeShakeVibrato = 5;
     static constexpr int32_t kFrozenColor = 7, kWhite = 0;
     static constexpr float kImmortalFadeSeconds = 1.5f, kImmortalFirstWait = 2.5f;

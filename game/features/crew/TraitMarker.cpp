@@ -34,7 +34,7 @@ void TraitMarker::Show(const ScriptRuntime::String& trait, bool favourable, Vect
     if (favourable)
         m_Tween = Tween::Tweens::PunchScale(body, Vector3(0, kPunchY, 0), kSeconds, kPunchVibrato, kPunchElasticity);
     else // the kit's shake picks its directions at random
-        m_Tween = Tween::Tweens::ShakePosition(body, Vector3(kShakeStrength, kShakeStrength, 0), kSeconds, kShakeVibrato);
+        m_Tween = Tween::Tweens::ShakePosition(body, Vector3(kShakeStrength, kShakeStrength, 0), kSeconds, kShakeVibrato, kShakeRandomness);
 }
 
 void TraitMarker::Hide() { UIExtensions::SetVisible(visibilityRoot, false); }

@@ -287,7 +287,7 @@ void ConflictChallengeResult::ShowOutcome()
         if (expedition)
             DebuffAnimation();
         const std::shared_ptr<Tween::Sequence> shake = Tween::Sequence::Create();
-        shake->Append(Tween::Tweens::ShakePosition(get_transform(), Vector3(50, 50, 50), 0.6f, 50));
+        shake->Append(Tween::Tweens::ShakePosition(get_transform(), Vector3(50, 50, 50), 0.6f, 50, 10.0f));
         if (IsLive(tintGraphic))
             shake->Append(Tween::Tweens::Color(tintGraphic, failureColor, 0.3f));
         if (IsLive(failTintGraphic))

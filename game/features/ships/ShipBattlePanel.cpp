@@ -605,7 +605,7 @@ void ShipBattlePanel::CritAnim(const Ref<ReravUveruv::UI::Image>& image, bool sh
 {
     if (shake && Alive(shakeRoot))
         Tween::Tweens::ShakePosition(shakeRoot, Vector3(kCritShakeStrength, kCritShakeStrength, kCritShakeStrength), kCritShakeSeconds,
-                                     kCritShakeVibrato);
+                                     kCritShakeVibrato, kCritShakeRandomness);
     if (!Alive(image))
         return;
     // Earlier flashes are left to run out.
@@ -622,7 +622,7 @@ void ShipBattlePanel::ShieldsDownAlarm()
         UISoundMgr::PlayPitchedClip(shieldsDownClip, kAlarmPitch);
     if (Alive(shakeRoot))
         Tween::Tweens::ShakePosition(shakeRoot, Vector3(kAlarmShakeStrength, kAlarmShakeStrength, kAlarmShakeStrength), kAlarmShakeSeconds,
-                                     kAlarmShakeVibrato);
+                                     kAlarmShakeVibrato, kAlarmShakeRandomness);
     if (!Alive(alertOverlay))
         return;
     currentSequence = Tween::Sequence::Create();

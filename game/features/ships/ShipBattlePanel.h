@@ -145,9 +145,10 @@ public:
     static constexpr float kDialogueDelay = 3.5f;
     static constexpr float kCompletionDelay = 5.5f;
     static constexpr float kFlashIn = 0.05f, kFlashHold = 0.2f, kFlashOut = 1.0f;
-    static constexpr float kCritShakeSeconds = 0.2f, kCritShakeStrength = 5.0f;
+    static constexpr float kCritShakeSeconds = 0.2f, kCritShakeStrength = 5.0f, kCritShakeRandomness = 10.0f;
     static constexpr int32_t kCritShakeVibrato = 1;
-    static constexpr float kAlarmPitch = 0.5f, kAlarmShakeSeconds = 1.0f, kAlarmShakeStrength = 30.0f;
+    static constexpr float kAlarmPitch = 0.5f, kAlarmShakeSeconds = 1.0f, kAlarmShakeStrength = 30.0f,
+                           kAlarmShakeRandomness = 90.0f;
     static constexpr int32_t kAlarmShakeVibrato = 10;
     static constexpr float kAlarmFadeSeconds = 0.3f, kAlarmFadeOutSeconds = 0.5f;
 

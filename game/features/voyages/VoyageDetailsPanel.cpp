@@ -175,7 +175,7 @@ void VoyageDetailsPanel::OnEnter()
     if (Alive(ShakeTarget.Get()))
     {
         m_Shake = Tween::Tweens::ShakePosition(ShakeTarget, ReravUveruv::Vector3(kShakeStrength, kShakeStrength, kShakeStrength), kShakeSeconds,
-                                               kShakeVibrato);
+                                               kShakeVibrato, kShakeRandomness);
         m_Shake->SetLoops(-1).SetEase(Tween::Ease::OutElastic);
     }
     SetupUIForState();

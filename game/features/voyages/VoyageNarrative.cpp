@@ -234,7 +234,7 @@ KORVO_COROUTINE IEnumeratorRef FailBody(PlaybackRef weak)
         {
             const float s = VoyageNarrativePlayback::kFailShakeStrength;
             Tween::Tweens::ShakePosition(w.shakeTarget, Vector3(s, s, s), VoyageNarrativePlayback::kFailShakeSeconds,
-                                         VoyageNarrativePlayback::kFailShakeVibrato);
+                                         VoyageNarrativePlayback::kFailShakeVibrato, VoyageNarrativePlayback::kFailShakeRandomness);
         }
     }
     co_yield ReravUveruv::WaitForSeconds::Create(VoyageNarrativePlayback::kFailSeconds);

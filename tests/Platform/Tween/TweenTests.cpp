@@ -6,6 +6,7 @@
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 
@@ -480,6 +481,103 @@ TEST_F(TweenTest, AShakeJumpsVibratoTimesWithinItsStrengthAndEndsAtItsStart)
     RunTo(0.5);
     EXPECT_EQ(transform->get_localPosition(), Vector3(1, 2, 3));
     EXPECT_NE(seen.front(), seen.back());
+}
+
+// The directions a shake jumps in, one per jump, read back from the positions it writes.
+std::vector<Vector3> ShakeJumps(const std::vector<Vector3>& positions, const Vector3& start, const Vector3& strength)
+{
+    std::vector<Vector3> jumps;
+    for (const Vector3& at : positions)
+    {
+        const Vector3 d = at - start;
+        const Vector3 unit = Vector3(strength.x ? d.x / strength.x : 0.0f, strength.y ? d.y / strength.y : 0.0f,
+                                     strength.z ? d.z / strength.z : 0.0f)
+                                 .normalized();
+        if (unit.sqrMagnitude() == 0.0f)
+            continue;
+        if (jumps.empty() || Vector3::Dot(unit, jumps.back()) < 0.99999f)
+            jumps.push_back(unit);
+    }
+    return jumps;
+}
+
+float Degrees(const Vector3& a, const Vector3& b)
+{
+    return std::acos(std::clamp(Vector3::Dot(a.normalized(), b.normalized()), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+}
+
+TEST_F(TweenTest, EachShakeJumpGoesBackTheWayTheLastCameTurnedByAtMostItsRandomness)
+{
+    struct Case
+    {
+        Vector3 strength;
+        float randomness;
+        float bound; // the largest turn allowed, in degrees
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {Vector3(30, 30, 0), 0.0f, 0.0f},  {Vector3(30, 30, 0), 30.0f, 30.0f}, {Vector3(30, 10, 0), 90.0f, 90.0f},
+        {Vector3(15, 15, 15), 0.0f, 0.0f}, {Vector3(15, 15, 15), 30.0f, 30.0f}, {Vector3(30, 30, 30), 90.0f, 90.0f},
+        {Vector3(30, 30, 0), nan, 0.0f},   {Vector3(30, 30, 30), -45.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "strength " << c.strength.ToString() << ", randomness " << c.randomness);
+        ReravUveruv::Random::set_seed(5);
+        Ref<ReravUveruv::Transform> transform = Make("shaken")->get_transform();
+        transform->set_localPosition(Vector3(1, 2, 3));
+        const std::shared_ptr<Tweener<Vector3>> shake = Tweens::ShakePosition(transform, c.strength, 1.0f, 10, c.randomness);
+        EXPECT_TRUE(shake->IsShake());
+        EXPECT_EQ(shake->Shake().vibrato, 10);
+        std::vector<Vector3> positions;
+        const double end = Now() + 1.0;
+        while (Now() < end - kFrame / 2)
+        {
+            RunTo(Now() + kFrame);
+            positions.push_back(transform->get_localPosition());
+            const Vector3 d = positions.back() - Vector3(1, 2, 3);
+            EXPECT_LE(std::fabs(d.x), c.strength.x + 1e-3f);
+            EXPECT_LE(std::fabs(d.y), c.strength.y + 1e-3f);
+            EXPECT_LE(std::fabs(d.z), c.strength.z + 1e-3f);
+        }
+        RunTo(Now() + 2 * kFrame);
+        EXPECT_EQ(transform->get_localPosition(), Vector3(1, 2, 3)) << "ends at its start";
+
+        const std::vector<Vector3> jumps = ShakeJumps(positions, Vector3(1, 2, 3), c.strength);
+        ASSERT_EQ(jumps.size(), 10u) << "one direction a vibrato";
+        float widest = 0.0f;
+        for (size_t i = 1; i < jumps.size(); ++i)
+            widest = std::max(widest, Degrees(jumps[i], -jumps[i - 1]));
+        EXPECT_LE(widest, c.bound + 0.1f);
+        if (c.bound > 0.0f)
+            EXPECT_GT(widest, 1.0f) << "the randomness turns the jumps";
+    }
+}
+
+TEST_F(TweenTest, AShakeIsRepeatedBySeedingTheScriptRandomGeneratorAndJumpsAnewEachLoop)
+{
+    const auto run = [this](int seed, int32_t loops) {
+        ReravUveruv::Random::set_seed(seed);
+        Ref<ReravUveruv::Transform> transform = Make("shaken")->get_transform();
+        Tweens::ShakePosition(transform, Vector3(15, 15, 15), 0.2f, 0, 30.0f)->SetLoops(loops);
+        std::vector<Vector3> positions;
+        const double end = Now() + 0.2 * loops;
+        while (Now() < end - kFrame / 2)
+        {
+            RunTo(Now() + kFrame);
+            positions.push_back(transform->get_localPosition());
+        }
+        Tweens::KillAll();
+        return positions;
+    };
+    EXPECT_EQ(run(8, 1), run(8, 1));
+    EXPECT_NE(run(8, 1), run(9, 1));
+
+    // Vibrato 0 jumps once a loop; each loop turns back from the one before, within 30 degrees.
+    const std::vector<Vector3> jumps = ShakeJumps(run(8, 3), Vector3(), Vector3(15, 15, 15));
+    ASSERT_EQ(jumps.size(), 3u);
+    for (size_t i = 1; i < jumps.size(); ++i)
+        EXPECT_LE(Degrees(jumps[i], -jumps[i - 1]), 30.1f);
 }
 
 // [SECTION] Eases

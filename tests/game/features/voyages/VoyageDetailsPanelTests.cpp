@@ -157,7 +157,7 @@ TEST_F(VoyageDetailsPanelTest, TheLayoutFollowsTheState)
     ExpectColor(details->RecallButtonImage->get_color(), Rgb(97, 138, 182));
 }
 
-TEST_F(VoyageDetailsPanelTest, TheAmbientShakeLoopsForeverWithElasticEase)
+TEST_F(VoyageDetailsPanelTest, TheAmbientShakeLoopsForeverWithElasticEaseAndItsRandomness)
 {
     AddVoyage(State::Started);
     Tween::RecordStarted(true);
@@ -169,6 +169,11 @@ TEST_F(VoyageDetailsPanelTest, TheAmbientShakeLoopsForeverWithElasticEase)
             found = true;
             EXPECT_EQ(tween->Loops(), -1);
             EXPECT_EQ(tween->GetEase(), Tween::Ease::OutElastic);
+            const auto shake = std::dynamic_pointer_cast<Tween::Tweener<ReravUveruv::Vector3>>(tween);
+            ASSERT_TRUE(shake && shake->IsShake());
+            EXPECT_EQ(shake->Shake().strength, ReravUveruv::Vector3(15, 15, 15));
+            EXPECT_EQ(shake->Shake().vibrato, 0);
+            EXPECT_EQ(shake->Shake().randomness, 30.0f);
         }
     Tween::RecordStarted(false);
     EXPECT_TRUE(found);
@@ -363,6 +368,9 @@ TEST_F(VoyageDetailsPanelTest, TheHpBarShowsAThousandthAndHpZeroSuppressesTheCou
     details->UpdateHP(1500);
     EXPECT_EQ(TextOf(details->HpText->get_gameObject()), "1500");
     EXPECT_FLOAT_EQ(details->HpBar->get_value(), 1.0f); // 1.5 clamped
+    details->UpdateHP(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(TextOf(details->HpText->get_gameObject()), "2147483647");
+    EXPECT_FLOAT_EQ(details->HpBar->get_value(), 1.0f);
 
     details->Playback()->CommandQueue().Clear();
     voyage->hp = 0;

@@ -472,6 +472,11 @@ TEST_F(VoyageNarrativeTest, AScriptedBatchPlaysInOrderOnTheClock)
     std::vector<Tween::TweenRef> started = Tween::TakeStarted();
     ASSERT_EQ(started.size(), 1u) << "the shake";
     EXPECT_EQ(started[0]->Duration(), 3.0);
+    const auto shake = std::dynamic_pointer_cast<Tween::Tweener<Vector3>>(started[0]);
+    ASSERT_TRUE(shake && shake->IsShake());
+    EXPECT_EQ(shake->Shake().strength, Vector3(30, 30, 30));
+    EXPECT_EQ(shake->Shake().vibrato, 90);
+    EXPECT_EQ(shake->Shake().randomness, 90.0f);
     EXPECT_TRUE(Tween::Tweens::ActiveCount() >= 1) << "the shake runs on";
     EXPECT_FALSE(w.recallButton->get_activeSelf()) << "hidden for a result line";
 

@@ -36,6 +36,12 @@ public:
         MakeDetails();
         const Screens::BuiltScreen log = Screens::BuildVoyageLogList(Screens::ScreenStyle(), MakeCanvas("LogCanvas")->get_gameObject());
         details->LogList = log.root->GetComponent<AbstractVirtualList>();
+        // The list measures its view from a content hung from the top of the viewport; the built
+        // content stretches over it (centred pivot), so no row would fall in view.
+        const Ref<ReravUveruv::RectTransform> content = details->LogList->scrollRect->get_content();
+        content->set_anchorMin(ReravUveruv::Vector2(0, 1));
+        content->set_anchorMax(ReravUveruv::Vector2(1, 1));
+        content->set_pivot(ReravUveruv::Vector2(0.5f, 1));
         std::vector<std::string> entries;
         for (int i = 0; i < kEntries; ++i)
             entries.push_back(Entry(i % 3 ? "narrative" : "hazard", "The ship sails on through the dark."));
@@ -50,6 +56,8 @@ public:
         GameTests::ScriptedTransport::Get().Reply(Sent() - 1, 200, body);
         RunFrames(1, kFrame);
     }
+    // A frame in which the list lays its cells out.
+    void LayOut() { RunFrames(1, kFrame); }
     void Leave()
     {
         UIMgr::get_Instance()->ClosePanel<VoyageDetailsPanel>();
@@ -73,6 +81,7 @@ void BM_EnterTheRunningScreenWithAThousandEntries(benchmark::State& state)
     {
         world.EnterWithTheLog();
         state.PauseTiming();
+        world.LayOut();
         state.counters["entries"] = double(world.details->Playback()->EntryLog ? world.details->Playback()->EntryLog->Count() : 0);
         state.counters["queued"] = double(world.details->Playback()->CommandQueue().get_PendingCount());
         state.counters["cells"] = double(world.details->LogList->get_ActiveCells());

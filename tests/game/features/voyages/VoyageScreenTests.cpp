@@ -4,6 +4,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/features/voyages/VoyageSelectSupport.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
@@ -19,7 +20,9 @@
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
 #include "game/features/voyages/FastForwardButton.h"
+#include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageService.h"
@@ -41,6 +44,8 @@
 
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Time.h"
+
+#include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -548,19 +553,10 @@ protected:
     void SetUp() override
     {
         VoyageScreenTest::SetUp();
-        ConfigFromServer::get_Instance()->voyageShipTraitBonus = 50;
-        ConfigFromServer::get_Instance()->voyageCrewTraitBonus = 10;
-        description = New<VoyageDescription>();
-        description->symbol = String("deep_space");
-        description->shipTrait = String("fast");
-        description->skills = New<VoyageOrdersSkills>();
-        description->skills->primarySkill = Skill(1);
-        description->skills->secondarySkill = Skill(3);
-        description->crewSlots = New<ScriptRuntime::List<Ref<VoyageCrewSlot>>>();
+        description = VoyageSelect::AddOffer(captain);
         AddSeat("Helm", 1, "brave");
         AddSeat("Science", 1, "");
         AddSeat("Tactical", 3, "clever");
-        captain->voyageDescriptions->Add(description);
         AddShip(51, 1000, "");
         AddShip(52, 1200, "fast");
         built = Screens::BuildVoyageSelectPanel(Screens::ScreenStyle(), MakeRect("Canvas"));
@@ -576,44 +572,12 @@ protected:
         built = {};
         VoyageScreenTest::TearDown();
     }
-    void AddSeat(const char* name, int32_t skill, const char* trait)
-    {
-        const Ref<VoyageCrewSlot> seat = New<VoyageCrewSlot>();
-        seat->name = String(name);
-        seat->skill = Skill(skill);
-        seat->trait = String(trait);
-        description->crewSlots->Add(seat);
-    }
-    void AddShip(int32_t id, int32_t antimatter, const char* trait)
-    {
-        const Ref<Ship> ship = New<Ship>();
-        ship->id = id;
-        ship->antimatter = antimatter;
-        ship->name = String("ship " + std::to_string(id));
-        ship->traits = New<ScriptRuntime::List<String>>();
-        if (*trait)
-            ship->traits->Add(String(trait));
-        captain->ships->Add(ship);
-    }
+    void AddSeat(const char* name, int32_t skill, const char* trait) { VoyageSelect::AddSeat(description, name, skill, trait); }
+    void AddShip(int32_t id, int32_t antimatter, const char* trait) { VoyageSelect::AddShip(captain, id, antimatter, trait); }
     // A crew member of the captain with (skill, core, min, max) values and traits.
-    Ref<OwnedCrew> AddCrew(int32_t id, std::vector<std::array<int32_t, 4>> skills, std::vector<const char*> traits = {})
+    Ref<OwnedCrew> AddCrew(int32_t id, const VoyageSelect::SkillValues& skills, const std::vector<const char*>& traits = {})
     {
-        const Ref<OwnedCrew> crew = New<OwnedCrew>();
-        crew->id = id;
-        crew->skills = Crew::SkillDictionary::New();
-        for (const auto& [skill, core, min, max] : skills)
-        {
-            const Ref<SkillValue> value = New<SkillValue>();
-            value->core = core;
-            value->min = min;
-            value->max = max;
-            crew->skills->set_Item(SkillUtil::ToString(Skill(skill)), value);
-        }
-        crew->traits = New<ScriptRuntime::List<String>>();
-        for (const char* trait : traits)
-            crew->traits->Add(String(trait));
-        captain->crew->Add(crew);
-        return crew;
+        return VoyageSelect::AddCrew(captain, id, skills, traits);
     }
     void Enter()
     {
@@ -668,9 +632,20 @@ TEST_F(VoyageSelectTest, TotalsComeFromTheSummedValuesAndOnlyRisesPunch)
     EXPECT_EQ(VoyageSelectPanel::ModifiedSkillValue(a, Skill(1)), 130);
     EXPECT_EQ(VoyageSelectPanel::ModifiedSkillValue(b, Skill(1)), 131);
     EXPECT_EQ(VoyageSelectPanel::ModifiedSkillValue(c, Skill(2)), 0) << "a skill the crew lacks";
+    EXPECT_EQ(VoyageSelectPanel::ModifiedSkillValue(c, Skill(3)), 11);
+    EXPECT_EQ(VoyageSelectPanel::ModifiedSkillValue(d, Skill(3)), 11);
 
+    Tween::RecordStarted(true);
     panel->OnCrewSelect(a, 0, 1);
     EXPECT_EQ(Shown(1), 130);
+    const std::vector<Tween::TweenRef> punches = Tween::TakeStarted();
+    Tween::RecordStarted(false);
+    ASSERT_EQ(punches.size(), 1u) << "only the rising total punches";
+    const auto punch = std::dynamic_pointer_cast<Tween::Tweener<ReravUveruv::Vector3>>(punches[0]);
+    ASSERT_TRUE(punch && punch->IsPunch());
+    EXPECT_EQ(punch->Punch().amount, ReravUveruv::Vector3(1.1f, 1.1f, 1.0f));
+    EXPECT_EQ(punch->Duration(), double(0.75f));
+    EXPECT_EQ(punch->TargetId(), panel->skillDisplays[0]->get_transform()->GetInstanceID());
     const Ref<ReravUveruv::Transform> display = panel->skillDisplays[0]->get_transform();
     RunFrames(10);
     EXPECT_NE(display->get_localScale(), ReravUveruv::Vector3(1, 1, 1)) << "a rising total punches";
@@ -680,7 +655,9 @@ TEST_F(VoyageSelectTest, TotalsComeFromTheSummedValuesAndOnlyRisesPunch)
     EXPECT_EQ(Shown(3), 23) << "two (10, 1, 2) crew: core 20, min 2, max 4";
     EXPECT_EQ(Shown(1), 131);
     EXPECT_EQ(Shown(5), 0);
-    RunFrames(60);
+    RunFrames(10);
+    EXPECT_EQ(panel->skillDisplays[4]->get_transform()->get_localScale(), ReravUveruv::Vector3(1, 1, 1)) << "0 shows without a punch";
+    RunFrames(50);
     // Replacing seat 0's crew with a weaker one: the total falls without a punch.
     const Ref<OwnedCrew> weak = AddCrew(40, {{{1, 50, 0, 0}}});
     panel->OnCrewSelect(weak, 0, 1);
@@ -711,6 +688,12 @@ TEST_F(VoyageSelectTest, SeatingReservesCrewAndTheNextButtonWaitsForTheLastSeat)
     EXPECT_TRUE(panel->ValidateCrew(a)) << "still listed";
     panel->OnCrewSelect(a, 1, 2);
     EXPECT_FALSE(panel->slotCrew[1]) << "seated elsewhere: nothing happens";
+    // Through the picker: picking crew seated elsewhere leaves the picker open.
+    panel->ShowSelectionPanel((*description->crewSlots)[1], panel->slotWidgets[1]);
+    ASSERT_TRUE(panel->selectCrewPanel->get_Entered());
+    panel->OnCrewSelect(a);
+    EXPECT_FALSE(panel->slotCrew[1]);
+    EXPECT_TRUE(panel->selectCrewPanel->get_Entered()) << "the picker stays open";
     panel->OnCrewSelect(b, 1, 2);
     EXPECT_FALSE(NextEnabled());
     // Antimatter: ship 1200 + ship trait 50 + seat 0's own trait 10; b's trait belongs to seat 2.
@@ -751,11 +734,24 @@ TEST_F(VoyageSelectTest, TheNamingRevealAndTheCommission)
     EXPECT_FALSE(built.Find("step.2")->get_activeSelf());
     wait(0.5);
     EXPECT_TRUE(built.Find("step.2")->get_activeSelf());
+    Tween::RecordStarted(true);
     wait(0.5);
     EXPECT_TRUE(built.Find("step.3")->get_activeSelf());
     EXPECT_FALSE(built.Find("step.4")->get_activeSelf());
     wait(3 * 0.15);
     EXPECT_EQ(panel->crewPortraitRoot->get_childCount(), 3);
+    int32_t portraitPunches = 0;
+    for (const Tween::TweenRef& tween : Tween::TakeStarted())
+        if (const auto punch = std::dynamic_pointer_cast<Tween::Tweener<ReravUveruv::Vector3>>(tween); punch && punch->IsPunch())
+        {
+            ++portraitPunches;
+            EXPECT_EQ(punch->Punch().amount, ReravUveruv::Vector3(1.15f, 1.15f, 1.0f));
+            EXPECT_EQ(punch->Duration(), double(0.5f));
+            EXPECT_EQ(punch->Punch().vibrato, 0);
+            EXPECT_EQ(punch->Punch().elasticity, 0.0f);
+        }
+    Tween::RecordStarted(false);
+    EXPECT_EQ(portraitPunches, 3) << "one a portrait";
     EXPECT_TRUE(built.Find("step.4")->get_activeSelf());
 
     // A failed start unlocks, re-enables the naming control and stays; a success opens the
@@ -777,6 +773,8 @@ TEST_F(VoyageSelectTest, TheNamingRevealAndTheCommission)
         RunFrames(1);
         EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
         EXPECT_EQ(panel->nameStateControl->get_enabled(), status != 200);
+        if (status != 200)
+            EXPECT_TRUE(built.Find("naming")->get_activeSelf()) << "a failed start stays in the naming state";
         EXPECT_EQ(details->get_Entered(), status == 200);
     }
 }

@@ -2,20 +2,26 @@
 // cell's looks per kind and its one typing cell, the six skill values with the featured skills, the
 // seat decoration and the skill-check marker's punch.
 #include "tests/Shared/ScriptExceptionCapture.h"
+#include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/voyages/VoyageNarrative.h"
+#include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/features/ships/ShipsRecords.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/features/voyages/VoyageWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -282,8 +288,18 @@ protected:
     void SetUp() override
     {
         VoyageWidgetTest::SetUp();
+        server = std::make_unique<GameServerConfig>("http://game.test");
+        ScriptedTransport::Get().Clear();
         captain = FileAccount()->character;
         captain->voyages = New<ScriptRuntime::List<Ref<Voyage>>>();
+        // What the start screen needs to stay open: an offered voyage and a ship.
+        captain->voyageDescriptions = New<ScriptRuntime::List<Ref<VoyageDescription>>>();
+        const Ref<VoyageDescription> description = New<VoyageDescription>();
+        description->crewSlots = New<ScriptRuntime::List<Ref<VoyageCrewSlot>>>();
+        captain->voyageDescriptions->Add(description);
+        const Ref<Ship> ship = New<Ship>();
+        ship->id = 51;
+        captain->ships->Add(ship);
         details = MakePanel<VoyageDetailsPanel>("Details");
         select = MakePanel<VoyageSelectPanel>("Select");
         details->layer = select->layer = VoyageInfoPanel::kLayer;
@@ -300,8 +316,13 @@ protected:
         select = nullptr;
         captain = nullptr;
         VoyageService::Reset();
+        NetMsg::Reset();
+        RunFrames(1);
+        ObjectApiTests::DestroyAllGameObjects();
+        server.reset();
         VoyageWidgetTest::TearDown();
     }
+    std::unique_ptr<GameServerConfig> server;
     Ref<Character> captain;
     Ref<VoyageDetailsPanel> details;
     Ref<VoyageSelectPanel> select;
@@ -340,11 +361,25 @@ TEST_F(VoyageInfoPanelTest, LeavingGoesOnToTheScreenThatFitsAndOpensItOnce)
         EXPECT_FALSE(panel->get_Entered());
         const Ref<UIPanel> expected = c.running ? Ref<UIPanel>(details.Get()) : Ref<UIPanel>(select.Get());
         const Ref<UIPanel> other = c.running ? Ref<UIPanel>(select.Get()) : Ref<UIPanel>(details.Get());
+        if (c.running)
+        {
+            // The running screen holds the UI locked until its whole log arrives.
+            RunFrames(1);
+            ASSERT_EQ(ScriptedTransport::Get().Count(), 1u) << "one log request";
+            EXPECT_NE(ScriptedTransport::Get().At(0).url.find(Protocol::VoyageRequest::kRefreshPath), std::string::npos);
+            EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked());
+            ScriptedTransport::Get().Reply(0, 200, std::string(R"({"action":"data",")") + Protocol::Voyage::kEvents + "\":[]}");
+            RunFrames(2);
+            EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        }
+        else
+            EXPECT_EQ(ScriptedTransport::Get().Count(), 0u);
         EXPECT_TRUE(expected->get_Entered());
         EXPECT_EQ(entries[expected.Get()], 1) << "opened once";
         EXPECT_EQ(entries[other.Get()], 0);
         EXPECT_EQ(panel->closeBtn->get_onClick()->GetCallCount(), 0) << "the close listeners removed";
         UIMgr::get_Instance()->CloseLayer(VoyageInfoPanel::kLayer);
+        ScriptedTransport::Get().Clear();
     }
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
 }
