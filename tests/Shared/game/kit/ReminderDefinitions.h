@@ -4,6 +4,8 @@
 // and what the notification client holds: the operating system's scheduled notifications and the
 // in-game timers, read as "<text> <whole seconds from now>", fired by key, or all cleared.
 
+#include "tests/Shared/game/kit/ServerConfig.h"
+
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
@@ -25,13 +27,7 @@ namespace GameTests
 inline void SetNotificationDefinitions(const std::string& json)
 {
     using namespace Game;
-    if (!ConfigFromServer::get_Instance())
-    {
-        const ScriptRuntime::Ref<RootObject> made = NetMsg::NewObject(ScriptRuntime::String(Protocol::ObjectType::kConfigFromServer));
-        made->id = 1;
-        NetMsg::OnObjectCreated(*made);
-    }
-    const ScriptRuntime::Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const ScriptRuntime::Ref<ConfigFromServer> config = TestServerConfig();
     std::string error;
     config->notificationsData = Json::Read(json, &error);
     EXPECT_TRUE(error.empty()) << error;
