@@ -197,6 +197,33 @@ TEST_F(RemindersTest, TheConfiguredDelayAddsOnlyPositiveFields)
     EXPECT_DOUBLE_EQ(NotificationDef::Definitions()->get_Item(String("n"))->timeSpan(), 180.0);
 }
 
+TEST_F(RemindersTest, AMalformedTableKeepsItsReadableDefinitionsAndSchedulesNothingOdd)
+{
+    SetNotificationDefinitions(R"({"list":[1,2],"text":"x","num":7,
+        "odd":{"kind":["local"],"enabled":"yes","days":"1","hours":1e40,"notification_key":{"a":1}},
+        "fine":{"kind":"local","enabled":true,"minutes":2,"notification_key":"fine.key"}})");
+    const auto table = NotificationDef::Definitions();
+    EXPECT_EQ(table->Count(), 2) << "entries that are no object are skipped";
+    NotificationDef::TryNotify(String("odd"), 0.0);
+    NotificationDef::TryNotify(String("list"), 0.0);
+    EXPECT_EQ(Scheduled(), 0u) << "a kind that is no text does nothing";
+    NotificationDef::TryNotify(String("fine"), 0.0);
+    EXPECT_EQ(ScheduledKeys(), (std::vector<std::string>{"fine.key"}));
+    EXPECT_EQ(log->TakeAll(0), 4) << "the reader names each value of the wrong kind";
+
+    const UserInfo payload = ScriptRuntime::Dictionary<String, String>::New();
+    for (const char* data : {"{", "null", "\"text\""})
+    {
+        payload->set_Item(String(Reminder::kDataEntry), String(data));
+        EXPECT_FALSE(Notification::parseEtceteraNotification(DENotification::kRemote, payload)) << data;
+        EXPECT_TRUE(log->Take(0, Reminder::kDataNotObjectError)) << data;
+    }
+    payload->set_Item(String(Reminder::kDataEntry), String(R"({"notification_key":[1,{"x":null}]})"));
+    const Ref<DENotification> parsed = Notification::parseEtceteraNotification(DENotification::kRemote, payload);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->key.ToUTF8(), R"([1,{"x":null}])") << "a key that is no text is kept as its JSON text";
+}
+
 TEST_F(RemindersTest, AtMostTwentyFiveAreScheduledAndRemovalByKeyMakesRoom)
 {
     SetNotificationDefinitions("{" + Definition("daily", "daily", Reminder::kLocalKind, 600) + "}");
