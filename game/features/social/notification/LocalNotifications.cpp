@@ -31,14 +31,20 @@ namespace
 constexpr int64_t kTicksPerHour = 3600 * int64_t(10000000);
 constexpr int64_t kTicksPerDay = 24 * kTicksPerHour;
 
-Ref<DENotificationList>& Pending()
+Ref<DENotificationList>& PendingSlot()
 {
     static Ref<DENotificationList> s_Pending;
-    if (!s_Pending)
-        s_Pending = ScriptRuntime::New<DENotificationList>();
     return s_Pending;
 }
-[[maybe_unused]] const bool s_PendingReset = (ScriptRuntime::RegisterResetHook("Notification.pending", [] { Pending() = nullptr; }), true);
+// Made on first use (never by the reset, which may run where the game's classes are not registered).
+Ref<DENotificationList>& Pending()
+{
+    Ref<DENotificationList>& pending = PendingSlot();
+    if (!pending)
+        pending = ScriptRuntime::New<DENotificationList>();
+    return pending;
+}
+[[maybe_unused]] const bool s_PendingReset = (ScriptRuntime::RegisterResetHook("Notification.pending", [] { PendingSlot() = nullptr; }), true);
 
 void LogReminderError(const char* text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
 
