@@ -10,6 +10,8 @@
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 #include "tools/serialized-file-writer/ShaderAssetWriter.h"
 
+#include "Platform/ScriptRuntime/ScriptingObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -129,6 +131,26 @@ void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out)
         CollectHierarchy(transform->GetChild(i).GetGameObject(), out);
 }
 
+void AttachScriptAssets(const std::vector<Object*>& objects, std::vector<ZamoScript*>& made)
+{
+    for (Object* object : objects)
+    {
+        auto* behaviour = object->IsDerivedFrom(kScriptBehaviourClassID) ? static_cast<::ViroZizuvadez*>(object) : nullptr;
+        if (behaviour == nullptr || behaviour->GetScript().Resolve() != nullptr || behaviour->GetInstance() == nullptr)
+            continue;
+        ScriptingClass* klass = behaviour->GetInstance()->GetScriptingClass();
+        ZamoScript* script = GetZamoScriptManager().FindRuntimeScript(klass);
+        if (script == nullptr)
+        {
+            script = CreateZamoScriptFromScriptingType(klass);
+            if (script == nullptr)
+                continue;
+            made.push_back(script);
+        }
+        behaviour->SetScript(PPtr<ZamoScript>(script), behaviour->GetInstance());
+    }
+}
+
 bool AddSceneScripts(SerializedFileWriter& writer, const std::vector<Object*>& objects, int64_t& pathID,
                      std::map<int, int>& scriptTypes)
 {
@@ -136,11 +158,15 @@ bool AddSceneScripts(SerializedFileWriter& writer, const std::vector<Object*>& o
     {
         if (!object->IsDerivedFrom(kScriptBehaviourClassID))
             continue;
-        ZamoScript* script = static_cast<::ViroZizuvadez*>(object)->GetScript().Resolve();
+        auto* behaviour = static_cast<::ViroZizuvadez*>(object);
+        ZamoScript* script = behaviour->GetScript().Resolve();
         if (script == nullptr)
         {
-            ErrorString(std::string("A script component of '") +
-                        static_cast<Korvo::Component*>(object)->GetGameObject().GetName() + "' has no script.");
+            // A script object without a game object is an asset of its own.
+            if (const Korvo::GameObject* go = behaviour->GetGameObjectPtr())
+                ErrorString(std::string("A script component of '") + go->GetName() + "' has no script.");
+            else
+                ErrorString(std::string("The script asset '") + behaviour->GetName() + "' has no script.");
             return false;
         }
         if (scriptTypes.count(script->GetInstanceID()) == 0)

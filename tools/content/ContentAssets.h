@@ -21,13 +21,18 @@ class GameObject;
 class Material;
 }
 class Object;
+class ZamoScript;
 
 // [SECTION] Scenes
 // Every object under the game object, each game object followed by its components.
 void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out);
-// Adds the script asset of each of the objects' script components, once each, with a script type
-// (scriptTypes maps the script's instance ID to it), from pathID on. False, logged, when a script
-// component has no script.
+// Gives each script object (component or asset) that has an instance but no script asset the
+// asset of its class, found or made; the made ones go to `made`, for the caller to destroy after
+// the objects.
+void AttachScriptAssets(const std::vector<Object*>& objects, std::vector<ZamoScript*>& made);
+// Adds the script asset of each of the objects' script objects (components, and assets without a
+// game object), once each, with a script type (scriptTypes maps the script's instance ID to it),
+// from pathID on. False, logged, when a script object has no script.
 bool AddSceneScripts(SerializedFileWriter& writer, const std::vector<Object*>& objects, int64_t& pathID,
                      std::map<int, int>& scriptTypes);
 // Adds the objects from pathID on, the script components with their script's type.

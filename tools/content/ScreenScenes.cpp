@@ -76,20 +76,7 @@ std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen, c
 
     // Script components the builder added without a script asset get one for their class.
     std::vector<ZamoScript*> made;
-    for (Object* object : objects)
-    {
-        auto* behaviour = object->IsDerivedFrom(kScriptBehaviourClassID) ? static_cast<::ViroZizuvadez*>(object) : nullptr;
-        if (behaviour == nullptr || behaviour->GetScript().Resolve() != nullptr || behaviour->GetInstance() == nullptr)
-            continue;
-        ScriptingClass* klass = behaviour->GetInstance()->GetScriptingClass();
-        ZamoScript* script = GetZamoScriptManager().FindRuntimeScript(klass);
-        if (script == nullptr)
-        {
-            script = CreateZamoScriptFromScriptingType(klass);
-            made.push_back(script);
-        }
-        behaviour->SetScript(PPtr<ZamoScript>(script), behaviour->GetInstance());
-    }
+    AttachScriptAssets(objects, made);
 
     SerializedFileWriter writer;
     std::map<int, int> scriptTypes;

@@ -24,9 +24,11 @@
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Runtime/Zamo/ZamoScript.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -104,19 +106,17 @@ protected:
                 ReravUveruv::Object::DestroyImmediate(root, true);
         roots.clear();
         textures.clear();
+        for (const Ref<ReravUveruv::Object>& asset : assets)
+            if (asset)
+                ReravUveruv::Object::DestroyImmediate(asset, true);
         assets.clear();
         sun = nullptr;
         RunFrames(1);
-        if (PersistentManager* pm = GetSerializedFilePersistentManager())
-        {
-            std::set<int> loaded;
-            pm->GetLoadedInstanceIDsAtPath(path, loaded);
-            // The location's objects went with its root: what is left are its assets.
-            for (int id : loaded)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroySingleObject(object);
-            pm->UnloadStream(path);
-        }
+        Unload();
+        // The scripts made for the written assets go after everything that used them.
+        for (ZamoScript* script : scripts)
+            DestroySingleObject(script);
+        scripts.clear();
         CleanupPersistentManager();
         SetPersistentManagerFactory(nullptr);
         if (hadManager)
@@ -130,6 +130,22 @@ protected:
         GameUITest::TearDown();
     }
 
+    // The file's objects that are left and the file itself. The location's objects went with its
+    // root: what is left are its assets, and the file's scripts go after the assets made from them.
+    void Unload()
+    {
+        PersistentManager* pm = GetSerializedFilePersistentManager();
+        if (!pm)
+            return;
+        std::set<int> loaded;
+        pm->GetLoadedInstanceIDsAtPath(path, loaded);
+        for (bool scriptsNow : {false, true})
+            for (int id : loaded)
+                if (::Object* object = ::Object::IDToPointer(id); object && object->Is<ZamoScript>() == scriptsNow)
+                    DestroySingleObject(object);
+        pm->UnloadStream(path);
+    }
+
     // A small texture of its own pixels, kept for the writer.
     Ref<Texture2D> Pattern(int seed)
     {
@@ -141,6 +157,15 @@ protected:
         texture->set_name(String("Pattern " + std::to_string(seed)));
         textures.push_back(texture);
         return texture;
+    }
+
+    // A script asset of the location, kept for the writer.
+    template <class T>
+    Ref<T> Asset(const Ref<T>& asset, const char* name)
+    {
+        asset->set_name(String(name));
+        assets.push_back(asset);
+        return asset;
     }
 
     // An inactive location under one root, with an inactive holder of the prefabs it refers to.
@@ -253,26 +278,41 @@ protected:
         g.BandColor = Color(0, 0.5f, 0, 1);
         g.Rings = RingDescriptor{Pattern(22), 0.5f, 0.125f, D::MeshObject("Giant ring", 12, UIMaterial(), p)};
 
-        // The flotsam field stays outside the written location: its configuration assets are
-        // scriptable objects, which this world makes without script assets for the writer.
+        // The flotsam field: an asteroid layer over the two-cell fixture and a mist layer with a
+        // prefab that has no renderer; the configurations and their noise are assets of the file.
         const Ref<GameObject> flotsamObject = GameObject::New(String("Flotsam"));
-        flotsamObject->SetActive(false);
-        roots.push_back(flotsamObject);
+        flotsamObject->get_transform()->SetParent(r, false);
         const Ref<FlotsamDescriptor> flotsam = flotsamObject->AddComponent<FlotsamDescriptor>();
-        const Ref<CachedNoise3D> noise = ReravUveruv::ScriptableObject::CreateInstance<CachedNoise3D>();
-        noise->sizeX = 2;
-        noise->sizeY = 1;
-        noise->sizeZ = 1;
-        noise->values = ArrayOf<float>({0.35f, 1.0f});
-        const Ref<FlotsamAsteroidConfigAsset> config = ReravUveruv::ScriptableObject::CreateInstance<FlotsamAsteroidConfigAsset>();
-        config->prefabs = ArrayOf<Ref<GameObject>>({D::MeshObject("Debris", 1, UIMaterial(), p)});
-        config->noise = noise;
-        config->cellSize = 10;
-        config->scaleRange = Vector2(1, 2);
-        config->densityMultiplier = 3;
-        config->densityThreshold = 0.35f;
-        config->drawOnLowEndHardware = false;
-        flotsam->layers = ArrayOf<FlotsamLayer>({FlotsamLayer{config, nullptr, nullptr, 0}});
+        const Ref<CachedNoise3D> cells = Asset(ReravUveruv::ScriptableObject::CreateInstance<CachedNoise3D>(), "Two cells");
+        cells->sizeX = 2;
+        cells->sizeY = 1;
+        cells->sizeZ = 1;
+        cells->values = ArrayOf<float>({0.35f, 1.0f});
+        const Ref<FlotsamAsteroidConfigAsset> rocks =
+            Asset(ReravUveruv::ScriptableObject::CreateInstance<FlotsamAsteroidConfigAsset>(), "Rocks");
+        rocks->prefabs = ArrayOf<Ref<GameObject>>({D::MeshObject("Debris", 1, UIMaterial(), p)});
+        rocks->noise = cells;
+        rocks->cellSize = 10;
+        rocks->scaleRange = Vector2(1, 2);
+        rocks->densityMultiplier = 3;
+        rocks->densityThreshold = 0.35f;
+        rocks->drawOnLowEndHardware = false;
+        const Ref<CachedNoise3D> cloud = Asset(ReravUveruv::ScriptableObject::CreateInstance<CachedNoise3D>(), "Cloud");
+        cloud->sizeX = 2;
+        cloud->sizeY = 2;
+        cloud->sizeZ = 2;
+        cloud->noiseScale = 0.1f;
+        cloud->values = ArrayOf<float>({0.5f, 0.9f, 0.1f, 0.7f, 0.6f, 0.2f, 1.0f, 0.8f});
+        const Ref<FlotsamMistConfigAsset> mist = Asset(ReravUveruv::ScriptableObject::CreateInstance<FlotsamMistConfigAsset>(), "Mist");
+        const Ref<GameObject> bare = GameObject::New(String("No renderer"));
+        bare->get_transform()->SetParent(p, false);
+        mist->prefabs = ArrayOf<Ref<GameObject>>({D::MeshObject("Mist A", 1, UIMaterial(), p), bare, D::MeshObject("Mist B", 2, UIMaterial(), p)});
+        mist->noise = cloud;
+        mist->cellSize = 25;
+        mist->scaleRange = Vector2(2, 6);
+        mist->densityMultiplier = 2;
+        mist->densityThreshold = 0.3f;
+        flotsam->layers = ArrayOf<FlotsamLayer>({FlotsamLayer{rocks, nullptr, nullptr, 0}, FlotsamLayer{mist, nullptr, nullptr, 10}});
         roots.push_back(root);
         return root;
     }
@@ -307,6 +347,8 @@ protected:
         }
         for (const Ref<Texture2D>& texture : textures)
             add(texture.Get());
+        // The configuration assets were made by type: they get their class's script asset here.
+        AttachScriptAssets(objects, scripts);
         SerializedFileWriter writer;
         int64_t pathID = 1;
         std::map<int, int> scriptTypes;
@@ -364,6 +406,7 @@ protected:
     std::vector<Ref<GameObject>> roots;
     std::vector<Ref<ReravUveruv::Object>> assets;
     std::vector<Ref<Texture2D>> textures;
+    std::vector<ZamoScript*> scripts;
 };
 
 TEST_F(StoredLocationTest, AReadLocationAppliesExactlyWhatTheCodeBuiltOneApplies)
@@ -385,6 +428,30 @@ TEST_F(StoredLocationTest, AReadLocationAppliesExactlyWhatTheCodeBuiltOneApplies
     EXPECT_EQ(planet->data.SurfaceScale, Vector3(2, 3, 4));
     EXPECT_EQ(planet->data.Asteroids.shading, Vector4(0.1f, 0.2f, 0.3f, 0.4f));
     EXPECT_TRUE(planet->data.Rings.beltPrefab);
+    const Ref<FlotsamDescriptor> flotsam = r->Find(String("Flotsam"))->GetComponent<FlotsamDescriptor>();
+    ASSERT_TRUE(flotsam && flotsam->layers);
+    ASSERT_EQ(flotsam->layers->GetLength(), 2u);
+    const Ref<FlotsamConfigAsset> builtRocks = (*built->get_transform()->Find(String("Flotsam"))->GetComponent<FlotsamDescriptor>()->layers)[0].config;
+    auto* rocks = dynamic_cast<FlotsamAsteroidConfigAsset*>((*flotsam->layers)[0].config.Get());
+    auto* mist = dynamic_cast<FlotsamMistConfigAsset*>((*flotsam->layers)[1].config.Get());
+    ASSERT_TRUE(rocks && mist);
+    EXPECT_NE(rocks, builtRocks.Get()) << "the read location refers to the file's asset";
+    EXPECT_EQ(std::string(rocks->get_name().ToUTF8()), "Rocks");
+    EXPECT_EQ(rocks->cellSize, 10);
+    EXPECT_EQ(rocks->scaleRange, Vector2(1, 2));
+    EXPECT_EQ(rocks->densityMultiplier, 3);
+    EXPECT_EQ(rocks->densityThreshold, 0.35f);
+    EXPECT_FALSE(rocks->drawOnLowEndHardware);
+    ASSERT_TRUE(rocks->prefabs && rocks->prefabs->GetLength() == 1 && (*rocks->prefabs)[0]);
+    EXPECT_EQ(std::string((*rocks->prefabs)[0]->get_name().ToUTF8()), "Debris");
+    ASSERT_TRUE(rocks->noise && rocks->noise->values);
+    EXPECT_EQ(rocks->noise->sizeX, 2);
+    EXPECT_EQ(rocks->noise->values->GetLength(), 2u);
+    EXPECT_EQ((*rocks->noise->values)[1], 1.0f);
+    EXPECT_EQ((*flotsam->layers)[1].seed, 10);
+    ASSERT_TRUE(mist->prefabs && mist->prefabs->GetLength() == 3);
+    EXPECT_EQ(std::string((*mist->prefabs)[1]->get_name().ToUTF8()), "No renderer");
+    EXPECT_EQ(mist->noise->noiseScale, 0.1f);
 
     const Applied fromCode = Apply(built);
     const Applied fromFile = Apply(read);
@@ -393,6 +460,8 @@ TEST_F(StoredLocationTest, AReadLocationAppliesExactlyWhatTheCodeBuiltOneApplies
     EXPECT_EQ(fromFile.hierarchy, fromCode.hierarchy);
     EXPECT_EQ(fromFile.generated, fromCode.generated);
     EXPECT_NE(fromCode.hierarchy.find("AsteroidBelt"), std::string::npos) << fromCode.hierarchy;
+    EXPECT_NE(fromCode.hierarchy.find("Debris(Clone) L19"), std::string::npos) << fromCode.hierarchy;
+    EXPECT_NE(fromCode.hierarchy.find("Mist B(Clone) L18"), std::string::npos) << fromCode.hierarchy;
     for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
         if (entry.type == ReravUveruv::LogType::Error)
             ADD_FAILURE() << "logged: " << entry.message;
@@ -410,6 +479,10 @@ TEST_F(StoredLocationTest, BadStoredValuesOpenBoundedAndACutFileDoesNotCrash)
     PlanetDescriptor::Data& d = b->Find(String("Planet"))->GetComponent<PlanetDescriptor>()->data;
     d.AtmosphereHeight = NAN;
     d.CloudSpeed = INFINITY;
+    const Ref<ScriptRuntime::Array<FlotsamLayer>> layers = b->Find(String("Flotsam"))->GetComponent<FlotsamDescriptor>()->layers;
+    (*layers)[0].config->cellSize = NAN;
+    (*layers)[1].config->cellSize = -25;
+    (*layers)[1].config->scaleRange = Vector2(6, -2);
     const int64_t rootPath = Write(built);
     ReravUveruv::Object::DestroyImmediate(built, true);
     const Ref<GameObject> read = Load(rootPath);
@@ -423,20 +496,25 @@ TEST_F(StoredLocationTest, BadStoredValuesOpenBoundedAndACutFileDoesNotCrash)
     const Ref<Transform> stars = r->Find(String("Star field"));
     ASSERT_GE(stars->get_childCount(), 1);
     EXPECT_EQ(stars->GetChild(0)->get_childCount(), StarDescriptor::CopyCount(StarDescriptor::kMaxCount)) << "the count is capped";
+    // The rocks' cell size is not a number: that layer is skipped; the mist places finite objects.
+    const Ref<Transform> flotsam = r->Find(String("Flotsam"));
+    ASSERT_EQ(flotsam->get_childCount(), 1);
+    const Ref<Transform> mist = flotsam->GetChild(0);
+    EXPECT_GT(mist->get_childCount(), 0);
+    for (int32_t i = 0; i < mist->get_childCount(); ++i)
+    {
+        const Ref<Transform> placed = mist->GetChild(i);
+        EXPECT_EQ(placed->get_gameObject()->get_layer(), FlotsamMistConfigAsset::kLayer);
+        const Vector3 p = placed->get_localPosition(), s = placed->get_localScale();
+        for (float v : {p.x, p.y, p.z, s.x, s.y, s.z})
+            EXPECT_TRUE(std::isfinite(v)) << applied.hierarchy;
+    }
     UILibraryTests::RecordingLogHandler::Entries().clear();
 
     // The same file cut in half: the reader's own rules decide what opens; nothing crashes and what
     // opens applies.
     ReravUveruv::Object::DestroyImmediate(read, true);
-    if (PersistentManager* pm = GetSerializedFilePersistentManager())
-    {
-        std::set<int> loaded;
-        pm->GetLoadedInstanceIDsAtPath(path, loaded);
-        for (int id : loaded)
-            if (::Object* object = ::Object::IDToPointer(id))
-                DestroySingleObject(object);
-        pm->UnloadStream(path);
-    }
+    Unload();
     std::string bytes = korvotest::ReadFileBytes(path);
     ASSERT_GT(bytes.size(), 64u);
     bytes.resize(bytes.size() / 2);
