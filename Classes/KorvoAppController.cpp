@@ -1,5 +1,7 @@
 #include "Classes/KorvoAppController.h"
 
+#include "Platform/NotificationsPlugin/NotificationsPlugin.h"
+
 #include "Classes/CameraCapture.h"
 #include "Classes/FullScreenMovie.h"
 #include "Classes/UI/KorvoViewController.h"
@@ -315,6 +317,7 @@ bool KorvoAppController::didFinishLaunchingWithOptions(UIApplication& applicatio
         KorvoSendLocalNotification(*application.runOptions().launchLocalNotification);
     if (application.runOptions().launchRemoteNotification)
         KorvoSendRemoteNotification(*application.runOptions().launchRemoteNotification);
+    NotificationsPlugin::FinishLaunching(); // later ones arrive while running
     InstallOutsideServiceNatives(application.runOptions());
     auto opened = options.find(UIApplicationLaunchOptionsURLKey);
     if (opened != options.end() && opened->second.count("url"))

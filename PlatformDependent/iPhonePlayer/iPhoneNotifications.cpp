@@ -1,5 +1,8 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 
+#include "Platform/NotificationsPlugin/NotificationsPlugin.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -263,14 +266,114 @@ void RegisterForNotifications(unsigned types, bool registerForRemote)
         iPhoneRemoteNotification::Register(types);
 }
 
+// [SECTION] The plugin's payloads: text values as they stand, any other value as JSON text
+namespace
+{
+void AppendJson(const NSPropertyList& value, std::string& out)
+{
+    switch (value.kind())
+    {
+    case NSPropertyList::kDictionary:
+    {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, entry] : value.dictionary())
+        {
+            if (!first)
+                out += ',';
+            first = false;
+            AppendJson(NSPropertyList::MakeString(key), out);
+            out += ':';
+            AppendJson(entry, out);
+        }
+        out += '}';
+        break;
+    }
+    case NSPropertyList::kArray:
+    {
+        out += '[';
+        for (size_t i = 0; i < value.array().size(); ++i)
+        {
+            if (i)
+                out += ',';
+            AppendJson(value.array()[i], out);
+        }
+        out += ']';
+        break;
+    }
+    case NSPropertyList::kString:
+        out += '"';
+        for (const unsigned char c : value.string())
+        {
+            if (c == '"' || c == '\\')
+            {
+                out += '\\';
+                out += char(c);
+            }
+            else if (c < 0x20)
+            {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            }
+            else
+                out += char(c);
+        }
+        out += '"';
+        break;
+    case NSPropertyList::kNumber:
+    {
+        const std::string& code = value.objCType();
+        if (code == "c")
+            out += value.boolValue() ? "true" : "false";
+        else if (code == "f" || code == "d")
+        {
+            char number[40];
+            std::snprintf(number, sizeof number, "%.17g", value.doubleValue());
+            out += number;
+        }
+        else
+            out += std::to_string(value.longLongValue());
+        break;
+    }
+    case NSPropertyList::kData:
+    case NSPropertyList::kDate:
+        out += "null";
+        break;
+    }
+}
+
+std::string PayloadText(const NSPropertyList& value)
+{
+    if (value.kind() == NSPropertyList::kString)
+        return value.string();
+    std::string out;
+    AppendJson(value, out);
+    return out;
+}
+
+NotificationsPlugin::Payload PayloadOf(const NSPropertyList* dictionary)
+{
+    NotificationsPlugin::Payload payload;
+    if (dictionary && dictionary->isDictionary())
+        for (const auto& [key, value] : dictionary->dictionary())
+            payload.emplace_back(key, PayloadText(value));
+    return payload;
+}
+}
+
 void KorvoSendLocalNotification(const UILocalNotification& notification)
 {
     gLocalNotifications.push_back(std::make_unique<iPhoneLocalNotification>(notification));
+    NotificationsPlugin::Payload payload = PayloadOf(notification.userInfo ? &*notification.userInfo : nullptr);
+    payload.emplace_back(NotificationsPlugin::kLocalMarker, "1");
+    NotificationsPlugin::Received(true, std::move(payload));
 }
 void KorvoSendRemoteNotification(const NSPropertyList& payload)
 {
     const NSPropertyList copy = payload;
     gRemoteNotifications.push_back(std::make_unique<iPhoneRemoteNotification>(copy));
+    NotificationsPlugin::Received(false, PayloadOf(&payload));
 }
 void KorvoSendDeviceToken(const std::vector<uint8_t>& token) { iPhoneRemoteNotification::SetDeviceToken(token); }
 void KorvoSendRemoteNotificationError(const std::optional<std::string>& description)
@@ -285,4 +388,5 @@ void ResetNotificationsForTests()
     gDeviceToken.reset();
     gError.clear();
     gCalendarTableBuilt = false;
+    NotificationsPlugin::Reset();
 }

@@ -253,16 +253,16 @@ void NavigationLoader::BuildLoginQueue(NotificationList notifications)
 
 namespace
 {
-bool HasPrefix(const Ref<NotificationRecord>& notification, const char* prefix)
+bool HasPrefix(const Ref<DENotification>& notification, const char* prefix)
 {
-    return notification && !notification->type.IsNull() && notification->type.ToUTF8().rfind(prefix, 0) == 0;
+    return notification && !notification->key.IsNull() && notification->key.ToUTF8().rfind(prefix, 0) == 0;
 }
 
 // The whole text as a finite 32-bit float.
-bool ReadFloat(const Ref<NotificationRecord>& notification, const char* key, float& value)
+bool ReadFloat(const Ref<DENotification>& notification, const char* key, float& value)
 {
     String text;
-    if (!notification->data || !notification->data->TryGetValue(String(key), text) || text.IsNull())
+    if (!notification->extras || !notification->extras->TryGetValue(String(key), text) || text.IsNull())
         return false;
     const std::string raw = text.ToUTF8();
     char* end = nullptr;
@@ -278,14 +278,14 @@ void NavigationLoader::ProcessNotificationPanelOpeners(NotificationList notifica
 {
     if (!notifications || notifications->Count() == 0 || !loginQueue)
         return;
-    const auto first = [&](std::initializer_list<const char*> prefixes) -> Ref<NotificationRecord> {
+    const auto first = [&](std::initializer_list<const char*> prefixes) -> Ref<DENotification> {
         for (int32_t i = 0; i < notifications->Count(); ++i)
             for (const char* prefix : prefixes)
                 if (HasPrefix((*notifications)[i], prefix))
                     return (*notifications)[i];
         return nullptr;
     };
-    if (const Ref<NotificationRecord> shuttle = first({Assets::kShuttlePrefix}))
+    if (const Ref<DENotification> shuttle = first({Assets::kShuttlePrefix}))
         loginQueue->Enqueue([shuttle] { return ShuttlePanelOpener(shuttle); });
     else if (first({Assets::kMailPrefix}))
         loginQueue->Enqueue(ScriptRuntime::ClassOf<MailPanel>());
@@ -295,7 +295,7 @@ void NavigationLoader::ProcessNotificationPanelOpeners(NotificationList notifica
         loginQueue->Enqueue(ScriptRuntime::ClassOf<DailyActivityPanel>());
 }
 
-Ref<UIPanel> NavigationLoader::ShuttlePanelOpener(Ref<NotificationRecord> notification)
+Ref<UIPanel> NavigationLoader::ShuttlePanelOpener(Ref<DENotification> notification)
 {
     float x = 0.0f, y = 0.0f;
     const Ref<SectorMapPanel::Builder> opener = SectorMapPanel::Open();

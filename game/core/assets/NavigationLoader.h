@@ -13,10 +13,10 @@
 
 namespace Game
 {
-class NotificationRecord;
+class DENotification;
 class UIPanel;
 class UIPanelQueue;
-using NotificationList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>>;
+using NotificationList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<DENotification>>>;
 
 // One UI bundle: its scene's name (the bundle is the name in lower case) and its fixed entries.
 class SubScene final : public ScriptingObject
@@ -58,7 +58,7 @@ public:
     void ProcessNotificationPanelOpeners(NotificationList notifications);
     // Opens the sector map moved to the notification's point over 1 s (without a usable point:
     // opened where it is, with a warning).
-    static ScriptRuntime::Ref<UIPanel> ShuttlePanelOpener(ScriptRuntime::Ref<NotificationRecord> notification);
+    static ScriptRuntime::Ref<UIPanel> ShuttlePanelOpener(ScriptRuntime::Ref<DENotification> notification);
     // The purchase results panel showing the captain's unopened packs.
     static ScriptRuntime::Ref<UIPanel> OpenPacksOpener();
     // A toast with the stimpack notice; none.

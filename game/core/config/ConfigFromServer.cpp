@@ -1,4 +1,5 @@
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/protocol/LocalNotificationProtocol.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
@@ -172,6 +173,12 @@ void ConfigFromServer::Serialize(IStreamSerializer& stream)
         }
     }
     stream.Serialize(Member::kStoreLayouts, storeLayouts);
+    if (stream.isLoading())
+    {
+        const Json::Value definitions = stream.GetValue(Protocol::LocalNotification::kDefinitionsMember);
+        notificationsData = definitions.IsDict() ? definitions : Json::Value();
+        ++loadGeneration;
+    }
     loaded = true;
     if (stream.isLoading())
         AfterLoad();

@@ -80,6 +80,8 @@ public:
     Ref<List<Ref<EquipmentArchetype>>> otherArchetypes;
     Ref<Dictionary<String, int32_t>> fusionCosts;
     Json::Value qualityLevelData; // the raw quality-level object, or null
+    Json::Value notificationsData; // the raw notification definitions, keyed by name, or null
+    uint64_t loadGeneration = 0;   // rises with every load
     Ref<List<Ref<StoreLayoutInfo>>> storeLayouts; // read last; none until sent
     bool loaded;
 

@@ -341,7 +341,7 @@ void Character::SetupBoostBoundryTrigger(bool raiseNow)
         return;
     const ScriptRuntime::WeakRef<Character> self(this);
     Notification::ScheduleInGameNotification(ScriptRuntime::String(BoostWindow::kNotificationKey), ScriptRuntime::String(""),
-                                             double(boundary) + 1.0, InGameNotificationCB::From([self](ScriptRuntime::String) {
+                                             double(boundary) + 1.0, InGameNotificationCB::From([self](ScriptRuntime::String, ScriptRuntime::String) {
                                                  if (const Ref<Character> alive = self.Lock())
                                                  {
                                                      RaiseEvent(alive->BoostBoundryCrossed);

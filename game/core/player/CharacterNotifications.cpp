@@ -34,7 +34,7 @@ Callbacks& Cached()
 const InGameNotificationCB& Toast(InGameNotificationCB& slot)
 {
     if (!slot)
-        slot = InGameNotificationCB::From([](String text) {
+        slot = InGameNotificationCB::From([](String, String text) {
             if (const Ref<NotificationPopupBuilder> builder = NotificationPopupPanel::Build())
                 builder->Title(text)->Show();
         });
@@ -50,7 +50,7 @@ void CancelBoth(const char* family)
     Notification::CancelInGameNotification(String(family));
 }
 
-void Notify(const char* key, double delay, const InGameNotificationCB& callback = {}) { NotificationDef::TryNotify(String(key), delay, callback); }
+void Notify(const char* key, double delay, const InGameNotificationCB& callback = {}) { NotificationDef::TryNotify(String(key), delay, nullptr, callback); }
 }
 
 void Character::UpdateNotifications()

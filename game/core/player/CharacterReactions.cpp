@@ -73,7 +73,7 @@ void Character::SetupEventBoundryTrigger()
         return;
     const ScriptRuntime::WeakRef<Character> self(this);
     Notification::ScheduleInGameNotification(String(Captain::kEventBoundaryKey), String(""), double(delay),
-                                             InGameNotificationCB::From([self](String) {
+                                             InGameNotificationCB::From([self](String, String) {
                                                  if (const Ref<Character> alive = self.Lock())
                                                  {
                                                      RaiseEvent(alive->EventsChanged);

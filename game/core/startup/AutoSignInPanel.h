@@ -42,7 +42,7 @@ class AccessToken;
 class AssetConfig;
 class AssetBundleLoadManifestOperation;
 class NavigationLoader;
-class NotificationRecord;
+class DENotification;
 class OAuth2Client;
 namespace Text
 {
@@ -81,7 +81,7 @@ public:
     std::shared_ptr<Tween::Sequence> introSequence;
     ScriptRuntime::Ref<ReravUveruv::AudioSource> watchedSource;
     std::vector<Action> completionCallbacks;
-    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> pendingNotifications;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<DENotification>>> pendingNotifications;
 
     void Awake() override;
     void Start();

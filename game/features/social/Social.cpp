@@ -23,77 +23,9 @@ namespace Game
 {
 namespace
 {
-struct PendingInGame
-{
-    ScriptRuntime::String text;
-    InGameNotificationCB callback;
-};
-struct NotificationLog
-{
-    std::vector<ScheduledNotifications::Schedule> schedules;
-    std::vector<ScheduledNotifications::Cancel> cancels;
-    std::map<std::string, PendingInGame> pending;
-};
-NotificationLog& Log()
-{
-    static NotificationLog s_Log;
-    return s_Log;
-}
-[[maybe_unused]] const bool s_LogReset = (ScriptRuntime::RegisterResetHook("ScheduledNotifications", [] { Log() = NotificationLog(); }), true);
-
-std::string Utf8(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
 inline constexpr char kTitleMember[] = "title";
 inline constexpr char kTextMember[] = "text";
-}
-
-
-
-void Notification::RemoveAllInGameNotifications() { Log().pending.clear(); }
-
-void Notification::RemoveScheduledLocalNotification(const ScriptRuntime::String& key)
-{
-    Log().cancels.push_back({Utf8(key), ScheduledNotifications::Kind::OperatingSystem});
-}
-
-void Notification::CancelInGameNotification(const ScriptRuntime::String& key)
-{
-    Log().cancels.push_back({Utf8(key), ScheduledNotifications::Kind::InGame});
-    Log().pending.erase(Utf8(key));
-}
-
-void Notification::ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
-                                              InGameNotificationCB callback)
-{
-    Log().schedules.push_back({Utf8(key), delaySeconds, ScheduledNotifications::Kind::InGame});
-    Log().pending[Utf8(key)] = {text, callback};
-}
-
-void NotificationDef::TryNotify(const ScriptRuntime::String& key, double delaySeconds, InGameNotificationCB callback, ScriptRuntime::String text)
-{
-    if (callback)
-        Notification::ScheduleInGameNotification(key, text, delaySeconds, callback);
-    else
-        Log().schedules.push_back({Utf8(key), delaySeconds, ScheduledNotifications::Kind::OperatingSystem});
-}
-
-const std::vector<ScheduledNotifications::Schedule>& ScheduledNotifications::Schedules() { return Log().schedules; }
-const std::vector<ScheduledNotifications::Cancel>& ScheduledNotifications::Cancels() { return Log().cancels; }
-void ScheduledNotifications::Clear()
-{
-    Log().schedules.clear();
-    Log().cancels.clear();
-}
-
-bool ScheduledNotifications::Fire(const std::string& key, const ScriptRuntime::String& text)
-{
-    const auto found = Log().pending.find(key);
-    if (found == Log().pending.end())
-        return false;
-    const PendingInGame due = found->second;
-    Log().pending.erase(found);
-    RaiseEvent(due.callback, text.IsNull() ? due.text : text);
-    return true;
 }
 
 namespace LocationKey
@@ -179,12 +111,6 @@ void MOTD::Serialize(IStreamSerializer& stream)
 
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
-ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> Notification::CurrentNotifications()
-{
-    StandInCalls::Record("Notification.CurrentNotifications");
-    return ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>>();
-}
-
 void Notification::PublishNotificationPing() { StandInCalls::Record("Notification.PublishNotificationPing"); }
 
 bool Notification::IsPlayerOnline(int64_t lastHeartbeat)
@@ -212,7 +138,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NotificationMsg>("", "NotificationMsg");
     image.Class<LocationMsg>("", "LocationMsg");
     RegisterChatClasses(image);
-    image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
+    RegisterNotificationDefClasses(image);
     image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");
     image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");

@@ -1,8 +1,7 @@
 #pragma once
 // The notification system's parts start-up reaches, until they land: the item-issued listeners'
-// reset, the launching notification records and the mail panels (each call recorded, StandInCalls); the scheduling and cancelling of local and in-game
-// notifications, kept in ScheduledNotifications, whose in-game entries can be fired by key; and
-// the records the account holds, the message of the day among them.
+// reset and the mail panels (each call recorded, StandInCalls); and the records the account holds,
+// the message of the day among them.
 
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/social/friends/Friends.h"
@@ -22,7 +21,6 @@
 
 namespace Game
 {
-class NotificationRecord;
 
 // The chat information request the arrival at a place sends (recorded until chat lands).
 class NotificationChatMessages
@@ -55,46 +53,6 @@ public:
     static void GetLocationPlayers(int32_t count);
 };
 
-using InGameNotificationCB = ScriptRuntime::Delegate<void(ScriptRuntime::String)>;
-
-// A notification definition of the server configuration, by key.
-class NotificationDef
-{
-public:
-    // Schedules the definition after the delay: in-game (with the callback) when a callback is
-    // given, else as an operating-system notification.
-    static void TryNotify(const ScriptRuntime::String& key, double delaySeconds, InGameNotificationCB callback = {},
-                          ScriptRuntime::String text = {});
-};
-
-// What was scheduled and cancelled, in order, until the notification client lands.
-class ScheduledNotifications
-{
-public:
-    enum class Kind
-    {
-        OperatingSystem,
-        InGame,
-    };
-    struct Schedule
-    {
-        std::string key;
-        double delaySeconds;
-        Kind kind;
-    };
-    struct Cancel
-    {
-        std::string family;
-        Kind kind;
-    };
-    static const std::vector<Schedule>& Schedules();
-    static const std::vector<Cancel>& Cancels();
-    static void Clear();
-    // Runs the pending in-game notification of the key once, with its text or, when one is given,
-    // with that text (as a configured definition brings its own); false without one.
-    static bool Fire(const std::string& key, const ScriptRuntime::String& text = {});
-};
-
 // The account's location channels and message of the day (its chat channels: chat/ChatModel.h).
 // Another player's ship at the location: its 64-bit ship id in two halves, the name label's text,
 // icon and player id, and the ship's model name.
@@ -125,15 +83,6 @@ KORVO_DATA_RECORD(LocationInfoList)
 KORVO_DATA_RECORD(MOTD)
     ScriptRuntime::String title;
     ScriptRuntime::String text;
-};
-
-// A notification the device delivered: its type text and its data.
-class NotificationRecord final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(NotificationRecord, ScriptingObject)
-public:
-    ScriptRuntime::String type;
-    ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::String>> data;
 };
 
 // The mail panel's type, until the mail screens land.

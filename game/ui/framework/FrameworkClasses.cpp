@@ -103,7 +103,12 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
         .Field("videoContent", &ConfirmationScanningPopupPanel::videoContent)
         .Field("rewardView", &ConfirmationScanningPopupPanel::rewardView)
         .Method<&ConfirmationScanningPopupPanel::Start>("Start");
-    image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder").Field("title", &NotificationPopupBuilder::title);
+    image.Class<NotificationInfo>("", "NotificationInfo").Field("title", &NotificationInfo::title);
+    image.Class<NotificationPopupPanel>("", "NotificationPopupPanel").Method<&NotificationPopupPanel::Start>("Start");
+    image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder")
+        .Field("info", &NotificationPopupBuilder::info)
+        .Field("panel", &NotificationPopupBuilder::panel)
+        .Field("title", &NotificationPopupBuilder::title);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     RegisterVirtualListClasses(image);
     RegisterTabClasses(image);

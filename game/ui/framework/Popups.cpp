@@ -8,6 +8,8 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/SystemStatus.h"
 #include "game/core/net/WebRequestUtil.h"
+#include "game/core/config/WebSprite.h"
+#include "game/core/protocol/LocalNotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -546,25 +548,146 @@ void ConfirmationScanningPopupPanel::OnVideoClick()
 }
 
 // [SECTION] NotificationPopupPanel
-Ref<NotificationPopupBuilder> NotificationPopupPanel::Build() { return ScriptRuntime::New<NotificationPopupBuilder>(); }
+Ref<NotificationPopupBuilder> NotificationPopupPanel::Build()
+{
+    const Ref<NotificationPopupBuilder> builder = ScriptRuntime::New<NotificationPopupBuilder>();
+    builder->info = ScriptRuntime::New<NotificationInfo>();
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        builder->panel = ReravUveruv::As<NotificationPopupPanel>(manager->FindPanel(ScriptRuntime::ClassOf<NotificationPopupPanel>()).Get());
+    return builder;
+}
 std::vector<String>& NotificationPopupPanel::QueuedToasts() { return Toasts(); }
 std::vector<Ref<ImageRef>>& NotificationPopupPanel::QueuedToastIcons() { return ToastIcons(); }
+
+void NotificationPopupPanel::Start()
+{
+    const ScriptRuntime::WeakRef<UIPanel> weak(this);
+    WireClick(button, weak, [](UIPanel& panel) { static_cast<NotificationPopupPanel&>(panel).OnClick(); });
+}
+
+void NotificationPopupPanel::EnqueueInternal(const Ref<NotificationInfo>& info)
+{
+    queue.push_back(info);
+    Open();
+}
+
+void NotificationPopupPanel::OnEnter()
+{
+    UIPanel::OnEnter();
+    OpenNextNotification();
+}
+
+void NotificationPopupPanel::OnExit()
+{
+    UIPanel::OnExit();
+    CancelTween();
+    currentOnClick = nullptr;
+    if (titleText)
+        titleText->set_text(String(""));
+    if (iconImage)
+        iconImage->set_ImageRef(nullptr);
+}
+
+void NotificationPopupPanel::OpenNextNotification()
+{
+    // Entered with nothing to show (reopened after its last entry, say): nothing waits for it.
+    if (queue.empty())
+    {
+        Close();
+        return;
+    }
+    const Ref<NotificationInfo> info = queue.front();
+    queue.erase(queue.begin());
+    currentOnClick = info->onClick;
+    if (titleText)
+        titleText->set_text(info->title);
+    if (iconImage)
+        iconImage->set_ImageRef(info->icon);
+    if (!fadeGroup)
+        fadeGroup = GetComponent<ReravUveruv::CanvasGroup>();
+    if (fadeGroup)
+        fadeGroup->set_alpha(0.0f);
+    const std::shared_ptr<Tween::Sequence> fade = Tween::Sequence::Create();
+    if (fadeGroup)
+    {
+        const std::shared_ptr<Tween::Tweener<float>> in = Tween::Tweens::Fade(fadeGroup, 1.0f, Protocol::Toast::kFadeInSeconds);
+        in->SetEase(Tween::Ease::InSine);
+        const std::shared_ptr<Tween::Tweener<float>> out = Tween::Tweens::Fade(fadeGroup, 0.0f, Protocol::Toast::kFadeOutSeconds);
+        out->SetEase(Tween::Ease::OutSine);
+        fade->Append(in).AppendInterval(Protocol::Toast::kHoldSeconds).Append(out);
+    }
+    else
+        fade->AppendInterval(Protocol::Toast::kFadeInSeconds + Protocol::Toast::kHoldSeconds + Protocol::Toast::kFadeOutSeconds);
+    const ScriptRuntime::WeakRef<NotificationPopupPanel> weak(this);
+    fade->OnComplete([weak] {
+        if (const Ref<NotificationPopupPanel> panel = weak.Lock(); panel && ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
+            panel->OnTweenComplete();
+    });
+    currentTween = fade;
+}
+
+void NotificationPopupPanel::OnTweenComplete()
+{
+    currentTween = nullptr;
+    if (!queue.empty())
+        OpenNextNotification();
+    else
+        Close();
+}
+
+void NotificationPopupPanel::OnClick()
+{
+    CancelTween();
+    const Action action = currentOnClick;
+    if (action)
+    {
+        const ScriptRuntime::WeakRef<NotificationPopupPanel> weak(this);
+        action();
+        // The action may have destroyed the popup.
+        if (const Ref<NotificationPopupPanel> panel = weak.Lock(); !panel || !ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
+            return;
+    }
+    OnTweenComplete();
+}
+
+void NotificationPopupPanel::CancelTween()
+{
+    if (currentTween)
+    {
+        const std::shared_ptr<Tween::TweenBase> tween = currentTween;
+        currentTween = nullptr;
+        tween->Kill(false);
+    }
+}
 
 Ref<NotificationPopupBuilder> NotificationPopupBuilder::Title(String text)
 {
     title = text;
+    info->title = text;
     return Ref<NotificationPopupBuilder>(this);
 }
 
 Ref<NotificationPopupBuilder> NotificationPopupBuilder::Icon(Ref<ImageRef> image)
 {
-    icon = image;
+    info->icon = image;
+    return Ref<NotificationPopupBuilder>(this);
+}
+
+Ref<NotificationPopupBuilder> NotificationPopupBuilder::OnClick(Action action)
+{
+    info->onClick = action;
     return Ref<NotificationPopupBuilder>(this);
 }
 
 void NotificationPopupBuilder::Show()
 {
-    Toasts().push_back(title);
-    ToastIcons().push_back(icon);
+    Toasts().push_back(info->title);
+    ToastIcons().push_back(info->icon);
+    if (!panel || !ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
+    {
+        ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(Protocol::Toast::kNoPanelError).Get()));
+        return;
+    }
+    panel->EnqueueInternal(info);
 }
 }

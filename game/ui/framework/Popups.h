@@ -10,8 +10,10 @@
 #include "game/util/ImageRef.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/Tween/Tween.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Game
@@ -211,27 +213,68 @@ public:
     void OnEscapePressed() override { Close(); }
 };
 
+class NotificationPopupPanel;
+class WebSprite;
+
+// One toast: the tapped action, the icon beside the title (may be none) and the title.
+class NotificationInfo final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(NotificationInfo, ScriptingObject)
+public:
+    Action onClick;
+    ScriptRuntime::Ref<ImageRef> icon;
+    ScriptRuntime::String title;
+};
+
+// Builds one toast for the popup panel registered when it was made (none: Show drops it).
 class NotificationPopupBuilder : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(NotificationPopupBuilder, ScriptingObject)
 public:
-    ScriptRuntime::String title;
-    ScriptRuntime::Ref<ImageRef> icon; // may be none
+    ScriptRuntime::Ref<NotificationInfo> info;
+    ScriptRuntime::Ref<NotificationPopupPanel> panel;
+    ScriptRuntime::String title; // the entry's title, as callers read it back
 
     ScriptRuntime::Ref<NotificationPopupBuilder> Title(ScriptRuntime::String text);
     ScriptRuntime::Ref<NotificationPopupBuilder> Icon(ScriptRuntime::Ref<ImageRef> image);
-    // Queues a toast with the title and the icon.
+    ScriptRuntime::Ref<NotificationPopupBuilder> OnClick(Action action);
+    // Hands the entry to the panel, which shows it in its turn; without a panel logs an error.
     void Show();
 };
 
-class NotificationPopupPanel
+// The toast popup (layer 9): shows its queued entries one at a time, each fading in over 1 s
+// (sine in), staying 3 s and fading out over 1 s (sine out); a tap ends the entry at once.
+class NotificationPopupPanel : public UIPanel
 {
+    KORVO_SCRIPT_CLASS(NotificationPopupPanel, UIPanel)
 public:
+    using Builder = NotificationPopupBuilder;
+    static constexpr int32_t kLayer = 9;
+
+    ScriptRuntime::Ref<Text::LumitextUI> titleText;
+    ScriptRuntime::Ref<WebSprite> iconImage;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> fadeGroup;
+    Action currentOnClick;
+    std::shared_ptr<Tween::TweenBase> currentTween;
+    std::vector<ScriptRuntime::Ref<NotificationInfo>> queue;
+
+    int32_t get_Layer() override { return kLayer; }
     static ScriptRuntime::Ref<NotificationPopupBuilder> Build();
-    // The titles of the toasts queued and not yet shown, in order.
+    void Start();
+    void EnqueueInternal(const ScriptRuntime::Ref<NotificationInfo>& info);
+    void OnEnter() override;
+    void OnExit() override;
+    void OnClick();
+    void OnTweenComplete();
+    void CancelTween();
+
+    // Every toast asked for through Show, title and icon, in order (for the debug console and tests).
     static std::vector<ScriptRuntime::String>& QueuedToasts();
-    // The icons of the same toasts (none for a toast without one).
     static std::vector<ScriptRuntime::Ref<ImageRef>>& QueuedToastIcons();
+
+private:
+    void OpenNextNotification();
 };
 
 // The popup panel of class T: the registered one, or a new one on its own game object.

@@ -665,7 +665,7 @@ void HUD::CheckNewOffersAtInterval()
 {
     const WeakRef<HUD> weak(this);
     Notification::ScheduleInGameNotification(String(Texts::kOfferPollNotificationKey), String(""), double(PollInterval()),
-                                             Delegate<void(String)>::From([weak](String) {
+                                             InGameNotificationCB::From([weak](String, String) {
                                                  const Ref<HUD> self = weak.Lock();
                                                  if (!Alive(self))
                                                      return;

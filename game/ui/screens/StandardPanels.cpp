@@ -1,6 +1,10 @@
 #include "game/ui/screens/StandardPanels.h"
 
+#include "game/core/config/WebSprite.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
+
+#include "ReravUveruv.UI/Image.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -67,6 +71,24 @@ BuiltScreen BuildErrorPanel(const ScreenStyle& style, bool active)
     panel->firstButton = NamedButton(built, "first", "first", content, "OK", style);
     panel->secondButton = NamedButton(built, "second", "second", content, "Retry", style);
     panel->supportButton = NamedButton(built, "support", "support", content, "Support", style);
+    return built;
+}
+BuiltScreen BuildNotificationPopup(const ScreenStyle& style)
+{
+    BuiltScreen built;
+    const Ref<NotificationPopupPanel> popup = NewPanelRoot<NotificationPopupPanel>(built, "NotificationPopup", true);
+    popup->fadeGroup = built.root->GetComponent<ReravUveruv::CanvasGroup>();
+    const Ref<GameObject> button = NewButton("button", built.root, "", Color(0.1f, 0.15f, 0.3f, 0.9f), style);
+    built.named["button"] = button;
+    popup->button = button->GetComponent<ReravUveruv::UI::Button>();
+    const Ref<GameObject> icon = NewPanel("icon", button);
+    icon->AddComponent<ReravUveruv::UI::Image>();
+    Place(icon, ReravUveruv::Vector2(0, 0.5f), ReravUveruv::Vector2(24, 0), ReravUveruv::Vector2(32, 32));
+    built.named["icon"] = icon;
+    popup->iconImage = icon->AddComponent<WebSprite>();
+    const Ref<GameObject> title = NewLabel("title", button, "", style);
+    built.named["title"] = title;
+    popup->titleText = title->GetComponent<Text::LumitextUI>();
     return built;
 }
 } // namespace Game::Screens

@@ -10,6 +10,7 @@ namespace Game::Screens
 {
 inline constexpr const char* kConfirmationPopupScene = "confirmation_popup";
 inline constexpr const char* kErrorPanelScene = "error_panel";
+inline constexpr const char* kNotificationPopupScene = "notification_popup";
 
 // The confirmation popup: one "content" child (entering activates the root's direct children)
 // holding the "big" and "standard" layouts, each with its "confirm" and "cancel" buttons, and the
@@ -19,4 +20,7 @@ BuiltScreen BuildConfirmationPopup(const ScreenStyle& style);
 // The error panel, its root inactive unless `active` (a prefab waits to be instantiated): one
 // "content" child with the "first", "second" and "support" buttons.
 BuiltScreen BuildErrorPanel(const ScreenStyle& style, bool active = true);
+// The toast popup: the "button" covering it, holding the "icon" image (a web sprite) and the
+// "title" label; the root's canvas group fades.
+BuiltScreen BuildNotificationPopup(const ScreenStyle& style);
 } // namespace Game::Screens

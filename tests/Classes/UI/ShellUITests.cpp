@@ -30,6 +30,8 @@
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
 
+#include "Platform/NotificationsPlugin/NotificationsPlugin.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -583,6 +585,23 @@ TEST_F(ShellRun, ANotificationThatLaunchedTheApplicationReachesTheEngineAtLaunch
     EXPECT_EQ(CopyRemoteNotification(0)->GetApplicationIconBadgeNumber(), 3);
     EXPECT_EQ(CopyRemoteNotification(0)->GetUserInfo()->find("id")->longLongValue(), 7);
     EXPECT_EQ(CopyRemoteNotification(1)->GetAlertBody(), "later");
+
+    // The received-notification plugin raised them too, waiting for the game's listener.
+    std::vector<std::string> events;
+    NotificationsPlugin::SetListener([&events](NotificationsPlugin::Event event, const NotificationsPlugin::Payload& payload) {
+        std::string line = std::to_string(int(event));
+        for (const auto& [key, value] : payload)
+            line += " " + key + "=" + value;
+        events.push_back(line);
+    });
+    NotificationsPlugin::SetListener(nullptr);
+    ASSERT_GE(events.size(), 3u);
+    const std::vector<std::string> last(events.end() - 3, events.end());
+    EXPECT_EQ(last, (std::vector<std::string>{std::to_string(int(NotificationsPlugin::Event::LocalAtLaunch)) + " local=1",
+                                              std::to_string(int(NotificationsPlugin::Event::RemoteAtLaunch)) +
+                                                  R"( aps={"alert":"Hi","badge":3} id=7)",
+                                              std::to_string(int(NotificationsPlugin::Event::Remote)) + R"( aps={"alert":"later"})"}))
+        << "the launch's two at launch, the scenario's while running";
 }
 
 // [SECTION] The engine view

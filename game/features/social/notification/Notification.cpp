@@ -264,6 +264,7 @@ void Notification::Update()
     // A callback may drop the client: the dispatch takes its deliveries first.
     if (_pubnub)
         _pubnub->DispatchPending();
+    CheckInGameNotifications();
 }
 
 Messaging::ReplyCallback Notification::Reply(void (Notification::*method)(const std::string&))

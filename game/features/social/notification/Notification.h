@@ -6,6 +6,7 @@
 
 #include "game/core/json/JsonValue.h"
 #include "game/core/net/NetMsg.h"
+#include "game/features/social/notification/NotificationDef.h"
 #include "game/features/social/notification/NotificationTypes.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
@@ -24,7 +25,6 @@
 namespace Game
 {
 class Heartbeat;
-class NotificationRecord;
 
 // One queued channel operation.
 struct PubNubOp
@@ -213,7 +213,8 @@ public:
     static bool IsPlayerOnline(int64_t lastHeartbeat);
 
     // Sign-in's other stand-ins until their features land.
-    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> CurrentNotifications();
+    // The notifications the game was opened through; clears the device's lists and the pending one.
+    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<DENotification>>> CurrentNotifications();
     static void PublishNotificationPing();
     // Leaves the current location channel (once it has connected) and joins the place's.
     static void SubscribeLocation(const ScriptRuntime::String& place);
@@ -250,11 +251,41 @@ public:
                                                   const ScriptRuntime::String& text, int32_t extra, CallbackDelegate onSuccess,
                                                   CallbackDelegate onError);
 
-    // Cancels the operating-system notifications scheduled under the key.
-    static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
-    static void CancelInGameNotification(const ScriptRuntime::String& key);
+    // [SECTION] In-game notifications: timers on the client singleton, checked once a second
+    // Schedules at local now + delay (fractions kept), in place of one under the same key.
     static void ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
-                                           ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
+                                           const InGameNotificationCB& callback);
+    static void ScheduleInGameNotificationAt(const ScriptRuntime::String& key, const ScriptRuntime::String& text,
+                                             ScriptRuntime::DateTime fireTime, const InGameNotificationCB& callback);
+    // True when one was removed.
+    static bool CancelInGameNotification(const ScriptRuntime::String& key);
+    // The pending timer under the key, or null.
+    ScriptRuntime::Ref<InGameNotification> FindInGameNotification(const ScriptRuntime::String& key) const;
+    size_t InGameNotificationCount() const { return _inGameNotifications ? size_t(_inGameNotifications->Count()) : 0; }
+    // At most once a second: removes each due timer in table order, then runs its callback.
+    void CheckInGameNotifications();
+
+    // [SECTION] Operating-system notifications
+    static void ScheduleLocalNotification(const ScriptRuntime::String& key, int32_t analyticsValue, const ScriptRuntime::String& alertAction,
+                                          const ScriptRuntime::String& alertBody, double delaySeconds, bool avoidNight, const UserInfo& userInfo);
+    // Cancels every scheduled notification whose key entry is the key.
+    static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
+    static ScriptRuntime::DateTime CalculateNotificationFireDateTime(double delaySeconds, bool avoidNight);
+    static bool IsTimeInRestrictedWindow(double delaySeconds);
+    static void recordNotificationAnalytics(const ScriptRuntime::String& category, const ScriptRuntime::Ref<DENotification>& n);
+    // A dictionary payload (appended to the pending list), or null.
+    static ScriptRuntime::Ref<DENotification> parseEtceteraNotification(int32_t source, const UserInfo& payload);
+    // A text payload of '|'-separated pairs (not appended), or null for an odd count.
+    static ScriptRuntime::Ref<DENotification> parseEtceteraNotification(int32_t source, const ScriptRuntime::String& payload);
+    static void localNotificationWasReceivedAtLaunchEvent(const UserInfo& payload);
+    static void localNotificationWasReceivedEvent(const UserInfo& payload);
+    static void remoteNotificationWasReceivedAtLaunchEvent(const UserInfo& payload);
+    static void remoteNotificationWasReceivedEvent(const UserInfo& payload);
+    static void localNotificationWasReceivedEventAndroid(const ScriptRuntime::String& payload);
+    // Hands the plugin's four received events to the handlers above (once; the first sign-in read).
+    static void InstallPluginListener();
+    // The received notifications the plugin reported and CurrentNotifications has not taken.
+    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<DENotification>>> PendingNotifications();
 
     // A callback for the client that runs only while the client that was given it is the live one.
     Messaging::ReplyCallback Reply(void (Notification::*method)(const std::string&));
@@ -298,6 +329,8 @@ public:
     uint64_t _clientGeneration = 0;
     // Channels of the unsubscribe operation in flight whose reports are still due.
     std::vector<std::string> _queuedUnsubscribes;
+    ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::Ref<InGameNotification>>> _inGameNotifications;
+    std::optional<ScriptRuntime::DateTime> _lastInGameCheck; // the client's creation time until the first check
 
     ~Notification() override;
 

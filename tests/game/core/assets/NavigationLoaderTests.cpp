@@ -2,6 +2,7 @@
 // the lifted polling budget, the bar's progress counts completions unclamped, a UI bundle without
 // its scene is skipped and the game is still entered.
 #include "tests/game/core/assets/ContentTestSupport.h"
+#include "tests/Shared/game/kit/Toasts.h"
 
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/assets/NavigationLoader.h"
@@ -212,20 +213,20 @@ TEST_F(NavigationLoaderTest, TheBattleStartPanelIsARegisteredPanelType)
     EXPECT_EQ(manager->FindPanel<ShipBattleStartPanel>().Get(), panel.Get());
 }
 // [SECTION] The login queue
-Ref<NotificationRecord> Notice(const char* type, std::initializer_list<std::pair<const char*, const char*>> data = {})
+Ref<DENotification> Notice(const char* type, std::initializer_list<std::pair<const char*, const char*>> data = {})
 {
-    const Ref<NotificationRecord> record = ScriptRuntime::New<NotificationRecord>();
-    record->type = String(type);
-    record->data = ScriptRuntime::New<ScriptRuntime::Dictionary<String, String>>();
+    const Ref<DENotification> record = ScriptRuntime::New<DENotification>();
+    record->key = String(type);
+    record->extras = ScriptRuntime::New<ScriptRuntime::Dictionary<String, String>>();
     for (const auto& [key, value] : data)
-        record->data->Add(String(key), String(value));
+        record->extras->Add(String(key), String(value));
     return record;
 }
 
-NotificationList Notices(std::initializer_list<Ref<NotificationRecord>> records)
+NotificationList Notices(std::initializer_list<Ref<DENotification>> records)
 {
-    const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<NotificationRecord>>>();
-    for (const Ref<NotificationRecord>& record : records)
+    const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<DENotification>>>();
+    for (const Ref<DENotification>& record : records)
         list->Add(record);
     return list;
 }
@@ -251,7 +252,7 @@ TEST_F(NavigationLoaderTest, OneLaunchingNotificationKindIsQueuedByPriority)
     };
     for (const Case& c : cases)
     {
-        const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<NotificationRecord>>>();
+        const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<DENotification>>>();
         for (const char* type : c.types)
             list->Add(Notice(type));
         const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
@@ -282,9 +283,9 @@ TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOp
     EXPECT_EQ(NavigationLoader::ShuttlePanelOpener(Notice("shuttle_done", {{"x", "12.5"}, {"y", "-3"}})).Get(), panel.Get());
     EXPECT_TRUE(rig.map->get_open());
     EXPECT_EQ(flownTo(), ReravUveruv::Vector2(12.5f, -3));
-    const Ref<NotificationRecord> bad[] = {Notice("shuttle_done", {{"x", "1"}}), Notice("shuttle_done", {{"x", "1"}, {"y", "north"}}),
+    const Ref<DENotification> bad[] = {Notice("shuttle_done", {{"x", "1"}}), Notice("shuttle_done", {{"x", "1"}, {"y", "north"}}),
                                            Notice("shuttle_done", {{"x", "nan"}, {"y", "2"}}), Notice("shuttle_done", {{"x", ""}, {"y", "2"}})};
-    for (const Ref<NotificationRecord>& record : bad)
+    for (const Ref<DENotification>& record : bad)
     {
         NavigationLoader::ShuttlePanelOpener(record);
         EXPECT_EQ(flownTo(), ReravUveruv::Vector2(0, 0)) << "to the builder's default point";
@@ -447,12 +448,13 @@ TEST_F(LoginQueueTest, AccountDrivenEntriesComeInOrderAndAConflictEndsTheQueue)
     for (const Case& c : cases)
     {
         Give(c.player);
-        const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<NotificationRecord>>>();
+        const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<DENotification>>>();
         for (const char* type : c.notifications)
             list->Add(Notice(type));
         const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
         loader->BuildLoginQueue(list);
         EXPECT_EQ(RunQueue(loader), c.expected) << c.what;
+        TakeToastsWithoutPopup(*log); // the stimpack toast: this world registers no popup
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(loader->get_gameObject().Get()));
     }
 

@@ -6,6 +6,7 @@
 #include "game/core/json/ArrayDict.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/protocol/LocalNotificationProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
 
@@ -103,7 +104,7 @@ TEST_F(ConfigFromServerTest, TheVisitCoversEveryMemberInOrderWithTheAssetMembers
         Member::kSellCrewThreshold, Member::kFleetActivityUnlockHours, Member::kVoyageShipTraitBonus,
         Member::kVoyageCrewTraitBonus, Member::kVoyageReviveCountdown, Member::kVoyageButtonThreshold,
         Member::kHazardDelayMin, Member::kHazardDelayMax, Member::kVoyageLogRefreshSeconds, Member::kTrainingArchetypes, Member::kOtherArchetypes,
-        Member::kFusionCosts, Member::kStoreLayouts,
+        Member::kFusionCosts, Member::kStoreLayouts, Protocol::LocalNotification::kDefinitionsMember,
     };
     EXPECT_EQ(visitor.keys, expected);
     EXPECT_TRUE(config->loaded);

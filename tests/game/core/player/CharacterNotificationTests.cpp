@@ -1,6 +1,8 @@
 // The captain's local reminders: each family is cancelled, then scheduled or not, with the delay
 // its source gives; the in-game ones show a toast; the loads re-run them as their table says.
 #include "tests/game/core/player/PlayerTestSupport.h"
+#include "tests/Shared/game/kit/ReminderDefinitions.h"
+#include "tests/Shared/game/kit/Toasts.h"
 
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/features/store/StoreRecords.h"
@@ -17,25 +19,25 @@ namespace GameTests
 namespace
 {
 using Game::Character;
-using Game::ScheduledNotifications;
 namespace Keys = Game::Protocol::CaptainNotification;
-using Kind = ScheduledNotifications::Kind;
 
-// "key delay kind" of every schedule, and "family kind" of every cancel.
-std::vector<std::string> Schedules()
-{
-    std::vector<std::string> out;
-    for (const ScheduledNotifications::Schedule& s : ScheduledNotifications::Schedules())
-        out.push_back(s.key + " " + std::to_string(int64_t(s.delaySeconds)) + (s.kind == Kind::InGame ? " in-game" : " os"));
-    return out;
-}
-std::vector<std::string> Cancels()
-{
-    std::vector<std::string> out;
-    for (const ScheduledNotifications::Cancel& c : ScheduledNotifications::Cancels())
-        out.push_back(c.family + (c.kind == Kind::InGame ? " in-game" : " os"));
-    return out;
-}
+// Every reminder of the captain, by definition name, with the family it is scheduled under.
+const std::vector<ReminderDefinition> kReminders = {
+    {Keys::kLevel2, Keys::kLevelFamily, false},          {Keys::kLevel3, Keys::kLevelFamily, false},
+    {Keys::kEnergyFull, Keys::kEnergyFamily, false},     {Keys::kEnergyFullInGame, Keys::kEnergyFamily, true},
+    {Keys::kBoost, Keys::kBoostFamily, false},           {Keys::kBoostInGame, Keys::kBoostFamily, true},
+    {Keys::kScan, Keys::kScanFamily, false},             {Keys::kScanInGame, Keys::kScanFamily, true},
+    {Keys::kVoyageDying, Keys::kVoyageDyingFamily, false}, {Keys::kVoyageDilemma, Keys::kVoyageDilemmaFamily, false},
+    {Keys::kVoyageRecalled, Keys::kVoyageRecalledFamily, false},
+};
+const std::vector<const char*> kFamilies = {Keys::kLevelFamily,        Keys::kEnergyFamily,        Keys::kBoostFamily,
+                                            Keys::kScanFamily,         Keys::kVoyageDyingFamily,   Keys::kVoyageDilemmaFamily,
+                                            Keys::kVoyageRecalledFamily};
+
+void PlaceSentinels() { PlaceReminderSentinels(kFamilies); }
+// "name delay kind" of every reminder scheduled, and "family kind" of every cancel.
+std::vector<std::string> Schedules() { return ScheduledDefinitions(); }
+std::vector<std::string> Cancels() { return CancelledReminderFamilies(kFamilies); }
 std::string S(const char* key, int64_t delay, bool inGame) { return std::string(key) + " " + std::to_string(delay) + (inGame ? " in-game" : " os"); }
 std::string C(const char* family, bool inGame) { return std::string(family) + (inGame ? " in-game" : " os"); }
 
@@ -46,16 +48,19 @@ protected:
     {
         PlayerWorld::SetUp();
         captain = FileAccount()->character;
+        DefineReminders(kReminders);
+        PlaceSentinels();
     }
     void TearDown() override
     {
         captain = nullptr;
+        ClearReminders();
         PlayerWorld::TearDown();
     }
     void Energy(const std::string& json)
     {
         LoadEnergy(*captain->replayEnergy, json);
-        ScheduledNotifications::Clear();
+        PlaceSentinels();
     }
     Ref<Character> captain;
 };
@@ -84,12 +89,12 @@ TEST_F(CharacterNotificationTest, TheBoostReminderWaitsOutsideAnUnclaimedWindowA
     EXPECT_TRUE(Schedules().empty());
 
     SetUtcTime(12, 0);
-    ScheduledNotifications::Clear();
+    PlaceSentinels();
     captain->UpdateEnergyBoostNotifications();
     EXPECT_EQ(Schedules(), (std::vector<std::string>{S(Keys::kBoost, 21600, false), S(Keys::kBoostInGame, 21600, true)}));
 
     SetUtcTime(19, 30);
-    ScheduledNotifications::Clear();
+    PlaceSentinels();
     captain->UpdateEnergyBoostNotifications();
     EXPECT_EQ(Schedules(), (std::vector<std::string>{S(Keys::kBoost, -1, false), S(Keys::kBoostInGame, -1, true)}))
         << "no window ahead today: -1 s, the notification client decides";
@@ -101,7 +106,7 @@ TEST_F(CharacterNotificationTest, LevelsTwoAndThreeUseTheirDefinitionsOwnDelayAn
     for (int32_t level : {2, 3, 4})
     {
         SCOPED_TRACE(level);
-        ScheduledNotifications::Clear();
+        PlaceSentinels();
         captain->level = level;
         captain->UpdateLevelNotifications();
         EXPECT_EQ(Cancels(), (std::vector<std::string>{C(Keys::kLevelFamily, false)}));
@@ -118,7 +123,7 @@ TEST_F(CharacterNotificationTest, TheScanIsRemindedOnlyWhileItsCooldownRuns)
     captain->UpdateScanCooldownNotifications();
     EXPECT_EQ(Cancels(), (std::vector<std::string>{C(Keys::kScanFamily, false), C(Keys::kScanFamily, true)}));
     EXPECT_EQ(Schedules(), (std::vector<std::string>{S(Keys::kScan, 600, false), S(Keys::kScanInGame, 600, true)}));
-    ScheduledNotifications::Clear();
+    PlaceSentinels();
     captain->scanCooldown = Game::Timestamp();
     captain->UpdateScanCooldownNotifications();
     EXPECT_EQ(Cancels().size(), 2u);
@@ -137,23 +142,22 @@ TEST_F(CharacterNotificationTest, VoyageFamiliesAreOnlyCancelledWithoutAnActiveV
     Ref<Game::Voyage> voyage = ScriptRuntime::New<Game::Voyage>();
     voyage->state = Game::Voyage::State::Recalled;
     voyage->secondsBetweenDilemmas = 7200;
-    voyage->secondsSinceDilemma = 1800.5f;
+    voyage->secondsSinceDilemma = 1800.25f;
     voyage->recallTimeLeft = 90.0f;
     voyage->secondsTilDeath = 9000;
     captain->voyages->Add(voyage);
     Character::UpdateVoyageDyingNotification();
     Character::UpdateVoyageDilemmaNotification();
     Character::UpdateVoyageRecalledNotification();
-    ASSERT_EQ(ScheduledNotifications::Schedules().size(), 3u);
-    EXPECT_EQ(Schedules()[0], S(Keys::kVoyageDying, 9000, false));
-    EXPECT_DOUBLE_EQ(ScheduledNotifications::Schedules()[1].delaySeconds, 7200.0 - 1800.5);
-    EXPECT_EQ(Schedules()[2], S(Keys::kVoyageRecalled, 90, false));
+    EXPECT_EQ(Schedules(), (std::vector<std::string>{S(Keys::kVoyageDying, 9000, false), S(Keys::kVoyageDilemma, 5400, false),
+                                                     S(Keys::kVoyageRecalled, 90, false)}))
+        << "the dilemma in 7200 - 1800.25 s";
 }
 
 TEST_F(CharacterNotificationTest, ALoadedVoyageRerunsTheVoyageRemindersOnceTheResponseIsApplied)
 {
     LoadFirst(); // the captain holds one voyage
-    ScheduledNotifications::Clear();
+    PlaceSentinels();
     Exchange(R"({"action":"create","character":{"id":100,"voyage":[{"id":1,"state":4,"seconds_til_death":600},)"
              R"({"id":2,"state":1,"seconds_til_death":60}]}})");
     const std::vector<std::string> schedules = Schedules();
@@ -187,25 +191,25 @@ TEST_F(CharacterNotificationTest, TheInGameRemindersShowTheirTextAsAToast)
     captain->UpdateEnergyNotifications();
     captain->UpdateEnergyBoostNotifications();
     captain->UpdateScanCooldownNotifications();
-    for (const char* key : {Keys::kEnergyFullInGame, Keys::kBoostInGame, Keys::kScanInGame})
-        EXPECT_TRUE(ScheduledNotifications::Fire(key, String(std::string("text of ") + key))) << key;
+    for (const char* family : {Keys::kEnergyFamily, Keys::kBoostFamily, Keys::kScanFamily})
+        EXPECT_TRUE(FireInGame(family)) << family;
     std::vector<std::string> toasts;
     for (const String& title : Game::NotificationPopupPanel::QueuedToasts())
         toasts.push_back(title.ToUTF8());
     EXPECT_EQ(toasts, (std::vector<std::string>{std::string("text of ") + Keys::kEnergyFullInGame, std::string("text of ") + Keys::kBoostInGame,
                                                 std::string("text of ") + Keys::kScanInGame}));
-    log->TakeAll(LogType_Error); // this world has no popup panel to show them
+    EXPECT_EQ(TakeToastsWithoutPopup(*log), 3) << "this world has no popup to show them";
 }
 
 TEST_F(CharacterNotificationTest, ALaterLoadRerunsTheFamiliesItsKeysTrigger)
 {
     LoadFirst();
-    ScheduledNotifications::Clear();
+    PlaceSentinels();
     LoadLater(); // energy present, the level raised, the scan cooldown present
     const std::vector<std::string> cancels = Cancels();
     for (const char* family : {Keys::kLevelFamily, Keys::kEnergyFamily, Keys::kBoostFamily, Keys::kScanFamily})
         EXPECT_NE(std::find(cancels.begin(), cancels.end(), C(family, false)), cancels.end()) << family;
-    ScheduledNotifications::Clear();
+    PlaceSentinels();
     Exchange(R"({"action":"create","character":{"id":100,"xp":1}})");
     EXPECT_TRUE(Cancels().empty()) << "keys that trigger nothing";
 }

@@ -4,6 +4,7 @@
 
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
+#include "tests/Shared/game/kit/ReminderDefinitions.h"
 
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/protocol/CaptainProtocol.h"
@@ -73,14 +74,6 @@ protected:
     static std::vector<std::string> Grants()
     {
         return CloudSave::Provider::Current().Unlocks();
-    }
-    static std::vector<double> Delays(const char* key)
-    {
-        std::vector<double> delays;
-        for (const ScheduledNotifications::Schedule& schedule : ScheduledNotifications::Schedules())
-            if (schedule.key == key)
-                delays.push_back(schedule.delaySeconds);
-        return delays;
     }
     Ref<GameEvent> EventStartingIn(float seconds)
     {
@@ -176,39 +169,36 @@ TEST_F(CharacterReactionTest, TheEventTimerIsArmedASecondAfterTheBoundaryAndWalk
 {
     captain->events = nullptr;
     captain->SetupEventBoundryTrigger();
-    EXPECT_TRUE(Delays(Text::kEventBoundaryKey).empty()) << "no boundary: no timer";
+    EXPECT_TRUE(std::isnan(InGameDelay(Text::kEventBoundaryKey))) << "no boundary: no timer";
 
     EventStartingIn(59.5f);
     captain->SetupEventBoundryTrigger();
     captain->SetupEventBoundryTrigger();
-    const std::vector<double> delays = Delays(Text::kEventBoundaryKey);
-    ASSERT_EQ(delays.size(), 2u);
-    EXPECT_NEAR(delays[0], 60.5, 1e-3);
+    EXPECT_EQ(InGameReminders().size(), 1u) << "the second replaces the first";
+    EXPECT_NEAR(InGameDelay(Text::kEventBoundaryKey), 60.5, 1e-3);
 
     int changed = 0;
     captain->EventsChanged += ScriptRuntime::Delegate<void()>::From([&changed] { ++changed; });
     EventStartingIn(120.0f);
-    EXPECT_TRUE(ScheduledNotifications::Fire(Text::kEventBoundaryKey));
+    EXPECT_TRUE(FireInGame(Text::kEventBoundaryKey));
     EXPECT_EQ(changed, 1);
-    ASSERT_EQ(Delays(Text::kEventBoundaryKey).size(), 3u);
-    EXPECT_NEAR(Delays(Text::kEventBoundaryKey).back(), 121.0, 1e-3) << "re-armed at the next boundary";
+    EXPECT_NEAR(InGameDelay(Text::kEventBoundaryKey), 121.0, 1e-3) << "re-armed at the next boundary";
 
     captain->events = nullptr;
-    EXPECT_TRUE(ScheduledNotifications::Fire(Text::kEventBoundaryKey));
+    EXPECT_TRUE(FireInGame(Text::kEventBoundaryKey));
     EXPECT_EQ(changed, 2);
-    EXPECT_FALSE(ScheduledNotifications::Fire(Text::kEventBoundaryKey)) << "one timer under the key, and no boundary left to re-arm";
+    EXPECT_FALSE(FireInGame(Text::kEventBoundaryKey)) << "one timer under the key, and no boundary left to re-arm";
 }
 
 TEST_F(CharacterReactionTest, TheBoostTimerWithNoBoundaryLeftSchedulesNothingAndKeepsThePendingOne)
 {
     bool fired = false;
     Notification::ScheduleInGameNotification(String(Character::BoostWindow::kNotificationKey), String(""), 30.0,
-                                             InGameNotificationCB::From([&fired](String) { fired = true; }));
-    const size_t before = ScheduledNotifications::Schedules().size();
+                                             InGameNotificationCB::From([&fired](String, String) { fired = true; }));
     captain->replayEnergy->boostWindows = nullptr;
     captain->SetupBoostBoundryTrigger(false);
-    EXPECT_EQ(ScheduledNotifications::Schedules().size(), before);
-    EXPECT_TRUE(ScheduledNotifications::Fire(Character::BoostWindow::kNotificationKey));
+    EXPECT_NEAR(InGameDelay(Character::BoostWindow::kNotificationKey), 30.0, 1e-3) << "the pending one is kept";
+    EXPECT_TRUE(FireInGame(Character::BoostWindow::kNotificationKey));
     EXPECT_TRUE(fired);
 }
 

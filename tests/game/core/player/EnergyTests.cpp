@@ -1,6 +1,7 @@
 // Energy, boost windows and tickets: balances and timers from the clocks, the window search, the
 // boost-boundary timer, the energy load and its bad inputs.
 #include "tests/game/core/player/PlayerTestSupport.h"
+#include "tests/Shared/game/kit/ReminderDefinitions.h"
 
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/serialize/KeyRecordingStream.h"
@@ -17,7 +18,6 @@ namespace GameTests
 namespace
 {
 using Game::Character;
-using Game::ScheduledNotifications;
 namespace Energy = Game::Protocol::EnergyMember;
 
 class EnergyTest : public PlayerWorld
@@ -136,16 +136,14 @@ TEST_F(EnergyTest, TheBoostTimerFiresAtTheBoundaryPlusOneSecondRaisesTheEventAnd
     captain->add_BoostBoundryCrossed(ScriptRuntime::Delegate<void()>::From([&] { ++crossed; }));
     LoadEnergy(*captain->replayEnergy, "{" + Windows() + "}");
     EXPECT_EQ(crossed, 1) << "raised at once by the load";
-    ASSERT_EQ(ScheduledNotifications::Schedules().size(), 1u);
-    EXPECT_EQ(ScheduledNotifications::Schedules()[0].key, Character::BoostWindow::kNotificationKey);
-    EXPECT_DOUBLE_EQ(ScheduledNotifications::Schedules()[0].delaySeconds, 1801.0);
-    EXPECT_EQ(ScheduledNotifications::Schedules()[0].kind, ScheduledNotifications::Kind::InGame);
+    const std::string key = Character::BoostWindow::kNotificationKey;
+    EXPECT_EQ(InGameReminders(), (std::vector<std::string>{key + "  1801"})) << "an in-game timer";
+    EXPECT_TRUE(ScheduledLocalReminders().empty());
 
     SetWallTime(kMidnight + 39601, kLocalOffset); // 11:00:01
-    EXPECT_TRUE(ScheduledNotifications::Fire(Character::BoostWindow::kNotificationKey));
+    EXPECT_TRUE(FireInGame(key));
     EXPECT_EQ(crossed, 2);
-    ASSERT_EQ(ScheduledNotifications::Schedules().size(), 2u) << "the following boundary";
-    EXPECT_DOUBLE_EQ(ScheduledNotifications::Schedules()[1].delaySeconds, 7.0 * 3600) << "18:00 + 1 s";
+    EXPECT_EQ(InGameReminders(), (std::vector<std::string>{key + "  25200"})) << "the following boundary, 18:00 + 1 s";
 }
 
 // [SECTION] The load
@@ -166,8 +164,8 @@ TEST_F(EnergyTest, AStreamWithOnlyTheWindowsReturnsTrueAndRearmsTheBoostNotifica
 {
     const Ref<Character> captain = ScriptRuntime::New<Character>();
     EXPECT_TRUE(LoadEnergy(*captain->replayEnergy, R"({"replay_energy_boost_windows":[{"times":[36000,39600]}]})"));
-    ASSERT_EQ(ScheduledNotifications::Schedules().size(), 1u);
-    EXPECT_EQ(ScheduledNotifications::Schedules()[0].key, Character::BoostWindow::kNotificationKey);
+    ASSERT_EQ(InGameReminders().size(), 1u);
+    EXPECT_EQ(InGameReminders()[0].substr(0, InGameReminders()[0].find(' ')), Character::BoostWindow::kNotificationKey);
 }
 
 TEST_F(EnergyTest, ABoostTakenInThisResponsePokesTheBoostActivityOnly)

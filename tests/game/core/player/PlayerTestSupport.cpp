@@ -2,6 +2,8 @@
 
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
+#include "tests/Shared/game/kit/ReminderDefinitions.h"
+#include "tests/Shared/game/kit/Toasts.h"
 
 #include "game/core/serialize/Streams.h"
 #include "game/features/social/Social.h"
@@ -14,11 +16,16 @@ void PlayerWorld::SetUp()
     NetMsgWorld::SetUp();
     SetUtcTime(10, 30);
     ScriptedTransport::Get().Clear();
-    Game::ScheduledNotifications::Clear();
+    ClearReminders();
     Game::StandInCalls::Clear();
 }
 
-void PlayerWorld::TearDown() { NetMsgWorld::TearDown(); }
+void PlayerWorld::TearDown()
+{
+    ClearReminders();
+    TakeToastsWithoutPopup(*log); // the toasts of a world without the popup
+    NetMsgWorld::TearDown();
+}
 
 void PlayerWorld::Exchange(const std::string& body)
 {

@@ -5,6 +5,7 @@
 // retries; the lock; and the intro's timing, its tap skip and its audio.
 #include "tests/game/core/account/AccountTestSupport.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
+#include "tests/Shared/game/kit/ReminderDefinitions.h"
 
 #include "game/automation/AutomationMaster.h"
 #include "game/core/assets/AssetBundleManager.h"
@@ -75,10 +76,15 @@ int FakeTouchCount() { return s_Touches; }
 // The tutorial definitions: none.
 constexpr char kNoTutorials[] = R"({"action":"data","tutorials":[]})";
 
+// With the re-engagement reminders' definitions, scheduled under their family.
 std::string ConfigReply()
 {
+    std::string definitions;
+    for (const char* key : SignInTexts::kSoloReengagement)
+        definitions += (definitions.empty() ? "" : ",") +
+                       GameTests::Definition(key, SignInTexts::kReengagementKey, Game::Protocol::LocalNotification::kLocalKind, 86400);
     return std::string(R"({"action":"create","config":{"id":1,"asset_host":")") + kContent +
-           R"(/","game_config":{"realm":{"id":7,"name":"Alpha"}}}})";
+           R"(/","game_config":{"realm":{"id":7,"name":"Alpha"}},"notifications":{)" + definitions + "}}}";
 }
 std::string Grant(const std::string& token) { return R"({"access_token":")" + token + R"(","refresh_token":"r2","expires_in":864000000})"; }
 std::string PlayerReply(bool npe = false)
@@ -262,6 +268,7 @@ protected:
 // [SECTION] The road
 TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
 {
+    PlaceReminderSentinels({SignInTexts::kReengagementKey});
     MakePanel();
     EXPECT_EQ(6, panel->get_Layer());
     EXPECT_TRUE(panel->get_Entered()) << "Start enters the panel";
@@ -300,7 +307,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_TRUE(Game::QualityManager::get_exists()) << "the defaults were set on the quality manager";
     const std::vector<std::string> expected = {
         "PurchaseDelegate.InitCurrencyBundles",
-        "Notification.CurrentNotifications",
         "MasterMixer.unmuteVoiceOvers",
         "Notification.AddListener(received)",
         "Notification.AddListener(error)",
@@ -327,13 +333,12 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_EQ(Game::AnalyticsTracker::get_Instance()->Service()->BaseAddress(),
               std::string(kAccounts) + Game::Protocol::Analytics::kServicePathWord + "7/Alpha/");
     // The re-engagement reminders: the old one cancelled, the three of a player without a fleet.
-    const auto& cancels = Game::ScheduledNotifications::Cancels();
-    EXPECT_TRUE(std::any_of(cancels.begin(), cancels.end(), [](const auto& c) { return c.family == SignInTexts::kReengagementKey; }));
+    const std::vector<std::string> cancels = CancelledReminderFamilies({SignInTexts::kReengagementKey});
+    EXPECT_NE(std::find(cancels.begin(), cancels.end(), std::string(SignInTexts::kReengagementKey) + " os"), cancels.end());
+    const std::vector<std::string> schedules = ScheduledDefinitions();
     for (const char* key : SignInTexts::kSoloReengagement)
-    {
-        const auto& schedules = Game::ScheduledNotifications::Schedules();
-        EXPECT_TRUE(std::any_of(schedules.begin(), schedules.end(), [key](const auto& e) { return e.key == key; })) << key;
-    }
+        EXPECT_TRUE(std::any_of(schedules.begin(), schedules.end(), [key](const std::string& e) { return e.rfind(std::string(key) + " ", 0) == 0; }))
+            << key;
     EXPECT_EQ(1, Game::AutomationMaster::OnReadyCalls());
     ASSERT_FALSE(AdMediation::Calls().empty());
     EXPECT_EQ(0u, AdMediation::Calls().back().find("Start(")) << "the ad provider started for the player";

@@ -2,6 +2,7 @@
 // state, a popup for every offline, error and captive-portal status, one notice when access is
 // back, the popups' reverification, the log, and a scene without a verifier.
 #include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/Toasts.h"
 
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/TolvariReachability.h"
@@ -34,6 +35,7 @@ protected:
     {
         component = nullptr;
         Verifier::DestroyShared();
+        TakeToastsWithoutPopup(*log); // the restored notice: this world has no popup
         GameWorld::TearDown();
     }
     void Make()

@@ -14,6 +14,7 @@
 #include "game/features/voyages/VoyageService.h"
 
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/kit/ReminderDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ using namespace Game;
 using ScriptRuntime::New;
 namespace Key = Protocol::Voyage;
 namespace Keys = Protocol::CaptainNotification;
-using Kind = ScheduledNotifications::Kind;
+const std::vector<const char*> kVoyageFamilies = {Keys::kVoyageDyingFamily, Keys::kVoyageDilemmaFamily, Keys::kVoyageRecalledFamily};
 
 std::string VoyageFixture(const char* name)
 {
@@ -81,16 +82,27 @@ std::vector<int32_t> Ids(const Ref<LootList>& loot)
 class VoyageModelTest : public VoyageWorld
 {
 protected:
-    // "schedule <key> <delay>" and "cancel <family>" of the OS notifications, in order.
+    void SetUp() override
+    {
+        VoyageWorld::SetUp();
+        DefineReminders({{Keys::kVoyageDying, Keys::kVoyageDyingFamily, false},
+                         {Keys::kVoyageDilemma, Keys::kVoyageDilemmaFamily, false},
+                         {Keys::kVoyageRecalled, Keys::kVoyageRecalledFamily, false}});
+        Restart();
+    }
+    // A sentinel under each voyage family, so that the cancels show.
+    static void Restart() { PlaceReminderSentinels(kVoyageFamilies); }
+    // "cancel <family>" of the OS notifications cancelled, then "schedule <name> <delay>" of those
+    // scheduled since the last restart.
     static std::vector<std::string> NotificationLog()
     {
         std::vector<std::string> log;
-        for (const ScheduledNotifications::Cancel& c : ScheduledNotifications::Cancels())
-            if (c.kind == Kind::OperatingSystem)
-                log.push_back("cancel " + c.family);
-        for (const ScheduledNotifications::Schedule& s : ScheduledNotifications::Schedules())
-            if (s.kind == Kind::OperatingSystem)
-                log.push_back("schedule " + s.key + " " + std::to_string(int64_t(s.delaySeconds)));
+        for (const std::string& c : CancelledReminderFamilies(kVoyageFamilies))
+            if (c.size() > 3 && c.compare(c.size() - 3, 3, " os") == 0)
+                log.push_back("cancel " + c.substr(0, c.size() - 3));
+        for (const std::string& s : ScheduledDefinitions())
+            if (s.size() > 3 && s.compare(s.size() - 3, 3, " os") == 0)
+                log.push_back("schedule " + s.substr(0, s.size() - 3));
         return log;
     }
 };
@@ -299,11 +311,11 @@ TEST_F(VoyageModelTest, TheTimersRescheduleTheirNotificationsAndTheDilemmaOneIsC
     const Ref<Voyage> voyage = AddVoyage(5, Voyage::State::Started);
     const std::string recalled = std::string(R"({")") + Key::kRecallTimeLeft + R"(": 30})";
     const std::string dying = std::string(R"({")") + Key::kSecondsTilDeath + R"(": 600})";
-    ScheduledNotifications::Clear();
+    Restart();
     Load(*voyage, recalled);
     EXPECT_EQ(NotificationLog(), (std::vector<std::string>{std::string("cancel ") + Keys::kVoyageRecalledFamily,
                                                            std::string("schedule ") + Keys::kVoyageRecalled + " 30"}));
-    ScheduledNotifications::Clear();
+    Restart();
     Load(*voyage, dying);
     EXPECT_EQ(NotificationLog(), (std::vector<std::string>{std::string("cancel ") + Keys::kVoyageDyingFamily,
                                                            std::string("schedule ") + Keys::kVoyageDying + " 600"}));
@@ -322,7 +334,7 @@ TEST_F(VoyageModelTest, TheTimersRescheduleTheirNotificationsAndTheDilemmaOneIsC
         SCOPED_TRACE(c.secondsTilDeath);
         Load(*voyage, std::string(R"({")") + Key::kSecondsBetweenDilemmas + R"(": 100, ")" + Key::kSecondsTilDeath + R"(": )" +
                           std::to_string(c.secondsTilDeath) + "}");
-        ScheduledNotifications::Clear();
+        Restart();
         Load(*voyage, std::string(R"({")") + Key::kSecondsSinceDilemma + R"(": 40.0})");
         EXPECT_EQ(NotificationLog(), c.log);
     }
@@ -331,12 +343,12 @@ TEST_F(VoyageModelTest, TheTimersRescheduleTheirNotificationsAndTheDilemmaOneIsC
 TEST_F(VoyageModelTest, InsideAResponseTheRemindersWaitUntilTheVoyageListIsApplied)
 {
     LoadFirst();
-    ScheduledNotifications::Clear();
+    Restart();
     Exchange(std::string(R"({"action":"create","character":{"id":100,"voyage":[{"id":1,")") + Key::kState + R"(":"completed",")" +
              Key::kSecondsTilDeath + R"(":600},{"id":2,")" + Key::kState + R"(":1,")" + Key::kSecondsTilDeath + R"(":60}]}})");
     const std::vector<std::string> log = NotificationLog();
     const std::string dying60 = std::string("schedule ") + Keys::kVoyageDying + " 60";
-    EXPECT_EQ(std::count(log.begin(), log.end(), dying60), 2) << "both loads schedule from the active voyage, the second";
+    EXPECT_EQ(std::count(log.begin(), log.end(), dying60), 1) << "from the active voyage, the second (the later load in place of the first)";
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string("schedule ") + Keys::kVoyageDying + " 600"), 0);
 }
 

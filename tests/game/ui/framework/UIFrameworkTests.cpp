@@ -1,6 +1,7 @@
 // The UI framework's first classes: panels through UIMgr and its lock, the standard popups and
 // their builders, the panel queue, localised texts, timestamps, singletons and the small helpers.
 #include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/Toasts.h"
 
 #include "game/core/protocol/UiProtocol.h"
 #include "game/core/serialize/Streams.h"
@@ -192,6 +193,7 @@ TEST_F(UIFrameworkTest, TheConfirmationBuilderRecordsItsSettingsAndTheToastBuild
     NotificationPopupPanel::Build()->Title(String("New mail"))->Show();
     ASSERT_EQ(NotificationPopupPanel::QueuedToasts().size(), 2u);
     EXPECT_EQ(NotificationPopupPanel::QueuedToasts()[1].ToUTF8(), "New mail");
+    EXPECT_EQ(TakeToastsWithoutPopup(*log), 2) << "no popup is registered to show them";
     ObjectPool::Reset();
     CallToActionManager::Reset();
     UIButtonSound::Reset();

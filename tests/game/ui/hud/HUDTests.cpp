@@ -4,6 +4,7 @@
 // destroy.
 #include "tests/game/text/TextKitTestSupport.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
+#include "tests/Shared/game/kit/ReminderDefinitions.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 #include "game/core/config/Config.h"
@@ -100,7 +101,7 @@ protected:
         Config::Init();
         ScriptedTransport::Get().Clear();
         StandInCalls::Clear();
-        ScheduledNotifications::Clear();
+        ClearReminders();
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->environment->Init();
@@ -342,11 +343,17 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     EXPECT_EQ(Shown(hud->crewNotification), 6);
     EXPECT_EQ(Shown(hud->dailyActivitiesNotification), 1);
 
-    const size_t scheduled = ScheduledNotifications::Schedules().size();
+    DefineReminders({{Texts::kMailboxDefinitions[0], Texts::kMailboxNotificationKey, false},
+                     {Texts::kMailboxDefinitions[1], Texts::kMailboxNotificationKey, false}});
+    PlaceReminderSentinels({Texts::kMailboxNotificationKey});
     account->mailCounts->reasons->reason3 = 5;
     account->mailCounts->OnCountChanges();
     EXPECT_EQ(Shown(hud->menuNotification), 8);
-    EXPECT_EQ(ScheduledNotifications::Schedules().size(), scheduled + 2) << "the two mailbox definitions";
+    EXPECT_EQ(CancelledReminderFamilies({Texts::kMailboxNotificationKey}).front(), std::string(Texts::kMailboxNotificationKey) + " os")
+        << "the last one cancelled";
+    EXPECT_EQ(ScheduledDefinitions(), (std::vector<std::string>{std::string(Texts::kMailboxDefinitions[0]) + " 0 os",
+                                                                std::string(Texts::kMailboxDefinitions[1]) + " 0 os"}))
+        << "the two mailbox definitions";
     SetBuildableShips(0);
     EXPECT_EQ(Shown(hud->menuNotification), 7);
     account->entitlements->granted->Add(String(Texts::kEntitlementKind));
@@ -533,10 +540,7 @@ TEST_F(HUDTest, WithAPollIntervalOfZeroThePollIsNeverScheduledButCoveredChangesL
 {
     account->environment->hudOfferPollInterval = 0;
     MakeHUD();
-    const auto polls = [] {
-        const auto& schedules = ScheduledNotifications::Schedules();
-        return std::count_if(schedules.begin(), schedules.end(), [](const auto& s) { return s.key == Texts::kOfferPollNotificationKey; });
-    };
+    const auto polls = [] { return std::isnan(InGameDelay(Texts::kOfferPollNotificationKey)) ? 0 : 1; };
     EXPECT_EQ(polls(), 0);
     const size_t requests = Requests("/commerce/store_layout/hud_special_offer");
     UIMgr::OnCoveredChanged()(true);
@@ -560,16 +564,15 @@ TEST_F(HUDTest, WithAPollIntervalThePollIsScheduledAndAnUncoveringAfterItRecheck
 {
     account->environment->hudOfferPollInterval = 30;
     MakeHUD();
-    ASSERT_EQ(ScheduledNotifications::Schedules().size(), 1u);
-    EXPECT_EQ(ScheduledNotifications::Schedules()[0].key, Texts::kOfferPollNotificationKey);
-    EXPECT_EQ(ScheduledNotifications::Schedules()[0].delaySeconds, 30.0);
+    ASSERT_EQ(InGameReminders().size(), 1u);
+    EXPECT_NEAR(InGameDelay(Texts::kOfferPollNotificationKey), 30.0, 0.1) << "scheduled a frame ago";
     const size_t requests = Requests("/commerce/store_layout/hud_special_offer");
     UIMgr::OnCoveredChanged()(false);
     EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), requests) << "too soon";
     Seconds(31);
     UIMgr::OnCoveredChanged()(false);
     EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), requests + 1);
-    EXPECT_TRUE(ScheduledNotifications::Fire(Texts::kOfferPollNotificationKey));
+    EXPECT_TRUE(FireInGame(Texts::kOfferPollNotificationKey));
     EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), requests + 2);
 }
 

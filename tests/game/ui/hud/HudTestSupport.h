@@ -2,6 +2,8 @@
 // What the HUD's tests share: a feature's unlock level in the server configuration, and the
 // entered panel of a class.
 
+#include "tests/Shared/game/kit/ServerConfig.h"
+
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/Protocol.h"
@@ -12,13 +14,7 @@ namespace GameTests
 inline void SetUnlockLevel(const char* feature, int32_t level)
 {
     using namespace Game;
-    if (!ConfigFromServer::get_Instance())
-    {
-        const ScriptRuntime::Ref<RootObject> made = NetMsg::NewObject(ScriptRuntime::String(Protocol::ObjectType::kConfigFromServer));
-        made->id = 1;
-        NetMsg::OnObjectCreated(*made);
-    }
-    const ScriptRuntime::Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const ScriptRuntime::Ref<ConfigFromServer> config = TestServerConfig();
     if (!config->featuresUnlock)
         config->featuresUnlock = ScriptRuntime::New<FeaturesUnlockConfig>();
     const ScriptRuntime::Ref<GameFeature> entry = ScriptRuntime::New<GameFeature>();

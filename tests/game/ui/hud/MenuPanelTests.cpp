@@ -151,6 +151,9 @@ TEST_F(MenuTest, ABadgeHidesAtZeroFromTheStartAndIgnoresTheSameCountTwice)
     EXPECT_EQ(Alpha(badge), 0.0f);
     badge->SetCount(2);
     EXPECT_EQ(Shown(badge), "2");
+    badge->SetShriek(true);
+    badge->SetCount(2);
+    EXPECT_EQ(Shown(badge), "2") << "the count shown before the shriek is drawn again";
 
     // No text and no group of its own: counted, nothing shown, no crash.
     const Ref<NotificationIcon> bare = MakeRect("Bare")->AddComponent<NotificationIcon>();
