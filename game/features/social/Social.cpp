@@ -111,8 +111,6 @@ void MOTD::Serialize(IStreamSerializer& stream)
 
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
-void Notification::PublishNotificationPing() { StandInCalls::Record("Notification.PublishNotificationPing"); }
-
 bool Notification::IsPlayerOnline(int64_t lastHeartbeat)
 {
     constexpr int64_t kTicksPerSecond = 10000000;
@@ -122,12 +120,6 @@ bool Notification::IsPlayerOnline(int64_t lastHeartbeat)
 }
 
 
-void NotificationChatMessages::RefreshChatInfo() { StandInCalls::Record("NotificationChatMessages.RefreshChatInfo"); }
-void PushHandlers::Chat::Update()
-{
-    StandInCalls::Record("PushHandlers.Chat.Update");
-    NotificationChatMessages::RefreshChatInfo();
-}
 void LocationMessage::GetLocationPlayers(int32_t count) { StandInCalls::Record("LocationMessage.GetLocationPlayers(" + std::to_string(count) + ")"); }
 
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)

@@ -22,7 +22,7 @@
 namespace Game
 {
 
-// The chat information request the arrival at a place sends (recorded until chat lands).
+// The chat information request: the account's chat channel list again, failures ignored.
 class NotificationChatMessages
 {
 public:
@@ -35,7 +35,7 @@ namespace PushHandlers
 class Chat
 {
 public:
-    // Asks the server for the chat channel information again (recorded until the request lands).
+    // Asks the server for the chat channel information again.
     static void Update();
     static Notification::ChatList GetNewChats(const std::string& channelKey);
     static Notification::ChatList GetAllChats(const std::string& channelKey);

@@ -12,6 +12,8 @@
 #include "game/features/social/friends/Friends.h"
 #include "game/ui/framework/LanguageManager.h"
 
+#include "Platform/ScriptRuntime/ScriptingException.h"
+
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/WWW.h"
 
@@ -290,7 +292,34 @@ Ref<NetMsg> Notification::PublishChat(const String& channel, const String& chatT
                                        {ChatKeys::kExtraKey, number}}));
 }
 
+namespace
+{
+// Fire and forget: nothing is done with the answer. A world without a game server in its
+// configuration cannot send; that is a failure like any other.
+void SendIgnoringFailure(const char* path, int32_t method, bool latestOnly)
+{
+    try
+    {
+        if (latestOnly)
+            NetMsg::SendAndGetLast(String(path), method, Ignored(), Ignored(), RequestParams({}));
+        else
+            NetMsg::Send(String(path), method, {}, {}, RequestParams({}));
+    }
+    catch (const ScriptRuntime::ThrownScriptException&)
+    {
+    }
+}
+}
+
+void Notification::PublishNotificationPing() { SendIgnoringFailure(ChatKeys::kNotificationPingPath, NetMsg::kPost, false); }
+
+// The reply carries the account's chat list, which the response processing applies (and so the
+// subscriptions follow it); an overtaken reply is dropped.
+void NotificationChatMessages::RefreshChatInfo() { SendIgnoringFailure(ChatKeys::kChatInfoPath, 0, true); }
+
 // [SECTION] The chat screen's facade
+
+void PushHandlers::Chat::Update() { NotificationChatMessages::RefreshChatInfo(); }
 
 Notification::ChatList PushHandlers::Chat::GetNewChats(const std::string& channelKey)
 {

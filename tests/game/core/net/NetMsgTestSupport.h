@@ -86,8 +86,36 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         EXPECT_GT(events.size(), before) << path;
+        // A request the callback sent may have arrived after it.
         const std::vector<GameServerDouble::Call> calls = server->Calls();
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+            if (call->path == path)
+                return *call;
         return calls.empty() ? GameServerDouble::Call{} : calls.back();
+    }
+    // How many calls of the route (method and path) the server has seen.
+    size_t CallsOf(const std::string& method, const std::string& path) const
+    {
+        size_t count = 0;
+        for (const GameServerDouble::Call& call : server->Calls())
+            count += call.method == method && call.path == path;
+        return count;
+    }
+    // Frames with a little wall time until the server has seen the route called count times; how
+    // many calls it saw, a few frames later (so a surplus call shows).
+    size_t AwaitCalls(const std::string& method, const std::string& path, size_t count)
+    {
+        for (int i = 0; i < 3000 && CallsOf(method, path) < count; ++i)
+        {
+            loop->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int i = 0; i < 10; ++i)
+        {
+            loop->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return CallsOf(method, path);
     }
     // The request's own parameters: without the client parameter and the token.
     static KeyValues Own(const KeyValues& all)

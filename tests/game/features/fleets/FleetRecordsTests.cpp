@@ -8,6 +8,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/FleetsProtocol.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/Streams.h"
 #include "game/features/events/LeaderboardEntry.h"
 #include "game/features/events/factions/FactionsRecords.h"
@@ -62,9 +63,13 @@ protected:
         return Load<T>(Json::Read(json));
     }
     Json::Value Member(const char* key) const { return *fleet.AsDict()->Find(key); }
-    static int Recorded(const std::string& call)
+    // The chat-list refreshes tried since the last look: one configuration error each.
+    int ChatRefreshesTried()
     {
-        return int(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), call));
+        int tried = 0;
+        while (log->Take(0, std::string(Protocol::Log::kConfigUnknownKeyPrefix) + Protocol::ConfigKey::kGameServer))
+            ++tried;
+        return tried;
     }
 
     Json::Value fleet;
@@ -177,14 +182,14 @@ TEST_F(FleetRecordsTest, EveryStreamPassOfTheOwnRecordRaisesItsEventAndRefreshes
     DeleteStream erase(Json::Read(R"({"id": 8589934601})"));
     own->Serialize(erase);
     EXPECT_EQ(loaded, 3) << "load, save and delete alike";
-    EXPECT_EQ(Recorded("PushHandlers.Chat.Update"), 3);
-    EXPECT_EQ(Recorded("NotificationChatMessages.RefreshChatInfo"), 3);
+    // This world names no game server: each refresh fails at the configuration, and nothing throws.
+    EXPECT_EQ(ChatRefreshesTried(), 3);
 
     const ScriptRuntime::Delegate<void()> none;
     own->remove_OnFleetLoaded(none);
     const Ref<FleetInfo> quiet = ScriptRuntime::New<FleetInfo>();
     ASSERT_TRUE(JsonSerializable::Deserialize(quiet.Get(), Member("squad"), 0));
-    EXPECT_EQ(Recorded("PushHandlers.Chat.Update"), 4) << "without listeners the chat still refreshes";
+    EXPECT_EQ(ChatRefreshesTried(), 1) << "without listeners the chat still refreshes";
 }
 
 TEST_F(FleetRecordsTest, EnrollmentLooksUpWithoutCaseButTestsTheStoredTextExactly)

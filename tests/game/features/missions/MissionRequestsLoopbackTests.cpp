@@ -7,16 +7,17 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/ChatProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/ui/hud/CallToAction.h"
-#include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -55,6 +56,9 @@ TEST_F(MissionRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters
 {
     FileAccount()->character = ScriptRuntime::New<Character>();
     FileAccount()->character->locationChannel = String("loc.realm");
+    std::atomic<int> chatRefreshes = 0;
+    server->Route("GET", Protocol::Chat::kChatInfoPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    server->OnCall("GET", Protocol::Chat::kChatInfoPath, [&](const GameServerDouble::Call&) { ++chatRefreshes; });
     const std::string ids = std::string(Path::kIdsParam) + Protocol::Request::kArrayParameterSuffix;
     const Case cases[] = {
         {"GET", Captain::kMissionInfoPath, [](auto ok, auto error) { MissionMessages::Info(7, ok, error); }, {{Path::kIdParam, "7"}}},
@@ -97,7 +101,12 @@ TEST_F(MissionRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters
     };
     for (const Case& c : cases)
         Check(c);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"NotificationChatMessages.RefreshChatInfo"})) << "after the arrival";
+    for (int i = 0; i < 20; ++i)
+    {
+        loop->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(chatRefreshes, 1) << "the chat-list refresh after the arrival";
     EXPECT_EQ(Notification::get_instance()->_locationChannel, "loc.realm" + std::string(Protocol::Notification::kLocationChannelSeparator) + "vega")
         << "the navigation follows the place";
 }

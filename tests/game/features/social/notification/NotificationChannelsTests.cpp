@@ -3,6 +3,7 @@
 #include "tests/game/features/social/notification/NotificationClientFixture.h"
 
 #include "game/core/player/Character.h"
+#include "game/core/protocol/ChatProtocol.h"
 
 #include "Platform/Messaging/MessagingProtocol.h"
 
@@ -70,11 +71,11 @@ TEST_F(NotificationChannelsTest, ChatUpdateDiffsTheChatList)
         SignInWith({kFleet, kGame, kPrivate});
         const int64_t pending = note->_pendingChannelOps;
         note->_operations = {{PubNubOp::kRefreshChatList, ""}};
-        StandInCalls::Clear();
+        const size_t refreshes = CallsOf("GET", Game::Protocol::Chat::kChatInfoPath);
         note->ChatUpdate(c.next);
         EXPECT_EQ(calls->Take(), c.calls);
         EXPECT_EQ(note->_pendingChannelOps - pending, c.pendingAdded);
-        EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"NotificationChatMessages.RefreshChatInfo"})) << "the next operation runs";
+        EXPECT_EQ(AwaitCalls("GET", Game::Protocol::Chat::kChatInfoPath, refreshes + 1), refreshes + 1) << "the next operation runs";
         EXPECT_EQ(note->_operations, (std::deque<PubNubOp>(c.queued.begin(), c.queued.end())));
         ASSERT_EQ(note->_chatChannels.size(), c.next.size());
         for (size_t i = 0; i < c.next.size(); ++i)

@@ -7,6 +7,7 @@
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/ChatProtocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/serialize/JSONUtil.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/Friends.h"
@@ -112,6 +113,48 @@ TEST_F(NotificationChatTest, ARelayedFleetPublishLandsInTheFleetChannelsUnreadQu
     note->OnChatReceived(R"([7,"1","fleet.9"])");
     EXPECT_TRUE(log->Take(0, Keys::kWrongKindLog));
     EXPECT_EQ(received.size(), 1u) << "nothing filed or told";
+}
+
+TEST_F(NotificationChatTest, TheChatListRefreshAppliesItsReplyAndAFailedOneChangesNothing)
+{
+    SignIn();
+    const std::string list = std::string("{\"") + Keys::kChatListKey + R"(":[{"name":"Fleet","channel":")" + kFleet + R"(","type":")" +
+                             Keys::kFleetType + R"(","presence":false}]})";
+    server->Route("GET", Keys::kChatInfoPath,
+                  {{200, R"({"action":"update","player":{"id":1,")" + std::string(Protocol::AccountMember::kChatChannels) + "\":" + list + "}}", {}}});
+    NotificationChatMessages::RefreshChatInfo();
+    ASSERT_TRUE(Until([&] {
+        const std::vector<std::string> on = broker->Channels(note->_pubnub->get_SessionUUID());
+        return std::find(on.begin(), on.end(), kFleet) != on.end();
+    })) << "the reply's chat list reaches the subscriptions";
+    const auto expectTheFleetList = [&] {
+        ASSERT_EQ(FileAccount()->chatChannels->chats->Count(), 1);
+        EXPECT_EQ(Utf8((*FileAccount()->chatChannels->chats)[0]->channel), kFleet);
+        ASSERT_EQ(note->_chatChannels.size(), 1u);
+        EXPECT_EQ(note->_chatChannels[0].name, kFleet);
+    };
+    expectTheFleetList();
+    loop->Frames(4);
+    calls->Take();
+
+    for (const int status : {500, 404})
+    {
+        SCOPED_TRACE(status);
+        server->Refuse("GET", Keys::kChatInfoPath, status);
+        const size_t before = CallsOf("GET", Keys::kChatInfoPath);
+        PushHandlers::Chat::Update();
+        EXPECT_EQ(AwaitCalls("GET", Keys::kChatInfoPath, before + 1), before + 1) << "one request, no retry";
+        expectTheFleetList();
+        EXPECT_TRUE(calls->Take().empty()) << "the subscriptions stay";
+        log->ExpectNoUnexpectedErrors();
+    }
+
+    // The ping: a POST without parameters of its own; its answer is not read.
+    Notification::PublishNotificationPing();
+    ASSERT_EQ(AwaitCalls("POST", Keys::kNotificationPingPath, 1), 1u);
+    for (const GameServerDouble::Call& call : server->Calls())
+        if (call.path == Keys::kNotificationPingPath)
+            EXPECT_TRUE(Own(call.form).empty());
 }
 
 TEST_F(NotificationChatTest, ThePublishRequestsFieldsByChatTypeAndAFailureLoggedOnce)

@@ -6,6 +6,7 @@
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 
 #include "game/core/player/Account.h"
+#include "game/core/protocol/ChatProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/notification/Notification.h"
@@ -53,7 +54,7 @@ TEST_F(NotificationClientTest, ASignInBuildsTheClientWithItsSettingsSessionAndQu
     // The notification channel (history, then presence) and the server channel came up in turn.
     EXPECT_EQ(broker->Channels(client.get_SessionUUID()),
               (std::vector<std::string>{kNote + Messaging::Protocol::kPresenceSuffix, kNote, kServer}));
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"NotificationChatMessages.RefreshChatInfo"})) << "the chat-list refresh last";
+    EXPECT_EQ(AwaitCalls("GET", Game::Protocol::Chat::kChatInfoPath, 1), 1u) << "the chat-list refresh last";
     EXPECT_TRUE(note->_operations.empty());
 }
 

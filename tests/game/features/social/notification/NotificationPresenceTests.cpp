@@ -148,11 +148,11 @@ TEST_F(NotificationPresenceTest, HistoryFillsTheReadQueuesAndFindsThePrivateConv
     // An empty reply tells the listeners with none and runs the next operation.
     completed.clear();
     note->_operations = {{PubNubOp::kRefreshChatList, ""}};
-    StandInCalls::Clear();
+    const size_t refreshes = CallsOf("GET", Game::Protocol::Chat::kChatInfoPath);
     note->OnHistory("[]");
     EXPECT_EQ(completed, std::vector<std::string>{"<none>"});
     EXPECT_TRUE(note->_operations.empty());
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"NotificationChatMessages.RefreshChatInfo"}));
+    EXPECT_EQ(AwaitCalls("GET", Game::Protocol::Chat::kChatInfoPath, refreshes + 1), refreshes + 1) << "the chat-list refresh ran";
 }
 
 TEST_F(NotificationPresenceTest, ThePrivateChannelPutsTheLargerIdFirstAndABadOneLeavesTheQueue)
