@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace GameTests
@@ -69,14 +71,16 @@ TEST_F(NotificationChannelsTest, ChatUpdateDiffsTheChatList)
         note->_pendingChannelOps = 0;
         note->_operations.clear();
         SignInWith({kFleet, kGame, kPrivate});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the sign-in's own refresh lands, no frame runs
+        const size_t refreshes = CallsOf("GET", Game::Protocol::Chat::kChatInfoPath);
         const int64_t pending = note->_pendingChannelOps;
         note->_operations = {{PubNubOp::kRefreshChatList, ""}};
-        const size_t refreshes = CallsOf("GET", Game::Protocol::Chat::kChatInfoPath);
         note->ChatUpdate(c.next);
         EXPECT_EQ(calls->Take(), c.calls);
         EXPECT_EQ(note->_pendingChannelOps - pending, c.pendingAdded);
-        EXPECT_EQ(AwaitCalls("GET", Game::Protocol::Chat::kChatInfoPath, refreshes + 1), refreshes + 1) << "the next operation runs";
         EXPECT_EQ(note->_operations, (std::deque<PubNubOp>(c.queued.begin(), c.queued.end())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // no frame: the sign-in still running stays behind
+        EXPECT_EQ(CallsOf("GET", Game::Protocol::Chat::kChatInfoPath), refreshes + 1) << "the next operation runs";
         ASSERT_EQ(note->_chatChannels.size(), c.next.size());
         for (size_t i = 0; i < c.next.size(); ++i)
         {

@@ -146,9 +146,9 @@ TEST_F(NotificationPresenceTest, HistoryFillsTheReadQueuesAndFindsThePrivateConv
     EXPECT_EQ(ten.front(), "word 2");
 
     // An empty reply tells the listeners with none and runs the next operation.
+    const size_t refreshes = AwaitCalls("GET", Game::Protocol::Chat::kChatInfoPath, 0); // earlier ones have landed
     completed.clear();
     note->_operations = {{PubNubOp::kRefreshChatList, ""}};
-    const size_t refreshes = CallsOf("GET", Game::Protocol::Chat::kChatInfoPath);
     note->OnHistory("[]");
     EXPECT_EQ(completed, std::vector<std::string>{"<none>"});
     EXPECT_TRUE(note->_operations.empty());
