@@ -495,6 +495,10 @@ bool Tweener<T>::Render(double loopTime, bool)
     const float eased = m_Ease == Ease::Linear ? fraction : Evaluate(m_Ease, fraction);
     if (m_Curve)
         Write(target.Get(), m_Curve(m_Start, m_End, fraction));
+    else if (m_Shape == Shape::Shake)
+        // Along the eased fraction, held within the loop so an overshooting ease cannot leave the
+        // strength; the last frame is the start.
+        Write(target.Get(), Shaped(fraction >= 1.0f ? 1.0f : std::clamp(eased, 0.0f, 1.0f)));
     else if (m_Shape != Shape::Line)
         Write(target.Get(), Shaped(fraction));
     else

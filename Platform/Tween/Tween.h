@@ -237,7 +237,7 @@ public:
     // The shortcuts' own shapes (a curve set later takes precedence): the punch swings about the
     // start by its settings; the shake jumps vibrato times to an offset at strength, shrinking to
     // the start, each jump's direction the last one's reversed and turned by up to randomness
-    // degrees (0 to 180; 0 swings straight back). Vector values only.
+    // degrees (0 to 180; 0 swings straight back), along the tween's ease. Vector values only.
     Tweener& SetPunchShape();
     Tweener& SetShakeShape(T strength, int32_t vibrato, float randomness);
 

@@ -191,6 +191,8 @@ inline constexpr char kAbandonMessageKey[] = "voyage_abandon_confirm";
 inline constexpr char kReviveMessageKey[] = "voyage_revive_confirm";
 inline constexpr char kSpeedupMessageKey[] = "voyage_speedup_confirm";
 inline constexpr char kInfoPanelClass[] = "VoyageInfoPanel";
+// The HUD's registered class: its library lies above the voyages'.
+inline constexpr char kHudPanelClass[] = "HUD";
 
 // [SECTION] The dilemma screen
 inline constexpr char kDilemmaTitleFormat[] = "{0}";

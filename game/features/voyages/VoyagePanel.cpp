@@ -247,11 +247,15 @@ void VoyagePanel::ShowToggleUI()
             group->set_alpha(1);
 }
 
-// The HUD lies below on its own layer: closing the prototype shows it.
+// Goes to the HUD, found by its registered name, and closes the prototype.
 void VoyagePanel::TempClose()
 {
-    if (UIMgr::get_exists())
-        UIMgr::get_Instance()->ClosePanel<VoyagePanel>();
+    if (!UIMgr::get_exists())
+        return;
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    if (const Ref<UIPanel> hud = manager->FindPanelByName(Texts::kHudPanelClass))
+        manager->GotoPanel(hud->GetScriptingClass());
+    manager->ClosePanel<VoyagePanel>();
 }
 
 void VoyagePanel::OpenDetailsPanel()

@@ -11,6 +11,7 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/voyages/VoyageScreenParts.h"
 #include "game/features/voyages/VoyageService.h"
 #include "game/features/voyages/VoyageWidgets.h"
@@ -19,7 +20,6 @@
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/util/Extensions.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
 #include "game/util/UIExtensions.h"
 
@@ -230,7 +230,7 @@ void VoyageSelectPanel::OnEnter()
     portraitTemplate->SetActive(false);
     VoyageParts::BindPress(closeBtn, this, &VoyageSelectPanel::ClosePanel);
     if (IsLiveObject(infoBtn.Get()))
-        infoBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([] { StandInCalls::Record("VoyageInfoPanel.Open"); }));
+        infoBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([] { UIMgr::get_Instance()->GotoPanel<VoyageInfoPanel>(); }));
     SetVoyageOrders();
     SelectPicture(backgroundImage, ImageRef::New(String(Texts::kBackgroundImage)));
     VoyageParts::BindPress(nextBtn, this, &VoyageSelectPanel::GoToNameState);
@@ -299,7 +299,7 @@ void VoyageSelectPanel::SetVoyageOrders()
     else if (ships > 0)
         OnShipChange(ships > 1 ? 1 : 0);
     for (int32_t i = 0; i < kSkillCount; ++i)
-        if (const Ref<SkillDisplay>& display = skillDisplays[size_t(i)]; IsLiveObject(display.Get()))
+        if (const Ref<SkillDisplay> display = SkillDisplayAt(i); IsLiveObject(display.Get()))
         {
             display->skill = Skill(i + 1);
             Feature(display);
@@ -438,11 +438,19 @@ void VoyageSelectPanel::RecalculateSkillTotals()
     }
 }
 
+Ref<SkillDisplay> VoyageSelectPanel::SkillDisplayAt(int32_t index) const
+{
+    // A loaded scene may carry a shorter array.
+    if (!skillDisplays || index < 0 || size_t(index) >= skillDisplays->GetLength())
+        return nullptr;
+    return (*skillDisplays)[size_t(index)];
+}
+
 void VoyageSelectPanel::UpdateSkillValues()
 {
     RecalculateSkillTotals();
     for (int32_t i = 0; i < kSkillCount; ++i)
-        UpdateSkillValue(skillDisplays[size_t(i)], Skill(i + 1));
+        UpdateSkillValue(SkillDisplayAt(i), Skill(i + 1));
 }
 
 void VoyageSelectPanel::UpdateSkillValue(const Ref<SkillDisplay>& display, Skill skill)
@@ -645,6 +653,7 @@ void RegisterVoyageSelectPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("nextBtn", &VoyageSelectPanel::nextBtn)
         .Field("infoBtn", &VoyageSelectPanel::infoBtn)
         .Field("antimatterTxt", &VoyageSelectPanel::antimatterTxt)
+        .Field("skillDisplays", &VoyageSelectPanel::skillDisplays)
         .Field("shipPrefab", &VoyageSelectPanel::shipPrefab)
         .Field("crewSlotPrefab", &VoyageSelectPanel::crewSlotPrefab)
         .Field("slotRoot", &VoyageSelectPanel::slotRoot)

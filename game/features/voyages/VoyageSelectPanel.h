@@ -101,7 +101,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> nextBtn;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> infoBtn;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> antimatterTxt;
-    std::array<ScriptRuntime::Ref<SkillDisplay>, kSkillCount> skillDisplays; // skills 1 to 6
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<SkillDisplay>>> skillDisplays; // skills 1 to 6
     ScriptRuntime::Ref<VoyageSelectionShip> shipPrefab;
     ScriptRuntime::Ref<VoyageSelectionCrew> crewSlotPrefab;
     ScriptRuntime::Ref<ReravUveruv::GameObject> slotRoot;
@@ -139,6 +139,7 @@ public:
     void UpdateSkillValues();
     void RecalculateSkillTotals();
     void UpdateSkillValue(const ScriptRuntime::Ref<SkillDisplay>& display, Skill skill);
+    ScriptRuntime::Ref<SkillDisplay> SkillDisplayAt(int32_t index) const;
     void UpdateAntimatterTotal();
     void UpdateCommissionable();
     void OnShipChange(int32_t index);

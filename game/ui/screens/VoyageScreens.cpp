@@ -209,12 +209,13 @@ BuiltScreen BuildVoyageSelectPanel(const ScreenStyle& style, const Ref<GameObjec
     panel->nextBtn = NewVoyageButton(built, "next", selection, style);
     panel->infoBtn = NewVoyageButton(built, "info", selection, style);
     panel->antimatterTxt = NewVoyageText(built, "antimatter", selection, style);
+    panel->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(VoyageSelectPanel::kSkillCount);
     for (int32_t i = 0; i < VoyageSelectPanel::kSkillCount; ++i)
     {
         const BuiltScreen display = BuildSkillDisplay(style, TileRefs::Full, selection);
         const std::string key = "skill." + std::to_string(i + 1);
         Adopt(built, key, display);
-        panel->skillDisplays[size_t(i)] = display.root->GetComponent<SkillDisplay>();
+        (*panel->skillDisplays)[size_t(i)] = display.root->GetComponent<SkillDisplay>();
         display.root->AddComponent<SelectionFeaturedIcon>();
     }
     panel->slotRoot = Named(built, "slots", NewPanel("slots", selection));
@@ -238,7 +239,10 @@ BuiltScreen BuildVoyageSelectPanel(const ScreenStyle& style, const Ref<GameObjec
     panel->nameStep4 = Named(built, "step.4", NewPanel("step.4", naming));
     panel->nameFx = Named(built, "nameFx", NewPanel("nameFx", naming))->AddComponent<ReravUveruv::ParticleSystem>();
 
-    const Ref<GameObject> ship = Named(built, "shipTemplate", NewPanel("shipTemplate", root));
+    // The templates one level down: entering the panel shows its direct children.
+    const Ref<GameObject> templates = Named(built, "templates", NewPanel("templates", selection));
+    templates->SetActive(false);
+    const Ref<GameObject> ship = Named(built, "shipTemplate", NewPanel("shipTemplate", templates));
     ship->SetActive(false);
     const Ref<VoyageSelectionShip> shipWidget = ship->AddComponent<VoyageSelectionShip>();
     shipWidget->antimatterTxt = NewVoyageText(built, "ship.antimatter", ship, style);
@@ -246,7 +250,7 @@ BuiltScreen BuildVoyageSelectPanel(const ScreenStyle& style, const Ref<GameObjec
     shipWidget->flipper = ship->AddComponent<GenericListLeftRightFlipper>();
     panel->shipPrefab = shipWidget;
 
-    const Ref<GameObject> seat = Named(built, "seatTemplate", NewPanel("seatTemplate", root));
+    const Ref<GameObject> seat = Named(built, "seatTemplate", NewPanel("seatTemplate", templates));
     seat->SetActive(false);
     const Ref<VoyageSelectionCrew> seatWidget = seat->AddComponent<VoyageSelectionCrew>();
     seatWidget->button = NewVoyageButton(built, "seat.button", seat, style);

@@ -15,7 +15,7 @@
 //     "antimatter", "skill.1" to "skill.6" (skill displays with featured marks), "slots" and the crew picker "picker"
 //     (its parts under "picker."); "naming" with "name" (an input field), "commission",
 //     "shipImage", "captainImage", "portraits", "step.1" to "step.4", "nameFx" and the naming
-//     control "back"; the inactive templates "shipTemplate" (with its flipper) and "seatTemplate"
+//     control "back"; under "selection", the inactive "templates" with "shipTemplate" (with its flipper) and "seatTemplate"
 //     (with "seat.button", "seat.name", "seat.trait", "seat.empty", "seat.full", "seat.card").
 //   Running voyage (root "VoyageDetails", layer 6, stretched): "tint", "backdrop", "content" (hidden
 //     until the panel starts) with "topBar" ("close", "info", "duration"), "rests" (the rest frames "restA"

@@ -153,7 +153,7 @@ BuiltScreen BuildVoyageInfoPanel(const ScreenStyle& style, TileRefs refs)
         for (int32_t i = 0; i < 3; ++i)
         {
             const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Full, built.root);
-            Adopt(built, "sample." + std::to_string(i) + ".", tile);
+            Adopt(built, "sample." + std::to_string(i), tile);
             Place(tile.root, Vector2(0.25f + 0.25f * float(i), 0.2f), Vector2(0, 0), Vector2(40, 40));
             (*panel->sampleItems)[size_t(i)] = tile.root->GetComponent<ItemDisplay>();
         }

@@ -580,6 +580,28 @@ TEST_F(TweenTest, AShakeIsRepeatedBySeedingTheScriptRandomGeneratorAndJumpsAnewE
         EXPECT_LE(Degrees(jumps[i], -jumps[i - 1]), 30.1f);
 }
 
+TEST_F(TweenTest, AShakeShrinksAlongItsEase)
+{
+    // Halfway through, the offset is the strength times one less the eased half (held to 0 ... 1).
+    const struct
+    {
+        Ease ease;
+        float halfway;
+    } cases[] = {{Ease::Linear, 5.0f}, {Ease::InQuad, 7.5f}, {kDefaultEase, 2.5f}, {Ease::OutElastic, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "ease " << static_cast<int>(c.ease));
+        ReravUveruv::Random::set_seed(3);
+        Ref<ReravUveruv::Transform> transform = Make("shaken")->get_transform();
+        const double start = Now();
+        Tweens::ShakePosition(transform, Vector3(10, 10, 10), 1.0f, 10, 30.0f)->SetEase(c.ease);
+        RunTo(start + 0.5);
+        EXPECT_NEAR(transform->get_localPosition().magnitude(), c.halfway, 0.5f);
+        RunTo(start + 1.1);
+        EXPECT_EQ(transform->get_localPosition(), Vector3()) << "ends at its start";
+    }
+}
+
 // [SECTION] Eases
 TEST(TweenEase, EveryEaseMatchesTheStandardFormulas)
 {

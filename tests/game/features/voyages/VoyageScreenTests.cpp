@@ -23,6 +23,7 @@
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
+#include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/voyages/VoyagePanel.h"
 #include "game/features/voyages/VoyageSelectPanel.h"
 #include "game/features/voyages/VoyageService.h"
@@ -33,6 +34,8 @@
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/VoyageScreens.h"
+#include "game/ui/screens/VoyageWidgetScreens.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/ImageRef.h"
@@ -45,10 +48,13 @@
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Time.h"
 
+#include "Platform/ScriptRuntime/ScriptingClass.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
@@ -584,7 +590,7 @@ protected:
         UIMgr::get_Instance()->GotoPanel<VoyageSelectPanel>();
         RunFrames(2);
     }
-    int32_t Shown(int32_t skill) const { return panel->skillDisplays[size_t(skill - 1)]->get_Value(); }
+    int32_t Shown(int32_t skill) const { return (*panel->skillDisplays)[size_t(skill - 1)]->get_Value(); }
     bool NextEnabled() const { return panel->nextBtn->get_interactable(); }
 
     Screens::BuiltScreen built;
@@ -606,7 +612,7 @@ TEST_F(VoyageSelectTest, SeatsComeFromTheDescriptionAndTheFlipperPicksTheSecondS
     for (int32_t skill = 1; skill <= 6; ++skill)
     {
         EXPECT_EQ(Shown(skill), 0);
-        const Ref<SelectionFeaturedIcon> mark = panel->skillDisplays[size_t(skill - 1)]->GetComponent<SelectionFeaturedIcon>();
+        const Ref<SelectionFeaturedIcon> mark = (*panel->skillDisplays)[size_t(skill - 1)]->GetComponent<SelectionFeaturedIcon>();
         EXPECT_EQ(mark->get_Shown(), skill == 1 || skill == 3) << skill;
         EXPECT_EQ(mark->get_Primary(), skill == 1) << skill;
     }
@@ -645,8 +651,8 @@ TEST_F(VoyageSelectTest, TotalsComeFromTheSummedValuesAndOnlyRisesPunch)
     ASSERT_TRUE(punch && punch->IsPunch());
     EXPECT_EQ(punch->Punch().amount, ReravUveruv::Vector3(1.1f, 1.1f, 1.0f));
     EXPECT_EQ(punch->Duration(), double(0.75f));
-    EXPECT_EQ(punch->TargetId(), panel->skillDisplays[0]->get_transform()->GetInstanceID());
-    const Ref<ReravUveruv::Transform> display = panel->skillDisplays[0]->get_transform();
+    EXPECT_EQ(punch->TargetId(), (*panel->skillDisplays)[0]->get_transform()->GetInstanceID());
+    const Ref<ReravUveruv::Transform> display = (*panel->skillDisplays)[0]->get_transform();
     RunFrames(10);
     EXPECT_NE(display->get_localScale(), ReravUveruv::Vector3(1, 1, 1)) << "a rising total punches";
     RunFrames(60);
@@ -656,7 +662,7 @@ TEST_F(VoyageSelectTest, TotalsComeFromTheSummedValuesAndOnlyRisesPunch)
     EXPECT_EQ(Shown(1), 131);
     EXPECT_EQ(Shown(5), 0);
     RunFrames(10);
-    EXPECT_EQ(panel->skillDisplays[4]->get_transform()->get_localScale(), ReravUveruv::Vector3(1, 1, 1)) << "0 shows without a punch";
+    EXPECT_EQ((*panel->skillDisplays)[4]->get_transform()->get_localScale(), ReravUveruv::Vector3(1, 1, 1)) << "0 shows without a punch";
     RunFrames(50);
     // Replacing seat 0's crew with a weaker one: the total falls without a punch.
     const Ref<OwnedCrew> weak = AddCrew(40, {{{1, 50, 0, 0}}});
@@ -790,6 +796,40 @@ TEST_F(VoyageSelectTest, WithoutAnOfferOrAShipTheScreenCloses)
     EXPECT_FALSE(panel->get_Entered());
 }
 
+TEST_F(VoyageSelectTest, TheTemplatesStayHiddenAndTheInfoButtonOpensTheInfoScreen)
+{
+    const Ref<VoyageInfoPanel> info = Screens::BuildVoyageInfoPanel(Screens::ScreenStyle(), Screens::TileRefs::Full).root->GetComponent<VoyageInfoPanel>();
+    RunFrames(1);
+    Enter();
+    ASSERT_TRUE(panel->get_Entered());
+    for (const char* name : {"shipTemplate", "seatTemplate"})
+        EXPECT_FALSE(built.Find(name)->get_activeInHierarchy()) << name;
+    Click(built.Find("info"));
+    RunFrames(1);
+    EXPECT_TRUE(info->get_Entered());
+    EXPECT_FALSE(panel->get_Entered()) << "one screen of layer 6 at a time";
+    UIMgr::get_Instance()->ClosePanel<VoyageInfoPanel>();
+    RunFrames(2);
+    EXPECT_TRUE(panel->get_Entered()) << "without an active voyage, back to the start screen";
+}
+
+TEST_F(VoyageSelectTest, TheSkillDisplaysAreAFieldOfTheScreen)
+{
+    const auto& fields = ScriptRuntime::ClassOf<VoyageSelectPanel>()->fields;
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [](const ScriptingField* field) { return field->name == "skillDisplays"; }));
+    const Ref<ReravUveruv::GameObject> copy = ReravUveruv::As<ReravUveruv::GameObject>(ReravUveruv::Object::Instantiate(built.root).Get());
+    const Ref<VoyageSelectPanel> copied = copy->GetComponent<VoyageSelectPanel>();
+    ASSERT_TRUE(copied->skillDisplays);
+    ASSERT_EQ(copied->skillDisplays->GetLength(), size_t(VoyageSelectPanel::kSkillCount));
+    for (size_t i = 0; i < copied->skillDisplays->GetLength(); ++i)
+    {
+        const Ref<SkillDisplay>& display = (*copied->skillDisplays)[i];
+        ASSERT_TRUE(display);
+        EXPECT_NE(display.Get(), (*panel->skillDisplays)[i].Get()) << "the copy points at its own displays";
+    }
+    ReravUveruv::Object::DestroyImmediate(copy);
+}
+
 // [SECTION] The prototype screen
 class VoyagePrototypeTest : public VoyageScreenTest
 {
@@ -890,6 +930,17 @@ TEST_F(VoyagePrototypeTest, PortraitsSlideInAfterTheirDelaysAndLeavingStopsThem)
     built.Find("slideB")->SetActive(false);
     Seconds(1.5);
     EXPECT_FALSE(Slid("slideA") || Slid("slideB")) << "no portrait after the exit";
+}
+
+TEST_F(VoyagePrototypeTest, CloseEntersTheHudAndClosesThePrototype)
+{
+    const Ref<HUD> hud = Screens::BuildHUD(Screens::ScreenStyle()).root->GetComponent<HUD>();
+    RunFrames(1);
+    ASSERT_TRUE(panel->get_Entered());
+    Click(built.Find("close"));
+    RunFrames(1);
+    EXPECT_TRUE(hud->get_Entered());
+    EXPECT_FALSE(panel->get_Entered());
 }
 
 TEST_F(VoyagePrototypeTest, SlideUpMessagesAreFindsLossesOrNothing)

@@ -384,6 +384,18 @@ TEST_F(VoyageInfoPanelTest, LeavingGoesOnToTheScreenThatFitsAndOpensItOnce)
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
 }
 
+TEST_F(VoyageInfoPanelTest, EachSampleTileIsNamedOnceWithSingleDots)
+{
+    for (const auto& [name, object] : built.named)
+        EXPECT_EQ(name.find(".."), std::string::npos) << name;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const std::string key = "sample." + std::to_string(i);
+        ASSERT_TRUE(built.named.count(key)) << key;
+        EXPECT_EQ(built.named.at(key).Get(), (*panel->sampleItems)[size_t(i)]->get_gameObject().Get());
+    }
+}
+
 TEST_F(VoyageInfoPanelTest, SampleTilesShowTheCaptainsItemsOrNothing)
 {
     captain->items = New<ScriptRuntime::List<Ref<Item>>>();
