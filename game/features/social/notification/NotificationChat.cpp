@@ -3,11 +3,13 @@
 // player's own messages posted to the game server (which publishes them back on the channel).
 #include "game/features/social/notification/Notification.h"
 
+#include "game/core/config/Config.h"
 #include "game/core/json/ArrayDict.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/RequestParams.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/ChatProtocol.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/Friends.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -18,6 +20,7 @@
 #include "Runtime/ScriptApi/WWW.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace Game
@@ -294,10 +297,26 @@ Ref<NetMsg> Notification::PublishChat(const String& channel, const String& chatT
 
 namespace
 {
+// Whether the configuration names the game server (keys match without case), asked quietly.
+bool GameServerConfigured()
+{
+    const std::string_view wanted = Protocol::ConfigKey::kGameServer;
+    for (const String& name : Config::GetAllValueNames())
+    {
+        const std::string text = name.IsNull() ? std::string() : name.ToUTF8();
+        if (std::equal(text.begin(), text.end(), wanted.begin(), wanted.end(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+            return true;
+    }
+    return false;
+}
+
 // Fire and forget: nothing is done with the answer. A world without a game server in its
-// configuration cannot send; that is a failure like any other.
+// configuration cannot send; that is a failure like any other, and not logged.
 void SendIgnoringFailure(const char* path, int32_t method, bool latestOnly)
 {
+    if (!GameServerConfigured())
+        return;
     try
     {
         if (latestOnly)

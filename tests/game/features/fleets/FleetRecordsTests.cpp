@@ -8,7 +8,6 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/FleetsProtocol.h"
-#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/Streams.h"
 #include "game/features/events/LeaderboardEntry.h"
 #include "game/features/events/factions/FactionsRecords.h"
@@ -63,14 +62,6 @@ protected:
         return Load<T>(Json::Read(json));
     }
     Json::Value Member(const char* key) const { return *fleet.AsDict()->Find(key); }
-    // The chat-list refreshes tried since the last look: one configuration error each.
-    int ChatRefreshesTried()
-    {
-        int tried = 0;
-        while (log->Take(0, std::string(Protocol::Log::kConfigUnknownKeyPrefix) + Protocol::ConfigKey::kGameServer))
-            ++tried;
-        return tried;
-    }
 
     Json::Value fleet;
 };
@@ -182,14 +173,14 @@ TEST_F(FleetRecordsTest, EveryStreamPassOfTheOwnRecordRaisesItsEventAndRefreshes
     DeleteStream erase(Json::Read(R"({"id": 8589934601})"));
     own->Serialize(erase);
     EXPECT_EQ(loaded, 3) << "load, save and delete alike";
-    // This world names no game server: each refresh fails at the configuration, and nothing throws.
-    EXPECT_EQ(ChatRefreshesTried(), 3);
+    // This world names no game server: the chat refreshes fail quietly, and nothing throws.
+    EXPECT_TRUE(log->Lines().empty());
 
     const ScriptRuntime::Delegate<void()> none;
     own->remove_OnFleetLoaded(none);
     const Ref<FleetInfo> quiet = ScriptRuntime::New<FleetInfo>();
     ASSERT_TRUE(JsonSerializable::Deserialize(quiet.Get(), Member("squad"), 0));
-    EXPECT_EQ(ChatRefreshesTried(), 1) << "without listeners the chat still refreshes";
+    EXPECT_TRUE(log->Lines().empty());
 }
 
 TEST_F(FleetRecordsTest, EnrollmentLooksUpWithoutCaseButTestsTheStoredTextExactly)
