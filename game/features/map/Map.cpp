@@ -8,6 +8,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/MapProtocol.h"
+#include "game/features/voyages/VoyageBtn.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"

@@ -5,6 +5,8 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemsRecords.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageService.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/TextWidgets.h"

@@ -4,6 +4,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageScreenParts.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/ui/framework/TextWidgets.h"

@@ -11,6 +11,7 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/voyages/VoyageBtn.h"
+#include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/voyages/VoyageScreenParts.h"
 #include "game/features/voyages/VoyageService.h"

@@ -1,6 +1,7 @@
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/UIReaction.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/AnimatedWidgets.h"
