@@ -766,8 +766,14 @@ void AutoSignInPanel::SignalGameStartEvent(Ref<ScriptingObject>)
 void AutoSignInPanel::SubscribeForNotificationsAndChat()
 {
     const Ref<Notification> notification = Notification::get_instance();
-    for (const char* kind : {"received", "error", "chat", "presence", "friend status", "channel status", "location change"})
+    for (const char* kind : {"received", "error"})
         notification->AddListener(kind);
+    using Chat = PushHandlers::Chat;
+    notification->AddChatReceivedListener(Notification::ChatReceivedDelegate::From(&Chat::ProcessChat));
+    notification->AddPresenceListener(Notification::PresenceDelegate::From(&Chat::ProcessPresence));
+    notification->AddFriendStatusListener(Notification::FriendStatusDelegate::From(&Chat::ProcessFriendStatus));
+    notification->AddChannelStatusListener(Notification::ChannelStatusDelegate::From(&Chat::ProcessChannelStatus));
+    notification->AddListener("location change");
     notification->AddNotificationReadyListener(Notification::ReadyListener::From(&AutoSignInPanel::SignalGameStartEvent));
     notification->NotificationAndChatSubscribe();
 }

@@ -31,10 +31,16 @@ public:
 
 namespace PushHandlers
 {
-// The chat facade of the chat screen and the fleet records, over the notification client.
+// The chat handlers the sign-in registers on the notification client's lists, and the chat facade
+// of the chat screen and the fleet records, over the notification client.
 class Chat
 {
 public:
+    // The chat-received, presence, friend-status and channel-status handlers: they do nothing.
+    static void ProcessChat(Notification::Sender, ScriptRuntime::String, ScriptRuntime::String) {}
+    static void ProcessPresence(Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<PresenceInfo>) {}
+    static void ProcessFriendStatus(Notification::Sender, int64_t, bool) {}
+    static void ProcessChannelStatus(Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<Game::ChannelStatus>) {}
     // Asks the server for the chat channel information again.
     static void Update();
     static Notification::ChatList GetNewChats(const std::string& channelKey);

@@ -73,6 +73,7 @@ struct ListenerList
         list.clear();
     }
     bool Any() const { return bool(multicast); }
+    size_t Count() const { return list.size(); }
     template <class... Args>
     void Fire(Args&&... args) const
     {
@@ -109,7 +110,8 @@ public:
 #define KORVO_NOTIFICATION_LISTENER(Name, Type, field)                                \
     void Add##Name##Listener(const Type& listener) { field.Add(listener); }           \
     void Remove##Name##Listener(const Type& listener) { field.Remove(listener); }     \
-    void RemoveAll##Name##Listeners() { field.RemoveAll(); }
+    void RemoveAll##Name##Listeners() { field.RemoveAll(); }                          \
+    size_t Name##ListenerCount() const { return field.Count(); }
     KORVO_NOTIFICATION_LISTENER(NotificationReceived, NotificationReceivedDelegate, _notificationReceivedListeners)
     KORVO_NOTIFICATION_LISTENER(ChatReceived, ChatReceivedDelegate, _chatReceivedListeners)
     KORVO_NOTIFICATION_LISTENER(Presence, PresenceDelegate, _presenceListeners)

@@ -310,16 +310,20 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "MasterMixer.unmuteVoiceOvers",
         "Notification.AddListener(received)",
         "Notification.AddListener(error)",
-        "Notification.AddListener(chat)",
-        "Notification.AddListener(presence)",
-        "Notification.AddListener(friend status)",
-        "Notification.AddListener(channel status)",
         "Notification.AddListener(location change)",
         "LocationMessage.GetLocationPlayers(5)",
     };
     const size_t first = IndexOf(expected[0]);
     ASSERT_GE(StandInCalls::Calls().size(), first + expected.size());
     EXPECT_EQ(expected, std::vector<std::string>(StandInCalls::Calls().begin() + first, StandInCalls::Calls().begin() + first + expected.size()));
+    // The chat handlers (which do nothing) are on the client's chat, presence, friend-status and
+    // channel-status lists, once each.
+    const Ref<Game::Notification> notification = Game::Notification::get_instance();
+    ASSERT_TRUE(notification);
+    EXPECT_EQ(notification->ChatReceivedListenerCount(), 1u);
+    EXPECT_EQ(notification->PresenceListenerCount(), 1u);
+    EXPECT_EQ(notification->FriendStatusListenerCount(), 1u);
+    EXPECT_EQ(notification->ChannelStatusListenerCount(), 1u);
     // The notification client asks for its subscriber details, and the heartbeat goes to the platform service.
     EXPECT_TRUE(Asked(std::string("GET ") + kGame + Game::Protocol::Notification::kDetailsPath));
     EXPECT_TRUE(Asked(std::string("POST ") + kAccounts + Game::Protocol::Notification::kHeartbeatPath + "7/Alpha/42/30"));
