@@ -46,6 +46,9 @@ void Notification::ScheduleInGameNotificationAt(const String& key, const String&
 
 bool Notification::CancelInGameNotification(const String& key)
 {
+    // The timers live on the client: without one there is nothing to cancel, and none is made for it.
+    if (!get_exists())
+        return false;
     const Ref<Notification> self = get_instance();
     return self && self->_inGameNotifications && !key.IsNull() && self->_inGameNotifications->Remove(key);
 }

@@ -1,6 +1,7 @@
 // Arbitrary response bodies applied over a signed-in player, and the same bytes as the captain's
 // object in a response: parsed and loaded through NetMsg's processing. No crash, and every load of
 // a captain reaches its end (loadedOnce, then AfterLoad).
+#include "tests/Shared/game/kit/FuzzNotificationServices.h"
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/core/json/ResponseParser.h"
@@ -9,6 +10,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/starbase/StarbaseRecords.h"
+#include "game/ui/framework/SingletonViroZizuvadez.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,10 @@ void Apply(const std::string& body)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameTests::FuzzWorld::Enter();
+    GameTests::FuzzWorld::RegisterNotificationServices(); // the reminders schedule through them
+    // This world has no engine, so no game-object singletons: as at quit, the notification client is
+    // not made (its in-game timers have their own tests).
+    Game::SingletonTeardown::SetTearingDown(true);
     {
         Apply(kPlayer);
         const std::string input(reinterpret_cast<const char*>(data), size);

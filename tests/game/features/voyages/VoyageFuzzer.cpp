@@ -1,6 +1,7 @@
 // Arbitrary bytes parsed with the response reader and loaded, inside a response, as each voyage
 // record in turn (a voyage, a description, a log, a summary), its queries asked, then saved and
 // written again. No step crashes, reads out of bounds or allocates without bound.
+#include "tests/Shared/game/kit/FuzzNotificationServices.h"
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/core/json/JsonReader.h"
@@ -30,6 +31,7 @@ Ref<T> LoadAndSave(const Game::Json::Value& value)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameTests::FuzzWorld::Enter();
+    GameTests::FuzzWorld::RegisterNotificationServices(); // the reminders schedule through them
     {
         std::vector<uint8_t> bytes(data, data + size); // the parser works in place
         const Game::Json::Value value = Game::Json::Deserialize(bytes.data(), bytes.size());
