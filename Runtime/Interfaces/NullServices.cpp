@@ -51,10 +51,15 @@ void MonotonicClock::WaitUntil(double seconds)
 namespace
 {
 MonotonicClock s_MonotonicClock;
-IClock* s_Clock = nullptr;
+// Read by the download threads (a transfer's progress times) while a test's frame loop swaps it.
+std::atomic<IClock*> s_Clock{nullptr};
 }
-void SetClock(IClock* clock) { s_Clock = clock; }
-IClock& GetClock() { return s_Clock ? *s_Clock : s_MonotonicClock; }
+void SetClock(IClock* clock) { s_Clock.store(clock, std::memory_order_release); }
+IClock& GetClock()
+{
+    IClock* const clock = s_Clock.load(std::memory_order_acquire);
+    return clock ? *clock : s_MonotonicClock;
+}
 
 namespace
 {
