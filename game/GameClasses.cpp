@@ -130,6 +130,7 @@
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/chat/ChatPanel.h"
 #include "game/platform/Feedback.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
@@ -301,6 +302,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     });
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
+    RegisterChatPanelClasses(image); // after the badges and the loading indicator it holds
     RegisterSceneLoaderClasses(image);
     RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);

@@ -134,7 +134,6 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");
     image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
-    image.Class<ChatPanel>("", "ChatPanel");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
     RegisterPlayerRecordClasses(image);

@@ -97,12 +97,6 @@ class MailPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(MailPanel, UIPanel)
 };
 
-// The chat panel's type, until the chat screens land.
-class ChatPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ChatPanel, UIPanel)
-};
-
 // The friends panel's type, until the friends screens land.
 class FriendPanel final : public UIPanel
 {
