@@ -116,7 +116,8 @@ Ref<ChatMember> ReadMember(const ChatMsg& message)
     return member;
 }
 
-// The inspection's two answers, made once and shared by every message.
+// The inspection's two answers, one pair of functions shared by every message (a delegate kept in
+// a static would outlive the script runtime).
 void OnInspected(Ref<NetMsgResponse> response)
 {
     const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
@@ -133,17 +134,6 @@ void OnInspectFailed(Ref<NetMsgResponse> response)
     LogChatPanel(ChatKeys::kInspectFailedLog + (www ? Utf8(www->get_text()) : std::string()), false);
 }
 
-const CallbackDelegate& InspectSuccess()
-{
-    static const CallbackDelegate s_Success = CallbackDelegate::From(&OnInspected);
-    return s_Success;
-}
-
-const CallbackDelegate& InspectFailure()
-{
-    static const CallbackDelegate s_Failure = CallbackDelegate::From(&OnInspectFailed);
-    return s_Failure;
-}
 
 // The label format of a chat type that has one (tested in this order), else null.
 const char* LabelFormatKey(const std::string& type)
@@ -264,7 +254,7 @@ void ChatContentTextItemPrefab::InspectPlayer()
 {
     if (inspectId == -1)
         return;
-    LoginMessages::PlayerInspect(inspectId, InspectSuccess(), InspectFailure());
+    LoginMessages::PlayerInspect(inspectId, CallbackDelegate::From(&OnInspected), CallbackDelegate::From(&OnInspectFailed));
 }
 
 void ChatContentPlayerResponsePrefab::Set(const Ref<ChatMsg>& message)
@@ -528,6 +518,7 @@ void RegisterChatPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("removePlayerId", &ChatContentCategoryPrefab::removePlayerId)
         .Field("removeButton", &ChatContentCategoryPrefab::removeButton)
         .Field("removeGroup", &ChatContentCategoryPrefab::removeGroup)
+        .Method<&ChatContentCategoryPrefab::UpdateChatCount>("UpdateChatCount")
         .Method<&ChatContentCategoryPrefab::SetSelected>("SetSelected")
         .Method<&ChatContentCategoryPrefab::ToggleRemoveChat>("ToggleRemoveChat")
         .Method<&ChatContentCategoryPrefab::RemoveChat>("RemoveChat")
