@@ -229,6 +229,7 @@ TEST_P(ToastPictureTest, TheBannerMatchesTheGolden)
     Screens::ScreenStyle style;
     style.textFont = GameUITests::MakeKitFont(UIMaterial(), true);
     const Ref<NotificationPopupPanel> popup = PopupOnCanvas(style);
+    popup->get_transform()->get_parent()->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale); // points, as the scenes scale them
     RunFrames(1);
     NotificationPopupPanel::Build()->Title(String("Welcome back Captain"))->Show();
     RunFrames(72);
