@@ -132,9 +132,12 @@ TEST_F(CaptainInfoTest, ItShowsTheCaptainAndFollowsTheChangeEventsUntilDestroyed
 
 TEST_F(CaptainInfoTest, WithoutTheVipPartsItStartsAndStillFollowsTheCaptain)
 {
+    UILibraryTests::RecordingLogHandler::Entries().clear();
     Make(false);
     ASSERT_FALSE(info->vipButton);
     ASSERT_FALSE(info->vipText);
+    for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+        EXPECT_NE(entry.type, ReravUveruv::LogType::Error) << "it starts without an error: " << entry.message;
     EXPECT_EQ(Text(info->nameText), "Mara Voss");
     SetCaptain(6, 2100, 2500, 2000);
     captain->LevelChanged();
