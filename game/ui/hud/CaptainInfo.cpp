@@ -9,6 +9,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/BalanceButtons.h"
+#include "game/ui/hud/TopHudBar.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 
@@ -183,15 +184,8 @@ void SocialHUD::OnExpandClick()
     miniChatOpen = !miniChatOpen;
 }
 
-void SocialHUD::Trigger(const char* name)
-{
-    // The animator may have gone with its component.
-    if (ReravUveruv::Object::op_Implicit(Ref<ReravUveruv::Object>(animator.Get())))
-        animator->SetTrigger(String(name));
-}
-
-void SocialHUD::OpenMiniChat() { Trigger(Texts::kMiniChatOpenTrigger); }
-void SocialHUD::CloseMiniChat() { Trigger(Texts::kMiniChatCloseTrigger); }
+void SocialHUD::OpenMiniChat() { FireTrigger(animator, Texts::kMiniChatOpenTrigger); }
+void SocialHUD::CloseMiniChat() { FireTrigger(animator, Texts::kMiniChatCloseTrigger); }
 
 void RegisterCaptainInfoClasses(ScriptRuntime::ImageBuilder& image)
 {

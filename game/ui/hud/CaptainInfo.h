@@ -60,9 +60,6 @@ public:
     void OnExpandClick();
     void OpenMiniChat();
     void CloseMiniChat();
-
-private:
-    void Trigger(const char* name);
 };
 
 void RegisterCaptainInfoClasses(ScriptRuntime::ImageBuilder& image);
