@@ -90,9 +90,9 @@ BuiltScreen BuildNotificationPopup(const ScreenStyle& style)
     button->GetComponentInChildren<ReravUveruv::UI::Text>()->get_gameObject()->SetActive(false); // the title is its own label
     built.named["button"] = button;
     popup->button = button->GetComponent<ReravUveruv::UI::Button>();
-    // The icon on the left; empty (drawn clear) until an entry's image loads.
+    // The icon on the left: its web sprite keeps it clear until an entry's image loads.
     const Ref<GameObject> icon = NewPanel("icon", button);
-    icon->AddComponent<ReravUveruv::CanvasRenderer>()->SetAlpha(0.0f);
+    icon->AddComponent<ReravUveruv::CanvasRenderer>();
     icon->AddComponent<ReravUveruv::UI::Image>()->set_raycastTarget(false);
     Place(icon, ReravUveruv::Vector2(0, 0.5f), ReravUveruv::Vector2(22, 0), ReravUveruv::Vector2(32, 32));
     built.named["icon"] = icon;
