@@ -23,6 +23,7 @@
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/mail/MailPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanelQueue.h"
