@@ -6,6 +6,7 @@
 #include "game/ui/screens/TileParts.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
 
 namespace Game::Screens
