@@ -107,13 +107,14 @@ protected:
     }
 
     void SetReceived(int32_t count) { account->mailCounts->reasons->reason1 = count; }
-    // Builds the panel, enters it and waits for the first list answer.
-    void Open(Screens::TileRefs refs = Screens::TileRefs::Full)
+    // Builds the panel, enters it and waits for the first list answer's entries.
+    void Open(int32_t entries, Screens::TileRefs refs = Screens::TileRefs::Full)
     {
         built = Screens::BuildMailPanel(Screens::ScreenStyle(), refs);
         panel = built.root->GetComponent<MailPanel>();
         RunFrames(2);
         UIMgr::get_Instance()->GotoPanel<MailPanel>();
+        ASSERT_TRUE(WaitUntil([&] { return Entries() == entries; }));
         AwaitCalls(Path::kListPath, 1);
     }
     size_t Calls(const std::string& path) const
@@ -154,7 +155,7 @@ TEST_F(MailPanelTest, TheListPageShowsOneEntryPerMessageAndAnEmptyMailboxTheNoMa
 {
     SetReceived(12);
     server.Route("GET", Path::kListPath, {{200, Fixture(), {}}});
-    Open();
+    Open(12);
     EXPECT_EQ(panel->get_Layer(), 6);
     const std::vector<GameServerDouble::Call> calls = server.Calls();
     ASSERT_FALSE(calls.empty());
@@ -184,9 +185,8 @@ TEST_F(MailPanelTest, TheListPageShowsOneEntryPerMessageAndAnEmptyMailboxTheNoMa
     // The mailbox empties: the no-mail header, no entries, and the counter asked again.
     server.Route("GET", Path::kListPath, {{200, ListReply({}), {}}});
     panel->ShowMail();
+    ASSERT_TRUE(WaitUntil([&] { return Entries() == 0 && Text("header") == Texts::kNoMail; }));
     AwaitCalls(Path::kCountsPath, 1);
-    EXPECT_EQ(Entries(), 0);
-    EXPECT_EQ(Text("header"), Texts::kNoMail);
     EXPECT_TRUE(Visible(panel->listView));
 }
 
@@ -194,8 +194,7 @@ TEST_F(MailPanelTest, TheDetailButtonsFollowTheReason)
 {
     SetReceived(12);
     server.Route("GET", Path::kListPath, {{200, Fixture(), {}}});
-    Open();
-    ASSERT_EQ(Entries(), 12);
+    Open(12);
     struct Row
     {
         int index; // in the fixture; -1: an unknown reason
@@ -269,8 +268,7 @@ TEST_F(MailPanelTest, RewardMessagesShowTheirSectionAndAnExpiringRewardItsTitleT
 {
     SetReceived(12);
     server.Route("GET", Path::kListPath, {{200, Fixture(), {}}});
-    Open();
-    ASSERT_EQ(Entries(), 12);
+    Open(12);
     const auto date = [](int64_t seconds) {
         const int64_t ticks = ReravUveruv::SystemClock::get_now().Ticks() + seconds * 10000000;
         return FormatMailboxDate((ticks - 621355968000000000) / 10000).ToUTF8();
@@ -341,8 +339,7 @@ TEST_F(MailPanelTest, AnEntryExpiringIn90SecondsCountsDownOnceASecondAndStopsAtE
 {
     SetReceived(1);
     server.Route("GET", Path::kListPath, {{200, ListReply({Message(1, Key::kReason9, std::string(",\"") + Key::kExpiresIn + "\":90")}), {}}});
-    Open(Screens::TileRefs::Bare);
-    ASSERT_EQ(Entries(), 1);
+    Open(1, Screens::TileRefs::Bare);
     const Ref<ReravUveruv::GameObject> duration = Entry(0)->durationText->get_gameObject();
     std::string shown = TextOf(duration);
     EXPECT_EQ(shown.rfind("Expires in 1:", 0), 0u) << shown;
@@ -370,15 +367,14 @@ TEST_F(MailPanelTest, AnAcceptReloadsTheListAndADisagreeingCounterIsRefreshed)
     SetReceived(2);
     server.Route("GET", Path::kListPath,
                  {{200, ListReply({Message(1, Key::kReason4), Message(2, Key::kReason1)}), {}}, {200, ListReply({Message(2, Key::kReason1)}), {}}});
-    Open();
-    ASSERT_EQ(Entries(), 2);
+    Open(2);
     EXPECT_EQ(Calls(Path::kCountsPath), 0u);
     Entry(0)->openButton->get_onClick()->Invoke();
     panel->primaryButton->get_onClick()->Invoke();
     AwaitCalls(Path::kCountsPath, 1);
+    ASSERT_TRUE(WaitUntil([&] { return Entries() == 1; })) << "the old entries are gone";
     EXPECT_EQ(Calls(Path::kAcceptPath), 1u);
     EXPECT_EQ(Calls(Path::kListPath), 2u);
-    EXPECT_EQ(Entries(), 1) << "the old entries are gone";
     EXPECT_EQ(TextOf(Entry(0)->titleText->get_gameObject()), "T2");
     EXPECT_TRUE(Visible(panel->listView));
     EXPECT_FALSE(Visible(panel->detailView));
@@ -389,8 +385,7 @@ TEST_F(MailPanelTest, FailedRequestsShowTheStandardErrorUnlockedAndThePageStays)
     server.Route("GET", Path::kListPath, {{200, ListReply({Message(1, Key::kReason4)}), {}}, {500, R"({"error":"no"})", {}}});
     SetReceived(1);
     server.Route("POST", Path::kAcceptPath, {{500, R"({"error":"no"})", {}}});
-    Open();
-    ASSERT_EQ(Entries(), 1);
+    Open(1);
     Entry(0)->openButton->get_onClick()->Invoke();
     panel->primaryButton->get_onClick()->Invoke();
     ASSERT_TRUE(WaitUntil([&] { return ErrorShown(); }));
@@ -414,8 +409,7 @@ TEST_F(MailPanelTest, LeavingDestroysTheEntriesAndDropsALateListAnswer)
 {
     SetReceived(1);
     server.Route("GET", Path::kListPath, {{200, ListReply({Message(1, Key::kReason1)}), {}}, {200, ListReply({Message(1, Key::kReason1)}), {}, 0, true}});
-    Open();
-    ASSERT_EQ(Entries(), 1);
+    Open(1);
     // The close button toggles the panel; leaving removes its listener and the entries.
     panel->closeButton->get_onClick()->Invoke();
     RunFrames(2);
