@@ -29,6 +29,13 @@ public:
     static void RefreshChatInfo();
 };
 
+// The subscriber details (a GET without parameters), the request the subscription sends.
+class NotificationMessages
+{
+public:
+    static void SubscriberDetails(CallbackDelegate success, CallbackDelegate error) { Notification::NotificationDetails(std::move(success), std::move(error)); }
+};
+
 namespace PushHandlers
 {
 // The chat handlers the sign-in registers on the notification client's lists, and the chat facade
@@ -37,14 +44,14 @@ class Chat
 {
 public:
     // The chat-received, presence, friend-status and channel-status handlers: they do nothing.
-    static void ProcessChat(Notification::Sender, ScriptRuntime::String, ScriptRuntime::String) {}
-    static void ProcessPresence(Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<PresenceInfo>) {}
-    static void ProcessFriendStatus(Notification::Sender, int64_t, bool) {}
-    static void ProcessChannelStatus(Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<Game::ChannelStatus>) {}
+    static void ProcessChat(Game::Notification::Sender, ScriptRuntime::String, ScriptRuntime::String) {}
+    static void ProcessPresence(Game::Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<PresenceInfo>) {}
+    static void ProcessFriendStatus(Game::Notification::Sender, int64_t, bool) {}
+    static void ProcessChannelStatus(Game::Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<Game::ChannelStatus>) {}
     // Asks the server for the chat channel information again.
     static void Update();
-    static Notification::ChatList GetNewChats(const std::string& channelKey);
-    static Notification::ChatList GetAllChats(const std::string& channelKey);
+    static Game::Notification::ChatList GetNewChats(const std::string& channelKey);
+    static Game::Notification::ChatList GetAllChats(const std::string& channelKey);
     static void SendChat(const ScriptRuntime::String& channel, const ScriptRuntime::String& chatType, const ScriptRuntime::String& text,
                          int32_t extra);
     // The account's chat channels in order, then the private conversations (copies).

@@ -229,6 +229,11 @@ CallbackDelegate& CommerceMessages::LastCurrencySuccess()
     static CallbackDelegate s_Success;
     return s_Success;
 }
+namespace
+{
+[[maybe_unused]] const bool s_CurrencySuccessReset =
+    (ScriptRuntime::RegisterResetHook("CommerceMessages.LastCurrencySuccess", [] { CommerceMessages::LastCurrencySuccess() = {}; }), true);
+}
 
 void CommerceInfo::RMTComplete() { StandInCalls::Record("CommerceInfo.RMTComplete"); }
 void EntitlementMessages::RefreshEntitlements() { StandInCalls::Record("EntitlementMessages.RefreshEntitlements"); }

@@ -18,13 +18,13 @@ using ScriptRuntime::String;
 
 namespace
 {
-Ref<MOTD> CurrentMessage()
+Ref<MOTD> MotdCurrent()
 {
     const Ref<Account> account = Account::get_Instance();
     return account ? account->motd : nullptr;
 }
-bool HasText(const String& text) { return !text.IsNull() && !text.IsEmpty(); }
-void SetLabel(const Ref<Text::LumitextUI>& label, const String& text)
+bool MotdHasText(const String& text) { return !text.IsNull() && !text.IsEmpty(); }
+void MotdSetLabel(const Ref<Text::LumitextUI>& label, const String& text)
 {
     if (label)
         label->set_text(text.IsNull() ? String("") : text);
@@ -53,9 +53,9 @@ void MOTDPanel::OnEnter()
                 panel->Close();
         }));
     }
-    const Ref<MOTD> message = CurrentMessage();
-    SetLabel(titleText, message ? message->title : String());
-    SetLabel(bodyText, message ? message->body : String());
+    const Ref<MOTD> message = MotdCurrent();
+    MotdSetLabel(titleText, message ? message->title : String());
+    MotdSetLabel(bodyText, message ? message->body : String());
     const bool banner = message && message->banner;
     if (bannerImage)
     {
@@ -63,7 +63,7 @@ void MOTDPanel::OnEnter()
         bannerImage->get_gameObject()->SetActive(banner);
     }
     if (bannerButton)
-        bannerButton->set_interactable(banner && HasText(message->url));
+        bannerButton->set_interactable(banner && MotdHasText(message->url));
 }
 
 void MOTDPanel::OnExit()
@@ -73,8 +73,8 @@ void MOTDPanel::OnExit()
         onPanelExit();
     if (!ReravUveruv::Object::IsNativeObjectAlive(this))
         return; // an exit listener destroyed the panel
-    SetLabel(titleText, String(""));
-    SetLabel(bodyText, String(""));
+    MotdSetLabel(titleText, String(""));
+    MotdSetLabel(bodyText, String(""));
     if (bannerImage)
         bannerImage->set_ImageRef(nullptr);
     if (closeButton)
@@ -83,13 +83,13 @@ void MOTDPanel::OnExit()
 
 void MOTDPanel::OnBannerClicked()
 {
-    if (const Ref<MOTD> message = CurrentMessage(); message && HasText(message->url))
+    if (const Ref<MOTD> message = MotdCurrent(); message && MotdHasText(message->url))
         ReravUveruv::Application::OpenURL(message->url);
 }
 
 void MOTDPanel::OnBannerClickedWebGl()
 {
-    if (const Ref<MOTD> message = CurrentMessage(); message && HasText(message->url))
+    if (const Ref<MOTD> message = MotdCurrent(); message && MotdHasText(message->url))
         ReravUveruv::Application::ExternalEval(String(WebOpenScript(message->url.ToUTF8())));
 }
 

@@ -39,6 +39,7 @@
 #include <ctime>
 #include <map>
 #include <string_view>
+#include <vector>
 
 namespace Game::PushHandlers
 {
@@ -183,23 +184,23 @@ void Toast(const NotificationMsg& msg)
 {
     if (!HasArgs(msg))
         return;
-    const auto arguments = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    std::vector<String> arguments;
     for (int32_t i = 0; i < msg.args->Count(); ++i)
-        arguments->Add((*msg.args)[i]);
+        arguments.push_back((*msg.args)[i]);
     std::string icon;
     bool withIcon = false;
     const std::string_view prefix = Keys::kIconPrefix;
-    for (int32_t i = arguments->Count() - 1; i >= 0; --i)
-        if (const String& argument = (*arguments)[i]; !argument.IsNull() && argument.ToUTF8().starts_with(prefix))
+    for (size_t i = arguments.size(); i-- > 0;)
+        if (const String& argument = arguments[i]; !argument.IsNull() && argument.ToUTF8().starts_with(prefix))
         {
             icon = argument.ToUTF8().substr(prefix.size());
             withIcon = true;
-            arguments->RemoveAt(i);
+            arguments.erase(arguments.begin() + std::ptrdiff_t(i));
             break;
         }
-    const auto formatArguments = ScriptRuntime::NewArray<Ref<ScriptingObject>>(size_t(arguments->Count()));
-    for (int32_t i = 0; i < arguments->Count(); ++i)
-        (*formatArguments)[size_t(i)] = Ref<ScriptingObject>((*arguments)[i].Get());
+    const auto formatArguments = ScriptRuntime::NewArray<Ref<ScriptingObject>>(arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i)
+        (*formatArguments)[i] = Ref<ScriptingObject>(arguments[i].Get());
     const String title = LanguageManager::Get(msg.textKey.IsNull() ? String("") : msg.textKey, formatArguments);
     const Ref<NotificationPopupBuilder> builder = NotificationPopupPanel::Build()->Title(title);
     if (withIcon)

@@ -12,12 +12,12 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Keys = Protocol::Push;
+namespace PushMemberKeys = Protocol::Push;
 
 namespace
 {
 // A text member: null when absent or null, an invalid cast when of another kind.
-String TextMember(const Json::ArrayDict& json, const char* key)
+String PushTextMember(const Json::ArrayDict& json, const char* key)
 {
     const Json::Value* value = json.Find(key);
     if (!value || value->IsNull())
@@ -31,27 +31,27 @@ String TextMember(const Json::ArrayDict& json, const char* key)
 Ref<NotificationMsg> NotificationMsg::Make(const Json::ArrayDict& json)
 {
     const Ref<NotificationMsg> msg = ScriptRuntime::New<NotificationMsg>();
-    msg->id = TextMember(json, Keys::kIdKey);
-    msg->textKey = TextMember(json, Keys::kTextKeyKey);
-    if (const Json::Value* args = json.Find(Keys::kArgsKey); args && !args->IsNull())
+    msg->id = PushTextMember(json, PushMemberKeys::kIdKey);
+    msg->textKey = PushTextMember(json, PushMemberKeys::kTextKeyKey);
+    if (const Json::Value* args = json.Find(PushMemberKeys::kArgsKey); args && !args->IsNull())
     {
         const Json::List* list = args->AsList();
         if (!list)
-            ScriptRuntime::ThrowCorlibException("InvalidCastException", Keys::kArgsKey);
+            ScriptRuntime::ThrowCorlibException("InvalidCastException", PushMemberKeys::kArgsKey);
         msg->args = ScriptRuntime::New<ScriptRuntime::List<String>>();
         for (const Json::Value& element : *list)
             msg->args->Add(element.IsText() ? element.ToString() : element.IsNull() ? String() : String(Json::Write(element)));
     }
-    msg->message = TextMember(json, Keys::kMessageKey);
-    msg->type = TextMember(json, Keys::kTypeKey);
+    msg->message = PushTextMember(json, PushMemberKeys::kMessageKey);
+    msg->type = PushTextMember(json, PushMemberKeys::kTypeKey);
     return msg;
 }
 
 Ref<LocationMsg> LocationMsg::Make(const Json::ArrayDict& json)
 {
     const Ref<LocationMsg> msg = ScriptRuntime::New<LocationMsg>();
-    msg->action = TextMember(json, Keys::kActionKey);
-    if (const Json::Value* info = json.Find(Keys::kLocationKey); info && info->AsDict())
+    msg->action = PushTextMember(json, PushMemberKeys::kActionKey);
+    if (const Json::Value* info = json.Find(PushMemberKeys::kLocationKey); info && info->AsDict())
     {
         msg->info = ScriptRuntime::New<LocationInfo>();
         LoadStream stream(*info, 0);

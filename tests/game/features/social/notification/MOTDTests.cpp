@@ -37,10 +37,12 @@ protected:
         panel = nullptr;
         GameUITest::TearDown();
     }
-    // The account's message read from the JSON members.
-    void Message(const std::string& members)
+    // The account's message read from the JSON members (a new one unless kept).
+    void Message(const std::string& members, bool keep = false)
     {
         const Ref<Account> account = FileAccount();
+        if (!keep)
+            account->motd = ScriptRuntime::New<MOTD>();
         LoadStream stream(Json::Read("{" + members + "}"), 0);
         account->motd->Serialize(stream);
     }
@@ -58,7 +60,7 @@ TEST_F(MOTDTest, FieldsReadInOrderAndEveryReadRaisesTheEvent)
 {
     int updates = 0;
     FileAccount()->motd->add_OnMOTDUpdated(ScriptRuntime::Delegate<void()>::From([&] { ++updates; }));
-    Message(R"("title":"News","text":"Body","priority":3,"banner":{"path":"b.png"},"image":{"path":"i.png"},"url":"https://x.test/a")");
+    Message(R"("title":"News","text":"Body","priority":3,"banner":{"file":"b.png"},"image":{"file":"i.png"},"url":"https://x.test/a")", true);
     const Ref<MOTD> motd = FileAccount()->motd;
     EXPECT_EQ(Utf8(motd->title), "News");
     EXPECT_EQ(Utf8(motd->body), "Body");
@@ -67,7 +69,7 @@ TEST_F(MOTDTest, FieldsReadInOrderAndEveryReadRaisesTheEvent)
     EXPECT_EQ(Utf8(motd->banner->path), "b.png");
     EXPECT_EQ(Utf8(motd->image->path), "i.png");
     EXPECT_EQ(Utf8(motd->url), "https://x.test/a");
-    Message(R"("title":"News")");
+    Message(R"("title":"News")", true);
     EXPECT_EQ(updates, 2);
 }
 
@@ -80,7 +82,7 @@ TEST_F(MOTDTest, BannerAndLinkDecideTheImageAndTheButton)
         std::string members;
         bool shown, interactive;
     };
-    for (const Case& c : {Case{R"("banner":{"path":"b.png"},"url":"https://x.test")", true, true}, Case{R"("banner":{"path":"b.png"})", true, false},
+    for (const Case& c : {Case{R"("banner":{"file":"b.png"},"url":"https://x.test")", true, true}, Case{R"("banner":{"file":"b.png"})", true, false},
                           Case{R"("url":"https://x.test")", false, false}})
     {
         SCOPED_TRACE(c.members);
@@ -98,7 +100,7 @@ TEST_F(MOTDTest, BannerAndLinkDecideTheImageAndTheButton)
 TEST_F(MOTDTest, TheBannerOpensItsLinkAndTheCloseButtonClosesOnce)
 {
     Build();
-    Message(R"("title":"T","text":"B","banner":{"path":"b.png"},"url":"https://x.test/p")");
+    Message(R"("title":"T","text":"B","banner":{"file":"b.png"},"url":"https://x.test/p")");
     int exits = 0;
     panel->onPanelExit = ScriptRuntime::Delegate<void()>::From([&] { ++exits; });
     panel->Open();

@@ -11,6 +11,9 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/FleetsProtocol.h"
+#include "game/features/fleets/FleetsRecords.h"
+#include "game/core/player/Character.h"
+#include "game/features/starbase/StarbaseRecords.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/serialize/Streams.h"
 #include "game/core/protocol/FriendsProtocol.h"
@@ -45,7 +48,7 @@ namespace
 {
 using namespace Game;
 namespace Keys = Protocol::Push;
-using NotificationFixture::kPlayerChannel;
+using NotificationFixture::kNote; // the player's own channel, which the client subscribes
 
 const std::string kRealm = "Alpha";
 
@@ -84,7 +87,7 @@ protected:
     }
 
     // Publishes the members (JSON without braces) as the server does, on the player's channel.
-    void Publish(const std::string& members) { broker->Publish(kPlayerChannel, ChatRelay::Payload("{" + members + "}")); }
+    void Publish(const std::string& members) { broker->Publish(kNote, ChatRelay::Payload("{" + members + "}")); }
     static std::string Push(const std::string& type, const std::string& more = "", const std::string& realm = kRealm)
     {
         return "\"" + std::string(Keys::kRealmKey) + "\":\"" + realm + "\",\"" + Keys::kTypeKey + "\":\"" + type + "\"" +
@@ -219,13 +222,26 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
 
 TEST_F(PushDispatchTest, MailboxPushInAFleetRefreshesOnlyTheCounts)
 {
-    FileAccount()->fleet = nullptr;
-    PushHandlers::Notification::ProcessReceived(nullptr, [] {
-        auto msg = ScriptRuntime::New<NotificationMsg>();
-        msg->type = String(Keys::kMailboxChanged);
-        return msg;
-    }());
-    ASSERT_TRUE(Until([&] { return Asked(Protocol::MailRequest::kFleetInviteCountPath); })) << "not in a fleet: both";
+    FileAccount()->fleet = ScriptRuntime::New<FleetInfo>();
+    FileAccount()->fleet->id = 9;
+    server->Route("GET", Protocol::MailRequest::kCountsPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    Dispatch(Push(Keys::kMailboxChanged));
+    ASSERT_TRUE(Until([&] { return Asked(Protocol::MailRequest::kCountsPath); }));
+    Advance(0.2);
+    EXPECT_FALSE(Asked(Protocol::MailRequest::kFleetInviteCountPath)) << "in a fleet: no invitations";
+}
+
+TEST_F(PushDispatchTest, FleetPushClearsTheStarbaseOnceTheFleetIsRefreshed)
+{
+    const Ref<Character> captain = ScriptRuntime::New<Character>();
+    FileAccount()->character = captain;
+    captain->starbases = ScriptRuntime::New<ScriptRuntime::List<Ref<Starbase>>>();
+    server->Route("GET", Protocol::FleetRequest::kRefreshPath, {{200, GameServerDouble::PlainReply(""), {}, 0, true}});
+    Dispatch(Push(Keys::kFleetChanged));
+    ASSERT_TRUE(Until([&] { return server->Held() == 1; }));
+    EXPECT_TRUE(captain->starbases) << "kept until the refresh answers";
+    server->Release();
+    EXPECT_TRUE(Until([&] { return !captain->starbases; }));
 }
 
 TEST_F(PushDispatchTest, TitleMarkerLastMatchWinsAndTheIconIsTheLastPrefixedArgument)
@@ -244,7 +260,7 @@ TEST_F(PushDispatchTest, TitleMarkerLastMatchWinsAndTheIconIsTheLastPrefixedArgu
 
     // Row 21: the first icon argument is an ordinary format argument, the last one the icon.
     SetLanguageText("toast_key", "Got {0}");
-    const std::string first = std::string(Keys::kIconPrefix) + "first", last = std::string(Keys::kIconPrefix) + "{\\\"path\\\":\\\"ic.png\\\"}";
+    const std::string first = std::string(Keys::kIconPrefix) + "first", last = std::string(Keys::kIconPrefix) + "{\\\"file\\\":\\\"ic.png\\\"}";
     NotificationPopupPanel::QueuedToasts().clear();
     NotificationPopupPanel::QueuedToastIcons().clear();
     Dispatch(Push(Keys::kToast, std::string("\"") + Keys::kTextKeyKey + "\":\"toast_key\"," + ArgsMember({first, last})));
@@ -317,8 +333,8 @@ TEST_F(PushDispatchTest, TwoLocationRequestsInARowDropTheFirstAnswer)
 {
     const std::string path = "/location/players/5";
     const auto reply = [](int id) {
-        return GameServerDouble::PlainReply(std::string("\"") + Protocol::Player::kLocationChannels + "\":{\"ships\":[{\"id_low\":" + std::to_string(id) +
-                                            ",\"model\":\"m\"}]}");
+        return std::string(R"({"action":"update",")") + Protocol::ObjectType::kAccount + R"(":{"id":1,")" + Protocol::AccountMember::kLocationChannels +
+               R"(":{"ships":[{"id_low":)" + std::to_string(id) + R"(,"model":"m"}]}}})";
     };
     server->Route("GET", path, {{200, reply(1), {}, 0, true}, {200, reply(2), {}, 0, false}});
     int changes = 0;
