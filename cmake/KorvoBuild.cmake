@@ -76,6 +76,17 @@ if(NOT KORVO_LINKER STREQUAL "lld")
          CMAKE_CXX_LINK_EXECUTABLE "${CMAKE_CXX_LINK_EXECUTABLE}")
 endif()
 
+# A program that links the engine archives under the sanitizers takes about 3 GB while it links;
+# as many links at once as the memory holds, however many compiles run beside them.
+cmake_host_system_information(RESULT _korvo_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR _korvo_link_jobs "${_korvo_memory_mib} / 3072")
+if(_korvo_link_jobs LESS 1)
+  set(_korvo_link_jobs 1)
+endif()
+set(KORVO_LINK_JOBS ${_korvo_link_jobs} CACHE STRING "Links run at once (default: one per 3 GB of memory)")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS korvo_link=${KORVO_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK korvo_link)
+
 if(KORVO_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
