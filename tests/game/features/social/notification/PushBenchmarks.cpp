@@ -85,5 +85,5 @@ void BM_TimingRowTextBareAppend(benchmark::State& state)
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_TimingRowTextBareAppend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimingRowTextBareAppend)->Unit(benchmark::kMicrosecond);
 }
