@@ -22,6 +22,7 @@
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/protocol/StarbaseProtocol.h"
 #include "game/core/startup/GameInit.h"
+#include "game/features/map/FeatureSetup.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/notification/NotificationDef.h"
 #include "game/features/social/notification/PushDispatch.h"
@@ -372,6 +373,34 @@ TEST_F(PushDispatchTest, LocationMessagesIgnoreOurIdWarnOnAnUnknownActionAndNeed
     Publish(std::string("\"") + Keys::kLocationKey + "\":{\"id_low\":3,\"id_high\":1,\"player_id\":9,\"model\":\"m\"},\"" + Keys::kActionKey +
             "\":\"" + Keys::kArrive + "\"");
     ASSERT_TRUE(Until([&] { return !locations.empty(); }));
+}
+
+TEST_F(PushDispatchTest, ArrivalsAndDeparturesOnTheChannelAddAndRemoveVisitingShips)
+{
+    const Ref<ReravUveruv::GameObject> root = ReravUveruv::GameObject::New(String("Location"));
+    const Ref<FeatureSetup> setup = root->AddComponent<FeatureSetup>();
+    for (int i = 0; i < 2; ++i)
+    {
+        const Ref<ReravUveruv::GameObject> slot = ReravUveruv::GameObject::New(String("Slot"));
+        slot->get_transform()->SetParent(root->get_transform(), false);
+        setup->slots.push_back(FeatureSetup::Slot{slot->get_transform(), SlotType::Friend});
+    }
+    FeatureSetup::set_currentSetup(setup);
+    const auto update = [&](const char* action, int playerId) {
+        Publish(std::string("\"") + Keys::kLocationKey + "\":{\"id_low\":3,\"id_high\":1,\"player_id\":" + std::to_string(playerId) +
+                ",\"model\":\"m\"},\"" + Keys::kActionKey + "\":\"" + action + "\"");
+        const size_t before = locations.size();
+        ASSERT_TRUE(Until([&] { return locations.size() > before; }));
+    };
+    update(Keys::kArrive, 9);
+    ASSERT_EQ(FeatureSetup::visibleShips().size(), 1u);
+    EXPECT_TRUE(FeatureSetup::FindShipByID(3, 1));
+    update(Keys::kDepart, int(NotificationFixture::kPlayer));
+    EXPECT_EQ(FeatureSetup::visibleShips().size(), 1u) << "a message naming our own id changes nothing";
+    update(Keys::kDepart, 9);
+    EXPECT_TRUE(FeatureSetup::visibleShips().empty());
+    FeatureSetup::set_currentSetup(nullptr);
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(root.Get()));
 }
 
 TEST_F(PushDispatchTest, ReadingTheLocationListTwiceRaisesOnChangedTwice)
