@@ -100,12 +100,6 @@ KORVO_DATA_RECORD(MOTD)
     void remove_OnMOTDUpdated(const ScriptRuntime::Delegate<void()>& listener) { OnMOTDUpdated -= listener; }
 };
 
-// The mail panel's type, until the mail screens land.
-class MailPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(MailPanel, UIPanel)
-};
-
 // The chat panel's type, until the chat screens land.
 class ChatPanel final : public UIPanel
 {
