@@ -1,5 +1,4 @@
 #include "game/features/social/Social.h"
-#include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/social/friends/FriendsRecords.h"
 #include "game/core/player/CharacterPublic.h"
 #include "game/core/net/NetMsg.h"
@@ -211,6 +210,5 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     RegisterPlayerRecordClasses(image);
     Friends::RegisterFriendsClasses(image);
     image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("body", &MOTD::body).Field("url", &MOTD::url);
-    RegisterMOTDPanelClasses(image);
 }
 }

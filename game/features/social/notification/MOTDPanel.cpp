@@ -108,6 +108,12 @@ std::string MOTDPanel::WebOpenScript(const std::string& url)
 
 void RegisterMOTDPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<MOTDPanel>("", "MOTDPanel").Method<&MOTDPanel::Start>("Start");
+    image.Class<MOTDPanel>("", "MOTDPanel")
+        .Method<&MOTDPanel::Start>("Start")
+        .Field("closeButton", &MOTDPanel::closeButton)
+        .Field("titleText", &MOTDPanel::titleText)
+        .Field("bodyText", &MOTDPanel::bodyText)
+        .Field("bannerImage", &MOTDPanel::bannerImage)
+        .Field("bannerButton", &MOTDPanel::bannerButton);
 }
 }
