@@ -29,3 +29,37 @@ inline constexpr char kAngle[] = "_Angle";
 // The drawing helpers' source image.
 inline constexpr char kMainTexture[] = "_MainTex";
 }
+
+// [SECTION] Alpha-sorted fog
+namespace Game::Protocol::Presentation::Fog
+{
+inline constexpr char kMenuPath[] = "Image Effects/Fog/AlphaSortedGlobalFog";
+inline constexpr char kShader[] = "Hidden/Game/AlphaSortedFog";
+inline constexpr char kCameraObject[] = "FogMaskCamera";
+// Rows top-left, top-right, bottom-left, bottom-right of the far plane's corners from the camera.
+inline constexpr char kFrustumCorners[] = "_FrustumCorners";
+inline constexpr char kCameraPosition[] = "_CameraPosition";
+// (1 / fog distance, frustum scale - fog distance, 0, 0).
+inline constexpr char kDistance[] = "_FogDistance";
+inline constexpr char kStrength[] = "_FogStrength";
+inline constexpr char kMask[] = "_FogMask";
+}
+
+// [SECTION] Lens dirt
+namespace Game::Protocol::Presentation::LensDirt
+{
+inline constexpr char kMenuPath[] = "Image Effects/Lens Dirtiness";
+inline constexpr char kShader[] = "Hidden/Game/LensDirt";
+inline constexpr char kKeyword[] = "DIRT_TEXTURE_ON";
+inline constexpr char kMissingShader[] = "Lens dirt: no shader named Hidden/Game/LensDirt";
+inline constexpr char kGain[] = "_Gain";
+// Shared with the off-screen particles' depth threshold.
+inline constexpr char kThreshold[] = "_Threshold";
+inline constexpr char kBrightScale[] = "_BrightScale";
+inline constexpr char kOffset[] = "_Offset";
+// Shared with the optimized bloom's bloom texture.
+inline constexpr char kBloom[] = "_Bloom";
+inline constexpr char kStrength[] = "_Strength";
+inline constexpr char kTint[] = "_Tint";
+inline constexpr char kDirt[] = "_DirtTexture";
+}

@@ -1,5 +1,6 @@
 #include "game/presentation/effects/EffectClasses.h"
 
+#include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/GridMeshes.h"
 #include "game/presentation/effects/PostEffects.h"
 
@@ -9,5 +10,6 @@ void RegisterEffectClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterPostEffectClasses(image);
     RegisterGridMeshClasses(image);
+    RegisterFogAndLensDirtClasses(image);
 }
 }

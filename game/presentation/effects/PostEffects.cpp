@@ -307,28 +307,29 @@ ScriptingObject* MakeObsolete()
 {
     return ScriptRuntime::ObsoleteAttribute::Create(String(Message)).Get();
 }
-ScriptingObject* RequireCamera()
+}
+
+ScriptingObject* RequireCameraAttribute()
 {
     return ReravUveruv::RequireComponent::Create(ScriptRuntime::ClassOf<ReravUveruv::Camera>()).Get();
-}
 }
 
 void RegisterPostEffectClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<PostEffectsBase>("", "PostEffectsBase")
         .Messages()
-        .Attribute<ReravUveruv::RequireComponent>(&RequireCamera)
+        .Attribute<ReravUveruv::RequireComponent>(&RequireCameraAttribute)
         .Attribute<ReravUveruv::ExecuteInEditMode>()
         .Field("supportHDRTextures", &PostEffectsBase::supportHDRTextures, kFieldAttributeFamily)
         .Field("supportDX11", &PostEffectsBase::supportDX11, kFieldAttributeFamily)
         .Field("isSupported", &PostEffectsBase::isSupported, kFieldAttributeFamily);
     image.Class<ImageEffectBase>("", "ImageEffectBase")
         .Messages()
-        .Attribute<ReravUveruv::RequireComponent>(&RequireCamera)
+        .Attribute<ReravUveruv::RequireComponent>(&RequireCameraAttribute)
         .Field("shader", &ImageEffectBase::shader);
     image.Class<PostEffectsHelper>("", "PostEffectsHelper")
         .Messages()
-        .Attribute<ReravUveruv::RequireComponent>(&RequireCamera)
+        .Attribute<ReravUveruv::RequireComponent>(&RequireCameraAttribute)
         .Attribute<ReravUveruv::ExecuteInEditMode>();
     image.Class<ImageEffects>("", "ImageEffects")
         .Method<&ImageEffects::RenderDistortion>("RenderDistortion")

@@ -105,5 +105,8 @@ public:
     static void BlitWithMaterial(Material material, Texture source, Texture destination);
 };
 
+// The attribute that asks for a camera on the effect's object.
+ScriptingObject* RequireCameraAttribute();
+
 void RegisterPostEffectClasses(ScriptRuntime::ImageBuilder& image);
 }

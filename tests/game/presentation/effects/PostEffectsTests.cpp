@@ -1,13 +1,14 @@
 // The image effect frame on the UI harness's recording device: the device and shader checks of
 // PostEffectsBase and what they switch off, the smaller ImageEffectBase, the distortion helper's
 // properties on an upside-down texture, the drawing helpers' quads, and the grid meshes.
-#include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/GridMeshes.h"
 #include "game/presentation/effects/PostEffects.h"
+#include "game/util/Liveness.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -41,6 +43,29 @@ namespace Texts = Protocol::Presentation;
 
 constexpr int kWarning = 2, kLog = 3;
 
+// The harness's recorded log lines of one type, and taking them.
+struct EffectLog
+{
+    static std::vector<std::string> Messages(int type)
+    {
+        std::vector<std::string> lines;
+        for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+            if (int(entry.type) == type)
+                lines.push_back(entry.message);
+        return lines;
+    }
+    static int TakeAll(int type)
+    {
+        auto& entries = UILibraryTests::RecordingLogHandler::Entries();
+        const auto kept = std::remove_if(entries.begin(), entries.end(),
+                                         [type](const UILibraryTests::LoggedEntry& e) { return int(e.type) == type; });
+        const int taken = int(entries.end() - kept);
+        entries.erase(kept, entries.end());
+        return taken;
+    }
+};
+constexpr int kHalfFormat = 2; // half-float ARGB
+
 // An effect whose check asks for what the test says.
 class CheckingEffect final : public PostEffectsBase
 {
@@ -57,15 +82,16 @@ class PostEffectsTest : public GameUITests::GameUITest
 protected:
     void SetUp() override
     {
+        GameUITest::SetUp();
         if (!ScriptRuntime::FindImage(kTestImage))
             ScriptRuntime::RegisterImage(kTestImage, &RegisterTestClasses);
-        GameUITest::SetUp();
         saved = GetGraphicsCaps();
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasRenderToTexture = true;
         caps.npotRenderTextures = 2;
+        caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
         caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
-        caps.supportsRenderTextureFormat[kRTFormatARGBHalf] = true;
+        caps.supportsRenderTextureFormat[kHalfFormat] = true;
         eye = GameObject::New(String("Eye"));
         camera = eye->AddComponent<Camera>();
         effect = eye->AddComponent<CheckingEffect>();
@@ -76,11 +102,15 @@ protected:
         Quads::Cleanup();
         Triangles::Cleanup();
         GetGraphicsCaps() = saved;
-        log.ExpectNoUnexpectedErrors();
+        EXPECT_EQ(std::vector<std::string>(), log.Messages(0)) << "no errors";
+        eye = nullptr;
+        camera = nullptr;
+        effect = nullptr;
+        shader = nullptr;
         GameUITest::TearDown();
     }
 
-    GameLogCapture log;
+    EffectLog log;
     GraphicsCaps saved;
     Ref<GameObject> eye;
     Ref<Camera> camera;
@@ -110,7 +140,7 @@ TEST_F(PostEffectsTest, CheckSupportSwitchesOffWhatTheDeviceLacks)
         SCOPED_TRACE(c.name);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.supportsRenderTextureFormat[kRTFormatDepth] = c.depthTextures;
-        caps.supportsRenderTextureFormat[kRTFormatARGBHalf] = c.halfTextures;
+        caps.supportsRenderTextureFormat[kHalfFormat] = c.halfTextures;
         caps.npotRenderTextures = c.imageEffects ? 2 : 0;
         camera->set_depthTextureMode(DepthTextureMode::DepthNormals);
         effect->set_enabled(true);
@@ -120,6 +150,7 @@ TEST_F(PostEffectsTest, CheckSupportSwitchesOffWhatTheDeviceLacks)
         EXPECT_EQ(c.depthMode, int(camera->get_depthTextureMode()));
         EXPECT_EQ(c.halfTextures, effect->supportHDRTextures);
     }
+    GetGraphicsCaps().npotRenderTextures = 2;
     effect->set_enabled(true);
     EXPECT_TRUE(effect->CheckSupport());
     EXPECT_FALSE(effect->Dx11Support()) << "the recording device runs no compute shaders";
@@ -199,6 +230,7 @@ TEST_F(PostEffectsTest, RenderDistortionMirrorsTheCentreOnAnUpsideDownTexture)
     const Ref<Material> material = Material::New(shader);
     const Ref<RenderTexture> source = RenderTexture::GetTemporary(64, 32);
     const Ref<RenderTexture> destination = RenderTexture::GetTemporary(64, 32);
+    ASSERT_TRUE(source && destination);
     const auto distort = [&] {
         ImageEffects::RenderDistortion(material, source, destination, 90.0f, Vector2(0.25f, 0.2f), Vector2(0.5f, 0.4f));
     };
