@@ -161,8 +161,12 @@ void LensDirtiness::OnEnable()
         ReravUveruv::Debug::Log(Ref<ScriptingObject>(String(DirtTexts::kMissingShader).Get()));
         return;
     }
-    material = Material::New(shader);
-    material->set_hideFlags(ReravUveruv::HideFlags::HideAndDontSave);
+    // Kept across enables: the quality service switches the effect often.
+    if (!IsLive(material) || material->get_shader().Get() != shader.Get())
+    {
+        material = Material::New(shader);
+        material->set_hideFlags(ReravUveruv::HideFlags::HideAndDontSave);
+    }
     SetKeyword();
 }
 

@@ -154,6 +154,21 @@ TEST_F(FogAndLensDirtTest, OneFrameThroughFogAndLensDirtSetsTheirSizesAndValues)
     dirt->chromaticAberration = 1.5f;
     dirt->intensity = 0.25f;
     ASSERT_TRUE(dirt->material) << "found its shader";
+    EXPECT_EQ(61, int(dirt->material->get_hideFlags()));
+    const Ref<ReravUveruv::Material> first = dirt->material;
+    dirt->set_enabled(false);
+    dirt->set_enabled(true);
+    EXPECT_EQ(first.Get(), dirt->material.Get()) << "switching the effect makes no second material";
+    const auto keywords = [&] {
+        std::vector<std::string> names;
+        for (const String& keyword : *dirt->material->get_shaderKeywords())
+            names.push_back(keyword.ToUTF8());
+        return names;
+    };
+    EXPECT_EQ(std::vector<std::string>{DirtTexts::kKeyword}, keywords());
+    dirt->keyword = false;
+    dirt->SetKeyword();
+    EXPECT_TRUE(keywords().empty());
     recorder->Log().Clear();
     RunFrames(2); // the first at the new screen size; the second reuses the first's textures
     for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
