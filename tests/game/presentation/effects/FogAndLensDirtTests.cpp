@@ -8,6 +8,9 @@
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
+#include "game/ui/screens/ScreenParts.h"
+
+#include "ReravUveruv.UI/Image.h"
 #include "game/util/Liveness.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
@@ -16,8 +19,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/ScriptApi/Attributes.h"
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Texture.h"
 #include "Runtime/ScriptApi/Transform.h"
@@ -55,6 +60,17 @@ const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] {
 std::string ShaderSource(const char* file)
 {
     return korvotest::ReadFileBytes(korvotest::SourceDir() + "/game/presentation/effects/shaders/" + file);
+}
+
+// The baked shader listed by name in the mapper; its instance ID goes to `made`.
+Ref<Shader> ListShader(ScriptMapper& mapper, std::vector<int>& made, const char* name, const std::string& source)
+{
+    ::Shader* shader = korvotest::MakeBakedShader(name, source);
+    if (shader == nullptr)
+        return nullptr;
+    made.push_back(shader->GetInstanceID());
+    mapper.GetShaders().Add(shader, name);
+    return Ref<Shader>(static_cast<Shader*>(Scripting::ScriptingWrapperFor(shader)));
 }
 
 class FogAndLensDirtTest : public GameUITests::GameUITest
@@ -105,15 +121,7 @@ protected:
         GetGraphicsCaps() = saved;
         GameUITest::TearDown();
     }
-    Ref<Shader> List(const char* name, const std::string& source)
-    {
-        ::Shader* shader = korvotest::MakeBakedShader(name, source);
-        if (shader == nullptr)
-            return nullptr;
-        made.push_back(shader->GetInstanceID());
-        mapper->GetShaders().Add(shader, name);
-        return Ref<Shader>(static_cast<Shader*>(Scripting::ScriptingWrapperFor(shader)));
-    }
+    Ref<Shader> List(const char* name, const std::string& source) { return ListShader(*mapper, made, name, source); }
     // The sizes of the colour surfaces the device made, "w x h" each, in order.
     std::vector<std::string> SurfaceSizes() const
     {
@@ -312,5 +320,75 @@ TEST_F(FogAndLensDirtTest, TheMenuPathsAreTheInspectorsOnes)
     EXPECT_EQ("Image Effects/Fog/AlphaSortedGlobalFog", menu(ScriptRuntime::ClassOf<AlphaSortedGlobalFog>()));
     EXPECT_EQ("Image Effects/Lens Dirtiness", menu(ScriptRuntime::ClassOf<LensDirtiness>()));
 }
+
+// On OpenGL ES: a bright panel on a dark field drawn by the effect camera, through the fog (its
+// mask layers empty) and the lens dirt, whose glow spreads past the panel's edges.
+class FogAndLensDirtPictureTest : public GameUITests::GameUIPictureTest
+{
+protected:
+    void TearDown() override
+    {
+        eye = nullptr;
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->Cleanup();
+        ResetRenderLoopPaths();
+        ResetCameraRenderHooks();
+        SetManagerPtrInContext(kScriptMapper, nullptr);
+        for (int id : made)
+            DestroySingleObject(Object::IDToPointer(id));
+        UILibraryTests::RecordingLogHandler::Entries().clear();
+        GameUIPictureTest::TearDown();
+    }
+    std::vector<int> made;
+    Ref<GameObject> eye;
+};
+
+TEST_P(FogAndLensDirtPictureTest, ABrightPanelGlowsThroughTheLensDirt)
+{
+    if (glesMissing)
+        return;
+    ASSERT_TRUE(s_MapperClass);
+    ResetCameraRenderHooks();
+    ResetRenderLoopPaths();
+    InstallRenderLoopHooks();
+    InstallForwardShaderRenderLoop();
+    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    ListShader(*mapper, made, "Hidden/BlitCopy",
+               korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
+    const Ref<Shader> fogShader = ListShader(*mapper, made, FogTexts::kShader, ShaderSource("AlphaSortedFog.shader"));
+    ASSERT_TRUE(ListShader(*mapper, made, DirtTexts::kShader, ShaderSource("LensDirt.shader")));
+    ASSERT_TRUE(fogShader);
+
+    eye = GameObject::New(String("Eye"));
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(ReravUveruv::Color(0.05f, 0.05f, 0.15f, 1));
+    const Ref<AlphaSortedGlobalFog> fog = eye->AddComponent<AlphaSortedGlobalFog>();
+    fog->shader = fogShader;
+    const Ref<LensDirtiness> dirt = eye->AddComponent<LensDirtiness>();
+    dirt->threshold = 0.5f;
+    dirt->intensity = 1.0f;
+    dirt->keyword = false;
+    dirt->SetKeyword();
+    eye->AddComponent<StencilCapture>();
+
+    const Ref<GameObject> canvas = Game::Screens::NewCanvas("Canvas", ReravUveruv::RenderMode::ScreenSpaceCamera);
+    static_cast<UI::Canvas*>(canvas->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())
+        ->SetCamera(static_cast<::Camera*>(camera->GetCachedPtr()));
+    const Ref<GameObject> panel = Game::Screens::NewPanel("Panel", canvas);
+    Game::Screens::Place(panel, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(60, 60));
+    panel->AddComponent<ReravUveruv::UI::Image>()->set_color(ReravUveruv::Color(1, 0.95f, 0.8f, 1));
+    RunFrames(3);
+    for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+        ADD_FAILURE() << int(entry.type) << ": " << entry.message;
+    EXPECT_EQ(0u, GetRenderBufferManager().GetTakenCount());
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/presentation/effects/golden", "fog_lens_dirt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FogAndLensDirtPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }
