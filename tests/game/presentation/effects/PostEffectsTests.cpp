@@ -10,6 +10,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Mesh.h"
@@ -101,6 +102,9 @@ protected:
     {
         Quads::Cleanup();
         Triangles::Cleanup();
+        // The pool's textures belong to this test's device.
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->Cleanup();
         GetGraphicsCaps() = saved;
         EXPECT_EQ(std::vector<std::string>(), log.Messages(0)) << "no errors";
         eye = nullptr;
