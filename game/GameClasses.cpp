@@ -130,6 +130,7 @@
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/mail/MailPanel.h"
 #include "game/platform/Feedback.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
@@ -208,6 +209,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
     RegisterQuestLineClasses(image);   // after the stars its nodes hold
     RegisterDisputePanelClasses(image);
+    RegisterMailPanelClasses(image); // after the texts it holds
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterBattleSceneHelperClasses(image);

@@ -18,6 +18,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/mail/MailPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/Popups.h"

@@ -76,3 +76,26 @@ inline constexpr char kAcceptLine[] = "Mailbox accept {0}";
 inline constexpr char kDenyLine[] = "Mailbox deny {0}";
 inline constexpr char kDenyListLine[] = "Mailbox deny list {0}";
 }
+
+namespace Game::Protocol::MailScreen
+{
+// The localisation keys of the mail screen.
+inline constexpr char kTitle[] = "MAIL_TITLE";
+inline constexpr char kNoMail[] = "MAIL_NO_MAIL";
+inline constexpr char kFrom[] = "MAIL_FROM";
+inline constexpr char kFromGame[] = "MAIL_FROM_GAME";
+inline constexpr char kExpiresIn[] = "MAIL_EXPIRES_IN";
+inline constexpr char kExpires[] = "MAIL_EXPIRES";
+inline constexpr char kAccept[] = "MAIL_ACCEPT";
+inline constexpr char kDeny[] = "MAIL_DENY";
+inline constexpr char kDismiss[] = "MAIL_DISMISS";
+inline constexpr char kClaim[] = "MAIL_CLAIM";
+// Between a label and its value; the countdown after the expires-in label ({0}: the time left).
+inline constexpr char kSeparator[] = " ";
+inline constexpr char kTimeFormat[] = " {0}";
+// The list filters of the mail screen.
+inline constexpr char kCategory[] = "mail";
+inline constexpr char kType[] = "all";
+// The most messages the screen lists.
+inline constexpr int kListCount = 100;
+}

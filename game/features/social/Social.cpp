@@ -131,7 +131,6 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<LocationMsg>("", "LocationMsg");
     RegisterChatClasses(image);
     RegisterNotificationDefClasses(image);
-    image.Class<MailPanel>("", "MailPanel");
     image.Class<FriendPanel>("", "FriendPanel");
     image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
     image.Class<ChatPanel>("", "ChatPanel");

@@ -91,12 +91,6 @@ KORVO_DATA_RECORD(MOTD)
     ScriptRuntime::String text;
 };
 
-// The mail panel's type, until the mail screens land.
-class MailPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(MailPanel, UIPanel)
-};
-
 // The chat panel's type, until the chat screens land.
 class ChatPanel final : public UIPanel
 {

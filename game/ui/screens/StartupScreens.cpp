@@ -30,6 +30,7 @@
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/MailScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/VoyageScreens.h"
@@ -203,7 +204,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         standIn(NewStandInPanel<FleetHubPanel>("FleetHub"));
         standIn(NewStandInPanel<SpecialOfferPanel>("SpecialOffer"));
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
-        standIn(NewStandInPanel<MailPanel>("Mail"));
+        add(BuildMailPanel(style));
         standIn(NewStandInPanel<FriendPanel>("Friends"));
         standIn(NewStandInPanel<ItemsInventoryPanel>("Items"));
         add(BuildStasisVaultPanel(style, TileRefs::Full));

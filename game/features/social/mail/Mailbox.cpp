@@ -128,13 +128,15 @@ void MessageSubject::Serialize(IStreamSerializer& stream)
 
 bool MessageSubject::FromGame() const { return fromName.IsEmpty() && !sender; }
 
-String MessageSubject::GetDateString() const
+String MessageSubject::GetDateString() const { return FormatMailboxDate(createdMs); }
+
+String FormatMailboxDate(int64_t msSinceEpoch)
 {
     using namespace std::chrono;
     // Held to the years 1 to 9999 so that the calendar conversion stays in range.
     constexpr int64_t kFirst = -62135596800000;
     constexpr int64_t kLast = 253402300799999;
-    const int64_t ms = std::clamp(createdMs, kFirst, kLast);
+    const int64_t ms = std::clamp(msSinceEpoch, kFirst, kLast);
     const sys_time<milliseconds> when{milliseconds(ms)};
     const sys_days day = floor<days>(when);
     const year_month_day date{day};

@@ -85,6 +85,9 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
+// Milliseconds since 1970-01-01 00:00 in the mailbox's date format, read as they stand (no zone).
+ScriptRuntime::String FormatMailboxDate(int64_t msSinceEpoch);
+
 // The answers of the list, the list with bodies and the get request (their short names are other
 // features' too).
 namespace Mail

@@ -23,6 +23,7 @@
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/mail/MailPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanelQueue.h"
@@ -63,7 +64,10 @@ protected:
             {"ui_overlay", {{"overlay", "two"}}, {}},
             {"shared", {{"palette", "blue"}}, {}},
         });
-        AddTextResource(Protocol::ConfigResource::kDefault, std::string("{\"") + Protocol::ConfigKey::kEnvironmentName + "\":\"dev\"}");
+        // The mail panel lists the mailbox when it is entered (nothing listens on the port).
+        AddTextResource(Protocol::ConfigResource::kDefault, std::string("{\"") + Protocol::ConfigKey::kEnvironmentName + "\":\"dev\",\"" +
+                                                                Protocol::ConfigKey::kGameServer + "\":\"http://127.0.0.1:9\",\"" +
+                                                                Protocol::ConfigKey::kRequestRecording + "\":false}");
         Game::Config::Init();
         GameTests::ClearCustomEvents();
         StandInCalls::Clear();

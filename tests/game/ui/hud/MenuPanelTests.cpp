@@ -16,6 +16,7 @@
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/mail/MailPanel.h"
 #include "game/platform/ReplayKit.h"
 #include "tests/Shared/game/kit/TestScreenRecorder.h"
 #include "game/text/canvas/LumitextUI.h"
