@@ -81,6 +81,7 @@
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/CallToAction.h"
+#include "game/ui/hud/CaptainInfo.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
 #include "game/ui/hud/LayoutInsert.h"
@@ -130,7 +131,9 @@
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/chat/ChatPanel.h"
 #include "game/features/social/mail/MailPanel.h"
+#include "game/features/social/notification/MOTDPanel.h"
 #include "game/platform/Feedback.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
@@ -206,10 +209,12 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     RegisterBuyButtonClasses(image); // after the texts and web sprites it holds
+    RegisterNotificationPopupFields(); // after the title label and the icon's web sprite
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
     RegisterQuestLineClasses(image);   // after the stars its nodes hold
     RegisterDisputePanelClasses(image);
     RegisterMailPanelClasses(image); // after the texts it holds
+    RegisterMOTDPanelClasses(image); // after the texts and the web sprite it holds
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterBattleSceneHelperClasses(image);
@@ -238,6 +243,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterHUDNotifierClasses(image);
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
+    RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterMapOverlayClasses(image); // after the badge, the web sprite and the voyage button it holds
     RegisterLayoutInsertClasses(image);
@@ -303,6 +309,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     });
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
+    RegisterChatPanelClasses(image); // after the badges and the loading indicator it holds
     RegisterSceneLoaderClasses(image);
     RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);

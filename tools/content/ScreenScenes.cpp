@@ -115,6 +115,7 @@ std::vector<ContentBundle> ScreenBundles()
     add(Game::Screens::kUpdateAccountScreenScene, Game::Screens::BuildUpdateAccountScreen(Game::Screens::ScreenStyle()));
     add(Game::Screens::kCharacterScreenScene, Game::Screens::BuildCharacterScreen(Game::Screens::ScreenStyle()));
     add(Game::Screens::kErrorPanelScene, Game::Screens::BuildErrorPanel(Game::Screens::ScreenStyle()));
+    add(Game::Screens::kNotificationPopupScene, Game::Screens::BuildNotificationPopup(Game::Screens::ScreenStyle()));
     for (const ContentBundle& bundle : bundles)
         if (bundle.sceneFile.empty())
             return {};

@@ -64,6 +64,14 @@ inline constexpr int32_t kPromptClosedLayers[] = {6, 7};
 inline constexpr char kTopMenuOpenTrigger[] = "Open";
 inline constexpr char kTopMenuCloseTrigger[] = "Close";
 
+// [SECTION] PlayerInfoContainer and SocialHUD
+// The captain screen's feature key and its locked-feature message ({0}: the unlock level).
+inline constexpr char kCharacterFeature[] = "character";
+inline constexpr char kCharacterLockedKey[] = "hud_character_locked";
+// The mini chat's animator triggers.
+inline constexpr char kMiniChatOpenTrigger[] = "OpenChat";
+inline constexpr char kMiniChatCloseTrigger[] = "CloseChat";
+
 // [SECTION] CallToActionManager
 // The navigation label ({0}: the inner text): the count alone, or the position and the count.
 inline constexpr char kCallsLabelKey[] = "map_calls_to_action";

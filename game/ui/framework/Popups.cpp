@@ -12,6 +12,7 @@
 #include "game/core/protocol/LocalNotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/UiProtocol.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
 
@@ -21,6 +22,7 @@
 #include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
@@ -658,6 +660,15 @@ void NotificationPopupPanel::CancelTween()
         currentTween = nullptr;
         tween->Kill(false);
     }
+}
+
+void RegisterNotificationPopupFields()
+{
+    ScriptRuntime::ClassBuilder<NotificationPopupPanel>(ScriptRuntime::ClassOf<NotificationPopupPanel>())
+        .Field("titleText", &NotificationPopupPanel::titleText)
+        .Field("iconImage", &NotificationPopupPanel::iconImage)
+        .Field("button", &NotificationPopupPanel::button)
+        .Field("fadeGroup", &NotificationPopupPanel::fadeGroup);
 }
 
 Ref<NotificationPopupBuilder> NotificationPopupBuilder::Title(String text)

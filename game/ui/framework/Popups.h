@@ -277,6 +277,10 @@ private:
     void OpenNextNotification();
 };
 
+// The toast popup's references as its class's fields, once the rich text label and the web
+// sprite are registered.
+void RegisterNotificationPopupFields();
+
 // The popup panel of class T: the registered one, or a new one on its own game object.
 ScriptRuntime::Ref<UIPanel> FindOrMakePanel(ScriptingClass* type, ScriptRuntime::Ref<UIPanel> (*make)());
 }

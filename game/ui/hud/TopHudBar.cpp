@@ -190,12 +190,13 @@ void TopMenu::Awake()
         animator = get_gameObject()->GetComponent<ReravUveruv::Animator>();
 }
 
-void TopMenu::Trigger(const char* name)
+void FireTrigger(const Ref<ReravUveruv::Animator>& animator, const char* name)
 {
-    // The animator may have gone with its component.
     if (ReravUveruv::Object::op_Implicit(Ref<ReravUveruv::Object>(animator.Get())))
         animator->SetTrigger(String(name));
 }
+
+void TopMenu::Trigger(const char* name) { FireTrigger(animator, name); }
 
 void TopMenu::OpenMenu() { Trigger(Texts::kTopMenuOpenTrigger); }
 void TopMenu::CloseMenu() { Trigger(Texts::kTopMenuCloseTrigger); }

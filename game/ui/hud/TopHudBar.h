@@ -88,5 +88,8 @@ public:
     int32_t get_Layer() override { return kLayer; }
 };
 
+// Sets the animator's trigger; nothing when the animator is none or gone with its component.
+void FireTrigger(const ScriptRuntime::Ref<ReravUveruv::Animator>& animator, const char* name);
+
 void RegisterTopHudBarClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,5 +1,7 @@
 #include "game/ui/screens/HudScreens.h"
 
+#include "game/core/account/panels/CrewAvatarDisplay.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/events/EventMessages.h"
@@ -13,6 +15,7 @@
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/hud/BalanceButtons.h"
+#include "game/ui/hud/CaptainInfo.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
 #include "game/ui/hud/MenuPanel.h"
@@ -234,6 +237,58 @@ Ref<TopHudBar> BuildTopHudBar(BuiltScreen& screen, const char* name, const Ref<G
     bar->charPanelWidget = captain->get_transform();
     screen.named[prefix + "Captain"] = captain;
     return bar;
+}
+
+Ref<PlayerInfoContainer> BuildPlayerInfoContainer(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent,
+                                                  const ScreenStyle& style, bool vip)
+{
+    const Ref<GameObject> host = Box(name, parent, Vector2(0, 1), Vector2(44, -20), Vector2(84, 36), &kBarColor);
+    screen.named[name] = host;
+    const std::string prefix = std::string(name) + ".";
+    const Ref<PlayerInfoContainer> info = host->AddComponent<PlayerInfoContainer>();
+    // The portrait is the character button, with its level lock.
+    info->characterButton = Button(screen, prefix + "Character", "Character", host, Vector2(0, 0.5f), Vector2(17, 0), Vector2(30, 30), style);
+    AddLock(screen, prefix + "Character", info->characterButton, style);
+    // Below the level the portrait stays tappable: the tap explains the lock.
+    screen.Find(prefix + "Character.Lock")->GetComponent<FeatureUnlockDisplay>()->controlGroup = nullptr;
+    const Ref<GameObject> avatar = NewPanel("Avatar", info->characterButton->get_gameObject());
+    Place(avatar, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(26, 26));
+    avatar->AddComponent<ReravUveruv::CanvasRenderer>();
+    avatar->AddComponent<ReravUveruv::UI::Image>();
+    info->avatarDisplay = avatar->AddComponent<CrewAvatarDisplay>();
+    info->avatarDisplay->portraitSprite = avatar->AddComponent<WebSprite>();
+    screen.named[prefix + "Avatar"] = avatar;
+    info->nameText = CentredLabel("Name", host, Vector2(48, 12), style, 9);
+    Place(info->nameText->get_gameObject(), Vector2(0, 1), Vector2(58, -8), Vector2(48, 12));
+    info->levelText = CentredLabel("Level", host, Vector2(16, 12), style, 9);
+    Place(info->levelText->get_gameObject(), Vector2(0, 0), Vector2(42, 8), Vector2(16, 12));
+    screen.named[prefix + "Name"] = info->nameText->get_gameObject();
+    screen.named[prefix + "Level"] = info->levelText->get_gameObject();
+    const Ref<GameObject> xp = ReravUveruv::UI::DefaultControls::CreateSlider(ReravUveruv::UI::DefaultControls::Resources());
+    xp->set_name(String("Xp"));
+    xp->get_transform()->SetParent(host->get_transform(), false);
+    Place(xp, Vector2(0, 0.5f), Vector2(58, 0), Vector2(48, 6));
+    info->xpSlider = xp->GetComponent<ReravUveruv::UI::Slider>();
+    info->xpSlider->set_interactable(false);
+    screen.named[prefix + "Xp"] = xp;
+    if (!vip)
+        return info;
+    info->vipButton = Button(screen, prefix + "Vip", "Vip", host, Vector2(1, 0), Vector2(-12, 8), Vector2(20, 12), style,
+                             Color(0.9f, 0.75f, 0.2f, 1));
+    info->vipText = CentredLabel("VipText", info->vipButton->get_gameObject(), Vector2(20, 12), style, 9);
+    screen.named[prefix + "VipText"] = info->vipText->get_gameObject();
+    return info;
+}
+
+Ref<SocialHUD> BuildSocialHUD(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const Color chat(0.08f, 0.12f, 0.22f, 0.85f);
+    const Ref<GameObject> host = Box(name, parent, Vector2(0, 0), Vector2(60, 90), Vector2(120, 60), &chat);
+    screen.named[name] = host;
+    const Ref<SocialHUD> social = host->AddComponent<SocialHUD>(); // its animator: none in the scenes yet
+    social->expandButton = Button(screen, std::string(name) + ".Expand", "Expand", host, Vector2(1, 1), Vector2(-8, -8), Vector2(14, 14),
+                                  style, Color(0.3f, 0.75f, 0.8f, 1));
+    return social;
 }
 
 BuiltScreen BuildHUD(const ScreenStyle& style)

@@ -33,6 +33,8 @@
 namespace Game
 {
 class NotificationIcon;
+class PlayerInfoContainer;
+class SocialHUD;
 class TopHudBar;
 }
 
@@ -52,6 +54,16 @@ BuiltScreen BuildCinematicBarsPanel(const ScreenStyle& style);
 // The top bar on a new rect under the parent (none: a root of its own), its parts named into the
 // screen under "<name>.<part>".
 ScriptRuntime::Ref<TopHudBar> BuildTopHudBar(BuiltScreen& screen, const char* name, const Ref<ReravUveruv::GameObject>& parent,
+                                             const ScreenStyle& style);
+// The captain widget at the top left of the parent, "<name>" with "<name>.Character" (the portrait
+// button, its lock "<name>.Character.Lock" and avatar "<name>.Avatar"), "<name>.Name",
+// "<name>.Level", the experience slider "<name>.Xp" and, with vip, the button "<name>.Vip" with its
+// text "<name>.VipText".
+ScriptRuntime::Ref<PlayerInfoContainer> BuildPlayerInfoContainer(BuiltScreen& screen, const char* name,
+                                                                 const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style,
+                                                                 bool vip = true);
+// The mini chat at the bottom left of the parent, "<name>" with its expand button "<name>.Expand".
+ScriptRuntime::Ref<SocialHUD> BuildSocialHUD(BuiltScreen& screen, const char* name, const Ref<ReravUveruv::GameObject>& parent,
                                              const ScreenStyle& style);
 // A badge (canvas group, icon, count label "Count") on a new rect under the parent.
 ScriptRuntime::Ref<NotificationIcon> BuildBadge(const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);

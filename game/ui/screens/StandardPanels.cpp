@@ -4,9 +4,9 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 
-#include "ReravUveruv.UI/Image.h"
-
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Text.h"
 
 namespace Game::Screens
 {
@@ -77,18 +77,36 @@ BuiltScreen BuildNotificationPopup(const ScreenStyle& style)
 {
     BuiltScreen built;
     const Ref<NotificationPopupPanel> popup = NewPanelRoot<NotificationPopupPanel>(built, "NotificationPopup", true);
+    // The root stretches over the screen and draws nothing, so the game stays tappable around the
+    // banner; its group fades the banner.
+    const Ref<ReravUveruv::RectTransform> rect = built.root->GetComponent<ReravUveruv::RectTransform>();
+    rect->set_anchorMin(ReravUveruv::Vector2(0, 0));
+    rect->set_anchorMax(ReravUveruv::Vector2(1, 1));
+    rect->set_sizeDelta(ReravUveruv::Vector2(0, 0));
     popup->fadeGroup = built.root->GetComponent<ReravUveruv::CanvasGroup>();
+    // The banner under the top bar is the button: a tap anywhere on it ends the entry.
     const Ref<GameObject> button = NewButton("button", built.root, "", Color(0.1f, 0.15f, 0.3f, 0.9f), style);
+    Place(button, ReravUveruv::Vector2(0.5f, 1), ReravUveruv::Vector2(0, -48), ReravUveruv::Vector2(168, 44));
+    button->GetComponentInChildren<ReravUveruv::UI::Text>()->get_gameObject()->SetActive(false); // the title is its own label
     built.named["button"] = button;
     popup->button = button->GetComponent<ReravUveruv::UI::Button>();
+    // The icon on the left: its web sprite keeps it clear until an entry's image loads.
     const Ref<GameObject> icon = NewPanel("icon", button);
-    icon->AddComponent<ReravUveruv::UI::Image>();
-    Place(icon, ReravUveruv::Vector2(0, 0.5f), ReravUveruv::Vector2(24, 0), ReravUveruv::Vector2(32, 32));
+    icon->AddComponent<ReravUveruv::CanvasRenderer>();
+    icon->AddComponent<ReravUveruv::UI::Image>()->set_raycastTarget(false);
+    Place(icon, ReravUveruv::Vector2(0, 0.5f), ReravUveruv::Vector2(22, 0), ReravUveruv::Vector2(32, 32));
     built.named["icon"] = icon;
     popup->iconImage = icon->AddComponent<WebSprite>();
-    const Ref<GameObject> title = NewLabel("title", button, "", style);
+    // The title beside it, left-aligned and centred on the banner's height, wrapping within it.
+    ScreenStyle titleStyle = style;
+    titleStyle.fontSize = 10;
+    const Ref<GameObject> title = NewLabel("title", button, "", titleStyle);
+    Place(title, ReravUveruv::Vector2(0, 0.5f), ReravUveruv::Vector2(44 + 59, 0), ReravUveruv::Vector2(118, 40));
     built.named["title"] = title;
     popup->titleText = title->GetComponent<Text::LumitextUI>();
+    popup->titleText->set_alignment(int32_t(Text::TextAlignmentOptions::Left));
+    popup->titleText->set_enableWordWrapping(true);
+    popup->titleText->set_raycastTarget(false);
     return built;
 }
 } // namespace Game::Screens

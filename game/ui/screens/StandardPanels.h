@@ -20,7 +20,9 @@ BuiltScreen BuildConfirmationPopup(const ScreenStyle& style);
 // The error panel, its root inactive unless `active` (a prefab waits to be instantiated): one
 // "content" child with the "first", "second" and "support" buttons.
 BuiltScreen BuildErrorPanel(const ScreenStyle& style, bool active = true);
-// The toast popup: the "button" covering it, holding the "icon" image (a web sprite) and the
-// "title" label; the root's canvas group fades.
+// The toast popup: a root stretched over the screen that draws nothing (its canvas group fades),
+// and the banner along the top, the "button" covering the popup, holding the "icon" image (a web
+// sprite, clear until an image loads) on the left and the "title" label beside it, left-aligned
+// and wrapping.
 BuiltScreen BuildNotificationPopup(const ScreenStyle& style);
 } // namespace Game::Screens

@@ -1,8 +1,7 @@
 // The screens the content build wrote by their builders ("two_buttons" in the bundled data, and as
-// the scene bundle "AssetBundles/two_buttons"; the three account screens and the error panel),
-// loaded by the engine:
-// the same hierarchy comes back with the fields its builder wired, from the scene file and from the
-// bundle.
+// the scene bundle "AssetBundles/two_buttons"; the three account screens, the error panel and the
+// toast popup), loaded by the engine: the same hierarchy comes back with the fields its builder
+// wired, from the scene file and from the bundle.
 
 #include "game/GameClasses.h"
 #include "game/core/account/panels/AccountPanels.h"
@@ -123,7 +122,7 @@ void LoadsTheAccountScreen(const char* sceneName, Check check)
 }
 } // namespace
 
-TEST_F(ScreenScenes, TheAccountAndErrorScenesHoldTheirPanelsWithTheirWiredFields)
+TEST_F(ScreenScenes, TheAccountErrorAndToastScenesHoldTheirPanelsWithTheirWiredFields)
 {
     LoadsTheAccountScreen<Game::SwitchAccountPanel>(Game::Screens::kSwitchAccountScreenScene, [](Game::SwitchAccountPanel& panel) {
         EXPECT_TRUE(panel.emailInput);
@@ -149,5 +148,11 @@ TEST_F(ScreenScenes, TheAccountAndErrorScenesHoldTheirPanelsWithTheirWiredFields
         EXPECT_TRUE(panel.firstButton);
         EXPECT_TRUE(panel.secondButton);
         EXPECT_TRUE(panel.supportButton);
+    });
+    LoadsTheAccountScreen<Game::NotificationPopupPanel>(Game::Screens::kNotificationPopupScene, [](Game::NotificationPopupPanel& panel) {
+        EXPECT_TRUE(panel.titleText);
+        EXPECT_TRUE(panel.iconImage);
+        EXPECT_TRUE(panel.button);
+        EXPECT_TRUE(panel.fadeGroup);
     });
 }

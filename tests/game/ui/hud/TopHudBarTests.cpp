@@ -1,5 +1,6 @@
-// The top bar and the top menu on the UI harness: the money texts, the visibility flags with the
-// honor-store switch, the buttons wired once per opening, the prompts and the VIP toast.
+// The top bar, the top menu and the mini chat on the UI harness: the money texts, the visibility
+// flags with the honor-store switch, the buttons wired once per opening, the prompts, the VIP toast
+// and the animators' triggers.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/InfoPopupKit.h"
@@ -14,8 +15,10 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/BalanceButtons.h"
+#include "game/ui/hud/CaptainInfo.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/ScreenParts.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -219,6 +222,32 @@ TEST_F(TopBarTest, TheTopMenuFiresItsTriggersAndItsPanelIsOnLayerThree)
     MakeRect("Plain")->AddComponent<TopMenu>()->OpenMenu();
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(rig.animator.Get()));
     menu->CloseMenu();
+}
+
+TEST_F(TopBarTest, EachPressOfTheExpandButtonFoldsTheMiniChatTheOtherWay)
+{
+    ASSERT_TRUE(s_AnimatorClasses);
+    Screens::BuiltScreen screen;
+    const Ref<ReravUveruv::GameObject> parent = Screens::NewCanvas("HUD", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    Screens::NewEventSystem();
+    const Ref<SocialHUD> social = Screens::BuildSocialHUD(screen, "MiniChat", parent, Screens::ScreenStyle());
+    animatortest::TriggerAnimator rig(screen.Find("MiniChat"), {Texts::kMiniChatOpenTrigger, Texts::kMiniChatCloseTrigger});
+    RunFrames(1);
+    EXPECT_EQ(social->animator.Get(), rig.animator.Get()) << "its own object's, taken at Start";
+    EXPECT_FALSE(social->miniChatOpen);
+    for (const bool open : {true, false, true})
+    {
+        rig.animator->ResetTrigger(String(Texts::kMiniChatOpenTrigger));
+        rig.animator->ResetTrigger(String(Texts::kMiniChatCloseTrigger));
+        Tap(screen.Find("MiniChat.Expand"));
+        EXPECT_EQ(social->miniChatOpen, open);
+        EXPECT_EQ(rig.IsSet(Texts::kMiniChatOpenTrigger), open);
+        EXPECT_EQ(rig.IsSet(Texts::kMiniChatCloseTrigger), !open);
+    }
+    // Without its animator the state still flips.
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(rig.animator.Get()));
+    social->OnExpandClick();
+    EXPECT_FALSE(social->miniChatOpen);
 }
 } // namespace
 } // namespace GameTests

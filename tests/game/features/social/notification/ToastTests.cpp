@@ -1,8 +1,9 @@
 // The toast popup built by its screen builder on the UI harness: entries one at a time with their
-// fade, taps, a missing icon and a missing panel; and the toast queue in front of it, spaced by the
-// player's toast interval.
+// fade, taps, a missing icon and a missing panel, and its banner as drawn; and the toast queue in
+// front of it, spaced by the player's toast interval.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/core/protocol/LocalNotificationProtocol.h"
 #include "game/core/config/WebSprite.h"
@@ -11,6 +12,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/ScreenParts.h"
 #include "game/ui/screens/StandardPanels.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -184,5 +186,60 @@ TEST_F(ToastTest, ADestroyedClientStopsTheDrainAndANewOneTakesTheRest)
     RunFor(1.1);
     EXPECT_EQ(NotificationPopupPanel::QueuedToasts().back().ToUTF8(), "three");
 }
+
+// The popup on an overlay canvas, as the UI scene holds it.
+Ref<NotificationPopupPanel> PopupOnCanvas(const Screens::ScreenStyle& style)
+{
+    const Ref<ReravUveruv::GameObject> canvas = Screens::NewCanvas("Popups", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    Screens::NewEventSystem();
+    const Ref<ReravUveruv::GameObject> root = Screens::BuildNotificationPopup(style).root;
+    root->get_transform()->SetParent(canvas->get_transform(), false);
+    return root->GetComponent<NotificationPopupPanel>();
+}
+
+TEST_F(ToastTest, TheBannerTakesTheTapAndTheScreenAroundItStaysFree)
+{
+    popup = PopupOnCanvas(Screens::ScreenStyle());
+    RunFrames(1);
+    const Ref<ReravUveruv::GameObject> below = Screens::NewButton("Below", popup->get_transform()->get_parent()->get_gameObject(), "",
+                                                                  ReravUveruv::Color(1, 1, 1, 1), Screens::ScreenStyle());
+    Screens::Place(below, ReravUveruv::Vector2(0.5f, 0), ReravUveruv::Vector2(0, 40), ReravUveruv::Vector2(60, 30));
+    below->get_transform()->SetAsFirstSibling();
+    int pressed = 0;
+    below->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([&pressed] { ++pressed; }));
+    NotificationPopupPanel::Build()->Title(String("A"))->Show();
+    RunFor(1.2);
+    EXPECT_GT(ScreenCentre(popup->button->get_gameObject()).y, 0.8f * kHeightPoints * kScale) << "a banner along the top";
+    GameUITest::Tap(below);
+    EXPECT_EQ(pressed, 1) << "the popup does not cover the screen";
+    EXPECT_TRUE(popup->get_Entered());
+    GameUITest::Tap(popup->button->get_gameObject());
+    EXPECT_FALSE(popup->get_Entered()) << "a tap on the banner ends the entry";
+}
+
+class ToastPictureTest : public GameUITests::GameUIPictureTest
+{
+};
+
+// The banner under the top of the screen: the title beside an entry's empty icon, faded in.
+TEST_P(ToastPictureTest, TheBannerMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    Screens::ScreenStyle style;
+    style.textFont = GameUITests::MakeKitFont(UIMaterial(), true);
+    const Ref<NotificationPopupPanel> popup = PopupOnCanvas(style);
+    popup->get_transform()->get_parent()->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale); // points, as the scenes scale them
+    RunFrames(1);
+    NotificationPopupPanel::Build()->Title(String("Welcome back Captain"))->Show();
+    RunFrames(72);
+    EXPECT_FLOAT_EQ(popup->fadeGroup->get_alpha(), 1.0f);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/social/notification/golden", "toast_banner"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ToastPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }
