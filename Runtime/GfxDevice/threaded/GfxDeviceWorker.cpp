@@ -69,6 +69,9 @@ constexpr uint32_t FrequentCommandSize(uint32_t id)
     }
 }
 
+constexpr uint32_t kWorldMatrixCommandSize = FrequentCommandSize(kGfxCmd_SetWorldMatrix);
+constexpr uint32_t kNullDrawCommandSize = FrequentCommandSize(kGfxCmd_DrawNullGeometry);
+
 // The bytes of count items of itemSize, read in place; null for none (or when they are missing).
 const void* ReadArray(GfxCommandReader& reader, int64_t count, size_t itemSize)
 {
@@ -224,11 +227,28 @@ uint32_t GfxDeviceWorker::RunFrequentCommands(ThreadedStreamBuffer& stream)
             __builtin_prefetch(at + kPrefetchBytes);
         uint32_t id;
         std::memcpy(&id, at, 4);
-        const uint32_t size = FrequentCommandSize(id);
-        if (size == 0 || size > available)
-            break;
-        InPlaceReader payload(at + 4);
-        PerformFrequent(id, payload);
+        uint32_t size;
+        // The two commands of a draw are tried first, a compare each (the switch below jumps through a
+        // table and then tests the size).
+        if (id == kGfxCmd_SetWorldMatrix && available >= kWorldMatrixCommandSize)
+        {
+            size = kWorldMatrixCommandSize;
+            m_Device->SetWorldMatrix(GfxStreamLoad<Matrix4x4f>(at + 4));
+        }
+        else if (id == kGfxCmd_DrawNullGeometry && available >= kNullDrawCommandSize)
+        {
+            size = kNullDrawCommandSize;
+            m_Device->DrawNullGeometry(GfxStreamLoad<GfxPrimitiveType>(at + 4), GfxStreamLoad<int32_t>(at + 8),
+                                       GfxStreamLoad<int32_t>(at + 12));
+        }
+        else
+        {
+            size = FrequentCommandSize(id);
+            if (size == 0 || size > available)
+                break;
+            InPlaceReader payload(at + 4);
+            PerformFrequent(id, payload);
+        }
         at += size;
         available -= size;
         lastId = id;
