@@ -10,6 +10,7 @@
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
+#include "game/core/protocol/PushProtocol.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -290,6 +291,12 @@ std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLo
     return calls;
 }
 
+std::string LocationPlayersCall()
+{
+    const std::string path = Game::Protocol::Push::kLocationPlayersPath;
+    return "game GET " + path.substr(0, path.find("{0}")) + std::to_string(Game::Protocol::Push::kLocationPlayersCount);
+}
+
 std::vector<std::string> SettleSentTogether(std::vector<std::string> paths)
 {
     const auto together = [](const std::string& call) {
@@ -297,7 +304,7 @@ std::vector<std::string> SettleSentTogether(std::vector<std::string> paths)
         return path == std::string("game GET ") + Game::Protocol::Notification::kDetailsPath ||
                path == std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath ||
                path.rfind(std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath, 0) == 0 ||
-               path == "accounts GET /users";
+               path == "accounts GET /users" || path == LocationPlayersCall();
     };
     for (auto run = paths.begin(); run != paths.end();)
     {

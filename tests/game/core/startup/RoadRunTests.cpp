@@ -103,6 +103,7 @@ const std::vector<std::string> kConfiguration = {"game GET /launch-ios.json", "g
 // login panel is gone.
 const std::vector<std::string> kSignedInCalls = {"game GET /player", "game GET /commerce/store_layout",
                                                  std::string("game GET ") + Game::Protocol::Notification::kDetailsPath,
+                                                 LocationPlayersCall(),
                                                  std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
                                                  "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
                                                  "game GET /tutorials", std::string("game POST ") + Game::Protocol::Notification::kRegisterDevicePath,

@@ -225,13 +225,21 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
     ASSERT_NE(signedIn, std::string::npos) << console;
     ASSERT_NE(entered, std::string::npos) << console;
     EXPECT_LT(signedIn, entered);
-    EXPECT_EQ(RoadPaths(road.CallLog()),
+    // The messaging service's calls go out when it connects, among the others: the chat list, then
+    // the daily timer once it is ready. They are checked apart; the rest keeps its order.
+    std::vector<std::string> paths = RoadPaths(road.CallLog());
+    const std::string chatInfo = std::string("game GET ") + Game::Protocol::Chat::kChatInfoPath;
+    const auto chatAt = std::find(paths.begin(), paths.end(), chatInfo);
+    const auto dailyAt = std::find(paths.begin(), paths.end(), std::string("game GET /timer/daily"));
+    ASSERT_TRUE(chatAt != paths.end() && dailyAt != paths.end()) << ::testing::PrintToString(paths);
+    EXPECT_LT(chatAt, dailyAt);
+    paths.erase(dailyAt);
+    paths.erase(std::find(paths.begin(), paths.end(), chatInfo));
+    EXPECT_EQ(paths,
               SettleSentTogether(std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
                                         "game GET /commerce/store_layout", std::string("game GET ") + Game::Protocol::Notification::kDetailsPath,
-                                        std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
-                                        "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
-                                        // the messaging service connected: the chat list, then the daily timer once ready
-                                        std::string("game GET ") + Game::Protocol::Chat::kChatInfoPath, "game GET /tutorials", "game GET /timer/daily",
+                                        LocationPlayersCall(), std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
+                                        "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count", "game GET /tutorials",
                                         std::string("game POST ") + Game::Protocol::Notification::kRegisterDevicePath,
                                         "game GET /commerce/store_layout/hud_special_offer", "accounts POST /users",
                                         std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath + "7/Alpha/42/30",

@@ -219,7 +219,7 @@ RunResult RunRoad()
     shell.Stop();
     result.watch = s_Watch;
     for (const std::string& call : road.CallLog())
-        if (call.find("/location/") != std::string::npos)
+        if (call.find("/location/") != std::string::npos && call.rfind(LocationPlayersCall(), 0) != 0)
             result.travelCalls.push_back(call.substr(0, call.find('?')) +
                                          (call.find(std::string("place=") + kWarpTo) != std::string::npos ? " " + std::string(kWarpTo) : ""));
     return result;
