@@ -220,6 +220,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         standIn(NewStandInPanel<ChatPanel>("Chat"));
     else if (name == Assets::kUISceneNames[3])
     {
+        add(BuildNotificationPopup(style)); // under the popups that ask
         add(BuildConfirmationPopup(style));
         add(BuildErrorPanel(style));
     }
