@@ -131,6 +131,7 @@
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/chat/ChatPanel.h"
 #include "game/features/social/mail/MailPanel.h"
 #include "game/platform/Feedback.h"
 #include "game/platform/OutsideServices.h"
@@ -306,6 +307,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     });
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
+    RegisterChatPanelClasses(image); // after the badges and the loading indicator it holds
     RegisterSceneLoaderClasses(image);
     RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);

@@ -50,6 +50,16 @@ inline constexpr char kNotificationPingPath[] = "/notification/ping";
 // The private conversation's title until the other player has written.
 inline constexpr char kPrivatePlaceholderTitle[] = "chat_private_placeholder_title";
 
+// [SECTION] The chat screen's texts
+inline constexpr char kGameChatTitleKey[] = "chat_game_title";
+// Label formats with the entry's name as the one argument.
+inline constexpr char kSquadronLabelKey[] = "chat_squadron_label";
+inline constexpr char kFleetLabelKey[] = "chat_fleet_label";
+inline constexpr char kLocationLabelKey[] = "chat_location_label";
+inline constexpr char kEventLabelKey[] = "chat_event_label";
+// The time of a message, its one argument the local time of day.
+inline constexpr char kTimeFormatKey[] = "chat_time_format";
+
 // [SECTION] Log texts
 inline constexpr char kBadMessageLog[] = "Chat: a message that is not a JSON object";
 inline constexpr char kBadHistoryLog[] = "Chat: a history entry that is not a JSON object ends the page";
@@ -58,5 +68,8 @@ inline constexpr char kShortDeliveryLog[] = "Chat: a delivery of fewer than thre
 inline constexpr char kBadNotificationLog[] = "Notification: a message that is not a JSON object";
 inline constexpr char kShortNotificationLog[] = "Notification: a message of fewer than three elements: ";
 inline constexpr char kPublishFailedLog[] = "Chat: the message could not be sent";
+inline constexpr char kNoSenderLog[] = "Chat: a message without a sender record is not shown";
+inline constexpr char kBadSenderLog[] = "Chat: a sender record that is not a JSON object is not shown: ";
+inline constexpr char kInspectFailedLog[] = "Chat: the player could not be inspected: ";
 inline constexpr char kBadIdLog[] = "Chat: no player id in the session id: ";
 }

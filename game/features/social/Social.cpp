@@ -133,7 +133,6 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     RegisterNotificationDefClasses(image);
     image.Class<FriendPanel>("", "FriendPanel");
     image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
-    image.Class<ChatPanel>("", "ChatPanel");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
     RegisterPlayerRecordClasses(image);

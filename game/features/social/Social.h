@@ -91,12 +91,6 @@ KORVO_DATA_RECORD(MOTD)
     ScriptRuntime::String text;
 };
 
-// The chat panel's type, until the chat screens land.
-class ChatPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ChatPanel, UIPanel)
-};
-
 // The friends panel's type, until the friends screens land.
 class FriendPanel final : public UIPanel
 {

@@ -23,6 +23,7 @@
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/chat/ChatPanel.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreRecords.h"

@@ -24,6 +24,7 @@
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/chat/ChatScreen.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/BattleScreens.h"
@@ -217,7 +218,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
     }
     else if (name == Assets::kUISceneNames[2])
-        standIn(NewStandInPanel<ChatPanel>("Chat"));
+        add(BuildChatPanel(style));
     else if (name == Assets::kUISceneNames[3])
     {
         add(BuildNotificationPopup(style)); // under the popups that ask

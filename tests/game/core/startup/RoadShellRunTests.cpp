@@ -6,6 +6,9 @@
 // later, then taps Play through the device's touches until the game is entered, and ends the run
 // 120 frames after the entry. The road's calls in order (the HUD's start among them), the console
 // lines of sign-in and game entry, that picture, and the HUD's in system mode over the map scene.
+// The run goes on into the chat screen: the account's game chat, whose history holds five
+// messages on the messaging broker, opened once the HUD's picture is taken, and pictured once its
+// categories are built.
 //
 // One run per process (HeadlessShellRun::StartPlayer); the runs that need several on one home
 // (the second run's same calls, the stored and the expired token, the failing scenarios) are
@@ -13,7 +16,11 @@
 
 #include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
+#include "game/core/player/Account.h"
+#include "game/core/protocol/ChatProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
+#include "game/features/social/chat/ChatPanel.h"
+#include "game/features/social/notification/Notification.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
 
@@ -23,7 +30,10 @@
 #include "tests/Shared/GoldenImage.h"
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/doubles/ChatRelay.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include "Platform/Messaging/Messaging.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +52,23 @@ constexpr int kSettleFrames = 10;
 constexpr int kFrameLimit = 3000;
 // The HUD's picture is taken this many frames after the game is entered.
 constexpr int kHudFrames = 120;
+// The chat is opened this many frames after the HUD's picture (past the frames its dump still
+// draws), and pictured this many frames after its categories are built.
+constexpr int kChatDelayFrames = 10;
+constexpr int kChatFrames = 30;
+// The game chat of the run and its history, oldest first: sender, name, text.
+constexpr char kRoadGameChat[] = "game.road";
+struct HistoryLine
+{
+    int64_t sender;
+    const char* name;
+    const char* text;
+};
+constexpr HistoryLine kRoadHistory[] = {{17, "Vorna", "Anyone near Sol?"},
+                                        {23, "Kael", "Docked at Earth"},
+                                        {42, "Guest", "On my way"},
+                                        {17, "Vorna", "Bring shields"},
+                                        {42, "Guest", "Will do"}};
 // Play, across the middle of the 180 x 320 point screen.
 constexpr float kPlayX = 162, kPlayY = 160;
 
@@ -54,6 +81,11 @@ struct Watch
     bool panelSeen = false;
     int taps = 0;
     bool hudShown = false; // at the HUD's picture
+    int chatOpenedFrame = -1;
+    int chatBuiltFrame = -1; // the first frame with the chat's categories
+    int chatPictureFrame = -1;
+    size_t chatRows = 0;        // at the chat's picture
+    std::string chatChannel;    // the selected category's
 };
 Watch s_Watch;
 
@@ -76,6 +108,36 @@ bool HudShownInSystemMode()
            hud->systemModeGroup->get_alpha() == 1.0f && hud->mapModeGroup && hud->mapModeGroup->get_alpha() == 0.0f;
 }
 
+// The account's chat list gains the game chat, and the HUD's chat enters the chat screen.
+void OpenChat()
+{
+    const ScriptRuntime::Ref<Game::Account> account = Game::Account::get_Instance();
+    if (!account || !account->chatChannels || !Game::Notification::get_exists())
+        return;
+    account->chatChannels->chats->Add(Game::ChatInfo::Make(ScriptRuntime::String("Galaxy"), ScriptRuntime::String(kRoadGameChat),
+                                                           ScriptRuntime::String(Game::Protocol::Chat::kGameChatType), false));
+    Game::Notification::get_instance()->ChatUpdate(account->chatChannels->Channels());
+    Game::UIMgr::get_Instance()->GotoPanel<Game::ChatPanel>();
+}
+
+void WatchChat(int frame)
+{
+    Watch& w = s_Watch;
+    const ScriptRuntime::Ref<Game::ChatPanel> chat = Game::UIMgr::get_Instance()->FindPanel<Game::ChatPanel>();
+    if (w.chatBuiltFrame < 0 && chat && !chat->Categories().empty())
+    {
+        w.chatBuiltFrame = frame;
+        w.chatPictureFrame = frame + kChatFrames;
+    }
+    if (frame == w.chatPictureFrame && chat)
+    {
+        w.chatRows = size_t(chat->contentContainer->get_childCount());
+        w.chatChannel = chat->currentChannel.ToUTF8();
+    }
+    if ((w.chatPictureFrame >= 0 && frame > w.chatPictureFrame) || frame > w.chatOpenedFrame + 600)
+        GetPlatformServices().SetQuitFlag(true);
+}
+
 void WatchFrame(int frame, double)
 {
     Watch& w = s_Watch;
@@ -83,8 +145,13 @@ void WatchFrame(int frame, double)
     {
         if (frame == w.enteredFrame + kHudFrames)
             w.hudShown = HudShownInSystemMode();
-        if (frame > w.enteredFrame + kHudFrames)
-            GetPlatformServices().SetQuitFlag(true);
+        if (frame == w.enteredFrame + kHudFrames + kChatDelayFrames)
+        {
+            w.chatOpenedFrame = frame;
+            OpenChat();
+        }
+        if (w.chatOpenedFrame >= 0)
+            WatchChat(frame);
         return;
     }
     const ScriptRuntime::Ref<Game::AutoSignInPanel> panel = ReravUveruv::Object::FindObjectOfType<Game::AutoSignInPanel>();
@@ -120,13 +187,25 @@ protected:
         frames = korvotest::MakeTempDir("road-shell-frames");
         ASSERT_TRUE(road.Valid());
         ASSERT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
+        // The messaging service, its game chat's history scripted.
+        broker = std::make_shared<Messaging::Broker>();
+        int64_t sent = 100;
+        for (const HistoryLine& line : kRoadHistory)
+            broker->Publish(kRoadGameChat,
+                            ChatRelay::Payload(ChatRelay::Message(0, line.sender, line.name, 0, Game::Protocol::Chat::kGameChatType, line.text, ++sent)));
+        Messaging::SetTransport(broker);
         shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
         SetPlayerLoopFrameCallback(WatchFrame);
     }
-    void TearDown() override { shell.Stop(); }
+    void TearDown() override
+    {
+        shell.Stop();
+        Messaging::SetTransport(nullptr);
+    }
 
     RoadDoubles road{"new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles"};
     korvotest::HeadlessShellRun shell;
+    std::shared_ptr<Messaging::Broker> broker;
     std::string home, frames;
 };
 
@@ -150,7 +229,9 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
               SettleSentTogether(std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
                                         "game GET /commerce/store_layout", std::string("game GET ") + Game::Protocol::Notification::kDetailsPath,
                                         std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
-                                        "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count", "game GET /tutorials",
+                                        "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
+                                        // the messaging service connected: the chat list, then the daily timer once ready
+                                        std::string("game GET ") + Game::Protocol::Chat::kChatInfoPath, "game GET /tutorials", "game GET /timer/daily",
                                         std::string("game POST ") + Game::Protocol::Notification::kRegisterDevicePath,
                                         "game GET /commerce/store_layout/hud_special_offer", "accounts POST /users",
                                         std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath + "7/Alpha/42/30",
@@ -164,5 +245,12 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
     EXPECT_TRUE(w.hudShown);
     EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.enteredFrame + kHudFrames, 180, 320, "tests/game/core/startup/golden", "road_hud"))
         << "entered at frame " << w.enteredFrame;
+
+    // The chat over the game chat's history: its five messages, the game chat selected.
+    ASSERT_GE(w.chatBuiltFrame, 0) << "the chat's categories were built\n" << console;
+    EXPECT_EQ(w.chatChannel, kRoadGameChat);
+    EXPECT_EQ(w.chatRows, std::size(kRoadHistory));
+    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.chatPictureFrame, 180, 320, "tests/game/core/startup/golden", "road_chat"))
+        << "built at frame " << w.chatBuiltFrame;
 }
 }
