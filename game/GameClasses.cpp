@@ -133,6 +133,7 @@
 #include "game/features/social/Social.h"
 #include "game/features/social/chat/ChatPanel.h"
 #include "game/features/social/mail/MailPanel.h"
+#include "game/features/social/notification/MOTDPanel.h"
 #include "game/platform/Feedback.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
@@ -213,6 +214,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterQuestLineClasses(image);   // after the stars its nodes hold
     RegisterDisputePanelClasses(image);
     RegisterMailPanelClasses(image); // after the texts it holds
+    RegisterMOTDPanelClasses(image); // after the texts and the web sprite it holds
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterBattleSceneHelperClasses(image);

@@ -10,6 +10,7 @@ struct Calls
 {
     int32_t initialize = 0;
     int32_t ready = 0;
+    int32_t notifications = 0;
 };
 Calls& C()
 {
@@ -23,4 +24,6 @@ void AutomationMaster::Initialize() { ++C().initialize; }
 void AutomationMaster::OnReady() { ++C().ready; }
 int32_t AutomationMaster::InitializeCalls() { return C().initialize; }
 int32_t AutomationMaster::OnReadyCalls() { return C().ready; }
+void Arbiter::OnAutomationNotification(const std::string&) { ++C().notifications; }
+int32_t Arbiter::NotificationCalls() { return C().notifications; }
 }

@@ -3,6 +3,7 @@
 // call is counted, and nothing runs (automation is not enabled).
 
 #include <cstdint>
+#include <string>
 
 namespace Game
 {
@@ -13,5 +14,13 @@ public:
     static void OnReady();
     static int32_t InitializeCalls();
     static int32_t OnReadyCalls();
+};
+
+// The automation link's push entry: with automation off it does nothing but count the call.
+class Arbiter
+{
+public:
+    static void OnAutomationNotification(const std::string& message);
+    static int32_t NotificationCalls();
 };
 }

@@ -2,6 +2,7 @@
 
 #include "game/presentation/CameraEffects.h"
 #include "game/presentation/ImageEffects.h"
+#include "game/presentation/effects/EffectClasses.h"
 #include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Math/Random.h"
@@ -152,6 +153,7 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
     ScriptRuntime::ClassBuilder<LayeredCamMgr> camMgr = image.Class<LayeredCamMgr>("", "LayeredCamMgr");
     SingletonMessages(camMgr);
     RegisterImageEffectClasses(image);
+    RegisterEffectClasses(image);
     RegisterCameraEffectClasses(image);
     image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");
 }

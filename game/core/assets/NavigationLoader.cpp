@@ -19,6 +19,7 @@
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/mail/MailPanel.h"
+#include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/Popups.h"
@@ -217,7 +218,7 @@ void NavigationLoader::BuildLoginQueue(NotificationList notifications)
     if (!loginQueue)
         loginQueue = UIPanelQueue::New();
     const Ref<Account> account = Account::get_Instance();
-    if (account && account->motd && !account->motd->text.IsNull())
+    if (account && account->motd && !account->motd->body.IsNull())
         loginQueue->Enqueue(ScriptRuntime::ClassOf<MOTDPanel>());
 
     const Ref<Character> captain = Account::get_Captain();

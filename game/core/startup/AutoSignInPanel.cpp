@@ -23,6 +23,7 @@
 #include "game/core/startup/LoginMessages.h"
 #include "game/core/startup/ServerTargets.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/notification/PushDispatch.h"
 #include "game/features/store/PurchaseDelegate.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -766,14 +767,12 @@ void AutoSignInPanel::SignalGameStartEvent(Ref<ScriptingObject>)
 void AutoSignInPanel::SubscribeForNotificationsAndChat()
 {
     const Ref<Notification> notification = Notification::get_instance();
-    for (const char* kind : {"received", "error"})
-        notification->AddListener(kind);
+    PushHandlers::RegisterPushHandlers(*notification);
     using Chat = PushHandlers::Chat;
     notification->AddChatReceivedListener(Notification::ChatReceivedDelegate::From(&Chat::ProcessChat));
     notification->AddPresenceListener(Notification::PresenceDelegate::From(&Chat::ProcessPresence));
     notification->AddFriendStatusListener(Notification::FriendStatusDelegate::From(&Chat::ProcessFriendStatus));
     notification->AddChannelStatusListener(Notification::ChannelStatusDelegate::From(&Chat::ProcessChannelStatus));
-    notification->AddListener("location change");
     notification->AddNotificationReadyListener(Notification::ReadyListener::From(&AutoSignInPanel::SignalGameStartEvent));
     notification->NotificationAndChatSubscribe();
 }

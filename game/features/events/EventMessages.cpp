@@ -15,6 +15,8 @@ void EventMessages::RefreshAll(CallbackDelegate onSuccess, CallbackDelegate onEr
                  ScriptRuntime::NewArray<ScriptRuntime::String>(0));
 }
 
+void EventMessages::Refresh(int32_t id, CallbackDelegate, CallbackDelegate) { StandInCalls::Record("EventMessages.Refresh(" + std::to_string(id) + ")"); }
+
 ScriptRuntime::Ref<UIPanel> EventsIntroPanel::Open(ScriptRuntime::Ref<GameEvent> event)
 {
     StandInCalls::Record("EventsIntroPanel.Open(" + (event ? std::to_string(event->id) : std::string("none")) + ")");

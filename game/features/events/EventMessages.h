@@ -11,6 +11,8 @@ class EventMessages
 {
 public:
     static void RefreshAll(CallbackDelegate onSuccess, CallbackDelegate onError);
+    // One event's refresh, recorded until the events land ("EventMessages.Refresh(id)").
+    static void Refresh(int32_t id, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
 };
 
 class GatherQuestPanel final : public UIPanel

@@ -2,8 +2,11 @@
 #include "game/features/social/friends/FriendsRecords.h"
 #include "game/core/player/CharacterPublic.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/net/RequestParams.h"
 #include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/PushProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/Streams.h"
 
@@ -21,12 +24,7 @@
 
 namespace Game
 {
-namespace
-{
-
-inline constexpr char kTitleMember[] = "title";
-inline constexpr char kTextMember[] = "text";
-}
+namespace MotdKey = Protocol::MessageOfTheDay;
 
 namespace LocationKey
 {
@@ -92,6 +90,11 @@ ScriptRuntime::Ref<LocationInfo> LocationInfoList::FindShipByID(int32_t idLow, i
     return nullptr;
 }
 
+ScriptRuntime::Ref<LocationInfo> LocationInfoList::FindShipByID(int64_t id) const
+{
+    return FindShipByID(int32_t(uint32_t(uint64_t(id))), int32_t(uint32_t(uint64_t(id) >> 32)));
+}
+
 ScriptRuntime::Ref<LocationInfoList> LocationInfoList::Read(std::string_view json)
 {
     const ScriptRuntime::Ref<LocationInfoList> list = ScriptRuntime::New<LocationInfoList>();
@@ -105,11 +108,60 @@ ScriptRuntime::Ref<LocationInfoList> LocationInfoList::Read(std::string_view jso
 }
 void MOTD::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(kTitleMember, title);
-    stream.Serialize(kTextMember, text);
+    stream.Serialize(MotdKey::kTitle, title);
+    stream.Serialize(MotdKey::kBody, body);
+    stream.Serialize(MotdKey::kPriority, priority);
+    stream.Serialize(MotdKey::kBanner, banner);
+    stream.Serialize(MotdKey::kImage, image);
+    stream.Serialize(MotdKey::kUrl, url);
+    if (stream.isLoading())
+        RaiseEvent(OnMOTDUpdated);
 }
 
-void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
+// [SECTION] Item-issued listeners
+namespace
+{
+struct ItemIssuedListeners
+{
+    GameDataUpdates::GameItemIssuedDelegate combined;
+    std::vector<GameDataUpdates::GameItemIssuedDelegate> list;
+};
+ItemIssuedListeners& ItemIssued()
+{
+    static ItemIssuedListeners s_Listeners;
+    return s_Listeners;
+}
+[[maybe_unused]] const bool s_ItemIssuedReset = (ScriptRuntime::RegisterResetHook("GameDataUpdates", [] { ItemIssued() = {}; }), true);
+}
+
+void GameDataUpdates::AddGameItemIssuedListener(const GameItemIssuedDelegate& listener)
+{
+    ItemIssued().list.push_back(listener);
+    ItemIssued().combined += listener;
+}
+
+void GameDataUpdates::RemoveGameItemIssuedListener(const GameItemIssuedDelegate& listener)
+{
+    auto& list = ItemIssued().list;
+    if (const auto found = std::find(list.begin(), list.end(), listener); found != list.end())
+        list.erase(found);
+    ItemIssued().combined -= listener;
+}
+
+void GameDataUpdates::RemoveAllGameItemIssuedListeners()
+{
+    for (const GameItemIssuedDelegate& listener : ItemIssued().list)
+        ItemIssued().combined -= listener;
+    ItemIssued().list.clear();
+}
+
+void GameDataUpdates::GameItemIssued(const ScriptRuntime::String& itemId)
+{
+    if (const GameItemIssuedDelegate combined = ItemIssued().combined)
+        combined(itemId);
+}
+
+size_t GameDataUpdates::ListenerCount() { return ItemIssued().list.size(); }
 
 bool Notification::IsPlayerOnline(int64_t lastHeartbeat)
 {
@@ -120,7 +172,26 @@ bool Notification::IsPlayerOnline(int64_t lastHeartbeat)
 }
 
 
-void LocationMessage::GetLocationPlayers(int32_t count) { StandInCalls::Record("LocationMessage.GetLocationPlayers(" + std::to_string(count) + ")"); }
+namespace
+{
+// Made once and reused: the answer reaches the game through the objects it carries.
+CallbackDelegate& IgnoredLocationAnswer()
+{
+    static CallbackDelegate s_Handler;
+    return s_Handler;
+}
+[[maybe_unused]] const bool s_LocationReset = (ScriptRuntime::RegisterResetHook("LocationMessage", [] { IgnoredLocationAnswer() = {}; }), true);
+}
+
+void LocationMessage::GetLocationPlayers(int32_t count)
+{
+    std::string path = Protocol::Push::kLocationPlayersPath;
+    path.replace(path.find("{0}"), 3, std::to_string(count));
+    CallbackDelegate& ignored = IgnoredLocationAnswer();
+    if (!ignored)
+        ignored = CallbackDelegate::From([](ScriptRuntime::Ref<NetMsgResponse>) {});
+    NetMsg::SendAndGetLast(ScriptRuntime::String(path), 0, ignored, ignored, RequestParams({}));
+}
 
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -137,7 +208,6 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<LocationInfoList>("", "LocationInfoList");
     RegisterPlayerRecordClasses(image);
     Friends::RegisterFriendsClasses(image);
-    image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);
-    image.Class<MOTDPanel>("", "MOTDPanel");
+    image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("body", &MOTD::body).Field("url", &MOTD::url);
 }
 }

@@ -29,6 +29,13 @@ public:
     static void RefreshChatInfo();
 };
 
+// The subscriber details (a GET without parameters), the request the subscription sends.
+class NotificationMessages
+{
+public:
+    static void SubscriberDetails(CallbackDelegate success, CallbackDelegate error) { Notification::NotificationDetails(std::move(success), std::move(error)); }
+};
+
 namespace PushHandlers
 {
 // The chat handlers the sign-in registers on the notification client's lists, and the chat facade
@@ -37,14 +44,14 @@ class Chat
 {
 public:
     // The chat-received, presence, friend-status and channel-status handlers: they do nothing.
-    static void ProcessChat(Notification::Sender, ScriptRuntime::String, ScriptRuntime::String) {}
-    static void ProcessPresence(Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<PresenceInfo>) {}
-    static void ProcessFriendStatus(Notification::Sender, int64_t, bool) {}
-    static void ProcessChannelStatus(Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<Game::ChannelStatus>) {}
+    static void ProcessChat(Game::Notification::Sender, ScriptRuntime::String, ScriptRuntime::String) {}
+    static void ProcessPresence(Game::Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<PresenceInfo>) {}
+    static void ProcessFriendStatus(Game::Notification::Sender, int64_t, bool) {}
+    static void ProcessChannelStatus(Game::Notification::Sender, ScriptRuntime::String, ScriptRuntime::Ref<Game::ChannelStatus>) {}
     // Asks the server for the chat channel information again.
     static void Update();
-    static Notification::ChatList GetNewChats(const std::string& channelKey);
-    static Notification::ChatList GetAllChats(const std::string& channelKey);
+    static Game::Notification::ChatList GetNewChats(const std::string& channelKey);
+    static Game::Notification::ChatList GetAllChats(const std::string& channelKey);
     static void SendChat(const ScriptRuntime::String& channel, const ScriptRuntime::String& chatType, const ScriptRuntime::String& text,
                          int32_t extra);
     // The account's chat channels in order, then the private conversations (copies).
@@ -52,27 +59,16 @@ public:
 };
 }
 
-// The locations' request start-up sends, until it lands.
+// The players at the location: a send-and-get-last GET whose answer refills the account's
+// location list (a newer request of the same count overtakes an older one's answer).
 class LocationMessage
 {
 public:
     static void GetLocationPlayers(int32_t count);
 };
 
-// The account's location channels and message of the day (its chat channels: chat/ChatModel.h).
-// Another player's ship at the location: its 64-bit ship id in two halves, the name label's text,
-// icon and player id, and the ship's model name.
-KORVO_DATA_RECORD(LocationInfo)
-    int32_t idLow = 0;
-    int32_t idHigh = 0;
-    int32_t playerId = 0;
-    ScriptRuntime::String label;
-    ScriptRuntime::String iconPath;
-    ScriptRuntime::String iconBundle;
-    ScriptRuntime::String modelName;
-
-    bool SameShip(int32_t low, int32_t high) const { return idLow == low && idHigh == high; }
-};
+// The account's location channels and message of the day (its chat channels: chat/ChatModel.h;
+// a ship: notification/NotificationTypes.h).
 // The other players' ships at the location. A load keeps the first entry of each ship id and
 // skips entries without a model name, with a log line.
 KORVO_DATA_RECORD(LocationInfoList)
@@ -80,15 +76,28 @@ KORVO_DATA_RECORD(LocationInfoList)
     ScriptRuntime::Delegate<void()> OnChanged;
 
     LocationInfoList();
+    void add_OnChanged(const ScriptRuntime::Delegate<void()>& listener) { OnChanged += listener; }
+    void remove_OnChanged(const ScriptRuntime::Delegate<void()>& listener) { OnChanged -= listener; }
     ScriptRuntime::Ref<LocationInfo> FindShipByID(int32_t idLow, int32_t idHigh) const;
+    ScriptRuntime::Ref<LocationInfo> FindShipByID(int64_t id) const;
     int32_t Count() const { return ships ? ships->Count() : 0; }
     // The list read from JSON text through the load stream (a malformed text gives an empty list).
     static ScriptRuntime::Ref<LocationInfoList> Read(std::string_view json);
 };
-// The message of the day: a title and its text; a text (not null) means there is a message.
+// The message of the day: a title, its body (not null: there is a message), a number and a
+// second image carried along, the banner and the link the banner opens. Every read raises
+// OnMOTDUpdated.
 KORVO_DATA_RECORD(MOTD)
     ScriptRuntime::String title;
-    ScriptRuntime::String text;
+    ScriptRuntime::String body;
+    int32_t priority = 0;
+    ScriptRuntime::Ref<ImageRef> banner;
+    ScriptRuntime::Ref<ImageRef> image;
+    ScriptRuntime::String url;
+    ScriptRuntime::Delegate<void()> OnMOTDUpdated;
+
+    void add_OnMOTDUpdated(const ScriptRuntime::Delegate<void()>& listener) { OnMOTDUpdated += listener; }
+    void remove_OnMOTDUpdated(const ScriptRuntime::Delegate<void()>& listener) { OnMOTDUpdated -= listener; }
 };
 
 // The friends panel's type, until the friends screens land.
@@ -106,16 +115,19 @@ public:
     ScriptRuntime::Ref<PlayerPublic> player;
 };
 
-// The message-of-the-day panel's type, until the mail screens land.
-class MOTDPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(MOTDPanel, UIPanel)
-};
-
+// The item-issued listeners: a combined delegate and the list of those added, in order; the
+// restart of the game clears them.
 class GameDataUpdates
 {
 public:
-    static void Reset();
+    using GameItemIssuedDelegate = ScriptRuntime::Delegate<void(ScriptRuntime::String)>;
+    static void AddGameItemIssuedListener(const GameItemIssuedDelegate& listener);
+    // The first equal entry leaves the list.
+    static void RemoveGameItemIssuedListener(const GameItemIssuedDelegate& listener);
+    static void RemoveAllGameItemIssuedListeners();
+    static void Reset() { RemoveAllGameItemIssuedListeners(); }
+    static void GameItemIssued(const ScriptRuntime::String& itemId);
+    static size_t ListenerCount();
 };
 
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image);

@@ -10,6 +10,7 @@
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/util/SafeEvent.h"
 #include "game/util/StandIns.h"
+#include "game/util/StandIns.h"
 
 #include <algorithm>
 #include <climits>
@@ -214,6 +215,29 @@ void DailyActivityMessages::ProgressOneTime(int32_t activityId, CallbackDelegate
     NetMsg::Post(String(Protocol::Store::kProgressOneTimePath))->Param(String(Protocol::Store::kActivityIdParameter), String(std::to_string(activityId)))
         ->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
+
+void CommerceMessages::RefreshPlayerCurrency(CallbackDelegate onSuccess, CallbackDelegate)
+{
+    LastCurrencySuccess() = std::move(onSuccess);
+    StandInCalls::Record("CommerceMessages.RefreshPlayerCurrency");
+}
+
+void CommerceMessages::RefreshPlayerInventory(CallbackDelegate, CallbackDelegate) { StandInCalls::Record("CommerceMessages.RefreshPlayerInventory"); }
+
+CallbackDelegate& CommerceMessages::LastCurrencySuccess()
+{
+    static CallbackDelegate s_Success;
+    return s_Success;
+}
+namespace
+{
+[[maybe_unused]] const bool s_CurrencySuccessReset =
+    (ScriptRuntime::RegisterResetHook("CommerceMessages.LastCurrencySuccess", [] { CommerceMessages::LastCurrencySuccess() = {}; }), true);
+}
+
+void CommerceInfo::RMTComplete() { StandInCalls::Record("CommerceInfo.RMTComplete"); }
+void EntitlementMessages::RefreshEntitlements() { StandInCalls::Record("EntitlementMessages.RefreshEntitlements"); }
+void AdaptiveOfferMessages::GetOffer(CallbackDelegate, CallbackDelegate) { StandInCalls::Record("AdaptiveOfferMessages.GetOffer"); }
 
 void CommerceMessages::ExecuteExchange(Currency first, Currency second, int32_t count, CallbackDelegate onSuccess,
                                        CallbackDelegate onError)

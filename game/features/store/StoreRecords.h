@@ -97,6 +97,8 @@ KORVO_DATA_RECORD(CurrencyExchange)
 
 // The account's store data, its personalised offer and its entitlements.
 KORVO_DATA_RECORD(CommerceInfo)
+    // The real-money purchase's end, recorded until the purchases land ("CommerceInfo.RMTComplete").
+    static void RMTComplete();
 };
 KORVO_DATA_RECORD(AdaptiveOffer)
     int32_t count;
@@ -159,6 +161,29 @@ public:
     static void ExecuteExchange(Currency first, Currency second, int32_t count,
                                 ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
                                 ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
+    // Recorded until the store requests land ("CommerceMessages.RefreshPlayerCurrency"); the
+    // callbacks are kept for whoever plays the answer.
+    static void RefreshPlayerCurrency(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                                      ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
+    static void RefreshPlayerInventory(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                                       ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
+    // The success callback of the last currency refresh.
+    static ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)>& LastCurrencySuccess();
+};
+
+// The entitlement list's request, recorded until the store requests land.
+class EntitlementMessages
+{
+public:
+    static void RefreshEntitlements();
+};
+
+// The adaptive offer's request, recorded until the offers land.
+class AdaptiveOfferMessages
+{
+public:
+    static void GetOffer(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess = {},
+                         ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError = {});
 };
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image);

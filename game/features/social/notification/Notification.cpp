@@ -132,8 +132,6 @@ void Notification::RemoveAllChatCountChangedListeners()
 
 size_t Notification::ChatCountListenerCount() { return get_exists() ? get_instance()->_chatCountChangedListeners.list.size() : 0; }
 
-void Notification::AddListener(const char* kind) { StandInCalls::Record(std::string("Notification.AddListener(") + kind + ")"); }
-
 void Notification::RaiseReady() { _notificationReadyListeners.Fire(Sender(this)); }
 
 // [SECTION] One-second tick

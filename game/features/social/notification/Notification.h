@@ -129,9 +129,6 @@ public:
     static void RemoveAllChatCountChangedListeners();
     static size_t ChatCountListenerCount();
 
-    // Sign-in's stand-in registration of the handlers that have not landed (recorded by kind).
-    void AddListener(const char* kind);
-
     // [SECTION] One-second tick
     static void add_EverySecond(const ScriptRuntime::Delegate<void()>& action);
     static void remove_EverySecond(const ScriptRuntime::Delegate<void()>& action);

@@ -10,6 +10,9 @@
 #include "game/core/player/Account.h"
 #include "game/core/protocol/ChatProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/PushProtocol.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/Friends.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -73,6 +76,15 @@ bool IsSenderMuted(int64_t senderId)
     return account && account->friendsSummary && account->friendsSummary->IsPlayerMuted(senderId);
 }
 
+// The realm the server configuration names ("" without one).
+std::string RealmName()
+{
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    if (!config || !config->gameConfig || !config->gameConfig->realm || config->gameConfig->realm->name.IsNull())
+        return std::string();
+    return config->gameConfig->realm->name.ToUTF8();
+}
+
 int64_t OwnPlayerId()
 {
     const Ref<Account> account = Account::get_Instance();
@@ -117,8 +129,29 @@ void Notification::OnNotificationReceived(const std::string& delivery)
         LogChatFault(ChatKeys::kBadNotificationLog);
         return;
     }
-    if (dict->ContainsKey(ChatKeys::kTypeKey))
+    namespace PushKeys = Protocol::Push;
+    if (dict->ContainsKey(PushKeys::kChatTypeKey))
+    {
         OnChatReceived(delivery);
+        return;
+    }
+    try
+    {
+        if (const Json::Value* realm = dict->Find(PushKeys::kRealmKey))
+        {
+            const std::string ours = RealmName();
+            if (!realm->IsText() || realm->AsText() != ours || !_notificationReceivedListeners.Any())
+                return; // another realm's push
+            _notificationReceivedListeners.Fire(Sender(this), NotificationMsg::Make(*dict));
+            return;
+        }
+        if (dict->ContainsKey(PushKeys::kLocationKey) && _locationChangeListeners.Any())
+            _locationChangeListeners.Fire(Sender(this), LocationMsg::Make(*dict));
+    }
+    catch (const ScriptRuntime::ThrownScriptException&)
+    {
+        LogChatFault(PushKeys::kCastLog + std::string(unescaped.ToUTF8()));
+    }
 }
 
 void Notification::OnChatReceived(const std::string& delivery)

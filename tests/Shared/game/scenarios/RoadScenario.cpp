@@ -292,7 +292,8 @@ std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLo
 
 std::vector<std::string> SettleSentTogether(std::vector<std::string> paths)
 {
-    const auto together = [](const std::string& path) {
+    const auto together = [](const std::string& call) {
+        const std::string path = call.substr(0, call.find('?'));
         return path == std::string("game GET ") + Game::Protocol::Notification::kDetailsPath ||
                path == std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath ||
                path.rfind(std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath, 0) == 0 ||

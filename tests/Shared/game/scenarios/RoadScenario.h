@@ -57,7 +57,7 @@ bool IsAnalyticsPost(const std::string& call);
 std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLog);
 // Calls the client sends in one frame (the real-time client's subscriber details beside the friends
 // lists; the first heartbeat beside the user's fetch) reach a double in either order: each adjacent
-// run of them is put in one order.
+// run of them is put in one order. Takes paths or whole calls (a query does not count).
 std::vector<std::string> SettleSentTogether(std::vector<std::string> paths);
 // The call log's paths (no queries, no analytics posts), settled.
 std::vector<std::string> RoadPaths(const std::vector<std::string>& callLog);

@@ -24,6 +24,7 @@
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/mail/MailPanel.h"
+#include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanelQueue.h"
@@ -340,7 +341,7 @@ protected:
         {
             account->motd = ScriptRuntime::New<MOTD>();
             account->motd->title = String("News");
-            account->motd->text = String(player.motd);
+            account->motd->body = String(player.motd);
         }
         else if (player.packs < 0) // a message of the day without its text
             account->motd = ScriptRuntime::New<MOTD>();

@@ -308,10 +308,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     const std::vector<std::string> expected = {
         "PurchaseDelegate.InitCurrencyBundles",
         "MasterMixer.unmuteVoiceOvers",
-        "Notification.AddListener(received)",
-        "Notification.AddListener(error)",
-        "Notification.AddListener(location change)",
-        "LocationMessage.GetLocationPlayers(5)",
     };
     const size_t first = IndexOf(expected[0]);
     ASSERT_GE(StandInCalls::Calls().size(), first + expected.size());
@@ -324,8 +320,13 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_EQ(notification->PresenceListenerCount(), 1u);
     EXPECT_EQ(notification->FriendStatusListenerCount(), 1u);
     EXPECT_EQ(notification->ChannelStatusListenerCount(), 1u);
+    // The push, error and location handlers, once each.
+    EXPECT_EQ(notification->NotificationReceivedListenerCount(), 1u);
+    EXPECT_EQ(notification->ErrorListenerCount(), 1u);
+    EXPECT_EQ(notification->LocationChangeListenerCount(), 1u);
     // The notification client asks for its subscriber details, and the heartbeat goes to the platform service.
     EXPECT_TRUE(Asked(std::string("GET ") + kGame + Game::Protocol::Notification::kDetailsPath));
+    EXPECT_TRUE(Asked(std::string("GET ") + kGame + "/location/players/5")) << "the players at the location";
     EXPECT_TRUE(Asked(std::string("POST ") + kAccounts + Game::Protocol::Notification::kHeartbeatPath + "7/Alpha/42/30"));
     // Both analytics paths know the server, the realm and the player.
     EXPECT_EQ(Game::CustomEvent::ServerAddress(), kAccounts);

@@ -137,7 +137,8 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     const std::string secondFrames = korvotest::MakeTempDir("road-hud-frames");
     const RoadResult second = RunRoad("new-guest", again, kHudFrame + 1, secondFrames);
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(WithoutAnalytics(second.calls), WithoutAnalytics(first.calls)) << "the same scenario asks the same";
+    EXPECT_EQ(SettleSentTogether(WithoutAnalytics(second.calls)), SettleSentTogether(WithoutAnalytics(first.calls)))
+        << "the same scenario asks the same";
     EXPECT_TRUE(std::any_of(first.calls.begin(), first.calls.end(), IsAnalyticsPost)) << "signed in, the events went out";
     // The HUD in system mode over the map scene, 120 frames after the entry: its golden, and the
     // same picture on both runs.

@@ -282,6 +282,8 @@ TEST_F(BattleShotControllerTest, AHitShakesByItsDistanceAndPunchesTheEffectsAsTh
     controller->vignette = space->AddComponent<VignetteAndChromaticAberration>();
     controller->lensDirt = space->AddComponent<LensDirtiness>();
     controller->lensDirt->threshold = 4.0f;
+    controller->lensDirt->intensity = 0; // the rest values the table's punches start from
+    controller->lensDirt->chromaticAberration = 0;
     const Ref<GameObject> anchor = GameObject::New(String("Player anchor"));
     controller->playerShip.state = anchor->AddComponent<BattleShipState>();
     const Ref<SpaceShipModel> ship = CodeBuiltShip::Build("Player", Vector3(), 0, UIMaterial(), ray);

@@ -1,0 +1,65 @@
+#pragma once
+// The texts of the camera image effects: the shader, property and keyword names the effects set
+// and the content build writes, the inspector menu paths, the helper objects' names and the log
+// lines of the effect frame.
+
+namespace Game::Protocol::Presentation
+{
+// [SECTION] The effect frame's log lines (each followed or framed by the component's text form)
+inline constexpr char kMissingShaderPrefix[] = "No shader set on image effect ";
+inline constexpr char kUnsupportedShaderPrefix[] = "Shader ";
+inline constexpr char kUnsupportedShaderMiddle[] = " of image effect ";
+inline constexpr char kUnsupportedShaderSuffix[] = " does not run on this device";
+inline constexpr char kAutoDisablePrefix[] = "Image effect ";
+inline constexpr char kAutoDisableSuffix[] = " switched off: this device cannot run it";
+inline constexpr char kBaseCheckPrefix[] = "Image effect ";
+inline constexpr char kBaseCheckSuffix[] = " checks nothing of its own";
+inline constexpr char kCheckShaderPrefix[] = "Shader check: ";
+inline constexpr char kCheckShaderMiddle[] = " on image effect ";
+inline constexpr char kCheckShaderSuffix[] = "";
+inline constexpr char kHelperRenderImage[] = "The effect helper draws nothing of its own";
+inline constexpr char kObsoleteBlit[] = "Use Graphics.Blit(source,dest) instead";
+inline constexpr char kObsoleteBlitWithMaterial[] = "Use Graphics.Blit(source, destination, material) instead";
+
+// [SECTION] The frame's material properties
+// RenderDistortion: the rotation, (centre x, centre y, radius x, radius y) and the angle in radians.
+inline constexpr char kRotationMatrix[] = "_RotationMatrix";
+inline constexpr char kCenterRadius[] = "_CenterRadius";
+inline constexpr char kAngle[] = "_Angle";
+// The drawing helpers' source image.
+inline constexpr char kMainTexture[] = "_MainTex";
+}
+
+// [SECTION] Alpha-sorted fog
+namespace Game::Protocol::Presentation::Fog
+{
+inline constexpr char kMenuPath[] = "Image Effects/Fog/AlphaSortedGlobalFog";
+inline constexpr char kShader[] = "Hidden/Game/AlphaSortedFog";
+inline constexpr char kCameraObject[] = "FogMaskCamera";
+// Rows top-left, top-right, bottom-left, bottom-right of the far plane's corners from the camera.
+inline constexpr char kFrustumCorners[] = "_FrustumCorners";
+inline constexpr char kCameraPosition[] = "_CameraPosition";
+// (1 / fog distance, frustum scale - fog distance, 0, 0).
+inline constexpr char kDistance[] = "_FogDistance";
+inline constexpr char kStrength[] = "_FogStrength";
+inline constexpr char kMask[] = "_FogMask";
+}
+
+// [SECTION] Lens dirt
+namespace Game::Protocol::Presentation::LensDirt
+{
+inline constexpr char kMenuPath[] = "Image Effects/Lens Dirtiness";
+inline constexpr char kShader[] = "Hidden/Game/LensDirt";
+inline constexpr char kKeyword[] = "DIRT_TEXTURE_ON";
+inline constexpr char kMissingShader[] = "Lens dirt: no shader named Hidden/Game/LensDirt";
+inline constexpr char kGain[] = "_Gain";
+// Shared with the off-screen particles' depth threshold.
+inline constexpr char kThreshold[] = "_Threshold";
+inline constexpr char kBrightScale[] = "_BrightScale";
+inline constexpr char kOffset[] = "_Offset";
+// Shared with the optimized bloom's bloom texture.
+inline constexpr char kBloom[] = "_Bloom";
+inline constexpr char kStrength[] = "_Strength";
+inline constexpr char kTint[] = "_Tint";
+inline constexpr char kDirt[] = "_DirtTexture";
+}
