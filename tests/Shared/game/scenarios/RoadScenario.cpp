@@ -10,6 +10,7 @@
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
+#include "game/core/protocol/PushProtocol.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -290,12 +291,22 @@ std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLo
     return calls;
 }
 
+const std::string& LocationPlayersCall()
+{
+    static const std::string s_Call = [] {
+        const std::string path = Game::Protocol::Push::kLocationPlayersPath;
+        return "game GET " + path.substr(0, path.find('{')) + std::to_string(Game::Protocol::Push::kLocationPlayersCount);
+    }();
+    return s_Call;
+}
+
 std::vector<std::string> SettleSentTogether(std::vector<std::string> paths)
 {
     const auto together = [](const std::string& call) {
         const std::string path = call.substr(0, call.find('?'));
         return path == std::string("game GET ") + Game::Protocol::Notification::kDetailsPath ||
                path == std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath ||
+               path == LocationPlayersCall() ||
                path.rfind(std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath, 0) == 0 ||
                path == "accounts GET /users";
     };

@@ -55,9 +55,12 @@ bool StartsWithLaunchFetches(const std::vector<std::string>& callLog);
 bool IsAnalyticsPost(const std::string& call);
 // The call log without the analytics posts (they go out as the event batch fills, fire-and-forget).
 std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLog);
+// The sign-in's request for the players at its location, as a road's call.
+const std::string& LocationPlayersCall();
 // Calls the client sends in one frame (the real-time client's subscriber details beside the friends
-// lists; the first heartbeat beside the user's fetch) reach a double in either order: each adjacent
-// run of them is put in one order. Takes paths or whole calls (a query does not count).
+// lists and the players at the location; the first heartbeat beside the user's fetch) reach a
+// double in any order: each adjacent run of them is put in one order. Takes paths or whole calls
+// (a query does not count).
 std::vector<std::string> SettleSentTogether(std::vector<std::string> paths);
 // The call log's paths (no queries, no analytics posts), settled.
 std::vector<std::string> RoadPaths(const std::vector<std::string>& callLog);

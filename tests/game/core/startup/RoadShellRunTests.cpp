@@ -229,7 +229,7 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
               SettleSentTogether(std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
                                         "game GET /commerce/store_layout", std::string("game GET ") + Game::Protocol::Notification::kDetailsPath,
                                         std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
-                                        "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
+                                        LocationPlayersCall(), "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
                                         // the messaging service connected: the chat list, then the daily timer once ready
                                         std::string("game GET ") + Game::Protocol::Chat::kChatInfoPath, "game GET /tutorials", "game GET /timer/daily",
                                         std::string("game POST ") + Game::Protocol::Notification::kRegisterDevicePath,
