@@ -427,7 +427,7 @@ TEST_F(PushDispatchTest, EveryFuzzSeedIsReadByEveryReader)
         SCOPED_TRACE(entry.path().filename().string());
         std::string bytes = korvotest::ReadFileBytes(entry.path().string());
         ASSERT_FALSE(bytes.empty());
-        for (int reader = 0; reader < 5; ++reader)
+        for (int reader = 0; reader < PushFuzz::kReaders; ++reader)
         {
             bytes[0] = char(reader);
             PushFuzz::Feed(*note, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -2,8 +2,10 @@
 // The server pushes' fuzz body: arbitrary bytes, their reader chosen by the first byte, as a push
 // (wrapped as a delivery's body, raw as a delivery, or as a push object of this realm straight to
 // the dispatcher), as a location message, or as JSON loaded as the message of the day and the
-// location list. Shared by the fuzz target and the replay of its seeds.
-//   0 body of a delivery, 1 the whole delivery, 2 push object, 3 location message, 4 records
+// location list, as a received notification's text payload, or as JSON read as the notification
+// definitions. Shared by the fuzz target and the replay of its seeds.
+//   0 body of a delivery, 1 the whole delivery, 2 push object, 3 location message, 4 records,
+//   5 a received text payload, 6 the definitions table
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/JsonReader.h"
@@ -12,6 +14,7 @@
 #include "game/core/serialize/Streams.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/notification/Notification.h"
+#include "game/features/social/notification/NotificationDef.h"
 #include "game/features/social/notification/PushDispatch.h"
 #include "game/features/store/StoreTypes.h"
 
@@ -24,6 +27,7 @@
 namespace GameTests::PushFuzz
 {
 inline constexpr char kRealm[] = "Alpha";
+inline constexpr int kReaders = 7;
 
 inline void Prepare(Game::Notification& note)
 {
@@ -48,7 +52,7 @@ inline void Feed(Game::Notification& note, const uint8_t* data, size_t size)
         return;
     Prepare(note);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 5)
+    switch (data[0] % kReaders)
     {
     case 0: note.OnNotificationReceived("[" + Json::Write(Json::Value::FromText(std::string_view(text))) + ",1,\"player.42\"]"); break;
     case 1: note.OnNotificationReceived(text); break;
@@ -72,6 +76,21 @@ inline void Feed(Game::Notification& note, const uint8_t* data, size_t size)
             {
             }
         break;
+    case 5:
+        for (const int32_t source : {DENotification::kLocal, DENotification::kRemote})
+            if (const ScriptRuntime::Ref<DENotification> received =
+                    Notification::parseEtceteraNotification(source, ScriptRuntime::String(text)))
+                if (received->source != source)
+                    __builtin_trap();
+        break;
+    case 6:
+    {
+        const auto table = NotificationDef::ReadTable(Json::Read(text));
+        for (const auto& entry : *table)
+            if (entry.value)
+                (void)entry.value->timeSpan();
+        break;
+    }
     default:
     {
         const Json::Value value = Json::Read(text);
