@@ -168,9 +168,14 @@ void SocialHUD::Start()
 {
     if (expandButton)
     {
-        const KorvoAction<> click = KorvoAction<>::Bind<&SocialHUD::OnExpandClick>(Ref<SocialHUD>(this));
-        expandButton->get_onClick()->RemoveListener(click);
-        expandButton->get_onClick()->AddListener(click);
+        // The button is the mini chat's own child: its click holds the mini chat weakly.
+        if (m_ExpandClick.IsNull())
+            m_ExpandClick = KorvoAction<>::From([weak = ScriptRuntime::WeakRef<SocialHUD>(this)] {
+                if (const Ref<SocialHUD> self = weak.Lock(); self && ReravUveruv::Object::IsNativeObjectAlive(self.Get()))
+                    self->OnExpandClick();
+            });
+        expandButton->get_onClick()->RemoveListener(m_ExpandClick);
+        expandButton->get_onClick()->AddListener(m_ExpandClick);
     }
     animator = get_gameObject()->GetComponent<ReravUveruv::Animator>();
 }

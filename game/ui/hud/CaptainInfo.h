@@ -60,6 +60,9 @@ public:
     void OnExpandClick();
     void OpenMiniChat();
     void CloseMiniChat();
+
+private:
+    ReravUveruv::KorvoAction<> m_ExpandClick; // the expand button's listener, made once
 };
 
 void RegisterCaptainInfoClasses(ScriptRuntime::ImageBuilder& image);

@@ -283,7 +283,7 @@ Ref<PlayerInfoContainer> BuildPlayerInfoContainer(BuiltScreen& screen, const cha
 Ref<SocialHUD> BuildSocialHUD(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
 {
     const Color chat(0.08f, 0.12f, 0.22f, 0.85f);
-    const Ref<GameObject> host = Box(name, parent, Vector2(0, 0), Vector2(60, 90), Vector2(120, 60), &chat);
+    const Ref<GameObject> host = Box(name, parent, Vector2(0, 0), Vector2(60, 72), Vector2(120, 60), &chat);
     screen.named[name] = host;
     const Ref<SocialHUD> social = host->AddComponent<SocialHUD>(); // its animator: none in the scenes yet
     social->expandButton = Button(screen, std::string(name) + ".Expand", "Expand", host, Vector2(1, 1), Vector2(-8, -8), Vector2(14, 14),
@@ -313,7 +313,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->btnMenu = Button(screen, "Menu", "Menu", system, Vector2(0, 1), Vector2(20, -44), Vector2(28, 28), style);
     hud->btnTimePortal = Button(screen, "TimePortal", "TimePortal", system, Vector2(1, 1), Vector2(-20, -44), Vector2(28, 28), style,
                                 Color(0.3f, 0.75f, 0.8f, 1));
-    hud->btnRecording = Button(screen, "Recording", "Recording", system, Vector2(0.5f, 1), Vector2(0, -44), Vector2(16, 16), style,
+    hud->btnRecording = Button(screen, "Recording", "Recording", system, Vector2(1, 1), Vector2(-20, -70), Vector2(16, 16), style,
                                Color(0.9f, 0.1f, 0.1f, 1));
     hud->btnTutorialMenu = Button(screen, "Tutorial", "Tutorial", system, Vector2(0, 1), Vector2(20, -78), Vector2(20, 20), style,
                                   Color(0.45f, 0.45f, 0.5f, 1));
@@ -348,6 +348,11 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     screen.named["Event"] = eventButton;
 
     hud->topHudBar = BuildTopHudBar(screen, "TopBar", root, style);
+    // The captain hangs under the bar in its slot (shown and hidden with it); the mini chat sits
+    // above the feature buttons.
+    const Ref<PlayerInfoContainer> captain = BuildPlayerInfoContainer(screen, "PlayerInfo", screen.Find("TopBar.Captain"), style);
+    Place(captain->get_gameObject(), Vector2(0.5f, 0), Vector2(0, -18), Vector2(84, 36));
+    BuildSocialHUD(screen, "MiniChat", system, style);
 
     // The location box: the place name over the planets list (its button opens the planets view)
     // or the scan content, the scan and shuttle buttons with their locks, the shuttles badge and

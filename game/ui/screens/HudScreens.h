@@ -12,10 +12,12 @@
 //     "Location.Scan.<part>" as in CadetScreens.h); the quest strip "Quests" with its slots and
 //     the inactive notifier prefab "Quests.Prefab"; the markers (the cadet marker "CadetMarker"
 //     with ".Root", ".Button", ".Lock", ".TimerGroup", ".Timer", ".TimerText", ".Idle", ".Badge")
-//     and the ad badge.
+//     and the ad badge; the captain widget "PlayerInfo" (its parts as below) in the top bar's
+//     captain slot, hanging under the bar's middle, and the mini chat "MiniChat" with its
+//     "MiniChat.Expand" in "SystemMode", above the feature buttons.
 //   The top bar: groups "<bar>" (main) and "<bar>.Secondary", the texts "Credits", "Merits",
 //     "Premium", "Honor", the buttons "Exchange", "Daily", "Currency", "Info", "HonorStore", the
-//     stim-pack timer "Stim" and the captain widget "Captain" (each named "<bar>.<part>").
+//     stim-pack timer "Stim" and the captain widget's slot "Captain" (each named "<bar>.<part>").
 //   Menu (layer 4): the buttons "Close", "Feature", "Ships", "Mail", "Friends", "Settings",
 //     "Equipment", "Support", "HiddenA", "HiddenB", "Vault", "Video", the groups "Recording" and
 //     "Idle", the badges "MailBadge", "ReasonBadge", "ExtraBadge", "ShipsBadge".

@@ -221,6 +221,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildChatPanel(style));
     else if (name == Assets::kUISceneNames[3])
     {
+        add(BuildNotificationPopup(style)); // under the popups that ask
         add(BuildConfirmationPopup(style));
         add(BuildErrorPanel(style));
     }

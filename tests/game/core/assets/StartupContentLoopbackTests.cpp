@@ -46,6 +46,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/CaptainInfo.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
 #include "game/ui/hud/MenuPanel.h"
@@ -366,6 +367,29 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(log->Take(3, "AutoSignIn: game entered"));
     Frames(3);
     EXPECT_EQ(1, started) << "entered once";
+
+    // The HUD holds the captain in its top bar, current from the start, and the mini chat; the
+    // overlay's toast popup shows a toast.
+    const Ref<PlayerInfoContainer> captainInfo = hud->GetComponentInChildren<PlayerInfoContainer>();
+    ASSERT_TRUE(captainInfo && captainInfo->nameText && captainInfo->levelText && captainInfo->xpSlider && captainInfo->characterButton &&
+                captainInfo->vipButton && captainInfo->avatarDisplay)
+        << "the captain widget comes wired from the scene";
+    EXPECT_TRUE(captainInfo->get_transform()->IsChildOf(hud->topHudBar->charPanelWidget->get_transform())) << "in the top bar's slot";
+    EXPECT_EQ(captainInfo->nameText->get_text().ToUTF8(), "Jan");
+    EXPECT_EQ(captainInfo->levelText->get_text().ToUTF8(), std::to_string(Account::get_Captain()->level));
+    const Ref<SocialHUD> miniChat = hud->GetComponentInChildren<SocialHUD>();
+    ASSERT_TRUE(miniChat && miniChat->expandButton) << "the mini chat comes wired from the scene";
+    miniChat->expandButton->Press();
+    EXPECT_TRUE(miniChat->miniChatOpen);
+    const Ref<NotificationPopupPanel> toasts = ui->FindPanel<NotificationPopupPanel>();
+    ASSERT_TRUE(toasts && toasts->titleText && toasts->button && toasts->fadeGroup) << "the toast popup comes wired from the scene";
+    NotificationPopupPanel::Build()->Title(String("Reward arrived"))->Show();
+    Frames(3);
+    EXPECT_EQ(ui->PanelOnLayer(NotificationPopupPanel::kLayer).Get(), toasts.Get());
+    EXPECT_EQ(toasts->titleText->get_text().ToUTF8(), "Reward arrived");
+    toasts->button->Press();
+    Frames(3);
+    EXPECT_FALSE(toasts->get_Entered()) << "a tap on the last toast closes the popup";
 
     // The running game's menu opens the settings (layer 9), and the settings the credits.
     ASSERT_TRUE(hud->btnMenu);

@@ -98,14 +98,13 @@ bool Has(const std::string& output, const char* line) { return output.find(line)
 // The launch message's fetches (the platform's document, then the fallback), then the configuration.
 const std::vector<std::string> kConfiguration = {"game GET /launch-ios.json", "game GET /launch.json", "game GET /config"};
 // After the player and the store front: the real-time client's subscriber details, the friends
-// lists, the HUD's start (the adaptive offer and the fleet invitations), the tutorial definitions
+// lists, the players at the location, the HUD's start (the adaptive offer and the fleet invitations), the tutorial definitions
 // once the scenes are loaded, the push token's registration, and the HUD's special offers once the
 // login panel is gone.
 const std::vector<std::string> kSignedInCalls = {"game GET /player", "game GET /commerce/store_layout",
                                                  std::string("game GET ") + Game::Protocol::Notification::kDetailsPath,
-                                                 LocationPlayersCall(),
                                                  std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath,
-                                                 "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
+                                                 LocationPlayersCall(), "game GET /commerce/adaptive_offer", "game GET /mail/fleet_invite_count",
                                                  "game GET /tutorials", std::string("game POST ") + Game::Protocol::Notification::kRegisterDevicePath,
                                                  "game GET /commerce/store_layout/hud_special_offer"};
 // The signed-in player's first heartbeat to the platform service.

@@ -219,7 +219,7 @@ RunResult RunRoad()
     shell.Stop();
     result.watch = s_Watch;
     for (const std::string& call : road.CallLog())
-        if (call.find("/location/") != std::string::npos && call.rfind(LocationPlayersCall(), 0) != 0)
+        if (call.find("/location/") != std::string::npos)
             result.travelCalls.push_back(call.substr(0, call.find('?')) +
                                          (call.find(std::string("place=") + kWarpTo) != std::string::npos ? " " + std::string(kWarpTo) : ""));
     return result;
@@ -243,7 +243,8 @@ TEST(RoadWarpRun, TheNavigateAnswerForAPlaceInAnotherSystemWarpsThereAndTheArriv
     EXPECT_GT(w.markerX, 0.0f) << "the ship marker glides towards the other system (40, 20)";
     EXPECT_EQ(w.loaded, std::vector<std::string>{kWarpTo}) << "the destination's scene, once";
     EXPECT_EQ(w.locationAtEnd, kWarpTo);
-    EXPECT_EQ(run.travelCalls, (std::vector<std::string>{std::string("game GET /location/navigate ") + kWarpTo,
+    // The sign-in's players at the location, then the warp's two.
+    EXPECT_EQ(run.travelCalls, (std::vector<std::string>{LocationPlayersCall(), std::string("game GET /location/navigate ") + kWarpTo,
                                                          std::string("game GET /location/arrive ") + kWarpTo}))
         << run.console;
 }
