@@ -32,6 +32,7 @@
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/MailScreens.h"
+#include "game/ui/screens/MOTDScreen.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/VoyageScreens.h"
@@ -206,6 +207,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         standIn(NewStandInPanel<SpecialOfferPanel>("SpecialOffer"));
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
         add(BuildMailPanel(style));
+        add(BuildMOTDPanel(style));
         standIn(NewStandInPanel<FriendPanel>("Friends"));
         standIn(NewStandInPanel<ItemsInventoryPanel>("Items"));
         add(BuildStasisVaultPanel(style, TileRefs::Full));

@@ -39,6 +39,7 @@
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
+#include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
@@ -390,6 +391,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     toasts->button->Press();
     Frames(3);
     EXPECT_FALSE(toasts->get_Entered()) << "a tap on the last toast closes the popup";
+    // The panels scene holds the message of the day's panel, wired.
+    const Ref<MOTDPanel> motd = ui->FindPanel<MOTDPanel>();
+    ASSERT_TRUE(motd && motd->closeButton && motd->titleText && motd->bodyText && motd->bannerImage && motd->bannerButton)
+        << "the message of the day's panel comes wired from the scene";
 
     // The running game's menu opens the settings (layer 9), and the settings the credits.
     ASSERT_TRUE(hud->btnMenu);
