@@ -52,6 +52,8 @@ inline constexpr char kStatus[] = "opened_phase";
 inline constexpr char kStartsIn[] = "seconds_to_start";
 inline constexpr char kNextEnd[] = "seconds_to_end";
 inline constexpr char kVictoryPoints[] = "victory_points";
+inline constexpr char kBonusVictoryPoints[] = "bonus_victory_points";
+inline constexpr char kSquadronRankBrackets[] = "squadron_rank_brackets";
 }
 
 namespace Game::Protocol::CharacterMember

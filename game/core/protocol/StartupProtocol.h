@@ -63,6 +63,9 @@ inline constexpr char kAttributionKey[] = "data";
 inline constexpr char kLoadProfileParameter[] = "loadprofile";
 inline constexpr char kSocialAlreadyInitialized[] = "GameInit: the social network kit is already initialised";
 inline constexpr char kRefreshAllEventsPath[] = "/events/refresh_all";
+// One event's refresh: a POST with the event's instance id.
+inline constexpr char kRefreshEventPath[] = "/events/refresh";
+inline constexpr char kEventInstanceKey[] = "instance_id";
 // The analytics events of pausing, resuming and restarting.
 inline constexpr char kPauseEvent[] = "app_pause";
 inline constexpr char kResumeEvent[] = "app_resume";

@@ -15,7 +15,13 @@ void EventMessages::RefreshAll(CallbackDelegate onSuccess, CallbackDelegate onEr
                  ScriptRuntime::NewArray<ScriptRuntime::String>(0));
 }
 
-void EventMessages::Refresh(int32_t id, CallbackDelegate, CallbackDelegate) { StandInCalls::Record("EventMessages.Refresh(" + std::to_string(id) + ")"); }
+void EventMessages::Refresh(int32_t id, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    const ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> parameters = ScriptRuntime::NewArray<ScriptRuntime::String>(2);
+    (*parameters)[0] = ScriptRuntime::String(Protocol::Startup::kEventInstanceKey);
+    (*parameters)[1] = ScriptRuntime::String(std::to_string(id));
+    NetMsg::Post(ScriptRuntime::String(Protocol::Startup::kRefreshEventPath), std::move(onSuccess), std::move(onError), parameters);
+}
 
 ScriptRuntime::Ref<UIPanel> EventsIntroPanel::Open(ScriptRuntime::Ref<GameEvent> event)
 {

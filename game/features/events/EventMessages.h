@@ -11,7 +11,7 @@ class EventMessages
 {
 public:
     static void RefreshAll(CallbackDelegate onSuccess, CallbackDelegate onError);
-    // One event's refresh, recorded until the events land ("EventMessages.Refresh(id)").
+    // One event's refresh: a POST with the event's instance id.
     static void Refresh(int32_t id, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
 };
 

@@ -26,6 +26,7 @@ inline constexpr char kCrewBonusesMember[] = "crew_bonuses";
 inline constexpr char kCraftBonusMember[] = "craft_bonus";
 inline constexpr char kRefreshEnabledMember[] = "refresh_enabled";
 inline constexpr char kExpeditionContentType[] = "expedition";
+inline constexpr char kShuttleContentType[] = "shuttle";
 inline constexpr char kDebuffReductionMember[] = "debuff_reduction";
 inline constexpr char kCrewDebuffsMember[] = "crew_debuffs";
 inline constexpr char kSpecialCrewMember[] = "special_crew";
@@ -92,9 +93,42 @@ void GameEvent::Serialize(IStreamSerializer& stream)
     JsonSerializableExtensions::SerializeTimestamp(stream, kStartsInMember, startsAt);
     JsonSerializableExtensions::SerializeTimestamp(stream, kNextEndMember, nextEnd);
     stream.Serialize(kVictoryPointsMember, victoryPoints);
+    if (stream.isLoading())
+    {
+        const int32_t heldBonus = bonusVictoryPoints;
+        if (stream.HasKey(kBonusVictoryPoints))
+        {
+            stream.Serialize(kBonusVictoryPoints, bonusVictoryPoints);
+            if (bonusVictoryPoints != heldBonus && OnBonusVictoryPointsChanged)
+                OnBonusVictoryPointsChanged();
+        }
+        if (stream.HasKey(kSquadronRankBrackets))
+            hasSquadronRankBrackets = !stream.GetValue(kSquadronRankBrackets).IsNull();
+    }
+    else
+        stream.Serialize(kBonusVictoryPoints, bonusVictoryPoints);
     stream.SerializePolymorphic<EventContent>(kContentMember, content, &EventContent::Factory);
     if (stream.isLoading())
         AfterLoad();
+}
+
+int32_t GameEvent::get_ContentType() const
+{
+    if (!content || content->contentType.IsNull())
+        return -1;
+    const std::string kind = content->contentType.ToUTF8();
+    if (kind == kShuttleContentType)
+        return 0;
+    if (kind == kGatherContentType)
+        return 1;
+    if (kind == kExpeditionContentType)
+        return 2;
+    if (!kind.empty() && kind.size() <= 9 && std::all_of(kind.begin(), kind.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    {
+        const int32_t value = std::stoi(kind);
+        return value <= 2 ? value : -1;
+    }
+    return -1;
 }
 
 void RegisterEventsClasses(ScriptRuntime::ImageBuilder& image)

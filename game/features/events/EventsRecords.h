@@ -70,10 +70,19 @@ public:
     Timestamp startsAt;
     Timestamp nextEnd; // the end of the current phase; undefined when none
     int32_t victoryPoints;
+    int32_t bonusVictoryPoints = 0;
+    bool hasSquadronRankBrackets = false;
     ScriptRuntime::Ref<EventContent> content; // none without content
+    // Raised during a load that carries bonus victory points different from the ones held.
+    ScriptRuntime::Delegate<void()> OnBonusVictoryPointsChanged;
 
     Timestamp get_NextEnd() const { return nextEnd; }
     int32_t get_VictoryPoints() const { return victoryPoints; }
+    void add_OnBonusVictoryPointsChanged(const ScriptRuntime::Delegate<void()>& listener) { OnBonusVictoryPointsChanged += listener; }
+    void remove_OnBonusVictoryPointsChanged(const ScriptRuntime::Delegate<void()>& listener) { OnBonusVictoryPointsChanged -= listener; }
+    // The content's kind: 0 shuttle, 1 gather, 2 expedition; -1 without content or of an unknown kind.
+    int32_t get_ContentType() const;
+    bool get_HasSquadrons() const { return hasSquadronRankBrackets; }
     // The next end has passed.
     bool HasEnded() const { return nextEnd.get_IsComplete(); }
 

@@ -8,6 +8,7 @@
 #include "game/core/player/CharacterPublic.h"
 #include "game/core/protocol/PlayersProtocol.h"
 #include "game/features/crew/CrewAvatar.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/events/LeaderboardEntry.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/social/PlayerRecords.h"
@@ -86,6 +87,50 @@ TEST_F(PlayerRecordsTest, TheShortRecordReadsItsFieldsInOrderAndTheLeaderboardRo
             EXPECT_EQ(row->GetRankString().ToUTF8(), "2");
         }
     }
+}
+
+// What the squadron screens and the push dispatcher read of an event.
+TEST_F(PlayerRecordsTest, AnEventRaisesItsBonusPointsChangeOnlyForAPresentChangedValueAndNamesItsContentKind)
+{
+    const Ref<GameEvent> event = ScriptRuntime::New<GameEvent>();
+    int changes = 0;
+    const auto listener = ScriptRuntime::Delegate<void()>::From([&] { ++changes; });
+    event->add_OnBonusVictoryPointsChanged(listener);
+    const auto load = [&](const std::string& json) { EXPECT_TRUE(JsonSerializable::Deserialize(event.Get(), Json::Read(json), 0)) << json; };
+    load(R"({"bonus_victory_points": 5})");
+    EXPECT_EQ(event->bonusVictoryPoints, 5);
+    EXPECT_EQ(changes, 1);
+    load(R"({"bonus_victory_points": 5})");
+    load(R"({"victory_points": 9})");
+    EXPECT_EQ(changes, 1) << "the same value, or no key, raises nothing";
+    EXPECT_EQ(event->bonusVictoryPoints, 5);
+    EXPECT_FALSE(event->get_HasSquadrons());
+    EXPECT_EQ(event->get_ContentType(), -1) << "no content";
+
+    struct Case
+    {
+        const char* json;
+        int32_t kind;
+        bool squadrons;
+    };
+    const Case cases[] = {
+        {R"({"content": {"content_type": "shuttle"}, "squadron_rank_brackets": []})", 0, true},
+        {R"({"content": {"content_type": "gather"}})", 1, true},
+        {R"({"content": {"content_type": "expedition"}, "squadron_rank_brackets": null})", 2, false},
+        {R"({"content": {"content_type": "1"}})", 1, false},
+        {R"({"content": {"content_type": "7"}})", -1, false},
+        {R"({"content": {"content_type": "Gather"}})", -1, false},
+        {R"({"content": {"content_type": "99999999999"}})", -1, false},
+    };
+    for (const Case& c : cases)
+    {
+        load(c.json);
+        EXPECT_EQ(event->get_ContentType(), c.kind) << c.json;
+        EXPECT_EQ(event->get_HasSquadrons(), c.squadrons) << c.json << " (a missing key keeps the brackets as they were)";
+    }
+    event->remove_OnBonusVictoryPointsChanged(listener);
+    load(R"({"bonus_victory_points": 6})");
+    EXPECT_EQ(changes, 1) << "a removed listener hears nothing";
 }
 
 TEST_F(PlayerRecordsTest, ActivityShowsTheTruncatedSecondsLeftInItsColour)

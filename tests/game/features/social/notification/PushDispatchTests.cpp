@@ -21,6 +21,7 @@
 #include "game/core/protocol/PushProtocol.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/protocol/StarbaseProtocol.h"
+#include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/map/FeatureSetup.h"
 #include "game/features/social/Social.h"
@@ -196,7 +197,13 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
         {Keys::kConfiguredToastValue, ArgsMember({"a", "12"}), toasted("Gained 12 points")},
         {Keys::kRestartRequired, "", [this] { return ShownPopup() && bool(ShownPopup()->onConfirm); }},
         {Keys::kRestartOnResume, "", [] { return GameInit::get_instance()->restartOnResume; }},
-        {Keys::kEventChanged, ArgsMember({"77"}), recorded("EventMessages.Refresh(77)")},
+        {Keys::kEventChanged, ArgsMember({"77"}),
+         [this] {
+             for (const GameServerDouble::Call& call : server->Calls())
+                 if (call.path == Protocol::Startup::kRefreshEventPath)
+                     return call.method == "POST" && std::count(call.form.begin(), call.form.end(), std::pair<std::string, std::string>(Protocol::Startup::kEventInstanceKey, "77")) == 1;
+             return false;
+         }},
         {Keys::kBossFightChanged, ArgsMember({"31"}), asked(Protocol::ShipBattleRequest::kBossFightPath)},
         {Keys::kAdaptiveOffer, "", recorded("AdaptiveOfferMessages.GetOffer")},
         {Keys::kStartCutOff, ArgsMember({"0"}), [] { return !UIMgr::get_Instance()->FindPanel<ErrorPanel>(); }},
