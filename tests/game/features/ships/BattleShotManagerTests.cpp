@@ -276,8 +276,8 @@ protected:
         BattleShotManagerTest::SetUp();
         content = std::make_unique<CodeBuiltContent>();
         ray = CodeBuiltShip::Ray(UIMaterial());
-        content->Add(BattleShotManager::kSetupBundle, [this] { return Setup("Setup"); });
-        content->Add(BattleShotManager::kFleetSetupBundle, [this] { return Setup("Fleet setup"); });
+        content->Add(BattleShotManager::kSetupBundle, [this] { return SetupPrefab("Setup"); });
+        content->Add(BattleShotManager::kFleetSetupBundle, [this] { return SetupPrefab("Fleet setup"); });
         for (const char* name : {"enemy_hd", "player_hd", "bg_a", "bg_b", "captain_hd"})
             content->Add(name, [this, name] { return CodeBuiltShip::Build(name, Vector3(), 0, UIMaterial(), ray)->get_gameObject(); });
         battle = Battle::MakeTest();
@@ -301,7 +301,7 @@ protected:
         battle = nullptr;
         GameUITest::TearDown();
     }
-    Ref<GameObject> Setup(const char* name)
+    Ref<GameObject> SetupPrefab(const char* name)
     {
         const Ref<GameObject> root = GameObject::New(String(name));
         const Ref<BattleShotManager> manager = root->AddComponent<BattleShotManager>();
