@@ -162,7 +162,7 @@ varying highp vec2 v_uv;
 void main() {
   lowp vec4 c = texture2D(_MainTex, v_uv);
   lowp vec3 light = texture2D(_Bloom, v_uv).rgb * _Strength * _Tint.rgb;
-#ifdef DIRT_texture2DTURE_ON
+#ifdef DIRT_TEXTURE_ON
   light *= texture2D(_DirtTexture, v_uv).rgb;
 #endif
   gl_FragData[0] = vec4(c.rgb + light, c.a);
@@ -193,7 +193,7 @@ layout(location = 0) out lowp vec4 _glesFragData;
 void main() {
   lowp vec4 c = texture(_MainTex, v_uv);
   lowp vec3 light = texture(_Bloom, v_uv).rgb * _Strength * _Tint.rgb;
-#ifdef DIRT_textureTURE_ON
+#ifdef DIRT_TEXTURE_ON
   light *= texture(_DirtTexture, v_uv).rgb;
 #endif
   _glesFragData = vec4(c.rgb + light, c.a);
@@ -224,7 +224,7 @@ varying highp vec2 v_uv;
 void main() {
   lowp vec4 c = texture2D(_MainTex, v_uv);
   lowp vec3 light = texture2D(_Bloom, v_uv).rgb * _Strength * _Tint.rgb;
-#ifdef DIRT_texture2DTURE_ON
+#ifdef DIRT_TEXTURE_ON
   light *= texture2D(_DirtTexture, v_uv).rgb;
 #endif
   gl_FragData[0] = vec4(c.rgb + light, c.a);
@@ -257,7 +257,7 @@ layout(location = 0) out lowp vec4 _glesFragData;
 void main() {
   lowp vec4 c = texture(_MainTex, v_uv);
   lowp vec3 light = texture(_Bloom, v_uv).rgb * _Strength * _Tint.rgb;
-#ifdef DIRT_textureTURE_ON
+#ifdef DIRT_TEXTURE_ON
   light *= texture(_DirtTexture, v_uv).rgb;
 #endif
   _glesFragData = vec4(c.rgb + light, c.a);
