@@ -31,6 +31,20 @@ int32_t TaaScreenWidth() { return std::max(1, ReravUveruv::Screen::get_width());
 int32_t TaaScreenHeight() { return std::max(1, ReravUveruv::Screen::get_height()); }
 
 float TaaReciprocal(float value) { return value != 0.0f ? 1.0f / value : 0.0f; }
+
+// The property names as the engine's IDs, interned once.
+struct TaaProperties
+{
+    int32_t reprojection = ReravUveruv::Shader::PropertyToID(String(TaaTexts::kReprojection));
+    int32_t texelSize = ReravUveruv::Shader::PropertyToID(String(TaaTexts::kTexelSize));
+    int32_t parameters = ReravUveruv::Shader::PropertyToID(String(TaaTexts::kParameters));
+    int32_t history = ReravUveruv::Shader::PropertyToID(String(TaaTexts::kHistory));
+};
+const TaaProperties& TaaIds()
+{
+    static const TaaProperties s_Ids;
+    return s_Ids;
+}
 }
 
 float TemporalAA::Halton(int32_t index, int32_t base)
@@ -126,7 +140,8 @@ void TemporalAA::OnRenderImage(Texture source, Texture destination)
 
     camera->ResetProjectionMatrix();
     const Matrix4x4 viewProjection = getViewProjMatrix();
-    material->SetMatrix(String(TaaTexts::kReprojection), previousViewProjection * viewProjection.inverse());
+    const TaaProperties& ids = TaaIds();
+    material->SetMatrix(ids.reprojection, previousViewProjection * viewProjection.inverse());
     previousViewProjection = viewProjection;
 
     const Texture written = pingPong ? historyA : historyB;
@@ -137,11 +152,11 @@ void TemporalAA::OnRenderImage(Texture source, Texture destination)
         historyValid = true;
         read = source;
     }
-    material->SetVector(String(TaaTexts::kTexelSize),
+    material->SetVector(ids.texelSize,
                         Vector4(1.0f / float(std::max(1, source->get_width())), 1.0f / float(std::max(1, source->get_height())), 0, 0));
-    material->SetVector(String(TaaTexts::kParameters),
+    material->SetVector(ids.parameters,
                         Vector4(blendParameters.x, 0, TaaReciprocal(blendParameters.z), TaaReciprocal(blendParameters.w)));
-    material->SetTexture(String(TaaTexts::kHistory), read);
+    material->SetTexture(ids.history, read);
 
     written->DiscardContents();
     Graphics::Blit(source, written, material);
