@@ -31,10 +31,10 @@
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Renderer.h"
-#include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/ScriptApi/Transform.h"
 #include "Runtime/UI/Canvas.h"
 
@@ -43,8 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests
