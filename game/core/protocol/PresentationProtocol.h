@@ -63,3 +63,46 @@ inline constexpr char kStrength[] = "_Strength";
 inline constexpr char kTint[] = "_Tint";
 inline constexpr char kDirt[] = "_DirtTexture";
 }
+
+// [SECTION] Temporal antialiasing
+namespace Game::Protocol::Presentation::TemporalAA
+{
+inline constexpr char kShader[] = "Hidden/Game/TemporalAA";
+// Previous view-projection times the inverse of the current one.
+inline constexpr char kReprojection[] = "_Reprojection";
+// (1 / source width, 1 / source height, 0, 0).
+inline constexpr char kTexelSize[] = "_SourceTexel";
+// (history weight, 0, 1 / motion falloff in pixels, 1 / neighbourhood widening).
+inline constexpr char kParameters[] = "_BlendParams";
+inline constexpr char kHistory[] = "_HistoryTex";
+}
+
+// [SECTION] Sun shafts
+namespace Game::Protocol::Presentation::SunShafts
+{
+inline constexpr char kMenuPath[] = "Image Effects/Rendering/Sun Shafts";
+inline constexpr char kShader[] = "Hidden/Game/SunShafts";
+inline constexpr char kSimpleClearShader[] = "Hidden/Game/SimpleClear";
+inline constexpr char kBlurRadius[] = "_BlurRadius4";
+// (viewport x, viewport y, viewport z, max radius).
+inline constexpr char kSunPosition[] = "_SunPosition";
+inline constexpr char kSunThreshold[] = "_SunThreshold";
+inline constexpr char kSunColor[] = "_SunColor";
+inline constexpr char kColorBuffer[] = "_ColorBuffer";
+inline constexpr char kSkybox[] = "_Skybox";
+}
+
+// [SECTION] Blurs
+namespace Game::Protocol::Presentation::Blur
+{
+inline constexpr char kMenuPath[] = "Image Effects/Blur/Blur";
+inline constexpr char kShader[] = "Hidden/Game/ConeTapBlur";
+}
+
+namespace Game::Protocol::Presentation::BlurOptimized
+{
+inline constexpr char kMenuPath[] = "Image Effects/Blur/Blur (Optimized)";
+inline constexpr char kShader[] = "Hidden/Game/SeparableBlur";
+// (step, -step, 0, 0) in source texels.
+inline constexpr char kParameter[] = "_Parameter";
+}

@@ -3,6 +3,8 @@
 #include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/GridMeshes.h"
 #include "game/presentation/effects/PostEffects.h"
+#include "game/presentation/effects/SunShaftsAndBlurs.h"
+#include "game/presentation/effects/TemporalAntialiasing.h"
 
 namespace Game
 {
@@ -11,5 +13,7 @@ void RegisterEffectClasses(ScriptRuntime::ImageBuilder& image)
     RegisterPostEffectClasses(image);
     RegisterGridMeshClasses(image);
     RegisterFogAndLensDirtClasses(image);
+    RegisterTemporalAAClasses(image);
+    RegisterSunShaftsAndBlurClasses(image);
 }
 }
