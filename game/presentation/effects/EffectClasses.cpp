@@ -1,5 +1,6 @@
 #include "game/presentation/effects/EffectClasses.h"
 
+#include "game/presentation/effects/Bloom.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/GridMeshes.h"
 #include "game/presentation/effects/PostEffects.h"
@@ -11,5 +12,6 @@ void RegisterEffectClasses(ScriptRuntime::ImageBuilder& image)
     RegisterPostEffectClasses(image);
     RegisterGridMeshClasses(image);
     RegisterFogAndLensDirtClasses(image);
+    RegisterBloomClasses(image);
 }
 }
