@@ -1,7 +1,7 @@
 // The bloom's composite and its helpers, by pass: 0 screens _MainTex times _Intensity over
 // _ColorBuffer, 1 adds it, 2 averages four texels around each, 3 multiplies _MainTex by the mask in
 // _ColorBuffer, 6 copies, 7 multiplies the target by the mask in _ColorBuffer, 9 adds _MainTex times
-// _Intensity to the target and 10 keeps the brighter of _MainTex and the target; 4, 5 and 8 copy.
+// _Intensity to the target and 10 adds _MainTex to it; 4, 5 and 8 copy.
 Shader "Hidden/Game/BloomScreenBlend" {
 Properties {
   _MainTex ("Bloom", 2D) = "black" {}
@@ -564,7 +564,7 @@ void main() {
     }
   }
   Pass {
-    ZTest Always Cull Off ZWrite Off BlendOp Max Blend One One
+    ZTest Always Cull Off ZWrite Off Blend One One
     Program "vp" {
       SubProgram "gles " { Bind "vertex" vertex Bind "texcoord" texcoord0 "" }
       SubProgram "gles3 " { Bind "vertex" vertex Bind "texcoord" texcoord0 "" }
