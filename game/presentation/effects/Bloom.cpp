@@ -38,28 +38,6 @@ constexpr int32_t kScalarThresholdPass = 0, kColorThresholdPass = 1;
 // Loops the Parts leave unbounded run at most this often.
 constexpr int32_t kLoopBound = 10;
 
-struct PropertyIds
-{
-    int32_t colorBuffer = Shader::PropertyToID(String(BloomTexts::kColorBuffer));
-    int32_t intensity = Shader::PropertyToID(String(BloomTexts::kIntensity));
-    int32_t threshold = Shader::PropertyToID(String(BloomTexts::kThreshold));
-    int32_t maskValue = Shader::PropertyToID(String(BloomTexts::kMaskValue));
-    int32_t offsets = Shader::PropertyToID(String(BloomTexts::kOffsets));
-    int32_t tint = Shader::PropertyToID(String(BloomTexts::kTint));
-    int32_t saturation = Shader::PropertyToID(String(BloomTexts::kSaturation));
-    int32_t stretchWidth = Shader::PropertyToID(String(BloomTexts::kStretchWidth));
-    int32_t flareColors[4] = {Shader::PropertyToID(String(BloomTexts::kFlareColorA)), Shader::PropertyToID(String(BloomTexts::kFlareColorB)),
-                              Shader::PropertyToID(String(BloomTexts::kFlareColorC)), Shader::PropertyToID(String(BloomTexts::kFlareColorD))};
-    int32_t parameter = Shader::PropertyToID(String(BloomTexts::kParameter));
-    int32_t bloomTexture = Shader::PropertyToID(String(BloomTexts::kBloomTexture));
-};
-
-const PropertyIds& Ids()
-{
-    static const PropertyIds s_Ids;
-    return s_Ids;
-}
-
 void FindIfMissing(Ref<Shader>& shader, const char* name)
 {
     if (!IsLive(shader))
@@ -119,6 +97,31 @@ bool AllLive(std::initializer_list<const PostEffectsBase::MaterialRef*> material
 }
 }
 
+// [SECTION] Property IDs
+
+const BloomPropertyIds& BloomPropertyIds::Get()
+{
+    if (ready)
+        return *this;
+    const auto id = [](const char* name) { return String(name); };
+    colorBuffer = id(BloomTexts::kColorBuffer);
+    intensity = id(BloomTexts::kIntensity);
+    threshold = id(BloomTexts::kThreshold);
+    maskValue = id(BloomTexts::kMaskValue);
+    offsets = id(BloomTexts::kOffsets);
+    tint = id(BloomTexts::kTint);
+    saturation = id(BloomTexts::kSaturation);
+    stretchWidth = id(BloomTexts::kStretchWidth);
+    const char* const colors[] = {BloomTexts::kFlareColorA, BloomTexts::kFlareColorB, BloomTexts::kFlareColorC,
+                                  BloomTexts::kFlareColorD};
+    for (int32_t i = 0; i < 4; ++i)
+        flareColors[i] = id(colors[i]);
+    parameter = id(BloomTexts::kParameter);
+    bloomTexture = id(BloomTexts::kBloomTexture);
+    ready = true;
+    return *this;
+}
+
 // [SECTION] Bloom
 
 bool Bloom::CheckResources()
@@ -146,7 +149,7 @@ void Bloom::OnRenderImage(Texture source, Texture destination)
         Graphics::Blit(source, destination);
         return;
     }
-    const PropertyIds& ids = Ids();
+    const BloomPropertyIds& ids = m_Ids.Get();
     doHdr = UsesHdr(hdr, source, *this);
     const int32_t finalPass = doHdr ? kAddBlend : screenBlendMode;
     const RenderTextureFormat format = doHdr ? RenderTextureFormat::ARGBHalf : RenderTextureFormat::Default;
@@ -227,7 +230,7 @@ void Bloom::OnRenderImage(Texture source, Texture destination)
 
 void Bloom::Flares(Texture s, Texture q, float aspect, RenderTextureFormat format)
 {
-    const PropertyIds& ids = Ids();
+    const BloomPropertyIds& ids = m_Ids.Get();
     const Texture f = Temporary(q->get_width(), q->get_height(), format);
     const bool high = quality == BloomQuality::High;
     const int32_t flareBlurs = std::min(flareBlurIterations, kLoopBound);
@@ -287,13 +290,13 @@ void Bloom::Flares(Texture s, Texture q, float aspect, RenderTextureFormat forma
 
 void Bloom::BrightFilter(Color thresholdValue, Texture from, Texture to)
 {
-    brightPassMaterial->SetVector(Ids().threshold, VectorOf(thresholdValue));
+    brightPassMaterial->SetVector(m_Ids.Get().threshold, VectorOf(thresholdValue));
     Graphics::Blit(from, to, brightPassMaterial, kColorThresholdPass);
 }
 
 void Bloom::BrightFilter(float thresholdValue, Texture from, Texture to)
 {
-    brightPassMaterial->SetVector(Ids().threshold, Vector4(thresholdValue, thresholdValue, thresholdValue, thresholdValue));
+    brightPassMaterial->SetVector(m_Ids.Get().threshold, Vector4(thresholdValue, thresholdValue, thresholdValue, thresholdValue));
     Graphics::Blit(from, to, brightPassMaterial, kScalarThresholdPass);
 }
 
@@ -301,7 +304,7 @@ void Bloom::Vignette(Texture from, Texture to)
 {
     if (IsLive(flareVignetteMask))
     {
-        screenBlendMaterial->SetTexture(Ids().colorBuffer, flareVignetteMask);
+        screenBlendMaterial->SetTexture(m_Ids.Get().colorBuffer, flareVignetteMask);
         MarkRestoreExpected(to);
         if (from.Get() == to.Get())
             Graphics::Blit(nullptr, to, screenBlendMaterial, kMaskInPlacePass);
@@ -317,7 +320,7 @@ void Bloom::Vignette(Texture from, Texture to)
 
 void Bloom::BlendFlares(Texture from, Texture to)
 {
-    const PropertyIds& ids = Ids();
+    const BloomPropertyIds& ids = m_Ids.Get();
     const Color colors[] = {flareColorA, flareColorB, flareColorC, flareColorD};
     for (int32_t i = 0; i < 4; ++i)
         lensFlareMaterial->SetVector(ids.flareColors[i], VectorOf(colors[i] * flareIntensity));
@@ -327,7 +330,7 @@ void Bloom::BlendFlares(Texture from, Texture to)
 
 void Bloom::AddTo(float amount, Texture from, Texture to)
 {
-    screenBlendMaterial->SetFloat(Ids().intensity, amount);
+    screenBlendMaterial->SetFloat(m_Ids.Get().intensity, amount);
     MarkRestoreExpected(to);
     Graphics::Blit(from, to, screenBlendMaterial, kAddPass);
 }
@@ -365,7 +368,7 @@ void BloomAndFlares::OnRenderImage(Texture source, Texture destination)
         Graphics::Blit(source, destination);
         return;
     }
-    const PropertyIds& ids = Ids();
+    const BloomPropertyIds& ids = m_Ids.Get();
     doHdr = UsesHdr(hdr, source, *this);
     const int32_t finalPass = doHdr ? Bloom::kAddBlend : screenBlendMode;
     const RenderTextureFormat format = doHdr ? RenderTextureFormat::ARGBHalf : RenderTextureFormat::Default;
@@ -457,8 +460,8 @@ void BloomAndFlares::OnRenderImage(Texture source, Texture destination)
 void BloomAndFlares::BrightFilter(float thresholdValue, float mask, Texture from, Texture to)
 {
     const float scale = doHdr ? 1.0f : 1.0f / (1.0f - thresholdValue);
-    brightPassMaterial->SetVector(Ids().threshold, Vector4(thresholdValue, std::isfinite(scale) ? scale : 0.0f, 0, 0));
-    brightPassMaterial->SetFloat(Ids().maskValue, mask);
+    brightPassMaterial->SetVector(m_Ids.Get().threshold, Vector4(thresholdValue, std::isfinite(scale) ? scale : 0.0f, 0, 0));
+    brightPassMaterial->SetFloat(m_Ids.Get().maskValue, mask);
     Graphics::Blit(from, to, brightPassMaterial);
 }
 
@@ -466,19 +469,19 @@ void BloomAndFlares::Vignette(float amount, Texture from, Texture to)
 {
     if (IsLive(flareVignetteMask))
     {
-        screenBlendMaterial->SetTexture(Ids().colorBuffer, flareVignetteMask);
+        screenBlendMaterial->SetTexture(m_Ids.Get().colorBuffer, flareVignetteMask);
         Graphics::Blit(from, to, screenBlendMaterial, kMaskPass);
     }
     else
     {
-        vignetteMaterial->SetFloat(Ids().intensity, amount);
+        vignetteMaterial->SetFloat(m_Ids.Get().intensity, amount);
         Graphics::Blit(from, to, vignetteMaterial);
     }
 }
 
 void BloomAndFlares::BlendFlares(Texture from, Texture to)
 {
-    const PropertyIds& ids = Ids();
+    const BloomPropertyIds& ids = m_Ids.Get();
     const Color colors[] = {flareColorA, flareColorB, flareColorC, flareColorD};
     for (int32_t i = 0; i < 4; ++i)
         lensFlareMaterial->SetVector(ids.flareColors[i], VectorOf(colors[i] * flareIntensity));
@@ -487,7 +490,7 @@ void BloomAndFlares::BlendFlares(Texture from, Texture to)
 
 void BloomAndFlares::AddTo(float amount, Texture from, Texture to)
 {
-    additiveMaterial->SetFloat(Ids().intensity, amount);
+    additiveMaterial->SetFloat(m_Ids.Get().intensity, amount);
     Graphics::Blit(from, to, additiveMaterial);
 }
 
@@ -517,7 +520,7 @@ void BloomOptimized::OnRenderImage(Texture source, Texture destination)
         Graphics::Blit(source, destination);
         return;
     }
-    const PropertyIds& ids = Ids();
+    const BloomPropertyIds& ids = m_Ids.Get();
     const bool high = resolution == kHighResolution;
     const float m = high ? 1.0f : 0.5f;
     const float size = Finite(blurSize) * m;

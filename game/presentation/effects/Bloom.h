@@ -10,6 +10,15 @@
 
 namespace Game
 {
+// The bloom shaders' property names as script strings, made once per component.
+struct BloomPropertyIds
+{
+    bool ready = false;
+    ScriptRuntime::String colorBuffer, intensity, threshold, maskValue, offsets, tint, saturation, stretchWidth, flareColors[4],
+        parameter, bloomTexture;
+    const BloomPropertyIds& Get();
+};
+
 class Bloom final : public PostEffectsBase
 {
     KORVO_SCRIPT_CLASS(Bloom, PostEffectsBase)
@@ -68,6 +77,7 @@ public:
 
 private:
     void Flares(Texture s, Texture q, float aspect, ReravUveruv::RenderTextureFormat format);
+    BloomPropertyIds m_Ids;
 };
 
 // Deprecated: kept for the scenes that still carry it.
@@ -112,6 +122,9 @@ public:
     void Vignette(float amount, Texture from, Texture to);
     void BlendFlares(Texture from, Texture to);
     void AddTo(float amount, Texture from, Texture to);
+
+private:
+    BloomPropertyIds m_Ids;
 };
 
 class BloomOptimized final : public PostEffectsBase
@@ -137,6 +150,9 @@ public:
     bool CheckResources() override;
     void OnDisable();
     void OnRenderImage(Texture source, Texture destination);
+
+private:
+    BloomPropertyIds m_Ids;
 };
 
 void RegisterBloomClasses(ScriptRuntime::ImageBuilder& image);

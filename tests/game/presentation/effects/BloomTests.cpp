@@ -1,7 +1,7 @@
 // The bloom effects on the UI harness's recording device, with their shaders baked from the game's
 // sources: one 1136 x 640 frame through each (the sizes, the passes' values, every pooled texture
 // back), the iteration clamp, the flare switch, the HDR composite on a half-float source and the
-// copy without shaders; and on OpenGL ES a bright panel's bloom with its anamorphic streak.
+// copy without shaders. The picture is BloomPictureTests.cpp.
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
@@ -13,6 +13,7 @@
 
 #include "ReravUveruv.UI/Image.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -48,6 +49,10 @@ using ReravUveruv::Vector4;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Texts = Protocol::Presentation::Bloom;
+
+constexpr int kHalfFormat = int(ReravUveruv::RenderTextureFormat::ARGBHalf);
+
+void SetHdr(const Ref<Camera>& camera, bool hdr) { static_cast<::Camera*>(camera->GetCachedPtr())->SetHDR(hdr); }
 
 const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] {
     RegisterClass_ScriptMapper();
@@ -107,7 +112,7 @@ protected:
         caps.npotRenderTextures = 2;
         caps.maxRenderTextureSize = 4096;
         caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
-        caps.supportsRenderTextureFormat[kRTFormatARGBHalf] = true;
+        caps.supportsRenderTextureFormat[kHalfFormat] = true;
         mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
         ASSERT_TRUE(ListShaders(*mapper, made)) << "the bloom shaders bake";
@@ -180,7 +185,7 @@ TEST_F(BloomTest, OneFrameThroughBloomWorksAtAQuarterAndAHalfAndReleasesEverythi
     ExpectNoLogs();
     ASSERT_TRUE(bloom->get_enabled());
     const std::vector<std::string> sizes = SurfaceSizes();
-    EXPECT_GE(std::count(sizes.begin(), sizes.end(), "284 x 160"), 4) << "the quarters";
+    EXPECT_EQ(3, std::count(sizes.begin(), sizes.end(), "284 x 160")) << "the most quarters held at once";
     EXPECT_GE(std::count(sizes.begin(), sizes.end(), "568 x 320"), 1) << "the half";
     for (const std::string& size : sizes)
         EXPECT_TRUE(size == "284 x 160" || size == "568 x 320" || size == "1136 x 640") << size;
@@ -228,7 +233,7 @@ TEST_F(BloomTest, AFlareIntensityOfZeroRunsNoFlarePass)
     bloom->flareIntensity = 0.0f;
     RunFrames(1);
     EXPECT_EQ(0.0f, VectorOf(bloom->lensFlareMaterial, Texts::kFlareColorA).w) << "no flares blended";
-    EXPECT_EQ(0.0f, VectorOf(bloom->blurAndFlaresMaterial, Texts::kTint).w) << "no streak tinted";
+    EXPECT_FLOAT_EQ(1.0f, bloom->blurAndFlaresMaterial->GetFloat(String(Texts::kStretchWidth))) << "no streak: the default";
     bloom->flareIntensity = 0.5f;
     RunFrames(1);
     EXPECT_FLOAT_EQ(0.75f * 0.5f, VectorOf(bloom->lensFlareMaterial, Texts::kFlareColorA).w);
@@ -239,7 +244,7 @@ TEST_F(BloomTest, InHdrTheCompositeAddsWhateverTheScreenBlendMode)
     const Ref<Bloom> bloom = eye->AddComponent<Bloom>();
     bloom->screenBlendMode = Bloom::kScreenBlend;
     bloom->quality = Bloom::BloomQuality::Cheap;
-    camera->set_hdr(true);
+    SetHdr(camera, true);
     const Ref<RenderTexture> half = RenderTexture::GetTemporary(1136, 640, 0, ReravUveruv::RenderTextureFormat::ARGBHalf);
     const Ref<RenderTexture> plain = RenderTexture::GetTemporary(1136, 640, 0);
     const Ref<RenderTexture> target = RenderTexture::GetTemporary(1136, 640, 0);
@@ -271,7 +276,7 @@ TEST_F(BloomTest, InHdrTheCompositeAddsWhateverTheScreenBlendMode)
     };
     for (const Case& c : cases)
     {
-        camera->set_hdr(c.cameraHdr);
+        SetHdr(camera, c.cameraHdr);
         bloom->hdr = c.mode;
         recorder->Log().Clear();
         bloom->OnRenderImage(c.source, target);
@@ -279,8 +284,8 @@ TEST_F(BloomTest, InHdrTheCompositeAddsWhateverTheScreenBlendMode)
         EXPECT_EQ(programs[c.pass], LastPrograms()) << "mode " << c.mode << ", camera HDR " << c.cameraHdr;
     }
     // Without half-float textures there is no HDR.
-    GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf] = false;
-    camera->set_hdr(true);
+    GetGraphicsCaps().supportsRenderTextureFormat[kHalfFormat] = false;
+    SetHdr(camera, true);
     bloom->hdr = Bloom::kHdrOn;
     bloom->OnRenderImage(half, target);
     EXPECT_FALSE(bloom->doHdr);
@@ -312,13 +317,14 @@ TEST_F(BloomTest, TheDeprecatedAndTheOptimizedBloomRunTheirPasses)
     recorder->Log().Clear();
     RunFrames(2);
     ExpectNoLogs();
-    const std::vector<std::string> sizes = SurfaceSizes();
-    EXPECT_GE(std::count(sizes.begin(), sizes.end(), "284 x 160"), 1) << "a quarter at low resolution";
     const Vector4 parameter = VectorOf(optimized->fastBloomMaterial, Texts::kParameter);
     EXPECT_FLOAT_EQ(1.5f, parameter.x) << "the second iteration: 1 + blur size x 0.5";
     EXPECT_FLOAT_EQ(0.25f, parameter.z);
     EXPECT_FLOAT_EQ(0.75f, parameter.w);
-    EXPECT_TRUE(IsLive(optimized->fastBloomMaterial->GetTexture(String(Texts::kBloomTexture))));
+    const Ref<ReravUveruv::Texture> blurred = optimized->fastBloomMaterial->GetTexture(String(Texts::kBloomTexture));
+    ASSERT_TRUE(IsLive(blurred));
+    EXPECT_EQ(284, blurred->get_width()) << "a quarter at low resolution";
+    EXPECT_EQ(160, blurred->get_height());
     EXPECT_EQ(0u, GetRenderBufferManager().GetTakenCount());
     const Ref<Material> material = optimized->fastBloomMaterial;
     optimized->set_enabled(false);
@@ -369,68 +375,5 @@ TEST_F(BloomTest, TheMenuPathsAreTheInspectorsOnes)
     EXPECT_EQ("Image Effects/Bloom and Glow/Bloom (Optimized)", menu(ScriptRuntime::ClassOf<BloomOptimized>()));
 }
 
-// On OpenGL ES: a bright bar on a dark field through the bloom with its anamorphic flare, whose
-// streak runs sideways from the bar.
-class BloomPictureTest : public GameUITests::GameUIPictureTest
-{
-protected:
-    void TearDown() override
-    {
-        eye = nullptr;
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
-        SetManagerPtrInContext(kScriptMapper, nullptr);
-        for (int id : made)
-            DestroySingleObject(Object::IDToPointer(id));
-        UILibraryTests::RecordingLogHandler::Entries().clear();
-        GameUIPictureTest::TearDown();
-    }
-    std::vector<int> made;
-    Ref<GameObject> eye;
-};
-
-TEST_P(BloomPictureTest, ABrightBarBloomsWithASidewaysStreak)
-{
-    if (glesMissing)
-        return;
-    ASSERT_TRUE(s_MapperClass);
-    ResetCameraRenderHooks();
-    ResetRenderLoopPaths();
-    InstallRenderLoopHooks();
-    InstallForwardShaderRenderLoop();
-    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
-    SetManagerPtrInContext(kScriptMapper, mapper);
-    ASSERT_TRUE(ListShaders(*mapper, made));
-
-    eye = GameObject::New(String("Eye"));
-    const Ref<Camera> camera = eye->AddComponent<Camera>();
-    camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
-    camera->set_backgroundColor(ReravUveruv::Color(0.05f, 0.05f, 0.1f, 1));
-    const Ref<Bloom> bloom = eye->AddComponent<Bloom>();
-    bloom->intensity = 1.0f;
-    bloom->threshold = 0.4f;
-    bloom->flareIntensity = 2.0f;
-    bloom->flareThreshold = 0.1f;
-    bloom->flareMode = Bloom::kFlareAnamorphic;
-
-    const Ref<GameObject> canvas = Game::Screens::NewCanvas("Canvas", ReravUveruv::RenderMode::ScreenSpaceCamera);
-    static_cast<UI::Canvas*>(canvas->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())
-        ->SetCamera(static_cast<::Camera*>(camera->GetCachedPtr()));
-    const Ref<GameObject> panel = Game::Screens::NewPanel("Bar", canvas);
-    Game::Screens::Place(panel, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(24, 24));
-    panel->AddComponent<ReravUveruv::UI::Image>()->set_color(ReravUveruv::Color(1, 0.95f, 0.85f, 1));
-    RunFrames(3);
-    for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
-        ADD_FAILURE() << int(entry.type) << ": " << entry.message;
-    EXPECT_EQ(0u, GetRenderBufferManager().GetTakenCount());
-    EXPECT_TRUE(MatchesScreenGolden("tests/game/presentation/effects/golden", "bloom"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, BloomPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
-                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
-                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
-                         });
 }
 }
