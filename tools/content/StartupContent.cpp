@@ -24,6 +24,8 @@
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/VirtualFileSystem/File.h"
@@ -177,6 +179,20 @@ std::vector<BundledShader> BundledShaders()
         shaders.push_back(std::move(shader));
     }
     return shaders;
+}
+
+void ListBundledShaderNames(ScriptMapper& mapper)
+{
+    PersistentManager* manager = GetSerializedFilePersistentManager();
+    if (manager == nullptr)
+        return;
+    const std::string file = ContentBundleFilePath(Game::Protocol::Assets::kShaderBundle);
+    for (const BundledShader& shader : BundledShaders())
+    {
+        PPtr<Shader> reference;
+        reference.SetInstanceID(manager->GetInstanceIDFromPathAndFileID(file, shader.pathID));
+        mapper.GetShaders().Add(reference, shader.name);
+    }
 }
 
 std::vector<uint8_t> IntroTrackBank()

@@ -16,6 +16,8 @@
 
 #include "tools/content/ContentBundles.h"
 
+class ScriptMapper;
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -48,6 +50,9 @@ inline constexpr int64_t kFirstBundledShaderPathID = 1000;
 // Every .shader file of the effects' shader folder, by file name; empty (logged) when one cannot
 // be read, names no shader or does not bake.
 std::vector<BundledShader> BundledShaders();
+// Lists every bundled shader under its name in the mapper, as the game's settings managers do: by
+// reference into the shader bundle's file, found once the bundle has loaded it.
+void ListBundledShaderNames(ScriptMapper& mapper);
 
 // The configuration text resources of the data folder's resources container (path, text): the
 // default configuration (a game server and an account service on this machine, guests provisioned,
