@@ -45,9 +45,11 @@ public:
     // among visible ones the last. Null when nothing resolves.
     Shader* Find(const std::string& name) const;
     void Rebuild();
-    void Add(Shader* shader, const std::string& name)
+    void Add(Shader* shader, const std::string& name) { Add(PPtr<Shader>(shader), name); }
+    // A shader that may not be loaded yet (resolved on each Find).
+    void Add(PPtr<Shader> shader, const std::string& name)
     {
-        m_ObjectToName.emplace(PPtr<Shader>(shader), name);
+        m_ObjectToName.emplace(shader, name);
         Rebuild();
     }
     const ObjectToName& GetObjectToName() const { return m_ObjectToName; }

@@ -1,9 +1,10 @@
 #pragma once
 // The space camera's image effects as far as the adaptive quality drives them: each component is
 // switched on and off through its enabled flag and carries the one setting the quality level
-// writes. The fog, the lens dirt and the stencil capture render (effects/FogAndLensDirt.h); the
-// rendering of the others lands with the presentation effects.
+// writes. The fog, the lens dirt and the stencil capture (effects/FogAndLensDirt.h) and the bloom
+// (effects/Bloom.h) render; the rendering of the others lands with the presentation effects.
 
+#include "game/presentation/effects/Bloom.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -20,18 +21,6 @@ public:
     // The two properties a hit punches.
     float intensity = 0;
     float chromaticAberration = 0;
-};
-
-class Bloom final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(Bloom, ReravUveruv::ViroZizuvadez)
-public:
-    enum class BloomQuality : int32_t
-    {
-        Cheap = 0,
-        High = 1,
-    };
-    BloomQuality quality = BloomQuality::High;
 };
 
 class OffScreenParticleCamera final : public ReravUveruv::ViroZizuvadez

@@ -151,6 +151,12 @@ std::string ContentAssetKey(const std::string& bundle, const std::string& asset,
     return key;
 }
 
+std::string ContentBundleFilePath(const std::string& bundle)
+{
+    const std::string cab = CabName(bundle);
+    return "archive:/" + cab + "/" + cab;
+}
+
 std::string ContentSceneKey(const std::string& bundle, const std::string& scene)
 {
     return "assets/" + bundle + "/" + scene + ".unity";

@@ -55,6 +55,9 @@ std::string ContentAssetKey(const std::string& bundle, const std::string& asset,
 // The container key of a scene bundle's scene: "assets/<bundle>/<scene>.unity", as named (scene
 // loads find the scene by that name).
 std::string ContentSceneKey(const std::string& bundle, const std::string& scene);
+// The path the engine gives a bundle's serialized file while the bundle is loaded
+// ("archive:/CAB-<name hash>/CAB-<name hash>"): other files refer to its objects through it.
+std::string ContentBundleFilePath(const std::string& bundle);
 // The archive bytes of one bundle; empty (logged) on failure.
 std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::string& scratchFolder);
 // Every bundle and the manifest bundle (under manifestName, its asset "AssetBundleManifest"),

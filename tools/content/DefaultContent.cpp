@@ -58,6 +58,7 @@
 #include "tools/content/StartupContent.h"
 #include "tools/font-asset-generator/FontAssetGenerator.h"
 #include "game/core/protocol/TextProtocol.h"
+#include "game/core/protocol/AssetsProtocol.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
@@ -118,7 +119,8 @@ struct ExternalResource
 // With `audio` the settings hold an audio manager of the default settings, so the player runs audio.
 bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, const std::vector<std::string>& scenes,
                          const char* productName, const std::vector<std::pair<std::string, std::string>>& resources = {},
-                         const std::vector<ExternalResource>& externals = {}, bool audio = false)
+                         const std::vector<ExternalResource>& externals = {}, bool audio = false,
+                         const std::vector<BundledShader>& bundledShaders = {})
 {
     PlayerSettings* player = ProduceObject<PlayerSettings>();
     InputManager* input = ProduceObject<InputManager>();
@@ -189,6 +191,13 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
                                               PPtr<Object>(standIns.Make<TextAsset>(writer, file, external.pathID)));
         }
         writer.AddObject(*container, kResourceManager + 1);
+    }
+    // The shader bundle's own shaders by name: found once the bundle has loaded them.
+    if (!bundledShaders.empty())
+    {
+        const int bundle = writer.AddExternal(FileIdentifier{ContentBundleFilePath(Game::Protocol::Assets::kShaderBundle), {}, 0});
+        for (const BundledShader& shader : bundledShaders)
+            shaders->GetShaders().Add(standIns.Make<Shader>(writer, bundle, shader.pathID), shader.name);
     }
     if (!FillShaderNames(*shaders, writer, standIns))
     {
@@ -301,7 +310,7 @@ int main(int argc, char** argv)
                                  StartupConfigResources(),
                                  {{Game::Protocol::Text::Resource::kDefaultFont, kStartupFontFile, FontAssetGenerator::kFontAssetPathID,
                                    {FontAssetGenerator::kFontAssetScriptPathID}}},
-                                 true) &&
+                                 true, BundledShaders()) &&
              WriteStartupFont(gameFolder) && WriteStartupScenesAndBundles(gameFolder);
     }
     DestroySingleObject(scripts);

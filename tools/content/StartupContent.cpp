@@ -12,6 +12,7 @@
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/ScreenScenes.h"
+#include "tools/serialized-file-writer/ShaderAssetWriter.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include "Platform/FMOD/SampleBank.h"
@@ -23,12 +24,15 @@
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/VirtualFileSystem/File.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -79,19 +83,24 @@ std::vector<Object*> GalleryClipAssets(const Game::Screens::BuiltScreen& panels)
 }
 
 // The shader bundle: the variant collection lists every built-in shader (in the built-in
-// resources, referred to across files) with its plain variant of the normal pass.
-ContentBundle ShaderBundle()
+// resources, referred to across files) and every bundled shader (baked into the bundle's own
+// file) with its plain variant of the normal pass, so warming it up loads the bundled ones.
+ContentBundle ShaderBundle(const std::vector<BundledShader>& bundled)
 {
     ContentBundle bundle;
     bundle.name = Game::Protocol::Assets::kShaderBundle;
     auto standIns = std::make_shared<ReferenceStandIns>();
-    bundle.objectAssets = [standIns](SerializedFileWriter& writer) {
+    bundle.objectAssets = [standIns, bundled](SerializedFileWriter& writer) {
         ShaderVariantCollection* collection = ProduceObject<ShaderVariantCollection>();
         collection->SetName(Game::Protocol::Assets::kShaderVariantCollection);
         const int resources = writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0});
         for (const BuiltinShaderFile& file : BuiltinShaderFiles())
             collection->GetShaders()[PPtr<Shader>(standIns->Make<Shader>(writer, resources, BuiltinShaderFileID(file)))].variants.push_back(
                 ShaderVariantCollection::VariantInfo());
+        for (const BundledShader& shader : bundled)
+            if (AddBakedShader(writer, shader.pathID, shader.name, shader.text))
+                collection->GetShaders()[PPtr<Shader>(standIns->Make<Shader>(writer, 0, shader.pathID))].variants.push_back(
+                    ShaderVariantCollection::VariantInfo());
         return std::vector<std::pair<std::string, Object*>>{
             {std::string("assets/") + Game::Protocol::Assets::kShaderBundle + "/" + Game::Protocol::Assets::kShaderVariantCollection +
                  ".shadervariants",
@@ -99,6 +108,8 @@ ContentBundle ShaderBundle()
     };
     for (const BuiltinShaderFile& file : BuiltinShaderFiles())
         bundle.objectIdentity += std::string(file.file) + ";";
+    for (const BundledShader& shader : bundled)
+        bundle.objectIdentity += shader.file + "=" + shader.text + ";";
     return bundle;
 }
 
@@ -137,6 +148,52 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     return bool(out);
 }
 } // namespace
+
+std::vector<BundledShader> BundledShaders()
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(KORVO_GAME_EFFECT_SHADERS_DIR, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".shader")
+            files.push_back(entry.path().filename().string());
+    if (error)
+    {
+        ErrorString(std::string("The shader folder '") + KORVO_GAME_EFFECT_SHADERS_DIR + "' cannot be read.");
+        return {};
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<BundledShader> shaders;
+    for (const std::string& file : files)
+    {
+        BundledShader shader{file, "", ReadContentFile(std::string(KORVO_GAME_EFFECT_SHADERS_DIR) + "/" + file),
+                             kFirstBundledShaderPathID + int64_t(shaders.size())};
+        shader.name = ShaderNameOfText(shader.text);
+        ShaderAssetContent content;
+        content.name = shader.name;
+        content.source = shader.text;
+        if (shader.name.empty() || !BakeShaderPrograms(content))
+        {
+            ErrorString("The shader '" + file + "' names no shader or does not bake.");
+            return {};
+        }
+        shaders.push_back(std::move(shader));
+    }
+    return shaders;
+}
+
+void ListBundledShaderNames(ScriptMapper& mapper)
+{
+    PersistentManager* manager = GetSerializedFilePersistentManager();
+    if (manager == nullptr)
+        return;
+    const std::string file = ContentBundleFilePath(Game::Protocol::Assets::kShaderBundle);
+    for (const BundledShader& shader : BundledShaders())
+    {
+        PPtr<Shader> reference;
+        reference.SetInstanceID(manager->GetInstanceIDFromPathAndFileID(file, shader.pathID));
+        mapper.GetShaders().Add(reference, shader.name);
+    }
+}
 
 std::vector<uint8_t> IntroTrackBank()
 {
@@ -209,7 +266,10 @@ std::vector<ContentBundle> StartupBundles()
     for (const ContentBundle& bundle : bundles)
         if (bundle.sceneFile.empty())
             return {};
-    bundles.push_back(ShaderBundle());
+    const std::vector<BundledShader> bundled = BundledShaders();
+    if (bundled.empty())
+        return {};
+    bundles.push_back(ShaderBundle(bundled));
     return bundles;
 }
 

@@ -10,10 +10,13 @@
 // (each the scene's name in lower case, holding the scene of that name; "UI_Panels" also the crew
 // details gallery's step clips kGalleryNextClip and kGalleryPreviousClip), the map bundle holding
 // the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
-// built-in shader's plain variant), and their manifest bundle "AssetBundles". The content-server double serves that
+// built-in shader's plain variant, and every shader of game/presentation/effects/shaders, which the
+// bundle holds baked), and their manifest bundle "AssetBundles". The content-server double serves that
 // folder.
 
 #include "tools/content/ContentBundles.h"
+
+class ScriptMapper;
 
 #include <cstdint>
 #include <string>
@@ -33,6 +36,23 @@ inline constexpr const char* kStartupClientId = "korvo-client";
 // The labels' font asset in the data folder (DejaVu Sans through the font-asset generator), under
 // the rich text kit's default font path in the resources container.
 inline constexpr const char* kStartupFontFile = "lumitext default font";
+
+// A shader of the game's own that the shader bundle holds: baked at a path ID from
+// kFirstBundledShaderPathID on, in file order; the game's shader name map lists it by name.
+struct BundledShader
+{
+    std::string file; // in game/presentation/effects/shaders
+    std::string name; // the name its text gives itself
+    std::string text;
+    int64_t pathID;
+};
+inline constexpr int64_t kFirstBundledShaderPathID = 1000;
+// Every .shader file of the effects' shader folder, by file name; empty (logged) when one cannot
+// be read, names no shader or does not bake.
+std::vector<BundledShader> BundledShaders();
+// Lists every bundled shader under its name in the mapper, as the game's settings managers do: by
+// reference into the shader bundle's file, found once the bundle has loaded it.
+void ListBundledShaderNames(ScriptMapper& mapper);
 
 // The configuration text resources of the data folder's resources container (path, text): the
 // default configuration (a game server and an account service on this machine, guests provisioned,

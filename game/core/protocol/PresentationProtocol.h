@@ -106,3 +106,37 @@ inline constexpr char kShader[] = "Hidden/Game/SeparableBlur";
 // (step, -step, 0, 0) in source texels.
 inline constexpr char kParameter[] = "_Parameter";
 }
+
+// [SECTION] Bloom
+namespace Game::Protocol::Presentation::Bloom
+{
+inline constexpr char kMenuPath[] = "Image Effects/Bloom and Glow/Bloom";
+inline constexpr char kFlaresMenuPath[] = "Image Effects/Bloom and Glow/BloomAndFlares (3.5, Deprecated)";
+inline constexpr char kOptimizedMenuPath[] = "Image Effects/Bloom and Glow/Bloom (Optimized)";
+// Shaders: the composite and its helper passes, the bright passes, the blurs and the flares.
+inline constexpr char kScreenBlendShader[] = "Hidden/Game/BloomScreenBlend";
+inline constexpr char kBrightPassShader[] = "Hidden/Game/BloomBrightPass";
+inline constexpr char kBlurAndFlaresShader[] = "Hidden/Game/BloomBlurAndFlares";
+inline constexpr char kLensFlareShader[] = "Hidden/Game/BloomLensFlare";
+inline constexpr char kVignetteShader[] = "Hidden/Game/BloomVignette";
+inline constexpr char kSeparableBlurShader[] = "Hidden/Game/BloomSeparableBlur";
+inline constexpr char kAdditiveShader[] = "Hidden/Game/BloomAdditive";
+inline constexpr char kFlaresBrightPassShader[] = "Hidden/Game/BloomAndFlaresBrightPass";
+inline constexpr char kOptimizedShader[] = "Hidden/Game/BloomOptimized";
+// Properties.
+inline constexpr char kColorBuffer[] = "_ColorBuffer";
+inline constexpr char kIntensity[] = "_Intensity";
+inline constexpr char kThreshold[] = "_Threshold";
+inline constexpr char kMaskValue[] = "_MaskValue";
+inline constexpr char kOffsets[] = "_Offsets";
+inline constexpr char kTint[] = "_TintColor";
+inline constexpr char kSaturation[] = "_Saturation";
+inline constexpr char kStretchWidth[] = "_StretchWidth";
+inline constexpr char kFlareColorA[] = "_FlareColorA";
+inline constexpr char kFlareColorB[] = "_FlareColorB";
+inline constexpr char kFlareColorC[] = "_FlareColorC";
+inline constexpr char kFlareColorD[] = "_FlareColorD";
+inline constexpr char kParameter[] = "_Parameter";
+// The optimized bloom's blurred image, under the lens dirt's name for its own.
+inline constexpr char kBloomTexture[] = "_Bloom";
+}

@@ -1,5 +1,6 @@
 #include "game/presentation/effects/EffectClasses.h"
 
+#include "game/presentation/effects/Bloom.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/GridMeshes.h"
 #include "game/presentation/effects/PostEffects.h"
@@ -15,5 +16,6 @@ void RegisterEffectClasses(ScriptRuntime::ImageBuilder& image)
     RegisterFogAndLensDirtClasses(image);
     RegisterTemporalAAClasses(image);
     RegisterSunShaftsAndBlurClasses(image);
+    RegisterBloomClasses(image);
 }
 }

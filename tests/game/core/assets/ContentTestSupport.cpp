@@ -22,6 +22,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
@@ -56,6 +57,7 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       RegisterClass_Mesh();
                                       RegisterClass_Shader();
                                       RegisterClass_ShaderVariantCollection();
+                                      RegisterClass_ScriptMapper(); // the bundled shaders by name
                                       Korvo::RegisterClass_Material();
                                       RegisterClass_Texture();
                                       RegisterClass_Texture2D();

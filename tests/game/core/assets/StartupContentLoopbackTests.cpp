@@ -17,6 +17,7 @@
 #include "game/core/player/PlayerRecords.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
+#include "game/core/protocol/PresentationProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
@@ -434,6 +435,13 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     ASSERT_TRUE(shaders);
     ASSERT_TRUE(Pump([&] { return shaders->IsDone(); }, kFrameLimit));
     EXPECT_TRUE(ReravUveruv::As<ReravUveruv::ShaderVariantCollection>(shaders->GetAsset().Get()));
+    // It brought the effects' own shaders, which the game finds by name.
+    for (const char* name : {Protocol::Presentation::Fog::kShader, Protocol::Presentation::LensDirt::kShader,
+                             Protocol::Presentation::Bloom::kScreenBlendShader})
+    {
+        const Ref<ReravUveruv::Shader> shader = ReravUveruv::Shader::Find(String(name));
+        EXPECT_TRUE(shader && shader->get_isSupported()) << name;
+    }
 
     // The restart reloads the first scene: a new start-up component starts again with fresh fields.
     EXPECT_TRUE(first->connected) << "the cloud load let it connect";

@@ -19,6 +19,7 @@
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 
 #include <fstream>
 
@@ -66,6 +67,12 @@ bool StartupContent::Install(const std::string& folder, const std::string& serve
     const std::vector<uint8_t> track = IntroTrackBank();
     std::ofstream(folder + "/" + kIntroTrackFile, std::ios::binary).write(reinterpret_cast<const char*>(track.data()), std::streamsize(track.size()));
     m_PreviousDirectory = GetFileSystem().SetCurrentDirectory(folder);
+    // The shader bundle's shaders by name, as the game's settings managers list them.
+    ScriptMapper* mapper = GetScriptMapper();
+    if (mapper == nullptr && (mapper = m_Mapper = ProduceObject<ScriptMapper>()) != nullptr)
+        SetManagerPtrInContext(kScriptMapper, mapper);
+    if (mapper != nullptr)
+        ListBundledShaderNames(*mapper);
     return scenes.size() == 2 && WriteContentBundles(served, kStartupManifestBundle, StartupBundles());
 }
 
@@ -77,6 +84,12 @@ void StartupContent::Uninstall()
         GetSerializedFilePersistentManager()->SetPathRemap(m_Build->GetScenePathName(i), "");
     SetManagerPtrInContext(kBuildSettings, nullptr);
     DestroySingleObject(m_Build);
+    if (m_Mapper != nullptr)
+    {
+        SetManagerPtrInContext(kScriptMapper, nullptr);
+        DestroySingleObject(m_Mapper);
+        m_Mapper = nullptr;
+    }
     m_Build = nullptr;
     GetFileSystem().SetCurrentDirectory(m_PreviousDirectory);
     SetLoadSceneOperationFactory(nullptr);

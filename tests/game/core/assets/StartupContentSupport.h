@@ -2,7 +2,8 @@
 // The start-up content in a bundle world, as the test and the benchmark run it: the first and the
 // login scene made by the content build's own functions and listed in the build settings, the
 // content's configuration texts pointed at the doubles (kept through single-mode scene loads, as
-// they live only in memory), its bundles in the served folder, and the canned player reply.
+// they live only in memory), its bundles in the served folder, the shader bundle's shaders listed by
+// name, and the canned player reply.
 
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 
 class BuildSettings;
+class ScriptMapper;
 
 namespace GameTests
 {
@@ -33,6 +35,7 @@ public:
 
 private:
     BuildSettings* m_Build = nullptr;
+    ScriptMapper* m_Mapper = nullptr; // made when the context has none
     std::string m_PreviousDirectory;
 };
 }
