@@ -8,8 +8,6 @@ void RegisterImageEffectClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<VignetteAndChromaticAberration>("", "VignetteAndChromaticAberration").Field("blur", &VignetteAndChromaticAberration::blur);
     image.Class<Bloom>("", "Bloom");
-    image.Class<OffScreenParticleCamera>("", "OffScreenParticleCamera").Field("downsampling", &OffScreenParticleCamera::downsampling);
     image.Class<Fisheye>("", "Fisheye");
-    image.Class<DistortionImageEffect>("", "DistortionImageEffect");
 }
 }

@@ -2,6 +2,7 @@
 
 #include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/GridMeshes.h"
+#include "game/presentation/effects/LowResolutionLayers.h"
 #include "game/presentation/effects/PostEffects.h"
 
 namespace Game
@@ -11,5 +12,6 @@ void RegisterEffectClasses(ScriptRuntime::ImageBuilder& image)
     RegisterPostEffectClasses(image);
     RegisterGridMeshClasses(image);
     RegisterFogAndLensDirtClasses(image);
+    RegisterLowResolutionLayerClasses(image);
 }
 }
