@@ -39,6 +39,22 @@ namespace DistortionTexts = Protocol::Presentation::Distortion;
 // The side of each buffer the debug view draws, in pixels.
 constexpr float kDebugTile = 128.0f;
 
+// The shader properties' ids, interned once: no script text is made per frame.
+struct PropertyIds
+{
+    int32_t texel, lowTexel, lowSize, depthScale, threshold, particles, lowDepth, map, scale;
+};
+const PropertyIds& Ids()
+{
+    static const PropertyIds s_Ids = [] {
+        const auto id = [](const char* name) { return ReravUveruv::Shader::PropertyToID(String(name)); };
+        return PropertyIds{id(ParticleTexts::kTexel),      id(ParticleTexts::kLowTexel),  id(ParticleTexts::kLowSize),
+                           id(ParticleTexts::kDepthScale), id(ParticleTexts::kThreshold), id(ParticleTexts::kParticles),
+                           id(ParticleTexts::kLowDepth),   id(DistortionTexts::kMap),     id(DistortionTexts::kScale)};
+    }();
+    return s_Ids;
+}
+
 // A pooled texture's side: never 0, whatever the screen or the divisor.
 int32_t LayerSide(int32_t size, int32_t divisor) { return std::max(1, size / std::max(1, divisor)); }
 
@@ -99,7 +115,7 @@ OffScreenParticleCamera::Texture OffScreenParticleCamera::DownsampleDepth(int32_
     const Texture low = RenderTexture::GetTemporary(LayerSide(width, factor), LayerSide(height, factor), 0);
     if (IsLive(material))
     {
-        material->SetVector(String(ParticleTexts::kTexel), Vector4(texel, texel, 0, 0));
+        material->SetVector(Ids().texel, Vector4(texel, texel, 0, 0));
         Graphics::Blit(source, low, material);
     }
     else
@@ -142,7 +158,7 @@ void OffScreenParticleCamera::RenderLowResolution(Texture source, Texture destin
 {
     const int32_t width = ReravUveruv::Screen::get_width(), height = ReravUveruv::Screen::get_height();
     const Texture lowDepth = DownsampleDepth(width, height, source, downsampleMaterial, factor);
-    ReravUveruv::Shader::SetGlobalTexture(String(ParticleTexts::kLowDepth), lowDepth);
+    ReravUveruv::Shader::SetGlobalTexture(Ids().lowDepth, lowDepth);
     const Texture particles = RenderTexture::GetTemporary(LayerSide(width, factor), LayerSide(height, factor), 0);
 
     particleCamera->CopyFrom(mainCamera);
@@ -159,11 +175,11 @@ void OffScreenParticleCamera::RenderLowResolution(Texture source, Texture destin
     if (IsLive(this) && IsLive(compositeMaterial))
     {
         const float lowWidth = float(lowDepth->get_width()), lowHeight = float(lowDepth->get_height());
-        compositeMaterial->SetVector(String(ParticleTexts::kLowTexel), Vector4(1.0f / lowWidth, 1.0f / lowHeight, 0, 0));
-        compositeMaterial->SetVector(String(ParticleTexts::kLowSize), Vector4(lowWidth, lowHeight, 0, 0));
-        compositeMaterial->SetFloat(String(ParticleTexts::kDepthScale), ParticleTexts::kDepthScaleValue);
-        compositeMaterial->SetFloat(String(ParticleTexts::kThreshold), depthThreshold);
-        compositeMaterial->SetTexture(String(ParticleTexts::kParticles), particles);
+        compositeMaterial->SetVector(Ids().lowTexel, Vector4(1.0f / lowWidth, 1.0f / lowHeight, 0, 0));
+        compositeMaterial->SetVector(Ids().lowSize, Vector4(lowWidth, lowHeight, 0, 0));
+        compositeMaterial->SetFloat(Ids().depthScale, ParticleTexts::kDepthScaleValue);
+        compositeMaterial->SetFloat(Ids().threshold, depthThreshold);
+        compositeMaterial->SetTexture(Ids().particles, particles);
         if (hiQualityUpsample)
             compositeMaterial->EnableKeyword(String(ParticleTexts::kHighQualityKeyword));
         else
@@ -230,8 +246,8 @@ void DistortionImageEffect::OnRenderImage(Texture source, Texture destination)
     distortionCamera->Render();
     if (IsLive(this) && IsLive(material))
     {
-        material->SetTexture(String(DistortionTexts::kMap), map);
-        material->SetFloat(String(DistortionTexts::kScale), distortionScale);
+        material->SetTexture(Ids().map, map);
+        material->SetFloat(Ids().scale, distortionScale);
         Graphics::Blit(source, destination, material);
         if (debugOptions.debugDrawBuffers)
             DrawTiles({{map, Rect(0, 0, kDebugTile, kDebugTile)}});

@@ -3,6 +3,7 @@
 // image. On the recording device with its log off: the CPU bookkeeping, with the heap allocations
 // per frame after warm-up as a counter. On OpenGL ES over Mesa: the GPU time, each frame ended with
 // glFinish and timed by hand (Mesa's threads count).
+#include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/CountedAllocations.h"
 #include "tests/Shared/TestPaths.h"
@@ -12,9 +13,12 @@
 #include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/LowResolutionLayers.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -46,6 +50,9 @@ const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
     RegisterClass_RenderTexture();
 }, true);
 
+// The script Camera.Render as the player installs it: the hidden cameras render.
+void RenderScriptCamera(::Camera& camera, unsigned flags) { camera.StandaloneRender(int(flags), nullptr, std::string()); }
+
 std::string SourceOf(const std::string& path) { return korvotest::ReadFileBytes(korvotest::SourceDir() + path); }
 
 // The harness on the recording device or on OpenGL ES, a camera with the fog chain, and the
@@ -68,6 +75,8 @@ struct FogChain : GameUITests::GameUITest
     bool Start()
     {
         (void)s_ExtraClasses;
+        static const bool s_World = (ScriptComponentTests::InitializeScriptComponentWorld(), true);
+        (void)s_World;
         SetUp();
         if (glesMissing || (level != nullptr && !session))
             return false;
@@ -99,6 +108,9 @@ struct FogChain : GameUITests::GameUITest
         ResetRenderLoopPaths();
         InstallRenderLoopHooks();
         InstallForwardShaderRenderLoop();
+        ScriptCameraServices services;
+        services.standaloneRender = &RenderScriptCamera;
+        SetScriptCameraServices(services);
         SetScreenSize(kWidth, kHeight);
 
         eye = ReravUveruv::GameObject::New(String("Eye"));
@@ -149,6 +161,8 @@ struct FogChain : GameUITests::GameUITest
         eye = nullptr;
         if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
             pool->Cleanup();
+        ImageFilters::CleanupImageFilterGlobals();
+        SetScriptCameraServices(ScriptCameraServices());
         ResetRenderLoopPaths();
         ResetCameraRenderHooks();
         SetManagerPtrInContext(kScriptMapper, nullptr);
