@@ -9,14 +9,15 @@
 #include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Math/Rect.h"
-#include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/Screen.h"
+#include "Runtime/ScriptApi/Texture.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace Game
 {
