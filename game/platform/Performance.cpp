@@ -226,7 +226,7 @@ void PerformanceManager::CaptureLevel(const Ref<Level>& target)
         }
         if (const Ref<OffScreenParticleCamera> particles = object->GetComponent<OffScreenParticleCamera>(); Exists(particles))
         {
-            target->offScreenFactor = Factor(particles->downsampling);
+            target->offScreenFactor = Factor(particles->factor);
             target->offScreenParticles = particles->get_enabled();
         }
         if (const Ref<AlphaSortedGlobalFog> fog = object->GetComponent<AlphaSortedGlobalFog>(); Exists(fog))
@@ -537,7 +537,7 @@ void LODCamera::Apply(const Ref<Level>& level)
     if (Exists(offScreenParticles))
     {
         if (on)
-            offScreenParticles->downsampling = int32_t(level->offScreenFactor);
+            offScreenParticles->factor = int32_t(level->offScreenFactor);
         offScreenParticles->set_enabled(on && level->offScreenParticles);
     }
     if (Exists(distortion))

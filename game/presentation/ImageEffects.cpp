@@ -7,8 +7,6 @@ namespace Game
 void RegisterImageEffectClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<VignetteAndChromaticAberration>("", "VignetteAndChromaticAberration").Field("blur", &VignetteAndChromaticAberration::blur);
-    image.Class<OffScreenParticleCamera>("", "OffScreenParticleCamera").Field("downsampling", &OffScreenParticleCamera::downsampling);
     image.Class<Fisheye>("", "Fisheye");
-    image.Class<DistortionImageEffect>("", "DistortionImageEffect");
 }
 }

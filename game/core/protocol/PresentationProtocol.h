@@ -140,3 +140,41 @@ inline constexpr char kParameter[] = "_Parameter";
 // The optimized bloom's blurred image, under the lens dirt's name for its own.
 inline constexpr char kBloomTexture[] = "_Bloom";
 }
+
+// [SECTION] Low-resolution layers
+namespace Game::Protocol::Presentation::OffScreenParticles
+{
+inline constexpr char kDownsampleShader[] = "Hidden/Game/OffScreenDepthDownsample";
+inline constexpr char kCompositeShader[] = "Hidden/Game/OffScreenParticleComposite";
+inline constexpr char kCameraObject[] = "OffScreenParticleCamera";
+inline constexpr char kMissingDownsampleShader[] = "Off-screen particles: no depth downsample shader set";
+inline constexpr char kMissingCompositeShader[] = "Off-screen particles: no composite shader set";
+// The downsampled depth, published for the particles' own shaders.
+inline constexpr char kLowDepth[] = "_LowResDepthTex";
+// The downsample's texel vector: (1 / width, 1 / width, 0, 0).
+inline constexpr char kTexel[] = "_PixelSize";
+// The composite's (1 / low width, 1 / low height, 0, 0) and (low width, low height, 0, 0).
+inline constexpr char kLowTexel[] = "_LowResPixelSize";
+inline constexpr char kLowSize[] = "_LowResTextureSize";
+// The composite's depth scale, fixed at 32.
+inline constexpr char kDepthScale[] = "_DepthMult";
+inline constexpr float kDepthScaleValue = 32.0f;
+// Shared with the lens dirt's bright-pass threshold.
+inline constexpr char kThreshold[] = "_Threshold";
+inline constexpr char kParticles[] = "_ParticleRT";
+inline constexpr char kHighQualityKeyword[] = "HIGH_QUALITY_UPSAMPLE";
+}
+
+namespace Game::Protocol::Presentation::Distortion
+{
+inline constexpr char kShader[] = "Hidden/Game/Distortion";
+inline constexpr char kCameraObject[] = "DistortionCamera";
+inline constexpr char kMissingShader[] = "Distortion: no shader set";
+inline constexpr char kMap[] = "_DistortionTex";
+inline constexpr char kScale[] = "_DistortionScale";
+}
+
+namespace Game::Protocol::Presentation::MultiResolution
+{
+inline constexpr char kShader[] = "Hidden/Game/MultiResolutionComposite";
+}

@@ -3,6 +3,7 @@
 #include "game/presentation/effects/Bloom.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/GridMeshes.h"
+#include "game/presentation/effects/LowResolutionLayers.h"
 #include "game/presentation/effects/PostEffects.h"
 #include "game/presentation/effects/SunShaftsAndBlurs.h"
 #include "game/presentation/effects/TemporalAntialiasing.h"
@@ -17,5 +18,6 @@ void RegisterEffectClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTemporalAAClasses(image);
     RegisterSunShaftsAndBlurClasses(image);
     RegisterBloomClasses(image);
+    RegisterLowResolutionLayerClasses(image);
 }
 }

@@ -173,7 +173,7 @@ TEST_F(PerformanceTest, ApplyingPushesTheLevelToTheEngineCamerasAndFlotsam)
     EXPECT_FALSE(dirt->get_enabled());
     EXPECT_FALSE(stencil->get_enabled());
     EXPECT_FALSE(bloom->get_enabled());
-    EXPECT_EQ(2, particles->downsampling);
+    EXPECT_EQ(2, particles->factor);
     EXPECT_TRUE(particles->get_enabled() && fog->get_enabled() && fisheye->get_enabled() && distortion->get_enabled());
     EXPECT_EQ(ReravUveruv::DepthTextureMode::Depth, camera->get_depthTextureMode());
     EXPECT_FLOAT_EQ(1.0f, ReravUveruv::QualitySettings::get_lodBias()) << "clamped to [0, 1]";

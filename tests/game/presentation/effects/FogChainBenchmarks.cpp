@@ -1,0 +1,242 @@
+// The fog chain (the alpha-sorted fog, the lens dirt and the off-screen particles, each with its
+// hidden camera and pooled textures) on one 1136 x 640 frame, against one bare blit of the same
+// image. On the recording device with its log off: the CPU bookkeeping, with the heap allocations
+// per frame after warm-up as a counter. On OpenGL ES over Mesa: the GPU time, each frame ended with
+// glFinish and timed by hand (Mesa's threads count).
+#include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
+#include "tests/Shared/BakedShaderLoad.h"
+#include "tests/Shared/CountedAllocations.h"
+#include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/kit/ui/GameUITest.h"
+
+#include "game/core/protocol/PresentationProtocol.h"
+#include "game/presentation/effects/FogAndLensDirt.h"
+#include "game/presentation/effects/LowResolutionLayers.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Export/Graphics/CameraInternalCalls.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Graphics.h"
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Game;
+using ReravUveruv::Camera;
+using ReravUveruv::Graphics;
+using ReravUveruv::RenderTexture;
+using ReravUveruv::Shader;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+constexpr int kWidth = 1136, kHeight = 640, kParticleLayer = 8;
+
+const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
+    RegisterClass_ScriptMapper();
+    RegisterClass_RenderTexture();
+}, true);
+
+// The script Camera.Render as the player installs it: the hidden cameras render.
+void RenderScriptCamera(::Camera& camera, unsigned flags) { camera.StandaloneRender(int(flags), nullptr, std::string()); }
+
+std::string SourceOf(const std::string& path) { return korvotest::ReadFileBytes(korvotest::SourceDir() + path); }
+
+// The harness on the recording device or on OpenGL ES, a camera with the fog chain, and the
+// frame's source and destination.
+struct FogChain : GameUITests::GameUITest
+{
+    explicit FogChain(const glestest::GLESLevel* level) : level(level) {}
+    void TestBody() override {}
+    const glestest::GLESLevel* Level() const override { return level; }
+
+    Ref<Shader> List(const char* name, const std::string& source)
+    {
+        ::Shader* shader = korvotest::MakeBakedShader(name, source);
+        if (shader == nullptr)
+            return nullptr;
+        made.push_back(shader->GetInstanceID());
+        mapper->GetShaders().Add(shader, name);
+        return Ref<Shader>(static_cast<Shader*>(Scripting::ScriptingWrapperFor(shader)));
+    }
+    bool Start()
+    {
+        (void)s_ExtraClasses;
+        static const bool s_World = (ScriptComponentTests::InitializeScriptComponentWorld(), true);
+        (void)s_World;
+        SetUp();
+        if (glesMissing || (level != nullptr && !session))
+            return false;
+        saved = GetGraphicsCaps();
+        if (recorder != nullptr)
+        {
+            GraphicsCaps& caps = GetGraphicsCaps();
+            caps.hasRenderToTexture = true;
+            caps.npotRenderTextures = 2;
+            caps.maxRenderTextureSize = 4096;
+            caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+            caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+            recorder->SetLogging(false);
+        }
+        mapper = ProduceObject<ScriptMapper>();
+        SetManagerPtrInContext(kScriptMapper, mapper);
+        namespace Presentation = Protocol::Presentation;
+        const std::string folder = "/game/presentation/effects/shaders/";
+        List("Hidden/BlitCopy", SourceOf("/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
+        const Ref<Shader> fogShader = List(Presentation::Fog::kShader, SourceOf(folder + "AlphaSortedFog.shader"));
+        List(Presentation::LensDirt::kShader, SourceOf(folder + "LensDirt.shader"));
+        const Ref<Shader> downsample =
+            List(Presentation::OffScreenParticles::kDownsampleShader, SourceOf(folder + "OffScreenDepthDownsample.shader"));
+        const Ref<Shader> composite =
+            List(Presentation::OffScreenParticles::kCompositeShader, SourceOf(folder + "OffScreenParticleComposite.shader"));
+        if (!fogShader || !downsample || !composite)
+            return false;
+        ResetCameraRenderHooks();
+        ResetRenderLoopPaths();
+        InstallRenderLoopHooks();
+        InstallForwardShaderRenderLoop();
+        ScriptCameraServices services;
+        services.standaloneRender = &RenderScriptCamera;
+        SetScriptCameraServices(services);
+        SetScreenSize(kWidth, kHeight);
+
+        eye = ReravUveruv::GameObject::New(String("Eye"));
+        camera = eye->AddComponent<Camera>();
+        camera->set_enabled(false); // the frame below runs the chain itself
+        camera->set_cullingMask(~(1 << kParticleLayer));
+        fog = eye->AddComponent<AlphaSortedGlobalFog>();
+        fog->shader = fogShader;
+        fog->maskColor = ReravUveruv::Color(0.3f, 0.4f, 0.6f, 1);
+        dirt = eye->AddComponent<LensDirtiness>();
+        particles = eye->AddComponent<OffScreenParticleCamera>();
+        particles->downsampleLayers = 1 << kParticleLayer;
+        particles->downsampleDepthFastShader = downsample;
+        particles->compositeShader = composite;
+        capture = eye->AddComponent<StencilCapture>();
+        source = Made();
+        fogged = Made();
+        dirty = Made();
+        destination = Made();
+        return true;
+    }
+    Ref<RenderTexture> Made()
+    {
+        const Ref<RenderTexture> texture = RenderTexture::GetTemporary(kWidth, kHeight, 24);
+        static_cast<::RenderTexture*>(texture->GetCachedPtr())->Create();
+        return texture;
+    }
+    void ChainFrame()
+    {
+        fog->OnRenderImage(source, fogged);
+        dirt->OnRenderImage(fogged, dirty);
+        particles->OnRenderImage(dirty, destination);
+        capture->OnPostRender();
+    }
+    void BlitFrame() { Graphics::Blit(source, destination); }
+    void Stop()
+    {
+        RenderTexture::set_active(nullptr);
+        for (const Ref<RenderTexture>& texture : {source, fogged, dirty, destination})
+            if (texture)
+                RenderTexture::ReleaseTemporary(texture);
+        source = fogged = dirty = destination = nullptr;
+        fog = nullptr;
+        dirt = nullptr;
+        particles = nullptr;
+        capture = nullptr;
+        camera = nullptr;
+        eye = nullptr;
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->Cleanup();
+        ImageFilters::CleanupImageFilterGlobals();
+        SetScriptCameraServices(ScriptCameraServices());
+        ResetRenderLoopPaths();
+        ResetCameraRenderHooks();
+        SetManagerPtrInContext(kScriptMapper, nullptr);
+        for (int id : made)
+            DestroySingleObject(Object::IDToPointer(id));
+        made.clear();
+        if (mapper != nullptr)
+            GetGraphicsCaps() = saved;
+        TearDown();
+    }
+
+    const glestest::GLESLevel* level;
+    GraphicsCaps saved;
+    ScriptMapper* mapper = nullptr;
+    std::vector<int> made;
+    Ref<ReravUveruv::GameObject> eye;
+    Ref<Camera> camera;
+    Ref<AlphaSortedGlobalFog> fog;
+    Ref<LensDirtiness> dirt;
+    Ref<OffScreenParticleCamera> particles;
+    Ref<StencilCapture> capture;
+    Ref<RenderTexture> source, fogged, dirty, destination;
+};
+
+template <void (FogChain::*Frame)()>
+void CpuFrames(benchmark::State& state)
+{
+    FogChain chain(nullptr);
+    if (!chain.Start())
+    {
+        state.SkipWithError("the harness or the shaders did not start");
+        chain.Stop();
+        return;
+    }
+    for (int i = 0; i < 20; ++i) // the pool's textures made, the materials and cameras made
+        (chain.*Frame)();
+    const long before = korvotest::g_Allocations.load();
+    for (auto _ : state)
+        (chain.*Frame)();
+    state.counters["allocs_per_frame"] =
+        double(korvotest::g_Allocations.load() - before) / double(std::max<int64_t>(1, state.iterations()));
+    chain.Stop();
+}
+
+void BM_FogChainBookkeeping(benchmark::State& state) { CpuFrames<&FogChain::ChainFrame>(state); }
+void BM_BareBlitBookkeeping(benchmark::State& state) { CpuFrames<&FogChain::BlitFrame>(state); }
+BENCHMARK(BM_FogChainBookkeeping);
+BENCHMARK(BM_BareBlitBookkeeping);
+
+template <void (FogChain::*Frame)()>
+void GpuFrames(benchmark::State& state)
+{
+    FogChain chain(&glestest::kGLESLevels[1]);
+    if (!chain.Start())
+    {
+        state.SkipWithError("no OpenGL ES over surfaceless EGL");
+        chain.Stop();
+        return;
+    }
+    for (int i = 0; i < 10; ++i)
+        (chain.*Frame)();
+    glFinish();
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        (chain.*Frame)();
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    chain.Stop();
+}
+
+void BM_FogChainGpu(benchmark::State& state) { GpuFrames<&FogChain::ChainFrame>(state); }
+void BM_FullScreenBlitGpu(benchmark::State& state) { GpuFrames<&FogChain::BlitFrame>(state); }
+BENCHMARK(BM_FogChainGpu)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenBlitGpu)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
