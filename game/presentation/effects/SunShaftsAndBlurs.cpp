@@ -68,18 +68,25 @@ Ref<Material>& SharedBlurMaterial()
     return s_Material;
 }
 
-// The four taps of the cone blur, filled before each blit.
-Ref<ScriptRuntime::Array<Vector2>>& ConeTaps()
+Ref<ScriptRuntime::Array<Vector2>>& ConeTapStore()
 {
     static Ref<ScriptRuntime::Array<Vector2>> s_Taps;
-    if (!s_Taps)
-        s_Taps = ScriptRuntime::NewArray<Vector2>(4);
     return s_Taps;
 }
 
+// The four taps of the cone blur, filled before each blit; made on first use.
+Ref<ScriptRuntime::Array<Vector2>>& ConeTaps()
+{
+    Ref<ScriptRuntime::Array<Vector2>>& taps = ConeTapStore();
+    if (!taps)
+        taps = ScriptRuntime::NewArray<Vector2>(4);
+    return taps;
+}
+
+// The reset only lets go: it runs in processes whose image holds no vector class.
 [[maybe_unused]] const bool s_BlurReset = (ScriptRuntime::RegisterResetHook("Blur", [] {
                                               SharedBlurMaterial() = nullptr;
-                                              ConeTaps() = nullptr;
+                                              ConeTapStore() = nullptr;
                                           }),
                                           true);
 
