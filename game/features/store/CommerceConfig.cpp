@@ -9,7 +9,12 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Game
 {
@@ -116,10 +121,53 @@ std::string CommerceConfig::StandaloneName(const String& bundleSymbol)
     return std::string(Commerce::kStandalonePrefix) + (bundleSymbol.IsNull() ? std::string() : bundleSymbol.ToUTF8());
 }
 
+namespace
+{
+// The bundle symbols that have a standalone store front (each front name after the prefix), by
+// hash: one sort, then a look-up per bundle that compares texts only on equal hashes.
+class StandaloneSymbols
+{
+public:
+    explicit StandaloneSymbols(const CommerceList<StoreFronts>& storefronts)
+    {
+        const std::string_view prefix(Commerce::kStandalonePrefix);
+        m_Entries.reserve(size_t(storefronts->Count()));
+        for (int32_t i = 0; i < storefronts->Count(); ++i)
+            if (const Ref<StoreFronts>& front = (*storefronts)[i]; front && !front->name.IsNull())
+            {
+                const std::u16string_view name = front->name.Units();
+                if (name.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name.begin(),
+                                                               [](char a, char16_t b) { return char16_t(static_cast<unsigned char>(a)) == b; }))
+                    m_Entries.push_back({Hash(name.substr(prefix.size())), name.substr(prefix.size())});
+            }
+        std::sort(m_Entries.begin(), m_Entries.end(), [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    }
+    bool Contains(std::u16string_view symbol) const
+    {
+        const size_t hash = Hash(symbol);
+        auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), hash, [](const Entry& e, size_t h) { return e.hash < h; });
+        for (; it != m_Entries.end() && it->hash == hash; ++it)
+            if (it->symbol == symbol)
+                return true;
+        return false;
+    }
+
+private:
+    struct Entry
+    {
+        size_t hash;
+        std::u16string_view symbol;
+    };
+    static size_t Hash(std::u16string_view text) { return std::hash<std::u16string_view>()(text); }
+    std::vector<Entry> m_Entries;
+};
+}
+
 Ref<CurrencyBundle> CommerceConfig::FirstAdequateStandaloneBundle(int32_t required) const
 {
     if (!currencyBundles)
         return nullptr;
+    const std::optional<StandaloneSymbols> standalone = storefronts ? std::optional<StandaloneSymbols>(storefronts) : std::nullopt;
     Ref<CurrencyBundle> best, largest;
     int64_t bestAmount = 0, largestAmount = 0;
     for (int32_t i = 0; i < currencyBundles->Count(); ++i)
@@ -130,7 +178,7 @@ Ref<CurrencyBundle> CommerceConfig::FirstAdequateStandaloneBundle(int32_t requir
         const int64_t amount = bundle->TotalObtain(std::string_view(Commerce::kStandaloneCurrency));
         if (amount <= 0)
             continue;
-        if (storefronts && !FindStorefront(String(StandaloneName(bundle->symbol))))
+        if (standalone && !standalone->Contains(bundle->symbol.Units()))
             continue;
         if (!largest || amount > largestAmount)
         {
