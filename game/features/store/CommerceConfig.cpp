@@ -1,6 +1,5 @@
 #include "game/features/store/CommerceConfig.h"
 
-#include "game/core/protocol/ServerConfigProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/items/Rewards.h"

@@ -15,6 +15,8 @@
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Game
 {

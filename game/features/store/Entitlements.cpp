@@ -1,12 +1,11 @@
 #include "game/features/store/Entitlements.h"
 
 #include "game/core/json/ArrayDict.h"
+#include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/util/SafeEvent.h"
-
-#include "game/core/json/JsonReader.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"

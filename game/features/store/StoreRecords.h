@@ -11,7 +11,6 @@
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
-#include <set>
 #include <string>
 
 namespace Game
