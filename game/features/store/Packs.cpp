@@ -77,6 +77,6 @@ void RegisterPackClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<OpenPack>("", "OpenPack").Field("id", &OpenPack::id).Field("key", &OpenPack::key);
     image.Class<RewardWrapper>("", "RewardWrapper").Field("pack", &RewardWrapper::pack);
-    image.Class<Choice>("", "PackChoice").Field("text", &Choice::text);
+    image.Class<Choice>("", "Choice").Field("text", &Choice::text);
 }
 }
