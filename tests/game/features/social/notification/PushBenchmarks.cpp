@@ -1,6 +1,7 @@
 // Dispatching 10,000 commerce-refresh pushes through the client's classification and the
-// dispatcher (the refresh is recorded, not sent) against parsing the same texts into the JSON value
-// alone; and the timing row's text (20,000 front insertions) against one append of its final text.
+// dispatcher (each builds and starts its currency refresh, which no server answers) against
+// parsing the same texts into the JSON value alone; and the timing row's text (20,000 front
+// insertions) against one append of its final text.
 #include "tests/game/features/social/notification/PushFuzzBody.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
