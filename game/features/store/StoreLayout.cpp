@@ -3,9 +3,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/store/StorePanels.h"
 #include "game/util/ImageRef.h"
-#include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -111,29 +109,6 @@ void StoreLayout::Serialize(IStreamSerializer& stream)
 
 Ref<StoreLayoutGrid> StoreLayout::FirstGrid() const { return grids && grids->Count() > 0 ? (*grids)[0] : nullptr; }
 
-void StoreContentPrefab::Set(Ref<StoreLayoutGrid> entry, String layout, int32_t index, Ref<ScriptingObject>)
-{
-    grid = entry;
-    layoutName = layout;
-    StandInCalls::Record("StoreContentPrefab.Set(" + (entry && !entry->name.IsNull() ? entry->name.ToUTF8() : std::string()) + "," +
-                         (layout.IsNull() ? std::string() : layout.ToUTF8()) + "," + std::to_string(index) + ")");
-}
-
-int32_t StoreContentPrefab::OfferId() const
-{
-    const Ref<StoreContent> content = grid ? grid->FirstContent() : nullptr;
-    return content && content->offer ? content->offer->id : 0;
-}
-
-void StoreContentPrefab::GotoLink() { GotoAndReturnLink(); }
-
-Ref<UIPanel> StoreContentPrefab::GotoAndReturnLink()
-{
-    StandInCalls::Record("StoreContentPrefab.GotoLink(" + std::to_string(OfferId()) + ")");
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? Ref<UIPanel>(manager->GotoPanel<SpecialOfferPanel>().Get()) : nullptr;
-}
-
 void AdNotificationIcon::Set(String key)
 {
     adKey = key;
@@ -180,7 +155,7 @@ void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StoreLayoutGrid>("", "StoreLayoutGrid");
     image.Class<StoreLayout>("", "StoreLayout");
     image.Class<RefreshInfo>("", "StoreLayoutRefreshInfo");
-    image.Class<StoreContentPrefab>("", "StoreContentPrefab");
+    RegisterStoreTileClasses(image);
     image.Class<AdNotificationIcon>("", "AdNotificationIcon");
 }
 }

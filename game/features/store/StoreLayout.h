@@ -65,23 +65,6 @@ KORVO_DATA_RECORD(StoreLayout)
     ScriptRuntime::Ref<StoreLayoutGrid> FirstGrid() const;
 };
 
-// A store tile: what it was filled with and which links it followed are recorded
-// ("StoreContentPrefab.Set(name,layout,index)", "StoreContentPrefab.GotoLink").
-class StoreContentPrefab final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(StoreContentPrefab, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<StoreLayoutGrid> grid;
-    ScriptRuntime::String layoutName;
-
-    void Set(ScriptRuntime::Ref<StoreLayoutGrid> entry, ScriptRuntime::String layout, int32_t index, ScriptRuntime::Ref<ScriptingObject> context);
-    // The offer id of the tile's content, or 0.
-    int32_t OfferId() const;
-    // Opens the registered special-offer panel.
-    void GotoLink();
-    ScriptRuntime::Ref<UIPanel> GotoAndReturnLink();
-};
-
 // The rewarded-video badge of an ad key (recorded: "AdNotificationIcon.Set(key)").
 class AdNotificationIcon final : public ReravUveruv::ViroZizuvadez
 {
@@ -107,3 +90,5 @@ ScriptRuntime::Ref<StoreLayout> GenerateAdaptiveStoreLayout();
 
 void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image);
 }
+
+#include "game/features/store/StoreTile.h"
