@@ -52,3 +52,37 @@ inline constexpr char kExchangeSourceCurrency[] = "source_currency";
 inline constexpr char kExchangeRates[] = "rates";
 inline constexpr char kExchangesDone[] = "exchanges_done";
 }
+
+// The spending confirmation's texts: localisation keys, and the fixed literals it composes with.
+namespace Game::Protocol::PurchasePopup
+{
+inline constexpr char kConfirmLabelKey[] = "purchase_popup_confirm";
+inline constexpr char kConfirmFormatKey[] = "purchase_popup_confirm_format";          // {0} message, {1} cost
+inline constexpr char kNotEnoughTitleKey[] = "purchase_popup_not_enough_title";       // {0} short name
+inline constexpr char kShortfallKey[] = "purchase_popup_shortfall";                   // {0} missing, {1} name
+inline constexpr char kNotEnoughKey[] = "purchase_popup_not_enough";                  // {0} name
+inline constexpr char kHonorHintKey[] = "purchase_popup_honor_hint";
+inline constexpr char kMeritsHintKey[] = "purchase_popup_merits_hint";
+inline constexpr char kCrewQuartersLabelKey[] = "purchase_popup_crew_quarters";
+inline constexpr char kDailyMissionsLabelKey[] = "purchase_popup_daily_missions";
+inline constexpr char kExchangeTitleKey[] = "purchase_popup_exchange_title";
+inline constexpr char kExchangePromptKey[] = "purchase_popup_exchange_prompt";
+inline constexpr char kExchangeLabelKey[] = "purchase_popup_exchange";
+inline constexpr char kExchangesUsedKey[] = "purchase_popup_exchanges_used";          // {0} done, {1} limit
+inline constexpr char kLimitTitleKey[] = "purchase_popup_limit_title";                // {0} short name
+inline constexpr char kLimitTextKey[] = "purchase_popup_limit_text";                  // {0} name, {1} limit
+inline constexpr char kVipLimitTitleKey[] = "purchase_popup_vip_limit_title";
+inline constexpr char kVipHintKey[] = "purchase_popup_vip_hint";
+inline constexpr char kVipBenefitsLabelKey[] = "purchase_popup_vip_benefits";
+inline constexpr char kStoreLabelKey[] = "purchase_popup_store";
+inline constexpr char kStoreExplanationKey[] = "purchase_popup_store_explanation";
+inline constexpr char kNoBundleTitleKey[] = "purchase_popup_no_bundle_title";
+inline constexpr char kNoBundleMessageKey[] = "purchase_popup_no_bundle_message";
+inline constexpr char kWatchVideoTextKey[] = "purchase_popup_watch_video";
+
+inline constexpr char kCostSeparator[] = " "; // between the amount and the currency name
+inline constexpr char kSeparator[] = "\n\n";
+inline constexpr char kExchangeAmountPrefix[] = "+";
+inline constexpr char kWatchVideoLabel[] = "watch_video";
+inline constexpr char kWatchVideoImage[] = "icon_watch_video";
+}

@@ -3,6 +3,7 @@
 // activities panel's type, the purchase results panel with its reward list, and unopened packs.
 
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -23,44 +24,6 @@ class LumitextUI;
 }
 class ImageRef;
 class WebSprite;
-
-// The purchase popup, the least its callers need until the store's popups land: the exchange of a
-// currency is recorded (StandInCalls); a purchase through the builder completes at once when the
-// account can pay and no message is set, asks with the message when it can pay, and otherwise is
-// recorded ("PurchasePopupPanel.Show(amount,currency)") and offers the currency's exchange.
-//
-//   PurchasePopupPanel::Build().Cost(cost).OnCompletion(craft).Show();
-class PurchasePopupPanel
-{
-public:
-    static void OpenExchange(Currency currency, ScriptRuntime::String message);
-
-    class Builder
-    {
-    public:
-        Builder& Message(ScriptRuntime::String text) { m_Message = std::move(text); return *this; }
-        Builder& Cost(ScriptRuntime::Ref<Game::Cost> cost) { m_Cost = std::move(cost); return *this; }
-        Builder& OnCompletion(std::function<void()> action) { m_OnCompletion = std::move(action); return *this; }
-        Builder& DisableKaironTimerText() { m_TimerText = false; return *this; }
-        // A second line under the message (none when empty).
-        Builder& LimitText(ScriptRuntime::String text) { m_Limit = std::move(text); return *this; }
-        // The VIP level's limit is reached: the popup only tells so (recorded:
-        // "PurchasePopupPanel.VipLimitHit(message)") and never completes.
-        Builder& VipLimitHit() { m_VipLimitHit = true; return *this; }
-        void Show();
-
-    private:
-        ScriptRuntime::String m_Message;
-        ScriptRuntime::Ref<Game::Cost> m_Cost;
-        std::function<void()> m_OnCompletion;
-        bool m_TimerText = true;
-        ScriptRuntime::String m_Limit;
-        bool m_VipLimitHit = false;
-    };
-    static Builder Build() { return Builder(); }
-    // Whether the account holds the cost; installed by the player model (none: nothing is payable).
-    static std::function<bool(const ScriptRuntime::Ref<Game::Cost>&)>& PayabilityCheck();
-};
 
 // The VIP panel, the least the replicator's offer needs until the store's screens land.
 class VipPanel final : public UIPanel
