@@ -117,6 +117,9 @@ bool PurchasePopupPanel::CanPay(const Ref<Cost>& cost)
 
 void PurchasePopupPanel::Builder::Show()
 {
+    const Ref<PurchasePopupPanel> panel = m_Panel;
+    if (!IsLiveObject(panel.Get()))
+        return ShowWithoutPanel();
     if (m_Exchange == Currency::None && !m_VipLimitHit)
     {
         if (!m_Cost || (Empty(m_Message) && CanPay(m_Cost)))
@@ -127,9 +130,6 @@ void PurchasePopupPanel::Builder::Show()
             return;
         }
     }
-    const Ref<PurchasePopupPanel> panel = m_Panel;
-    if (!IsLiveObject(panel.Get()))
-        return ShowWithoutPanel();
 
     panel->set_TimerText(String());
     panel->SetBody(m_Message.IsNull() ? String("") : m_Message);
@@ -165,7 +165,15 @@ void PurchasePopupPanel::Builder::ShowWithoutPanel()
     std::string message = Utf8(m_Message);
     if (!Empty(m_LimitMessage))
         message = (message.empty() ? std::string() : message + "\n") + Utf8(m_LimitMessage);
-    if (CanPay(m_Cost))
+    const bool payable = !m_Cost || CanPay(m_Cost);
+    if (payable && message.empty())
+    {
+        const std::function<void()> completion = m_OnCompletion;
+        if (completion)
+            completion();
+        return;
+    }
+    if (payable)
     {
         const std::function<void()> completion = m_OnCompletion;
         ConfirmationPopupPanel::Build()

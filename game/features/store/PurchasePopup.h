@@ -8,8 +8,9 @@
 //   PurchasePopupPanel::Build().Cost(cost).TMessage(key, name).OnCompletion(buy).Show();
 //
 // The popup sends only exchange requests; the completion sends the feature's own. Without a
-// registered popup (screens shown on their own) the builder keeps the skip rule, confirms an
-// affordable cost with the confirmation popup and records the rest (StandInCalls).
+// registered popup (screens shown on their own) the builder runs the completion when the cost is
+// payable and there is nothing to say, asks with the confirmation popup when there is, and records
+// the rest (StandInCalls).
 
 #include "game/features/store/StoreRecords.h"
 #include "game/features/store/StoreTypes.h"

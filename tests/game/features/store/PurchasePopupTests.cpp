@@ -567,9 +567,7 @@ TEST_F(SpendingConfirmationTest, ACompletionThatDestroysThePopupIsSurvived)
     RunFrames(1);
     popup->OnConfirmClick();
     RunFrames(1);
-    int ran = 0;
-    PurchasePopupPanel::Build().Cost(Cost::Make(10, Currency::Credits)).OnCompletion([&ran] { ++ran; }).Show();
-    EXPECT_EQ(ran, 1) << "the skip rule needs no popup";
+    EXPECT_FALSE(UIMgr::get_Instance()->FindPanel<PurchasePopupPanel>());
 }
 
 TEST_F(SpendingConfirmationTest, WithoutARegisteredPopupTheBuilderConfirmsOrRecords)
@@ -580,6 +578,9 @@ TEST_F(SpendingConfirmationTest, WithoutARegisteredPopupTheBuilderConfirmsOrReco
     PurchasePopupPanel::Build().Cost(Cost::Make(10, Currency::Credits)).Show();
     PurchasePopupPanel::OpenExchange(Currency::Kairons, String(""));
     PurchasePopupPanel::Build().Message(String("Limit")).VipLimitHit().Show();
+    int ran = 0;
+    PurchasePopupPanel::Build().Cost(Cost::Make(5, Currency::Credits)).OnCompletion([&ran] { ++ran; }).Show();
+    EXPECT_EQ(ran, 1) << "payable with nothing to say";
     EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"PurchasePopupPanel.Show(10,0)", "PurchasePopupPanel.OpenExchange(0,)",
                                                                "PurchasePopupPanel.OpenExchange(3,)", "PurchasePopupPanel.VipLimitHit(Limit)"}));
 }
