@@ -5,6 +5,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/social/notification/Notification.h"
+#include "game/features/store/CommerceConfig.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
@@ -78,8 +79,10 @@ String CostText(const Ref<Cost>& cost)
 // The store front of the first standalone bundle that covers the amount; null when none does.
 String StandaloneFrontFor(int32_t amount)
 {
-    (void)amount;
-    return String();
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const Ref<CommerceConfig> commerce = config && config->gameConfig ? config->gameConfig->commerce : nullptr;
+    const Ref<CurrencyBundle> bundle = commerce ? commerce->FirstAdequateStandaloneBundle(amount) : nullptr;
+    return bundle ? String(CommerceConfig::StandaloneName(bundle->symbol)) : String();
 }
 }
 

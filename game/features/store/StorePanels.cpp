@@ -11,11 +11,6 @@
 
 namespace Game
 {
-namespace
-{
-inline constexpr char kPackSymbolMember[] = "symbol";
-}
-
 void BuyButton::Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Cost>& cost)
 {
     // A price still animating from an earlier SetAnimated would overwrite this one.
@@ -96,19 +91,6 @@ void StimPackTimer::Show(bool show)
     StandInCalls::Record(std::string("StimPackTimer.Show(") + (show ? "true" : "false") + ")");
 }
 
-void OpenPack::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Protocol::Response::kIdMember, id);
-    stream.Serialize(kPackSymbolMember, symbol);
-}
-
-ScriptRuntime::Ref<RewardWrapper> OpenPack::MakeRewardWrapper(ScriptRuntime::Ref<OpenPack> pack)
-{
-    const ScriptRuntime::Ref<RewardWrapper> reward = ScriptRuntime::New<RewardWrapper>();
-    reward->pack = pack;
-    return reward;
-}
-
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<DailyActivityPanel>("", "DailyActivityPanel");
@@ -118,8 +100,7 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
     image.Class<StimPackTimer>("", "StimPackTimer");
     image.Class<VipPanel>("", "VipPanel");
-    image.Class<OpenPack>("", "OpenPack").Field("id", &OpenPack::id).Field("symbol", &OpenPack::symbol);
-    image.Class<RewardWrapper>("", "RewardWrapper").Field("pack", &RewardWrapper::pack);
+    RegisterPackClasses(image);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
         .Field("rewards", &PurchaseResultsPanel::rewards)
         .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled);

@@ -46,7 +46,8 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Texts = Protocol::PurchasePopup;
 
-inline constexpr char kExchangePath[] = "/commerce/exchange";
+namespace Request = Protocol::CommerceRequest;
+constexpr auto& kExchangePath = Request::kExchangePath;
 
 GameServerDouble::Reply Ok()
 {
@@ -249,7 +250,7 @@ protected:
     }
     static std::vector<std::pair<std::string, std::string>> ExchangeForm(Currency from, Currency to, int32_t count)
     {
-        return {{"from", std::to_string(int32_t(from))}, {"to", std::to_string(int32_t(to))}, {"count", std::to_string(count)}};
+        return {{Request::kFromKey, std::to_string(int32_t(from))}, {Request::kToKey, std::to_string(int32_t(to))}, {Request::kCountKey, std::to_string(count)}};
     }
 
     GameServerDouble server;
