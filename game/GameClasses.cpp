@@ -210,6 +210,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     RegisterBuyButtonClasses(image); // after the texts and web sprites it holds
+    RegisterBoostClasses(image);     // after the texts its timer shows
     RegisterNotificationPopupFields(); // after the title label and the icon's web sprite
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
     RegisterQuestLineClasses(image);   // after the stars its nodes hold

@@ -216,3 +216,21 @@ inline constexpr char kClaimed[] = "claimed";
 inline constexpr char kSeparator = ':';
 inline constexpr char kRefreshPath[] = "/commerce/entitlements";
 }
+// The boost's server form, in this order, and its debug summary (time left, percent, factors).
+namespace Game::Protocol::Boost
+{
+inline constexpr char kExpiresIn[] = "expires_in";
+inline constexpr char kPercent[] = "percent";
+inline constexpr char kFirstFactor[] = "factor_a";
+inline constexpr char kSecondFactor[] = "factor_b";
+inline constexpr char kDebugFormat[] = "Stim pack: {0} left, {1}% off energy, factors {2} / {3}";
+}
+
+// The buy button: the text between a cost's amount and its currency name, and the palette entry
+// of the price animation's highlight.
+namespace Game::Protocol::BuyButtonText
+{
+inline constexpr char kCostSeparator[] = " ";
+inline constexpr int32_t kHighlightEntry = 45;
+}
+

@@ -146,8 +146,7 @@ protected:
         button->button = host->AddComponent<ReravUveruv::UI::Button>();
         button->label = Label("Label", host);
         button->costGroup = MakeRect("Cost", host);
-        button->amountLabel = Label("Amount", button->costGroup);
-        button->currencyLabel = Label("Currency", button->costGroup);
+        button->costLabel = Label("CostText", button->costGroup);
         return button;
     }
     // The popup's layout under one window (the panel turns its direct children on when entered).
@@ -213,9 +212,8 @@ protected:
     // The confirm button's amount, or "" when it shows no cost.
     std::string ConfirmCost() const
     {
-        if (!popup->confirmButton->costGroup->get_activeSelf())
-            return "";
-        return Text(popup->confirmButton->amountLabel);
+        const String amount = popup->confirmButton->ShownPrices().second;
+        return popup->confirmButton->costGroup->get_activeSelf() && !amount.IsNull() ? amount.ToUTF8() : "";
     }
     void Confirm()
     {
