@@ -88,6 +88,8 @@ inline constexpr char kSeparator[] = "\n\n";
 inline constexpr char kExchangeAmountPrefix[] = "+";
 inline constexpr char kWatchVideoLabel[] = "watch_video";
 inline constexpr char kWatchVideoImage[] = "icon_watch_video";
+}
+
 // The commerce requests: paths and parameter keys. One id key serves the bundle, direct-offer,
 // entitlement and layaway requests; the game-item purchase puts the product key in its place; the
 // layout and flag keys are shared by the three purchases; the exchange's count key is the direct
@@ -216,6 +218,7 @@ inline constexpr char kClaimed[] = "claimed";
 inline constexpr char kSeparator = ':';
 inline constexpr char kRefreshPath[] = "/commerce/entitlements";
 }
+
 // The boost's server form, in this order, and its debug summary (time left, percent, factors).
 namespace Game::Protocol::Boost
 {

@@ -11,12 +11,14 @@
 #include "game/core/config/Config.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/social/notification/Notification.h"
+#include "game/features/store/CommerceConfig.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -166,7 +168,7 @@ protected:
         popup->confirmButton = Button("Confirm", popup->footerGroup);
         popup->watchVideoButton = Button("WatchVideo", popup->footerGroup);
         popup->watchVideoGroup = popup->watchVideoButton->get_transform();
-        popup->cancelButton = MakeRect("Cancel", popup->footerGroup)->AddComponent<ReravUveruv::UI::Button>();
+        popup->cancelButton = MakeRect("Cancel", window)->AddComponent<ReravUveruv::UI::Button>();
         popup->storeGroup = MakeRect("Store", window);
         popup->storeInsert = popup->storeGroup->AddComponent<LayoutInsert>();
         popup->insertCellWidth = 120;
@@ -477,6 +479,45 @@ TEST_F(SpendingConfirmationTest, AnExchangeThePlayerCannotPayForLeadsToTheStore)
     EXPECT_EQ(error->title.ToUTF8(), Texts::kNoBundleTitleKey);
     EXPECT_EQ(error->message.ToUTF8(), Texts::kNoBundleMessageKey);
     error->Close();
+}
+
+TEST_F(SpendingConfirmationTest, AnUnaffordableVeltriumCostShowsTheAdequateBundleInsideThePopup)
+{
+    const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
+    made->id = 1;
+    NetMsg::OnObjectCreated(*made);
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    ASSERT_TRUE(config);
+    config->gameConfig = ScriptRuntime::New<Store::Config>();
+    config->gameConfig->commerce = ScriptRuntime::New<CommerceConfig>();
+    config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
+    for (const auto& [symbol, amount] : std::vector<std::pair<const char*, int32_t>>{{"small", 30}, {"medium", 80}, {"large", 500}})
+    {
+        const Ref<CurrencyBundle> bundle = ScriptRuntime::New<CurrencyBundle>();
+        bundle->symbol = String(symbol);
+        bundle->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(1);
+        (*bundle->obtain)[0] = CurrencyAmount::Make(String(Protocol::CommerceRecord::kStandaloneCurrency), amount);
+        config->gameConfig->commerce->currencyBundles->Add(bundle);
+    }
+    account->veltrium = 10;
+    int ran = 0;
+    PurchasePopupPanel::Build().Cost(Cost::Make(50, Currency::Veltrium)).OnCompletion([&ran] { ++ran; }).Show();
+    RunFrames(1);
+    ASSERT_TRUE(popup->get_Entered());
+    EXPECT_TRUE(Shown(popup->storeGroup));
+    EXPECT_FALSE(Shown(popup->defaultGroup));
+    EXPECT_FALSE(Shown(popup->footerGroup));
+    EXPECT_EQ(popup->storeInsert->layoutName.ToUTF8(), std::string(Protocol::CommerceRecord::kStandalonePrefix) + "medium")
+        << "the smallest bundle that covers the whole cost";
+    EXPECT_EQ(popup->storeInsert->cellSize.x, 120.0f);
+    EXPECT_EQ(popup->storeInsert->cellSize.y, 90.0f);
+    EXPECT_EQ(popup->storeInsert->spacing, 4);
+    EXPECT_EQ(Title(), std::string(Texts::kNotEnoughTitleKey) + "(ve)");
+    EXPECT_EQ(Body(), std::string(Texts::kShortfallKey) + "(40,veltrium)");
+    EXPECT_FALSE(Shown(popup->exchangeGroup));
+    Click(popup->cancelButton->get_gameObject());
+    EXPECT_FALSE(popup->get_Entered());
+    EXPECT_EQ(ran, 0);
 }
 
 TEST_F(SpendingConfirmationTest, AnUnaffordableVeltriumCostWithoutABundleShowsTheNoBundleError)
