@@ -165,11 +165,12 @@ void PurchasePopupPanel::Builder::ShowWithoutPanel()
         StandInCalls::Record("PurchasePopupPanel.VipLimitHit(" + Utf8(m_Message) + ")");
         return;
     }
-    std::string message = Utf8(m_Message);
+    // A message set to "" still asks; only one never set lets a payable cost through.
+    String message = m_Message;
     if (!Empty(m_LimitMessage))
-        message = (message.empty() ? std::string() : message + "\n") + Utf8(m_LimitMessage);
+        message = String((message.IsNull() ? std::string() : Utf8(message) + "\n") + Utf8(m_LimitMessage));
     const bool payable = !m_Cost || CanPay(m_Cost);
-    if (payable && message.empty())
+    if (payable && message.IsNull())
     {
         const std::function<void()> completion = m_OnCompletion;
         if (completion)
@@ -180,7 +181,7 @@ void PurchasePopupPanel::Builder::ShowWithoutPanel()
     {
         const std::function<void()> completion = m_OnCompletion;
         ConfirmationPopupPanel::Build()
-            ->Message(String(message))
+            ->Message(message)
             ->OnConfirm(Action::From([completion] {
                 if (completion)
                     completion();
@@ -189,7 +190,7 @@ void PurchasePopupPanel::Builder::ShowWithoutPanel()
         return;
     }
     StandInCalls::Record("PurchasePopupPanel.Show(" + std::to_string(m_Cost->amount) + "," + std::to_string(m_Cost->currency) + ")");
-    StandInCalls::Record("PurchasePopupPanel.OpenExchange(" + std::to_string(m_Cost->currency) + "," + message + ")");
+    StandInCalls::Record("PurchasePopupPanel.OpenExchange(" + std::to_string(m_Cost->currency) + "," + Utf8(message) + ")");
 }
 
 // [SECTION] Panel
@@ -553,9 +554,12 @@ void PurchasePopupPanel::StoreMessage(const Ref<Cost>& shortCost)
 
 void PurchasePopupPanel::SendExchange(Currency from, Currency to, int32_t count, std::function<void()> then)
 {
+    const Ref<Account> account = Account::get_Instance();
+    if (!account)
+        return;
     UIMgr::get_Instance()->set_IsUILocked(true);
     // A refusal shows the standard error, which unlocks.
-    Account::get_Instance()->ExecuteExchange(from, to, count, [then] {
+    account->ExecuteExchange(from, to, count, [then] {
         UIMgr::get_Instance()->set_IsUILocked(false);
         if (then)
             then();

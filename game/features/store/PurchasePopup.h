@@ -9,7 +9,7 @@
 //
 // The popup sends only exchange requests; the completion sends the feature's own. Without a
 // registered popup (screens shown on their own) the builder runs the completion when the cost is
-// payable and there is nothing to say, asks with the confirmation popup when there is, and records
+// payable and no message was ever set, asks with the confirmation popup when one was, and records
 // the rest (StandInCalls).
 
 #include "game/features/store/StoreRecords.h"
@@ -77,7 +77,7 @@ public:
         // No popup is registered: the least a screen shown on its own needs.
         void ShowWithoutPanel();
 
-        String m_Message = String("");
+        String m_Message; // null until set
         String m_LimitMessage = String("");
         String m_Title = String("");
         ScriptRuntime::Ref<Game::Cost> m_Cost;
