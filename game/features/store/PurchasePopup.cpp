@@ -90,7 +90,8 @@ String StandaloneFrontFor(int32_t amount)
 
 PurchasePopupPanel::Builder PurchasePopupPanel::Build()
 {
-    return Builder(UIMgr::get_Instance()->FindPanel<PurchasePopupPanel>());
+    // No manager yet means no registered popup; asking would make one.
+    return Builder(UIMgr::get_exists() ? UIMgr::get_Instance()->FindPanel<PurchasePopupPanel>() : nullptr);
 }
 
 void PurchasePopupPanel::OpenExchange(Currency currency, String message)
