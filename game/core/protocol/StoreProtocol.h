@@ -2,7 +2,10 @@
 // The store's currency texts: the server's currency names and aliases, the console's currency
 // codes, the localisation keys and icon names of the currencies, and the currency exchange's keys.
 
+#include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/ServerConfigProtocol.h"
 
 namespace Game::Protocol::Currencies
 {
@@ -53,6 +56,135 @@ inline constexpr char kExchangeRates[] = "rates";
 inline constexpr char kExchangesDone[] = "exchanges_done";
 }
 
+// The commerce requests: paths and parameter keys. One id key serves the bundle, direct-offer,
+// entitlement and layaway requests; the game-item purchase puts the product key in its place; the
+// layout and flag keys are shared by the three purchases; the exchange's count key is the direct
+// grant's count key; the monthly-card claim's key is a store content's kind key.
+namespace Game::Protocol::CommerceRequest
+{
+inline constexpr auto& kStoreLayoutPrefix = Hud::kStoreLayoutPath;
+inline constexpr auto& kRefreshStoreLayoutPrefix = Hud::kStoreLayoutRefreshPath;
+inline constexpr char kRefreshCurrencyPath[] = "/commerce/refresh_currency";
+inline constexpr char kRefreshInventoryPath[] = "/commerce/refresh_inventory";
+inline constexpr char kRefreshFeaturedOffersPath[] = "/commerce/featured_offers";
+inline constexpr char kClaimMonthlyCardPath[] = "/commerce/monthly_card/claim";
+inline constexpr char kExchangePath[] = "/commerce/exchange";
+inline constexpr char kItemBundlePurchasePath[] = "/commerce/purchase_bundle";
+inline constexpr char kGameItemPurchasePath[] = "/commerce/purchase_item";
+inline constexpr char kDirectOfferPurchasePath[] = "/commerce/purchase_offer";
+inline constexpr char kEntitlementCurrencyPurchasePath[] = "/commerce/redeem_entitlement";
+inline constexpr char kLayawayRedeemPath[] = "/commerce/redeem_layaway";
+
+inline constexpr char kIdKey[] = "id";
+inline constexpr char kProductKey[] = "product";
+inline constexpr char kLayoutKey[] = "layout";
+inline constexpr char kFlagKey[] = "granted";
+inline constexpr char kFromKey[] = "from";
+inline constexpr char kToKey[] = "to";
+inline constexpr char kCountKey[] = "count";   // the same text as CommerceRecord::kCount
+inline constexpr char kContentKindKey[] = "kind"; // a store content's kind key; the monthly-card claim's
+inline constexpr auto& kMonthlyCardKey = kContentKindKey;
+// The flag's two texts.
+inline constexpr char kTrue[] = "1";
+inline constexpr char kFalse[] = "0";
+}
+
+// The commerce records' members: the server configuration's commerce section, prices, bundles,
+// offers, direct grants and layaways, the link record and the purchase replies.
+namespace Game::Protocol::CommerceRecord
+{
+// The server configuration record: the realm, the commerce section, the notification definitions.
+inline constexpr auto& kRealm = ServerInstallation::kRealm;
+inline constexpr char kCommerce[] = "commerce";
+inline constexpr char kNotifications[] = "notifications";
+// CommerceConfig.
+inline constexpr char kStoreFronts[] = "storefronts";
+inline constexpr char kCurrencyBundles[] = "currency_bundles";
+inline constexpr char kTexts[] = "texts";
+// StoreFronts: the name, and the layout under the symbol key.
+inline constexpr char kName[] = "name";
+inline constexpr char kSymbol[] = "symbol";
+// CurrencyBundle.
+inline constexpr char kObtain[] = "obtain";
+inline constexpr char kBundleText1[] = "title";
+inline constexpr char kBundleText2[] = "description";
+inline constexpr char kBundleText3[] = "tag";
+inline constexpr char kAppleId[] = "apple_id";
+inline constexpr char kGoogleId[] = "google_id";
+inline constexpr char kFacebookId[] = "facebook_id";
+inline constexpr char kSteamItemId[] = "steam_item_id";
+inline constexpr char kSteamPrice[] = "steam_price";
+// CurrencyAmount: the same two keys as a cost.
+inline constexpr auto& kCurrency = Store::kCurrency;
+inline constexpr auto& kAmount = Store::kAmount;
+inline constexpr auto& kDefaultCurrency = Currencies::kVeltriumName;
+// ItemBundle and Offer; the price key is shared.
+inline constexpr char kNumber[] = "number";
+inline constexpr char kPrice[] = "price";
+inline constexpr char kOfferId[] = "product_id"; // also the real-money pack kind of a store content
+inline constexpr char kOfferFirstNumber[] = "number1";
+inline constexpr char kOfferSecondNumber[] = "number2";
+inline constexpr char kAvailability[] = "available";
+inline constexpr char kOfferFourthNumber[] = "number4";
+inline constexpr char kExpiresIn[] = "expires_in";
+inline constexpr char kReward[] = "reward";
+// CommerceDirect and CommerceLayaway.
+inline constexpr auto& kKind = CommerceRequest::kContentKindKey;
+inline constexpr auto& kCount = CommerceRequest::kCountKey;
+inline constexpr char kImage[] = "image";
+inline constexpr char kPackKind[] = "pack";
+// The link record.
+inline constexpr char kLinkText[] = "text";
+inline constexpr char kLinkImage[] = "image";
+inline constexpr char kLinkTarget[] = "target";
+inline constexpr char kLinkArgument[] = "argument";
+// The purchase replies.
+inline constexpr char kCode[] = "code";
+inline constexpr char kDirect[] = "direct";
+inline constexpr char kLayaway[] = "layaway";
+inline constexpr int32_t kNotEnoughCurrencyCode = 300;
+// FirstAdequateStandaloneBundle: the currency it counts and the store-front prefix of a bundle.
+inline constexpr auto& kStandaloneCurrency = Currencies::kVeltriumName;
+inline constexpr char kStandalonePrefix[] = "standalone_";
+}
+
+// Open packs with their choices, and the pack-choice request with its tutorial event.
+namespace Game::Protocol::Packs
+{
+inline constexpr char kId[] = "id";
+inline constexpr char kChoices[] = "choices";
+inline constexpr char kKey[] = "key";
+inline constexpr char kChoiceText[] = "text";
+inline constexpr char kChoiceImage1[] = "image";
+inline constexpr char kChoiceImage2[] = "portrait";
+inline constexpr char kChoosePath[] = "/pack/choose";
+inline constexpr char kIdParameter[] = "id";
+inline constexpr char kIndexParameter[] = "index";
+// The reward that stands for an open pack: its instance kind.
+inline constexpr char kRewardInstanceKind[] = "open_pack";
+// The tutorial event of a choice: its name and argument keys (the pack's key under its own key).
+inline constexpr char kChoiceEvent[] = "pack_choice";
+inline constexpr char kEventId[] = "id";
+inline constexpr char kEventIndex[] = "index";
+inline constexpr auto& kEventKey = kKey;
+}
+
+// The entitlements: members, the two list names (which are also the state texts), the key
+// separator and the refresh path.
+namespace Game::Protocol::Entitlements
+{
+inline constexpr char kSymbol[] = "symbol";
+inline constexpr char kSpecification[] = "specification";
+inline constexpr char kState[] = "state";
+inline constexpr char kFirstTimestamp[] = "first_timestamp";
+inline constexpr char kPeriodEnd[] = "period_end";
+inline constexpr char kParams[] = "params";
+inline constexpr char kGranted[] = "granted";
+inline constexpr char kClaimed[] = "claimed";
+inline constexpr char kSeparator = ':';
+inline constexpr char kRefreshPath[] = "/commerce/entitlements";
+}
+
 // The boost's server form, in this order, and its debug summary (time left, percent, factors).
 namespace Game::Protocol::Boost
 {
@@ -70,4 +202,3 @@ namespace Game::Protocol::BuyButtonText
 inline constexpr char kCostSeparator[] = " ";
 inline constexpr int32_t kHighlightEntry = 45;
 }
-

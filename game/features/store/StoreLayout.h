@@ -17,12 +17,12 @@ namespace Game
 class NetMsgResponse;
 using StoreCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)>;
 
-// A price: a currency and an amount; the default is an empty price.
-struct CurrencyAmount
+// A layout's refresh price: a currency and an amount; the default is an empty price.
+struct RefreshPrice
 {
     Currency currency = Currency::None;
     int32_t amount = 0;
-    bool operator==(const CurrencyAmount&) const = default;
+    bool operator==(const RefreshPrice&) const = default;
 };
 
 class ImageRef;
@@ -58,7 +58,7 @@ KORVO_DATA_RECORD(StoreLayout)
     ScriptRuntime::String name;
     bool refreshable;
     bool hasRefresh; // refresh information was sent
-    CurrencyAmount refreshCost;
+    RefreshPrice refreshCost;
     Timestamp refreshTime;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<StoreLayoutGrid>>> grids;
     // The first grid, or none.

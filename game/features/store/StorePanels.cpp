@@ -12,11 +12,6 @@
 
 namespace Game
 {
-namespace
-{
-inline constexpr char kPackSymbolMember[] = "symbol";
-}
-
 void PurchasePopupPanel::OpenExchange(Currency currency, ScriptRuntime::String message)
 {
     StandInCalls::Record("PurchasePopupPanel.OpenExchange(" + std::to_string(int32_t(currency)) + "," + message.ToUTF8() + ")");
@@ -62,19 +57,6 @@ void PurchasePopupPanel::Builder::Show()
 
 void CurrencyStorePanel::OpenCurrency() { StandInCalls::Record("CurrencyStorePanel.OpenCurrency"); }
 
-void OpenPack::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Protocol::Response::kIdMember, id);
-    stream.Serialize(kPackSymbolMember, symbol);
-}
-
-ScriptRuntime::Ref<RewardWrapper> OpenPack::MakeRewardWrapper(ScriptRuntime::Ref<OpenPack> pack)
-{
-    const ScriptRuntime::Ref<RewardWrapper> reward = ScriptRuntime::New<RewardWrapper>();
-    reward->pack = pack;
-    return reward;
-}
-
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<DailyActivityPanel>("", "DailyActivityPanel");
@@ -83,8 +65,7 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SpecialOfferPanel>("", "SpecialOfferPanel");
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
     image.Class<VipPanel>("", "VipPanel");
-    image.Class<OpenPack>("", "OpenPack").Field("id", &OpenPack::id).Field("symbol", &OpenPack::symbol);
-    image.Class<RewardWrapper>("", "RewardWrapper").Field("pack", &RewardWrapper::pack);
+    RegisterPackClasses(image);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
         .Field("rewards", &PurchaseResultsPanel::rewards)
         .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled);

@@ -5,6 +5,7 @@
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/store/Boosts.h"
 #include "game/features/store/BuyButton.h"
+#include "game/features/store/Packs.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -104,30 +105,6 @@ class CurrencyStorePanel
 {
 public:
     static void OpenCurrency();
-};
-
-class RewardWrapper;
-
-// A pack the player has bought and not opened yet.
-class OpenPack final : public ScriptingObject, public ISerializable
-{
-    KORVO_SCRIPT_CLASS(OpenPack, ScriptingObject)
-public:
-    int32_t id;
-    ScriptRuntime::String symbol;
-
-    void Serialize(IStreamSerializer& stream) override;
-
-    // The pack as an entry of a reward list.
-    static ScriptRuntime::Ref<RewardWrapper> MakeRewardWrapper(ScriptRuntime::Ref<OpenPack> pack);
-};
-
-// One entry of a reward list: the pack it shows.
-class RewardWrapper final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(RewardWrapper, ScriptingObject)
-public:
-    ScriptRuntime::Ref<OpenPack> pack;
 };
 
 using RewardList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<RewardWrapper>>>;

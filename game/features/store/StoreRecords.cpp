@@ -31,13 +31,7 @@ namespace Member
 inline constexpr char kNextClaimIn[] = "seconds_until_next_reward";
 inline constexpr char kExpiresIn[] = "expires_in";
 inline constexpr char kCount[] = "count";
-inline constexpr char kGranted[] = "granted";
-inline constexpr char kClaimed[] = "claimed";
 }
-inline constexpr char kExchangePath[] = "/commerce/exchange";
-inline constexpr char kFromParameter[] = "from";
-inline constexpr char kToParameter[] = "to";
-inline constexpr char kCountParameter[] = "count";
 }
 
 void DailyActivity::Serialize(IStreamSerializer& stream)
@@ -147,97 +141,14 @@ void AdaptiveOffer::Serialize(IStreamSerializer& stream)
     JsonSerializableExtensions::SerializeTimestamp(stream, Member::kExpiresIn, expiresAt);
 }
 
-void EntitlementInfo::Serialize(IStreamSerializer& stream)
-{
-    stream.SerializeList(Member::kGranted, granted);
-    stream.SerializeList(Member::kClaimed, claimed);
-}
-
-void OwnedEntitlement::Serialize(IStreamSerializer&) {}
-
-int32_t EntitlementInfo::CountGrantedWithoutSpec(const ScriptRuntime::String& kind) const
-{
-    if (!granted || kind.IsNull())
-        return 0;
-    int32_t count = 0;
-    for (int32_t i = 0; i < granted->Count(); ++i)
-        count += (*granted)[i] == kind;
-    return count;
-}
-
-ScriptRuntime::Ref<OwnedEntitlement> EntitlementInfo::FindOwnedDetailed(const ScriptRuntime::String& symbol) const
-{
-    if (!owned || symbol.IsNull())
-        return nullptr;
-    for (int32_t i = 0; i < owned->Count(); ++i)
-        if (const ScriptRuntime::Ref<OwnedEntitlement>& entry = (*owned)[i]; entry && entry->symbol == symbol)
-            return entry;
-    return nullptr;
-}
-
-namespace
-{
-ScriptRuntime::Delegate<void()>& EntitlementsUpdated()
-{
-    static ScriptRuntime::Delegate<void()> s_Event;
-    return s_Event;
-}
-[[maybe_unused]] const bool s_EntitlementsEventReset =
-    (ScriptRuntime::RegisterResetHook("EntitlementInfo.OnEntitlementsUpdated", [] { EntitlementsUpdated() = {}; }), true);
-}
-
-ScriptRuntime::Delegate<void()>& EntitlementInfo::OnEntitlementsUpdated() { return EntitlementsUpdated(); }
-
-std::set<std::string> EntitlementInfo::GetClaimed() const
-{
-    std::set<std::string> keys;
-    if (claimed)
-        for (int32_t i = 0; i < claimed->Count(); ++i)
-            if (!(*claimed)[i].IsNull())
-                keys.insert((*claimed)[i].ToUTF8());
-    return keys;
-}
-
 void DailyActivityMessages::ProgressOneTime(int32_t activityId, CallbackDelegate onSuccess, CallbackDelegate onError)
 {
     NetMsg::Post(String(Protocol::Store::kProgressOneTimePath))->Param(String(Protocol::Store::kActivityIdParameter), String(std::to_string(activityId)))
         ->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
-void CommerceMessages::RefreshPlayerCurrency(CallbackDelegate onSuccess, CallbackDelegate)
-{
-    LastCurrencySuccess() = std::move(onSuccess);
-    StandInCalls::Record("CommerceMessages.RefreshPlayerCurrency");
-}
-
-void CommerceMessages::RefreshPlayerInventory(CallbackDelegate, CallbackDelegate) { StandInCalls::Record("CommerceMessages.RefreshPlayerInventory"); }
-
-CallbackDelegate& CommerceMessages::LastCurrencySuccess()
-{
-    static CallbackDelegate s_Success;
-    return s_Success;
-}
-namespace
-{
-[[maybe_unused]] const bool s_CurrencySuccessReset =
-    (ScriptRuntime::RegisterResetHook("CommerceMessages.LastCurrencySuccess", [] { CommerceMessages::LastCurrencySuccess() = {}; }), true);
-}
-
 void CommerceInfo::RMTComplete() { StandInCalls::Record("CommerceInfo.RMTComplete"); }
-void EntitlementMessages::RefreshEntitlements() { StandInCalls::Record("EntitlementMessages.RefreshEntitlements"); }
 void AdaptiveOfferMessages::GetOffer(CallbackDelegate, CallbackDelegate) { StandInCalls::Record("AdaptiveOfferMessages.GetOffer"); }
-
-void CommerceMessages::ExecuteExchange(Currency first, Currency second, int32_t count, CallbackDelegate onSuccess,
-                                       CallbackDelegate onError)
-{
-    NetMsg::Post(String(kExchangePath))
-        ->Param(String(kFromParameter), String(std::to_string(int32_t(first))))
-        ->Param(String(kToParameter), String(std::to_string(int32_t(second))))
-        ->Param(String(kCountParameter), String(std::to_string(count)))
-        ->OnSuccess(onSuccess)
-        ->OnError(onError)
-        ->Send();
-}
 
 void StimPackMessages::AcknowledgeExpiration(CallbackDelegate onSuccess, CallbackDelegate onError)
 {
@@ -266,7 +177,6 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
         .Field("exchangesDone", &CurrencyExchange::exchangesDone);
     image.Class<CommerceInfo>("", "CommerceInfo");
     image.Class<AdaptiveOffer>("", "AdaptiveOffer").Field("count", &AdaptiveOffer::count);
-    image.Class<OwnedEntitlement>("", "OwnedEntitlement");
-    image.Class<EntitlementInfo>("", "EntitlementInfo").Field("granted", &EntitlementInfo::granted).Field("claimed", &EntitlementInfo::claimed);
+    RegisterEntitlementClasses(image);
 }
 }

@@ -4,6 +4,8 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/store/CommerceMessages.h"
+#include "game/features/store/Entitlements.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/Timestamp.h"
 
@@ -109,29 +111,6 @@ KORVO_DATA_RECORD(AdaptiveOffer)
     int32_t count;
     Timestamp expiresAt;
 };
-// An owned entitlement with its state text (client-side detail until the store lands).
-KORVO_DATA_RECORD(OwnedEntitlement)
-    ScriptRuntime::String symbol;
-    ScriptRuntime::String state;
-};
-
-KORVO_DATA_RECORD(EntitlementInfo)
-    // The entitlement symbols the player holds, and those marked as claimed.
-    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> granted;
-    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> claimed;
-    // The owned entitlements' detail (client-side until the store lands).
-    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<OwnedEntitlement>>> owned;
-
-    // A new set of the claimed keys (empty without the list).
-    std::set<std::string> GetClaimed() const;
-    // The granted entries of exactly the kind's symbol (an entry with a detail written after the
-    // symbol is another symbol and is not counted).
-    int32_t CountGrantedWithoutSpec(const ScriptRuntime::String& kind) const;
-    ScriptRuntime::Ref<OwnedEntitlement> FindOwnedDetailed(const ScriptRuntime::String& symbol) const;
-    // Raised after the entitlements change (class-wide).
-    static ScriptRuntime::Delegate<void()>& OnEntitlementsUpdated();
-};
-
 // The daily activities' requests.
 class DailyActivityMessages
 {
@@ -156,31 +135,6 @@ public:
     // GET without parameters; the response replaces the captain's wheel.
     static void View(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
                      ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
-};
-
-// The store's requests.
-class CommerceMessages
-{
-public:
-    // Posts the exchange of count units between the two currencies.
-    static void ExecuteExchange(Currency first, Currency second, int32_t count,
-                                ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
-                                ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
-    // Recorded until the store requests land ("CommerceMessages.RefreshPlayerCurrency"); the
-    // callbacks are kept for whoever plays the answer.
-    static void RefreshPlayerCurrency(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
-                                      ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
-    static void RefreshPlayerInventory(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
-                                       ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
-    // The success callback of the last currency refresh.
-    static ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)>& LastCurrencySuccess();
-};
-
-// The entitlement list's request, recorded until the store requests land.
-class EntitlementMessages
-{
-public:
-    static void RefreshEntitlements();
 };
 
 // The adaptive offer's request, recorded until the offers land.

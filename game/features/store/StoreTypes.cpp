@@ -133,12 +133,10 @@ void Realm::Serialize(IStreamSerializer& stream)
     stream.Serialize(Installation::kRealmName, name);
 }
 
-void Store::Config::Serialize(IStreamSerializer& stream) { stream.Serialize(Installation::kRealm, realm); }
-
 void RegisterStoreTypeClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Cost>("", "Cost").Field("currency", &Cost::currency).Field("amount", &Cost::amount);
     image.Class<Realm>("", "Realm").Field("id", &Realm::id).Field("name", &Realm::name);
-    image.Class<Store::Config>("Store", "Config").Field("realm", &Store::Config::realm);
+    RegisterCommerceConfigClasses(image);
 }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Prices and currencies: Cost, Currency with its name tables (CurrencyUtils), and the store's
-// record inside the server configuration with the realm the player plays in.
+// Prices and currencies: Cost, Currency with its name tables (CurrencyUtils), and the realm the
+// player plays in. The server configuration's record (Store::Config) is in CommerceConfig.h,
+// included at the end.
 
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/util/ImageRef.h"
@@ -84,18 +85,7 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-namespace Store
-{
-// The store's configuration record (not the client's local configuration, Game::Config).
-class Config final : public ScriptingObject, public ISerializable
-{
-    KORVO_SCRIPT_CLASS(Config, ScriptingObject)
-public:
-    ScriptRuntime::Ref<Realm> realm;
-
-    void Serialize(IStreamSerializer& stream) override;
-};
-}
-
 void RegisterStoreTypeClasses(ScriptRuntime::ImageBuilder& image);
 }
+
+#include "game/features/store/CommerceConfig.h"

@@ -166,7 +166,7 @@ void LayoutInsert::DisplayLayout(Ref<NetMsgResponse> response)
     if (layout->refreshable)
     {
         refreshLayoutName = layout->name;
-        refreshCost = layout->hasRefresh ? layout->refreshCost : CurrencyAmount();
+        refreshCost = layout->hasRefresh ? layout->refreshCost : RefreshPrice();
         refreshTime = layout->hasRefresh ? layout->refreshTime : Timestamp::FromOffset(0.0f);
         if (onRefresh)
             onRefresh(refreshCost, refreshTime);

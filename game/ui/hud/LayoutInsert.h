@@ -22,7 +22,7 @@ class LayoutInsert final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(LayoutInsert, ReravUveruv::ViroZizuvadez)
 public:
-    using RefreshHandler = std::function<void(CurrencyAmount, Timestamp)>;
+    using RefreshHandler = std::function<void(RefreshPrice, Timestamp)>;
 
     // Where each entry goes, in cells, and the strip's width in columns; entries without a tile
     // (no prefab, or a size outside the grid) are listed as skipped and take no place.
@@ -52,7 +52,7 @@ public:
     ScriptRuntime::Ref<ScriptingObject> itemContext;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<StoreLayoutInfo>>> layouts;
     ScriptRuntime::String refreshLayoutName;
-    CurrencyAmount refreshCost;
+    RefreshPrice refreshCost;
     Timestamp refreshTime;
 
     LayoutInsert();

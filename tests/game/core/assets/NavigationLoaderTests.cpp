@@ -349,7 +349,7 @@ protected:
         for (int i = 0; i < player.packs; ++i)
         {
             const Ref<OpenPack> pack = ScriptRuntime::New<OpenPack>();
-            pack->symbol = String("pack" + std::to_string(i + 1));
+            pack->key = String("pack" + std::to_string(i + 1));
             captain->openPacks->Add(pack);
         }
         captain->stimpackNotice = player.stimpack;

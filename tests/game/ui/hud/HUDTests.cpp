@@ -75,6 +75,18 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Texts = Protocol::Hud;
 
+// An entitlement of the symbol, with the specification and state when given.
+Ref<Entitlement> Right(const char* symbol, const char* specification, const char* state = nullptr)
+{
+    const Ref<Entitlement> right = ScriptRuntime::New<Entitlement>();
+    right->symbol = String(symbol);
+    if (specification)
+        right->specification = String(specification);
+    if (state)
+        right->state = String(state);
+    return right;
+}
+
 template <class T>
 Ref<T> Widget(const char* name)
 {
@@ -113,8 +125,8 @@ protected:
         captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<GameEvent>>>();
         if (!account->entitlements)
             account->entitlements = ScriptRuntime::New<EntitlementInfo>();
-        account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<String>>();
-        account->entitlements->owned = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedEntitlement>>>();
+        account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<Ref<Entitlement>>>();
+        account->entitlements->claimed = ScriptRuntime::New<ScriptRuntime::List<Ref<Entitlement>>>();
         account->mailCounts->reasons = ScriptRuntime::New<ReasonCounts>();
         account->inviteCounts->reasons = ScriptRuntime::New<ReasonCounts>();
         SetLanguageText(Texts::kFeatureLockedTitleKey, "Locked");
@@ -319,8 +331,9 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
 {
     account->mailCounts->reasons->reason2 = 2;
     SetBuildableShips(1);
-    account->entitlements->granted->Add(String(Texts::kEntitlementKind));
-    account->entitlements->granted->Add(String("other"));
+    account->entitlements->granted->Add(Right(Texts::kEntitlementKind, "bundle_a"));
+    account->entitlements->granted->Add(Right(Texts::kEntitlementKind, nullptr)); // no specification: not counted
+    account->entitlements->granted->Add(Right("other", "bundle_a"));
     // Four unread fleet messages count; unread game chat does not.
     const Ref<Notification> chats = Notification::get_instance();
     for (int64_t sent = 1; sent <= 4; ++sent)
@@ -356,7 +369,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
         << "the two mailbox definitions";
     SetBuildableShips(0);
     EXPECT_EQ(Shown(hud->menuNotification), 7);
-    account->entitlements->granted->Add(String(Texts::kEntitlementKind));
+    account->entitlements->granted->Add(Right(Texts::kEntitlementKind, "bundle_b"));
     EntitlementInfo::OnEntitlementsUpdated()();
     EXPECT_EQ(Shown(hud->entitlementsNotification), 2);
     chats->GetNewChats("fleet.1");
@@ -376,10 +389,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     }
     for (auto [symbol, state] : {std::pair{"m1a", "used"}, {"m1b", "claimable"}, {"m2a", "claimable"}})
     {
-        const Ref<OwnedEntitlement> owned = ScriptRuntime::New<OwnedEntitlement>();
-        owned->symbol = String(symbol);
-        owned->state = String(state);
-        account->entitlements->owned->Add(owned);
+        account->entitlements->claimed->Add(Right(symbol, nullptr, state));
     }
     captain->LevelChanged();
     EXPECT_EQ(Shown(hud->dailyActivitiesNotification), 3);

@@ -187,13 +187,13 @@ TEST_F(LayoutInsertTest, UnknownPrefabsAndSizesWarnAndPlaceNothingForThoseEntrie
 
 TEST_F(LayoutInsertTest, ARefreshableLayoutReportsItsRefreshOrAnEmptyCostAndNow)
 {
-    std::vector<std::pair<CurrencyAmount, float>> reports;
-    insert->Set(String("front"), 522.0f, 513.0f, 40, [&](CurrencyAmount cost, Timestamp at) { reports.push_back({cost, at.get_SecondsFromNow()}); },
+    std::vector<std::pair<RefreshPrice, float>> reports;
+    insert->Set(String("front"), 522.0f, 513.0f, 40, [&](RefreshPrice cost, Timestamp at) { reports.push_back({cost, at.get_SecondsFromNow()}); },
                 nullptr);
     insert->Open();
     Answer(200, R"({"action":"data","name":"front","refreshable":true,"grids":[]})");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].first, CurrencyAmount());
+    EXPECT_EQ(reports[0].first, RefreshPrice());
     EXPECT_EQ(reports[0].second, 0.0f);
     EXPECT_TRUE(insert->refreshTime.get_IsDefined() || insert->refreshTime.get_SecondsFromNow() == 0.0f);
     EXPECT_EQ(insert->refreshLayoutName.ToUTF8(), "front");
@@ -202,7 +202,7 @@ TEST_F(LayoutInsertTest, ARefreshableLayoutReportsItsRefreshOrAnEmptyCostAndNow)
     EXPECT_NE(ScriptedTransport::Get().At(ScriptedTransport::Get().Count() - 1).url.find("/commerce/store_layout/refresh/front"), std::string::npos);
     Answer(200, R"({"action":"data","name":"front","refreshable":true,"refresh":{"currency":1,"amount":25,"refresh_in":60},"grids":[]})");
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[1].first, (CurrencyAmount{Currency(1), 25}));
+    EXPECT_EQ(reports[1].first, (RefreshPrice{Currency(1), 25}));
     EXPECT_NEAR(reports[1].second, 60.0f, 1.0f);
 }
 

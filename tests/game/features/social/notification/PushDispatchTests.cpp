@@ -22,6 +22,7 @@
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/protocol/StarbaseProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/map/FeatureSetup.h"
 #include "game/features/social/Social.h"
@@ -102,6 +103,13 @@ protected:
             text += (i ? "," : "") + std::string("\"") + args[i] + "\"";
         return text + "]";
     }
+    size_t CallsTo(const std::string& path)
+    {
+        size_t count = 0;
+        for (const GameServerDouble::Call& call : server->Calls())
+            count += call.path == path;
+        return count;
+    }
     bool Asked(const std::string& path)
     {
         for (const GameServerDouble::Call& call : server->Calls())
@@ -181,11 +189,11 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
     };
     const std::vector<Row> rows = {
         {Keys::kMailboxChanged, "", [this] { return Asked(Protocol::MailRequest::kCountsPath) && Asked(Protocol::MailRequest::kFleetInviteCountPath); }},
-        {Keys::kCommerceRefresh, "", recorded("CommerceMessages.RefreshPlayerCurrency")},
+        {Keys::kCommerceRefresh, "", asked(Protocol::CommerceRequest::kRefreshCurrencyPath)},
         {Keys::kRealMoneyComplete, "", recorded("CommerceInfo.RMTComplete")},
         {Keys::kFleetChanged, "", asked(Protocol::FleetRequest::kRefreshPath)},
-        {Keys::kEntitlementsChanged, "", recorded("EntitlementMessages.RefreshEntitlements")},
-        {Keys::kCommerceRefreshAlt, "", recorded("CommerceMessages.RefreshPlayerCurrency")},
+        {Keys::kEntitlementsChanged, "", asked(Protocol::Entitlements::kRefreshPath)},
+        {Keys::kCommerceRefreshAlt, "", [this] { return CallsTo(Protocol::CommerceRequest::kRefreshCurrencyPath) == 2; }},
         {Keys::kLocationPlayersChanged, "", asked("/location/players/5")},
         {Keys::kFriendsChanged, "", [this] { return Asked(Protocol::FriendsRequest::kFriendsAndBlockedPath) && Asked("/location/players/5"); }},
         {Keys::kTimingDiagnostic, std::string("\"") + Keys::kMessageKey + "\":\"m\"", [this] { return log->Take(3, "Push timing: took"); }},
@@ -212,6 +220,7 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
         {Keys::kBuffsChanged, "", asked(Protocol::StarbaseRequest::kBuffsPath)},
     };
     ASSERT_EQ(rows.size(), 22u);
+    server->Route("GET", Protocol::CommerceRequest::kRefreshCurrencyPath, {{200, GameServerDouble::PlainReply(""), {}}});
     ReravUveruv::GameObject::New(String("GameInit"))->AddComponent<GameInit>()->set_enabled(false);
     for (size_t i = 0; i < rows.size(); ++i)
     {
@@ -220,11 +229,8 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
         Dispatch(Push(rows[i].type, rows[i].more));
         EXPECT_TRUE(Until(rows[i].done));
     }
-    // Row 2's success asks for the inventory.
-    StandInCalls::Clear();
-    ASSERT_TRUE(CommerceMessages::LastCurrencySuccess());
-    CommerceMessages::LastCurrencySuccess()(nullptr);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"CommerceMessages.RefreshPlayerInventory"}));
+    // The currency refresh's success asks for the inventory.
+    EXPECT_TRUE(Until([this] { return CallsTo(Protocol::CommerceRequest::kRefreshInventoryPath) == 2; }));
     log->TakeAll(0);
 }
 

@@ -1,0 +1,11 @@
+// Arbitrary JSON as the commerce records (tests/game/features/store/CommerceFuzzBody.h), then
+// every rule read on the result: no crash, no broken rule.
+#include "tests/game/features/store/CommerceFuzzBody.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    GameTests::FuzzWorld::Enter();
+    GameTests::CommerceFuzz::ReadFromBytes(data, size);
+    GameTests::FuzzWorld::Leave();
+    return 0;
+}
