@@ -237,3 +237,56 @@ inline constexpr char kCostSeparator[] = " ";
 inline constexpr int32_t kHighlightEntry = 45;
 }
 
+// The store layouts' server form. The layout symbol, a store front's layout and a content's
+// symbol share one key; a content's kind names its payload's key (the bundle, offer and reward
+// kinds) or, for a real-money pack, an offer's product-id key. A grid's prefab is sent under the
+// name key, as the HUD's layouts have it.
+namespace Game::Protocol::StoreLayoutRecord
+{
+inline constexpr auto& kSymbol = CommerceRecord::kSymbol;
+inline constexpr char kRefreshable[] = "refreshable";
+inline constexpr char kGrids[] = "grids";
+inline constexpr char kContents[] = "contents";
+// StoreLayoutGrid.
+inline constexpr auto& kPrefab = CommerceRecord::kName;
+inline constexpr char kClickAction[] = "click_action";
+inline constexpr char kText1[] = "text1";
+inline constexpr char kSecondClickAction[] = "second_click_action";
+inline constexpr char kText2[] = "text2";
+inline constexpr char kSecondContents[] = "second_contents";
+// StoreClickAction, and its two action texts; a link's target and parameter are split at the colon.
+inline constexpr char kType[] = "type";
+inline constexpr char kArgument[] = "argument";
+inline constexpr char kPurchaseAction[] = "purchase";
+inline constexpr char kLinkAction[] = "link";
+inline constexpr char kLinkSeparator = ':';
+// StoreLayoutPrereq.
+inline constexpr char kPrereqText[] = "text";
+// StoreLayoutGridContent, in its order.
+inline constexpr auto& kKind = CommerceRecord::kKind;
+inline constexpr char kImage1[] = "image1";
+inline constexpr char kImage2[] = "image2";
+inline constexpr char kImage3[] = "image3";
+inline constexpr char kTitle[] = "title";
+inline constexpr char kDescription[] = "description";
+inline constexpr char kSubtitle[] = "subtitle";
+inline constexpr char kDetail1[] = "detail1";
+inline constexpr char kButtonLabel[] = "button_label";
+inline constexpr char kInfo[] = "info";
+inline constexpr char kDetail2[] = "detail2";
+inline constexpr char kDetail3[] = "detail3";
+inline constexpr char kDetail4[] = "detail4";
+inline constexpr char kDetail5[] = "detail5";
+inline constexpr char kBundle[] = "bundle";
+inline constexpr char kOffer[] = "offer";
+inline constexpr auto& kReward = CommerceRecord::kReward;
+inline constexpr char kLocked[] = "locked";
+inline constexpr auto& kPrice = CommerceRecord::kPrice;
+inline constexpr char kNumber[] = "count";
+inline constexpr char kPrereq[] = "prereq";
+// The four content kinds.
+inline constexpr auto& kBundleKind = kBundle;
+inline constexpr auto& kOfferKind = kOffer;
+inline constexpr auto& kRewardKind = kReward;
+inline constexpr auto& kRealMoneyPackKind = CommerceRecord::kOfferId;
+}

@@ -17,14 +17,14 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Keys = Protocol::Boost;
+namespace BoostKey = Protocol::Boost;
 
 void StimPack::Serialize(IStreamSerializer& stream)
 {
-    JsonSerializableExtensions::SerializeTimestamp(stream, Keys::kExpiresIn, expiresAt);
-    stream.Serialize(Keys::kPercent, percent);
-    stream.Serialize(Keys::kFirstFactor, firstFactor);
-    stream.Serialize(Keys::kSecondFactor, secondFactor);
+    JsonSerializableExtensions::SerializeTimestamp(stream, BoostKey::kExpiresIn, expiresAt);
+    stream.Serialize(BoostKey::kPercent, percent);
+    stream.Serialize(BoostKey::kFirstFactor, firstFactor);
+    stream.Serialize(BoostKey::kSecondFactor, secondFactor);
 }
 
 bool StimPack::get_IsActive() const { return expiresAt.time > 0.0f && expiresAt.get_SecondsFromNow() > 0.0f; }
@@ -37,7 +37,7 @@ int32_t StimPack::DiscountForEnergyCost(int32_t cost) const
 
 String StimPack::GetDebugInfo() const
 {
-    return FormatText(Keys::kDebugFormat, {expiresAt.FormatSecondsFromNow(), String(std::to_string(percent)),
+    return FormatText(BoostKey::kDebugFormat, {expiresAt.FormatSecondsFromNow(), String(std::to_string(percent)),
                                            String(std::to_string(firstFactor)), String(std::to_string(secondFactor))});
 }
 

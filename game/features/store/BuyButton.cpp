@@ -22,7 +22,7 @@ using ReravUveruv::Color;
 using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Texts = Protocol::BuyButtonText;
+namespace BuyTexts = Protocol::BuyButtonText;
 
 namespace
 {
@@ -30,7 +30,7 @@ namespace
 String CostText(int32_t amount, const String& currencyText)
 {
     const std::string name = currencyText.IsNull() ? std::string() : currencyText.ToUTF8();
-    return String(std::to_string(amount) + (name.empty() ? std::string() : Texts::kCostSeparator + name));
+    return String(std::to_string(amount) + (name.empty() ? std::string() : BuyTexts::kCostSeparator + name));
 }
 
 Ref<ReravUveruv::UI::Image> IconImage(const Ref<WebSprite>& icon) { return IsLiveObject(icon.Get()) ? icon->get_ImageCom() : nullptr; }
@@ -141,7 +141,7 @@ void BuyButton::SetManual(String text, String costText, Ref<ImageRef> icon)
 
 void BuyButton::Highlight()
 {
-    const Color highlight = UIColor::Get(Texts::kHighlightEntry);
+    const Color highlight = UIColor::Get(BuyTexts::kHighlightEntry);
     if (label)
         label->set_color(highlight);
     if (costLabel)

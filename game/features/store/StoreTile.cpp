@@ -18,21 +18,21 @@ void StoreContentPrefab::Set(Ref<StoreLayoutGrid> entry, String layout, int32_t 
 {
     grid = entry;
     layoutName = layout;
-    StandInCalls::Record("StoreContentPrefab.Set(" + (entry && !entry->name.IsNull() ? entry->name.ToUTF8() : std::string()) + "," +
+    StandInCalls::Record("StoreContentPrefab.Set(" + (entry && !entry->prefab.IsNull() ? entry->prefab.ToUTF8() : std::string()) + "," +
                          (layout.IsNull() ? std::string() : layout.ToUTF8()) + "," + std::to_string(index) + ")");
 }
 
-int32_t StoreContentPrefab::OfferId() const
+String StoreContentPrefab::OfferId() const
 {
-    const Ref<StoreContent> content = grid ? grid->FirstContent() : nullptr;
-    return content && content->offer ? content->offer->id : 0;
+    const Ref<StoreLayoutGridContent> content = grid ? grid->content : nullptr;
+    return content && content->offer && !content->offer->id.IsNull() ? content->offer->id : String("");
 }
 
 void StoreContentPrefab::GotoLink() { GotoAndReturnLink(); }
 
 Ref<UIPanel> StoreContentPrefab::GotoAndReturnLink()
 {
-    StandInCalls::Record("StoreContentPrefab.GotoLink(" + std::to_string(OfferId()) + ")");
+    StandInCalls::Record("StoreContentPrefab.GotoLink(" + OfferId().ToUTF8() + ")");
     const Ref<UIMgr> manager = UIMgr::get_Instance();
     return manager ? Ref<UIPanel>(manager->GotoPanel<SpecialOfferPanel>().Get()) : nullptr;
 }

@@ -19,8 +19,8 @@ public:
     ScriptRuntime::String layoutName;
 
     void Set(ScriptRuntime::Ref<StoreLayoutGrid> entry, ScriptRuntime::String layout, int32_t index, ScriptRuntime::Ref<ScriptingObject> context);
-    // The offer id of the tile's content, or 0.
-    int32_t OfferId() const;
+    // The product id of the tile's content's offer, or the empty text.
+    ScriptRuntime::String OfferId() const;
     // Opens the registered special-offer panel.
     void GotoLink();
     ScriptRuntime::Ref<UIPanel> GotoAndReturnLink();
