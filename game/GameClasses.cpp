@@ -63,6 +63,7 @@
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/StoreLayout.h"
+#include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
@@ -209,6 +210,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     RegisterBuyButtonClasses(image); // after the texts and web sprites it holds
+    RegisterBoostClasses(image);     // after the texts its timer shows
     RegisterNotificationPopupFields(); // after the title label and the icon's web sprite
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
     RegisterQuestLineClasses(image);   // after the stars its nodes hold
@@ -247,6 +249,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterMapOverlayClasses(image); // after the badge, the web sprite and the voyage button it holds
     RegisterLayoutInsertClasses(image);
+    RegisterPurchasePopupClasses(image); // after the buy button and the layout insert it holds
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterSkillDisplayClasses(image);

@@ -56,6 +56,40 @@ inline constexpr char kExchangeRates[] = "rates";
 inline constexpr char kExchangesDone[] = "exchanges_done";
 }
 
+// The spending confirmation's texts: localisation keys, and the fixed literals it composes with.
+namespace Game::Protocol::PurchasePopup
+{
+inline constexpr char kConfirmLabelKey[] = "purchase_popup_confirm";
+inline constexpr char kConfirmFormatKey[] = "purchase_popup_confirm_format";          // {0} message, {1} cost
+inline constexpr char kNotEnoughTitleKey[] = "purchase_popup_not_enough_title";       // {0} short name
+inline constexpr char kShortfallKey[] = "purchase_popup_shortfall";                   // {0} missing, {1} name
+inline constexpr char kNotEnoughKey[] = "purchase_popup_not_enough";                  // {0} name
+inline constexpr char kHonorHintKey[] = "purchase_popup_honor_hint";
+inline constexpr char kMeritsHintKey[] = "purchase_popup_merits_hint";
+inline constexpr char kCrewQuartersLabelKey[] = "purchase_popup_crew_quarters";
+inline constexpr char kDailyMissionsLabelKey[] = "purchase_popup_daily_missions";
+inline constexpr char kExchangeTitleKey[] = "purchase_popup_exchange_title";
+inline constexpr char kExchangePromptKey[] = "purchase_popup_exchange_prompt";
+inline constexpr char kExchangeLabelKey[] = "purchase_popup_exchange";
+inline constexpr char kExchangesUsedKey[] = "purchase_popup_exchanges_used";          // {0} done, {1} limit
+inline constexpr char kLimitTitleKey[] = "purchase_popup_limit_title";                // {0} short name
+inline constexpr char kLimitTextKey[] = "purchase_popup_limit_text";                  // {0} name, {1} limit
+inline constexpr char kVipLimitTitleKey[] = "purchase_popup_vip_limit_title";
+inline constexpr char kVipHintKey[] = "purchase_popup_vip_hint";
+inline constexpr char kVipBenefitsLabelKey[] = "purchase_popup_vip_benefits";
+inline constexpr char kStoreLabelKey[] = "purchase_popup_store";
+inline constexpr char kStoreExplanationKey[] = "purchase_popup_store_explanation";
+inline constexpr char kNoBundleTitleKey[] = "purchase_popup_no_bundle_title";
+inline constexpr char kNoBundleMessageKey[] = "purchase_popup_no_bundle_message";
+inline constexpr char kWatchVideoTextKey[] = "purchase_popup_watch_video";
+
+inline constexpr char kCostSeparator[] = " "; // between the amount and the currency name
+inline constexpr char kSeparator[] = "\n\n";
+inline constexpr char kExchangeAmountPrefix[] = "+";
+inline constexpr char kWatchVideoLabel[] = "watch_video";
+inline constexpr char kWatchVideoImage[] = "icon_watch_video";
+}
+
 // The commerce requests: paths and parameter keys. One id key serves the bundle, direct-offer,
 // entitlement and layaway requests; the game-item purchase puts the product key in its place; the
 // layout and flag keys are shared by the three purchases; the exchange's count key is the direct
@@ -183,4 +217,76 @@ inline constexpr char kGranted[] = "granted";
 inline constexpr char kClaimed[] = "claimed";
 inline constexpr char kSeparator = ':';
 inline constexpr char kRefreshPath[] = "/commerce/entitlements";
+}
+
+// The boost's server form, in this order, and its debug summary (time left, percent, factors).
+namespace Game::Protocol::Boost
+{
+inline constexpr char kExpiresIn[] = "expires_in";
+inline constexpr char kPercent[] = "percent";
+inline constexpr char kFirstFactor[] = "factor_a";
+inline constexpr char kSecondFactor[] = "factor_b";
+inline constexpr char kDebugFormat[] = "Stim pack: {0} left, {1}% off energy, factors {2} / {3}";
+}
+
+// The buy button: the text between a cost's amount and its currency name, and the palette entry
+// of the price animation's highlight.
+namespace Game::Protocol::BuyButtonText
+{
+inline constexpr char kCostSeparator[] = " ";
+inline constexpr int32_t kHighlightEntry = 45;
+}
+
+// The store layouts' server form. The layout symbol, a store front's layout and a content's
+// symbol share one key; a content's kind names its payload's key (the bundle, offer and reward
+// kinds) or, for a real-money pack, an offer's product-id key. A grid's prefab is sent under the
+// name key, as the HUD's layouts have it.
+namespace Game::Protocol::StoreLayoutRecord
+{
+inline constexpr auto& kSymbol = CommerceRecord::kSymbol;
+inline constexpr char kRefreshable[] = "refreshable";
+inline constexpr char kGrids[] = "grids";
+inline constexpr char kContents[] = "contents";
+// StoreLayoutGrid.
+inline constexpr auto& kPrefab = CommerceRecord::kName;
+inline constexpr char kClickAction[] = "click_action";
+inline constexpr char kText1[] = "text1";
+inline constexpr char kSecondClickAction[] = "second_click_action";
+inline constexpr char kText2[] = "text2";
+inline constexpr char kSecondContents[] = "second_contents";
+// StoreClickAction, and its two action texts; a link's target and parameter are split at the colon.
+inline constexpr char kType[] = "type";
+inline constexpr char kArgument[] = "argument";
+inline constexpr char kPurchaseAction[] = "purchase";
+inline constexpr char kLinkAction[] = "link";
+inline constexpr char kLinkSeparator = ':';
+// StoreLayoutPrereq.
+inline constexpr char kPrereqText[] = "text";
+// StoreLayoutGridContent, in its order.
+inline constexpr auto& kKind = CommerceRecord::kKind;
+inline constexpr char kImage1[] = "image1";
+inline constexpr char kImage2[] = "image2";
+inline constexpr char kImage3[] = "image3";
+inline constexpr char kTitle[] = "title";
+inline constexpr char kDescription[] = "description";
+inline constexpr char kSubtitle[] = "subtitle";
+inline constexpr char kDetail1[] = "detail1";
+inline constexpr char kButtonLabel[] = "button_label";
+inline constexpr char kInfo[] = "info";
+inline constexpr char kDetail2[] = "detail2";
+inline constexpr char kDetail3[] = "detail3";
+inline constexpr char kDetail4[] = "detail4";
+inline constexpr char kDetail5[] = "detail5";
+inline constexpr char kBundle[] = "bundle";
+inline constexpr char kOffer[] = "offer";
+inline constexpr auto& kReward = CommerceRecord::kReward;
+inline constexpr char kLocked[] = "locked";
+inline constexpr auto& kPrice = CommerceRecord::kPrice;
+inline constexpr char kNumber[] = "count";
+inline constexpr char kPrereq[] = "prereq";
+// The four content kinds.
+inline constexpr auto& kBundleKind = kBundle;
+inline constexpr auto& kOfferKind = kOffer;
+inline constexpr auto& kRewardKind = kReward;
+inline constexpr auto& kRealMoneyPackKind = CommerceRecord::kOfferId;
 }

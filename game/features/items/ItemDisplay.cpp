@@ -104,9 +104,9 @@ void ItemDisplay::Set(const Ref<StoreLayoutGridContent>& gridContent, bool showI
         return;
     const Ref<Reward> reward = gridContent->ShownReward();
     if (reward)
-        SetUI(reward->get_fullName(), reward->icon, reward->rarity, reward->rarity, gridContent->count, String(), 1);
+        SetUI(reward->get_fullName(), reward->icon, reward->rarity, reward->rarity, gridContent->number, String(), 1);
     else
-        SetUI(gridContent->title, gridContent->FirstImage(), -1, -1, gridContent->count, String(), 1);
+        SetUI(gridContent->title, gridContent->image1, -1, -1, gridContent->number, String(), 1);
     WireClick(onClick, showInfo, reward ? RewardView(reward) : ClickAction());
     if (reward)
         EnableBadge(reward, true);

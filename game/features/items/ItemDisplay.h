@@ -33,9 +33,8 @@ class IncrementProgressControl;
 class Item;
 class RarityDisplay;
 class Reward;
-class StoreContent;
+class StoreLayoutGridContent;
 class UIPulse;
-using StoreLayoutGridContent = StoreContent;
 
 class ItemDisplay final : public ReravUveruv::ViroZizuvadez
 {

@@ -288,8 +288,8 @@ void ShipBattleStartPanel::UpdateStats()
 
 void ShipBattleStartPanel::ShowEnergy(bool on)
 {
-    if (Present(startButton) && Present(startButton->costIcon))
-        if (const Ref<ReravUveruv::UI::Image> image = startButton->costIcon->get_ImageCom(); Present(image))
+    if (Present(startButton) && Present(startButton->currencyIcon))
+        if (const Ref<ReravUveruv::UI::Image> image = startButton->currencyIcon->get_ImageCom(); Present(image))
             image->set_color(on ? ReravUveruv::Color(1, 1, 1, 1) : ReravUveruv::Color(1, 1, 1, 0));
     if (Present(energyBalance))
         energyBalance->get_gameObject()->SetActive(on);

@@ -2,14 +2,18 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/store/StorePanels.h"
 #include "game/util/ImageRef.h"
-#include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace Game
@@ -19,121 +23,184 @@ using ScriptRuntime::String;
 
 namespace
 {
-namespace Member
-{
-inline constexpr char kName[] = "name";
-inline constexpr char kRefreshable[] = "refreshable";
-inline constexpr char kRefresh[] = "refresh";
-inline constexpr char kCurrency[] = "currency";
-inline constexpr char kAmount[] = "amount";
-inline constexpr char kRefreshIn[] = "refresh_in";
-inline constexpr char kGrids[] = "grids";
-inline constexpr char kContents[] = "contents";
-inline constexpr char kOffer[] = "offer";
-inline constexpr char kId[] = "id";
-inline constexpr char kGrantedReward[] = "reward";
-inline constexpr char kContentTitle[] = "title";
-inline constexpr char kContentImages[] = "images";
-inline constexpr char kContentCount[] = "count";
-}
+namespace LayoutKey = Protocol::StoreLayoutRecord;
 using Protocol::Hud::kAdaptiveOfferPath;
 inline constexpr const char* kLayoutPath = Protocol::Hud::kStoreLayoutPath;
 inline constexpr const char* kRefreshPath = Protocol::Hud::kStoreLayoutRefreshPath;
 inline constexpr char kAdaptiveGridName[] = "adaptive_1x1";
 inline constexpr char kAdaptiveLayoutName[] = "adaptive";
 
-// The refresh information, a nested object of its own in the reply.
-KORVO_DATA_RECORD(RefreshInfo)
-    int32_t currency;
-    int32_t amount;
-    Timestamp at;
-};
-void RefreshInfo::Serialize(IStreamSerializer& stream)
+template <class T>
+Ref<T> Single(const StoreList<T>& list)
 {
-    stream.Serialize(Member::kCurrency, currency);
-    stream.Serialize(Member::kAmount, amount);
-    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kRefreshIn, at);
+    return list && list->Count() == 1 ? (*list)[0] : nullptr;
+}
+
+std::string_view View(const String& text, std::string& storage)
+{
+    storage = text.IsNull() ? std::string() : text.ToUTF8();
+    return storage;
+}
+
+// A whole integer from 0 to the most; anything else is 0.
+int32_t Cells(std::string_view part)
+{
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || error != std::errc() || end != part.data() + part.size() || value < 0 || value > StoreLayoutGrid::kMaxCells)
+        return 0;
+    return value;
 }
 }
 
-void StoreOffer::Serialize(IStreamSerializer& stream)
+// [SECTION] Records
+bool StoreClickAction::get_IsPurchase() const { return type == String(LayoutKey::kPurchaseAction); }
+bool StoreClickAction::get_IsLink() const { return type == String(LayoutKey::kLinkAction); }
+
+String StoreClickAction::get_LinkTarget() const
 {
-    stream.Serialize(Member::kId, id);
-    stream.Serialize(Member::kGrantedReward, reward);
+    std::string text;
+    const std::string_view whole = View(argument, text);
+    return String(std::string(whole.substr(0, whole.find(LayoutKey::kLinkSeparator))));
 }
 
-void StoreContent::Serialize(IStreamSerializer& stream)
+String StoreClickAction::get_LinkParameter() const
 {
-    stream.Serialize(Member::kOffer, offer);
-    stream.Serialize(Member::kContentTitle, title);
-    stream.SerializeList(Member::kContentImages, images);
-    stream.Serialize(Member::kContentCount, count);
-    stream.Serialize(Member::kGrantedReward, reward);
+    std::string text;
+    const std::string_view whole = View(argument, text);
+    const size_t colon = whole.find(LayoutKey::kLinkSeparator);
+    return String(colon == std::string_view::npos ? std::string() : std::string(whole.substr(colon + 1)));
 }
 
-Ref<Reward> StoreContent::ShownReward() const
+void StoreClickAction::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(LayoutKey::kType, type);
+    stream.Serialize(LayoutKey::kArgument, argument);
+}
+
+void StoreLayoutPrereq::Serialize(IStreamSerializer& stream) { stream.Serialize(LayoutKey::kPrereqText, text); }
+
+StoreLayoutGridContent::StoreLayoutGridContent() : info(String("")) {}
+
+void StoreLayoutGridContent::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(LayoutKey::kSymbol, symbol);
+    stream.Serialize(LayoutKey::kKind, kind);
+    stream.Serialize(LayoutKey::kImage1, image1);
+    stream.Serialize(LayoutKey::kImage2, image2);
+    stream.Serialize(LayoutKey::kImage3, image3);
+    stream.Serialize(LayoutKey::kTitle, title);
+    stream.Serialize(LayoutKey::kDescription, description);
+    stream.Serialize(LayoutKey::kSubtitle, subtitle);
+    stream.Serialize(LayoutKey::kDetail1, detail1);
+    stream.Serialize(LayoutKey::kButtonLabel, buttonLabel);
+    if (stream.HasKey(LayoutKey::kInfo))
+        stream.Serialize(LayoutKey::kInfo, info);
+    else if (stream.isLoading())
+        info = String("");
+    // A null sent under the key still leaves the empty text.
+    if (info.IsNull())
+        info = String("");
+    stream.Serialize(LayoutKey::kDetail2, detail2);
+    stream.Serialize(LayoutKey::kDetail3, detail3);
+    stream.Serialize(LayoutKey::kDetail4, detail4);
+    stream.Serialize(LayoutKey::kDetail5, detail5);
+    stream.Serialize(LayoutKey::kBundle, bundle);
+    stream.Serialize(LayoutKey::kOffer, offer);
+    stream.Serialize(LayoutKey::kReward, reward);
+    stream.Serialize(LayoutKey::kLocked, locked);
+    stream.Serialize(LayoutKey::kPrice, price);
+    stream.Serialize(LayoutKey::kNumber, number);
+    if (locked)
+        stream.Serialize(LayoutKey::kPrereq, prereq);
+    else if (stream.isLoading())
+        prereq = nullptr;
+}
+
+Ref<Reward> StoreLayoutGridContent::ShownReward() const
 {
     if (reward)
         return reward;
     return offer ? offer->reward : nullptr;
 }
 
-Ref<ImageRef> StoreContent::FirstImage() const { return images && images->Count() > 0 ? (*images)[0] : nullptr; }
-
 void StoreLayoutGrid::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Member::kName, name);
-    stream.SerializeList(Member::kContents, contents);
+    stream.Serialize(LayoutKey::kPrefab, prefab);
+    stream.Serialize(LayoutKey::kClickAction, clickAction);
+    stream.Serialize(LayoutKey::kText1, text1);
+    stream.Serialize(LayoutKey::kSecondClickAction, secondClickAction);
+    stream.Serialize(LayoutKey::kText2, text2);
+    stream.SerializeList(LayoutKey::kContents, contents);
+    stream.SerializeList(LayoutKey::kSecondContents, secondContents);
+    if (!stream.isLoading())
+        return;
+    content = Single(contents);
+    secondContent = Single(secondContents);
 }
 
-Ref<StoreContent> StoreLayoutGrid::FirstContent() const { return contents && contents->Count() > 0 ? (*contents)[0] : nullptr; }
+void StoreLayoutGrid::ParseSize(std::string_view prefabName, int32_t& width, int32_t& height)
+{
+    const size_t underscore = prefabName.rfind('_');
+    const std::string_view size = underscore == std::string_view::npos ? std::string_view() : prefabName.substr(underscore + 1);
+    const size_t x = size.find('x');
+    width = Cells(size.substr(0, x));
+    height = x == std::string_view::npos ? 0 : Cells(size.substr(x + 1));
+}
 
 void StoreLayout::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Member::kName, name);
-    stream.Serialize(Member::kRefreshable, refreshable);
-    Ref<RefreshInfo> refresh;
-    if (!stream.isLoading() && hasRefresh)
-    {
-        refresh = ScriptRuntime::New<RefreshInfo>();
-        refresh->currency = int32_t(refreshCost.currency);
-        refresh->amount = refreshCost.amount;
-        refresh->at = refreshTime;
-    }
-    if (stream.Serialize(Member::kRefresh, refresh) && stream.isLoading() && refresh)
-    {
-        hasRefresh = true;
-        refreshCost = {Currency(refresh->currency), refresh->amount};
-        refreshTime = refresh->at;
-    }
-    stream.SerializeList(Member::kGrids, grids);
+    stream.Serialize(LayoutKey::kSymbol, symbol);
+    stream.Serialize(LayoutKey::kRefreshable, refreshable);
+    stream.SerializeList(LayoutKey::kGrids, grids);
+    stream.SerializeList(LayoutKey::kContents, contents);
+    if (!stream.isLoading())
+        return;
+    if (const Ref<StoreLayoutGridContent> single = Single(contents))
+        offer = single->offer;
+}
+
+StoreLayout::Placement StoreLayout::Place(float cellWidth, float cellHeight, float spacing,
+                                          const std::function<bool(const StoreLayoutGrid&)>& prefabFound) const
+{
+    Placement placement;
+    int32_t column = 0, row = 0;
+    bool lastLeftRowOne = false;
+    if (grids)
+        for (int32_t i = 0; i < grids->Count(); ++i)
+        {
+            const Ref<StoreLayoutGrid>& grid = (*grids)[i];
+            if (!grid || !grid->get_HasContent())
+                continue;
+            if (prefabFound && !prefabFound(*grid))
+            {
+                placement.skipped.push_back(i);
+                continue;
+            }
+            std::string name;
+            Tile tile{i, column, row, 0, 0, float(column) * (cellWidth + spacing), -float(row) * (cellHeight + spacing)};
+            StoreLayoutGrid::ParseSize(View(grid->prefab, name), tile.width, tile.height);
+            placement.tiles.push_back(tile);
+            if (tile.height < 2 && row == 0)
+            {
+                row = 1;
+                lastLeftRowOne = true;
+            }
+            else
+            {
+                row = 0;
+                // Sizes are bounded, so the column stays far from overflowing on any list the server sends.
+                column = int32_t(std::min<int64_t>(int64_t(column) + tile.width, INT32_MAX));
+                lastLeftRowOne = false;
+            }
+        }
+    placement.width = (cellWidth + spacing) * float(lastLeftRowOne ? int64_t(column) + 1 : column);
+    return placement;
 }
 
 Ref<StoreLayoutGrid> StoreLayout::FirstGrid() const { return grids && grids->Count() > 0 ? (*grids)[0] : nullptr; }
 
-void StoreContentPrefab::Set(Ref<StoreLayoutGrid> entry, String layout, int32_t index, Ref<ScriptingObject>)
-{
-    grid = entry;
-    layoutName = layout;
-    StandInCalls::Record("StoreContentPrefab.Set(" + (entry && !entry->name.IsNull() ? entry->name.ToUTF8() : std::string()) + "," +
-                         (layout.IsNull() ? std::string() : layout.ToUTF8()) + "," + std::to_string(index) + ")");
-}
-
-int32_t StoreContentPrefab::OfferId() const
-{
-    const Ref<StoreContent> content = grid ? grid->FirstContent() : nullptr;
-    return content && content->offer ? content->offer->id : 0;
-}
-
-void StoreContentPrefab::GotoLink() { GotoAndReturnLink(); }
-
-Ref<UIPanel> StoreContentPrefab::GotoAndReturnLink()
-{
-    StandInCalls::Record("StoreContentPrefab.GotoLink(" + std::to_string(OfferId()) + ")");
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? Ref<UIPanel>(manager->GotoPanel<SpecialOfferPanel>().Get()) : nullptr;
-}
-
+// [SECTION] Badge, requests and the adaptive offer
 void AdNotificationIcon::Set(String key)
 {
     adKey = key;
@@ -158,16 +225,17 @@ void StoreLayoutMessages::GetAdaptiveOffer(StoreCallback onSuccess, StoreCallbac
 Ref<StoreLayoutGrid> GenerateMiniAdaptiveLayoutGrid()
 {
     const Ref<StoreLayoutGrid> grid = ScriptRuntime::New<StoreLayoutGrid>();
-    grid->name = String(kAdaptiveGridName);
-    grid->contents = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreContent>>>();
-    grid->contents->Add(ScriptRuntime::New<StoreContent>());
+    grid->prefab = String(kAdaptiveGridName);
+    grid->contents = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreLayoutGridContent>>>();
+    grid->contents->Add(ScriptRuntime::New<StoreLayoutGridContent>());
+    grid->content = (*grid->contents)[0];
     return grid;
 }
 
 Ref<StoreLayout> GenerateAdaptiveStoreLayout()
 {
     const Ref<StoreLayout> layout = ScriptRuntime::New<StoreLayout>();
-    layout->name = String(kAdaptiveLayoutName);
+    layout->symbol = String(kAdaptiveLayoutName);
     layout->grids = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreLayoutGrid>>>();
     layout->grids->Add(GenerateMiniAdaptiveLayoutGrid());
     return layout;
@@ -175,12 +243,12 @@ Ref<StoreLayout> GenerateAdaptiveStoreLayout()
 
 void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<StoreOffer>("", "StoreOffer");
-    image.Class<StoreContent>("", "StoreContent");
+    image.Class<StoreClickAction>("", "StoreClickAction");
+    image.Class<StoreLayoutPrereq>("", "StoreLayoutPrereq");
+    image.Class<StoreLayoutGridContent>("", "StoreLayoutGridContent");
     image.Class<StoreLayoutGrid>("", "StoreLayoutGrid");
     image.Class<StoreLayout>("", "StoreLayout");
-    image.Class<RefreshInfo>("", "StoreLayoutRefreshInfo");
-    image.Class<StoreContentPrefab>("", "StoreContentPrefab");
+    RegisterStoreTileClasses(image);
     image.Class<AdNotificationIcon>("", "AdNotificationIcon");
 }
 }

@@ -3,7 +3,10 @@
 // activities panel's type, the purchase results panel with its reward list, and unopened packs.
 
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/store/Boosts.h"
+#include "game/features/store/BuyButton.h"
 #include "game/features/store/Packs.h"
+#include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -25,81 +28,10 @@ class LumitextUI;
 class ImageRef;
 class WebSprite;
 
-// The purchase popup, the least its callers need until the store's popups land: the exchange of a
-// currency is recorded (StandInCalls); a purchase through the builder completes at once when the
-// account can pay and no message is set, asks with the message when it can pay, and otherwise is
-// recorded ("PurchasePopupPanel.Show(amount,currency)") and offers the currency's exchange.
-//
-//   PurchasePopupPanel::Build().Cost(cost).OnCompletion(craft).Show();
-class PurchasePopupPanel
-{
-public:
-    static void OpenExchange(Currency currency, ScriptRuntime::String message);
-
-    class Builder
-    {
-    public:
-        Builder& Message(ScriptRuntime::String text) { m_Message = std::move(text); return *this; }
-        Builder& Cost(ScriptRuntime::Ref<Game::Cost> cost) { m_Cost = std::move(cost); return *this; }
-        Builder& OnCompletion(std::function<void()> action) { m_OnCompletion = std::move(action); return *this; }
-        Builder& DisableKaironTimerText() { m_TimerText = false; return *this; }
-        // A second line under the message (none when empty).
-        Builder& LimitText(ScriptRuntime::String text) { m_Limit = std::move(text); return *this; }
-        // The VIP level's limit is reached: the popup only tells so (recorded:
-        // "PurchasePopupPanel.VipLimitHit(message)") and never completes.
-        Builder& VipLimitHit() { m_VipLimitHit = true; return *this; }
-        void Show();
-
-    private:
-        ScriptRuntime::String m_Message;
-        ScriptRuntime::Ref<Game::Cost> m_Cost;
-        std::function<void()> m_OnCompletion;
-        bool m_TimerText = true;
-        ScriptRuntime::String m_Limit;
-        bool m_VipLimitHit = false;
-    };
-    static Builder Build() { return Builder(); }
-    // Whether the account holds the cost; installed by the player model (none: nothing is payable).
-    static std::function<bool(const ScriptRuntime::Ref<Game::Cost>&)>& PayabilityCheck();
-};
-
 // The VIP panel, the least the replicator's offer needs until the store's screens land.
 class VipPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(VipPanel, UIPanel)
-};
-
-// A button with a label and a cost (amount and currency), hidden without a cost. SetManual shows a
-// price text with its icon; SetAnimated counts the price from one text to the other.
-class BuyButton final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(BuyButton, ReravUveruv::ViroZizuvadez)
-public:
-    static constexpr float kPriceAnimationSeconds = 1.0f;
-
-    ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
-    ScriptRuntime::Ref<Text::LumitextUI> label;
-    ScriptRuntime::Ref<ReravUveruv::GameObject> costGroup;
-    ScriptRuntime::Ref<Text::LumitextUI> amountLabel;
-    ScriptRuntime::Ref<Text::LumitextUI> currencyLabel;
-    ScriptRuntime::Ref<WebSprite> costIcon;
-
-    ~BuyButton() override;
-    void Set(ScriptRuntime::String text, const ScriptRuntime::Ref<Game::Cost>& cost);
-    void SetManual(ScriptRuntime::String text, ScriptRuntime::String priceText, ScriptRuntime::Ref<ImageRef> icon);
-    void SetAnimated(ScriptRuntime::String text, ScriptRuntime::String fromPrice, ScriptRuntime::String toPrice,
-                     ScriptRuntime::Ref<ImageRef> icon);
-    void SetColor(const ReravUveruv::UI::ColorBlock& colors);
-    // The prices the last Set, SetManual or SetAnimated showed: from, to (the same unless animated).
-    const std::pair<ScriptRuntime::String, ScriptRuntime::String>& ShownPrices() const { return m_Prices; }
-    bool get_Animated() const { return m_Animated; }
-
-private:
-    void ShowPrice(ScriptRuntime::String text, ScriptRuntime::Ref<ImageRef> icon);
-
-    std::pair<ScriptRuntime::String, ScriptRuntime::String> m_Prices;
-    bool m_Animated = false;
-    std::shared_ptr<Tween::Sequence> m_PriceTween;
 };
 
 class DailyActivityPanel final : public UIPanel
@@ -138,16 +70,6 @@ public:
     static void OpenCurrency();
 };
 
-// The countdown of the captain's active stim pack; what it was last asked to do is kept and
-// recorded ("StimPackTimer.Show(true)").
-class StimPackTimer final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(StimPackTimer, ReravUveruv::ViroZizuvadez)
-public:
-    bool shown = false;
-    void Show(bool show);
-};
-
 using RewardList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<RewardWrapper>>>;
 
 // Shows a list of rewards; only the fields others set are here.
@@ -161,6 +83,4 @@ public:
 };
 
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image);
-// After the texts and web sprites the button holds.
-void RegisterBuyButtonClasses(ScriptRuntime::ImageBuilder& image);
 }

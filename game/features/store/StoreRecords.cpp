@@ -29,7 +29,6 @@ namespace
 namespace Member
 {
 inline constexpr char kNextClaimIn[] = "seconds_until_next_reward";
-inline constexpr char kPercent[] = "percent";
 inline constexpr char kExpiresIn[] = "expires_in";
 inline constexpr char kCount[] = "count";
 }
@@ -54,17 +53,6 @@ void DailyRewardsState::Serialize(IStreamSerializer& stream)
 void DailyRewardsState::UpdateNotifications() { StandInCalls::Record("DailyRewardsState.UpdateNotifications"); }
 
 void ZelboWheel::Serialize(IStreamSerializer&) {}
-
-void StimPack::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Member::kPercent, percent);
-    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kExpiresIn, expiresAt);
-}
-
-int32_t StimPack::DiscountForEnergyCost(int32_t cost) const
-{
-    return expiresAt.get_IsIncomplete() ? int32_t(int64_t(cost) * percent / 100) : 0;
-}
 
 void CurrencyExchange::Serialize(IStreamSerializer& stream)
 {

@@ -47,15 +47,20 @@ KORVO_DATA_RECORD(DailyRewardsState)
 KORVO_DATA_RECORD(ZelboWheel)
 };
 
-// The energy-cost discount: a percentage until it expires.
+// The captain's timed boost: energy costs are lowered by a percentage until it expires. Server
+// data, loaded only: the expiry arrives as seconds from now (defined in Boosts.cpp).
 KORVO_DATA_RECORD(StimPack)
-    int32_t percent;
-    Timestamp expiresAt;
+    Timestamp expiresAt; // 0 or less: not set
+    int32_t percent = 0;
+    float firstFactor = 0.0f;
+    float secondFactor = 0.0f;
 
-    // cost x percent / 100 while active, else 0.
+    // Set, and time is left.
+    bool get_IsActive() const;
+    // cost x percent / 100 (truncated) while active, else 0.
     int32_t DiscountForEnergyCost(int32_t cost) const;
-    // Until it expires.
-    bool get_IsActive() const { return expiresAt.get_IsIncomplete(); }
+    // The time left, the percent and both factors, for the debug console.
+    ScriptRuntime::String GetDebugInfo() const;
 };
 
 // The server's offer to buy one currency with another, at prices that rise with each exchange in

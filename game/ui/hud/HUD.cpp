@@ -639,10 +639,10 @@ void HUD::OnMiniOfferSuccess(Ref<NetMsgResponse> response)
     if (specialOfferContent)
         specialOfferContent->Set(grid, String(Texts::kSpecialOfferLayout), 0, nullptr);
     UIExtensions::SetVisible(specialOfferGroup, true);
-    const Ref<StoreContent> content = grid->FirstContent();
-    if (!content->offer || !content->offer->id)
+    const Ref<StoreLayoutGridContent> content = grid->content;
+    if (!content->offer || content->offer->id.IsNull() || content->offer->id.ToUTF8().empty())
         return;
-    const int32_t id = content->offer->id;
+    const String id = content->offer->id;
     if (std::find(displayedOffers.begin(), displayedOffers.end(), id) != displayedOffers.end() || !MayOpenOfferItself())
         return;
     if (specialOfferContent)
@@ -653,7 +653,7 @@ void HUD::OnMiniOfferSuccess(Ref<NetMsgResponse> response)
 
 void HUD::OnMiniOfferFailure(Ref<NetMsgResponse>) { UIExtensions::SetVisible(specialOfferGroup, false); }
 
-void HUD::RegisterOfferDisplayed(int32_t offerId) { displayedOffers.push_back(offerId); }
+void HUD::RegisterOfferDisplayed(String productId) { displayedOffers.push_back(productId); }
 
 Ref<UIPanel> HUD::ForceSpecialOfferPopupIfActive()
 {

@@ -85,7 +85,7 @@ public:
     Action pendingAction;
     bool arrivalSubscribed = false;
     bool travelling = false;
-    std::vector<int32_t> displayedOffers;
+    std::vector<ScriptRuntime::String> displayedOffers; // product ids
     bool adaptiveOfferShown = false;
     bool featuredOfferIsActive = false;
     Timestamp lastOfferCheck;
@@ -107,7 +107,7 @@ public:
     void ShowMapMode();
     void CheckOffers(bool force);
     void OnChatUpdated();
-    void RegisterOfferDisplayed(int32_t offerId);
+    void RegisterOfferDisplayed(ScriptRuntime::String productId);
     // The login queue's opener: the special offer's panel when a featured tile is active.
     ScriptRuntime::Ref<UIPanel> ForceSpecialOfferPopupIfActive();
 

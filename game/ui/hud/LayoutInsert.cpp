@@ -158,16 +158,18 @@ void LayoutInsert::DisplayLayout(Ref<NetMsgResponse> response)
         layout = GenerateAdaptiveStoreLayout();
 
     if (const Ref<StoreLayoutGrid> first = layout->FirstGrid())
-        if (const Ref<StoreContent> content0 = first->FirstContent(); content0 && content0->offer)
+        if (const Ref<StoreLayoutGridContent> content0 = first->content; content0 && content0->offer)
             if (const Ref<UIMgr> manager = UIMgr::get_Instance())
                 if (const Ref<HUD> hud = manager->FindPanel<HUD>())
                     hud->RegisterOfferDisplayed(content0->offer->id);
 
     if (layout->refreshable)
     {
-        refreshLayoutName = layout->name;
-        refreshCost = layout->hasRefresh ? layout->refreshCost : RefreshPrice();
-        refreshTime = layout->hasRefresh ? layout->refreshTime : Timestamp::FromOffset(0.0f);
+        // The layout's offer prices the refresh and ends with it; without one, nothing in credits, now.
+        refreshLayoutName = layout->symbol;
+        const Ref<Cost> price = layout->offer && layout->offer->price ? layout->offer->price->ToCost() : nullptr;
+        refreshCost = price ? RefreshPrice{price->get_Currency(), price->amount} : RefreshPrice{Currency::Credits, 0};
+        refreshTime = layout->offer ? layout->offer->expiry : Timestamp::FromOffset(0.0f);
         if (onRefresh)
             onRefresh(refreshCost, refreshTime);
         if (!ReravUveruv::Object::IsNativeObjectAlive(this))
@@ -182,26 +184,26 @@ void LayoutInsert::DisplayLayout(Ref<NetMsgResponse> response)
             if (const Ref<StoreLayoutGrid>& grid = (*layout->grids)[i]; grid && grid->get_HasContent())
             {
                 entries.push_back(grid);
-                names.push_back(Utf8(grid->name));
+                names.push_back(Utf8(grid->prefab));
                 indices.push_back(i);
             }
     std::vector<Ref<StoreContentPrefab>> made(entries.size());
     const Placement placement = Place(names, [&](size_t i) {
-        made[i] = DisplayItem(0.0f, 0.0f, entries[i]->name);
+        made[i] = DisplayItem(0.0f, 0.0f, entries[i]->prefab);
         return bool(made[i]);
     });
     for (const size_t skipped : placement.skipped)
     {
         int32_t width = 0, height = 0;
         if (!ParseSize(names[skipped], width, height))
-            Warn(Texts::kBadTileSize, entries[skipped]->name);
+            Warn(Texts::kBadTileSize, entries[skipped]->prefab);
     }
     for (const Tile& tile : placement.tiles)
     {
         const Ref<StoreContentPrefab>& item = made[tile.entry];
         item->get_transform()->set_localPosition(ReravUveruv::Vector3(float(tile.column) * (cellSize.x + float(spacing)),
                                                                       -float(tile.row) * (cellSize.y + float(spacing)), 0.0f));
-        item->Set(entries[tile.entry], layout->name, indices[tile.entry], itemContext);
+        item->Set(entries[tile.entry], layout->symbol, indices[tile.entry], itemContext);
     }
     if (content)
         content->SetSizeWithCurrentAnchors(0, (cellSize.x + float(spacing)) * float(placement.columns));

@@ -180,10 +180,10 @@ BuiltScreen BuildShipBattleStartPanel(const ScreenStyle& style, TileRefs refs)
         panel->startButton->label = NewText(built, "start.label", start, style);
         Place(panel->startButton->label->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(-14, 0), Vector2(60, 16));
         panel->startButton->costGroup = Named(built, "start.cost", NewPanel("start.cost", start));
-        panel->startButton->amountLabel = NewText(built, "start.price", panel->startButton->costGroup, style);
-        Place(panel->startButton->amountLabel->get_gameObject(), Vector2(1.0f, 0.5f), Vector2(-24, 0), Vector2(24, 16));
-        panel->startButton->costIcon = NewWebSprite(built, "start.icon", panel->startButton->costGroup);
-        Place(panel->startButton->costIcon->get_gameObject(), Vector2(1.0f, 0.5f), Vector2(-8, 0), Vector2(12, 12));
+        panel->startButton->costLabel = NewText(built, "start.price", panel->startButton->costGroup, style);
+        Place(panel->startButton->costLabel->get_gameObject(), Vector2(1.0f, 0.5f), Vector2(-24, 0), Vector2(24, 16));
+        panel->startButton->currencyIcon = NewWebSprite(built, "start.icon", panel->startButton->costGroup);
+        Place(panel->startButton->currencyIcon->get_gameObject(), Vector2(1.0f, 0.5f), Vector2(-8, 0), Vector2(12, 12));
         panel->closeButton = NewCornerButton(built, "close", built.root, Vector2(1, 1), Vector2(-26, -12), "X", style);
     }
     built.root->SetActive(true);

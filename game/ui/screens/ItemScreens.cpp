@@ -153,8 +153,7 @@ BuiltScreen BuildCraftingPanel(const ScreenStyle& style, TileRefs refs, const Re
     panel->craftButton->button = craft;
     panel->craftButton->label = parts.Text("craft.label", craft->get_gameObject());
     panel->craftButton->costGroup = parts.Panel("craft.cost", craft->get_gameObject());
-    panel->craftButton->amountLabel = parts.Text("craft.amount", panel->craftButton->costGroup);
-    panel->craftButton->currencyLabel = parts.Text("craft.currency", panel->craftButton->costGroup);
+    panel->craftButton->costLabel = parts.Text("craft.amount", panel->craftButton->costGroup);
     panel->breadcrumbContainer = parts.Panel("breadcrumbs", root)->get_transform();
     panel->componentContainer = parts.Panel("components", root)->get_transform();
     const Ref<GameObject> templates = NewPanel("Templates", root);

@@ -196,8 +196,7 @@ Ref<BuyButton> NewBuyButton(BuiltScreen& built, const std::string& name, const R
     buy->button = button;
     buy->label = NewText(built, (name + ".label").c_str(), button->get_gameObject(), style);
     buy->costGroup = Named(built, name + ".cost", NewPanel((name + ".cost").c_str(), button->get_gameObject()));
-    buy->amountLabel = NewText(built, (name + ".amount").c_str(), buy->costGroup, style);
-    buy->currencyLabel = NewText(built, (name + ".currency").c_str(), buy->costGroup, style);
+    buy->costLabel = NewText(built, (name + ".amount").c_str(), buy->costGroup, style);
     return buy;
 }
 

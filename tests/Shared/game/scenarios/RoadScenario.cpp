@@ -167,7 +167,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     // nothing), no adaptive offer, and two fleet invitations.
     namespace Hud = Game::Protocol::Hud;
     game.Route("GET", std::string(Hud::kStoreLayoutPath) + Hud::kSpecialOfferLayout,
-               {Reply{200, GameServerDouble::PlainReply(std::string(R"("name":")") + Hud::kSpecialOfferLayout +
+               {Reply{200, GameServerDouble::PlainReply(std::string(R"("symbol":")") + Hud::kSpecialOfferLayout +
                                                        R"(","grids":[{"name":"offer_1x1","contents":[{}]}])"),
                       {}}},
                true);

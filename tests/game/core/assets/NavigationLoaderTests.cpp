@@ -490,7 +490,7 @@ TEST_F(LoginQueueTest, TheSpecialOfferAtLoginNeedsARegisteredHUDAndTheFlag)
         Give({.offerAtLogin = flag});
         const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
         loader->BuildLoginQueue(Notices({}));
-        EXPECT_EQ(RunQueue(loader), flag ? std::vector<std::string>{"StoreContentPrefab.GotoLink(0)"} : std::vector<std::string>{});
+        EXPECT_EQ(RunQueue(loader), flag ? std::vector<std::string>{"StoreContentPrefab.GotoLink()"} : std::vector<std::string>{});
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(loader->get_gameObject().Get()));
     }
     // A HUD gone before the entry's turn is not called.

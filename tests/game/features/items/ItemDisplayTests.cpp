@@ -152,11 +152,11 @@ TEST_F(ItemDisplayTest, EverySetVariantFillsTheTileAndWiresHandlerElseInfoElseNo
     const Ref<Item> item = MakeItem("Phaser", 3, 4);
     const Ref<CrewInfo> crew = MakeCrew("Ensign", 2, 4);
     const Ref<EquipmentArchetype> archetype = MakeArchetype("Tricorder", 5);
-    const Ref<StoreContent> withReward = ScriptRuntime::New<StoreContent>();
-    withReward->offer = ScriptRuntime::New<StoreOffer>();
+    const Ref<StoreLayoutGridContent> withReward = ScriptRuntime::New<StoreLayoutGridContent>();
+    withReward->offer = ScriptRuntime::New<Offer>();
     withReward->offer->reward = MakeReward(Reward::Type::Pack, "Pack", 3, 1);
     withReward->offer->reward->fullNameText = String("Premium Pack");
-    withReward->count = 3;
+    withReward->number = 3;
     const std::vector<Case> cases = {
         {"reward", [&](auto& t, bool info, auto click) { t->Set(reward, info, click); }, "Credits", "icons/Credits", 2,
          "item:Credits"},
@@ -323,7 +323,7 @@ TEST_F(ItemDisplayTest, TheFrameFollowsTheSecondRarityAndTheStarsTheFirst)
     EXPECT_EQ(tile->rarityTint->get_color(), UIColor::rarityColors()[3]) << "purple";
     EXPECT_EQ(Stars(), std::make_pair(4, 1)) << "one filled star of four";
 
-    const Ref<StoreContent> bare = ScriptRuntime::New<StoreContent>();
+    const Ref<StoreLayoutGridContent> bare = ScriptRuntime::New<StoreLayoutGridContent>();
     bare->title = String("Bundle");
     tile->Set(bare, true, nullptr);
     EXPECT_EQ(Text("name"), "Bundle");
@@ -454,7 +454,7 @@ TEST_F(ItemDisplayTest, ABareTileRunsEveryOperation)
     tile->Set(MakeItem("Bare", 1, 2), true, nullptr);
     tile->Set(MakeArchetype("Bare", 2), true, nullptr);
     tile->Set(MakeCrew("Bare", 1, 2), true, nullptr);
-    tile->Set(ScriptRuntime::New<StoreContent>(), true, nullptr);
+    tile->Set(ScriptRuntime::New<StoreLayoutGridContent>(), true, nullptr);
     tile->SetForCraft(MakeArchetype("Bare", 2), 1, 2, UIColor::Get(0), nullptr);
     tile->SetForCrewTrainingUse(MakeItem("Bare", 1, 2, ItemType::ExperienceTraining), true, nullptr);
     tile->SetQuantity(String("x"));

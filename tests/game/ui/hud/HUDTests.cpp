@@ -179,8 +179,8 @@ protected:
     }
     static std::string OfferLayout(int32_t offerId)
     {
-        return R"({"action":"data","name":"hud_special_offer","grids":[{"name":"offer_1x1","contents":[{"offer":{"id":)" +
-               std::to_string(offerId) + "}}]}]}";
+        return R"({"action":"data","symbol":"hud_special_offer","grids":[{"name":"offer_1x1","contents":[{"offer":{"product_id":")" +
+               std::to_string(offerId) + "\"}}]}]}";
     }
     void Seconds(double seconds)
     {
@@ -499,7 +499,7 @@ TEST_F(HUDTest, TheSpecialOfferOpensItselfAtMostOnceAndASecondAnswerOnlyFillsThe
     EXPECT_TRUE(hud->featuredOfferIsActive);
     EXPECT_TRUE(Visible(hud->specialOfferGroup));
     EXPECT_EQ(Count("StoreContentPrefab.GotoLink(41)"), 1u);
-    EXPECT_EQ(hud->displayedOffers, std::vector<int32_t>{41});
+    EXPECT_EQ(hud->displayedOffers, std::vector<String>{String("41")});
     special->Close();
     loop->Frame();
 
@@ -540,7 +540,7 @@ TEST_F(HUDTest, DuringATravelNeitherOfferOpensButTheTilesAreFilled)
     EXPECT_TRUE(Visible(hud->specialOfferGroup));
     EXPECT_TRUE(Visible(hud->adaptiveOfferGroup));
     EXPECT_EQ(Count("StoreContentPrefab.GotoLink(8)"), 0u);
-    EXPECT_EQ(Count("StoreContentPrefab.GotoLink(0)"), 0u);
+    EXPECT_EQ(Count("StoreContentPrefab.GotoLink()"), 0u);
     EXPECT_FALSE(hud->adaptiveOfferShown);
     log->TakeAll(0);
     log->TakeAll(2);

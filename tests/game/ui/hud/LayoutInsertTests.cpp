@@ -9,6 +9,7 @@
 #include "game/core/net/PlatformService.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/StoreProtocol.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/LayoutInsert.h"
@@ -128,7 +129,7 @@ protected:
         {
             const Ref<ReravUveruv::Transform> child = parent->GetChild(i);
             const Ref<StoreContentPrefab> tile = child->get_gameObject()->GetComponent<StoreContentPrefab>();
-            tiles.push_back({tile && tile->grid ? tile->grid->name.ToUTF8() : std::string(), child->get_localPosition()});
+            tiles.push_back({tile && tile->grid ? tile->grid->prefab.ToUTF8() : std::string(), child->get_localPosition()});
         }
         return tiles;
     }
@@ -145,7 +146,7 @@ TEST_F(LayoutInsertTest, TheNamedLayoutIsFetchedAndItsTilesPlacedInColumnsOfCell
     insert->Open();
     ASSERT_EQ(ScriptedTransport::Get().Count(), 1u);
     EXPECT_NE(ScriptedTransport::Get().At(0).url.find("/commerce/store_layout/17"), std::string::npos);
-    Answer(200, R"({"action":"data","name":"front","grids":[)" + Grid("a_1x2") + "," + Grid("b_1x1") + "," + Grid("b_1x1") + "," +
+    Answer(200, R"({"action":"data","symbol":"front","grids":[)" + Grid("a_1x2") + "," + Grid("b_1x1") + "," + Grid("b_1x1") + "," +
                     Grid("d_2x1") + "]}");
     const auto tiles = Tiles();
     ASSERT_EQ(tiles.size(), 4u);
@@ -175,7 +176,7 @@ TEST_F(LayoutInsertTest, UnknownPrefabsAndSizesWarnAndPlaceNothingForThoseEntrie
 {
     insert->Set(String("front"), 100.0f, 100.0f, 10, nullptr, nullptr);
     insert->Open();
-    Answer(200, R"({"action":"data","name":"front","grids":[)" + Grid("x_1x1") + "," + Grid("b_0x9") + "," + Grid("b_axb") + "," +
+    Answer(200, R"({"action":"data","symbol":"front","grids":[)" + Grid("x_1x1") + "," + Grid("b_0x9") + "," + Grid("b_axb") + "," +
                     Grid("b") + "," + Grid("b_1x1") + "]}");
     const auto tiles = Tiles();
     ASSERT_EQ(tiles.size(), 1u) << "only the known prefab of a known size";
@@ -185,24 +186,26 @@ TEST_F(LayoutInsertTest, UnknownPrefabsAndSizesWarnAndPlaceNothingForThoseEntrie
     EXPECT_EQ(log->TakeAll(2), 3) << "the three entries without a size (read before the prefab is looked for)";
 }
 
-TEST_F(LayoutInsertTest, ARefreshableLayoutReportsItsRefreshOrAnEmptyCostAndNow)
+TEST_F(LayoutInsertTest, ARefreshableLayoutReportsItsOffersPriceAndExpiryOrNothingInCreditsAndNow)
 {
     std::vector<std::pair<RefreshPrice, float>> reports;
     insert->Set(String("front"), 522.0f, 513.0f, 40, [&](RefreshPrice cost, Timestamp at) { reports.push_back({cost, at.get_SecondsFromNow()}); },
                 nullptr);
     insert->Open();
-    Answer(200, R"({"action":"data","name":"front","refreshable":true,"grids":[]})");
+    Answer(200, R"({"action":"data","symbol":"front","refreshable":true,"grids":[]})");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].first, RefreshPrice());
+    EXPECT_EQ(reports[0].first, (RefreshPrice{Currency::Credits, 0})) << "no offer";
     EXPECT_EQ(reports[0].second, 0.0f);
     EXPECT_TRUE(insert->refreshTime.get_IsDefined() || insert->refreshTime.get_SecondsFromNow() == 0.0f);
     EXPECT_EQ(insert->refreshLayoutName.ToUTF8(), "front");
 
     insert->RefreshLayout();
     EXPECT_NE(ScriptedTransport::Get().At(ScriptedTransport::Get().Count() - 1).url.find("/commerce/store_layout/refresh/front"), std::string::npos);
-    Answer(200, R"({"action":"data","name":"front","refreshable":true,"refresh":{"currency":1,"amount":25,"refresh_in":60},"grids":[]})");
+    Answer(200, R"({"action":"data","symbol":"front","refreshable":true,"grids":[],)"
+           R"("contents":[{"offer":{"product_id":"r","price":{"currency":")" + std::string(Protocol::Currencies::kVeltriumName) +
+               R"(","amount":25},"expires_in":60}}]})");
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[1].first, (RefreshPrice{Currency(1), 25}));
+    EXPECT_EQ(reports[1].first, (RefreshPrice{Currency::Veltrium, 25}));
     EXPECT_NEAR(reports[1].second, 60.0f, 1.0f);
 }
 
@@ -216,8 +219,8 @@ TEST_F(LayoutInsertTest, TheFirstOfferIsRegisteredWithTheHUDAndThePersonalisedLa
     hud->displayedOffers.clear();
     insert->Set(String("front"), 522.0f, 513.0f, 40, nullptr, nullptr);
     insert->Open();
-    Answer(200, R"({"action":"data","name":"front","grids":[{"name":"b_1x1","contents":[{"offer":{"id":93}}]}]})");
-    EXPECT_NE(std::find(hud->displayedOffers.begin(), hud->displayedOffers.end(), 93), hud->displayedOffers.end());
+    Answer(200, R"({"action":"data","symbol":"front","grids":[{"name":"b_1x1","contents":[{"offer":{"product_id":"93"}}]}]})");
+    EXPECT_NE(std::find(hud->displayedOffers.begin(), hud->displayedOffers.end(), String("93")), hud->displayedOffers.end());
 
     const size_t requests = ScriptedTransport::Get().Count();
     insert->Set(String(Texts::kPersonalisedLayout), 522.0f, 513.0f, 40, nullptr, nullptr);
