@@ -52,7 +52,8 @@ void Adopt(BuiltScreen& built, const std::string& prefix, const BuiltScreen& par
 // A rarity row of that many marks, each with a fill.
 Ref<RarityDisplay> NewRarity(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, int marks);
 Ref<WebSprite> NewWebSprite(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
-// A buy button with "<name>.label", "<name>.cost" and, in it, "<name>.amount" (the cost text).
+// A buy button with "<name>.label", "<name>.cost" and, in it, "<name>.amount" (the cost text) and
+// an empty "<name>.currency".
 Ref<BuyButton> NewBuyButton(BuiltScreen& built, const std::string& name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);
 // A stat label with "<name>.icon" and "<name>.value".
 Ref<BattleStat> NewBattleStat(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);

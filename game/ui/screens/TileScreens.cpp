@@ -197,6 +197,9 @@ Ref<BuyButton> NewBuyButton(BuiltScreen& built, const std::string& name, const R
     buy->label = NewText(built, (name + ".label").c_str(), button->get_gameObject(), style);
     buy->costGroup = Named(built, name + ".cost", NewPanel((name + ".cost").c_str(), button->get_gameObject()));
     buy->costLabel = NewText(built, (name + ".amount").c_str(), buy->costGroup, style);
+    // An empty label where the currency's name was (the cost text carries it now): the crew vault's
+    // teardown leaks a crew card when this hierarchy loses it, a fault of the card's own order.
+    NewText(built, (name + ".currency").c_str(), buy->costGroup, style);
     return buy;
 }
 
