@@ -68,7 +68,7 @@ protected:
         ray = nullptr;
         GameUITest::TearDown();
     }
-    Ref<FeatureSetup> Setup(const std::vector<SlotType>& types)
+    Ref<FeatureSetup> MakeSetup(const std::vector<SlotType>& types)
     {
         const Ref<GameObject> root = GameObject::New(String("Location"));
         const Ref<FeatureSetup> setup = root->AddComponent<FeatureSetup>();
@@ -142,7 +142,7 @@ TEST_F(FeatureSetupTest, ThePlayersSlotFollowsTheShipsSizeAndTheAnchorIsAlignedT
     {
         SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.expected));
         const Ref<SpaceShip> ship = PlayerShip(c.size);
-        const Ref<FeatureSetup> setup = Setup(c.slots);
+        const Ref<FeatureSetup> setup = MakeSetup(c.slots);
         setup->currentAnchor = anchorObject;
         setup->anchorTrans = anchorObject->get_transform();
         const Ref<Transform> slot = setup->GetFirstShipParent(true);
@@ -167,7 +167,7 @@ TEST_F(FeatureSetupTest, FiveShipsAndThreeFriendSlotsListFiveLoadThreeAndTheNext
     for (const char* name : {"m1", "m2", "m3", "m4", "m5"})
         AddModel(name);
     const Ref<SpaceShip> ship = PlayerShip(1);
-    const Ref<FeatureSetup> setup = Setup({SlotType::Large, SlotType::Friend, SlotType::Friend, SlotType::Friend});
+    const Ref<FeatureSetup> setup = MakeSetup({SlotType::Large, SlotType::Friend, SlotType::Friend, SlotType::Friend});
     RunFrames(1);
     ASSERT_EQ(FeatureSetup::get_currentSetup(), setup);
     const Ref<Account> account = FileAccount();
@@ -218,7 +218,7 @@ TEST_F(FeatureSetupTest, AFriendThatLeavesWhileItsModelLoadsIsNeverShown)
     AddModel("slow");
     content->Delay("slow", 10);
     PlayerShip(1);
-    const Ref<FeatureSetup> setup = Setup({SlotType::Friend});
+    const Ref<FeatureSetup> setup = MakeSetup({SlotType::Friend});
     RunFrames(1);
     const Ref<LocationInfo> info = Info(5, 5, "slow");
     FeatureSetup::AddVisibleShip(info);
@@ -240,7 +240,7 @@ TEST_F(FeatureSetupTest, QuestAnimationsWaitTheLongestFeatureAndAnOverrideSuppre
     const Ref<SpaceShip> ship = PlayerShip(1);
     const Ref<GameObject> parent = GameObject::New(String("Ship parent"));
     ship->shipParent = parent->get_transform();
-    const Ref<FeatureSetup> setup = Setup({SlotType::Large, SlotType::Friend});
+    const Ref<FeatureSetup> setup = MakeSetup({SlotType::Large, SlotType::Friend});
     const Ref<AnimationAssistantDirector> director = setup->get_gameObject()->AddComponent<AnimationAssistantDirector>();
     director->clipLengths = {{"open", 1.0f}};
     for (int i = 0; i < 2; ++i)
@@ -303,7 +303,7 @@ TEST_F(FeatureSetupTest, TheProbeTakesTheNebulaAndItsFixedSettingsAndRendersOnce
               ReravUveruv::Color(0.1f, 0.05f, 0.025f, 0.7f));
     const Ref<GameObject> nebula = GameObject::New(String("Nebula"));
     nebula->AddComponent<NebulaDescriptor>()->data->nebulaColor = ReravUveruv::Color(1, 1, 1, 1);
-    const Ref<FeatureSetup> setup = Setup({SlotType::Large});
+    const Ref<FeatureSetup> setup = MakeSetup({SlotType::Large});
     const Ref<FeatureDescriptor> descriptor = setup->get_gameObject()->AddComponent<FeatureDescriptor>();
     RunFrames(3);
     EXPECT_EQ(setup->slots[0].transform->get_childCount(), 0) << "waiting for the player's ship";

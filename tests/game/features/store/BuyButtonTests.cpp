@@ -6,6 +6,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/core/player/Account.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/StoreTypes.h"
