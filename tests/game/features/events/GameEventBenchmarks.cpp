@@ -29,7 +29,7 @@ std::string Member(const char* key) { return std::string("\"") + key + "\":"; }
 
 std::string Rewards(int n) { return "[{\"type\":0,\"id\":" + std::to_string(n) + ",\"quantity\":1,\"symbol\":\"r" + std::to_string(n) + "\"}]"; }
 
-// About 250 KB.
+// About 80 KB.
 const std::string& EventText()
 {
     static const std::string s_Text = [] {
@@ -101,7 +101,8 @@ struct Rules
         World();
         const std::string& text = EventText();
         event = ScriptRuntime::New<Game::GameEvent>();
-        Game::JsonSerializable::Deserialize(event.Get(), Game::Json::Deserialize(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0);
+        std::vector<uint8_t> buffer(text.begin(), text.end());
+        Game::JsonSerializable::Deserialize(event.Get(), Game::Json::Deserialize(buffer.data(), buffer.size()), 0);
         goal = (*(*event->phases)[9]->goals)[0];
     }
 };

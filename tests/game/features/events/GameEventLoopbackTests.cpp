@@ -258,10 +258,9 @@ TEST_F(GameEventRequestsTest, AnExpeditionOpensTheDisputeWhileAnAttemptRunsElseI
 {
     const Ref<GameEvent> event = Event({100}, 1, 0);
     Load(*event, R"({"content":{"content_type":"ExpeditionKind","mission_id":12,"seconds_to_attempt_end":10}})");
-    server->Route("GET", "/mission", {{200, GameServerDouble::PlainReply(""), {}}});
     server->ClearCalls();
     event->OpenContentUI(nullptr);
-    EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked()) << "a running attempt fetches the mission for its dispute";
+    EXPECT_TRUE(Recorded("MissionFetcher.FetchById(12, lock)")) << "a running attempt fetches the mission for its dispute";
     EXPECT_FALSE(Recorded("ExpeditionPanel.Open(event 4)"));
     UIMgr::get_Instance()->set_IsUILocked(false);
 
