@@ -2,6 +2,7 @@
 // parameters), and the event operations that decide between a request and a screen: opening an
 // event or its content, the rank-bracket sources and the leaderboard page's refreshes.
 #include "tests/game/core/net/NetMsgTestSupport.h"
+#include "tests/Shared/game/doubles/EventRoutes.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameEventKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
@@ -160,10 +161,14 @@ TEST_F(GameEventRequestsTest, OpeningAnEventChoosesTheIntroARequestOrThePanel)
     {
         captain->events->Clear();
         StandInCalls::Clear();
-        server->Route("POST", Path::kOpenEventPath, {{200, GameServerDouble::PlainReply(""), {}}});
-        server->Route("POST", Path::kRefreshEventPath, {{200, GameServerDouble::PlainReply(""), {}}});
+        EventRoutes routes(*server, 4);
+        routes.AnswerWithEvent(Path::kOpenEventPath, R"("status":"opened","opened_phase":1)");
+        routes.AnswerWithEvent(Path::kRefreshEventPath, R"("status":"opened","opened_phase":1)");
         server->ClearCalls();
         const Ref<GameEvent> event = Event(c.endsIn, c.status, c.openedPhaseIndex, c.startIn);
+        event->AfterLoad(); // filed, so answers update it
+        int32_t openedWhenShown = -1;
+        const Ref<GameEvent> watched = event;
         event->OpenUI();
         if (c.startIn > 0)
         {
@@ -176,14 +181,21 @@ TEST_F(GameEventRequestsTest, OpeningAnEventChoosesTheIntroARequestOrThePanel)
         {
             EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked()) << c.name;
             EXPECT_FALSE(Recorded("EventsPanel.Open(4)")) << c.name << ": only after the answer";
-            FramesUntil([] { return Recorded("EventsPanel.Open(4)"); });
+            FramesUntil([&] {
+                if (Recorded("EventsPanel.Open(4)") && openedWhenShown < 0)
+                    openedWhenShown = watched->openedPhaseIndex;
+                return openedWhenShown >= 0;
+            });
             EXPECT_TRUE(Recorded("EventsPanel.Open(4)")) << c.name;
+            EXPECT_EQ(openedWhenShown, 1) << c.name << ": the answer is applied before the panel opens";
+            EXPECT_EQ(event->status, 1) << c.name;
             EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << c.name;
         }
         for (int i = 0; i < 10; ++i)
             loop->Frame();
         const auto calls = server->Calls();
         ASSERT_EQ(calls.size(), c.path ? 1u : 0u) << c.name;
+        event->AfterDelete();
         if (c.path)
         {
             EXPECT_EQ(calls[0].path, c.path) << c.name;
