@@ -630,8 +630,8 @@ float Character::NextGameEventBoundry() const
     float result = -1.0f;
     Each(events, [&](const Ref<GameEvent>& event) {
         float candidate;
-        if (event->startsAt.get_IsIncomplete())
-            candidate = event->startsAt.get_SecondsFromNow();
+        if (event->start.get_IsIncomplete())
+            candidate = event->start.get_SecondsFromNow();
         else if (event->get_NextEnd().get_IsIncomplete())
             candidate = event->get_NextEnd().get_SecondsFromNow();
         else

@@ -45,15 +45,130 @@ inline constexpr char kLeaderRank[] = "leader";
 inline constexpr char kOfficerRank[] = "officer";
 }
 
-// The members of a game event in the captain's list.
+// The members of a game event in the captain's list, in their visit order, and of its records.
+// Goal ids equal their positions in the phase's goals (0, 1, ...): gather pools name their goal by
+// either.
 namespace Game::Protocol::EventMember
 {
-inline constexpr char kStatus[] = "opened_phase";
-inline constexpr char kStartsIn[] = "seconds_to_start";
-inline constexpr char kNextEnd[] = "seconds_to_end";
+inline constexpr char kInstanceId[] = "instance_id";
+inline constexpr char kName[] = "name";
+inline constexpr char kDescription[] = "description";
+inline constexpr char kRules[] = "rules";
+inline constexpr char kAuxText1[] = "bonus_text";
+inline constexpr char kIntroText[] = "intro_text";
+inline constexpr char kAuxText2[] = "featured_text";
+inline constexpr char kFeaturedRewards[] = "featured_rewards";
+inline constexpr char kStatus[] = "status";
 inline constexpr char kVictoryPoints[] = "victory_points";
 inline constexpr char kBonusVictoryPoints[] = "bonus_victory_points";
+inline constexpr char kStartsIn[] = "seconds_to_start";
+inline constexpr char kPhases[] = "phases";
+inline constexpr char kClaimedVictoryPoints[] = "claimed_threshold";
+inline constexpr char kUnclaimedRewards[] = "unclaimed_threshold_rewards";
+inline constexpr char kLastThreshold[] = "last_threshold_points";
+inline constexpr char kNextThreshold[] = "next_threshold_points";
+inline constexpr char kNextRewards[] = "next_threshold_rewards";
+inline constexpr char kThresholdRewards[] = "threshold_rewards";
+inline constexpr char kRankBrackets[] = "ranked_brackets";
 inline constexpr char kSquadronRankBrackets[] = "squadron_rank_brackets";
+inline constexpr char kOpenedPhaseIndex[] = "opened_phase";
+inline constexpr char kContent[] = "content";
+inline constexpr char kQuest[] = "quest";
+// A response's note that an event started.
+inline constexpr char kStartedEventId[] = "event_id";
+}
+
+// The event's statuses: member, value, name text (0: not yet opened by the player).
+#define KORVO_EVENT_STATUSES(X)    \
+    X(Unopened, 0, "unopened")     \
+    X(Opened, 1, "opened")         \
+    X(Ended, 2, "ended")           \
+    X(Resolved, 3, "resolved")
+
+namespace Game::Protocol::PhaseMember
+{
+inline constexpr char kImage[] = "image";
+inline constexpr char kEnd[] = "seconds_to_end";
+inline constexpr char kGoals[] = "goals";
+}
+
+namespace Game::Protocol::GoalMember
+{
+inline constexpr char kId[] = "id";
+inline constexpr char kFactionId[] = "faction_id";
+inline constexpr char kDescription[] = "description";
+inline constexpr char kVictoryPoints[] = "victory_points";
+inline constexpr char kClaimedVictoryPoints[] = "claimed_threshold";
+inline constexpr char kThresholdRewards[] = "threshold_rewards";
+inline constexpr char kWinnerRewards[] = "winner_rewards";
+// A threshold's and a rank bracket's members.
+inline constexpr char kPoints[] = "points";
+inline constexpr char kRewards[] = "rewards";
+inline constexpr char kFirstRank[] = "first";
+inline constexpr char kLastRank[] = "last";
+}
+
+// The content's members: its kind first, then each kind's own.
+namespace Game::Protocol::EventContentMember
+{
+inline constexpr char kContentType[] = "content_type";
+// gather
+inline constexpr char kPools[] = "gather_pools";
+inline constexpr char kCrewBonuses[] = "crew_bonuses";
+inline constexpr char kCraftBonus[] = "craft_bonus";
+inline constexpr char kRefreshCost[] = "refresh_cost";
+inline constexpr char kAuxFlag[] = "refresh_enabled";
+inline constexpr char kPoolId[] = "id";
+inline constexpr char kAdventures[] = "adventures";
+inline constexpr char kGoalIndex[] = "goal";
+inline constexpr char kRewards[] = "rewards";
+inline constexpr char kSpecialRewards[] = "special_rewards";
+// shuttle
+inline constexpr char kOverrides[] = "shuttle_overrides";
+inline constexpr char kTokenId[] = "token";
+inline constexpr char kAllowBorrow[] = "allow_borrow";
+// expedition
+inline constexpr char kMissionId[] = "mission_id";
+inline constexpr char kRules[] = "rules";
+inline constexpr char kPanelText[] = "panel_text";
+inline constexpr char kDescription[] = "description";
+inline constexpr char kImage[] = "image";
+inline constexpr char kAttemptEnd[] = "seconds_to_attempt_end";
+inline constexpr char kSpecialCrew[] = "special_crew";
+inline constexpr char kDebuffPerStack[] = "debuff_per_stack";
+inline constexpr char kCrewDebuffs[] = "crew_debuffs";
+inline constexpr char kAuxValue[] = "attempts";
+inline constexpr char kVoteText[] = "vote";
+inline constexpr char kVoteOpen[] = "vote_open";
+inline constexpr char kPhaseText[] = "phase_text";
+inline constexpr char kFuturePhases[] = "future_phases";
+inline constexpr char kCompletedPhases[] = "completed_phases";
+inline constexpr char kCrewId[] = "id";
+inline constexpr char kStacks[] = "stacks";
+inline constexpr char kPhaseIndex[] = "phase_index";
+inline constexpr char kHeading[] = "heading";
+inline constexpr char kDetail[] = "detail";
+inline constexpr char kPhaseAuxValue[] = "missions";
+}
+
+// The content kinds: member, value, name text.
+#define KORVO_EVENT_CONTENT_KINDS(X) \
+    X(ShuttleKind, 0, "ShuttleKind")  \
+    X(GatherKind, 1, "GatherKind")    \
+    X(ExpeditionKind, 2, "ExpeditionKind")
+
+// The event answer records' members.
+namespace Game::Protocol::EventAnswerMember
+{
+inline constexpr char kEntries[] = "leaderboard";
+inline constexpr char kRank[] = "rank";
+inline constexpr char kScore[] = "score";
+inline constexpr char kAuxCount[] = "total";
+inline constexpr char kSquadronId[] = "squad_id";
+inline constexpr char kName[] = "name";
+inline constexpr char kSquadronRank[] = "squad_rank";
+inline constexpr char kSquadronText[] = "squad_text";
+inline constexpr char kFactionId[] = "faction_id";
 }
 
 namespace Game::Protocol::CharacterMember

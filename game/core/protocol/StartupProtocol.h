@@ -62,10 +62,32 @@ inline constexpr char kAttributionPath[] = "/attribution";
 inline constexpr char kAttributionKey[] = "data";
 inline constexpr char kLoadProfileParameter[] = "loadprofile";
 inline constexpr char kSocialAlreadyInitialized[] = "GameInit: the social network kit is already initialised";
+// The event requests: paths, parameter keys and the leaderboard modes.
 inline constexpr char kRefreshAllEventsPath[] = "/events/refresh_all";
-// One event's refresh: a POST with the event's instance id.
 inline constexpr char kRefreshEventPath[] = "/events/refresh";
+inline constexpr char kOpenEventPath[] = "/events/open";
+inline constexpr char kRefreshCurrentPhasePath[] = "/events/refresh_current_phase";
+inline constexpr char kRefreshVictoryPointsPath[] = "/events/victory_points";
+inline constexpr char kClaimThresholdRewardsPath[] = "/events/claim_threshold_rewards";
+inline constexpr char kClaimRankRewardsPath[] = "/events/claim_rank_rewards";
+inline constexpr char kPrepareForResolutionPath[] = "/events/prepare_for_resolution";
+inline constexpr char kSquadronRankPath[] = "/events/squad_rank";
+inline constexpr char kLeaderboardPath[] = "/events/leaderboard";
+inline constexpr char kSquadronLeaderboardPath[] = "/events/squad_leaderboard";
+inline constexpr char kStartExpeditionPath[] = "/events/start_expedition";
+inline constexpr char kSpeedupExpeditionAttemptPath[] = "/events/speedup_expedition_attempt";
+inline constexpr char kDestroyExpeditionAttemptPath[] = "/events/destroy_expedition_attempt";
+inline constexpr char kEventIdKey[] = "id";
 inline constexpr char kEventInstanceKey[] = "instance_id";
+inline constexpr char kEventCountKey[] = "count";
+inline constexpr char kEventModeKey[] = "mode";
+inline constexpr char kEventPhaseKey[] = "phase_index";
+inline constexpr char kTopMode[] = "top";
+inline constexpr char kAroundMeMode[] = "centered";
+// The analytics event of opening an event's content (name and category).
+inline constexpr char kEventContentOpenedEvent[] = "event_content_opened";
+// The localisation key of an unranked leaderboard row.
+inline constexpr char kUnrankedKey[] = "EVENT_UNRANKED";
 // The analytics events of pausing, resuming and restarting.
 inline constexpr char kPauseEvent[] = "app_pause";
 inline constexpr char kResumeEvent[] = "app_resume";

@@ -1,36 +1,439 @@
 #include "game/features/events/EventMessages.h"
 
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/platform/CustomEvent.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace Game
 {
-void EventMessages::RefreshAll(CallbackDelegate onSuccess, CallbackDelegate onError)
+namespace
 {
-    NetMsg::Post(ScriptRuntime::String(Protocol::Startup::kRefreshAllEventsPath), std::move(onSuccess), std::move(onError),
-                 ScriptRuntime::NewArray<ScriptRuntime::String>(0));
+namespace Path = Protocol::Startup;
+namespace Answer = Protocol::EventAnswerMember;
+using ScriptRuntime::Ref;
+
+// The key and value texts in order.
+Ref<ScriptRuntime::Array<String>> Parameters(std::initializer_list<std::string> texts)
+{
+    const Ref<ScriptRuntime::Array<String>> kvp = ScriptRuntime::NewArray<String>(texts.size());
+    size_t i = 0;
+    for (const std::string& text : texts)
+        (*kvp)[i++] = String(text);
+    return kvp;
 }
 
-void EventMessages::Refresh(int32_t id, CallbackDelegate onSuccess, CallbackDelegate onError)
+Ref<NetMsg> PostInstance(const char* path, int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
 {
-    const ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> parameters = ScriptRuntime::NewArray<ScriptRuntime::String>(2);
-    (*parameters)[0] = ScriptRuntime::String(Protocol::Startup::kEventInstanceKey);
-    (*parameters)[1] = ScriptRuntime::String(std::to_string(id));
-    NetMsg::Post(ScriptRuntime::String(Protocol::Startup::kRefreshEventPath), std::move(onSuccess), std::move(onError), parameters);
+    return NetMsg::Post(String(path), std::move(onSuccess), std::move(onError),
+                        Parameters({Path::kEventInstanceKey, std::to_string(instanceId)}));
 }
 
-ScriptRuntime::Ref<UIPanel> EventsIntroPanel::Open(ScriptRuntime::Ref<GameEvent> event)
+Ref<NetMsg> GetInstance(const char* path, int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return NetMsg::Get(String(path), std::move(onSuccess), std::move(onError),
+                       Parameters({Path::kEventInstanceKey, std::to_string(instanceId)}));
+}
+
+Ref<NetMsg> PostPhase(const char* path, int32_t instanceId, int32_t phaseIndex, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return NetMsg::Post(String(path), std::move(onSuccess), std::move(onError),
+                        Parameters({Path::kEventInstanceKey, std::to_string(instanceId), Path::kEventPhaseKey, std::to_string(phaseIndex)}));
+}
+
+Ref<NetMsg> GetBoard(const char* path, int32_t instanceId, int32_t count, const String& mode, CallbackDelegate onSuccess,
+                     CallbackDelegate onError)
+{
+    return NetMsg::Get(String(path), std::move(onSuccess), std::move(onError),
+                       Parameters({Path::kEventInstanceKey, std::to_string(instanceId), Path::kEventCountKey, std::to_string(count),
+                                   Path::kEventModeKey, mode.IsNull() ? std::string() : mode.ToUTF8()}));
+}
+
+void LockUI(bool locked)
+{
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        manager->set_IsUILocked(locked);
+}
+
+CallbackDelegate StandardError()
+{
+    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+}
+
+bool IsAroundMe(const String& mode) { return !mode.IsNull() && mode.ToUTF8() == Path::kAroundMeMode; }
+}
+
+// [SECTION] Requests
+
+Ref<NetMsg> EventMessages::Open(int32_t id, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return NetMsg::Post(String(Path::kOpenEventPath), std::move(onSuccess), std::move(onError), Parameters({Path::kEventIdKey, std::to_string(id)}));
+}
+
+Ref<NetMsg> EventMessages::Refresh(int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return PostInstance(Path::kRefreshEventPath, instanceId, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::RefreshAll(CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return NetMsg::Post(String(Path::kRefreshAllEventsPath), std::move(onSuccess), std::move(onError), ScriptRuntime::NewArray<String>(0));
+}
+
+Ref<NetMsg> EventMessages::RefreshCurrentPhase(int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return PostInstance(Path::kRefreshCurrentPhasePath, instanceId, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::RefreshVictoryPoints(int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return GetInstance(Path::kRefreshVictoryPointsPath, instanceId, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::ClaimThresholdRewards(int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return PostInstance(Path::kClaimThresholdRewardsPath, instanceId, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::ClaimRankRewards(int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return PostInstance(Path::kClaimRankRewardsPath, instanceId, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::PrepareForResolution(int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return PostInstance(Path::kPrepareForResolutionPath, instanceId, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::SquadronRank(int32_t instanceId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return GetInstance(Path::kSquadronRankPath, instanceId, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::Leaderboard(int32_t instanceId, int32_t count, String mode, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return GetBoard(Path::kLeaderboardPath, instanceId, count, mode, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::SquadronLeaderboard(int32_t instanceId, int32_t count, String mode, CallbackDelegate onSuccess,
+                                               CallbackDelegate onError)
+{
+    return GetBoard(Path::kSquadronLeaderboardPath, instanceId, count, mode, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::StartExpedition(int32_t instanceId, int32_t phaseIndex, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    return PostPhase(Path::kStartExpeditionPath, instanceId, phaseIndex, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::SpeedupExpeditionAttempt(int32_t instanceId, int32_t phaseIndex, CallbackDelegate onSuccess,
+                                                    CallbackDelegate onError)
+{
+    return PostPhase(Path::kSpeedupExpeditionAttemptPath, instanceId, phaseIndex, std::move(onSuccess), std::move(onError));
+}
+
+Ref<NetMsg> EventMessages::DestroyExpeditionAttempt(int32_t instanceId, int32_t phaseIndex, CallbackDelegate onSuccess,
+                                                    CallbackDelegate onError)
+{
+    return PostPhase(Path::kDestroyExpeditionAttemptPath, instanceId, phaseIndex, std::move(onSuccess), std::move(onError));
+}
+
+// [SECTION] Answer records
+
+void LeaderboardResponse::Serialize(IStreamSerializer& stream)
+{
+    stream.SerializeList(Answer::kEntries, entries);
+    stream.Serialize(Answer::kRank, rank);
+    stream.Serialize(Answer::kAuxCount, auxCount);
+}
+
+void SquadronLeaderboardEntry::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Answer::kSquadronId, squadronId);
+    stream.Serialize(Answer::kName, name);
+    stream.Serialize(Answer::kRank, rank);
+    stream.Serialize(Answer::kScore, score);
+}
+
+void SquadronLeaderboardResponse::Serialize(IStreamSerializer& stream) { stream.SerializeList(Answer::kEntries, entries); }
+
+void SquadronRankResponse::Serialize(IStreamSerializer& stream) { stream.Serialize(Answer::kRank, rank); }
+
+void ResolutionResponse::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Answer::kRank, rank);
+    stream.Serialize(Answer::kSquadronRank, squadronRank);
+    stream.Serialize(Answer::kSquadronText, squadronText);
+    stream.Serialize(Answer::kFactionId, factionId);
+}
+
+// [SECTION] The event's requests and screens
+
+void GameEvent::OpenUI()
+{
+    if (!IsRunning() && !HasEnded())
+    {
+        EventsIntroPanel::Open(Ref<GameEvent>(this));
+        return;
+    }
+    const Ref<GameEvent> self(this);
+    const CallbackDelegate opened = CallbackDelegate::From([self](Ref<NetMsgResponse>) {
+        LockUI(false);
+        EventsPanel::Open(self);
+    });
+    if (status != 0)
+    {
+        const Ref<Phase> phase = CurrentPhase();
+        const int32_t phaseCount = phases ? phases->Count() : 0;
+        if (phase && phase->index != openedPhaseIndex && openedPhaseIndex < phaseCount)
+        {
+            LockUI(true);
+            EventMessages::Refresh(instanceId, opened, StandardError());
+            return;
+        }
+        EventsPanel::Open(self);
+        return;
+    }
+    LockUI(true);
+    EventMessages::Open(id, opened, StandardError());
+}
+
+void GameEvent::OpenContentUI(const Ref<UIPanel>& context)
+{
+    CustomEvent(this, String(Path::kEventContentOpenedEvent)).Category(String(Path::kEventContentOpenedEvent)).Value(instanceId).Send();
+    if (const Ref<EventContent> shown = content)
+        shown->OpenUI(context);
+}
+
+void GameEvent::CreateRankBracketSource(std::function<void(std::shared_ptr<RankBracketSource>)> callback)
+{
+    LockUI(true);
+    const Ref<GameEvent> self(this);
+    EventMessages::Leaderboard(instanceId, 1, String(Path::kAroundMeMode), CallbackDelegate::From([self, callback](Ref<NetMsgResponse> response) {
+                                   const Ref<LeaderboardResponse> answer = ScriptRuntime::New<LeaderboardResponse>();
+                                   if (response)
+                                       response->DeserializeInto(answer.Get());
+                                   LockUI(false);
+                                   if (callback)
+                                       callback(std::make_shared<RankBracketSource>(self->rankBrackets, answer->rank));
+                               }),
+                               StandardError());
+}
+
+void GameEvent::CreateSquadronRankBracketSource(std::function<void(std::shared_ptr<RankBracketSource>)> callback)
+{
+    const Ref<Account> account = Account::get_Instance();
+    if (!account || account->GetSquadId() <= 0)
+    {
+        if (callback)
+            callback(std::make_shared<RankBracketSource>(squadronRankBrackets, 0));
+        return;
+    }
+    LockUI(true);
+    const Ref<GameEvent> self(this);
+    EventMessages::SquadronRank(instanceId, CallbackDelegate::From([self, callback](Ref<NetMsgResponse> response) {
+                                    const Ref<SquadronRankResponse> answer = ScriptRuntime::New<SquadronRankResponse>();
+                                    if (response)
+                                        response->DeserializeInto(answer.Get());
+                                    LockUI(false);
+                                    if (callback)
+                                        callback(std::make_shared<RankBracketSource>(self->squadronRankBrackets, answer->rank));
+                                }),
+                                StandardError());
+}
+
+std::shared_ptr<ThresholdRewardSource> GameEvent::CreateThresholdRewardSource()
+{
+    return std::make_shared<ThresholdRewardSource>(Ref<GameEvent>(this));
+}
+
+// [SECTION] List sources
+
+void EventRankedRewardsPrefab::Set(const Ref<RankBracket>& shown, int32_t at, int32_t highlighted)
+{
+    bracket = shown;
+    index = at;
+    rank = highlighted;
+    StandInCalls::Record("EventRankedRewardsPrefab.Set(" + std::to_string(at) + "," + std::to_string(highlighted) + ")");
+}
+
+void EventThresholdListItem::Set(const ThresholdRewardOwner* track, const Ref<ThresholdReward>& shown)
+{
+    owner = track;
+    threshold = shown;
+    StandInCalls::Record("EventThresholdListItem.Set(" + std::to_string(shown ? shown->points : 0) + ")");
+}
+
+int32_t RankBracketSource::get_Count() { return brackets ? int32_t(brackets->GetLength()) : 0; }
+
+void RankBracketSource::SetItem(Ref<ReravUveruv::GameObject> cell, int32_t index)
+{
+    if (index < 0 || index >= get_Count() || !cell || !ReravUveruv::Object::IsNativeObjectAlive(cell.Get()))
+        return;
+    if (const Ref<EventRankedRewardsPrefab> row = cell->GetComponent<EventRankedRewardsPrefab>())
+        row->Set((*brackets)[size_t(index)], index, rank);
+}
+
+int32_t ThresholdRewardSource::get_Count()
+{
+    const Ref<ThresholdArray> track = owner ? owner->get_ThresholdRewards() : nullptr;
+    return track ? int32_t(track->GetLength()) : 0;
+}
+
+void ThresholdRewardSource::SetItem(Ref<ReravUveruv::GameObject> cell, int32_t index)
+{
+    if (index < 0 || index >= get_Count() || !cell || !ReravUveruv::Object::IsNativeObjectAlive(cell.Get()))
+        return;
+    if (const Ref<EventThresholdListItem> row = cell->GetComponent<EventThresholdListItem>())
+        row->Set(owner, (*owner->get_ThresholdRewards())[size_t(index)]);
+}
+
+int32_t ThresholdRewardSource::FindInterestingIndex() const
+{
+    const Ref<ThresholdArray> track = owner ? owner->get_ThresholdRewards() : nullptr;
+    const int64_t claimed = owner ? owner->get_ClaimedVictoryPoints() : 0;
+    for (size_t i = 0; track && i < track->GetLength(); ++i)
+        if ((*track)[i] && (*track)[i]->points > claimed)
+            return int32_t(i);
+    return 0;
+}
+
+// [SECTION] Screens
+
+Ref<GameEvent> GatherPanelContext::get_Event() const
+{
+    const Ref<Character> captain = Character::Captain();
+    if (!captain || !captain->events)
+        return nullptr;
+    for (int32_t i = 0; i < captain->events->Count(); ++i)
+        if (const Ref<GameEvent>& event = (*captain->events)[i]; event && event->instanceId == eventId)
+            return event;
+    return nullptr;
+}
+
+void GatherQuestPanel::SetEvent(const Ref<GameEvent>& event)
+{
+    shownEvent = event;
+    StandInCalls::Record("GatherQuestPanel.SetEvent(" + std::to_string(event ? event->instanceId : 0) + ")");
+}
+
+void GatherQuestPanel::Open(const Ref<GatherPanelContext>& opened)
+{
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    const Ref<GatherQuestPanel> panel = manager ? manager->FindPanel<GatherQuestPanel>() : nullptr;
+    if (!panel || !opened)
+        return;
+    panel->context = opened;
+    panel->SetEvent(opened->get_Event());
+    if (ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
+        manager->GotoPanel(ScriptRuntime::ClassOf<GatherQuestPanel>());
+}
+
+Ref<UIPanel> EventsIntroPanel::Open(Ref<GameEvent> event)
 {
     StandInCalls::Record("EventsIntroPanel.Open(" + (event ? std::to_string(event->id) : std::string("none")) + ")");
-    const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
     return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<EventsIntroPanel>()) : nullptr;
 }
 
-void EventHUDBtn::SetEvent(ScriptRuntime::Ref<GameEvent> gameEvent)
+Ref<UIPanel> EventsPanel::Open(Ref<GameEvent> event)
+{
+    StandInCalls::Record("EventsPanel.Open(" + (event ? std::to_string(event->id) : std::string("none")) + ")");
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<EventsPanel>()) : nullptr;
+}
+
+void EventLeaderboardPage::FadeInBackground() { StandInCalls::Record("EventLeaderboardPage.FadeInBackground"); }
+
+int32_t EventLeaderboardPage::CenterIndex(const std::vector<int64_t>& ids, int64_t own, bool aroundMe)
+{
+    if (!aroundMe)
+        return 0;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == own)
+            return int32_t(i);
+    return 0;
+}
+
+void EventLeaderboardPage::Bind(std::shared_ptr<IListSource> source, int32_t center)
+{
+    FadeInBackground();
+    boundSource = source;
+    centeredOn = center;
+    if (list && ReravUveruv::Object::IsNativeObjectAlive(list.Get()))
+        list->SetSourceAndCenterOn(std::move(source), center);
+}
+
+CallbackDelegate EventLeaderboardPage::SoloRefreshed(String mode)
+{
+    const ScriptRuntime::WeakRef<EventLeaderboardPage> weak(this);
+    return CallbackDelegate::From([weak, mode](Ref<NetMsgResponse> response) {
+        LockUI(false);
+        const Ref<EventLeaderboardPage> page = weak.Lock();
+        if (!page || !ReravUveruv::Object::IsNativeObjectAlive(page.Get()))
+            return;
+        const Ref<LeaderboardResponse> answer = ScriptRuntime::New<LeaderboardResponse>();
+        if (response)
+            response->DeserializeInto(answer.Get());
+        auto rows = std::make_shared<std::vector<Ref<LeaderboardEntry>>>();
+        std::vector<int64_t> ids;
+        for (int32_t i = 0; answer->entries && i < answer->entries->Count(); ++i)
+        {
+            rows->push_back((*answer->entries)[i]);
+            ids.push_back((*answer->entries)[i] ? (*answer->entries)[i]->dbid : 0);
+        }
+        const Ref<Account> account = Account::get_Instance();
+        const int32_t center = CenterIndex(ids, account ? account->playerId : 0, IsAroundMe(mode));
+        page->Bind(std::make_shared<SimpleSource<Ref<LeaderboardEntry>, EventLeaderboardRow>>(rows), center);
+    });
+}
+
+CallbackDelegate EventLeaderboardPage::SquadronRefreshed(String mode)
+{
+    const ScriptRuntime::WeakRef<EventLeaderboardPage> weak(this);
+    return CallbackDelegate::From([weak, mode](Ref<NetMsgResponse> response) {
+        LockUI(false);
+        const Ref<EventLeaderboardPage> page = weak.Lock();
+        if (!page || !ReravUveruv::Object::IsNativeObjectAlive(page.Get()))
+            return;
+        const Ref<SquadronLeaderboardResponse> answer = ScriptRuntime::New<SquadronLeaderboardResponse>();
+        if (response)
+            response->DeserializeInto(answer.Get());
+        auto rows = std::make_shared<std::vector<Ref<SquadronLeaderboardEntry>>>();
+        std::vector<int64_t> ids;
+        for (int32_t i = 0; answer->entries && i < answer->entries->Count(); ++i)
+        {
+            rows->push_back((*answer->entries)[i]);
+            ids.push_back((*answer->entries)[i] ? (*answer->entries)[i]->squadronId : 0);
+        }
+        const Ref<Account> account = Account::get_Instance();
+        const int32_t center = CenterIndex(ids, account ? account->GetSquadId() : 0, IsAroundMe(mode));
+        page->Bind(std::make_shared<SimpleSource<Ref<SquadronLeaderboardEntry>, EventSquadronLeaderboardRow>>(rows), center);
+    });
+}
+
+void EventLeaderboardRow::Set(Ref<LeaderboardEntry> item)
+{
+    StandInCalls::Record("EventLeaderboardRow.Set(" + std::to_string(item ? item->rank : 0) + ")");
+}
+
+void EventSquadronLeaderboardRow::Set(Ref<SquadronLeaderboardEntry> item)
+{
+    StandInCalls::Record("EventSquadronLeaderboardRow.Set(" + std::to_string(item ? item->rank : 0) + ")");
+}
+
+void EventHUDBtn::SetEvent(Ref<GameEvent> gameEvent)
 {
     shownEvent = gameEvent;
     StandInCalls::Record("EventHUDBtn.SetEvent(" + std::to_string(gameEvent ? gameEvent->id : 0) + ")");
@@ -42,7 +445,19 @@ void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<EventHUDBtn>("", "EventHUDBtn");
     image.Class<FactionStoreButton>("", "FactionStoreButton");
+    image.Class<GatherPanelContext>("", "GatherPanelContext").Field("eventId", &GatherPanelContext::eventId).Field("poolId", &GatherPanelContext::poolId);
     image.Class<GatherQuestPanel>("", "GatherQuestPanel");
     image.Class<EventsIntroPanel>("", "EventsIntroPanel");
+    image.Class<EventsPanel>("", "EventsPanel");
+    image.Class<EventRankedRewardsPrefab>("", "EventRankedRewardsPrefab");
+    image.Class<EventThresholdListItem>("", "EventThresholdListItem");
+    image.Class<EventLeaderboardPage>("", "EventLeaderboardPage");
+    image.Class<EventLeaderboardRow>("", "EventLeaderboardRow");
+    image.Class<EventSquadronLeaderboardRow>("", "EventSquadronLeaderboardRow");
+    image.Class<LeaderboardResponse>("", "LeaderboardResponse").Field("rank", &LeaderboardResponse::rank);
+    image.Class<SquadronLeaderboardEntry>("", "SquadronLeaderboardEntry").Field("rank", &SquadronLeaderboardEntry::rank);
+    image.Class<SquadronLeaderboardResponse>("", "SquadronLeaderboardResponse");
+    image.Class<SquadronRankResponse>("", "SquadronRankResponse").Field("rank", &SquadronRankResponse::rank);
+    image.Class<ResolutionResponse>("", "ResolutionResponse").Field("rank", &ResolutionResponse::rank);
 }
 }

@@ -1,26 +1,190 @@
 #pragma once
-// The events' request and panels start-up reaches, until the events' screens land: the refresh of
-// all events (a POST without parameters), the gather adventure panel's type and the events intro.
+// The event requests (one NetMsg call each, parameters in order, numbers in decimal), the answer
+// records some of them bring, the ranked-rewards and threshold list sources, and the event screens
+// as far as the requests open them.
+//
+//     EventMessages::Leaderboard(event->instanceId, 50, String(Protocol::Startup::kTopMode), onSuccess, onError);
 
 #include "game/core/net/NetMsg.h"
+#include "game/features/events/LeaderboardEntry.h"
 #include "game/ui/framework/UIPanel.h"
+#include "game/ui/framework/VirtualLists.h"
+
+#include <memory>
+#include <vector>
 
 namespace Game
 {
+class GameEvent;
+class RankBracket;
+class ThresholdReward;
+class ThresholdRewardOwner;
+
 class EventMessages
 {
 public:
-    static void RefreshAll(CallbackDelegate onSuccess, CallbackDelegate onError);
-    // One event's refresh: a POST with the event's instance id.
-    static void Refresh(int32_t id, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    // POST with the event's id (not its instance id).
+    static Ref<NetMsg> Open(int32_t id, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    // The rest carry the event's instance id.
+    static Ref<NetMsg> Refresh(int32_t instanceId, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    static Ref<NetMsg> RefreshAll(CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    static Ref<NetMsg> RefreshCurrentPhase(int32_t instanceId, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    static Ref<NetMsg> RefreshVictoryPoints(int32_t instanceId, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    static Ref<NetMsg> ClaimThresholdRewards(int32_t instanceId, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    static Ref<NetMsg> ClaimRankRewards(int32_t instanceId, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    static Ref<NetMsg> PrepareForResolution(int32_t instanceId, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    static Ref<NetMsg> SquadronRank(int32_t instanceId, CallbackDelegate onSuccess = {}, CallbackDelegate onError = {});
+    // mode: the top mode or the around-me mode of the protocol.
+    static Ref<NetMsg> Leaderboard(int32_t instanceId, int32_t count, String mode, CallbackDelegate onSuccess = {},
+                                   CallbackDelegate onError = {});
+    static Ref<NetMsg> SquadronLeaderboard(int32_t instanceId, int32_t count, String mode, CallbackDelegate onSuccess = {},
+                                           CallbackDelegate onError = {});
+    static Ref<NetMsg> StartExpedition(int32_t instanceId, int32_t phaseIndex, CallbackDelegate onSuccess = {},
+                                       CallbackDelegate onError = {});
+    static Ref<NetMsg> SpeedupExpeditionAttempt(int32_t instanceId, int32_t phaseIndex, CallbackDelegate onSuccess = {},
+                                                CallbackDelegate onError = {});
+    static Ref<NetMsg> DestroyExpeditionAttempt(int32_t instanceId, int32_t phaseIndex, CallbackDelegate onSuccess = {},
+                                                CallbackDelegate onError = {});
 };
 
+// [SECTION] Answer records
+
+class LeaderboardResponse final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(LeaderboardResponse, ScriptingObject)
+public:
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<LeaderboardEntry>>> entries;
+    int32_t rank = 0; // the asking player's own
+    int32_t auxCount = 0; // kept
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+class SquadronLeaderboardEntry final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(SquadronLeaderboardEntry, ScriptingObject)
+public:
+    int64_t squadronId = 0;
+    String name;
+    int32_t rank = 0;
+    int32_t score = 0;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+class SquadronLeaderboardResponse final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(SquadronLeaderboardResponse, ScriptingObject)
+public:
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<SquadronLeaderboardEntry>>> entries;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+class SquadronRankResponse final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(SquadronRankResponse, ScriptingObject)
+public:
+    int32_t rank = 0;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+class ResolutionResponse final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(ResolutionResponse, ScriptingObject)
+public:
+    int32_t rank = 0;
+    int32_t squadronRank = 0; // 0 or less: none
+    String squadronText;     // shown instead of a squadron rank
+    int32_t factionId = 0;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+// [SECTION] List rows and sources
+
+// A ranked-rewards row (recorded: "EventRankedRewardsPrefab.Set(<index>,<rank>)").
+class EventRankedRewardsPrefab final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(EventRankedRewardsPrefab, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<RankBracket> bracket;
+    int32_t index = 0;
+    int32_t rank = 0;
+
+    void Set(const ScriptRuntime::Ref<RankBracket>& shown, int32_t at, int32_t highlighted);
+};
+
+// A threshold row (recorded: "EventThresholdListItem.Set(<points>)").
+class EventThresholdListItem final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(EventThresholdListItem, ReravUveruv::ViroZizuvadez)
+public:
+    const ThresholdRewardOwner* owner = nullptr;
+    ScriptRuntime::Ref<ThresholdReward> threshold;
+
+    void Set(const ThresholdRewardOwner* track, const ScriptRuntime::Ref<ThresholdReward>& shown);
+};
+
+// The solo or squadron rank brackets with the rank to highlight (0: none).
+class RankBracketSource final : public IListSource
+{
+public:
+    RankBracketSource(ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<RankBracket>>> shown, int32_t highlighted)
+        : brackets(std::move(shown)), rank(highlighted)
+    {
+    }
+    int32_t get_Count() override;
+    void SetItem(ScriptRuntime::Ref<ReravUveruv::GameObject> cell, int32_t index) override;
+
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<RankBracket>>> brackets;
+    int32_t rank = 0;
+};
+
+// One threshold track: the event's own or a goal's. The owner (a script object) is kept alive.
+class ThresholdRewardSource final : public IListSource
+{
+public:
+    template <class Owner>
+    explicit ThresholdRewardSource(const ScriptRuntime::Ref<Owner>& track) : keep(track), owner(track.Get())
+    {
+    }
+    int32_t get_Count() override;
+    void SetItem(ScriptRuntime::Ref<ReravUveruv::GameObject> cell, int32_t index) override;
+    // The first threshold not yet claimed; 0 when all are, or there is none.
+    int32_t FindInterestingIndex() const;
+
+    ScriptRuntime::Ref<ScriptingObject> keep;
+    const ThresholdRewardOwner* owner = nullptr;
+};
+
+// [SECTION] Screens
+
+// Where the gather screen opens: the event's instance id and the pool (0: none chosen).
+class GatherPanelContext final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(GatherPanelContext, ScriptingObject)
+public:
+    int32_t eventId = 0;
+    int32_t poolId = 0;
+    // The signed-in captain's event of that instance, or null.
+    ScriptRuntime::Ref<GameEvent> get_Event() const;
+};
+
+// The gather screen as far as the content opens it (recorded: "GatherQuestPanel.SetEvent(<id>)").
 class GatherQuestPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(GatherQuestPanel, UIPanel)
-};
+public:
+    using UIPanel::Open;
+    ScriptRuntime::Ref<GatherPanelContext> context;
+    ScriptRuntime::Ref<GameEvent> shownEvent;
 
-class GameEvent;
+    void SetEvent(const ScriptRuntime::Ref<GameEvent>& event);
+    // The registered gather screen, given the context and its event, entered; nothing without one.
+    static void Open(const ScriptRuntime::Ref<GatherPanelContext>& opened);
+};
 
 class EventsIntroPanel final : public UIPanel
 {
@@ -29,6 +193,54 @@ public:
     using UIPanel::Open;
     // Recorded; enters the registered panel and returns it (none without one).
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
+};
+
+// The events panel (recorded: "EventsPanel.Open(<id>)") until the event screens land.
+class EventsPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(EventsPanel, UIPanel)
+public:
+    using UIPanel::Open;
+    static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
+};
+
+// The leaderboard page's list as its refreshes bind it; the page itself lands with the screens
+// (recorded: "EventLeaderboardPage.FadeInBackground").
+class EventLeaderboardPage final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(EventLeaderboardPage, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<AbstractVirtualList> list;
+    // What the last refresh bound: the rows and the centre.
+    std::shared_ptr<IListSource> boundSource;
+    int32_t centeredOn = -1;
+
+    void FadeInBackground();
+    // The success callbacks of the solo and squadron refreshes sent with the mode.
+    CallbackDelegate SoloRefreshed(String mode);
+    CallbackDelegate SquadronRefreshed(String mode);
+    // The row of the id in around-me mode, else 0 (also 0 when no row matches).
+    static int32_t CenterIndex(const std::vector<int64_t>& ids, int64_t own, bool aroundMe);
+
+private:
+    void Bind(std::shared_ptr<IListSource> source, int32_t center);
+};
+
+// A solo row (recorded: "EventLeaderboardRow.Set(<rank>)").
+class EventLeaderboardRow final : public ReravUveruv::ViroZizuvadez, public IViewFor<ScriptRuntime::Ref<LeaderboardEntry>>
+{
+    KORVO_SCRIPT_CLASS(EventLeaderboardRow, ReravUveruv::ViroZizuvadez)
+public:
+    void Set(ScriptRuntime::Ref<LeaderboardEntry> item) override;
+};
+
+// A squadron row (recorded: "EventSquadronLeaderboardRow.Set(<rank>)").
+class EventSquadronLeaderboardRow final : public ReravUveruv::ViroZizuvadez,
+                                          public IViewFor<ScriptRuntime::Ref<SquadronLeaderboardEntry>>
+{
+    KORVO_SCRIPT_CLASS(EventSquadronLeaderboardRow, ReravUveruv::ViroZizuvadez)
+public:
+    void Set(ScriptRuntime::Ref<SquadronLeaderboardEntry> item) override;
 };
 
 // The HUD's button of the captain's current event (recorded: "EventHUDBtn.SetEvent(id)").

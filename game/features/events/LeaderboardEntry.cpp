@@ -1,6 +1,8 @@
 #include "game/features/events/LeaderboardEntry.h"
 
 #include "game/core/protocol/PlayersProtocol.h"
+#include "game/core/protocol/StartupProtocol.h"
+#include "game/ui/framework/LanguageManager.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -15,7 +17,12 @@ void LeaderboardEntry::Serialize(IStreamSerializer& stream)
     stream.Serialize(Protocol::LeaderboardMember::kScore, score);
 }
 
-ScriptRuntime::String LeaderboardEntry::GetRankString() const { return ScriptRuntime::String(std::to_string(rank)); }
+ScriptRuntime::String LeaderboardEntry::GetRankString() const
+{
+    if (rank <= 0)
+        return LanguageManager::Get(ScriptRuntime::String(Protocol::Startup::kUnrankedKey));
+    return ScriptRuntime::String(std::to_string(rank));
+}
 
 void RegisterLeaderboardEntryClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -14,7 +14,7 @@ public:
     int32_t score = 0;
 
     void Serialize(IStreamSerializer& stream) override;
-    // The rank in decimal.
+    // The rank in decimal; the unranked text for 0 or less.
     ScriptRuntime::String GetRankString() const;
 };
 

@@ -208,7 +208,7 @@ void SpecialistCraftingPanel::OnEnter()
         const Ref<Character> captain = Character::Captain();
         const Ref<GameEvent> event = captain ? captain->GetCurrentEvent() : nullptr;
         if (const auto* gather = event ? dynamic_cast<GatherEventContent*>(event->content.Get()) : nullptr)
-            gatherFlagObject->SetActive(gather->refreshEnabled);
+            gatherFlagObject->SetActive(gather->auxFlag);
     }
     if (m_Context && !m_Context->adventureName.IsNull())
         SetSpecialistText(adventureText, LanguageManager::Get(String(SpecialistKeys::kAdventure), m_Context->adventureName));

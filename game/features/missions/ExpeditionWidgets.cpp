@@ -68,7 +68,7 @@ void ExpeditionTimer::Tick()
     if (!over)
     {
         if (IsLiveObject(timeText.Get()))
-            timeText->set_text(event->nextEnd.FormatSecondsFromNow());
+            timeText->set_text(event->get_NextEnd().FormatSecondsFromNow());
         return;
     }
     // A locked UI is mid-request: the expiry waits for the next tick.
@@ -132,7 +132,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ExpeditionCrewCardDecorator::Updat
 void ExpeditionCrewCardDecorator::Refresh()
 {
     const Ref<Crew> crew = IsLiveObject(card.Get()) ? card->get_crew() : nullptr;
-    m_Shown = content && crew ? content->DebuffsOf(crew->id) : 0;
+    m_Shown = content && crew ? content->GetCrewDebuffs(crew) : 0;
     if (IsLiveObject(debuffRoot.Get()))
         debuffRoot->SetActive(m_Shown > 0);
     if (IsLiveObject(debuffText.Get()))

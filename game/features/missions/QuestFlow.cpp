@@ -89,7 +89,7 @@ void Mission::ShowSectorMapUI()
         const Ref<ExpeditionContent> content = event ? Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(event->content.Get())) : nullptr;
         if (!content)
             return;
-        if (!event->startsAt.get_IsIncomplete())
+        if (!event->start.get_IsIncomplete())
             ExpeditionPanel::Open(content, event);
         else
             DisputePanel::Open(Ref<Mission>(this), 0, 0);

@@ -529,13 +529,16 @@ void AeonixDisplay::AddExpeditionPreview()
 {
     if (!expedition)
         return;
-    for (const ExpeditionContent::UpcomingStage& stage : expedition->upcomingStages)
+    for (size_t i = 0; expedition->futurePhases && i < expedition->futurePhases->GetLength(); ++i)
     {
-        const String label = LanguageManager::Get(String(LineText::kStageKey), String(std::to_string(stage.index + 1)));
-        for (int32_t step = 0; step < stage.steps; ++step)
+        const Ref<FutureExpeditionPhase> stage = (*expedition->futurePhases)[i];
+        if (!stage)
+            continue;
+        const String label = LanguageManager::Get(String(LineText::kStageKey), String(std::to_string(stage->phaseIndex + 1)));
+        for (int32_t step = 0; step < stage->auxValue; ++step)
         {
             if (const Ref<AeonixLockItem> lock = LineMakeUnder(lockItemPrefab, questRow))
-                lock->Set(label, step == stage.steps - 1, stage.flag);
+                lock->Set(label, step == stage->auxValue - 1, stage->voteOpen);
             if (const Ref<AeonixLineItem> segment = LineMakeUnder(lineItemPrefab, lineRow))
                 segment->SetState(3);
             ++count;

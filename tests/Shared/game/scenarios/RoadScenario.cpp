@@ -101,7 +101,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     // experience done, a running event with victory points (its button shows, its intro does not)
     // and the HUD's offer poll every five minutes (the special offers are looked up once the login
     // panel no longer covers the world).
-    const std::string event = "{\"id\":5," + member(Event::kVictoryPoints, "10") + "," + member(Event::kNextEnd, "86400") + "}";
+    const std::string event = "{\"id\":5," + member(Event::kVictoryPoints, "10") + "," + member(Event::kPhases, "[{\"id\":51," + member(Game::Protocol::PhaseMember::kEnd, "86400") + "}]") + "}";
     // "warp": the sector of two systems 45 units apart (within a route's reach), a place in each, the
     // captain at the first.
     namespace CharacterKey = Game::Protocol::CharacterMember;

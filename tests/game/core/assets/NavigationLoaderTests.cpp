@@ -1,6 +1,7 @@
 // The navigation loader over the content-server double: the four UI bundles load in order under
 // the lifted polling budget, the bar's progress counts completions unclamped, a UI bundle without
 // its scene is skipped and the game is still entered.
+#include "tests/Shared/game/kit/GameEventKit.h"
 #include "tests/game/core/assets/ContentTestSupport.h"
 #include "tests/Shared/game/kit/Toasts.h"
 
@@ -360,7 +361,7 @@ protected:
             const Ref<GameEvent> event = ScriptRuntime::New<GameEvent>();
             event->id = 5;
             // An end that has passed, or one an hour ahead.
-            event->nextEnd = player.eventEnded ? Game::Timestamp(0.5f) : Game::Timestamp::FromOffset(3600.0f);
+            GameTests::SetOnlyPhaseEnd(*event, player.eventEnded ? Game::Timestamp(0.5f) : Game::Timestamp::FromOffset(3600.0f));
             event->victoryPoints = player.victoryPoints;
             captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<GameEvent>>>();
             captain->events->Add(event);

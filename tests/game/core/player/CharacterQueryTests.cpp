@@ -1,5 +1,6 @@
 // The captain's queries: one table of (query, fixture, arguments, expected), one row per rule, over
 // captains built in code and the later-load player fixture; then the dispatch helpers.
+#include "tests/Shared/game/kit/GameEventKit.h"
 #include "tests/game/core/player/PlayerTestSupport.h"
 
 #include "game/features/arena/ArenaRecords.h"
@@ -106,9 +107,9 @@ Ref<GameEvent> EventOf(int32_t id, float startsIn, float endsIn)
     const Ref<GameEvent> event = New<GameEvent>();
     event->id = id;
     if (startsIn != 0.0f)
-        event->startsAt = Timestamp(Timestamp::Now() + startsIn);
+        event->start = Timestamp(Timestamp::Now() + startsIn);
     if (endsIn != 0.0f)
-        event->nextEnd = Timestamp(Timestamp::Now() + endsIn);
+        GameTests::SetOnlyPhaseEnd(*event, Timestamp(Timestamp::Now() + endsIn));
     return event;
 }
 

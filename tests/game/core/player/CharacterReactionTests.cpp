@@ -78,7 +78,7 @@ protected:
     Ref<GameEvent> EventStartingIn(float seconds)
     {
         const Ref<GameEvent> event = New<GameEvent>();
-        event->startsAt = Timestamp(Timestamp::Now() + seconds);
+        event->start = Timestamp(Timestamp::Now() + seconds);
         captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
         captain->events->Add(event);
         return event;

@@ -60,7 +60,7 @@ TEST_F(CraftingChanceTest, TheWorkedExample)
     const float chance = CraftingChance::CalculateSuccessChance(target, crew, nullptr);
     EXPECT_NEAR(chance, 0.3315f, 1e-4);
     EXPECT_EQ(CraftingChance::ShownPercent(chance), 33);
-    Event(R"({"content_type":"gather","craft_bonus":0.05})");
+    Event(R"({"content_type":"GatherKind","craft_bonus":0.05})");
     EXPECT_FLOAT_EQ(CraftingChance::GetEventCraftBonus(), 0.05f);
     EXPECT_EQ(CraftingChance::ShownPercent(chance), 38);
     // Single precision, as the server computes it.
@@ -78,7 +78,7 @@ TEST_F(CraftingChanceTest, TheEdgesOfTheInputs)
     // No crew member: 0, and neither traits nor the boost add anything; the shown total is the
     // clamped event bonus.
     EXPECT_FLOAT_EQ(CraftingChance::CalculateSuccessChance(target, nullptr, boost), 0.0f);
-    Event(R"({"content_type":"gather","craft_bonus":1.7})");
+    Event(R"({"content_type":"GatherKind","craft_bonus":1.7})");
     EXPECT_EQ(CraftingChance::ShownPercent(0.0f), 100);
 
     // Lacking every skill: the sigmoid is skipped, the traits and the boost alone.
@@ -89,7 +89,7 @@ TEST_F(CraftingChanceTest, TheEdgesOfTheInputs)
     EXPECT_NEAR(CraftingChance::CalculateSuccessChance(target, researcher, boost), 0.2f, 1e-6) << "the boost's Research bonus";
 
     // An event multiplier of 1.5 on the crew member's symbol scales v before the sigmoid.
-    Event(R"({"content_type":"gather","crew_bonuses":{"ensign":1.5}})");
+    Event(R"({"content_type":"GatherKind","crew_bonuses":{"ensign":1.5}})");
     EXPECT_FLOAT_EQ(Jackpot::GetBonusMultiplier(crew), 1.5f);
     EXPECT_FLOAT_EQ(Jackpot::GetBonusMultiplier(cook), 1.0f);
     EXPECT_FLOAT_EQ(target->recipe->jackpot->CalcSkillValue(crew), 525.0f);

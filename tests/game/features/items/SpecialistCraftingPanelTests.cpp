@@ -41,7 +41,7 @@ protected:
         Apply(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[{"id":10,"symbol":"alloy","name":"Alloy","type":"Component","rarity":1}]}})");
         const Ref<GameEvent> event = ScriptRuntime::New<GameEvent>();
         JsonSerializable::Deserialize(event.Get(),
-                                      Json::Read(R"({"id":1,"content":{"content_type":"gather","craft_bonus":0.05,"crew_bonuses":{"ace":1.5}}})"), 1);
+                                      Json::Read(R"({"id":1,"content":{"content_type":"GatherKind","craft_bonus":0.05,"crew_bonuses":{"ace":1.5}}})"), 1);
         captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<GameEvent>>>();
         captain->events->Add(event);
         captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedCrew>>>();

@@ -4,6 +4,7 @@
 // the warning, one slot per crew member, the suggested traits, the reachable tint, the held-back
 // refresh, the tooltip of a tapped node, the expedition bonus, the start request with its
 // failure, and a mission that is over.
+#include "tests/Shared/game/kit/GameEventKit.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
@@ -472,8 +473,8 @@ TEST_F(ConflictCrewSelectTest, ASpecialExpeditionCrewMemberShowsTheBonusAndShowi
     Open();
     const Ref<ConflictCrewSlot> slot = Slot(0);
     slot->expedition = New<ExpeditionContent>();
-    slot->expedition->specialCrew = New<ScriptRuntime::List<String>>();
-    slot->expedition->specialCrew->Add(String("kirk"));
+    slot->expedition->specialCrew = ScriptRuntime::NewArray<String>(1);
+    (*slot->expedition->specialCrew)[0] = String("kirk");
     slot->SetCrew(captain->FindCrew(14));
     EXPECT_EQ(slot->bonusGroup->get_alpha(), 0.0f);
     slot->SetCrew(captain->FindCrew(11));
@@ -491,8 +492,11 @@ TEST_F(ConflictCrewSelectTest, TheExpeditionCardDecoratorShowsTheCardsCrewMember
     decorator->debuffRoot = MakeRect("Debuffs", host);
     decorator->debuffText = Label("DebuffCount", decorator->debuffRoot);
     const Ref<ExpeditionContent> content = New<ExpeditionContent>();
-    content->crewDebuffs = New<ScriptRuntime::Dictionary<String, int32_t>>();
-    content->crewDebuffs->set_Item(String("11"), 2);
+    content->crewDebuffs = New<ScriptRuntime::List<Ref<CrewDebuff>>>();
+    const Ref<CrewDebuff> debuff = New<CrewDebuff>();
+    debuff->crewId = 11;
+    debuff->stacks = 2;
+    content->crewDebuffs->Add(debuff);
     card->set_crew(captain->FindCrew(12));
     decorator->Init(content, card);
     EXPECT_FALSE(decorator->debuffRoot->get_activeSelf()) << "no debuffs";
@@ -575,7 +579,7 @@ TEST_F(ConflictCrewSelectTest, AnExpiredExpeditionTimerClosesTheScreenOnceItsPop
     mission->eventId = 5;
     const Ref<GameEvent> event = New<GameEvent>();
     event->id = 5;
-    event->nextEnd = Timestamp::FromOffset(1.5);
+    GameTests::SetOnlyPhaseEnd(*event, Timestamp::FromOffset(1.5));
     event->content = New<ExpeditionContent>();
     captain->missions = New<ScriptRuntime::List<Ref<Mission>>>();
     captain->missions->Add(mission);

@@ -214,7 +214,7 @@ protected:
     {
         const Ref<Game::Character> captain = FileAccount()->character;
         const Ref<Game::GameEvent> event = ScriptRuntime::New<Game::GameEvent>();
-        LoadRecord(*event, R"({"id":50,"content":{"content_type":"expedition","debuff_reduction":0.25,"crew_debuffs":{}}})");
+        LoadRecord(*event, R"({"id":50,"content":{"content_type":"ExpeditionKind","debuff_per_stack":0.25,"crew_debuffs":[]}})");
         if (!captain->events)
             captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::GameEvent>>>();
         captain->events->Add(event);

@@ -207,7 +207,7 @@ TEST_F(QuestFlowTest, TheSectorMapUIFollowsTheMissionsKind)
     captain->events->Add(event);
     Current("", R"(,"mission_type":"Expedition","event_id":4)");
     mission->ShowSectorMapUI();
-    event->startsAt = Timestamp::FromOffset(60);
+    event->start = Timestamp::FromOffset(60);
     mission->ShowSectorMapUI();
     mission->eventId = 5;
     mission->ShowSectorMapUI();

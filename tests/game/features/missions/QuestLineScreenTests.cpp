@@ -415,7 +415,14 @@ TEST_F(QuestScreenTest, ScrollingTweensTheContentIntoItsClampThenPulsesAndNeverL
 TEST_F(QuestScreenTest, AnExpeditionStageShowsItsLockOnItsLastStepOnly)
 {
     const Ref<ExpeditionContent> content = New<ExpeditionContent>();
-    content->upcomingStages = {{0, 3, true}, {1, 2, false}};
+    content->futurePhases = ScriptRuntime::NewArray<Ref<FutureExpeditionPhase>>(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        (*content->futurePhases)[i] = New<FutureExpeditionPhase>();
+        (*content->futurePhases)[i]->phaseIndex = i;
+        (*content->futurePhases)[i]->auxValue = i == 0 ? 3 : 2;
+        (*content->futurePhases)[i]->voteOpen = i == 0;
+    }
     const Ref<Mission> mission = MissionOf(40, {Entry(1, QuestType::Conflict)});
     AeonixDisplay::Params params;
     params.mission = mission;

@@ -114,9 +114,9 @@ TEST_F(PlayerRecordsTest, AnEventRaisesItsBonusPointsChangeOnlyForAPresentChange
         bool squadrons;
     };
     const Case cases[] = {
-        {R"({"content": {"content_type": "shuttle"}, "squadron_rank_brackets": []})", 0, true},
-        {R"({"content": {"content_type": "gather"}})", 1, true},
-        {R"({"content": {"content_type": "expedition"}, "squadron_rank_brackets": null})", 2, false},
+        {R"({"content": {"content_type": "ShuttleKind"}, "squadron_rank_brackets": []})", 0, true},
+        {R"({"content": {"content_type": "GatherKind"}})", 1, true},
+        {R"({"content": {"content_type": "ExpeditionKind"}, "squadron_rank_brackets": null})", 2, false},
         {R"({"content": {"content_type": "1"}})", 1, false},
         {R"({"content": {"content_type": "7"}})", -1, false},
         {R"({"content": {"content_type": "Gather"}})", -1, false},
@@ -124,6 +124,7 @@ TEST_F(PlayerRecordsTest, AnEventRaisesItsBonusPointsChangeOnlyForAPresentChange
     };
     for (const Case& c : cases)
     {
+        event->content = nullptr; // the same opened phase would refill the held content
         load(c.json);
         EXPECT_EQ(event->get_ContentType(), c.kind) << c.json;
         EXPECT_EQ(event->get_HasSquadrons(), c.squadrons) << c.json << " (a missing key keeps the brackets as they were)";

@@ -2,6 +2,7 @@
 // lock mend, the seven badges from fixture data, the event button, the special and adaptive offers
 // with the poll, the travel's pending quest, the boss-fight prompt and every listener removed on
 // destroy.
+#include "tests/Shared/game/kit/GameEventKit.h"
 #include "tests/game/text/TextKitTestSupport.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/ReminderDefinitions.h"
@@ -453,7 +454,7 @@ TEST_F(HUDTest, AnEndedEventStillShowsWhileItHasVictoryPoints)
 {
     const Ref<GameEvent> event = ScriptRuntime::New<GameEvent>();
     event->id = 77;
-    event->nextEnd = Timestamp::FromOffset(0.5f);
+    GameTests::SetOnlyPhaseEnd(*event, Timestamp::FromOffset(0.5f));
     event->victoryPoints = 3;
     captain->events->Add(event);
     Seconds(1.0);
@@ -468,7 +469,7 @@ TEST_F(HUDTest, AnEndedEventStillShowsWhileItHasVictoryPoints)
     EXPECT_EQ(Account::OnNPECompleteChange().Count(), 1u);
     captain->EventsChanged();
     EXPECT_EQ(Account::OnNPECompleteChange().Count(), 1u) << "never subscribed twice";
-    event->nextEnd = Timestamp::FromOffset(100.0f);
+    GameTests::SetOnlyPhaseEnd(*event, Timestamp::FromOffset(100.0f));
     Account::OnNPECompleteChange()();
     EXPECT_TRUE(Visible(hud->eventsGroup));
 
