@@ -95,20 +95,26 @@ bool NativeTextGenerator::Setup()
         }
     }
 
+    // The pass before over the same font, whose remembered glyphs may serve this one.
+    const NativeTextGenerator* glyphSource = nullptr;
     {
         const bool wasDisabled = GetDisableImmediateDestruction();
         SetDisableImmediateDestruction(true);
         const UTF16Char space = ' ';
-        m_Font->CacheFontForText(&space, 1, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle));
+        m_GlyphsCached = m_Font->CacheFontForText(&space, 1, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle));
         const TextFormatChanges changes = m_Changes;
         const NativeTextGenerator* before = m_PreviousPass;
-        if (before != nullptr && (before->m_Font != m_Font || before->m_FontInstanceID != m_Font->GetInstanceID() ||
-                                  before->m_FontSizePx != m_FontSizePx || before->m_FontStyle != m_FontStyle))
+        if (before != nullptr && (before->m_Font != m_Font || before->m_FontInstanceID != m_Font->GetInstanceID()))
             before = nullptr;
-        m_Font->CacheFontForText(m_Text.text, m_Text.length, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle),
-                                 changes, before != nullptr ? &before->m_CheckedGlyphs : nullptr,
-                                 before != nullptr ? SameLeadingPositions(*before) : 0,
-                                 m_KeepResumePoints ? &m_CheckedGlyphs : nullptr);
+        glyphSource = before;
+        if (before != nullptr && (before->m_FontSizePx != m_FontSizePx || before->m_FontStyle != m_FontStyle))
+            before = nullptr;
+        m_GlyphsCached =
+            m_Font->CacheFontForText(m_Text.text, m_Text.length, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle),
+                                     changes, before != nullptr ? &before->m_CheckedGlyphs : nullptr,
+                                     before != nullptr ? SameLeadingPositions(*before) : 0,
+                                     m_KeepResumePoints ? &m_CheckedGlyphs : nullptr) &&
+            m_GlyphsCached;
         m_PreviousPass = nullptr;
         SetDisableImmediateDestruction(wasDisabled);
     }
@@ -130,13 +136,19 @@ bool NativeTextGenerator::Setup()
         ErrorString("String too long for TextMeshGenerator. Cutting off characters.");
         m_MaxChars = kMaxCharacters;
     }
-    for (GlyphData& entry : m_GlyphCache)
-        entry.valid = false;
     m_CacheGlyphs = m_GlyphCacheEnabled && m_Font->IsDynamic();
     m_PenX = m_PenY = 0.0f;
     m_Fits = Snap(m_BaseLineHeight) <= m_Extents.y;
     m_FontInstanceID = m_Font->GetInstanceID();
     m_FontGeneration = m_Font->GetLayoutGeneration();
+    // The glyphs the last pass looked up read the same from the font while its layout data did not
+    // change and both passes had their glyphs put in the atlas.
+    if (m_CacheGlyphs && glyphSource != nullptr && glyphSource->m_CacheGlyphs && glyphSource->m_GlyphsCached &&
+        m_GlyphsCached && glyphSource->m_FontGeneration == m_FontGeneration)
+        std::copy(std::begin(glyphSource->m_GlyphCache), std::end(glyphSource->m_GlyphCache), std::begin(m_GlyphCache));
+    else
+        for (GlyphData& entry : m_GlyphCache)
+            entry.valid = false;
     // A pass that fits and may go on from the last one takes that one's arrays or makes its own
     // when it starts.
     m_ArraysPending = m_Fits && mayResume;
@@ -309,10 +321,9 @@ bool NativeTextGenerator::ProcessString()
         return false;
     if (m_ArraysPending)
         PrepareArrays();
-    const bool keepPoints = m_KeepResumePoints && m_GenerateOutOfBounds;
     for (m_Pos = m_ResumeAt; m_Pos <= m_MaxChars; ++m_Pos)
     {
-        if (keepPoints && m_LineStart != m_RecordedLineStart)
+        if (m_KeepResumePoints && m_LineStart != m_RecordedLineStart)
             RecordResumePoint();
         if (!ProcessFormatForPosition())
             return false;

@@ -56,12 +56,13 @@ public:
     // Formats, glyphs and metrics; whether the first line fits vertically.
     bool Setup();
     // Before Setup: the completed pass before this one over the same field (it outlives Setup). The
-    // glyphs of the text both start with are then checked in the font's atlas once each. With it and
+    // glyphs of the text both start with are then checked in the font's atlas once each, and the
+    // glyph data it remembered serves this pass while the font's layout data is unchanged. With it and
     // resume points kept, the per-position results of a Setup that fits exist once ResumeFrom or
     // ProcessString ran.
     void SetPreviousPass(const NativeTextGenerator* previous) { m_PreviousPass = previous; }
     // Remembers where each line began during ProcessString, for a later ResumeFrom (off by default).
-    // Only a pass that generates out of bounds keeps them: it never drops what it laid out.
+    // Only a completed pass is gone on from: one that dropped lines stopped before its end.
     void SetKeepResumePoints(bool keep) { m_KeepResumePoints = keep; }
     // After Setup, before ProcessString: continues the completed pass `previous` when everything its
     // layout read up to one of its resume points is the same here (settings, the font and its layout
@@ -189,6 +190,8 @@ private:
     // Direct-mapped by character code; used only for dynamic fonts, whose look-ups log nothing.
     GlyphData m_GlyphCache[kGlyphCacheSize];
     bool m_CacheGlyphs = false;
+    // Whether Setup put every glyph of the text in the atlas.
+    bool m_GlyphsCached = false;
     bool m_GlyphCacheEnabled = true;
 
     float m_PenX = 0.0f, m_PenY = 0.0f;

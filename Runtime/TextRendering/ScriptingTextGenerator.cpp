@@ -169,8 +169,8 @@ bool ScriptingTextGenerator::Generate(const UTF16String& utf16, size_t utf8Lengt
     if (bestFit)
         start = size < minSize ? minSize : std::min(size, maxSize);
 
-    // One pass over everything out of bounds can go on from the last one's layout (an edited field).
-    const bool resumable = generateOutOfBounds && !bestFit;
+    // A single pass can go on from the last one's layout (an edited field or its label).
+    const bool resumable = !bestFit;
     std::unique_ptr<NativeTextGenerator> gen;
     // Leading positions laid out exactly as by the last call: their results stay when placed alike.
     size_t unchanged = 0;
