@@ -184,6 +184,7 @@ bool ScriptingTextGenerator::Generate(const UTF16String& utf16, size_t utf8Lengt
         gen.reset(new NativeTextGenerator(utf16, font, color, start, scaleFactor, layoutExtents, richText, fontStyle,
                                           lineSpacing, alignment, 4, true, 1.0f, sizeScale, generateOutOfBounds,
                                           alignByGeometry, m_LayoutVertices.data(), m_LayoutVertices.size()));
+        gen->SetGlyphCache(&m_Glyphs);
         gen->SetKeepResumePoints(resumable);
         if (resumable)
             gen->SetPreviousPass(m_LastPass.get());
