@@ -106,6 +106,10 @@ bool NativeTextGenerator::Setup()
         if (before != nullptr && (before->m_Font != m_Font || before->m_FontInstanceID != m_Font->GetInstanceID() ||
                                   before->m_FontSizePx != m_FontSizePx || before->m_FontStyle != m_FontStyle))
             before = nullptr;
+        // Room for as many glyphs as the last pass met: the record then grows once at most.
+        if (m_KeepResumePoints)
+            m_CheckedGlyphs.glyphs.reserve(
+                std::max<size_t>(32, m_PreviousPass != nullptr ? m_PreviousPass->m_CheckedGlyphs.glyphs.size() : 0));
         glyphsCached =
             m_Font->CacheFontForText(m_Text.text, m_Text.length, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle),
                                      changes, before != nullptr ? &before->m_CheckedGlyphs : nullptr,
