@@ -263,3 +263,28 @@ TEST_F(ScriptTextTest, ScriptUnitsLayOutAsTheirUTF8Form)
                 ExpectSameResults(fromUnits, fromUTF8, std::string(c.what) + (outOfBounds ? " out of bounds" : ""));
             }
 }
+
+// The glyph data a generator's passes share is read again once the atlas was emptied and refilled
+// in another order: its quads then carry the glyphs' new places, as a fresh generator's do.
+TEST_F(ScriptTextTest, GlyphsAreReadAgainAfterTheAtlasWasRebuilt)
+{
+    Settings s;
+    s.extents = Vector2f(200.0f, 100.0f);
+    for (bool outOfBounds : {true, false})
+    {
+        s.outOfBounds = outOfBounds;
+        ScriptingTextGenerator field;
+        ASSERT_TRUE(Generate(field, font, "abcdef", s));
+        const std::vector<UIVertex> before = field.GetVertices();
+        ASSERT_TRUE(font->ResetCachedTexture());
+        // Other glyphs first, in another order each time.
+        ASSERT_TRUE(Cache(*font, outOfBounds ? "zyxwvutsrqponmlk" : "0123456789ABCDEFGHIJ"));
+        ASSERT_TRUE(Generate(field, font, "abcdefg", s));
+        ScriptingTextGenerator fresh;
+        ASSERT_TRUE(Generate(fresh, font, "abcdefg", s));
+        ExpectSameResults(field, fresh, outOfBounds ? "out of bounds" : "bounded");
+        ASSERT_GE(field.GetVertices().size(), before.size());
+        EXPECT_NE(0, std::memcmp(field.GetVertices().data(), before.data(), 4 * sizeof(UIVertex)))
+            << "the first glyph moved in the atlas";
+    }
+}
