@@ -169,6 +169,8 @@ bool ScriptingTextGenerator::Generate(const UTF16String& utf16, size_t utf8Lengt
     if (bestFit)
         start = size < minSize ? minSize : std::min(size, maxSize);
 
+    if (!m_Glyphs && font->IsDynamic())
+        m_Glyphs = std::make_unique<NativeTextGenerator::GlyphCache>();
     // A single pass can go on from the last one's layout (an edited field or its label).
     const bool resumable = !bestFit;
     std::unique_ptr<NativeTextGenerator> gen;
@@ -184,7 +186,7 @@ bool ScriptingTextGenerator::Generate(const UTF16String& utf16, size_t utf8Lengt
         gen.reset(new NativeTextGenerator(utf16, font, color, start, scaleFactor, layoutExtents, richText, fontStyle,
                                           lineSpacing, alignment, 4, true, 1.0f, sizeScale, generateOutOfBounds,
                                           alignByGeometry, m_LayoutVertices.data(), m_LayoutVertices.size()));
-        gen->SetGlyphCache(&m_Glyphs);
+        gen->SetGlyphCache(m_Glyphs.get());
         gen->SetKeepResumePoints(resumable);
         if (resumable)
             gen->SetPreviousPass(m_LastPass.get());
