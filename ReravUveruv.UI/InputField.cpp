@@ -220,6 +220,9 @@ void InputField::OnDisable()
     if (m_Mesh)
         Object::DestroyImmediate(m_Mesh);
     m_Mesh = nullptr;
+    if (m_CaretVertices)
+        m_CaretVertices->Dispose();
+    m_CaretVertices = nullptr;
     Selectable::OnDisable();
 }
 
@@ -661,7 +664,11 @@ void InputField::AssignPositioningIfNeeded()
 
 void InputField::OnFillVBO(Ref<Mesh> vbo)
 {
-    Ref<VertexHelper> helper = VertexHelper::New();
+    // One helper for every caret mesh of the field, emptied each time.
+    if (!m_CaretVertices)
+        m_CaretVertices = VertexHelper::New();
+    Ref<VertexHelper> helper = m_CaretVertices;
+    helper->Clear();
     if (m_Focused && !IsNullObject(m_TextComponent.Get()))
     {
         const Rect r = m_TextComponent->get_rectTransform()->get_rect();
@@ -677,7 +684,6 @@ void InputField::OnFillVBO(Ref<Mesh> vbo)
             GenerateHightlight(*helper, offset);
     }
     helper->FillMesh(vbo);
-    helper->Dispose();
 }
 
 void InputField::CreateCursorVerts()

@@ -177,6 +177,7 @@ private:
     std::array<UIVertex, 4> m_CaretVerts{};
     bool m_CaretVertsMade = false;
     Ref<Mesh> m_Mesh;
+    Ref<VertexHelper> m_CaretVertices;
     bool m_UpdatingLabel = false;
     bool m_Focused = false;
     bool m_ActivatePending = false;

@@ -290,20 +290,26 @@ void Text::OnPopulateMesh(Ref<VertexHelper> vh)
     // The last quad closes the layout and is never drawn.
     const int32_t vertCount = std::min(verts->Count(), generator->get_vertexCount()) - 4;
     vh->Clear();
-    Array<UIVertex>& quad = *m_QuadBuffer;
+    if (vertCount <= 0)
+        return;
+    // The vertices scaled and moved in place of a copy, then added a quad at a time; the quad
+    // buffer ends up holding the last (possibly partial) quad, as when filled per vertex.
+    m_MeshVertices.resize(size_t(vertCount));
     for (int32_t i = 0; i < vertCount; ++i)
     {
-        const int32_t tempVertsIndex = i & 3;
-        quad[tempVertsIndex] = (*verts)[i];
-        quad[tempVertsIndex].position = quad[tempVertsIndex].position * unitsPerPixel;
+        UIVertex v = (*verts)[i];
+        v.position = v.position * unitsPerPixel;
         if (offset)
         {
-            quad[tempVertsIndex].position.x += roundingOffset.x;
-            quad[tempVertsIndex].position.y += roundingOffset.y;
+            v.position.x += roundingOffset.x;
+            v.position.y += roundingOffset.y;
         }
-        if (tempVertsIndex == 3)
-            vh->AddUIVertexQuad(m_QuadBuffer);
+        m_MeshVertices[size_t(i)] = v;
     }
+    Array<UIVertex>& quad = *m_QuadBuffer;
+    for (int32_t i = std::max(0, vertCount - 4); i < vertCount; ++i)
+        quad[size_t(i & 3)] = m_MeshVertices[size_t(i)];
+    vh->AddUIVertexQuads(m_MeshVertices);
 }
 
 float Text::get_preferredWidth()

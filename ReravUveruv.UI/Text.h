@@ -140,6 +140,8 @@ public:
     Ref<TextGenerator> m_LayoutGenerator;
     bool m_PopulatingMesh = false;
     Ref<Array<UIVertex>> m_QuadBuffer;
+    // The mesh's vertices as placed, reused from one mesh to the next.
+    std::vector<UIVertex> m_MeshVertices;
 
 private:
     // The after-change step of the settings that alter size: vertices, then layout.

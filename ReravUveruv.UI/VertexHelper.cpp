@@ -12,6 +12,28 @@
 
 namespace ReravUveruv::UI
 {
+namespace
+{
+// Room for n more elements at the list's end, grown as n calls of Add would grow it.
+template <class T>
+T* AppendRoom(List<T>& list, int32_t n)
+{
+    const int32_t needed = list.Count() + n;
+    int32_t capacity = list.GetCapacity();
+    if (capacity < needed)
+    {
+        int32_t grown = capacity == 0 ? 4 : capacity * 2;
+        while (grown < needed)
+            grown *= 2;
+        list.SetCapacity(grown);
+    }
+    T* room = list._items->begin() + list.Count();
+    list._size = needed;
+    list._version += n;
+    return room;
+}
+} // namespace
+
 // [SECTION] VertexHelper
 
 Ref<VertexHelper> VertexHelper::New() { return ScriptRuntime::New<VertexHelper>(); }
@@ -162,6 +184,43 @@ void VertexHelper::AddUIVertexQuad(Ref<Array<UIVertex>> verts)
     }
     AddTriangle(start, start + 1, start + 2);
     AddTriangle(start + 2, start + 3, start);
+}
+
+void VertexHelper::AddUIVertexQuads(std::span<const UIVertex> vertices)
+{
+    const int32_t quads = int32_t(vertices.size() / 4);
+    if (quads == 0)
+        return;
+    const int32_t count = quads * 4;
+    const int32_t start = get_currentVertCount();
+    Vector3* positions = AppendRoom(*m_PositionStream, count);
+    Color32* colors = AppendRoom(*m_ColorStream, count);
+    Vector2* uv0 = AppendRoom(*m_Uv0Stream, count);
+    Vector2* uv1 = AppendRoom(*m_Uv1Stream, count);
+    Vector3* normals = AppendRoom(*m_NormalStream, count);
+    Vector4* tangents = AppendRoom(*m_TangentStream, count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const UIVertex& v = vertices[size_t(i)];
+        positions[i] = v.position;
+        colors[i] = v.color;
+        uv0[i] = v.uv0;
+        uv1[i] = v.uv1;
+        normals[i] = v.normal;
+        tangents[i] = v.tangent;
+    }
+    int32_t* indices = AppendRoom(*m_IndexStream, quads * 6);
+    for (int32_t q = 0; q < quads; ++q)
+    {
+        const int32_t s = start + q * 4;
+        int32_t* out = indices + q * 6;
+        out[0] = s;
+        out[1] = s + 1;
+        out[2] = s + 2;
+        out[3] = s + 2;
+        out[4] = s + 3;
+        out[5] = s;
+    }
 }
 
 void VertexHelper::AddUIVertexStream(Ref<List<UIVertex>> verts, Ref<List<int32_t>> indices)

@@ -12,6 +12,7 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include <cstdint>
+#include <span>
 
 namespace ReravUveruv::UI
 {
@@ -50,6 +51,9 @@ public:
     // Four vertices and triangles (s, s+1, s+2), (s+2, s+3, s); a shorter array raises after the
     // vertices it has were added.
     void AddUIVertexQuad(Ref<Array<UIVertex>> verts);
+    // Quads of four vertices each (a last partial one is left out), with the same streams, triangles
+    // and list growth as AddUIVertexQuad called per quad.
+    void AddUIVertexQuads(std::span<const UIVertex> vertices);
     // The vertices replace the streams, the indices are appended; a null list is ignored.
     void AddUIVertexStream(Ref<List<UIVertex>> verts, Ref<List<int32_t>> indices);
     // The vertices replace the streams, the indices become 0..n-1.

@@ -50,7 +50,7 @@ float NativeTextGenerator::LineHeight(int size) const { return m_Font->GetLineHe
 
 const NativeTextGenerator::GlyphData& NativeTextGenerator::Glyph(unsigned c, int size, unsigned style)
 {
-    GlyphData& entry = m_GlyphCache[c % kGlyphCacheSize];
+    GlyphData& entry = m_CacheGlyphs ? m_GlyphCache[c % GlyphCache::kSize] : m_LookedUpGlyph;
     if (m_CacheGlyphs && entry.valid && entry.character == c && entry.size == size && entry.style == style)
         return entry;
     entry.character = c;
@@ -95,20 +95,27 @@ bool NativeTextGenerator::Setup()
         }
     }
 
+    bool glyphsCached = false;
     {
         const bool wasDisabled = GetDisableImmediateDestruction();
         SetDisableImmediateDestruction(true);
         const UTF16Char space = ' ';
-        m_Font->CacheFontForText(&space, 1, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle));
+        glyphsCached = m_Font->CacheFontForText(&space, 1, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle));
         const TextFormatChanges changes = m_Changes;
         const NativeTextGenerator* before = m_PreviousPass;
         if (before != nullptr && (before->m_Font != m_Font || before->m_FontInstanceID != m_Font->GetInstanceID() ||
                                   before->m_FontSizePx != m_FontSizePx || before->m_FontStyle != m_FontStyle))
             before = nullptr;
-        m_Font->CacheFontForText(m_Text.text, m_Text.length, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle),
-                                 changes, before != nullptr ? &before->m_CheckedGlyphs : nullptr,
-                                 before != nullptr ? SameLeadingPositions(*before) : 0,
-                                 m_KeepResumePoints ? &m_CheckedGlyphs : nullptr);
+        // Room for as many glyphs as the last pass met: the record then grows once at most.
+        if (m_KeepResumePoints)
+            m_CheckedGlyphs.glyphs.reserve(
+                std::max<size_t>(32, m_PreviousPass != nullptr ? m_PreviousPass->m_CheckedGlyphs.glyphs.size() : 0));
+        glyphsCached =
+            m_Font->CacheFontForText(m_Text.text, m_Text.length, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle),
+                                     changes, before != nullptr ? &before->m_CheckedGlyphs : nullptr,
+                                     before != nullptr ? SameLeadingPositions(*before) : 0,
+                                     m_KeepResumePoints ? &m_CheckedGlyphs : nullptr) &&
+            glyphsCached;
         m_PreviousPass = nullptr;
         SetDisableImmediateDestruction(wasDisabled);
     }
@@ -130,13 +137,32 @@ bool NativeTextGenerator::Setup()
         ErrorString("String too long for TextMeshGenerator. Cutting off characters.");
         m_MaxChars = kMaxCharacters;
     }
-    for (GlyphData& entry : m_GlyphCache)
-        entry.valid = false;
     m_CacheGlyphs = m_GlyphCacheEnabled && m_Font->IsDynamic();
     m_PenX = m_PenY = 0.0f;
     m_Fits = Snap(m_BaseLineHeight) <= m_Extents.y;
     m_FontInstanceID = m_Font->GetInstanceID();
     m_FontGeneration = m_Font->GetLayoutGeneration();
+    if (m_CacheGlyphs)
+    {
+        GlyphCache* cache = m_SharedGlyphs;
+        if (cache == nullptr)
+        {
+            if (!m_OwnGlyphs)
+                m_OwnGlyphs = std::make_unique<GlyphCache>();
+            cache = m_OwnGlyphs.get();
+        }
+        // Glyphs read earlier read the same while the font's layout data did not change, and the
+        // passes that read them had every glyph of their text put in the atlas first. A pass whose
+        // glyphs could not all be put there leaves nothing for the next one.
+        if (!glyphsCached || cache->font != m_Font || cache->fontInstanceID != m_FontInstanceID ||
+            cache->fontGeneration != m_FontGeneration)
+            for (GlyphData& entry : cache->entries)
+                entry.valid = false;
+        cache->font = glyphsCached ? m_Font : nullptr;
+        cache->fontInstanceID = m_FontInstanceID;
+        cache->fontGeneration = m_FontGeneration;
+        m_GlyphCache = cache->entries;
+    }
     // A pass that fits and may go on from the last one takes that one's arrays or makes its own
     // when it starts.
     m_ArraysPending = m_Fits && mayResume;
@@ -309,10 +335,9 @@ bool NativeTextGenerator::ProcessString()
         return false;
     if (m_ArraysPending)
         PrepareArrays();
-    const bool keepPoints = m_KeepResumePoints && m_GenerateOutOfBounds;
     for (m_Pos = m_ResumeAt; m_Pos <= m_MaxChars; ++m_Pos)
     {
-        if (keepPoints && m_LineStart != m_RecordedLineStart)
+        if (m_KeepResumePoints && m_LineStart != m_RecordedLineStart)
             RecordResumePoint();
         if (!ProcessFormatForPosition())
             return false;

@@ -24,6 +24,7 @@
 #include "Runtime/Utilities/UTF16String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace TextRenderingPrivate
@@ -38,6 +39,28 @@ struct LineInfo
 class NativeTextGenerator
 {
 public:
+    // A glyph's quad rectangles and advance (before snapping), as the font gives them.
+    struct GlyphData
+    {
+        unsigned character = 0;
+        int size = 0;
+        unsigned style = 0;
+        bool valid = false;
+        bool flipped = false;
+        Rectf vert, uv;
+        float advance = 0.0f;
+    };
+    // Glyph data remembered across the passes that share it (direct-mapped by character code), for
+    // the font it was read from while the font's layout data stays as it was.
+    struct GlyphCache
+    {
+        static const int kSize = 128;
+        const Font* font = nullptr;
+        int fontInstanceID = 0;
+        uint32_t fontGeneration = 0;
+        GlyphData entries[kSize];
+    };
+
     static const int kMaxMaterials = 8;
     // Vertex indices are 16-bit.
     static const int kMaxCharacters = 16382;
@@ -55,13 +78,16 @@ public:
     void SetGlyphCacheEnabled(bool enabled) { m_GlyphCacheEnabled = enabled; }
     // Formats, glyphs and metrics; whether the first line fits vertically.
     bool Setup();
+    // Before Setup: the glyph data to read and keep, shared with other passes (it outlives the pass);
+    // without it the pass remembers glyphs for itself only.
+    void SetGlyphCache(GlyphCache* cache) { m_SharedGlyphs = cache; }
     // Before Setup: the completed pass before this one over the same field (it outlives Setup). The
     // glyphs of the text both start with are then checked in the font's atlas once each. With it and
     // resume points kept, the per-position results of a Setup that fits exist once ResumeFrom or
     // ProcessString ran.
     void SetPreviousPass(const NativeTextGenerator* previous) { m_PreviousPass = previous; }
     // Remembers where each line began during ProcessString, for a later ResumeFrom (off by default).
-    // Only a pass that generates out of bounds keeps them: it never drops what it laid out.
+    // Only a completed pass is gone on from: one that dropped lines stopped before its end.
     void SetKeepResumePoints(bool keep) { m_KeepResumePoints = keep; }
     // After Setup, before ProcessString: continues the completed pass `previous` when everything its
     // layout read up to one of its resume points is the same here (settings, the font and its layout
@@ -121,19 +147,6 @@ private:
     // How many leading positions read the same characters and format changes as previous's text.
     int SameLeadingPositions(const NativeTextGenerator& previous) const;
 
-    // A glyph's quad rectangles and advance (before snapping), as the font gives them.
-    struct GlyphData
-    {
-        unsigned character = 0;
-        int size = 0;
-        unsigned style = 0;
-        bool valid = false;
-        bool flipped = false;
-        Rectf vert, uv;
-        float advance = 0.0f;
-    };
-    static const int kGlyphCacheSize = 128;
-
     float Snap(float v) const;
     float LineHeight(int size) const;
     // The font's glyph data, remembered for the pass (the font does not change during it).
@@ -186,8 +199,12 @@ private:
     std::vector<float> m_LineHeights;
     std::vector<LineInfo> m_Lines;
 
-    // Direct-mapped by character code; used only for dynamic fonts, whose look-ups log nothing.
-    GlyphData m_GlyphCache[kGlyphCacheSize];
+    // Used only for dynamic fonts, whose look-ups log nothing: the shared cache, or one of the pass's own.
+    GlyphCache* m_SharedGlyphs = nullptr;
+    std::unique_ptr<GlyphCache> m_OwnGlyphs;
+    GlyphData* m_GlyphCache = nullptr;
+    // The last glyph looked up without a cache.
+    GlyphData m_LookedUpGlyph;
     bool m_CacheGlyphs = false;
     bool m_GlyphCacheEnabled = true;
 

@@ -169,8 +169,10 @@ bool ScriptingTextGenerator::Generate(const UTF16String& utf16, size_t utf8Lengt
     if (bestFit)
         start = size < minSize ? minSize : std::min(size, maxSize);
 
-    // One pass over everything out of bounds can go on from the last one's layout (an edited field).
-    const bool resumable = generateOutOfBounds && !bestFit;
+    if (!m_Glyphs && font->IsDynamic())
+        m_Glyphs = std::make_unique<NativeTextGenerator::GlyphCache>();
+    // A single pass can go on from the last one's layout (an edited field or its label).
+    const bool resumable = !bestFit;
     std::unique_ptr<NativeTextGenerator> gen;
     // Leading positions laid out exactly as by the last call: their results stay when placed alike.
     size_t unchanged = 0;
@@ -184,6 +186,7 @@ bool ScriptingTextGenerator::Generate(const UTF16String& utf16, size_t utf8Lengt
         gen.reset(new NativeTextGenerator(utf16, font, color, start, scaleFactor, layoutExtents, richText, fontStyle,
                                           lineSpacing, alignment, 4, true, 1.0f, sizeScale, generateOutOfBounds,
                                           alignByGeometry, m_LayoutVertices.data(), m_LayoutVertices.size()));
+        gen->SetGlyphCache(m_Glyphs.get());
         gen->SetKeepResumePoints(resumable);
         if (resumable)
             gen->SetPreviousPass(m_LastPass.get());

@@ -79,6 +79,8 @@ private:
     // The last pass's vertices in layout space, and the pass itself while a next one may go on from it.
     std::vector<UIVertex> m_LayoutVertices;
     std::unique_ptr<NativeTextGenerator> m_LastPass;
+    // The glyph data every pass of this generator reads and keeps (made for a dynamic font).
+    std::unique_ptr<NativeTextGenerator::GlyphCache> m_Glyphs;
     Vector3f m_LastOffset;
     std::vector<CharInfo> m_Characters;
     std::vector<LineInfo> m_Lines;

@@ -12,6 +12,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/ScriptApi/GUI.h"
+#include "Runtime/TextRendering/ScriptingTextGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,12 @@ TEST_F(InputFieldTest, TheLabelMasksPasswordsAndShowsAWindowOfALongText)
     EXPECT_EQ(Shown().front(), 'a');
 }
 
+// Where the generator's last layout went on from the one before (0: laid out afresh).
+int32_t LastResumePosition(const Ref<ReravUveruv::TextGenerator>& generator)
+{
+    return static_cast<TextRenderingPrivate::ScriptingTextGenerator*>(generator->m_Ptr)->GetLastResumePosition();
+}
+
 // A generator's results byte for byte against those of a new generator given the same string and
 // settings (a layout of the whole string from its start).
 void ExpectAsAFreshLayout(const Ref<ReravUveruv::TextGenerator>& generator, const String& text,
@@ -383,9 +390,36 @@ void ExpectAsAFreshLayout(const Ref<ReravUveruv::TextGenerator>& generator, cons
     EXPECT_EQ(std::memcmp(&a, &b, sizeof(a)), 0) << what << ": extents";
 }
 
-// Each key lays out only from the line it changed; what the field and its label end up with is what
-// laying the whole text out afresh gives: edits at the end and in the middle, deletions, caret moves
-// that scroll the window, on one line and wrapped over many.
+// The streams of the label's mesh byte for byte against those a new text of the same size, font
+// and string makes.
+void ExpectAsAFreshMesh(const Ref<ReravUveruv::UI::Text>& label, const Ref<ReravUveruv::UI::Text>& fresh,
+                        const std::string& what)
+{
+    fresh->set_text(label->get_text());
+    Ref<ReravUveruv::UI::VertexHelper> a = ReravUveruv::UI::VertexHelper::New();
+    Ref<ReravUveruv::UI::VertexHelper> b = ReravUveruv::UI::VertexHelper::New();
+    label->OnPopulateMesh(a);
+    fresh->OnPopulateMesh(b);
+    auto same = [&](const auto& x, const auto& y, const char* part) {
+        ASSERT_EQ(x->Count(), y->Count()) << what << ": " << part;
+        for (int32_t i = 0; i < x->Count(); ++i)
+            ASSERT_EQ(std::memcmp(&(*x)[i], &(*y)[i], sizeof((*x)[i])), 0) << what << ": " << part << " " << i;
+    };
+    same(a->m_PositionStream, b->m_PositionStream, "position");
+    same(a->m_ColorStream, b->m_ColorStream, "colour");
+    same(a->m_Uv0Stream, b->m_Uv0Stream, "uv0");
+    same(a->m_Uv1Stream, b->m_Uv1Stream, "uv1");
+    same(a->m_NormalStream, b->m_NormalStream, "normal");
+    same(a->m_TangentStream, b->m_TangentStream, "tangent");
+    same(a->m_IndexStream, b->m_IndexStream, "index");
+    a->Dispose();
+    b->Dispose();
+}
+
+// Each key lays out only from the line it changed, for the field's text and for its label; what
+// the field and its label end up with, layout and mesh, is what laying the whole text out afresh
+// gives: edits at the end and in the middle, deletions, caret moves that scroll the window, on one
+// line and wrapped over many.
 TEST_F(InputFieldTest, TheLabelAfterEachKeyIsThatOfAFreshLayoutOfTheText)
 {
     struct Step
@@ -419,7 +453,11 @@ TEST_F(InputFieldTest, TheLabelAfterEachKeyIsThatOfAFreshLayoutOfTheText)
         MakeField(shape.size);
         field->set_lineType(shape.line);
         Focus();
-        int32_t lines = 0;
+        Ref<ReravUveruv::UI::Text> fresh = MakeText("", shape.size, "Fresh", placeholder->get_gameObject());
+        RectOf(fresh->get_gameObject())->set_sizeDelta(Vector2(0, 0));
+        RectOf(fresh->get_gameObject())->set_anchorMin(Vector2(0, 0));
+        RectOf(fresh->get_gameObject())->set_anchorMax(Vector2(1, 1));
+        int32_t lines = 0, labelLines = 0, labelResumed = 0;
         for (const Step& step : steps)
         {
             if (step.characters)
@@ -434,6 +472,9 @@ TEST_F(InputFieldTest, TheLabelAfterEachKeyIsThatOfAFreshLayoutOfTheText)
             settings.generateOutOfBounds = true;
             ExpectAsAFreshLayout(field->get_cachedInputTextGenerator(), field->get_text(), settings, what + " (text)");
             ExpectAsAFreshLayout(label->get_cachedTextGenerator(), label->get_text(), shown, what + " (label)");
+            ExpectAsAFreshMesh(label, fresh, what + " (label mesh)");
+            labelLines = std::max(labelLines, label->get_cachedTextGenerator()->get_lineCount());
+            labelResumed += LastResumePosition(label->get_cachedTextGenerator()) > 0;
             const std::u16string_view text = field->get_text().Units();
             const auto range = field->get_drawRange();
             ASSERT_LE(range.start, range.end) << what;
@@ -443,7 +484,11 @@ TEST_F(InputFieldTest, TheLabelAfterEachKeyIsThatOfAFreshLayoutOfTheText)
             lines = std::max(lines, field->get_cachedInputTextGenerator()->get_lineCount());
         }
         if (shape.line != InputField::LineType::SingleLine)
+        {
             EXPECT_GT(lines, 4) << "the wrapped field's text runs over many lines";
+            EXPECT_GT(labelLines, 1) << "the wrapped label shows several lines";
+            EXPECT_GT(labelResumed, 0) << "the wrapped label went on from a later line";
+        }
     }
 }
 

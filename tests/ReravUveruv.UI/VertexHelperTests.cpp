@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace UILibraryTests
 {
 namespace
@@ -95,6 +98,56 @@ TEST_F(VertexHelperTest, StreamsHoldWhatIsAddedAndRejectIndicesOutsideThem)
     vh->Clear();
     EXPECT_EQ(0, vh->get_currentVertCount());
     EXPECT_EQ(0, vh->get_currentIndexCount());
+}
+
+// Quads added at once: the same streams, triangles and list capacities as one AddUIVertexQuad a
+// quad, after what the helper already held, and a last partial quad left out.
+TEST_F(VertexHelperTest, QuadsAddedAtOnceAreThoseAddedOneByOne)
+{
+    std::vector<UIVertex> vertices(4 * 37 + 3);
+    for (size_t i = 0; i < vertices.size(); ++i)
+    {
+        UIVertex& v = vertices[i];
+        const float f = float(i);
+        v.position = Vector3(f, f + 0.5f, -f);
+        v.color = Color32(uint8_t(i), uint8_t(i * 3), uint8_t(i * 7), uint8_t(255 - i));
+        v.uv0 = Vector2(f * 0.25f, 1.0f - f);
+        v.uv1 = Vector2(-f, f * 2.0f);
+        v.normal = Vector3(0.0f, f, 1.0f);
+        v.tangent = ReravUveruv::Vector4(f, 0.0f, -1.0f, 2.0f);
+    }
+    Ref<VertexHelper> one = VertexHelper::New();
+    for (size_t leading : {size_t(0), size_t(1), size_t(5)})
+    {
+        one->Clear();
+        vh->Clear();
+        for (size_t q = 0; q < leading; ++q)
+        {
+            FillQuadInto(*one, Color32(1, 2, 3, 4));
+            FillQuadInto(*vh, Color32(1, 2, 3, 4));
+        }
+        Ref<ScriptRuntime::Array<UIVertex>> quad = ScriptRuntime::NewArray<UIVertex>(4);
+        for (size_t i = 0; i + 4 <= vertices.size(); i += 4)
+        {
+            std::copy(vertices.begin() + std::ptrdiff_t(i), vertices.begin() + std::ptrdiff_t(i + 4), quad->begin());
+            one->AddUIVertexQuad(quad);
+        }
+        vh->AddUIVertexQuads(vertices);
+        const std::string what = std::to_string(leading) + " quads before";
+        ASSERT_EQ(one->get_currentVertCount(), vh->get_currentVertCount()) << what;
+        ASSERT_EQ(one->get_currentIndexCount(), vh->get_currentIndexCount()) << what;
+        for (int32_t i = 0; i < one->get_currentVertCount(); ++i)
+        {
+            const UIVertex a = VertexOf(*one, i), b = VertexOf(*vh, i);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof(a)), 0) << what << ": vertex " << i;
+        }
+        for (int32_t i = 0; i < one->get_currentIndexCount(); ++i)
+            ASSERT_EQ((*one->m_IndexStream)[i], (*vh->m_IndexStream)[i]) << what << ": index " << i;
+        EXPECT_EQ(one->m_PositionStream->GetCapacity(), vh->m_PositionStream->GetCapacity()) << what;
+        EXPECT_EQ(one->m_TangentStream->GetCapacity(), vh->m_TangentStream->GetCapacity()) << what;
+        EXPECT_EQ(one->m_IndexStream->GetCapacity(), vh->m_IndexStream->GetCapacity()) << what;
+    }
+    one->Dispose();
 }
 
 TEST_F(VertexHelperTest, StreamConversionsAndNullLists)

@@ -68,6 +68,11 @@ SharedMeshData::SharedMeshData(const SharedMeshData& source)
 {
 }
 
+SharedMeshData::SharedMeshData(const SharedMeshData& source, WithoutContents)
+    : ThreadSharedObject(), m_VertexData(source.m_VertexData, VertexData::LayoutOnly()), m_BindPose(source.m_BindPose)
+{
+}
+
 // [SECTION] Life cycle
 
 Mesh::Mesh(MemLabelIdentifier label, ObjectCreationMode mode)

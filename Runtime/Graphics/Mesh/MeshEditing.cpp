@@ -473,7 +473,14 @@ void Mesh::SetSubMeshCount(unsigned count, bool recalculateBounds)
 
 void Mesh::Clear(bool keepVertexLayout)
 {
-    UnshareMeshData();
+    if (m_SharedMeshData->GetRefCount() != 1)
+    {
+        // Another holder keeps the current payload: the new one copies none of what is cleared.
+        SharedMeshData* emptied =
+            KORVO_NEW_ALIGNED(SharedMeshData, kMemVertexData, 16)(*m_SharedMeshData, SharedMeshData::WithoutContents());
+        m_SharedMeshData->Release(kMemVertexData);
+        m_SharedMeshData = emptied;
+    }
     SharedMeshData& payload = *m_SharedMeshData;
     payload.m_SubMeshes.clear();
     payload.m_SubMeshes.push_back(SubMesh());

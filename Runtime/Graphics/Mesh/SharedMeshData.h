@@ -50,6 +50,12 @@ struct SharedMeshData : public ThreadSharedObject
     SharedMeshData();
     // A deep copy (reference count 1).
     explicit SharedMeshData(const SharedMeshData& source);
+    struct WithoutContents
+    {
+    };
+    // The source's vertex layout and count without vertex memory, and its bind poses; no indices,
+    // sub-meshes or influences (reference count 1). A payload about to be cleared starts from it.
+    SharedMeshData(const SharedMeshData& source, WithoutContents);
     ~SharedMeshData() override;
 
     VertexData m_VertexData;

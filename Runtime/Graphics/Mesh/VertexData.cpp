@@ -206,6 +206,12 @@ VertexData::VertexData(const VertexData& source, uint32_t channels)
                      m_Channels, m_Data);
 }
 
+VertexData::VertexData(const VertexData& source, LayoutOnly)
+{
+    UpdateStreams(source.m_VertexCount, source.m_CurrentChannels, 0, source.GetStreamsLayout(),
+                  source.GetChannelsLayout());
+}
+
 void VertexData::Resize(unsigned vertexCount, uint32_t addChannels, uint32_t removeChannels,
                         const VertexStreamsLayout& streams, const VertexChannelsLayout& channels)
 {

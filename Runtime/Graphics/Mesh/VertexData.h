@@ -116,6 +116,11 @@ public:
     VertexData() = default;
     // A copy holding only the source's channels of the mask, in the source's streams and formats.
     VertexData(const VertexData& source, uint32_t channels);
+    struct LayoutOnly
+    {
+    };
+    // The source's layout and vertex count without memory: to be resized before it is read.
+    VertexData(const VertexData& source, LayoutOnly);
     ~VertexData();
     VertexData(const VertexData&) = delete;
     VertexData& operator=(const VertexData&) = delete;

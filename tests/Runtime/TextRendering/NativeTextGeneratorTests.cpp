@@ -370,16 +370,18 @@ TEST_F(TextGeneratorTest, ResumedPassesLayOutExactlyAsFreshOnes)
         for (int alignment = 0; alignment < 3; ++alignment)
             for (bool pixelCorrect : {false, true})
                 for (float height : {1000.0f, 30.0f})
+                    for (bool outOfBounds : {true, false})
                 {
                     Options o;
                     o.extents = Vector2f(200.0f, height);
-                    o.outOfBounds = true;
+                    o.outOfBounds = outOfBounds;
                     o.alignment = alignment;
                     o.pixelCorrect = pixelCorrect;
                     o.byGeometry = alignment == 1 && pixelCorrect;
                     o.tabSize = 3;
                     const std::string where = std::string(edit.name) + " alignment " + std::to_string(alignment) +
-                                              (pixelCorrect ? " snapped" : "") + " height " + std::to_string(int(height));
+                                              (pixelCorrect ? " snapped" : "") + " height " + std::to_string(int(height)) +
+                                              (outOfBounds ? " out of bounds" : "");
                     ResumingLayout field;
                     field.Pass(*font, edit.before, o);
                     field.Pass(*font, edit.after, o);
@@ -394,9 +396,9 @@ TEST_F(TextGeneratorTest, ResumedPassesLayOutExactlyAsFreshOnes)
                     ExpectSameLayout(*field.last, field.vertices.data(), *back.gen, back.vertices.data(), field.fits,
                                      back.fits, where + " back");
                 }
-    // Most edits go on from a later line; a change on the first line, or markup that changed before
-    // it, starts afresh.
-    EXPECT_GT(resumed, passes / 2) << resumed << " of " << passes;
+    // Most edits go on from a later line; a change on the first line, markup that changed before it,
+    // or a last pass that dropped lines, starts afresh.
+    EXPECT_GT(resumed, passes / 3) << resumed << " of " << passes;
 }
 
 TEST_F(TextGeneratorTest, APassResumesFromTheLineOfTheFirstChangeAndOnlyWhenNothingElseChanged)

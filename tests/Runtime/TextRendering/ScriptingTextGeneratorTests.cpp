@@ -179,9 +179,9 @@ TEST_F(ScriptTextTest, VertexCountsOfWholeAndCutLayouts)
     EXPECT_FALSE(gen.IsValid());
 }
 
-// A field's generator goes on from its last layout; every result equals a fresh generator's, also
-// when the edit moves the block (a growing text anchored in the middle) or comes after a call
-// without a font.
+// A field's generator, or its label's, goes on from its last layout; every result equals a fresh
+// generator's, also when the edit moves the block (a growing text anchored in the middle), cuts
+// lines that do not fit or comes after a call without a font.
 TEST_F(ScriptTextTest, AnEditedTextGivesTheResultsOfAFreshGenerator)
 {
     std::string text;
@@ -189,13 +189,18 @@ TEST_F(ScriptTextTest, AnEditedTextGivesTheResultsOfAFreshGenerator)
         text.push_back(char('a' + i % 26));
     for (int anchor : {0, 4, 8})
         for (bool updateBounds : {false, true})
+            for (bool outOfBounds : {true, false})
+                for (int vertical : {TextRenderingPrivate::kVerticalOverflow, TextRenderingPrivate::kVerticalTruncate})
         {
             Settings s;
             s.extents = Vector2f(160.0f, 30.0f);
-            s.outOfBounds = true;
+            s.outOfBounds = outOfBounds;
             s.anchor = anchor;
             s.updateBounds = updateBounds;
-            s.vertical = TextRenderingPrivate::kVerticalOverflow;
+            s.vertical = vertical;
+            const std::string where = " anchor " + std::to_string(anchor) + (updateBounds ? " bounds" : "") +
+                                      (outOfBounds ? " out of bounds" : "") +
+                                      (vertical == TextRenderingPrivate::kVerticalTruncate ? " cut" : "");
             ScriptingTextGenerator field;
             std::string typed = text;
             const std::string kEdits[] = {text + "x", text + "xy", text, text.substr(0, 60) + " ab " + text.substr(60),
@@ -209,10 +214,11 @@ TEST_F(ScriptTextTest, AnEditedTextGivesTheResultsOfAFreshGenerator)
                 resumed += field.GetLastResumePosition() > 0;
                 ScriptingTextGenerator fresh;
                 ASSERT_TRUE(Generate(fresh, font, edit, s));
-                ExpectSameResults(field, fresh,
-                                  edit + " anchor " + std::to_string(anchor) + (updateBounds ? " bounds" : ""));
+                ExpectSameResults(field, fresh, edit + where);
             }
-            EXPECT_GE(resumed, 4) << "keys at the end go on from the last line";
+            // A cut layout stopped before its end: the next one starts afresh.
+            if (outOfBounds || vertical == TextRenderingPrivate::kVerticalOverflow)
+                EXPECT_GE(resumed, 4) << "keys at the end go on from the last line" << where;
         }
 }
 
@@ -256,4 +262,29 @@ TEST_F(ScriptTextTest, ScriptUnitsLayOutAsTheirUTF8Form)
                 EXPECT_EQ(a, b) << c.what;
                 ExpectSameResults(fromUnits, fromUTF8, std::string(c.what) + (outOfBounds ? " out of bounds" : ""));
             }
+}
+
+// The glyph data a generator's passes share is read again once the atlas was emptied and refilled
+// in another order: its quads then carry the glyphs' new places, as a fresh generator's do.
+TEST_F(ScriptTextTest, GlyphsAreReadAgainAfterTheAtlasWasRebuilt)
+{
+    Settings s;
+    s.extents = Vector2f(200.0f, 100.0f);
+    for (bool outOfBounds : {true, false})
+    {
+        s.outOfBounds = outOfBounds;
+        ScriptingTextGenerator field;
+        ASSERT_TRUE(Generate(field, font, "abcdef", s));
+        const std::vector<UIVertex> before = field.GetVertices();
+        ASSERT_TRUE(font->ResetCachedTexture());
+        // Other glyphs first, in another order each time.
+        ASSERT_TRUE(Cache(*font, outOfBounds ? "zyxwvutsrqponmlk" : "0123456789ABCDEFGHIJ"));
+        ASSERT_TRUE(Generate(field, font, "abcdefg", s));
+        ScriptingTextGenerator fresh;
+        ASSERT_TRUE(Generate(fresh, font, "abcdefg", s));
+        ExpectSameResults(field, fresh, outOfBounds ? "out of bounds" : "bounded");
+        ASSERT_GE(field.GetVertices().size(), before.size());
+        EXPECT_NE(0, std::memcmp(field.GetVertices().data(), before.data(), 4 * sizeof(UIVertex)))
+            << "the first glyph moved in the atlas";
+    }
 }

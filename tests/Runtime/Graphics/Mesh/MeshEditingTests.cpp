@@ -484,6 +484,53 @@ TEST_F(MeshEditing, ClearKeepsOrDropsTheChannelsButNeverTheBounds)
     }
 }
 
+// A payload another holder keeps (a renderer's last mesh) stays as it was; the mesh is cleared as
+// one that shares nothing: the same channels in the same layout, the bind poses kept.
+TEST_F(MeshEditing, ClearingASharedPayloadLeavesItAndClearsAsAnUnsharedOne)
+{
+    for (bool keep : {true, false})
+    {
+        Mesh* alone = ThreeSubMeshes();
+        Mesh* shared = ThreeSubMeshes();
+        const Vector3f normals[6] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+        for (Mesh* mesh : {alone, shared})
+        {
+            mesh->SetNormals(normals, 6);
+            mesh->SetBindPoses(&Matrix4x4f::identity, 1);
+        }
+        SharedMeshData* held = shared->AcquireSharedMeshData();
+        const std::vector<uint8_t> heldBytes(held->m_VertexData.GetDataPtr(),
+                                             held->m_VertexData.GetDataPtr() + held->m_VertexData.GetDataSize());
+        alone->Clear(keep);
+        shared->Clear(keep);
+        EXPECT_NE(&shared->GetSharedMeshData(), held) << keep;
+        EXPECT_EQ(held->m_VertexData.GetVertexCount(), 6u) << keep << ": the holder's payload is left";
+        EXPECT_EQ(std::vector<uint8_t>(held->m_VertexData.GetDataPtr(),
+                                       held->m_VertexData.GetDataPtr() + held->m_VertexData.GetDataSize()),
+                  heldBytes)
+            << keep;
+        EXPECT_EQ(held->m_SubMeshes.size(), 3u) << keep;
+        const SharedMeshData& a = alone->GetSharedMeshData();
+        const SharedMeshData& b = shared->GetSharedMeshData();
+        EXPECT_EQ(b.m_VertexData.GetVertexCount(), 0u) << keep;
+        EXPECT_EQ(b.m_VertexData.GetChannelMask(), a.m_VertexData.GetChannelMask()) << keep;
+        EXPECT_EQ(b.m_VertexData.GetVertexSize(), a.m_VertexData.GetVertexSize()) << keep;
+        EXPECT_EQ(b.m_VertexData.GetStream(0).stride, a.m_VertexData.GetStream(0).stride) << keep;
+        EXPECT_EQ(b.m_VertexData.GetDataPtr(), nullptr) << keep;
+        EXPECT_EQ(b.m_SubMeshes.size(), 1u) << keep;
+        EXPECT_TRUE(b.m_IndexBuffer.empty()) << keep;
+        EXPECT_EQ(b.m_BindPose.size(), a.m_BindPose.size()) << keep;
+        EXPECT_EQ(b.m_BindPose.size(), 1u) << keep;
+        EXPECT_EQ(shared->GetVerticesDirty(), alone->GetVerticesDirty()) << keep;
+        EXPECT_EQ(shared->GetIndicesDirty(), alone->GetIndicesDirty()) << keep;
+        // Filled again, the two agree.
+        for (Mesh* mesh : {alone, shared})
+            mesh->SetNormals(normals, 6);
+        EXPECT_EQ(shared->GetAvailableChannels(), alone->GetAvailableChannels()) << keep;
+        held->Release(kMemVertexData);
+    }
+}
+
 TEST_F(MeshEditing, CopyTransformedScalesPositionsKeepsUnitNormalsAndCopiesTheBounds)
 {
     Mesh* source = EditedMesh(3, {0, 1, 2});
