@@ -6,6 +6,7 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/CountedAllocations.h"
+#include "tests/Shared/PlayerFrameEnd.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
@@ -184,7 +185,10 @@ void CpuFrame(benchmark::State& state)
         return;
     }
     for (int i = 0; i < kWarmUpFrames; ++i)
+    {
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
+    }
     ScriptRuntime::SetAllocationCounting(true);
     const uint64_t objectsBefore = ScriptRuntime::CountedAllocations();
     long allocations = 0, frames = 0;
@@ -192,6 +196,7 @@ void CpuFrame(benchmark::State& state)
     {
         const long before = g_Allocations.load();
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
         allocations += g_Allocations.load() - before;
         ++frames;
     }
@@ -219,12 +224,16 @@ void GpuFrame(benchmark::State& state)
         return;
     }
     for (int i = 0; i < kWarmUpFrames; ++i)
+    {
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
+    }
     glFinish();
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
         glFinish();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
