@@ -5,6 +5,7 @@
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
@@ -329,10 +330,7 @@ protected:
     void TearDown() override
     {
         eye = nullptr;
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
+        GameUITests::DropPlayerCameraPath();
         SetManagerPtrInContext(kScriptMapper, nullptr);
         for (int id : made)
             DestroySingleObject(Object::IDToPointer(id));
@@ -348,10 +346,7 @@ TEST_P(FogAndLensDirtPictureTest, ABrightPanelGlowsThroughTheLensDirt)
     if (glesMissing)
         return;
     ASSERT_TRUE(s_MapperClass);
-    ResetCameraRenderHooks();
-    ResetRenderLoopPaths();
-    InstallRenderLoopHooks();
-    InstallForwardShaderRenderLoop();
+    GameUITests::UsePlayerCameraPath(); // the fog's mask camera renders
     ScriptMapper* mapper = ProduceObject<ScriptMapper>();
     SetManagerPtrInContext(kScriptMapper, mapper);
     ListShader(*mapper, made, "Hidden/BlitCopy",

@@ -16,7 +16,6 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
@@ -162,7 +161,6 @@ struct FogChain : GameUITests::GameUITest
         eye = nullptr;
         if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
             pool->Cleanup();
-        ImageFilters::CleanupImageFilterGlobals();
         SetScriptCameraServices(ScriptCameraServices());
         ResetRenderLoopPaths();
         ResetCameraRenderHooks();

@@ -15,7 +15,6 @@
 #include "game/presentation/effects/TemporalAntialiasing.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -126,7 +125,6 @@ public:
             pool->Cleanup();
         ResetRenderLoopPaths();
         ResetCameraRenderHooks();
-        ImageFilters::CleanupImageFilterGlobals();
         SetManagerPtrInContext(kScriptMapper, nullptr);
         for (int id : made)
             DestroySingleObject(Object::IDToPointer(id));
