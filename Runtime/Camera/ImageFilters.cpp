@@ -421,7 +421,13 @@ void ImageFilters::DoRender(RenderTexture* finalRT, bool forceIntoRT, bool opaqu
 Korvo::Material* ImageFilters::GetBlitCopyMaterial()
 {
     if (Korvo::Material* made = s_BlitMaterial.Resolve())
-        return made;
+    {
+        if (made->GetShaderPPtr().Resolve() != nullptr)
+            return made;
+        // Its shader went (unloaded, reloaded): the material would draw with the default one.
+        s_BlitMaterial = PPtr<Korvo::Material>();
+        DestroySingleObject(made);
+    }
     Shader* shader = GetScriptMapper() != nullptr ? ScriptMapper::FindShader(kBlitCopyShaderName) : nullptr;
     if (shader == nullptr)
     {

@@ -105,6 +105,7 @@ public:
     GfxCallLog& Log() { return m_Log; }
     // While off, calls do their bookkeeping but add nothing to the log (benchmarks).
     void SetLogging(bool enabled) { m_Logging = enabled; }
+    bool IsLogging() const { return m_Logging; }
     // What CaptureScreenshot reads: the pattern gives the RGBA bytes (r in the low byte) of each
     // pixel of the read (the read's number counts from 0); without one every pixel is 0. A
     // failing read answers false and fills nothing.

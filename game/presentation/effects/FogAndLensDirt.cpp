@@ -37,6 +37,25 @@ namespace DirtTexts = Protocol::Presentation::LensDirt;
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
+// The per-frame shader properties' ids, interned once: no script text is made per frame.
+struct FogPropertyIds
+{
+    int32_t fogFrustumCorners, fogCameraPosition, fogDistance, fogStrength, fogMask;
+    int32_t dirtGain, dirtThreshold, dirtBrightScale, dirtOffset, dirtBloom, dirtStrength, dirtTint, dirtDirt;
+};
+const FogPropertyIds& FogIds()
+{
+    static const FogPropertyIds s_Ids = [] {
+        const auto id = [](const char* name) { return ReravUveruv::Shader::PropertyToID(String(name)); };
+        return FogPropertyIds{id(FogTexts::kFrustumCorners), id(FogTexts::kCameraPosition), id(FogTexts::kDistance),
+                           id(FogTexts::kStrength),       id(FogTexts::kMask),           id(DirtTexts::kGain),
+                           id(DirtTexts::kThreshold),     id(DirtTexts::kBrightScale),   id(DirtTexts::kOffset),
+                           id(DirtTexts::kBloom),         id(DirtTexts::kStrength),      id(DirtTexts::kTint),
+                           id(DirtTexts::kDirt)};
+    }();
+    return s_Ids;
+}
+
 Ref<RenderTexture>& CapturedSource()
 {
     static Ref<RenderTexture> s_Source;
@@ -143,11 +162,11 @@ void AlphaSortedGlobalFog::DrawFog(Texture source, Texture destination, Texture 
     corners.SetRow(3, Row(bottomRight));
 
     const Vector3 position = transform->get_position();
-    material->SetMatrix(String(FogTexts::kFrustumCorners), corners);
-    material->SetVector(String(FogTexts::kCameraPosition), Vector4(position.x, position.y, position.z, 0));
-    material->SetVector(String(FogTexts::kDistance), Vector4(1.0f / fogDistance, scale - fogDistance, 0, 0));
-    material->SetFloat(String(FogTexts::kStrength), fogStrength * 0.01f);
-    material->SetTexture(String(FogTexts::kMask), mask);
+    material->SetMatrix(FogIds().fogFrustumCorners, corners);
+    material->SetVector(FogIds().fogCameraPosition, Vector4(position.x, position.y, position.z, 0));
+    material->SetVector(FogIds().fogDistance, Vector4(1.0f / fogDistance, scale - fogDistance, 0, 0));
+    material->SetFloat(FogIds().fogStrength, fogStrength * 0.01f);
+    material->SetTexture(FogIds().fogMask, mask);
     Graphics::Blit(source, destination, material);
 }
 
@@ -191,9 +210,9 @@ void LensDirtiness::OnRenderImage(Texture source, Texture destination)
     width = source->get_width();
     height = source->get_height();
     const ReravUveruv::RenderTextureFormat format = source->get_format();
-    material->SetFloat(String(DirtTexts::kGain), gain);
-    material->SetFloat(String(DirtTexts::kThreshold), threshold);
-    material->SetFloat(String(DirtTexts::kBrightScale), chromaticAberration);
+    material->SetFloat(FogIds().dirtGain, gain);
+    material->SetFloat(FogIds().dirtThreshold, threshold);
+    material->SetFloat(FogIds().dirtBrightScale, chromaticAberration);
 
     const Texture full = RenderTexture::GetTemporary(std::max(1, width), std::max(1, height), 0, format);
     Graphics::Blit(ReravUveruv::Texture2D::get_blackTexture(), full);
@@ -204,7 +223,7 @@ void LensDirtiness::OnRenderImage(Texture source, Texture destination)
     RenderTexture::set_active(destination);
     if (IsLive(destination))
         Graphics::SetRenderTarget(destination->get_colorBuffer(), destination->get_depthBuffer());
-    material->SetVector(String(DirtTexts::kOffset), Vector4(1.0f / float(width), 1.0f / float(height), 0, 0));
+    material->SetVector(FogIds().dirtOffset, Vector4(1.0f / float(width), 1.0f / float(height), 0, 0));
 
     const int32_t smallWidth = Side(width, downsample), smallHeight = Side(height, downsample);
     const Texture a = RenderTexture::GetTemporary(smallWidth, smallHeight, 0, format);
@@ -214,20 +233,20 @@ void LensDirtiness::OnRenderImage(Texture source, Texture destination)
     for (int32_t i = 1; i <= iterations; ++i)
     {
         const float step = BlurTexels(i, iterations, spread);
-        material->SetVector(String(DirtTexts::kOffset), Vector4(0, step / float(height), 0, 0));
+        material->SetVector(FogIds().dirtOffset, Vector4(0, step / float(height), 0, 0));
         if (iterations != 1)
             b->DiscardContents();
         Graphics::Blit(a, b, material, kBlurPass);
-        material->SetVector(String(DirtTexts::kOffset), Vector4(step / float(width), 0, 0, 0));
+        material->SetVector(FogIds().dirtOffset, Vector4(step / float(width), 0, 0, 0));
         a->DiscardContents();
         Graphics::Blit(b, a, material, kBlurPass);
     }
     RenderTexture::ReleaseTemporary(b);
 
-    material->SetTexture(String(DirtTexts::kBloom), a);
-    material->SetFloat(String(DirtTexts::kStrength), intensity);
-    material->SetColor(String(DirtTexts::kTint), tint);
-    material->SetTexture(String(DirtTexts::kDirt), dirtTexture);
+    material->SetTexture(FogIds().dirtBloom, a);
+    material->SetFloat(FogIds().dirtStrength, intensity);
+    material->SetColor(FogIds().dirtTint, tint);
+    material->SetTexture(FogIds().dirtDirt, dirtTexture);
     Graphics::Blit(source, destination, material, kCompositePass);
     RenderTexture::ReleaseTemporary(a);
 }

@@ -345,6 +345,43 @@ TEST_F(ImageFiltersTest, WithoutEffectsAForcedFinalStageCopiesWithTheCopyMateria
     SetManagerPtrInContext(kScriptMapper, nullptr);
 }
 
+TEST_F(ImageFiltersTest, TheCopyMaterialOfADestroyedShaderIsMadeAgainFromTheListedOne)
+{
+    Korvo::Material* first = MakePassMaterial(1);
+    ASSERT_NE(first, nullptr);
+    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+    assetIDs.push_back(mapper->GetInstanceID());
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    Shader* gone = first->GetShader();
+    mapper->GetShaders().Add(gone, "Hidden/BlitCopy");
+    Korvo::Material* copy = ImageFilters::GetBlitCopyMaterial();
+    ASSERT_NE(copy, nullptr);
+    const int copyID = copy->GetInstanceID();
+
+    // The next test's shaders: the old one destroyed, a new one listed under the same name.
+    DestroySingleObject(gone);
+    Korvo::Material* second = MakePassMaterial(2);
+    ASSERT_NE(second, nullptr);
+    ScriptMapper* next = ProduceObject<ScriptMapper>();
+    assetIDs.push_back(next->GetInstanceID());
+    SetManagerPtrInContext(kScriptMapper, next);
+    next->GetShaders().Add(second->GetShader(), "Hidden/BlitCopy");
+
+    Korvo::Material* again = ImageFilters::GetBlitCopyMaterial();
+    ASSERT_NE(again, nullptr);
+    assetIDs.push_back(again->GetInstanceID());
+    EXPECT_EQ(again->GetShader(), second->GetShader()) << "not the default shader of a dangling reference";
+    EXPECT_EQ(again->GetPassCount(), 2);
+    EXPECT_EQ(Object::IDToPointer(copyID), nullptr) << "the stale material is destroyed";
+
+    RenderTexture* source = Temporary();
+    RenderTexture* dest = Temporary();
+    device->Log().Clear();
+    ImageFilters::Blit(source, dest);
+    EXPECT_EQ(device->Log().Count("ImmediateEnd"), 2u) << "both passes of the new shader";
+    SetManagerPtrInContext(kScriptMapper, nullptr);
+}
+
 TEST_F(ImageFiltersTest, WithoutEffectsTheForcedCopyNeedsTheCopyMaterial)
 {
     ImageFilters filters;

@@ -6,6 +6,7 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/CountedAllocations.h"
+#include "tests/Shared/PlayerFrameEnd.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
@@ -108,13 +109,17 @@ void CpuFrames(benchmark::State& state)
         return;
     }
     for (int i = 0; i < 8; ++i)
+    {
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
+    }
     glFinish();
     const long before = korvotest::g_Allocations.load();
     int64_t frames = 0;
     for (auto _ : state)
     {
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
         if (++frames % 16 == 0)
         {
             state.PauseTiming();
@@ -142,12 +147,16 @@ void GpuFrames(benchmark::State& state)
         return;
     }
     for (int i = 0; i < 4; ++i)
+    {
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
+    }
     glFinish();
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
         glFinish();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

@@ -1,4 +1,4 @@
-// The bloom on OpenGL ES over Mesa, in a program of its own: a bright bar through the bloom and
+// The bloom on OpenGL ES over Mesa at both levels, in a program of its own: a bright bar through the bloom and
 // its anamorphic flare, whose streak runs sideways from the bar.
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/TestPaths.h"
@@ -128,9 +128,9 @@ TEST_P(BloomPictureTest, ABrightBarBloomsWithASidewaysStreak)
     EXPECT_TRUE(MatchesScreenGolden("tests/game/presentation/effects/golden", "bloom"));
 }
 
-// One level per process: a second device session in the same process draws this chain without its
-// thresholds (the whole field bloomed), which the player, with one device, never meets.
-INSTANTIATE_TEST_SUITE_P(Levels, BloomPictureTest, ::testing::Values(glestest::kGLESLevels[1]),
-                         [](const ::testing::TestParamInfo<glestest::GLESLevel>&) { return std::string("Level2"); });
+INSTANTIATE_TEST_SUITE_P(Levels, BloomPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }

@@ -334,7 +334,11 @@ TEST_F(BloomTest, TheDeprecatedAndTheOptimizedBloomRunTheirPasses)
 
 TEST_F(BloomTest, WithoutShadersEachCopiesItsSource)
 {
-    SetManagerPtrInContext(kScriptMapper, nullptr);
+    // Only the engine's copy shader is listed.
+    ScriptMapper* copyOnly = ProduceObject<ScriptMapper>();
+    made.push_back(copyOnly->GetInstanceID());
+    copyOnly->GetShaders().Add(mapper->GetShaders().Find("Hidden/BlitCopy"), "Hidden/BlitCopy");
+    SetManagerPtrInContext(kScriptMapper, copyOnly);
     const Ref<RenderTexture> source = RenderTexture::GetTemporary(64, 32);
     const Ref<RenderTexture> destination = RenderTexture::GetTemporary(64, 32);
     auto* target = static_cast<::RenderTexture*>(destination->GetCachedPtr());

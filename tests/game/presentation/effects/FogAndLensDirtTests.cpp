@@ -5,6 +5,7 @@
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
@@ -19,8 +20,11 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -204,6 +208,20 @@ TEST_F(FogAndLensDirtTest, OneFrameThroughFogAndLensDirtSetsTheirSizesAndValues)
     ASSERT_TRUE(IsLive(mask));
     EXPECT_EQ(142, mask->get_width()) << "the fog mask, an eighth of the screen";
     EXPECT_EQ(80, mask->get_height());
+    // The corner rows, camera at rest looking down +z: top left, top right, bottom left, bottom right.
+    const ShaderPropertySheet& sheet =
+        static_cast<Korvo::Material*>(fogMaterial->GetCachedPtr())->GetSharedMaterialData().properties;
+    const int cornersAt = sheet.FindPropertyOffset(Vistrel::FastPropertyName(FogTexts::kFrustumCorners), ShaderPropertySheet::kMatrix);
+    ASSERT_GE(cornersAt, 0);
+    const float* m = sheet.GetMatrixAt(cornersAt); // column by column
+    const float signs[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (int row = 0; row < 4; ++row)
+    {
+        EXPECT_EQ(signs[row][0], std::copysign(1.0f, m[row])) << "row " << row << " x";
+        EXPECT_EQ(signs[row][1], std::copysign(1.0f, m[4 + row])) << "row " << row << " y";
+        EXPECT_GT(m[8 + row], 0.0f) << "row " << row << " ahead";
+        EXPECT_NEAR(scale, std::sqrt(m[row] * m[row] + m[4 + row] * m[4 + row] + m[8 + row] * m[8 + row]), 1e-2f);
+    }
     ASSERT_TRUE(IsLive(fog->fogCamera));
     EXPECT_FALSE(fog->fogCamera->get_enabled());
     EXPECT_EQ(eye->get_transform().Get(), fog->fogCamera->get_transform()->get_parent().Get());
@@ -240,6 +258,79 @@ TEST_F(FogAndLensDirtTest, TheBlurWidensOnTheLastIteration)
         dirt->iterations = iterations;
         RunFrames(1);
     }
+    EXPECT_EQ(0u, GetRenderBufferManager().GetTakenCount());
+}
+
+TEST_F(FogAndLensDirtTest, TheLensDirtRunsItsPassesInOrderAndOneIterationKeepsItsFirstTarget)
+{
+    const Ref<LensDirtiness> dirt = eye->AddComponent<LensDirtiness>();
+    ASSERT_TRUE(dirt->material);
+    const Ref<RenderTexture> source = RenderTexture::GetTemporary(1136, 640);
+    const Ref<RenderTexture> destination = RenderTexture::GetTemporary(1136, 640);
+    const auto programs = [&] {
+        std::vector<std::string> lines;
+        for (const GfxCall& call : recorder->Log().Calls())
+            if (call.op == "SetShadersThreadable")
+                lines.push_back(call.args.substr(0, call.args.find(']') + 1));
+        return lines;
+    };
+    // Each pass's programs, a copy between them so none is skipped as already bound.
+    std::vector<std::string> passPrograms;
+    for (int32_t pass = 0; pass < 4; ++pass)
+    {
+        ReravUveruv::Graphics::Blit(source, destination);
+        recorder->Log().Clear();
+        ReravUveruv::Graphics::Blit(source, destination, dirt->material, pass);
+        ASSERT_EQ(1u, programs().size()) << "pass " << pass;
+        passPrograms.push_back(programs()[0]);
+    }
+
+    const auto passOf = [&](const GfxCall& call) {
+        if (call.op != "SetShadersThreadable")
+            return -1;
+        const auto found = std::find(passPrograms.begin(), passPrograms.end(), call.args.substr(0, call.args.find(']') + 1));
+        return found == passPrograms.end() ? -1 : int(found - passPrograms.begin());
+    };
+    // The effect's own discards of the first blur target, between the downsample and the first blur
+    // (the pool discards what it hands out before that).
+    for (const int iterations : {1, 4})
+    {
+        dirt->iterations = iterations;
+        dirt->OnRenderImage(source, destination); // the pool's textures made, so a discard reaches the device
+        recorder->Log().Clear();
+        dirt->OnRenderImage(source, destination);
+        const std::vector<GfxCall>& calls = recorder->Log().Calls();
+        std::vector<int> order;
+        size_t downsampleAt = calls.size(), blurAt = calls.size();
+        for (size_t k = 0; k < calls.size(); ++k)
+        {
+            const int pass = passOf(calls[k]);
+            if (pass < 0)
+                continue;
+            if (pass == 1 && downsampleAt == calls.size())
+                downsampleAt = k;
+            if (pass == 3 && blurAt == calls.size())
+                blurAt = k;
+            if (order.empty() || order.back() != pass)
+                order.push_back(pass);
+        }
+        EXPECT_EQ((std::vector<int>{0, 1, 3, 2}), order) << "bright, downsample, blur, composite; " << iterations;
+        ASSERT_LT(downsampleAt, blurAt);
+        std::string blurTarget;
+        for (size_t k = downsampleAt; k < blurAt; ++k)
+            if (calls[k].op == "SetRenderTargets")
+                blurTarget = calls[k].args.substr(1, calls[k].args.find_first_of(" ]") - 1);
+        int discards = 0;
+        for (size_t k = downsampleAt; k < blurAt; ++k)
+            discards += calls[k].op == "DiscardContents" && calls[k].args == blurTarget ? 1 : 0;
+        if (iterations == 1)
+            EXPECT_EQ(0, discards) << "one iteration writes its first target without discarding it";
+        else
+            EXPECT_EQ(1, discards) << iterations << " iterations discard the target before each write";
+    }
+    RenderTexture::set_active(nullptr);
+    RenderTexture::ReleaseTemporary(source);
+    RenderTexture::ReleaseTemporary(destination);
     EXPECT_EQ(0u, GetRenderBufferManager().GetTakenCount());
 }
 
@@ -329,10 +420,7 @@ protected:
     void TearDown() override
     {
         eye = nullptr;
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
+        GameUITests::DropPlayerCameraPath();
         SetManagerPtrInContext(kScriptMapper, nullptr);
         for (int id : made)
             DestroySingleObject(Object::IDToPointer(id));
@@ -348,10 +436,7 @@ TEST_P(FogAndLensDirtPictureTest, ABrightPanelGlowsThroughTheLensDirt)
     if (glesMissing)
         return;
     ASSERT_TRUE(s_MapperClass);
-    ResetCameraRenderHooks();
-    ResetRenderLoopPaths();
-    InstallRenderLoopHooks();
-    InstallForwardShaderRenderLoop();
+    GameUITests::UsePlayerCameraPath(); // the fog's mask camera renders
     ScriptMapper* mapper = ProduceObject<ScriptMapper>();
     SetManagerPtrInContext(kScriptMapper, mapper);
     ListShader(*mapper, made, "Hidden/BlitCopy",

@@ -6,6 +6,7 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/CountedAllocations.h"
+#include "tests/Shared/PlayerFrameEnd.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
@@ -15,7 +16,6 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
@@ -161,7 +161,6 @@ struct FogChain : GameUITests::GameUITest
         eye = nullptr;
         if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
             pool->Cleanup();
-        ImageFilters::CleanupImageFilterGlobals();
         SetScriptCameraServices(ScriptCameraServices());
         ResetRenderLoopPaths();
         ResetCameraRenderHooks();
@@ -199,9 +198,13 @@ void CpuFrames(benchmark::State& state)
     }
     for (int i = 0; i < 20; ++i) // the pool's textures made, the materials and cameras made
         (chain.*Frame)();
+        korvotest::EndPlayerFrame();
     const long before = korvotest::g_Allocations.load();
     for (auto _ : state)
+    {
         (chain.*Frame)();
+        korvotest::EndPlayerFrame();
+    }
     state.counters["allocs_per_frame"] =
         double(korvotest::g_Allocations.load() - before) / double(std::max<int64_t>(1, state.iterations()));
     chain.Stop();
@@ -223,12 +226,16 @@ void GpuFrames(benchmark::State& state)
         return;
     }
     for (int i = 0; i < 10; ++i)
+    {
         (chain.*Frame)();
+        korvotest::EndPlayerFrame();
+    }
     glFinish();
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         (chain.*Frame)();
+        korvotest::EndPlayerFrame();
         glFinish();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

@@ -8,6 +8,7 @@
 #include "tests/Shared/ScriptPhysicsWorld.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
@@ -18,7 +19,6 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/GUILayer.h"
-#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
@@ -124,20 +124,10 @@ struct EffectShaders
     }
 };
 
-void RenderScriptCamera(::Camera& camera, unsigned flags) { camera.StandaloneRender(int(flags), nullptr, std::string()); }
-
-// The player's camera path: the render loop, the image-filter chain, and the script Camera.Render
-// and Graphics.DrawTexture as the player installs them.
+// The player's camera path with its Graphics.DrawTexture (the particles' debug view).
 void UsePlayerCameraPath()
 {
-    ResetCameraRenderHooks();
-    ResetRenderLoopPaths();
-    InstallRenderLoopHooks();
-    InstallForwardShaderRenderLoop();
-    InstallReplacementRenderLoop(); // the camera's depth texture
-    ScriptCameraServices camera;
-    camera.standaloneRender = &RenderScriptCamera;
-    SetScriptCameraServices(camera);
+    GameUITests::UsePlayerCameraPath();
     ScriptDrawingServices drawing = GetScriptDrawingServices();
     drawing.drawGUITexture = static_cast<void (*)(const Rectf&, Texture*, const Rectf&, int, int, int, int, ColorRGBA32,
                                                   Korvo::Material*)>(&DrawGUITexture);
@@ -146,15 +136,10 @@ void UsePlayerCameraPath()
 
 void DropPlayerCameraPath()
 {
-    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-        pool->Cleanup();
-    ImageFilters::CleanupImageFilterGlobals(); // the copy material of the shaders about to go
-    SetScriptCameraServices(ScriptCameraServices());
     ScriptDrawingServices drawing = GetScriptDrawingServices();
     drawing.drawGUITexture = nullptr;
     SetScriptDrawingServices(drawing);
-    ResetRenderLoopPaths();
-    ResetCameraRenderHooks();
+    GameUITests::DropPlayerCameraPath();
 }
 
 std::vector<std::string> KeywordsOf(const Ref<Material>& material)

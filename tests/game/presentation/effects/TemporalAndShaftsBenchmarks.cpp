@@ -6,6 +6,7 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/CountedAllocations.h"
+#include "tests/Shared/PlayerFrameEnd.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
@@ -14,7 +15,6 @@
 #include "game/presentation/effects/TemporalAntialiasing.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -125,7 +125,6 @@ public:
             pool->Cleanup();
         ResetRenderLoopPaths();
         ResetCameraRenderHooks();
-        ImageFilters::CleanupImageFilterGlobals();
         SetManagerPtrInContext(kScriptMapper, nullptr);
         for (int id : made)
             DestroySingleObject(Object::IDToPointer(id));
@@ -184,7 +183,10 @@ void CpuFrame(benchmark::State& state)
         return;
     }
     for (int i = 0; i < kWarmUpFrames; ++i)
+    {
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
+    }
     ScriptRuntime::SetAllocationCounting(true);
     const uint64_t objectsBefore = ScriptRuntime::CountedAllocations();
     long allocations = 0, frames = 0;
@@ -192,6 +194,7 @@ void CpuFrame(benchmark::State& state)
     {
         const long before = g_Allocations.load();
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
         allocations += g_Allocations.load() - before;
         ++frames;
     }
@@ -219,12 +222,16 @@ void GpuFrame(benchmark::State& state)
         return;
     }
     for (int i = 0; i < kWarmUpFrames; ++i)
+    {
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
+    }
     glFinish();
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         (world->*Frame)();
+        korvotest::EndPlayerFrame();
         glFinish();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

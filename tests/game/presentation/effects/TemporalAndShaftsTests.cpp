@@ -18,7 +18,6 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -165,8 +164,6 @@ protected:
             pool->Cleanup();
         ResetRenderLoopPaths();
         ResetCameraRenderHooks();
-        // The engine keeps its copy material; its shader goes with this test.
-        ImageFilters::CleanupImageFilterGlobals();
         SetManagerPtrInContext(kScriptMapper, nullptr);
         for (int id : made)
             DestroySingleObject(Object::IDToPointer(id));
@@ -655,8 +652,6 @@ protected:
             pool->Cleanup();
         ResetRenderLoopPaths();
         ResetCameraRenderHooks();
-        // The engine keeps its copy material; its shader goes with this test.
-        ImageFilters::CleanupImageFilterGlobals();
         SetManagerPtrInContext(kScriptMapper, nullptr);
         for (int id : made)
             DestroySingleObject(Object::IDToPointer(id));

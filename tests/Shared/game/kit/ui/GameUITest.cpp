@@ -66,6 +66,8 @@ void CanvasDrawDevice::DrawBuffers(GfxBuffer* indices, const VertexStreamSource*
                                    const ChannelAssigns& channels)
 {
     RecordingGfxDevice::DrawBuffers(indices, streams, streamCount, ranges, rangeCount, declaration, channels);
+    if (!IsLogging())
+        return; // a benchmark's frames: no list growing with every draw
     // Canvas batches: 16-bit indices, six per quad, into vertices of the canvas layout.
     std::string line = "draw";
     const std::vector<uint8_t>* index = indices ? &BufferBytes(indices) : nullptr;

@@ -51,7 +51,7 @@ namespace GameUITests
 {
 using ScriptRuntime::Ref;
 
-// A recording device that also lists, per draw, the colours of the quads it draws.
+// A recording device that also lists, per draw, the colours of the quads it draws (while it logs).
 class CanvasDrawDevice final : public RecordingGfxDevice
 {
 public:
