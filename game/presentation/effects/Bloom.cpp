@@ -58,12 +58,6 @@ void Clear(const Texture& texture)
     GL::Clear(false, true, Color(0, 0, 0, 1));
 }
 
-void Discard(const Texture& texture)
-{
-    if (IsLive(texture))
-        texture->DiscardContents();
-}
-
 void MarkRestoreExpected(const Texture& texture)
 {
     if (IsLive(texture))
