@@ -290,3 +290,16 @@ inline constexpr auto& kOfferKind = kOffer;
 inline constexpr auto& kRewardKind = kReward;
 inline constexpr auto& kRealMoneyPackKind = CommerceRecord::kOfferId;
 }
+
+// [SECTION] The store tile
+namespace Game::Protocol::StoreTile
+{
+inline constexpr char kTutorialPrefix[] = "StoreTile_";
+inline constexpr char kTutorialSeparator[] = "_";
+inline constexpr char kCountdownPrefix[] = "Ends in ";
+inline constexpr char kCountdownSuffix[] = "";
+inline constexpr char kExpiredCaption[] = "Expired";
+inline constexpr char kExpiringOfferLayout[] = "expiring_offer";
+inline constexpr char kSpecialOfferTarget[] = "special_offer";
+inline constexpr int32_t kSpecialOfferCase = 0;
+}

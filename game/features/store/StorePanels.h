@@ -53,6 +53,8 @@ class ConsumableStorePanel final : public UIPanel
 class SpecialOfferPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(SpecialOfferPanel, UIPanel)
+public:
+    ScriptRuntime::String layoutName; // the layout it shows
 };
 
 // The store front: the layout symbol it shows when it is entered.

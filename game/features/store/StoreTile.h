@@ -1,29 +1,129 @@
 #pragma once
-// The store tile that shows one grid of a layout.
+// The store tile that shows one grid of a layout: images, texts, the information line, the
+// countdown of a timed offer and the click action (buy buttons, or a link to the special-offer
+// panel). Fills of a tile and the links it followed are recorded
+// ("StoreContentPrefab.Set(name,layout,index)", "StoreContentPrefab.GotoLink(offer)").
+//
+//   tile->Set(grid, layoutSymbol, index, onPurchased);
 
 #include "game/ui/framework/UIPanel.h"
 
+#include "ReravUveruv.UI/Button.h"
+
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
+
+#include <array>
 
 namespace Game
 {
+namespace Text
+{
+class LumitextUI;
+}
+class BuyButton;
+class NotificationIcon;
+class StimPackTimer;
 class StoreLayoutGrid;
+class StoreLayoutGridContent;
+class WebSprite;
 
-// A store tile: what it was filled with and which links it followed are recorded
-// ("StoreContentPrefab.Set(name,layout,index)", "StoreContentPrefab.GotoLink").
-class StoreContentPrefab final : public ReravUveruv::ViroZizuvadez
+// One buy button of a tile, with its voucher badge and the symbol of the content it buys.
+class StoreButton final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(StoreButton, ScriptingObject)
+public:
+    ScriptRuntime::Ref<BuyButton> buyButton;
+    ScriptRuntime::Ref<NotificationIcon> badge;
+    ScriptRuntime::String symbol;
+
+    ~StoreButton() override;
+};
+
+class StoreContentPrefab : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(StoreContentPrefab, ReravUveruv::ViroZizuvadez)
 public:
-    ScriptRuntime::Ref<StoreLayoutGrid> grid;
-    ScriptRuntime::String layoutName;
+    using Label = ScriptRuntime::Ref<Text::LumitextUI>;
+    using Object = ScriptRuntime::Ref<ReravUveruv::GameObject>;
 
-    void Set(ScriptRuntime::Ref<StoreLayoutGrid> entry, ScriptRuntime::String layout, int32_t index, ScriptRuntime::Ref<ScriptingObject> context);
+    // [SECTION] UI (any may be empty)
+    ScriptRuntime::Ref<WebSprite> image1, image2, image3;
+    Label titleLabel, descriptionLabel, subtitleLabel;
+    Object subtitleBackground;
+    Label detail1Label, detail2Label, detail3Label, detail4Label, detail5Label;
+    Label bonusLabel;
+    Label countdownLabel;
+    Object countdownGroup;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> linkButton;
+    Object purchaseGroup;
+    Object infoPanel;
+    Label infoLabel;
+    // [SECTION] Data
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<StoreButton>>> storeButtons;
+
+    // [SECTION] Run-time state
+    ScriptRuntime::Ref<StoreLayoutGrid> grid;
+    ScriptRuntime::String layoutSymbol;
+    int32_t index = 0;
+    ScriptRuntime::Ref<ScriptingObject> onPurchased;
+    ScriptRuntime::String linkTarget;
+    ScriptRuntime::String linkParameter;
+    bool countdownRunning = false;
+    std::array<ScriptRuntime::String, 2> tutorialIds;
+
+    ~StoreContentPrefab() override;
+
+    // The context is the insert's completion object, kept for the purchase that follows.
+    void Set(ScriptRuntime::Ref<StoreLayoutGrid> entry, ScriptRuntime::String layout, int32_t index,
+             ScriptRuntime::Ref<ScriptingObject> context);
     // The product id of the tile's content's offer, or the empty text.
     ScriptRuntime::String OfferId() const;
-    // Opens the registered special-offer panel.
+    // Follows the link: the special-offer panel it opened, else null.
     void GotoLink();
     ScriptRuntime::Ref<UIPanel> GotoAndReturnLink();
+
+    // One tick of the countdown; nothing while it is not running.
+    void UpdateDurationTime();
+    void SetExpiredState();
+
+    void SetImages(const StoreLayoutGridContent& content);
+    void SetText(const StoreLayoutGridContent& content);
+    void SetInfoText(const StoreLayoutGridContent& content);
+    void DisplayText(const Label& label, const ScriptRuntime::String& text);
+    // Sets a buy button up for a content: its symbol, its caption and its price.
+    virtual void SetPurchase(int32_t button, const ScriptRuntime::Ref<StoreLayoutGridContent>& content);
+
+    void OnDisable();
+    void OnDestroy();
+
+    ScriptRuntime::Ref<BuyButton> Button(int32_t button) const;
+    size_t ButtonCount() const { return storeButtons ? storeButtons->GetLength() : 0; }
+
+protected:
+    void StopCountdown();
+    void ReleaseTutorialIds();
+
+private:
+    void RegisterButton(int32_t button, const ScriptRuntime::Ref<StoreLayoutGridContent>& content);
+    ScriptRuntime::Delegate<void()> Tick();
+    bool m_Ticking = false;
+};
+
+// A tile with a boost timer, set up again on every entitlement update while enabled.
+class SupplyKitStorePrefab final : public StoreContentPrefab
+{
+    KORVO_SCRIPT_CLASS(SupplyKitStorePrefab, StoreContentPrefab)
+public:
+    ScriptRuntime::Ref<StimPackTimer> stimPackTimer;
+
+    void OnEnable();
+    void OnDisable();
+    void OnDestroy();
+    void OnEntitlementsUpdated();
+
+private:
+    ScriptRuntime::Delegate<void()> Updated();
+    bool m_Subscribed = false;
 };
 
 void RegisterStoreTileClasses(ScriptRuntime::ImageBuilder& image);

@@ -7,7 +7,8 @@
 //   1 the offer payloads and the purchase replies: offers, item bundles, prices as costs, direct
 //     grants with their packs, layaways, the refusal code, the link record
 //   2 the entitlements: key sets, counts, look-ups and parameters for every symbol they hold
-//   3 the store layout with its tile placement (left for the layout model; reads nothing yet)
+//   3 the store layout: its tiles placed inside their grids, and one bare tile filled headless
+//     with every content it holds
 
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
@@ -19,6 +20,10 @@
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/Entitlements.h"
 #include "game/features/store/Packs.h"
+#include "game/features/store/StoreLayout.h"
+#include "game/features/store/StoreTile.h"
+
+#include "Runtime/ScriptApi/EngineClasses.h"
 
 #include <cmath>
 #include <cstdint>
@@ -141,7 +146,64 @@ inline void ReadEntitlements(const Game::Json::Value& data)
 }
 
 // The store layout: loaded, its tiles placed within their grid and one tile filled per content.
-inline void ReadLayout(const Game::Json::Value&) {}
+inline void CheckPlacement(const Game::StoreLayout& layout)
+{
+    constexpr float kCell = 100.0f, kSpacing = 10.0f;
+    const Game::StoreLayout::Placement placement = layout.Place(kCell, kCell, kSpacing, nullptr);
+    int32_t lastColumn = 0;
+    for (const Game::StoreLayout::Tile& tile : placement.tiles)
+    {
+        Check(tile.grid >= 0 && tile.grid < CountOf(layout.grids));
+        const Ref<Game::StoreLayoutGrid>& grid = (*layout.grids)[tile.grid];
+        Check(grid && grid->get_HasContent());
+        Check(tile.width >= 0 && tile.width <= Game::StoreLayoutGrid::kMaxCells);
+        Check(tile.height >= 0 && tile.height <= Game::StoreLayoutGrid::kMaxCells);
+        Check(tile.row == 0 || tile.row == 1);
+        Check(tile.column >= lastColumn);
+        lastColumn = tile.column;
+        Check(tile.x >= 0.0f && tile.x <= placement.width);
+        Check(tile.y == -float(tile.row) * (kCell + kSpacing));
+    }
+    Check(placement.skipped.empty());
+}
+
+// Bounded: a long list is read in part.
+inline constexpr int32_t kMaxFilledContents = 64;
+
+inline void FillTile(const Ref<Game::StoreContentPrefab>& tile, const Ref<Game::StoreLayoutGrid>& grid, const String& symbol, int32_t index)
+{
+    tile->Set(grid, symbol, index, nullptr);
+    (void)tile->OfferId();
+    (void)tile->GotoAndReturnLink();
+    tile->UpdateDurationTime();
+    tile->SetExpiredState();
+}
+
+inline void ReadLayout(const Game::Json::Value& data)
+{
+    const Ref<Game::StoreLayout> layout = Loaded<Game::StoreLayout>(data);
+    CheckPlacement(*layout);
+    const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("fuzz.tile"));
+    const Ref<Game::StoreContentPrefab> tile = host->AddComponent<Game::StoreContentPrefab>();
+    int32_t filled = 0;
+    for (int32_t i = 0; i < CountOf(layout->grids) && filled < kMaxFilledContents; ++i)
+    {
+        const Ref<Game::StoreLayoutGrid> grid = (*layout->grids)[i];
+        if (!grid)
+            continue;
+        FillTile(tile, grid, layout->symbol, i);
+        ++filled;
+        // Every other content of the grid shown by the same tile.
+        const Ref<Game::StoreLayoutGridContent> shown = grid->content;
+        for (int32_t j = 0; j < CountOf(grid->contents) && filled < kMaxFilledContents; ++j, ++filled)
+        {
+            grid->content = (*grid->contents)[j];
+            FillTile(tile, grid, layout->symbol, i);
+        }
+        grid->content = shown;
+    }
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(host.Get()));
+}
 
 inline void ReadValue(uint8_t reader, const Game::Json::Value& data)
 {
