@@ -181,10 +181,15 @@ void OffScreenParticleCamera::RenderLowResolution(Texture source, Texture destin
         compositeMaterial->SetFloat(Ids().depthScale, ParticleTexts::kDepthScaleValue);
         compositeMaterial->SetFloat(Ids().threshold, depthThreshold);
         compositeMaterial->SetTexture(Ids().particles, particles);
-        if (hiQualityUpsample)
-            compositeMaterial->EnableKeyword(String(ParticleTexts::kHighQualityKeyword));
-        else
-            compositeMaterial->DisableKeyword(String(ParticleTexts::kHighQualityKeyword));
+        if (m_KeyedMaterial != compositeMaterial || m_KeyedHighQuality != hiQualityUpsample)
+        {
+            if (hiQualityUpsample)
+                compositeMaterial->EnableKeyword(String(ParticleTexts::kHighQualityKeyword));
+            else
+                compositeMaterial->DisableKeyword(String(ParticleTexts::kHighQualityKeyword));
+            m_KeyedMaterial = compositeMaterial;
+            m_KeyedHighQuality = hiQualityUpsample;
+        }
         Graphics::Blit(source, destination);
         Graphics::Blit(particles, destination, compositeMaterial);
         if (debugOptions.debugDrawBuffers)

@@ -40,6 +40,12 @@ public:
     DebugOptions debugOptions;
 
     void Awake();
+private:
+    // The composite material whose quality keyword was last set, and how: the keyword is switched
+    // only when either changes.
+    ScriptRuntime::Ref<ReravUveruv::Material> m_KeyedMaterial;
+    bool m_KeyedHighQuality = false;
+public:
     // The depth of `source` at (width / factor) x (height / factor) in a pooled texture the caller
     // releases; the texel vector is (1 / width, 1 / width).
     static Texture DownsampleDepth(int32_t width, int32_t height, Texture source,
