@@ -331,12 +331,7 @@ TEST_F(BloomTest, WithoutShadersEachCopiesItsSource)
 
 TEST_F(BloomTest, TheMenuPathsAreTheInspectorsOnes)
 {
-    const auto menu = [](ScriptingClass* klass) {
-        for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
-            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::AddComponentMenu>())
-                return static_cast<ReravUveruv::AddComponentMenu*>(attribute.make())->componentMenu().ToUTF8();
-        return std::string();
-    };
+    const auto menu = &EffectTestKit::MenuPathOf;
     EXPECT_EQ("Image Effects/Bloom and Glow/Bloom", menu(ScriptRuntime::ClassOf<Bloom>()));
     EXPECT_EQ("Image Effects/Bloom and Glow/BloomAndFlares (3.5, Deprecated)", menu(ScriptRuntime::ClassOf<BloomAndFlares>()));
     EXPECT_EQ("Image Effects/Bloom and Glow/Bloom (Optimized)", menu(ScriptRuntime::ClassOf<BloomOptimized>()));

@@ -2,7 +2,7 @@
 // What the camera image effects' tests and benchmarks share: the shaders baked from the game's
 // sources and listed by name in the mapper, the render-texture caps the recording device lacks,
 // the effect camera's render loop set up and torn down, the colour surfaces the device made, and
-// the canvas a camera draws.
+// the canvas a camera draws, the inspector's menu paths.
 
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/GLESGoldenFixture.h"
@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Material.h"
@@ -137,6 +138,15 @@ inline ScriptRuntime::Ref<ReravUveruv::GameObject> CameraCanvas(const ScriptRunt
     static_cast<UI::Canvas*>(canvas->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())
         ->SetCamera(static_cast<::Camera*>(camera->GetCachedPtr()));
     return canvas;
+}
+
+// The menu path a script class is added under in the inspector, empty without one.
+inline std::string MenuPathOf(ScriptingClass* klass)
+{
+    for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
+        if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::AddComponentMenu>())
+            return static_cast<ReravUveruv::AddComponentMenu*>(attribute.make())->componentMenu().ToUTF8();
+    return std::string();
 }
 
 // The picture tests' names of the two OpenGL ES levels.

@@ -354,12 +354,7 @@ TEST_F(FogAndLensDirtTest, WithoutAShaderEitherEffectCopiesItsSource)
 
 TEST_F(FogAndLensDirtTest, TheMenuPathsAreTheInspectorsOnes)
 {
-    const auto menu = [](ScriptingClass* klass) {
-        for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
-            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::AddComponentMenu>())
-                return static_cast<ReravUveruv::AddComponentMenu*>(attribute.make())->componentMenu().ToUTF8();
-        return std::string();
-    };
+    const auto menu = &EffectTestKit::MenuPathOf;
     EXPECT_EQ("Image Effects/Fog/AlphaSortedGlobalFog", menu(ScriptRuntime::ClassOf<AlphaSortedGlobalFog>()));
     EXPECT_EQ("Image Effects/Lens Dirtiness", menu(ScriptRuntime::ClassOf<LensDirtiness>()));
 }

@@ -179,18 +179,7 @@ protected:
     // The sizes of the colour surfaces the device made, "w x h" each, in order.
     std::vector<std::string> SurfaceSizes() const
     {
-        std::vector<std::string> sizes;
-        for (const GfxCall& call : recorder->Log().Calls())
-            if (call.op == "CreateRenderColorSurface")
-            {
-                // texture, width, height, ...
-                const size_t first = call.args.find(", ");
-                const size_t second = call.args.find(", ", first + 2);
-                const size_t third = call.args.find(", ", second + 2);
-                sizes.push_back(call.args.substr(first + 2, second - first - 2) + " x " +
-                                call.args.substr(second + 2, third - second - 2));
-            }
-        return sizes;
+        return EffectTestKit::SurfaceSizes(recorder->Log());
     }
     int CountOps(const char* op) const
     {

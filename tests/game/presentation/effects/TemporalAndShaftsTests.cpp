@@ -580,12 +580,7 @@ TEST_F(TemporalAndShaftsTest, TheSeparableBlurWorksAtItsDownsample)
 
 TEST_F(TemporalAndShaftsTest, TheMenuPathsAreTheInspectorsOnes)
 {
-    const auto menu = [](ScriptingClass* klass) {
-        for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
-            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::AddComponentMenu>())
-                return static_cast<ReravUveruv::AddComponentMenu*>(attribute.make())->componentMenu().ToUTF8();
-        return std::string();
-    };
+    const auto menu = &EffectTestKit::MenuPathOf;
     EXPECT_EQ("Image Effects/Rendering/Sun Shafts", menu(ScriptRuntime::ClassOf<SunShafts>()));
     EXPECT_EQ("Image Effects/Blur/Blur", menu(ScriptRuntime::ClassOf<Blur>()));
     EXPECT_EQ("Image Effects/Blur/Blur (Optimized)", menu(ScriptRuntime::ClassOf<BlurOptimized>()));
