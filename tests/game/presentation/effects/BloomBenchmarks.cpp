@@ -4,11 +4,11 @@
 // after warm-up as a counter; and its GPU time, each frame ended with glFinish (manual time),
 // against one full-screen blit ended the same way.
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
-#include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/CountedAllocations.h"
 #include "tests/Shared/PlayerFrameEnd.h"
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/presentation/effects/EffectBenchmarkKit.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/Bloom.h"
@@ -24,7 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -38,10 +37,7 @@ namespace Texts = Protocol::Presentation::Bloom;
 
 constexpr int kWidth = 1136, kHeight = 640;
 
-const bool s_Classes = (UILibraryTests::UIExtraClasses() = [] {
-    RegisterClass_ScriptMapper();
-    RegisterClass_RenderTexture();
-}, true);
+const bool s_Classes = (UILibraryTests::UIExtraClasses() = [] { EffectTestKit::RegisterEffectClasses(); }, true);
 
 struct BloomWorld : GameUITests::GameUITest
 {
@@ -63,18 +59,15 @@ struct BloomWorld : GameUITests::GameUITest
             return false;
         ScriptMapper* mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
-        const auto list = [&](const char* name, const std::string& path) {
-            ::Shader* shader = korvotest::MakeBakedShader(name, korvotest::ReadFileBytes(korvotest::SourceDir() + path));
-            if (shader != nullptr)
-                mapper->GetShaders().Add(shader, name);
-            return shader != nullptr;
+        const auto list = [&](const char* name, const std::string& source) {
+            return EffectTestKit::BakeAndList(*mapper, made, name, source) != nullptr;
         };
-        const std::string folder = "/game/presentation/effects/shaders/";
-        if (!list("Hidden/BlitCopy", "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader") ||
-            !list(Texts::kScreenBlendShader, folder + "BloomScreenBlend.shader") ||
-            !list(Texts::kBrightPassShader, folder + "BloomBrightPass.shader") ||
-            !list(Texts::kBlurAndFlaresShader, folder + "BloomBlurAndFlares.shader") ||
-            !list(Texts::kLensFlareShader, folder + "BloomLensFlare.shader"))
+        using EffectTestKit::ShaderSource;
+        if (!list(EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource()) ||
+            !list(Texts::kScreenBlendShader, ShaderSource("BloomScreenBlend.shader")) ||
+            !list(Texts::kBrightPassShader, ShaderSource("BloomBrightPass.shader")) ||
+            !list(Texts::kBlurAndFlaresShader, ShaderSource("BloomBlurAndFlares.shader")) ||
+            !list(Texts::kLensFlareShader, ShaderSource("BloomLensFlare.shader")))
             return false;
         eye = ReravUveruv::GameObject::New(String("Eye"));
         eye->AddComponent<ReravUveruv::Camera>()->set_enabled(false);
@@ -146,20 +139,7 @@ void GpuFrames(benchmark::State& state)
         state.SkipWithError("surfaceless EGL with OpenGL ES is not available");
         return;
     }
-    for (int i = 0; i < 4; ++i)
-    {
-        (world->*Frame)();
-        korvotest::EndPlayerFrame();
-    }
-    glFinish();
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        (world->*Frame)();
-        korvotest::EndPlayerFrame();
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    EffectTestKit::TimeGpuFrames(state, 4, [world] { (world->*Frame)(); });
 }
 
 void BM_BloomChainGpu(benchmark::State& state) { GpuFrames<&BloomWorld::BloomFrame>(state); }

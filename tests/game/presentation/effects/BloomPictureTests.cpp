@@ -1,8 +1,7 @@
 // The bloom on OpenGL ES over Mesa at both levels, in a program of its own: a bright bar through the bloom and
 // its anamorphic flare, whose streak runs sideways from the bar.
-#include "tests/Shared/BakedShaderLoad.h"
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/Bloom.h"
@@ -11,14 +10,10 @@
 #include "ReravUveruv.UI/Image.h"
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
-#include "Runtime/UI/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -36,30 +31,20 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Texts = Protocol::Presentation::Bloom;
 
-const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] {
-    RegisterClass_ScriptMapper();
-    RegisterClass_RenderTexture();
-}, true);
+const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] { EffectTestKit::RegisterEffectClasses(); }, true);
 
 // The copy shader and every shader of the effects' folder named Bloom*, baked and listed by name.
 bool ListShaders(ScriptMapper& mapper, std::vector<int>& made)
 {
     const auto list = [&](const char* name, const std::string& source) {
-        ::Shader* shader = korvotest::MakeBakedShader(name, source);
-        if (shader == nullptr)
-            return false;
-        made.push_back(shader->GetInstanceID());
-        mapper.GetShaders().Add(shader, name);
-        return true;
+        return EffectTestKit::BakeAndList(mapper, made, name, source) != nullptr;
     };
-    const std::string folder = korvotest::SourceDir() + "/game/presentation/effects/shaders/";
-    bool ok = list("Hidden/BlitCopy", korvotest::ReadFileBytes(korvotest::SourceDir() +
-                                                               "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
+    bool ok = list(EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource());
     for (const auto& [file, name] : {std::pair{"BloomScreenBlend.shader", Texts::kScreenBlendShader},
                                      std::pair{"BloomBrightPass.shader", Texts::kBrightPassShader},
                                      std::pair{"BloomBlurAndFlares.shader", Texts::kBlurAndFlaresShader},
                                      std::pair{"BloomLensFlare.shader", Texts::kLensFlareShader}})
-        ok = list(name, korvotest::ReadFileBytes(folder + file)) && ok;
+        ok = list(name, EffectTestKit::ShaderSource(file)) && ok;
     return ok;
 }
 
@@ -71,13 +56,7 @@ protected:
     void TearDown() override
     {
         eye = nullptr;
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
-        SetManagerPtrInContext(kScriptMapper, nullptr);
-        for (int id : made)
-            DestroySingleObject(Object::IDToPointer(id));
+        EffectTestKit::DropEffectRenderLoop(made);
         UILibraryTests::RecordingLogHandler::Entries().clear();
         GameUIPictureTest::TearDown();
     }
@@ -90,10 +69,7 @@ TEST_P(BloomPictureTest, ABrightBarBloomsWithASidewaysStreak)
     if (glesMissing)
         return;
     ASSERT_TRUE(s_MapperClass);
-    ResetCameraRenderHooks();
-    ResetRenderLoopPaths();
-    InstallRenderLoopHooks();
-    InstallForwardShaderRenderLoop();
+    EffectTestKit::InstallEffectRenderLoop();
     ScriptMapper* mapper = ProduceObject<ScriptMapper>();
     SetManagerPtrInContext(kScriptMapper, mapper);
     ASSERT_TRUE(ListShaders(*mapper, made));
@@ -111,9 +87,7 @@ TEST_P(BloomPictureTest, ABrightBarBloomsWithASidewaysStreak)
     bloom->flareThreshold = 0.05f;
     bloom->flareMode = Bloom::kFlareAnamorphic;
 
-    const Ref<GameObject> canvas = Game::Screens::NewCanvas("Canvas", ReravUveruv::RenderMode::ScreenSpaceCamera);
-    static_cast<UI::Canvas*>(canvas->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())
-        ->SetCamera(static_cast<::Camera*>(camera->GetCachedPtr()));
+    const Ref<GameObject> canvas = EffectTestKit::CameraCanvas(camera);
     const Ref<GameObject> panel = Game::Screens::NewPanel("Bar", canvas);
     Game::Screens::Place(panel, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(40, 40));
     panel->AddComponent<ReravUveruv::UI::Image>()->set_color(ReravUveruv::Color(1, 0.95f, 0.85f, 1));
@@ -129,8 +103,6 @@ TEST_P(BloomPictureTest, ABrightBarBloomsWithASidewaysStreak)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BloomPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
-                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
-                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
-                         });
+                         &EffectTestKit::LevelName);
 }
 }

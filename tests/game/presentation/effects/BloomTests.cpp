@@ -2,9 +2,8 @@
 // sources: one 1136 x 640 frame through each (the sizes, the passes' values, every pooled texture
 // back), the iteration clamp, the flare switch, the HDR composite on a half-float source and the
 // copy without shaders. The picture is BloomPictureTests.cpp.
-#include "tests/Shared/BakedShaderLoad.h"
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/Bloom.h"
@@ -14,18 +13,13 @@
 #include "ReravUveruv.UI/Image.h"
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Graphics.h"
-#include "Runtime/UI/Canvas.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -54,10 +48,7 @@ constexpr int kHalfFormat = int(ReravUveruv::RenderTextureFormat::ARGBHalf);
 
 void SetHdr(const Ref<Camera>& camera, bool hdr) { static_cast<::Camera*>(camera->GetCachedPtr())->SetHDR(hdr); }
 
-const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] {
-    RegisterClass_ScriptMapper();
-    RegisterClass_RenderTexture();
-}, true);
+const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] { EffectTestKit::RegisterEffectClasses(); }, true);
 
 // Every bloom shader, by its file and name.
 const std::vector<std::pair<const char*, const char*>>& BloomShaders()
@@ -80,17 +71,11 @@ const std::vector<std::pair<const char*, const char*>>& BloomShaders()
 bool ListShaders(ScriptMapper& mapper, std::vector<int>& made)
 {
     const auto list = [&](const char* name, const std::string& source) {
-        ::Shader* shader = korvotest::MakeBakedShader(name, source);
-        if (shader == nullptr)
-            return false;
-        made.push_back(shader->GetInstanceID());
-        mapper.GetShaders().Add(shader, name);
-        return true;
+        return EffectTestKit::BakeAndList(mapper, made, name, source) != nullptr;
     };
-    bool ok = list("Hidden/BlitCopy", korvotest::ReadFileBytes(korvotest::SourceDir() +
-                                                               "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
+    bool ok = list(EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource());
     for (const auto& [file, name] : BloomShaders())
-        ok = list(name, korvotest::ReadFileBytes(korvotest::SourceDir() + "/game/presentation/effects/shaders/" + file)) && ok;
+        ok = list(name, EffectTestKit::ShaderSource(file)) && ok;
     return ok;
 }
 
@@ -108,18 +93,12 @@ protected:
         GameUITest::SetUp();
         saved = GetGraphicsCaps();
         GraphicsCaps& caps = GetGraphicsCaps();
-        caps.hasRenderToTexture = true;
-        caps.npotRenderTextures = 2;
-        caps.maxRenderTextureSize = 4096;
-        caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+        EffectTestKit::AllowRenderTextures(caps, false);
         caps.supportsRenderTextureFormat[kHalfFormat] = true;
         mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
         ASSERT_TRUE(ListShaders(*mapper, made)) << "the bloom shaders bake";
-        ResetCameraRenderHooks();
-        ResetRenderLoopPaths();
-        InstallRenderLoopHooks();
-        InstallForwardShaderRenderLoop();
+        EffectTestKit::InstallEffectRenderLoop();
         SetScreenSize(1136, 640);
         eye = GameObject::New(String("Eye"));
         camera = eye->AddComponent<Camera>();
@@ -128,29 +107,13 @@ protected:
     {
         eye = nullptr;
         camera = nullptr;
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
-        SetManagerPtrInContext(kScriptMapper, nullptr);
-        for (int id : made)
-            DestroySingleObject(Object::IDToPointer(id));
+        EffectTestKit::DropEffectRenderLoop(made);
         GetGraphicsCaps() = saved;
         GameUITest::TearDown();
     }
     std::vector<std::string> SurfaceSizes() const
     {
-        std::vector<std::string> sizes;
-        for (const GfxCall& call : recorder->Log().Calls())
-            if (call.op == "CreateRenderColorSurface")
-            {
-                const size_t first = call.args.find(", ");
-                const size_t second = call.args.find(", ", first + 2);
-                const size_t third = call.args.find(", ", second + 2);
-                sizes.push_back(call.args.substr(first + 2, second - first - 2) + " x " +
-                                call.args.substr(second + 2, third - second - 2));
-            }
-        return sizes;
+        return EffectTestKit::SurfaceSizes(recorder->Log());
     }
     // The programs the last draw ran with.
     std::string LastPrograms() const
@@ -368,12 +331,7 @@ TEST_F(BloomTest, WithoutShadersEachCopiesItsSource)
 
 TEST_F(BloomTest, TheMenuPathsAreTheInspectorsOnes)
 {
-    const auto menu = [](ScriptingClass* klass) {
-        for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
-            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::AddComponentMenu>())
-                return static_cast<ReravUveruv::AddComponentMenu*>(attribute.make())->componentMenu().ToUTF8();
-        return std::string();
-    };
+    const auto menu = &EffectTestKit::MenuPathOf;
     EXPECT_EQ("Image Effects/Bloom and Glow/Bloom", menu(ScriptRuntime::ClassOf<Bloom>()));
     EXPECT_EQ("Image Effects/Bloom and Glow/BloomAndFlares (3.5, Deprecated)", menu(ScriptRuntime::ClassOf<BloomAndFlares>()));
     EXPECT_EQ("Image Effects/Bloom and Glow/Bloom (Optimized)", menu(ScriptRuntime::ClassOf<BloomOptimized>()));

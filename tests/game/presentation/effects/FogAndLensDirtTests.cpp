@@ -2,10 +2,9 @@
 // baked from the game's sources: one 1136 x 640 frame of the camera through both (the sizes, the
 // passes and the values they set, every pooled texture back), the lens dirt's bright pass against
 // the first effect's depth, the blur steps, and the copy either makes when it has no shader.
-#include "tests/Shared/BakedShaderLoad.h"
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
@@ -14,16 +13,11 @@
 #include "ReravUveruv.UI/Image.h"
 #include "game/util/Liveness.h"
 
-#include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Canvas.h"
@@ -55,27 +49,10 @@ using ScriptRuntime::String;
 namespace FogTexts = Protocol::Presentation::Fog;
 namespace DirtTexts = Protocol::Presentation::LensDirt;
 
-// The mapper that lists the shaders by name, and the pooled render textures.
-const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] {
-    RegisterClass_ScriptMapper();
-    RegisterClass_RenderTexture();
-}, true);
+const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] { EffectTestKit::RegisterEffectClasses(); }, true);
 
-std::string ShaderSource(const char* file)
-{
-    return korvotest::ReadFileBytes(korvotest::SourceDir() + "/game/presentation/effects/shaders/" + file);
-}
-
-// The baked shader listed by name in the mapper; its instance ID goes to `made`.
-Ref<Shader> ListShader(ScriptMapper& mapper, std::vector<int>& made, const char* name, const std::string& source)
-{
-    ::Shader* shader = korvotest::MakeBakedShader(name, source);
-    if (shader == nullptr)
-        return nullptr;
-    made.push_back(shader->GetInstanceID());
-    mapper.GetShaders().Add(shader, name);
-    return Ref<Shader>(static_cast<Shader*>(Scripting::ScriptingWrapperFor(shader)));
-}
+using EffectTestKit::ListShader;
+using EffectTestKit::ShaderSource;
 
 class FogAndLensDirtTest : public GameUITests::GameUITest
 {
@@ -86,24 +63,16 @@ protected:
         GameUITest::SetUp();
         saved = GetGraphicsCaps();
         GraphicsCaps& caps = GetGraphicsCaps();
-        caps.hasRenderToTexture = true;
-        caps.npotRenderTextures = 2;
-        caps.maxRenderTextureSize = 4096;
-        caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
-        caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+        EffectTestKit::AllowRenderTextures(caps);
         // The copy shader of the engine's blit and the effects' own, listed by name.
         mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
-        List("Hidden/BlitCopy",
-             korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
+        List(EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource());
         fogShader = List(FogTexts::kShader, ShaderSource("AlphaSortedFog.shader"));
         dirtShader = List(DirtTexts::kShader, ShaderSource("LensDirt.shader"));
         ASSERT_TRUE(fogShader && dirtShader) << "the effect shaders bake";
         // The player's camera path: the render loop and the image-filter chain.
-        ResetCameraRenderHooks();
-        ResetRenderLoopPaths();
-        InstallRenderLoopHooks();
-        InstallForwardShaderRenderLoop();
+        EffectTestKit::InstallEffectRenderLoop();
         SetScreenSize(1136, 640);
         eye = GameObject::New(String("Eye"));
         camera = eye->AddComponent<Camera>();
@@ -115,13 +84,7 @@ protected:
         camera = nullptr;
         fogShader = nullptr;
         dirtShader = nullptr;
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
-        SetManagerPtrInContext(kScriptMapper, nullptr);
-        for (int id : made)
-            DestroySingleObject(Object::IDToPointer(id));
+        EffectTestKit::DropEffectRenderLoop(made);
         GetGraphicsCaps() = saved;
         GameUITest::TearDown();
     }
@@ -129,18 +92,7 @@ protected:
     // The sizes of the colour surfaces the device made, "w x h" each, in order.
     std::vector<std::string> SurfaceSizes() const
     {
-        std::vector<std::string> sizes;
-        for (const GfxCall& call : recorder->Log().Calls())
-            if (call.op == "CreateRenderColorSurface")
-            {
-                // texture, width, height, ...
-                const size_t first = call.args.find(", ");
-                const size_t second = call.args.find(", ", first + 2);
-                const size_t third = call.args.find(", ", second + 2);
-                sizes.push_back(call.args.substr(first + 2, second - first - 2) + " x " +
-                                call.args.substr(second + 2, third - second - 2));
-            }
-        return sizes;
+        return EffectTestKit::SurfaceSizes(recorder->Log());
     }
     static int Count(const std::vector<std::string>& list, const std::string& item)
     {
@@ -402,12 +354,7 @@ TEST_F(FogAndLensDirtTest, WithoutAShaderEitherEffectCopiesItsSource)
 
 TEST_F(FogAndLensDirtTest, TheMenuPathsAreTheInspectorsOnes)
 {
-    const auto menu = [](ScriptingClass* klass) {
-        for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
-            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::AddComponentMenu>())
-                return static_cast<ReravUveruv::AddComponentMenu*>(attribute.make())->componentMenu().ToUTF8();
-        return std::string();
-    };
+    const auto menu = &EffectTestKit::MenuPathOf;
     EXPECT_EQ("Image Effects/Fog/AlphaSortedGlobalFog", menu(ScriptRuntime::ClassOf<AlphaSortedGlobalFog>()));
     EXPECT_EQ("Image Effects/Lens Dirtiness", menu(ScriptRuntime::ClassOf<LensDirtiness>()));
 }
@@ -439,8 +386,7 @@ TEST_P(FogAndLensDirtPictureTest, ABrightPanelGlowsThroughTheLensDirt)
     GameUITests::UsePlayerCameraPath(); // the fog's mask camera renders
     ScriptMapper* mapper = ProduceObject<ScriptMapper>();
     SetManagerPtrInContext(kScriptMapper, mapper);
-    ListShader(*mapper, made, "Hidden/BlitCopy",
-               korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
+    ListShader(*mapper, made, EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource());
     const Ref<Shader> fogShader = ListShader(*mapper, made, FogTexts::kShader, ShaderSource("AlphaSortedFog.shader"));
     ASSERT_TRUE(ListShader(*mapper, made, DirtTexts::kShader, ShaderSource("LensDirt.shader")));
     ASSERT_TRUE(fogShader);
@@ -458,9 +404,7 @@ TEST_P(FogAndLensDirtPictureTest, ABrightPanelGlowsThroughTheLensDirt)
     dirt->SetKeyword();
     eye->AddComponent<StencilCapture>();
 
-    const Ref<GameObject> canvas = Game::Screens::NewCanvas("Canvas", ReravUveruv::RenderMode::ScreenSpaceCamera);
-    static_cast<UI::Canvas*>(canvas->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())
-        ->SetCamera(static_cast<::Camera*>(camera->GetCachedPtr()));
+    const Ref<GameObject> canvas = EffectTestKit::CameraCanvas(camera);
     const Ref<GameObject> panel = Game::Screens::NewPanel("Panel", canvas);
     Game::Screens::Place(panel, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), ReravUveruv::Vector2(60, 60));
     panel->AddComponent<ReravUveruv::UI::Image>()->set_color(ReravUveruv::Color(1, 0.95f, 0.8f, 1));
@@ -472,8 +416,6 @@ TEST_P(FogAndLensDirtPictureTest, ABrightPanelGlowsThroughTheLensDirt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FogAndLensDirtPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
-                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
-                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
-                         });
+                         &EffectTestKit::LevelName);
 }
 }

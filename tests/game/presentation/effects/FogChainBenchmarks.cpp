@@ -4,11 +4,11 @@
 // per frame after warm-up as a counter. On OpenGL ES over Mesa: the GPU time, each frame ended with
 // glFinish and timed by hand (Mesa's threads count).
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
-#include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/CountedAllocations.h"
 #include "tests/Shared/PlayerFrameEnd.h"
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/presentation/effects/EffectBenchmarkKit.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
@@ -16,20 +16,17 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Graphics.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -45,15 +42,10 @@ using ScriptRuntime::String;
 
 constexpr int kWidth = 1136, kHeight = 640, kParticleLayer = 8;
 
-const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
-    RegisterClass_ScriptMapper();
-    RegisterClass_RenderTexture();
-}, true);
+const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] { EffectTestKit::RegisterEffectClasses(); }, true);
 
 // The script Camera.Render as the player installs it: the hidden cameras render.
 void RenderScriptCamera(::Camera& camera, unsigned flags) { camera.StandaloneRender(int(flags), nullptr, std::string()); }
-
-std::string SourceOf(const std::string& path) { return korvotest::ReadFileBytes(korvotest::SourceDir() + path); }
 
 // The harness on the recording device or on OpenGL ES, a camera with the fog chain, and the
 // frame's source and destination.
@@ -65,12 +57,7 @@ struct FogChain : GameUITests::GameUITest
 
     Ref<Shader> List(const char* name, const std::string& source)
     {
-        ::Shader* shader = korvotest::MakeBakedShader(name, source);
-        if (shader == nullptr)
-            return nullptr;
-        made.push_back(shader->GetInstanceID());
-        mapper->GetShaders().Add(shader, name);
-        return Ref<Shader>(static_cast<Shader*>(Scripting::ScriptingWrapperFor(shader)));
+        return EffectTestKit::ListShader(*mapper, made, name, source);
     }
     bool Start()
     {
@@ -84,30 +71,23 @@ struct FogChain : GameUITests::GameUITest
         if (recorder != nullptr)
         {
             GraphicsCaps& caps = GetGraphicsCaps();
-            caps.hasRenderToTexture = true;
-            caps.npotRenderTextures = 2;
-            caps.maxRenderTextureSize = 4096;
-            caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
-            caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+            EffectTestKit::AllowRenderTextures(caps);
             recorder->SetLogging(false);
         }
         mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
         namespace Presentation = Protocol::Presentation;
-        const std::string folder = "/game/presentation/effects/shaders/";
-        List("Hidden/BlitCopy", SourceOf("/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
-        const Ref<Shader> fogShader = List(Presentation::Fog::kShader, SourceOf(folder + "AlphaSortedFog.shader"));
-        List(Presentation::LensDirt::kShader, SourceOf(folder + "LensDirt.shader"));
+        using EffectTestKit::ShaderSource;
+        List(EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource());
+        const Ref<Shader> fogShader = List(Presentation::Fog::kShader, ShaderSource("AlphaSortedFog.shader"));
+        List(Presentation::LensDirt::kShader, ShaderSource("LensDirt.shader"));
         const Ref<Shader> downsample =
-            List(Presentation::OffScreenParticles::kDownsampleShader, SourceOf(folder + "OffScreenDepthDownsample.shader"));
+            List(Presentation::OffScreenParticles::kDownsampleShader, ShaderSource("OffScreenDepthDownsample.shader"));
         const Ref<Shader> composite =
-            List(Presentation::OffScreenParticles::kCompositeShader, SourceOf(folder + "OffScreenParticleComposite.shader"));
+            List(Presentation::OffScreenParticles::kCompositeShader, ShaderSource("OffScreenParticleComposite.shader"));
         if (!fogShader || !downsample || !composite)
             return false;
-        ResetCameraRenderHooks();
-        ResetRenderLoopPaths();
-        InstallRenderLoopHooks();
-        InstallForwardShaderRenderLoop();
+        EffectTestKit::InstallEffectRenderLoop();
         ScriptCameraServices services;
         services.standaloneRender = &RenderScriptCamera;
         SetScriptCameraServices(services);
@@ -225,20 +205,7 @@ void GpuFrames(benchmark::State& state)
         chain.Stop();
         return;
     }
-    for (int i = 0; i < 10; ++i)
-    {
-        (chain.*Frame)();
-        korvotest::EndPlayerFrame();
-    }
-    glFinish();
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        (chain.*Frame)();
-        korvotest::EndPlayerFrame();
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    EffectTestKit::TimeGpuFrames(state, 10, [&chain] { (chain.*Frame)(); });
     chain.Stop();
 }
 

@@ -10,6 +10,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
@@ -30,7 +31,6 @@
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Math/Quaternion.h"
@@ -73,16 +73,12 @@ constexpr int32_t kParticleLayer = 8, kDistortionLayer = 9, kFogLayer = 10;
 
 // The mapper that lists the shaders by name, the pooled render textures and the mesh renderers.
 const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
-    RegisterClass_ScriptMapper();
-    RegisterClass_RenderTexture();
+    EffectTestKit::RegisterEffectClasses();
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
 }, true);
 
-std::string EffectShader(const char* file)
-{
-    return korvotest::ReadFileBytes(korvotest::SourceDir() + "/game/presentation/effects/shaders/" + file);
-}
+using EffectTestKit::ShaderSource;
 
 // The shaders of the fog chain and the other layers, baked and listed by name; destroyed on Drop.
 struct EffectShaders
@@ -93,25 +89,19 @@ struct EffectShaders
 
     Ref<Shader> List(const char* name, const std::string& source)
     {
-        ::Shader* shader = korvotest::MakeBakedShader(name, source);
-        if (shader == nullptr)
-            return nullptr;
-        made.push_back(shader->GetInstanceID());
-        mapper->GetShaders().Add(shader, name);
-        return Ref<Shader>(static_cast<Shader*>(Scripting::ScriptingWrapperFor(shader)));
+        return EffectTestKit::ListShader(*mapper, made, name, source);
     }
     bool Load()
     {
         mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
-        List("Hidden/BlitCopy",
-             korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
-        fog = List(FogTexts::kShader, EffectShader("AlphaSortedFog.shader"));
-        dirt = List(DirtTexts::kShader, EffectShader("LensDirt.shader"));
-        downsample = List(ParticleTexts::kDownsampleShader, EffectShader("OffScreenDepthDownsample.shader"));
-        composite = List(ParticleTexts::kCompositeShader, EffectShader("OffScreenParticleComposite.shader"));
-        distortion = List(DistortionTexts::kShader, EffectShader("Distortion.shader"));
-        multi = List(MultiTexts::kShader, EffectShader("MultiResolutionComposite.shader"));
+        List(EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource());
+        fog = List(FogTexts::kShader, ShaderSource("AlphaSortedFog.shader"));
+        dirt = List(DirtTexts::kShader, ShaderSource("LensDirt.shader"));
+        downsample = List(ParticleTexts::kDownsampleShader, ShaderSource("OffScreenDepthDownsample.shader"));
+        composite = List(ParticleTexts::kCompositeShader, ShaderSource("OffScreenParticleComposite.shader"));
+        distortion = List(DistortionTexts::kShader, ShaderSource("Distortion.shader"));
+        multi = List(MultiTexts::kShader, ShaderSource("MultiResolutionComposite.shader"));
         return fog && dirt && downsample && composite && distortion && multi;
     }
     void Drop()
@@ -161,11 +151,7 @@ protected:
         GameUITest::SetUp();
         saved = GetGraphicsCaps();
         GraphicsCaps& caps = GetGraphicsCaps();
-        caps.hasRenderToTexture = true;
-        caps.npotRenderTextures = 2;
-        caps.maxRenderTextureSize = 4096;
-        caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
-        caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+        EffectTestKit::AllowRenderTextures(caps);
         ASSERT_TRUE(shaders.Load()) << "the effect shaders bake";
         UsePlayerCameraPath();
         SetScreenSize(1136, 640);
@@ -193,18 +179,7 @@ protected:
     // The sizes of the colour surfaces the device made, "w x h" each, in order.
     std::vector<std::string> SurfaceSizes() const
     {
-        std::vector<std::string> sizes;
-        for (const GfxCall& call : recorder->Log().Calls())
-            if (call.op == "CreateRenderColorSurface")
-            {
-                // texture, width, height, ...
-                const size_t first = call.args.find(", ");
-                const size_t second = call.args.find(", ", first + 2);
-                const size_t third = call.args.find(", ", second + 2);
-                sizes.push_back(call.args.substr(first + 2, second - first - 2) + " x " +
-                                call.args.substr(second + 2, third - second - 2));
-            }
-        return sizes;
+        return EffectTestKit::SurfaceSizes(recorder->Log());
     }
     int CountOps(const char* op) const
     {
@@ -706,8 +681,6 @@ TEST_P(LowResolutionLayersPictureTest, ASpaceSceneThroughFogLensDirtAndOffScreen
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LowResolutionLayersPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
-                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
-                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
-                         });
+                         &EffectTestKit::LevelName);
 }
 }

@@ -4,23 +4,19 @@
 // frame counted after warm-up; and on Mesa the sun shafts' chain at 1136 x 640 against one
 // full-screen blit, each frame bounded by glFinish (manual time: Mesa draws on its own threads).
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
-#include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/CountedAllocations.h"
 #include "tests/Shared/PlayerFrameEnd.h"
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/presentation/effects/EffectBenchmarkKit.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/SunShaftsAndBlurs.h"
 #include "game/presentation/effects/TemporalAntialiasing.h"
 
-#include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Graphics.h"
 
@@ -30,7 +26,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -50,10 +45,7 @@ using ScriptRuntime::String;
 constexpr int kWidth = 1136, kHeight = 640;
 constexpr int kWarmUpFrames = 20;
 
-const bool s_Classes = (UILibraryTests::UIExtraClasses() = [] {
-    RegisterClass_ScriptMapper();
-    RegisterClass_RenderTexture();
-}, true);
+const bool s_Classes = (UILibraryTests::UIExtraClasses() = [] { EffectTestKit::RegisterEffectClasses(); }, true);
 
 // The game UI harness with the effects on one camera, on the recording device or on Mesa.
 class EffectWorld final : public GameUITests::GameUITest
@@ -68,34 +60,22 @@ public:
         saved = caps;
         if (!m_Gles)
         {
-            caps.hasRenderToTexture = true;
-            caps.npotRenderTextures = 2;
-            caps.maxRenderTextureSize = 4096;
-            caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
-            caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+            EffectTestKit::AllowRenderTextures(caps);
             recorder->SetLogging(false);
         }
         ScriptMapper* mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
-        const auto list = [&](const char* name, const std::string& path) {
-            ::Shader* shader = korvotest::MakeBakedShader(name, korvotest::ReadFileBytes(korvotest::SourceDir() + path));
-            if (shader == nullptr)
-                return Ref<Shader>();
-            made.push_back(shader->GetInstanceID());
-            mapper->GetShaders().Add(shader, name);
-            return Ref<Shader>(static_cast<Shader*>(Scripting::ScriptingWrapperFor(shader)));
+        const auto list = [&](const char* name, const std::string& source) {
+            return EffectTestKit::ListShader(*mapper, made, name, source);
         };
+        using EffectTestKit::ShaderSource;
         namespace Texts = Protocol::Presentation;
-        const std::string folder = "/game/presentation/effects/shaders/";
-        list("Hidden/BlitCopy", "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader");
-        const Ref<Shader> temporal = list(Texts::TemporalAA::kShader, folder + "TemporalAA.shader");
-        const Ref<Shader> shafts = list(Texts::SunShafts::kShader, folder + "SunShafts.shader");
-        const Ref<Shader> clear = list(Texts::SunShafts::kSimpleClearShader, folder + "SimpleClear.shader");
+        list(EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource());
+        const Ref<Shader> temporal = list(Texts::TemporalAA::kShader, ShaderSource("TemporalAA.shader"));
+        const Ref<Shader> shafts = list(Texts::SunShafts::kShader, ShaderSource("SunShafts.shader"));
+        const Ref<Shader> clear = list(Texts::SunShafts::kSimpleClearShader, ShaderSource("SimpleClear.shader"));
         ready = temporal && shafts && clear;
-        ResetCameraRenderHooks();
-        ResetRenderLoopPaths();
-        InstallRenderLoopHooks();
-        InstallForwardShaderRenderLoop();
+        EffectTestKit::InstallEffectRenderLoop();
         SetScreenSize(kWidth, kHeight);
         eye = GameObject::New(String("Eye"));
         camera = eye->AddComponent<Camera>();
@@ -121,13 +101,7 @@ public:
         sunShafts = nullptr;
         camera = nullptr;
         eye = nullptr;
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
-        SetManagerPtrInContext(kScriptMapper, nullptr);
-        for (int id : made)
-            DestroySingleObject(Object::IDToPointer(id));
+        EffectTestKit::DropEffectRenderLoop(made);
         GetGraphicsCaps() = saved;
         UILibraryTests::RecordingLogHandler::Entries().clear();
         TearDown();
@@ -221,20 +195,7 @@ void GpuFrame(benchmark::State& state)
         state.SkipWithError("no OpenGL ES over Mesa");
         return;
     }
-    for (int i = 0; i < kWarmUpFrames; ++i)
-    {
-        (world->*Frame)();
-        korvotest::EndPlayerFrame();
-    }
-    glFinish();
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        (world->*Frame)();
-        korvotest::EndPlayerFrame();
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    EffectTestKit::TimeGpuFrames(state, kWarmUpFrames, [world] { (world->*Frame)(); });
 }
 
 void BM_MesaFullScreenBlit(benchmark::State& state) { GpuFrame<&EffectWorld::BlitFrame>(state); }

@@ -4,9 +4,8 @@
 // sun behind the camera and the skybox path's formats; the blurs' taps, shared material and sizes;
 // the copy each makes without a shader. On OpenGL ES: goldens of the shafts and of eight frames of
 // a static scene through the temporal blend.
-#include "tests/Shared/BakedShaderLoad.h"
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/effects/SunShaftsAndBlurs.h"
@@ -17,15 +16,11 @@
 #include "ReravUveruv.UI/Image.h"
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Canvas.h"
@@ -35,7 +30,6 @@
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/Transform.h"
-#include "Runtime/UI/Canvas.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -65,28 +59,15 @@ namespace BlurTexts = Protocol::Presentation::Blur;
 namespace OptimizedTexts = Protocol::Presentation::BlurOptimized;
 
 const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] {
-    RegisterClass_ScriptMapper();
-    RegisterClass_RenderTexture();
+    EffectTestKit::RegisterEffectClasses();
     // The picture tests' shapes.
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
     RegisterClass_MeshFilter();
 }, true);
 
-std::string ShaderSource(const char* file)
-{
-    return korvotest::ReadFileBytes(korvotest::SourceDir() + "/game/presentation/effects/shaders/" + file);
-}
-
-Ref<Shader> ListShader(ScriptMapper& mapper, std::vector<int>& made, const char* name, const std::string& source)
-{
-    ::Shader* shader = korvotest::MakeBakedShader(name, source);
-    if (shader == nullptr)
-        return nullptr;
-    made.push_back(shader->GetInstanceID());
-    mapper.GetShaders().Add(shader, name);
-    return Ref<Shader>(static_cast<Shader*>(Scripting::ScriptingWrapperFor(shader)));
-}
+using EffectTestKit::ListShader;
+using EffectTestKit::ShaderSource;
 
 // A matrix the material holds, as the shader reads it.
 Matrix4x4 MatrixOf(const Ref<ReravUveruv::Material>& material, const char* name)
@@ -112,8 +93,7 @@ struct EffectShaders
 
     bool List(ScriptMapper& mapper, std::vector<int>& made)
     {
-        ListShader(mapper, made, "Hidden/BlitCopy",
-                   korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/Internal-BlitCopy.shader"));
+        ListShader(mapper, made, EffectTestKit::kBlitCopy, EffectTestKit::BlitCopySource());
         temporal = ListShader(mapper, made, TaaTexts::kShader, ShaderSource("TemporalAA.shader"));
         shafts = ListShader(mapper, made, ShaftTexts::kShader, ShaderSource("SunShafts.shader"));
         simpleClear = ListShader(mapper, made, ShaftTexts::kSimpleClearShader, ShaderSource("SimpleClear.shader"));
@@ -133,19 +113,12 @@ protected:
         GameUITest::SetUp();
         saved = GetGraphicsCaps();
         GraphicsCaps& caps = GetGraphicsCaps();
-        caps.hasRenderToTexture = true;
-        caps.npotRenderTextures = 2;
-        caps.maxRenderTextureSize = 4096;
-        caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
-        caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+        EffectTestKit::AllowRenderTextures(caps);
         caps.supportsRenderTextureFormat[GetGfxDevice().GetDefaultHDRRTFormat()] = true;
         mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
         ASSERT_TRUE(shaders.List(*mapper, made)) << "the effect shaders bake";
-        ResetCameraRenderHooks();
-        ResetRenderLoopPaths();
-        InstallRenderLoopHooks();
-        InstallForwardShaderRenderLoop();
+        EffectTestKit::InstallEffectRenderLoop();
         SetScreenSize(1136, 640);
         eye = GameObject::New(String("Eye"));
         camera = eye->AddComponent<Camera>();
@@ -160,13 +133,7 @@ protected:
         eye = nullptr;
         camera = nullptr;
         shaders.Clear();
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
-        SetManagerPtrInContext(kScriptMapper, nullptr);
-        for (int id : made)
-            DestroySingleObject(Object::IDToPointer(id));
+        EffectTestKit::DropEffectRenderLoop(made);
         GetGraphicsCaps() = saved;
         GameUITest::TearDown();
     }
@@ -179,17 +146,7 @@ protected:
     // The sizes of the colour surfaces the device made since the log was cleared, "w x h" each.
     std::vector<std::string> SurfaceSizes() const
     {
-        std::vector<std::string> sizes;
-        for (const GfxCall& call : recorder->Log().Calls())
-            if (call.op == "CreateRenderColorSurface")
-            {
-                const size_t first = call.args.find(", ");
-                const size_t second = call.args.find(", ", first + 2);
-                const size_t third = call.args.find(", ", second + 2);
-                sizes.push_back(call.args.substr(first + 2, second - first - 2) + " x " +
-                                call.args.substr(second + 2, third - second - 2));
-            }
-        return sizes;
+        return EffectTestKit::SurfaceSizes(recorder->Log());
     }
     // The pool emptied, a new source and destination of that size made, and the log cleared: the
     // next effect run makes every texture it takes.
@@ -623,12 +580,7 @@ TEST_F(TemporalAndShaftsTest, TheSeparableBlurWorksAtItsDownsample)
 
 TEST_F(TemporalAndShaftsTest, TheMenuPathsAreTheInspectorsOnes)
 {
-    const auto menu = [](ScriptingClass* klass) {
-        for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
-            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::AddComponentMenu>())
-                return static_cast<ReravUveruv::AddComponentMenu*>(attribute.make())->componentMenu().ToUTF8();
-        return std::string();
-    };
+    const auto menu = &EffectTestKit::MenuPathOf;
     EXPECT_EQ("Image Effects/Rendering/Sun Shafts", menu(ScriptRuntime::ClassOf<SunShafts>()));
     EXPECT_EQ("Image Effects/Blur/Blur", menu(ScriptRuntime::ClassOf<Blur>()));
     EXPECT_EQ("Image Effects/Blur/Blur (Optimized)", menu(ScriptRuntime::ClassOf<BlurOptimized>()));
@@ -648,23 +600,14 @@ protected:
         canvas = nullptr;
         shapes.clear();
         shaders.Clear();
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
-        SetManagerPtrInContext(kScriptMapper, nullptr);
-        for (int id : made)
-            DestroySingleObject(Object::IDToPointer(id));
+        EffectTestKit::DropEffectRenderLoop(made);
         UILibraryTests::RecordingLogHandler::Entries().clear();
         GameUIPictureTest::TearDown();
     }
     // The camera on its object, its shaders listed; false without them.
     bool StartScene(ReravUveruv::Color background)
     {
-        ResetCameraRenderHooks();
-        ResetRenderLoopPaths();
-        InstallRenderLoopHooks();
-        InstallForwardShaderRenderLoop();
+        EffectTestKit::InstallEffectRenderLoop();
         ScriptMapper* mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
         if (!shaders.List(*mapper, made))
@@ -673,9 +616,7 @@ protected:
         camera = eye->AddComponent<Camera>();
         camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
         camera->set_backgroundColor(background);
-        canvas = Game::Screens::NewCanvas("Canvas", ReravUveruv::RenderMode::ScreenSpaceCamera);
-        static_cast<UI::Canvas*>(canvas->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())
-            ->SetCamera(static_cast<::Camera*>(camera->GetCachedPtr()));
+        canvas = EffectTestKit::CameraCanvas(camera);
         return true;
     }
     void Panel(ReravUveruv::Vector2 anchor, ReravUveruv::Vector2 size, ReravUveruv::Color colour, float degrees = 0)
@@ -774,8 +715,6 @@ TEST_P(TemporalAndShaftsPictureTest, EightFramesOfAStillSceneSmoothItsEdges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TemporalAndShaftsPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
-                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
-                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
-                         });
+                         &EffectTestKit::LevelName);
 }
 }
