@@ -69,7 +69,6 @@ protected:
 
 TEST_F(CommerceRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameters)
 {
-    using Send = std::function<void(CallbackDelegate, CallbackDelegate)>;
     const std::vector<RequestCase> cases = {
         {"GET", CommerceRoutes::LayoutPath("front_a"),
          [](auto ok, auto error) { CommerceMessages::GetStoreLayout(String("front_a"), ok, error); }, {}},

@@ -442,9 +442,11 @@ TEST_F(SpendingConfirmationTest, ARefusedExchangeLeavesTheDirectPopupClosedAndTh
     PurchasePopupPanel::OpenExchange(Currency::Credits, String(""));
     RunFrames(1);
     ASSERT_TRUE(popup->get_Entered());
-    Confirm();
-    EXPECT_FALSE(popup->get_Entered()) << "the direct route closes at once";
+    Click(popup->confirmButton->get_gameObject());
+    // Checked before a frame runs: on a slow machine the refusal can arrive within the next one.
     EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked()) << "locked while the exchange is out";
+    RunFrames(1);
+    EXPECT_FALSE(popup->get_Entered()) << "the direct route closes at once";
     ASSERT_TRUE(Await([&] { return error->get_Entered(); }));
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
     error->Close();

@@ -177,8 +177,10 @@ void CpuFrames(benchmark::State& state)
         return;
     }
     for (int i = 0; i < 20; ++i) // the pool's textures made, the materials and cameras made
+    {
         (chain.*Frame)();
         korvotest::EndPlayerFrame();
+    }
     const long before = korvotest::g_Allocations.load();
     for (auto _ : state)
     {

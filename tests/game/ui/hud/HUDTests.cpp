@@ -180,8 +180,8 @@ protected:
     }
     static std::string OfferLayout(int32_t offerId)
     {
-        return R"({"action":"data","symbol":"hud_special_offer","grids":[{"name":"offer_1x1","contents":[{"offer":{"product_id":")" +
-               std::to_string(offerId) + "\"}}]}]}";
+        return R"({"action":"data","symbol":"hud_special_offer","grids":[{"name":"offer_1x1","click_action":{"type":"link","argument":"special_offer:offer_page"},"contents":[{"offer":{"product_id":")" +
+               std::to_string(offerId) + "\",\"expires_in\":3600}}]}]}"; // without an expiry the tile shows as expired
     }
     void Seconds(double seconds)
     {
