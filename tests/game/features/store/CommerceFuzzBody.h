@@ -74,7 +74,7 @@ inline void AskTheBundleRules(const Ref<Game::CommerceConfig>& commerce)
                 if (const Ref<Game::CurrencyAmount>& amount = (*bundle->obtain)[j])
                 {
                     (void)bundle->TotalObtain(amount->currency);
-                    (void)amount->ToCost()->get_CurrencyLocalizedName();
+                    (void)amount->ToCost(); // its localised name needs the engine's preferences, which this world has not
                 }
     for (int32_t i = 0; i < CountOf(commerce->storefronts); ++i)
         if (const Ref<Game::StoreFronts> front = (*commerce->storefronts)[i])
@@ -87,7 +87,7 @@ inline void AskTheBundleRules(const Ref<Game::CommerceConfig>& commerce)
 inline void ReadConfig(const Game::Json::Value& data)
 {
     const Ref<Game::Store::Config> config = Loaded<Game::Store::Config>(data);
-    Check(bool(config->notifications));
+    Check(!data.IsDict() || bool(config->notifications)); // a pass makes the dictionary; a text that is no object makes no pass
     if (config->commerce)
         AskTheBundleRules(config->commerce);
     AskTheBundleRules(Loaded<Game::CommerceConfig>(data));
@@ -179,10 +179,14 @@ inline void FillTile(const Ref<Game::StoreContentPrefab>& tile, const Ref<Game::
     tile->SetExpiredState();
 }
 
-inline void ReadLayout(const Game::Json::Value& data)
+// With `fillTiles`, one tile is filled with every content: that needs the engine's objects, which
+// the replay test's world has and the fuzz target's game-only world has not.
+inline void ReadLayout(const Game::Json::Value& data, bool fillTiles)
 {
     const Ref<Game::StoreLayout> layout = Loaded<Game::StoreLayout>(data);
     CheckPlacement(*layout);
+    if (!fillTiles)
+        return;
     const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("fuzz.tile"));
     const Ref<Game::StoreContentPrefab> tile = host->AddComponent<Game::StoreContentPrefab>();
     int32_t filled = 0;
@@ -205,22 +209,22 @@ inline void ReadLayout(const Game::Json::Value& data)
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(host.Get()));
 }
 
-inline void ReadValue(uint8_t reader, const Game::Json::Value& data)
+inline void ReadValue(uint8_t reader, const Game::Json::Value& data, bool fillTiles)
 {
     switch (reader % 4)
     {
     case 0: ReadConfig(data); break;
     case 1: ReadPurchase(data); break;
     case 2: ReadEntitlements(data); break;
-    default: ReadLayout(data); break;
+    default: ReadLayout(data, fillTiles); break;
     }
 }
 
-inline void ReadFromBytes(const uint8_t* data, size_t size)
+inline void ReadFromBytes(const uint8_t* data, size_t size, bool fillTiles = true)
 {
     if (size == 0)
         return;
     std::vector<uint8_t> bytes(data + 1, data + size); // the parser works in place
-    ReadValue(data[0], Game::Json::Deserialize(bytes.data(), bytes.size()));
+    ReadValue(data[0], Game::Json::Deserialize(bytes.data(), bytes.size()), fillTiles);
 }
 }
