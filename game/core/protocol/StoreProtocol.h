@@ -208,7 +208,7 @@ inline constexpr auto& kEventKey = kKey;
 namespace Game::Protocol::Entitlements
 {
 inline constexpr char kSymbol[] = "symbol";
-inline constexpr char kSpecification[] = "specification";
+inline constexpr char kQualifier[] = "qualifier";
 inline constexpr char kState[] = "state";
 inline constexpr char kFirstTimestamp[] = "first_timestamp";
 inline constexpr char kPeriodEnd[] = "period_end";

@@ -25,7 +25,7 @@ std::string KeyPart(const String& text) { return text.IsNull() ? std::string() :
 void Entitlement::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Rights::kSymbol, symbol);
-    stream.Serialize(Rights::kSpecification, specification);
+    stream.Serialize(Rights::kQualifier, qualifier);
     stream.Serialize(Rights::kState, state);
     JsonSerializableExtensions::SerializeTimestamp(stream, Rights::kFirstTimestamp, firstTimestamp);
     JsonSerializableExtensions::SerializeTimestamp(stream, Rights::kPeriodEnd, periodEnd);
@@ -43,7 +43,7 @@ void Entitlement::Serialize(IStreamSerializer& stream)
 
 std::string Entitlement::Key() const
 {
-    return specification.IsNull() ? KeyPart(symbol) : KeyPart(symbol) + Rights::kSeparator + KeyPart(specification);
+    return qualifier.IsNull() ? KeyPart(symbol) : KeyPart(symbol) + Rights::kSeparator + KeyPart(qualifier);
 }
 
 String Entitlement::GetParam(const String& name) const
@@ -142,12 +142,12 @@ Ref<Entitlement> EntitlementInfo::FindOwnedDetailed(const String& symbol) const
     return nullptr;
 }
 
-int32_t EntitlementInfo::CountGranted(const String& symbol, const String& specification) const
+int32_t EntitlementInfo::CountGranted(const String& symbol, const String& qualifier) const
 {
     int32_t count = 0;
     if (granted)
         for (int32_t i = 0; i < granted->Count(); ++i)
-            if (const Ref<Entitlement>& entry = (*granted)[i]; entry && entry->symbol == symbol && entry->specification == specification)
+            if (const Ref<Entitlement>& entry = (*granted)[i]; entry && entry->symbol == symbol && entry->qualifier == qualifier)
                 ++count;
     return count;
 }
@@ -157,7 +157,7 @@ int32_t EntitlementInfo::CountGrantedWithoutSpec(const String& symbol) const
     int32_t count = 0;
     if (granted)
         for (int32_t i = 0; i < granted->Count(); ++i)
-            if (const Ref<Entitlement>& entry = (*granted)[i]; entry && entry->symbol == symbol && !entry->specification.IsNull())
+            if (const Ref<Entitlement>& entry = (*granted)[i]; entry && entry->symbol == symbol && !entry->qualifier.IsNull())
                 ++count;
     return count;
 }
@@ -171,7 +171,7 @@ void RegisterEntitlementClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Entitlement>("", "Entitlement")
         .Field("symbol", &Entitlement::symbol)
-        .Field("specification", &Entitlement::specification)
+        .Field("qualifier", &Entitlement::qualifier)
         .Field("state", &Entitlement::state);
     image.Class<EntitlementInfo>("", "EntitlementInfo").Field("granted", &EntitlementInfo::granted).Field("claimed", &EntitlementInfo::claimed);
 }

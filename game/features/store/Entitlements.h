@@ -18,10 +18,10 @@
 
 namespace Game
 {
-// One entitlement. Its key is the symbol, or the symbol, the separator and the specification.
+// One entitlement. Its key is the symbol, or the symbol, the separator and the qualifier.
 KORVO_DATA_RECORD(Entitlement)
     ScriptRuntime::String symbol;
-    ScriptRuntime::String specification; // may be null
+    ScriptRuntime::String qualifier; // may be null
     ScriptRuntime::String state;
     Timestamp firstTimestamp;
     Timestamp periodEnd;
@@ -60,9 +60,9 @@ public:
     std::vector<ScriptRuntime::Ref<Entitlement>> GetOwnedDetailed() const;
     // The first of GetOwnedDetailed with the symbol (so a granted one before a claimed one); null when none.
     ScriptRuntime::Ref<Entitlement> FindOwnedDetailed(const ScriptRuntime::String& symbol) const;
-    // Granted entitlements of the symbol and specification (two missing specifications are equal).
-    int32_t CountGranted(const ScriptRuntime::String& symbol, const ScriptRuntime::String& specification) const;
-    // Granted entitlements of the symbol that carry a specification.
+    // Granted entitlements of the symbol and qualifier (two missing qualifiers are equal).
+    int32_t CountGranted(const ScriptRuntime::String& symbol, const ScriptRuntime::String& qualifier) const;
+    // Granted entitlements of the symbol that carry a qualifier.
     int32_t CountGrantedWithoutSpec(const ScriptRuntime::String& symbol) const;
 
 private:

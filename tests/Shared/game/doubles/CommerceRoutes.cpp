@@ -49,12 +49,12 @@ std::vector<std::pair<std::string, std::string>> CommerceRoutes::Routes()
 std::string CommerceRoutes::LayoutPath(const std::string& symbol) { return CommercePath::kStoreLayoutPrefix + symbol; }
 std::string CommerceRoutes::RefreshLayoutPath(const std::string& symbol) { return CommercePath::kRefreshStoreLayoutPrefix + symbol; }
 
-std::string CommerceRoutes::Entitlement(const std::string& symbol, const char* specification, const std::string& state,
+std::string CommerceRoutes::Entitlement(const std::string& symbol, const char* qualifier, const std::string& state,
                                         const std::string& params)
 {
     std::string text = "{" + CommerceMember(EntitlementKey::kSymbol) + CommerceQuoted(symbol);
-    if (specification)
-        text += "," + CommerceMember(EntitlementKey::kSpecification) + CommerceQuoted(specification);
+    if (qualifier)
+        text += "," + CommerceMember(EntitlementKey::kQualifier) + CommerceQuoted(qualifier);
     if (!state.empty())
         text += "," + CommerceMember(EntitlementKey::kState) + CommerceQuoted(state);
     if (!params.empty())

@@ -29,8 +29,8 @@ public:
     static std::string LayoutPath(const std::string& symbol);
     static std::string RefreshLayoutPath(const std::string& symbol);
 
-    // The records, as JSON objects. A null specification is left out.
-    static std::string Entitlement(const std::string& symbol, const char* specification = nullptr, const std::string& state = "",
+    // The records, as JSON objects. A null qualifier is left out.
+    static std::string Entitlement(const std::string& symbol, const char* qualifier = nullptr, const std::string& state = "",
                                    const std::string& params = "");
     static std::string Amount(const std::string& currency, int amount);
     static std::string Bundle(const std::string& symbol, const std::vector<std::string>& obtain);

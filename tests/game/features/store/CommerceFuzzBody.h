@@ -135,7 +135,7 @@ inline void ReadEntitlements(const Game::Json::Value& data)
     Check(info->GetOwned().size() <= owned.size());
     for (const Ref<Game::Entitlement>& entry : owned)
     {
-        Check(info->CountGranted(entry->symbol, entry->specification) <= CountOf(info->granted));
+        Check(info->CountGranted(entry->symbol, entry->qualifier) <= CountOf(info->granted));
         Check(info->CountGrantedWithoutSpec(entry->symbol) <= CountOf(info->granted));
         Check(bool(info->FindOwnedDetailed(entry->symbol)));
         for (const char* name : {"claim", "day", "", "id"})

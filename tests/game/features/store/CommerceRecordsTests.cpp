@@ -113,7 +113,7 @@ TEST_F(CommerceRecordsTest, EachRecordVisitsItsKeysInItsOrder)
     EXPECT_EQ(KeysOf<PurchaseSuccessResponse>("{}"), (Keys{Record::kDirect, Record::kLayaway}));
     EXPECT_EQ(KeysOf<OpenPack>("{}"), (Keys{PackKey::kId, PackKey::kChoices, PackKey::kKey}));
     EXPECT_EQ(KeysOf<Choice>("{}"), (Keys{PackKey::kChoiceText, PackKey::kChoiceImage1, PackKey::kChoiceImage2}));
-    EXPECT_EQ(KeysOf<Entitlement>("{}"), (Keys{Rights::kSymbol, Rights::kSpecification, Rights::kState, Rights::kFirstTimestamp,
+    EXPECT_EQ(KeysOf<Entitlement>("{}"), (Keys{Rights::kSymbol, Rights::kQualifier, Rights::kState, Rights::kFirstTimestamp,
                                                Rights::kPeriodEnd, Rights::kParams}));
     EXPECT_EQ(KeysOf<EntitlementInfo>("{}"), (Keys{Rights::kGranted, Rights::kClaimed}));
 }
@@ -302,10 +302,10 @@ protected:
         };
         return Loaded<EntitlementInfo>("{" + M(Rights::kGranted) + list(granted) + "," + M(Rights::kClaimed) + list(claimed) + "}");
     }
-    static std::string KeyOf(const std::string& symbol, const std::string& specification) { return symbol + Rights::kSeparator + specification; }
+    static std::string KeyOf(const std::string& symbol, const std::string& qualifier) { return symbol + Rights::kSeparator + qualifier; }
 };
 
-TEST_F(EntitlementsTest, KeysAndCountsTellSpecificationsApart)
+TEST_F(EntitlementsTest, KeysAndCountsTellQualifiersApart)
 {
     const Ref<EntitlementInfo> info = Info({Routes::Entitlement("voucher", "bundle_x"), Routes::Entitlement("voucher", "bundle_x"),
                                             Routes::Entitlement("voucher", "bundle_y"), Routes::Entitlement("voucher"), Routes::Entitlement("card")},
@@ -319,14 +319,14 @@ TEST_F(EntitlementsTest, KeysAndCountsTellSpecificationsApart)
     struct Count
     {
         const char* symbol;
-        const char* specification;
+        const char* qualifier;
         int32_t granted;
     };
     for (const Count& c : {Count{"voucher", "bundle_x", 2}, Count{"voucher", "bundle_y", 1}, Count{"voucher", "bundle_z", 0},
                            Count{"voucher", nullptr, 1}, Count{"card", nullptr, 1}, Count{"card", "bundle_x", 0}, Count{"admin", nullptr, 0}})
-        EXPECT_EQ(info->CountGranted(String(c.symbol), c.specification ? String(c.specification) : String()), c.granted)
-            << c.symbol << " " << (c.specification ? c.specification : "<null>");
-    EXPECT_EQ(info->CountGrantedWithoutSpec(String("voucher")), 3) << "only those that carry a specification";
+        EXPECT_EQ(info->CountGranted(String(c.symbol), c.qualifier ? String(c.qualifier) : String()), c.granted)
+            << c.symbol << " " << (c.qualifier ? c.qualifier : "<null>");
+    EXPECT_EQ(info->CountGrantedWithoutSpec(String("voucher")), 3) << "only those that carry a qualifier";
     EXPECT_EQ(info->CountGrantedWithoutSpec(String("card")), 0);
 
     const Ref<EntitlementInfo> empty = ScriptRuntime::New<EntitlementInfo>();

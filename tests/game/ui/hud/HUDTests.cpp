@@ -76,13 +76,13 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Texts = Protocol::Hud;
 
-// An entitlement of the symbol, with the specification and state when given.
-Ref<Entitlement> Right(const char* symbol, const char* specification, const char* state = nullptr)
+// An entitlement of the symbol, with the qualifier and state when given.
+Ref<Entitlement> Right(const char* symbol, const char* qualifier, const char* state = nullptr)
 {
     const Ref<Entitlement> right = ScriptRuntime::New<Entitlement>();
     right->symbol = String(symbol);
-    if (specification)
-        right->specification = String(specification);
+    if (qualifier)
+        right->qualifier = String(qualifier);
     if (state)
         right->state = String(state);
     return right;
@@ -333,7 +333,7 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     account->mailCounts->reasons->reason2 = 2;
     SetBuildableShips(1);
     account->entitlements->granted->Add(Right(Texts::kEntitlementKind, "bundle_a"));
-    account->entitlements->granted->Add(Right(Texts::kEntitlementKind, nullptr)); // no specification: not counted
+    account->entitlements->granted->Add(Right(Texts::kEntitlementKind, nullptr)); // no qualifier: not counted
     account->entitlements->granted->Add(Right("other", "bundle_a"));
     // Four unread fleet messages count; unread game chat does not.
     const Ref<Notification> chats = Notification::get_instance();
