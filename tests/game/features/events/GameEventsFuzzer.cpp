@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         std::vector<uint8_t> bytes(data + 1, data + size); // the parser works in place
         const Game::Json::Value value = Game::Json::Deserialize(bytes.data(), bytes.size());
-        switch (data[0] % 2)
+        switch (data[0] % 16)
         {
         case 0:
         {
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             event->AfterDelete();
             break;
         }
-        default:
+        case 1:
         {
             const Game::Json::ArrayDict* payload = value.AsDict();
             const Ref<Game::EventContent> content = payload ? Game::EventContent::Factory(*payload) : nullptr;
@@ -124,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             break;
         }
+        default:
+            break;
         }
     }
     GameTests::FuzzWorld::Leave();
