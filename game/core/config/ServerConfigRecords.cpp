@@ -274,15 +274,19 @@ float FactionConfig::PercentageTowardNextReputationBucket(int32_t reputation) co
 {
     if (!buckets || buckets->Count() == 0)
         return 100.0f;
+    // Above every bound counts as the last bucket.
     const int32_t c = BucketIndex(reputation);
-    if (c == buckets->Count() - 1)
+    if (c == buckets->Count() - 1 || !FindReputationBucket(reputation))
         return 100.0f;
     const Ref<ReputationBucket> current = (*buckets)[c];
     const Ref<ReputationBucket> previous = c > 0 ? (*buckets)[c - 1] : nullptr;
     const int32_t floorValue = previous ? previous->threshold : Member::kReputationFloor;
     const int32_t ceiling = current ? current->threshold : 0;
-    const float span = float(int64_t(ceiling) - floorValue + 1);
-    return std::floor(float(int64_t(reputation) - floorValue) / span * 100.0f);
+    // 100 x the distance first, in double: dividing first loses whole percents (53 of 100 gave 52).
+    const double span = double(int64_t(ceiling) - floorValue + 1);
+    if (span <= 0.0) // a first bound below the floor
+        return 0.0f;
+    return float(std::floor(100.0 * double(int64_t(reputation) - floorValue) / span));
 }
 
 // [SECTION] Stats

@@ -299,3 +299,38 @@ inline constexpr char kVipLevelOutOfRange[] = "Account: VIP level {0} is beyond 
 inline constexpr char kNoAccount[] = "Account: {0} asked before the account, its captain or the server configuration exists";
 inline constexpr char kHandlerFailed[] = "An event handler of {0} failed; the others still run";
 }
+
+// The members of a faction in the captain's list, in their visit order (the id first, under the
+// server object's id member), then the two unlock flags of the captain's faction toast.
+namespace Game::Protocol::FactionMember
+{
+inline constexpr char kName[] = "name";
+inline constexpr char kReputation[] = "reputation";
+inline constexpr char kIcon[] = "icon";
+inline constexpr char kEmblem[] = "emblem";
+inline constexpr char kBanner[] = "banner";
+inline constexpr char kReputationIcon[] = "reputation_icon";
+inline constexpr char kExtraImage[] = "hub_icon";
+inline constexpr char kHomeSystem[] = "home_system";
+inline constexpr char kStorefront[] = "storefront";
+inline constexpr char kShuttleTokenArchetypeId[] = "shuttle_token_id";
+inline constexpr char kShuttleRewards[] = "shuttle_mission_rewards";
+inline constexpr char kDiscovered[] = "discovered";
+inline constexpr char kShuttleToken[] = "shuttle_token";
+inline constexpr char kEventWinnerRewards[] = "event_winner_rewards";
+inline constexpr char kShuttlesUnlocked[] = "shuttle_mission_unlocked";
+inline constexpr char kStoreUnlocked[] = "store_unlocked";
+// What a faction's label says when no reputation bucket holds its reputation.
+inline constexpr char kReputationFallback[] = "-";
+}
+
+// The members of a faction's or a goal's winner rewards, in their visit order (the rewards under
+// the goal's rewards member). Skill bonuses arrive keyed by stat id in decimal.
+namespace Game::Protocol::WinnerRewardsMember
+{
+inline constexpr char kExpiration[] = "seconds_to_expiration";
+inline constexpr char kSkillBonuses[] = "skill_bonuses";
+inline constexpr char kAuxFloat[] = "bonus_multiplier";
+inline constexpr char kAuxInt1[] = "bonus_value";
+inline constexpr char kAuxInt2[] = "bonus_duration";
+}

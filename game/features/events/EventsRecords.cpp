@@ -106,7 +106,21 @@ Ref<RewardArray> RankBracketExtensions::RewardsForRank(const Ref<RankBracketArra
     return nullptr;
 }
 
-void EventWinnerRewards::Serialize(IStreamSerializer& stream) { stream.SerializeArray(GoalKey::kRewards, rewards); }
+void EventWinnerRewards::Serialize(IStreamSerializer& stream)
+{
+    namespace WinnerKey = Protocol::WinnerRewardsMember;
+    JsonSerializableExtensions::SerializeTimestamp(stream, WinnerKey::kExpiration, expiration);
+    if (stream.SerializeDictionary(WinnerKey::kSkillBonuses, skillBonusIds) && stream.isLoading())
+    {
+        skillBonuses = ScriptRuntime::New<ScriptRuntime::Dictionary<String, Ref<SkillValue>>>();
+        for (const auto& [skill, value] : SkillValue::FromIds(skillBonusIds))
+            skillBonuses->set_Item(SkillUtil::ToString(skill), value);
+    }
+    stream.Serialize(WinnerKey::kAuxFloat, auxFloat);
+    stream.Serialize(WinnerKey::kAuxInt1, auxInt1);
+    stream.Serialize(WinnerKey::kAuxInt2, auxInt2);
+    stream.SerializeArray(GoalKey::kRewards, rewards);
+}
 
 // [SECTION] Goals
 

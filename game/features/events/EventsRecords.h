@@ -16,6 +16,7 @@
 namespace Game
 {
 class Reward;
+class SkillValue;
 class Cost;
 class ImageRef;
 class Quest;
@@ -73,15 +74,23 @@ public:
     virtual ScriptRuntime::Ref<ThresholdArray> get_ThresholdRewards() const = 0;
 };
 
-// What a faction's side of a goal wins; its contents belong to the faction model.
+// What a faction wins for a while after an event, and what a faction's side of a goal would win.
 class EventWinnerRewards final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(EventWinnerRewards, ScriptingObject)
 public:
+    Timestamp expiration; // in force until then
+    // By skill name, converted through the server's stat table from the ids sent (kept beside).
+    ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::Ref<SkillValue>>> skillBonuses;
+    ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, int32_t>> skillBonusIds;
+    float auxFloat = 0.0f; // kept for the server
+    int32_t auxInt1 = 0;   // kept
+    int32_t auxInt2 = 0;   // kept
     ScriptRuntime::Ref<RewardArray> rewards;
 
     void Serialize(IStreamSerializer& stream) override;
 };
+using EventWinnerRewardsArray = ScriptRuntime::Array<ScriptRuntime::Ref<EventWinnerRewards>>;
 
 // [SECTION] Phases and goals
 

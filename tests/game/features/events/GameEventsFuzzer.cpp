@@ -5,6 +5,7 @@
 #include "tests/Shared/game/kit/FuzzNotificationServices.h"
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
+#include "game/core/config/ServerConfigRecords.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/json/ResponseParser.h"
 #include "game/core/net/NetMsg.h"
@@ -12,6 +13,8 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/map/Map.h"
 #include "game/features/items/Rewards.h"
 
 #include <cmath>
@@ -89,6 +92,49 @@ void ReadEvent(Game::GameEvent& event)
         }
     ReadContent(event.content);
 }
+
+// A reputation's percentage: a whole number up to 100, never NaN or infinite.
+void CheckPercentage(const Game::FactionConfig& config, int32_t reputation)
+{
+    const float percent = config.PercentageTowardNextReputationBucket(reputation);
+    if (!std::isfinite(percent) || percent > 100.0f || percent != std::floor(percent))
+        std::abort();
+}
+
+// One faction (or each of a list), loaded twice, every rule read and saved; the same text as a
+// bucket configuration, and fixed buckets, give each reputation a bounded percentage.
+void ReadFactions(const Game::Json::Value& value)
+{
+    std::vector<const Game::Json::Value*> entries;
+    if (const Game::Json::List* list = value.AsList())
+        for (const Game::Json::Value& entry : *list)
+            entries.push_back(&entry);
+    else
+        entries.push_back(&value);
+    const Ref<Game::FactionConfig> sent = ScriptRuntime::New<Game::FactionConfig>();
+    Load(*sent, value);
+    const Ref<Game::FactionConfig> fixed = ScriptRuntime::New<Game::FactionConfig>();
+    Load(*fixed, Game::Json::Read(R"({"buckets":[{"name":"a","threshold":-1001},{"name":"b","threshold":99},{"name":"c","threshold":500}]})"));
+    for (const Game::Json::Value* entry : entries)
+    {
+        const Ref<Game::Faction> faction = ScriptRuntime::New<Game::Faction>();
+        Load(*faction, *entry);
+        Load(*faction, *entry);
+        (void)faction->GetReputationLabel();
+        (void)faction->FindHomePlace();
+        (void)faction->FindGameEventShuttleDataForShuttleTokens();
+        (void)faction->FindGameEventForShuttleTokens();
+        if (faction->shuttleRewards) // else a refresh would be sent
+            faction->GetShuttleRewards([](Ref<Game::Faction::RewardArray>) {});
+        for (size_t i = 0; faction->eventWinnerRewards && i < faction->eventWinnerRewards->GetLength(); ++i)
+            if (const Ref<Game::EventWinnerRewards> winner = (*faction->eventWinnerRewards)[i])
+                (void)winner->expiration.get_SecondsFromNow();
+        CheckPercentage(*sent, faction->reputation);
+        CheckPercentage(*fixed, faction->reputation);
+        (void)Game::Json::Write(Game::JsonSerializable::Serialize(faction.Get()));
+        faction->AfterDelete();
+    }
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -124,6 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             break;
         }
+        case 2:
+            ReadFactions(value);
+            break;
         default:
             break;
         }
