@@ -133,6 +133,13 @@ KORVO_DATA_RECORD(StoreLayout)
     ScriptRuntime::Ref<StoreLayoutGrid> FirstGrid() const;
 };
 
+// A featured offer the server sends with the account: the content to show (under the offer key),
+// then its offer.
+KORVO_DATA_RECORD(FeaturedOffer)
+    ScriptRuntime::Ref<StoreLayoutGridContent> content;
+    ScriptRuntime::Ref<Offer> offer;
+};
+
 // The rewarded-video badge of an ad key (recorded: "AdNotificationIcon.Set(key)").
 class AdNotificationIcon final : public ReravUveruv::ViroZizuvadez
 {
