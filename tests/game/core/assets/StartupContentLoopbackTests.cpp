@@ -53,6 +53,7 @@
 #include "game/ui/hud/CaptainInfo.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
+#include "game/ui/hud/LayoutInsert.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
