@@ -107,6 +107,7 @@
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/starbase/WaitForNetMessage.h"
 #include "game/features/store/StoreRecords.h"
+#include "game/features/store/StoreTile.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
@@ -252,6 +253,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterPurchasePopupClasses(image); // after the buy button and the layout insert it holds
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
+    RegisterStoreTileFields();           // after the item card, the lists, buy buttons and badges it holds
     RegisterSkillDisplayClasses(image);
     RegisterSelectionFeaturedIconClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds

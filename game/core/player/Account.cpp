@@ -9,6 +9,7 @@
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/social/Social.h"
+#include "game/features/store/StoreLayout.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/util/SafeEvent.h"
@@ -315,13 +316,11 @@ bool Account::CanParticipateInEvents() const
     return CanParticipateInEvents(level);
 }
 
-void FeaturedOffer::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
 void MonthlyOffer::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterPlayerEnvironmentClasses(image);
-    image.Class<FeaturedOffer>("", "FeaturedOffer").Field("id", &FeaturedOffer::id);
     image.Class<MonthlyOffer>("", "MonthlyOffer").Field("id", &MonthlyOffer::id);
     RegisterCharacterClasses(image);
     image.Class<Account>("", "Account")

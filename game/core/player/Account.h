@@ -35,10 +35,9 @@ namespace Friends
 class Summary;
 }
 
-// A featured offer and a monthly offer of the account (their contents are the store's).
-KORVO_DATA_RECORD(FeaturedOffer)
-    int32_t id;
-};
+class FeaturedOffer; // the store's layout record
+
+// A monthly offer of the account (its contents are the store's).
 KORVO_DATA_RECORD(MonthlyOffer)
     int32_t id;
     // Its two entitlement symbols (client-side until the store lands).

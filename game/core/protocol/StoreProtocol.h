@@ -303,3 +303,10 @@ inline constexpr char kExpiringOfferLayout[] = "expiring_offer";
 inline constexpr char kSpecialOfferTarget[] = "special_offer";
 inline constexpr int32_t kSpecialOfferCase = 0;
 }
+
+// [SECTION] A featured offer: its content under the offer key, then its offer.
+namespace Game::Protocol::FeaturedOfferRecord
+{
+inline constexpr auto& kContent = StoreLayoutRecord::kOffer;
+inline constexpr char kOffer[] = "offer_details";
+}

@@ -160,6 +160,12 @@ void StoreLayout::Serialize(IStreamSerializer& stream)
         offer = single->offer;
 }
 
+void FeaturedOffer::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Protocol::FeaturedOfferRecord::kContent, content);
+    stream.Serialize(Protocol::FeaturedOfferRecord::kOffer, offer);
+}
+
 StoreLayout::Placement StoreLayout::Place(float cellWidth, float cellHeight, float spacing,
                                           const std::function<bool(const StoreLayoutGrid&)>& prefabFound) const
 {
@@ -248,6 +254,7 @@ void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StoreLayoutGridContent>("", "StoreLayoutGridContent");
     image.Class<StoreLayoutGrid>("", "StoreLayoutGrid");
     image.Class<StoreLayout>("", "StoreLayout");
+    image.Class<FeaturedOffer>("", "FeaturedOffer");
     RegisterStoreTileClasses(image);
     image.Class<AdNotificationIcon>("", "AdNotificationIcon");
 }

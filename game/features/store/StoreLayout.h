@@ -2,9 +2,9 @@
 // The server-defined store screens: a layout is a row of grids, each grid one tile naming its
 // prefab ("..._WxH", its size in cells), its click action and one or two content lists; a content
 // is one thing to buy (a bundle, an offer, a reward item or a real-money pack) with the texts and
-// images its tile shows. Read from server data, never written back. Also the tiles' placement in
-// the layout insert's strip, the requests for layouts and the adaptive offer, and the activities'
-// ad badge.
+// images its tile shows; a featured offer is a content with its offer. Read from server data, never
+// written back. Also the tiles' placement in the layout insert's strip, the requests for layouts
+// and the adaptive offer, and the activities' ad badge.
 //
 //   const Ref<StoreLayout> layout = New<StoreLayout>();
 //   response->DeserializeInto(layout.Get());
@@ -131,6 +131,13 @@ KORVO_DATA_RECORD(StoreLayout)
                     const std::function<bool(const StoreLayoutGrid&)>& prefabFound) const;
     // The first grid, or none.
     ScriptRuntime::Ref<StoreLayoutGrid> FirstGrid() const;
+};
+
+// A featured offer the server sends with the account: the content to show (under the offer key),
+// then its offer.
+KORVO_DATA_RECORD(FeaturedOffer)
+    ScriptRuntime::Ref<StoreLayoutGridContent> content;
+    ScriptRuntime::Ref<Offer> offer;
 };
 
 // The rewarded-video badge of an ad key (recorded: "AdNotificationIcon.Set(key)").

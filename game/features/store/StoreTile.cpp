@@ -2,6 +2,7 @@
 
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/StoreProtocol.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/features/store/Boosts.h"
@@ -16,13 +17,16 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/MenuPanel.h"
+#include "game/util/Extensions.h"
 #include "game/util/StandIns.h"
 #include "game/util/UIExtensions.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Game
 {
@@ -66,7 +70,14 @@ bool Is(const String& text, const char* name) { return !text.IsNull() && text ==
 }
 
 StoreButton::~StoreButton() = default;
+OfferListItem::~OfferListItem() = default;
 StoreContentPrefab::~StoreContentPrefab() = default;
+
+void OfferListItem::Set(Ref<Reward> reward)
+{
+    if (itemDisplay && Alive(itemDisplay.Get()))
+        itemDisplay->Set(reward, true, ItemDisplay::ClickAction());
+}
 
 Ref<BuyButton> StoreContentPrefab::Button(int32_t button) const
 {
@@ -86,6 +97,9 @@ void StoreContentPrefab::Set(Ref<StoreLayoutGrid> entry, String layout, int32_t 
     const Ref<StoreLayoutGridContent> content = entry->content;
     const Ref<StoreContentPrefab> self(this);
 
+    // The item card: the content's reward (else its title and first image), tapped for details.
+    if (itemDisplay && Alive(itemDisplay.Get()))
+        itemDisplay->Set(content, true, ItemDisplay::ClickAction());
     SetImages(*content);
     SetText(*content);
     SetInfoText(*content);
@@ -149,6 +163,8 @@ void StoreContentPrefab::Set(Ref<StoreLayoutGrid> entry, String layout, int32_t 
     // After the buttons are set up, so that the expired caption is not overwritten.
     if (expired && Alive(this) && grid == entry)
         SetExpiredState();
+    if (Alive(this) && grid == entry && content->offer && content->offer->rewards && content->offer->rewards->Count() > 0)
+        SetAdaptiveOfferRewards(*content->offer);
 }
 
 void StoreContentPrefab::RegisterButton(int32_t button, const Ref<StoreLayoutGridContent>& content)
@@ -245,6 +261,23 @@ void StoreContentPrefab::SetInfoText(const StoreLayoutGridContent& content)
         infoLabel->get_gameObject()->SetActive(shown);
         infoLabel->set_text(shown ? content.info : String(""));
     }
+}
+
+void StoreContentPrefab::SetAdaptiveOfferRewards(const Offer& offer)
+{
+    // The list lets go of its own cells first, so that none it keeps is destroyed under it.
+    if (rewardList && Alive(rewardList.Get()))
+        rewardList->Clear();
+    if (rewardContainer && Alive(rewardContainer.Get()))
+        TransformExtensions::DestroyAllChildren(rewardContainer);
+    if (!rewardList || !Alive(rewardList.Get()))
+        return;
+    auto rewards = std::make_shared<std::vector<Ref<Reward>>>();
+    if (offer.rewards)
+        for (int32_t i = 0; i < offer.rewards->Count(); ++i)
+            if (const Ref<Reward> reward = (*offer.rewards)[i])
+                rewards->push_back(reward);
+    rewardList->SetSource(std::make_shared<SimpleSource<Ref<Reward>, OfferListItem>>(std::move(rewards)));
 }
 
 Delegate<void()> StoreContentPrefab::Tick() { return Delegate<void()>::Bind<&StoreContentPrefab::UpdateDurationTime>(Ref<StoreContentPrefab>(this)); }
@@ -388,7 +421,8 @@ void SupplyKitStorePrefab::OnEntitlementsUpdated()
 
 void RegisterStoreTileClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<StoreButton>("", "StoreButton");
+    image.Class<StoreButton>("", "StoreButton").Serializable();
+    image.Class<OfferListItem>("", "OfferListItem");
     image.Class<StoreContentPrefab>("", "StoreContentPrefab")
         .Method<&StoreContentPrefab::UpdateDurationTime>("UpdateDurationTime")
         .Method<&StoreContentPrefab::GotoLink>("GotoLink")
@@ -399,5 +433,40 @@ void RegisterStoreTileClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&SupplyKitStorePrefab::OnEnable>("OnEnable")
         .Method<&SupplyKitStorePrefab::OnDisable>("OnDisable")
         .Method<&SupplyKitStorePrefab::OnDestroy>("OnDestroy");
+}
+void RegisterStoreTileFields()
+{
+    using ScriptRuntime::ClassBuilder;
+    using ScriptRuntime::ClassOf;
+    ClassBuilder<StoreButton>(ClassOf<StoreButton>())
+        .Field("buyButton", &StoreButton::buyButton)
+        .Field("badge", &StoreButton::badge)
+        .Field("symbol", &StoreButton::symbol);
+    ClassBuilder<OfferListItem>(ClassOf<OfferListItem>()).Field("itemDisplay", &OfferListItem::itemDisplay);
+    ClassBuilder<StoreContentPrefab>(ClassOf<StoreContentPrefab>())
+        .Field("image1", &StoreContentPrefab::image1)
+        .Field("image2", &StoreContentPrefab::image2)
+        .Field("image3", &StoreContentPrefab::image3)
+        .Field("itemDisplay", &StoreContentPrefab::itemDisplay)
+        .Field("titleLabel", &StoreContentPrefab::titleLabel)
+        .Field("descriptionLabel", &StoreContentPrefab::descriptionLabel)
+        .Field("subtitleLabel", &StoreContentPrefab::subtitleLabel)
+        .Field("subtitleBackground", &StoreContentPrefab::subtitleBackground)
+        .Field("detail1Label", &StoreContentPrefab::detail1Label)
+        .Field("detail2Label", &StoreContentPrefab::detail2Label)
+        .Field("detail3Label", &StoreContentPrefab::detail3Label)
+        .Field("detail4Label", &StoreContentPrefab::detail4Label)
+        .Field("detail5Label", &StoreContentPrefab::detail5Label)
+        .Field("bonusLabel", &StoreContentPrefab::bonusLabel)
+        .Field("countdownLabel", &StoreContentPrefab::countdownLabel)
+        .Field("countdownGroup", &StoreContentPrefab::countdownGroup)
+        .Field("linkButton", &StoreContentPrefab::linkButton)
+        .Field("purchaseGroup", &StoreContentPrefab::purchaseGroup)
+        .Field("infoPanel", &StoreContentPrefab::infoPanel)
+        .Field("infoLabel", &StoreContentPrefab::infoLabel)
+        .Field("rewardList", &StoreContentPrefab::rewardList)
+        .Field("rewardContainer", &StoreContentPrefab::rewardContainer)
+        .Field("storeButtons", &StoreContentPrefab::storeButtons);
+    ClassBuilder<SupplyKitStorePrefab>(ClassOf<SupplyKitStorePrefab>()).Field("stimPackTimer", &SupplyKitStorePrefab::stimPackTimer);
 }
 }

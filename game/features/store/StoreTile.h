@@ -1,12 +1,13 @@
 #pragma once
-// The store tile that shows one grid of a layout: images, texts, the information line, the
-// countdown of a timed offer and the click action (buy buttons, or a link to the special-offer
-// panel). Fills of a tile and the links it followed are recorded
+// The store tile that shows one grid of a layout: images, texts, the item card, the information
+// line, the countdown of a timed offer, the rewards of an offer and the click action (buy buttons,
+// or a link to the special-offer panel). Fills of a tile and the links it followed are recorded
 // ("StoreContentPrefab.Set(name,layout,index)", "StoreContentPrefab.GotoLink(offer)").
 //
 //   tile->Set(grid, layoutSymbol, index, onPurchased);
 
 #include "game/ui/framework/UIPanel.h"
+#include "game/ui/framework/VirtualLists.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -21,7 +22,10 @@ namespace Text
 class LumitextUI;
 }
 class BuyButton;
+class ItemDisplay;
 class NotificationIcon;
+class Offer;
+class Reward;
 class StimPackTimer;
 class StoreLayoutGrid;
 class StoreLayoutGridContent;
@@ -39,6 +43,17 @@ public:
     ~StoreButton() override;
 };
 
+// One row of an offer's reward list: an item card that opens the reward's details when tapped.
+class OfferListItem final : public ReravUveruv::ViroZizuvadez, public IViewFor<ScriptRuntime::Ref<Reward>>
+{
+    KORVO_SCRIPT_CLASS(OfferListItem, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<ItemDisplay> itemDisplay;
+
+    ~OfferListItem() override;
+    void Set(ScriptRuntime::Ref<Reward> reward) override;
+};
+
 class StoreContentPrefab : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(StoreContentPrefab, ReravUveruv::ViroZizuvadez)
@@ -48,6 +63,7 @@ public:
 
     // [SECTION] UI (any may be empty)
     ScriptRuntime::Ref<WebSprite> image1, image2, image3;
+    ScriptRuntime::Ref<ItemDisplay> itemDisplay;
     Label titleLabel, descriptionLabel, subtitleLabel;
     Object subtitleBackground;
     Label detail1Label, detail2Label, detail3Label, detail4Label, detail5Label;
@@ -58,6 +74,9 @@ public:
     Object purchaseGroup;
     Object infoPanel;
     Label infoLabel;
+    // Cells carry an OfferListItem.
+    ScriptRuntime::Ref<AbstractVirtualList> rewardList;
+    ScriptRuntime::Ref<ReravUveruv::Transform> rewardContainer;
     // [SECTION] Data
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<StoreButton>>> storeButtons;
 
@@ -90,6 +109,8 @@ public:
     void SetText(const StoreLayoutGridContent& content);
     void SetInfoText(const StoreLayoutGridContent& content);
     void DisplayText(const Label& label, const ScriptRuntime::String& text);
+    // Clears the container, then binds the list to the offer's rewards.
+    void SetAdaptiveOfferRewards(const Offer& offer);
     // Sets a buy button up for a content: its symbol, its caption and its price.
     virtual void SetPurchase(int32_t button, const ScriptRuntime::Ref<StoreLayoutGridContent>& content);
 
@@ -127,4 +148,7 @@ private:
 };
 
 void RegisterStoreTileClasses(ScriptRuntime::ImageBuilder& image);
+// The tile's and the offer row's scene fields, so that a copy of a prefab keeps its parts; after
+// the classes those fields hold (texts, web sprites, buy buttons, badges, item cards, lists).
+void RegisterStoreTileFields();
 }

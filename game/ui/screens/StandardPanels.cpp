@@ -1,8 +1,12 @@
 #include "game/ui/screens/StandardPanels.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/features/store/BuyButton.h"
+#include "game/features/store/PurchasePopup.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
+#include "game/ui/hud/LayoutInsert.h"
+#include "game/ui/screens/TileParts.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -107,6 +111,64 @@ BuiltScreen BuildNotificationPopup(const ScreenStyle& style)
     popup->titleText->set_alignment(int32_t(Text::TextAlignmentOptions::Left));
     popup->titleText->set_enableWordWrapping(true);
     popup->titleText->set_raycastTarget(false);
+    return built;
+}
+
+BuiltScreen BuildPurchasePopupPanel(const ScreenStyle& style)
+{
+    using ReravUveruv::Vector2;
+    BuiltScreen built;
+    const Ref<PurchasePopupPanel> popup = NewPanelRoot<PurchasePopupPanel>(built, "PurchasePopup", true);
+    const Ref<ReravUveruv::RectTransform> rect = built.root->GetComponent<ReravUveruv::RectTransform>();
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
+    const Ref<GameObject> window = NewPanel("window", built.root);
+    window->AddComponent<ReravUveruv::CanvasRenderer>();
+    window->AddComponent<ReravUveruv::UI::Image>()->set_color(Color(0.08f, 0.1f, 0.18f, 0.95f));
+    Place(window, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(168, 220));
+    built.named["window"] = window;
+    const auto label = [&](const char* name, Vector2 offset, Vector2 size) {
+        const Ref<GameObject> go = NewLabel(name, window, "", style);
+        Place(go, Vector2(0.5f, 1), offset, size);
+        built.named[name] = go;
+        return go->GetComponent<Text::LumitextUI>();
+    };
+    popup->titleText = label("title", Vector2(0, -16), Vector2(150, 24));
+    popup->timerText = label("timer", Vector2(0, -38), Vector2(150, 16));
+    popup->messageText = label("message", Vector2(0, -76), Vector2(150, 56));
+    popup->messageText->set_enableWordWrapping(true);
+    popup->limitText = label("limit", Vector2(0, -116), Vector2(150, 16));
+
+    const Ref<GameObject> defaults = Parts::Named(built, "default", NewPanel("default", window));
+    Place(defaults, Vector2(0.5f, 0.5f), Vector2(0, -34), Vector2(150, 28));
+    popup->defaultGroup = defaults;
+    const Ref<GameObject> exchange = Parts::Named(built, "exchange", NewPanel("exchange", defaults));
+    popup->exchangeGroup = exchange->get_transform();
+    popup->exchangeAmountText = Parts::NewText(built, "exchange.amount", exchange, style);
+    popup->exchangeIcon = Parts::NewWebSprite(built, "exchange.icon", exchange);
+
+    const Ref<GameObject> footer = Parts::Named(built, "footer", NewPanel("footer", window));
+    Place(footer, Vector2(0.5f, 0), Vector2(0, 44), Vector2(150, 36));
+    popup->footerGroup = footer;
+    popup->confirmButton = Parts::NewBuyButton(built, "confirm", footer, style);
+    Place(popup->confirmButton->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(36, 0), Vector2(72, 32));
+    popup->watchVideoButton = Parts::NewBuyButton(built, "watchVideo", footer, style);
+    Place(popup->watchVideoButton->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(-36, 0), Vector2(72, 32));
+    popup->watchVideoGroup = popup->watchVideoButton->get_transform();
+    popup->cancelButton = NamedButton(built, "cancel", "cancel", window, "Cancel", style);
+    Place(popup->cancelButton->get_gameObject(), Vector2(0.5f, 0), Vector2(0, 14), Vector2(96, 22));
+
+    // The currency store opens inside the popup, over the default and footer groups.
+    const Ref<GameObject> store = Parts::Named(built, "store", NewPanel("store", window));
+    Place(store, Vector2(0.5f, 0.5f), Vector2(0, -20), Vector2(150, 96));
+    popup->storeGroup = store;
+    const Ref<GameObject> storeContent = Parts::Named(built, "store.content", NewPanel("store.content", store));
+    popup->storeInsert = store->AddComponent<LayoutInsert>();
+    popup->storeInsert->content = ReravUveruv::As<ReravUveruv::RectTransform>(storeContent->get_transform().Get());
+    popup->insertCellWidth = 72;
+    popup->insertCellHeight = 44;
+    popup->insertSpacing = 4;
     return built;
 }
 } // namespace Game::Screens

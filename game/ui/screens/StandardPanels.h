@@ -1,5 +1,6 @@
 #pragma once
-// The standard panels every feature opens: the confirmation popup and the error panel. Each
+// The standard panels every feature opens: the confirmation popup, the spending confirmation and
+// the error panel. Each
 // builder makes the root (rect, canvas group, the panel) first and its content after, so a panel
 // built in a running world wakes with no active child and is initialised at once. The tests
 // build them through the panel kit; the content build writes the same hierarchies as scenes.
@@ -11,6 +12,7 @@ namespace Game::Screens
 inline constexpr const char* kConfirmationPopupScene = "confirmation_popup";
 inline constexpr const char* kErrorPanelScene = "error_panel";
 inline constexpr const char* kNotificationPopupScene = "notification_popup";
+inline constexpr const char* kPurchasePopupScene = "purchase_popup";
 
 // The confirmation popup: one "content" child (entering activates the root's direct children)
 // holding the "big" and "standard" layouts, each with its "confirm" and "cancel" buttons, and the
@@ -25,4 +27,11 @@ BuiltScreen BuildErrorPanel(const ScreenStyle& style, bool active = true);
 // sprite, clear until an image loads) on the left and the "title" label beside it, left-aligned
 // and wrapping.
 BuiltScreen BuildNotificationPopup(const ScreenStyle& style);
+// The spending confirmation: one "window" child (entering activates the root's direct children)
+// with the "title", "timer", "message" and "limit" labels, the "default" group holding the
+// "exchange" group ("exchange.amount" and the "exchange.icon" web sprite), the "footer" group with
+// the "confirm" and "watchVideo" buy buttons (each "<name>.label", "<name>.cost",
+// "<name>.amount"), the "cancel" button, and the "store" group holding the store insert (its
+// "store.content" rect) with the insert's cell sizes.
+BuiltScreen BuildPurchasePopupPanel(const ScreenStyle& style);
 } // namespace Game::Screens

@@ -224,6 +224,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
     else if (name == Assets::kUISceneNames[3])
     {
         add(BuildNotificationPopup(style)); // under the popups that ask
+        add(BuildPurchasePopupPanel(style)); // under the answers it may open
         add(BuildConfirmationPopup(style));
         add(BuildErrorPanel(style));
     }

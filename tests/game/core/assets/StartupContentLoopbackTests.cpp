@@ -41,6 +41,8 @@
 #include "game/features/map/SectorMap.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/social/notification/MOTDPanel.h"
+#include "game/features/store/BuyButton.h"
+#include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
@@ -51,6 +53,7 @@
 #include "game/ui/hud/CaptainInfo.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
+#include "game/ui/hud/LayoutInsert.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
@@ -324,6 +327,12 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
+    const Ref<PurchasePopupPanel> spending = ui->FindPanel<PurchasePopupPanel>();
+    ASSERT_TRUE(spending);
+    EXPECT_TRUE(spending->confirmButton && spending->confirmButton->label && spending->confirmButton->costLabel && spending->cancelButton &&
+                spending->messageText && spending->defaultGroup && spending->exchangeGroup && spending->footerGroup && spending->storeGroup &&
+                spending->storeInsert && spending->storeInsert->content && spending->insertCellWidth > 0)
+        << "the spending confirmation comes wired from the scene";
     const Ref<CrewDetailsPanel> crewDetails = ui->FindPanel<CrewDetailsPanel>();
     ASSERT_TRUE(crewDetails);
     EXPECT_TRUE(crewDetails->picker && crewDetails->crewCard && crewDetails->gallery && crewDetails->gallery->nextButton &&

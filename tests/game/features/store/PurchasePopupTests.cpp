@@ -25,6 +25,7 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/LayoutInsert.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -137,43 +138,10 @@ protected:
         GameUITest::TearDown();
     }
 
-    Ref<Text::LumitextUI> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        return MakeRect(name, parent)->AddComponent<Text::LumitextUI>();
-    }
-    Ref<BuyButton> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> host = MakeRect(name, parent);
-        const Ref<BuyButton> button = host->AddComponent<BuyButton>();
-        button->button = host->AddComponent<ReravUveruv::UI::Button>();
-        button->label = Label("Label", host);
-        button->costGroup = MakeRect("Cost", host);
-        button->costLabel = Label("CostText", button->costGroup);
-        return button;
-    }
-    // The popup's layout under one window (the panel turns its direct children on when entered).
+    // The popup as the UI scene holds it.
     void MakePopup()
     {
-        popup = MakePanel<PurchasePopupPanel>("PurchasePopup");
-        const Ref<GameObject> window = MakeRect("Window", popup->get_gameObject());
-        popup->titleText = Label("Title", window);
-        popup->timerText = Label("Timer", window);
-        popup->messageText = Label("Message", window);
-        popup->limitText = Label("Limit", window);
-        popup->defaultGroup = MakeRect("Default", window);
-        popup->footerGroup = MakeRect("Footer", window);
-        popup->exchangeGroup = MakeRect("Exchange", popup->defaultGroup)->get_transform();
-        popup->exchangeAmountText = Label("ExchangeAmount", popup->exchangeGroup->get_gameObject());
-        popup->exchangeIcon = MakeRect("ExchangeIcon", popup->exchangeGroup->get_gameObject())->AddComponent<WebSprite>();
-        popup->confirmButton = Button("Confirm", popup->footerGroup);
-        popup->watchVideoButton = Button("WatchVideo", popup->footerGroup);
-        popup->watchVideoGroup = popup->watchVideoButton->get_transform();
-        popup->cancelButton = MakeRect("Cancel", window)->AddComponent<ReravUveruv::UI::Button>();
-        popup->storeGroup = MakeRect("Store", window);
-        popup->storeInsert = popup->storeGroup->AddComponent<LayoutInsert>();
-        popup->insertCellWidth = 120;
-        popup->insertCellHeight = 90;
-        popup->insertSpacing = 4;
+        popup = Screens::BuildPurchasePopupPanel(Screens::ScreenStyle()).root->GetComponent<PurchasePopupPanel>();
     }
 
     void AddExchange(Currency target, std::vector<int32_t> rates, int32_t amount, int32_t done = 0, int32_t limit = -1)
@@ -511,9 +479,9 @@ TEST_F(SpendingConfirmationTest, AnUnaffordableVeltriumCostShowsTheAdequateBundl
     EXPECT_FALSE(Shown(popup->footerGroup));
     EXPECT_EQ(popup->storeInsert->layoutName.ToUTF8(), std::string(Protocol::CommerceRecord::kStandalonePrefix) + "medium")
         << "the smallest bundle that covers the whole cost";
-    EXPECT_EQ(popup->storeInsert->cellSize.x, 120.0f);
-    EXPECT_EQ(popup->storeInsert->cellSize.y, 90.0f);
-    EXPECT_EQ(popup->storeInsert->spacing, 4);
+    EXPECT_EQ(popup->storeInsert->cellSize.x, float(popup->insertCellWidth));
+    EXPECT_EQ(popup->storeInsert->cellSize.y, float(popup->insertCellHeight));
+    EXPECT_EQ(popup->storeInsert->spacing, popup->insertSpacing);
     EXPECT_EQ(Title(), std::string(Texts::kNotEnoughTitleKey) + "(ve)");
     EXPECT_EQ(Body(), std::string(Texts::kShortfallKey) + "(40,veltrium)");
     EXPECT_FALSE(Shown(popup->exchangeGroup));

@@ -1,6 +1,7 @@
 // The store layout model read from a fixture of three grids, one with two contents: the records'
 // visiting order, the single-entry derived fields, the info and prereq rules, the number's default,
-// the click action's link parts, and the tiles' placement from the prefab names' size suffix.
+// the click action's link parts, the featured offer, and the tiles' placement from the prefab names'
+// size suffix.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/json/JsonReader.h"
@@ -164,6 +165,25 @@ TEST_F(StoreLayoutTest, RecordsAreVisitedInTheirServerOrder)
     EXPECT_EQ(grid, (std::vector<std::string>{K::kPrefab, K::kClickAction, K::kText1, K::kSecondClickAction, K::kText2, K::kContents,
                                               K::kSecondContents}));
     EXPECT_EQ(VisitedKeys((*layout->grids)[0]->clickAction.Get()), (std::vector<std::string>{K::kType, K::kArgument}));
+}
+
+TEST_F(StoreLayoutTest, AFeaturedOfferReadsItsContentUnderTheOfferKeyThenItsOffer)
+{
+    namespace K = Protocol::FeaturedOfferRecord;
+    const Ref<FeaturedOffer> featured = Load<FeaturedOffer>(
+        R"({"offer": {"symbol": "weekend", "kind": "offer", "title": "Weekend", "locked": true}, "offer_details": {"product_id": "w1"}})");
+    ASSERT_TRUE(featured->content);
+    EXPECT_EQ(featured->content->symbol, String("weekend"));
+    EXPECT_EQ(featured->content->info, String("")) << "read as a content";
+    EXPECT_FALSE(featured->content->prereq);
+    ASSERT_TRUE(featured->offer);
+    EXPECT_EQ(featured->offer->id, String("w1"));
+    EXPECT_EQ(VisitedKeys(featured.Get()), (std::vector<std::string>{K::kContent, K::kOffer}));
+
+    // The least form the account once sent (an id alone) loads as an empty record.
+    const Ref<FeaturedOffer> bare = Load<FeaturedOffer>(R"({"id": 1})");
+    EXPECT_FALSE(bare->content);
+    EXPECT_FALSE(bare->offer);
 }
 
 TEST_F(StoreLayoutTest, TilesArePlacedFromTheSizeSuffixWithTheFinalWidth)

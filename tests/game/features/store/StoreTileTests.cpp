@@ -1,10 +1,15 @@
-// The store tile: what it shows of a content, its countdown on the one-second tick, its click
-// actions with their tutorial ids and links, and the supply-kit tile's refresh.
+// The store tile: what it shows of a content (its item card and an offer's reward list among it),
+// its countdown on the one-second tick, its expired states, its click actions with their tutorial
+// ids and links, and the supply-kit tile's refresh.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
+#include "game/GameClasses.h"
 #include "game/core/config/WebSprite.h"
+#include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/features/store/BuyButton.h"
@@ -16,16 +21,26 @@
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/VirtualLists.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/screens/TileParts.h"
+#include "game/ui/screens/TileScreens.h"
+#include "game/util/ImageRef.h"
+#include "game/util/UIExtensions.h"
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
+
+#include "ReravUveruv.UI/ScrollRect.h"
+
+#include "Runtime/Scripting/ScriptingManager.h"
 
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace GameTests
 {
@@ -64,6 +79,24 @@ Ref<StoreLayoutGrid> Grid(Ref<StoreLayoutGridContent> content, Ref<StoreClickAct
     grid->content = std::move(content);
     grid->clickAction = std::move(action);
     return grid;
+}
+
+Ref<ReravUveruv::RectTransform> RectOf(const Ref<ReravUveruv::GameObject>& object)
+{
+    return ReravUveruv::As<ReravUveruv::RectTransform>(object->get_transform().Get());
+}
+
+Ref<Reward> MakeReward(const char* name, int32_t rarity)
+{
+    const Ref<Reward> reward = New<Reward>();
+    reward->type = Reward::Type::Currency;
+    reward->id = 5;
+    reward->name = String(name);
+    reward->fullNameText = String(std::string(name) + " (full)");
+    reward->icon = ImageRef::New(String(std::string("icons/") + name));
+    reward->rarity = rarity;
+    reward->quantity = 1;
+    return reward;
 }
 
 Ref<Offer> TimedOffer(float secondsLeft)
@@ -115,6 +148,40 @@ protected:
         tile = made;
         return made;
     }
+    // A full item card on the tile.
+    Ref<ItemDisplay> AddItemCard()
+    {
+        const Screens::BuiltScreen card = Screens::BuildItemDisplay(Screens::ScreenStyle(), Screens::TileRefs::Full, tile->get_gameObject());
+        tile->itemDisplay = card.root->GetComponent<ItemDisplay>();
+        return tile->itemDisplay;
+    }
+    // A vertical list of 64-point rows in a 180 x 300 view, its cells an item card with an offer row,
+    // and its content as the tile's reward container (holding a stale child).
+    Ref<VirtualVerticalList> AddRewardList()
+    {
+        const Ref<ReravUveruv::GameObject> host = MakeRect("tile.rewards", tile->get_gameObject());
+        RectOf(host)->set_sizeDelta(ReravUveruv::Vector2(180, 300));
+        const Ref<ReravUveruv::GameObject> content = MakeRect("tile.rewards.content", host);
+        const Ref<ReravUveruv::RectTransform> contentRect = RectOf(content);
+        contentRect->set_anchorMin(ReravUveruv::Vector2(0, 1));
+        contentRect->set_anchorMax(ReravUveruv::Vector2(1, 1));
+        contentRect->set_pivot(ReravUveruv::Vector2(0, 1));
+        MakeRect("stale", content);
+        const Ref<ReravUveruv::UI::ScrollRect> scroll = host->AddComponent<ReravUveruv::UI::ScrollRect>();
+        scroll->set_content(contentRect);
+        const Ref<ReravUveruv::GameObject> holder = MakeRect("tile.rewards.templates");
+        holder->SetActive(false);
+        const Ref<ReravUveruv::GameObject> cell = Screens::BuildItemDisplay(Screens::ScreenStyle(), Screens::TileRefs::Full, holder).root;
+        cell->AddComponent<OfferListItem>()->itemDisplay = cell->GetComponent<ItemDisplay>();
+        const Ref<VirtualVerticalList> list = host->AddComponent<VirtualVerticalList>();
+        list->scrollRect = scroll;
+        list->cellPrefab = cell;
+        list->rowHeight = 64;
+        tile->rewardList = list;
+        tile->rewardContainer = content->get_transform();
+        return list;
+    }
+    static std::string CardName(const Ref<ItemDisplay>& card) { return card->nameLabel->get_text().ToUTF8(); }
     bool Shown(const Ref<ReravUveruv::GameObject>& object) const { return object->get_activeSelf(); }
     template <class C>
     bool Shown(const Ref<C>& component) const { return component->get_gameObject()->get_activeSelf(); }
@@ -349,6 +416,187 @@ TEST_F(StoreTileTest, ASupplyKitTileSetsItselfUpAgainOnAnEntitlementUpdate)
     content->buttonLabel = String("Not now");
     EntitlementInfo::OnEntitlementsUpdated()();
     EXPECT_EQ(ButtonText(0), "Buy again") << "unsubscribed while disabled";
+}
+
+TEST_F(StoreTileTest, TheItemCardShowsTheContentsRewardElseItsTitleAndOpensTheRewardsDetails)
+{
+    struct Case
+    {
+        const char* name;
+        bool ownReward, offerReward;
+        int32_t number;
+        const char* card;
+        int32_t rarity;
+        bool quantityShown;
+    } const cases[] = {
+        {"its own reward", true, false, 4, "Medal (full)", 3, true},
+        {"its own reward before its offer's", true, true, -1, "Medal (full)", 3, false},
+        {"its offer's main reward", false, true, 2, "Badge (full)", 2, true},
+        {"no reward: its title and first image", false, false, 6, "Title", -1, true},
+    };
+    const InfoPopupProbe info;
+    RunFrames(1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeTile(1);
+        const Ref<ItemDisplay> card = AddItemCard();
+        const Ref<StoreLayoutGridContent> content = Content("card");
+        content->kind = String(LayoutKey::kRewardKind);
+        content->image1 = ImageRef::New(String("tiles/card"));
+        content->number = c.number;
+        if (c.ownReward)
+            content->reward = MakeReward("Medal", 3);
+        if (c.offerReward)
+        {
+            content->offer = TimedOffer(600.0f);
+            content->offer->reward = MakeReward("Badge", 2);
+        }
+        tile->Set(Grid(content, Action(LayoutKey::kPurchaseAction)), String("store_front"), 0, nullptr);
+        EXPECT_EQ(CardName(card), c.card);
+        EXPECT_EQ(card->rarity, c.rarity);
+        ASSERT_TRUE(card->icon->get_ImageRef());
+        EXPECT_EQ(card->icon->get_ImageRef()->path.ToUTF8(),
+                  c.ownReward ? "icons/Medal" : c.offerReward ? "icons/Badge" : "tiles/card");
+        EXPECT_EQ(card->get_amount(), c.quantityShown ? c.number : 0);
+        Click(card->button->get_gameObject());
+        const bool reward = c.ownReward || c.offerReward;
+        EXPECT_EQ(info.Shown() != "closed", reward) << info.Shown();
+        info.Close();
+        ReravUveruv::Object::DestroyImmediate(tile->get_gameObject());
+    }
+}
+
+TEST_F(StoreTileTest, AnOffersRewardsFillTheRewardListInPlaceOfTheContainersChildren)
+{
+    const InfoPopupProbe info;
+    MakeTile(1);
+    const Ref<VirtualVerticalList> list = AddRewardList();
+    const Ref<StoreLayoutGridContent> content = Content("bundle");
+    content->kind = String(LayoutKey::kOfferKind);
+    content->offer = TimedOffer(600.0f);
+    content->offer->rewards = ScriptRuntime::New<ScriptRuntime::List<Ref<Reward>>>();
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        content->offer->rewards->Add(MakeReward(name, 1));
+    content->offer->rewards->Add(nullptr);
+    tile->Set(Grid(content, Action(LayoutKey::kPurchaseAction)), String("store_front"), 0, nullptr);
+    RunFrames(1);
+    ASSERT_EQ(list->ItemCount(), 3) << "a null entry shows no row";
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const Ref<ReravUveruv::GameObject> cell = list->GetCell(i);
+        ASSERT_TRUE(cell) << i;
+        EXPECT_EQ(CardName(cell->GetComponent<OfferListItem>()->itemDisplay), (*content->offer->rewards)[i]->name.ToUTF8());
+    }
+    EXPECT_FALSE(tile->rewardContainer->Find(String("stale"))) << "the container was cleared";
+    Click(list->GetCell(1)->GetComponent<ItemDisplay>()->button->get_gameObject());
+    EXPECT_NE(info.Shown(), "closed") << "a row opens its reward's details";
+    info.Close();
+
+    // Filled again with two rewards, the list holds those two only; an offer without rewards
+    // leaves the list as it was.
+    content->offer->rewards->Clear();
+    content->offer->rewards->Add(MakeReward("Delta", 2));
+    content->offer->rewards->Add(MakeReward("Epsilon", 2));
+    tile->Set(Grid(content, Action(LayoutKey::kPurchaseAction)), String("store_front"), 0, nullptr);
+    RunFrames(1);
+    ASSERT_EQ(list->ItemCount(), 2);
+    EXPECT_EQ(CardName(list->GetCell(0)->GetComponent<ItemDisplay>()), "Delta");
+    EXPECT_EQ(list->get_ActiveCells(), 2);
+    const Ref<StoreLayoutGridContent> plain = Content("plain");
+    plain->offer = TimedOffer(600.0f);
+    tile->Set(Grid(plain, Action(LayoutKey::kPurchaseAction)), String("store_front"), 0, nullptr);
+    EXPECT_EQ(list->ItemCount(), 2);
+}
+
+TEST_F(StoreTileTest, TheHudsTwoOfferLayoutsExpireTheirOwnHudTile)
+{
+    const Ref<HUD> hud = MakePanel<HUD>("HUD");
+    hud->specialOfferGroup = MakeRect("HUD.special", hud->get_gameObject())->AddComponent<ReravUveruv::CanvasGroup>();
+    hud->adaptiveOfferGroup = MakeRect("HUD.adaptive", hud->get_gameObject())->AddComponent<ReravUveruv::CanvasGroup>();
+    ASSERT_EQ(UIMgr::get_Instance()->FindPanel<HUD>().Get(), hud.Get());
+    struct Case
+    {
+        const char* layout;
+        bool flag, special, adaptive; // after the tile expired
+    } const cases[] = {
+        {Protocol::Hud::kSpecialOfferLayout, false, false, true},
+        {Protocol::Hud::kAdaptiveTileLayout, true, true, false},
+        {"store_front", true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        hud->featuredOfferIsActive = true;
+        UIExtensions::SetVisible(hud->specialOfferGroup, true);
+        UIExtensions::SetVisible(hud->adaptiveOfferGroup, true);
+        MakeTile(1);
+        const Ref<StoreLayoutGridContent> content = Content("hud");
+        content->offer = TimedOffer(-30.0f);
+        tile->Set(Grid(content, Action(LayoutKey::kLinkAction, "special_offer:weekend")), String(c.layout), 0, nullptr);
+        EXPECT_EQ(hud->featuredOfferIsActive, c.flag);
+        EXPECT_EQ(hud->specialOfferGroup->get_alpha() > 0.0f, c.special);
+        EXPECT_EQ(hud->adaptiveOfferGroup->get_alpha() > 0.0f, c.adaptive);
+        EXPECT_FALSE(tile->countdownRunning);
+        EXPECT_NE(ButtonText(0), TileText::kExpiredCaption) << "only the expiring-offer layout changes the button";
+        ReravUveruv::Object::DestroyImmediate(tile->get_gameObject());
+    }
+    // Without a HUD the two layouts change nothing.
+    ReravUveruv::Object::DestroyImmediate(hud->get_gameObject());
+    MakeTile(1);
+    const Ref<StoreLayoutGridContent> content = Content("hud");
+    content->offer = TimedOffer(-30.0f);
+    tile->Set(Grid(content, Action(LayoutKey::kPurchaseAction)), String(Protocol::Hud::kSpecialOfferLayout), 0, nullptr);
+    EXPECT_EQ(ButtonText(0), "Buy");
+}
+
+// The player lists the game's image among its script assemblies, so that a prefab's nested records
+// (a tile's buy buttons) are copied with it; the harness lists the test image only.
+class GameAssemblyListed
+{
+public:
+    GameAssemblyListed() : m_Names(GetZamoManager().GetAssemblyNames())
+    {
+        std::vector<std::string> names = m_Names;
+        names.push_back(Game::kGameImageName);
+        GetZamoManager().SetAssemblyNames(names);
+        GetZamoManager().LoadAssemblies();
+    }
+    ~GameAssemblyListed()
+    {
+        GetZamoManager().SetAssemblyNames(m_Names);
+        GetZamoManager().LoadAssemblies();
+    }
+
+private:
+    std::vector<std::string> m_Names;
+};
+
+TEST_F(StoreTileTest, ACopyOfATilePrefabFillsItsOwnParts)
+{
+    const GameAssemblyListed listed;
+    const Ref<StoreContentPrefab> prefab = MakeTile(2);
+    AddItemCard();
+    AddRewardList();
+    const Ref<StoreContentPrefab> copy = ReravUveruv::Object::Instantiate<StoreContentPrefab>(prefab);
+    tile = copy;
+    const Ref<ReravUveruv::Transform> root = copy->get_transform();
+    const auto own = [&](const auto& part) { return part && part->get_transform()->IsChildOf(root); };
+    ASSERT_EQ(copy->ButtonCount(), 2u);
+    for (bool kept : {own(copy->image1), own(copy->titleLabel), own(copy->subtitleBackground), own(copy->countdownGroup), own(copy->linkButton),
+                      own(copy->purchaseGroup), own(copy->infoLabel), own(copy->itemDisplay), own(copy->rewardList), own(copy->rewardContainer),
+                      own(copy->Button(0)), own(copy->Button(1))})
+        EXPECT_TRUE(kept);
+
+    const Ref<StoreLayoutGrid> grid = Grid(Content("copy"), Action(LayoutKey::kPurchaseAction));
+    grid->content->title = String("Copied");
+    grid->secondContent = Content("second");
+    copy->Set(grid, String("store_front"), 0, nullptr);
+    EXPECT_EQ(copy->titleLabel->get_text().ToUTF8(), "Copied");
+    EXPECT_EQ(CardName(copy->itemDisplay), "Copied");
+    EXPECT_EQ((*copy->storeButtons)[1]->symbol.ToUTF8(), "second");
+    EXPECT_NE(prefab->titleLabel->get_text().ToUTF8(), "Copied") << "the prefab keeps its own look";
+    EXPECT_TRUE((*prefab->storeButtons)[1]->symbol.IsNull());
 }
 }
 }
