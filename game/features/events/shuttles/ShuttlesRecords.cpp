@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -98,8 +99,65 @@ const InGameNotificationCB& ReturnToast()
 }
 }
 
+// The shuttles-changed event of a shuttle or adventure load. Outside a response it is raised at
+// once. Inside one it waits, like the captain's own, until everything the response carries is
+// applied, and is raised once, after every other action of the response, unless the captain's
+// load raised it meanwhile.
+struct ShuttlesChangedWatch
+{
+    std::weak_ptr<int> pending; // alive while an answer's raise is queued
+    ScriptRuntime::WeakRef<Character> captain;
+    ScriptRuntime::Delegate<void()> watcher;
+    bool raised = false;
+};
+ShuttlesChangedWatch& ChangedWatch()
+{
+    static ShuttlesChangedWatch s_Watch;
+    return s_Watch;
+}
+[[maybe_unused]] const bool s_WatchReset = (ScriptRuntime::RegisterResetHook("Shuttle.changedWatch", [] { ChangedWatch() = {}; }), true);
+
+void StopWatching()
+{
+    ShuttlesChangedWatch& watch = ChangedWatch();
+    if (const Ref<Character> captain = watch.captain.Lock(); captain && watch.watcher)
+        captain->ShuttlesChanged -= watch.watcher;
+    watch.captain = nullptr;
+    watch.watcher = {};
+}
+
+void RaiseShuttlesChanged()
+{
+    if (!NetMsg::IsProcessingResponse())
+    {
+        Character::DispatchShuttlesChangedEvent();
+        return;
+    }
+    ShuttlesChangedWatch& watch = ChangedWatch();
+    if (!watch.pending.expired())
+        return;
+    const auto token = std::make_shared<int>(0);
+    watch.pending = token;
+    StopWatching();
+    watch.raised = false;
+    if (const Ref<Character> captain = Character::Captain())
+    {
+        watch.captain = captain;
+        watch.watcher = ScriptRuntime::Delegate<void()>::From([] { ChangedWatch().raised = true; });
+        captain->ShuttlesChanged += watch.watcher;
+    }
+    // The first action queues the raise behind every action queued after it.
+    NetMsg::AfterDeserialize(NetMsg::PostAction::From([token](Ref<NetMsgResponse>) {
+        NetMsg::AfterDeserialize(NetMsg::PostAction::From([token](Ref<NetMsgResponse>) {
+            StopWatching();
+            if (!ChangedWatch().raised)
+                Character::DispatchShuttlesChangedEvent();
+        }));
+    }));
+}
+
 // [SECTION] Results
-void ShuttleResults::Serialize(IStreamSerializer& stream)
+void Shuttles::Results::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Member::kSuccess, success);
     stream.Serialize(Member::kNarrative, narrativeText);
@@ -162,7 +220,7 @@ void Shuttle::Serialize(IStreamSerializer& stream)
             notificationsPending = true;
     }
     AfterLoad();
-    Character::DispatchShuttlesChangedEvent();
+    RaiseShuttlesChanged();
 }
 
 void Shuttle::SetAdventure(const Ref<ShuttleAdventure>& owner)
@@ -496,7 +554,7 @@ void ShuttleAdventure::Serialize(IStreamSerializer& stream)
             if (const Ref<Shuttle> shuttle = (*shuttles)[i])
                 shuttle->SetAdventure(Ref<ShuttleAdventure>(this));
     AfterLoad();
-    Character::DispatchShuttlesChangedEvent();
+    RaiseShuttlesChanged();
 }
 
 // [SECTION] Chance and the picker's order
@@ -648,7 +706,7 @@ void ShuttleMessages::Update(int32_t shuttleId, Callback onSuccess, Callback onE
 void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<RedeemTokenResponse>("", "RedeemTokenResponse").Field("shuttleId", &RedeemTokenResponse::shuttleId);
-    image.Class<ShuttleResults>("", "ShuttleResults").Field("success", &ShuttleResults::success);
+    image.Class<Shuttles::Results>("Shuttles", "Results").Field("success", &Shuttles::Results::success);
     image.Class<ShuttlePanel>("", "ShuttlePanel").Field("targetPercent", &ShuttlePanel::targetPercent);
     image.Class<ShuttleCrewSlot>("", "ShuttleCrewSlot");
     image.Class<ShuttleBayPanel>("", "ShuttleBayPanel");

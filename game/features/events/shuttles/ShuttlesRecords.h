@@ -36,11 +36,13 @@ enum class ShuttleState : int32_t
 KORVO_SERIALIZED_ENUM(ShuttleState, {"Opened", ShuttleState::Opened}, {"InProgress", ShuttleState::InProgress},
                       {"Complete", ShuttleState::Complete}, {"Expired", ShuttleState::Expired})
 
+namespace Shuttles
+{
 // The outcome of a finished mission; the crew ids are looked up among the captain's crew (an id
 // not found gives a null entry).
-class ShuttleResults final : public ScriptingObject, public ISerializable
+class Results final : public ScriptingObject, public ISerializable
 {
-    KORVO_SCRIPT_CLASS(ShuttleResults, ScriptingObject)
+    KORVO_SCRIPT_CLASS(Results, ScriptingObject)
 public:
     bool success = false;
     ScriptRuntime::String narrativeText;
@@ -48,13 +50,14 @@ public:
 
     void Serialize(IStreamSerializer& stream) override;
 };
+}
 
 // The answer of a completion or a speed-up: the granted rewards, then the results.
 class CompleteResponse final : public EphemeralResponse
 {
     KORVO_SCRIPT_CLASS(CompleteResponse, EphemeralResponse)
 public:
-    ScriptRuntime::Ref<ShuttleResults> results;
+    ScriptRuntime::Ref<Shuttles::Results> results;
 
     void Serialize(IStreamSerializer& stream) override;
 };

@@ -8,6 +8,7 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/ServerConfigRecords.h"
 #include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/PlayerProtocol.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,6 +257,31 @@ TEST_F(ShuttleModelTest, ResultsFindTheCaptainsCrewAndKeepAMissingIdAsNull)
     EXPECT_FALSE((*response->results->crew)[1]);
 }
 
+TEST_F(ShuttleModelTest, ShuttlesChangedIsRaisedAtOnceOutsideAResponseAndOnceAfterOne)
+{
+    int raised = 0;
+    captain->ShuttlesChanged += ScriptRuntime::Delegate<void()>::From([&raised] { ++raised; });
+    Load(*New<Shuttle>(), R"({"id":7})");
+    EXPECT_EQ(raised, 1);
+
+    // An adventure of two shuttles inside a response: once, after the whole response.
+    raised = 0;
+    NetMsg::StartedProcessingResponse();
+    Load(*New<ShuttleAdventure>(), R"({"id":2,"shuttles":[{"id":8},{"id":9}]})");
+    Load(*New<Shuttle>(), R"({"id":10})");
+    EXPECT_EQ(raised, 0);
+    NetMsg::FinishedProcessingResponse(nullptr);
+    EXPECT_EQ(raised, 1);
+
+    // When the captain's own load raises it in the same response, that one is all.
+    raised = 0;
+    NetMsg::StartedProcessingResponse();
+    Load(*New<Shuttle>(), R"({"id":11})");
+    NetMsg::AfterDeserialize(NetMsg::PostAction::From([](Ref<NetMsgResponse>) { Character::DispatchShuttlesChangedEvent(); }));
+    NetMsg::FinishedProcessingResponse(nullptr);
+    EXPECT_EQ(raised, 1);
+}
+
 // [SECTION] Seats and rules
 TEST_F(ShuttleModelTest, SetCrewGrowsTheArrayToTheSeatAndKeepsTheRest)
 {
@@ -385,6 +412,8 @@ struct ChanceCase
     float seatValue, p;
     int32_t percent;
 };
+
+void PrintTo(const ChanceCase& c, std::ostream* os) { *os << c.name; }
 
 const float kNone = std::numeric_limits<float>::quiet_NaN();
 
