@@ -481,13 +481,22 @@ float ShuttleSlot::CalcSkillValue(const Ref<Crew>& crew, const Ref<Item>& item) 
     const float w = config ? config->otherSkillWeight : 0.0f;
     float best = 0.0f;
     float itemBonus = 0.0f; // every bonus met so far, across the groups
-    std::vector<float> values;
     for (const std::vector<Skill>& group : m_Skills)
     {
-        values.clear();
+        // The best value in full, every further one at w: the order of the others does not matter.
+        float first = 0.0f, others = 0.0f;
+        bool any = false;
         for (const Skill skill : group)
         {
-            values.push_back(skill == Skill::None ? 0.0f : crew->GetSkillValue(skill, true));
+            const float value = skill == Skill::None ? 0.0f : crew->GetSkillValue(skill, true);
+            if (!any || value > first)
+            {
+                others += any ? first : 0.0f;
+                first = value;
+            }
+            else
+                others += value;
+            any = true;
             if (item && item->bonuses && skill != Skill::None)
                 for (const SkillBonus& bonus : *item->bonuses)
                     if (bonus.skill == skill)
@@ -496,11 +505,7 @@ float ShuttleSlot::CalcSkillValue(const Ref<Crew>& crew, const Ref<Item>& item) 
                         break;
                     }
         }
-        std::sort(values.begin(), values.end(), std::greater<float>());
-        float groupValue = 0.0f;
-        for (size_t i = 0; i < values.size(); ++i)
-            groupValue += i == 0 ? values[i] : w * values[i];
-        best = std::max(best, groupValue + itemBonus);
+        best = std::max(best, first + w * others + itemBonus);
     }
     if (traitBonuses)
         for (const auto& entry : *traitBonuses)
