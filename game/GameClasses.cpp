@@ -188,6 +188,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFactionsClasses(image);
     RegisterShuttlesClasses(image);
     RegisterItemsClasses(image);
+    RegisterShuttleResponseClasses(image); // after the rewards response it extends
     RegisterShipsClasses(image);
     RegisterShipSchematicClasses(image); // after the ship records its list holds
     RegisterShipBattleClasses(image);

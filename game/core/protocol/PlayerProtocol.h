@@ -334,3 +334,48 @@ inline constexpr char kAuxFloat[] = "bonus_multiplier";
 inline constexpr char kAuxInt1[] = "bonus_value";
 inline constexpr char kAuxInt2[] = "bonus_duration";
 }
+
+// The shuttle and shuttle adventure objects, their seats and the completion results.
+namespace Game::Protocol::ShuttleMember
+{
+inline constexpr char kFactionId[] = "faction_id";
+inline constexpr char kName[] = "name";
+inline constexpr char kDescription[] = "description";
+inline constexpr char kState[] = "state";
+inline constexpr char kSecondsRemaining[] = "expires_in";
+inline constexpr char kSlots[] = "slots";
+inline constexpr char kRewards[] = "rewards";
+inline constexpr char kLevel[] = "level";
+inline constexpr char kRequiredTrait[] = "required_trait";
+inline constexpr char kTraitBonuses[] = "trait_bonuses";
+inline constexpr char kSkills[] = "skills";
+inline constexpr char kSkillSeparator = ',';
+inline constexpr char kSymbol[] = "symbol";
+inline constexpr char kTokenArchetypeId[] = "token_archetype_id";
+inline constexpr char kChallenge[] = "challenge_rating";
+inline constexpr char kDurationSeconds[] = "shuttle_mission_duration";
+inline constexpr char kShuttles[] = "shuttles";
+inline constexpr char kSuccess[] = "success";
+inline constexpr char kNarrative[] = "narrative";
+inline constexpr char kCrew[] = "crew";
+inline constexpr char kResults[] = "results";
+inline constexpr char kShuttleId[] = "shuttle_id";
+// Shuttle::State by name.
+inline constexpr char kOpened[] = "Opened";
+inline constexpr char kInProgress[] = "InProgress";
+inline constexpr char kComplete[] = "Complete";
+inline constexpr char kExpired[] = "Expired";
+}
+
+// The shuttle-return notifications: the tag of one shuttle, the two definitions, the map position
+// parameters and the speed-up popup's message.
+namespace Game::Protocol::ShuttleNotice
+{
+inline constexpr char kTagFormat[] = "shuttle_{0}";
+inline constexpr char kReturnLocal[] = "shuttle_return";
+inline constexpr char kReturnInGame[] = "shuttle_return_ingame";
+inline constexpr char kMapX[] = "map_x";
+inline constexpr char kMapY[] = "map_y";
+inline constexpr char kSpeedupMessageKey[] = "shuttle_speedup_confirm";
+inline constexpr char kUnknownSkill[] = "Shuttle seat: \"{0}\" names no crew skill; it counts 0";
+}

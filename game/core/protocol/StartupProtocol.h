@@ -232,3 +232,22 @@ inline constexpr int32_t kLocationPlayers = 5;
 inline constexpr int32_t kAnalyticsTimeoutSeconds = 60;
 inline constexpr int32_t kAnalyticsCapacity = 100;
 }
+
+// The shuttle requests: paths and parameters. The update is a GET on the shuttle's type name; a
+// redeemed token's answer sits under the same name.
+namespace Game::Protocol::ShuttleRequest
+{
+inline constexpr char kStartPath[] = "/shuttle/start";
+inline constexpr char kCompletePath[] = "/shuttle/complete";
+inline constexpr char kSpeedupPath[] = "/shuttle/speedup";
+inline constexpr char kSpeedupWithAdPath[] = "/shuttle/speedup_with_ad";
+inline constexpr char kPurchaseBayPath[] = "/shuttle/purchase_bay";
+inline constexpr char kRedeemTokenPath[] = "/shuttle/redeem_token";
+inline constexpr char kUpdatePath[] = "/shuttle";
+inline constexpr char kIdKey[] = "id";
+inline constexpr char kCrewKey[] = "crew";
+inline constexpr char kCrewSeparator[] = ",";
+inline constexpr char kConsumableKey[] = "consumable";
+inline constexpr char kBorrowedSeatKey[] = "borrowed_slot";
+inline constexpr char kRedeemedMember[] = "shuttle";
+}

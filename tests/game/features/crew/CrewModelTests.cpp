@@ -269,11 +269,13 @@ TEST_F(CrewModelTest, LocationsSeatTheRosterAndTheShuttleAndAnUnknownShuttleIsLo
     shuttle->id = 77;
     NetMsg::OnObjectCreated(*shuttle);
     Update(medic, R"({"active_status": "shuttle", "active_id": 77, "active_index": 2})");
-    ASSERT_EQ(shuttle->crewSlots.size(), 3u);
-    EXPECT_EQ(shuttle->crewSlots[2], 12);
+    ASSERT_TRUE(shuttle->AssignedCrew());
+    ASSERT_EQ(shuttle->AssignedCrew()->GetLength(), 3u);
+    ASSERT_TRUE(shuttle->CrewInSlot(2));
+    EXPECT_EQ(shuttle->CrewInSlot(2)->id, 12);
     EXPECT_EQ(captain->FindCrewOnShuttle(77)->own.size(), 1u);
     Update(medic, R"({"active_status": "shuttle", "active_id": 78})");
-    EXPECT_EQ(shuttle->crewSlots[2], 0);
+    EXPECT_FALSE(shuttle->CrewInSlot(2));
     EXPECT_TRUE(log->Take(2, "78"));
     Update(medic, R"({"active_status": "unknown_place"})");
     EXPECT_EQ(medic->get_ActiveStatus(), CrewActiveStatus::OnShuttle) << "an unknown name keeps the field";

@@ -1,7 +1,8 @@
 // Arbitrary bytes: the first chooses the record, the rest is parsed with the response reader and
-// loaded as it: a game event (loaded, refilled from the same text, every rule read, saved) or
-// its content alone. No step crashes, reads out of bounds, divides by zero or allocates without
-// bound.
+// loaded as it (loaded, refilled from the same text, every rule read, saved): a game event, its
+// content alone, factions, a shuttle adventure or a shuttle, the gauntlet, contest data and
+// results, or an arena division. No step crashes, reads out of bounds, divides by zero or
+// allocates without bound.
 #include "tests/Shared/game/kit/FuzzNotificationServices.h"
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
@@ -14,6 +15,8 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttlesRecords.h"
+#include "game/features/items/ItemsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/items/Rewards.h"
 
@@ -135,6 +138,45 @@ void ReadFactions(const Game::Json::Value& value)
         faction->AfterDelete();
     }
 }
+
+// A shuttle's rules: every seat's value for a few crew members, with and without an item, and the
+// chance of the seats filled; a value that is no number or a chance out of range aborts.
+void ReadShuttle(const Ref<Game::Shuttle>& shuttle, float challenge)
+{
+    (void)shuttle->IsCompletable();
+    (void)shuttle->SpeedUpCost();
+    (void)shuttle->CompareTo(shuttle);
+    (void)shuttle->CrewInSlot(0);
+    const Ref<Game::Item> item = ScriptRuntime::New<Game::Item>();
+    item->bonuses = std::vector<Game::SkillBonus>{{Game::Skill::Leadership, 40, 0, 0}, {Game::Skill::Healing, -7, 0, 0}};
+    item->challengeModifier = -3;
+    const Ref<Game::Crew> crew = ScriptRuntime::New<Game::OwnedCrew>();
+    crew->skills = ScriptRuntime::New<Game::Crew::SkillDictionary>();
+    for (const char* skill : {"Leadership", "Research", "Healing"})
+    {
+        const Ref<Game::SkillValue> value = ScriptRuntime::New<Game::SkillValue>();
+        value->core = 250;
+        crew->skills->set_Item(ScriptRuntime::String(skill), value);
+    }
+    const int32_t seats = shuttle->slots ? shuttle->slots->Count() : 0;
+    float sum = 0.0f;
+    for (int32_t i = 0; i < seats; ++i)
+        if (const Ref<Game::ShuttleSlot> slot = (*shuttle->slots)[i])
+        {
+            (void)slot->ValidateCrew(crew);
+            const float value = slot->CalcSkillValue(crew, item);
+            if (std::isnan(value) || std::isnan(slot->CalcSkillValue(crew, nullptr)) || slot->CalcSkillValue(nullptr, item) != 0.0f)
+                std::abort();
+            sum += value;
+        }
+    for (const Ref<Game::Item>& chosen : {item, Ref<Game::Item>()})
+    {
+        const float p = Game::ShuttleChance::Of(sum, seats, challenge, chosen ? chosen->challengeModifier : 0, 1.0f, 1.0f);
+        const int32_t percent = Game::ShuttleChance::Percent(p);
+        if (!(p >= 0.0f && p <= 1.0f) || percent < 0 || percent > 100)
+            std::abort();
+    }
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -173,6 +215,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 2:
             ReadFactions(value);
             break;
+        case 3:
+        {
+            const Ref<Game::ShuttleAdventure> adventure = ScriptRuntime::New<Game::ShuttleAdventure>();
+            Load(*adventure, value);
+            Load(*adventure, value); // refilled in place
+            (void)adventure->GetTokenCount();
+            (void)adventure->GetFaction();
+            for (int32_t i = 0; adventure->shuttles && i < adventure->shuttles->Count(); ++i)
+                if (const Ref<Game::Shuttle> shuttle = (*adventure->shuttles)[i])
+                    ReadShuttle(shuttle, adventure->challenge);
+            (void)Game::Json::Write(Game::JsonSerializable::Serialize(adventure.Get()));
+            break;
+        }
+        case 4:
+        {
+            const Ref<Game::Shuttle> shuttle = ScriptRuntime::New<Game::Shuttle>();
+            Load(*shuttle, value);
+            Load(*shuttle, value);
+            shuttle->SetCrew(3, ScriptRuntime::New<Game::OwnedCrew>());
+            ReadShuttle(shuttle, 0.0f);
+            ReadShuttle(shuttle, -1.0f);
+            (void)Game::Json::Write(Game::JsonSerializable::Serialize(shuttle.Get()));
+            break;
+        }
         default:
             break;
         }

@@ -223,7 +223,7 @@ TEST_F(ItemsLoopbackTest, ItemActionsActOnTheirKindOnlyAndUnlockInEveryOutcome)
         StandInCalls::Clear();
         server->ClearCalls();
         server->Route("POST", "/shuttle/redeem_token",
-                      {{status, status == 200 ? GameServerDouble::PlainReply(R"("redeem_token":{"shuttle_id":5})") : "", {}}});
+                      {{status, status == 200 ? GameServerDouble::PlainReply(R"("shuttle":{"shuttle_id":5})") : "", {}}});
         int redeemed = 0;
         EXPECT_TRUE(item(3, ItemType::ShuttleToken)->RedeemShuttleToken(Item::Action::From([&] { ++redeemed; })));
         EXPECT_TRUE(ui->get_IsUILocked());
