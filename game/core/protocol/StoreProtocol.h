@@ -7,6 +7,8 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
 
+#include <string_view>
+
 namespace Game::Protocol::Currencies
 {
 // Server names, in the order they are compared.
@@ -302,4 +304,41 @@ inline constexpr char kExpiredCaption[] = "Expired";
 inline constexpr char kExpiringOfferLayout[] = "expiring_offer";
 inline constexpr char kSpecialOfferTarget[] = "special_offer";
 inline constexpr int32_t kSpecialOfferCase = 0;
+}
+
+// [SECTION] The purchase service: real-money receipts, apart from the game server's protocol
+namespace Game::Protocol::PurchaseService
+{
+// The local configuration's keys: the service's base address, the purchases kit's receipt key (a
+// credential), its catalogue file and the store it stands for.
+inline constexpr char kBaseAddressKey[] = "purchase_service";
+inline constexpr char kReceiptKeyKey[] = "purchase_receipt_key";
+inline constexpr char kCatalogueKey[] = "purchase_catalogue";
+inline constexpr char kStoreModeKey[] = "purchase_store_mode";
+// A route's address: the base address, then the route's path.
+inline constexpr char kRouteFormat[] = "{0}{1}";
+inline constexpr char kNoncePath[] = "/purchase/nonce";
+inline constexpr char kIosReceiptPath[] = "/purchase/receipt/ios";
+inline constexpr char kTestReceiptPath[] = "/purchase/receipt/test";
+inline constexpr char kAndroidReceiptPath[] = "/purchase/receipt/android";
+inline constexpr char kOfferPurchasePath[] = "/purchase/offer";
+inline constexpr char kFacebookReceiptPath[] = "/purchase/receipt/facebook";
+inline constexpr char kSteamReceiptPath[] = "/purchase/receipt/steam";
+// The one extra header of every POST.
+inline constexpr char kHeaderName[] = "X-Purchase-Client";
+inline constexpr char kHeaderValue[] = "korvo";
+// The forms' fields, and the nonce reply's members.
+inline constexpr char kPlayerIdKey[] = "dbid";
+inline constexpr char kReceiptKey[] = "receipt";
+inline constexpr char kTransactionIdKey[] = "transaction_id";
+inline constexpr char kNonceKey[] = "nonce";
+inline constexpr char kPriceKey[] = "price";
+inline constexpr char kCurrencyKey[] = "currency";
+inline constexpr auto& kSymbolKey = CommerceRecord::kSymbol;
+inline constexpr char kProductKey[] = "product_id";
+inline constexpr char kEmptyFormKey[] = "empty"; // the one field of a form without a transaction
+// A reply with this member is a refusal.
+inline constexpr char kErrorKey[] = "error";
+// Names whose values are secrets.
+inline constexpr std::string_view kCredentialNames[] = {kReceiptKeyKey, kReceiptKey};
 }
