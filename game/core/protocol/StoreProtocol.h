@@ -342,3 +342,25 @@ inline constexpr char kErrorKey[] = "error";
 // Names whose values are secrets.
 inline constexpr std::string_view kCredentialNames[] = {kReceiptKeyKey, kReceiptKey};
 }
+
+// [SECTION] The payment queue's records and their backup in the player preferences
+namespace Game::Protocol::PaymentQueue
+{
+// A transaction's stored members; the player id, symbol and receipt share their keys with the
+// forms and the bundles.
+inline constexpr auto& kDbidKey = PurchaseService::kPlayerIdKey;
+inline constexpr auto& kSymbolKey = CommerceRecord::kSymbol;
+inline constexpr auto& kReceiptKey = PurchaseService::kReceiptKey;
+inline constexpr char kPriceKey[] = "price_in_local_currency";
+inline constexpr char kIsoCurrencyKey[] = "iso_currency_symbol";
+inline constexpr char kPairKey[] = "nonce_tx_pair";
+// A pair's members: the nonce's key is the forms'; the id has its own.
+inline constexpr auto& kNonceKey = PurchaseService::kNonceKey;
+inline constexpr char kPairTransactionIdKey[] = "tx_id";
+inline constexpr char kListKey[] = "payment_transactions";
+// The preferences keys of the backup, and of a backup that did not read, kept aside.
+inline constexpr char kBackupKey[] = "payment_transaction_backup";
+inline constexpr char kQuarantineKey[] = "payment_transaction_backup_unreadable";
+inline constexpr char kBackupUnreadable[] = "PaymentManager: the transaction backup did not read; it is kept under ";
+inline constexpr char kEntriesSkipped[] = "PaymentManager: backed-up transactions that did not read were skipped: ";
+}
