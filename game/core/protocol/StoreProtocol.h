@@ -357,10 +357,18 @@ inline constexpr char kPairKey[] = "nonce_tx_pair";
 // A pair's members: the nonce's key is the forms'; the id has its own.
 inline constexpr auto& kNonceKey = PurchaseService::kNonceKey;
 inline constexpr char kPairTransactionIdKey[] = "tx_id";
+inline constexpr char kStoreTransactionIdKey[] = "store_transaction_id";
 inline constexpr char kListKey[] = "payment_transactions";
 // The preferences keys of the backup, and of a backup that did not read, kept aside.
 inline constexpr char kBackupKey[] = "payment_transaction_backup";
 inline constexpr char kQuarantineKey[] = "payment_transaction_backup_unreadable";
 inline constexpr char kBackupUnreadable[] = "PaymentManager: the transaction backup did not read; it is kept under ";
 inline constexpr char kEntriesSkipped[] = "PaymentManager: backed-up transactions that did not read were skipped: ";
+}
+
+// [SECTION] The payment queue's log lines
+namespace Game::Protocol::PurchaseService
+{
+inline constexpr char kNonceFailed[] = "PaymentManager: the nonce request failed";
+inline constexpr char kNoReceiptRoute[] = "PaymentManager: this platform has no receipt route; the queue waits";
 }

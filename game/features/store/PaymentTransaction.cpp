@@ -89,6 +89,7 @@ Json::Value PaymentTransaction::ToJson() const
         pair.AsDict()->Add(Key::kPairTransactionIdKey, Json::Value::Int64(nonceTxPair->transactionId));
     }
     members.Add(Key::kPairKey, pair);
+    members.Add(Key::kStoreTransactionIdKey, Text(storeTransactionId));
     return object;
 }
 
@@ -100,7 +101,8 @@ Ref<PaymentTransaction> PaymentTransaction::FromJson(const Json::Value& value)
     Ref<PaymentTransaction> transaction = New();
     if (!ReadText(*object, Key::kDbidKey, &transaction->dbid) || !ReadText(*object, Key::kSymbolKey, &transaction->symbol) ||
         !ReadText(*object, Key::kReceiptKey, &transaction->receipt) || !ReadText(*object, Key::kPriceKey, &transaction->priceInLocalCurrency) ||
-        !ReadText(*object, Key::kIsoCurrencyKey, &transaction->isoCurrencySymbol))
+        !ReadText(*object, Key::kIsoCurrencyKey, &transaction->isoCurrencySymbol) ||
+        !ReadText(*object, Key::kStoreTransactionIdKey, &transaction->storeTransactionId))
         return nullptr;
     // Without its product and receipt an entry can never be fulfilled.
     if (transaction->symbol.IsNull() || transaction->receipt.IsNull())
@@ -168,6 +170,8 @@ ReadResult Read(const std::string& text)
 }
 }
 
+void RegisterPaymentManagerClasses(ScriptRuntime::ImageBuilder& image);
+
 void RegisterPaymentTransactionClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<NonceTransactionPair>("", "NonceTransactionPair")
@@ -180,7 +184,9 @@ void RegisterPaymentTransactionClasses(ScriptRuntime::ImageBuilder& image)
         .Field("priceInLocalCurrency", &PaymentTransaction::priceInLocalCurrency)
         .Field("isoCurrencySymbol", &PaymentTransaction::isoCurrencySymbol)
         .Field("nonceTxPair", &PaymentTransaction::nonceTxPair)
+        .Field("storeTransactionId", &PaymentTransaction::storeTransactionId)
         .Method<&PaymentTransaction::get_Symbol>("get_Symbol");
     image.Class<PaymentTransactionList>("", "PaymentTransactionList");
+    RegisterPaymentManagerClasses(image);
 }
 }

@@ -39,6 +39,8 @@ public:
     ScriptRuntime::String priceInLocalCurrency;
     ScriptRuntime::String isoCurrencySymbol;
     ScriptRuntime::Ref<NonceTransactionPair> nonceTxPair;
+    // The purchases kit's id of the store transaction, finished once the service has accepted it.
+    ScriptRuntime::String storeTransactionId;
 
     // The empty transaction (for the reader), one of the product alone, and one with all values (no pair).
     static ScriptRuntime::Ref<PaymentTransaction> New();
