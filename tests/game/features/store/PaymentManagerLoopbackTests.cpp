@@ -14,7 +14,9 @@
 
 #include "Runtime/ScriptApi/Application.h"
 
+#include "Platform/Purchases/Purchases.h"
 #include "Platform/Purchases/Receipt.h"
+#include "Platform/UserDefaults/UserDefaults.h"
 
 #include "game/core/json/JsonReader.h"
 #include <httplib.h>
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -228,6 +232,56 @@ TEST_F(PaymentManagerTest, ABackedUpEntryThatDoesNotReadIsSkippedAndTheRestAreSe
     EXPECT_EQ(ReravUveruv::PlayerPrefs::GetString(String(QueueKey::kQuarantineKey)).ToUTF8(), text) << "the whole text kept aside";
     ASSERT_TRUE(Until([&] { return !events.empty(); }));
     EXPECT_EQ(events, std::vector<std::string>{"complete bundle_a"});
+}
+
+TEST_F(PaymentManagerTest, ARestartBetweenPostingAndAcceptanceCreditsTheTransactionOnce)
+{
+    service->Fault(Service::kIosReceiptPath, Fault::Delay, 1, 300);
+    Ref<PaymentManager> manager = Manager();
+    manager->Add(Paid("bundle_a", "1"));
+    ASSERT_TRUE(Until([&] { return CallsOf(Service::kIosReceiptPath) == 1; }));
+    // The process goes while the reply is on its way: nothing calls back.
+    PlatformService::Reset();
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(manager->get_gameObject().Get()));
+    manager = nullptr;
+    ASSERT_TRUE(Until([&] { return service->Credits().size() == 1; }));
+    EXPECT_TRUE(events.empty());
+
+    manager = Manager();
+    EXPECT_EQ(manager->Queue().size(), 1u) << "restored from the backup";
+    ASSERT_TRUE(Until([&] { return !events.empty(); }));
+    EXPECT_EQ(events, std::vector<std::string>{"complete bundle_a"});
+    EXPECT_EQ(service->Credits().size(), 1u);
+    EXPECT_EQ(service->Repeats(), 1) << "posted again under a new pair, accepted as a repeat";
+}
+
+TEST_F(PaymentManagerTest, TheKitsTransactionIsFinishedOnlyOnceTheServiceHasAcceptedIt)
+{
+    Purchases::Settings settings;
+    settings.receiptKey = kPurchaseKey;
+    settings.cataloguePath = std::filesystem::path(prefs->Store().filePath()).parent_path().string() + "/catalogue.json";
+    settings.ledgerPath = Purchases::LedgerPathBeside(prefs->Store().filePath());
+    std::ofstream(settings.cataloguePath) << R"([{"id":"bundle_a","price":"4.99","currency":"USD"},{"id":"bundle_b","price":"9.99","currency":"USD"}])";
+    Purchases::Configure(settings);
+    const Ref<PaymentManager> manager = Manager();
+    Purchases::add_PurchaseComplete(Purchases::PurchaseHandler::From([&](Ref<Purchases::PurchaseEvent> e) {
+        Ref<PaymentTransaction> transaction = PaymentTransaction::New(String("42"), e->purchasedItem->id, e->receipt, e->purchasedItem->localizedPriceDecimal,
+                                                                      e->purchasedItem->isoCurrencySymbol);
+        transaction->storeTransactionId = e->transactionId;
+        manager->Add(transaction);
+    }));
+    Purchases::Initialise({{"bundle_a", "ios.a", Purchases::ProductType::Consumable, {}}, {"bundle_b", "ios.b", Purchases::ProductType::Consumable, {}}});
+    ASSERT_TRUE(Until([] { return Purchases::IsInitialised(); }));
+    service->Fault(Service::kIosReceiptPath, Fault::ErrorKey);
+    Purchases::StartPurchase("bundle_b", "");
+    ASSERT_TRUE(Until([&] { return !events.empty(); }));
+    Purchases::StartPurchase("bundle_a", "");
+    ASSERT_TRUE(Until([&] { return events.size() == 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"failed bundle_b", "complete bundle_a"}));
+    const std::vector<Purchases::LedgerEntry> ledger = Purchases::Ledger();
+    ASSERT_EQ(ledger.size(), 2u);
+    EXPECT_EQ(ledger[0].state, Purchases::LedgerEntry::State::Paid) << "refused: left for the store to deliver again";
+    EXPECT_EQ(ledger[1].state, Purchases::LedgerEntry::State::Finished);
 }
 
 TEST_F(PaymentManagerTest, TheReplyReadersFollowTheirTables)
