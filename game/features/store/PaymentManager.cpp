@@ -202,6 +202,53 @@ void InAppPurchaseService::fullFillTestPurchase(Ref<PaymentTransaction> t, Compl
     Post(testRoute, TestFields(t), t, onComplete, onFailed);
 }
 
+void InAppPurchaseService::PostSteam() { Post(steamRoute, ReceiptFields(steamTransaction), steamTransaction, steamComplete, steamFailed); }
+
+struct SteamHookAccess
+{
+    static void Post(InAppPurchaseService& service) { service.PostSteam(); }
+};
+
+namespace
+{
+// The kit's two events, one handler each, posting for the service that asked last.
+struct SteamHook
+{
+    Ref<InAppPurchaseService> service;
+    Purchases::PurchaseHandler complete;
+    Purchases::FailedHandler failed;
+};
+SteamHook& Steam()
+{
+    static SteamHook s_Hook;
+    return s_Hook;
+}
+[[maybe_unused]] const bool s_SteamHookReset = (ScriptRuntime::RegisterResetHook("InAppPurchaseService.steam", [] { Steam() = SteamHook(); }), true);
+void PostForSteam()
+{
+    if (const Ref<InAppPurchaseService> service = Steam().service)
+        SteamHookAccess::Post(*service);
+}
+}
+
+void InAppPurchaseService::steamPurchase(Ref<PaymentTransaction> t, CompleteCallback onComplete, FailedCallback onFailed)
+{
+    steamTransaction = t;
+    steamComplete = onComplete;
+    steamFailed = onFailed;
+    SteamHook& hook = Steam();
+    hook.service = Ref<InAppPurchaseService>(this);
+    if (!hook.complete)
+    {
+        hook.complete = Purchases::PurchaseHandler::From([](Ref<Purchases::PurchaseEvent>) { PostForSteam(); });
+        hook.failed = Purchases::FailedHandler::From([](Ref<Purchases::PurchaseFailedEvent>) { PostForSteam(); });
+    }
+    Purchases::remove_PurchaseComplete(hook.complete);
+    Purchases::add_PurchaseComplete(hook.complete);
+    Purchases::remove_PurchaseFailed(hook.failed);
+    Purchases::add_PurchaseFailed(hook.failed);
+}
+
 void InAppPurchaseService::InitiateOfferPurchaseRequest(String productId, String offerId, OfferCallback onSuccess, OfferErrorCallback onError)
 {
     const Ref<Account> account = Account::get_Instance();

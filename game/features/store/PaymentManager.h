@@ -44,6 +44,9 @@ public:
     void androidPurchase(Ref<PaymentTransaction> transaction, CompleteCallback onComplete, FailedCallback onFailed);
     void facebookPurchase(Ref<PaymentTransaction> transaction, CompleteCallback onComplete, FailedCallback onFailed);
     void fullFillTestPurchase(Ref<PaymentTransaction> transaction, CompleteCallback onComplete, FailedCallback onFailed);
+    // Keeps the arguments; the kit's next purchase complete or purchase failed event posts the
+    // receipt form on the Steam route with them (one subscription to each, however often called).
+    void steamPurchase(Ref<PaymentTransaction> transaction, CompleteCallback onComplete, FailedCallback onFailed);
     // The offer form names the signed-in player.
     void InitiateOfferPurchaseRequest(String productId, String offerId, OfferCallback onSuccess, OfferErrorCallback onError);
 
@@ -69,9 +72,15 @@ public:
     // An object member: the object; null for another kind; a new empty object when absent.
     static Json::Value GetTable(std::string_view key, const Json::ArrayDict& table);
 
+    Ref<PaymentTransaction> steamTransaction;
+    CompleteCallback steamComplete;
+    FailedCallback steamFailed;
+
 private:
+    void PostSteam();
     void Post(String route, std::vector<std::pair<std::string, std::string>> fields, Ref<PaymentTransaction> transaction,
               CompleteCallback onComplete, FailedCallback onFailed);
+    friend struct SteamHookAccess;
     ScriptRuntime::IEnumeratorRef QueryNonce(PairCallback onSuccess, ErrorCallback onError);
     ScriptRuntime::IEnumeratorRef QueryPost(std::string url, std::vector<std::pair<std::string, std::string>> fields,
                                             std::function<void(Ref<NetMsgResponse>)> onSuccess, std::function<void(Ref<NetMsgResponse>)> onFailure);

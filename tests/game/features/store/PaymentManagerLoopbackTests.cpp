@@ -284,6 +284,35 @@ TEST_F(PaymentManagerTest, TheKitsTransactionIsFinishedOnlyOnceTheServiceHasAcce
     EXPECT_EQ(ledger[1].state, Purchases::LedgerEntry::State::Finished);
 }
 
+TEST_F(PaymentManagerTest, TheSteamRoutePostsOnTheKitsNextEventWithTheKeptArguments)
+{
+    Purchases::Settings settings;
+    settings.receiptKey = kPurchaseKey;
+    settings.cataloguePath = std::filesystem::path(prefs->Store().filePath()).parent_path().string() + "/catalogue.json";
+    std::ofstream(settings.cataloguePath) << R"([{"id":"bundle_a","price":"4.99","currency":"USD"}])";
+    Purchases::Configure(settings);
+    Purchases::Initialise({{"bundle_a", "ios.a", Purchases::ProductType::Consumable, {}}});
+    ASSERT_TRUE(Until([] { return Purchases::IsInitialised(); }));
+    log->TakeAll(2); // no ledger path
+
+    httplib::Client client(server->BaseUrl());
+    const Json::Value reply = Json::Read(client.Get(Service::kNoncePath)->body);
+    const Ref<PaymentTransaction> transaction = Paid("bundle_a", "1");
+    transaction->set_NonceTxPair(NonceTransactionPair::New(InAppPurchaseService::GetString(Service::kNonceKey, *reply.AsDict()),
+                                                           InAppPurchaseService::GetInteger(Service::kTransactionIdKey, *reply.AsDict())));
+    const Ref<InAppPurchaseService> steam = InAppPurchaseService::New(String(service->BaseAddress()));
+    int completed = 0;
+    const auto complete = InAppPurchaseService::CompleteCallback::From([&](Ref<PaymentTransaction> t) { completed += t == transaction; });
+    for (int i = 0; i < 2; ++i)
+        steam->steamPurchase(transaction, complete, nullptr);
+    EXPECT_EQ(CallsOf(Service::kSteamReceiptPath), 0u) << "nothing before the kit's event";
+    Purchases::StartPurchase("bundle_a", "");
+    ASSERT_TRUE(Until([&] { return completed == 1; }));
+    Until([] { return false; }, 20);
+    EXPECT_EQ(CallsOf(Service::kSteamReceiptPath), 1u) << "one subscription however often called";
+    EXPECT_EQ(service->Credits().size(), 1u);
+}
+
 TEST_F(PaymentManagerTest, TheReplyReadersFollowTheirTables)
 {
     using Reply = InAppPurchaseService::Reply;
