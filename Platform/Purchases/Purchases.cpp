@@ -18,8 +18,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace Purchases
 {

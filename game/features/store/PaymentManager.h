@@ -19,7 +19,10 @@
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Game
 {

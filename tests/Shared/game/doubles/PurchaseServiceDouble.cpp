@@ -8,9 +8,8 @@
 #include "Platform/Messaging/Messaging.h"
 #include "Platform/Purchases/Receipt.h"
 
-#include <chrono>
+#include <functional>
 #include <map>
-#include <thread>
 #include <utility>
 
 namespace GameTests
