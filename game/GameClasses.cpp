@@ -143,6 +143,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 
+#include "Platform/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
 #include "Platform/WebView/WebView.h"
@@ -209,6 +210,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);
     WebView::RegisterWebViewClasses(image);
+    Purchases::RegisterPurchasesClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     RegisterBuyButtonClasses(image); // after the texts and web sprites it holds

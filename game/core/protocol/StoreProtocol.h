@@ -7,6 +7,8 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
 
+#include <string_view>
+
 namespace Game::Protocol::Currencies
 {
 // Server names, in the order they are compared.
@@ -309,4 +311,71 @@ namespace Game::Protocol::FeaturedOfferRecord
 {
 inline constexpr auto& kContent = StoreLayoutRecord::kOffer;
 inline constexpr char kOffer[] = "offer_details";
+}
+
+// [SECTION] The purchase service: real-money receipts, apart from the game server's protocol
+namespace Game::Protocol::PurchaseService
+{
+// The local configuration's keys: the service's base address, the purchases kit's receipt key (a
+// credential), its catalogue file and the store it stands for.
+inline constexpr char kBaseAddressKey[] = "purchase_service";
+inline constexpr char kReceiptKeyKey[] = "purchase_receipt_key";
+inline constexpr char kCatalogueKey[] = "purchase_catalogue";
+inline constexpr char kStoreModeKey[] = "purchase_store_mode";
+// A route's address: the base address, then the route's path.
+inline constexpr char kRouteFormat[] = "{0}{1}";
+inline constexpr char kNoncePath[] = "/purchase/nonce";
+inline constexpr char kIosReceiptPath[] = "/purchase/receipt/ios";
+inline constexpr char kTestReceiptPath[] = "/purchase/receipt/test";
+inline constexpr char kAndroidReceiptPath[] = "/purchase/receipt/android";
+inline constexpr char kOfferPurchasePath[] = "/purchase/offer";
+inline constexpr char kFacebookReceiptPath[] = "/purchase/receipt/facebook";
+inline constexpr char kSteamReceiptPath[] = "/purchase/receipt/steam";
+// The one extra header of every POST.
+inline constexpr char kHeaderName[] = "X-Purchase-Client";
+inline constexpr char kHeaderValue[] = "korvo";
+// The forms' fields, and the nonce reply's members.
+inline constexpr char kPlayerIdKey[] = "dbid";
+inline constexpr char kReceiptKey[] = "receipt";
+inline constexpr char kTransactionIdKey[] = "transaction_id";
+inline constexpr char kNonceKey[] = "nonce";
+inline constexpr char kPriceKey[] = "price";
+inline constexpr char kCurrencyKey[] = "currency";
+inline constexpr auto& kSymbolKey = CommerceRecord::kSymbol;
+inline constexpr char kProductKey[] = "product_id";
+inline constexpr char kEmptyFormKey[] = "empty"; // the one field of a form without a transaction
+// A reply with this member is a refusal.
+inline constexpr char kErrorKey[] = "error";
+// Names whose values are secrets.
+inline constexpr std::string_view kCredentialNames[] = {kReceiptKeyKey, kReceiptKey};
+}
+
+// [SECTION] The payment queue's records and their backup in the player preferences
+namespace Game::Protocol::PaymentQueue
+{
+// A transaction's stored members; the player id, symbol and receipt share their keys with the
+// forms and the bundles.
+inline constexpr auto& kDbidKey = PurchaseService::kPlayerIdKey;
+inline constexpr auto& kSymbolKey = CommerceRecord::kSymbol;
+inline constexpr auto& kReceiptKey = PurchaseService::kReceiptKey;
+inline constexpr char kPriceKey[] = "price_in_local_currency";
+inline constexpr char kIsoCurrencyKey[] = "iso_currency_symbol";
+inline constexpr char kPairKey[] = "nonce_tx_pair";
+// A pair's members: the nonce's key is the forms'; the id has its own.
+inline constexpr auto& kNonceKey = PurchaseService::kNonceKey;
+inline constexpr char kPairTransactionIdKey[] = "tx_id";
+inline constexpr char kStoreTransactionIdKey[] = "store_transaction_id";
+inline constexpr char kListKey[] = "payment_transactions";
+// The preferences keys of the backup, and of a backup that did not read, kept aside.
+inline constexpr char kBackupKey[] = "payment_transaction_backup";
+inline constexpr char kQuarantineKey[] = "payment_transaction_backup_unreadable";
+inline constexpr char kBackupUnreadable[] = "PaymentManager: the transaction backup did not read; it is kept under ";
+inline constexpr char kEntriesSkipped[] = "PaymentManager: backed-up transactions that did not read were skipped: ";
+}
+
+// [SECTION] The payment queue's log lines
+namespace Game::Protocol::PurchaseService
+{
+inline constexpr char kNonceFailed[] = "PaymentManager: the nonce request failed";
+inline constexpr char kNoReceiptRoute[] = "PaymentManager: this platform has no receipt route; the queue waits";
 }

@@ -18,13 +18,6 @@ PurchaseDelegate::PurchaseHandler& Successful()
     (ScriptRuntime::RegisterResetHook("PurchaseDelegate", [] { Successful() = PurchaseDelegate::PurchaseHandler(); }), true);
 }
 
-ScriptRuntime::Ref<PaymentTransaction> PaymentTransaction::New(ScriptRuntime::String symbol)
-{
-    const ScriptRuntime::Ref<PaymentTransaction> transaction = ScriptRuntime::New<PaymentTransaction>();
-    transaction->symbol = symbol;
-    return transaction;
-}
-
 void PurchaseDelegate::Reset() { StandInCalls::Record("PurchaseDelegate.Reset"); }
 void PurchaseDelegate::InitCurrencyBundles() { StandInCalls::Record("PurchaseDelegate.InitCurrencyBundles"); }
 
@@ -39,10 +32,5 @@ void PurchaseDelegate::DispatchPurchaseSuccessful(const ScriptRuntime::Ref<Payme
         handlers(transaction);
 }
 
-void RegisterPurchaseDelegateClasses(ScriptRuntime::ImageBuilder& image)
-{
-    image.Class<PaymentTransaction>("", "PaymentTransaction")
-        .Field("symbol", &PaymentTransaction::symbol)
-        .Method<&PaymentTransaction::get_Symbol>("get_Symbol");
-}
+void RegisterPurchaseDelegateClasses(ScriptRuntime::ImageBuilder& image) { RegisterPaymentTransactionClasses(image); }
 }

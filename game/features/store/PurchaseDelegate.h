@@ -2,21 +2,13 @@
 // The purchases' reset start-up reaches and their success notice, until the store's purchases
 // land (the reset and bundles recorded; the notice raised by whoever completes a purchase).
 
+#include "game/features/store/PaymentTransaction.h"
+
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
 
 namespace Game
 {
-// A completed payment: the purchased product's symbol.
-class PaymentTransaction final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(PaymentTransaction, ScriptingObject)
-public:
-    ScriptRuntime::String symbol;
-    ScriptRuntime::String get_Symbol() const { return symbol; }
-    static ScriptRuntime::Ref<PaymentTransaction> New(ScriptRuntime::String symbol);
-};
-
 class PurchaseDelegate
 {
 public:

@@ -36,6 +36,7 @@ struct GameServerDouble::Impl
         bool open = false;
         bool content = false; // a plain download: neither the client parameter nor a token
         int refusal = 0;      // when set, every call is refused with this status
+        std::function<Reply(const Call&)> answer; // a service route: it makes each reply
     };
     std::map<std::string, RouteState> routes; // "METHOD path"
     std::map<std::string, std::function<void(const Call&)>> hooks; // "METHOD path"
@@ -70,12 +71,12 @@ struct GameServerDouble::Impl
         auto route = routes.find(req.method + " " + req.path);
         bool clientFound = false;
         const auto& parameters = req.method == "POST" ? call.form : call.query;
-        const bool content = route != routes.end() && route->second.content;
+        const bool content = route != routes.end() && (route->second.content || route->second.answer);
         const bool clientOk =
             content || FindPair(parameters, Request::kClientParameter, &clientFound) == Request::kClientValue;
         bool tokenFound = false;
         bool authOk = true;
-        if (route == routes.end() || !route->second.open)
+        if (route == routes.end() || !(route->second.open || route->second.answer))
         {
             if (req.method == "POST")
             {
@@ -116,8 +117,15 @@ struct GameServerDouble::Impl
             return;
         }
         RouteState& state = route->second;
-        const Reply reply = state.replies.empty() ? Reply() : state.replies[std::min(state.next, state.replies.size() - 1)];
+        Reply reply = state.replies.empty() ? Reply() : state.replies[std::min(state.next, state.replies.size() - 1)];
         ++state.next;
+        if (state.answer)
+        {
+            const std::function<Reply(const Call&)> answer = state.answer;
+            lock.unlock();
+            reply = answer(call);
+            lock.lock();
+        }
         if (const auto hook = hooks.find(req.method + " " + req.path); hook != hooks.end())
         {
             const std::function<void(const Call&)> run = hook->second;
@@ -139,6 +147,17 @@ struct GameServerDouble::Impl
         res.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             res.set_header(name, value);
+        if (reply.cut)
+        {
+            // Twice the body is announced and half of it sent before the provider gives up.
+            const std::string half = reply.body.substr(0, reply.body.size() / 2);
+            res.set_content_provider(reply.body.size() * 2 + 2, "application/json", [half](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset == 0 && !half.empty())
+                    sink.write(half.data(), half.size());
+                return offset == 0 && !half.empty();
+            });
+            return;
+        }
         res.set_content(reply.body, "application/json");
     }
 };
@@ -216,6 +235,13 @@ void GameServerDouble::Route(const std::string& method, const std::string& path,
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     Impl::RouteState& state = m_Impl->routes[method + " " + path];
     state = Impl::RouteState{std::move(replies), 0, open, false, state.refusal};
+}
+
+void GameServerDouble::Answer(const std::string& method, const std::string& path, std::function<Reply(const Call&)> answer)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    Impl::RouteState& state = m_Impl->routes[method + " " + path];
+    state = Impl::RouteState{{}, 0, false, false, state.refusal, std::move(answer)};
 }
 
 void GameServerDouble::Content(const std::string& path, std::vector<Reply> replies)

@@ -28,6 +28,7 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         int delayMs = 0;
         bool hold = false; // wait for Release()
+        bool cut = false;  // the status line and headers go out, then the connection closes mid-body
     };
     struct Call
     {
@@ -63,6 +64,10 @@ public:
     void Refuse(const std::string& method, const std::string& path, int status);
     // A plain download of the path (GET), asking for neither the client parameter nor a token.
     void Content(const std::string& path, std::vector<Reply> replies);
+    // Answers every call of the route (method and path) with what the function returns, on the
+    // server's thread: a service of its own on this server, which asks for neither the client
+    // parameter nor a token and checks what it needs itself.
+    void Answer(const std::string& method, const std::string& path, std::function<Reply(const Call&)> answer);
     // Runs for every accepted call of the route (method and path), on the server's thread, before
     // the call is answered.
     void OnCall(const std::string& method, const std::string& path, std::function<void(const Call&)> hook);
