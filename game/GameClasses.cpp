@@ -121,6 +121,7 @@
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/RankBracketDescription.h"
 #include "game/features/arena/RankReward.h"
+#include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -197,6 +198,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFriendClasses(image);  // after the crew avatars its entries hold
     RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
+    RegisterPvpClasses(image); // before the divisions that hold its setups and tiers
     RegisterArenaClasses(image);
     RegisterRankBracketDescription(image); // after the rewards it holds
     RegisterRankReward(image);
@@ -347,6 +349,7 @@ void RegisterServerObjectTypes()
     NetMsg::RegisterObjectType<StarbaseRoomData>();
     NetMsg::RegisterObjectType<Voyage>();
     NetMsg::RegisterObjectType<VoyageDescription>();
+    NetMsg::RegisterObjectType<Division>();
 }
 }
 
