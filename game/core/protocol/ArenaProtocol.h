@@ -56,16 +56,16 @@ inline constexpr char kDefender[] = "defender";
 // The arena requests: paths and parameter keys.
 namespace Game::Protocol::ArenaRequest
 {
-inline constexpr char kRewardTimerPath[] = "pvp/timer";
-inline constexpr char kSetShipSetupPath[] = "pvp/ship_setup";
-inline constexpr char kRewardsPath[] = "pvp/rewards";
-inline constexpr char kPlayerRankPath[] = "pvp/rank";
-inline constexpr char kPvpRankingsPath[] = "pvp/rankings";
-inline constexpr char kYourRankingsPath[] = "pvp/rankings_around";
-inline constexpr char kOpponentsPath[] = "pvp/opponents";
-inline constexpr char kFriendRankingsPath[] = "pvp/rankings_friends";
-inline constexpr char kFleetmateRankingsPath[] = "pvp/rankings_fleet";
-inline constexpr char kInspectDefenderPath[] = "pvp/inspect";
+inline constexpr char kRewardTimerPath[] = "/pvp/timer";
+inline constexpr char kSetShipSetupPath[] = "/pvp/ship_setup";
+inline constexpr char kRewardsPath[] = "/pvp/rewards";
+inline constexpr char kPlayerRankPath[] = "/pvp/rank";
+inline constexpr char kPvpRankingsPath[] = "/pvp/rankings";
+inline constexpr char kYourRankingsPath[] = "/pvp/rankings_around";
+inline constexpr char kOpponentsPath[] = "/pvp/opponents";
+inline constexpr char kFriendRankingsPath[] = "/pvp/rankings_friends";
+inline constexpr char kFleetmateRankingsPath[] = "/pvp/rankings_fleet";
+inline constexpr char kInspectDefenderPath[] = "/pvp/inspect";
 // Every arena request names its division under this key.
 inline constexpr char kDivisionParam[] = "division_id";
 inline constexpr char kDefenderParam[] = "defender_id";
