@@ -144,6 +144,8 @@ TEST_F(GameArenaTest, VisitingTheRankMovesItToThePreviousRankRestartsItsLifetime
     // Another lifetime from the server's arena settings; the old rank moves on.
     const Ref<ConfigFromServer> config = TestServerConfig();
     config->pvp = New<PvpConfig>();
+    EXPECT_EQ(config->pvp->opponentsRefreshSeconds, 300) << "the opponent-list lifetime's default";
+    EXPECT_EQ(config->pvp->divisionRefreshSeconds, 1800);
     config->pvp->divisionRefreshSeconds = 600;
     division->remove_RankChanged(second);
     division->remove_RankChanged(second); // not subscribed: nothing
