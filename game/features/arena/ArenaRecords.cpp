@@ -114,7 +114,7 @@ ReravUveruv::Color Division::GetDivisionColor() const
     return tier >= 0 && tier < 3 ? colors[size_t(tier) + 2] : colors[0];
 }
 
-void Division::DispatchEvent(const ScriptRuntime::Delegate<void()>& action)
+void Division::DispatchEvent(const ScriptRuntime::Delegate<void()>& action) const
 {
     if (action)
         action();

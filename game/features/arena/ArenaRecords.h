@@ -75,7 +75,8 @@ public:
     void remove_RankChanged(const ScriptRuntime::Delegate<void()>& listener) { RankChanged -= listener; }
     void add_RewardsChanged(const ScriptRuntime::Delegate<void()>& listener) { RewardsChanged += listener; }
     void remove_RewardsChanged(const ScriptRuntime::Delegate<void()>& listener) { RewardsChanged -= listener; }
-    static void DispatchEvent(const ScriptRuntime::Delegate<void()>& action);
+    // Runs the action when it is set.
+    void DispatchEvent(const ScriptRuntime::Delegate<void()>& action) const;
 };
 
 // The arena's reward period. When an active period ends, one timer request goes out; the flag falls

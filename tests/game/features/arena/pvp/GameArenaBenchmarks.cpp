@@ -28,7 +28,7 @@ std::string Member(const char* key) { return std::string("\"") + key + "\":"; }
 
 std::string Number(const char* key, int value) { return Member(key) + std::to_string(value); }
 
-// About 100 KB.
+// About 78 KB.
 const std::string& OpponentsText()
 {
     static const std::string s_Text = [] {
