@@ -120,6 +120,9 @@
 #include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/RankBracketDescription.h"
+#include "game/features/arena/RankReward.h"
+#include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -198,7 +201,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFriendClasses(image);  // after the crew avatars its entries hold
     RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
+    RegisterPvpClasses(image); // before the divisions that hold its setups and tiers
     RegisterArenaClasses(image);
+    RegisterRankBracketDescription(image); // after the rewards it holds
+    RegisterRankReward(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
     RegisterFeedbackClasses(image); // after the game events it listens to
@@ -348,6 +354,7 @@ void RegisterServerObjectTypes()
     NetMsg::RegisterObjectType<StarbaseRoomData>();
     NetMsg::RegisterObjectType<Voyage>();
     NetMsg::RegisterObjectType<VoyageDescription>();
+    NetMsg::RegisterObjectType<Division>();
 }
 }
 

@@ -57,7 +57,7 @@ void Character::CheckForDivisionUnlock()
         const Ref<Division> division = (*pvpDivisions)[i];
         if (!division || !division->CanUseShip(newest) || division->CountUsable(ships) != 1)
             continue;
-        division->newlyUnlocked = true;
+        division->unlockPending = true;
         NotificationPopupPanel::Build()
             ->Title(LanguageManager::Get(String(Captain::kDivisionUnlockedKey), division->name))
             ->Icon(ImageRef::New(String(Captain::kDivisionUnlockedIcon)))

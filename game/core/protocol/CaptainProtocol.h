@@ -31,8 +31,6 @@ inline constexpr char kQuests[] = "quests";
 inline constexpr char kDisputeFactions[] = "factions";
 inline constexpr char kDisputeMissions[] = "mission_ids";
 inline constexpr char kFactionId[] = "faction_id";
-// Divisions.
-inline constexpr char kDivisionShips[] = "ship_archetype_ids";
 // The public character's current ship.
 inline constexpr char kCurrentShip[] = "current_ship";
 }

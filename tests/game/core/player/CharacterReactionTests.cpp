@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,22 +51,23 @@ protected:
         captain = nullptr;
         PlayerWorld::TearDown();
     }
+    // The ship's rarity is its archetype id, so a division names the ships it admits by range.
     Ref<Ship> AddShip(int32_t id, int32_t archetype, const char* name = "Ship")
     {
         const Ref<Ship> ship = New<Ship>();
         ship->id = id;
         ship->archetypeId = archetype;
+        ship->rarity = archetype;
         ship->name = String(name);
         captain->ships->Add(ship);
         return ship;
     }
-    Ref<Division> AddDivision(const char* name, std::initializer_list<int32_t> archetypes)
+    Ref<Division> AddDivision(const char* name, std::initializer_list<int32_t> rarities)
     {
         const Ref<Division> division = New<Division>();
         division->name = String(name);
-        division->shipArchetypeIds = New<ScriptRuntime::List<int32_t>>();
-        for (const int32_t archetype : archetypes)
-            division->shipArchetypeIds->Add(archetype);
+        division->minShipRarity = std::min(rarities);
+        division->maxShipRarity = std::max(rarities);
         if (!captain->pvpDivisions)
             captain->pvpDivisions = New<ScriptRuntime::List<Ref<Division>>>();
         captain->pvpDivisions->Add(division);
@@ -114,22 +116,22 @@ TEST_F(CharacterReactionTest, TheNewShipAnnouncesTheFirstDivisionItAloneMakesUsa
     account->environment->arenaEnabled = true;
     AddShip(1, 11);
     AddShip(2, 12, "Lance");
-    const Ref<Division> both = AddDivision("bronze", {11, 12}); // already counted ship 1
+    const Ref<Division> both = AddDivision("bronze", {11, 12}); // already admits ship 1
     const Ref<Division> second = AddDivision("silver", {12});
     const Ref<Division> third = AddDivision("gold", {12});
     captain->CheckForDivisionUnlock();
-    EXPECT_FALSE(both->newlyUnlocked);
-    EXPECT_TRUE(second->newlyUnlocked);
-    EXPECT_FALSE(third->newlyUnlocked) << "only the first";
+    EXPECT_FALSE(both->unlockPending);
+    EXPECT_TRUE(second->unlockPending);
+    EXPECT_FALSE(third->unlockPending) << "only the first";
     ASSERT_EQ(NotificationPopupPanel::QueuedToasts().size(), 1u);
     EXPECT_EQ(NotificationPopupPanel::QueuedToasts()[0].ToUTF8(), "Division silver open");
     ASSERT_TRUE(NotificationPopupPanel::QueuedToastIcons()[0]);
     EXPECT_EQ(NotificationPopupPanel::QueuedToastIcons()[0]->path.ToUTF8(), Text::kDivisionUnlockedIcon);
 
-    second->newlyUnlocked = false;
+    second->unlockPending = false;
     AddShip(3, 12);
     captain->CheckForDivisionUnlock();
-    EXPECT_FALSE(second->newlyUnlocked) << "a later ship makes the count 2";
+    EXPECT_FALSE(second->unlockPending) << "a later ship makes the count 2";
 }
 
 TEST_F(CharacterReactionTest, NothingIsAnnouncedWithTheSwitchOffWithoutDivisionsOrBelowTheUnlockLevel)
@@ -138,13 +140,13 @@ TEST_F(CharacterReactionTest, NothingIsAnnouncedWithTheSwitchOffWithoutDivisions
     const Ref<Division> division = AddDivision("silver", {12});
     account->environment->arenaEnabled = false;
     captain->CheckForDivisionUnlock();
-    EXPECT_FALSE(division->newlyUnlocked);
+    EXPECT_FALSE(division->unlockPending);
 
     account->environment->arenaEnabled = true;
     Exchange(R"({"action":"update","config":{"features_unlock":{"features":{"pvp":{"symbol":"pvp","unlock_level":10}}}}})");
     captain->level = 9;
     captain->CheckForDivisionUnlock();
-    EXPECT_FALSE(division->newlyUnlocked);
+    EXPECT_FALSE(division->unlockPending);
 
     captain->pvpDivisions = nullptr;
     captain->level = 10;
@@ -156,12 +158,12 @@ TEST_F(CharacterReactionTest, ALaterLoadThatAddsAShipRunsTheCheckAndSetsThePromp
 {
     LoadFirst();
     account->environment->arenaEnabled = true;
-    Exchange(R"({"action":"create","character":{"id":100,"pvp_divisions":[{"id":1,"name":"tin","ship_archetype_ids":[77]}]}})");
+    Exchange(R"({"action":"create","character":{"id":100,"pvp_divisions":[{"id":1,"name":"tin","min_ship_rarity":77,"max_ship_rarity":77}]}})");
     const int32_t ships = captain->ships->Count();
-    Exchange(R"({"action":"create","character":{"id":100,"ships":[{"id":90,"name":"New","archetype_id":77}]}})");
+    Exchange(R"({"action":"create","character":{"id":100,"ships":[{"id":90,"name":"New","archetype_id":77,"rarity":77}]}})");
     ASSERT_EQ(captain->ships->Count(), ships + 1);
     EXPECT_TRUE(captain->newShipPending);
-    EXPECT_TRUE((*captain->pvpDivisions)[0]->newlyUnlocked);
+    EXPECT_TRUE((*captain->pvpDivisions)[0]->unlockPending);
 }
 
 // [SECTION] Timers

@@ -10,15 +10,18 @@
 #include "game/core/json/JsonReader.h"
 #include "game/core/json/ResponseParser.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/player/Character.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemsRecords.h"
-#include "game/features/map/Map.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/map/Map.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -177,6 +180,51 @@ void ReadShuttle(const Ref<Game::Shuttle>& shuttle, float challenge)
             std::abort();
     }
 }
+// Every division rule, against a captain with ships of rarities 0 to 5 and crew ids 1 to 3.
+void ReadDivision(Game::Division& division)
+{
+    const int32_t size = division.SizeForRewardCalculation();
+    if (size != division.size && (size != division.rewardSizeCap || size <= 0 || size >= division.size))
+        std::abort();
+    const Ref<Game::Character> captain = ScriptRuntime::New<Game::Character>();
+    captain->ships = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::Ship>>>();
+    captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::OwnedCrew>>>();
+    for (int32_t rarity = 0; rarity <= 5; ++rarity)
+    {
+        const Ref<Game::Ship> ship = ScriptRuntime::New<Game::Ship>();
+        ship->id = rarity + 1;
+        ship->rarity = rarity;
+        captain->ships->Add(ship);
+        const Ref<Game::OwnedCrew> crew = ScriptRuntime::New<Game::OwnedCrew>();
+        crew->id = rarity + 1;
+        crew->maxRarity = rarity;
+        captain->crew->Add(crew);
+        (void)division.CanUseCrew(Ref<Game::Crew>(crew.Get()));
+    }
+    const int32_t usable = division.CountUsable(captain->ships);
+    if (usable < 0 || usable > captain->ships->Count() || division.CanUseAny(captain->ships) != (usable > 0))
+        std::abort();
+    (void)division.RankDescription();
+    (void)division.get_HasFetchedRank();
+    (void)division.get_IsRankStale();
+    if (!division.GetDivisionImage())
+        std::abort();
+    (void)division.GetDivisionColor();
+    for (int32_t i = 0; division.rewardTiers && i < int32_t(division.rewardTiers->GetLength()); ++i)
+        if (const Ref<Game::RewardTier> tier = (*division.rewardTiers)[i])
+        {
+            const int32_t cutOff = tier->PredictedRank(size);
+            if (size >= 0 && tier->percent >= 0 && tier->percent <= 100 && (cutOff < 0 || cutOff > size))
+                std::abort();
+        }
+    if (division.shipSetup)
+    {
+        const Ref<Game::InflatedShipSetup> a = division.shipSetup->Inflate(captain);
+        const Ref<Game::InflatedShipSetup> b = division.shipSetup->Inflate(captain);
+        if (!a || !b || a.Get() == b.Get() || !a->EquivalentTo(b) || a->EquivalentTo(nullptr))
+            std::abort();
+    }
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -237,6 +285,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ReadShuttle(shuttle, 0.0f);
             ReadShuttle(shuttle, -1.0f);
             (void)Game::Json::Write(Game::JsonSerializable::Serialize(shuttle.Get()));
+            break;
+        }
+        case 8:
+        {
+            const Ref<Game::Division> division = ScriptRuntime::New<Game::Division>();
+            Load(*division, value);
+            Load(*division, value);
+            ReadDivision(*division);
+            (void)Game::Json::Write(Game::JsonSerializable::Serialize(division.Get()));
+            division->AfterDelete();
             break;
         }
         default:
