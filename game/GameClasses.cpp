@@ -119,6 +119,7 @@
 #include "game/features/voyages/VoyageInfoPanel.h"
 #include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/RankBracketDescription.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -196,6 +197,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMailboxClasses(image); // after the rewards its messages hold
     RegisterVoyagesClasses(image);
     RegisterArenaClasses(image);
+    RegisterRankBracketDescription(image); // after the rewards it holds
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
     RegisterFeedbackClasses(image); // after the game events it listens to
