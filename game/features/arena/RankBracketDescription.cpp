@@ -7,14 +7,14 @@
 
 namespace Game
 {
-namespace Key = Protocol::RankRewardMember;
+namespace BracketKey = Protocol::RankRewardMember;
 
 void RankBracketDescription::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Key::kFirstRank, firstRank);
-    stream.Serialize(Key::kLastRank, lastRank);
-    stream.SerializeArray(Key::kRewards, rewards);
-    stream.Serialize(Key::kLootBoxKind, lootBoxKind);
+    stream.Serialize(BracketKey::kFirstRank, firstRank);
+    stream.Serialize(BracketKey::kLastRank, lastRank);
+    stream.SerializeArray(BracketKey::kRewards, rewards);
+    stream.Serialize(BracketKey::kLootBoxKind, lootBoxKind);
 }
 
 void RegisterRankBracketDescription(ScriptRuntime::ImageBuilder& image)
