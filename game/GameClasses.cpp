@@ -120,6 +120,7 @@
 #include "game/features/crew/SelectionFeaturedIcon.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/RankBracketDescription.h"
+#include "game/features/arena/RankReward.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -198,6 +199,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterVoyagesClasses(image);
     RegisterArenaClasses(image);
     RegisterRankBracketDescription(image); // after the rewards it holds
+    RegisterRankReward(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
     RegisterFeedbackClasses(image); // after the game events it listens to
