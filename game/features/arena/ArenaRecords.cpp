@@ -40,12 +40,9 @@ int32_t Division::CountUsable(const ScriptRuntime::Ref<ScriptRuntime::List<Scrip
 
 void RewardTimer::Serialize(IStreamSerializer&) {}
 
-void Gauntlet::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
-
 void RegisterArenaClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Division>("", "Division").Field("id", &Division::id).Field("name", &Division::name);
     image.Class<RewardTimer>("", "RewardTimer");
-    image.Class<Gauntlet>("", "Gauntlet").Field("id", &Gauntlet::id);
 }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The arena records the captain holds: ship-match divisions, the reward period and the gauntlet.
+// The arena records the captain holds: ship-match divisions and the reward period (the gauntlet is
+// game/features/arena/gauntlet/Gauntlet.h).
 
 #include "game/core/serialize/DataRecord.h"
 
@@ -23,11 +24,6 @@ KORVO_DATA_RECORD(Division)
 
 // The ship-match reward period.
 KORVO_DATA_RECORD(RewardTimer)
-};
-
-// The gauntlet state (the first of the captain's list is the active one).
-KORVO_DATA_RECORD(Gauntlet)
-    int32_t id;
 };
 
 void RegisterArenaClasses(ScriptRuntime::ImageBuilder& image);
