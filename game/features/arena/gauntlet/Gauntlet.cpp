@@ -50,7 +50,8 @@ void SerializeSecondsFromNow(IStreamSerializer& stream, const char* key, Timesta
         moment = Timestamp::FromOffset(float(seconds));
 }
 
-void RunCallback(const Gauntlet::GauntletCallback& callback)
+// By value: a callback may replace the field it came from while it runs.
+void RunCallback(const Gauntlet::GauntletCallback callback)
 {
     if (callback)
         callback();

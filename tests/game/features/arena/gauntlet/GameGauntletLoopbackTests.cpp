@@ -207,7 +207,12 @@ TEST_F(GameGauntletLoopbackTest, AnExpiredTimerResetTwiceBeforeTheAnswerSendsOne
     EXPECT_EQ(AwaitCalls("GET", Request::kStatusPath, 1), 1u);
     FramesUntil([&] { return calls > 0; });
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(AwaitCalls("GET", Request::kStatusPath, 2), 1u);
+    for (int i = 0; i < 20; ++i)
+    {
+        loop->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(StatusCalls(), 1u);
 }
 
 TEST_F(GameGauntletLoopbackTest, OverlappingCyclesAndAnAnswerWithoutAGauntletStillCompleteEveryCaller)
@@ -316,6 +321,37 @@ TEST_F(GameGauntletLoopbackTest, TheLeaderboardCallbackRunsBeforeThePlayersOwnRo
     FramesUntil([&] { return seen.size() > 2; });
     EXPECT_EQ(CallsOf("GET", Request::kTopRankingsPath), 1u);
     EXPECT_EQ(gauntlet->rank, 2);
+}
+
+TEST_F(GameGauntletLoopbackTest, CallbacksThatDropTheGauntletOrAskAgainAreSurvived)
+{
+    routes->Script(Request::kYourRankingsPath, {{200, GameServerDouble::PlainReply(R"("leaderboard":[{"dbid":5000,"rank":4,"score":300}])"), {}}});
+    Ref<Gauntlet> gauntlet = Active(GauntletState::Running, 3600, 600);
+    const ScriptRuntime::WeakRef<Gauntlet> weak = gauntlet; // kept alive by its request alone
+    int pages = 0;
+    gauntlet->GetLeaderBoard(Gauntlet::GauntletCallback::From([&] {
+                                 ++pages;
+                                 const Ref<Gauntlet> asked = weak.Lock();
+                                 ASSERT_TRUE(asked);
+                                 asked->GetLeaderBoard(Gauntlet::GauntletCallback::From([&] { ++pages; }), false); // replaces this callback
+                                 captain->gauntlets = nullptr;                                                    // and drops the gauntlet
+                             }),
+                             false);
+    gauntlet = nullptr;
+    FramesUntil([&] { return pages > 1; });
+    EXPECT_EQ(pages, 2);
+    EXPECT_FALSE(Gauntlet::Active()) << "nothing to copy the row into";
+
+    routes->AnswerStatus("[" + GauntletRoutes::Gauntlet("Open", 3600, 600) + "]");
+    int calls = 0;
+    Gauntlet::UpdateGauntlet(Gauntlet::GauntletCallback::From([&] {
+                                 ++calls;
+                                 captain->gauntlets = nullptr;
+                                 Gauntlet::UpdateGauntlet(Count(calls), 0); // the next cycle from inside the last one
+                             }),
+                             0);
+    FramesUntil([&] { return calls > 1; });
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(GameGauntletLoopbackTest, ARevivedLossWithoutAStreakChargesTheReviveAndSendsFalse)
