@@ -228,8 +228,8 @@ TEST_F(GameGauntletLoopbackTest, OverlappingCyclesAndAnAnswerWithoutAGauntletSti
     EXPECT_EQ(first, 1) << "the earlier caller is not dropped";
     EXPECT_EQ(second, 1);
     server->Release();
-    for (int i = 0; i < 50; ++i)
-        loop->Frame();
+    FramesUntil([] { return GauntletClassState::Get().statusRequestsInFlight == 0; });
+    EXPECT_EQ(GauntletClassState::Get().statusRequestsInFlight, 0);
     EXPECT_EQ(first + second, 2) << "the second answer finds nobody waiting";
 
     routes->AnswerStatus("[]");
