@@ -17,6 +17,7 @@
 #include "game/ui/framework/Timestamp.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Game
 {

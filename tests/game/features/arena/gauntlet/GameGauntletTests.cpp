@@ -17,6 +17,7 @@
 #include "game/ui/hud/HUD.h"
 #include "game/util/ImageRef.h"
 
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 
 #include <gtest/gtest.h>
