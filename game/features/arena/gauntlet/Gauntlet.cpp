@@ -214,6 +214,11 @@ void Gauntlet::ReadLeaderBaord(Ref<NetMsgResponse> response)
 
 void Gauntlet::initialize(GauntletCallback callback)
 {
+    if (avatarsFetching)
+    {
+        readyCallback += callback; // waits for the same avatars as the earlier caller
+        return;
+    }
     readyCallback = callback;
     if (!avatarsChecked)
     {
@@ -222,8 +227,10 @@ void Gauntlet::initialize(GauntletCallback callback)
         if (account && (!account->crewAvatars || account->crewAvatars->Count() == 0))
         {
             const Ref<Gauntlet> self(this);
+            avatarsFetching = true;
             CharacterMessages::GetCrewAvatars(CallbackDelegate::From([self](Ref<NetMsgResponse> response) { self->AccountPopulateAvatars(response); }),
                                               CallbackDelegate::From([self](Ref<NetMsgResponse> response) {
+                                                  self->avatarsFetching = false;
                                                   ErrorPanel::DoStandardError(response);
                                                   // The gauntlet itself is fresh: its screens draw without avatars.
                                                   RunCallback(self->readyCallback);
@@ -236,6 +243,7 @@ void Gauntlet::initialize(GauntletCallback callback)
 
 void Gauntlet::AccountPopulateAvatars(Ref<NetMsgResponse> response)
 {
+    avatarsFetching = false;
     if (const Ref<Account> account = Account::get_Instance())
     {
         account->crewAvatars = New<ScriptRuntime::List<Ref<CrewAvatar>>>();

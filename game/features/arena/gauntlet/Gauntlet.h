@@ -95,6 +95,7 @@ public:
     ScriptRuntime::Ref<GauntletLeaderBaord> leaderboard;
     bool timerResetPending = false;
     bool avatarsChecked = false;
+    bool avatarsFetching = false; // a caller arriving meanwhile waits for the same answer
     GauntletCallback readyCallback;
     GauntletCallback leaderboardCallback;
 

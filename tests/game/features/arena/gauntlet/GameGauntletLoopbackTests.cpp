@@ -267,11 +267,13 @@ TEST_F(GameGauntletLoopbackTest, AvatarsAreFetchedOncePerGauntletObjectAndAnAnsw
     server->Route("GET", avatarsPath, {{200, GameServerDouble::PlainReply(R"("crew_avatars":[{"id":1,"symbol":"pilot"},{"id":2,"symbol":"medic"}])"), {}}});
     account->crewAvatars = New<ScriptRuntime::List<Ref<CrewAvatar>>>();
     const Ref<Gauntlet> gauntlet = Active(GauntletState::Running, 3600, 600);
-    int calls = 0;
+    int calls = 0, meanwhile = 0;
     gauntlet->initialize(Count(calls));
-    EXPECT_EQ(calls, 0);
+    gauntlet->initialize(Count(meanwhile)); // a second cycle's caller while the avatars are on their way
+    EXPECT_EQ(calls + meanwhile, 0);
     FramesUntil([&] { return calls > 0; });
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(meanwhile, 1) << "both callers complete once the avatars are in";
     ASSERT_EQ(account->crewAvatars->Count(), 2);
     EXPECT_EQ((*account->crewAvatars)[1]->symbol.ToUTF8(), "medic");
 
