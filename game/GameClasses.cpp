@@ -123,6 +123,7 @@
 #include "game/features/arena/RankBracketDescription.h"
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/pvp/PvpRecords.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -205,6 +206,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterArenaClasses(image);
     RegisterRankBracketDescription(image); // after the rewards it holds
     RegisterRankReward(image);
+    RegisterGauntletClasses(image); // after the costs, rewards, crew avatars and leaderboard rows it holds
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
     RegisterFeedbackClasses(image); // after the game events it listens to

@@ -5,6 +5,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventsRecords.h"

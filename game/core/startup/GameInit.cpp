@@ -9,6 +9,7 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
@@ -349,6 +350,7 @@ void GameInit::ForceRestart(bool force)
     step("PlatformService.Reset", [] { PlatformService::Reset(); });
     step("AdContext.Reset", [] { AdContext::Reset(); });
     step("VoyageService.Reset", [] { VoyageService::Reset(); });
+    step("GauntletClassState.Reset", [] { GauntletClassState::Reset(); });
     step("AssetBundleManager.UnloadAllBundles", [] {
         if (AssetBundleManager::get_exists())
             if (const Ref<AssetBundleManager> manager = AssetBundleManager::get_instance())

@@ -146,8 +146,6 @@ void RewardTimer::CheckForRefresh()
 
 void RewardTimer::OnRefreshResponse(const Ref<NetMsgResponse>&) { refreshRequested = false; }
 
-void Gauntlet::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
-
 void RegisterArenaClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Division>("", "Division")
@@ -169,6 +167,5 @@ void RegisterArenaClasses(ScriptRuntime::ImageBuilder& image)
         .Field("active", &RewardTimer::active)
         .Field("open", &RewardTimer::open)
         .Field("refreshRequested", &RewardTimer::refreshRequested);
-    image.Class<Gauntlet>("", "Gauntlet").Field("id", &Gauntlet::id);
 }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The arena records the captain holds: ship-match divisions with their rules, the reward period
-// and the gauntlet.
+// The arena records the captain holds: ship-match divisions and the reward period (the gauntlet is
+// game/features/arena/gauntlet/Gauntlet.h).
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/serialize/DataRecord.h"
@@ -92,11 +92,6 @@ KORVO_DATA_RECORD(RewardTimer)
     // leaves refreshRequested set, so nothing more is asked until the server sends the timer again.
     void CheckForRefresh();
     void OnRefreshResponse(const ScriptRuntime::Ref<NetMsgResponse>& response);
-};
-
-// The gauntlet state (the first of the captain's list is the active one).
-KORVO_DATA_RECORD(Gauntlet)
-    int32_t id;
 };
 
 void RegisterArenaClasses(ScriptRuntime::ImageBuilder& image);

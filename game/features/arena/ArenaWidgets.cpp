@@ -24,7 +24,7 @@ void PVPMatchPanel::Open(const ScriptRuntime::Ref<Division>& shown)
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ArenaMarker>("", "ArenaMarker");
-    image.Class<GauntletMarker>("", "GauntletMarker");
+    image.Class<GauntletMarker>("", "GauntletMarker").Field("pips", &GauntletMarker::pips);
     image.Class<PvpOpponentItem>("", "PvpOpponentItem").Field("button", &PvpOpponentItem::button);
     image.Class<PVPMatchPanel>("", "PVPMatchPanel");
 }

@@ -25,7 +25,11 @@ class GauntletMarker final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(GauntletMarker, ReravUveruv::ViroZizuvadez)
 public:
+    int32_t pips = 0; // the badge's count; 0 or less hides it
+
     void Setup();
+    // The gauntlet's pip count, kept current by every load of the gauntlet.
+    void UpdatePips(int32_t count) { pips = count; }
 };
 
 // One opponent's card with its button: a quest's opponent, or cleared.

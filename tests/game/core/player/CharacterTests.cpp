@@ -6,6 +6,7 @@
 
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"

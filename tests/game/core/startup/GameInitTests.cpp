@@ -382,7 +382,7 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
                                         "Account.FullReset", "ConfigFromServer.Reset", "Notification.Reset", "GameDataUpdates.Reset",
                                         "TutorialManager.DestroySelf", "SectorMapPanel", "RenderingStack.Reset", "ObjectPool.Reset",
                                         "PurchaseDelegate.Reset", "CallToActionManager.Reset", "UIButtonSound.Reset", "PlatformUser.Reset",
-                                        "PlatformService.Reset", "AdContext.Reset", "VoyageService.Reset", "AssetBundleManager.UnloadAllBundles", "Persistent",
+                                        "PlatformService.Reset", "AdContext.Reset", "VoyageService.Reset", "GauntletClassState.Reset", "AssetBundleManager.UnloadAllBundles", "Persistent",
                                         "SceneManager.LoadScene", "SceneFader.FadeIn"}));
     EXPECT_EQ(StandInCalls::Calls(),
               (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "RenderingStack.Reset", "PurchaseDelegate.Reset",

@@ -13,7 +13,11 @@
 #include "game/core/player/Character.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/RankReward.h"
+#include "game/features/arena/gauntlet/ContestData.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/arena/pvp/PvpRecords.h"
+#include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
@@ -22,8 +26,11 @@
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/store/StoreTypes.h"
+#include "game/util/ImageRef.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -180,6 +187,7 @@ void ReadShuttle(const Ref<Game::Shuttle>& shuttle, float challenge)
             std::abort();
     }
 }
+
 // Every division rule, against a captain with ships of rarities 0 to 5 and crew ids 1 to 3.
 void ReadDivision(Game::Division& division)
 {
@@ -223,6 +231,87 @@ void ReadDivision(Game::Division& division)
         const Ref<Game::InflatedShipSetup> b = division.shipSetup->Inflate(captain);
         if (!a || !b || a.Get() == b.Get() || !a->EquivalentTo(b) || a->EquivalentTo(nullptr))
             std::abort();
+    }
+}
+
+// Every contest rule: the skills shown (two with mock entries), the chosen member, the avatars,
+// the rank brackets, the tiers' order and the next streak reward (at least one win away), and
+// the critical chance over the bonus traits.
+void ReadContest(Game::ContestData& contest)
+{
+    const size_t members = contest.crew ? contest.crew->GetLength() : 0;
+    for (size_t i = 0; i < members; ++i)
+    {
+        const Ref<Game::ContestCrew> member = (*contest.crew)[i];
+        if (contest.GetContestSkillsForCrew(member, true)->GetLength() < 2)
+            std::abort();
+        (void)contest.GetContestSkillsForCrew(member, false);
+        if (member)
+            (void)member->GetAvatar();
+        contest.ChooseCrew(int32_t(i));
+        (void)contest.GetChosenCrew();
+    }
+    contest.ChooseCrew(-1);
+    for (int32_t rank = -1; rank < 60; rank += 7)
+        if (const Ref<Game::RankReward> bracket = contest.GetRewardDescriptionForRank(rank))
+            (void)Game::Gauntlet::LootBox(bracket->lootBoxKind);
+    const size_t tiers = contest.streakRewards ? contest.streakRewards->GetLength() : 0;
+    for (size_t i = 1; i < tiers; ++i)
+    {
+        const Ref<Game::ContestReward> a = (*contest.streakRewards)[i - 1];
+        const Ref<Game::ContestReward> b = (*contest.streakRewards)[i];
+        if (!a && b)
+            std::abort(); // null tiers sort last
+        if (a && b && (a->get_Repeats() < b->get_Repeats() || (a->get_Repeats() == b->get_Repeats() && a->streakThreshold > b->streakThreshold)))
+            std::abort();
+    }
+    for (int64_t streak : {int64_t(-3), int64_t(0), int64_t(1), int64_t(7), int64_t(30), int64_t(INT32_MAX), int64_t(INT32_MIN)})
+        if (contest.NextStreakRewardAt(streak).winsToGo < 1)
+            std::abort();
+    (void)contest.NextStreakReward(3);
+    const Ref<Game::Crew> crew = ScriptRuntime::New<Game::Crew>();
+    crew->traits = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::String>>();
+    for (size_t i = 0; contest.bonusTraits && i < contest.bonusTraits->GetLength() && i < 8; ++i)
+        crew->traits->Add((*contest.bonusTraits)[i]);
+    if (contest.critBonusPerTrait >= 0 && contest.GetCritChance(crew) < 5)
+        std::abort();
+    (void)contest.GetTraitsOnCrew(crew);
+}
+
+void ReadGauntlet(Game::Gauntlet& gauntlet)
+{
+    if (gauntlet.GetHudPipCount() < 0 || gauntlet.CountActiveGauntletCrew() < 0)
+        std::abort();
+    (void)gauntlet.CanPreserveStreak();
+    (void)gauntlet.GetPostLossReviveCost();
+    for (size_t i = 0; gauntlet.HasOpponents() && i < gauntlet.opponents->GetLength(); ++i)
+        if (const Ref<Game::GauntletOpponent> opponent = (*gauntlet.opponents)[i])
+        {
+            gauntlet.ChooseOpponent(opponent->id);
+            if (opponent->contestData)
+                if (const Ref<Game::ContestCrew> fighter = opponent->contestData->GetContestCrew())
+                    (void)fighter->GetAvatar();
+        }
+    (void)Game::Gauntlet::GetChosenOpponent();
+    (void)gauntlet.GetJackPotAvatar();
+    (void)Game::Gauntlet::LootBox(gauntlet.winStreak);
+    if (gauntlet.contest)
+        ReadContest(*gauntlet.contest);
+}
+
+// Totals over the first six rolls: the larger at least 1, every bar finite.
+void ReadResults(const Ref<Game::CrewContestResults>& results)
+{
+    (void)results->PlayerWon();
+    const Game::RollResults totals(results);
+    if (totals.maxTotal < 1)
+        std::abort();
+    for (int32_t count = -1; count <= 8; ++count)
+    {
+        const auto bars = totals.getVerticalBarSizes(count);
+        for (size_t i = 0; i < bars->GetLength(); ++i)
+            if (!std::isfinite((*bars)[i]))
+                std::abort();
     }
 }
 }
@@ -285,6 +374,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ReadShuttle(shuttle, 0.0f);
             ReadShuttle(shuttle, -1.0f);
             (void)Game::Json::Write(Game::JsonSerializable::Serialize(shuttle.Get()));
+            break;
+        }
+        case 5:
+        {
+            const Ref<Game::Gauntlet> gauntlet = GameTests::FuzzWorld::LoadInResponse<Game::Gauntlet>(value);
+            Load(*gauntlet, value); // merged again
+            ReadGauntlet(*gauntlet);
+            (void)Game::Json::Write(Game::JsonSerializable::Serialize(gauntlet.Get()));
+            break;
+        }
+        case 6:
+        {
+            const Ref<Game::ContestData> contest = GameTests::FuzzWorld::LoadInResponse<Game::ContestData>(value);
+            ReadContest(*contest);
+            (void)Game::Json::Write(Game::JsonSerializable::Serialize(contest.Get()));
+            break;
+        }
+        case 7:
+        {
+            const Ref<Game::CrewContestResults> results = GameTests::FuzzWorld::LoadInResponse<Game::CrewContestResults>(value);
+            ReadResults(results);
+            // As an answer: refused unless six rolls and flags a side, and then read the same way.
+            const Ref<Game::NetMsgResponse> answer = Game::NetMsgResponse::New(nullptr);
+            answer->AddResponseData(value);
+            if (const Ref<Game::CrewContestResults> received = Game::CrewContestResults::Receive(answer))
+            {
+                if (!received->IsComplete())
+                    std::abort();
+                ReadResults(received);
+            }
             break;
         }
         case 8:
