@@ -130,6 +130,18 @@ inline std::vector<std::string> SurfaceSizes(const GfxCallLog& log)
     return sizes;
 }
 
+// How often the device's log sets a target on the texture's colour surface (made once asked).
+inline int WritesTo(const RecordingGfxDevice& device, const ScriptRuntime::Ref<ReravUveruv::RenderTexture>& texture)
+{
+    auto* native = static_cast<::RenderTexture*>(texture->GetCachedPtr());
+    const std::string colour = "[#" + std::to_string(device.IdOf(native->GetColorSurfaceHandle().object)) + "]";
+    int writes = 0;
+    for (const GfxCall& call : device.Log().Calls())
+        if (call.op == "SetRenderTargets" && call.args.rfind(colour, 0) == 0)
+            ++writes;
+    return writes;
+}
+
 // A screen-space canvas drawn by the camera.
 inline ScriptRuntime::Ref<ReravUveruv::GameObject> CameraCanvas(const ScriptRuntime::Ref<ReravUveruv::Camera>& camera)
 {
