@@ -93,12 +93,7 @@ void CrewCard::set_crew(const Ref<Crew>& value)
 
 void CrewCard::Listen(const Ref<Crew>& crew, bool on)
 {
-    if (!crew)
-    {
-        m_Listening = m_Listening && on;
-        return;
-    }
-    if (on == m_Listening)
+    if (on == m_Listening || (on && !crew))
         return;
     const Ref<Character> captain = Account::get_Captain();
     if (on)
@@ -109,7 +104,9 @@ void CrewCard::Listen(const Ref<Crew>& crew, bool on)
     }
     else
     {
-        crew->Changed -= KORVO_CARD_HANDLER(UpdateMutableCrewUI);
+        // The crew (held weakly) may be gone already; the captain's listener goes all the same.
+        if (crew)
+            crew->Changed -= KORVO_CARD_HANDLER(UpdateMutableCrewUI);
         if (captain)
             captain->remove_ItemCountChanged(KORVO_CARD_HANDLER(SetEquipment));
     }

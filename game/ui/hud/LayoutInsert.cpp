@@ -15,7 +15,6 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace Game
 {
@@ -25,31 +24,12 @@ namespace Texts = Protocol::Hud;
 
 namespace
 {
-// A whole decimal number, nothing else; false otherwise (and out of the int range).
-bool ParseCount(std::string_view text, int32_t& value)
-{
-    if (text.empty())
-        return false;
-    const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), value);
-    return end.ec == std::errc() && end.ptr == text.data() + text.size();
-}
-
 std::string Utf8(const String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 }
 
 bool LayoutInsert::ParseSize(std::string_view name, int32_t& width, int32_t& height)
 {
-    width = height = 0;
-    const size_t underscore = name.rfind('_');
-    if (underscore == std::string_view::npos)
-        return false;
-    const std::string_view size = name.substr(underscore + 1);
-    const size_t x = size.find('x');
-    if (x == std::string_view::npos || !ParseCount(size.substr(0, x), width) || !ParseCount(size.substr(x + 1), height))
-    {
-        width = height = 0;
-        return false;
-    }
+    StoreLayoutGrid::ParseSize(name, width, height);
     return width >= 1 && width <= Texts::kMaxTileColumns && height >= 1 && height <= 2;
 }
 

@@ -37,8 +37,8 @@ public:
         std::vector<size_t> skipped;
         int32_t columns = 0;
     };
-    // The size after the last underscore ("_2x1"): true with 1 <= width <= the column limit and
-    // 1 <= height <= 2; anything else is no size.
+    // The size after the last underscore ("_2x1"), as the store layout reads it: true with
+    // 1 <= width <= the column limit and 1 <= height <= 2; anything else is no size.
     static bool ParseSize(std::string_view name, int32_t& width, int32_t& height);
     // The placement of the entries; hasTile(i) tells whether entry i gets a tile.
     static Placement Place(const std::vector<std::string>& names, const std::function<bool(size_t)>& hasTile);

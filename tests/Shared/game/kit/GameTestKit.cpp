@@ -1,5 +1,6 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 
+#include "game/core/account/AccessToken.h"
 #include "game/core/player/Character.h"
 #include "game/features/map/Map.h"
 
@@ -268,6 +269,15 @@ int AddTextAsset(ResourceManager& resources, const std::string& path, const std:
     resources.GetContainer().erase(key);
     resources.GetContainer().emplace(key, PPtr<::Object>(asset));
     return asset->GetInstanceID();
+}
+
+void UseGameServer(ResourceRegistry& resources, const std::string& host, const char* token)
+{
+    namespace Key = Game::Protocol::ConfigKey;
+    AddTextAsset(resources.Container(), Game::Protocol::ConfigResource::kDefault,
+                 std::string("{\"") + Key::kGameServer + "\":\"" + host + "\",\"" + Key::kRequestRecording + "\":false}");
+    Game::Config::Init();
+    Game::AccessToken::TokenInstance = Game::AccessToken::New(ScriptRuntime::String(token), ScriptRuntime::String("r"), 864000000);
 }
 
 GameServerConfig::GameServerConfig(const std::string& host) : m_Resources(ProduceObject<ResourceManager>())

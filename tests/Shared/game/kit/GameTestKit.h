@@ -137,6 +137,10 @@ std::vector<Game::Json::Value> TrackedPayloads();
 // instance ID.
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text);
 
+// The default configuration in the container naming the game server at the host (its requests not
+// recorded), loaded, and the player's access token of that text, as a loopback server expects it.
+void UseGameServer(ResourceRegistry& resources, const std::string& host, const char* token);
+
 // For a world that has no resources container (the UI harness): one made for the test with the
 // default configuration naming the game server at the host, loaded. The container and the asset go
 // with it; end the requests and objects first.

@@ -5,6 +5,8 @@
 #include "tests/Shared/game/kit/ui/GameParticles.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -246,8 +248,12 @@ TEST_F(CrewCardTest, ADisabledCardIgnoresChangesUntilEnabledAndAReboundCardLeave
 
 TEST_F(CrewCardTest, ACardHoldsItsCrewWeaklyAndKeepsItsLastLookWhenTheCrewIsGone)
 {
+    const Ref<Account> account = FileAccount();
+    account->character = ScriptRuntime::New<Character>();
+    account->character->Init();
     const Ref<CrewCard> card = Card();
     card->set_crew(MakeCrew());
+    EXPECT_EQ(account->character->ItemCountChanged.Count(), 1u) << "the equipment follows the captain's items";
     crew = nullptr;
     RunFrames(1); // the last reference is gone at the frame's safe point
     EXPECT_FALSE(card->get_crew());
@@ -257,6 +263,12 @@ TEST_F(CrewCardTest, ACardHoldsItsCrewWeaklyAndKeepsItsLastLookWhenTheCrewIsGone
     card->UpdateSkillDisplays();
     card->ShowSkillAtIndex(Skill(1), 0);
     EXPECT_EQ(Text("level"), "12");
+    // Without its crew the card still lets go of the captain: a destroyed card is reached no more.
+    card->get_gameObject()->SetActive(false);
+    EXPECT_EQ(account->character->ItemCountChanged.Count(), 0u);
+    card->set_crew(MakeCrew());
+    card->get_gameObject()->SetActive(true);
+    EXPECT_EQ(account->character->ItemCountChanged.Count(), 1u) << "once, however often it was bound";
 }
 
 TEST_F(CrewCardTest, ABareCardRunsEveryOperation)

@@ -13,7 +13,6 @@
 #include "tests/game/features/items/ItemsTestSupport.h"
 
 #include "game/core/account/AccessToken.h"
-#include "game/core/config/Config.h"
 #include "game/features/items/ItemDebug.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/store/StorePanels.h"
@@ -50,12 +49,8 @@ protected:
     {
         GameUITest::SetUp();
         particles = std::make_unique<GameUITests::GameParticles>();
-        namespace Key = Protocol::ConfigKey;
         server.SetToken("tok");
-        AddTextAsset(resources.Container(), Protocol::ConfigResource::kDefault,
-                     std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" + Key::kRequestRecording + "\":false}");
-        Config::Init();
-        AccessToken::TokenInstance = AccessToken::New(String("tok"), String("r"), 864000000);
+        UseGameServer(resources, server.BaseUrl(), "tok");
         StandInCalls::Clear();
         account = FileAccount();
         account->environment = PlayerEnvironment::New();

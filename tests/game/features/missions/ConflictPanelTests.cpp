@@ -9,7 +9,6 @@
 #include "tests/game/features/missions/ConflictScreenTestSupport.h"
 
 #include "game/core/account/AccessToken.h"
-#include "game/core/config/Config.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -90,12 +89,8 @@ protected:
     void SetUp() override
     {
         ConflictWidgetsTest::SetUp();
-        namespace Key = Protocol::ConfigKey;
         server.SetToken("tok");
-        AddTextAsset(resources.Container(), Protocol::ConfigResource::kDefault,
-                     std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" + Key::kRequestRecording + "\":false}");
-        Config::Init();
-        AccessToken::TokenInstance = AccessToken::New(String("tok"), String("r"), 864000000);
+        UseGameServer(resources, server.BaseUrl(), "tok");
         StandInCalls::Clear();
         captain = FileAccount()->character;
         ASSERT_TRUE(captain);

@@ -9,7 +9,6 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
-#include "game/core/config/Config.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
@@ -47,12 +46,8 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        namespace Key = Game::Protocol::ConfigKey;
         server.SetToken("tok");
-        AddTextAsset(resources.Container(), Game::Protocol::ConfigResource::kDefault,
-                     std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" + Key::kRequestRecording + "\":false}");
-        Game::Config::Init();
-        Game::AccessToken::TokenInstance = Game::AccessToken::New(String("tok"), String("r"), 864000000);
+        UseGameServer(resources, server.BaseUrl(), "tok");
         Game::StandInCalls::Clear();
         captain = FileAccount()->character;
         built = Game::Screens::BuildMissionResponsePanel(Game::Screens::ScreenStyle());

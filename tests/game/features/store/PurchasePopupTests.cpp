@@ -8,7 +8,6 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
-#include "game/core/config/Config.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
@@ -101,12 +100,8 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        namespace Key = Protocol::ConfigKey;
         server.SetToken("tok");
-        AddTextAsset(resources.Container(), Protocol::ConfigResource::kDefault,
-                     std::string("{\"") + Key::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" + Key::kRequestRecording + "\":false}");
-        Config::Init();
-        AccessToken::TokenInstance = AccessToken::New(String("tok"), String("r"), 864000000);
+        UseGameServer(resources, server.BaseUrl(), "tok");
         StandInCalls::Clear();
         SetPopupTexts();
         account = FileAccount();

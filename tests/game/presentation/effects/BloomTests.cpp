@@ -306,7 +306,6 @@ TEST_F(BloomTest, WithoutShadersEachCopiesItsSource)
     const Ref<RenderTexture> destination = RenderTexture::GetTemporary(64, 32);
     auto* target = static_cast<::RenderTexture*>(destination->GetCachedPtr());
     target->Create();
-    const std::string colour = "[#" + std::to_string(recorder->IdOf(target->GetColorSurfaceHandle().object)) + "]";
     const size_t taken = GetRenderBufferManager().GetTakenCount();
     const Ref<Bloom> bloom = eye->AddComponent<Bloom>();
     const Ref<BloomAndFlares> flares = eye->AddComponent<BloomAndFlares>();
@@ -316,11 +315,7 @@ TEST_F(BloomTest, WithoutShadersEachCopiesItsSource)
     flares->OnRenderImage(source, destination);
     optimized->OnRenderImage(source, destination);
     EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Any(ReravUveruv::LogType::Exception)) << "no blit without a material";
-    int writes = 0;
-    for (const GfxCall& call : recorder->Log().Calls())
-        if (call.op == "SetRenderTargets" && call.args.rfind(colour, 0) == 0)
-            ++writes;
-    EXPECT_EQ(3, writes) << "each copied its source into the destination";
+    EXPECT_EQ(3, EffectTestKit::WritesTo(*recorder, destination)) << "each copied its source into the destination";
     EXPECT_FALSE(bloom->get_enabled()) << "a missing shader switches the effect off";
     EXPECT_EQ(taken, GetRenderBufferManager().GetTakenCount());
     UILibraryTests::RecordingLogHandler::Entries().clear();

@@ -9,17 +9,14 @@
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 
 #include "game/ui/screens/ScreenParts.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Canvas.h"
@@ -93,21 +90,12 @@ inline void AllowRenderTextures(GraphicsCaps& caps, bool depth = true)
 }
 
 // The render loop with its image-filter chain.
-inline void InstallEffectRenderLoop()
-{
-    ResetCameraRenderHooks();
-    ResetRenderLoopPaths();
-    InstallRenderLoopHooks();
-    InstallForwardShaderRenderLoop();
-}
+inline void InstallEffectRenderLoop() { GameUITests::UseImageFilterRenderLoop(); }
 
 // The pool emptied, the render loop removed, the mapper unset and the listed shaders destroyed.
 inline void DropEffectRenderLoop(const std::vector<int>& made)
 {
-    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-        pool->Cleanup();
-    ResetRenderLoopPaths();
-    ResetCameraRenderHooks();
+    GameUITests::DropImageFilterRenderLoop();
     SetManagerPtrInContext(kScriptMapper, nullptr);
     for (int id : made)
         DestroySingleObject(Object::IDToPointer(id));
@@ -128,6 +116,18 @@ inline std::vector<std::string> SurfaceSizes(const GfxCallLog& log)
                             call.args.substr(second + 2, third - second - 2));
         }
     return sizes;
+}
+
+// How often the device's log sets a target on the texture's colour surface (made once asked).
+inline int WritesTo(const RecordingGfxDevice& device, const ScriptRuntime::Ref<ReravUveruv::RenderTexture>& texture)
+{
+    auto* native = static_cast<::RenderTexture*>(texture->GetCachedPtr());
+    const std::string colour = "[#" + std::to_string(device.IdOf(native->GetColorSurfaceHandle().object)) + "]";
+    int writes = 0;
+    for (const GfxCall& call : device.Log().Calls())
+        if (call.op == "SetRenderTargets" && call.args.rfind(colour, 0) == 0)
+            ++writes;
+    return writes;
 }
 
 // A screen-space canvas drawn by the camera.

@@ -333,18 +333,13 @@ TEST_F(FogAndLensDirtTest, WithoutAShaderEitherEffectCopiesItsSource)
     const Ref<RenderTexture> destination = RenderTexture::GetTemporary(64, 32);
     auto* target = static_cast<::RenderTexture*>(destination->GetCachedPtr());
     target->Create();
-    const std::string colour = "[#" + std::to_string(recorder->IdOf(target->GetColorSurfaceHandle().object)) + "]";
     const size_t taken = GetRenderBufferManager().GetTakenCount();
     recorder->Log().Clear();
     fog->OnRenderImage(source, destination);
     dirt->OnRenderImage(source, destination);
     EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Any(ReravUveruv::LogType::Exception)) << "no blit without a material";
     EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Any(ReravUveruv::LogType::Error));
-    int writes = 0;
-    for (const GfxCall& call : recorder->Log().Calls())
-        if (call.op == "SetRenderTargets" && call.args.rfind(colour, 0) == 0)
-            ++writes;
-    EXPECT_EQ(2, writes) << "each copied its source into the destination\n" << recorder->Log().Filter({"SetRenderTargets"}).ToString();
+    EXPECT_EQ(2, EffectTestKit::WritesTo(*recorder, destination)) << "each copied its source into the destination\n" << recorder->Log().Filter({"SetRenderTargets"}).ToString();
     EXPECT_FALSE(IsLive(fog->fogCamera)) << "no mask is rendered without the fog shader";
     EXPECT_EQ(taken, GetRenderBufferManager().GetTakenCount());
     RenderTexture::set_active(nullptr);

@@ -7,6 +7,7 @@
 #include "tests/Shared/CountedAllocations.h"
 #include "tests/Shared/PlayerFrameEnd.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 #include "tests/game/presentation/effects/EffectBenchmarkKit.h"
 #include "tests/game/presentation/effects/EffectTestKit.h"
 
@@ -15,11 +16,8 @@
 #include "game/presentation/effects/LowResolutionLayers.h"
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Graphics.h"
@@ -43,9 +41,6 @@ using ScriptRuntime::String;
 constexpr int kWidth = 1136, kHeight = 640, kParticleLayer = 8;
 
 const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] { EffectTestKit::RegisterEffectClasses(); }, true);
-
-// The script Camera.Render as the player installs it: the hidden cameras render.
-void RenderScriptCamera(::Camera& camera, unsigned flags) { camera.StandaloneRender(int(flags), nullptr, std::string()); }
 
 // The harness on the recording device or on OpenGL ES, a camera with the fog chain, and the
 // frame's source and destination.
@@ -87,9 +82,10 @@ struct FogChain : GameUITests::GameUITest
             List(Presentation::OffScreenParticles::kCompositeShader, ShaderSource("OffScreenParticleComposite.shader"));
         if (!fogShader || !downsample || !composite)
             return false;
+        // The script Camera.Render as the player installs it: the hidden cameras render.
         EffectTestKit::InstallEffectRenderLoop();
         ScriptCameraServices services;
-        services.standaloneRender = &RenderScriptCamera;
+        services.standaloneRender = &GameUITests::RenderScriptCamera;
         SetScriptCameraServices(services);
         SetScreenSize(kWidth, kHeight);
 
@@ -139,11 +135,7 @@ struct FogChain : GameUITests::GameUITest
         capture = nullptr;
         camera = nullptr;
         eye = nullptr;
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        SetScriptCameraServices(ScriptCameraServices());
-        ResetRenderLoopPaths();
-        ResetCameraRenderHooks();
+        GameUITests::DropPlayerCameraPath();
         SetManagerPtrInContext(kScriptMapper, nullptr);
         for (int id : made)
             DestroySingleObject(Object::IDToPointer(id));

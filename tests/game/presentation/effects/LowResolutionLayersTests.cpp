@@ -187,16 +187,7 @@ protected:
         return int(std::count_if(calls.begin(), calls.end(), [&](const GfxCall& call) { return call.op == op; }));
     }
     // Targets set on the texture's colour surface since the log was cleared.
-    int WritesTo(const Ref<RenderTexture>& texture) const
-    {
-        auto* native = static_cast<::RenderTexture*>(texture->GetCachedPtr());
-        const std::string colour = "[#" + std::to_string(recorder->IdOf(native->GetColorSurfaceHandle().object)) + "]";
-        int writes = 0;
-        for (const GfxCall& call : recorder->Log().Calls())
-            if (call.op == "SetRenderTargets" && call.args.rfind(colour, 0) == 0)
-                ++writes;
-        return writes;
-    }
+    int WritesTo(const Ref<RenderTexture>& texture) const { return EffectTestKit::WritesTo(*recorder, texture); }
     void ExpectNoLogLines()
     {
         for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())

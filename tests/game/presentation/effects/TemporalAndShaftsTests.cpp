@@ -463,17 +463,12 @@ TEST_F(TemporalAndShaftsTest, WithoutAShaderTheShaftsCopyAndSwitchOff)
     const Ref<RenderTexture> source = Take(64, 32), destination = Take(64, 32);
     auto* target = static_cast<::RenderTexture*>(destination->GetCachedPtr());
     target->Create();
-    const std::string colour = "[#" + std::to_string(recorder->IdOf(target->GetColorSurfaceHandle().object)) + "]";
     recorder->Log().Clear();
     shafts->OnRenderImage(source, destination);
     EXPECT_FALSE(shafts->get_enabled());
     EXPECT_FALSE(shafts->sunShaftsMaterial);
     EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Any(ReravUveruv::LogType::Exception));
-    int writes = 0;
-    for (const GfxCall& call : recorder->Log().Calls())
-        if (call.op == "SetRenderTargets" && call.args.rfind(colour, 0) == 0)
-            ++writes;
-    EXPECT_EQ(1, writes) << "the source copied into the destination";
+    EXPECT_EQ(1, EffectTestKit::WritesTo(*recorder, destination)) << "the source copied into the destination";
     UILibraryTests::RecordingLogHandler::Entries().clear();
 }
 

@@ -20,12 +20,27 @@ inline void RenderScriptCamera(::Camera& camera, unsigned flags)
     camera.StandaloneRender(int(flags), nullptr, std::string());
 }
 
-inline void UsePlayerCameraPath()
+// The render loop with its image-filter chain alone.
+inline void UseImageFilterRenderLoop()
 {
     ResetCameraRenderHooks();
     ResetRenderLoopPaths();
     InstallRenderLoopHooks();
     InstallForwardShaderRenderLoop();
+}
+
+// The pool emptied and the render loop removed.
+inline void DropImageFilterRenderLoop()
+{
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->Cleanup();
+    ResetRenderLoopPaths();
+    ResetCameraRenderHooks();
+}
+
+inline void UsePlayerCameraPath()
+{
+    UseImageFilterRenderLoop();
     InstallReplacementRenderLoop();
     ScriptCameraServices camera;
     camera.standaloneRender = &RenderScriptCamera;
@@ -34,10 +49,7 @@ inline void UsePlayerCameraPath()
 
 inline void DropPlayerCameraPath()
 {
-    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-        pool->Cleanup();
     SetScriptCameraServices(ScriptCameraServices());
-    ResetRenderLoopPaths();
-    ResetCameraRenderHooks();
+    DropImageFilterRenderLoop();
 }
 } // namespace GameUITests

@@ -10,7 +10,6 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
-#include "game/core/config/Config.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -72,13 +71,8 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        namespace ConfigKey = Protocol::ConfigKey;
         server.SetToken("tok");
-        AddTextAsset(resources.Container(), Protocol::ConfigResource::kDefault,
-                     std::string("{\"") + ConfigKey::kGameServer + "\":\"" + server.BaseUrl() + "\",\"" + ConfigKey::kRequestRecording +
-                         "\":false}");
-        Config::Init();
-        AccessToken::TokenInstance = AccessToken::New(String("tok"), String("r"), 864000000);
+        UseGameServer(resources, server.BaseUrl(), "tok");
         account = FileAccount();
         account->mailCounts->reasons = ScriptRuntime::New<ReasonCounts>();
         for (const char* key : {Texts::kTitle, Texts::kNoMail, Texts::kFromGame, Texts::kExpires, Texts::kAccept, Texts::kDeny,
