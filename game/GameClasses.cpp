@@ -8,7 +8,7 @@
 #include "game/features/ships/ShipBattleStartPanel.h"
 
 #include "game/core/account/OAuth2Client.h"
-#include "game/debug/console/ConsoleCommands.h"
+#include "game/debug/console/ConsoleWindow.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/account/panels/SupportPanels.h"
@@ -156,6 +156,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSerializeClasses(image);
     RegisterUtilClasses(image);
     RegisterConsoleClasses(image);
+    RegisterConsoleWindowClasses(image);
     RegisterUIFrameworkClasses(image);
     RegisterLocalisationClasses(image);
     RegisterUIFollowClasses(image);

@@ -16,19 +16,19 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Texts = Protocol::Console::Registry;
 
-namespace
-{
-bool IsWhiteSpace(char16_t unit)
+bool IsConsoleWhiteSpace(char16_t unit)
 {
     return (unit >= 0x09 && unit <= 0x0D) || unit == 0x20 || unit == 0x85 || unit == 0xA0 || unit == 0x1680 ||
            (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029 || unit == 0x202F || unit == 0x205F ||
            unit == 0x3000;
 }
 
+namespace
+{
 bool IsBlank(const String& text)
 {
     for (char16_t unit : text.Units())
-        if (!IsWhiteSpace(unit))
+        if (!IsConsoleWhiteSpace(unit))
             return false;
     return true;
 }

@@ -94,6 +94,8 @@ public:
 
 // The arguments as a script array (never null).
 ConsoleArguments MakeConsoleArguments(const std::vector<ScriptRuntime::String>& words);
+// White space as trimming removes it.
+bool IsConsoleWhiteSpace(char16_t unit);
 // Upper case as the registry folds names ('a'..'z' only).
 ScriptRuntime::String ConsoleUpper(const ScriptRuntime::String& text);
 
