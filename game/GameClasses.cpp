@@ -8,6 +8,7 @@
 #include "game/features/ships/ShipBattleStartPanel.h"
 
 #include "game/core/account/OAuth2Client.h"
+#include "game/debug/admin/TolvariCommands.h"
 #include "game/debug/console/ConsoleWindow.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
@@ -206,6 +207,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
+    RegisterAdminClasses(image); // after the console window it holds
     RegisterReachabilityClasses(image);
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);
