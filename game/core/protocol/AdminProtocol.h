@@ -211,3 +211,20 @@ inline constexpr char kConsoleObjectName[] = "DebugConsole";
 inline constexpr int kDragTouchCount = 3;
 inline constexpr float kDragThresholdPixels = 20.0f;
 }
+
+// The console script interpreter.
+namespace Game::Protocol::Admin::Script
+{
+inline constexpr char16_t kOptionPrefix = u'-';
+inline constexpr char kVerboseOption[] = "verbose";
+inline constexpr char kFolderPrefix[] = "ConsoleScripts/";
+inline constexpr char kFileSuffix[] = ".txt"; // four characters, dropped from a name ending in it
+inline constexpr char kCommentMarker[] = "//";
+inline constexpr char kClearKeyword[] = "clear";
+inline constexpr char kNoScript[] = "No script given. Usage: run [-OPTION...] NAME [ARGUMENTS...]";
+inline constexpr char kNotFound[] = "Script not found: ";
+inline constexpr char kFinished[] = "Script finished.";
+inline constexpr char kLineEchoPrefix[] = "script> ";
+inline constexpr char16_t kDirectiveMarker = u':';
+inline constexpr char16_t kAssignment = u'=';
+}

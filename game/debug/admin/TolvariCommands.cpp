@@ -145,6 +145,8 @@ String CommandSets::VoyageCommands::QueueDilemma(const ConsoleArguments&) { retu
 
 // [SECTION] TolvariCommands
 
+TolvariCommands::TolvariCommands() : scriptVariables(ScriptRuntime::Dictionary<String, String>::New()) {}
+
 bool TolvariCommands::get_AsynchCommandInProcess()
 {
     const Ref<TolvariCommands> instance = Instance.Lock();
@@ -641,7 +643,6 @@ String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet
 String TolvariCommands::GiveMission(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SkipMission(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::RunScript(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListShips(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::OverrideCompletedShuttleMissionCount(const ConsoleArguments&) { return NotBuiltYet(); }

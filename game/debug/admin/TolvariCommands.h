@@ -15,6 +15,8 @@
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
 
+#include "Platform/ScriptRuntime/ScriptingDictionary.h"
+
 #include <functional>
 #include <vector>
 
@@ -96,9 +98,10 @@ public:
     bool commandsEnabled = false;
     ScriptRuntime::Ref<ConsoleController> consoleController;
     // The console script interpreter's state.
-    std::vector<ScriptRuntime::String> scriptLines;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> scriptLines; // null while no script runs
     int32_t scriptLineIndex = 0;
     bool asyncCommandInProcess = false;
+    ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::String>> scriptVariables;
     // The three-finger drag.
     ReravUveruv::Vector2 gestureStartCentroid;
     int32_t lastTouchCount = 0;
@@ -108,6 +111,8 @@ public:
     static bool get_AsynchCommandInProcess();
     static void set_AsynchCommandInProcess(bool value);
     static ScriptRuntime::Ref<TolvariCommands> get_Instance() { return Instance.Lock(); }
+
+    TolvariCommands();
 
     void Start();
     void OnEnable();
@@ -275,6 +280,19 @@ public:
     ScriptRuntime::String EmitEvent(const ConsoleArguments& arguments);
     ScriptRuntime::String RunTest(const ConsoleArguments& arguments);
     ScriptRuntime::String ReturnAutomationRequest(const ConsoleArguments& arguments);
+
+    // The console script interpreter. The option words given to RunScript, in lower case.
+    using ScriptOptions = std::vector<ScriptRuntime::String>;
+    // One coroutine per RunScript runs the component's lines in order, waiting a frame at a time
+    // while a request is out; its lines and position are the component's, shared by every run.
+    ScriptRuntime::IEnumeratorRef RunScriptLines(ScriptOptions options, ConsoleArguments scriptArguments);
+    void InterpretLine(const ScriptRuntime::String& line, const ConsoleArguments& scriptArguments);
+    static bool LineIsComment(const ScriptRuntime::String& line);
+    static bool LineIsEmpty(const ScriptRuntime::String& line);
+    bool ProcessLine(const ScriptRuntime::String& line);
+    void ExecuteCommandFromLine(const ScriptRuntime::String& line, const ConsoleArguments& scriptArguments);
+    ScriptRuntime::String EvaluateExpression(const ScriptRuntime::String& value);
+    ScriptRuntime::String ProcessArgument(const ScriptRuntime::String& argument, const ConsoleArguments& scriptArguments);
 
     // The table's handlers, in the order of Protocol::Admin::kCommands.
     static const std::vector<Handler>& Handlers();
