@@ -35,3 +35,13 @@ inline constexpr int kDownArrowKey = 274;
 inline constexpr int kReturnKey = 13;
 }
 }
+
+// The load-time profiler's log.
+namespace Game::Protocol::LoadProfile
+{
+inline constexpr char kHeader[] = "Load profile: name\tstart\tmiddle\tend\tbytes\n";
+// Between a restarted node's name and its old start time.
+inline constexpr char kSuffixSeparator[] = "@";
+inline constexpr char kFieldSeparator[] = "\t";
+inline constexpr char kLineEnd[] = "\n";
+}
