@@ -377,6 +377,10 @@ void ConsoleController::OnEnable()
 {
     if (!IsLive(consoleUI) || m_Wiring)
         return;
+    // The four buttons are required: a scene without one fails here, before anything is wired.
+    for (const Ref<ReravUveruv::UI::Button>* button :
+         {&consoleUI->nextHistoryButton, &consoleUI->prevHistoryButton, &consoleUI->submitButton, &consoleUI->copyButton})
+        Scripting::RaiseIfNull(button->Get());
     const WeakRef<ConsoleController> weak{Ref<ConsoleController>(this)};
     const WeakRef<ConsoleUI> weakUI(consoleUI);
     auto wiring = std::make_unique<Wiring>();
@@ -407,14 +411,9 @@ void ConsoleController::OnEnable()
     Console::onConsoleLog += wiring->output;
     consoleUI->onSubmitCommand->AddListener(wiring->submit);
     consoleUI->onClearConsole->AddListener(wiring->clear);
-    // The four buttons are required; a missing one is a scene fault that stops the wiring here.
-    Scripting::RaiseIfNull(consoleUI->nextHistoryButton.Get());
     consoleUI->nextHistoryButton->get_onClick()->AddListener(wiring->next);
-    Scripting::RaiseIfNull(consoleUI->prevHistoryButton.Get());
     consoleUI->prevHistoryButton->get_onClick()->AddListener(wiring->prev);
-    Scripting::RaiseIfNull(consoleUI->submitButton.Get());
     consoleUI->submitButton->get_onClick()->AddListener(wiring->run);
-    Scripting::RaiseIfNull(consoleUI->copyButton.Get());
     consoleUI->copyButton->get_onClick()->AddListener(wiring->copy);
     m_Wiring = std::move(wiring);
 }
