@@ -114,14 +114,14 @@ TEST_F(ConsoleScriptTest, OnlyRealCommandLinesRunAndNoArgumentCarriesTheCarriage
 TEST_F(ConsoleScriptTest, ArgumentsAndVariablesAreSubstitutedInWholeArguments)
 {
     const Ref<OwnedCrew> crew = ScriptRuntime::New<OwnedCrew>();
-    crew->symbol = String("kirk");
+    crew->symbol = String("ensign_a");
     crew->id = 77;
     if (!account->character)
         account->character = ScriptRuntime::New<Character>();
     if (!account->character->crew)
         account->character->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedCrew>>>();
     account->character->crew->Add(crew);
-    Script("subst", ":n = 5\n:who = <kirk>\n:none=<<nobody>>\n:spaced = a b\n"
+    Script("subst", ":n = 5\n:who = <ensign_a>\n:none=<<nobody>>\n:spaced = a b\n"
                     "rec {0} {1} {2} {x} {n} {who} {none} x{0}y {{1}} {spaced} {99999999999}\n{0}\n");
     EXPECT_EQ(Run({"subst", "A", "B"}), "");
     ASSERT_EQ(calls.size(), 1u);
