@@ -22,7 +22,7 @@ GameTests::GameBenchmarkWorld& World()
     return s_World;
 }
 
-int Expensive(int& counter) { return ++counter; }
+[[maybe_unused]] int Expensive(int& counter) { return ++counter; } // only in the switched-off call
 
 void BM_SpewSwitchedOff(benchmark::State& state)
 {
