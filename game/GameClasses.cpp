@@ -8,6 +8,8 @@
 #include "game/features/ships/ShipBattleStartPanel.h"
 
 #include "game/core/account/OAuth2Client.h"
+#include "game/debug/admin/TolvariCommands.h"
+#include "game/debug/console/ConsoleWindow.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/account/panels/SupportPanels.h"
@@ -160,6 +162,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
 {
     RegisterSerializeClasses(image);
     RegisterUtilClasses(image);
+    RegisterConsoleClasses(image);
+    RegisterConsoleWindowClasses(image);
     RegisterUIFrameworkClasses(image);
     RegisterLocalisationClasses(image);
     RegisterUIFollowClasses(image);
@@ -214,6 +218,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
+    RegisterAdminClasses(image); // after the console window it holds
     RegisterReachabilityClasses(image);
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);

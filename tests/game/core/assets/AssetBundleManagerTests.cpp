@@ -374,13 +374,13 @@ TEST_F(AssetBundleManagerTest, TheLoadProfileRecordsEachDownloadAndRemoveDownloa
     const auto& entries = LoadProfile::Entries();
     ASSERT_EQ(entries.count("fonts"), 1u);
     const LoadProfile::Entry& fonts = entries.at("fonts");
-    EXPECT_GE(fonts.start, 0);
-    EXPECT_GE(fonts.end, fonts.start);
-    EXPECT_EQ(fonts.bytes, 0) << "a cached request has no byte count";
+    EXPECT_GE(fonts.startTime, 0);
+    EXPECT_GE(fonts.endTime, fonts.startTime);
+    EXPECT_EQ(fonts.byteCount, 0) << "a cached request has no byte count";
     // The manifest comes past the cache, with its bytes.
     abm->UnloadAllBundles();
     ASSERT_TRUE(StartManager());
-    EXPECT_EQ(entries.at(Text::kManifestBundle).bytes, int64_t(bundles.bytes[Text::kManifestBundle].size()));
+    EXPECT_EQ(entries.at(Text::kManifestBundle).byteCount, int64_t(bundles.bytes[Text::kManifestBundle].size()));
 }
 
 TEST_F(AssetBundleManagerTest, LoadKeysCountModTen)

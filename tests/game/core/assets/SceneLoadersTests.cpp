@@ -165,7 +165,7 @@ void SceneLoadersTest::LoadsTheExtraScene(bool async)
         ASSERT_TRUE(Pump([&] { return log->Take(3, std::string(Protocol::Assets::kLoadLevelDone) + "extra"); }));
         const auto entry = LoadProfile::Entries().find(std::string(Protocol::Assets::kLoadLevelProfilePrefix) + "extra");
         ASSERT_NE(entry, LoadProfile::Entries().end()) << "the profile node";
-        EXPECT_GE(entry->second.end, entry->second.start);
+        EXPECT_GE(entry->second.endTime, entry->second.startTime);
     }
     LoadProfile::enabled = false;
     log->TakeAll(0);

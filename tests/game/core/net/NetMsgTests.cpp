@@ -374,10 +374,10 @@ TEST_F(NetMsgTest, TheLoadProfilerKeysARequestByItsAddressWithoutTheToken)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries.begin()->first, std::string(kHost) + "/crew?" + Request::kClientParameter + "=8");
     const Game::LoadProfile::Entry& entry = entries.begin()->second;
-    EXPECT_EQ(entry.bytes, 17);
-    EXPECT_GE(entry.start, 0.0);
-    EXPECT_GT(entry.middle, entry.start) << "a frame passed before the body arrived";
-    EXPECT_GE(entry.end, entry.middle);
+    EXPECT_EQ(entry.byteCount, 17);
+    EXPECT_GE(entry.startTime, 0.0);
+    EXPECT_GT(entry.middleTime, entry.startTime) << "a frame passed before the body arrived";
+    EXPECT_GE(entry.endTime, entry.middleTime);
 }
 
 TEST_F(NetMsgTest, TheRecordingHoldsNoTokenAndMarksCredentials)

@@ -1,0 +1,230 @@
+#pragma once
+// The fixed texts of the admin command set: its command table (names, descriptions, usages, in
+// registration order), the ad and voyage sets' names, and the shared texts of its handlers.
+
+#include <cstddef>
+
+namespace Game::Protocol::Admin
+{
+struct CommandRow
+{
+    const char* handler;      // the method of TolvariCommands that handles it
+    const char* names[3];     // the names it is registered under; the unused ones are null
+    const char* description;
+    const char* usage;
+    size_t NameCount() const { return names[2] ? 3 : names[1] ? 2 : 1; }
+};
+
+// The admin set, in registration order.
+inline constexpr CommandRow kCommands[] = {
+    {"ShowAchievementsOverlay", {"achievements", nullptr, nullptr}, "Show the platform's achievements overlay", "achievements"},
+    {"ActiveCameras", {"cameras", nullptr, nullptr}, "List the active cameras", "cameras"},
+    {"ShowAdvertisingIdentifier", {"adid", nullptr, nullptr}, "Show the advertising identifier", "adid"},
+    {"ApptentiveDebug", {"feedback", nullptr, nullptr}, "Drive the feedback kit", "feedback <show|event NAME>"},
+    {"AssetBundlesShow", {"bundles", nullptr, nullptr}, "List the loaded asset bundles", "bundles"},
+    {"AssetBundlesClear", {"bundlesclear", nullptr, nullptr}, "Unload every asset bundle", "bundlesclear"},
+    {"AssetServerCommand", {"assetserver", nullptr, nullptr}, "Show or set the asset server", "assetserver"},
+    {"AssetVariantCommand", {"assetvariant", nullptr, nullptr}, "Show or set the asset variant", "assetvariant [VARIANT]"},
+    {"BossFightCommand", {"bossfight", "boss", nullptr}, "Drive a boss fight", "bossfight <start|win|lose> [ID]"},
+    {"Background", {"background", "bg", nullptr}, "Send the game to the background", "background"},
+    {"ButtonHelperCommand", {"buttonhelper", nullptr, nullptr}, "Toggle the button helper", "buttonhelper"},
+    {"GiveCharacterXp", {"charxp", "captainxp", nullptr}, "Give the captain experience", "charxp AMOUNT"},
+    {"CauseError", {"causeerror", nullptr, nullptr}, "Raise an error on purpose", "causeerror"},
+    {"ChatHistoryCommand", {"chathistory", nullptr, nullptr}, "Fetch a chat channel's history", "chathistory CHANNEL [COUNT]"},
+    {"Kairons", {"kairons", "kai", nullptr}, "Give kairons", "kairons AMOUNT"},
+    {"ClearCache", {"clearcache", "cc", nullptr}, "Clear the download cache", "clearcache"},
+    {"ClearQuestProgress", {"clearquest", "cqp", nullptr}, "Clear a quest's progress", "clearquest QUEST_ID"},
+    {"ConfigCommand", {"config", nullptr, nullptr}, "Show or override a configuration key", "config [KEY [VALUE|clear]]"},
+    {"StartConflict", {"conflict", nullptr, nullptr}, "Start a conflict", "conflict CONFLICT_ID"},
+    {"ConflictGod", {"conflictgod", "cgod", nullptr}, "Win every conflict at once", "conflictgod"},
+    {"CrashlyticsTest", {"crashtest", nullptr, nullptr}, "Test the crash reporter", "crashtest <crash|log|exception>"},
+    {"CreateUsers", {"createusers", nullptr, nullptr}, "Create test users", "createusers COUNT [PREFIX]"},
+    {"Crew", {"crew", nullptr, nullptr}, "List the crew", "crew"},
+    {"CrewNotificationDebug", {"crewnotify", nullptr, nullptr}, "Show the crew notification state", "crewnotify"},
+    {"CrewStats", {"crewstats", nullptr, nullptr}, "Show a crew member's stats", "crewstats CREW_ID"},
+    {"CadetTickets", {"cadettickets", nullptr, nullptr}, "Give cadet tickets", "cadettickets AMOUNT"},
+    {"CompleteStarbaseRoom", {"completeroom", "sbroom", nullptr}, "Complete a starbase room", "completeroom ROOM_ID"},
+    {"ZelboReset", {"zelboreset", nullptr, nullptr}, "Reset the daily store", "zelboreset [ALL]"},
+    {"DailyRewardsIncrementOverride", {"dailyincrement", nullptr, nullptr}, "Override the daily reward increment", "dailyincrement"},
+    {"DailyRewardsOverride", {"dailyrewards", nullptr, nullptr}, "Override the daily rewards", "dailyrewards"},
+    {"ShowDBID", {"dbid", nullptr, nullptr}, "Show the account's database id", "dbid"},
+    {"DeepLinkValue", {"deeplink", nullptr, nullptr}, "Show the deep link the game started with", "deeplink"},
+    {"SetDebuffs", {"debuffs", nullptr, nullptr}, "Set the captain's debuffs", "debuffs SYMBOL [SECONDS]"},
+    {"DestroyGUI", {"destroygui", nullptr, nullptr}, "Destroy the game's UI", "destroygui"},
+    {"AdvanceDispute", {"advancedispute", nullptr, nullptr}, "Advance a dispute", "advancedispute DISPUTE_ID [PHASES]"},
+    {"DonateAmountTo", {"donate", "donateto", nullptr}, "Donate an amount to a fleet project", "donate PROJECT_ID AMOUNT"},
+    {"DisputePanel", {"disputepanel", nullptr, nullptr}, "Open the dispute panel", "disputepanel [DISPUTE_ID]"},
+    {"SkipDispute", {"skipdispute", "sd", nullptr}, "Skip the current dispute", "skipdispute"},
+    {"Echo", {"echo", nullptr, nullptr}, "Print the words given", "echo WORDS..."},
+    {"EchoAPI", {"echoapi", nullptr, nullptr}, "Send words to the server's echo", "echoapi WORDS..."},
+    {"EtPhoneHome", {"phonehome", nullptr, nullptr}, "Ask the server who it is", "phonehome"},
+    {"EventCommand", {"event", nullptr, nullptr}, "Inspect or drive a game event", "event <list|start|end|score> [ID] [VALUE]"},
+    {"ExpireFactionWinnerCommand", {"expirewinner", "efw", nullptr}, "Expire a faction event's winner", "expirewinner EVENT_ID"},
+    {"Foreground", {"foreground", "fg", nullptr}, "Bring the game back to the foreground", "foreground"},
+    {"FleetEligibilityCommand", {"fleeteligibility", nullptr, nullptr}, "Show or set fleet eligibility", "fleeteligibility [on|off]"},
+    {"FleetActivityCommand", {"fleetactivity", nullptr, nullptr}, "Give fleet activity progress", "fleetactivity ACTIVITY AMOUNT"},
+    {"FleetEStateCommand", {"fleetestate", nullptr, nullptr}, "Set a fleet event's state", "fleetestate STATE"},
+    {"FleetBoss", {"fleetboss", nullptr, nullptr}, "Drive the fleet boss", "fleetboss <spawn|kill|damage> [AMOUNT]"},
+    {"FleetV2Command", {"fleetv2", nullptr, nullptr}, "Toggle the second fleet screens", "fleetv2"},
+    {"ForceRestart", {"restart", nullptr, nullptr}, "Restart the game", "restart"},
+    {"ForceSeeError", {"seeerror", "forceerror", nullptr}, "Make the next request fail", "seeerror CODE"},
+    {"FuseCrew", {"fuse", nullptr, nullptr}, "Fuse two crew members", "fuse CREW_ID OTHER_ID"},
+    {"FuseCrewWithItem", {"fuseitem", "fusewithitem", nullptr}, "Fuse a crew member with an item", "fuseitem CREW_ID ITEM_ID"},
+    {"StartTheGame", {"startgame", nullptr, nullptr}, "Start the game from the login scene", "startgame"},
+    {"GauntletCommands", {"gauntlet", nullptr, nullptr}, "Inspect or drive the gauntlet", "gauntlet <status|start|end|reset>"},
+    {"GCCollect", {"gc", nullptr, nullptr}, "Run a full garbage collection", "gc"},
+    {"Give", {"give", nullptr, nullptr}, "Give anything by symbol", "give SYMBOL [AMOUNT]"},
+    {"GiveRandomItems", {"giverandom", nullptr, nullptr}, "Give random items", "giverandom COUNT [RARITY]"},
+    {"GiveCrew", {"givecrew", "gc2", nullptr}, "Give a crew member", "givecrew SYMBOL [RARITY]"},
+    {"GiveBuff", {"givebuff", "buff", "addbuff"}, "Give a buff", "givebuff SYMBOL [SECONDS]"},
+    {"GiveDailyActivityProgress", {"dailyprogress", nullptr, nullptr}, "Give daily activity progress", "dailyprogress ACTIVITY AMOUNT"},
+    {"GivePlace", {"giveplace", nullptr, nullptr}, "Unlock a place", "giveplace SYMBOL"},
+    {"GiveShipLoadout", {"giveloadout", nullptr, nullptr}, "Give a ship loadout", "giveloadout SHIP_ID LOADOUT"},
+    {"GiveStarbaseItems", {"givesbitems", nullptr, nullptr}, "Give starbase items", "givesbitems SYMBOL AMOUNT"},
+    {"Grant", {"grant", nullptr, nullptr}, "Grant an entitlement", "grant SYMBOL [QUALIFIER]"},
+    {"AssetHammer", {"assethammer", nullptr, nullptr}, "Load assets again and again", "assethammer COUNT [BUNDLE]"},
+    {"Help", {"help", nullptr, nullptr}, "List the commands, or describe one", "help [COMMAND]"},
+    {"GiveHonor", {"honor", nullptr, nullptr}, "Give honor", "honor AMOUNT"},
+    {"Info", {"info", nullptr, nullptr}, "Show the account and device", "info [account|device]"},
+    {"InGameNoteCommand", {"note", nullptr, nullptr}, "Send an in-game note", "note TEXT..."},
+    {"Inspector", {"inspector", nullptr, nullptr}, "Open the object inspector", "inspector"},
+    {"ItemGod", {"itemgod", "igod", nullptr}, "Give every item", "itemgod [AMOUNT]"},
+    {"Items", {"items", nullptr, nullptr}, "List the items", "items"},
+    {"Language", {"language", nullptr, nullptr}, "Show or set the language", "language [CODE]"},
+    {"PrintLastError", {"lasterror", "le", nullptr}, "Print the last error logged", "lasterror"},
+    {"ShowLevelUpRewards", {"levelup", nullptr, nullptr}, "Show the level-up rewards popup", "levelup"},
+    {"LiveClone", {"liveclone", nullptr, nullptr}, "Clone a live account", "liveclone ACCOUNT_ID"},
+    {"ListBuffs", {"buffs", nullptr, nullptr}, "List the active buffs", "buffs"},
+    {"LocationTest", {"locationtest", nullptr, nullptr}, "Test the location service", "locationtest [start|stop]"},
+    {"SetLogPlay", {"logplay", nullptr, nullptr}, "Log play to the server", "logplay on|off"},
+    {"MapWithZoom", {"mapzoom", nullptr, nullptr}, "Open the map at a zoom", "mapzoom ZOOM"},
+    {"ForceMastery", {"mastery", nullptr, nullptr}, "Force a mission's mastery", "mastery MISSION_ID LEVEL"},
+    {"ToggleMovieCapture", {"movie", nullptr, nullptr}, "Start or stop the movie capture", "movie"},
+    {"NavigateToPlace", {"navigate", "nav", nullptr}, "Travel to a place", "navigate PLACE"},
+    {"NotificationCommand", {"notification", nullptr, nullptr}, "Send a local notification", "notification <list|send|clear> [TEXT]"},
+    {"GiveNonpremium", {"credits", nullptr, nullptr}, "Give credits", "credits AMOUNT"},
+    {"PaymentDebug", {"payment", nullptr, nullptr}, "Inspect the payment kit", "payment <products|restore|state>"},
+    {"GivePremiumEarnable", {"earnable", nullptr, nullptr}, "Give earnable premium currency", "earnable AMOUNT"},
+    {"PerformanceMgr", {"performance", nullptr, nullptr}, "Open the performance options", "performance"},
+    {"ShowPlayerEnvironment", {"playerenv", "env", nullptr}, "Show the player environment", "playerenv"},
+    {"PlayerInspect", {"player", nullptr, nullptr}, "Inspect a player", "player PLAYER_ID"},
+    {"GivePremiumPurchasable", {"premium", nullptr, nullptr}, "Give purchased premium currency", "premium AMOUNT"},
+    {"PresenceCommand", {"presence", nullptr, nullptr}, "Show or set presence", "presence [STATE]"},
+    {"PrintLoadingProfile", {"loadprofile", nullptr, nullptr}, "Print the load-time profile", "Print the load-time profile"},
+    {"PrintLoadingState", {"loadstate", nullptr, nullptr}, "Print the loading state", "loadstate [bundles]"},
+    {"ShowPurchasePopup", {"purchasepopup", nullptr, nullptr}, "Show the purchase popup", "purchasepopup PRODUCT"},
+    {"ShipBattleCommand", {"shipbattle", nullptr, nullptr}, "Drive a ship battle", "shipbattle <win|lose|start> [ID]"},
+    {"StartQuest", {"quest", nullptr, nullptr}, "Start a quest", "quest QUEST_ID"},
+    {"ForceQuest", {"forcequest", nullptr, nullptr}, "Force a quest's state", "forcequest QUEST_ID STATE"},
+    {"RemoveBuff", {"removebuff", "unbuff", "rmbuff"}, "Remove a buff", "removebuff SYMBOL"},
+    {"RemoveStarbaseItems", {"removesbitems", nullptr, nullptr}, "Remove starbase items", "removesbitems SYMBOL AMOUNT"},
+    {"Reputation", {"reputation", nullptr, nullptr}, "Give faction reputation", "reputation FACTION AMOUNT"},
+    {"Replicator", {"replicator", "rep", nullptr}, "Reset or give replicator uses", "replicator [reset|AMOUNT]"},
+    {"Reset", {"reset", nullptr, nullptr}, "Reset the account", "reset"},
+    {"ResetStarbaseRooms", {"resetrooms", nullptr, nullptr}, "Reset the starbase rooms", "resetrooms"},
+    {"ResetDailyActivities", {"resetdaily", nullptr, nullptr}, "Reset the daily activities", "resetdaily [ACTIVITY]"},
+    {"Revoke", {"revoke", nullptr, nullptr}, "Revoke an entitlement", "revoke SYMBOL [QUALIFIER]"},
+    {"ShowRewards", {"rewards", nullptr, nullptr}, "Show the rewards popup", "rewards"},
+    {"ServerOverrideCommand", {"server", nullptr, nullptr}, "Show or override the game server", "server [TARGET|URL|clear]"},
+    {"ShowServerRewards", {"serverrewards", nullptr, nullptr}, "Show rewards from the server", "serverrewards SYMBOL..."},
+    {"SetCadetChallenge", {"cadet", "cadetchallenge", nullptr}, "Set a cadet challenge's progress", "cadet CHALLENGE PROGRESS"},
+    {"DoScan", {"scan", nullptr, nullptr}, "Scan a place", "scan PLACE"},
+    {"Starbase", {"starbase", nullptr, nullptr}, "Show the starbase", "starbase"},
+    {"SetSteamDebugPurchase", {"steampurchase", "sdp", nullptr}, "Set the desktop store's debug purchase", "steampurchase on|off"},
+    {"ToggleMask", {"mask", nullptr, nullptr}, "Toggle the UI mask", "mask"},
+    {"GiveMission", {"givemission", nullptr, nullptr}, "Give a mission", "givemission MISSION_ID"},
+    {"SkipMission", {"skipmission", "sm", nullptr}, "Skip the current mission", "skipmission"},
+    {"SetScroll", {"scroll", nullptr, nullptr}, "Set a scroll list's position", "scroll VALUE"},
+    {"RunScript", {"run", nullptr, nullptr}, "Run a console script", "run [-OPTION...] NAME [ARGUMENTS...]"},
+    {"TestShare", {"share", nullptr, nullptr}, "Test the share sheet", "share TEXT..."},
+    {"ListShips", {"ships", nullptr, nullptr}, "List the ships", "ships"},
+    {"OverrideCompletedShuttleMissionCount", {"shuttlecount", "scount", nullptr}, "Override the completed shuttle count", "shuttlecount COUNT"},
+    {"SuperSkip", {"superskip", nullptr, nullptr}, "Skip the tutorial and the first missions", "superskip"},
+    {"SpaceCameraInfo", {"spacecamera", nullptr, nullptr}, "Show the space camera", "spacecamera"},
+    {"SquadronOps", {"squadron", nullptr, nullptr}, "Drive a squadron", "squadron <create|join|leave> [ID]"},
+    {"StartDispute", {"startdispute", nullptr, nullptr}, "Start a dispute", "startdispute DISPUTE_ID"},
+    {"Stim", {"stim", nullptr, nullptr}, "Give a stim", "stim SYMBOL"},
+    {"Storefront", {"storefront", nullptr, nullptr}, "Open a store front", "storefront NAME"},
+    {"Support", {"support", nullptr, nullptr}, "Open the support screens", "support [faq|ticket]"},
+    {"ListTextures", {"textures", nullptr, nullptr}, "List the loaded textures", "textures"},
+    {"ThrottleTextures", {"throttle", nullptr, nullptr}, "Throttle the texture uploads", "throttle"},
+    {"Tickets", {"tickets", "tix", nullptr}, "Give tickets", "tickets AMOUNT"},
+    {"Timescale", {"timescale", "ts", nullptr}, "Show or set the time scale", "timescale [SCALE]"},
+    {"ToggleGUI", {"gui", nullptr, nullptr}, "Show or hide the UI", "gui [on|off]"},
+    {"TutorialDebug", {"tutorialdebug", nullptr, nullptr}, "Show the tutorial state", "tutorialdebug"},
+    {"TutorialRun", {"tutorialrun", nullptr, nullptr}, "Run the tutorial again", "tutorialrun"},
+    {"TutorialSkip", {"tutorialskip", nullptr, nullptr}, "Skip a tutorial", "tutorialskip [TUTORIAL]"},
+    {"SetUtcOffset", {"utcoffset", nullptr, nullptr}, "Set the server time offset", "utcoffset SECONDS"},
+    {"Vegas", {"vegas", nullptr, nullptr}, "Set the account's odds", "vegas [RATE]"},
+    {"Version", {"version", nullptr, nullptr}, "Show the build version", "version"},
+    {"VipCommand", {"vip", nullptr, nullptr}, "Set the VIP level", "vip LEVEL"},
+    {"WhereAmI", {"whereami", "where", nullptr}, "Show where the captain is", "whereami"},
+    {"GiveXp", {"xp", nullptr, nullptr}, "Give the captain experience points", "xp AMOUNT"},
+    {"EmitEvent", {"emitevent", nullptr, nullptr}, "Emit an analytics event", "emitevent NAME [VALUE]"},
+    {"RunTest", {"runtest", "rt", nullptr}, "Run an automation test", "runtest NAME"},
+    {"ReturnAutomationRequest", {"automationreply", "ar", nullptr}, "Answer an automation request", "automationreply ID TEXT..."},
+};
+inline constexpr size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);
+
+// The ad set (registered first).
+inline constexpr CommandRow kAdCommands[] = {
+    {"AdsCheats", {"ads", nullptr, nullptr}, "Rewarded video cheats", "ads <debug|info|reset|give|video>"},
+    {"AdsDebug", {"adsdebug", nullptr, nullptr}, "Open the ad provider's test screen", "adsdebug"},
+    {"VideoAdGive", {"videoadgive", "vag", nullptr}, "Show a rewarded video", "videoadgive"},
+    {"VideoAdInfo", {"videoadinfo", nullptr, nullptr}, "Show the rewarded video state", "videoadinfo"},
+    {"VideoAdReset", {"videoadreset", nullptr, nullptr}, "Reset the rewarded video timers", "videoadreset"},
+};
+// The voyage set (registered second).
+inline constexpr CommandRow kVoyageCommands[] = {
+    {"VoyageCheats", {"voyage", nullptr, nullptr}, "Voyage cheats", "voyage <describe|start|summary|refresh|revive|recall|speedup|complete|hp|panel|fill|select|ff|dilemma> ..."},
+    {"DescribeVoyage", {"voyagedescribe", "vdesc", nullptr}, "Describe a voyage", "voyagedescribe SYMBOL"},
+    {"StartVoyage", {"voyagestart", "vstart", nullptr}, "Start a voyage", "voyagestart SYMBOL SHIP_ID CREW_ID..."},
+    {"SummarizeVoyage", {"voyagesummary", "vsum", nullptr}, "Summarize the active voyage", "vsum"},
+    {"RefreshVoyage", {"voyagerefresh", "vref", nullptr}, "Refresh the active voyage", "vref"},
+    {"ReviveVoyage", {"voyagerevive", "vrev", nullptr}, "Revive the active voyage", "vrev"},
+    {"RecallVoyage", {"voyagerecall", "vrec", nullptr}, "Recall the active voyage", "vrec"},
+    {"SpeedupVoyage", {"voyagespeedup", "vspeed", nullptr}, "Speed the active voyage up", "vspeed"},
+    {"CompleteVoyage", {"voyagecomplete", "vcomp", nullptr}, "Complete the active voyage", "vcomp"},
+    {"ChangeVoyageHP", {"voyagehp", "vhp", nullptr}, "Change the active voyage's HP", "voyagehp AMOUNT"},
+    {"LaunchVoyagesPrototype", {"voyagepanel", "vpanel", nullptr}, "Open the voyage panel", "vpanel"},
+    {"FillCrewSlots", {"voyagefill", "vfill", nullptr}, "Fill the voyage crew slots", "vfill"},
+    {"OpenVoyageSelect", {"voyageselect", "vsel", nullptr}, "Open the voyage selection", "vsel"},
+    {"FastForward", {"voyageff", "vff", nullptr}, "Fast-forward the active voyage", "voyageff SECONDS"},
+    {"QueueDilemma", {"voyagedilemma", "vdil", nullptr}, "Queue a dilemma on the active voyage", "voyagedilemma SYMBOL"},
+};
+
+// The help texts: the header, one listing line per name ({0} usage, {1} description), one
+// command's detail ({0} the name in upper case, {1} description, {2} usage) and the unknown name.
+inline constexpr char kHelpHeader[] = "Commands:";
+inline constexpr char kHelpListingFormat[] = "{0} - {1}\n";
+inline constexpr char kHelpDetailFormat[] = "{0}: {1}\nUsage: {2}";
+inline constexpr char kHelpNoSuchCommandFormat[] = "No such command: {0}";
+// Printed when the console opens; {0} is the build revision.
+inline constexpr char kOpenMessageFormat[] = "Admin console, revision {0}";
+inline constexpr char kRequestSucceeded[] = "Request succeeded.";
+inline constexpr char kRequestFailed[] = "Request failed:";
+// What a command whose handler is not built yet returns.
+inline constexpr char kNotBuiltYet[] = "This command is not available in this build.";
+// The console's scene object.
+inline constexpr char kConsoleObjectName[] = "DebugConsole";
+// The three-finger drag that toggles the console.
+inline constexpr int kDragTouchCount = 3;
+inline constexpr float kDragThresholdPixels = 20.0f;
+}
+
+// The console script interpreter.
+namespace Game::Protocol::Admin::Script
+{
+inline constexpr char16_t kOptionPrefix = u'-';
+inline constexpr char kVerboseOption[] = "verbose";
+inline constexpr char kFolderPrefix[] = "ConsoleScripts/";
+inline constexpr char kFileSuffix[] = ".txt"; // four characters, dropped from a name ending in it
+inline constexpr char kCommentMarker[] = "//";
+inline constexpr char kClearKeyword[] = "clear";
+inline constexpr char kNoScript[] = "No script given. Usage: run [-OPTION...] NAME [ARGUMENTS...]";
+inline constexpr char kNotFound[] = "Script not found: ";
+inline constexpr char kFinished[] = "Script finished.";
+inline constexpr char kLineEchoPrefix[] = "script> ";
+inline constexpr char16_t kDirectiveMarker = u':';
+inline constexpr char16_t kAssignment = u'=';
+}

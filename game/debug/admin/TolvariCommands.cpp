@@ -1,0 +1,701 @@
+#include "game/debug/admin/TolvariCommands.h"
+
+#include "game/core/player/Account.h"
+#include "game/core/protocol/AdminProtocol.h"
+#include "game/core/startup/BuildVersion.h"
+#include "game/util/Liveness.h"
+
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Input.h"
+#include "Runtime/ScriptApi/Logging.h"
+
+#include "Platform/ScriptRuntime/ScriptingFormat.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <cmath>
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+using ScriptRuntime::WeakRef;
+namespace AdminTexts = Protocol::Admin;
+
+namespace
+{
+[[maybe_unused]] const bool s_AdminReset = (ScriptRuntime::RegisterResetHook("TolvariCommands", [] { TolvariCommands::Instance = nullptr; }), true);
+
+String FormatTexts(const char* format, std::initializer_list<String> values)
+{
+    const Ref<ScriptRuntime::Array<Ref<::ScriptingObject>>> arguments = ScriptRuntime::NewArray<Ref<::ScriptingObject>>(values.size());
+    size_t i = 0;
+    for (const String& value : values)
+        (*arguments)[i++] = Ref<::ScriptingObject>(value.Get());
+    return ScriptRuntime::FormatComposite(String(format), arguments.Get());
+}
+
+std::vector<String> NamesOf(const AdminTexts::CommandRow& row)
+{
+    std::vector<String> names;
+    for (size_t i = 0; i < row.NameCount(); ++i)
+        names.emplace_back(row.names[i]);
+    return names;
+}
+
+void RegisterRow(const AdminTexts::CommandRow& row, ConsoleCommand::ConsoleCommandCallback callback)
+{
+    if (row.NameCount() == 1)
+        ConsoleCommandsDatabase::RegisterCommand(String(row.names[0]), String(row.description), String(row.usage), std::move(callback));
+    else
+        ConsoleCommandsDatabase::RegisterCommand(NamesOf(row), String(row.description), String(row.usage), callback);
+}
+}
+
+String NotBuiltYet() { return String(AdminTexts::kNotBuiltYet); }
+
+// [SECTION] The ad and voyage sets
+
+void ConsoleCommandSet::Register(const AdminTexts::CommandRow* rows, size_t count, const Handler* handlers)
+{
+    // The registry holds the set: it lives as long as its commands.
+    const Ref<ConsoleCommandSet> self(this);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Handler handler = handlers[i];
+        RegisterRow(rows[i], [self, handler](const ConsoleArguments& arguments) { return ((*self).*handler)(arguments); });
+    }
+}
+
+Ref<CommandSets::AdCommands> CommandSets::AdCommands::New(CallbackDelegate success, CallbackDelegate failure, ConsoleHelpFunction help)
+{
+    const Ref<AdCommands> set = ScriptRuntime::New<AdCommands>();
+    set->successCallback = std::move(success);
+    set->failureCallback = std::move(failure);
+    set->helpFunction = std::move(help);
+    return set;
+}
+
+void CommandSets::AdCommands::RegisterCommands()
+{
+    static const Handler kHandlers[] = {
+        static_cast<Handler>(&AdCommands::AdsCheats),
+        static_cast<Handler>(&AdCommands::AdsDebug),
+        static_cast<Handler>(&AdCommands::VideoAdGive),
+        static_cast<Handler>(&AdCommands::VideoAdInfo),
+        static_cast<Handler>(&AdCommands::VideoAdReset),
+    };
+    static_assert(std::size(kHandlers) == std::size(AdminTexts::kAdCommands));
+    Register(AdminTexts::kAdCommands, std::size(kHandlers), kHandlers);
+}
+
+String CommandSets::AdCommands::AdsCheats(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::AdCommands::AdsDebug(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::AdCommands::VideoAdGive(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::AdCommands::VideoAdInfo(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::AdCommands::VideoAdReset(const ConsoleArguments&) { return NotBuiltYet(); }
+
+Ref<CommandSets::VoyageCommands> CommandSets::VoyageCommands::New(CallbackDelegate success, CallbackDelegate failure, ConsoleHelpFunction help)
+{
+    const Ref<VoyageCommands> set = ScriptRuntime::New<VoyageCommands>();
+    set->successCallback = std::move(success);
+    set->failureCallback = std::move(failure);
+    set->helpFunction = std::move(help);
+    return set;
+}
+
+void CommandSets::VoyageCommands::RegisterCommands()
+{
+    static const Handler kHandlers[] = {
+        static_cast<Handler>(&VoyageCommands::VoyageCheats),
+        static_cast<Handler>(&VoyageCommands::DescribeVoyage),
+        static_cast<Handler>(&VoyageCommands::StartVoyage),
+        static_cast<Handler>(&VoyageCommands::SummarizeVoyage),
+        static_cast<Handler>(&VoyageCommands::RefreshVoyage),
+        static_cast<Handler>(&VoyageCommands::ReviveVoyage),
+        static_cast<Handler>(&VoyageCommands::RecallVoyage),
+        static_cast<Handler>(&VoyageCommands::SpeedupVoyage),
+        static_cast<Handler>(&VoyageCommands::CompleteVoyage),
+        static_cast<Handler>(&VoyageCommands::ChangeVoyageHP),
+        static_cast<Handler>(&VoyageCommands::LaunchVoyagesPrototype),
+        static_cast<Handler>(&VoyageCommands::FillCrewSlots),
+        static_cast<Handler>(&VoyageCommands::OpenVoyageSelect),
+        static_cast<Handler>(&VoyageCommands::FastForward),
+        static_cast<Handler>(&VoyageCommands::QueueDilemma),
+    };
+    static_assert(std::size(kHandlers) == std::size(AdminTexts::kVoyageCommands));
+    Register(AdminTexts::kVoyageCommands, std::size(kHandlers), kHandlers);
+}
+
+String CommandSets::VoyageCommands::VoyageCheats(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::DescribeVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::StartVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::SummarizeVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::RefreshVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::ReviveVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::RecallVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::SpeedupVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::CompleteVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::ChangeVoyageHP(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::LaunchVoyagesPrototype(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::FillCrewSlots(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::OpenVoyageSelect(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::FastForward(const ConsoleArguments&) { return NotBuiltYet(); }
+String CommandSets::VoyageCommands::QueueDilemma(const ConsoleArguments&) { return NotBuiltYet(); }
+
+// [SECTION] TolvariCommands
+
+TolvariCommands::TolvariCommands() : scriptVariables(ScriptRuntime::Dictionary<String, String>::New()) {}
+
+bool TolvariCommands::get_AsynchCommandInProcess()
+{
+    const Ref<TolvariCommands> instance = Instance.Lock();
+    return IsLive(instance) && instance->asyncCommandInProcess;
+}
+
+void TolvariCommands::set_AsynchCommandInProcess(bool value)
+{
+    if (const Ref<TolvariCommands> instance = Instance.Lock(); IsLive(instance))
+        instance->asyncCommandInProcess = value;
+}
+
+void TolvariCommands::Start()
+{
+    const Ref<TolvariCommands> self(this);
+    const WeakRef<TolvariCommands> weak(self);
+    m_EntitlementListener = EntitlementInfo::Action::From([weak] {
+        const Ref<TolvariCommands> commands = weak.Lock();
+        if (IsLive(commands))
+            commands->OnEntitlementsUpdated();
+    });
+    // The class-wide event follows every account's record, also one that replaces the first.
+    EntitlementInfo::OnEntitlementsUpdated() += m_EntitlementListener;
+    const Ref<Account> account = Account::get_Instance();
+    if (account && account->HasAdmin())
+    {
+        RegisterAllCommands();
+        commandsEnabled = true;
+    }
+    if (!IsLive(self))
+        return;
+    if (const Ref<ReravUveruv::GameObject> console = ReravUveruv::GameObject::Find(String(AdminTexts::kConsoleObjectName)); IsLive(console))
+        consoleController = console->GetComponentInChildren<ConsoleController>(true);
+    EnableController();
+    Instance = self;
+}
+
+void TolvariCommands::OnEnable()
+{
+    if (!m_LogListener.IsNull())
+        return;
+    const WeakRef<TolvariCommands> weak{Ref<TolvariCommands>(this)};
+    m_LogListener = ReravUveruv::LogCallback::From([weak](String message, String stackTrace, ReravUveruv::LogType type) {
+        const Ref<TolvariCommands> commands = weak.Lock();
+        if (IsLive(commands))
+            commands->OnHandleLogCallback(message, stackTrace, type);
+    });
+    ReravUveruv::Application::add_logMessageReceived(m_LogListener);
+}
+
+void TolvariCommands::OnDisable()
+{
+    if (m_LogListener.IsNull())
+        return;
+    ReravUveruv::Application::remove_logMessageReceived(m_LogListener);
+    m_LogListener = nullptr;
+}
+
+void TolvariCommands::OnDestroy()
+{
+    if (!m_EntitlementListener.IsNull())
+        EntitlementInfo::OnEntitlementsUpdated() -= m_EntitlementListener;
+    m_EntitlementListener = nullptr;
+}
+
+void TolvariCommands::OnHandleLogCallback(String message, String stackTrace, ReravUveruv::LogType type)
+{
+    if (type != ReravUveruv::LogType::Exception)
+        return;
+    lastExceptionMessage = message;
+    lastExceptionStackTrace = stackTrace;
+}
+
+void TolvariCommands::OnEntitlementsUpdated()
+{
+    const Ref<TolvariCommands> self(this);
+    const Ref<Account> account = Account::get_Instance();
+    commandsEnabled = account && account->HasAdmin();
+    if (commandsEnabled)
+        RegisterAllCommands();
+    else
+        ConsoleCommandsDatabase::ClearAll();
+    if (IsLive(self))
+        EnableController();
+}
+
+void TolvariCommands::EnableController()
+{
+    if (IsLive(consoleController))
+        consoleController->set_enabled(commandsEnabled);
+}
+
+void TolvariCommands::RegisterAllCommands()
+{
+    ConsoleCommandsDatabase::ClearAll();
+    const WeakRef<TolvariCommands> weak{Ref<TolvariCommands>(this)};
+    const auto reply = [weak](void (TolvariCommands::*callback)(Ref<NetMsgResponse>)) {
+        return CallbackDelegate::From([weak, callback](Ref<NetMsgResponse> response) {
+            const Ref<TolvariCommands> commands = weak.Lock();
+            if (IsLive(commands))
+                ((*commands).*callback)(response);
+        });
+    };
+    const auto help = [weak] {
+        return ConsoleHelpFunction([weak](const String& name) {
+            const Ref<TolvariCommands> commands = weak.Lock();
+            return IsLive(commands) ? commands->HelpFor(name) : ConsoleCommandsDatabase::UnknownCommandText(name);
+        });
+    };
+    CommandSets::AdCommands::New(reply(&TolvariCommands::StandardSuccess), reply(&TolvariCommands::StandardFailure), help())->RegisterCommands();
+    CommandSets::VoyageCommands::New(reply(&TolvariCommands::StandardSuccess), reply(&TolvariCommands::StandardFailure), help())->RegisterCommands();
+
+    const std::vector<Handler>& handlers = Handlers();
+    for (size_t i = 0; i < AdminTexts::kCommandCount; ++i)
+    {
+        const Handler handler = handlers[i];
+        const String name(AdminTexts::kCommands[i].names[0]);
+        RegisterRow(AdminTexts::kCommands[i], [weak, handler, name](const ConsoleArguments& arguments) {
+            const Ref<TolvariCommands> commands = weak.Lock();
+            if (!IsLive(commands))
+                return ConsoleCommandsDatabase::UnknownCommandText(name);
+            return ((*commands).*handler)(arguments);
+        });
+    }
+    if (IsLive(consoleUI))
+        consoleUI->openMessage = FormatTexts(AdminTexts::kOpenMessageFormat, {BuildVersion::get_Revision()});
+}
+
+void TolvariCommands::Update()
+{
+    if (!commandsEnabled)
+        return;
+    std::vector<ReravUveruv::Touch> touches;
+    const int32_t count = ReravUveruv::Input::touchCount();
+    for (int32_t i = 0; i < count; ++i)
+        touches.push_back(ReravUveruv::Input::GetTouch(i));
+    TrackTouches(touches);
+}
+
+void TolvariCommands::TrackTouches(const std::vector<ReravUveruv::Touch>& touches)
+{
+    using ReravUveruv::TouchPhase;
+    int32_t count = 0;
+    float sumX = 0, sumY = 0;
+    for (const ReravUveruv::Touch& touch : touches)
+    {
+        if (touch.phase() == TouchPhase::Ended || touch.phase() == TouchPhase::Canceled)
+            continue;
+        ++count;
+        sumX += touch.position().x;
+        sumY += touch.position().y;
+    }
+    if (count == 0)
+    {
+        gestureFired = false;
+        lastTouchCount = 0;
+        return;
+    }
+    if (count != AdminTexts::kDragTouchCount || gestureFired)
+    {
+        lastTouchCount = count;
+        return;
+    }
+    const ReravUveruv::Vector2 centroid(sumX / float(count), sumY / float(count));
+    const bool continuing = lastTouchCount == count;
+    lastTouchCount = count;
+    if (!continuing)
+    {
+        gestureStartCentroid = centroid;
+        return;
+    }
+    const float dx = centroid.x - gestureStartCentroid.x, dy = centroid.y - gestureStartCentroid.y;
+    if (std::sqrt(dx * dx + dy * dy) > AdminTexts::kDragThresholdPixels)
+    {
+        gestureFired = true;
+        if (IsLive(consoleUI))
+            consoleUI->ToggleConsole();
+    }
+}
+
+void TolvariCommands::StandardSuccess(Ref<NetMsgResponse>)
+{
+    const Ref<TolvariCommands> self(this);
+    Console::Log(String(AdminTexts::kRequestSucceeded));
+    if (IsLive(self))
+        asyncCommandInProcess = false;
+}
+
+void TolvariCommands::StandardFailure(Ref<NetMsgResponse> response)
+{
+    const Ref<TolvariCommands> self(this);
+    Console::Log(String(AdminTexts::kRequestFailed));
+    String body("");
+    if (response && response->www)
+        body = response->www->get_text();
+    Console::Log(body.IsNull() ? String("") : body);
+    if (IsLive(self))
+        asyncCommandInProcess = false;
+}
+
+void TolvariCommands::noOp(Ref<NetMsgResponse>) {}
+
+String TolvariCommands::Help(const ConsoleArguments& arguments)
+{
+    if (arguments && arguments->GetLength() > 0)
+        return HelpFor((*arguments)[0]);
+    std::u16string text(String(AdminTexts::kHelpHeader).Units());
+    text += u'\n';
+    for (const Ref<ConsoleCommand>& command : ConsoleCommandsDatabase::AllCommands())
+    {
+        const String line = FormatTexts(AdminTexts::kHelpListingFormat, {command->get_usage(), command->get_description()});
+        ReravUveruv::Debug::Log(Ref<::ScriptingObject>(line.Get()));
+        text += line.Units();
+    }
+    return String(std::u16string_view(text));
+}
+
+String TolvariCommands::HelpFor(const String& name)
+{
+    const String upper = ConsoleUpper(name);
+    Ref<ConsoleCommand> command;
+    if (ConsoleCommandsDatabase::TryGetCommand(upper, command))
+        return FormatTexts(AdminTexts::kHelpDetailFormat, {upper, command->get_description(), command->get_usage()});
+    return FormatTexts(AdminTexts::kHelpNoSuchCommandFormat, {upper});
+}
+
+const std::vector<TolvariCommands::Handler>& TolvariCommands::Handlers()
+{
+    static const std::vector<Handler> s_Handlers = {
+    &TolvariCommands::ShowAchievementsOverlay,
+    &TolvariCommands::ActiveCameras,
+    &TolvariCommands::ShowAdvertisingIdentifier,
+    &TolvariCommands::ApptentiveDebug,
+    &TolvariCommands::AssetBundlesShow,
+    &TolvariCommands::AssetBundlesClear,
+    &TolvariCommands::AssetServerCommand,
+    &TolvariCommands::AssetVariantCommand,
+    &TolvariCommands::BossFightCommand,
+    &TolvariCommands::Background,
+    &TolvariCommands::ButtonHelperCommand,
+    &TolvariCommands::GiveCharacterXp,
+    &TolvariCommands::CauseError,
+    &TolvariCommands::ChatHistoryCommand,
+    &TolvariCommands::Kairons,
+    &TolvariCommands::ClearCache,
+    &TolvariCommands::ClearQuestProgress,
+    &TolvariCommands::ConfigCommand,
+    &TolvariCommands::StartConflict,
+    &TolvariCommands::ConflictGod,
+    &TolvariCommands::CrashlyticsTest,
+    &TolvariCommands::CreateUsers,
+    &TolvariCommands::Crew,
+    &TolvariCommands::CrewNotificationDebug,
+    &TolvariCommands::CrewStats,
+    &TolvariCommands::CadetTickets,
+    &TolvariCommands::CompleteStarbaseRoom,
+    &TolvariCommands::ZelboReset,
+    &TolvariCommands::DailyRewardsIncrementOverride,
+    &TolvariCommands::DailyRewardsOverride,
+    &TolvariCommands::ShowDBID,
+    &TolvariCommands::DeepLinkValue,
+    &TolvariCommands::SetDebuffs,
+    &TolvariCommands::DestroyGUI,
+    &TolvariCommands::AdvanceDispute,
+    &TolvariCommands::DonateAmountTo,
+    &TolvariCommands::DisputePanel,
+    &TolvariCommands::SkipDispute,
+    &TolvariCommands::Echo,
+    &TolvariCommands::EchoAPI,
+    &TolvariCommands::EtPhoneHome,
+    &TolvariCommands::EventCommand,
+    &TolvariCommands::ExpireFactionWinnerCommand,
+    &TolvariCommands::Foreground,
+    &TolvariCommands::FleetEligibilityCommand,
+    &TolvariCommands::FleetActivityCommand,
+    &TolvariCommands::FleetEStateCommand,
+    &TolvariCommands::FleetBoss,
+    &TolvariCommands::FleetV2Command,
+    &TolvariCommands::ForceRestart,
+    &TolvariCommands::ForceSeeError,
+    &TolvariCommands::FuseCrew,
+    &TolvariCommands::FuseCrewWithItem,
+    &TolvariCommands::StartTheGame,
+    &TolvariCommands::GauntletCommands,
+    &TolvariCommands::GCCollect,
+    &TolvariCommands::Give,
+    &TolvariCommands::GiveRandomItems,
+    &TolvariCommands::GiveCrew,
+    &TolvariCommands::GiveBuff,
+    &TolvariCommands::GiveDailyActivityProgress,
+    &TolvariCommands::GivePlace,
+    &TolvariCommands::GiveShipLoadout,
+    &TolvariCommands::GiveStarbaseItems,
+    &TolvariCommands::Grant,
+    &TolvariCommands::AssetHammer,
+    &TolvariCommands::Help,
+    &TolvariCommands::GiveHonor,
+    &TolvariCommands::Info,
+    &TolvariCommands::InGameNoteCommand,
+    &TolvariCommands::Inspector,
+    &TolvariCommands::ItemGod,
+    &TolvariCommands::Items,
+    &TolvariCommands::Language,
+    &TolvariCommands::PrintLastError,
+    &TolvariCommands::ShowLevelUpRewards,
+    &TolvariCommands::LiveClone,
+    &TolvariCommands::ListBuffs,
+    &TolvariCommands::LocationTest,
+    &TolvariCommands::SetLogPlay,
+    &TolvariCommands::MapWithZoom,
+    &TolvariCommands::ForceMastery,
+    &TolvariCommands::ToggleMovieCapture,
+    &TolvariCommands::NavigateToPlace,
+    &TolvariCommands::NotificationCommand,
+    &TolvariCommands::GiveNonpremium,
+    &TolvariCommands::PaymentDebug,
+    &TolvariCommands::GivePremiumEarnable,
+    &TolvariCommands::PerformanceMgr,
+    &TolvariCommands::ShowPlayerEnvironment,
+    &TolvariCommands::PlayerInspect,
+    &TolvariCommands::GivePremiumPurchasable,
+    &TolvariCommands::PresenceCommand,
+    &TolvariCommands::PrintLoadingProfile,
+    &TolvariCommands::PrintLoadingState,
+    &TolvariCommands::ShowPurchasePopup,
+    &TolvariCommands::ShipBattleCommand,
+    &TolvariCommands::StartQuest,
+    &TolvariCommands::ForceQuest,
+    &TolvariCommands::RemoveBuff,
+    &TolvariCommands::RemoveStarbaseItems,
+    &TolvariCommands::Reputation,
+    &TolvariCommands::Replicator,
+    &TolvariCommands::Reset,
+    &TolvariCommands::ResetStarbaseRooms,
+    &TolvariCommands::ResetDailyActivities,
+    &TolvariCommands::Revoke,
+    &TolvariCommands::ShowRewards,
+    &TolvariCommands::ServerOverrideCommand,
+    &TolvariCommands::ShowServerRewards,
+    &TolvariCommands::SetCadetChallenge,
+    &TolvariCommands::DoScan,
+    &TolvariCommands::Starbase,
+    &TolvariCommands::SetSteamDebugPurchase,
+    &TolvariCommands::ToggleMask,
+    &TolvariCommands::GiveMission,
+    &TolvariCommands::SkipMission,
+    &TolvariCommands::SetScroll,
+    &TolvariCommands::RunScript,
+    &TolvariCommands::TestShare,
+    &TolvariCommands::ListShips,
+    &TolvariCommands::OverrideCompletedShuttleMissionCount,
+    &TolvariCommands::SuperSkip,
+    &TolvariCommands::SpaceCameraInfo,
+    &TolvariCommands::SquadronOps,
+    &TolvariCommands::StartDispute,
+    &TolvariCommands::Stim,
+    &TolvariCommands::Storefront,
+    &TolvariCommands::Support,
+    &TolvariCommands::ListTextures,
+    &TolvariCommands::ThrottleTextures,
+    &TolvariCommands::Tickets,
+    &TolvariCommands::Timescale,
+    &TolvariCommands::ToggleGUI,
+    &TolvariCommands::TutorialDebug,
+    &TolvariCommands::TutorialRun,
+    &TolvariCommands::TutorialSkip,
+    &TolvariCommands::SetUtcOffset,
+    &TolvariCommands::Vegas,
+    &TolvariCommands::Version,
+    &TolvariCommands::VipCommand,
+    &TolvariCommands::WhereAmI,
+    &TolvariCommands::GiveXp,
+    &TolvariCommands::EmitEvent,
+    &TolvariCommands::RunTest,
+    &TolvariCommands::ReturnAutomationRequest,
+    };
+    return s_Handlers;
+}
+
+String TolvariCommands::ShowAchievementsOverlay(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ActiveCameras(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ShowAdvertisingIdentifier(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ApptentiveDebug(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Background(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveCharacterXp(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Kairons(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ClearCache(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::StartConflict(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ConflictGod(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::CreateUsers(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Crew(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::CrewNotificationDebug(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::CrewStats(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::CadetTickets(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::CompleteStarbaseRoom(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ZelboReset(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::DailyRewardsIncrementOverride(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::DailyRewardsOverride(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ShowDBID(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SetDebuffs(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::DestroyGUI(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::AdvanceDispute(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::DonateAmountTo(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::DisputePanel(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SkipDispute(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Echo(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::EchoAPI(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::EtPhoneHome(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::EventCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ExpireFactionWinnerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Foreground(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::FleetActivityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::FleetEStateCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::FleetBoss(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::FleetV2Command(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ForceSeeError(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::FuseCrew(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::FuseCrewWithItem(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GCCollect(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Give(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveRandomItems(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveCrew(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveBuff(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveDailyActivityProgress(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GivePlace(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveShipLoadout(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveStarbaseItems(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Grant(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveHonor(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Inspector(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::PrintLastError(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ListBuffs(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SetLogPlay(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::MapWithZoom(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ForceMastery(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ToggleMovieCapture(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::NavigateToPlace(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveNonpremium(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GivePremiumEarnable(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::PerformanceMgr(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ShowPlayerEnvironment(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::PlayerInspect(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GivePremiumPurchasable(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::PresenceCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::PrintLoadingState(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ShipBattleCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::StartQuest(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ForceQuest(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::RemoveBuff(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::RemoveStarbaseItems(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Reputation(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Replicator(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Reset(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ResetStarbaseRooms(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ResetDailyActivities(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Revoke(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ShowRewards(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ServerOverrideCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SetCadetChallenge(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::DoScan(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Starbase(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveMission(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SkipMission(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ListShips(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::OverrideCompletedShuttleMissionCount(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SuperSkip(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SquadronOps(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::StartDispute(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ListTextures(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ThrottleTextures(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Tickets(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Timescale(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ToggleGUI(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::TutorialRun(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::TutorialSkip(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::SetUtcOffset(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Vegas(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::VipCommand(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::WhereAmI(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::GiveXp(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::RunTest(const ConsoleArguments&) { return NotBuiltYet(); }
+String TolvariCommands::ReturnAutomationRequest(const ConsoleArguments&) { return NotBuiltYet(); }
+
+void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<ConsoleCommandSet>("", "ConsoleCommandSet");
+    image.Class<CommandSets::AdCommands>("", "AdCommands");
+    image.Class<CommandSets::VoyageCommands>("", "VoyageCommands");
+    image.Class<TolvariCommands>("", "TolvariCommands")
+        .Field("consoleUI", &TolvariCommands::consoleUI)
+        .Field("lastExceptionMessage", &TolvariCommands::lastExceptionMessage)
+        .Field("lastExceptionStackTrace", &TolvariCommands::lastExceptionStackTrace)
+        .Field("commandsEnabled", &TolvariCommands::commandsEnabled)
+        .Field("consoleController", &TolvariCommands::consoleController)
+        .Field("scriptLineIndex", &TolvariCommands::scriptLineIndex)
+        .Field("asyncCommandInProcess", &TolvariCommands::asyncCommandInProcess)
+        .Field("gestureStartCentroid", &TolvariCommands::gestureStartCentroid)
+        .Field("lastTouchCount", &TolvariCommands::lastTouchCount)
+        .Field("gestureFired", &TolvariCommands::gestureFired)
+        .Method<&TolvariCommands::Start>("Start")
+        .Method<&TolvariCommands::OnEnable>("OnEnable")
+        .Method<&TolvariCommands::OnDisable>("OnDisable")
+        .Method<&TolvariCommands::OnDestroy>("OnDestroy")
+        .Method<&TolvariCommands::Update>("Update")
+        .Method<&TolvariCommands::OnEntitlementsUpdated>("OnEntitlementsUpdated")
+        .Method<&TolvariCommands::RegisterAllCommands>("RegisterAllCommands")
+        .Method<&TolvariCommands::StandardSuccess>("StandardSuccess")
+        .Method<&TolvariCommands::StandardFailure>("StandardFailure")
+        .Method<&TolvariCommands::noOp>("noOp");
+}
+}
