@@ -108,6 +108,7 @@
 #include "game/features/starbase/WaitForNetMessage.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/store/StoreTile.h"
+#include "game/features/store/SteamIAP.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
@@ -330,6 +331,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);
     RegisterAutoSignInClasses(image);
+    RegisterSteamIAPClasses(image);
 }
 
 // The server object types, in registration order.
