@@ -109,6 +109,7 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/store/StoreTile.h"
 #include "game/features/store/SteamIAP.h"
+#include "game/features/store/VipPanel.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
@@ -332,6 +333,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterNavigationLoaderClasses(image);
     RegisterAutoSignInClasses(image);
     RegisterSteamIAPClasses(image);
+    RegisterVipPanelClasses(image); // after the texts, sliders and buttons it holds
 }
 
 // The server object types, in registration order.

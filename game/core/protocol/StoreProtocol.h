@@ -419,3 +419,22 @@ inline constexpr char kBadBundlePrice[] = "SteamIAP: the bundle's price is no 32
 inline constexpr char kBadOrderText[] = "SteamIAP: the order id is no unsigned decimal number: ";
 }
 
+// [SECTION] The VIP panel: its localisation keys, one value format per VipValues position (the
+// tenth is never shown), the bullet before each line and the title's separator.
+namespace Game::Protocol::VipPanelText
+{
+inline constexpr char kLevelFormatKey[] = "vip_level_format";       // {0} level
+inline constexpr char kProgressFormatKey[] = "vip_progress_format"; // {0} points, {1} next threshold
+inline constexpr char kLevelLabelKey[] = "vip_level_label";
+inline constexpr char kTitleSeparator[] = " ";
+inline constexpr char kUnlocksHeadingKey[] = "vip_heading_unlocks";
+inline constexpr char kFirstValueHeadingKey[] = "vip_heading_bonus";
+inline constexpr char kValuesHeadingKey[] = "vip_heading_values";
+inline constexpr const char* kValueFormatKeys[] = {"vip_value_1", "vip_value_2", "vip_value_3", "vip_value_4",
+                                                   "vip_value_5", "vip_value_6", "vip_value_7", "vip_value_8",
+                                                   "vip_value_9", "vip_value_10", "vip_value_11"};
+// The VipValues positions (from 0) under the values heading, in their order.
+inline constexpr int kListedValues[] = {1, 2, 3, 6, 7, 8, 4, 5, 10};
+inline constexpr char kBullet[] = "\xE2\x80\xA2 ";
+inline constexpr char kLineBreak[] = "\n";
+}
