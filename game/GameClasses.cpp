@@ -110,6 +110,8 @@
 #include "game/features/starbase/WaitForNetMessage.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/store/StoreTile.h"
+#include "game/features/store/SteamIAP.h"
+#include "game/features/store/VipPanel.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
@@ -335,6 +337,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);
     RegisterAutoSignInClasses(image);
+    RegisterSteamIAPClasses(image);
+    RegisterVipPanelClasses(image); // after the texts, sliders and buttons it holds
 }
 
 // The server object types, in registration order.

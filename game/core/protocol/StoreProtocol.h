@@ -379,3 +379,62 @@ namespace Game::Protocol::PurchaseService
 inline constexpr char kNonceFailed[] = "PaymentManager: the nonce request failed";
 inline constexpr char kNoReceiptRoute[] = "PaymentManager: this platform has no receipt route; the queue waits";
 }
+
+// [SECTION] The desktop store: its three requests, their replies and its log lines. The player-id
+// key is the purchase service's; the order key is one text in the start reply, the confirmation
+// and the order record; a price list's currency key is a price's.
+namespace Game::Protocol::DesktopStore
+{
+inline constexpr char kPricesPath[] = "/commerce/desktop/prices";
+inline constexpr char kStartPurchasePath[] = "/commerce/desktop/start_purchase";
+inline constexpr char kConfirmPurchasePath[] = "/commerce/desktop/confirm_purchase";
+inline constexpr char kStoreUserKey[] = "store_user_id";
+inline constexpr char kLanguageKey[] = "language";
+inline constexpr char kItemKey[] = "item";
+inline constexpr char kSecondKey[] = "item_data";
+inline constexpr auto& kPlayerIdKey = PurchaseService::kPlayerIdKey;
+inline constexpr char kOrderKey[] = "order_id";
+// The replies' members.
+inline constexpr char kSuccessKey[] = "success";
+inline constexpr char kParametersKey[] = "params";
+inline constexpr char kPriceListKey[] = "price_list";
+// The price list and its entries, in visiting order.
+inline constexpr auto& kCurrencyKey = CommerceRecord::kCurrency;
+inline constexpr char kPricesKey[] = "prices";
+inline constexpr char kItemIdKey[] = "item_id";
+inline constexpr char kPriceKey[] = "price";
+// An order record made without an id.
+inline constexpr char kDefaultOrderText[] = "0";
+// Log lines.
+inline constexpr char kPricesFailed[] = "SteamIAP: the price list request failed";
+inline constexpr char kStartFailed[] = "SteamIAP: the purchase request failed";
+inline constexpr char kStartRefused[] = "SteamIAP: the purchase was refused";
+inline constexpr char kStartWithoutOrder[] = "SteamIAP: the purchase reply carries no order id";
+inline constexpr char kStarted[] = "SteamIAP: purchase opened, order ";
+inline constexpr char kConfirming[] = "SteamIAP: confirming order ";
+inline constexpr char kConfirmFailed[] = "SteamIAP: the confirmation request failed";
+inline constexpr char kConfirmed[] = "SteamIAP: confirmation answered ";
+inline constexpr char kNoPriceFor[] = "SteamIAP: no price for item ";
+inline constexpr char kBadBundlePrice[] = "SteamIAP: the bundle's price is no 32-bit integer: ";
+inline constexpr char kBadOrderText[] = "SteamIAP: the order id is no unsigned decimal number: ";
+}
+
+// [SECTION] The VIP panel: its localisation keys, one value format per VipValues position (the
+// tenth is never shown), the bullet before each line and the title's separator.
+namespace Game::Protocol::VipPanelText
+{
+inline constexpr char kLevelFormatKey[] = "vip_level_format";       // {0} level
+inline constexpr char kProgressFormatKey[] = "vip_progress_format"; // {0} points, {1} next threshold
+inline constexpr char kLevelLabelKey[] = "vip_level_label";
+inline constexpr char kTitleSeparator[] = " ";
+inline constexpr char kUnlocksHeadingKey[] = "vip_heading_unlocks";
+inline constexpr char kFirstValueHeadingKey[] = "vip_heading_bonus";
+inline constexpr char kValuesHeadingKey[] = "vip_heading_values";
+inline constexpr const char* kValueFormatKeys[] = {"vip_value_1", "vip_value_2", "vip_value_3", "vip_value_4",
+                                                   "vip_value_5", "vip_value_6", "vip_value_7", "vip_value_8",
+                                                   "vip_value_9", "vip_value_10", "vip_value_11"};
+// The VipValues positions (from 0) under the values heading, in their order.
+inline constexpr int kListedValues[] = {1, 2, 3, 6, 7, 8, 4, 5, 10};
+inline constexpr char kBullet[] = "\xE2\x80\xA2 ";
+inline constexpr char kLineBreak[] = "\n";
+}

@@ -20,7 +20,6 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ConsumableStorePanel>("", "ConsumableStorePanel");
     image.Class<SpecialOfferPanel>("", "SpecialOfferPanel");
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
-    image.Class<VipPanel>("", "VipPanel");
     RegisterPackClasses(image);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
         .Field("rewards", &PurchaseResultsPanel::rewards)

@@ -8,6 +8,7 @@
 #include "game/features/store/Packs.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StoreTypes.h"
+#include "game/features/store/VipPanel.h"
 #include "game/ui/framework/UIPanel.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -27,12 +28,6 @@ class LumitextUI;
 }
 class ImageRef;
 class WebSprite;
-
-// The VIP panel, the least the replicator's offer needs until the store's screens land.
-class VipPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(VipPanel, UIPanel)
-};
 
 class DailyActivityPanel final : public UIPanel
 {
