@@ -212,7 +212,7 @@ void ReadDivision(Game::Division& division)
     const int32_t usable = division.CountUsable(captain->ships);
     if (usable < 0 || usable > captain->ships->Count() || division.CanUseAny(captain->ships) != (usable > 0))
         std::abort();
-    (void)division.RankDescription();
+    // RankDescription is left out: its texts need the language tables, which this world has not.
     (void)division.get_HasFetchedRank();
     (void)division.get_IsRankStale();
     if (!division.GetDivisionImage())
