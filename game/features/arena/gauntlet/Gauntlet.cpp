@@ -6,6 +6,7 @@
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/arena/ArenaWidgets.h"
+#include "game/features/arena/RankReward.h"
 #include "game/features/arena/gauntlet/ContestData.h"
 #include "game/features/arena/gauntlet/GauntletMessages.h"
 #include "game/features/crew/CrewAvatar.h"
@@ -319,12 +320,7 @@ Ref<Gauntlet> Gauntlet::Active()
     return account && account->character ? account->character->ActiveGauntlet() : nullptr;
 }
 
-Ref<ImageRef> Gauntlet::LootBox(int32_t kind)
-{
-    constexpr int32_t kKinds = int32_t(std::size(GText::kLootBoxImages));
-    const char* image = kind >= 1 && kind <= kKinds ? GText::kLootBoxImages[kind - 1] : GText::kLootBoxDefaultImage;
-    return ImageRef::New(String(image), String(GText::kLootBoxAtlas));
-}
+Ref<ImageRef> Gauntlet::LootBox(int32_t kind) { return RankReward::LootBoxImage(kind); }
 
 String Gauntlet::LootBoxName(int32_t kind) { return LanguageManager::Get(String(GText::kLootBoxNamePrefix + std::to_string(kind))); }
 

@@ -10,6 +10,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
+#include "game/features/arena/RankReward.h"
 #include "game/features/arena/gauntlet/ContestData.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/crew/CrewAvatar.h"
@@ -212,6 +213,12 @@ TEST_F(GameGauntletTest, LootBoxKindsOneToFiveHaveTheirOwnImageAndEveryOtherKind
     {
         EXPECT_EQ(Gauntlet::LootBox(kind)->path.ToUTF8(), Protocol::GauntletText::kLootBoxDefaultImage) << kind;
         EXPECT_FALSE(images.count(Gauntlet::LootBox(kind)->path.ToUTF8()));
+    }
+    const Ref<RankReward> bracket = ScriptRuntime::New<RankReward>();
+    for (int kind : {3, 0})
+    {
+        bracket->lootBoxKind = kind;
+        EXPECT_EQ(bracket->LootBoxImageRef()->path.ToUTF8(), Gauntlet::LootBox(kind)->path.ToUTF8()) << kind;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -239,7 +240,11 @@ TEST_F(NotificationPresenceTest, WhereNowOccupancyAndTheOnlineFriends)
     note->OnlineFriends();
     ASSERT_TRUE(Until([&] { return !online.empty(); }));
     EXPECT_EQ(online, (std::vector<int64_t>{17, 9000000000}));
-    EXPECT_EQ(Own(server->Calls().back().query), (KeyValues{{Keys::kOnlineWindowKey, "30"}}));
+    // Other requests of the client may come after it: look for the online friends' own.
+    const auto calls = server->Calls();
+    const auto asked = std::find_if(calls.rbegin(), calls.rend(), [](const auto& call) { return call.path == Keys::kOnlineFriendsPath; });
+    ASSERT_NE(asked, calls.rend());
+    EXPECT_EQ(Own(asked->query), (KeyValues{{Keys::kOnlineWindowKey, "30"}}));
     note->OnlineFriends();
     ASSERT_TRUE(Until([&] { return log->Take(0, Keys::kOnlineFriendsMissingLog); }));
 }
