@@ -402,3 +402,71 @@ TEST_F(RealMoneyTest, APushThatNeverComesOrComesWithoutTheWaitPanelShowsNoPopup)
 }
 }
 }
+
+namespace GameTests
+{
+namespace
+{
+TEST_F(RealMoneyTest, ReadyGivesTheFirstAvailableCurrencyCodeToAttributionOrWarns)
+{
+    struct Row
+    {
+        const char* what;
+        const char* catalogue;
+        bool attributionStarted;
+        std::vector<std::string> reported;
+        bool warns;
+    };
+    const std::vector<Row> rows = {
+        {"the first available item's code", R"([{"id":"bundle_a","price":"1.00","currency":"EUR","available":false},{"id":"bundle_b","price":"2.00","currency":""},)"
+                                            R"({"id":"bundle_c","price":"3.00","currency":"GBP"}])",
+         true, {"currency GBP"}, false},
+        {"no item with a code", R"([{"id":"bundle_a","price":"1.00","currency":""}])", true, {}, true},
+        {"attribution not started", R"([{"id":"bundle_a","price":"1.00","currency":"USD"}])", false, {}, false},
+    };
+    SignIn();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        std::ofstream(catalogue) << row.catalogue;
+        Purchases::Restart();
+        Purchases::Configure(PurchaseDelegate::KitSettings());
+        Purchases::Initialise({{"bundle_a", "", Purchases::ProductType::Consumable, {}},
+                               {"bundle_b", "", Purchases::ProductType::Consumable, {}},
+                               {"bundle_c", "", Purchases::ProductType::Consumable, {}}});
+        ASSERT_TRUE(Until([] { return Purchases::IsInitialised(); }));
+        reported.clear();
+        attribution = row.attributionStarted;
+        PurchaseDelegate::onBillerReady(0);
+        EXPECT_EQ(reported, row.reported);
+        EXPECT_EQ(log->Take(2, Glue::kNoCurrencyCode), row.warns);
+    }
+    reported.clear();
+    attribution = true;
+    PurchaseDelegate::onBillerReady(2);
+    EXPECT_TRUE(reported.empty()) << "setup failed: no code is taken";
+}
+
+TEST_F(RealMoneyTest, AnOfferIsRegisteredForTheSignedInPlayerBeforeThePurchase)
+{
+    Start();
+    std::vector<std::string> results;
+    PurchaseDelegate::InitateOfferPurchaseRequest(String("bundle_b"), String("offer-7"),
+                                                  PurchaseDelegate::OfferSuccess::From([&](String offer) { results.push_back("ok " + MoneyText(offer)); }),
+                                                  PurchaseDelegate::OfferError::From([&](String product, Ref<NetMsgResponse>) {
+                                                      results.push_back("error " + MoneyText(product));
+                                                  }));
+    PurchaseDelegate::InitateOfferPurchaseRequest(String("unsold"), String("offer-8"),
+                                                  PurchaseDelegate::OfferSuccess::From([&](String offer) { results.push_back("ok " + MoneyText(offer)); }),
+                                                  PurchaseDelegate::OfferError::From([&](String product, Ref<NetMsgResponse>) {
+                                                      results.push_back("error " + MoneyText(product));
+                                                  }));
+    ASSERT_TRUE(Until([&] { return results.size() == 2; }));
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<std::string>{"error unsold", "ok offer-7"}));
+    EXPECT_EQ(service->RefusalReasons(), std::vector<std::string>{"product"});
+    EXPECT_TRUE(service->Credits().empty()) << "registering is no payment";
+    log->TakeAll(0);
+}
+}
+}
