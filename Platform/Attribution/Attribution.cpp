@@ -43,6 +43,12 @@ void SetDebugMode(bool on)
     K().state.debug = on;
 }
 
+void SetCurrencyCode(const std::string& code)
+{
+    Record("SetCurrencyCode(" + code + ")");
+    K().state.currencyCode = code;
+}
+
 void RequestConversionData() { Record("RequestConversionData"); }
 
 void TrackAppLaunch()

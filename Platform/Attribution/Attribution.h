@@ -15,6 +15,8 @@ void SetAppId(const std::string& id);
 void SetDebugMode(bool on);
 void RequestConversionData();
 void TrackAppLaunch();
+// The ISO 4217 code revenue events are reported in.
+void SetCurrencyCode(const std::string& code);
 void TrackEvent(const std::string& name, const std::map<std::string, std::string>& values);
 
 struct State
@@ -22,6 +24,7 @@ struct State
     std::string developerKey, appId;
     bool debug = false;
     int launches = 0;
+    std::string currencyCode;
 };
 const State& Current();
 // "Call" or "Call(argument, ...)", dictionaries as "key=value" pairs in key order.

@@ -66,6 +66,8 @@ void Sync()
     Defaults().synchronize();
 }
 
+std::string FilePath() { return Defaults().filePath(); }
+
 void SetUserDefaultsForTests(UserDefaults* defaults)
 {
     s_TestDefaults = defaults;

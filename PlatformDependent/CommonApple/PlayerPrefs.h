@@ -23,6 +23,8 @@ std::string GetString(const std::string& key, const std::string& defaultValue = 
 bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void Sync();
+// The file the preferences are kept in.
+std::string FilePath();
 
 // Tests point the preferences at their own store (null: the standard user defaults).
 void SetUserDefaultsForTests(UserDefaults* defaults);

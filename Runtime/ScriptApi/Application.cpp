@@ -69,6 +69,7 @@ KORVO_APP_CELL(s_PrefsGetString, ScriptingString* (*)(ScriptingString*, Scriptin
 KORVO_APP_CELL(s_PrefsHasKey, bool (*)(ScriptingString*), ReravUveruv_PlayerPrefs_HasKey)
 KORVO_APP_CELL(s_PrefsDeleteKey, void (*)(ScriptingString*), ReravUveruv_PlayerPrefs_DeleteKey)
 KORVO_APP_CELL(s_PrefsSave, void (*)(), ReravUveruv_PlayerPrefs_Save)
+KORVO_APP_CELL(s_PrefsFilePath, StringGetter, ReravUveruv_PlayerPrefs_get_filePath)
 #undef KORVO_APP_CELL
 
 // The handlers of the two events and the legacy one. The engine calls CallLogCallback on the main
@@ -315,6 +316,7 @@ String PlayerPrefs::GetString(String key) { return GetString(key, String("")); }
 bool PlayerPrefs::HasKey(String key) { return s_PrefsHasKey(key.Get()); }
 void PlayerPrefs::DeleteKey(String key) { s_PrefsDeleteKey(key.Get()); }
 void PlayerPrefs::Save() { s_PrefsSave(); }
+String PlayerPrefs::get_filePath() { return String(s_PrefsFilePath()); }
 
 // [SECTION] AndroidJavaClass
 Ref<AndroidJavaClass> AndroidJavaClass::New(String className)

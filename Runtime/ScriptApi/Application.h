@@ -143,6 +143,8 @@ public:
     static bool HasKey(String key);
     static void DeleteKey(String key);
     static void Save();
+    // The file the preferences are kept in (files of the player's own may lie beside it).
+    static String get_filePath();
 };
 
 // The literals of ObjectToJSString.

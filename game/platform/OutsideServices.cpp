@@ -6,6 +6,7 @@
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/features/store/PurchaseDelegate.h"
 #include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
@@ -16,6 +17,10 @@
 #include "Platform/OutsideKits/OutsideKits.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <map>
+#include <string>
+#include <utility>
 
 namespace Game
 {
@@ -98,6 +103,15 @@ void AttributionCallbacks::Awake()
 
 void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image)
 {
+    // The purchase glue's analytics and attribution reports.
+    PurchaseDelegate::Reports reports;
+    reports.analytics = [](const std::string& name, const std::string& category, const std::string& subcategory, const std::string& value) {
+        CustomEvent(String(name)).Category(String(category)).Subcategory(String(subcategory)).Value(String(value)).Send();
+    };
+    reports.attributionStarted = [] { return AppsFlyerDelegate::get_IsInitialized(); };
+    reports.setCurrencyCode = [](const std::string& code) { ::Attribution::SetCurrencyCode(code); };
+    reports.trackEvent = [](const std::string& name, const std::map<std::string, std::string>& values) { ::Attribution::TrackEvent(name, values); };
+    PurchaseDelegate::SetReports(std::move(reports));
     image.Class<AttributionCallbacks>("", "AttributionCallbacks").Messages();
     RegisterSupportTicketClasses(image);
 }

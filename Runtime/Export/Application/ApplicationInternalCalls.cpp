@@ -220,6 +220,7 @@ ScriptingString* PlayerPrefs_CUSTOM_GetString(ScriptingString* key, ScriptingStr
 bool PlayerPrefs_CUSTOM_HasKey(ScriptingString* key) { return PlayerPrefs::HasKey(ICallString(key).AsUTF8()); }
 void PlayerPrefs_CUSTOM_DeleteKey(ScriptingString* key) { PlayerPrefs::DeleteKey(ICallString(key).AsUTF8()); }
 void PlayerPrefs_CUSTOM_Save() { PlayerPrefs::Sync(); }
+ScriptingString* PlayerPrefs_Get_Custom_PropFilePath() { return ApplicationText(PlayerPrefs::FilePath()); }
 }
 
 extern "C" char* getIdfa()

@@ -63,6 +63,7 @@ ScriptingString* PlayerPrefs_CUSTOM_GetString(ScriptingString* key, ScriptingStr
 bool PlayerPrefs_CUSTOM_HasKey(ScriptingString* key);
 void PlayerPrefs_CUSTOM_DeleteKey(ScriptingString* key);
 void PlayerPrefs_CUSTOM_Save();
+ScriptingString* PlayerPrefs_Get_Custom_PropFilePath();
 
 // Time, over the time manager: the double clocks reach the scripts as floats.
 float Time_Get_Custom_PropTime();

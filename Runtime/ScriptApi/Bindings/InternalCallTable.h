@@ -614,7 +614,8 @@
     X(ReravUveruv_PlayerPrefs_GetString, "ReravUveruv.PlayerPrefs", "GetString", "(System.String,System.String)", PlayerPrefs_CUSTOM_GetString) \
     X(ReravUveruv_PlayerPrefs_HasKey, "ReravUveruv.PlayerPrefs", "HasKey", "(System.String)", PlayerPrefs_CUSTOM_HasKey) \
     X(ReravUveruv_PlayerPrefs_DeleteKey, "ReravUveruv.PlayerPrefs", "DeleteKey", "(System.String)", PlayerPrefs_CUSTOM_DeleteKey) \
-    X(ReravUveruv_PlayerPrefs_Save, "ReravUveruv.PlayerPrefs", "Save", "()", PlayerPrefs_CUSTOM_Save)
+    X(ReravUveruv_PlayerPrefs_Save, "ReravUveruv.PlayerPrefs", "Save", "()", PlayerPrefs_CUSTOM_Save) \
+    X(ReravUveruv_PlayerPrefs_get_filePath, "ReravUveruv.PlayerPrefs", "get_filePath", "()", PlayerPrefs_Get_Custom_PropFilePath)
 
 // SystemInfo and Profiler (device and graphics facts).
 #define KORVO_ICALLS_SYSTEM_INFO(X) \

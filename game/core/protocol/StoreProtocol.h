@@ -438,3 +438,43 @@ inline constexpr int kListedValues[] = {1, 2, 3, 6, 7, 8, 4, 5, 10};
 inline constexpr char kBullet[] = "\xE2\x80\xA2 ";
 inline constexpr char kLineBreak[] = "\n";
 }
+
+// [SECTION] The account's commerce record and the end of a credited real-money purchase
+namespace Game::Protocol::RealMoney
+{
+inline constexpr char kLayawaysKey[] = "layaways";
+// The popups: credited, and a refresh that failed (its title is the store tile's purchase failure).
+inline constexpr char kCompleteTitleKey[] = "rmt_complete_title";
+inline constexpr char kCompleteMessageKey[] = "rmt_complete_message";
+inline constexpr char kPurchaseFailedTitleKey[] = "purchase_failed_title";
+// The failure's diagnostic: label, player id, label, local time, then separator and reason.
+inline constexpr char kPlayerLabel[] = "Player: ";
+inline constexpr char kTimeLabel[] = "\nTime: ";
+inline constexpr char kReasonSeparator[] = "\n";
+inline constexpr char kInventoryFailedReason[] = "The inventory could not be refreshed";
+// The wait-for-server panel, found by its class name.
+inline constexpr char kWaitPanelClass[] = "LoadingServerPanel";
+}
+
+// [SECTION] The real-money purchase glue: the kit's catalogue details, analytics and attribution
+namespace Game::Protocol::PurchaseGlue
+{
+// Each definition's details: under this key, each store's name maps to one entry whose key is the
+// pattern with the store's name.
+inline constexpr char kDetailsKey[] = "store_products";
+inline constexpr char kStoreKeyPattern[] = "{0}_product_id";
+// A failed purchase's analytics event: the prefix and the reason's name.
+inline constexpr char kFailedEventPrefix[] = "PurchaseFailed_";
+inline constexpr char kFailedCategory[] = "store";
+inline constexpr char kFailedSubcategory[] = "real_money";
+// The revenue report of a fulfilled purchase.
+inline constexpr char kRevenueEvent[] = "purchase";
+inline constexpr char kRevenueCurrencyKey[] = "currency";
+inline constexpr char kRevenueKey[] = "revenue";
+inline constexpr char kQuantityKey[] = "quantity";
+inline constexpr char kQuantity[] = "1";
+inline constexpr char kNoCurrencyCode[] = "PurchaseDelegate: no available product has a currency code";
+inline constexpr char kRevenueReportFailed[] = "PurchaseDelegate: the revenue report failed";
+inline constexpr char kReadyFailed[] = "PurchaseDelegate: the store's items could not be read: ";
+inline constexpr char kFinishFailed[] = "PurchaseDelegate: finishing pending purchases failed: ";
+}

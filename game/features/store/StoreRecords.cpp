@@ -133,8 +133,6 @@ CurrencyExchange::Prediction CurrencyExchange::ExchangeRate(int32_t n) const
     return prediction;
 }
 
-void CommerceInfo::Serialize(IStreamSerializer&) {}
-
 void AdaptiveOffer::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Member::kCount, count);
@@ -147,7 +145,6 @@ void DailyActivityMessages::ProgressOneTime(int32_t activityId, CallbackDelegate
         ->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
-void CommerceInfo::RMTComplete() { StandInCalls::Record("CommerceInfo.RMTComplete"); }
 void AdaptiveOfferMessages::GetOffer(CallbackDelegate, CallbackDelegate) { StandInCalls::Record("AdaptiveOfferMessages.GetOffer"); }
 
 void StimPackMessages::AcknowledgeExpiration(CallbackDelegate onSuccess, CallbackDelegate onError)
@@ -175,7 +172,7 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
         .Field("limit", &CurrencyExchange::limit)
         .Field("rates", &CurrencyExchange::rates)
         .Field("exchangesDone", &CurrencyExchange::exchangesDone);
-    image.Class<CommerceInfo>("", "CommerceInfo");
+    RegisterCommerceInfoClasses(image);
     image.Class<AdaptiveOffer>("", "AdaptiveOffer").Field("count", &AdaptiveOffer::count);
     RegisterEntitlementClasses(image);
 }

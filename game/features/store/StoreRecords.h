@@ -4,6 +4,7 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/store/CommerceInfo.h"
 #include "game/features/store/CommerceMessages.h"
 #include "game/features/store/Entitlements.h"
 #include "game/features/store/StoreTypes.h"
@@ -101,11 +102,6 @@ KORVO_DATA_RECORD(CurrencyExchange)
     Prediction ExchangeRate(int32_t n) const;
 };
 
-// The account's store data, its personalised offer and its entitlements.
-KORVO_DATA_RECORD(CommerceInfo)
-    // The real-money purchase's end, recorded until the purchases land ("CommerceInfo.RMTComplete").
-    static void RMTComplete();
-};
 KORVO_DATA_RECORD(AdaptiveOffer)
     int32_t count;
     Timestamp expiresAt;

@@ -104,7 +104,7 @@ const ClassCallCount kFullListCounts[] = {
     {"ReravUveruv.Physics", 2},
     {"ReravUveruv.Physics2D", 2},
     {"ReravUveruv.Ping", 3},
-    {"ReravUveruv.PlayerPrefs", 7},
+    {"ReravUveruv.PlayerPrefs", 8},
     {"ReravUveruv.Profiler", 1},
     {"ReravUveruv.QualitySettings", 5},
     {"ReravUveruv.Quaternion", 8},
@@ -188,7 +188,7 @@ TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClass)
     int total = 0;
     for (const ClassCallCount& entry : kFullListCounts)
         total += entry.count;
-    EXPECT_EQ(total, 1148); // the 1,138 names of the list, RectOffset's Add and Remove and the eight fog members
+    EXPECT_EQ(total, 1149); // the 1,138 names of the list, RectOffset's Add and Remove, the eight fog members and the preferences file
 }
 
 TEST_F(InternalCallListTest, CallsResolveByTheirParameterisedNameAfterRegistration)

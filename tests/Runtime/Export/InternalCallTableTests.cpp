@@ -25,7 +25,7 @@ struct SurfaceCount
 };
 // 1,146 names over 125 classes (the list's 1,138 and RenderSettings' eight fog members).
 const SurfaceCount kNamesPerNamespace[] = {
-    {"ReravUveruv", 1041},
+    {"ReravUveruv", 1042},
     {"ReravUveruv.iOS", 46},
     {"ReravUveruv.SocialPlatforms.GameCenter", 22},
     {"ReravUveruv.Experimental.Director", 21},
@@ -34,7 +34,7 @@ const SurfaceCount kNamesPerNamespace[] = {
     {"ReravUveruv.Sprites", 4},
 };
 const SurfaceCount kNamesPerKind[] = {
-    {"get_", 317}, {"set_", 187}, {"INTERNAL_get_", 54}, {"INTERNAL_set_", 37}, {"INTERNAL_CALL_", 124}, {"other", 427},
+    {"get_", 318}, {"set_", 187}, {"INTERNAL_get_", 54}, {"INTERNAL_set_", 37}, {"INTERNAL_CALL_", 124}, {"other", 427},
 };
 
 bool StartsWith(const std::string& text, const char* prefix)
@@ -197,11 +197,11 @@ TEST_F(InternalCallTableTest, TheSurfaceCountsAddUpToTheWholeList)
     int total = 0;
     for (const SurfaceCount& entry : kNamesPerKind)
         total += entry.count;
-    EXPECT_EQ(total, 1146);
+    EXPECT_EQ(total, 1147);
     total = 0;
     for (const SurfaceCount& entry : kNamesPerNamespace)
         total += entry.count;
-    EXPECT_EQ(total, 1146);
+    EXPECT_EQ(total, 1147);
 }
 
 // A shortfall is progress, printed until every binding group has landed; an excess or an unknown

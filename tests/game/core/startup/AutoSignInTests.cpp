@@ -306,7 +306,6 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
 
     EXPECT_TRUE(Game::QualityManager::get_exists()) << "the defaults were set on the quality manager";
     const std::vector<std::string> expected = {
-        "PurchaseDelegate.InitCurrencyBundles",
         "MasterMixer.unmuteVoiceOvers",
     };
     const size_t first = IndexOf(expected[0]);

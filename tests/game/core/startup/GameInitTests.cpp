@@ -385,8 +385,7 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
                                         "PlatformService.Reset", "AdContext.Reset", "VoyageService.Reset", "GauntletClassState.Reset", "AssetBundleManager.UnloadAllBundles", "Persistent",
                                         "SceneManager.LoadScene", "SceneFader.FadeIn"}));
     EXPECT_EQ(StandInCalls::Calls(),
-              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "RenderingStack.Reset", "PurchaseDelegate.Reset",
-                                        "SceneFader.FadeIn(0.2, 0 0 0 1, 10)"}));
+              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "RenderingStack.Reset", "SceneFader.FadeIn(0.2, 0 0 0 1, 10)"}));
     EXPECT_TRUE(Notification::get_instance()->_resetting) << "the notification client was reset";
     EXPECT_FALSE(SectorMapPanel::get_instance());
     EXPECT_FALSE(ConfigFromServer::get_Loaded());

@@ -190,10 +190,10 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
     const std::vector<Row> rows = {
         {Keys::kMailboxChanged, "", [this] { return Asked(Protocol::MailRequest::kCountsPath) && Asked(Protocol::MailRequest::kFleetInviteCountPath); }},
         {Keys::kCommerceRefresh, "", asked(Protocol::CommerceRequest::kRefreshCurrencyPath)},
-        {Keys::kRealMoneyComplete, "", recorded("CommerceInfo.RMTComplete")},
+        {Keys::kRealMoneyComplete, "", [this] { return CallsTo(Protocol::CommerceRequest::kRefreshCurrencyPath) == 2 && CallsTo(Protocol::CommerceRequest::kRefreshInventoryPath) == 2; }},
         {Keys::kFleetChanged, "", asked(Protocol::FleetRequest::kRefreshPath)},
         {Keys::kEntitlementsChanged, "", asked(Protocol::Entitlements::kRefreshPath)},
-        {Keys::kCommerceRefreshAlt, "", [this] { return CallsTo(Protocol::CommerceRequest::kRefreshCurrencyPath) == 2; }},
+        {Keys::kCommerceRefreshAlt, "", [this] { return CallsTo(Protocol::CommerceRequest::kRefreshCurrencyPath) == 3; }},
         {Keys::kLocationPlayersChanged, "", asked("/location/players/5")},
         {Keys::kFriendsChanged, "", [this] { return Asked(Protocol::FriendsRequest::kFriendsAndBlockedPath) && Asked("/location/players/5"); }},
         {Keys::kTimingDiagnostic, std::string("\"") + Keys::kMessageKey + "\":\"m\"", [this] { return log->Take(3, "Push timing: took"); }},
@@ -230,7 +230,7 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
         EXPECT_TRUE(Until(rows[i].done));
     }
     // The currency refresh's success asks for the inventory.
-    EXPECT_TRUE(Until([this] { return CallsTo(Protocol::CommerceRequest::kRefreshInventoryPath) == 2; }));
+    EXPECT_TRUE(Until([this] { return CallsTo(Protocol::CommerceRequest::kRefreshInventoryPath) == 3; }));
     log->TakeAll(0);
 }
 
