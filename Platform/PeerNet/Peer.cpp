@@ -453,6 +453,15 @@ void Peer::SetFaultInjection(const FaultInjection& faults)
     m_FaultRandom.seed(faults.seed);
 }
 
+void Peer::ProcessDatagram(const unsigned char* data, size_t length, const SystemAddress& from)
+{
+    if (!IsActive() || data == nullptr)
+        return;
+    uint64_t now = GetTime();
+    HandleDatagram(data, length, from, now);
+    Service(now);
+}
+
 size_t Peer::UnacknowledgedCount() const
 {
     size_t count = 0;

@@ -114,6 +114,8 @@ public:
     // Null: the process clock.
     void SetClock(IClock* clock) { m_Clock = clock; }
     void SetFaultInjection(const FaultInjection& faults);
+    // Takes a datagram as if the socket had read it from the address (fuzzing).
+    void ProcessDatagram(const unsigned char* data, size_t length, const SystemAddress& from);
     // Messages sent reliably that the other side has not acknowledged yet.
     size_t UnacknowledgedCount() const;
 
