@@ -2,7 +2,8 @@
 // A peer of the kit: one non-blocking UDP socket bound to 127.0.0.1, connections to other peers
 // with reliable, ordered and sequenced delivery, and remote procedures called by name. The peer has
 // no thread of its own: its socket and timers are serviced inside Receive and Send (and Pump), on
-// the caller's thread.
+// the caller's thread. Priorities are taken and not ranked; there is one ordering channel; a message
+// travels in one datagram, so Send refuses messages above 60,000 bytes.
 
 #include "Platform/PeerNet/BitStream.h"
 #include "Platform/PeerNet/PeerTypes.h"
@@ -45,7 +46,8 @@ public:
 
     // Binds the socket (port 0: any free port) and accepts up to maxConnections connections.
     bool Startup(unsigned maxConnections, int sleepMs, uint16_t port, int threadPriority = 0);
-    // Tells every connected peer that this one leaves, then closes the socket and drops all state.
+    // Tells every connected peer that this one leaves (the notice goes out three times, without
+    // waiting for an answer), then closes the socket and drops all state.
     void Shutdown(unsigned blockMs, uint8_t orderingChannel = 0, PacketPriority priority = LOW_PRIORITY);
     bool IsActive() const { return m_Socket >= 0; }
 
