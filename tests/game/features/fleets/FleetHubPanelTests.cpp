@@ -279,3 +279,42 @@ TEST_F(FleetHubTest, FailedRequestsShowTheStandardErrorWithTheLockReleased)
 }
 } // namespace
 } // namespace GameTests
+
+namespace GameTests
+{
+namespace
+{
+TEST_F(FleetHubTest, AutoJoinBrowsingAndLeavingEachEndInTheStatusCheck)
+{
+    server.Route("GET", FleetPath::kAutoJoinPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    Enter();
+    // Browsing lists the open fleets and shows the list page with the way back.
+    server.ClearCalls();
+    Click(hub->browseBtn->get_gameObject());
+    Settle();
+    EXPECT_EQ(CallsTo(FleetPath::kSearchPath).size(), 1u);
+    EXPECT_TRUE(Active(hub->listPage));
+    EXPECT_FALSE(Active(hub->promoPage));
+    EXPECT_TRUE(Active(hub->returnToPromoBtn->get_gameObject()));
+
+    // Auto-join asks first; the server's answer fills the fleet record, and the status check shows it.
+    Click(hub->autoJoinBtn->get_gameObject());
+    EXPECT_TRUE(CallsTo(FleetPath::kAutoJoinPath).empty());
+    JoinAsLeader(false);
+    ConfirmPopup();
+    ASSERT_TRUE(WaitUntil([&] { return !CallsTo(FleetPath::kAutoJoinPath).empty(); }));
+    Settle();
+    EXPECT_TRUE(Active(hub->fleetHubActivityContainer));
+    EXPECT_FALSE(Active(hub->fleetHubIntroContainer));
+
+    // Leaving sends the fleet and the player's own id.
+    account->playerId = 4242;
+    Click(hub->leaveBtn->get_gameObject());
+    ConfirmPopup();
+    ASSERT_TRUE(WaitUntil([&] { return !CallsTo(FleetPath::kKickPath).empty(); }));
+    Settle();
+    EXPECT_EQ(Value(CallsTo(FleetPath::kKickPath)[0], Protocol::Response::kIdMember), "8589934600");
+    EXPECT_EQ(Value(CallsTo(FleetPath::kKickPath)[0], FleetPath::kPlayer), "4242");
+}
+} // namespace
+} // namespace GameTests
