@@ -1,6 +1,7 @@
 // The fleet hub panel on the UI harness against the loopback game server: its faces, the leader's
 // and the officer's controls, the management popup, the minimum-level options, the invitation
-// routing and its refusals, the two-step disband, the starbase switch and the refused name.
+// routing and its refusals, the two-step disband, the starbase switch, the refused name, auto-join,
+// browsing and leaving.
 #include "tests/game/features/fleets/FleetHubRig.h"
 
 namespace GameTests
@@ -277,13 +278,7 @@ TEST_F(FleetHubTest, FailedRequestsShowTheStandardErrorWithTheLockReleased)
     EXPECT_EQ(Text(hub->motdLabel), "Dawn patrol");
     EXPECT_FALSE(Active(hub->motdPopup));
 }
-} // namespace
-} // namespace GameTests
 
-namespace GameTests
-{
-namespace
-{
 TEST_F(FleetHubTest, AutoJoinBrowsingAndLeavingEachEndInTheStatusCheck)
 {
     server.Route("GET", FleetPath::kAutoJoinPath, {{200, GameServerDouble::PlainReply(""), {}}});
