@@ -128,6 +128,8 @@
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
+#include "game/features/fleets/FleetHubLists.h"
+#include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -314,6 +316,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterVoyageDetailsPanelClasses(image); // after the voyage widgets, buy button, crew card and lists it holds
     RegisterVoyageDilemmaPanelClasses(image);
     RegisterComboBoxClasses(image);
+    RegisterFleetHubListClasses(image); // after the avatar display, the texts and the buttons its rows hold
+    RegisterFleetHubClasses(image);     // after the flipper, the top bar and the list it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -146,3 +146,75 @@ inline constexpr char kNoGuildId[] = "FleetMessages: no fleet id given";
 inline constexpr char kSearchSquadNoFleet[] = "FleetMessages.SearchSquad: no fleet id given";
 inline constexpr char kGetSquadsNoFleet[] = "FleetMessages.GetSquads: no fleet id given";
 }
+
+namespace Game::Protocol::FleetHub
+{
+// [SECTION] Hub texts (localization keys)
+inline constexpr char kJoinTitleKey[] = "fleet_hub_join_title";
+inline constexpr char kJoinIntroKey[] = "fleet_hub_join_intro";
+inline constexpr char kMotdHeadingKey[] = "fleet_hub_motd_heading";
+inline constexpr char kStarbaseLevelKey[] = "fleet_hub_starbase_level"; // {0}: the level
+inline constexpr char kDisbandLabelKey[] = "fleet_hub_disband";
+inline constexpr char kLeaveLabelKey[] = "fleet_hub_leave";
+inline constexpr char kAutoJoinTitleKey[] = "fleet_hub_auto_join_title";
+inline constexpr char kAutoJoinMessageKey[] = "fleet_hub_auto_join_message";
+inline constexpr char kNameRefusedKey[] = "fleet_hub_name_refused";
+inline constexpr char kInviteSentKey[] = "fleet_hub_invite_sent";
+inline constexpr char kInviteInvalidKey[] = "fleet_hub_invite_invalid";
+inline constexpr char kInviteRefused210Key[] = "fleet_hub_invite_refused_210";
+inline constexpr char kInviteRefused205Key[] = "fleet_hub_invite_refused_205";
+inline constexpr char kInviteRefusedKey[] = "fleet_hub_invite_refused";
+inline constexpr char kLeaveTitleKey[] = "fleet_hub_leave_title";
+inline constexpr char kLeaveMessageKey[] = "fleet_hub_leave_message";
+inline constexpr char kDisbandTitleKey[] = "fleet_hub_disband_title";
+inline constexpr char kDisbandMessageKey[] = "fleet_hub_disband_message";
+inline constexpr char kDisbandSecondMessageKey[] = "fleet_hub_disband_second_message";
+inline constexpr char kRestrictedNameKey[] = "fleet_enrollment_restricted";
+inline constexpr char kOpenNameKey[] = "fleet_enrollment_open";
+inline constexpr char kClosedNameKey[] = "fleet_enrollment_closed";
+inline constexpr char kRestrictedDescriptionKey[] = "fleet_enrollment_restricted_description";
+inline constexpr char kOpenDescriptionKey[] = "fleet_enrollment_open_description";
+inline constexpr char kClosedDescriptionKey[] = "fleet_enrollment_closed_description";
+
+// [SECTION] Hub literals
+inline constexpr char kNoMinimumOption[] = "-";
+inline constexpr char kEmailMarker[] = "@";
+inline constexpr char kStarbasePanelClass[] = "StarbaseMainPanel";
+inline constexpr int kInviteRefusedFull = 210;
+inline constexpr int kInviteRefusedMember = 205;
+inline constexpr int kLevelStep = 10;
+// The status texts' colours: red for a refusal or bad entry, green for a sent invitation.
+inline constexpr float kRed[3] = {0.82f, 0.16f, 0.16f};
+inline constexpr float kGreen[3] = {0.2f, 0.72f, 0.3f};
+
+// [SECTION] Lists (localization keys)
+inline constexpr char kListHeadingKey[] = "fleet_hub_list_heading";
+inline constexpr char kListSubLabelKey[] = "fleet_hub_list_sub_label";
+inline constexpr char kHeaderJoinKey[] = "fleet_hub_header_join";
+inline constexpr char kHeaderTitleKey[] = "fleet_hub_header_title";
+inline constexpr char kInviteStateTitleKey[] = "fleet_hub_invite_state_title";
+inline constexpr char kPlayerListKey[] = "fleet_hub_player_list";
+inline constexpr char kDeclineTitleKey[] = "fleet_hub_decline_title";
+inline constexpr char kDeclineMessageKey[] = "fleet_hub_decline_message";
+inline constexpr char kJoinLabelKey[] = "fleet_hub_join";
+inline constexpr char kRequestLabelKey[] = "fleet_hub_request";
+inline constexpr char kJoinConfirmTitleKey[] = "fleet_hub_join_confirm_title";
+inline constexpr char kJoinConfirmMessageKey[] = "fleet_hub_join_confirm_message"; // {0}: the fleet name
+inline constexpr char kJoinRefusedTitleKey[] = "fleet_hub_join_refused_title";
+inline constexpr char kJoinRefusedFirstKey[] = "fleet_hub_join_refused_first";
+inline constexpr char kJoinRefusedSecondKey[] = "fleet_hub_join_refused_second";
+inline constexpr char kJoinRefusedConfirmKey[] = "fleet_hub_join_refused_confirm";
+inline constexpr char kInviteConfirmTitleKey[] = "fleet_hub_invite_confirm_title";
+inline constexpr char kInviteConfirmMessageKey[] = "fleet_hub_invite_confirm_message";
+
+// [SECTION] List literals
+inline constexpr char kSearchFilter[] = "open";
+inline constexpr char kPlayerSearchTitle[] = "Search";
+inline constexpr char kPlayerSearchQuery[] = "a";
+inline constexpr char kMemberSeparator[] = "/";
+inline constexpr char kStarbasePrefix[] = "SB ";
+inline constexpr char kInviteSeparator[] = " ";
+inline constexpr int kJoinRefusedFirstA = 206;
+inline constexpr int kJoinRefusedFirstB = 400;
+inline constexpr int kJoinRefusedSecond = 220;
+}

@@ -279,6 +279,5 @@ void RegisterFleetsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<GuildLeaderResponse>("", "GuildLeaderResponse").Field("id", &GuildLeaderResponse::id);
     image.Class<FleetPlayerSearch>("", "FleetPlayerSearch").Field("players", &FleetPlayerSearch::players);
     image.Class<FleetActivity>("", "FleetActivity").Field("id", &FleetActivity::id);
-    image.Class<FleetHubPanel>("", "FleetHubPanel");
 }
 }

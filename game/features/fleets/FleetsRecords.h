@@ -179,11 +179,5 @@ KORVO_DATA_RECORD(FleetActivity)
     int32_t pendingCount; // what waits for the player (client-side until the fleet screens land)
 };
 
-// The fleet hub's type, until the fleet screens land.
-class FleetHubPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(FleetHubPanel, UIPanel)
-};
-
 void RegisterFleetsClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -358,7 +358,8 @@ void HUD::WireButtons()
         if (!PassFeatureGate(String(Texts::kFleetFeature), String(Texts::kFleetLockedKey)))
             return;
         if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-            manager->GotoPanel<FleetHubPanel>();
+            if (const Ref<UIPanel> hub = manager->FindPanelByName(Texts::kFleetHubPanelClass))
+                manager->GotoPanel(hub->GetScriptingClass());
     });
 }
 

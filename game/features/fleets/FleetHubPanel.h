@@ -1,0 +1,163 @@
+#pragma once
+// The fleet screen (layer 6). Without a fleet it shows the join/create view (the promotional
+// page, the searchable fleet list, the creation form and auto-join); with one, the fleet view
+// (icon, name, starbase level, message of the day, leave or disband, the management and
+// invitation popups, the starbase button). Every flow that changes membership ends in
+// CheckFleetStatus, which reads only the account's own fleet record.
+
+#include "game/core/net/NetMsg.h"
+#include "game/features/fleets/FleetsRecords.h"
+#include "game/ui/framework/UIPanel.h"
+
+#include "Runtime/ScriptApi/EngineClasses.h"
+
+#include <cstdint>
+
+namespace ReravUveruv::UI
+{
+class Button;
+class InputField;
+}
+
+namespace Game
+{
+class FleetHubSearchableList;
+class GenericListLeftRightFlipper;
+class TopHudBar;
+namespace Text
+{
+class LumitextUI;
+}
+
+class FleetHubPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(FleetHubPanel, UIPanel)
+public:
+    static constexpr int32_t kLayer = 6;
+    using ButtonRef = ScriptRuntime::Ref<ReravUveruv::UI::Button>;
+    using TextRef = ScriptRuntime::Ref<Text::LumitextUI>;
+    using ObjectRef = ScriptRuntime::Ref<ReravUveruv::GameObject>;
+    using InputRef = ScriptRuntime::Ref<ReravUveruv::UI::InputField>;
+    using FlipperRef = ScriptRuntime::Ref<GenericListLeftRightFlipper>;
+
+    // [SECTION] Join/Create Fleet
+    ObjectRef fleetHubIntroContainer; // the join/create view
+    TextRef joinTitle;
+    TextRef joinIntroText;
+    ObjectRef promoPage;
+    ObjectRef listPage;
+    ButtonRef returnToPromoBtn;
+    ButtonRef browseBtn;
+    ButtonRef autoJoinBtn;
+    ButtonRef createBtn;
+    InputRef fleetNameInput;
+    TextRef nameStatusText;
+    FlipperRef createEnrollmentFlipper;
+    FlipperRef iconFlipper;
+    FlipperRef levelFlipper;
+    ButtonRef searchBtn;
+    InputRef searchInput;
+    ScriptRuntime::Ref<FleetHubSearchableList> searchableList;
+    ScriptRuntime::Ref<ReravUveruv::Transform> listContainer;
+    // [SECTION] Fleet Activities
+    ObjectRef fleetHubActivityContainer; // the fleet view
+    ObjectRef fleetViewSecond;           // the section's next element (the invite list takes its place)
+    // [SECTION] Header
+    ButtonRef closeBtn;
+    ButtonRef closeBtnAlt;
+    ScriptRuntime::Ref<TopHudBar> topHudBar;
+    TextRef headerTitle;
+    // [SECTION] Left Panel - Fixed
+    TextRef fleetName;
+    TextRef starbaseLevelText;
+    ScriptRuntime::Ref<ImageRef> fleetIcon; // what the icon shows
+    ButtonRef leaveBtn;
+    TextRef leaveLabel;
+    ButtonRef motdEditBtn;
+    TextRef motdLabel;
+    TextRef motdHeading;
+    // [SECTION] Modules
+    ObjectRef fleetActivitiesModule;
+    // [SECTION] MOTD Popup
+    ObjectRef motdPopup;
+    InputRef motdInput;
+    ButtonRef motdCloseBtn;
+    ButtonRef motdSubmitBtn;
+    // [SECTION] Invite Member Popup
+    ObjectRef fleetInviteMemberPopup;
+    InputRef inviteInput;
+    TextRef inviteStatusText;
+    ButtonRef inviteConfirmBtn;
+    ButtonRef inviteCloseBtn;
+    // [SECTION] Fleet Management Popup
+    ObjectRef fleetManagePopup;
+    ButtonRef manageBtn;
+    ButtonRef manageCloseBtn;
+    ButtonRef manageInviteBtn;
+    ButtonRef manageApplyBtn;
+    ObjectRef manageLeaderOnly;
+    FlipperRef manageEnrollmentFlipper;
+    // [SECTION] Starbase
+    ButtonRef starbaseBtn;
+    ObjectRef starbaseElementA; // hidden with the starbase switch off
+    ObjectRef starbaseElementB;
+
+    // [SECTION] State
+    int32_t currentEnrollment = 1;
+    int32_t selectedEnrollment = 1;
+    int32_t newFleetMinLevel = 0;
+    int32_t newFleetIconIndex = 0;
+    ScriptRuntime::String motdText;
+
+    int32_t get_Layer() override { return kLayer; }
+    void OnEnter() override;
+    void OnExit() override;
+    FleetType GetFleetType() const { return FleetType(currentEnrollment); }
+
+    void CheckFleetStatus();
+    void ResetFleetData();
+    void GetDetails();
+    // [SECTION] Auto-join
+    void ConfirmAutoJoin();
+    void DoAutoJoin();
+    void AutoJoinSuccess();
+    // [SECTION] Creation
+    void CreateFleet();
+    void InvalidateFleetName();
+    void ChangeMinLevel(int32_t index);
+    void ChangeIconIndex(int32_t index);
+    // "No minimum", then 10, 20, ... up to the captain's level rounded down to a multiple of 10.
+    static ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> CreateLevelOptions();
+    // [SECTION] Management
+    void ManageFleet();
+    void CloseManageFleet();
+    void SetFleetOptions(int32_t index);
+    void SetFleetEnrollment();
+    void InviteMember();
+    void CloseInvite();
+    void ConfirmInviteMember();
+    // [SECTION] MOTD
+    void EditMotd();
+    void CloseMotd();
+    void SubmitMotd();
+    // [SECTION] Leaving
+    void ConfirmLeaveFleet();
+    void LeaveFleet();
+    void ConfirmDisbandFleet();
+    void ConfirmDisbandFleetSquad();
+    void DisbandFleet();
+    // [SECTION] Navigation
+    void ToStarbase();
+    void OpenPromo();
+    void showFleetJoinState();
+
+    // Whether the player environment's starbase switch is on (off without an environment).
+    static bool StarbaseSwitchOn();
+
+private:
+    void ShowInviteStatus(const char* key, bool refused);
+    void WireManagePopup();
+};
+
+void RegisterFleetHubClasses(ScriptRuntime::ImageBuilder& image);
+}
