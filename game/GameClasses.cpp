@@ -307,6 +307,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterVoyageDetailsPanelClasses(image); // after the voyage widgets, buy button, crew card and lists it holds
     RegisterVoyageDilemmaPanelClasses(image);
     RegisterComboBoxClasses(image);
+    RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -22,8 +22,5 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
     image.Class<VipPanel>("", "VipPanel");
     RegisterPackClasses(image);
-    image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
-        .Field("rewards", &PurchaseResultsPanel::rewards)
-        .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled);
 }
 }
