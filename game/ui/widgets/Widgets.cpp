@@ -315,7 +315,6 @@ void RarityDisplay::SetPips(int32_t filledCount, int32_t totalCount)
         pips = ScriptRuntime::New<Pips>();
     if (pips->Count() == 0)
         pips->Add(templatePip);
-    const Ref<ReravUveruv::Transform> row = get_transform();
     for (int32_t i = 0; i < totalCount || i < pips->Count(); ++i)
     {
         if (i == pips->Count())
@@ -323,18 +322,23 @@ void RarityDisplay::SetPips(int32_t filledCount, int32_t totalCount)
             const Ref<ReravUveruv::UI::Image> made = ReravUveruv::Object::Instantiate<ReravUveruv::UI::Image>(templatePip);
             if (!made)
                 return;
-            made->get_transform()->SetParent(row, false);
+            made->get_transform()->SetParent(get_transform(), false);
             made->get_transform()->set_localScale(ReravUveruv::Vector3(1.0f, 1.0f, 1.0f));
             pips->Add(made);
         }
-        const Ref<ReravUveruv::UI::Image> pip = (*pips)[i];
+        const Ref<ReravUveruv::UI::Image>& pip = (*pips)[i];
         if (!IsLiveObject(pip.Get()))
             continue;
+        // Only changes are written: a graphic marks itself for a rebuild on every write.
         const bool isFilled = i < filledCount;
-        if (const Ref<ReravUveruv::Sprite>& sprite = isFilled ? filledSprite : emptySprite)
+        if (const Ref<ReravUveruv::Sprite>& sprite = isFilled ? filledSprite : emptySprite; sprite && pip->get_sprite().Get() != sprite.Get())
             pip->set_sprite(sprite);
-        pip->set_color(isFilled ? filledColor : emptyColor);
-        pip->get_gameObject()->SetActive(i < totalCount);
+        const ReravUveruv::Color& color = isFilled ? filledColor : emptyColor;
+        if (pip->get_color() != color)
+            pip->set_color(color);
+        const Ref<ReravUveruv::GameObject> host = pip->get_gameObject();
+        if (host->get_activeSelf() != (i < totalCount))
+            host->SetActive(i < totalCount);
     }
 }
 

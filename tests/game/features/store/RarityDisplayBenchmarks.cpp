@@ -1,6 +1,7 @@
 // 10,000 SetRarity calls on one five-pip row (pips made once, then switched between rows of one to
 // five) against writing the same pip states (sprite, colour, active) into a bare array. The row's
-// heap allocations per call after the warm-up are reported as a counter (there should be none).
+// heap allocations per call after the warm-up are reported as counters: for the changing rows, and
+// for one row set again and again.
 #include "tests/Shared/CountedAllocations.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
@@ -49,6 +50,12 @@ void BM_SetRarity10000(benchmark::State& state)
         benchmark::DoNotOptimize(display->filled);
     }
     state.counters["allocations_per_call"] = double(allocations) / double(state.iterations() * kCalls);
+    // The same row again and again: nothing changes, so nothing is written.
+    display->SetRarity(2, kPips);
+    const long before = korvotest::g_Allocations.load();
+    for (int i = 0; i < kCalls; ++i)
+        display->SetRarity(2, kPips);
+    state.counters["allocations_per_unchanged_call"] = double(korvotest::g_Allocations.load() - before) / double(kCalls);
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(row.Get()));
 }
 BENCHMARK(BM_SetRarity10000);
