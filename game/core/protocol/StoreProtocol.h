@@ -404,4 +404,5 @@ inline constexpr char kFailedMessageKey[] = "purchase_results_failed";
 inline constexpr char kChoiceRefusedTitleKey[] = "purchase_results_choice_refused_title";
 inline constexpr char kChoiceRefusedMessageKey[] = "purchase_results_choice_refused";
 inline constexpr int32_t kNotEnoughCurrencyCode = CommerceRecord::kNotEnoughCurrencyCode;
+inline constexpr char kTraitSeparator[] = ", ";
 }

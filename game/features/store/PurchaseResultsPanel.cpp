@@ -1,5 +1,6 @@
 #include "game/features/store/PurchaseResultsPanel.h"
 
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/StreamSerializer.h"
@@ -22,6 +23,7 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/Extensions.h"
 
@@ -152,6 +154,31 @@ void CrewChoice::SetParticles(bool on)
         particles->SetActive(on);
 }
 
+void ToolTipInfo::Show(const Ref<CrewChoice>& shown)
+{
+    if (!shown || !canvasGroup || !IsLiveObject(canvasGroup.Get()))
+        return;
+    std::string traits;
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    if (shown->choice && shown->choice->traits)
+        for (int32_t i = 0; i < shown->choice->traits->Count(); ++i)
+        {
+            const String trait = (*shown->choice->traits)[i];
+            const String name = config ? config->NameForTrait(trait) : trait;
+            if (!traits.empty())
+                traits += ResultTexts::kTraitSeparator;
+            traits += name.IsNull() ? std::string() : name.ToUTF8();
+        }
+    ResultSetText(traitsText, String(traits));
+    if (shown->canvasGroup && IsLiveObject(shown->canvasGroup.Get()))
+        canvasGroup->get_transform()->set_position(shown->canvasGroup->get_transform()->get_position() + positionOffset);
+    Tween::Tweens::Kill(canvasGroup.Get());
+    canvasGroup->set_alpha(0.0f);
+    canvasGroup->set_interactable(false);
+    canvasGroup->set_blocksRaycasts(false);
+    Tween::Tweens::Fade(canvasGroup, 1.0f, kFadeSeconds)->SetDelay(kFadeDelay).SetEase(Tween::Ease::InSine);
+}
+
 void ToolTipInfo::ToggleCanvas(bool visible)
 {
     if (canvasGroup && IsLiveObject(canvasGroup.Get()))
@@ -173,6 +200,22 @@ void PurchaseResultsPanel::Start()
     if (holderCard && IsLiveObject(holderCard.Get()))
         holderStart = holderCard->get_transform()->get_position();
     const WeakRef<PurchaseResultsPanel> weak(this);
+    for (const Ref<CrewChoice>& choice : crewChoices)
+    {
+        if (!choice || !choice->pressTrigger)
+            continue;
+        const WeakRef<CrewChoice> weakChoice(choice.Get());
+        choice->pressTrigger->MouseDown = MouseEventHandler::From([weak, weakChoice](Ref<ReravUveruv::GameObject>) {
+            const Ref<PurchaseResultsPanel> panel = weak.Lock();
+            if (panel && IsLiveObject(panel.Get()) && panel->toolTip)
+                panel->toolTip->Show(weakChoice.Lock());
+        });
+        choice->pressTrigger->MouseUp = MouseEventHandler::From([weak](Ref<ReravUveruv::GameObject>) {
+            const Ref<PurchaseResultsPanel> panel = weak.Lock();
+            if (panel && IsLiveObject(panel.Get()) && panel->toolTip)
+                panel->toolTip->ToggleCanvas(false);
+        });
+    }
     if (nextPageButton)
         nextPageButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
             if (const Ref<PurchaseResultsPanel> panel = weak.Lock())
@@ -792,6 +835,7 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<CrewChoice>("", "CrewChoice")
         .Field("portrait", &CrewChoice::portrait)
+        .Field("pressTrigger", &CrewChoice::pressTrigger)
         .Field("nameText", &CrewChoice::nameText)
         .Field("statusText", &CrewChoice::statusText)
         .Field("canvasGroup", &CrewChoice::canvasGroup)
@@ -799,7 +843,7 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("ownedRarity", &CrewChoice::ownedRarity)
         .Field("particles", &CrewChoice::particles)
         .Field("selectButton", &CrewChoice::selectButton);
-    image.Class<ToolTipInfo>("", "ToolTipInfo").Field("canvasGroup", &ToolTipInfo::canvasGroup).Field("traitsText", &ToolTipInfo::traitsText);
+    image.Class<ToolTipInfo>("", "ToolTipInfo").Field("canvasGroup", &ToolTipInfo::canvasGroup).Field("positionOffset", &ToolTipInfo::positionOffset).Field("traitsText", &ToolTipInfo::traitsText);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
         .Field("rewards", &PurchaseResultsPanel::rewards)
         .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled)

@@ -34,6 +34,7 @@ namespace Text
 class LumitextUI;
 }
 class BuyButton;
+class MouseEventRelay;
 class FastForwardButton;
 class ItemDisplay;
 class NetMsgResponse;
@@ -52,6 +53,7 @@ public:
     static constexpr float kShowSeconds = 0.3f;
 
     ScriptRuntime::Ref<WebSprite> portrait;
+    ScriptRuntime::Ref<MouseEventRelay> pressTrigger; // press shows the tooltip, release hides it
     ScriptRuntime::Ref<Text::LumitextUI> nameText;
     ScriptRuntime::Ref<Text::LumitextUI> statusText;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
@@ -73,10 +75,16 @@ class ToolTipInfo final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(ToolTipInfo, ScriptingObject)
 public:
+    static constexpr float kFadeSeconds = 0.2f;
+    static constexpr float kFadeDelay = 0.1f;
+
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
+    ReravUveruv::Vector3 positionOffset;
     ScriptRuntime::Ref<Text::LumitextUI> traitsText;
 
     void ToggleCanvas(bool visible);
+    // The choice's traits by their display names, placed at the choice with the offset, fading in.
+    void Show(const ScriptRuntime::Ref<CrewChoice>& choice);
 };
 
 class PurchaseResultsPanel final : public UIPanel

@@ -25,6 +25,8 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/StandardPanels.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/StandIns.h"
 
@@ -197,8 +199,14 @@ protected:
             const Ref<CrewChoice> choice = ScriptRuntime::New<CrewChoice>();
             choice->canvasGroup = Group(("choice" + std::to_string(i)).c_str(), panel->choiceContainer->get_gameObject());
             choice->selectButton = MakeButton("select", choice->canvasGroup->get_gameObject());
+            choice->pressTrigger = choice->canvasGroup->get_gameObject()->AddComponent<MouseEventRelay>();
+            choice->canvasGroup->get_transform()->set_position(ReravUveruv::Vector3(float(40 * i), 5.0f, 0.0f));
             panel->crewChoices[size_t(i)] = choice;
         }
+        panel->toolTip = ScriptRuntime::New<ToolTipInfo>();
+        panel->toolTip->canvasGroup = Group("tooltip", root);
+        panel->toolTip->positionOffset = ReravUveruv::Vector3(0.0f, 30.0f, 0.0f);
+        panel->toolTip->traitsText = MakeRect("traits", panel->toolTip->canvasGroup->get_gameObject())->AddComponent<Text::LumitextUI>();
         const Ref<GameObject> ff = MakeRect("fastForward", root);
         fastForward = ff->AddComponent<FastForwardButton>();
         panel->fastForwardButton = fastForward;
@@ -423,6 +431,31 @@ TEST_F(PackChoiceTest, APackChoiceStopsTheRevealUntilPickedThenFillsTheSlotAndCh
         if (pair.first == Protocol::Packs::kIdParameter || pair.first == Protocol::Packs::kIndexParameter)
             own.push_back(pair);
     EXPECT_EQ(own, (std::vector<std::pair<std::string, std::string>>{{"id", "9"}, {"index", "2"}}));
+}
+
+TEST_F(PackChoiceTest, PressingAChoiceShowsItsTraitsAtTheChoiceAndReleaseHidesThem)
+{
+    const Ref<OpenPack> pack = AddPack(4, 3);
+    const Ref<Reward> second = (*pack->choices)[1];
+    second->traits = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    second->traits->Add(String("pilot"));
+    second->traits->Add(String("human"));
+    RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    Open(list);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    const Ref<CanvasGroup> tip = panel->toolTip->canvasGroup;
+    EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f);
+    panel->crewChoices[1]->pressTrigger->OnMouseDown();
+    EXPECT_EQ(panel->toolTip->traitsText->get_text().ToUTF8(), "pilot, human");
+    EXPECT_EQ(tip->get_transform()->get_position(), ReravUveruv::Vector3(40.0f, 35.0f, 0.0f));
+    RunFrames(4, kFrame);
+    EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f) << "the fade waits 0.1 s";
+    RunFrames(20, kFrame);
+    EXPECT_FLOAT_EQ(tip->get_alpha(), 1.0f);
+    panel->crewChoices[1]->pressTrigger->OnMouseUp();
+    EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f);
+    panel->OnSelected(1);
 }
 
 TEST_F(PackChoiceTest, AnUnknownPackShowsNoChoiceAndTheRevealGoesOn)
