@@ -318,6 +318,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterComboBoxClasses(image);
     RegisterFleetHubListClasses(image); // after the avatar display, the texts and the buttons its rows hold
     RegisterFleetHubClasses(image);     // after the flipper, the top bar and the list it holds
+    RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -478,3 +478,30 @@ inline constexpr char kRevenueReportFailed[] = "PurchaseDelegate: the revenue re
 inline constexpr char kReadyFailed[] = "PurchaseDelegate: the store's items could not be read: ";
 inline constexpr char kFinishFailed[] = "PurchaseDelegate: finishing pending purchases failed: ";
 }
+
+// [SECTION] The purchase results
+namespace Game::Protocol::PurchaseResults
+{
+// The buy-again kinds, the store tile's content kinds.
+inline constexpr auto& kItemBundleKind = StoreLayoutRecord::kBundleKind;
+inline constexpr auto& kDirectOfferKind = StoreLayoutRecord::kOfferKind;
+inline constexpr auto& kGameItemKind = StoreLayoutRecord::kRewardKind;
+// Where continue leads without an action of the opener.
+inline constexpr char kStoreFrontName[] = "store_front";
+inline constexpr char kBuyAgainLabelKey[] = "purchase_results_buy_again";
+inline constexpr char kNewCrewKey[] = "purchase_results_new_crew";
+inline constexpr char kStoredCrewKey[] = "purchase_results_stored_crew";
+inline constexpr char kUnknownKindTitle[] = "Purchase";
+inline constexpr char kUnknownKindMessageKey[] = "purchase_results_cannot_repeat";
+inline constexpr char kNotEnoughTitleKey[] = "purchase_results_not_enough_title";
+inline constexpr char kNotEnoughRealMoneyMessage[] = "Get more in the store.";
+// The spending confirmation's own explanation, shown when real money is off.
+inline constexpr auto& kNotEnoughMessageKey = PurchasePopup::kStoreExplanationKey;
+inline constexpr auto& kConfirmLabelKey = PurchasePopup::kConfirmLabelKey;
+inline constexpr char kFailedTitle[] = "Purchase failed";
+inline constexpr char kFailedMessageKey[] = "purchase_results_failed";
+inline constexpr char kChoiceRefusedTitleKey[] = "purchase_results_choice_refused_title";
+inline constexpr char kChoiceRefusedMessageKey[] = "purchase_results_choice_refused";
+inline constexpr int32_t kNotEnoughCurrencyCode = CommerceRecord::kNotEnoughCurrencyCode;
+inline constexpr char kTraitSeparator[] = ", ";
+}

@@ -21,8 +21,5 @@ void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SpecialOfferPanel>("", "SpecialOfferPanel");
     image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
     RegisterPackClasses(image);
-    image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
-        .Field("rewards", &PurchaseResultsPanel::rewards)
-        .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled);
 }
 }

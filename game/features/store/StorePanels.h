@@ -1,12 +1,13 @@
 #pragma once
 // The store's panels and records others open or fill, until the store's screens land: the daily
-// activities panel's type, the purchase results panel with its reward list, and unopened packs.
+// activities panel's type and unopened packs; the purchase results panel has its own header.
 
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/store/Boosts.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/Packs.h"
 #include "game/features/store/PurchasePopup.h"
+#include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/features/store/VipPanel.h"
 #include "game/ui/framework/UIPanel.h"
@@ -65,18 +66,6 @@ class CurrencyStorePanel
 {
 public:
     static void OpenCurrency();
-};
-
-using RewardList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<RewardWrapper>>>;
-
-// Shows a list of rewards; only the fields others set are here.
-class PurchaseResultsPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(PurchaseResultsPanel, UIPanel)
-public:
-    RewardList rewards;
-    std::function<void()> closeAction;
-    bool purchaseButtonsEnabled = true;
 };
 
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image);

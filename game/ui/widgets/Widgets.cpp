@@ -290,6 +290,11 @@ void RarityDisplay::SetRarity(int32_t filledCount, int32_t totalCount)
 {
     filled = filledCount;
     total = totalCount;
+    if (templatePip)
+    {
+        SetPips(filledCount, totalCount);
+        return;
+    }
     auto set = [](const Ref<Objects>& row, int32_t shown) {
         if (!row)
             return;
@@ -301,9 +306,70 @@ void RarityDisplay::SetRarity(int32_t filledCount, int32_t totalCount)
     set(fills, std::min(filledCount, totalCount));
 }
 
+void RarityDisplay::SetPips(int32_t filledCount, int32_t totalCount)
+{
+    // A count past any rarity the game has is cut, so bad data cannot grow the row without end.
+    constexpr int32_t kMostPips = 64;
+    totalCount = std::clamp(totalCount, 0, kMostPips);
+    if (!pips)
+        pips = ScriptRuntime::New<Pips>();
+    if (pips->Count() == 0)
+        pips->Add(templatePip);
+    for (int32_t i = 0; i < totalCount || i < pips->Count(); ++i)
+    {
+        if (i == pips->Count())
+        {
+            const Ref<ReravUveruv::UI::Image> made = ReravUveruv::Object::Instantiate<ReravUveruv::UI::Image>(templatePip);
+            if (!made)
+                return;
+            made->get_transform()->SetParent(get_transform(), false);
+            made->get_transform()->set_localScale(ReravUveruv::Vector3(1.0f, 1.0f, 1.0f));
+            pips->Add(made);
+        }
+        const Ref<ReravUveruv::UI::Image>& pip = (*pips)[i];
+        if (!IsLiveObject(pip.Get()))
+            continue;
+        // Only changes are written: a graphic marks itself for a rebuild on every write.
+        const bool isFilled = i < filledCount;
+        if (const Ref<ReravUveruv::Sprite>& sprite = isFilled ? filledSprite : emptySprite; sprite && pip->get_sprite().Get() != sprite.Get())
+            pip->set_sprite(sprite);
+        const ReravUveruv::Color& color = isFilled ? filledColor : emptyColor;
+        if (pip->get_color() != color)
+            pip->set_color(color);
+        const Ref<ReravUveruv::GameObject> host = pip->get_gameObject();
+        if (host->get_activeSelf() != (i < totalCount))
+            host->SetActive(i < totalCount);
+    }
+}
+
+std::shared_ptr<Tween::Sequence> RarityDisplay::AnimateRarity(int32_t filledCount, int32_t totalCount)
+{
+    SetRarity(filledCount, totalCount);
+    if (!pips || filledCount < 1 || filledCount > pips->Count())
+        return nullptr;
+    const Ref<ReravUveruv::UI::Image> pip = (*pips)[filledCount - 1];
+    if (!IsLiveObject(pip.Get()))
+        return nullptr;
+    pip->set_color(emptyColor);
+    const std::shared_ptr<Tween::Sequence> sequence = Tween::Sequence::Create();
+    sequence->Append(Tween::Tweens::Color(pip, filledColor, kColorSeconds));
+    const auto punch = Tween::Tweens::PunchScale(pip->get_transform(), PunchAmount(), kPunchSeconds, kPunchVibrato, kPunchElasticity);
+    punch->SetEase(Tween::Ease::InBack);
+    sequence->Join(punch);
+    return sequence;
+}
+
 void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<RarityDisplay>("", "RarityDisplay").Field("marks", &RarityDisplay::marks).Field("fills", &RarityDisplay::fills);
+    image.Class<RarityDisplay>("", "RarityDisplay")
+        .Field("emptyColor", &RarityDisplay::emptyColor)
+        .Field("filledColor", &RarityDisplay::filledColor)
+        .Field("emptySprite", &RarityDisplay::emptySprite)
+        .Field("filledSprite", &RarityDisplay::filledSprite)
+        .Field("templatePip", &RarityDisplay::templatePip)
+        .Field("pips", &RarityDisplay::pips)
+        .Field("marks", &RarityDisplay::marks)
+        .Field("fills", &RarityDisplay::fills);
     RegisterDragAndDropClasses(image);
     RegisterObjectPoolClasses(image);
     RegisterPointerRelayClasses(image);

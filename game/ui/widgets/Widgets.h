@@ -135,19 +135,43 @@ public:
     static void TakeLoadedClips(int32_t type, const ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Object>>>& assets);
 };
 
-// A row of rarity marks: SetRarity(filled, total) shows the first `total` marks, the first `filled`
-// of them with their filled look. Counts beyond the row are cut to it; the last pair is kept.
+// A row of rarity pips. SetRarity(filled, total) shows `total` pips, the first `filled` with the
+// filled sprite and colour. With a template pip the row grows from it on demand and never destroys
+// a pip: a shorter row deactivates the extra ones. Without one, the prefab's fixed marks and their
+// filled looks are switched (counts beyond them are cut to the row).
+//
+//   display->SetRarity(2, 5);                          // five pips, two filled
+//   auto sequence = display->AnimateRarity(3, 5);      // pip 3 tweens to filled with a punch
 class RarityDisplay final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(RarityDisplay, ReravUveruv::ViroZizuvadez)
 public:
     using Objects = ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::GameObject>>;
-    ScriptRuntime::Ref<Objects> marks; // each mark's root
+    using Pips = ScriptRuntime::List<ScriptRuntime::Ref<ReravUveruv::UI::Image>>;
+    static constexpr float kColorSeconds = 1.5f;
+    static constexpr float kPunchSeconds = 1.0f;
+    static constexpr int32_t kPunchVibrato = 1;
+    static constexpr float kPunchElasticity = 0.2f;
+    static ReravUveruv::Vector3 PunchAmount() { return ReravUveruv::Vector3(1.2f, 1.2f, 1.0f); }
+
+    ReravUveruv::Color emptyColor = ReravUveruv::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    ReravUveruv::Color filledColor = ReravUveruv::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    ScriptRuntime::Ref<ReravUveruv::Sprite> emptySprite;
+    ScriptRuntime::Ref<ReravUveruv::Sprite> filledSprite;
+    ScriptRuntime::Ref<ReravUveruv::UI::Image> templatePip; // the first pip, placed in the prefab
+    ScriptRuntime::Ref<Pips> pips;                          // the template is its first entry
+    ScriptRuntime::Ref<Objects> marks; // each mark's root (rows without a template pip)
     ScriptRuntime::Ref<Objects> fills; // each mark's filled look, parallel to the marks
     int32_t filled = 0;
     int32_t total = 0;
 
     void SetRarity(int32_t filledCount, int32_t totalCount);
+    // SetRarity, then pip `filledCount` (1-based) turns from the empty to the filled colour while its
+    // scale punches; null when there is no such pip.
+    std::shared_ptr<Tween::Sequence> AnimateRarity(int32_t filledCount, int32_t totalCount);
+
+private:
+    void SetPips(int32_t filledCount, int32_t totalCount);
 };
 
 void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image);

@@ -1,0 +1,750 @@
+// The purchase results on the UI harness, stepped frame by frame on the virtual clock: paging ten to
+// a page, the reveal's waits, the pack choice and its request, buy-again with its limits and
+// failures, continue and exit; and the rarity row's reused pips and its animation.
+#include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
+#include "tests/Shared/game/kit/ui/GameUITest.h"
+
+#include "game/core/account/AccessToken.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/features/items/ItemDisplay.h"
+#include "game/features/items/Rewards.h"
+#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/store/BuyButton.h"
+#include "game/features/store/PurchasePopup.h"
+#include "game/features/store/PurchaseResultsPanel.h"
+#include "game/features/store/StorePanels.h"
+#include "game/features/voyages/FastForwardButton.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/StandardPanels.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/widgets/PointerRelays.h"
+#include "game/ui/widgets/Widgets.h"
+#include "game/util/StandIns.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+
+#include "Runtime/ScriptApi/Canvas.h"
+#include "Runtime/ScriptApi/Time.h"
+#include "Runtime/ScriptApi/Transform.h"
+
+#include "Platform/Tween/Tween.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+using ReravUveruv::CanvasGroup;
+using ReravUveruv::GameObject;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+namespace Texts = Protocol::PurchaseResults;
+namespace Request = Protocol::CommerceRequest;
+constexpr double kFrame = 1.0 / 60.0;
+
+Ref<Reward> MakeReward(Reward::Type type, int32_t id, int32_t rarity = 1)
+{
+    Ref<Reward> reward = ScriptRuntime::New<Reward>();
+    reward->type = type;
+    reward->id = id;
+    reward->name = String("reward " + std::to_string(id));
+    reward->symbol = String("symbol_" + std::to_string(id));
+    reward->rarity = rarity;
+    reward->quantity = id + 1;
+    return reward;
+}
+
+RewardList ListOf(const std::vector<Ref<Reward>>& items)
+{
+    RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    for (const Ref<Reward>& reward : items)
+    {
+        const Ref<RewardWrapper> entry = ScriptRuntime::New<RewardWrapper>();
+        entry->reward = reward;
+        list->Add(entry);
+    }
+    return list;
+}
+
+RewardList Plain(int count)
+{
+    std::vector<Ref<Reward>> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back(MakeReward(Reward::Type::Equipment, i));
+    return ListOf(items);
+}
+
+GameServerDouble::Reply Reply(int status, std::string body)
+{
+    GameServerDouble::Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+std::string LootReply(int count)
+{
+    std::string loot;
+    for (int i = 0; i < count; ++i)
+        loot += std::string(i ? "," : "") + "{\"type\":2,\"id\":" + std::to_string(100 + i) + ",\"quantity\":1,\"rarity\":2}";
+    return GameServerDouble::PlainReply(std::string("\"") + Protocol::RewardMember::kRewards + "\":{\"" + Protocol::RewardMember::kLoot + "\":[" + loot + "]}");
+}
+
+class PurchaseResultsTest : public GameUITests::GameUITest
+{
+protected:
+    void SetUp() override
+    {
+        GameUITest::SetUp();
+        server.SetToken("tok");
+        UseGameServer(resources, server.BaseUrl(), "tok");
+        StandInCalls::Clear();
+        account = FileAccount();
+        account->environment = PlayerEnvironment::New();
+        account->character = ScriptRuntime::New<Character>();
+        account->character->Init();
+        account->credits = 1000000;
+        account->veltrium = 1000000;
+        spending = Screens::BuildPurchasePopupPanel(Screens::ScreenStyle()).root->GetComponent<PurchasePopupPanel>();
+        confirmation = Screens::BuildConfirmationPopup(Screens::ScreenStyle()).root->GetComponent<ConfirmationPopupPanel>();
+        error = MakePanel<ErrorPanel>("Error");
+        store = MakePanel<StoreFront>("Store");
+        special = MakePanel<SpecialRewardPopup>("Special");
+        BuildPanel();
+        RunFrames(1);
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "the UI lock is released after every path";
+        panel = nullptr;
+        fastForward = nullptr;
+        slots.clear();
+        spending = nullptr;
+        confirmation = nullptr;
+        error = nullptr;
+        store = nullptr;
+        special = nullptr;
+        account = nullptr;
+        AccessToken::TokenInstance = nullptr;
+        Tween::Tweens::KillAll();
+        ReravUveruv::Time::set_timeScale(1.0f);
+        ClearLanguageTexts();
+        ObjectApiTests::DestroyAllGameObjects();
+        GameUITest::TearDown();
+    }
+
+    Ref<CanvasGroup> Group(const char* name, const Ref<GameObject>& parent)
+    {
+        return MakeRect(name, parent)->AddComponent<CanvasGroup>();
+    }
+    Ref<ItemDisplay> Card(const char* name, const Ref<GameObject>& parent)
+    {
+        const Ref<GameObject> host = MakeRect(name, parent);
+        host->AddComponent<CanvasGroup>();
+        const Ref<ItemDisplay> card = host->AddComponent<ItemDisplay>();
+        card->fadeGroup = Group("fade", host);
+        return card;
+    }
+    Ref<ReravUveruv::UI::Button> MakeButton(const char* name, const Ref<GameObject>& parent)
+    {
+        const Ref<GameObject> host = MakeRect(name, parent);
+        host->AddComponent<ReravUveruv::UI::Image>();
+        return host->AddComponent<ReravUveruv::UI::Button>();
+    }
+    // The panel with every reference, as the UI scene holds it.
+    void BuildPanel()
+    {
+        panel = MakePanel<PurchaseResultsPanel>("Results");
+        const Ref<GameObject> root = panel->get_gameObject();
+        panel->resultsArea = Group("area", root);
+        panel->choiceContainer = Group("choices", root);
+        panel->purchaseButtonsGroup = Group("buttons", root);
+        panel->nextPageGroup = Group("next", root);
+        panel->nextPageButton = MakeButton("nextButton", panel->nextPageGroup->get_gameObject());
+        panel->continueButton = MakeButton("continue", panel->purchaseButtonsGroup->get_gameObject());
+        const Ref<GameObject> buy = MakeRect("buyAgain", panel->purchaseButtonsGroup->get_gameObject());
+        panel->buyAgainButton = buy->AddComponent<BuyButton>();
+        buy->AddComponent<ReravUveruv::UI::Image>();
+        panel->buyAgainButton->button = buy->AddComponent<ReravUveruv::UI::Button>();
+        panel->holderCard = Card("holder", root);
+        panel->holderGroup = panel->holderCard->GetComponent<CanvasGroup>();
+        panel->slots = ScriptRuntime::New<PurchaseResultsPanel::Slots>();
+        for (int i = 0; i < PurchaseResultsPanel::kPageSize; ++i)
+        {
+            const Ref<ItemDisplay> slot = Card(("slot" + std::to_string(i)).c_str(), panel->resultsArea->get_gameObject());
+            slot->get_transform()->set_position(ReravUveruv::Vector3(float(10 * i), 0.0f, 0.0f));
+            panel->slots->Add(slot);
+            slots.push_back(slot);
+        }
+        for (int i = 0; i < PurchaseResultsPanel::kChoiceCount; ++i)
+        {
+            const Ref<CrewChoice> choice = ScriptRuntime::New<CrewChoice>();
+            choice->canvasGroup = Group(("choice" + std::to_string(i)).c_str(), panel->choiceContainer->get_gameObject());
+            choice->selectButton = MakeButton("select", choice->canvasGroup->get_gameObject());
+            choice->pressTrigger = choice->canvasGroup->get_gameObject()->AddComponent<MouseEventRelay>();
+            choice->canvasGroup->get_transform()->set_position(ReravUveruv::Vector3(float(40 * i), 5.0f, 0.0f));
+            panel->crewChoices[size_t(i)] = choice;
+        }
+        panel->toolTip = ScriptRuntime::New<ToolTipInfo>();
+        panel->toolTip->canvasGroup = Group("tooltip", root);
+        panel->toolTip->positionOffset = ReravUveruv::Vector3(0.0f, 30.0f, 0.0f);
+        panel->toolTip->traitsText = MakeRect("traits", panel->toolTip->canvasGroup->get_gameObject())->AddComponent<Text::LumitextUI>();
+        const Ref<GameObject> ff = MakeRect("fastForward", root);
+        fastForward = ff->AddComponent<FastForwardButton>();
+        panel->fastForwardButton = fastForward;
+        fastForward->add_OnFastForward(FastForwardButton::FastForwardHandler::From([this](bool fast) {
+            if (!fast)
+                ++stops;
+        }));
+    }
+
+    void Open(RewardList list)
+    {
+        panel->rewards = std::move(list);
+        UIMgr::get_Instance()->GotoPanel<PurchaseResultsPanel>();
+    }
+    bool Revealed(int slot) const
+    {
+        const Ref<CanvasGroup> group = slots[size_t(slot)]->GetComponent<CanvasGroup>();
+        return group->get_alpha() > 0.5f && slots[size_t(slot)]->get_content();
+    }
+    // Frames until the slot shows its reward; the seconds that took (-1: not within the limit).
+    double TimeUntil(const std::function<bool()>& done, double limit = 30.0)
+    {
+        double elapsed = 0.0;
+        while (!done())
+        {
+            if (elapsed > limit)
+                return -1.0;
+            RunFrames(1, kFrame);
+            elapsed += kFrame;
+        }
+        return elapsed;
+    }
+    // A group shown, or fading in (it takes touches from the start of its fade).
+    bool Shown(const Ref<CanvasGroup>& group) const { return group->get_blocksRaycasts() && group->get_interactable(); }
+    bool ButtonsShown() { return Shown(panel->purchaseButtonsGroup); }
+    bool NextShown() { return Shown(panel->nextPageGroup); }
+    bool FastForwardActive() const { return fastForward->get_gameObject()->get_activeSelf(); }
+    bool BuyAgainShown() const { return panel->buyAgainButton->get_gameObject()->get_activeSelf(); }
+    // Runs the reveal to its end (the next-page button pressed on each page).
+    void RunToButtons()
+    {
+        for (int guard = 0; guard < 10 && !ButtonsShown(); ++guard)
+        {
+            ASSERT_GE(TimeUntil([&] { return ButtonsShown() || NextShown(); }), 0.0);
+            if (NextShown())
+                panel->OnNextPage();
+            RunFrames(1);
+        }
+        ASSERT_TRUE(ButtonsShown());
+    }
+    std::vector<GameServerDouble::Call> CallsTo(const char* path) const
+    {
+        std::vector<GameServerDouble::Call> calls;
+        for (const GameServerDouble::Call& call : server.Calls())
+            if (call.path == path)
+                calls.push_back(call);
+        return calls;
+    }
+
+    GameServerDouble server;
+    ResourceRegistry resources;
+    Ref<Account> account;
+    Ref<PurchasePopupPanel> spending;
+    Ref<ConfirmationPopupPanel> confirmation;
+    Ref<ErrorPanel> error;
+    Ref<StoreFront> store;
+    Ref<SpecialRewardPopup> special;
+    Ref<PurchaseResultsPanel> panel;
+    Ref<FastForwardButton> fastForward;
+    std::vector<Ref<ItemDisplay>> slots;
+    int stops = 0;
+};
+
+// [SECTION] Paging and the reveal
+
+TEST_F(PurchaseResultsTest, TwentyFiveRewardsPageByTenWithTheNextButtonAfterTheFirstTwoPagesOnly)
+{
+    Open(Plain(25));
+    std::vector<int> nextShownAt;
+    std::vector<std::string> holderOnPageTwo;
+    int page = 0;
+    for (int guard = 0; guard < 4 && !ButtonsShown(); ++guard)
+    {
+        ASSERT_GE(TimeUntil([&] {
+                      if (page == 1 && panel->holderGroup->get_alpha() > 0.0f)
+                          if (const Ref<ScriptingObject> content = panel->holderCard->get_content())
+                          {
+                              const std::string name = ReravUveruv::As<Reward>(content.Get())->name.ToUTF8();
+                              if (holderOnPageTwo.empty() || holderOnPageTwo.back() != name)
+                                  holderOnPageTwo.push_back(name);
+                          }
+                      return ButtonsShown() || NextShown();
+                  }),
+                  0.0);
+        int active = 0;
+        for (const Ref<ItemDisplay>& slot : slots)
+            active += slot->get_gameObject()->get_activeSelf() ? 1 : 0;
+        EXPECT_EQ(active, page < 2 ? 10 : 5) << "page " << page;
+        if (NextShown())
+        {
+            nextShownAt.push_back(page);
+            EXPECT_FALSE(FastForwardActive()) << "the next-page button hides fast-forward";
+            panel->OnNextPage();
+            ++page;
+            RunFrames(1);
+        }
+    }
+    EXPECT_EQ(nextShownAt, (std::vector<int>{0, 1}));
+    EXPECT_EQ(page, 2);
+    std::vector<std::string> expected;
+    for (int i = 10; i < 20; ++i)
+        expected.push_back("reward " + std::to_string(i));
+    EXPECT_EQ(holderOnPageTwo, expected) << "the holder card flies with rewards 10 to 19 on page two";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(slots[size_t(i)]->get_content().Get(), (*panel->rewards)[20 + i]->reward.Get());
+}
+
+TEST_F(PurchaseResultsTest, OneRewardHidesFastForwardAndTheButtonsFollowTheSingleCard)
+{
+    Open(Plain(1));
+    RunFrames(1);
+    EXPECT_FALSE(FastForwardActive());
+    const double revealed = TimeUntil([&] { return Revealed(0); });
+    ASSERT_GE(revealed, 0.0);
+    EXPECT_FALSE(ButtonsShown());
+    const double buttons = TimeUntil([&] { return ButtonsShown(); });
+    EXPECT_NEAR(buttons, PurchaseResultsPanel::kCardGap, 0.05) << "the buttons come after the card's gap";
+    EXPECT_FALSE(NextShown());
+    EXPECT_FALSE(FastForwardActive());
+
+    // Several rewards show fast-forward during the reveal.
+    panel->Close();
+    Open(Plain(3));
+    RunFrames(1);
+    EXPECT_TRUE(FastForwardActive());
+}
+
+TEST_F(PurchaseResultsTest, TheRevealWaitsFollowTheEntryRepeatAndSpecialDelays)
+{
+    // A card lands 0.01 + 0.18 s after its flight starts.
+    constexpr double kFlight = 0.19;
+    // Construction: 0.3; entry: 1.3.
+    EXPECT_FLOAT_EQ(ScriptRuntime::New<PurchaseResultsPanel>()->revealDelay, 0.3f);
+    Open(ListOf({MakeReward(Reward::Type::Equipment, 0), MakeReward(Reward::Type::Crew, 1, 4), MakeReward(Reward::Type::Ship, 2, 3),
+                 MakeReward(Reward::Type::Equipment, 3)}));
+    EXPECT_FLOAT_EQ(panel->revealDelay, 1.3f);
+    const double first = TimeUntil([&] { return Revealed(0); });
+    EXPECT_NEAR(first, 1.3 + kFlight, 0.06);
+    // The crew card gets the special reveal and its 2.2 s wait; so does type 7.
+    const double crew = TimeUntil([&] { return Revealed(1); });
+    EXPECT_NEAR(crew, PurchaseResultsPanel::kCardGap + kFlight + 2.2, 0.08);
+    EXPECT_EQ(special->reward.Get(), (*panel->rewards)[1]->reward.Get());
+    const double ship = TimeUntil([&] { return Revealed(2); });
+    EXPECT_NEAR(ship, PurchaseResultsPanel::kCardGap + kFlight + 2.2, 0.08);
+    EXPECT_EQ(special->reward.Get(), (*panel->rewards)[2]->reward.Get());
+    const double plain = TimeUntil([&] { return Revealed(3); });
+    EXPECT_NEAR(plain, PurchaseResultsPanel::kCardGap + kFlight, 0.06);
+}
+
+TEST_F(PurchaseResultsTest, AnEmptyListShowsTheButtonsAtOnceAndANullListShowsNothing)
+{
+    Open(ListOf({}));
+    RunFrames(2);
+    EXPECT_TRUE(ButtonsShown());
+    panel->Close();
+    panel->rewards = nullptr;
+    UIMgr::get_Instance()->GotoPanel<PurchaseResultsPanel>();
+    RunFrames(30);
+    EXPECT_FALSE(ButtonsShown());
+}
+
+// [SECTION] Pack choices
+
+class PackChoiceTest : public PurchaseResultsTest
+{
+protected:
+    Ref<OpenPack> AddPack(int id, int choices)
+    {
+        const Ref<OpenPack> pack = ScriptRuntime::New<OpenPack>();
+        pack->id = id;
+        pack->key = String("key" + std::to_string(id));
+        pack->choices = ScriptRuntime::New<Reward::List>();
+        for (int i = 0; i < choices; ++i)
+            pack->choices->Add(MakeReward(Reward::Type::Crew, 50 + i, 4));
+        if (!account->character->openPacks)
+            account->character->openPacks = ScriptRuntime::New<ScriptRuntime::List<Ref<OpenPack>>>();
+        account->character->openPacks->Add(pack);
+        return pack;
+    }
+};
+
+TEST_F(PackChoiceTest, APackChoiceStopsTheRevealUntilPickedThenFillsTheSlotAndChoosesOnce)
+{
+    server.Route("POST", Protocol::Packs::kChoosePath, {Reply(200, GameServerDouble::PlainReply(""))});
+    const Ref<OpenPack> pack = AddPack(9, 4); // more than three: cut to the widgets
+    RewardList list = ListOf({MakeReward(Reward::Type::Equipment, 0)});
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    list->Add(ListOf({MakeReward(Reward::Type::Equipment, 2)})->operator[](0));
+    Open(list);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    EXPECT_EQ(panel->currentOpenPack.Get(), pack.Get());
+    EXPECT_FALSE(FastForwardActive()) << "the choice hides fast-forward";
+    RunFrames(240, kFrame);
+    EXPECT_TRUE(panel->choicePending) << "the reveal waits for the pick";
+    EXPECT_FALSE(Revealed(1));
+    EXPECT_FALSE(Revealed(2));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(panel->crewChoices[size_t(i)]->choice.Get(), (*pack->choices)[i].Get());
+
+    panel->OnSelected(2);
+    panel->OnSelected(1); // a second pick is ignored
+    EXPECT_FALSE(panel->choicePending);
+    ASSERT_GE(TimeUntil([&] { return Revealed(1); }), 0.0);
+    EXPECT_EQ(slots[1]->get_content().Get(), (*pack->choices)[2].Get()) << "the chosen crew fills the slot";
+    ASSERT_GE(TimeUntil([&] { return Revealed(2); }), 0.0);
+    ASSERT_TRUE(WaitUntil([&] { return !CallsTo(Protocol::Packs::kChoosePath).empty(); }));
+    RunFrames(10);
+    const std::vector<GameServerDouble::Call> chosen = CallsTo(Protocol::Packs::kChoosePath);
+    ASSERT_EQ(chosen.size(), 1u);
+    std::vector<std::pair<std::string, std::string>> own;
+    for (const auto& pair : chosen[0].form)
+        if (pair.first == Protocol::Packs::kIdParameter || pair.first == Protocol::Packs::kIndexParameter)
+            own.push_back(pair);
+    EXPECT_EQ(own, (std::vector<std::pair<std::string, std::string>>{{"id", "9"}, {"index", "2"}}));
+}
+
+TEST_F(PackChoiceTest, PressingAChoiceShowsItsTraitsAtTheChoiceAndReleaseHidesThem)
+{
+    const Ref<OpenPack> pack = AddPack(4, 3);
+    const Ref<Reward> second = (*pack->choices)[1];
+    second->traits = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    second->traits->Add(String("pilot"));
+    second->traits->Add(String("human"));
+    RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    Open(list);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    const Ref<CanvasGroup> tip = panel->toolTip->canvasGroup;
+    EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f);
+    panel->crewChoices[1]->pressTrigger->OnMouseDown();
+    EXPECT_EQ(panel->toolTip->traitsText->get_text().ToUTF8(), "pilot, human");
+    EXPECT_EQ(tip->get_transform()->get_position(), ReravUveruv::Vector3(40.0f, 35.0f, 0.0f));
+    RunFrames(4, kFrame);
+    EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f) << "the fade waits 0.1 s";
+    RunFrames(20, kFrame);
+    EXPECT_FLOAT_EQ(tip->get_alpha(), 1.0f);
+    panel->crewChoices[1]->pressTrigger->OnMouseUp();
+    EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f);
+    panel->OnSelected(1);
+}
+
+TEST_F(PackChoiceTest, AnUnknownPackShowsNoChoiceAndTheRevealGoesOn)
+{
+    const Ref<OpenPack> gone = ScriptRuntime::New<OpenPack>();
+    gone->id = 77; // not among the captain's open packs
+    RewardList list = ListOf({gone->MakeRewardWrapper(), MakeReward(Reward::Type::Equipment, 1)});
+    Open(list);
+    RunToButtons();
+    EXPECT_FALSE(panel->choicePending);
+    EXPECT_TRUE(CallsTo(Protocol::Packs::kChoosePath).empty());
+}
+
+TEST_F(PackChoiceTest, ARefusedChoiceShowsTheStandardError)
+{
+    server.Route("POST", Protocol::Packs::kChoosePath, {Reply(500, "{}")});
+    const Ref<OpenPack> pack = AddPack(3, 3);
+    RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    Open(list);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    panel->OnSelected(0);
+    ASSERT_TRUE(WaitUntil([&] { return error->get_Entered(); })) << "a refused choice is not revealed as a success in silence";
+}
+
+// [SECTION] Buy again
+
+TEST_F(PurchaseResultsTest, BuyAgainShowsOnlyWithACostAndMoreThanOneBuyLeftAndNeverWhenSwitchedOff)
+{
+    struct Case
+    {
+        bool cost;
+        int32_t remaining;
+        bool enabled;
+        bool shown;
+    };
+    const Case cases[] = {{true, 2, true, true}, {true, 1, true, false}, {false, 5, true, false}, {true, 5, false, false}};
+    for (const Case& c : cases)
+    {
+        panel->repurchaseCost = c.cost ? Cost::Make(10, Currency::Credits) : nullptr;
+        panel->remainingBuys = c.remaining;
+        panel->purchaseButtonsEnabled = c.enabled;
+        panel->purchaseKind = String(Texts::kItemBundleKind);
+        Open(Plain(1));
+        RunToButtons();
+        EXPECT_EQ(BuyAgainShown(), c.shown) << c.cost << " " << c.remaining << " " << c.enabled;
+        panel->Close();
+        EXPECT_TRUE(panel->purchaseButtonsEnabled) << "the switch is back on after exit";
+    }
+}
+
+TEST_F(PurchaseResultsTest, EachRepeatLowersRemainingBuysUntilTheButtonGoes)
+{
+    server.Route("POST", Request::kItemBundlePurchasePath, {Reply(200, LootReply(2)), Reply(200, LootReply(3))});
+    panel->repurchaseCost = Cost::Make(10, Currency::Credits);
+    panel->remainingBuys = 3;
+    panel->purchaseKind = String(Texts::kItemBundleKind);
+    panel->purchaseId = String("bundle_1");
+    panel->productSymbol = String("layout_1");
+    Open(Plain(1));
+    RunToButtons();
+    ASSERT_TRUE(BuyAgainShown());
+    panel->PurchaseItemAgain();
+    EXPECT_TRUE(panel->purchaseInProgress);
+    panel->PurchaseItemAgain(); // ignored while one is in progress
+    ASSERT_TRUE(WaitUntil([&] { return !panel->purchaseInProgress; }));
+    EXPECT_EQ(panel->remainingBuys, 2);
+    EXPECT_FLOAT_EQ(panel->revealDelay, 0.5f);
+    ASSERT_EQ(panel->rewards->Count(), 2);
+    RunToButtons();
+    EXPECT_TRUE(BuyAgainShown());
+    panel->PurchaseItemAgain();
+    ASSERT_TRUE(WaitUntil([&] { return !panel->purchaseInProgress; }));
+    EXPECT_EQ(panel->remainingBuys, 1);
+    RunToButtons();
+    EXPECT_FALSE(BuyAgainShown()) << "the last allowed repeat removes the button";
+    const std::vector<GameServerDouble::Call> sent = CallsTo(Request::kItemBundlePurchasePath);
+    ASSERT_EQ(sent.size(), 2u);
+}
+
+TEST_F(PurchaseResultsTest, AFailedRepeatKeepsTheResultsAndExplainsIt)
+{
+    SetLanguageText(Texts::kFailedMessageKey, "failed");
+    server.Route("POST", Request::kDirectOfferPurchasePath,
+                 {Reply(400, "{\"code\":" + std::to_string(Texts::kNotEnoughCurrencyCode) + "}"), Reply(400, "{\"code\":1}")});
+    panel->repurchaseCost = Cost::Make(10, Currency::Veltrium);
+    panel->remainingBuys = 5;
+    panel->purchaseKind = String(Texts::kDirectOfferKind);
+    const RewardList shown = Plain(2);
+    Open(shown);
+    RunToButtons();
+    for (bool notEnough : {true, false})
+    {
+        panel->PurchaseItemAgain();
+        ASSERT_TRUE(WaitUntil([&] { return !panel->purchaseInProgress; }));
+        EXPECT_EQ(panel->rewards.Get(), shown.Get()) << "the shown results stay";
+        EXPECT_EQ(panel->remainingBuys, 5);
+        ASSERT_TRUE(confirmation->get_Entered());
+        ASSERT_TRUE(confirmation->shown);
+        if (notEnough)
+        {
+            StandInCalls::Clear();
+            const bool realMoney = Account::RmtEnabled();
+            confirmation->Confirm();
+            const std::vector<std::string>& calls = StandInCalls::Calls();
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "CurrencyStorePanel.OpenCurrency"), realMoney ? 1 : 0);
+        }
+        else
+        {
+            EXPECT_EQ(confirmation->shown->title.ToUTF8(), Texts::kFailedTitle);
+            confirmation->Confirm();
+        }
+        RunFrames(2);
+    }
+}
+
+// [SECTION] Continue and exit
+
+TEST_F(PurchaseResultsTest, ContinueRunsTheOpenersActionOnceOrReturnsToTheStore)
+{
+    int runs = 0;
+    panel->closeAction = [&] { ++runs; };
+    Open(Plain(1));
+    RunToButtons();
+    panel->OnContinue();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(panel->get_Entered());
+    EXPECT_FALSE(panel->closeAction);
+
+    Open(Plain(1));
+    RunToButtons();
+    panel->OnContinue();
+    EXPECT_FALSE(panel->get_Entered());
+    EXPECT_TRUE(store->get_Entered());
+    EXPECT_EQ(store->layoutSymbol.ToUTF8(), Texts::kStoreFrontName);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(PurchaseResultsTest, ThreeStandardPacksFireTheCrewEventOnceOnExitWithTheBestRarity)
+{
+    std::vector<int32_t> fired;
+    account->character->add_StandardPackCrewReceived(ScriptRuntime::Delegate<void(int32_t)>::From([&](int32_t best) { fired.push_back(best); }));
+    server.Route("POST", Request::kItemBundlePurchasePath,
+                 {Reply(200, GameServerDouble::PlainReply(std::string("\"rewards\":{\"loot\":[{\"type\":1,\"id\":5,\"quantity\":1,\"rarity\":5}]}"))),
+                  Reply(200, GameServerDouble::PlainReply(std::string("\"rewards\":{\"loot\":[{\"type\":1,\"id\":6,\"quantity\":1,\"rarity\":2}]}")))});
+    panel->repurchaseCost = Cost::Make(10, Currency::Credits);
+    panel->remainingBuys = 10;
+    panel->purchaseKind = String(Texts::kItemBundleKind);
+    Open(ListOf({MakeReward(Reward::Type::Crew, 1, 3)}));
+    EXPECT_TRUE(panel->IsStandardPack());
+    RunToButtons();
+    for (int i = 0; i < 2; ++i)
+    {
+        panel->PurchaseItemAgain();
+        ASSERT_TRUE(WaitUntil([&] { return !panel->purchaseInProgress; }));
+        RunToButtons();
+    }
+    EXPECT_TRUE(fired.empty()) << "nothing fires before the exit";
+    panel->Close();
+    EXPECT_EQ(fired, (std::vector<int32_t>{5}));
+    Open(Plain(1));
+    panel->Close();
+    EXPECT_EQ(fired.size(), 1u) << "a visit without standard crew fires nothing";
+}
+
+TEST_F(PurchaseResultsTest, FastForwardIsStoppedOnEveryHideAndChangeOfStep)
+{
+    Open(Plain(12));
+    RunFrames(2);
+    fastForward->Toggle();
+    EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), FastForwardButton::kFastScale);
+    stops = 0;
+    ASSERT_GE(TimeUntil([&] { return NextShown(); }), 0.0);
+    EXPECT_EQ(stops, 1) << "the next-page step stops it";
+    EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), 1.0f);
+    panel->OnNextPage();
+    RunFrames(1);
+    fastForward->Toggle();
+    ASSERT_GE(TimeUntil([&] { return ButtonsShown(); }), 0.0);
+    EXPECT_EQ(stops, 2) << "the purchase buttons stop it";
+    fastForward->Toggle();
+    panel->set_Shown(false);
+    EXPECT_EQ(stops, 3) << "a hide stops it";
+    EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), 1.0f);
+    panel->set_Shown(true);
+    fastForward->Toggle();
+    const int before = stops;
+    panel->Close();
+    EXPECT_GT(stops, before) << "the exit stops it";
+    EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), 1.0f);
+}
+
+TEST_F(PurchaseResultsTest, AnExitMidRevealEndsItsSteps)
+{
+    Open(Plain(5));
+    RunFrames(100, kFrame);
+    panel->Close();
+    EXPECT_FALSE(panel->rewards);
+    RunFrames(400, kFrame);
+    EXPECT_FALSE(ButtonsShown());
+}
+
+// [SECTION] The rarity row
+
+class RarityRowTest : public GameUITests::GameUITest
+{
+protected:
+    void SetUp() override
+    {
+        GameUITest::SetUp();
+        const Ref<GameObject> row = MakeRect("row");
+        display = row->AddComponent<RarityDisplay>();
+        display->emptyColor = ReravUveruv::Color(0.2f, 0.2f, 0.2f, 1.0f);
+        display->filledColor = ReravUveruv::Color(1.0f, 0.8f, 0.0f, 1.0f);
+        const Ref<GameObject> pip = MakeRect("pip", row);
+        display->templatePip = pip->AddComponent<ReravUveruv::UI::Image>();
+    }
+    void TearDown() override
+    {
+        display = nullptr;
+        Tween::Tweens::KillAll();
+        ObjectApiTests::DestroyAllGameObjects();
+        GameUITest::TearDown();
+    }
+    // Per pip: '#' filled and shown, '.' empty and shown, '-' inactive.
+    std::string Row() const
+    {
+        std::string row;
+        for (int32_t i = 0; i < display->pips->Count(); ++i)
+        {
+            const Ref<ReravUveruv::UI::Image>& pip = (*display->pips)[i];
+            row += !pip->get_gameObject()->get_activeSelf() ? '-' : pip->get_color().r > 0.5f ? '#' : '.';
+        }
+        return row;
+    }
+    Ref<RarityDisplay> display;
+};
+
+TEST_F(RarityRowTest, SetRarityReusesItsPipsAndNeverDestroysThem)
+{
+    display->SetRarity(5, 5);
+    EXPECT_EQ(Row(), "#####");
+    std::vector<ReravUveruv::UI::Image*> made;
+    for (int32_t i = 0; i < display->pips->Count(); ++i)
+        made.push_back((*display->pips)[i].Get());
+    EXPECT_EQ(made[0], display->templatePip.Get()) << "the template is the first pip";
+    display->SetRarity(2, 5);
+    EXPECT_EQ(Row(), "##...");
+    display->SetRarity(1, 3);
+    EXPECT_EQ(Row(), "#..--");
+    for (int32_t i = 0; i < display->pips->Count(); ++i)
+        EXPECT_EQ((*display->pips)[i].Get(), made[size_t(i)]) << "pip " << i << " is the same object";
+    display->SetRarity(0, 6);
+    EXPECT_EQ(Row(), "......");
+    EXPECT_EQ((*display->pips)[5]->get_transform()->get_parent().Get(), display->get_transform().Get());
+    EXPECT_EQ((*display->pips)[5]->get_transform()->get_localScale(), ReravUveruv::Vector3(1.0f, 1.0f, 1.0f));
+}
+
+TEST_F(RarityRowTest, AnimateRarityTweensTheNewPipsColourAndPunchesItsScale)
+{
+    const std::shared_ptr<Tween::Sequence> sequence = display->AnimateRarity(3, 4);
+    ASSERT_TRUE(sequence);
+    const Ref<ReravUveruv::UI::Image> pip = (*display->pips)[2];
+    EXPECT_LT(pip->get_color().r, 0.5f) << "it starts from the empty colour";
+    EXPECT_NEAR(sequence->Duration(), 1.5, 1e-6);
+    RunFrames(30, kFrame);
+    const float halfway = pip->get_color().r;
+    EXPECT_GT(halfway, 0.2f);
+    EXPECT_LT(halfway, 1.0f);
+    RunFrames(80, kFrame);
+    EXPECT_FLOAT_EQ(pip->get_color().r, 1.0f);
+    EXPECT_EQ(pip->get_transform()->get_localScale(), ReravUveruv::Vector3(1.0f, 1.0f, 1.0f)) << "the punch ends where it began";
+    EXPECT_FALSE(display->AnimateRarity(0, 4)) << "no pip to animate";
+}
+
+TEST_F(RarityRowTest, ThePunchSwingsTheScaleForOneSecondWhileTheColourRunsOn)
+{
+    display->AnimateRarity(1, 1);
+    const Ref<ReravUveruv::Transform> pip = (*display->pips)[0]->get_transform();
+    float furthest = 0.0f;
+    for (int frame = 0; frame < 57; ++frame)
+    {
+        RunFrames(1, kFrame);
+        furthest = std::max(furthest, std::fabs(pip->get_localScale().x - 1.0f));
+    }
+    EXPECT_GT(furthest, 0.05f) << "the scale swings";
+    RunFrames(6, kFrame);
+    EXPECT_EQ(pip->get_localScale(), ReravUveruv::Vector3(1.0f, 1.0f, 1.0f)) << "the punch is over after a second";
+    EXPECT_LT((*display->pips)[0]->get_color().g, 0.8f) << "the colour still runs";
+}
+}
+}
