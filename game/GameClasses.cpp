@@ -107,6 +107,7 @@
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/starbase/StarbaseRecords.h"
+#include "game/features/starbase/StarbaseScreens.h"
 #include "game/features/starbase/WaitForNetMessage.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/store/StoreTile.h"
@@ -305,6 +306,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterItemSlotControlClasses(image);     // after the tile and the picker it holds
     RegisterResultScreenClasses(image);        // after the tiles, cards and bars they show
     RegisterItemScreenClasses(image);          // after the records, tiles and crew slot they hold
+    RegisterStarbaseScreenClasses(image);      // after the item tiles, buy button and panels they use
     RegisterCrewDetailsPanelClasses(image);    // after the picker, the large card and the sub-panels it holds
     RegisterVoyageSelectPanelClasses(image);   // after the picker, the card, the skill displays and the flipper
     RegisterVoyageSummaryPanelClasses(image);  // after the reward row and the virtual lists

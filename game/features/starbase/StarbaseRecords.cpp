@@ -200,7 +200,7 @@ StarbaseList<Item> Starbase::get_Buffs()
 }
 
 // [SECTION] The blocked-room check
-void StarbaseMainPanel::CheckForBlockedRooms(const StarbaseList<StarbaseRoomData>& rooms)
+void StarbaseRules::CheckForBlockedRooms(const StarbaseList<StarbaseRoomData>& rooms)
 {
     const int32_t count = CountOf(rooms);
     bool upgrading = false;

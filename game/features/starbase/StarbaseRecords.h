@@ -5,7 +5,7 @@
 //
 // The client never edits these records: every change arrives as server objects applied by NetMsg.
 // A room's state is cached: each read derives it again unless it holds Blocked, which only the
-// blocked-room check (StarbaseMainPanel::CheckForBlockedRooms) lifts.
+// blocked-room check (StarbaseRules::CheckForBlockedRooms, run by the starbase screen) lifts.
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/Protocol.h"
@@ -119,10 +119,10 @@ public:
     static StarbaseList<Item> get_Buffs();
 };
 
-// The starbase screen's rule over its rooms (the screen itself comes with the starbase screens):
+// The starbase screen's rule over its rooms (StarbaseMainPanel runs it on every redraw):
 // while some room upgrades, every finished-donation room is Blocked; once none does, a Blocked
 // room is ready for a leader or officer and awaits one otherwise.
-class StarbaseMainPanel
+class StarbaseRules
 {
 public:
     static void CheckForBlockedRooms(const StarbaseList<StarbaseRoomData>& rooms);

@@ -65,7 +65,7 @@ inline void AskTheRoomRules(const Game::StarbaseList<Game::StarbaseRoomData>& ro
                 (void)room->get_Background();
                 Finite(room->upgradedFinishTime.SecondsFromNow());
             }
-        Game::StarbaseMainPanel::CheckForBlockedRooms(rooms);
+        Game::StarbaseRules::CheckForBlockedRooms(rooms);
     }
 }
 

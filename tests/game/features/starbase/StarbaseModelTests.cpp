@@ -222,7 +222,7 @@ TEST_F(StarbaseModelTest, BlockedStaysUntilACheckRunsWithNoRoomUpgrading)
     const StarbaseList<StarbaseRoomData> rooms = Rooms({ready, upgrading, donating});
     for (int32_t i = 0; i < rooms->Count(); ++i)
         (*rooms)[i]->get_State();
-    StarbaseMainPanel::CheckForBlockedRooms(rooms);
+    StarbaseRules::CheckForBlockedRooms(rooms);
     EXPECT_EQ(ready->state, RoomState::Blocked) << "a room upgrades later in the list";
     EXPECT_EQ(donating->state, RoomState::Donating);
     EXPECT_EQ(ready->get_Priority(), -5000 + 1000);
@@ -232,16 +232,16 @@ TEST_F(StarbaseModelTest, BlockedStaysUntilACheckRunsWithNoRoomUpgrading)
     upgrading->level = 2;
     EXPECT_EQ(upgrading->get_State(), RoomState::ReadyToUpgrade);
     EXPECT_EQ(ready->get_State(), RoomState::Blocked);
-    StarbaseMainPanel::CheckForBlockedRooms(Rooms({ready}));
+    StarbaseRules::CheckForBlockedRooms(Rooms({ready}));
     EXPECT_EQ(ready->state, RoomState::ReadyToUpgrade);
 
     // For an ordinary member the lifted room awaits an officer; an empty list changes nothing.
     ready->state = RoomState::Blocked;
     SetRank("member");
-    StarbaseMainPanel::CheckForBlockedRooms(rooms);
+    StarbaseRules::CheckForBlockedRooms(rooms);
     EXPECT_EQ(ready->state, RoomState::AwaitingOfficer);
     EXPECT_EQ(upgrading->state, RoomState::ReadyToUpgrade) << "other rooms keep their state";
-    StarbaseMainPanel::CheckForBlockedRooms(Rooms({}));
+    StarbaseRules::CheckForBlockedRooms(Rooms({}));
 }
 
 TEST_F(StarbaseModelTest, PriorityAddsTheBaseTheRecommendationAndTheLevel)
