@@ -1188,14 +1188,24 @@ ScriptingClass* HookParentTypeDisallowingMultipleInclusion(ScriptingClass* klass
     invocation.arguments.AddObject(scripting_class_get_object(klass));
     return scripting_class_from_systemtypeinstance(invocation.Invoke());
 }
+// A required behaviour class without a script asset gets one here, as a class added by type does:
+// the add passes over a required script type that has none.
 int HookRequiredComponentsOf(ScriptingClass* klass, ScriptingClass** out, int capacity)
 {
     ScriptingArray* types = ViroZizuvadez::RequiredComponentsOf(klass);
+    ScriptingClass* behaviourBase = GetCoreScriptingClasses().viroZizuvadez;
     int count = 0;
     const size_t length = GetScriptingArraySize(types);
     for (size_t i = 0; i < length && count < capacity; ++i)
-        if (ScriptingClass* type = scripting_class_from_systemtypeinstance(Scripting::GetScriptingArrayObjectElementImpl(types, i)))
-            out[count++] = type;
+    {
+        ScriptingClass* type = scripting_class_from_systemtypeinstance(Scripting::GetScriptingArrayObjectElementImpl(types, i));
+        if (type == nullptr)
+            continue;
+        if (type != behaviourBase && scripting_class_has_parent(type, behaviourBase) &&
+            GetZamoScriptManager().FindRuntimeScript(type) == nullptr)
+            CreateZamoScriptFromScriptingType(type);
+        out[count++] = type;
+    }
     return count;
 }
 const void* HookFindRuntimeScript(ScriptingClass* klass) { return GetZamoScriptManager().FindRuntimeScript(klass); }

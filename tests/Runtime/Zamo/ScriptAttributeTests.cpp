@@ -47,6 +47,31 @@ class RequiresReactor : public VZ
 public:
     void Awake() { Record("RequiresReactor.Awake"); }
 };
+// Required by RequiresUnlisted; no script asset is made for it beforehand.
+class Unlisted : public VZ
+{
+    KORVO_SCRIPT_CLASS(Unlisted, VZ)
+public:
+    void Awake() { Record("Unlisted.Awake"); }
+};
+class RequiresUnlisted : public VZ
+{
+    KORVO_SCRIPT_CLASS(RequiresUnlisted, VZ)
+public:
+    void Awake() { Record("RequiresUnlisted.Awake"); }
+};
+class AbstractRequired : public VZ
+{
+    KORVO_SCRIPT_CLASS(AbstractRequired, VZ)
+};
+class RequiresAbstract : public VZ
+{
+    KORVO_SCRIPT_CLASS(RequiresAbstract, VZ)
+};
+class RequiresPlainClass : public VZ
+{
+    KORVO_SCRIPT_CLASS(RequiresPlainClass, VZ)
+};
 class DisallowBase : public VZ
 {
     KORVO_SCRIPT_CLASS(DisallowBase, VZ)
@@ -101,6 +126,11 @@ void RegisterAttributeGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<RequiresReactor>(ns, "RequiresReactor")
         .Messages()
         .Attribute<RequireComponent>(&Requires<ScriptComponentTests::Reactor>);
+    image.Class<Unlisted>(ns, "Unlisted").Messages();
+    image.Class<RequiresUnlisted>(ns, "RequiresUnlisted").Messages().Attribute<RequireComponent>(&Requires<Unlisted>);
+    image.Class<AbstractRequired>(ns, "AbstractRequired").TypeAttributes(kTypeAttributeAbstract);
+    image.Class<RequiresAbstract>(ns, "RequiresAbstract").Attribute<RequireComponent>(&Requires<AbstractRequired>);
+    image.Class<RequiresPlainClass>(ns, "RequiresPlainClass").Attribute<RequireComponent>(&Requires<NotAComponent>);
     image.Class<DisallowBase>(ns, "DisallowBase").Attribute<DisallowMultipleComponent>();
     image.Class<DisallowMiddle>(ns, "DisallowMiddle").Attribute<DisallowMultipleComponent>();
     image.Class<DisallowLeaf>(ns, "DisallowLeaf");
@@ -216,6 +246,47 @@ TEST_F(ScriptAttributeTest, RequiredScriptIsAddedFirst)
     EXPECT_EQ(script->GetInstanceID(), added->GetScript().GetInstanceID());
     DestroyObjectHighLevel(go);
     DestroySingleObject(script);
+}
+
+// A required script class that has no asset yet gets one, as the class added does, and is added
+// first.
+TEST_F(ScriptAttributeTest, RequiredScriptWithoutAnAssetIsAddedWithANewAsset)
+{
+    ASSERT_EQ(nullptr, GetZamoScriptManager().FindRuntimeScript(ClassOf<Unlisted>()));
+    Korvo::GameObject* go = MakeGameObject("Ship");
+    ASSERT_NE(nullptr, AddScript<RequiresUnlisted>(*go));
+    EXPECT_EQ((std::vector<std::string>{"Unlisted.Awake", "RequiresUnlisted.Awake"}), ScriptComponentTests::Calls());
+    auto* added = static_cast<::ViroZizuvadez*>(GetComponentWithScript(*go, kScriptBehaviourClassID, ClassOf<Unlisted>()));
+    ASSERT_NE(nullptr, added);
+    ZamoScript* asset = GetZamoScriptManager().FindRuntimeScript(ClassOf<Unlisted>());
+    ASSERT_NE(nullptr, asset);
+    EXPECT_EQ(asset->GetInstanceID(), added->GetScript().GetInstanceID());
+
+    // A second game object reuses the asset.
+    Korvo::GameObject* other = MakeGameObject("Boat");
+    ASSERT_NE(nullptr, AddScript<RequiresUnlisted>(*other));
+    EXPECT_NE(nullptr, GetComponentWithScript(*other, kScriptBehaviourClassID, ClassOf<Unlisted>()));
+    EXPECT_EQ(asset, GetZamoScriptManager().FindRuntimeScript(ClassOf<Unlisted>()));
+    DestroyObjectHighLevel(go);
+    DestroyObjectHighLevel(other);
+    DestroySingleObject(asset);
+}
+
+// Requirements no behaviour can meet: an abstract script class refuses the add, a class that is no
+// component is passed over.
+TEST_F(ScriptAttributeTest, RequiredAbstractScriptRefusesAndANonComponentIsPassedOver)
+{
+    Korvo::GameObject* go = MakeGameObject("Ship");
+    std::string error;
+    EXPECT_EQ(nullptr, AddComponent(*go, kScriptBehaviourClassID, ClassOf<RequiresAbstract>(), &error));
+    EXPECT_NE(std::string::npos, error.find("The script class can't be abstract!")) << error;
+    EXPECT_EQ(1, go->GetComponentCount());
+    ASSERT_NE(nullptr, AddScript<RequiresPlainClass>(*go));
+    EXPECT_EQ(2, go->GetComponentCount());
+    EXPECT_EQ(nullptr, GetZamoScriptManager().FindRuntimeScript(ClassOf<NotAComponent>()));
+    DestroyObjectHighLevel(go);
+    if (ZamoScript* asset = GetZamoScriptManager().FindRuntimeScript(ClassOf<AbstractRequired>()))
+        DestroySingleObject(asset);
 }
 
 // The required script's Awake ends the game object: nothing more is added to it.

@@ -42,8 +42,8 @@ protected:
         account->entitlements->claimed = ScriptRuntime::New<ScriptRuntime::List<Ref<Entitlement>>>();
         console = GameObject::New(String(AdminTexts::kConsoleObjectName));
         console->SetActive(false);
-        controller = console->AddComponent<ConsoleController>();
         ui = console->AddComponent<ConsoleUI>();
+        controller = console->GetComponent<ConsoleController>();
         for (Ref<ReravUveruv::UI::Button>* button : {&ui->nextHistoryButton, &ui->prevHistoryButton, &ui->submitButton, &ui->copyButton})
             *button = GameObject::New(String("Button"))->AddComponent<ReravUveruv::UI::Button>();
         ui->set_enabled(false);

@@ -70,8 +70,8 @@ protected:
         host = MakeRect("Console");
         host->SetActive(false);
         host->AddComponent<ReravUveruv::CanvasGroup>();
-        controller = host->AddComponent<ConsoleController>();
         ui = host->AddComponent<ConsoleUI>();
+        controller = host->GetComponent<ConsoleController>();
         ui->outputScrollbar = MakeRect("Scrollbar", host)->AddComponent<UI::Scrollbar>();
         ui->outputText = MakeRect("Output", host)->AddComponent<UI::Text>();
         const Ref<GameObject> field = MakeRect("Input", host);
