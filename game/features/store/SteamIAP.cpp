@@ -141,6 +141,38 @@ std::optional<uint64_t> SteamIAP::ParseOrderId(const std::string& text)
     return id;
 }
 
+// [SECTION] Replies
+
+Ref<PriceDict> SteamIAP::ReadPricesReply(const Ref<NetMsgResponse>& response)
+{
+    const Ref<PriceDict> prices = DeskEmptyPrices();
+    prices->currency = String("");
+    if (response)
+        response->DeserializeInto(Desk::kPriceListKey, prices.Get());
+    if (!prices->prices)
+        prices->prices = ScriptRuntime::New<ScriptRuntime::List<Ref<PriceEntry>>>();
+    return prices;
+}
+
+std::optional<uint64_t> SteamIAP::ReadStartReply(const Ref<NetMsgResponse>& response)
+{
+    if (!response || !ToBoolean(response->GetObjectByKey(Desk::kSuccessKey)))
+    {
+        DeskLogError(Desk::kStartRefused);
+        return std::nullopt;
+    }
+    const Json::Value parameters = response->GetObjectByKey(Desk::kParametersKey);
+    const Json::Value* order = parameters.IsDict() ? parameters.AsDict()->Find(Desk::kOrderKey) : nullptr;
+    std::optional<uint64_t> id;
+    if (order && order->IsText())
+        id = ParseOrderId(std::string(order->AsText()));
+    else if (order && order->IsInt64() && order->AsInt64() >= 0)
+        id = uint64_t(order->AsInt64());
+    if (!id)
+        DeskLogError(Desk::kStartWithoutOrder);
+    return id;
+}
+
 // [SECTION] Requests
 
 void SteamIAP::retrieveCurrencyInformation(PricesCallback callback)
@@ -149,12 +181,7 @@ void SteamIAP::retrieveCurrencyInformation(PricesCallback callback)
     NetMsg::Get(String(Desk::kPricesPath))
         ->Param(String(Desk::kStoreUserKey), getSteamID())
         ->OnSuccess(DeskHandler([shared](Ref<NetMsgResponse> response) {
-            const Ref<PriceDict> prices = DeskEmptyPrices();
-            prices->currency = String("");
-            if (response)
-                response->DeserializeInto(Desk::kPriceListKey, prices.Get());
-            if (!prices->prices)
-                prices->prices = ScriptRuntime::New<ScriptRuntime::List<Ref<PriceEntry>>>();
+            const Ref<PriceDict> prices = ReadPricesReply(response);
             if (*shared)
                 (*shared)(true, prices->currency, prices);
         }))
@@ -180,27 +207,10 @@ void SteamIAP::startPurchase(String item, String second, StartCallback callback)
         ->Param(String(Desk::kSecondKey), second)
         ->Param(String(Desk::kPlayerIdKey), DeskPlayerIdText())
         ->OnSuccess(DeskHandler([answer](Ref<NetMsgResponse> response) {
-            if (!response || !ToBoolean(response->GetObjectByKey(Desk::kSuccessKey)))
-            {
-                DeskLogError(Desk::kStartRefused);
-                answer(false, 0);
-                return;
-            }
-            const Json::Value parameters = response->GetObjectByKey(Desk::kParametersKey);
-            const Json::Value* order = parameters.IsDict() ? parameters.AsDict()->Find(Desk::kOrderKey) : nullptr;
-            std::optional<uint64_t> id;
-            if (order && order->IsText())
-                id = ParseOrderId(std::string(order->AsText()));
-            else if (order && order->IsInt64() && order->AsInt64() >= 0)
-                id = uint64_t(order->AsInt64());
-            if (!id)
-            {
-                DeskLogError(Desk::kStartWithoutOrder);
-                answer(false, 0);
-                return;
-            }
-            answer(true, *id);
-            DeskLog(Desk::kStarted + std::to_string(*id));
+            const std::optional<uint64_t> id = ReadStartReply(response);
+            answer(id.has_value(), id.value_or(0));
+            if (id)
+                DeskLog(Desk::kStarted + std::to_string(*id));
         }))
         ->OnError(DeskHandler([answer](Ref<NetMsgResponse>) {
             DeskLogError(Desk::kStartFailed);

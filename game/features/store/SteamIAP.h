@@ -19,6 +19,8 @@
 
 namespace Game
 {
+class NetMsgResponse;
+
 // One item's price, in the store's smallest unit.
 KORVO_DATA_RECORD(PriceEntry)
     int64_t itemId = 0;
@@ -75,6 +77,12 @@ public:
     static bool ToBoolean(const Json::Value& value);
     // Base-10 digits only, within 64 bits; none otherwise.
     static std::optional<uint64_t> ParseOrderId(const std::string& text);
+
+    // The success replies as the requests read them. Prices: the reply's price list, an empty
+    // one (and no currency) without. Start: the order id; none, logged, for a false or missing
+    // success entry or a missing or unreadable order id.
+    static ScriptRuntime::Ref<PriceDict> ReadPricesReply(const ScriptRuntime::Ref<NetMsgResponse>& response);
+    static std::optional<uint64_t> ReadStartReply(const ScriptRuntime::Ref<NetMsgResponse>& response);
 };
 
 void RegisterSteamIAPClasses(ScriptRuntime::ImageBuilder& image);
