@@ -56,10 +56,6 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SceneFader::FadeCoroutine(float du
     co_yield ReravUveruv::WaitForSeconds::Create(duration);
 }
 
-void RenderingStack::Reset() { StandInCalls::Record("RenderingStack.Reset"); }
-void RenderingStack::Push(int32_t mode) { StandInCalls::Record("RenderingStack.Push(" + std::to_string(mode) + ")"); }
-void RenderingStack::Pop(int32_t mode) { StandInCalls::Record("RenderingStack.Pop(" + std::to_string(mode) + ")"); }
-
 void MasterMixer::RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source)
 {
     if (source && get_exists())

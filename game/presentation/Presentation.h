@@ -3,6 +3,7 @@
 // rendering stack's reset and the master mixer's voice-over switch. Each call is recorded
 // (StandInCalls) with its arguments.
 
+#include "game/presentation/RenderingStack.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -34,15 +35,6 @@ public:
     // "SceneFader.FadeCoroutine(duration, r g b a, from, to, keep, ease)"; it then waits the duration.
     static ScriptRuntime::IEnumeratorRef FadeCoroutine(float duration, ReravUveruv::Color color, float fromAlpha, float toAlpha,
                                                        bool keepOverlay, int32_t ease);
-};
-
-class RenderingStack
-{
-public:
-    static void Reset();
-    // A rendering mode pushed and popped by a screen (recorded).
-    static void Push(int32_t mode);
-    static void Pop(int32_t mode);
 };
 
 // The scene singleton over the game's audio mixer; it must wake in a scene.

@@ -178,3 +178,13 @@ namespace Game::Protocol::Presentation::MultiResolution
 {
 inline constexpr char kShader[] = "Hidden/Game/MultiResolutionComposite";
 }
+
+// [SECTION] The frozen world frame and the rendering modes
+namespace Game::Protocol::Presentation::FrozenFrame
+{
+inline constexpr char kShader[] = "Hidden/Game/FrozenFrame";
+// The log lines of the rendering stack: the mode, and for a pop the mode on top.
+inline constexpr char kRepeatedPush[] = "Rendering mode {0} is already on top";
+inline constexpr char kPopNotOnTop[] = "Cannot pop rendering mode {0}: mode {1} is on top";
+inline constexpr char kPopBase[] = "Cannot pop rendering mode {0}: it is the base mode";
+}
