@@ -5,6 +5,7 @@
 #include "game/presentation/effects/EffectClasses.h"
 #include "game/util/StandIns.h"
 
+#include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 
 #include "Platform/Tween/Tween.h"
@@ -117,8 +118,16 @@ void SpaceCamera::SetWarp(bool on)
 
 ScriptRuntime::Ref<ScreenOverlay> SpaceCamera::get_screenOverlay()
 {
-    if (!m_Overlay)
-        m_Overlay = ScriptRuntime::New<ScreenOverlay>();
+    // The overlay on the camera's object; one is added, switched off, when the object has none.
+    if (!m_Overlay || !ReravUveruv::Object::IsNativeObjectAlive(m_Overlay.Get()))
+    {
+        m_Overlay = GetComponent<ScreenOverlay>();
+        if (!m_Overlay)
+        {
+            m_Overlay = get_gameObject()->AddComponent<ScreenOverlay>();
+            m_Overlay->set_enabled(false);
+        }
+    }
     return m_Overlay;
 }
 
@@ -141,7 +150,6 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
         .Field("voiceOverGroup", &MasterMixer::voiceOverGroup);
     SingletonMessages(mixer);
     image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector");
-    image.Class<ScreenOverlay>("", "ScreenOverlay");
     ScriptRuntime::ClassBuilder<SunLight> sun = image.Class<SunLight>("", "SunLight");
     sun.Field("mLight", &SunLight::mLight);
     SingletonMessages(sun);

@@ -4,6 +4,7 @@
 // (StandInCalls) with its arguments.
 
 #include "game/presentation/RenderingStack.h"
+#include "game/presentation/effects/LensEffects.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -56,15 +57,6 @@ public:
     static void RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
     // Routes the source to entry index of groups; nothing without a mixer or that entry.
     static void RouteToGroup(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source, size_t index);
-};
-
-// The space camera's screen overlay effect: a switch and an intensity (0..1).
-class ScreenOverlay final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(ScreenOverlay, ScriptingObject)
-public:
-    bool enabled = false;
-    float intensity = 0;
 };
 
 // The space camera's letterbox and warp effect, recorded (StandInCalls) until the space scene
