@@ -3,8 +3,10 @@
 // the space world and the sector map, its refusals with their log lines, and its reset.
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
+#include "tests/game/presentation/effects/EffectTestKit.h"
 
 #include "game/core/assets/AssetBundleManager.h"
+#include "game/core/protocol/PresentationProtocol.h"
 #include "game/features/map/SpaceWorld.h"
 #include "game/presentation/PauseCamera.h"
 #include "game/presentation/Presentation.h"
@@ -34,6 +36,8 @@ using ScriptRuntime::String;
 
 constexpr int kError = 0, kWarning = 2;
 
+const bool s_MapperClass = (UILibraryTests::UIExtraClasses() = [] { EffectTestKit::RegisterEffectClasses(); }, true);
+
 std::vector<std::string> Logged(int type)
 {
     std::vector<std::string> lines;
@@ -48,14 +52,24 @@ class FrozenFrameTest : public GameUITests::GameUITest
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(s_MapperClass);
         GameUITest::SetUp();
         savedVariant = AssetBundleManager::get_variantLevel();
+        savedCaps = GetGraphicsCaps();
+        EffectTestKit::AllowRenderTextures(GetGraphicsCaps());
+        mapper = ProduceObject<ScriptMapper>();
+        SetManagerPtrInContext(kScriptMapper, mapper);
+        ASSERT_TRUE(EffectTestKit::ListShader(*mapper, made, Protocol::Presentation::FrozenFrame::kShader,
+                                              EffectTestKit::ShaderSource("FrozenFrame.shader")));
+        EffectTestKit::InstallEffectRenderLoop();
         SetScreenSize(1136, 640);
     }
     void TearDown() override
     {
         AssetBundleManager::set_variantLevel(savedVariant);
         RenderTexture::set_active(nullptr);
+        EffectTestKit::DropEffectRenderLoop(made);
+        GetGraphicsCaps() = savedCaps;
         GameUITest::TearDown();
     }
     Ref<PauseCamera> MakePauseCamera()
@@ -67,6 +81,9 @@ protected:
         return pause;
     }
     int32_t savedVariant = 0;
+    GraphicsCaps savedCaps;
+    ScriptMapper* mapper = nullptr;
+    std::vector<int> made;
 };
 
 TEST_F(FrozenFrameTest, TheFrameIsAQuarterOfTheScreenAtVariantZeroAndAThirdOtherwise)
@@ -83,6 +100,8 @@ TEST_F(FrozenFrameTest, TheFrameIsAQuarterOfTheScreenAtVariantZeroAndAThirdOther
         ASSERT_TRUE(pause->frozenFrame) << "variant " << c.variant;
         EXPECT_EQ(c.width, pause->frozenFrame->get_width()) << "variant " << c.variant;
         EXPECT_EQ(c.height, pause->frozenFrame->get_height()) << "variant " << c.variant;
+        ASSERT_TRUE(pause->material);
+        EXPECT_EQ(static_cast<ReravUveruv::Texture*>(pause->frozenFrame.Get()), pause->material->get_mainTexture().Get());
     }
 }
 
@@ -95,13 +114,17 @@ TEST_F(FrozenFrameTest, ThePauseCameraDrawsNoSceneAndCoveringCapturesTheWorldOnc
 
     const Ref<Camera> world = GameObject::New(String("World"))->AddComponent<Camera>();
     world->set_enabled(false);
+    recorder->Log().Clear();
     pause->UICoversWorld(world, true);
+    EXPECT_LE(1, EffectTestKit::WritesTo(*recorder, pause->frozenFrame)) << "the world renders into the frame";
     EXPECT_TRUE(pause->covered);
     EXPECT_TRUE(pause->pauseCamera->get_enabled());
     EXPECT_FALSE(world->get_targetTexture()) << "the world camera draws to the screen again";
     EXPECT_FALSE(world->get_enabled()) << "the caller switches the world camera";
 
+    recorder->Log().Clear();
     pause->UICoversWorld(world, false);
+    EXPECT_EQ(0, EffectTestKit::WritesTo(*recorder, pause->frozenFrame)) << "uncovering renders nothing";
     EXPECT_FALSE(pause->covered);
     EXPECT_FALSE(pause->pauseCamera->get_enabled());
     pause->OnPostRender(); // uncovered: draws nothing
