@@ -1,6 +1,6 @@
 #pragma once
-// The presentation effects start-up reaches, until they land: the full-screen scene fade, the
-// rendering stack's reset and the master mixer's voice-over switch. Each call is recorded
+// The presentation effects start-up reaches, until they land: the full-screen scene fade and the
+// master mixer's voice-over switch. The rendering stack is RenderingStack.h. Each call is recorded
 // (StandInCalls) with its arguments.
 
 #include "game/presentation/RenderingStack.h"
