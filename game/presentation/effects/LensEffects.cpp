@@ -32,18 +32,18 @@ namespace VignetteTexts = Protocol::Presentation::Vignette;
 namespace BloomTexts = Protocol::Presentation::Bloom;
 
 // The scene names no shader: the game's bundle has them by name.
-void FindIfMissing(Ref<Shader>& shader, const char* name)
+void FindLensShader(Ref<Shader>& shader, const char* name)
 {
     if (!IsLive(shader))
         shader = Shader::Find(String(name));
 }
 
-int32_t Id(const char* name) { return Shader::PropertyToID(String(name)); }
+int32_t LensPropertyId(const char* name) { return Shader::PropertyToID(String(name)); }
 
-int32_t HalfSide(int32_t size) { return std::max(1, size / 2); }
+int32_t LensHalfSide(int32_t size) { return std::max(1, size / 2); }
 
 template <const char* Path>
-ScriptingObject* Menu()
+ScriptingObject* LensMenu()
 {
     return ReravUveruv::AddComponentMenu::Create(String(Path)).Get();
 }
@@ -70,13 +70,13 @@ PostEffectsBase::MaterialRef& Antialiasing::MaterialOf(int32_t which)
 bool Antialiasing::CheckResources()
 {
     CheckSupport(false);
-    FindIfMissing(mode5Shader, AATexts::kMode5Shader);
-    FindIfMissing(mode6Shader, AATexts::kMode6Shader);
-    FindIfMissing(mode4Shader, AATexts::kMode4Shader);
-    FindIfMissing(mode2Shader, AATexts::kMode2Shader);
-    FindIfMissing(mode3Shader, AATexts::kMode3Shader);
-    FindIfMissing(mode0Shader, AATexts::kMode0Shader);
-    FindIfMissing(mode1Shader, AATexts::kMode1Shader);
+    FindLensShader(mode5Shader, AATexts::kMode5Shader);
+    FindLensShader(mode6Shader, AATexts::kMode6Shader);
+    FindLensShader(mode4Shader, AATexts::kMode4Shader);
+    FindLensShader(mode2Shader, AATexts::kMode2Shader);
+    FindLensShader(mode3Shader, AATexts::kMode3Shader);
+    FindLensShader(mode0Shader, AATexts::kMode0Shader);
+    FindLensShader(mode1Shader, AATexts::kMode1Shader);
     mode5Material = CreateMaterial(mode5Shader, mode5Material);
     mode6Material = CreateMaterial(mode6Shader, mode6Material);
     mode4Material = CreateMaterial(mode4Shader, mode4Material);
@@ -148,7 +148,7 @@ void Antialiasing::OnRenderImage(Texture source, Texture destination)
 bool Fisheye::CheckResources()
 {
     CheckSupport(false);
-    FindIfMissing(fishEyeShader, FisheyeTexts::kShader);
+    FindLensShader(fishEyeShader, FisheyeTexts::kShader);
     fisheyeMaterial = CheckShaderAndCreateMaterial(fishEyeShader, fisheyeMaterial);
     if (!isSupported)
         ReportAutoDisable();
@@ -173,7 +173,7 @@ void Fisheye::OnRenderImage(Texture source, Texture destination)
 bool ScreenOverlay::CheckResources()
 {
     CheckSupport(false);
-    FindIfMissing(overlayShader, OverlayTexts::kShader);
+    FindLensShader(overlayShader, OverlayTexts::kShader);
     overlayMaterial = CheckShaderAndCreateMaterial(overlayShader, overlayMaterial);
     if (!isSupported)
         ReportAutoDisable();
@@ -200,9 +200,9 @@ void ScreenOverlay::OnRenderImage(Texture source, Texture destination)
 bool VignetteAndChromaticAberration::CheckResources()
 {
     CheckSupport(false);
-    FindIfMissing(vignetteShader, VignetteTexts::kVignetteShader);
-    FindIfMissing(separableBlurShader, BloomTexts::kSeparableBlurShader);
-    FindIfMissing(chromAberrationShader, VignetteTexts::kChromaticShader);
+    FindLensShader(vignetteShader, VignetteTexts::kVignetteShader);
+    FindLensShader(separableBlurShader, BloomTexts::kSeparableBlurShader);
+    FindLensShader(chromAberrationShader, VignetteTexts::kChromaticShader);
     vignetteMaterial = CheckShaderAndCreateMaterial(vignetteShader, vignetteMaterial);
     separableBlurMaterial = CheckShaderAndCreateMaterial(separableBlurShader, separableBlurMaterial);
     chromAberrationMaterial = CheckShaderAndCreateMaterial(chromAberrationShader, chromAberrationMaterial);
@@ -227,8 +227,8 @@ void VignetteAndChromaticAberration::OnRenderImage(Texture source, Texture desti
         color = RenderTexture::GetTemporary(w, h, 0, format);
         if (blur != 0)
         {
-            const int32_t halfW = HalfSide(w), halfH = HalfSide(h);
-            const int32_t offsets = Id(BloomTexts::kOffsets);
+            const int32_t halfW = LensHalfSide(w), halfH = LensHalfSide(h);
+            const int32_t offsets = LensPropertyId(BloomTexts::kOffsets);
             blurred = RenderTexture::GetTemporary(halfW, halfH, 0, format);
             Graphics::Blit(source, blurred, chromAberrationMaterial, 0);
             const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
@@ -268,7 +268,7 @@ void RegisterLensEffectClasses(ScriptRuntime::ImageBuilder& image)
         .Messages()
         .Attribute<ReravUveruv::RequireComponent>(&RequireCameraAttribute)
         .Attribute<ReravUveruv::ExecuteInEditMode>()
-        .Attribute<ReravUveruv::AddComponentMenu>(&Menu<AATexts::kMenuPath>)
+        .Attribute<ReravUveruv::AddComponentMenu>(&LensMenu<AATexts::kMenuPath>)
         .Field("mode", &Antialiasing::mode)
         .Field("showGeneratedNormals", &Antialiasing::showGeneratedNormals)
         .Field("offsetScale", &Antialiasing::offsetScale)
@@ -289,7 +289,7 @@ void RegisterLensEffectClasses(ScriptRuntime::ImageBuilder& image)
         .Messages()
         .Attribute<ReravUveruv::RequireComponent>(&RequireCameraAttribute)
         .Attribute<ReravUveruv::ExecuteInEditMode>()
-        .Attribute<ReravUveruv::AddComponentMenu>(&Menu<FisheyeTexts::kMenuPath>)
+        .Attribute<ReravUveruv::AddComponentMenu>(&LensMenu<FisheyeTexts::kMenuPath>)
         .Field("strengthX", &Fisheye::strengthX)
         .Field("strengthY", &Fisheye::strengthY)
         .Field("fishEyeShader", &Fisheye::fishEyeShader);
@@ -297,7 +297,7 @@ void RegisterLensEffectClasses(ScriptRuntime::ImageBuilder& image)
         .Messages()
         .Attribute<ReravUveruv::RequireComponent>(&RequireCameraAttribute)
         .Attribute<ReravUveruv::ExecuteInEditMode>()
-        .Attribute<ReravUveruv::AddComponentMenu>(&Menu<OverlayTexts::kMenuPath>)
+        .Attribute<ReravUveruv::AddComponentMenu>(&LensMenu<OverlayTexts::kMenuPath>)
         .Field("blendMode", &ScreenOverlay::blendMode)
         .Field("intensity", &ScreenOverlay::intensity)
         .Field("texture", &ScreenOverlay::texture)
@@ -306,7 +306,7 @@ void RegisterLensEffectClasses(ScriptRuntime::ImageBuilder& image)
         .Messages()
         .Attribute<ReravUveruv::RequireComponent>(&RequireCameraAttribute)
         .Attribute<ReravUveruv::ExecuteInEditMode>()
-        .Attribute<ReravUveruv::AddComponentMenu>(&Menu<VignetteTexts::kMenuPath>)
+        .Attribute<ReravUveruv::AddComponentMenu>(&LensMenu<VignetteTexts::kMenuPath>)
         .Field("mode", &VignetteAndChromaticAberration::mode)
         .Field("intensity", &VignetteAndChromaticAberration::intensity)
         .Field("chromaticAberration", &VignetteAndChromaticAberration::chromaticAberration)

@@ -2,6 +2,7 @@
 // of the world camera on covering and the pause camera's switch; the stack's hiding and showing of
 // the space world and the sector map, its refusals with their log lines, and its reset.
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 #include "tests/game/presentation/effects/EffectTestKit.h"
 
@@ -61,13 +62,14 @@ protected:
         SetManagerPtrInContext(kScriptMapper, mapper);
         ASSERT_TRUE(EffectTestKit::ListShader(*mapper, made, Protocol::Presentation::FrozenFrame::kShader,
                                               EffectTestKit::ShaderSource("FrozenFrame.shader")));
-        EffectTestKit::InstallEffectRenderLoop();
+        GameUITests::UsePlayerCameraPath(); // the world camera's explicit render
         SetScreenSize(1136, 640);
     }
     void TearDown() override
     {
         AssetBundleManager::set_variantLevel(savedVariant);
         RenderTexture::set_active(nullptr);
+        GameUITests::DropPlayerCameraPath();
         EffectTestKit::DropEffectRenderLoop(made);
         GetGraphicsCaps() = savedCaps;
         GameUITest::TearDown();

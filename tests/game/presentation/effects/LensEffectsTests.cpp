@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -135,6 +136,17 @@ protected:
     {
         a.insert(a.end(), b.begin(), b.end());
         return a;
+    }
+    // The pool emptied and a new source and destination made: the next run makes every texture it takes.
+    void FreshPool()
+    {
+        RenderTexture::set_active(nullptr);
+        for (const Ref<RenderTexture>& texture : taken)
+            RenderTexture::ReleaseTemporary(texture);
+        taken.clear();
+        GetRenderBufferManager().Cleanup();
+        source = Take(1136, 640);
+        destination = Take(1136, 640);
     }
     void TakeLogs() { UILibraryTests::RecordingLogHandler::Entries().clear(); }
 
@@ -256,7 +268,7 @@ TEST_F(LensEffectsTest, TheVignettesPrepassRunsOnlyForBlurOrIntensityAndBlursAtH
 
     vignette->intensity = 0;
     vignette->blur = 0;
-    GetRenderBufferManager().Cleanup();
+    FreshPool();
     EXPECT_EQ(BlitDraws(chromatic, VignetteAndChromaticAberration::kSimplePass),
               Draws([&] { vignette->OnRenderImage(source, destination); }))
         << "the final pass alone, reading the source";
@@ -268,7 +280,7 @@ TEST_F(LensEffectsTest, TheVignettesPrepassRunsOnlyForBlurOrIntensityAndBlursAtH
     vignette->mode = VignetteAndChromaticAberration::kSimple;
     vignette->intensity = 0.375f;
     vignette->blur = 0.5f;
-    GetRenderBufferManager().Cleanup();
+    FreshPool();
     const std::vector<std::string> draws = Draws([&] { vignette->OnRenderImage(source, destination); });
     const std::vector<std::string> sizes = EffectTestKit::SurfaceSizes(recorder->Log());
     const std::vector<std::string> blurPass = BlitDraws(vignette->separableBlurMaterial, -1);
@@ -278,10 +290,11 @@ TEST_F(LensEffectsTest, TheVignettesPrepassRunsOnlyForBlurOrIntensityAndBlursAtH
         expected = Joined(expected, blurPass);
     expected = Joined(Joined(expected, vignettePass), BlitDraws(chromatic, VignetteAndChromaticAberration::kSimplePass));
     EXPECT_EQ(expected, draws) << "down-sample, four blurs, the vignette, the aberration";
-    ASSERT_FALSE(sizes.empty());
-    EXPECT_EQ("1136 x 640", sizes.front()) << "the vignette's image at full size";
-    for (size_t i = 1; i < sizes.size(); ++i)
-        EXPECT_EQ("568 x 320", sizes[i]) << "the blur at half size";
+    // The vignette's image at full size, the blur's at half size (pooled, so at least two).
+    EXPECT_EQ(1, std::count(sizes.begin(), sizes.end(), std::string("1136 x 640")));
+    EXPECT_LE(2, std::count(sizes.begin(), sizes.end(), std::string("568 x 320")));
+    EXPECT_EQ(sizes.size(), size_t(std::count(sizes.begin(), sizes.end(), std::string("1136 x 640")) +
+                                   std::count(sizes.begin(), sizes.end(), std::string("568 x 320"))));
     EXPECT_FLOAT_EQ(0.375f, vignette->vignetteMaterial->GetFloat(String(VignetteTexts::kIntensity)));
     EXPECT_FLOAT_EQ(0.5f, vignette->vignetteMaterial->GetFloat(String(VignetteTexts::kBlur)));
     EXPECT_FLOAT_EQ(4.0f, chromatic->GetFloat(String(VignetteTexts::kLuminance)));
