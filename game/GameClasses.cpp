@@ -151,6 +151,7 @@
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/PauseCamera.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 
@@ -173,6 +174,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterLocalisationClasses(image);
     RegisterUIFollowClasses(image);
     RegisterPresentationClasses(image);
+    RegisterPauseCameraClasses(image);
     RegisterWidgetClasses(image);
     RegisterNetClasses(image);
     RegisterPlatformServiceClasses(image);

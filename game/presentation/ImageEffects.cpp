@@ -4,9 +4,6 @@
 
 namespace Game
 {
-void RegisterImageEffectClasses(ScriptRuntime::ImageBuilder& image)
-{
-    image.Class<VignetteAndChromaticAberration>("", "VignetteAndChromaticAberration").Field("blur", &VignetteAndChromaticAberration::blur);
-    image.Class<Fisheye>("", "Fisheye");
-}
+// The quality level's effects register with the effect classes (RegisterEffectClasses).
+void RegisterImageEffectClasses(ScriptRuntime::ImageBuilder&) {}
 }

@@ -5,6 +5,7 @@
 #include "game/presentation/effects/EffectClasses.h"
 #include "game/util/StandIns.h"
 
+#include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 
 #include "Platform/Tween/Tween.h"
@@ -55,10 +56,6 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SceneFader::FadeCoroutine(float du
     StandInCalls::Record(text);
     co_yield ReravUveruv::WaitForSeconds::Create(duration);
 }
-
-void RenderingStack::Reset() { StandInCalls::Record("RenderingStack.Reset"); }
-void RenderingStack::Push(int32_t mode) { StandInCalls::Record("RenderingStack.Push(" + std::to_string(mode) + ")"); }
-void RenderingStack::Pop(int32_t mode) { StandInCalls::Record("RenderingStack.Pop(" + std::to_string(mode) + ")"); }
 
 void MasterMixer::RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source)
 {
@@ -121,8 +118,16 @@ void SpaceCamera::SetWarp(bool on)
 
 ScriptRuntime::Ref<ScreenOverlay> SpaceCamera::get_screenOverlay()
 {
-    if (!m_Overlay)
-        m_Overlay = ScriptRuntime::New<ScreenOverlay>();
+    // The overlay on the camera's object; one is added, switched off, when the object has none.
+    if (!m_Overlay || !ReravUveruv::Object::IsNativeObjectAlive(m_Overlay.Get()))
+    {
+        m_Overlay = GetComponent<ScreenOverlay>();
+        if (!m_Overlay)
+        {
+            m_Overlay = get_gameObject()->AddComponent<ScreenOverlay>();
+            m_Overlay->set_enabled(false);
+        }
+    }
     return m_Overlay;
 }
 
@@ -145,7 +150,6 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
         .Field("voiceOverGroup", &MasterMixer::voiceOverGroup);
     SingletonMessages(mixer);
     image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector");
-    image.Class<ScreenOverlay>("", "ScreenOverlay");
     ScriptRuntime::ClassBuilder<SunLight> sun = image.Class<SunLight>("", "SunLight");
     sun.Field("mLight", &SunLight::mLight);
     SingletonMessages(sun);

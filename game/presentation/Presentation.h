@@ -1,8 +1,10 @@
 #pragma once
-// The presentation effects start-up reaches, until they land: the full-screen scene fade, the
-// rendering stack's reset and the master mixer's voice-over switch. Each call is recorded
+// The presentation effects start-up reaches, until they land: the full-screen scene fade and the
+// master mixer's voice-over switch. The rendering stack is RenderingStack.h. Each call is recorded
 // (StandInCalls) with its arguments.
 
+#include "game/presentation/RenderingStack.h"
+#include "game/presentation/effects/LensEffects.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -36,15 +38,6 @@ public:
                                                        bool keepOverlay, int32_t ease);
 };
 
-class RenderingStack
-{
-public:
-    static void Reset();
-    // A rendering mode pushed and popped by a screen (recorded).
-    static void Push(int32_t mode);
-    static void Pop(int32_t mode);
-};
-
 // The scene singleton over the game's audio mixer; it must wake in a scene.
 class MasterMixer final : public SingletonViroZizuvadez<MasterMixer, DontCreateOnRequest>
 {
@@ -64,15 +57,6 @@ public:
     static void RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
     // Routes the source to entry index of groups; nothing without a mixer or that entry.
     static void RouteToGroup(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source, size_t index);
-};
-
-// The space camera's screen overlay effect: a switch and an intensity (0..1).
-class ScreenOverlay final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(ScreenOverlay, ScriptingObject)
-public:
-    bool enabled = false;
-    float intensity = 0;
 };
 
 // The space camera's letterbox and warp effect, recorded (StandInCalls) until the space scene

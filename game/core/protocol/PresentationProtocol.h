@@ -178,3 +178,63 @@ namespace Game::Protocol::Presentation::MultiResolution
 {
 inline constexpr char kShader[] = "Hidden/Game/MultiResolutionComposite";
 }
+
+// [SECTION] The frozen world frame and the rendering modes
+namespace Game::Protocol::Presentation::FrozenFrame
+{
+inline constexpr char kShader[] = "Hidden/Game/FrozenFrame";
+// The log lines of the rendering stack: the mode, and for a pop the mode on top.
+inline constexpr char kRepeatedPush[] = "Rendering mode {0} is already on top";
+inline constexpr char kPopNotOnTop[] = "Cannot pop rendering mode {0}: mode {1} is on top";
+inline constexpr char kPopBase[] = "Cannot pop rendering mode {0}: it is the base mode";
+}
+
+// [SECTION] Antialiasing and the lens effects
+namespace Game::Protocol::Presentation::Antialiasing
+{
+inline constexpr char kMenuPath[] = "Image Effects/Other/Antialiasing";
+// The shaders of modes 0 to 6.
+inline constexpr char kMode0Shader[] = "Hidden/Game/AntialiasingSupersample";
+inline constexpr char kMode1Shader[] = "Hidden/Game/AntialiasingEdgeDirected";
+inline constexpr char kMode2Shader[] = "Hidden/Game/AntialiasingEdgeSpan";
+inline constexpr char kMode3Shader[] = "Hidden/Game/AntialiasingEdgeFast";
+inline constexpr char kMode4Shader[] = "Hidden/Game/AntialiasingEdgeThreshold";
+inline constexpr char kMode5Shader[] = "Hidden/Game/AntialiasingNormalFilter";
+inline constexpr char kMode6Shader[] = "Hidden/Game/AntialiasingDirectionalLuma";
+// Mode 1: the least contrast blended, the contrast share and the sharpness.
+inline constexpr char kEdgeThresholdMin[] = "_EdgeThresholdMin";
+inline constexpr char kEdgeThreshold[] = "_EdgeThreshold";
+inline constexpr char kEdgeSharpness[] = "_EdgeSharpness";
+}
+
+namespace Game::Protocol::Presentation::Fisheye
+{
+inline constexpr char kMenuPath[] = "Image Effects/Displacement/Fisheye";
+inline constexpr char kShader[] = "Hidden/Game/Fisheye";
+// (strength x · aspect · k, strength y · k, the same again).
+inline constexpr char kIntensity[] = "_Intensity";
+}
+
+namespace Game::Protocol::Presentation::ScreenOverlay
+{
+inline constexpr char kMenuPath[] = "Image Effects/Other/Screen Overlay";
+inline constexpr char kShader[] = "Hidden/Game/ScreenOverlay";
+inline constexpr char kUvTransform[] = "_UV_Transform";
+inline constexpr char kOverlay[] = "_Overlay";
+}
+
+namespace Game::Protocol::Presentation::Vignette
+{
+inline constexpr char kMenuPath[] = "Image Effects/Camera/Vignette and Chromatic Aberration";
+inline constexpr char kVignetteShader[] = "Hidden/Game/Vignette";
+inline constexpr char kChromaticShader[] = "Hidden/Game/ChromaticAberration";
+// The vignette's darkening, edge blur and blurred image.
+inline constexpr char kIntensity[] = "_Intensity";
+inline constexpr char kBlur[] = "_Blur";
+inline constexpr char kVignetteTexture[] = "_VignetteTex";
+// The aberration's two amounts, (-distance, distance, 0, 0) and 1 / luminance.
+inline constexpr char kChromaticAberration[] = "_ChromaticAberration";
+inline constexpr char kAxialAberration[] = "_AxialAberration";
+inline constexpr char kBlurDistance[] = "_BlurDistance";
+inline constexpr char kLuminance[] = "_Luminance";
+}

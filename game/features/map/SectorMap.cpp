@@ -635,8 +635,37 @@ void SectorMapPanelBuilder::Show()
         map->OpenWithZoom(toPoint, fromPoint, initialZoom, toZoom, time, delay, onComplete);
 }
 
+namespace
+{
+// The sector map as rendering mode 1: its children and camera, which then takes tap rays.
+void HideSectorMap()
+{
+    const Ref<SectorMapPanel> map = SectorMapPanel::get_instance();
+    if (!map || !Lives(map.Get()))
+        return;
+    map->ToggleChildren(false);
+    if (map->mapCamera && Lives(map->mapCamera.Get()))
+        map->mapCamera->set_enabled(false);
+}
+
+void ShowSectorMap()
+{
+    const Ref<SectorMapPanel> map = SectorMapPanel::get_instance();
+    if (!map || !Lives(map.Get()))
+        return;
+    if (map->mapCamera && Lives(map->mapCamera.Get()))
+    {
+        map->mapCamera->set_enabled(true);
+        RaycastClickable::Detection().raycastCamera = map->mapCamera;
+    }
+    if (Lives(map.Get()))
+        map->ToggleChildren(true);
+}
+}
+
 void RegisterSectorMapClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RenderingStack::SetView(RenderingStack::kSectorMap, {&HideSectorMap, &ShowSectorMap});
     image.Class<MapLock>("", "MapLock");
     image.Class<AlphaElement>("", "AlphaElement");
     image.Class<SectorMapPanel>("", "SectorMapPanel")

@@ -180,8 +180,29 @@ void GameAudioListener::LateUpdate()
     own->set_rotation(ship->get_rotation());
 }
 
+namespace
+{
+// The space world as rendering mode 0: its rendering switch, and the space camera takes tap rays.
+void HideSpaceWorld()
+{
+    if (SpaceWorld::get_exists())
+        SpaceWorld::get_instance()->set_rendering(false);
+}
+
+void ShowSpaceWorld()
+{
+    if (SpaceWorld::get_exists())
+        SpaceWorld::get_instance()->set_rendering(true);
+    if (!SpaceCamera::get_exists())
+        return;
+    if (const Ref<ReravUveruv::Camera> camera = SpaceCamera::get_instance()->get_cam(); IsLive(camera))
+        RaycastClickable::Detection().raycastCamera = camera;
+}
+}
+
 void RegisterSpaceWorldClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RenderingStack::SetView(RenderingStack::kSpaceWorld, {&HideSpaceWorld, &ShowSpaceWorld});
     ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
     SingletonMessages(world);
     world.Method<&SpaceWorld::Start>("Start");

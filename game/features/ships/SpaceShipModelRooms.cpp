@@ -27,7 +27,7 @@ Ref<ScreenOverlay> Overlay() { return SpaceCamera::get_exists() ? SpaceCamera::g
 void SetOverlay(bool on)
 {
     if (const Ref<ScreenOverlay> overlay = Overlay())
-        overlay->enabled = on;
+        overlay->set_enabled(on);
 }
 
 void TweenOverlay(float to)

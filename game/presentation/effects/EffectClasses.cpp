@@ -3,6 +3,7 @@
 #include "game/presentation/effects/Bloom.h"
 #include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/GridMeshes.h"
+#include "game/presentation/effects/LensEffects.h"
 #include "game/presentation/effects/LowResolutionLayers.h"
 #include "game/presentation/effects/PostEffects.h"
 #include "game/presentation/effects/SunShaftsAndBlurs.h"
@@ -19,5 +20,6 @@ void RegisterEffectClasses(ScriptRuntime::ImageBuilder& image)
     RegisterSunShaftsAndBlurClasses(image);
     RegisterBloomClasses(image);
     RegisterLowResolutionLayerClasses(image);
+    RegisterLensEffectClasses(image);
 }
 }

@@ -280,6 +280,8 @@ TEST_F(BattleShotControllerTest, AHitShakesByItsDistanceAndPunchesTheEffectsAsTh
     controller->drift = cameraObject->AddComponent<LayeredCamShot_Drift>();
     const Ref<GameObject> space = GameObject::New(String("Space camera"));
     controller->vignette = space->AddComponent<VignetteAndChromaticAberration>();
+    controller->vignette->intensity = 0;
+    controller->vignette->chromaticAberration = 0;
     controller->lensDirt = space->AddComponent<LensDirtiness>();
     controller->lensDirt->threshold = 4.0f;
     controller->lensDirt->intensity = 0; // the rest values the table's punches start from

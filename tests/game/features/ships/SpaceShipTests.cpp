@@ -309,7 +309,7 @@ TEST_F(SpaceShipTest, TheBlueprintViewFadesInAndResetsASecondAfterItIsTurnedOff)
     RunFrames(2);
     const shipHull& hull = model->lods.front().hulls.front();
     model->ShowRooms(true);
-    EXPECT_TRUE(spaceCamera->get_screenOverlay()->enabled);
+    EXPECT_TRUE(spaceCamera->get_screenOverlay()->get_enabled());
     EXPECT_EQ(hull.renderer->get_sharedMaterial(), blueprint);
     RunFrames(70);
     EXPECT_NEAR(spaceCamera->get_screenOverlay()->intensity, 1, 1e-4);
@@ -320,7 +320,7 @@ TEST_F(SpaceShipTest, TheBlueprintViewFadesInAndResetsASecondAfterItIsTurnedOff)
     EXPECT_EQ(hull.renderer->get_sharedMaterial(), blueprint) << "reset only after a second";
     RunFrames(40);
     EXPECT_EQ(hull.renderer->get_sharedMaterial(), hull.material);
-    EXPECT_FALSE(spaceCamera->get_screenOverlay()->enabled);
+    EXPECT_FALSE(spaceCamera->get_screenOverlay()->get_enabled());
     EXPECT_FALSE(model->blueprintOn);
 }
 }

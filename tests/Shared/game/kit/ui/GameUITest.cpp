@@ -1,6 +1,8 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/GameClasses.h"
+#include "game/presentation/RenderingStack.h"
+#include "game/util/StandIns.h"
 #include "game/text/canvas/LumitextUI.h"
 
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
@@ -97,6 +99,9 @@ void GameUITest::SetUp()
     UILibraryTest::SetUp();
     audio = std::make_unique<GameTests::GameAudio>();
     Game::RegisterGameClasses();
+    // The rendering modes are class-wide: each test starts on the space world alone.
+    Game::RenderingStack::Reset();
+    Game::StandInCalls::Clear();
     if (!Vistrel::CommonPropertyNames::IsInitialized())
         Vistrel::CommonPropertyNames::StaticInitialize();
     keywords::Initialize();
