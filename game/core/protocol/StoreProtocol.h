@@ -505,3 +505,34 @@ inline constexpr char kChoiceRefusedMessageKey[] = "purchase_results_choice_refu
 inline constexpr int32_t kNotEnoughCurrencyCode = CommerceRecord::kNotEnoughCurrencyCode;
 inline constexpr char kTraitSeparator[] = ", ";
 }
+
+// [SECTION] The store tile's purchase flows
+namespace Game::Protocol::TilePurchase
+{
+inline constexpr char kEntitlementPrefix[] = "store_content:";
+inline constexpr char kVoucherSymbol[] = "store_voucher";
+inline constexpr char kRewardSeparator[] = ":";
+inline constexpr char kHudMarker[] = "hud";
+inline constexpr char kVipPointsName[] = "vip_points";
+inline constexpr char kPremiumName[] = "premium";
+inline constexpr char kUnavailableKey[] = "store_tile_unavailable";
+inline constexpr char kLockedDefaultKey[] = "store_tile_locked";
+inline constexpr char kClaimKey[] = "store_tile_claim";
+inline constexpr char kNotAvailableKey[] = "store_tile_not_available";
+inline constexpr char kNotEnoughTitleKey[] = "store_tile_not_enough_title";
+inline constexpr char kNotEnoughRealMoneyKey[] = "store_tile_not_enough_rmt";
+inline constexpr char kNotEnoughKey[] = "store_tile_not_enough";
+inline constexpr char kNotEnoughConfirmKey[] = "store_tile_not_enough_confirm";
+inline constexpr char kErrorTitleKey[] = "store_tile_purchase_error_title";
+inline constexpr char kErrorMessageKey[] = "store_tile_purchase_error"; // {0} the diagnostic
+inline constexpr char kCancelledTitleKey[] = "store_tile_cancelled_title";
+inline constexpr char kCancelledMessageKey[] = "store_tile_cancelled";
+inline constexpr char kDelayedTitleKey[] = "store_tile_delayed_title";
+inline constexpr char kDelayedMessageKey[] = "store_tile_delayed";
+inline constexpr char kDiagnosticPlayer[] = "player ";
+inline constexpr char kDiagnosticTime[] = ", time ";
+inline constexpr char kDiagnosticProduct[] = ", product ";
+inline constexpr char kDiagnosticEnd[] = ".";
+inline constexpr int32_t kUnlimitedBuys = 2147483647;
+inline constexpr int32_t kNotEnoughCurrencyCode = 300;
+}

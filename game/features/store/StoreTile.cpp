@@ -5,7 +5,19 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/social/notification/Notification.h"
+#include "game/core/assets/LoadingServerPanel.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
 #include "game/features/store/Boosts.h"
+#include "game/features/store/CommerceMessages.h"
+#include "game/features/store/PurchaseDelegate.h"
+#include "game/features/store/PurchasePopup.h"
+#include "game/features/store/PurchaseResultsPanel.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
+#include "Platform/Purchases/Purchases.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/Entitlements.h"
@@ -19,10 +31,12 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/util/Extensions.h"
 #include "game/util/StandIns.h"
+#include "game/util/TextFormat.h"
 #include "game/util/UIExtensions.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -184,16 +198,427 @@ void StoreContentPrefab::RegisterButton(int32_t button, const Ref<StoreLayoutGri
 
 void StoreContentPrefab::SetPurchase(int32_t button, const Ref<StoreLayoutGridContent>& content)
 {
+    namespace Buy = Protocol::TilePurchase;
+    namespace Kind = Protocol::StoreLayoutRecord;
     ShowOwner(bonusLabel, false);
-    if (button >= 0 && size_t(button) < ButtonCount() && (*storeButtons)[size_t(button)])
-        (*storeButtons)[size_t(button)]->symbol = content ? content->symbol : String();
-    const Ref<BuyButton> buy = Button(button);
-    if (!buy || !content)
+    if (button < 0 || size_t(button) >= ButtonCount() || !(*storeButtons)[size_t(button)] || !content)
+        return;
+    const Ref<StoreButton> slot = (*storeButtons)[size_t(button)];
+    NotificationIcon::SetCountOf(slot->badge, 0);
+    slot->symbol = content->symbol.IsNull() ? String("") : content->symbol;
+    slot->onPress = nullptr;
+    const Ref<BuyButton> buy = slot->buyButton;
+    if (!buy)
         return;
     ShowOwner(buy, true);
-    buy->Set(content->buttonLabel.IsNull() ? String("") : content->buttonLabel, content->price ? content->price->ToCost() : nullptr);
-    if (buy->button)
-        buy->button->set_interactable(!content->locked);
+    if (buy->button && !slot->wired)
+    {
+        slot->wired = true;
+        const WeakRef<StoreButton> weakSlot(slot.Get());
+        buy->button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weakSlot] {
+            const Ref<StoreButton> pressed = weakSlot.Lock();
+            if (!pressed || !pressed->onPress)
+                return;
+            const std::function<void()> action = pressed->onPress;
+            action();
+        }));
+    }
+    const auto enable = [&buy](bool on) {
+        if (buy->button)
+            buy->button->set_interactable(on);
+    };
+    const auto label = [&content] { return content->buttonLabel.IsNull() ? String("") : content->buttonLabel; };
+    const WeakRef<StoreContentPrefab> weak(this);
+    const auto live = [weak]() -> Ref<StoreContentPrefab> {
+        Ref<StoreContentPrefab> tile = weak.Lock();
+        return tile && IsLiveObject(tile.Get()) ? tile : nullptr;
+    };
+    const String kind = content->kind.IsNull() ? String("") : content->kind;
+    const String pressSymbol = slot->symbol;
+
+    if (content->locked)
+    {
+        buy->Set(LanguageManager::Get(String(Buy::kUnavailableKey)), nullptr);
+        enable(false);
+        if (subtitleLabel)
+        {
+            const bool prereq = content->prereq && !content->prereq->text.IsNull() && !content->prereq->text.IsEmpty();
+            subtitleLabel->set_text(prereq ? content->prereq->text : LanguageManager::Get(String(Buy::kLockedDefaultKey)));
+            ShowOwner(subtitleLabel, true);
+        }
+        return;
+    }
+    if (kind == String(Kind::kBundleKind))
+    {
+        const int32_t vouchers = VoucherCount(content->symbol);
+        const Ref<CurrencyAmount> price = content->bundle ? content->bundle->price : nullptr;
+        if (vouchers == 0)
+            buy->Set(label(), price ? price->ToCost() : nullptr);
+        else
+        {
+            buy->Set(LanguageManager::Get(String(Buy::kClaimKey)), nullptr);
+            NotificationIcon::SetCountOf(slot->badge, vouchers);
+        }
+        enable(true);
+        const int32_t amount = price ? price->amount : 0;
+        const String currency = price ? price->currency : String("");
+        slot->onPress = [live, pressSymbol, amount, currency, kind] {
+            if (const Ref<StoreContentPrefab> tile = live())
+                DisplayPurchasePopup(tile, pressSymbol, amount, currency, kind, Buy::kUnlimitedBuys);
+        };
+        return;
+    }
+    if (kind == String(Kind::kOfferKind))
+    {
+        const Ref<Offer> offer = content->offer;
+        const String productId = offer && !offer->id.IsNull() ? offer->id : String("");
+        if (detail2Label)
+            SetObtainText(productId, detail2Label, String(Buy::kVipPointsName), content->detail2);
+        if (IsGranted(content->symbol))
+        {
+            buy->Set(LanguageManager::Get(String(Buy::kClaimKey)), nullptr);
+            enable(true);
+            slot->onPress = [pressSymbol] { GiftDirectItem(pressSymbol); };
+            return;
+        }
+        if (!offer || offer->availability == 0)
+        {
+            buy->Set(LanguageManager::Get(String(Buy::kNotAvailableKey)), nullptr);
+            enable(false);
+            return;
+        }
+        if (offer->price && CurrencyUtils::FromString(offer->price->currency) != Currency::None)
+        {
+            buy->Set(label(), offer->price->ToCost());
+            enable(true);
+            if (offer->reward && !offer->reward->symbol.IsNull())
+                slot->symbol = String(pressSymbol.ToUTF8() + Buy::kRewardSeparator + offer->reward->symbol.ToUTF8());
+            const String symbol = slot->symbol;
+            const int32_t amount = offer->price->amount;
+            const String currency = offer->price->currency;
+            const int32_t availability = offer->availability;
+            slot->onPress = [live, symbol, amount, currency, kind, availability] {
+                if (const Ref<StoreContentPrefab> tile = live())
+                    DisplayPurchasePopup(tile, symbol, amount, currency, kind, availability);
+            };
+            return;
+        }
+        const Ref<Purchases::PurchasableItem> item = productId.IsEmpty() ? nullptr : PurchaseDelegate::GetPurchasableItemById(productId);
+        if (item && !item->localizedPriceString.IsNull() && !item->localizedPriceString.IsEmpty())
+        {
+            buy->Set(item->localizedPriceString, nullptr);
+            enable(true);
+            slot->onPress = [live, pressSymbol, productId] {
+                if (const Ref<StoreContentPrefab> tile = live())
+                    tile->RMTPurchase(pressSymbol, productId, tile->titleLabel ? tile->titleLabel->get_text() : String(""));
+            };
+            return;
+        }
+        buy->Set(LanguageManager::Get(String(Buy::kUnavailableKey)), nullptr);
+        enable(false);
+        return;
+    }
+    if (kind == String(Kind::kRewardKind))
+    {
+        const int32_t vouchers = VoucherCount(content->symbol);
+        buy->Set(vouchers == 0 ? label() : LanguageManager::Get(String(Buy::kClaimKey)),
+                 vouchers == 0 && content->price ? content->price->ToCost() : nullptr);
+        enable(true);
+        ShowOwner(subtitleLabel, false);
+        const String symbol = content->reward && !content->reward->symbol.IsNull() ? content->reward->symbol : String("");
+        const int32_t amount = content->price ? content->price->amount : 0;
+        const String currency = content->price ? content->price->currency : String("");
+        slot->onPress = [live, symbol, amount, currency, kind] {
+            if (const Ref<StoreContentPrefab> tile = live())
+                DisplayPurchasePopup(tile, symbol, amount, currency, kind, Buy::kUnlimitedBuys);
+        };
+        return;
+    }
+    if (kind == String(Kind::kRealMoneyPackKind))
+    {
+        SetObtainText(content->symbol, titleLabel, String(Buy::kPremiumName), content->title);
+        SetObtainText(content->symbol, detail2Label, String(Buy::kVipPointsName), content->detail2, subtitleLabel, content->subtitle);
+        if (IsGranted(content->symbol))
+        {
+            buy->Set(LanguageManager::Get(String(Buy::kClaimKey)), nullptr);
+            slot->onPress = [pressSymbol] { GiftDirectItem(pressSymbol); };
+            return;
+        }
+        const Ref<Purchases::PurchasableItem> item = pressSymbol.IsEmpty() ? nullptr : PurchaseDelegate::GetPurchasableItemById(pressSymbol);
+        if (item && !item->localizedPriceString.IsNull() && !item->localizedPriceString.IsEmpty())
+        {
+            buy->Set(item->localizedPriceString, nullptr);
+            enable(true);
+            slot->onPress = [live, pressSymbol] {
+                if (const Ref<StoreContentPrefab> tile = live())
+                    tile->RMTPurchase(pressSymbol, String(), tile->titleLabel ? tile->titleLabel->get_text() : String(""));
+            };
+            return;
+        }
+        buy->Set(String(""), nullptr);
+        enable(false);
+    }
+}
+
+// [SECTION] Purchases
+
+bool StoreContentPrefab::purchaseInProgress = false;
+
+String StoreContentPrefab::EntitlementKey(const String& symbol)
+{
+    return String(std::string(Protocol::TilePurchase::kEntitlementPrefix) + (symbol.IsNull() ? std::string() : symbol.ToUTF8()));
+}
+
+namespace
+{
+Ref<EntitlementInfo> AccountEntitlements()
+{
+    const Ref<Account> account = Account::get_Instance();
+    return account ? account->entitlements : nullptr;
+}
+}
+
+bool StoreContentPrefab::IsGranted(const String& symbol)
+{
+    const Ref<EntitlementInfo> entitlements = AccountEntitlements();
+    return entitlements && entitlements->GetGranted().count(EntitlementKey(symbol).ToUTF8()) > 0;
+}
+
+int32_t StoreContentPrefab::VoucherCount(const String& symbol)
+{
+    const Ref<EntitlementInfo> entitlements = AccountEntitlements();
+    return entitlements ? entitlements->CountGranted(String(Protocol::TilePurchase::kVoucherSymbol), symbol) : 0;
+}
+
+void StoreContentPrefab::SetObtainText(const String& bundleSymbol, const Label& label, const String& currencyName, const String& format,
+                                       const Label& bonus, const String& bonusFormat)
+{
+    if (!label)
+        return;
+    const Ref<ConfigFromServer> server = ConfigFromServer::get_Instance();
+    const Ref<CommerceConfig> commerce = server && server->gameConfig ? server->gameConfig->commerce : nullptr;
+    if (!commerce || !commerce->currencyBundles)
+        return;
+    for (int32_t i = 0; i < commerce->currencyBundles->Count(); ++i)
+    {
+        const Ref<CurrencyBundle> bundle = (*commerce->currencyBundles)[i];
+        if (!bundle || bundle->symbol != bundleSymbol)
+            continue;
+        if (!bundle->obtain)
+            return;
+        for (size_t a = 0; a < bundle->obtain->GetLength(); ++a)
+        {
+            const Ref<CurrencyAmount> amount = (*bundle->obtain)[a];
+            if (!amount || amount->currency != currencyName)
+                continue;
+            if (amount->amount == 0)
+            {
+                ShowOwner(label, false);
+                return;
+            }
+            label->set_text(FormatText(format.IsNull() ? "{0}" : format.ToUTF8().c_str(), {String(std::to_string(amount->amount))}));
+            ShowOwner(label, true);
+            if (currencyName == String(Protocol::TilePurchase::kVipPointsName) && bonus)
+            {
+                const Ref<Account> account = Account::get_Instance();
+                const int32_t extra = account ? account->BonusVeltrium(amount->amount) : 0;
+                if (extra != 0)
+                {
+                    bonus->set_text(FormatText(bonusFormat.IsNull() ? "{0}" : bonusFormat.ToUTF8().c_str(), {String(std::to_string(extra))}));
+                    ShowOwner(bonus, true);
+                }
+                else
+                    ShowOwner(bonus, false);
+            }
+            return;
+        }
+        return;
+    }
+}
+
+void StoreContentPrefab::DisplayPurchasePopup(Ref<StoreContentPrefab> tile, String symbol, int32_t amount, String currencyName, String kind,
+                                              int32_t remainingBuys)
+{
+    const bool granted = IsGranted(symbol);
+    const Ref<Cost> cost = granted ? nullptr : Cost::Make(amount, CurrencyUtils::FromString(currencyName));
+    const int32_t buys = cost ? remainingBuys : 1;
+    const WeakRef<StoreContentPrefab> weak(tile.Get());
+    PurchasePopupPanel::Build()
+        .Cost(cost)
+        .OnCompletion([weak, symbol, granted, kind, cost, buys] {
+            if (const Ref<StoreContentPrefab> shown = weak.Lock(); shown && IsLiveObject(shown.Get()))
+                shown->PurchaseItemOrOffer(symbol, granted, kind, cost, buys);
+        })
+        .Show();
+}
+
+void StoreContentPrefab::PurchaseItemOrOffer(String symbol, bool granted, String kind, Ref<Cost> cost, int32_t remainingBuys)
+{
+    namespace Kind = Protocol::StoreLayoutRecord;
+    if (purchaseInProgress)
+        return;
+    using Send = void (*)(String, bool, String, CommerceMessages::Callback, CommerceMessages::Callback);
+    Send send = nullptr;
+    if (kind == String(Kind::kBundleKind))
+        send = &CommerceMessages::ExecuteItemBundlePurchase;
+    else if (kind == String(Kind::kOfferKind))
+        send = &CommerceMessages::ExecuteDirectOfferPurchase;
+    else if (kind == String(Kind::kRewardKind))
+        send = &CommerceMessages::ExecuteGameItemPurchase;
+    if (!send)
+        return;
+    purchaseInProgress = true;
+    const WeakRef<StoreContentPrefab> weak(this);
+    send(symbol, granted, layoutSymbol.IsNull() ? String("") : layoutSymbol,
+         CommerceMessages::Callback::From([weak, symbol, kind, cost, remainingBuys](Ref<NetMsgResponse> response) {
+             const Ref<StoreContentPrefab> tile = weak.Lock();
+             if (!tile || !IsLiveObject(tile.Get()))
+             {
+                 // The tile went while the request ran: nothing to show, but the next purchase may go.
+                 purchaseInProgress = false;
+                 UIMgr::get_Instance()->set_IsUILocked(false);
+                 return;
+             }
+             tile->PurchaseSuccess(response, symbol, kind, cost, remainingBuys);
+         }),
+         CommerceMessages::Callback::From([](Ref<NetMsgResponse> response) { PurchaseFailure(response); }));
+}
+
+void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String symbol, String kind, Ref<Cost> cost, int32_t remainingBuys)
+{
+    UIMgr::get_Instance()->set_IsUILocked(false);
+    const Ref<EphemeralResponse> paid = ScriptRuntime::New<EphemeralResponse>();
+    if (response)
+        response->DeserializeInto(paid.Get());
+    const bool onHud = !layoutSymbol.IsNull() && layoutSymbol.ToUTF8().find(Protocol::TilePurchase::kHudMarker) != std::string::npos;
+    const Ref<ScriptRuntime::List<Ref<RewardWrapper>>> list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    if (paid->rewards && paid->rewards->loot)
+        for (int32_t i = 0; i < paid->rewards->loot->Count(); ++i)
+        {
+            const Ref<RewardWrapper> entry = ScriptRuntime::New<RewardWrapper>();
+            entry->reward = (*paid->rewards->loot)[i];
+            list->Add(entry);
+        }
+    if (onHud)
+    {
+        purchaseInProgress = false;
+        if (!onPurchased)
+            return;
+        // The HUD reveal of the first reward and the completion run are left to the HUD's tile.
+        return;
+    }
+    const Ref<PurchaseResultsPanel> results = UIMgr::get_Instance()->GotoPanel<PurchaseResultsPanel>();
+    if (results && IsLiveObject(results.Get()))
+    {
+        results->productSymbol = layoutSymbol;
+        results->rewards = list;
+        results->purchaseKind = kind;
+        results->purchaseId = symbol;
+        results->remainingBuys = remainingBuys;
+        results->repurchaseCost = cost;
+    }
+    purchaseInProgress = false;
+}
+
+void StoreContentPrefab::PurchaseFailure(Ref<NetMsgResponse> response)
+{
+    namespace Buy = Protocol::TilePurchase;
+    purchaseInProgress = false;
+    const Ref<PurchaseFailResponse> failure = ScriptRuntime::New<PurchaseFailResponse>();
+    if (response && !response->responseData.empty())
+        response->DeserializeInto(failure.Get());
+    else if (response && response->www)
+    {
+        std::string unreadable;
+        const String body = response->www->get_text();
+        const Json::Value parsed = Json::Read(body.IsNull() ? std::string() : body.ToUTF8(), &unreadable);
+        if (unreadable.empty() && parsed.IsDict())
+            JsonSerializable::Deserialize(failure.Get(), parsed, 0);
+    }
+    if (failure->code == Buy::kNotEnoughCurrencyCode)
+    {
+        const bool realMoney = Account::RmtEnabled();
+        ConfirmationPopupPanel::Build()
+            ->TTitle(String(Buy::kNotEnoughTitleKey))
+            ->TMessage(String(realMoney ? Buy::kNotEnoughRealMoneyKey : Buy::kNotEnoughKey))
+            ->UseBigConfirm(true)
+            ->ConfirmText(LanguageManager::Get(String(Buy::kNotEnoughConfirmKey)))
+            ->OnConfirm(Action::From([realMoney] {
+                if (realMoney)
+                    CurrencyStorePanel::OpenCurrency();
+            }))
+            ->Show();
+        return;
+    }
+    ConfirmationPopupPanel::Build()->TTitle(String(Buy::kErrorTitleKey))->TMessage(String(Buy::kErrorMessageKey))->UseBigConfirm(true)->Show();
+}
+
+void StoreContentPrefab::GiftDirectItem(String symbol)
+{
+    if (!IsGranted(symbol))
+        return;
+    CommerceMessages::ExecuteEntitlementCurrencyPurchase(symbol, CommerceMessages::Callback::From([](Ref<NetMsgResponse>) { PurchaseCurrencySuccess(); }),
+                                                         CommerceMessages::Callback::From([symbol](Ref<NetMsgResponse>) { PurchaseCurrencyFailure(symbol); }));
+}
+
+void StoreContentPrefab::RMTPurchase(String symbol, String offerId, String payload)
+{
+    const WeakRef<StoreContentPrefab> weak(this);
+    const auto buy = [weak, symbol, payload](String productId) {
+        UIMgr::get_Instance()->GotoPanel<LoadingServerPanel>();
+        const Ref<StoreContentPrefab> tile = weak.Lock();
+        using Handler = PurchaseDelegate::Action;
+        PurchaseDelegate::startPurchase(tile, productId, payload, Handler::From([] { PurchaseCurrencySuccess(); }),
+                                        Handler::From([symbol] { PurchaseCurrencyFailure(symbol); }), Handler::From([] { PurchaseCurrencyCancelled(); }),
+                                        Handler::From([] { PurchaseCurrencyDelayed(); }));
+    };
+    if (offerId.IsNull() || offerId.IsEmpty())
+    {
+        buy(symbol);
+        return;
+    }
+    PurchaseDelegate::InitateOfferPurchaseRequest(symbol, offerId, PurchaseDelegate::OfferSuccess::From([buy](String id) { buy(id); }),
+                                                  PurchaseDelegate::OfferError::From([symbol](String, Ref<NetMsgResponse>) { PurchaseCurrencyFailure(symbol); }));
+}
+
+void StoreContentPrefab::PurchaseCurrencySuccess()
+{
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    ui->set_IsUILocked(false);
+    ui->ClosePanel<SpecialOfferPanel>();
+}
+
+void StoreContentPrefab::PurchaseCurrencyFailure(String product)
+{
+    namespace Buy = Protocol::TilePurchase;
+    UIMgr::get_Instance()->ClosePanel<LoadingServerPanel>();
+    const Ref<Account> account = Account::get_Instance();
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = {};
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", local);
+    const std::string diagnostic = std::string(Buy::kDiagnosticPlayer) + std::to_string(account ? account->playerId : 0) + Buy::kDiagnosticTime +
+                                   stamp + Buy::kDiagnosticProduct + (product.IsNull() ? std::string() : product.ToUTF8()) +
+                                   Buy::kDiagnosticEnd;
+    ConfirmationPopupPanel::Build()
+        ->TTitle(String(Buy::kErrorTitleKey))
+        ->Message(LanguageManager::Get(String(Buy::kErrorMessageKey), String(diagnostic)))
+        ->UseBigConfirm(true)
+        ->Show();
+}
+
+void StoreContentPrefab::PurchaseCurrencyCancelled()
+{
+    namespace Buy = Protocol::TilePurchase;
+    UIMgr::get_Instance()->ClosePanel<LoadingServerPanel>();
+    ConfirmationPopupPanel::Build()->TTitle(String(Buy::kCancelledTitleKey))->TMessage(String(Buy::kCancelledMessageKey))->UseBigConfirm(true)->Show();
+}
+
+void StoreContentPrefab::PurchaseCurrencyDelayed()
+{
+    namespace Buy = Protocol::TilePurchase;
+    UIMgr::get_Instance()->ClosePanel<LoadingServerPanel>();
+    ConfirmationPopupPanel::Build()->TTitle(String(Buy::kDelayedTitleKey))->TMessage(String(Buy::kDelayedMessageKey))->UseBigConfirm(true)->Show();
 }
 
 void StoreContentPrefab::SetImages(const StoreLayoutGridContent& content)

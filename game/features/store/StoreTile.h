@@ -14,6 +14,7 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include <array>
+#include <functional>
 
 namespace Game
 {
@@ -22,6 +23,8 @@ namespace Text
 class LumitextUI;
 }
 class BuyButton;
+class Cost;
+class NetMsgResponse;
 class ItemDisplay;
 class NotificationIcon;
 class Offer;
@@ -39,6 +42,9 @@ public:
     ScriptRuntime::Ref<BuyButton> buyButton;
     ScriptRuntime::Ref<NotificationIcon> badge;
     ScriptRuntime::String symbol;
+    // What a press does; set up again by every SetPurchase, none when the button is inert.
+    std::function<void()> onPress;
+    bool wired = false;
 
     ~StoreButton() override;
 };
@@ -113,6 +119,32 @@ public:
     void SetAdaptiveOfferRewards(const Offer& offer);
     // Sets a buy button up for a content: its symbol, its caption and its price.
     virtual void SetPurchase(int32_t button, const ScriptRuntime::Ref<StoreLayoutGridContent>& content);
+
+    // [SECTION] Purchases
+    // One game-currency purchase request outstanding for all tiles together.
+    static bool purchaseInProgress;
+    // The entitlement key of a content symbol, and whether the account holds it granted.
+    static ScriptRuntime::String EntitlementKey(const ScriptRuntime::String& symbol);
+    static bool IsGranted(const ScriptRuntime::String& symbol);
+    static int32_t VoucherCount(const ScriptRuntime::String& symbol);
+    static void DisplayPurchasePopup(ScriptRuntime::Ref<StoreContentPrefab> tile, ScriptRuntime::String symbol, int32_t amount,
+                                     ScriptRuntime::String currencyName, ScriptRuntime::String kind, int32_t remainingBuys);
+    void PurchaseItemOrOffer(ScriptRuntime::String symbol, bool granted, ScriptRuntime::String kind, ScriptRuntime::Ref<Cost> cost,
+                             int32_t remainingBuys);
+    virtual void PurchaseSuccess(ScriptRuntime::Ref<NetMsgResponse> response, ScriptRuntime::String symbol, ScriptRuntime::String kind,
+                                 ScriptRuntime::Ref<Cost> cost, int32_t remainingBuys);
+    static void PurchaseFailure(ScriptRuntime::Ref<NetMsgResponse> response);
+    static void GiftDirectItem(ScriptRuntime::String symbol);
+    void RMTPurchase(ScriptRuntime::String symbol, ScriptRuntime::String offerId, ScriptRuntime::String payload);
+    static void PurchaseCurrencySuccess();
+    static void PurchaseCurrencyFailure(ScriptRuntime::String product);
+    static void PurchaseCurrencyCancelled();
+    static void PurchaseCurrencyDelayed();
+    // The first amount of the currency in the named currency bundle fills the label's format (0
+    // hides it); VIP points also fill the bonus label. Nothing changes without such an amount.
+    static void SetObtainText(const ScriptRuntime::String& bundleSymbol, const Label& label, const ScriptRuntime::String& currencyName,
+                              const ScriptRuntime::String& format, const Label& bonus = nullptr,
+                              const ScriptRuntime::String& bonusFormat = ScriptRuntime::String());
 
     void OnDisable();
     void OnDestroy();

@@ -13,6 +13,7 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/features/store/BuyButton.h"
+#include "game/core/player/Account.h"
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/Entitlements.h"
 #include "game/features/store/StoreLayout.h"
@@ -20,7 +21,9 @@
 #include "game/features/store/StoreTile.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/MenuPanel.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/screens/ScreenParts.h"
@@ -67,6 +70,7 @@ Ref<StoreLayoutGridContent> Content(const char* symbol)
     const Ref<StoreLayoutGridContent> content = New<StoreLayoutGridContent>();
     content->symbol = String(symbol);
     content->title = String("Title");
+    content->kind = String(Protocol::StoreLayoutRecord::kRewardKind);
     content->buttonLabel = String("Buy");
     content->price = CurrencyAmount::Make(String("credits"), 120);
     return content;
@@ -258,8 +262,9 @@ TEST_F(StoreTileTest, WithoutTitleAndSubtitleTheRewardNamesTheTile)
         {
             EXPECT_TRUE(Shown(tile->titleLabel));
             EXPECT_EQ(tile->titleLabel->get_text().ToUTF8(), c.title);
-            EXPECT_TRUE(Shown(tile->subtitleLabel));
             EXPECT_EQ(tile->subtitleLabel->get_text().ToUTF8(), "A fine thing");
+            // A reward's buy button hides the subtitle once it is set up.
+            EXPECT_EQ(Shown(tile->subtitleLabel), !c.kind || std::string(c.kind) != LayoutKey::kRewardKind);
         }
         else
         {
@@ -597,6 +602,87 @@ TEST_F(StoreTileTest, ACopyOfATilePrefabFillsItsOwnParts)
     EXPECT_EQ((*copy->storeButtons)[1]->symbol.ToUTF8(), "second");
     EXPECT_NE(prefab->titleLabel->get_text().ToUTF8(), "Copied") << "the prefab keeps its own look";
     EXPECT_TRUE((*prefab->storeButtons)[1]->symbol.IsNull());
+}
+
+// [SECTION] Buy buttons per content kind
+TEST_F(StoreTileTest, EachContentKindSetsItsButtonsCaptionCostBadgeAndState)
+{
+    namespace Buy = Protocol::TilePurchase;
+    const Ref<Account> account = FileAccount();
+    ASSERT_TRUE(account);
+    if (!account->entitlements)
+        account->entitlements = New<EntitlementInfo>();
+    const auto grant = [&](const char* symbol, const char* qualifier) {
+        if (!account->entitlements->granted)
+            account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<Ref<Entitlement>>>();
+        const Ref<Entitlement> entitlement = New<Entitlement>();
+        entitlement->symbol = String(symbol);
+        entitlement->qualifier = String(qualifier);
+        account->entitlements->granted->Add(entitlement);
+    };
+    const std::string entitled(Buy::kEntitlementPrefix);
+    grant(Buy::kVoucherSymbol, "vouchered");
+    grant(Buy::kVoucherSymbol, "vouchered");
+    grant(entitled.substr(0, entitled.size() - 1).c_str(), "gifted");
+    grant(entitled.substr(0, entitled.size() - 1).c_str(), "gifted_pack");
+    const std::string claim = LanguageManager::Get(String(Buy::kClaimKey)).ToUTF8();
+    const std::string unavailable = LanguageManager::Get(String(Buy::kUnavailableKey)).ToUTF8();
+    const std::string notAvailable = LanguageManager::Get(String(Buy::kNotAvailableKey)).ToUTF8();
+
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        const char* symbol;
+        bool locked;
+        int32_t availability;   // offers only; -2: no offer price (real money)
+        std::string caption;
+        bool interactable;
+        int32_t badge;
+    };
+    const Case cases[] = {
+        {"locked", LayoutKey::kBundleKind, "locked", true, -1, unavailable, false, 0},
+        {"bundle at a price", LayoutKey::kBundleKind, "plain", false, -1, "Buy", true, 0},
+        {"bundle with two vouchers", LayoutKey::kBundleKind, "vouchered", false, -1, claim, true, 2},
+        {"offer at a game price", LayoutKey::kOfferKind, "offer", false, 3, "Buy", true, 0},
+        {"offer not available, even with a price", LayoutKey::kOfferKind, "gone", false, 0, notAvailable, false, 0},
+        {"granted offer", LayoutKey::kOfferKind, "gifted", false, 0, claim, true, 0},
+        {"real-money offer the kit does not know", LayoutKey::kOfferKind, "rmt", false, -2, unavailable, false, 0},
+        {"reward", LayoutKey::kRewardKind, "reward", false, -1, "Buy", true, 0},
+        {"real-money pack the kit does not know", LayoutKey::kRealMoneyPackKind, "pack", false, -1, "", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeTile(1);
+        const Ref<NotificationIcon> badge = MakeRect("tile.badge", tile->get_gameObject())->AddComponent<NotificationIcon>();
+        (*tile->storeButtons)[0]->badge = badge;
+        const Ref<StoreLayoutGridContent> content = Content(c.symbol);
+        content->kind = String(c.kind);
+        content->locked = c.locked;
+        if (c.locked)
+        {
+            content->prereq = New<StoreLayoutPrereq>();
+            content->prereq->text = String("Needs rank 5");
+        }
+        content->bundle = New<ItemBundle>();
+        content->bundle->price = CurrencyAmount::Make(String("credits"), 80);
+        content->offer = New<Offer>();
+        content->offer->id = String("product.rmt");
+        content->offer->availability = c.availability == -2 ? 1 : c.availability;
+        if (c.availability != -2)
+            content->offer->price = CurrencyAmount::Make(String("credits"), 60);
+        tile->Set(Grid(content, Action(LayoutKey::kPurchaseAction)), String("store_front"), 0, nullptr);
+        EXPECT_EQ(ButtonText(0), c.caption);
+        EXPECT_EQ(Interactable(0), c.interactable);
+        EXPECT_EQ(badge->get_Count() > 0 ? badge->get_Count() : 0, c.badge);
+        if (c.locked)
+        {
+            EXPECT_TRUE(Shown(tile->subtitleLabel));
+            EXPECT_EQ(tile->subtitleLabel->get_text().ToUTF8(), "Needs rank 5");
+        }
+    }
+    EXPECT_FALSE(StoreContentPrefab::purchaseInProgress);
 }
 }
 }
