@@ -8,7 +8,6 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/StarbaseScreenProtocol.h"
-#include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsRecords.h"
