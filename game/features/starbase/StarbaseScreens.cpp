@@ -6,6 +6,7 @@
 #include "game/core/json/JsonValue.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/StarbaseScreenProtocol.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemDisplay.h"
@@ -932,8 +933,10 @@ void StarbaseMainPanel::PurchaseRefresh()
 
 void StarbaseMainPanel::ToFleetHub()
 {
+    // The hub is entered by its registered name: its library sits above this one.
     if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->GotoPanel<FleetHubPanel>();
+        if (const Ref<UIPanel> hub = manager->FindPanelByName(Protocol::Hud::kFleetHubPanelClass))
+            manager->GotoPanel(hub->GetScriptingClass());
 }
 
 // [SECTION] Donation panel
