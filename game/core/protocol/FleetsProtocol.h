@@ -32,6 +32,22 @@ inline constexpr char kChannelA[] = "channel_a";
 inline constexpr char kChannelB[] = "channel_b";
 inline constexpr char kErrorCode[] = "code"; // the store's purchase-failure key
 
+// [SECTION] Fleet activities (id, name, description and points share the starbase's key texts)
+inline constexpr char kActivityCategory[] = "category";
+inline constexpr char kActivityIcon[] = "icon";
+inline constexpr char kActivityExtraText[] = "extra_text";
+inline constexpr char kActivityGoal[] = "goal";
+inline constexpr char kActivityProgress[] = "progress";
+inline constexpr char kActivityClaimableCount[] = "claimable_count";
+inline constexpr char kActivityMilestones[] = "milestones";
+inline constexpr char kMilestoneThreshold[] = "threshold";
+inline constexpr char kMilestoneClaimed[] = "claimed";
+inline constexpr char kMilestoneClaimable[] = "claimable";
+inline constexpr char kMilestoneRewards[] = "rewards";
+inline constexpr char kContributionPlayerName[] = "player_name";
+inline constexpr char kContributionAvatar[] = "avatar";
+inline constexpr char kContributions[] = "contributions";
+
 // [SECTION] FleetMember (after the player's own fields)
 inline constexpr char kSquadRank[] = "squad_rank";
 inline constexpr char kCrewAvatar[] = "crew_avatar";

@@ -5,8 +5,11 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/StarbaseProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/core/serialize/Streams.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/items/Rewards.h"
 #include "game/features/social/Social.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/util/SafeEvent.h"
@@ -14,6 +17,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <unordered_map>
@@ -238,7 +242,54 @@ void SearchSquadResponse::Serialize(IStreamSerializer& stream) { stream.Serializ
 void GuildLeaderResponse::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
 void FleetPlayerSearch::Serialize(IStreamSerializer& stream) { stream.SerializeArray(Key::kPlayers, players); }
 
-void FleetActivity::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
+FleetActivityMilestone::FleetActivityMilestone() : rewards(ScriptRuntime::New<ScriptRuntime::List<Ref<Reward>>>()) {}
+
+void FleetActivityMilestone::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kMilestoneThreshold, threshold);
+    stream.Serialize(Key::kMilestoneClaimed, claimed);
+    stream.Serialize(Key::kMilestoneClaimable, claimable);
+    stream.SerializeList(Key::kMilestoneRewards, rewards);
+}
+
+FleetActivity::FleetActivity() : milestones(ScriptRuntime::New<ScriptRuntime::List<Ref<FleetActivityMilestone>>>()) {}
+
+void FleetActivity::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Protocol::Starbase::kId, id);
+    stream.Serialize(Protocol::Starbase::kLongDescription, description);
+    stream.Serialize(Protocol::Starbase::kName, name);
+    ISerializableExtension::SerializeEnum(stream, Key::kActivityCategory, category);
+    stream.Serialize(Key::kActivityIcon, icon);
+    stream.Serialize(Key::kActivityExtraText, extraText);
+    stream.Serialize(Key::kActivityGoal, goal);
+    stream.Serialize(Key::kActivityProgress, progress);
+    stream.Serialize(Key::kActivityClaimableCount, claimableCount);
+    stream.SerializeList(Key::kActivityMilestones, milestones);
+}
+
+float FleetActivity::MarkerFraction(int32_t threshold, int32_t goal)
+{
+    if (goal <= 0)
+        return 1.0f;
+    return float(std::clamp(double(threshold) / double(goal), 0.0, 1.0));
+}
+
+float FleetActivity::BarFill(int32_t progress, int32_t goal) { return MarkerFraction(progress, goal); }
+
+void FleetActivityContribution::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kContributionPlayerName, playerName);
+    stream.Serialize(Key::kContributionAvatar, avatar);
+    stream.Serialize(Protocol::Starbase::kCurrentPoints, points);
+}
+
+FleetActivityContributionsResponse::FleetActivityContributionsResponse()
+    : contributions(ScriptRuntime::New<ScriptRuntime::List<Ref<FleetActivityContribution>>>())
+{
+}
+
+void FleetActivityContributionsResponse::Serialize(IStreamSerializer& stream) { stream.SerializeList(Key::kContributions, contributions); }
 
 void RegisterFleetsClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -278,6 +329,26 @@ void RegisterFleetsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SearchSquadResponse>("", "SearchSquadResponse").Field("squads", &SearchSquadResponse::squads);
     image.Class<GuildLeaderResponse>("", "GuildLeaderResponse").Field("id", &GuildLeaderResponse::id);
     image.Class<FleetPlayerSearch>("", "FleetPlayerSearch").Field("players", &FleetPlayerSearch::players);
-    image.Class<FleetActivity>("", "FleetActivity").Field("id", &FleetActivity::id);
+    image.Class<FleetActivityMilestone>("", "FleetActivityMilestone")
+        .Field("threshold", &FleetActivityMilestone::threshold)
+        .Field("claimed", &FleetActivityMilestone::claimed)
+        .Field("claimable", &FleetActivityMilestone::claimable)
+        .Field("rewards", &FleetActivityMilestone::rewards);
+    image.Class<FleetActivity>("", "FleetActivity")
+        .Field("id", &FleetActivity::id)
+        .Field("description", &FleetActivity::description)
+        .Field("name", &FleetActivity::name)
+        .Field("icon", &FleetActivity::icon)
+        .Field("extraText", &FleetActivity::extraText)
+        .Field("goal", &FleetActivity::goal)
+        .Field("progress", &FleetActivity::progress)
+        .Field("claimableCount", &FleetActivity::claimableCount)
+        .Field("milestones", &FleetActivity::milestones);
+    image.Class<FleetActivityContribution>("", "FleetActivityContribution")
+        .Field("playerName", &FleetActivityContribution::playerName)
+        .Field("avatar", &FleetActivityContribution::avatar)
+        .Field("points", &FleetActivityContribution::points);
+    image.Class<FleetActivityContributionsResponse>("", "FleetActivityContributionsResponse")
+        .Field("contributions", &FleetActivityContributionsResponse::contributions);
 }
 }

@@ -5,6 +5,7 @@
 // (a refusal body) and the replies of the fleet requests. A squadron uses the fleet types.
 
 #include "game/core/serialize/DataRecord.h"
+#include "game/core/serialize/SerializedEnum.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/events/LeaderboardEntry.h"
 #include "game/features/social/PlayerRecords.h"
@@ -173,10 +174,62 @@ KORVO_DATA_RECORD(FleetPlayerSearch)
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<LeaderboardEntry>>> players;
 };
 
-// A fleet activity of the player.
+class Reward;
+
+// A milestone of a fleet activity: reached at `threshold`, its rewards claimed once.
+KORVO_DATA_RECORD(FleetActivityMilestone)
+    int32_t threshold = 0;
+    bool claimed = false;
+    bool claimable = false; // reached and not yet claimed
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Reward>>> rewards;
+
+    FleetActivityMilestone();
+};
+
+// A shared goal of the fleet, with the fleet's progress and the player's milestones.
 KORVO_DATA_RECORD(FleetActivity)
-    int32_t id;
-    int32_t pendingCount; // what waits for the player (client-side until the fleet screens land)
+    enum class Category : int32_t
+    {
+        General = 0,
+        Missions = 1,
+        Battles = 2,
+        Donations = 3,
+    };
+
+    int32_t id = 0;
+    ScriptRuntime::String description;
+    ScriptRuntime::String name;
+    Category category = Category::General;
+    ScriptRuntime::Ref<ImageRef> icon;
+    ScriptRuntime::String extraText;
+    int32_t goal = 0;
+    int32_t progress = 0;
+    int32_t claimableCount = 0; // the player's milestone rewards ready to claim
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<FleetActivityMilestone>>> milestones;
+
+    FleetActivity();
+
+    // Where along the bar a milestone sits, 0..1 of its length. A goal of 0 or less puts it at the end.
+    static float MarkerFraction(int32_t threshold, int32_t goal);
+    // The bar's fill, 0..1; progress past the goal (or a goal of 0 or less) fills it.
+    static float BarFill(int32_t progress, int32_t goal);
+};
+
+KORVO_SERIALIZED_ENUM(FleetActivity::Category, {"General", FleetActivity::Category::General},
+                      {"Missions", FleetActivity::Category::Missions}, {"Battles", FleetActivity::Category::Battles},
+                      {"Donations", FleetActivity::Category::Donations})
+
+// One member's share of the fleet's activities.
+KORVO_DATA_RECORD(FleetActivityContribution)
+    ScriptRuntime::String playerName;
+    ScriptRuntime::Ref<CrewAvatar> avatar;
+    int32_t points = 0;
+};
+
+KORVO_DATA_RECORD(FleetActivityContributionsResponse)
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<FleetActivityContribution>>> contributions;
+
+    FleetActivityContributionsResponse();
 };
 
 void RegisterFleetsClasses(ScriptRuntime::ImageBuilder& image);

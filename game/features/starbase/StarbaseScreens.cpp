@@ -759,20 +759,26 @@ const std::vector<String>& StarbaseMainPanel::get_BuffsViewed()
     if (m_ViewedDirty)
     {
         const std::string stored = ReravUveruv::PlayerPrefs::GetString(String(Screen::kViewedBuffsKey), String("")).ToUTF8();
-        if (!stored.empty())
-        {
-            const Json::Value value = Json::Read(stored);
-            if (const Json::List* list = value.AsList())
-            {
-                std::vector<String> viewed;
-                for (const Json::Value& entry : *list)
-                    viewed.push_back(entry.IsText() ? entry.ToString() : String());
-                m_Viewed = std::move(viewed);
-            }
-        }
+        ReadBuffsViewed(stored, m_Viewed);
         m_ViewedDirty = false;
     }
     return m_Viewed;
+}
+
+bool StarbaseMainPanel::ReadBuffsViewed(const std::string& stored, std::vector<String>& viewed)
+{
+    if (stored.empty())
+        return false;
+    const Json::Value value = Json::Read(stored);
+    const Json::List* list = value.AsList();
+    if (!list)
+        return false;
+    std::vector<String> read;
+    read.reserve(list->size());
+    for (const Json::Value& entry : *list)
+        read.push_back(entry.IsText() ? entry.ToString() : String());
+    viewed = std::move(read);
+    return true;
 }
 
 int32_t StarbaseMainPanel::get_NewBuffsCount()

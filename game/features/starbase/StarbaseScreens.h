@@ -182,6 +182,10 @@ class StarbaseMainPanel final : public UIPanel
 public:
     static constexpr int32_t kLayer = 6;
 
+    // The saved viewed-buff symbols (a JSON array; a non-text entry reads as empty). A missing or
+    // malformed text leaves `viewed` as it was and returns false.
+    static bool ReadBuffsViewed(const std::string& stored, std::vector<ScriptRuntime::String>& viewed);
+
     ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> topBar; // a TopHudBar when the scene has one
     ScriptRuntime::Ref<ReravUveruv::UI::Button> fleetHubButton, closeButton, buffsViewButton, roomsViewButton, buyResetButton;
     ScriptRuntime::Ref<ReravUveruv::GameObject> roomsView, buffsView;

@@ -551,7 +551,7 @@ void HUD::OnFleeActivitiesChanged()
     if (m_Captain && m_Captain->fleetActivities)
         for (int32_t i = 0; i < m_Captain->fleetActivities->Count(); ++i)
             if (const Ref<FleetActivity>& activity = (*m_Captain->fleetActivities)[i])
-                sum += activity->pendingCount;
+                sum += activity->claimableCount;
     NotificationIcon::SetCountOf(fleetNotification, int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 

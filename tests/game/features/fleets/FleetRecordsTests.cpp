@@ -346,5 +346,59 @@ TEST_F(FleetRecordsTest, InvitedPlayersAreOneListForTheProcess)
     EXPECT_EQ(BasicFleetInfo::invitedPlayerIds()->Count(), 1);
     EXPECT_EQ((*BasicFleetInfo::invitedPlayerIds())[0], int64_t(1) << 33);
 }
+
+// A fleet activity with its milestones, and the contributions reply in server order.
+TEST_F(FleetRecordsTest, AFleetActivityLoadsWithItsMilestonesAndContributionsKeepTheirOrder)
+{
+    const Ref<FleetActivity> activity = ScriptRuntime::New<FleetActivity>();
+    ASSERT_TRUE(JsonSerializable::Deserialize(activity.Get(), Json::Read(R"({
+        "id": 7, "name": "Patrols", "long_description": "Win battles", "category": "Battles",
+        "extra_text": "x", "goal": 500, "progress": 260, "claimable_count": 1,
+        "milestones": [
+            {"threshold": 100, "claimed": true, "claimable": false, "rewards": [{"id": 3}]},
+            {"threshold": 250, "claimed": false, "claimable": true, "rewards": [{"id": 4}, {"id": 5}]},
+            {"threshold": 500, "claimed": false, "claimable": false, "rewards": []}]})"), 0));
+    EXPECT_EQ(activity->id, 7);
+    EXPECT_EQ(activity->name.ToUTF8(), "Patrols");
+    EXPECT_EQ(activity->description.ToUTF8(), "Win battles");
+    EXPECT_EQ(activity->category, FleetActivity::Category::Battles);
+    EXPECT_EQ(activity->goal, 500);
+    EXPECT_EQ(activity->progress, 260);
+    EXPECT_EQ(activity->claimableCount, 1);
+    ASSERT_EQ(activity->milestones->Count(), 3);
+    EXPECT_TRUE((*activity->milestones)[0]->claimed);
+    EXPECT_TRUE((*activity->milestones)[1]->claimable);
+    EXPECT_EQ((*activity->milestones)[1]->rewards->Count(), 2);
+    EXPECT_EQ((*activity->milestones)[2]->threshold, 500);
+
+    const Ref<FleetActivityContributionsResponse> reply = ScriptRuntime::New<FleetActivityContributionsResponse>();
+    ASSERT_TRUE(JsonSerializable::Deserialize(reply.Get(), Json::Read(R"({"contributions": [
+        {"player_name": "Zed", "current": 40}, {"player_name": "Amy", "current": 90}, {"player_name": "Bo", "current": 0}]})"), 0));
+    ASSERT_EQ(reply->contributions->Count(), 3);
+    const char* names[] = {"Zed", "Amy", "Bo"};
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ((*reply->contributions)[i]->playerName.ToUTF8(), names[i]) << i;
+    EXPECT_EQ((*reply->contributions)[1]->points, 90);
+}
+
+// Markers sit at threshold / goal of the bar; past the goal, or with no goal, at the end, never NaN.
+TEST_F(FleetRecordsTest, MilestoneMarkersAndBarsStayOnTheBarWhateverTheGoal)
+{
+    struct Case
+    {
+        int32_t amount, goal;
+        float expected;
+    };
+    const Case cases[] = {
+        {100, 500, 0.2f}, {250, 500, 0.5f}, {500, 500, 1.0f}, {900, 500, 1.0f}, {0, 500, 0.0f},
+        {-5, 500, 0.0f},  {10, 0, 1.0f},    {0, 0, 1.0f},     {10, -3, 1.0f},  {INT32_MAX, 1, 1.0f},
+        {INT32_MIN, INT32_MAX, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FLOAT_EQ(FleetActivity::MarkerFraction(c.amount, c.goal), c.expected) << c.amount << " / " << c.goal;
+        EXPECT_FLOAT_EQ(FleetActivity::BarFill(c.amount, c.goal), c.expected) << c.amount << " / " << c.goal;
+    }
+}
 }
 }

@@ -431,7 +431,7 @@ TEST_F(HUDTest, OutsideAFleetAnActivityChangeOverwritesTheInvitesUntilTheNextInv
     account->inviteCounts->OnCountChanges();
     EXPECT_EQ(Shown(hud->fleetNotification), 2);
     const Ref<FleetActivity> activity = ScriptRuntime::New<FleetActivity>();
-    activity->pendingCount = 5;
+    activity->claimableCount = 5;
     captain->fleetActivities->Add(activity);
     captain->FleetActivitiesChanged();
     EXPECT_EQ(Shown(hud->fleetNotification), 5);
