@@ -354,6 +354,8 @@ TEST_F(PushDispatchTest, TwoLocationRequestsInARowDropTheFirstAnswer)
     int changes = 0;
     FileAccount()->locationChannels->add_OnChanged(ScriptRuntime::Delegate<void()>::From([&] { ++changes; }));
     LocationMessage::GetLocationPlayers(5);
+    // The second request goes once the first is held, so the server takes them in the order sent.
+    ASSERT_TRUE(Until([&] { return server->Held() == 1; }));
     LocationMessage::GetLocationPlayers(5);
     ASSERT_TRUE(Until([&] { return changes == 1; }));
     server->Release();
