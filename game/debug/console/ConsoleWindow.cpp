@@ -230,17 +230,7 @@ void ConsoleUI::ToggleConsole(bool open)
     }
     ClearInput();
     if (open)
-    {
-        const WeakRef<ConsoleUI> weak(self);
-        MBExtensions::Invoke(
-            self,
-            [weak] {
-                const Ref<ConsoleUI> ui = weak.Lock();
-                if (IsLive(ui))
-                    ui->ActivateInputField();
-            },
-            WindowTexts::kFocusDelaySeconds);
-    }
+        ActivateInputFieldLater();
     else
         DeactivateInputField();
     onToggleConsole->Invoke(open);
@@ -333,6 +323,21 @@ void ConsoleUI::ActivateInputField()
         inputField->ActivateInputField();
 }
 
+// The input field takes the focus after the window's short delay, if the window is still there.
+void ConsoleUI::ActivateInputFieldLater()
+{
+    const Ref<ConsoleUI> self(this);
+    const WeakRef<ConsoleUI> weak(self);
+    MBExtensions::Invoke(
+        self,
+        [weak] {
+            const Ref<ConsoleUI> ui = weak.Lock();
+            if (IsLive(ui))
+                ui->ActivateInputField();
+        },
+        WindowTexts::kFocusDelaySeconds);
+}
+
 void ConsoleUI::DeactivateInputField()
 {
     const Ref<ES::EventSystem> events = ES::EventSystem::get_current();
@@ -351,15 +356,7 @@ void ConsoleUI::OnSubmit(String text)
     if (IsLive(outputScrollbar))
         outputScrollbar->set_value(0.0f);
     ClearInput();
-    const WeakRef<ConsoleUI> weak(self);
-    MBExtensions::Invoke(
-        self,
-        [weak] {
-            const Ref<ConsoleUI> ui = weak.Lock();
-            if (IsLive(ui))
-                ui->ActivateInputField();
-        },
-        WindowTexts::kFocusDelaySeconds);
+    ActivateInputFieldLater();
 }
 
 // [SECTION] ConsoleController

@@ -129,6 +129,8 @@ public:
     void Update();
 
 private:
+    void ActivateInputFieldLater();
+
     std::vector<ScriptRuntime::String> m_OutputLines;
     bool m_IsConsoleOpen = false;
 };
