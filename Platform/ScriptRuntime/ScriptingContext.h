@@ -97,6 +97,15 @@ struct Context
     std::mutex cyclesLock;
     std::vector<ScriptingObject*> releasedWrappers; // each counted once, for the collection of cycles
     std::atomic<bool> hasReleasedWrappers{false};
+    // Walks that kept their wrappers for something outside them (main thread only): the wrappers
+    // and those holders stay counted, and are walked again once a holder's count falls.
+    struct WatchedCycle
+    {
+        std::vector<ScriptingObject*> roots;
+        std::vector<std::pair<ScriptingObject*, int64_t>> holders; // with the count last seen
+    };
+    std::vector<WatchedCycle> watchedCycles;
+    std::atomic<bool> hasWatchedCycles{false};
 
     std::mutex hooksLock;
     std::vector<std::pair<std::string, void (*)()>> resetHooks;
@@ -118,7 +127,10 @@ void ReleaseThisThreadQueue();
 void DestroyObject(ScriptingObject* object);
 bool IsReferenceType(const ScriptingType* type);
 // A wrapper the engine let go of while something still counts it: examined for cycles at the main
-// thread's next safe point. Dropping the notes gives their counts back.
+// thread's next safe point. Taking the notes (the watched ones too) hands their counts to the caller.
 void NoteReleasedWrapper(ScriptingObject* wrapper);
-void DropReleasedWrappers();
+std::vector<ScriptingObject*> TakeReleasedWrappers();
+// Frees what only the wrappers' own references keep (main thread); each wrapper carries one count
+// of the caller's, which stays the caller's. Returns how many were released.
+size_t CollectCyclesThrough(const std::vector<ScriptingObject*>& wrappers);
 }

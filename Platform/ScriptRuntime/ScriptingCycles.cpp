@@ -9,8 +9,9 @@
 // reached from itself (a component whose stored event calls back into it is the usual case): its
 // references are released, so it is freed like any object whose count reached zero.
 //
-// The walk stops at wrappers of live engine objects (their handle keeps them) and gives up, freeing
-// nothing, past kCycleWalkLimit objects. It reads the objects' fields, so it runs on the main
+// A walk that keeps wrappers for such a holder watches the holders' counts; once one falls, the
+// wrappers are walked again. The walk stops at wrappers of live engine objects (their handle keeps
+// them) and gives up, freeing nothing, past kCycleWalkLimit objects. It reads the objects' fields, so it runs on the main
 // thread at its safe point only, where no script code of that thread is running.
 
 #include "Platform/ScriptRuntime/ScriptingContext.h"
@@ -153,7 +154,9 @@ void DropReferencesOf(ScriptingObject* object)
 }
 
 // Frees what only the roots' own references keep; each root carries one count of the caller's.
-size_t CollectCyclesFrom(const std::vector<ScriptingObject*>& roots)
+// With watch, roots kept for a holder outside them are handed to it with those holders, each
+// counted once more.
+size_t CollectCyclesFrom(const std::vector<ScriptingObject*>& roots, Context::WatchedCycle* watch)
 {
     CycleWalk walk;
     for (ScriptingObject* root : roots)
@@ -194,6 +197,22 @@ size_t CollectCyclesFrom(const std::vector<ScriptingObject*>& roots)
                 pending.push_back(target);
             }
     }
+    if (watch)
+    {
+        for (size_t i = 0; i < rootCount; ++i)
+            if (kept[i])
+            {
+                walk.nodes[i]->Retain();
+                watch->roots.push_back(walk.nodes[i]);
+            }
+        if (!watch->roots.empty())
+            for (size_t i = 0; i < walk.nodes.size(); ++i)
+                if (outside[i] > 0)
+                {
+                    walk.nodes[i]->Retain();
+                    watch->holders.emplace_back(walk.nodes[i], ScriptingObjectAccess::Count(walk.nodes[i]).load(kAtomicAcquire));
+                }
+    }
     std::vector<ScriptingObject*> garbage;
     for (size_t i = 0; i < walk.nodes.size(); ++i)
         if (!kept[i])
@@ -206,6 +225,54 @@ size_t CollectCyclesFrom(const std::vector<ScriptingObject*>& roots)
     for (ScriptingObject* object : garbage)
         object->Release();
     return garbage.size();
+}
+
+// One note per wrapper: the extra counts of repeated notes go back.
+void KeepOneNoteEach(std::vector<ScriptingObject*>& noted)
+{
+    std::sort(noted.begin(), noted.end());
+    for (size_t i = 1; i < noted.size(); ++i)
+        if (noted[i] == noted[i - 1])
+            noted[i - 1]->Release();
+    noted.erase(std::unique(noted.begin(), noted.end()), noted.end());
+}
+
+// Watched walks one of whose holders let go of a reference since it was last seen: their holders'
+// counts go back and their roots, still counted, are noted again for the next safe point, once
+// what letting go queued is freed.
+void RecheckWatchedCycles(Context& context)
+{
+    std::vector<Context::WatchedCycle>& watched = context.watchedCycles;
+    std::vector<ScriptingObject*> again;
+    size_t keptCount = 0;
+    for (size_t i = 0; i < watched.size(); ++i)
+    {
+        Context::WatchedCycle& cycle = watched[i];
+        bool fell = false;
+        for (auto& [holder, seen] : cycle.holders)
+        {
+            const int64_t now = ScriptingObjectAccess::Count(holder).load(kAtomicAcquire);
+            fell = fell || now < seen;
+            seen = std::max(seen, now);
+        }
+        if (!fell)
+        {
+            if (keptCount != i)
+                watched[keptCount] = std::move(cycle);
+            ++keptCount;
+            continue;
+        }
+        for (auto& holder : cycle.holders)
+            holder.first->Release();
+        again.insert(again.end(), cycle.roots.begin(), cycle.roots.end());
+    }
+    watched.resize(keptCount);
+    context.hasWatchedCycles.store(!watched.empty(), std::memory_order_relaxed);
+    if (again.empty())
+        return;
+    std::lock_guard<std::mutex> guard(context.cyclesLock);
+    context.releasedWrappers.insert(context.releasedWrappers.end(), again.begin(), again.end());
+    context.hasReleasedWrappers.store(true, std::memory_order_release);
 }
 } // namespace
 
@@ -220,7 +287,7 @@ void NoteReleasedWrapper(ScriptingObject* wrapper)
     context.hasReleasedWrappers.store(true, std::memory_order_release);
 }
 
-void DropReleasedWrappers()
+std::vector<ScriptingObject*> TakeReleasedWrappers()
 {
     Context& context = GetContext();
     std::vector<ScriptingObject*> noted;
@@ -229,14 +296,31 @@ void DropReleasedWrappers()
         noted.swap(context.releasedWrappers);
         context.hasReleasedWrappers.store(false, std::memory_order_release);
     }
-    for (ScriptingObject* wrapper : noted)
-        wrapper->Release();
+    for (Context::WatchedCycle& cycle : context.watchedCycles)
+    {
+        for (auto& holder : cycle.holders)
+            holder.first->Release();
+        noted.insert(noted.end(), cycle.roots.begin(), cycle.roots.end());
+    }
+    context.watchedCycles.clear();
+    context.hasWatchedCycles.store(false, std::memory_order_relaxed);
+    KeepOneNoteEach(noted);
+    return noted;
+}
+
+size_t CollectCyclesThrough(const std::vector<ScriptingObject*>& wrappers)
+{
+    return wrappers.empty() ? 0 : CollectCyclesFrom(wrappers, nullptr);
 }
 
 size_t CollectReleasedCycles()
 {
     Context& context = GetContext();
-    if (!context.hasReleasedWrappers.load(std::memory_order_acquire) || !IsMainThread())
+    if (!IsMainThread())
+        return 0;
+    if (context.hasWatchedCycles.load(std::memory_order_relaxed))
+        RecheckWatchedCycles(context);
+    if (!context.hasReleasedWrappers.load(std::memory_order_acquire))
         return 0;
     std::vector<ScriptingObject*> noted;
     {
@@ -244,14 +328,15 @@ size_t CollectReleasedCycles()
         noted.swap(context.releasedWrappers);
         context.hasReleasedWrappers.store(false, std::memory_order_release);
     }
-    // One note per wrapper.
-    std::sort(noted.begin(), noted.end());
-    for (size_t i = 1; i < noted.size(); ++i)
-        if (noted[i] == noted[i - 1])
-            noted[i - 1]->Release();
-    noted.erase(std::unique(noted.begin(), noted.end()), noted.end());
+    KeepOneNoteEach(noted);
     // A wrapper of a live engine object (linked again) is left out by the walk.
-    const size_t freed = CollectCyclesFrom(noted);
+    Context::WatchedCycle watch;
+    const size_t freed = CollectCyclesFrom(noted, &watch);
+    if (!watch.roots.empty())
+    {
+        context.watchedCycles.push_back(std::move(watch));
+        context.hasWatchedCycles.store(true, std::memory_order_relaxed);
+    }
     for (ScriptingObject* wrapper : noted)
         wrapper->Release();
     return freed;

@@ -189,7 +189,9 @@ size_t SafePoint()
     size_t freed = Drain(ThisThreadQueue(), onMainThread);
     // Cycles are looked for once what was queued is gone (it no longer counts); what the
     // collection lets go of is freed here too.
-    if (onMainThread && GetContext().hasReleasedWrappers.load(std::memory_order_acquire))
+    const Context& context = GetContext();
+    if (onMainThread && (context.hasReleasedWrappers.load(std::memory_order_acquire) ||
+                         context.hasWatchedCycles.load(std::memory_order_relaxed)))
     {
         CollectReleasedCycles();
         freed += Drain(ThisThreadQueue(), onMainThread);

@@ -337,7 +337,8 @@ int64_t ResetForTests()
         if (hook.second)
             hook.second();
 
-    DropReleasedWrappers();
+    // Walked again once the handles and statics below are gone.
+    const std::vector<ScriptingObject*> noted = TakeReleasedWrappers();
     std::vector<ScriptingObject*> held;
     {
         std::lock_guard<std::mutex> guard(context.handlesLock);
@@ -363,6 +364,10 @@ int64_t ResetForTests()
 
     // What the releases above let go of is freed while the internal calls are still bound, so
     // finalizers that free native memory through them still reach it.
+    DrainAllQueuesForReset();
+    CollectCyclesThrough(noted);
+    for (ScriptingObject* wrapper : noted)
+        wrapper->Release();
     DrainAllQueuesForReset();
     {
         std::lock_guard<std::mutex> guard(context.callsLock);

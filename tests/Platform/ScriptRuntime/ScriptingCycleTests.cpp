@@ -142,3 +142,38 @@ TEST_F(ScriptCycleTest, AnythingHeldFromOutsideIsKeptWithAllItReaches)
     live->other->other = nullptr;
     scripting_gchandle_free(d);
 }
+
+TEST_F(ScriptCycleTest, AKeptCycleIsWalkedAgainOnceWhatHeldItLetsGo)
+{
+    uint32_t a = 0, b = 0;
+    // Held by a Ref outside the cycle; the Ref goes after the first walk kept it.
+    Ref<Husk> holder;
+    {
+        Ref<Husk> wrapper = NewLinked(a);
+        wrapper->other = NewUnlinked();
+        wrapper->other->other = wrapper;
+        holder = wrapper->other;
+        Destroy(wrapper.Get(), a);
+    }
+    ScriptRuntime::SafePoint();
+    ASSERT_EQ(2, Husks());
+    for (int i = 0; i < 3; ++i)
+        ScriptRuntime::SafePoint();
+    EXPECT_EQ(2, Husks()) << "a holder that keeps its count keeps the cycle";
+    holder = nullptr;
+    ScriptRuntime::SafePoint();
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(0, Husks());
+
+    // Held through a GC handle (as a scheduler holds an enumerator) until the reset drops it.
+    {
+        Ref<Husk> wrapper = NewLinked(b);
+        wrapper->other = NewUnlinked();
+        wrapper->other->other = wrapper;
+        scripting_gchandle_new(wrapper->other.Get());
+        Destroy(wrapper.Get(), b);
+    }
+    ScriptRuntime::SafePoint();
+    ASSERT_EQ(2, Husks());
+    EXPECT_EQ(0, ScriptRuntime::ResetForTests()) << "the reset walks the kept cycle again";
+}
