@@ -907,6 +907,12 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef StarbaseMainPanel::CountdownRefres
 
 void StarbaseMainPanel::Success(const Ref<NetMsgResponse>&)
 {
+    // A reply that finds the panel closed only unlocks: a closed panel builds no rows.
+    if (!get_Entered())
+    {
+        Unlock();
+        return;
+    }
     SetStarbase(StarbaseRoom::get_Starbase(), true);
     Unlock();
     m_DataLoaded = true;

@@ -634,7 +634,8 @@ TEST_F(StarbaseScreensTest, APeriodOverOnEntrySendsOneRefreshAndItsLateReplySubs
     const size_t idle = Notification::EverySecondCount();
     MakeMain();
     Enter(main);
-    ASSERT_TRUE(Await([&] { return server.Held() == 1 && CallsTo(Path::kStatusPath) == 1; }));
+    ASSERT_TRUE(Await([&] { return server.Held() == 1 && main->get_DataLoaded(); }));
+    EXPECT_EQ(CallsTo(Path::kStatusPath), 1);
     RunFrames(5, 1.0);
     EXPECT_EQ(CallsTo(Path::kRefreshTimerPath), 1) << "the entry's own subscription sends no second one";
 
@@ -648,6 +649,21 @@ TEST_F(StarbaseScreensTest, APeriodOverOnEntrySendsOneRefreshAndItsLateReplySubs
     RunFrames(3);
     EXPECT_EQ(Notification::EverySecondCount(), idle);
     EXPECT_EQ(CallsTo(Path::kStatusPath), 1);
+}
+
+TEST_F(StarbaseScreensTest, AStatusReplyThatFindsThePanelClosedOnlyUnlocks)
+{
+    AddRoom(1, 1, {{1, 4}});
+    server.Route("GET", Path::kStatusPath, {{200, GameServerDouble::PlainReply(""), {}, 0, true}});
+    MakeMain();
+    Enter(main);
+    ASSERT_TRUE(Await([&] { return server.Held() == 1; }));
+    main->Close();
+    RunFrames(1);
+    server.Release();
+    ASSERT_TRUE(Await([&] { return !Locked(); }));
+    RunFrames(3);
+    EXPECT_FALSE(main->get_DataLoaded());
 }
 
 TEST_F(StarbaseScreensTest, FleetItemsFillTheSlotsInOrderAndTheRestAreNotShown)
