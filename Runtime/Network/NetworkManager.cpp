@@ -702,7 +702,6 @@ void NetworkManager::ProcessPacket(uint8_t id)
     if (m_CurrentPacket == nullptr)
         return;
     const SystemAddress sender = m_CurrentPacket->systemAddress;
-    const std::string from = sender.ToString();
     switch (id)
     {
         case PeerNet::ID_PING:
@@ -717,7 +716,7 @@ void NetworkManager::ProcessPacket(uint8_t id)
             break;
         case PeerNet::ID_CONNECTION_ATTEMPT_FAILED:
             ErrorString(Format("The connection request to %s failed. Are you sure the server can be connected to?",
-                               from.c_str()));
+                               sender.ToString().c_str()));
             ConnectionAttemptFailed(id);
             break;
         case PeerNet::ID_ALREADY_CONNECTED:
@@ -725,7 +724,7 @@ void NetworkManager::ProcessPacket(uint8_t id)
                          "Failed to connect to %s because this system is already connected. This can occur when the "
                          "network connection is disconnected too quickly for the remote system to receive the "
                          "disconnect notification, for example when using Network.Disconnect(0).",
-                         from.c_str());
+                         sender.ToString().c_str());
             ConnectionAttemptFailed(id);
             break;
         case PeerNet::ID_NEW_INCOMING_CONNECTION:
@@ -760,7 +759,7 @@ void NetworkManager::ProcessPacket(uint8_t id)
             ErrorString("A packet has been tampered with in transit.");
             break;
         case PeerNet::ID_PONG:
-            LogString(Format("Received pong from %s", from.c_str()));
+            LogString(Format("Received pong from %s", sender.ToString().c_str()));
             break;
         case kNetStateUpdate:
         case kNetInitialState:
@@ -781,7 +780,7 @@ void NetworkManager::ProcessPacket(uint8_t id)
             MsgRelayed();
             break;
         default:
-            NetworkError(nullptr, "Unhandled message %d from %s", int(id), from.c_str());
+            NetworkError(nullptr, "Unhandled message %d from %s", int(id), sender.ToString().c_str());
             break;
     }
 }
