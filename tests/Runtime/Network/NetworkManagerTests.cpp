@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
 #include "tests/Runtime/Network/NetworkTestSupport.h"
@@ -947,5 +948,38 @@ TEST_F(NetworkManagerTest, AManagerDestroyedByANotificationStopsItsPump)
     // The destroyed manager's peer said goodbye on its way out.
     EXPECT_EQ(server->GetConnectionCount(), 0);
     EXPECT_EQ(world.Heard(server), (std::vector<std::string>{"OnPlayerConnected(1)", "OnPlayerDisconnected(1)"}));
+}
+} // namespace
+
+namespace
+{
+TEST_F(NetworkManagerTest, TheFramesNetworkStepUpdatesSlot13ThenSlot14)
+{
+    NetworkManager* first = Server();
+    NetworkManager* second = Server();
+    first->SetDebugLevel(1);
+    second->SetDebugLevel(1);
+    RawPeer toFirst, toSecond;
+    // Each server holds a new connection's 17 for its next update.
+    ASSERT_TRUE(toSecond.peer.Connect("127.0.0.1", second->GetPort(), nullptr, 0));
+    ASSERT_TRUE(toFirst.peer.Connect("127.0.0.1", first->GetPort(), nullptr, 0));
+    for (int i = 0; i < 20; ++i)
+    {
+        first->GetPeer()->Pump();
+        second->GetPeer()->Pump();
+        toFirst.peer.Pump();
+        toSecond.peer.Pump();
+        world.time.Frame(0.010);
+    }
+    SetManagerPtrInContext(kNetworkManager, first);
+    SetManagerPtrInContext(kMasterServerInterface, second);
+    log.Clear();
+    GetEnginePlayerLoopServices().NetworkUpdate();
+    SetManagerPtrInContext(kNetworkManager, nullptr);
+    SetManagerPtrInContext(kMasterServerInterface, nullptr);
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"New connection established (" + toFirst.Address().ToString() + ")",
+                                                        "New connection established (" + toSecond.Address().ToString() + ")"}));
+    // Empty slots are skipped.
+    GetEnginePlayerLoopServices().NetworkUpdate();
 }
 } // namespace
