@@ -984,6 +984,16 @@ void NetworkManager::SendRPCBuffer(PlayerTable&)
 
 void NetworkManager::MsgClientInit()
 {
+    // Only the server this peer asked to join (or the proxy in front of it) hands out player
+    // indices: anyone else's init would turn a server into a client or steal the session.
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    const bool fromServer = m_UseProxy ? sender == m_ProxyAddress : sender == m_ServerAddress;
+    if (IsServer() || !fromServer)
+    {
+        NetworkError(nullptr, "Client init message from %s ignored: it is not the server this peer connected to",
+                     sender.ToString().c_str());
+        return;
+    }
     CopyPacketToScratch();
     int32_t version = 0, serverIndex = 0, ownIndex = 0;
     uint32_t batchSize = 0, batches = 0;

@@ -745,6 +745,7 @@ TEST_F(NetworkManagerTest, StateUpdatesReachTheirReader)
 TEST_F(NetworkManagerTest, AMalformedClientInitChangesNothing)
 {
     NetworkManager* client = world.NewManager();
+    Access::SetServerAddress(*client, Loopback(4000));
     // A batch count of 2^32 - 1 in a packet that holds one batch number.
     Access::Dispatch(*client, Bytes{0x81, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 50, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0},
                      Loopback(4000));
@@ -981,5 +982,55 @@ TEST_F(NetworkManagerTest, TheFramesNetworkStepUpdatesSlot13ThenSlot14)
                                                         "New connection established (" + toSecond.Address().ToString() + ")"}));
     // Empty slots are skipped.
     GetEnginePlayerLoopServices().NetworkUpdate();
+}
+} // namespace
+
+namespace
+{
+TEST_F(NetworkManagerTest, OnlyTheJoinedServersClientInitIsTaken)
+{
+    const Bytes init{0x81, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 0};
+    NetworkManager* server = Server();
+    Access::Dispatch(*server, init, Loopback(4000));
+    EXPECT_TRUE(server->IsServer()) << "a server never becomes a client";
+    EXPECT_EQ(server->GetPlayerID(), 0);
+
+    NetworkManager* client = world.NewManager();
+    Access::SetServerAddress(*client, Loopback(4000));
+    Access::Dispatch(*client, init, Loopback(4001));
+    EXPECT_EQ(client->GetPeerRole(), 0);
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{
+                                  "Client init message from 127.0.0.1:4000 ignored: it is not the server this peer connected to",
+                                  "Client init message from 127.0.0.1:4001 ignored: it is not the server this peer connected to"}));
+    Access::Dispatch(*client, init, Loopback(4000));
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_EQ(client->GetPlayerID(), 1);
+
+    // Through the proxy the init comes from the proxy.
+    NetworkManager* proxied = world.NewManager();
+    Access::SetServerAddress(*proxied, Loopback(4000));
+    Access::SetProxy(*proxied, Loopback(4100), true);
+    Access::Dispatch(*proxied, init, Loopback(4000));
+    EXPECT_FALSE(proxied->IsClient());
+    Access::Dispatch(*proxied, init, Loopback(4100));
+    EXPECT_TRUE(proxied->IsClient());
+    EXPECT_EQ(Access::GetServerAddress(*proxied), Loopback(4100));
+}
+
+TEST_F(NetworkManagerTest, AClientClosesAConnectionMadeToIt)
+{
+    NetworkManager* client = world.NewManager();
+    // A peer with room for more than its server (Connect alone starts it with one connection,
+    // which refuses any other as full).
+    ASSERT_TRUE(client->GetPeer()->Startup(4, 0, 0));
+    RawPeer server;
+    ASSERT_EQ(client->Connect("127.0.0.1", server.Address().port, ""), 0);
+    RunWith(server, 100);
+    ASSERT_TRUE(client->GetPeer()->IsActive());
+    RawPeer intruder;
+    ASSERT_TRUE(intruder.peer.Connect("127.0.0.1", client->GetPort(), nullptr, 0));
+    RunWith(intruder, 100);
+    EXPECT_EQ(intruder.Ids(), (std::vector<int>{PeerNet::ID_CONNECTION_REQUEST_ACCEPTED, PeerNet::ID_DISCONNECTION_NOTIFICATION}));
+    EXPECT_TRUE(log.Contains("New incoming connection but not a server."));
 }
 } // namespace
