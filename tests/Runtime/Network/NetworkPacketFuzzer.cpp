@@ -32,6 +32,10 @@ struct Managers
         PeerNet::Peer::ResolveHostName("127.0.0.1", proxy.binaryAddress);
         proxy.port = 4100;
         NetworkManagerTestAccess::SetProxy(*client, proxy, false);
+        // The server a client init may come from: the first sender.
+        PeerNet::SystemAddress joined = proxy;
+        joined.port = 4000;
+        NetworkManagerTestAccess::SetServerAddress(*client, joined);
     }
 };
 } // namespace
