@@ -1034,3 +1034,28 @@ TEST_F(NetworkManagerTest, AClientClosesAConnectionMadeToIt)
     EXPECT_TRUE(log.Contains("New incoming connection but not a server."));
 }
 } // namespace
+
+namespace
+{
+TEST_F(NetworkManagerTest, AHandlerThatDisconnectsMidPumpLeavesAQuietManager)
+{
+    NetworkManager* server = Server();
+    static NetworkManager* s_Server;
+    s_Server = server;
+    nettest::SetNotificationHook([](const std::string& heard) {
+        if (heard == "OnPlayerConnected(1)")
+            s_Server->Disconnect(0, true);
+    });
+    NetworkManager* client = world.NewManager();
+    ASSERT_EQ(client->Connect("127.0.0.1", server->GetPort(), ""), 0);
+    world.RunFor(300);
+    nettest::SetNotificationHook(nullptr);
+    EXPECT_EQ(server->GetPeerRole(), 0);
+    EXPECT_EQ(server->GetConnectionCount(), 0);
+    EXPECT_FALSE(server->GetPeer()->IsActive());
+    EXPECT_EQ(world.Heard(server), (std::vector<std::string>{"OnPlayerConnected(1)", "OnDisconnectedFromServer(19)"}));
+    // The client got its init before the server went; then it heard the server leave.
+    EXPECT_EQ(world.Heard(client), (std::vector<std::string>{"OnConnectedToServer", "OnDisconnectedFromServer(19)"}));
+    world.RunFor(100);
+}
+} // namespace
