@@ -88,7 +88,7 @@ public:
 
     // The next delivered packet or null; RPC packets (11) come as ordinary packets.
     Packet* Receive();
-    void DeallocatePacket(Packet* packet);
+    static void DeallocatePacket(Packet* packet);
     // To target, or with broadcast to every connection but target. False when nothing was sent.
     bool Send(const BitStream* stream, PacketPriority priority, PacketReliability reliability,
               uint8_t orderingChannel, const SystemAddress& target, bool broadcast);

@@ -1,7 +1,17 @@
 #include "Runtime/Network/NetworkManager.h"
 
+#include "Platform/PeerNet/Peer.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Interfaces/IClock.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Network/Ping.h"
+#include "Runtime/Utilities/Word.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -9,11 +19,60 @@
 #include <mutex>
 #include <thread>
 
+KORVO_IMPLEMENT_CLASS(NetworkManager, false)
+KORVO_IMPLEMENT_SERIALIZE(NetworkManager)
+
+using PeerNet::BitStream;
+using PeerNet::Packet;
+using PeerNet::SystemAddress;
+
 namespace
 {
+constexpr int kProtocolVersion = 1;
+constexpr uint16_t kFacilitatorPort = 50005;
+constexpr uint16_t kConnectionTesterPort = 10737;
+constexpr uint16_t kProxyPort = 10746;
+constexpr int kRelayedHeaderBytes = 7;     // 135, the client's address and port
+constexpr int kTimestampedIDOffset = 9;    // 27 and 8 bytes of milliseconds
+constexpr int kRelayedTimestampedIDOffset = kRelayedHeaderBytes + kTimestampedIDOffset;
+constexpr unsigned kConnectAttempts = 12;
+constexpr unsigned kConnectAttemptIntervalMs = 500;
+
+NetworkMasterServerLink* s_MasterServerLink = nullptr;
+
+SystemAddress Address(uint32_t binaryAddress, uint16_t port)
+{
+    SystemAddress address;
+    address.binaryAddress = binaryAddress;
+    address.port = port;
+    return address;
+}
+
+bool HasGroup(uint32_t mask, int group)
+{
+    const int bit = group % 256;
+    return bit < 32 && ((mask >> bit) & 1u) != 0;
+}
+
+// An address not yet set is resolved from the default host: the proxy runs on this machine.
+void ResolveIfUnset(SystemAddress& address)
+{
+    if (address.binaryAddress == 0)
+        PeerNet::Peer::ResolveHostName(NetworkText::kLocalAddress, address.binaryAddress);
+}
+
+// The handlers of the built-in remote calls. Network instantiate, destroy and the view-ID batch
+// request and reply are served by the instantiate layer; until then a call is logged.
+void LogBuiltInCall(PeerNet::RPCParameters* parameters)
+{
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->NetworkLog(nullptr, "Received %s from %s", parameters->functionName,
+                            parameters->sender.ToString().c_str());
+}
+
+// [SECTION] Pings: one at a time on a thread of the process; later ones wait in the queue.
 std::atomic<int> s_PingDouble{NetworkManager::kRealPings};
 
-// One ping at a time; later ones wait in the queue. The thread ends with the process.
 class PingThread
 {
 public:
@@ -70,43 +129,518 @@ PingThread& GetPingThread()
     static PingThread s_Thread;
     return s_Thread;
 }
+} // namespace
 
-bool IsLocalPlayer(int player) { return player == NetworkText::kLocalPlayer; }
-}
-
-NetworkManager& GetNetworkManager()
+NetworkViewLink::~NetworkViewLink()
 {
-    static NetworkManager s_Manager;
-    return s_Manager;
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->RemoveNetworkView(*this);
 }
+
+void SetNetworkMasterServerLink(NetworkMasterServerLink* link) { s_MasterServerLink = link; }
+NetworkMasterServerLink* GetNetworkMasterServerLink() { return s_MasterServerLink; }
+
+NetworkManager* GetNetworkManagerPtr()
+{
+    Object* manager = GetManagerPtrFromContext(kNetworkManager);
+    return manager != nullptr && manager->Is<NetworkManager>() ? static_cast<NetworkManager*>(manager) : nullptr;
+}
+
+NetworkManager& GetNetworkManager() { return *GetNetworkManagerPtr(); }
 
 std::string GetLocalIP() { return NetworkText::kLocalAddress; }
 
-std::string NetworkManager::GetIPAddress(int player) const
+// [SECTION] Lifecycle
+
+NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
-    return IsLocalPlayer(player) ? NetworkText::kLocalAddress : NetworkText::kUnassignedSystemAddress;
+    m_Peer = PeerNet::CreatePeer();
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &LogBuiltInCall);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &LogBuiltInCall);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &LogBuiltInCall);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &LogBuiltInCall);
+    m_Peer->SetOccasionalPing(true);
+    m_UseNAT = false;
+    m_MinimumViewIDs = 100;
+    Disconnect(0, true);
+    SetDefaults();
 }
-int NetworkManager::GetPort(int player) const { return IsLocalPlayer(player) ? GetPort() : 0; }
-int NetworkManager::GetPort() const { return 0; }
-std::string NetworkManager::GetExternalIP() const { return NetworkText::kUnassignedSystemAddress; }
-int NetworkManager::GetExternalPort() const { return 0; }
-int NetworkManager::GetPlayerID() const { return NetworkText::kLocalPlayer; }
-std::string NetworkManager::GetGUID(int player) const { return IsLocalPlayer(player) ? GetGUID() : NetworkText::kUnassignedGUID; }
-std::string NetworkManager::GetGUID() const { return NetworkText::kUnassignedGUID; }
 
-bool NetworkManager::WasViewIdAllocatedByMe(const NetworkViewIDValue&) const { return false; }
-int NetworkManager::GetNetworkViewIDOwner(const NetworkViewIDValue&) const { return NetworkText::kNoPlayer; }
-NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewIDValue&) const { return nullptr; }
-
-std::string NetworkManager::ViewIDToString(const NetworkViewIDValue& id)
+void NetworkManager::SetDefaults()
 {
-    char text[64];
-    if (id.b == 0)
-        snprintf(text, sizeof(text), "AllocatedID: %d", id.a);
+    m_FacilitatorAddress = Address(0, kFacilitatorPort);
+    m_ConnectionTesterAddress = Address(0, kConnectionTesterPort);
+    m_ProxyAddress = Address(0, kProxyPort);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+    m_RelayPort = 0;
+    m_MaxConnections = 0;
+    m_ConnectionTestResult = -1;
+    m_OldMasterServerAddress = PeerNet::UNASSIGNED_SYSTEM_ADDRESS;
+    m_OldFacilitatorAddress = PeerNet::UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+void NetworkManager::Reset()
+{
+    Super::Reset();
+    m_DebugLevel = 0;
+    m_Sendrate = 15;
+    m_AssetToPrefab.clear();
+}
+
+void NetworkManager::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeFromLoad(mode);
+    m_PrefabToAsset.clear();
+    for (const auto& entry : m_AssetToPrefab)
+        m_PrefabToAsset[entry.second] = entry.first;
+}
+
+void NetworkManager::MainThreadCleanup()
+{
+    PeerNet::DestroyPeer(m_Peer);
+    m_Peer = nullptr;
+    for (std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews, &m_AllViews})
+        list->clear();
+    Super::MainThreadCleanup();
+}
+
+void NetworkManager::NetworkOnApplicationQuit()
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->ShouldQuit())
+        return;
+    Disconnect(100, true);
+    m_MinimumViewIDs = 100;
+    m_UseNAT = false;
+    m_FacilitatorAddress = Address(0, kFacilitatorPort);
+    m_ConnectionTesterAddress = Address(0, kConnectionTesterPort);
+    m_MaxConnections = 0;
+    m_ConnectionTestResult = -1;
+    m_ProxyAddress = Address(0, kProxyPort);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+}
+
+// [SECTION] The frame
+
+void NetworkManager::NetworkUpdate()
+{
+    if (m_Peer == nullptr)
+        return;
+    const int self = GetInstanceID();
+    m_CurrentPacket = nullptr;
+    if (m_ProcessIncomingPackets)
+        m_CurrentPacket = m_Peer->Receive();
+
+    if (m_NATTargetPingPending && GetClock().Now() - m_NATTargetPingTime > 5.0)
+    {
+        m_NATTargetPingPending = false;
+        ErrorString("Unable to connect internally to NAT target(s), no response.");
+        SendToAllNetworkViews(kConnectionAttemptFailed, -5);
+        if (Object::IDToPointer(self) != this)
+            return;
+    }
+
+    while (m_CurrentPacket != nullptr)
+    {
+        Packet* packet = m_CurrentPacket;
+        const uint8_t id = PacketMessageID(*packet);
+        NetworkMasterServerLink* master = GetNetworkMasterServerLink();
+        if (master != nullptr && packet->systemAddress == master->GetMasterServerAddress())
+            master->ProcessPacket(*packet);
+        else
+            ProcessPacket(id);
+        // A handler may have destroyed the manager (and its peer) or disconnected.
+        const bool alive = Object::IDToPointer(self) == this;
+        PeerNet::Peer::DeallocatePacket(packet);
+        if (!alive)
+            return;
+        m_CurrentPacket = nullptr;
+        if (!m_ProcessIncomingPackets || m_Peer == nullptr)
+            break;
+        m_CurrentPacket = m_Peer->Receive();
+    }
+
+    if (m_Peer == nullptr || !m_Peer->IsActive())
+        return;
+
+    TimeManager* time = GetTimeManagerPtr();
+    const float now = static_cast<float>(time != nullptr ? time->GetRealtime() : GetClock().Now());
+    if (now > m_LastSendTime + 1.0f / m_Sendrate && !m_Players.empty())
+    {
+        const SystemAddress own = GetPlayerAddress();
+        const std::vector<NetworkViewLink*> views(m_SyncViews.begin(), m_SyncViews.end());
+        for (NetworkViewLink* view : views)
+        {
+            // An earlier view's send may have taken this one out of the list.
+            if (std::find(m_SyncViews.begin(), m_SyncViews.end(), view) == m_SyncViews.end() ||
+                !HasGroup(m_SendingEnabledGroups, view->GetGroup()))
+                continue;
+            if (IsClient())
+            {
+                if (view->GetOwnerAddress() == own)
+                    view->Send(m_ServerAddress);
+            }
+            else if (IsServer())
+                view->SendToAllButOwner();
+            if (Object::IDToPointer(self) != this)
+                return;
+        }
+        m_LastSendTime = now;
+    }
+}
+
+uint8_t NetworkManager::PacketMessageID(const Packet& packet)
+{
+    uint8_t id = packet.length > 0 ? packet.data[0] : 0;
+    if (id == PeerNet::ID_TIMESTAMP && packet.length > uint32_t(kTimestampedIDOffset))
+        id = packet.data[kTimestampedIDOffset];
+    return id;
+}
+
+// [SECTION] Connections
+
+int NetworkManager::Connect(const std::string& ip, int port, const std::string& password)
+{
+    if (m_Peer == nullptr)
+        return -3;
+    m_UseNAT = false;
+    // A client's peer takes the one connection to its server (or proxy).
+    if (!m_Peer->IsActive() && !m_Peer->Startup(1, 0, 0))
+    {
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                    "existing connections.");
+        return -3;
+    }
+    if (!m_UseProxy)
+    {
+        if (port < 0 || port > 0xFFFF ||
+            !m_Peer->Connect(ip.c_str(), static_cast<uint16_t>(port), password.data(), static_cast<int>(password.size()),
+                             kConnectAttempts, kConnectAttemptIntervalMs))
+        {
+            ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                        "existing connections.");
+            return -3;
+        }
+    }
     else
-        snprintf(text, sizeof(text), "SceneID: %d Level Prefix: %d", id.a, id.b);
-    return text;
+    {
+        ResolveIfUnset(m_ProxyAddress);
+        if (!m_Peer->Connect(m_ProxyAddress.ToString(false).c_str(), m_ProxyAddress.port, m_ProxyPassword.data(),
+                             static_cast<int>(m_ProxyPassword.size()), kConnectAttempts, kConnectAttemptIntervalMs))
+        {
+            ErrorString(Format("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str()));
+            return -2;
+        }
+        NetworkInfo(nullptr, "Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        SystemAddress server;
+        if (PeerNet::Peer::ResolveHostName(ip.c_str(), server.binaryAddress))
+        {
+            server.port = static_cast<uint16_t>(port);
+            m_ServerAddress = server;
+        }
+        if (!password.empty())
+            m_ServerPassword = password;
+    }
+    NetworkInfo(nullptr, "Running as client. No player ID set yet.");
+    return 0;
 }
+
+void NetworkManager::Disconnect(int timeoutMs, bool resetParameters)
+{
+    if (NetworkMasterServerLink* master = GetNetworkMasterServerLink())
+    {
+        master->UnregisterHost();
+        master->Disconnect();
+    }
+    if (m_Peer != nullptr)
+        m_Peer->Shutdown(static_cast<unsigned>(std::max(timeoutMs, 0)), 0, PeerNet::LOW_PRIORITY);
+    if (m_PeerRole == kRoleServer || m_PeerRole == kRoleClient)
+    {
+        const int self = GetInstanceID();
+        SendToAllNetworkViews(kDisconnectedFromServer, PeerNet::ID_DISCONNECTION_NOTIFICATION);
+        if (Object::IDToPointer(self) != this)
+            return;
+    }
+    if (resetParameters && m_Peer != nullptr)
+    {
+        m_Peer->DisableSecurity();
+        m_Peer->SetIncomingPassword(nullptr, 0);
+    }
+    m_Players.clear();
+    m_PeerRole = kRoleNone;
+    m_ProcessIncomingPackets = true;
+    m_SendingEnabledGroups = 0;
+    m_ServerAddress = PeerNet::UNASSIGNED_SYSTEM_ADDRESS;
+    m_ServerPassword.clear();
+    m_OwnPlayerIndex = -1;
+    m_LastPlayerIndex = 0;
+    m_LastSendTime = -1;
+    m_NATTargetPingPending = false;
+    m_LevelPrefix = 0;
+    m_UsedInitIndices.clear();
+    for (NetworkViewLink* view : m_AllViews)
+        view->ClearInitStateAndOwner();
+}
+
+void NetworkManager::SetIncomingPassword(const std::string& password)
+{
+    if (m_Peer != nullptr)
+        m_Peer->SetIncomingPassword(password.empty() ? nullptr : password.data(), static_cast<int>(password.size()));
+}
+
+bool NetworkManager::IsPasswordProtected() const { return m_Peer != nullptr && !m_Peer->GetIncomingPassword().empty(); }
+
+uint64_t NetworkManager::GetTimestamp() { return m_Peer != nullptr ? m_Peer->GetTime() : 0; }
+
+// [SECTION] Players
+
+PlayerTable* NetworkManager::GetPlayerEntry(const SystemAddress& address)
+{
+    for (PlayerTable& player : m_Players)
+        if (player.address == address)
+            return &player;
+    return nullptr;
+}
+
+int NetworkManager::GetIndexFromSystemAddress(const SystemAddress& address) const
+{
+    for (const PlayerTable& player : m_Players)
+        if (player.address == address)
+            return player.playerIndex;
+    return -1;
+}
+
+SystemAddress NetworkManager::GetSystemAddressFromIndex(int index) const
+{
+    for (const PlayerTable& player : m_Players)
+        if (player.playerIndex == index)
+            return player.address;
+    return PeerNet::UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+bool NetworkManager::MayReceiveFromPlayer(const SystemAddress& address, int group) const
+{
+    for (const PlayerTable& player : m_Players)
+        if (player.address == address)
+            return HasGroup(player.mayReceiveGroups, group);
+    return false;
+}
+
+bool NetworkManager::MaySendToPlayer(const SystemAddress& address, int group) const
+{
+    for (const PlayerTable& player : m_Players)
+        if (player.address == address)
+            return HasGroup(player.maySendGroups, group);
+    const_cast<NetworkManager*>(this)->NetworkInfo(
+        nullptr, "NetworkPlayer instance not found for address %s, probably not connected", address.ToString().c_str());
+    return false;
+}
+
+int NetworkManager::GetValidInitIndex()
+{
+    for (size_t i = 0; i < m_UsedInitIndices.size(); ++i)
+    {
+        if (m_UsedInitIndices[i])
+            continue;
+        m_UsedInitIndices[i] = true;
+        for (NetworkViewLink* view : m_AllViews)
+        {
+            view->SetInitState(int(i), false);
+            view->SetScope(int(i), true);
+        }
+        return int(i);
+    }
+    m_UsedInitIndices.push_back(true);
+    const int index = int(m_UsedInitIndices.size()) - 1;
+    for (NetworkViewLink* view : m_AllViews)
+        view->SetScope(index, true);
+    return index;
+}
+
+void NetworkManager::ClientConnectionDisconnected(int reason)
+{
+    const int self = GetInstanceID();
+    SendToAllNetworkViews(kDisconnectedFromServer, reason);
+    if (Object::IDToPointer(self) != this)
+        return;
+    m_PeerRole = kRoleNone;
+    m_Players.clear();
+}
+
+void NetworkManager::MsgClientDidDisconnect(const SystemAddress& address)
+{
+    PlayerTable* player = GetPlayerEntry(address);
+    if (player == nullptr)
+    {
+        ErrorString("A client which was not in the connected player list disconnected. ???");
+        return;
+    }
+    player->isDisconnected = true;
+    const int index = player->playerIndex;
+    const int initIndex = player->initIndex;
+    const int self = GetInstanceID();
+    SendToAllNetworkViews(kPlayerDisconnected, index);
+    if (Object::IDToPointer(self) != this)
+        return;
+    if (initIndex >= 0 && size_t(initIndex) < m_UsedInitIndices.size())
+        m_UsedInitIndices[size_t(initIndex)] = false;
+    // The scripts may have changed the table while they were told: the entry is found again.
+    auto entry = std::find_if(m_Players.begin(), m_Players.end(), [&](const PlayerTable& p) {
+        return p.address == address && p.playerIndex == index;
+    });
+    if (entry != m_Players.end())
+        m_Players.erase(entry);
+}
+
+// [SECTION] Addresses and identities
+
+std::string NetworkManager::GetIPAddress(int index) const
+{
+    if (index == -2 && IsServer() && m_UseProxy)
+        return m_ProxyAddress.ToString(false);
+    for (const PlayerTable& player : m_Players)
+        if (player.playerIndex == index)
+            return player.address.ToString(false);
+    return NetworkText::kUnknownAddress;
+}
+
+int NetworkManager::GetPort(int index) const
+{
+    if (index == -2 && IsServer() && m_UseProxy)
+        return m_RelayPort;
+    for (const PlayerTable& player : m_Players)
+        if (player.playerIndex == index)
+            return player.address.port;
+    return 0;
+}
+
+std::string NetworkManager::GetGUID(int index) const
+{
+    if (index == -2 && IsServer() && m_UseProxy)
+        return m_Peer != nullptr ? m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString() : NetworkText::kUnknownGUID;
+    for (const PlayerTable& player : m_Players)
+        if (player.playerIndex == index)
+            return player.guid;
+    return NetworkText::kUnknownGUID;
+}
+
+SystemAddress NetworkManager::GetPlayerAddress() const
+{
+    return m_Peer != nullptr ? m_Peer->GetInternalID() : PeerNet::UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+int NetworkManager::GetPort() const { return m_Peer != nullptr && m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0; }
+
+std::string NetworkManager::GetGUID() const
+{
+    return m_Peer != nullptr ? m_Peer->GetGuid().ToString() : NetworkText::kUnknownGUID;
+}
+
+std::string NetworkManager::GetExternalIP() const
+{
+    return m_Peer != nullptr ? m_Peer->GetExternalID(PeerNet::UNASSIGNED_SYSTEM_ADDRESS).ToString(false) : "";
+}
+
+int NetworkManager::GetExternalPort() const
+{
+    return m_Peer != nullptr && m_Peer->IsActive() ? m_Peer->GetExternalID(PeerNet::UNASSIGNED_SYSTEM_ADDRESS).port : 0;
+}
+
+// [SECTION] View IDs and views
+
+NetworkViewID NetworkManager::FromScriptValue(const NetworkViewIDValue& value)
+{
+    const uint32_t id = static_cast<uint32_t>(value.a);
+    const uint32_t prefix = static_cast<uint32_t>(value.b);
+    return prefix == 0 ? NetworkViewID::Allocated(id) : NetworkViewID::Scene(id, prefix);
+}
+
+bool NetworkManager::WasViewIdAllocatedByMe(const NetworkViewID& id) const
+{
+    return m_ViewIDAllocator.FindOwner(id) == m_OwnPlayerIndex;
+}
+
+int NetworkManager::GetNetworkViewIDOwner(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id); }
+
+NetworkViewLink* NetworkManager::ViewIDToNetworkView(const NetworkViewID& id) const
+{
+    for (NetworkViewLink* view : m_AllViews)
+        if (view->GetViewID() == id)
+            return view;
+    return nullptr;
+}
+
+namespace
+{
+void MoveToEnd(std::list<NetworkViewLink*>& list, NetworkViewLink& view, bool& member)
+{
+    if (member)
+        list.remove(&view);
+    list.push_back(&view);
+    member = true;
+}
+void Unlink(std::list<NetworkViewLink*>& list, NetworkViewLink& view, bool& member)
+{
+    if (member)
+        list.remove(&view);
+    member = false;
+}
+}
+
+void NetworkManager::AddNetworkView(NetworkViewLink& view)
+{
+    Unlink(m_NonSyncViews, view, view.m_InNonSync);
+    MoveToEnd(m_SyncViews, view, view.m_InSync);
+}
+
+void NetworkManager::AddNonSyncNetworkView(NetworkViewLink& view)
+{
+    Unlink(m_SyncViews, view, view.m_InSync);
+    MoveToEnd(m_NonSyncViews, view, view.m_InNonSync);
+}
+
+void NetworkManager::AddAllNetworkView(NetworkViewLink& view) { MoveToEnd(m_AllViews, view, view.m_InAll); }
+
+void NetworkManager::RemoveNetworkView(NetworkViewLink& view)
+{
+    Unlink(m_SyncViews, view, view.m_InSync);
+    Unlink(m_NonSyncViews, view, view.m_InNonSync);
+    Unlink(m_AllViews, view, view.m_InAll);
+}
+
+// [SECTION] Notifications and logging
+
+void NetworkManager::SendToAllNetworkViews(const MessageIdentifier& message, int value)
+{
+    SendMessageToEveryone(message, MessageData::Int(value));
+}
+
+void NetworkManager::SendToAllNetworkViews(const MessageIdentifier& message) { SendMessageToEveryone(message, MessageData()); }
+
+void NetworkManager::LogGated(int minimumLevel, int mode, const Object* context, const char* format, va_list args)
+{
+    if (m_DebugLevel < minimumLevel)
+        return;
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    DebugStringToFile(buffer, 0, "", 0, mode, context != nullptr ? context->GetInstanceID() : 0);
+}
+
+#define KORVO_NETWORK_LOG(level, mode)                 \
+    va_list args;                                      \
+    va_start(args, format);                            \
+    LogGated(level, mode, context, format, args);      \
+    va_end(args)
+
+void NetworkManager::NetworkError(const Object* context, const char* format, ...) { KORVO_NETWORK_LOG(0, kModeError); }
+void NetworkManager::NetworkWarning(const Object* context, const char* format, ...) { KORVO_NETWORK_LOG(0, kModeError); }
+void NetworkManager::NetworkInfo(const Object* context, const char* format, ...) { KORVO_NETWORK_LOG(1, kModeLog); }
+void NetworkManager::NetworkLog(const Object* context, const char* format, ...) { KORVO_NETWORK_LOG(2, kModeLog); }
+#undef KORVO_NETWORK_LOG
+
+// [SECTION] Pings
 
 void NetworkManager::PingWrapper(Ping* ping)
 {
@@ -125,4 +659,444 @@ void NetworkManager::PingWrapper(Ping* ping)
 void NetworkManager::SetPingDoubleForTests(int pollsUntilDone)
 {
     s_PingDouble.store(pollsUntilDone < 0 && pollsUntilDone != kRealPings ? -1 : pollsUntilDone);
+}
+
+// [SECTION] Wire helpers
+
+void NetworkManager::WriteAddress(BitStream& stream, const SystemAddress& address)
+{
+    // The address word as it lies in memory (network order), inverted: no byte swap.
+    const uint32_t inverted = ~address.binaryAddress;
+    stream.WriteBytes(&inverted, sizeof(inverted));
+    stream.Write(address.port);
+}
+
+bool NetworkManager::ReadAddress(BitStream& stream, SystemAddress& address)
+{
+    uint32_t inverted = 0;
+    uint16_t port = 0;
+    if (stream.GetNumberOfUnreadBits() < 48 || !stream.ReadBytes(&inverted, sizeof(inverted)) || !stream.Read(port))
+        return false;
+    address.binaryAddress = ~inverted;
+    address.port = port;
+    return true;
+}
+
+void NetworkManager::CopyPacketToScratch()
+{
+    m_ScratchStream = BitStream(m_CurrentPacket->data, m_CurrentPacket->length);
+}
+
+bool NetworkManager::SendScratch(const SystemAddress& target)
+{
+    return m_Peer != nullptr &&
+           m_Peer->Send(&m_ScratchStream, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, target, false);
+}
+
+// [SECTION] Dispatch
+
+void NetworkManager::ConnectionAttemptFailed(uint8_t id) { SendToAllNetworkViews(kConnectionAttemptFailed, id); }
+
+void NetworkManager::ProcessPacket(uint8_t id)
+{
+    if (m_CurrentPacket == nullptr)
+        return;
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    switch (id)
+    {
+        case PeerNet::ID_PING:
+            break;
+        case PeerNet::ID_RPC:
+            if (m_Peer != nullptr)
+                if (const char* error = m_Peer->HandleRPCPacket(m_CurrentPacket->data, m_CurrentPacket->length, sender))
+                    NetworkError(nullptr, "%s", error);
+            break;
+        case PeerNet::ID_CONNECTION_REQUEST_ACCEPTED:
+            MsgConnectionAccepted();
+            break;
+        case PeerNet::ID_CONNECTION_ATTEMPT_FAILED:
+            ErrorString(Format("The connection request to %s failed. Are you sure the server can be connected to?",
+                               sender.ToString().c_str()));
+            ConnectionAttemptFailed(id);
+            break;
+        case PeerNet::ID_ALREADY_CONNECTED:
+            NetworkError(nullptr,
+                         "Failed to connect to %s because this system is already connected. This can occur when the "
+                         "network connection is disconnected too quickly for the remote system to receive the "
+                         "disconnect notification, for example when using Network.Disconnect(0).",
+                         sender.ToString().c_str());
+            ConnectionAttemptFailed(id);
+            break;
+        case PeerNet::ID_NEW_INCOMING_CONNECTION:
+            MsgNewIncomingConnection();
+            break;
+        case PeerNet::ID_NO_FREE_INCOMING_CONNECTIONS:
+            ErrorString("The system we attempted to connect to is not accepting new connections.");
+            ConnectionAttemptFailed(id);
+            break;
+        case PeerNet::ID_DISCONNECTION_NOTIFICATION:
+        case PeerNet::ID_CONNECTION_LOST:
+            MsgConnectionEnded(id);
+            break;
+        case PeerNet::ID_RSA_PUBLIC_KEY_MISMATCH:
+            ErrorString("We preset an RSA public key which does not match what the system we connected to is using.");
+            ConnectionAttemptFailed(id);
+            break;
+        case PeerNet::ID_CONNECTION_BANNED:
+            ErrorString("We are banned from the system we attempted to connect to.");
+            ConnectionAttemptFailed(id);
+            break;
+        case PeerNet::ID_INVALID_PASSWORD:
+            if (sender == m_ProxyAddress)
+                ErrorString("The proxy server is using a password and has refused our connection because we did not "
+                            "set it correctly.");
+            else
+                ErrorString("The remote system is using a password and has refused our connection because we did not "
+                            "set the correct password.");
+            ConnectionAttemptFailed(id);
+            break;
+        case PeerNet::ID_MODIFIED_PACKET:
+            ErrorString("A packet has been tampered with in transit.");
+            break;
+        case PeerNet::ID_PONG:
+            LogString(Format("Received pong from %s", sender.ToString().c_str()));
+            break;
+        case kNetStateUpdate:
+        case kNetInitialState:
+            CopyPacketToScratch();
+            MsgStateUpdate(sender);
+            break;
+        case kNetClientInit:
+            MsgClientInit();
+            break;
+        case kNetRemoveRPCs:
+            MsgRemoveRPCs();
+            break;
+        case kNetConnectRequest:
+            CopyPacketToScratch();
+            MsgNewConnection(PeerNet::UNASSIGNED_SYSTEM_ADDRESS);
+            break;
+        case kNetProxyFromClient:
+            MsgRelayed();
+            break;
+        default:
+            NetworkError(nullptr, "Unhandled message %d from %s", int(id), sender.ToString().c_str());
+            break;
+    }
+}
+
+void NetworkManager::MsgConnectionAccepted()
+{
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    if (sender == m_FacilitatorAddress)
+    {
+        // A client's punch-through through the facilitator is the NAT layer's.
+        if (IsServer())
+            NetworkInfo(nullptr, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        if (IsServer() || m_UseNAT)
+            return;
+    }
+    // The proxy's reply to a server is the proxy layer's.
+    if (sender == m_ProxyAddress && IsServer())
+        return;
+
+    m_ScratchStream.Reset();
+    if (!m_UseProxy)
+    {
+        m_ScratchStream.Write(uint8_t(kNetConnectRequest));
+        m_ScratchStream.Write(int32_t(kProtocolVersion));
+        m_ServerAddress = sender;
+    }
+    else
+    {
+        m_ScratchStream.Write(uint8_t(kNetProxiedConnectRequest));
+        m_ScratchStream.Write(int32_t(kProtocolVersion));
+        WriteAddress(m_ScratchStream, m_ServerAddress);
+        m_ScratchStream.Write(!m_ServerPassword.empty());
+        if (!m_ServerPassword.empty())
+        {
+            m_ScratchStream.Write(uint32_t(m_ServerPassword.size()));
+            m_ScratchStream.WriteBytes(m_ServerPassword.data(), m_ServerPassword.size());
+        }
+        m_ScratchStream.Write(m_UseNAT);
+        m_ScratchStream.Write(int32_t(1));
+        NetworkInfo(nullptr, "Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+    }
+    if (!SendScratch(sender))
+        ErrorString("Failed to send client init to server.");
+    NetworkInfo(nullptr, "Connected to %s\n", sender.ToString().c_str());
+}
+
+void NetworkManager::MsgNewIncomingConnection()
+{
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    // The connection tester's connection is the tester's.
+    if (sender == m_ConnectionTesterAddress)
+        return;
+    if (IsServer())
+    {
+        NetworkInfo(nullptr, "New connection established (%s)", sender.ToString().c_str());
+        return;
+    }
+    if (m_Peer != nullptr)
+        m_Peer->CloseConnection(sender, true, 0, PeerNet::LOW_PRIORITY);
+    NetworkError(nullptr, "New incoming connection but not a server.");
+}
+
+void NetworkManager::MsgConnectionEnded(uint8_t id)
+{
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    if (IsServer() && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress))
+        return;
+    if (sender == m_ConnectionTesterAddress)
+        return;
+    // The server's reconnection to its facilitator is the NAT layer's.
+    if (IsServer() && sender == m_FacilitatorAddress)
+        return;
+    if (sender == m_ProxyAddress)
+    {
+        NetworkLog(nullptr, "Lost connection to proxy server at %s", sender.ToString().c_str());
+        if (IsClient())
+            SendToAllNetworkViews(kDisconnectedFromServer, id);
+        return;
+    }
+    if (IsServer())
+    {
+        NetworkInfo(nullptr, "A client has disconnected from this server. Player ID %d, IP %s",
+                    GetIndexFromSystemAddress(sender), sender.ToString().c_str());
+        MsgClientDidDisconnect(sender);
+        return;
+    }
+    LogString("The server has disconnected from the client. Most likely the server has shut down.");
+    ClientConnectionDisconnected(id);
+}
+
+void NetworkManager::MsgRelayed()
+{
+    CopyPacketToScratch();
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    SystemAddress client;
+    if (!m_ScratchStream.IgnoreBytes(1) || !ReadAddress(m_ScratchStream, client) ||
+        m_CurrentPacket->length <= uint32_t(kRelayedHeaderBytes))
+    {
+        NetworkError(nullptr, "Relayed message from %s is too short (%u bytes)", sender.ToString().c_str(),
+                     m_CurrentPacket->length);
+        return;
+    }
+    m_ProxyAddress = sender;
+    const unsigned char* data = m_CurrentPacket->data;
+    uint8_t inner = data[kRelayedHeaderBytes];
+    if (inner == PeerNet::ID_TIMESTAMP && m_CurrentPacket->length > uint32_t(kRelayedTimestampedIDOffset))
+        inner = data[kRelayedTimestampedIDOffset];
+    switch (inner)
+    {
+        case PeerNet::ID_RPC:
+            if (m_Peer != nullptr)
+                if (const char* error = m_Peer->HandleRPCPacket(data + kRelayedHeaderBytes,
+                                                                m_CurrentPacket->length - kRelayedHeaderBytes, client))
+                    NetworkError(nullptr, "Error receiving proxy RPC: %s", error);
+            break;
+        case PeerNet::ID_DISCONNECTION_NOTIFICATION:
+            NetworkInfo(nullptr, "A proxied client has disconnected from this server. Player ID %d, IP %s",
+                        GetIndexFromSystemAddress(client), client.ToString().c_str());
+            MsgClientDidDisconnect(client);
+            break;
+        case kNetStateUpdate:
+        case kNetInitialState:
+            NetworkLog(nullptr, "State update from client %s, through proxy", client.ToString().c_str());
+            MsgStateUpdate(client);
+            break;
+        case kNetConnectRequest:
+        {
+            int32_t version = 0;
+            m_ScratchStream.IgnoreBytes(1);
+            m_ScratchStream.Read(version);
+            NetworkLog(nullptr, "Proxy version %d", version);
+            MsgNewConnection(client);
+            break;
+        }
+        default:
+            NetworkError(nullptr, "Unhandled relayed message %d from %s", int(inner), sender.ToString().c_str());
+            break;
+    }
+}
+
+void NetworkManager::MsgNewConnection(const SystemAddress& proxiedClient)
+{
+    const bool proxied = !(proxiedClient == PeerNet::UNASSIGNED_SYSTEM_ADDRESS);
+    m_LastPlayerIndex += 1;
+    const int index = m_LastPlayerIndex;
+    if (!proxied)
+    {
+        // The scratch stream holds the connect request; a relayed one's version was read already.
+        int32_t version = 0;
+        m_ScratchStream.IgnoreBytes(1);
+        m_ScratchStream.Read(version);
+        NetworkLog(nullptr, "Network protocol version %d connected", version);
+    }
+    m_ScratchStream.Reset();
+
+    PlayerTable player;
+    player.playerIndex = index;
+    player.initIndex = GetValidInitIndex();
+    player.guid = m_CurrentPacket->guid.ToString();
+    if (proxied)
+    {
+        player.address = proxiedClient;
+        player.relayed = true;
+        NetworkInfo(nullptr, "Registering new proxied client %s", proxiedClient.ToString().c_str());
+        m_ScratchStream.Write(uint8_t(kNetProxyToClient));
+        WriteAddress(m_ScratchStream, proxiedClient);
+    }
+    else
+    {
+        player.address = m_CurrentPacket->systemAddress;
+        player.relayed = false;
+    }
+    m_Players.push_back(player);
+
+    const uint32_t batchSize = static_cast<uint32_t>(m_ViewIDAllocator.GetBatchSize());
+    const int batches = (m_MinimumViewIDs - 1) / int(batchSize) + 1;
+    m_ScratchStream.Write(uint8_t(kNetClientInit));
+    m_ScratchStream.Write(int32_t(kProtocolVersion));
+    m_ScratchStream.Write(int32_t(m_OwnPlayerIndex));
+    m_ScratchStream.Write(int32_t(index));
+    m_ScratchStream.Write(batchSize);
+    m_ScratchStream.Write(uint32_t(batches));
+    for (int i = 0; i < batches; ++i)
+        m_ScratchStream.Write(uint32_t(m_ViewIDAllocator.AllocateBatch(index)));
+    NetworkLog(nullptr, "Allocated %d batches of size %d for player %d", batches, int(batchSize), index);
+
+    if (!SendScratch(m_CurrentPacket->systemAddress))
+        ErrorString("Failed to send initialization message to new client");
+    else
+        NetworkInfo(nullptr, "Sent initalization to player %d", index);
+
+    if (PlayerTable* entry = GetPlayerEntry(player.address))
+        SendRPCBuffer(*entry);
+    SendToAllNetworkViews(kPlayerConnected, index);
+}
+
+void NetworkManager::SendRPCBuffer(PlayerTable&)
+{
+    // Nothing is buffered until the remote-call routing fills the buffer.
+}
+
+void NetworkManager::MsgClientInit()
+{
+    // Only the server this peer asked to join (or the proxy in front of it) hands out player
+    // indices: anyone else's init would turn a server into a client or steal the session.
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    const bool fromServer = m_UseProxy ? sender == m_ProxyAddress : sender == m_ServerAddress;
+    if (IsServer() || !fromServer)
+    {
+        NetworkError(nullptr, "Client init message from %s ignored: it is not the server this peer connected to",
+                     sender.ToString().c_str());
+        return;
+    }
+    CopyPacketToScratch();
+    int32_t version = 0, serverIndex = 0, ownIndex = 0;
+    uint32_t batchSize = 0, batches = 0;
+    const bool header = m_ScratchStream.IgnoreBytes(1) && m_ScratchStream.Read(version) &&
+                        m_ScratchStream.Read(serverIndex) && m_ScratchStream.Read(ownIndex) &&
+                        m_ScratchStream.Read(batchSize) && m_ScratchStream.Read(batches);
+    // Every batch number is 32 bits: a count the packet cannot hold is refused before anything is kept.
+    if (!header || batchSize == 0 || batchSize > 0x7FFFFFFFu || m_ScratchStream.GetNumberOfUnreadBits() / 32 < batches)
+    {
+        NetworkError(nullptr, "Malformed client init message from %s", m_CurrentPacket->systemAddress.ToString().c_str());
+        return;
+    }
+    m_OwnPlayerIndex = ownIndex;
+    m_ViewIDAllocator.Clear(int(batchSize), m_MinimumViewIDs, serverIndex, ownIndex);
+    for (uint32_t i = 0; i < batches; ++i)
+    {
+        uint32_t batch = 0;
+        m_ScratchStream.Read(batch);
+        m_ViewIDAllocator.FeedAvailableBatchOnClient(batch);
+    }
+    PlayerTable server;
+    server.playerIndex = serverIndex;
+    server.initIndex = 0;
+    server.address = m_CurrentPacket->systemAddress;
+    m_Players.push_back(server);
+    m_PeerRole = kRoleClient;
+    m_SendingEnabledGroups = 0xFFFFFFFFu;
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
+    const int self = GetInstanceID();
+    SendToAllNetworkViews(kConnectedToServer);
+    if (Object::IDToPointer(self) != this)
+        return;
+    NetworkInfo(nullptr, "Set player ID to %d\n", ownIndex);
+}
+
+void NetworkManager::MsgStateUpdate(const SystemAddress& sender)
+{
+    uint8_t id = 0;
+    double timestamp = -1;
+    if (!m_ScratchStream.Read(id))
+        return;
+    if (id == PeerNet::ID_TIMESTAMP)
+    {
+        uint64_t milliseconds = 0;
+        if (!m_ScratchStream.Read(milliseconds) || !m_ScratchStream.Read(id))
+            return;
+        timestamp = double(milliseconds) / 1000.0;
+    }
+    NetworkViewID viewID;
+    if (!viewID.Read(m_ScratchStream))
+    {
+        NetworkWarning(nullptr, "Received state update without a view id from %s", sender.ToString().c_str());
+        return;
+    }
+    const int senderIndex = GetIndexFromSystemAddress(sender);
+    NetworkViewLink* view = ViewIDToNetworkView(viewID);
+    if (view == nullptr)
+    {
+        NetworkWarning(nullptr, "Received state update for view id' %s' but the NetworkView doesn't exist",
+                       viewID.ToString().c_str());
+        return;
+    }
+    if (!MayReceiveFromPlayer(sender, view->GetGroup()))
+    {
+        const int context = view->GetContextInstanceID();
+        const Object* object = context != 0 ? Object::IDToPointer(context) : nullptr;
+        NetworkInfo(object, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                    viewID.ToString().c_str(), int(view->GetGroup()));
+        return;
+    }
+    if (IsClient())
+    {
+        if (!(view->GetOwnerAddress() == PeerNet::UNASSIGNED_SYSTEM_ADDRESS))
+        {
+            NetworkError(nullptr, "State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        const SystemAddress& server = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+        if (!(m_CurrentPacket->systemAddress == server))
+        {
+            NetworkError(nullptr,
+                         "State update was received from someone else than the server. Packet was ignored. Sender was %s",
+                         m_CurrentPacket->systemAddress.ToString().c_str());
+            return;
+        }
+    }
+    view->Unpack(m_ScratchStream, timestamp, senderIndex, id == kNetInitialState);
+}
+
+void NetworkManager::MsgRemoveRPCs()
+{
+    CopyPacketToScratch();
+    int32_t player = 0;
+    NetworkViewID viewID;
+    uint32_t groups = 0;
+    if (!m_ScratchStream.IgnoreBytes(1) || !m_ScratchStream.Read(player) || !viewID.Read(m_ScratchStream) ||
+        !m_ScratchStream.Read(groups))
+    {
+        NetworkError(nullptr, "Malformed remove-calls message from %s", m_CurrentPacket->systemAddress.ToString().c_str());
+        return;
+    }
+    // The buffer stays empty until the remote-call routing fills it: nothing to remove yet.
+    NetworkLog(nullptr, "Removing buffered calls of player %d, view %s, groups %u", player, viewID.ToString().c_str(),
+               groups);
 }

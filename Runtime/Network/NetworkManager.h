@@ -1,15 +1,43 @@
 #pragma once
-// The legacy peer networking manager as far as the script bindings reach it. No peer kit is linked
-// on this platform, so the session is the local peer alone: player 0 with fixed address texts, no
-// network views, and view IDs that no one owns. Every index and ID is checked. Pings are real: they
-// run one at a time on the manager's ping thread.
+// The legacy peer networking manager (class 149, manager slot 13): one peer of the kit, the table
+// of connected players, the view lists and the view-ID allocator. Once a frame NetworkUpdate pumps
+// the peer, dispatches every packet (the connection handshake that gives a client its player index
+// and view-ID batches, state updates, the proxy's relayed messages) and sends state rounds at the
+// send rate. Main thread only; the peer has no thread of its own. Pings run one at a time on a
+// ping thread of the process.
 
+#include "Platform/PeerNet/BitStream.h"
+#include "Platform/PeerNet/PeerTypes.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Network/NetworkViewIDAllocator.h"
+#include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsGUID.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
+#include "Runtime/Utilities/KorvoGUID.h"
+
+#include <cstdarg>
 #include <cstdint>
+#include <list>
+#include <map>
 #include <string>
+#include <vector>
 
 class Ping;
+struct MessageIdentifier;
 class NetworkView;
+namespace Korvo
+{
+class GameObject;
+}
+namespace PeerNet
+{
+class Peer;
+}
 
+// The script layer's view ID: three integers, read as (id, level prefix) with prefix 0 meaning an
+// allocated ID.
 struct NetworkViewIDValue
 {
     int32_t a = 0, b = 0, c = 0;
@@ -19,41 +47,270 @@ struct NetworkViewIDValue
 namespace NetworkText
 {
 inline constexpr char kLocalAddress[] = "127.0.0.1";
-inline constexpr char kUnassignedSystemAddress[] = "UNASSIGNED_SYSTEM_ADDRESS";
-inline constexpr char kUnassignedGUID[] = "0";
+inline constexpr char kUnknownAddress[] = "";
+inline constexpr char kUnknownGUID[] = "0";
 inline constexpr int kNoPlayer = -1;
-inline constexpr int kLocalPlayer = 0;
 }
 
-class NetworkManager
+// The engine's own message IDs, above the kit's.
+enum NetworkMessageID : uint8_t
+{
+    kNetStateUpdate = 127,
+    kNetInitialState = 128,
+    kNetClientInit = 129,
+    kNetRemoveRPCs = 130,
+    kNetConnectRequest = 131,
+    kNetProxiedConnectRequest = 132,
+    kNetProxyToServer = 133,
+    kNetProxyToClient = 134,
+    kNetProxyFromClient = 135,
+    kNetProxyServerInit = 136,
+};
+
+// One connected player.
+struct PlayerTable
+{
+    int playerIndex = -1;
+    int initIndex = 0;
+    PeerNet::SystemAddress address;
+    uint32_t mayReceiveGroups = 0xFFFFFFFFu;
+    uint32_t maySendGroups = 0xFFFFFFFFu;
+    bool isDisconnected = false;
+    bool relayed = false;
+    std::string guid;
+};
+
+// What the manager asks of a network view: its ID and group, its owner, its per-player state, and
+// sending and unpacking its state.
+class NetworkViewLink
 {
 public:
-    // The address texts of a player; an unknown index gives the unassigned forms.
-    std::string GetIPAddress(int player) const;
-    int GetPort(int player) const;
+    virtual ~NetworkViewLink();
+    virtual NetworkViewID GetViewID() const = 0;
+    virtual uint8_t GetGroup() const = 0;
+    // Unassigned while this peer does not own the view.
+    virtual PeerNet::SystemAddress GetOwnerAddress() const = 0;
+    virtual void Send(const PeerNet::SystemAddress& target) = 0;
+    virtual void SendToAllButOwner() = 0;
+    virtual void ClearInitStateAndOwner() = 0;
+    virtual void SetInitState(int initIndex, bool sent) = 0;
+    virtual void SetScope(int initIndex, bool inScope) = 0;
+    // initial: a 128 (the first full state) rather than a 127.
+    virtual void Unpack(PeerNet::BitStream& stream, double timestamp, int sender, bool initial) = 0;
+    virtual int GetContextInstanceID() const { return 0; }
+
+private:
+    friend class NetworkManager;
+    // The lists of the manager that hold this view.
+    bool m_InSync = false, m_InNonSync = false, m_InAll = false;
+};
+
+// The master server client's side of the frame: the manager hands it the packets of the master
+// server and tells it when the session ends. Installed by the master server client.
+class NetworkMasterServerLink
+{
+public:
+    virtual ~NetworkMasterServerLink() {}
+    virtual PeerNet::SystemAddress GetMasterServerAddress() const = 0;
+    virtual void ProcessPacket(PeerNet::Packet& packet) = 0;
+    virtual void UnregisterHost() = 0;
+    virtual void Disconnect() = 0;
+};
+// Null: none.
+void SetNetworkMasterServerLink(NetworkMasterServerLink* link);
+NetworkMasterServerLink* GetNetworkMasterServerLink();
+
+class NetworkManager : public GlobalGameManager
+{
+    KORVO_DECLARE_OBJECT(NetworkManager, GlobalGameManager, 149)
+    KORVO_DECLARE_SERIALIZE
+public:
+    struct PPtrLess
+    {
+        bool operator()(const PPtr<Korvo::GameObject>& a, const PPtr<Korvo::GameObject>& b) const
+        {
+            return a.GetInstanceID() < b.GetInstanceID();
+        }
+    };
+    typedef std::map<KorvoGUID, PPtr<Korvo::GameObject>> AssetToPrefab;
+    typedef std::map<PPtr<Korvo::GameObject>, KorvoGUID, PPtrLess> PrefabToAsset;
+
+    NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
+
+    void Reset() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void MainThreadCleanup() override;
+    void NetworkOnApplicationQuit() override;
+    void NetworkUpdate() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Connections.
+    // 0: the attempt started; -2: the proxy refused it; -3: the peer refused it.
+    int Connect(const std::string& ip, int port, const std::string& password);
+    void Disconnect(int timeoutMs, bool resetParameters);
+    void SetIncomingPassword(const std::string& password);
+    bool IsServer() const { return m_PeerRole == kRoleServer; }
+    bool IsClient() const { return m_PeerRole == kRoleClient; }
+    bool IsPasswordProtected() const;
+    PeerNet::Peer* GetPeer() const { return m_Peer; }
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    bool GetUseNat() const { return m_UseNAT; }
+    int GetMaxConnections() const { return m_MaxConnections; }
+    int GetPlayerID() const { return m_OwnPlayerIndex; }
+    int GetConnectionCount() const { return static_cast<int>(m_Players.size()); }
+    int GetPeerRole() const { return m_PeerRole; }
+    int GetMinimumViewIDs() const { return m_MinimumViewIDs; }
+    uint64_t GetTimestamp();
+    const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
+    const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
+
+    // Players.
+    PlayerTable* GetPlayerEntry(const PeerNet::SystemAddress& address);
+    int GetIndexFromSystemAddress(const PeerNet::SystemAddress& address) const;
+    PeerNet::SystemAddress GetSystemAddressFromIndex(int index) const;
+    bool MayReceiveFromPlayer(const PeerNet::SystemAddress& address, int group) const;
+    bool MaySendToPlayer(const PeerNet::SystemAddress& address, int group) const;
+    std::vector<PlayerTable> GetPlayerAddresses() const { return m_Players; }
+    int GetValidInitIndex();
+    void ClientConnectionDisconnected(int reason);
+
+    // Addresses and identities; index -2 names a proxied server's relay.
+    std::string GetIPAddress(int index) const;
+    int GetPort(int index) const;
+    std::string GetGUID(int index) const;
+    PeerNet::SystemAddress GetPlayerAddress() const;
     int GetPort() const;
+    std::string GetGUID() const;
     std::string GetExternalIP() const;
     int GetExternalPort() const;
-    int GetPlayerID() const;
-    std::string GetGUID(int player) const;
-    std::string GetGUID() const;
 
-    bool WasViewIdAllocatedByMe(const NetworkViewIDValue& id) const;
-    int GetNetworkViewIDOwner(const NetworkViewIDValue& id) const;
-    NetworkView* ViewIDToNetworkView(const NetworkViewIDValue& id) const;
-    // "AllocatedID: <a>" for an allocated ID, "SceneID: <a> Level Prefix: <b>" for a scene ID, as
-    // the peer kit prints them; the same three integers always give the same text.
-    static std::string ViewIDToString(const NetworkViewIDValue& id);
+    // View IDs.
+    NetworkViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
+    bool WasViewIdAllocatedByMe(const NetworkViewID& id) const;
+    int GetNetworkViewIDOwner(const NetworkViewID& id) const;
+    NetworkViewLink* ViewIDToNetworkView(const NetworkViewID& id) const;
+    uint32_t GetLevelPrefix() const { return m_LevelPrefix; }
+
+    // Views: each list holds a view once; adding moves a view to the end.
+    void AddNetworkView(NetworkViewLink& view);
+    void AddNonSyncNetworkView(NetworkViewLink& view);
+    void AddAllNetworkView(NetworkViewLink& view);
+    // Out of every list (a view that goes away).
+    void RemoveNetworkView(NetworkViewLink& view);
+
+    // Dispatch of the current packet, whose ID (after a timestamp) is id.
+    void ProcessPacket(uint8_t id);
+    // Byte 0, or after ID_TIMESTAMP the byte at offset 9 when the packet holds it.
+    static uint8_t PacketMessageID(const PeerNet::Packet& packet);
+
+    // Logging gated by the debug level: errors and warnings always, info from 1, log from 2.
+    void NetworkError(const Object* context, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void NetworkWarning(const Object* context, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void NetworkInfo(const Object* context, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void NetworkLog(const Object* context, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // The script layer's forms of the view-ID calls.
+    static NetworkViewID FromScriptValue(const NetworkViewIDValue& value);
+    bool WasViewIdAllocatedByMe(const NetworkViewIDValue& id) const { return WasViewIdAllocatedByMe(FromScriptValue(id)); }
+    int GetNetworkViewIDOwner(const NetworkViewIDValue& id) const { return GetNetworkViewIDOwner(FromScriptValue(id)); }
+    static std::string ViewIDToString(const NetworkViewIDValue& id) { return FromScriptValue(id).ToString(); }
 
     // Queues the ping on the ping thread (started on first use); the thread holds a reference until
-    // it is done with it.
-    void PingWrapper(Ping* ping);
-
+    // it is done with it. Needs no manager.
+    static void PingWrapper(Ping* ping);
     // Tests: pings answer after the given number of isDone polls without touching the network
     // (-1: never); kRealPings puts the network back.
     static constexpr int kRealPings = -2;
     static void SetPingDoubleForTests(int pollsUntilDone);
+
+    enum PeerRole
+    {
+        kRoleNone = 0,
+        kRoleServer = 1,
+        kRoleClient = 2,
+    };
+
+private:
+    friend class NetworkManagerTestAccess;
+
+    void SetDefaults();
+    void SendToAllNetworkViews(const MessageIdentifier& message, int value);
+    void SendToAllNetworkViews(const MessageIdentifier& message);
+    void LogGated(int minimumLevel, int mode, const Object* context, const char* format, va_list args);
+
+    void MsgConnectionAccepted();
+    void MsgNewIncomingConnection();
+    void MsgConnectionEnded(uint8_t id);
+    void MsgRelayed();
+    void MsgNewConnection(const PeerNet::SystemAddress& proxiedClient);
+    void MsgClientInit();
+    void MsgStateUpdate(const PeerNet::SystemAddress& sender);
+    void MsgRemoveRPCs();
+    void MsgClientDidDisconnect(const PeerNet::SystemAddress& address);
+    void ConnectionAttemptFailed(uint8_t id);
+    // The buffered calls go to a new player (the buffer is filled by the remote-call routing).
+    void SendRPCBuffer(PlayerTable& player);
+    void CopyPacketToScratch();
+    bool SendScratch(const PeerNet::SystemAddress& target);
+
+    static void WriteAddress(PeerNet::BitStream& stream, const PeerNet::SystemAddress& address);
+    static bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address);
+
+    bool m_ProcessIncomingPackets = true;
+    float m_Sendrate = 15;
+    float m_LastSendTime = -1;
+    int m_PeerRole = kRoleNone;
+    int m_OwnPlayerIndex = -1;
+    int m_LastPlayerIndex = 0;
+    int m_MinimumViewIDs = 100;
+    PeerNet::Peer* m_Peer = nullptr;
+    PeerNet::Packet* m_CurrentPacket = nullptr;
+    uint32_t m_LevelPrefix = 0;
+    PeerNet::BitStream m_ScratchStream;
+    PeerNet::SystemAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    PeerNet::PeerGUID m_NATTargetGUID;
+    std::list<NetworkViewLink*> m_SyncViews, m_NonSyncViews, m_AllViews;
+    std::vector<PlayerTable> m_Players;
+    int m_DebugLevel = 0;
+    NetworkViewIDAllocator m_ViewIDAllocator;
+    uint32_t m_SendingEnabledGroups = 0;
+    bool m_UseNAT = false;
+    PeerNet::SystemAddress m_FacilitatorAddress;
+    bool m_NATTargetPingPending = false;
+    double m_NATTargetPingTime = 0;
+    PeerNet::SystemAddress m_OldMasterServerAddress, m_OldFacilitatorAddress;
+    std::vector<bool> m_UsedInitIndices;
+    int m_ConnectionTestResult = -1;
+    PeerNet::SystemAddress m_ConnectionTesterAddress;
+    int m_MaxConnections = 0;
+    PeerNet::SystemAddress m_ProxyAddress;
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
+    AssetToPrefab m_AssetToPrefab;
+    PrefabToAsset m_PrefabToAsset;
 };
 
+template <class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+    transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab");
+}
+
+void RegisterClass_NetworkManager();
+
+// The manager in slot 13, or null.
+NetworkManager* GetNetworkManagerPtr();
+// Requires the manager to exist.
 NetworkManager& GetNetworkManager();
 std::string GetLocalIP();

@@ -60,6 +60,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -194,6 +195,7 @@ void RegisterAllClasses()
     RegisterClass_AssetBundleManifest();
     RegisterStartupManagerClasses();
     RegisterClass_ResourceManager();
+    RegisterClass_NetworkManager();
     // Last: only the table classes no module registered get a stand-in.
     RegisterClassTableStandIns();
 }

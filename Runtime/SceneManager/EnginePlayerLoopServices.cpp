@@ -2,6 +2,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/KorvoWebStream.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -173,4 +174,12 @@ EnginePlayerLoopServices& GetEnginePlayerLoopServices()
 {
     static EnginePlayerLoopServices s_Services;
     return s_Services;
+}
+
+void EnginePlayerLoopServices::NetworkUpdate()
+{
+    // The slot is read again for the second manager: the first one's update may have changed it.
+    for (int slot : {kNetworkManager, kMasterServerInterface})
+        if (GameManager* manager = dynamic_cast<GameManager*>(GetGameManagerIfExists(slot)))
+            manager->NetworkUpdate();
 }

@@ -2,8 +2,8 @@
 // The frame's steps the engine's built services answer: the streamed texture upload slice, delayed
 // calls, the behaviour managers' passes, the job system's main-thread work, the web streams, the
 // preload queue, the scripts' mouse events, the temporary render textures' collection, the renderers' update, the skinning pass, the dynamic
-// geometry buffer's frame, the broken shaders, the render manager's camera passes and the script
-// runtime's safe point at the frame's end. Everything
+// geometry buffer's frame, the broken shaders, the render manager's camera passes, the network
+// managers' update and the script runtime's safe point at the frame's end. Everything
 // else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -62,6 +62,8 @@ public:
     void ExecuteGameCenterCallbacks() override;
     // The script runtime's safe point at the frame's end.
     void ScriptSafePoint() override;
+    // The network update of the managers in slots 13 and 14, in that order, each if it exists.
+    void NetworkUpdate() override;
 };
 
 // The functions the two deliveries run: the log entries other threads queued for the scripts' log

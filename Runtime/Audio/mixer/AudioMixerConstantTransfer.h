@@ -1,30 +1,11 @@
 #pragma once
-// The stored form of the mixer constant ("AudioMixerConstant") and of GUIDs ("GUID", the words
-// "data[0]" to "data[3]"). A reader allocates every array from the transfer's allocator
+// The stored form of the mixer constant ("AudioMixerConstant"; GUIDs as SerializeTraitsGUID.h
+// stores them). A reader allocates every array from the transfer's allocator
 // (arkimo::memory::SetTransferAllocator); the result must pass ValidateAudioMixerConstant.
 
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsGUID.h"
 #include "Runtime/arkimo/memory/BlobTransfer.h"
-
-template <>
-struct SerializeTraits<KorvoGUID>
-{
-    typedef KorvoGUID value_type;
-    static const char* GetTypeString() { return "GUID"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kTolerateTypeMismatch = false;
-    static constexpr bool kAllowTransferOptimization = true;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumStreamSize = 16;
-    template <class TransferFunction>
-    static void Transfer(KorvoGUID& guid, TransferFunction& transfer)
-    {
-        transfer.Transfer(guid.data[0], "data[0]");
-        transfer.Transfer(guid.data[1], "data[1]");
-        transfer.Transfer(guid.data[2], "data[2]");
-        transfer.Transfer(guid.data[3], "data[3]");
-    }
-};
 
 namespace arkimo
 {

@@ -31,25 +31,60 @@ BitstreamPacker& PackerOf(ScriptingObject* self)
 }
 
 // [SECTION] NetworkPlayer
-ScriptingString* NetworkPlayer_CUSTOM_Internal_GetIPAddress(int index) { return NewString(GetNetworkManager().GetIPAddress(index)); }
-int NetworkPlayer_CUSTOM_Internal_GetPort(int index) { return GetNetworkManager().GetPort(index); }
-ScriptingString* NetworkPlayer_CUSTOM_Internal_GetExternalIP() { return NewString(GetNetworkManager().GetExternalIP()); }
-int NetworkPlayer_CUSTOM_Internal_GetExternalPort() { return GetNetworkManager().GetExternalPort(); }
+// Without a network manager the session is not connected: no players, no port, no GUID.
+ScriptingString* NetworkPlayer_CUSTOM_Internal_GetIPAddress(int index)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return NewString(manager != nullptr ? manager->GetIPAddress(index) : NetworkText::kUnknownAddress);
+}
+int NetworkPlayer_CUSTOM_Internal_GetPort(int index)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr ? manager->GetPort(index) : 0;
+}
+ScriptingString* NetworkPlayer_CUSTOM_Internal_GetExternalIP()
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return NewString(manager != nullptr ? manager->GetExternalIP() : NetworkText::kUnknownAddress);
+}
+int NetworkPlayer_CUSTOM_Internal_GetExternalPort()
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr ? manager->GetExternalPort() : 0;
+}
 ScriptingString* NetworkPlayer_CUSTOM_Internal_GetLocalIP() { return NewString(GetLocalIP()); }
-int NetworkPlayer_CUSTOM_Internal_GetLocalPort() { return GetNetworkManager().GetPort(); }
-int NetworkPlayer_CUSTOM_Internal_GetPlayerIndex() { return GetNetworkManager().GetPlayerID(); }
-ScriptingString* NetworkPlayer_CUSTOM_Internal_GetGUID(int index) { return NewString(GetNetworkManager().GetGUID(index)); }
-ScriptingString* NetworkPlayer_CUSTOM_Internal_GetLocalGUID() { return NewString(GetNetworkManager().GetGUID()); }
+int NetworkPlayer_CUSTOM_Internal_GetLocalPort()
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr ? manager->GetPort() : 0;
+}
+int NetworkPlayer_CUSTOM_Internal_GetPlayerIndex()
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr ? manager->GetPlayerID() : NetworkText::kNoPlayer;
+}
+ScriptingString* NetworkPlayer_CUSTOM_Internal_GetGUID(int index)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return NewString(manager != nullptr ? manager->GetGUID(index) : NetworkText::kUnknownGUID);
+}
+ScriptingString* NetworkPlayer_CUSTOM_Internal_GetLocalGUID()
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return NewString(manager != nullptr ? manager->GetGUID() : NetworkText::kUnknownGUID);
+}
 
 // [SECTION] NetworkViewID, NetworkView and NetworkMessageInfo
 void NetworkViewID_CUSTOM_INTERNAL_get_unassigned(NetworkViewID& out) { out = NetworkViewID{0, 0, 0}; }
 bool NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_IsMine(NetworkViewID& id)
 {
-    return GetNetworkManager().WasViewIdAllocatedByMe(ToNative(id));
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr && manager->WasViewIdAllocatedByMe(ToNative(id));
 }
 void NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_GetOwner(NetworkViewID& id, NetworkPlayer& out)
 {
-    out.index = GetNetworkManager().GetNetworkViewIDOwner(ToNative(id));
+    NetworkManager* manager = GetNetworkManagerPtr();
+    out.index = manager != nullptr ? manager->GetNetworkViewIDOwner(ToNative(id)) : NetworkText::kNoPlayer;
 }
 ScriptingString* NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_GetString(NetworkViewID& id)
 {
@@ -61,8 +96,8 @@ bool NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_Compare(NetworkViewID& id, Netw
 }
 ScriptingObject* NetworkView_CUSTOM_INTERNAL_CALL_Find(NetworkViewID& id)
 {
-    // The local session allocates no views: the manager never has one to wrap.
-    (void)GetNetworkManager().ViewIDToNetworkView(ToNative(id));
+    // No network view has a script object yet: there is none to wrap.
+    (void)id;
     return nullptr;
 }
 ScriptingObject* NetworkMessageInfo_CUSTOM_NullNetworkView()
@@ -77,7 +112,7 @@ void Ping_CUSTOM_Ping(ScriptingObject* self, ScriptingString* address)
     ScriptingObjectWithIntPtrField<Ping> field(self);
     Ping* ping = new Ping(ICallString(address).AsUTF8());
     field.SetPtr(ping); // a null object raises before anything is started
-    GetNetworkManager().PingWrapper(ping);
+    NetworkManager::PingWrapper(ping);
 }
 void Ping_CUSTOM_DestroyPing(ScriptingObject* self)
 {

@@ -59,36 +59,38 @@ protected:
     }
 };
 
-TEST_F(ScriptNetworkTest, PlayersForwardByIndex)
+TEST_F(ScriptNetworkTest, WithoutAManagerNothingIsConnected)
 {
+    ASSERT_EQ(GetNetworkManagerPtr(), nullptr);
     const NetworkPlayer local{NetworkPlayer::Internal_GetPlayerIndex()};
-    EXPECT_EQ(local.index, 0);
-    EXPECT_EQ(local.get_ipAddress().ToUTF8(), GetLocalIP());
-    EXPECT_EQ(NetworkPlayer::Internal_GetIPAddress(0).ToUTF8(), GetNetworkManager().GetIPAddress(0));
-    // Any index is answered, unknown ones with the unassigned forms.
-    for (int index : {-1, 7, INT32_MAX})
+    EXPECT_EQ(local.index, NetworkText::kNoPlayer);
+    EXPECT_EQ(local.get_ipAddress().ToUTF8(), GetLocalIP()) << "the local player answers with the local address";
+    EXPECT_EQ(NetworkPlayer::Internal_GetLocalIP().ToUTF8(), GetLocalIP());
+    // Any index is answered, unknown ones with the not-connected forms.
+    for (int index : {-2, -1, 0, 7, INT32_MAX})
     {
-        EXPECT_EQ(NetworkPlayer::Internal_GetIPAddress(index).ToUTF8(), NetworkText::kUnassignedSystemAddress);
+        EXPECT_EQ(NetworkPlayer::Internal_GetIPAddress(index).ToUTF8(), NetworkText::kUnknownAddress);
         EXPECT_EQ(NetworkPlayer::Internal_GetPort(index), 0);
-        EXPECT_EQ(NetworkPlayer::Internal_GetGUID(index).ToUTF8(), NetworkText::kUnassignedGUID);
+        EXPECT_EQ(NetworkPlayer::Internal_GetGUID(index).ToUTF8(), NetworkText::kUnknownGUID);
     }
-    EXPECT_EQ(NetworkPlayer::Internal_GetLocalPort(), GetNetworkManager().GetPort());
-    EXPECT_EQ(NetworkPlayer::Internal_GetExternalIP().ToUTF8(), GetNetworkManager().GetExternalIP());
-    EXPECT_EQ(NetworkPlayer::Internal_GetLocalGUID().ToUTF8(), GetNetworkManager().GetGUID());
+    EXPECT_EQ(NetworkPlayer::Internal_GetLocalPort(), 0);
+    EXPECT_EQ(NetworkPlayer::Internal_GetExternalPort(), 0);
+    EXPECT_EQ(NetworkPlayer::Internal_GetExternalIP().ToUTF8(), "");
+    EXPECT_EQ(NetworkPlayer::Internal_GetLocalGUID().ToUTF8(), NetworkText::kUnknownGUID);
 }
 
 TEST_F(ScriptNetworkTest, ViewIDsCompareAndPrintByTheirIntegers)
 {
-    const NetworkViewID unassigned = NetworkViewID::get_unassigned();
+    const ReravUveruv::NetworkViewID unassigned = ReravUveruv::NetworkViewID::get_unassigned();
     EXPECT_EQ(unassigned.a, 0);
     EXPECT_EQ(unassigned.b, 0);
     EXPECT_EQ(unassigned.c, 0);
-    const NetworkViewID x{5, 2, 9}, y{5, 2, 9}, z{5, 3, 9};
+    const ReravUveruv::NetworkViewID x{5, 2, 9}, y{5, 2, 9}, z{5, 3, 9};
     EXPECT_TRUE(x == y);
     EXPECT_FALSE(x == z);
     EXPECT_EQ(x.ToString().ToUTF8(), y.ToString().ToUTF8());
     EXPECT_EQ(x.ToString().ToUTF8(), "SceneID: 5 Level Prefix: 2");
-    EXPECT_EQ((NetworkViewID{3, 0, 0}).ToString().ToUTF8(), "AllocatedID: 3");
+    EXPECT_EQ((ReravUveruv::NetworkViewID{3, 0, 0}).ToString().ToUTF8(), "AllocatedID: 3");
     EXPECT_FALSE(x.get_isMine());
     EXPECT_EQ(x.get_owner().index, NetworkText::kNoPlayer);
     EXPECT_FALSE(ReravUveruv::NetworkView::Find(x));
@@ -163,7 +165,7 @@ TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
     float floatValue = 2.5f;
     Quaternion rotation(0.1f, 0.2f, 0.3f, 0.9f);
     Vector3 position{1.0f, -2.0f, 3.0f};
-    NetworkViewID id{4, 5, 6};
+    ReravUveruv::NetworkViewID id{4, 5, 6};
     String text("h\u00e9llo");
     out->Serialize(flag);
     out->Serialize(character);
@@ -186,7 +188,7 @@ TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
     float float2 = 0;
     Quaternion rotation2;
     Vector3 position2{};
-    NetworkViewID id2{};
+    ReravUveruv::NetworkViewID id2{};
     String text2("old");
     in->Serialize(flag2);
     in->Serialize(character2);
