@@ -59,31 +59,6 @@ public:
     static void RouteToGroup(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source, size_t index);
 };
 
-// The space camera's letterbox and warp effect, recorded (StandInCalls) until the space scene
-// lands, and its overlay effect; it must be placed in a scene.
-class SpaceCamera final : public SingletonViroZizuvadez<SpaceCamera, DontCreateOnRequest>
-{
-    KORVO_SCRIPT_CLASS(SpaceCamera, ReravUveruv::ViroZizuvadez)
-public:
-    bool warp = false;
-    // The name its letterbox coroutine runs under.
-    static constexpr char kLetterboxCoroutine[] = "LetterboxCameraWithDelay";
-
-    bool IsDontDestroyOnLoad() override { return false; }
-    // Records its start, then waits the delay and the seconds.
-    static ScriptRuntime::IEnumeratorRef LetterboxCameraWithDelay(float delay, float seconds);
-    void LetterboxCamera();
-    // The camera on the space camera's object (found on first use).
-    ScriptRuntime::Ref<ReravUveruv::Camera> get_cam();
-    // Recorded "SpaceCamera.SetWarp(true)".
-    void SetWarp(bool on);
-    ScriptRuntime::Ref<ScreenOverlay> get_screenOverlay();
-
-private:
-    ScriptRuntime::Ref<ReravUveruv::Camera> m_Camera;
-    ScriptRuntime::Ref<ScreenOverlay> m_Overlay;
-};
-
 // The location's sun (a scene singleton): its light and ambient colour.
 class SunLight final : public SingletonViroZizuvadez<SunLight, DontCreateOnRequest>
 {

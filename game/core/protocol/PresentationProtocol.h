@@ -189,6 +189,15 @@ inline constexpr char kPopNotOnTop[] = "Cannot pop rendering mode {0}: mode {1} 
 inline constexpr char kPopBase[] = "Cannot pop rendering mode {0}: it is the base mode";
 }
 
+// [SECTION] The space camera
+namespace Game::Protocol::Presentation::MainCamera
+{
+// The child object that carries the frozen-frame camera; Start replaces any left in the scene.
+inline constexpr char kPauseChild[] = "PauseCamera";
+// The name the letterbox coroutine runs under.
+inline constexpr char kLetterboxCoroutine[] = "LetterboxCameraWithDelay";
+}
+
 // [SECTION] Antialiasing and the lens effects
 namespace Game::Protocol::Presentation::Antialiasing
 {

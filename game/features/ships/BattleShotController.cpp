@@ -1,5 +1,6 @@
 #include "game/features/ships/BattleShotController.h"
 
+#include "game/presentation/SpaceCamera.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/util/Extensions.h"
 

@@ -11,6 +11,7 @@
 #include "game/platform/Quality.h"
 #include "game/presentation/CameraEffects.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/SidePanels.h"
 
