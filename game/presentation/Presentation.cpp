@@ -94,14 +94,6 @@ ScriptRuntime::String AnimationAssistantDirector::RandomClipFromDesignation(cons
     return ScriptRuntime::String(found->second[size_t(ReravUveruv::Random::Range(0, count))]);
 }
 
-void LayeredCamShot::RampWeight(float duration, float toWeight, int32_t ease)
-{
-    const ScriptRuntime::WeakRef<LayeredCamShot> weak(this);
-    Tween::Tweens::To([weak] { return weak.Lock()->weight; }, [weak](float value) { weak.Lock()->weight = value; }, toWeight, duration,
-                      GetInstanceID())
-        ->SetEase(ease);
-}
-
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<MasterMixer> mixer = image.Class<MasterMixer>("", "MasterMixer");
@@ -113,9 +105,7 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
     ScriptRuntime::ClassBuilder<SunLight> sun = image.Class<SunLight>("", "SunLight");
     sun.Field("mLight", &SunLight::mLight);
     SingletonMessages(sun);
-    image.Class<LayeredCamShot>("", "LayeredCamShot").Field("weight", &LayeredCamShot::weight);
-    ScriptRuntime::ClassBuilder<LayeredCamMgr> camMgr = image.Class<LayeredCamMgr>("", "LayeredCamMgr");
-    SingletonMessages(camMgr);
+    RegisterLayeredCameraClasses(image);
     RegisterImageEffectClasses(image);
     RegisterEffectClasses(image);
     RegisterCameraEffectClasses(image);

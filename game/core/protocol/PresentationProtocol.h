@@ -198,6 +198,14 @@ inline constexpr char kPauseChild[] = "PauseCamera";
 inline constexpr char kLetterboxCoroutine[] = "LetterboxCameraWithDelay";
 }
 
+// [SECTION] Layered camera shots
+namespace Game::Protocol::Presentation::LayeredShots
+{
+inline constexpr char kNoCamera[] = "LayeredCamMgr: no camera to drive";
+// Followed by the shot's object name.
+inline constexpr char kNegativeLayer[] = "LayeredCamShot on a negative layer is never mixed: ";
+}
+
 // [SECTION] Antialiasing and the lens effects
 namespace Game::Protocol::Presentation::Antialiasing
 {
