@@ -15,6 +15,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
