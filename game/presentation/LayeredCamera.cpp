@@ -196,7 +196,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef LayeredCamShot::Register()
     while (!IsLive(LayeredCamMgr::get_Instance()))
         co_yield Yielders::get_EndOfFrame();
     // Switched off while it waited: its next OnEnable registers it.
-    if (get_isActiveAndEnabled())
+    if (IsLive(Ref<LayeredCamShot>(this)) && get_isActiveAndEnabled())
         LayeredCamMgr::get_Instance()->AddShot(Ref<LayeredCamShot>(this));
 }
 
@@ -266,6 +266,8 @@ void LayeredCamMgr::RemoveModifier(const Ref<LayeredCamShotModifier>& modifier) 
 
 void LayeredCamMgr::LateUpdate()
 {
+    // A shot's modifier may destroy this manager while the layers blend.
+    const Ref<LayeredCamMgr> self(this);
     const Ref<Camera> camera = IsLive(targetCamera) ? targetCamera : Camera::get_main();
     if (!IsLive(camera))
     {
@@ -315,14 +317,16 @@ void LayeredCamMgr::LateUpdate()
             layers[k].camData.Interp(camData, ClampWeight(shot->weight) / layers[k].totalWeight);
         }
     }
+    if (!IsLive(self))
+        return;
     // Stack: layer 0 is the base whatever its weight.
     camData = !layers.empty() && layers[0].blended ? layers[0].camData : CamDataOf(*camera);
     for (size_t i = 1; i < layers.size(); ++i)
         if (const float w = ClampWeight(layers[i].totalWeight); w > 0 && layers[i].blended)
             camData.Interp(layers[i].camData, w);
     RunModifiers(modifiers, camData);
-    // A modifier may have destroyed the camera.
-    if (IsLive(camera))
+    // A modifier may have destroyed the camera or this manager.
+    if (IsLive(camera) && IsLive(self))
         camData.Apply(camera);
 }
 
