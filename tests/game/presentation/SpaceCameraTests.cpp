@@ -276,6 +276,24 @@ TEST_F(SpaceCameraTest, AMissingReferenceStopsTheSwitchThereAndTheStepsBeforeItS
         EXPECT_EQ(PauseChildren(rig).size(), 1u) << "Start ran to its end";
         GameObject::DestroyImmediate(rig.object);
     }
+    {
+        // Start stops in its leaving of warp: the subscription and the bundle manager before it
+        // stay, the depth mode and the pause child after it never come.
+        SpaceCameraRig rig = Rig({"Without fog"});
+        GameObject::DestroyImmediate(rig.fog);
+        rig.flareCamera->set_enabled(false);
+        rig.camera->set_depthTextureMode(DepthTextureMode::DepthNormals);
+        RunFrames(1);
+        EXPECT_TRUE(AssetBundleManager::get_exists());
+        EXPECT_TRUE(rig.flareCamera->get_enabled()) << "the step before the fog ran";
+        EXPECT_EQ(rig.camera->get_depthTextureMode(), DepthTextureMode::DepthNormals);
+        EXPECT_TRUE(PauseChildren(rig).empty());
+        rig.camera->set_enabled(true);
+        EXPECT_EQ(Raised([] { UIMgr::OnCoveredChanged().Invoke(true); }), "System.NullReferenceException")
+            << "subscribed first; the pause camera was never made";
+        EXPECT_FALSE(rig.camera->get_enabled());
+        GameObject::DestroyImmediate(rig.object);
+    }
     const SpaceCameraRig rig = Rig();
     RunFrames(1);
     rig.spaceCamera->SetWarp(false);
