@@ -72,6 +72,12 @@ void RunModifiers(const std::vector<Ref<LayeredCamShotModifier>>& list, CamData&
             modifier->Modify(data);
 }
 
+template <const char* Text>
+ScriptingObject* TooltipOf()
+{
+    return ReravUveruv::TooltipAttribute::Create(String(Text)).Get();
+}
+
 CamData CamDataOf(Camera& camera)
 {
     CamData data;
@@ -341,8 +347,10 @@ void RegisterLayeredCameraClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<LayeredCamShot_Drift>("", "LayeredCamShot/Drift")
         .Messages()
         .Field("positionVelocity", &LayeredCamShot_Drift::positionVelocity)
+        .FieldAttribute<ReravUveruv::TooltipAttribute>(&TooltipOf<ShotTexts::kVelocityTip>)
         .Field("positionAmount", &LayeredCamShot_Drift::positionAmount)
         .Field("rotationVelocity", &LayeredCamShot_Drift::rotationVelocity)
+        .FieldAttribute<ReravUveruv::TooltipAttribute>(&TooltipOf<ShotTexts::kVelocityTip>)
         .Field("rotationAmount", &LayeredCamShot_Drift::rotationAmount)
         .Field("fovVelocity", &LayeredCamShot_Drift::fovVelocity)
         .Field("fovAmount", &LayeredCamShot_Drift::fovAmount)
@@ -355,7 +363,9 @@ void RegisterLayeredCameraClasses(ScriptRuntime::ImageBuilder& image)
         .Messages()
         .Attribute<ReravUveruv::RequireComponent>(&RequireCameraAttribute)
         .Field("camLayer", &LayeredCamShot::camLayer)
+        .FieldAttribute<ReravUveruv::TooltipAttribute>(&TooltipOf<ShotTexts::kLayerTip>)
         .Field("weight", &LayeredCamShot::weight)
+        .FieldAttribute<ReravUveruv::TooltipAttribute>(&TooltipOf<ShotTexts::kWeightTip>)
         .Field("cachedCamera", &LayeredCamShot::cachedCamera);
     image.Class<LayeredCamMgr>("", "LayeredCamMgr")
         .Messages()

@@ -204,6 +204,10 @@ namespace Game::Protocol::Presentation::LayeredShots
 inline constexpr char kNoCamera[] = "LayeredCamMgr: no camera to drive";
 // Followed by the shot's object name.
 inline constexpr char kNegativeLayer[] = "LayeredCamShot on a negative layer is never mixed: ";
+// The inspector's tooltips.
+inline constexpr char kLayerTip[] = "The layer this camera shot is on";
+inline constexpr char kWeightTip[] = "Current weight of the shot (how much it is blended into the final camera)";
+inline constexpr char kVelocityTip[] = "Rate of motion through noise, which in effect scales it. Make sure each number is unique";
 }
 
 // [SECTION] Antialiasing and the lens effects

@@ -7,10 +7,12 @@
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/LayeredCamera.h"
 
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Transform.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests
@@ -291,6 +294,31 @@ TEST_F(LayeredCameraTest, ADriftRegistersWithTheShotOrManagerOnItsObjectAndNeeds
     RunFrames(1);
     EXPECT_EQ(Logged(kLog), std::vector<std::string>{Protocol::Presentation::LayeredShots::kNoCamera});
     EXPECT_EQ(own->positionCoord.x, coord);
+}
+
+TEST_F(LayeredCameraTest, TheInspectorTooltipsAreTheQuotedOnes)
+{
+    const char* velocity = "Rate of motion through noise, which in effect scales it. Make sure each number is unique";
+    const std::pair<const char*, const char*> shot[] = {
+        {"camLayer", "The layer this camera shot is on"},
+        {"weight", "Current weight of the shot (how much it is blended into the final camera)"}};
+    const std::pair<const char*, const char*> drift[] = {{"positionVelocity", velocity}, {"rotationVelocity", velocity}};
+    const auto check = [](ScriptingClass* klass, const char* name, const char* tooltip) {
+        ScriptingField* field = scripting_class_get_field_from_name(klass, name);
+        ASSERT_NE(field, nullptr) << name;
+        std::vector<std::string> tips;
+        for (const ScriptingAttribute& attribute : field->attributes)
+            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::TooltipAttribute>())
+            {
+                const Ref<ScriptingObject> made(attribute.make());
+                tips.push_back(static_cast<ReravUveruv::TooltipAttribute*>(made.Get())->tooltip.ToUTF8());
+            }
+        EXPECT_EQ(tips, std::vector<std::string>{tooltip}) << name;
+    };
+    for (const auto& [name, tip] : shot)
+        check(ScriptRuntime::ClassOf<LayeredCamShot>(), name, tip);
+    for (const auto& [name, tip] : drift)
+        check(ScriptRuntime::ClassOf<LayeredCamShot::Drift>(), name, tip);
 }
 
 TEST_F(LayeredCameraTest, AShotEnabledBeforeAnyManagerRegistersOnceOneWakes)
