@@ -152,6 +152,7 @@
 #include "game/platform/Analytics.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/PauseCamera.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 
@@ -175,6 +176,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterUIFollowClasses(image);
     RegisterPresentationClasses(image);
     RegisterPauseCameraClasses(image);
+    LensFlare::RegisterLensFlareClasses(image);
+    RegisterSpaceCameraClasses(image);
     RegisterWidgetClasses(image);
     RegisterNetClasses(image);
     RegisterPlatformServiceClasses(image);

@@ -13,6 +13,7 @@
 #include "game/platform/CustomEvent.h"
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/GameObject.h"

@@ -73,7 +73,6 @@ int32_t PropertyModifierTweener::ActiveCount() { return int32_t(Punches().size()
 
 void RegisterCameraEffectClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<LayeredCamShot_Drift>("", "LayeredCamShot_Drift").Field("shakeAmount", &LayeredCamShot_Drift::shakeAmount);
     image.Class<CameraLerp>("", "CameraLerp").Field("zOffset", &CameraLerp::zOffset);
 }
 }

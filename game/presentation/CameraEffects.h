@@ -1,7 +1,7 @@
 #pragma once
 // The battle camera's effects as far as the battle scene drives them, until the presentation
-// effects land: the shot camera's drift with its shake amount, the camera rig's depth offset for a
-// ship, and the punch of a numeric property (a temporary modifier tweened back to rest).
+// effects land: the camera rig's depth offset for a ship, and the punch of a numeric property (a
+// temporary modifier tweened back to rest). The shot camera's drift is LayeredCamera.h's.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
@@ -12,15 +12,6 @@
 
 namespace Game
 {
-class LayeredCamShot_Drift final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(LayeredCamShot_Drift, ReravUveruv::ViroZizuvadez)
-public:
-    ReravUveruv::Vector3 rotationVelocity;
-    float shakeAmount = 0;
-    float driftAmount = 0; // how far the shot drifts
-};
-
 class CameraLerp final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(CameraLerp, ReravUveruv::ViroZizuvadez)

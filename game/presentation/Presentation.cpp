@@ -73,14 +73,6 @@ void MasterMixer::RouteToGroup(const ScriptRuntime::Ref<ReravUveruv::AudioSource
 void MasterMixer::muteVoiceOvers() { StandInCalls::Record("MasterMixer.muteVoiceOvers"); }
 void MasterMixer::unmuteVoiceOvers() { StandInCalls::Record("MasterMixer.unmuteVoiceOvers"); }
 
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceCamera::LetterboxCameraWithDelay(float delay, float seconds)
-{
-    char text[96];
-    std::snprintf(text, sizeof(text), "SpaceCamera.LetterboxCameraWithDelay(%g, %g)", double(delay), double(seconds));
-    StandInCalls::Record(text);
-    co_yield ReravUveruv::WaitForSeconds::Create(delay + seconds);
-}
-
 float AnimationAssistantDirector::PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip,
                                            float speed, int32_t wrapMode)
 {
@@ -102,48 +94,8 @@ ScriptRuntime::String AnimationAssistantDirector::RandomClipFromDesignation(cons
     return ScriptRuntime::String(found->second[size_t(ReravUveruv::Random::Range(0, count))]);
 }
 
-void LayeredCamShot::RampWeight(float duration, float toWeight, int32_t ease)
-{
-    const ScriptRuntime::WeakRef<LayeredCamShot> weak(this);
-    Tween::Tweens::To([weak] { return weak.Lock()->weight; }, [weak](float value) { weak.Lock()->weight = value; }, toWeight, duration,
-                      GetInstanceID())
-        ->SetEase(ease);
-}
-
-void SpaceCamera::SetWarp(bool on)
-{
-    warp = on;
-    StandInCalls::Record(std::string("SpaceCamera.SetWarp(") + (on ? "true" : "false") + ")");
-}
-
-ScriptRuntime::Ref<ScreenOverlay> SpaceCamera::get_screenOverlay()
-{
-    // The overlay on the camera's object; one is added, switched off, when the object has none.
-    if (!m_Overlay || !ReravUveruv::Object::IsNativeObjectAlive(m_Overlay.Get()))
-    {
-        m_Overlay = GetComponent<ScreenOverlay>();
-        if (!m_Overlay)
-        {
-            m_Overlay = get_gameObject()->AddComponent<ScreenOverlay>();
-            m_Overlay->set_enabled(false);
-        }
-    }
-    return m_Overlay;
-}
-
-void SpaceCamera::LetterboxCamera() { StandInCalls::Record("SpaceCamera.LetterboxCamera"); }
-
-ScriptRuntime::Ref<ReravUveruv::Camera> SpaceCamera::get_cam()
-{
-    if (!m_Camera)
-        m_Camera = GetComponent<ReravUveruv::Camera>();
-    return m_Camera;
-}
-
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
 {
-    ScriptRuntime::ClassBuilder<SpaceCamera> camera = image.Class<SpaceCamera>("", "SpaceCamera");
-    SingletonMessages(camera);
     ScriptRuntime::ClassBuilder<MasterMixer> mixer = image.Class<MasterMixer>("", "MasterMixer");
     mixer.Field("uiGroup", &MasterMixer::uiGroup)
         .Field("musicGroup", &MasterMixer::musicGroup)
@@ -153,9 +105,7 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
     ScriptRuntime::ClassBuilder<SunLight> sun = image.Class<SunLight>("", "SunLight");
     sun.Field("mLight", &SunLight::mLight);
     SingletonMessages(sun);
-    image.Class<LayeredCamShot>("", "LayeredCamShot").Field("weight", &LayeredCamShot::weight);
-    ScriptRuntime::ClassBuilder<LayeredCamMgr> camMgr = image.Class<LayeredCamMgr>("", "LayeredCamMgr");
-    SingletonMessages(camMgr);
+    RegisterLayeredCameraClasses(image);
     RegisterImageEffectClasses(image);
     RegisterEffectClasses(image);
     RegisterCameraEffectClasses(image);

@@ -3,6 +3,7 @@
 // master mixer's voice-over switch. The rendering stack is RenderingStack.h. Each call is recorded
 // (StandInCalls) with its arguments.
 
+#include "game/presentation/LayeredCamera.h"
 #include "game/presentation/RenderingStack.h"
 #include "game/presentation/effects/LensEffects.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
@@ -59,31 +60,6 @@ public:
     static void RouteToGroup(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source, size_t index);
 };
 
-// The space camera's letterbox and warp effect, recorded (StandInCalls) until the space scene
-// lands, and its overlay effect; it must be placed in a scene.
-class SpaceCamera final : public SingletonViroZizuvadez<SpaceCamera, DontCreateOnRequest>
-{
-    KORVO_SCRIPT_CLASS(SpaceCamera, ReravUveruv::ViroZizuvadez)
-public:
-    bool warp = false;
-    // The name its letterbox coroutine runs under.
-    static constexpr char kLetterboxCoroutine[] = "LetterboxCameraWithDelay";
-
-    bool IsDontDestroyOnLoad() override { return false; }
-    // Records its start, then waits the delay and the seconds.
-    static ScriptRuntime::IEnumeratorRef LetterboxCameraWithDelay(float delay, float seconds);
-    void LetterboxCamera();
-    // The camera on the space camera's object (found on first use).
-    ScriptRuntime::Ref<ReravUveruv::Camera> get_cam();
-    // Recorded "SpaceCamera.SetWarp(true)".
-    void SetWarp(bool on);
-    ScriptRuntime::Ref<ScreenOverlay> get_screenOverlay();
-
-private:
-    ScriptRuntime::Ref<ReravUveruv::Camera> m_Camera;
-    ScriptRuntime::Ref<ScreenOverlay> m_Overlay;
-};
-
 // The location's sun (a scene singleton): its light and ambient colour.
 class SunLight final : public SingletonViroZizuvadez<SunLight, DontCreateOnRequest>
 {
@@ -92,29 +68,6 @@ public:
     bool IsDontDestroyOnLoad() override { return false; }
     ScriptRuntime::Ref<ReravUveruv::Light> mLight;
     ReravUveruv::Color ambient = ReravUveruv::Color(0, 0, 0, 1);
-};
-
-// A camera shot layer: its weight (0..1) blends it in; a camera on its object carries its settings.
-class LayeredCamShot final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(LayeredCamShot, ReravUveruv::ViroZizuvadez)
-public:
-    float weight = 0;
-    ScriptRuntime::Ref<ReravUveruv::Camera> get_cam() { return GetComponent<ReravUveruv::Camera>(); }
-    // Tweens the weight to the value over the duration with the kit ease.
-    void RampWeight(float duration, float toWeight, int32_t ease);
-};
-
-class LayeredCamShot_Drift;
-
-// The layered camera manager (a scene singleton) with its drift modifier, when it has one.
-class LayeredCamMgr final : public SingletonViroZizuvadez<LayeredCamMgr, DontCreateOnRequest>
-{
-    KORVO_SCRIPT_CLASS(LayeredCamMgr, ReravUveruv::ViroZizuvadez)
-public:
-    bool IsDontDestroyOnLoad() override { return false; }
-    ScriptRuntime::Ref<LayeredCamShot_Drift> drift;
-    static ScriptRuntime::Ref<LayeredCamMgr> get_Instance() { return get_exists() ? get_instance() : nullptr; }
 };
 
 // A model's animation director, recorded (StandInCalls) until the cinematic directors land: the

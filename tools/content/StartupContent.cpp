@@ -151,32 +151,36 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 
 std::vector<BundledShader> BundledShaders()
 {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(KORVO_GAME_EFFECT_SHADERS_DIR, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".shader")
-            files.push_back(entry.path().filename().string());
-    if (error)
-    {
-        ErrorString(std::string("The shader folder '") + KORVO_GAME_EFFECT_SHADERS_DIR + "' cannot be read.");
-        return {};
-    }
-    std::sort(files.begin(), files.end());
+    // The effects' shaders first, so that their path IDs stay where they were; then the kits'.
     std::vector<BundledShader> shaders;
-    for (const std::string& file : files)
+    for (const char* folder : {KORVO_GAME_EFFECT_SHADERS_DIR, KORVO_GAME_KIT_SHADERS_DIR})
     {
-        BundledShader shader{file, "", ReadContentFile(std::string(KORVO_GAME_EFFECT_SHADERS_DIR) + "/" + file),
-                             kFirstBundledShaderPathID + int64_t(shaders.size())};
-        shader.name = ShaderNameOfText(shader.text);
-        ShaderAssetContent content;
-        content.name = shader.name;
-        content.source = shader.text;
-        if (shader.name.empty() || !BakeShaderPrograms(content))
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.is_regular_file() && entry.path().extension() == ".shader")
+                files.push_back(entry.path().filename().string());
+        if (error)
         {
-            ErrorString("The shader '" + file + "' names no shader or does not bake.");
+            ErrorString(std::string("The shader folder '") + folder + "' cannot be read.");
             return {};
         }
-        shaders.push_back(std::move(shader));
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files)
+        {
+            BundledShader shader{file, "", ReadContentFile(std::string(folder) + "/" + file),
+                                 kFirstBundledShaderPathID + int64_t(shaders.size())};
+            shader.name = ShaderNameOfText(shader.text);
+            ShaderAssetContent content;
+            content.name = shader.name;
+            content.source = shader.text;
+            if (shader.name.empty() || !BakeShaderPrograms(content))
+            {
+                ErrorString("The shader '" + file + "' names no shader or does not bake.");
+                return {};
+            }
+            shaders.push_back(std::move(shader));
+        }
     }
     return shaders;
 }

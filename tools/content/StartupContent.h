@@ -10,8 +10,8 @@
 // (each the scene's name in lower case, holding the scene of that name; "UI_Panels" also the crew
 // details gallery's step clips kGalleryNextClip and kGalleryPreviousClip), the map bundle holding
 // the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
-// built-in shader's plain variant, and every shader of game/presentation/effects/shaders, which the
-// bundle holds baked), and their manifest bundle "AssetBundles". The content-server double serves that
+// built-in shader's plain variant, and every shader of game/presentation/effects/shaders and of the
+// lens-flare kit, which the bundle holds baked), and their manifest bundle "AssetBundles". The content-server double serves that
 // folder.
 
 #include "tools/content/ContentBundles.h"
@@ -41,14 +41,14 @@ inline constexpr const char* kStartupFontFile = "lumitext default font";
 // kFirstBundledShaderPathID on, in file order; the game's shader name map lists it by name.
 struct BundledShader
 {
-    std::string file; // in game/presentation/effects/shaders
+    std::string file; // in game/presentation/effects/shaders or a kit's folder
     std::string name; // the name its text gives itself
     std::string text;
     int64_t pathID;
 };
 inline constexpr int64_t kFirstBundledShaderPathID = 1000;
-// Every .shader file of the effects' shader folder, by file name; empty (logged) when one cannot
-// be read, names no shader or does not bake.
+// Every .shader file of the effects' shader folder, by file name, then the kits' (Platform/LensFlare);
+// empty (logged) when one cannot be read, names no shader or does not bake.
 std::vector<BundledShader> BundledShaders();
 // Lists every bundled shader under its name in the mapper, as the game's settings managers do: by
 // reference into the shader bundle's file, found once the bundle has loaded it.

@@ -189,6 +189,27 @@ inline constexpr char kPopNotOnTop[] = "Cannot pop rendering mode {0}: mode {1} 
 inline constexpr char kPopBase[] = "Cannot pop rendering mode {0}: it is the base mode";
 }
 
+// [SECTION] The space camera
+namespace Game::Protocol::Presentation::MainCamera
+{
+// The child object that carries the frozen-frame camera; Start replaces any left in the scene.
+inline constexpr char kPauseChild[] = "PauseCamera";
+// The name the letterbox coroutine runs under.
+inline constexpr char kLetterboxCoroutine[] = "LetterboxCameraWithDelay";
+}
+
+// [SECTION] Layered camera shots
+namespace Game::Protocol::Presentation::LayeredShots
+{
+inline constexpr char kNoCamera[] = "LayeredCamMgr: no camera to drive";
+// Followed by the shot's object name.
+inline constexpr char kNegativeLayer[] = "LayeredCamShot on a negative layer is never mixed: ";
+// The inspector's tooltips.
+inline constexpr char kLayerTip[] = "The layer this camera shot is on";
+inline constexpr char kWeightTip[] = "Current weight of the shot (how much it is blended into the final camera)";
+inline constexpr char kVelocityTip[] = "Rate of motion through noise, which in effect scales it. Make sure each number is unique";
+}
+
 // [SECTION] Antialiasing and the lens effects
 namespace Game::Protocol::Presentation::Antialiasing
 {

@@ -7,6 +7,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 

@@ -4,6 +4,7 @@
 
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/util/Liveness.h"
 
 #include "Runtime/ScriptApi/Application.h"

@@ -2,7 +2,7 @@
 
 #include "game/features/map/Nebula.h"
 #include "game/platform/Quality.h"
-#include "game/presentation/CameraEffects.h"
+#include "game/presentation/LayeredCamera.h"
 #include "game/presentation/Presentation.h"
 #include "game/util/Extensions.h"
 #include "game/util/HSBColor.h"
@@ -502,7 +502,7 @@ void PlanetVisual_Regeneration::Start()
     if (camDrift)
     {
         startRotVelocity = camDrift->rotationVelocity;
-        startRotAmount = camDrift->shakeAmount;
+        startRotAmount = camDrift->rotationAmount;
     }
     const auto list = renderers;
     for (size_t i = 0; list && i < list->GetLength(); ++i)
@@ -539,7 +539,7 @@ void PlanetVisual_Regeneration::Update()
     }
     if (get_transform()->get_position().magnitude() > screenShakeDistance)
     {
-        camDrift->shakeAmount = startRotAmount + (rotAmplitude - startRotAmount) * shake;
+        camDrift->rotationAmount = startRotAmount + (rotAmplitude - startRotAmount) * shake;
         camDrift->rotationVelocity = Vector3::Lerp(startRotVelocity, rotVelocityTarget, shake);
     }
 }

@@ -9,6 +9,7 @@
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/Liveness.h"

@@ -1,5 +1,6 @@
 #include "game/features/ships/BattleShotController.h"
 
+#include "game/presentation/SpaceCamera.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/util/Extensions.h"
 
@@ -323,7 +324,7 @@ void BattleShotController::DoHitCamShake(int32_t weaponKind, BattleShipAnchor& s
     };
     // The fields live in their components: a punch of a destroyed one is dropped with its tween.
     if (Shown(drift))
-        punch(drift, kShakeProperty, &drift->shakeAmount, 1, strength, 0.8f);
+        punch(drift, kShakeProperty, &drift->rotationAmount, 1, strength, 0.8f);
     if (Shown(vignette) && vignette->get_enabled())
     {
         punch(vignette, kFirstEffectProperty, &vignette->intensity, 1, strength * 10, 0.8f);

@@ -8,6 +8,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/presentation/CameraEffects.h"
 #include "game/presentation/ImageEffects.h"
+#include "game/presentation/LayeredCamera.h"
 
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/EngineClasses.h"

@@ -11,6 +11,7 @@
 #include "game/platform/Quality.h"
 #include "game/presentation/CameraEffects.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/SidePanels.h"
 
@@ -437,11 +438,13 @@ void SpaceShip::CameraLateUpdate()
             pivot->set_rotation(orbitRotation);
         shipState->ComputePosition(mainShot->get_transform(), 1.0f);
     }
-    if (const Ref<LayeredCamMgr> manager = LayeredCamMgr::get_Instance(); manager && Alive(manager->drift.Get()))
+    const Ref<LayeredCamMgr> manager = LayeredCamMgr::get_Instance();
+    if (const Ref<LayeredCamShot::Drift> drift = Alive(manager.Get()) ? manager->GetComponent<LayeredCamShot::Drift>() : nullptr;
+        Alive(drift.Get()))
     {
         const Vector2 range = shipState->get_ZoomRange();
         const float t = range.y != range.x ? (shipState->get_Zoom() - range.x) / (range.y - range.x) : 0.0f;
-        manager->drift->driftAmount = ReravUveruv::Mathf::Lerp(kDriftNear, kDriftFar, t);
+        drift->strength = ReravUveruv::Mathf::Lerp(kDriftNear, kDriftFar, t);
     }
     if (const Ref<ZoomCamState> roomState = roomZoomState())
         for (const Ref<SpaceShipRoom>& room : std::vector<Ref<SpaceShipRoom>>(SpaceShipRoom::enabledRooms()))

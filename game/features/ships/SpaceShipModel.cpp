@@ -2,6 +2,7 @@
 
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/features/ships/ShipObjects.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/ships/ShipsRecords.h"

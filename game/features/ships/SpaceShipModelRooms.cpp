@@ -3,6 +3,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 
 #include "Runtime/ScriptApi/Renderer.h"
 

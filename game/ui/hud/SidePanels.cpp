@@ -3,6 +3,7 @@
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/SpaceCamera.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -34,7 +35,7 @@ void CinematicBarsPanel::OnEnter()
     if (SpaceCamera::get_exists())
     {
         SpaceCamera::get_instance()->StopCoroutine(String(SpaceCamera::kLetterboxCoroutine));
-        StartCoroutine(SpaceCamera::LetterboxCameraWithDelay(kLetterboxDelay, kLetterboxSeconds));
+        StartCoroutine(SpaceCamera::LetterboxCameraWithDelay(kLetterboxSize, kLetterboxDelay));
     }
 }
 
@@ -45,7 +46,7 @@ void CinematicBarsPanel::OnExit()
     {
         const Ref<SpaceCamera> camera = SpaceCamera::get_instance();
         camera->StopCoroutine(String(SpaceCamera::kLetterboxCoroutine));
-        camera->LetterboxCamera();
+        camera->LetterboxCamera(0);
     }
 }
 

@@ -24,8 +24,9 @@ class CinematicBarsPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(CinematicBarsPanel, UIPanel)
 public:
-    static constexpr float kLetterboxDelay = 0.1f;
-    static constexpr float kLetterboxSeconds = 0.8f;
+    // The space camera's letterbox as the bars enter: its size, after its delay in seconds.
+    static constexpr float kLetterboxSize = 0.1f;
+    static constexpr float kLetterboxDelay = 0.8f;
 
     ScriptRuntime::Ref<FastForwardButton> fastForwardButton;
 

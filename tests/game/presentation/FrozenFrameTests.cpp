@@ -1,6 +1,7 @@
 // The frozen world frame and the rendering modes: the frame's size by asset variant, the capture
 // of the world camera on covering and the pause camera's switch; the stack's hiding and showing of
 // the space world and the sector map, its refusals with their log lines, and its reset.
+#include "tests/Shared/game/kit/ui/SpaceCameraRig.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
@@ -143,8 +144,7 @@ protected:
     {
         GameUITest::SetUp();
         world = GameObject::New(String("SpaceWorld"))->AddComponent<SpaceWorld>();
-        spaceCamera = GameObject::New(String("SpaceCamera"))->AddComponent<SpaceCamera>();
-        spaceCamera->get_gameObject()->AddComponent<Camera>();
+        spaceCamera = GameUITests::SpaceCameraRig::Make().spaceCamera;
         UILibraryTests::RecordingLogHandler::Entries().clear();
     }
     void TearDown() override

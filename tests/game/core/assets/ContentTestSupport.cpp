@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -61,6 +62,7 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       Korvo::RegisterClass_Material();
                                       RegisterClass_Texture();
                                       RegisterClass_Texture2D();
+                                      RegisterClass_RenderTexture(); // the space camera's frozen frame
                                       RegisterClass_Cubemap();
                                       RegisterClass_Texture3D();
                                       RegisterClass_Sprite();

@@ -69,6 +69,8 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 
+#include "Platform/LensFlare/LensFlare.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -444,9 +446,9 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     ASSERT_TRUE(shaders);
     ASSERT_TRUE(Pump([&] { return shaders->IsDone(); }, kFrameLimit));
     EXPECT_TRUE(ReravUveruv::As<ReravUveruv::ShaderVariantCollection>(shaders->GetAsset().Get()));
-    // It brought the effects' own shaders, which the game finds by name.
+    // It brought the effects' own shaders and the lens-flare kit's, which the game finds by name.
     for (const char* name : {Protocol::Presentation::Fog::kShader, Protocol::Presentation::LensDirt::kShader,
-                             Protocol::Presentation::Bloom::kScreenBlendShader})
+                             Protocol::Presentation::Bloom::kScreenBlendShader, LensFlare::kShader})
     {
         const Ref<ReravUveruv::Shader> shader = ReravUveruv::Shader::Find(String(name));
         EXPECT_TRUE(shader && shader->get_isSupported()) << name;

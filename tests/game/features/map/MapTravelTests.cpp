@@ -2,6 +2,7 @@
 // another, step by step through the scene fader's record, the ship's flags and the requests the
 // scripted transport sees; a destination event without a destination, a system missing from the
 // map, and a location without a feature setup.
+#include "tests/Shared/game/kit/ui/SpaceCameraRig.h"
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
@@ -68,9 +69,7 @@ protected:
         PutOnTheMap("beta", 300, 120, "beta_one", "beta_one_map");
         captain->location = At("alpha", "alpha_one");
 
-        const Ref<GameObject> camera = GameObject::New(String("SpaceCamera"));
-        camera->AddComponent<ReravUveruv::Camera>();
-        camera->AddComponent<SpaceCamera>();
+        GameUITests::SpaceCameraRig::Make();
 
         BuildLocation();
         const Ref<GameObject> shipObject = GameObject::New(String("Space ship"));

@@ -2,6 +2,7 @@
 // their copied materials, the global mist colour, the space camera's fog and background once the
 // camera exists, re-application without orphans and bad stored data; the star fields' copies,
 // fractions, rotations and tilt.
+#include "tests/Shared/game/kit/ui/SpaceCameraRig.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
@@ -199,10 +200,7 @@ protected:
     // The space camera with its camera and fog.
     Ref<SpaceCamera> Camera()
     {
-        const Ref<GameObject> object = GameObject::New(String("Space camera"));
-        object->AddComponent<ReravUveruv::Camera>();
-        object->AddComponent<AlphaSortedGlobalFog>();
-        return object->AddComponent<SpaceCamera>();
+        return GameUITests::SpaceCameraRig::Make({"Space camera"}).spaceCamera;
     }
     static std::vector<Ref<GameObject>> Children(const Ref<Transform>& t)
     {

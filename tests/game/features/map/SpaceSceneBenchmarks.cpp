@@ -3,6 +3,7 @@
 // 20 x 20 x 20 noise grid against filling its values with a constant; assembling one location
 // (its nebula of three layers and two dust layers, a 12,000-star and a 5,000-star field) against
 // instantiating the same objects bare.
+#include "tests/Shared/game/kit/ui/SpaceCameraRig.h"
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
@@ -57,10 +58,7 @@ public:
         ScriptComponentTests::InitializeScriptComponentWorld();
         SetUp();
         resources = std::make_unique<GameTests::ResourceRegistry>();
-        const Ref<GameObject> camera = GameObject::New(String("Space camera"));
-        camera->AddComponent<ReravUveruv::Camera>();
-        camera->AddComponent<AlphaSortedGlobalFog>();
-        camera->AddComponent<SpaceCamera>();
+        GameUITests::SpaceCameraRig::Make({"Space camera"});
 
         gradient = ScriptRuntime::New<ReravUveruv::Gradient>();
         const auto colours = ScriptRuntime::NewArray<ReravUveruv::GradientColorKey>(3);

@@ -1,6 +1,7 @@
 // The space scene's root over the content-server double: the camera and ship load with the bar's
 // progress and loading texts, an existing camera loading nothing; rendering on and off; the
 // location coordinates; the audio listener following the ship.
+#include "tests/Shared/game/kit/ui/SpaceCameraRig.h"
 #include "tests/game/core/assets/ContentTestSupport.h"
 
 #include "game/core/assets/LoadingBarPanel.h"
@@ -145,9 +146,7 @@ TEST_F(SpaceWorldTest, WithACameraPresentOnlyTheShipsShareLoadsUnderOneLocalised
 {
     UseEnvironment("live");
     ASSERT_TRUE(StartManager());
-    const Ref<GameObject> camera = Make("Space camera");
-    Add<ReravUveruv::Camera>(camera);
-    Add<SpaceCamera>(camera);
+    const Ref<GameObject> camera = GameUITests::SpaceCameraRig::Make({"Space camera"}).object;
 
     const std::vector<Step> steps = Load();
     EXPECT_EQ(SpaceWorld::totalLoadFiles, 3) << "counted before the camera's load finds a camera";
@@ -198,9 +197,7 @@ TEST_F(SpaceWorldTest, RenderingSwitchesTheWorldAndTheCameraWhenThereIsOne)
     world->set_rendering(true);
     EXPECT_TRUE(world->get_gameObject()->get_activeSelf());
 
-    const Ref<GameObject> camera = Make("Space camera");
-    Add<ReravUveruv::Camera>(camera);
-    Add<SpaceCamera>(camera);
+    const Ref<GameObject> camera = GameUITests::SpaceCameraRig::Make({"Space camera"}).object;
     EXPECT_TRUE(SpaceWorld::get_rendering());
     world->set_rendering(false);
     EXPECT_FALSE(camera->get_activeSelf());

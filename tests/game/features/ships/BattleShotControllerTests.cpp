@@ -278,6 +278,7 @@ TEST_F(BattleShotControllerTest, AHitShakesByItsDistanceAndPunchesTheEffectsAsTh
     const Ref<GameObject> cameraObject = GameObject::New(String("Shot camera"));
     controller->shotCamera = cameraObject->AddComponent<ReravUveruv::Camera>();
     controller->drift = cameraObject->AddComponent<LayeredCamShot_Drift>();
+    controller->drift->rotationAmount = 0; // the rest value the shake's punches start from
     const Ref<GameObject> space = GameObject::New(String("Space camera"));
     controller->vignette = space->AddComponent<VignetteAndChromaticAberration>();
     controller->vignette->intensity = 0;
@@ -294,17 +295,17 @@ TEST_F(BattleShotControllerTest, AHitShakesByItsDistanceAndPunchesTheEffectsAsTh
 
     auto hit = std::make_shared<WeaponHit>();
     ship->OnHitByWeapon.Invoke(2, hit, ship);
-    EXPECT_EQ(controller->drift->shakeAmount, 0) << "a hit without damage shakes nothing";
+    EXPECT_EQ(controller->drift->rotationAmount, 0) << "a hit without damage shakes nothing";
     hit->hullDamage = 3;
     ship->OnHitByWeapon.Invoke(2, hit, ship);
-    EXPECT_FLOAT_EQ(controller->drift->shakeAmount, 0.625f);
+    EXPECT_FLOAT_EQ(controller->drift->rotationAmount, 0.625f);
     EXPECT_FLOAT_EQ(controller->vignette->intensity, 6.25f);
     EXPECT_FLOAT_EQ(controller->vignette->chromaticAberration, 1.25f);
     EXPECT_FLOAT_EQ(controller->lensDirt->intensity, 1.875f);
     EXPECT_FLOAT_EQ(controller->lensDirt->chromaticAberration, 5.0f);
     EXPECT_FLOAT_EQ(controller->lensDirt->threshold, 5.5f) << "mode 2: 1.5 is below the rest value 4, so it punches";
     RunFrames(60);
-    EXPECT_NEAR(controller->drift->shakeAmount, 0, 1e-4) << "0.8 s back to rest";
+    EXPECT_NEAR(controller->drift->rotationAmount, 0, 1e-4) << "0.8 s back to rest";
     EXPECT_NEAR(controller->vignette->intensity, 0, 1e-4);
     RunFrames(160);
     EXPECT_NEAR(controller->lensDirt->intensity, 0, 1e-4) << "3.5 s";
@@ -315,11 +316,11 @@ TEST_F(BattleShotControllerTest, AHitShakesByItsDistanceAndPunchesTheEffectsAsTh
     controller->vignette->set_enabled(false);
     ship->OnHitByWeapon.Invoke(1, hit, ship);
     EXPECT_EQ(controller->vignette->intensity, 0);
-    EXPECT_FLOAT_EQ(controller->drift->shakeAmount, 0.25f);
+    EXPECT_FLOAT_EQ(controller->drift->rotationAmount, 0.25f);
     anchor->get_transform()->set_position(Vector3(0, 0, 10));
     RunFrames(60);
     ship->OnHitByWeapon.Invoke(2, hit, ship);
-    EXPECT_NEAR(controller->drift->shakeAmount, 0, 1e-4);
+    EXPECT_NEAR(controller->drift->rotationAmount, 0, 1e-4);
 
     controller->playerShip.Cleanup(true);
     EXPECT_FALSE(ship->OnHitByWeapon.HasSubscribers());

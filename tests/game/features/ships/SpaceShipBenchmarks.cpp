@@ -35,7 +35,8 @@ public:
         SetUp();
         ray = GameTests::CodeBuiltShip::Ray(UIMaterial());
         const Ref<GameObject> manager = GameObject::New(String("Cameras"));
-        manager->AddComponent<LayeredCamMgr>()->drift = manager->AddComponent<LayeredCamShot_Drift>();
+        manager->AddComponent<LayeredCamMgr>();
+        manager->AddComponent<LayeredCamShot_Drift>();
         RunFrames(2);
     }
     void MakeShip()

@@ -1,6 +1,7 @@
 // The player's ship: its defaults, the fit of its model in the current slot, slot placement, the
 // travel flights, the orbit camera under a touch drag with its pitch limits and input gates, and
 // the model's rooms and blueprint view.
+#include "tests/Shared/game/kit/ui/SpaceCameraRig.h"
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
@@ -298,9 +299,7 @@ TEST_F(SpaceShipTest, RoomsShowOnlyOnModelsWithoutShipData)
 
 TEST_F(SpaceShipTest, TheBlueprintViewFadesInAndResetsASecondAfterItIsTurnedOff)
 {
-    const Ref<GameObject> camera = GameObject::New(String("SpaceCamera"));
-    camera->AddComponent<ReravUveruv::Camera>();
-    const Ref<SpaceCamera> spaceCamera = camera->AddComponent<SpaceCamera>();
+    const Ref<SpaceCamera> spaceCamera = GameUITests::SpaceCameraRig::Make().spaceCamera;
     const Ref<SpaceShipModel> model = CodeBuiltShip::Build("Blueprint", Vector3(), 0, UIMaterial(), ray);
     const Ref<ReravUveruv::Material> blueprint = ReravUveruv::Material::New(UIMaterial());
     for (lodRenderer& lod : model->lods)

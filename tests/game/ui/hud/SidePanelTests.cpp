@@ -1,5 +1,6 @@
 // The credits and cinematic bars panels of the UI scenes' builders through the UI manager, with
 // the recording space camera, ship and fast-forward button.
+#include "tests/Shared/game/kit/ui/SpaceCameraRig.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/features/ships/ShipsPanels.h"
@@ -95,7 +96,7 @@ TEST_F(SidePanelTest, TheFastForwardButtonShowsInNormalSpaceOnly)
 
 TEST_F(SidePanelTest, EnteringLetterboxesTheCameraAndLeavingStopsThePulse)
 {
-    ReravUveruv::GameObject::New(String("SpaceCamera"))->AddComponent<SpaceCamera>();
+    GameUITests::SpaceCameraRig::Make();
     const Ref<CinematicBarsPanel> bars = Bars();
     int stops = 0;
     bars->fastForwardButton->add_OnFastForward(FastForwardButton::FastForwardHandler::From([&stops](bool fast) { stops += fast ? 0 : 1; }));
@@ -108,7 +109,7 @@ TEST_F(SidePanelTest, EnteringLetterboxesTheCameraAndLeavingStopsThePulse)
     EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), FastForwardButton::kFastScale);
     bars->Close();
     RunFrames(2);
-    EXPECT_EQ(Count("SpaceCamera.LetterboxCamera"), 1u);
+    EXPECT_EQ(Count("SpaceCamera.LetterboxCamera(0)"), 1u);
     EXPECT_GE(stops, 1);
     EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), 1.0f);
 
