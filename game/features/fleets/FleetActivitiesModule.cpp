@@ -26,6 +26,7 @@
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Math/Vector.h"
 #include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/Transform.h"
 
@@ -34,7 +35,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace Game
 {

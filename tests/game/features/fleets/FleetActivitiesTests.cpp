@@ -26,6 +26,9 @@
 #include "Runtime/ScriptApi/Screen.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace GameTests
 {
