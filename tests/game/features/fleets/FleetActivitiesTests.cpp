@@ -186,13 +186,13 @@ protected:
         RunFrames(1);
     }
 
-    struct MilestoneSpec
+    struct MilestoneData
     {
         int threshold;
         bool claimed = false, claimable = false;
         int rewardQuantity = 1;
     };
-    Ref<FleetActivity> AddActivity(int id, int goal, int progress, const std::vector<MilestoneSpec>& milestones, int claimableCount = 0)
+    Ref<FleetActivity> AddActivity(int id, int goal, int progress, const std::vector<MilestoneData>& milestones, int claimableCount = 0)
     {
         const Ref<FleetActivity> activity = ScriptRuntime::New<FleetActivity>();
         activity->id = id;
@@ -200,16 +200,16 @@ protected:
         activity->goal = goal;
         activity->progress = progress;
         activity->claimableCount = claimableCount;
-        for (const MilestoneSpec& spec : milestones)
+        for (const MilestoneData& data : milestones)
         {
             const Ref<FleetActivityMilestone> milestone = ScriptRuntime::New<FleetActivityMilestone>();
-            milestone->threshold = spec.threshold;
-            milestone->claimed = spec.claimed;
-            milestone->claimable = spec.claimable;
+            milestone->threshold = data.threshold;
+            milestone->claimed = data.claimed;
+            milestone->claimable = data.claimable;
             const Ref<Reward> reward = ScriptRuntime::New<Reward>();
             reward->Init();
-            reward->name = String("reward " + std::to_string(spec.threshold));
-            reward->quantity = spec.rewardQuantity;
+            reward->name = String("reward " + std::to_string(data.threshold));
+            reward->quantity = data.rewardQuantity;
             milestone->rewards->Add(reward);
             activity->milestones->Add(milestone);
         }
