@@ -129,6 +129,7 @@
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
+#include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetsRecords.h"
@@ -322,6 +323,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterComboBoxClasses(image);
     RegisterFleetHubListClasses(image); // after the avatar display, the texts and the buttons its rows hold
     RegisterFleetHubClasses(image);     // after the flipper, the top bar and the list it holds
+    RegisterFleetActivitiesClasses(image); // after the badge, the web sprite, the tabs and the slider its rows hold
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
