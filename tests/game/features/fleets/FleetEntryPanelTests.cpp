@@ -257,5 +257,36 @@ TEST_F(FleetPanelTest, ASearchFromOutsideShowsTheJoinViewWithItsText)
     EXPECT_TRUE(Visible(join->group));
     EXPECT_FALSE(Visible(create->group));
 }
+TEST_F(FleetPanelTest, FailedSearchesAndCreationsShowTheStandardErrorWithTheLockReleased)
+{
+    Get(FleetPath::kSearchPath, 500, "{}");
+    Enter();
+    EXPECT_TRUE(ErrorShown()) << "the search";
+    EXPECT_EQ(join->listParent->get_childCount(), 0);
+    CloseError();
+
+    Post(FleetPath::kCreatePath, 500, "{}");
+    Click(panel->createTab->get_gameObject());
+    Settle();
+    create->CreateFleet();
+    ASSERT_TRUE(WaitUntil([&] { return ErrorShown(); })) << "the creation";
+    Settle();
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    EXPECT_TRUE(Visible(create->group)) << "the form stays";
+    CloseError();
+}
+
+TEST_F(FleetPanelTest, ARowOrViewDestroyedWhileItsRequestIsOutIsLeftAlone)
+{
+    FleetJson fleet{kFleetId, "iron wing", Protocol::Fleets::kOpen, 10, 50};
+    server.Route("GET", FleetPath::kSearchPath, {{200, FleetListReply({fleet}), {}, 0, true}});
+    Enter();
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(join->get_gameObject().Get()));
+    server.Release();
+    Settle();
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+}
 } // namespace
 } // namespace GameTests
