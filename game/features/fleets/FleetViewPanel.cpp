@@ -206,29 +206,30 @@ void FleetViewPanel::GetMembers()
     TransformExtensions::ClearChildren(memberListParent);
     FleetMessages::GetFleetMembersWithRank(
         FleetId(), Protocol::FleetRequest::kMembersStart, Protocol::FleetRequest::kMembersCount,
-        Callback(this,
-                 [](FleetViewPanel& view, const Ref<NetMsgResponse>& response) {
-                     const Ref<GetFleetMembersResponse> reply = ScriptRuntime::New<GetFleetMembersResponse>();
-                     if (response)
-                         response->DeserializeInto(reply.Get());
-                     const FleetMemberList members = reply->fleet ? reply->fleet->members : nullptr;
-                     const int32_t count = members ? members->Count() : 0;
-                     for (int32_t i = 0; i < count && view.memberRowTemplate && view.memberListParent; ++i)
-                     {
-                         const Ref<FleetListMembersPrefab> row = ReravUveruv::Object::Instantiate<FleetListMembersPrefab>(view.memberRowTemplate);
-                         if (!row)
-                             continue;
-                         row->get_gameObject()->SetActive(true);
-                         row->Set((*members)[i]);
-                         row->view = WeakRef<FleetViewPanel>(&view);
-                         row->get_transform()->SetParent(view.memberListParent, false);
-                         TransformExtensions::Reset(row->get_transform());
-                     }
-                     SetText(view.memberCountText, String(Utf8(Localized(Panel::kFleetLabelKey)) + Panel::kCountSeparator +
-                                                          std::to_string(count) + Panel::kLimitSeparator +
-                                                          std::to_string(BasicFleetInfo::GetMaxFleetSize())));
-                 }),
+        Callback(this, [](FleetViewPanel& view, const Ref<NetMsgResponse>& response) { view.ShowMembers(response); }),
         StandardError());
+}
+
+void FleetViewPanel::ShowMembers(const Ref<NetMsgResponse>& response)
+{
+    const Ref<GetFleetMembersResponse> reply = ScriptRuntime::New<GetFleetMembersResponse>();
+    if (response)
+        response->DeserializeInto(reply.Get());
+    const FleetMemberList members = reply->fleet ? reply->fleet->members : nullptr;
+    const int32_t count = members ? members->Count() : 0;
+    for (int32_t i = 0; i < count && memberRowTemplate && memberListParent; ++i)
+    {
+        const Ref<FleetListMembersPrefab> row = ReravUveruv::Object::Instantiate<FleetListMembersPrefab>(memberRowTemplate);
+        if (!row)
+            continue;
+        row->get_gameObject()->SetActive(true);
+        row->Set((*members)[i]);
+        row->view = WeakRef<FleetViewPanel>(this);
+        row->get_transform()->SetParent(memberListParent, false);
+        TransformExtensions::Reset(row->get_transform());
+    }
+    SetText(memberCountText, String(Utf8(Localized(Panel::kFleetLabelKey)) + Panel::kCountSeparator + std::to_string(count) +
+                                    Panel::kLimitSeparator + std::to_string(BasicFleetInfo::GetMaxFleetSize())));
 }
 
 void FleetViewPanel::GetDetails()

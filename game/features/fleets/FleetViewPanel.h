@@ -109,6 +109,8 @@ public:
     void Hide();
     void UpdatePanelStatus();
     void GetMembers();
+    // One row per member of the reply, in reply order, and the count text.
+    void ShowMembers(const ScriptRuntime::Ref<NetMsgResponse>& response);
     void GetDetails();
 
     // [SECTION] Enrollment
