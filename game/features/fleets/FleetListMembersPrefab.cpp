@@ -10,6 +10,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <string>
+
 namespace Game
 {
 using ScriptRuntime::Ref;
