@@ -131,6 +131,8 @@
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -322,6 +324,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterComboBoxClasses(image);
     RegisterFleetHubListClasses(image); // after the avatar display, the texts and the buttons its rows hold
     RegisterFleetHubClasses(image);     // after the flipper, the top bar and the list it holds
+    RegisterFleetMemberModuleClasses(image); // after the avatar display, the web sprite and the hub list
+    RegisterFleetSquadModuleClasses(image);  // after the member rows they hold
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
