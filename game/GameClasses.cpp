@@ -132,6 +132,7 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSettingsModule.h"
 #include "game/features/fleets/FleetSquadModule.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
@@ -326,6 +327,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetHubClasses(image);     // after the flipper, the top bar and the list it holds
     RegisterFleetMemberModuleClasses(image); // after the avatar display, the web sprite and the hub list
     RegisterFleetSquadModuleClasses(image);  // after the member rows they hold
+    RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

@@ -8,6 +8,7 @@
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSettingsModule.h"
 #include "game/features/fleets/FleetSquadModule.h"
 
 #include "ReravUveruv.UI/ScrollRect.h"
@@ -81,6 +82,8 @@ protected:
     {
         squads = nullptr;
         manage = nullptr;
+        settings = nullptr;
+        board = nullptr;
         FleetHubTest::TearDown();
     }
 
@@ -191,6 +194,44 @@ protected:
         RunFrames(2);
     }
 
+    void BuildSettingsModules()
+    {
+        const Ref<ReravUveruv::GameObject> root = hub->fleetHubActivityContainer;
+        settings = Element("settings", root)->AddComponent<FleetSettingsModule>();
+        const Ref<ReravUveruv::GameObject> s = settings->get_gameObject();
+        settings->savedIndicator = Element("saved", s);
+        settings->unsavedIndicator = Element("unsaved", s);
+        settings->saveButton = Button("saveSettings", s);
+        const Ref<ReravUveruv::GameObject> page = Element("page", s);
+        settings->scrollView = page->AddComponent<UIL::ScrollRect>();
+        settings->content = Element("content", page)->GetComponent<ReravUveruv::RectTransform>();
+        settings->scrollView->set_content(settings->content);
+        const Ref<ReravUveruv::GameObject> group = Element("group", s);
+        settings->settingsGroup = Screens::AddCanvasGroup(group);
+        settings->leaderOnlyA = Element("leaderA", s);
+        settings->leaderOnlyB = Element("leaderB", s);
+        settings->disbandButton = Button("disbandFleet", s);
+        settings->memberOnlyA = Element("memberA", s);
+        settings->memberOnlyB = Element("memberB", s);
+        settings->descriptionField = Input("description", group);
+        settings->enrollmentFlipper = Flipper("enrollment", group);
+        settings->levelFlipper = Flipper("level", group);
+        settings->insigniaFlipper = Flipper("insignia", group);
+        settings->leaveButton = Button("leaveFleet", s);
+
+        board = Element("board", root)->AddComponent<FleetLeaderboardModule>();
+        const Ref<ReravUveruv::GameObject> b = board->get_gameObject();
+        board->rankAText = Label("rankA", b);
+        board->rankBText = Label("rankB", b);
+        board->rankCText = Label("rankC", b);
+        board->titleText = Label("title", b);
+        board->nextButton = Button("next", b);
+        board->previousButton = Button("previous", b);
+        board->squadronRow = Element("squadronRow", b);
+        board->pageImage = Element("image", b)->AddComponent<WebSprite>();
+        RunFrames(2);
+    }
+
     // Waits for the calls to the path to reach the count, then for the UI to settle.
     void AwaitCalls(const char* path, size_t count)
     {
@@ -207,5 +248,7 @@ protected:
 
     Ref<FleetSquadModule> squads;
     Ref<FleetSquadModuleManage> manage;
+    Ref<FleetSettingsModule> settings;
+    Ref<FleetLeaderboardModule> board;
 };
 } // namespace GameTests
