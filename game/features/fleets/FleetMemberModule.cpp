@@ -393,43 +393,40 @@ void FleetHubListMembersPrefab::InspectPlayer()
 void FleetMemberModule::GetMembers()
 {
     TransformExtensions::DestroyAllChildren(listParent);
-    const Ref<Account> account = Player();
-    const WeakRef<FleetMemberModule> weak(this);
-    FleetMessages::GetFleetMembersWithRank(
-        account ? account->GetFleetId() : 0, Protocol::FleetRequest::kMembersStart, Protocol::FleetRequest::kMembersCount,
-        CallbackDelegate::From([weak](Ref<NetMsgResponse> response) {
-            const Ref<FleetMemberModule> module = weak.Lock();
-            if (!module || !IsLiveObject(module.Get()))
-                return;
-            const Ref<GetFleetMembersResponse> reply = ScriptRuntime::New<GetFleetMembersResponse>();
-            if (response)
-                response->DeserializeInto(reply.Get());
-            const Ref<Account> player = Player();
-            const bool canManage = player && player->IsFleetLeaderOrOfficer();
-            const FleetMemberList members = reply->fleet ? reply->fleet->members : nullptr;
-            const int32_t count = members ? members->Count() : 0;
-            SetText(module->memberCountText, String(std::to_string(count)));
-            for (int32_t i = 0; i < count; ++i)
-            {
-                const Ref<FleetMember> member = (*members)[i];
-                if (!member || !module->rowTemplate || !module->listParent)
-                    continue;
-                const Ref<FleetHubListMembersPrefab> row = ReravUveruv::Object::Instantiate<FleetHubListMembersPrefab>(module->rowTemplate);
-                if (!row)
-                    continue;
-                row->get_gameObject()->SetActive(true);
-                row->get_transform()->SetParent(module->listParent, false);
-                TransformExtensions::Reset(row->get_transform());
-                row->Set(member, canManage, module, nullptr);
-                if (member->rank == String(Fleets::kLeaderRank))
-                {
-                    SetText(module->leaderNameText, member->displayName);
-                    if (module->leaderAvatar)
-                        module->leaderAvatar->SetFromFleetMember(member);
-                }
-            }
-        }),
-        StandardError());
+    FleetMessages::GetFleetMembersWithRank(FleetId(), Protocol::FleetRequest::kMembersStart, Protocol::FleetRequest::kMembersCount,
+                                           LiveCallback(this, [](FleetMemberModule& module, const Ref<NetMsgResponse>& response) {
+                                               module.ShowMembers(response);
+                                           }),
+                                           StandardError());
+}
+
+void FleetMemberModule::ShowMembers(const Ref<NetMsgResponse>& response)
+{
+    const Ref<GetFleetMembersResponse> reply = ScriptRuntime::New<GetFleetMembersResponse>();
+    if (response)
+        response->DeserializeInto(reply.Get());
+    const Ref<Account> player = Player();
+    const bool canManage = player && player->IsFleetLeaderOrOfficer();
+    const FleetMemberList members = reply->fleet ? reply->fleet->members : nullptr;
+    const int32_t count = members ? members->Count() : 0;
+    SetText(memberCountText, String(std::to_string(count)));
+    const Ref<FleetMemberModule> self(this);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Ref<FleetMember> member = (*members)[i];
+        if (!member)
+            continue;
+        const Ref<FleetHubListMembersPrefab> row = NewRow(rowTemplate, listParent);
+        if (!row)
+            continue;
+        row->Set(member, canManage, self, nullptr);
+        if (member->rank == String(Fleets::kLeaderRank))
+        {
+            SetText(leaderNameText, member->displayName);
+            if (leaderAvatar)
+                leaderAvatar->SetFromFleetMember(member);
+        }
+    }
 }
 
 void FleetMemberModule::MemberSelected(int64_t memberId) { CollapseOtherMembers(listParent, memberId); }

@@ -103,6 +103,8 @@ public:
     ScriptRuntime::Ref<ReravUveruv::Transform> listParent;
 
     void GetMembers();
+    // Rebuilds the rows from a members reply.
+    void ShowMembers(const ScriptRuntime::Ref<NetMsgResponse>& response);
     void MemberSelected(int64_t memberId);
     void SetListeners();
     void Cleanup();
