@@ -18,6 +18,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/ImageRef.h"
 #include "game/util/Extensions.h"
 
 #include "ReravUveruv.UI/Button.h"

@@ -348,22 +348,21 @@ void FleetSquadModule::GetSquadrons()
 {
     TransformExtensions::DestroyAllChildren(listParent);
     FleetMessages::GetSquads(FleetId(), SquadronRules::kPageStart, SquadronRules::kPageCount,
-                             LiveCallback(this,
-                                      [](FleetSquadModule& module, const Ref<NetMsgResponse>& response) {
-                                          const Ref<SearchSquadResponse> reply = ScriptRuntime::New<SearchSquadResponse>();
-                                          if (response)
-                                              response->DeserializeInto(reply.Get());
-                                          const int32_t count = reply->squads ? reply->squads->Count() : 0;
-                                          for (int32_t i = 0; i < count; ++i)
-                                          {
-                                              const Ref<FleetDetails> squadron = (*reply->squads)[i];
-                                              if (!squadron)
-                                                  continue;
-                                              if (const Ref<FleetHubSquadronListPrefab> row = NewRow(module.rowTemplate, module.listParent))
-                                                  row->Set(squadron, Ref<FleetSquadModule>(&module));
-                                          }
-                                      }),
+                             LiveCallback(this, [](FleetSquadModule& module, const Ref<NetMsgResponse>& response) { module.ShowSquadrons(response); }),
                              StandardError());
+}
+
+void FleetSquadModule::ShowSquadrons(const Ref<NetMsgResponse>& response)
+{
+    const Ref<SearchSquadResponse> reply = ScriptRuntime::New<SearchSquadResponse>();
+    if (response)
+        response->DeserializeInto(reply.Get());
+    const int32_t count = reply->squads ? reply->squads->Count() : 0;
+    const Ref<FleetSquadModule> self(this);
+    for (int32_t i = 0; i < count; ++i)
+        if (const Ref<FleetDetails> squadron = (*reply->squads)[i])
+            if (const Ref<FleetHubSquadronListPrefab> row = NewRow(rowTemplate, listParent))
+                row->Set(squadron, self);
 }
 
 void FleetSquadModule::SetSquadOptions() { ShowOption(typeTitleText, typeDescriptionText, squadType, kCreateTitles, kCreateDescriptions); }
@@ -500,28 +499,35 @@ void FleetSquadModuleManage::GetMembers()
 {
     TransformExtensions::DestroyAllChildren(memberParent);
     LockUI(true);
-    FleetMessages::GetFleetMembersWithRank(SquadId(), SquadronRules::kPageStart, SquadronRules::kPageCount,
-                                           Unlocking(this,
-                                                     [](FleetSquadModuleManage& module, const Ref<NetMsgResponse>& response) {
-                                                         const Ref<GetFleetMembersResponse> reply = ScriptRuntime::New<GetFleetMembersResponse>();
-                                                         if (response)
-                                                             response->DeserializeInto(reply.Get());
-                                                         const FleetMemberList members = reply->fleet ? reply->fleet->members : nullptr;
-                                                         const int32_t count = members ? members->Count() : 0;
-                                                         SetText(module.memberCountText, String(std::to_string(count)));
-                                                         SetText(module.memberLimitText, String(Squads::kManageLimitText));
-                                                         const bool canManage = SquadronRules::MayManage();
-                                                         const Ref<FleetSquadModuleManage> self(&module);
-                                                         for (int32_t i = 0; i < count; ++i)
-                                                         {
-                                                             const Ref<FleetMember> member = (*members)[i];
-                                                             if (!member)
-                                                                 continue;
-                                                             if (const Ref<FleetHubListMembersPrefab> row = NewRow(module.memberTemplate, module.memberParent))
-                                                                 row->Set(member, canManage, nullptr, self);
-                                                         }
-                                                     }),
-                                           StandardError());
+    FleetMessages::GetFleetMembersWithRank(
+        SquadId(), SquadronRules::kPageStart, SquadronRules::kPageCount,
+        Unlocking(this, [](FleetSquadModuleManage& module, const Ref<NetMsgResponse>& response) { module.ShowMembers(response); }),
+        StandardError());
+}
+
+namespace
+{
+FleetMemberList MembersOf(const Ref<NetMsgResponse>& response)
+{
+    const Ref<GetFleetMembersResponse> reply = ScriptRuntime::New<GetFleetMembersResponse>();
+    if (response)
+        response->DeserializeInto(reply.Get());
+    return reply->fleet ? reply->fleet->members : nullptr;
+}
+}
+
+void FleetSquadModuleManage::ShowMembers(const Ref<NetMsgResponse>& response)
+{
+    const FleetMemberList members = MembersOf(response);
+    const int32_t count = members ? members->Count() : 0;
+    SetText(memberCountText, String(std::to_string(count)));
+    SetText(memberLimitText, String(Squads::kManageLimitText));
+    const bool canManage = SquadronRules::MayManage();
+    const Ref<FleetSquadModuleManage> self(this);
+    for (int32_t i = 0; i < count; ++i)
+        if (const Ref<FleetMember> member = (*members)[i])
+            if (const Ref<FleetHubListMembersPrefab> row = NewRow(memberTemplate, memberParent))
+                row->Set(member, canManage, nullptr, self);
 }
 
 void FleetSquadModuleManage::MemberSelected(int64_t memberId) { CollapseOtherMembers(memberParent, memberId); }
@@ -545,21 +551,20 @@ void FleetSquadModuleManage::GetFleetMembersForInvite()
 {
     TransformExtensions::DestroyAllChildren(inviteParent);
     LockUI(true);
-    FleetMessages::GetFleetMembersWithRank(FleetId(), SquadronRules::kPageStart, SquadronRules::kPageCount,
-                                           Unlocking(this,
-                                                     [](FleetSquadModuleManage& module, const Ref<NetMsgResponse>& response) {
-                                                         const Ref<GetFleetMembersResponse> reply = ScriptRuntime::New<GetFleetMembersResponse>();
-                                                         if (response)
-                                                             response->DeserializeInto(reply.Get());
-                                                         const FleetMemberList members = reply->fleet ? reply->fleet->members : nullptr;
-                                                         const int32_t count = members ? members->Count() : 0;
-                                                         for (int32_t i = 0; i < count; ++i)
-                                                             if (const Ref<FleetMember> member = (*members)[i])
-                                                                 if (const Ref<FleetHubSquadronListInvitePrefab> row =
-                                                                         NewRow(module.inviteTemplate, module.inviteParent))
-                                                                     row->Set(member);
-                                                     }),
-                                           StandardError());
+    FleetMessages::GetFleetMembersWithRank(
+        FleetId(), SquadronRules::kPageStart, SquadronRules::kPageCount,
+        Unlocking(this, [](FleetSquadModuleManage& module, const Ref<NetMsgResponse>& response) { module.ShowInviteList(response); }),
+        StandardError());
+}
+
+void FleetSquadModuleManage::ShowInviteList(const Ref<NetMsgResponse>& response)
+{
+    const FleetMemberList members = MembersOf(response);
+    const int32_t count = members ? members->Count() : 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (const Ref<FleetMember> member = (*members)[i])
+            if (const Ref<FleetHubSquadronListInvitePrefab> row = NewRow(inviteTemplate, inviteParent))
+                row->Set(member);
 }
 
 void FleetSquadModuleManage::ManageSquad()

@@ -8,6 +8,7 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/features/fleets/FleetsRecords.h"
+#include "game/ui/framework/Popups.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -137,6 +138,9 @@ public:
     void CheckSquadName();
     void CreateSquad();
     void UpdateHub();
+
+private:
+    void ShowSquadrons(const ScriptRuntime::Ref<NetMsgResponse>& response);
 };
 
 // One fleet member of the invite overlay.
@@ -213,6 +217,10 @@ public:
     void ConfirmDisbandSquad();
     void OnConfirmDisbandSquad();
     void UpdateHub();
+
+private:
+    void ShowMembers(const ScriptRuntime::Ref<NetMsgResponse>& response);
+    void ShowInviteList(const ScriptRuntime::Ref<NetMsgResponse>& response);
 };
 
 void RegisterFleetSquadModuleClasses(ScriptRuntime::ImageBuilder& image);

@@ -6,6 +6,8 @@
 
 #include "game/features/events/factions/FactionsRecords.h"
 
+#include <functional>
+
 namespace GameTests
 {
 namespace

@@ -6,6 +6,8 @@
 
 #include "game/util/UIColor.h"
 
+#include <functional>
+
 namespace GameTests
 {
 namespace
