@@ -51,6 +51,20 @@ Ref<ScriptRuntime::Array<String>> LocalizedTexts(std::initializer_list<const cha
     return texts;
 }
 
+// A reply handler of the module; a module destroyed while its locked requests were out releases
+// the lock it would have released.
+template <class T, class F>
+CallbackDelegate LiveOrUnlock(T* owner, F action)
+{
+    const WeakRef<T> weak(owner);
+    return CallbackDelegate::From([weak, action](Ref<NetMsgResponse> response) {
+        if (const Ref<T> live = LiveOwner(weak))
+            action(*live, response);
+        else
+            LockUI(false);
+    });
+}
+
 std::string Plain(const String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
 }
@@ -187,7 +201,7 @@ void FleetSettingsModule::SaveChanges()
     const Ref<FleetInfo> fleet = OwnFleetRecord();
     const int64_t fleetId = FleetId();
     pendingChanges = 0;
-    const CallbackDelegate success = LiveCallback(this, [](FleetSettingsModule& module, const Ref<NetMsgResponse>& response) { module.ChangeSuccess(response); });
+    const CallbackDelegate success = LiveOrUnlock(this, [](FleetSettingsModule& module, const Ref<NetMsgResponse>& response) { module.ChangeSuccess(response); });
     const String enrollment = _GetEnrollmentState();
     if (Plain(enrollment) != Plain(fleetDetails->enrollment))
     {
@@ -279,7 +293,7 @@ void FleetLeaderboardModule::Step(int32_t toPage)
     unlockOnReply = true;
     LockUI(true);
     FleetMessages::Leaderboard(toPage, FleetId(), squadronId,
-                               LiveCallback(this, [](FleetLeaderboardModule& module, const Ref<NetMsgResponse>& response) { module.OnPopulateReturn(response); }),
+                               LiveOrUnlock(this, [](FleetLeaderboardModule& module, const Ref<NetMsgResponse>& response) { module.OnPopulateReturn(response); }),
                                StandardError());
 }
 

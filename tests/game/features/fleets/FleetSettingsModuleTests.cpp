@@ -219,6 +219,23 @@ TEST_F(FleetSettingsTest, APartlyFailedSaveShowsTheErrorAndKeepsTheRecordsUntilT
     EXPECT_EQ(details->description.ToUTF8(), "new");
 }
 
+TEST_F(FleetSettingsTest, APageDestroyedWhileItsSaveIsOutReleasesTheLock)
+{
+    Open(true);
+    GameServerDouble::Reply held{200, GameServerDouble::PlainReply(""), {}};
+    held.hold = true;
+    server.Route("POST", FleetPath::kDescriptionPath, {held});
+    settings->descriptionField->set_text(String("gone"));
+    Save();
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
+    ReravUveruv::Object::Destroy(settings->get_gameObject());
+    RunFrames(2);
+    EXPECT_TRUE(Locked());
+    server.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !Locked(); }));
+    EXPECT_EQ(details->description.ToUTF8(), "old") << "nothing written by a destroyed page";
+}
+
 TEST_F(FleetSettingsTest, OnlyTheLeaderChangesTheSettingsAndSeesDisband)
 {
     for (const bool leader : {false, true})
