@@ -132,6 +132,9 @@
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSettingsModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/fleets/FleetEntryPanel.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
@@ -332,6 +335,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetListMembersClasses(image); // after the avatar display and the texts its rows hold
     RegisterFleetViewPanelClasses(image);    // after the member row and the squadron panels it holds
     RegisterFleetEntryPanelClasses(image);   // after the fleet view it holds
+    RegisterFleetMemberModuleClasses(image); // after the avatar display, the web sprite and the hub list
+    RegisterFleetSquadModuleClasses(image);  // after the member rows they hold
+    RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
