@@ -129,9 +129,17 @@
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
+#include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSettingsModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/features/fleets/FleetsRecords.h"
+#include "game/features/fleets/FleetEntryPanel.h"
+#include "game/features/fleets/FleetListMembersPrefab.h"
+#include "game/features/fleets/FleetViewPanel.h"
+#include "game/features/fleets/SquadronPanels.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/events/EventMessages.h"
@@ -325,6 +333,14 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterComboBoxClasses(image);
     RegisterFleetHubListClasses(image); // after the avatar display, the texts and the buttons its rows hold
     RegisterFleetHubClasses(image);     // after the flipper, the top bar and the list it holds
+    RegisterFleetActivitiesClasses(image); // after the badge, the web sprite, the tabs and the slider its rows hold
+    RegisterSquadronPanelClasses(image);
+    RegisterFleetListMembersClasses(image); // after the avatar display and the texts its rows hold
+    RegisterFleetViewPanelClasses(image);    // after the member row and the squadron panels it holds
+    RegisterFleetEntryPanelClasses(image);   // after the fleet view it holds
+    RegisterFleetMemberModuleClasses(image); // after the avatar display, the web sprite and the hub list
+    RegisterFleetSquadModuleClasses(image);  // after the member rows they hold
+    RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

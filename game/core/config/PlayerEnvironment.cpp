@@ -65,6 +65,7 @@ void PlayerEnvironment::Serialize(IStreamSerializer& stream)
     stream.Serialize(Env::kToastDelaySeconds, toastDelaySeconds);
     stream.Serialize(Env::kSwitch24, switch24);
     stream.Serialize(Env::kStarbaseRefreshSeconds, starbaseRefreshSeconds);
+    stream.Serialize(Env::kSquadronsEnabled, squadronsEnabled);
 }
 
 void RegisterPlayerEnvironmentClasses(ScriptRuntime::ImageBuilder& image)

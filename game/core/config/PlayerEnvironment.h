@@ -41,6 +41,7 @@ public:
     float toastDelaySeconds;
     bool switch24; // kept, not read
     int32_t starbaseRefreshSeconds;
+    bool squadronsEnabled; // the squadron feature flag
 
     // The defaults.
     void Init();

@@ -234,3 +234,59 @@ inline constexpr int kJoinRefusedFirstA = 206;
 inline constexpr int kJoinRefusedFirstB = 400;
 inline constexpr int kJoinRefusedSecond = 220;
 }
+
+namespace Game::Protocol::FleetPanel
+{
+// [SECTION] Entry panel (localization keys)
+inline constexpr char kTitleKey[] = "fleet_panel_title";
+inline constexpr char kTitleSquadronsKey[] = "fleet_panel_title_squadrons";
+inline constexpr char kFleetLabelKey[] = "fleet_panel_fleet_label";
+inline constexpr char kNameAvailableKey[] = "fleet_panel_name_available";
+inline constexpr char kNameTakenKey[] = "fleet_panel_name_taken";
+inline constexpr char kCreateConfirmKey[] = "fleet_panel_create_confirm";
+inline constexpr char kCreateTitleKey[] = "fleet_panel_create_title";
+inline constexpr char kCreateMessageLeadKey[] = "fleet_panel_create_message_lead";
+inline constexpr char kCreateMessageTrailKey[] = "fleet_panel_create_message_trail";
+inline constexpr char kJoinTitleKey[] = "fleet_panel_join_title";
+inline constexpr char kJoinQuestionKey[] = "fleet_panel_join_question"; // {0}: the fleet name
+inline constexpr char kJoinFullTitleKey[] = "fleet_panel_join_full_title";
+inline constexpr char kJoinFullMessageKey[] = "fleet_panel_join_full_message";
+inline constexpr char kJoinFullOkKey[] = "fleet_panel_join_full_ok";
+
+// [SECTION] Entry panel literals
+inline constexpr char kJoinTabName[] = "JoinTab";
+inline constexpr char kCreateTabName[] = "CreateTab";
+inline constexpr char kFoundingEntitlement[] = "fleet_founder";
+inline constexpr char kCreateIcon[] = "0";
+inline constexpr char kCreateMinLevel[] = "0";
+inline constexpr char kJoinFilter[] = "all";
+inline constexpr char kRowLimitText[] = "/50";
+inline constexpr int kJoinRefusedFull = 206;
+// The tabs' palette entries (UIColor::Get indices): gold selected, blue not.
+inline constexpr int kActiveTabColor = 44;
+inline constexpr int kInactiveTabColor = 8;
+
+// [SECTION] View panel (localization keys)
+inline constexpr char kSquadRestrictedNameKey[] = "squad_enrollment_restricted";
+inline constexpr char kSquadOpenNameKey[] = "squad_enrollment_open";
+inline constexpr char kSquadClosedNameKey[] = "squad_enrollment_closed";
+inline constexpr char kSquadRestrictedDescriptionKey[] = "squad_enrollment_restricted_description";
+inline constexpr char kSquadOpenDescriptionKey[] = "squad_enrollment_open_description";
+inline constexpr char kSquadClosedDescriptionKey[] = "squad_enrollment_closed_description";
+inline constexpr char kInviteInvalidKey[] = "fleet_view_invite_invalid";
+inline constexpr char kInviteSentKey[] = "fleet_view_invite_sent";
+inline constexpr char kInviteRefused210Key[] = "fleet_view_invite_refused_210";
+inline constexpr char kInviteRefused205Key[] = "fleet_view_invite_refused_205";
+inline constexpr char kInviteRefusedKey[] = "fleet_view_invite_refused";
+inline constexpr char kLeaveTitleKey[] = "fleet_view_leave_title";
+inline constexpr char kLeaveMessageKey[] = "fleet_view_leave_message";
+inline constexpr char kDisbandTitleKey[] = "fleet_view_disband_title";
+inline constexpr char kDisbandMessageKey[] = "fleet_view_disband_message";
+inline constexpr char kDisbandSquadronsKey[] = "fleet_view_disband_squadrons";
+
+// [SECTION] View panel literals
+inline constexpr char kCountSeparator[] = ": ";
+inline constexpr char kLimitSeparator[] = "/";
+// The squadron types by index, as the server names them.
+inline constexpr const char* kSquadTypeNames[3] = {"restricted", "open", "closed"};
+}

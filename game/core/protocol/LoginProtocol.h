@@ -85,6 +85,7 @@ inline constexpr char kRecipeCraftingEnabled[] = "recipe_crafting_enabled";
 inline constexpr char kToastDelaySeconds[] = "toast_delay_seconds";
 inline constexpr char kSwitch24[] = "switch_24";
 inline constexpr char kStarbaseRefreshSeconds[] = "starbase_refresh_seconds";
+inline constexpr char kSquadronsEnabled[] = "squadrons_enabled";
 // The overlay: the name without a server configuration, and its text ({0} environment, {1} game
 // server, {2} client version, {3} revision).
 inline constexpr char kDefaultEnvironmentName[] = "Unknown environment";

@@ -3,6 +3,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/FleetsProtocol.h"
+#include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubParts.h"
 #include "game/features/fleets/FleetMessages.h"
@@ -13,6 +14,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/widgets/ProgressWidgets.h"
+#include "game/util/Extensions.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
@@ -41,6 +43,12 @@ void SetInteractable(const Ref<ReravUveruv::UI::Button>& button, bool interactab
         button->set_interactable(interactable);
 }
 String InputText(const Ref<ReravUveruv::UI::InputField>& input) { return input ? input->get_text() : String(""); }
+
+bool ActivitiesSwitchOn()
+{
+    const Ref<Account> account = Account::get_Instance();
+    return account && account->environment && account->environment->fleetActivitiesEnabled;
+}
 
 int64_t FleetId()
 {
@@ -132,9 +140,7 @@ void FleetHubPanel::OnEnter()
     SetText(joinIntroText, Localized(Hub::kJoinIntroKey));
     SetText(motdHeading, Localized(Hub::kMotdHeadingKey));
 
-    const Ref<Account> account = Account::get_Instance();
-    const bool activities = account && account->environment && account->environment->fleetActivitiesEnabled;
-    SetActive(fleetActivitiesModule, activities);
+    SetActive(fleetActivitiesModule, ActivitiesSwitchOn());
 
     const WeakRef<FleetHubPanel> weak(this);
     const auto onEnrollment = ScriptRuntime::Delegate<void(int32_t)>::From([weak](int32_t index) {
@@ -179,6 +185,8 @@ void FleetHubPanel::OnExit()
         ClearListeners(button);
     if (fleetNameInput)
         fleetNameInput->get_onValueChanged()->RemoveAllListeners();
+    if (const Ref<FleetActivitiesModule> activities = ActivitiesModule())
+        activities->TearDown();
     if (searchableList)
         searchableList->Cleanup();
     UIPanel::OnExit();
@@ -200,6 +208,8 @@ void FleetHubPanel::CheckFleetStatus()
     if (!account || !account->InFleet())
     {
         SetText(joinTitle, Localized(Hub::kJoinTitleKey));
+        if (const Ref<FleetActivitiesModule> activities = ActivitiesModule())
+            activities->TearDown();
         ClearListeners(returnToPromoBtn);
         Wire(returnToPromoBtn, this, [](FleetHubPanel& panel) { panel.OpenPromo(); });
         ClearListeners(browseBtn);
@@ -250,6 +260,16 @@ void FleetHubPanel::CheckFleetStatus()
         Wire(leaveBtn, this, [](FleetHubPanel& panel) { panel.ConfirmLeaveFleet(); });
     SetActive(manageLeaderOnly, leader);
     GetDetails();
+    if (!IsLiveObject(this))
+        return;
+    if (ActivitiesSwitchOn())
+        if (const Ref<FleetActivitiesModule> activities = ActivitiesModule())
+            activities->SetupActivities();
+}
+
+Ref<FleetActivitiesModule> FleetHubPanel::ActivitiesModule() const
+{
+    return fleetActivitiesModule ? fleetActivitiesModule->GetComponent<FleetActivitiesModule>() : nullptr;
 }
 
 void FleetHubPanel::ResetFleetData()

@@ -21,6 +21,7 @@ class InputField;
 
 namespace Game
 {
+class FleetActivitiesModule;
 class FleetHubSearchableList;
 class GenericListLeftRightFlipper;
 class TopHudBar;
@@ -77,7 +78,7 @@ public:
     TextRef motdLabel;
     TextRef motdHeading;
     // [SECTION] Modules
-    ObjectRef fleetActivitiesModule;
+    ObjectRef fleetActivitiesModule; // holds the FleetActivitiesModule
     // [SECTION] MOTD Popup
     ObjectRef motdPopup;
     InputRef motdInput;
@@ -153,6 +154,8 @@ public:
 
     // Whether the player environment's starbase switch is on (off without an environment).
     static bool StarbaseSwitchOn();
+    // The activities module on fleetActivitiesModule's object; none without one.
+    ScriptRuntime::Ref<FleetActivitiesModule> ActivitiesModule() const;
 
 private:
     void ShowInviteStatus(const char* key, bool refused);

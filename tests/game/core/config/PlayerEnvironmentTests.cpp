@@ -67,7 +67,7 @@ TEST_F(PlayerEnvironmentTest, TheMembersAreVisitedInOrderWithTheirDefaults)
         Env::kEventPollMaxSeconds, Env::kFleetsEnabled, Env::kSwitch12, Env::kForceOfferPopupAtLogin,
         Env::kAdaptiveOffersEnabled, Env::kCrewBuyBackEnabled, Env::kExtraEntriesEnabled, Env::kShowEnvironmentInfo,
         Env::kVideoAdRates, Env::kShuffleEventItems, Env::kFleetActivitiesEnabled, Env::kFleetActivitiesTimeLocked,
-        Env::kRecipeCraftingEnabled, Env::kToastDelaySeconds, Env::kSwitch24, Env::kStarbaseRefreshSeconds,
+        Env::kRecipeCraftingEnabled, Env::kToastDelaySeconds, Env::kSwitch24, Env::kStarbaseRefreshSeconds, Env::kSquadronsEnabled,
     };
     std::vector<std::string> keys;
     for (int32_t i = 0; i < members->get_Count(); ++i)

@@ -1,6 +1,7 @@
 // Arbitrary bytes chosen by their first byte: even, the rest is a saved viewed-buffs text through
-// the starbase's reader; odd, JSON loaded as a fleet activity. A rejected text leaves the viewed
-// list as it was, and every milestone marker and the bar stay finite within the bar.
+// the starbase's reader; odd, JSON loaded as a contributions reply and as a fleet activity. A
+// rejected text leaves the viewed list as it was, and every milestone marker and the bar stay
+// finite within the bar.
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/core/json/JsonReader.h"
@@ -39,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
         {
             using namespace Game;
+            const Json::Value json = Json::Read(rest);
+            const ScriptRuntime::Ref<FleetActivityContributionsResponse> contributions = ScriptRuntime::New<FleetActivityContributionsResponse>();
+            JsonSerializable::Deserialize(contributions.Get(), json, 0);
             const ScriptRuntime::Ref<FleetActivity> activity = ScriptRuntime::New<FleetActivity>();
-            JsonSerializable::Deserialize(activity.Get(), Json::Read(rest), 0);
+            JsonSerializable::Deserialize(activity.Get(), json, 0);
             CheckFraction(FleetActivity::BarFill(activity->progress, activity->goal));
             for (int32_t i = 0; activity->milestones && i < activity->milestones->Count(); ++i)
                 if (const ScriptRuntime::Ref<FleetActivityMilestone>& milestone = (*activity->milestones)[i])
