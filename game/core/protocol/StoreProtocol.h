@@ -536,3 +536,17 @@ inline constexpr char kDiagnosticEnd[] = ".";
 inline constexpr int32_t kUnlimitedBuys = 2147483647;
 inline constexpr int32_t kNotEnoughCurrencyCode = 300;
 }
+
+// [SECTION] The store tile's reveals and its real-money wait
+namespace Game::Protocol::TileReveal
+{
+// A HUD tile's first reward flies from the item card to the tile, and a supply kit's image from and
+// to this point, over this time.
+inline constexpr float kRevealSeconds = 2.0f;
+inline constexpr float kSupplyKitPoint = 0.5f;
+// After the store accepted a payment, how long the wait panel stays up for the credited-purchase
+// push; then the tile refreshes the player's currencies and inventory itself.
+inline constexpr float kCreditPushWaitSeconds = 30.0f;
+// The currency store, closed by name after a real-money purchase.
+inline constexpr char kCurrencyStorePanel[] = "CurrencyStorePanel";
+}

@@ -1,7 +1,11 @@
 // The store tile: what it shows of a content (its item card and an offer's reward list among it),
 // its countdown on the one-second tick, its expired states, its click actions with their tutorial
-// ids and links, and the supply-kit tile's refresh.
+// ids and links, and the supply-kit tile's refresh; then its presses against the loopback game
+// server: the request per kind, one purchase at a time for all tiles, the results screen or the
+// HUD's reveal with the insert's completion, the supply kit's reveal, failures and redemptions.
+#include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
@@ -11,6 +15,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/features/store/BuyButton.h"
 #include "game/core/player/Account.h"
@@ -18,30 +23,42 @@
 #include "game/features/store/Entitlements.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/store/PurchasePopup.h"
+#include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StoreTile.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/core/account/AccessToken.h"
+#include "game/core/player/Character.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/screens/ScreenParts.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/ImageRef.h"
+#include "game/util/StandIns.h"
 #include "game/util/UIExtensions.h"
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
 #include "ReravUveruv.UI/ScrollRect.h"
 
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -683,6 +700,366 @@ TEST_F(StoreTileTest, EachContentKindSetsItsButtonsCaptionCostBadgeAndState)
         }
     }
     EXPECT_FALSE(StoreContentPrefab::purchaseInProgress);
+}
+}
+}
+
+// [SECTION] Presses
+namespace GameTests
+{
+namespace
+{
+namespace Buy = Protocol::TilePurchase;
+namespace Request = Protocol::CommerceRequest;
+using Call = GameServerDouble::Call;
+
+GameServerDouble::Reply Reply(int status, std::string body)
+{
+    GameServerDouble::Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+// Two rewards, the first a currency with an icon.
+std::string LootReply()
+{
+    return GameServerDouble::PlainReply(std::string("\"") + Protocol::RewardMember::kRewards + "\":{\"" + Protocol::RewardMember::kLoot +
+                                        "\":[{\"type\":2,\"id\":100,\"quantity\":3,\"rarity\":2},{\"type\":2,\"id\":101,\"quantity\":1,\"rarity\":1}]}");
+}
+
+Ref<StoreLayoutGridContent> BundleContent(const char* symbol)
+{
+    const Ref<StoreLayoutGridContent> content = Content(symbol);
+    content->kind = String(LayoutKey::kBundleKind);
+    content->bundle = New<ItemBundle>();
+    content->bundle->price = CurrencyAmount::Make(String("credits"), 80);
+    return content;
+}
+
+// The value of a form key, or "<none>".
+std::string FormValue(const Call& call, const std::string& key)
+{
+    for (const auto& [name, value] : call.form)
+        if (name == key)
+            return value;
+    return "<none>";
+}
+
+// The supply kit's reveal plays the popup's particle system.
+const bool s_ParticleClasses = (UILibraryTests::UIExtraClasses() =
+                                    [] {
+                                        RegisterClass_Renderer();
+                                        RegisterClass_ParticleSystem();
+                                        RegisterClass_ParticleSystemRenderer();
+                                    },
+                                true);
+
+class StoreTilePressTest : public StoreTileTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTileTest::SetUp();
+        server.SetToken("tok");
+        UseGameServer(resources, server.BaseUrl(), "tok");
+        StandInCalls::Clear();
+        for (const char* key : {Buy::kNotEnoughTitleKey, Buy::kNotEnoughRealMoneyKey, Buy::kNotEnoughKey, Buy::kErrorTitleKey, Buy::kClaimKey})
+            SetLanguageText(key, key);
+        SetLanguageText(Buy::kErrorMessageKey, std::string(Buy::kErrorMessageKey) + "({0})");
+        account = FileAccount();
+        account->playerId = 42;
+        account->environment = PlayerEnvironment::New();
+        account->character = ScriptRuntime::New<Character>();
+        account->character->Init();
+        account->credits = 1000000;
+        account->veltrium = 1000000;
+        account->entitlements = New<EntitlementInfo>();
+        Screens::BuildPurchasePopupPanel(Screens::ScreenStyle());
+        confirmation = Screens::BuildConfirmationPopup(Screens::ScreenStyle()).root->GetComponent<ConfirmationPopupPanel>();
+        results = MakePanel<PurchaseResultsPanel>("Results");
+        special = MakePanel<SpecialRewardPopup>("Special");
+        offers = MakePanel<SpecialOfferPanel>("Offers");
+        MakePanel<StoreFront>("Store");
+        MakePanel<ErrorPanel>("Error");
+        RunFrames(1);
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "the UI lock is released after every path";
+        EXPECT_FALSE(StoreContentPrefab::purchaseInProgress);
+        StoreContentPrefab::purchaseInProgress = false;
+        confirmation = nullptr;
+        results = nullptr;
+        special = nullptr;
+        offers = nullptr;
+        account = nullptr;
+        AccessToken::TokenInstance = nullptr;
+        ClearLanguageTexts();
+        StoreTileTest::TearDown();
+    }
+
+    void Grant(const std::string& symbol)
+    {
+        if (!account->entitlements->granted)
+            account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<Ref<Entitlement>>>();
+        const std::string key = StoreContentPrefab::EntitlementKey(String(symbol)).ToUTF8();
+        const size_t colon = key.find(':');
+        const Ref<Entitlement> entitlement = New<Entitlement>();
+        entitlement->symbol = String(key.substr(0, colon));
+        entitlement->qualifier = String(key.substr(colon + 1));
+        account->entitlements->granted->Add(entitlement);
+        ASSERT_TRUE(StoreContentPrefab::IsGranted(String(symbol)));
+    }
+    // A one-button tile on the layout, showing the content, with the completion (none: null).
+    Ref<StoreContentPrefab> Shown(const Ref<StoreLayoutGridContent>& content, const char* layout, ScriptRuntime::Delegate<void()> done = nullptr)
+    {
+        MakeTile(1);
+        AddItemCard();
+        tile->Set(Grid(content, Action(LayoutKey::kPurchaseAction)), String(layout), 0, done ? StoreContentPrefab::Completion(done) : nullptr);
+        return tile;
+    }
+    void Press(const Ref<StoreContentPrefab>& pressed) { Click(pressed->Button(0)->button->get_gameObject()); }
+    std::vector<Call> CallsTo(const char* path) const
+    {
+        std::vector<Call> calls;
+        for (const Call& call : server.Calls())
+            if (call.path == path)
+                calls.push_back(call);
+        return calls;
+    }
+    bool PopupShown() const { return confirmation->get_Entered() && confirmation->shown; }
+
+    GameServerDouble server;
+    ResourceRegistry resources;
+    Ref<Account> account;
+    Ref<ConfirmationPopupPanel> confirmation;
+    Ref<PurchaseResultsPanel> results;
+    Ref<SpecialRewardPopup> special;
+    Ref<SpecialOfferPanel> offers;
+};
+
+TEST_F(StoreTilePressTest, EachKindsPressSendsItsRequestAndFillsTheResultsScreen)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        const char* symbol;
+        bool granted;
+        const char* path;
+        const char* idKey;
+        const char* sent;
+        const char* flag;
+        int32_t remainingBuys;
+        bool cost;
+    };
+    const Case cases[] = {
+        {"a bundle buys again without limit", LayoutKey::kBundleKind, "crate", false, Request::kItemBundlePurchasePath, Request::kIdKey, "crate",
+         Request::kFalse, Buy::kUnlimitedBuys, true},
+        {"a granted bundle: no cost, the granted flag, bought once", LayoutKey::kBundleKind, "gifted", true, Request::kItemBundlePurchasePath,
+         Request::kIdKey, "gifted", Request::kTrue, 1, false},
+        {"an offer at a game price: its main reward's symbol, its availability", LayoutKey::kOfferKind, "deal", false,
+         Request::kDirectOfferPurchasePath, Request::kIdKey, "deal:medal", Request::kFalse, 3, true},
+        {"a reward: its store identifier under the product key", LayoutKey::kRewardKind, "item", false, Request::kGameItemPurchasePath,
+         Request::kProductKey, "medal", Request::kFalse, Buy::kUnlimitedBuys, true},
+    };
+    for (const char* path : {Request::kItemBundlePurchasePath, Request::kDirectOfferPurchasePath, Request::kGameItemPurchasePath})
+        server.Route("POST", path, {Reply(200, LootReply())});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.granted)
+            Grant(c.symbol);
+        server.ClearCalls();
+        const Ref<StoreLayoutGridContent> content = Content(c.symbol);
+        content->kind = String(c.kind);
+        content->bundle = New<ItemBundle>();
+        content->bundle->price = CurrencyAmount::Make(String("credits"), 80);
+        content->reward = MakeReward("Medal", 2);
+        content->reward->symbol = String("medal");
+        content->offer = New<Offer>();
+        content->offer->id = String("product.deal");
+        content->offer->availability = 3;
+        content->offer->price = CurrencyAmount::Make(String("credits"), 60);
+        content->offer->reward = content->reward;
+        Shown(content, "store_front");
+        Press(tile);
+        EXPECT_TRUE(StoreContentPrefab::purchaseInProgress);
+        EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked()) << "locked while the request runs";
+        ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+        const std::vector<Call> sent = CallsTo(c.path);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(FormValue(sent[0], c.idKey), c.sent);
+        EXPECT_EQ(FormValue(sent[0], Request::kLayoutKey), "store_front");
+        EXPECT_EQ(FormValue(sent[0], Request::kFlagKey), c.flag);
+        EXPECT_FALSE(StoreContentPrefab::purchaseInProgress);
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        EXPECT_EQ(results->purchaseId.ToUTF8(), c.sent);
+        EXPECT_EQ(results->purchaseKind.ToUTF8(), c.kind);
+        EXPECT_EQ(results->productSymbol.ToUTF8(), "store_front");
+        EXPECT_EQ(results->remainingBuys, c.remainingBuys);
+        EXPECT_EQ(bool(results->repurchaseCost), c.cost);
+        ASSERT_TRUE(results->rewards);
+        EXPECT_EQ(results->rewards->Count(), 2) << "the payload's rewards, in order";
+        EXPECT_FALSE(results->closeAction) << "no completion: continue returns to the store";
+        if (c.granted)
+            EXPECT_FALSE(results->OffersBuyAgain()) << "a granted purchase is never offered again";
+        results->Close();
+        RunFrames(1);
+    }
+}
+
+TEST_F(StoreTilePressTest, ASecondPressEvenOnAnotherTileDoesNothingUntilTheFirstEnds)
+{
+    GameServerDouble::Reply held = Reply(200, LootReply());
+    held.hold = true;
+    server.Route("POST", Request::kItemBundlePurchasePath, {held, Reply(200, LootReply())});
+    const Ref<StoreContentPrefab> first = Shown(BundleContent("first"), "store_front");
+    const Ref<StoreContentPrefab> second = Shown(BundleContent("second"), "store_front");
+    Press(first);
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
+    Press(second);
+    Press(first);
+    RunFrames(5);
+    EXPECT_EQ(CallsTo(Request::kItemBundlePurchasePath).size(), 1u) << "one game-currency purchase at a time";
+    server.Release();
+    ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+    EXPECT_EQ(results->purchaseId.ToUTF8(), "first");
+    results->Close();
+    Press(second);
+    ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+    const std::vector<Call> sent = CallsTo(Request::kItemBundlePurchasePath);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(FormValue(sent[1], Request::kIdKey), "second");
+    results->Close();
+}
+
+TEST_F(StoreTilePressTest, AFailureWithCode300OffersTheCurrencyStoreAndAnyOtherTheGenericError)
+{
+    server.Route("POST", Request::kItemBundlePurchasePath,
+                 {Reply(400, "{\"code\":" + std::to_string(Buy::kNotEnoughCurrencyCode) + "}"), Reply(400, "{\"code\":7}"), Reply(500, "not json")});
+    const Ref<StoreContentPrefab> shown = Shown(BundleContent("crate"), "store_front");
+    ASSERT_TRUE(Account::RmtEnabled());
+    for (const char* expected : {Buy::kNotEnoughTitleKey, Buy::kErrorTitleKey, Buy::kErrorTitleKey})
+    {
+        SCOPED_TRACE(expected);
+        StandInCalls::Clear();
+        Press(shown);
+        ASSERT_TRUE(WaitUntil([&] { return !StoreContentPrefab::purchaseInProgress; }));
+        ASSERT_TRUE(WaitUntil([&] { return PopupShown(); }));
+        EXPECT_EQ(confirmation->shown->title.ToUTF8(), expected);
+        const bool notEnough = std::string(expected) == Buy::kNotEnoughTitleKey;
+        const std::string message = confirmation->shown->message.ToUTF8();
+        EXPECT_EQ(message.rfind(notEnough ? Buy::kNotEnoughRealMoneyKey : Buy::kErrorMessageKey, 0), 0u) << message;
+        EXPECT_TRUE(confirmation->shown->useBigConfirm);
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        confirmation->Confirm();
+        RunFrames(2);
+        const std::vector<std::string>& calls = StandInCalls::Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CurrencyStorePanel.OpenCurrency"), notEnough ? 1 : 0);
+        EXPECT_FALSE(results->get_Entered());
+    }
+}
+
+TEST_F(StoreTilePressTest, AHudTileRevealsItsFirstRewardAndRunsItsCompletionOrWithoutOneShowsNothing)
+{
+    server.Route("POST", Request::kGameItemPurchasePath, {Reply(200, LootReply())});
+    const std::string hudLayout = std::string("offers_") + Buy::kHudMarker;
+    int done = 0;
+    for (bool completion : {false, true})
+    {
+        SCOPED_TRACE(completion ? "with a completion" : "without");
+        const Ref<StoreContentPrefab> shown =
+            Shown(Content("hud_item"), hudLayout.c_str(), completion ? ScriptRuntime::Delegate<void()>::From([&] { ++done; }) : nullptr);
+        shown->get_transform()->set_position(ReravUveruv::Vector3(30, 40, 0));
+        shown->itemDisplay->get_transform()->set_position(ReravUveruv::Vector3(5, 6, 0));
+        Press(shown);
+        ASSERT_TRUE(WaitUntil([&] { return !StoreContentPrefab::purchaseInProgress; }));
+        RunFrames(1);
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        EXPECT_FALSE(results->get_Entered()) << "a HUD tile has no results screen";
+        EXPECT_EQ(done, completion ? 1 : 0);
+        EXPECT_EQ(special->get_Entered(), completion);
+        if (completion)
+        {
+            ASSERT_TRUE(special->reward);
+            EXPECT_EQ(special->reward->id, 100) << "the payload's first reward";
+            EXPECT_EQ(special->from, ReravUveruv::Vector3(5, 6, 0)) << "from the item card";
+            EXPECT_EQ(special->to, ReravUveruv::Vector3(30, 40, 0)) << "to the tile";
+            EXPECT_FLOAT_EQ(special->holdSeconds, Protocol::TileReveal::kRevealSeconds);
+            special->Close();
+        }
+        ReravUveruv::Object::DestroyImmediate(shown->get_gameObject());
+    }
+}
+
+TEST_F(StoreTilePressTest, TheResultsScreensContinueRunsTheInsertsCompletionOnce)
+{
+    server.Route("POST", Request::kGameItemPurchasePath, {Reply(200, LootReply())});
+    int done = 0;
+    const Ref<StoreContentPrefab> shown = Shown(Content("item"), "store_front", ScriptRuntime::Delegate<void()>::From([&] { ++done; }));
+    Press(shown);
+    ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+    EXPECT_EQ(done, 0) << "not before continue";
+    ASSERT_TRUE(results->closeAction);
+    results->OnContinue();
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(results->get_Entered());
+}
+
+TEST_F(StoreTilePressTest, ASupplyKitRevealsItsImageAtTheCentreWithParticlesUntilTheRevealEnds)
+{
+    server.Route("POST", Request::kGameItemPurchasePath, {Reply(200, LootReply())});
+    const Ref<ReravUveruv::GameObject> sparks = MakeRect("Special.particles", special->get_gameObject());
+    const Ref<ReravUveruv::ParticleSystem> system = sparks->AddComponent<ReravUveruv::ParticleSystem>();
+    special->particles = sparks;
+    int done = 0;
+    const Ref<SupplyKitStorePrefab> kit = MakeTile<SupplyKitStorePrefab>(1);
+    kit->Set(Grid(Content("kit"), Action(LayoutKey::kPurchaseAction)), String("store_front"), 0,
+             StoreContentPrefab::Completion(ScriptRuntime::Delegate<void()>::From([&] { ++done; })));
+    Press(kit);
+    ASSERT_TRUE(WaitUntil([&] { return !StoreContentPrefab::purchaseInProgress; }));
+    RunFrames(1);
+    EXPECT_FALSE(results->get_Entered());
+    EXPECT_TRUE(special->get_Entered());
+    EXPECT_EQ(special->from, ReravUveruv::Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(special->to, ReravUveruv::Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(special->holdSeconds, Protocol::TileReveal::kRevealSeconds);
+    EXPECT_FALSE(special->reward) << "the image alone";
+    EXPECT_TRUE(system->get_isPlaying());
+    ASSERT_TRUE(WaitUntil([&] { return !special->get_Entered(); }));
+    RunFrames(1);
+    EXPECT_FALSE(system->get_isPlaying()) << "stopped when the reveal ended";
+    EXPECT_EQ(done, 0) << "a supply kit runs no completion";
+}
+
+TEST_F(StoreTilePressTest, AGrantedProductIsRedeemedAndItsResultClosesTheOfferOrExplainsTheFailure)
+{
+    server.Route("POST", Request::kEntitlementCurrencyPurchasePath, {Reply(200, GameServerDouble::PlainReply("")), Reply(500, "{}")});
+    StoreContentPrefab::GiftDirectItem(String("pack_x"));
+    RunFrames(5);
+    EXPECT_TRUE(CallsTo(Request::kEntitlementCurrencyPurchasePath).empty()) << "not granted: nothing sent";
+
+    Grant("pack_x");
+    UIMgr::get_Instance()->GotoPanel<SpecialOfferPanel>();
+    RunFrames(1);
+    ASSERT_TRUE(offers->get_Entered());
+    StoreContentPrefab::GiftDirectItem(String("pack_x"));
+    ASSERT_TRUE(WaitUntil([&] { return !offers->get_Entered(); })) << "success closes the special offer";
+    std::vector<Call> sent = CallsTo(Request::kEntitlementCurrencyPurchasePath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(FormValue(sent[0], Request::kIdKey), "pack_x");
+    EXPECT_FALSE(PopupShown());
+
+    StoreContentPrefab::GiftDirectItem(String("pack_x"));
+    ASSERT_TRUE(WaitUntil([&] { return PopupShown(); }));
+    EXPECT_EQ(confirmation->shown->title.ToUTF8(), Buy::kErrorTitleKey);
+    const std::string message = confirmation->shown->message.ToUTF8();
+    EXPECT_NE(message.find(std::string(Buy::kDiagnosticPlayer) + "42"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string(Buy::kDiagnosticProduct) + "pack_x"), std::string::npos) << message;
+    confirmation->Confirm();
+    RunFrames(2);
 }
 }
 }
