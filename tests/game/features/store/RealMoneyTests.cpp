@@ -625,7 +625,7 @@ TEST_F(RealMoneyTileTest, APushThatNeverComesEndsTheWaitWithTheRefreshesAloneAnd
     log->TakeAll(0);
 }
 
-TEST_F(RealMoneyTileTest, ACancelAFailureAndADelayEachCloseTheWaitPanelWithTheirPopup)
+TEST_F(RealMoneyTileTest, ACancelAFailureADelayADeferralAndARefusalEachCloseTheWaitPanelWithTheirPopup)
 {
     Start();
     ShowTile(Layout::kRealMoneyPackKind, "bundle_a");
@@ -658,6 +658,26 @@ TEST_F(RealMoneyTileTest, ACancelAFailureAndADelayEachCloseTheWaitPanelWithTheir
     ASSERT_TRUE(Until([&] { return service->Repeats() == 1; }));
     Settle();
     EXPECT_EQ(service->Credits().size(), 1u) << "begun then complete: two posted, one credit";
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+
+    Purchases::Script("bundle_a", {Purchases::OutcomeKind::DeferredThenApproved, 0, 20});
+    Press();
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(PopupTitle(), Tile::kDelayedTitleKey);
+    EXPECT_FALSE(wait->get_Entered());
+    ASSERT_TRUE(Until([&] { return service->Credits().size() == 2; })) << "the approval is credited";
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+    Settle();
+
+    // The service's definitive refusal drops the transaction and explains it.
+    service->Fault(Service::kIosReceiptPath, Fault::ErrorKey);
+    Purchases::Script("bundle_a", {Purchases::OutcomeKind::Complete});
+    Press();
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(PopupTitle(), Tile::kErrorTitleKey);
+    EXPECT_FALSE(wait->get_Entered());
+    Settle();
+    EXPECT_EQ(service->Credits().size(), 2u) << "refused: no credit";
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
     log->TakeAll(0);
 }

@@ -10,7 +10,11 @@
 #include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
 #include "game/GameClasses.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/ServerConfigRecords.h"
 #include "game/core/config/WebSprite.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/items/ItemDisplay.h"
@@ -838,6 +842,74 @@ protected:
     Ref<SpecialRewardPopup> special;
     Ref<SpecialOfferPanel> offers;
 };
+
+TEST_F(StoreTilePressTest, SetObtainTextShowsTheFirstAmountOfTheCurrencyAndTheVipBonusLine)
+{
+    const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
+    made->id = 1;
+    NetMsg::OnObjectCreated(*made);
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    ASSERT_TRUE(config);
+    config->vip = New<VipConfig>();
+    config->vip->values = New<VipValues>();
+    config->vip->values->arrays[0] = ScriptRuntime::NewArray<int32_t>(2);
+    (*config->vip->values->arrays[0])[0] = 0;
+    (*config->vip->values->arrays[0])[1] = 5; // level 1: 5 % more
+    config->gameConfig = New<Store::Config>();
+    config->gameConfig->commerce = New<CommerceConfig>();
+    config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
+    const auto bundle = [&](const char* symbol, std::vector<std::pair<const char*, int32_t>> amounts) {
+        const Ref<CurrencyBundle> made = New<CurrencyBundle>();
+        made->symbol = String(symbol);
+        made->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(amounts.size());
+        for (size_t i = 0; i < amounts.size(); ++i)
+            (*made->obtain)[i] = CurrencyAmount::Make(String(amounts[i].first), amounts[i].second);
+        config->gameConfig->commerce->currencyBundles->Add(made);
+    };
+    bundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 200}, {Buy::kVipPointsName, 999}});
+    bundle("pack", {{Buy::kVipPointsName, 1}}); // a later bundle of the same symbol is not read
+    bundle("free", {{Buy::kVipPointsName, 0}});
+    struct Case
+    {
+        const char* name;
+        const char* bundle;
+        const char* currency;
+        int32_t vipLevel;
+        bool shown;
+        const char* text;
+        bool bonusShown;
+        const char* bonus;
+    };
+    const Case cases[] = {
+        {"VIP points with a bonus", "pack", Buy::kVipPointsName, 1, true, "200 points", true, "+10"},
+        {"VIP points without a bonus", "pack", Buy::kVipPointsName, 0, true, "200 points", false, "before"},
+        {"another currency leaves the bonus alone", "pack", Buy::kPremiumName, 1, true, "300 points", true, "before"},
+        {"an amount of 0 hides the label", "free", Buy::kVipPointsName, 1, false, "before", true, "before"},
+        {"a bundle without the currency changes nothing", "free", Buy::kPremiumName, 1, true, "before", true, "before"},
+        {"no such bundle changes nothing", "none", Buy::kVipPointsName, 1, true, "before", true, "before"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeTile(1);
+        tile->bonusLabel = Screens::Parts::NewText(built, "tile.bonus", tile->get_gameObject(), Screens::ScreenStyle());
+        tile->detail2Label = tile->descriptionLabel;
+        for (const StoreContentPrefab::Label& label : {tile->detail2Label, tile->bonusLabel})
+        {
+            label->set_text(String("before"));
+            label->get_gameObject()->SetActive(true);
+        }
+        account->vipLevel = c.vipLevel;
+        StoreContentPrefab::SetObtainText(String(c.bundle), tile->detail2Label, String(c.currency), String("{0} points"), tile->bonusLabel,
+                                          String("+{0}"));
+        EXPECT_EQ(StoreTileTest::Shown(tile->detail2Label), c.shown);
+        EXPECT_EQ(tile->detail2Label->get_text().ToUTF8(), c.text);
+        EXPECT_EQ(StoreTileTest::Shown(tile->bonusLabel), c.bonusShown);
+        EXPECT_EQ(tile->bonusLabel->get_text().ToUTF8(), c.bonus);
+    }
+    config->vip = nullptr;
+    config->gameConfig = nullptr;
+}
 
 TEST_F(StoreTilePressTest, EachKindsPressSendsItsRequestAndFillsTheResultsScreen)
 {
