@@ -31,6 +31,7 @@
 #include "ReravUveruv.UI/Button.h"
 
 #include "Platform/Purchases/Purchases.h"
+#include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -487,6 +488,10 @@ namespace
 namespace Tile = Protocol::TilePurchase;
 namespace Layout = Protocol::StoreLayoutRecord;
 
+// The run-time platform the glue reads: the headless player's 8 unless a test moves it.
+int32_t s_TilePlatform = 8;
+int32_t TilePlatform() { return s_TilePlatform; }
+
 class RealMoneyTileTest : public RealMoneyTest
 {
 protected:
@@ -497,6 +502,7 @@ protected:
                                 Tile::kDelayedMessageKey, Tile::kUnavailableKey})
             SetLanguageText(key, key);
         SetLanguageText(Tile::kErrorMessageKey, "failed: {0}");
+        scripting_add_internal_call("ReravUveruv.Application::get_platform()", (const void*)&TilePlatform);
         wait = Panel<LoadingServerPanel>("Wait");
         offers = Panel<SpecialOfferPanel>("Offers");
         loop->Frames(2);
@@ -507,6 +513,7 @@ protected:
     }
     void TearDown() override
     {
+        s_TilePlatform = 8;
         if (UIMgr::get_exists())
             UIMgr::get_Instance()->set_IsUILocked(false);
         tile = nullptr;
@@ -682,7 +689,7 @@ TEST_F(RealMoneyTileTest, ACancelAFailureADelayADeferralAndARefusalEachCloseTheW
     log->TakeAll(0);
 }
 
-TEST_F(RealMoneyTileTest, ARefusedOfferRegistrationNeverReachesTheKitAndAnUnknownProductCannotBePressed)
+TEST_F(RealMoneyTileTest, ARefusedOfferRegistrationOrAnotherPlatformNeverReachesTheKitAndAnUnknownProductCannotBePressed)
 {
     Start();
     ShowTile(Layout::kOfferKind, "unsold", "bundle_a");
@@ -693,6 +700,17 @@ TEST_F(RealMoneyTileTest, ARefusedOfferRegistrationNeverReachesTheKitAndAnUnknow
     EXPECT_NE(MoneyText(ShownPopup()->message).find("unsold"), std::string::npos);
     EXPECT_TRUE(Purchases::Payloads().empty()) << "no purchase started";
     EXPECT_FALSE(wait->get_Entered());
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+
+    // Off the store platforms a purchase fails at once.
+    ShowTile(Layout::kRealMoneyPackKind, "bundle_a");
+    s_TilePlatform = 2;
+    Press();
+    s_TilePlatform = 8;
+    EXPECT_EQ(PopupTitle(), Tile::kErrorTitleKey) << "at once";
+    EXPECT_FALSE(wait->get_Entered());
+    Settle();
+    EXPECT_TRUE(Purchases::Payloads().empty());
     UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
 
     ShowTile(Layout::kRealMoneyPackKind, "bundle_zzz"); // not in the kit
