@@ -97,17 +97,25 @@ void OfferListItem::Set(Ref<Reward> reward)
         itemDisplay->Set(reward, true, ItemDisplay::ClickAction());
 }
 
-Ref<ScriptingObject> StoreContentPrefab::Completion(const Delegate<void()>& action) { return Ref<ScriptingObject>(action.Get()); }
-
-bool StoreContentPrefab::RunPurchased()
+namespace
 {
-    const Ref<ScriptRuntime::MulticastDelegate> action = ReravUveruv::As<ScriptRuntime::MulticastDelegate>(onPurchased.Get());
+// A completion object: an action without arguments, as its delegate object.
+bool IsCompletion(const Ref<ScriptingObject>& completion) { return bool(ReravUveruv::As<ScriptRuntime::MulticastDelegate>(completion.Get())); }
+
+bool RunCompletion(const Ref<ScriptingObject>& completion)
+{
+    const Ref<ScriptRuntime::MulticastDelegate> action = ReravUveruv::As<ScriptRuntime::MulticastDelegate>(completion.Get());
     if (!action)
         return false;
     void* none[1] = {nullptr};
     ScriptRuntime::MulticastDelegate::InvokeEntries(action.Get(), none);
     return true;
 }
+}
+
+Ref<ScriptingObject> StoreContentPrefab::Completion(const Delegate<void()>& action) { return Ref<ScriptingObject>(action.Get()); }
+
+bool StoreContentPrefab::RunPurchased() { return RunCompletion(onPurchased); }
 
 Ref<BuyButton> StoreContentPrefab::Button(int32_t button) const
 {
@@ -531,7 +539,7 @@ void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String sy
     if (onHud)
     {
         purchaseInProgress = false;
-        if (!ReravUveruv::As<ScriptRuntime::MulticastDelegate>(onPurchased.Get()))
+        if (!IsCompletion(onPurchased))
             return;
         const Ref<StoreContentPrefab> keep(this);
         if (const Ref<Reward> first = FirstReward(*paid))
@@ -563,18 +571,10 @@ void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String sy
         results->purchaseId = symbol;
         results->remainingBuys = remainingBuys;
         results->repurchaseCost = cost;
+        // Continue runs the completion, kept here: the tile may be gone by then.
         results->closeAction = nullptr;
-        if (ReravUveruv::As<ScriptRuntime::MulticastDelegate>(onPurchased.Get()))
-        {
-            const Ref<ScriptingObject> completion = onPurchased;
-            results->closeAction = [completion] {
-                if (const Ref<ScriptRuntime::MulticastDelegate> action = ReravUveruv::As<ScriptRuntime::MulticastDelegate>(completion.Get()))
-                {
-                    void* none[1] = {nullptr};
-                    ScriptRuntime::MulticastDelegate::InvokeEntries(action.Get(), none);
-                }
-            };
-        }
+        if (const Ref<ScriptingObject> completion = onPurchased; IsCompletion(completion))
+            results->closeAction = [completion] { RunCompletion(completion); };
         ui->GotoPanel<PurchaseResultsPanel>();
     }
     purchaseInProgress = false;
