@@ -231,6 +231,8 @@ int32_t StorePanel::GrantedVoucherCount()
 
 StoreFront::StoreFront() { layoutName = String(Texts::kStoreFrontLayout); }
 
+StoreFront::~StoreFront() = default;
+
 void StoreFront::OpenLayout(String name, Action close) { OpenOn<StoreFront>(name, close); }
 
 void StoreFront::ReOpen() { OpenLayout(layoutName, onClose); }
@@ -267,6 +269,8 @@ void StoreFront::OnEntitlementsUpdated()
 // [SECTION] The currency store
 
 CurrencyStorePanel::CurrencyStorePanel() { layoutName = String(Texts::kCurrencyLayout); }
+
+CurrencyStorePanel::~CurrencyStorePanel() = default;
 
 Ref<CurrencyStorePanel> CurrencyStorePanel::OpenLayout(String name) { return OpenOn<CurrencyStorePanel>(name, nullptr); }
 
@@ -408,6 +412,8 @@ std::vector<StorePanel::Tab> ConsumableStorePanel::Tabs()
 }
 
 HonorStorePanel::HonorStorePanel() { layoutName = String(Texts::kHonorLayout); }
+
+HonorStorePanel::~HonorStorePanel() = default;
 
 void HonorStorePanel::OpenLayout(String name, Action close) { OpenOn<HonorStorePanel>(name, close); }
 

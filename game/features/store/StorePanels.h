@@ -118,6 +118,7 @@ public:
     ScriptRuntime::Ref<NotificationIcon> voucherBadge;
 
     StoreFront();
+    ~StoreFront() override;
     static void OpenLayout(ScriptRuntime::String name, Action close);
     void ReOpen() override;
     void Start() override;
@@ -142,6 +143,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> nonVipGroup;
 
     CurrencyStorePanel();
+    ~CurrencyStorePanel() override;
     // The panel, entered on the name; none without a registered panel.
     static ScriptRuntime::Ref<CurrencyStorePanel> OpenLayout(ScriptRuntime::String name);
     // Many screens send the player here to buy currency (each call is recorded,
@@ -182,6 +184,7 @@ public:
     ScriptRuntime::Ref<NotificationIcon> voucherBadge;
 
     HonorStorePanel();
+    ~HonorStorePanel() override;
     static void OpenLayout(ScriptRuntime::String name, Action close);
     void ReOpen() override;
     void Start() override;
