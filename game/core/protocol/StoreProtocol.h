@@ -550,3 +550,25 @@ inline constexpr float kCreditPushWaitSeconds = 30.0f;
 // The currency store, closed by name after a real-money purchase.
 inline constexpr char kCurrencyStorePanel[] = "CurrencyStorePanel";
 }
+
+// [SECTION] The store panels: each panel's default store-front name, the crew, monthly-card and
+// event store fronts, the banner, the VIP progress texts and the voucher badge's marker.
+namespace Game::Protocol::StorePanels
+{
+inline constexpr auto& kStoreFrontLayout = Hud::kDefaultStoreLayout;
+inline constexpr char kCrewStoreFront[] = "crew";
+// The currency store's layout is the key of a cost's currency; the honour store's, the honour code.
+inline constexpr auto& kCurrencyLayout = Store::kCurrency;
+inline constexpr char kMonthlyCardLayout[] = "monthly_card";
+inline constexpr char kConsumablesLayout[] = "consumables";
+inline constexpr auto& kHonorLayout = Currencies::kHonorCode;
+inline constexpr char kSpecialOfferLayout[] = "special_offer";
+inline constexpr char kEventStoreFront[] = "event_store";
+inline constexpr char kBannerImage[] = "store_banner";
+inline constexpr char kBannerAtlas[] = "store_images";
+inline constexpr char kVipLevelPrefix[] = "VIP ";
+inline constexpr char kVipProgressFormat[] = "{0} / {1}"; // {0} points, {1} next threshold
+// A granted key counts on the badge when it holds both the voucher symbol and this marker.
+inline constexpr auto& kVoucherSymbol = TilePurchase::kVoucherSymbol;
+inline constexpr char kVoucherMarker[] = "bundle";
+}
