@@ -8,6 +8,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/store/Entitlements.h"
+#include "game/features/store/StoreTile.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
@@ -144,7 +145,7 @@ Ref<ScriptingObject> StorePanel::CompletionAction()
         if (const Ref<StorePanel> panel = weak.Lock(); StoreAlive(panel.Get()))
             panel->ReOpen();
     });
-    return Ref<ScriptingObject>(reopen.Get());
+    return StoreContentPrefab::Completion(reopen);
 }
 
 void StorePanel::ListenOnClose()

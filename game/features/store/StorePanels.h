@@ -91,7 +91,8 @@ protected:
         Action target;
     };
     virtual std::vector<Tab> Tabs() { return {}; }
-    // What the insert runs after a finished purchase: ReOpen, or none.
+    // What the insert hands its tiles to run after a finished purchase: ReOpen as a tile's
+    // completion (StoreContentPrefab::Completion), or none. Reopening destroys the tiles.
     virtual ScriptRuntime::Ref<ScriptingObject> CompletionAction();
     void OpenInsert();
     // The granted vouchers the badge counts.

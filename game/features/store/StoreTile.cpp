@@ -104,6 +104,7 @@ bool IsCompletion(const Ref<ScriptingObject>& completion) { return bool(ReravUve
 
 bool RunCompletion(const Ref<ScriptingObject>& completion)
 {
+    // Held through the call, which may destroy the tile that keeps it.
     const Ref<ScriptRuntime::MulticastDelegate> action = ReravUveruv::As<ScriptRuntime::MulticastDelegate>(completion.Get());
     if (!action)
         return false;

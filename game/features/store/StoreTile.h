@@ -103,7 +103,8 @@ public:
     ~StoreContentPrefab() override;
 
     // The context is the insert's completion object, kept for the purchase that follows: an
-    // action as its delegate object (Completion), run after a finished purchase.
+    // action as its delegate object (Completion), run after a finished purchase. A store panel's
+    // completion reopens it, which destroys this tile.
     static ScriptRuntime::Ref<ScriptingObject> Completion(const ScriptRuntime::Delegate<void()>& action);
     void Set(ScriptRuntime::Ref<StoreLayoutGrid> entry, ScriptRuntime::String layout, int32_t index,
              ScriptRuntime::Ref<ScriptingObject> context);
@@ -146,7 +147,7 @@ public:
     static void PurchaseCurrencyFailure(ScriptRuntime::String product);
     static void PurchaseCurrencyCancelled();
     static void PurchaseCurrencyDelayed();
-    // Runs onPurchased when it is an action; whether it ran.
+    // Runs onPurchased when it is an action; whether it ran. The tile may be gone afterwards.
     bool RunPurchased();
     // The first amount of the currency in the named currency bundle fills the label's format (0
     // hides it); VIP points also fill the bonus label. Nothing changes without such an amount.

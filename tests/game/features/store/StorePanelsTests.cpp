@@ -16,10 +16,12 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/store/Entitlements.h"
+#include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTile.h"
 #include "game/features/store/VipPanel.h"
@@ -28,6 +30,7 @@
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/LayoutInsert.h"
 #include "game/ui/hud/MenuPanel.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/StoreScreens.h"
 #include "game/util/ImageRef.h"
 
@@ -136,13 +139,6 @@ public:
     GameServerDouble server;
     Ref<Account> account;
 };
-
-// Runs a completion action the insert handed its tiles (an action without arguments).
-void MulticastDelegateInvoke(const Ref<ScriptingObject>& action)
-{
-    void* slots[1] = {nullptr};
-    ScriptRuntime::MulticastDelegate::InvokeEntries(static_cast<ScriptRuntime::MulticastDelegate*>(action.Get()), slots);
-}
 
 class StorePanelsTest : public GameUITests::GameUITest
 {
@@ -254,7 +250,7 @@ TEST_F(StorePanelsTest, EachPanelOpensItsLayoutOnLayerSeven)
         if (!currency)
         {
             const int before = world.LayoutGets("crew");
-            MulticastDelegateInvoke(tile->onPurchased);
+            EXPECT_TRUE(tile->RunPurchased());
             EXPECT_TRUE(panel->get_Entered());
             EXPECT_TRUE(WaitUntil([&] { return world.LayoutGets("crew") == before + 1; })) << "reopened on its layout";
             EXPECT_TRUE(ShowsTiles(panel->insert, 2));
@@ -263,6 +259,53 @@ TEST_F(StorePanelsTest, EachPanelOpensItsLayoutOnLayerSeven)
         EXPECT_EQ(Tiles(panel->insert), 0) << "the insert closes with the panel";
         DropPanels();
         world.server.ClearCalls();
+    }
+}
+
+// A press on a store front's tile buys, the results screen takes the store's layer and its tiles go;
+// continue runs the completion the store gave its tiles, which reopens it on the refreshed layout,
+// and does nothing once the store itself is gone.
+TEST_F(StorePanelsTest, APurchaseFromAStoreTileReopensTheStoreOnContinueUnlessTheStoreIsGone)
+{
+    namespace Request = Protocol::CommerceRequest;
+    Screens::BuildPurchasePopupPanel(Screens::ScreenStyle());
+    const Ref<PurchaseResultsPanel> results = MakePanel<PurchaseResultsPanel>("Results");
+    world.account->credits = 1000;
+    const std::string loot = std::string("\"") + Protocol::RewardMember::kRewards + "\":{\"" + Protocol::RewardMember::kLoot +
+                             "\":[{\"type\":2,\"id\":100,\"quantity\":3,\"rarity\":2}]}";
+    world.server.Route("POST", Request::kGameItemPurchasePath, {Ok(GameServerDouble::PlainReply(loot))});
+    for (const bool gone : {false, true})
+    {
+        SCOPED_TRACE(gone ? "the store destroyed before continue" : "the store kept");
+        const Ref<StoreFront> store = Build<StoreFront>(&Screens::BuildStoreFront);
+        StoreFront::OpenLayout(String(Texts::kStoreFrontLayout), nullptr);
+        ASSERT_TRUE(ShowsTiles(store->insert, 3));
+        const Ref<StoreContentPrefab> tile = store->insert->content->GetChild(0)->GetComponent<StoreContentPrefab>();
+        const int gets = world.LayoutGets("front");
+        Click(tile->Button(0)->button->get_gameObject());
+        ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+        EXPECT_EQ(world.server.Calls().back().path, Request::kGameItemPurchasePath);
+        EXPECT_FALSE(StoreContentPrefab::purchaseInProgress);
+        EXPECT_FALSE(store->get_Entered()) << "the results screen took layer 7";
+        EXPECT_TRUE(ScriptRuntime::IsScriptNull(tile.Get())) << "the store's tiles went with it";
+        ASSERT_TRUE(results->closeAction) << "continue runs the store's completion";
+        if (gone)
+            DropPanels();
+        results->OnContinue();
+        EXPECT_FALSE(results->get_Entered());
+        if (!gone)
+        {
+            EXPECT_TRUE(store->get_Entered()) << "reopened";
+            EXPECT_EQ(store->insert->layoutName.ToUTF8(), Texts::kStoreFrontLayout);
+            EXPECT_TRUE(WaitUntil([&] { return world.LayoutGets("front") == gets + 1; })) << "the layout fetched again";
+            EXPECT_TRUE(ShowsTiles(store->insert, 3));
+        }
+        else
+        {
+            RunFrames(10);
+            EXPECT_EQ(world.LayoutGets("front"), gets) << "a store that is gone is not reopened";
+        }
+        DropPanels();
     }
 }
 

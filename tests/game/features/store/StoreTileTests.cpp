@@ -1039,21 +1039,37 @@ TEST_F(StoreTilePressTest, AHudTileRevealsItsFirstRewardAndRunsItsCompletionOrWi
     server.Route("POST", Request::kGameItemPurchasePath, {Reply(200, LootReply())});
     const std::string hudLayout = std::string("offers_") + Buy::kHudMarker;
     int done = 0;
-    for (bool completion : {false, true})
+    Ref<StoreContentPrefab> shown;
+    enum class Completion
     {
-        SCOPED_TRACE(completion ? "with a completion" : "without");
-        const Ref<StoreContentPrefab> shown =
-            Shown(Content("hud_item"), hudLayout.c_str(), completion ? ScriptRuntime::Delegate<void()>::From([&] { ++done; }) : nullptr);
+        None,
+        Counts,
+        DestroysTheTile, // as a reopening of the tile's panel does
+    };
+    for (const Completion completion : {Completion::None, Completion::Counts, Completion::DestroysTheTile})
+    {
+        SCOPED_TRACE(int(completion));
+        done = 0;
+        ScriptRuntime::Delegate<void()> action;
+        if (completion == Completion::Counts)
+            action = ScriptRuntime::Delegate<void()>::From([&] { ++done; });
+        else if (completion == Completion::DestroysTheTile)
+            action = ScriptRuntime::Delegate<void()>::From([&] {
+                ++done;
+                ReravUveruv::Object::DestroyImmediate(shown->get_gameObject());
+            });
+        shown = Shown(Content("hud_item"), hudLayout.c_str(), action);
         shown->get_transform()->set_position(ReravUveruv::Vector3(30, 40, 0));
         shown->itemDisplay->get_transform()->set_position(ReravUveruv::Vector3(5, 6, 0));
         Press(shown);
         ASSERT_TRUE(WaitUntil([&] { return !StoreContentPrefab::purchaseInProgress; }));
         RunFrames(1);
+        const bool ran = completion != Completion::None;
         EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
         EXPECT_FALSE(results->get_Entered()) << "a HUD tile has no results screen";
-        EXPECT_EQ(done, completion ? 1 : 0);
-        EXPECT_EQ(special->get_Entered(), completion);
-        if (completion)
+        EXPECT_EQ(done, ran ? 1 : 0);
+        EXPECT_EQ(special->get_Entered(), ran);
+        if (ran)
         {
             ASSERT_TRUE(special->reward);
             EXPECT_EQ(special->reward->id, 100) << "the payload's first reward";
@@ -1062,8 +1078,11 @@ TEST_F(StoreTilePressTest, AHudTileRevealsItsFirstRewardAndRunsItsCompletionOrWi
             EXPECT_FLOAT_EQ(special->holdSeconds, Protocol::TileReveal::kRevealSeconds);
             special->Close();
         }
-        ReravUveruv::Object::DestroyImmediate(shown->get_gameObject());
+        EXPECT_EQ(ScriptRuntime::IsScriptNull(shown.Get()), completion == Completion::DestroysTheTile);
+        if (!ScriptRuntime::IsScriptNull(shown.Get()))
+            ReravUveruv::Object::DestroyImmediate(shown->get_gameObject());
     }
+    shown = nullptr;
 }
 
 TEST_F(StoreTilePressTest, TheResultsScreensContinueRunsTheInsertsCompletionOnce)
