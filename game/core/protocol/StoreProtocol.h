@@ -547,8 +547,6 @@ inline constexpr float kSupplyKitPoint = 0.5f;
 // After the store accepted a payment, how long the wait panel stays up for the credited-purchase
 // push; then the tile refreshes the player's currencies and inventory itself.
 inline constexpr float kCreditPushWaitSeconds = 30.0f;
-// The currency store, closed by name after a real-money purchase.
-inline constexpr char kCurrencyStorePanel[] = "CurrencyStorePanel";
 }
 
 // [SECTION] The store panels: each panel's default store-front name, the crew, monthly-card and

@@ -650,8 +650,7 @@ void StoreContentPrefab::PurchaseCurrencySuccess()
     const Ref<UIMgr> ui = UIMgr::get_Instance();
     ui->set_IsUILocked(false);
     ui->ClosePanel<SpecialOfferPanel>();
-    if (const Ref<UIPanel> store = ui->FindPanelByName(Protocol::TileReveal::kCurrencyStorePanel); store && IsLiveObject(store.Get()))
-        store->Close();
+    ui->ClosePanel<CurrencyStorePanel>();
     // The payment is accepted; the wait panel stays for the push, which may never come: then the
     // player's currencies and inventory are read without it.
     if (const Ref<LoadingServerPanel> wait = ui->FindPanel<LoadingServerPanel>(); wait && IsLiveObject(wait.Get()) && wait->get_Held())

@@ -505,6 +505,7 @@ protected:
         scripting_add_internal_call("ReravUveruv.Application::get_platform()", (const void*)&TilePlatform);
         wait = Panel<LoadingServerPanel>("Wait");
         offers = Panel<SpecialOfferPanel>("Offers");
+        currency = Panel<CurrencyStorePanel>("Currency");
         loop->Frames(2);
         PurchaseDelegate::add_PurchaseSuccessful(PurchaseDelegate::PurchaseHandler::From([this](Ref<PaymentTransaction>) {
             events.push_back(std::string("fulfilled: wait ") + (wait->get_Entered() ? "open" : "closed") + ", ui " +
@@ -519,6 +520,7 @@ protected:
         tile = nullptr;
         wait = nullptr;
         offers = nullptr;
+        currency = nullptr;
         RealMoneyTest::TearDown();
     }
     template <class T>
@@ -573,6 +575,7 @@ protected:
     Ref<StoreContentPrefab> tile;
     Ref<LoadingServerPanel> wait;
     Ref<SpecialOfferPanel> offers;
+    Ref<CurrencyStorePanel> currency;
 };
 
 TEST_F(RealMoneyTileTest, ATapOnAnOfferTileKeepsTheWaitPanelThroughTheUnlockUntilThePushConfirmsIt)
@@ -615,11 +618,16 @@ TEST_F(RealMoneyTileTest, APushThatNeverComesEndsTheWaitWithTheRefreshesAloneAnd
     Start();
     service->PushVia(nullptr, kNote, kMoneyRealm);
     ShowTile(Layout::kRealMoneyPackKind, "bundle_a");
+    UIMgr::get_Instance()->GotoPanel<CurrencyStorePanel>();
+    loop->Frame();
+    ASSERT_TRUE(currency->get_Entered());
     server->ClearCalls();
     Press();
     EXPECT_TRUE(wait->get_Entered());
+    EXPECT_TRUE(currency->get_Entered()) << "under the wait panel while the payment runs";
     ASSERT_TRUE(Until([&] { return service->Credits().size() == 1; }));
     Settle();
+    EXPECT_FALSE(currency->get_Entered()) << "the success closed the currency store";
     EXPECT_TRUE(wait->get_Entered()) << "waiting for the push";
     EXPECT_TRUE(RefreshOrder().empty());
     Advance(Protocol::TileReveal::kCreditPushWaitSeconds);

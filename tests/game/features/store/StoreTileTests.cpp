@@ -1125,6 +1125,39 @@ TEST_F(StoreTilePressTest, ASupplyKitRevealsItsImageAtTheCentreWithParticlesUnti
     EXPECT_EQ(done, 0) << "a supply kit runs no completion";
 }
 
+// A real-money success closes the special offer and the currency store wherever they show; the
+// store front a pack was bought from stays.
+TEST_F(StoreTilePressTest, ARealMoneySuccessClosesTheSpecialOfferAndTheCurrencyStoreButNotTheStoreFront)
+{
+    const Ref<CurrencyStorePanel> currency = MakePanel<CurrencyStorePanel>("Currency");
+    const Ref<StoreFront> front = UIMgr::get_Instance()->FindPanel<StoreFront>();
+    ASSERT_TRUE(front);
+    RunFrames(1);
+    struct Case
+    {
+        const char* name;
+        Ref<UIPanel> panel;
+        bool closed;
+    };
+    const Case cases[] = {{"special offer", Ref<UIPanel>(offers.Get()), true},
+                          {"currency store", Ref<UIPanel>(currency.Get()), true},
+                          {"store front", Ref<UIPanel>(front.Get()), false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.panel->Open();
+        RunFrames(1);
+        ASSERT_TRUE(c.panel->get_Entered());
+        UIMgr::get_Instance()->set_IsUILocked(true);
+        StoreContentPrefab::PurchaseCurrencySuccess();
+        RunFrames(1);
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        EXPECT_EQ(c.panel->get_Entered(), !c.closed);
+        c.panel->Close();
+        RunFrames(1);
+    }
+}
+
 TEST_F(StoreTilePressTest, AGrantedProductIsRedeemedAndItsResultClosesTheOfferOrExplainsTheFailure)
 {
     server.Route("POST", Request::kEntitlementCurrencyPurchasePath, {Reply(200, GameServerDouble::PlainReply("")), Reply(500, "{}")});
