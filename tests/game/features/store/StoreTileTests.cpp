@@ -576,31 +576,9 @@ TEST_F(StoreTileTest, TheHudsTwoOfferLayoutsExpireTheirOwnHudTile)
     EXPECT_EQ(ButtonText(0), "Buy");
 }
 
-// The player lists the game's image among its script assemblies, so that a prefab's nested records
-// (a tile's buy buttons) are copied with it; the harness lists the test image only.
-class GameAssemblyListed
-{
-public:
-    GameAssemblyListed() : m_Names(GetZamoManager().GetAssemblyNames())
-    {
-        std::vector<std::string> names = m_Names;
-        names.push_back(Game::kGameImageName);
-        GetZamoManager().SetAssemblyNames(names);
-        GetZamoManager().LoadAssemblies();
-    }
-    ~GameAssemblyListed()
-    {
-        GetZamoManager().SetAssemblyNames(m_Names);
-        GetZamoManager().LoadAssemblies();
-    }
-
-private:
-    std::vector<std::string> m_Names;
-};
-
 TEST_F(StoreTileTest, ACopyOfATilePrefabFillsItsOwnParts)
 {
-    const GameAssemblyListed listed;
+    const GameUITests::GameAssemblyListed listed;
     const Ref<StoreContentPrefab> prefab = MakeTile(2);
     AddItemCard();
     AddRewardList();
