@@ -98,6 +98,7 @@
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventModule.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
@@ -205,7 +206,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCadetClasses(image);
     RegisterArenaWidgetClasses(image);
     RegisterItemsPanelClasses(image);
-    RegisterStorePanelClasses(image);
+    RegisterEventModuleClasses(image);
+    RegisterStorePanelClasses(image); // after the event module base
     RegisterStoreLayoutClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
@@ -367,6 +369,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAutoSignInClasses(image);
     RegisterSteamIAPClasses(image);
     RegisterVipPanelClasses(image); // after the texts, sliders and buttons it holds
+    RegisterStorePanelFields();     // after the inserts, bars, badges, texts and sliders they hold
 }
 
 // The server object types, in registration order.

@@ -88,11 +88,41 @@ void LoadingServerPanel::OnDisable()
 
 void LoadingServerPanel::OnLockChanged(bool locked)
 {
-    StopAllCoroutines();
+    if (m_Opening)
+        StopCoroutine(m_Opening);
+    m_Opening = nullptr;
     if (locked)
-        StartCoroutine(OpenAfterDelay());
-    else
+        m_Opening = StartCoroutine(OpenAfterDelay());
+    else if (!m_Held)
         Close();
+}
+
+void LoadingServerPanel::Hold(float seconds, std::function<void()> expired)
+{
+    m_Held = true;
+    m_Expired = std::move(expired);
+    const uint32_t hold = ++m_Hold;
+    if (seconds > 0.0f)
+        StartCoroutine(HoldFor(seconds, hold));
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef LoadingServerPanel::HoldFor(float seconds, uint32_t hold)
+{
+    co_yield Yielders::Seconds(seconds);
+    if (!m_Held || hold != m_Hold)
+        co_return;
+    std::function<void()> expired = std::move(m_Expired);
+    EndHold();
+    Close();
+    if (expired)
+        expired();
+}
+
+void LoadingServerPanel::EndHold()
+{
+    m_Held = false;
+    m_Expired = nullptr;
+    ++m_Hold; // a hold's timer still waiting ends at its next step
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef LoadingServerPanel::OpenAfterDelay()
@@ -110,6 +140,7 @@ void LoadingServerPanel::OnEnter()
 
 void LoadingServerPanel::OnExit()
 {
+    EndHold();
     if (prefab)
         prefab->playing = false;
     UIPanel::OnExit();

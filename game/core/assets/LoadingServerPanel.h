@@ -1,7 +1,8 @@
 #pragma once
 // The wait-for-server overlay: it opens a quarter of a second after the UI is locked and closes as
 // soon as it is unlocked, so a short lock never shows it; while open its bars light up one after
-// another, a step every 0.1 s.
+// another, a step every 0.1 s. A hold (a real-money purchase waiting for its credit) keeps it open
+// through an unlock until it is closed, or until the hold runs out.
 
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIPanel.h"
@@ -10,6 +11,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
+
+#include <functional>
 
 namespace Game
 {
@@ -46,10 +49,21 @@ public:
     void OnEnter() override;
     void OnExit() override;
 
+    // Keeps the panel open through unlocks until it closes; after `seconds` (none when 0 or less)
+    // it closes itself and runs `expired`. A later hold replaces an earlier one.
+    void Hold(float seconds, std::function<void()> expired = nullptr);
+    bool get_Held() const { return m_Held; }
+
 private:
     void OnLockChanged(bool locked);
+    void EndHold();
     ScriptRuntime::IEnumeratorRef OpenAfterDelay();
+    ScriptRuntime::IEnumeratorRef HoldFor(float seconds, uint32_t hold);
     ScriptRuntime::Delegate<void(bool)> m_Listener;
+    ScriptRuntime::Ref<ReravUveruv::Coroutine> m_Opening;
+    std::function<void()> m_Expired;
+    bool m_Held = false;
+    uint32_t m_Hold = 0;
 };
 
 void RegisterLoadingServerClasses(ScriptRuntime::ImageBuilder& image);

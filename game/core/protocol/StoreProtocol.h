@@ -536,3 +536,37 @@ inline constexpr char kDiagnosticEnd[] = ".";
 inline constexpr int32_t kUnlimitedBuys = 2147483647;
 inline constexpr int32_t kNotEnoughCurrencyCode = 300;
 }
+
+// [SECTION] The store tile's reveals and its real-money wait
+namespace Game::Protocol::TileReveal
+{
+// A HUD tile's first reward flies from the item card to the tile, and a supply kit's image from and
+// to this point, over this time.
+inline constexpr float kRevealSeconds = 2.0f;
+inline constexpr float kSupplyKitPoint = 0.5f;
+// After the store accepted a payment, how long the wait panel stays up for the credited-purchase
+// push; then the tile refreshes the player's currencies and inventory itself.
+inline constexpr float kCreditPushWaitSeconds = 30.0f;
+}
+
+// [SECTION] The store panels: each panel's default store-front name, the crew, monthly-card and
+// event store fronts, the banner, the VIP progress texts and the voucher badge's marker.
+namespace Game::Protocol::StorePanels
+{
+inline constexpr auto& kStoreFrontLayout = Hud::kDefaultStoreLayout;
+inline constexpr char kCrewStoreFront[] = "crew";
+// The currency store's layout is the key of a cost's currency; the honour store's, the honour code.
+inline constexpr auto& kCurrencyLayout = Store::kCurrency;
+inline constexpr char kMonthlyCardLayout[] = "monthly_card";
+inline constexpr char kConsumablesLayout[] = "consumables";
+inline constexpr auto& kHonorLayout = Currencies::kHonorCode;
+inline constexpr char kSpecialOfferLayout[] = "special_offer";
+inline constexpr char kEventStoreFront[] = "event_store";
+inline constexpr char kBannerImage[] = "store_banner";
+inline constexpr char kBannerAtlas[] = "store_images";
+inline constexpr char kVipLevelPrefix[] = "VIP ";
+inline constexpr char kVipProgressFormat[] = "{0} / {1}"; // {0} points, {1} next threshold
+// A granted key counts on the badge when it holds both the voucher symbol and this marker.
+inline constexpr auto& kVoucherSymbol = TilePurchase::kVoucherSymbol;
+inline constexpr char kVoucherMarker[] = "bundle";
+}

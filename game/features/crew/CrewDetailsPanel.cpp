@@ -652,7 +652,7 @@ void CrewDetailsPanel::OnFuseClick()
                     return;
                 const Ref<UIMgr> manager = UIMgr::get_Instance();
                 if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-                    store->layoutSymbol = String(Keys::kCrewStoreLayout);
+                    store->layoutName = String(Keys::kCrewStoreLayout);
                 manager->GotoPanel<StoreFront>();
                 manager->ClosePanel<CrewDetailsPanel>();
             }))
@@ -719,7 +719,7 @@ void CrewDetailsPanel::OnMoreCrewClick()
         return;
     const Ref<UIMgr> manager = UIMgr::get_Instance();
     if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-        store->layoutSymbol = String(Keys::kCrewStoreLayout);
+        store->layoutName = String(Keys::kCrewStoreLayout);
     manager->GotoPanel<StoreFront>();
 }
 

@@ -541,7 +541,7 @@ void StasisVaultDetails::OnMoreCrewClick()
     if (!manager)
         return;
     if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-        store->layoutSymbol = String(Vault::kCrewStoreLayout);
+        store->layoutName = String(Vault::kCrewStoreLayout);
     manager->GotoPanel<StoreFront>();
 }
 

@@ -103,7 +103,7 @@ void SectorMapUIPanel::OnEnter()
         if (!manager)
             return;
         if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-            store->layoutSymbol = String(kStoreLayout);
+            store->layoutName = String(kStoreLayout);
         manager->GotoPanel<StoreFront>();
     });
 }

@@ -438,7 +438,7 @@ void ShipSelectPanel::OnGetSchematics()
 {
     const Ref<UIMgr> ui = UIMgr::get_Instance();
     if (const Ref<StoreFront> store = ui->FindPanel<StoreFront>())
-        store->layoutSymbol = String(SelectText::kSchematicsTab);
+        store->layoutName = String(SelectText::kSchematicsTab);
     ui->GotoPanel<StoreFront>();
 }
 

@@ -804,7 +804,7 @@ void PurchaseResultsPanel::OnContinue()
     }
     const Ref<UIMgr> ui = UIMgr::get_Instance();
     if (const Ref<StoreFront> front = ui ? ui->FindPanel<StoreFront>() : nullptr)
-        front->layoutSymbol = String(ResultTexts::kStoreFrontName);
+        front->layoutName = String(ResultTexts::kStoreFrontName);
     if (ui)
         ui->GotoPanel<StoreFront>();
     Close();

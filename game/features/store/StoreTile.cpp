@@ -4,6 +4,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -11,6 +12,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/features/store/Boosts.h"
+#include "game/features/store/CommerceInfo.h"
 #include "game/features/store/CommerceMessages.h"
 #include "game/features/store/PurchaseDelegate.h"
 #include "game/features/store/PurchasePopup.h"
@@ -33,6 +35,8 @@
 #include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
 #include "game/util/UIExtensions.h"
+
+#include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -92,6 +96,27 @@ void OfferListItem::Set(Ref<Reward> reward)
     if (itemDisplay && Alive(itemDisplay.Get()))
         itemDisplay->Set(reward, true, ItemDisplay::ClickAction());
 }
+
+namespace
+{
+// A completion object: an action without arguments, as its delegate object.
+bool IsCompletion(const Ref<ScriptingObject>& completion) { return bool(ReravUveruv::As<ScriptRuntime::MulticastDelegate>(completion.Get())); }
+
+bool RunCompletion(const Ref<ScriptingObject>& completion)
+{
+    // Held through the call, which may destroy the tile that keeps it.
+    const Ref<ScriptRuntime::MulticastDelegate> action = ReravUveruv::As<ScriptRuntime::MulticastDelegate>(completion.Get());
+    if (!action)
+        return false;
+    void* none[1] = {nullptr};
+    ScriptRuntime::MulticastDelegate::InvokeEntries(action.Get(), none);
+    return true;
+}
+}
+
+Ref<ScriptingObject> StoreContentPrefab::Completion(const Delegate<void()>& action) { return Ref<ScriptingObject>(action.Get()); }
+
+bool StoreContentPrefab::RunPurchased() { return RunCompletion(onPurchased); }
 
 Ref<BuyButton> StoreContentPrefab::Button(int32_t button) const
 {
@@ -468,6 +493,7 @@ void StoreContentPrefab::PurchaseItemOrOffer(String symbol, bool granted, String
     if (!send)
         return;
     purchaseInProgress = true;
+    UIMgr::get_Instance()->set_IsUILocked(true);
     const WeakRef<StoreContentPrefab> weak(this);
     send(symbol, granted, layoutSymbol.IsNull() ? String("") : layoutSymbol,
          CommerceMessages::Callback::From([weak, symbol, kind, cost, remainingBuys](Ref<NetMsgResponse> response) {
@@ -484,13 +510,49 @@ void StoreContentPrefab::PurchaseItemOrOffer(String symbol, bool granted, String
          CommerceMessages::Callback::From([](Ref<NetMsgResponse> response) { PurchaseFailure(response); }));
 }
 
-void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String symbol, String kind, Ref<Cost> cost, int32_t remainingBuys)
+namespace
 {
-    UIMgr::get_Instance()->set_IsUILocked(false);
+Ref<EphemeralResponse> PaidPayload(const Ref<NetMsgResponse>& response)
+{
     const Ref<EphemeralResponse> paid = ScriptRuntime::New<EphemeralResponse>();
     if (response)
         response->DeserializeInto(paid.Get());
+    return paid;
+}
+
+Ref<Reward> FirstReward(const EphemeralResponse& paid)
+{
+    return paid.rewards && paid.rewards->loot && paid.rewards->loot->Count() > 0 ? (*paid.rewards->loot)[0] : nullptr;
+}
+
+Ref<SpecialRewardPopup> LivePopup()
+{
+    const Ref<SpecialRewardPopup> popup = SpecialRewardPopup::Get();
+    return popup && IsLiveObject(popup.Get()) ? popup : nullptr;
+}
+}
+
+void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String symbol, String kind, Ref<Cost> cost, int32_t remainingBuys)
+{
+    UIMgr::get_Instance()->set_IsUILocked(false);
+    const Ref<EphemeralResponse> paid = PaidPayload(response);
     const bool onHud = !layoutSymbol.IsNull() && layoutSymbol.ToUTF8().find(Protocol::TilePurchase::kHudMarker) != std::string::npos;
+    if (onHud)
+    {
+        purchaseInProgress = false;
+        if (!IsCompletion(onPurchased))
+            return;
+        const Ref<StoreContentPrefab> keep(this);
+        if (const Ref<Reward> first = FirstReward(*paid))
+            if (const Ref<SpecialRewardPopup> popup = LivePopup())
+            {
+                const ReravUveruv::Vector3 to = get_transform()->get_position();
+                const ReravUveruv::Vector3 from = itemDisplay && Alive(itemDisplay.Get()) ? itemDisplay->get_transform()->get_position() : to;
+                popup->ShowReward(first, from, to, Protocol::TileReveal::kRevealSeconds, String(), false);
+            }
+        RunPurchased();
+        return;
+    }
     const Ref<ScriptRuntime::List<Ref<RewardWrapper>>> list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
     if (paid->rewards && paid->rewards->loot)
         for (int32_t i = 0; i < paid->rewards->loot->Count(); ++i)
@@ -499,15 +561,9 @@ void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String sy
             entry->reward = (*paid->rewards->loot)[i];
             list->Add(entry);
         }
-    if (onHud)
-    {
-        purchaseInProgress = false;
-        if (!onPurchased)
-            return;
-        // The HUD reveal of the first reward and the completion run are left to the HUD's tile.
-        return;
-    }
-    const Ref<PurchaseResultsPanel> results = UIMgr::get_Instance()->GotoPanel<PurchaseResultsPanel>();
+    // Filled before it is entered: entering starts the reveal.
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    const Ref<PurchaseResultsPanel> results = ui->FindPanel<PurchaseResultsPanel>();
     if (results && IsLiveObject(results.Get()))
     {
         results->productSymbol = layoutSymbol;
@@ -516,6 +572,11 @@ void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String sy
         results->purchaseId = symbol;
         results->remainingBuys = remainingBuys;
         results->repurchaseCost = cost;
+        // Continue runs the completion, kept here: the tile may be gone by then.
+        results->closeAction = nullptr;
+        if (const Ref<ScriptingObject> completion = onPurchased; IsCompletion(completion))
+            results->closeAction = [completion] { RunCompletion(completion); };
+        ui->GotoPanel<PurchaseResultsPanel>();
     }
     purchaseInProgress = false;
 }
@@ -524,6 +585,7 @@ void StoreContentPrefab::PurchaseFailure(Ref<NetMsgResponse> response)
 {
     namespace Buy = Protocol::TilePurchase;
     purchaseInProgress = false;
+    UIMgr::get_Instance()->set_IsUILocked(false);
     const Ref<PurchaseFailResponse> failure = ScriptRuntime::New<PurchaseFailResponse>();
     if (response && !response->responseData.empty())
         response->DeserializeInto(failure.Get());
@@ -565,7 +627,9 @@ void StoreContentPrefab::RMTPurchase(String symbol, String offerId, String paylo
 {
     const WeakRef<StoreContentPrefab> weak(this);
     const auto buy = [weak, symbol, payload](String productId) {
-        UIMgr::get_Instance()->GotoPanel<LoadingServerPanel>();
+        // Held through unlocks: the credited-purchase push closes it (CommerceInfo::RMTComplete).
+        if (const Ref<LoadingServerPanel> wait = UIMgr::get_Instance()->GotoPanel<LoadingServerPanel>(); wait && IsLiveObject(wait.Get()))
+            wait->Hold(0.0f);
         const Ref<StoreContentPrefab> tile = weak.Lock();
         using Handler = PurchaseDelegate::Action;
         PurchaseDelegate::startPurchase(tile, productId, payload, Handler::From([] { PurchaseCurrencySuccess(); }),
@@ -586,6 +650,11 @@ void StoreContentPrefab::PurchaseCurrencySuccess()
     const Ref<UIMgr> ui = UIMgr::get_Instance();
     ui->set_IsUILocked(false);
     ui->ClosePanel<SpecialOfferPanel>();
+    ui->ClosePanel<CurrencyStorePanel>();
+    // The payment is accepted; the wait panel stays for the push, which may never come: then the
+    // player's currencies and inventory are read without it.
+    if (const Ref<LoadingServerPanel> wait = ui->FindPanel<LoadingServerPanel>(); wait && IsLiveObject(wait.Get()) && wait->get_Held())
+        wait->Hold(Protocol::TileReveal::kCreditPushWaitSeconds, [] { CommerceInfo::RMTComplete(); });
 }
 
 void StoreContentPrefab::PurchaseCurrencyFailure(String product)
@@ -833,6 +902,40 @@ void SupplyKitStorePrefab::OnDestroy()
         EntitlementInfo::OnEntitlementsUpdated() -= Updated();
     m_Subscribed = false;
     StoreContentPrefab::OnDestroy();
+}
+
+void SupplyKitStorePrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String, String, Ref<Cost>, int32_t)
+{
+    UIMgr::get_Instance()->set_IsUILocked(false);
+    const Ref<EphemeralResponse> paid = PaidPayload(response);
+    if (const Ref<SpecialRewardPopup> popup = LivePopup())
+    {
+        popup->SetQuantity(1);
+        const Ref<Reward> first = FirstReward(*paid);
+        const float at = Protocol::TileReveal::kSupplyKitPoint;
+        const ReravUveruv::Vector3 point(at, at, at);
+        popup->ShowImage(first ? first->icon : nullptr, point, point, Protocol::TileReveal::kRevealSeconds, String(), false);
+        const Ref<ReravUveruv::ParticleSystem> system =
+            popup->particles && Alive(popup->particles.Get()) ? popup->particles->GetComponent<ReravUveruv::ParticleSystem>() : nullptr;
+        if (system && Alive(popup.Get()))
+        {
+            system->Play();
+            // Stopped once, when the popup's animations end.
+            const auto handler = std::make_shared<SpecialRewardPopup::Action>();
+            const WeakRef<SpecialRewardPopup> weakPopup(popup.Get());
+            const WeakRef<ReravUveruv::ParticleSystem> weakSystem(system.Get());
+            *handler = SpecialRewardPopup::Action::From([handler, weakPopup, weakSystem] {
+                const SpecialRewardPopup::Action self = *handler;
+                *handler = nullptr;
+                if (const Ref<ReravUveruv::ParticleSystem> shown = weakSystem.Lock(); shown && Alive(shown.Get()))
+                    shown->Stop();
+                if (const Ref<SpecialRewardPopup> owner = weakPopup.Lock(); owner && Alive(owner.Get()))
+                    owner->remove_PopupAnimationsComplete(self);
+            });
+            popup->add_PopupAnimationsComplete(*handler);
+        }
+    }
+    purchaseInProgress = false;
 }
 
 void SupplyKitStorePrefab::OnEntitlementsUpdated()

@@ -4,7 +4,11 @@
 // or a link to the special-offer panel). Fills of a tile and the links it followed are recorded
 // ("StoreContentPrefab.Set(name,layout,index)", "StoreContentPrefab.GotoLink(offer)").
 //
-//   tile->Set(grid, layoutSymbol, index, onPurchased);
+//   tile->Set(grid, layoutSymbol, index, StoreContentPrefab::Completion(onPurchased));
+//
+// A press buys in a game currency (confirmed, then shown on the results screen or, on the HUD, in
+// the special reward popup), claims a voucher, redeems a granted product, or pays real money
+// through PurchaseDelegate; the wait panel then stays up until the credited-purchase push.
 
 #include "game/ui/framework/UIPanel.h"
 #include "game/ui/framework/VirtualLists.h"
@@ -98,7 +102,10 @@ public:
 
     ~StoreContentPrefab() override;
 
-    // The context is the insert's completion object, kept for the purchase that follows.
+    // The context is the insert's completion object, kept for the purchase that follows: an
+    // action as its delegate object (Completion), run after a finished purchase. A store panel's
+    // completion reopens it, which destroys this tile.
+    static ScriptRuntime::Ref<ScriptingObject> Completion(const ScriptRuntime::Delegate<void()>& action);
     void Set(ScriptRuntime::Ref<StoreLayoutGrid> entry, ScriptRuntime::String layout, int32_t index,
              ScriptRuntime::Ref<ScriptingObject> context);
     // The product id of the tile's content's offer, or the empty text.
@@ -140,6 +147,8 @@ public:
     static void PurchaseCurrencyFailure(ScriptRuntime::String product);
     static void PurchaseCurrencyCancelled();
     static void PurchaseCurrencyDelayed();
+    // Runs onPurchased when it is an action; whether it ran. The tile may be gone afterwards.
+    bool RunPurchased();
     // The first amount of the currency in the named currency bundle fills the label's format (0
     // hides it); VIP points also fill the bonus label. Nothing changes without such an amount.
     static void SetObtainText(const ScriptRuntime::String& bundleSymbol, const Label& label, const ScriptRuntime::String& currencyName,
@@ -173,6 +182,10 @@ public:
     void OnDisable();
     void OnDestroy();
     void OnEntitlementsUpdated();
+    // The boost's reveal: the first reward's image at the centre, with the popup's particles
+    // until its animations end; no results screen and no completion.
+    void PurchaseSuccess(ScriptRuntime::Ref<NetMsgResponse> response, ScriptRuntime::String symbol, ScriptRuntime::String kind,
+                         ScriptRuntime::Ref<Cost> cost, int32_t remainingBuys) override;
 
 private:
     ScriptRuntime::Delegate<void()> Updated();

@@ -350,7 +350,7 @@ void HUD::WireButtons()
         if (!manager)
             return;
         if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-            store->layoutSymbol = String(Texts::kTimePortalLayout);
+            store->layoutName = String(Texts::kTimePortalLayout);
         manager->GotoPanel<StoreFront>();
     });
     giveFeature(btnFleets, Texts::kFleetFeature);

@@ -1,4 +1,5 @@
 #include "game/ui/screens/StartupScreens.h"
+#include "game/ui/screens/StoreScreens.h"
 
 #include "game/ui/screens/CrewCollectionScreens.h"
 
@@ -203,9 +204,12 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildRewardsPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
         add(BuildCrewDetailsPanel(style, TileRefs::Full));
-        standIn(NewStandInPanel<StoreFront>("StoreFront"));
+        add(BuildStoreFront(style));
+        add(BuildCurrencyStorePanel(style));
+        add(BuildConsumableStorePanel(style));
+        add(BuildHonorStorePanel(style));
         standIn(NewStandInPanel<FleetHubPanel>("FleetHub"));
-        standIn(NewStandInPanel<SpecialOfferPanel>("SpecialOffer"));
+        add(BuildSpecialOfferPanel(style));
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
         add(BuildMailPanel(style));
         add(BuildMOTDPanel(style));

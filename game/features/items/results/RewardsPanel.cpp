@@ -780,7 +780,7 @@ void RewardsPanel::OnStore()
     if (!UIMgr::get_exists())
         return;
     if (const Ref<StoreFront> store = UIMgr::get_Instance()->FindPanel<StoreFront>())
-        store->layoutSymbol = String(Texts::kFailureStoreSection);
+        store->layoutName = String(Texts::kFailureStoreSection);
     UIMgr::get_Instance()->GotoPanel<StoreFront>();
 }
 

@@ -1,5 +1,5 @@
 // The wait-for-server overlay on the game UI harness: the delay after a lock, the close at the
-// unlock, and the bars' lead and colours.
+// unlock, a hold through unlocks with its expiry, and the bars' lead and colours.
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/assets/LoadingServerPanel.h"
@@ -78,6 +78,47 @@ TEST_F(LoadingServerTest, AShortLockNeverOpensTheOverlayALongOneOpensItAfterAQua
     Lock(false);
     EXPECT_FALSE(panel->get_Entered()) << "closed at the unlock";
     EXPECT_FALSE(prefab->playing);
+}
+
+TEST_F(LoadingServerTest, AHoldKeepsTheOverlayThroughUnlocksUntilItIsClosedOrRunsOut)
+{
+    int expired = 0;
+    UIMgr::get_Instance()->GotoPanel<LoadingServerPanel>();
+    RunFrames(1, kOverlayFrame);
+    ASSERT_TRUE(panel->get_Entered());
+    panel->Hold(0.0f, [&] { ++expired; });
+    Lock(true);
+    RunFrames(20, kOverlayFrame);
+    Lock(false);
+    RunFrames(100, kOverlayFrame);
+    EXPECT_TRUE(panel->get_Entered()) << "held: the unlock leaves it open, with no time limit";
+    panel->Close();
+    EXPECT_FALSE(panel->get_Held()) << "closing ends the hold";
+    EXPECT_EQ(expired, 0);
+
+    // A limited hold runs out once; a later hold replaces it, and a closed one never fires.
+    UIMgr::get_Instance()->GotoPanel<LoadingServerPanel>();
+    RunFrames(1, kOverlayFrame);
+    panel->Hold(1.0f, [&] { ++expired; });
+    RunFrames(25, kOverlayFrame); // 0.5 s
+    panel->Hold(1.0f, [&] { expired += 10; });
+    RunFrames(40, kOverlayFrame); // 1.3 s after the first
+    EXPECT_EQ(expired, 0) << "the first hold was replaced";
+    EXPECT_TRUE(panel->get_Entered());
+    RunFrames(15, kOverlayFrame);
+    EXPECT_EQ(expired, 10);
+    EXPECT_FALSE(panel->get_Entered());
+    EXPECT_FALSE(panel->get_Held());
+    UIMgr::get_Instance()->GotoPanel<LoadingServerPanel>();
+    RunFrames(1, kOverlayFrame);
+    panel->Hold(0.5f, [&] { ++expired; });
+    panel->Close();
+    RunFrames(50, kOverlayFrame);
+    EXPECT_EQ(expired, 10);
+    Lock(true);
+    RunFrames(20, kOverlayFrame);
+    Lock(false);
+    EXPECT_FALSE(panel->get_Entered()) << "unheld again: the unlock closes it";
 }
 
 TEST_F(LoadingServerTest, WithSixBarsTheLeadRunsThroughZeroToFourInThePalettesColours)

@@ -353,7 +353,7 @@ TEST_F(OverlayButtonsTest, AnActiveVoyageIsRefreshedBeforeTheButtonIsSetAndTheSt
     Click(overlay->storeButton->get_gameObject());
     RunFrames(1);
     EXPECT_TRUE(store->get_Entered());
-    EXPECT_EQ(store->layoutSymbol, String(SectorMapUIPanel::kStoreLayout));
+    EXPECT_EQ(store->layoutName, String(SectorMapUIPanel::kStoreLayout));
 
     // Left and entered again: one listener each time, not one more per opening.
     store->Close();

@@ -590,7 +590,7 @@ TEST_F(PurchaseResultsTest, ContinueRunsTheOpenersActionOnceOrReturnsToTheStore)
     panel->OnContinue();
     EXPECT_FALSE(panel->get_Entered());
     EXPECT_TRUE(store->get_Entered());
-    EXPECT_EQ(store->layoutSymbol.ToUTF8(), Texts::kStoreFrontName);
+    EXPECT_EQ(store->layoutName.ToUTF8(), Texts::kStoreFrontName);
     EXPECT_EQ(runs, 1);
 }
 

@@ -1,7 +1,8 @@
 // Real-money purchases end to end on one steppable frame loop: the purchase glue over the purchases
 // kit, the payment queue against the purchase service double on the loopback game server, and the
-// double's credited-purchase push through the broker and the push dispatcher. In every scenario the
-// double's ledger holds exactly one credit per paid transaction.
+// double's credited-purchase push through the broker and the push dispatcher, alone and from a store
+// tile's press to the popup. In every scenario the double's ledger holds exactly one credit per paid
+// transaction.
 #include "tests/Shared/game/doubles/ChatRelay.h"
 #include "tests/Shared/game/doubles/PurchaseServiceDouble.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
@@ -16,13 +17,21 @@
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/PaymentManager.h"
 #include "game/features/store/PurchaseDelegate.h"
+#include "game/features/store/StoreLayout.h"
+#include "game/features/store/StorePanels.h"
+#include "game/features/store/StoreTile.h"
+#include "game/features/store/BuyButton.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 
 #include "Runtime/ScriptApi/Application.h"
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 
+#include "ReravUveruv.UI/Button.h"
+
 #include "Platform/Purchases/Purchases.h"
+#include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -466,6 +475,259 @@ TEST_F(RealMoneyTest, AnOfferIsRegisteredForTheSignedInPlayerBeforeThePurchase)
     EXPECT_EQ(results, (std::vector<std::string>{"error unsold", "ok offer-7"}));
     EXPECT_EQ(service->RefusalReasons(), std::vector<std::string>{"product"});
     EXPECT_TRUE(service->Credits().empty()) << "registering is no payment";
+    log->TakeAll(0);
+}
+}
+}
+
+// [SECTION] From a store tile's press
+namespace GameTests
+{
+namespace
+{
+namespace Tile = Protocol::TilePurchase;
+namespace Layout = Protocol::StoreLayoutRecord;
+
+// The run-time platform the glue reads: the headless player's 8 unless a test moves it.
+int32_t s_TilePlatform = 8;
+int32_t TilePlatform() { return s_TilePlatform; }
+
+class RealMoneyTileTest : public RealMoneyTest
+{
+protected:
+    void SetUp() override
+    {
+        RealMoneyTest::SetUp();
+        for (const char* key : {Tile::kErrorTitleKey, Tile::kCancelledTitleKey, Tile::kCancelledMessageKey, Tile::kDelayedTitleKey,
+                                Tile::kDelayedMessageKey, Tile::kUnavailableKey})
+            SetLanguageText(key, key);
+        SetLanguageText(Tile::kErrorMessageKey, "failed: {0}");
+        scripting_add_internal_call("ReravUveruv.Application::get_platform()", (const void*)&TilePlatform);
+        wait = Panel<LoadingServerPanel>("Wait");
+        offers = Panel<SpecialOfferPanel>("Offers");
+        currency = Panel<CurrencyStorePanel>("Currency");
+        loop->Frames(2);
+        PurchaseDelegate::add_PurchaseSuccessful(PurchaseDelegate::PurchaseHandler::From([this](Ref<PaymentTransaction>) {
+            events.push_back(std::string("fulfilled: wait ") + (wait->get_Entered() ? "open" : "closed") + ", ui " +
+                             (UIMgr::get_Instance()->get_IsUILocked() ? "locked" : "unlocked") + ", offers " + (offers->get_Entered() ? "open" : "closed"));
+        }));
+    }
+    void TearDown() override
+    {
+        s_TilePlatform = 8;
+        if (UIMgr::get_exists())
+            UIMgr::get_Instance()->set_IsUILocked(false);
+        tile = nullptr;
+        wait = nullptr;
+        offers = nullptr;
+        currency = nullptr;
+        RealMoneyTest::TearDown();
+    }
+    template <class T>
+    Ref<T> Panel(const char* name)
+    {
+        const Ref<ReravUveruv::GameObject> object = ReravUveruv::GameObject::New(String(name));
+        object->AddComponent<ReravUveruv::CanvasGroup>();
+        return object->AddComponent<T>();
+    }
+    // A one-button tile on the store front: a real-money pack of the product, or an offer of the
+    // content symbol whose product is the offer id.
+    void ShowTile(const char* kind, const char* symbol, const char* offerId = nullptr)
+    {
+        const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("Tile"));
+        tile = host->AddComponent<StoreContentPrefab>();
+        const Ref<ReravUveruv::GameObject> buttonObject = ReravUveruv::GameObject::New(String("Tile.buy"));
+        buttonObject->get_transform()->SetParent(host->get_transform(), false);
+        const Ref<BuyButton> buy = buttonObject->AddComponent<BuyButton>();
+        buy->button = buttonObject->AddComponent<ReravUveruv::UI::Button>();
+        tile->storeButtons = ScriptRuntime::NewArray<Ref<StoreButton>>(1);
+        (*tile->storeButtons)[0] = ScriptRuntime::New<StoreButton>();
+        (*tile->storeButtons)[0]->buyButton = buy;
+        const Ref<StoreLayoutGridContent> content = ScriptRuntime::New<StoreLayoutGridContent>();
+        content->symbol = String(symbol);
+        content->kind = String(kind);
+        if (offerId)
+        {
+            content->offer = ScriptRuntime::New<Offer>();
+            content->offer->id = String(offerId);
+            content->offer->availability = 1;
+        }
+        const Ref<StoreLayoutGrid> grid = ScriptRuntime::New<StoreLayoutGrid>();
+        grid->prefab = String("tile_1x1");
+        grid->content = content;
+        grid->clickAction = ScriptRuntime::New<StoreClickAction>();
+        grid->clickAction->type = String(Layout::kPurchaseAction);
+        tile->Set(grid, String("store_front"), 0, nullptr);
+        loop->Frame();
+    }
+    bool Pressable() const { return tile->Button(0)->button->get_interactable(); }
+    void Press() { tile->Button(0)->button->Press(); }
+    std::string PopupTitle() { return ShownPopup() ? MoneyText(ShownPopup()->title) : "<none>"; }
+    std::vector<std::string> RefreshOrder() const
+    {
+        std::vector<std::string> order;
+        for (const GameServerDouble::Call& call : server->Calls())
+            if (call.path == Request::kRefreshCurrencyPath || call.path == Request::kRefreshInventoryPath)
+                order.push_back(call.path);
+        return order;
+    }
+
+    Ref<StoreContentPrefab> tile;
+    Ref<LoadingServerPanel> wait;
+    Ref<SpecialOfferPanel> offers;
+    Ref<CurrencyStorePanel> currency;
+};
+
+TEST_F(RealMoneyTileTest, ATapOnAnOfferTileKeepsTheWaitPanelThroughTheUnlockUntilThePushConfirmsIt)
+{
+    Start();
+    ShowTile(Layout::kOfferKind, "bundle_b", "bundle_a");
+    ASSERT_TRUE(Pressable());
+    UIMgr::get_Instance()->GotoPanel<SpecialOfferPanel>();
+    UIMgr::get_Instance()->set_IsUILocked(true); // a screen that still holds the lock when the payment lands
+    loop->Frame();
+    server->ClearCalls();
+    Press();
+    ASSERT_TRUE(Until([&] { return wait->get_Entered(); })) << "the offer is registered, then the wait panel opens";
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"successful bundle_a", "fulfilled: wait open, ui unlocked, offers closed"}))
+        << "the success handler unlocked and closed the offer; the wait panel stayed";
+    EXPECT_EQ(PopupTitle(), "Purchase complete");
+    EXPECT_FALSE(wait->get_Entered()) << "the push closed it";
+    EXPECT_EQ(Purchases::Payloads(), std::vector<std::string>{""}) << "the tile's title text";
+    ASSERT_EQ(service->Credits().size(), 1u);
+    EXPECT_EQ(service->Credits()[0].productId, "bundle_a");
+    std::vector<std::string> order;
+    for (const GameServerDouble::Call& call : server->Calls())
+        if (call.path == Service::kNoncePath || call.path == Service::kIosReceiptPath || call.path == Request::kRefreshCurrencyPath ||
+            call.path == Request::kRefreshInventoryPath)
+            order.push_back(call.path);
+    EXPECT_EQ(order, (std::vector<std::string>{Service::kNoncePath, Service::kIosReceiptPath, Request::kRefreshCurrencyPath, Request::kRefreshInventoryPath}));
+    for (const GameServerDouble::Call& call : server->Calls())
+        if (call.path == Service::kIosReceiptPath)
+        {
+            EXPECT_EQ(call.form.size(), 6u);
+            EXPECT_EQ(call.headers.at(Service::kHeaderName), Service::kHeaderValue);
+        }
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    log->TakeAll(0);
+}
+
+TEST_F(RealMoneyTileTest, APushThatNeverComesEndsTheWaitWithTheRefreshesAloneAndNoPopup)
+{
+    Start();
+    service->PushVia(nullptr, kNote, kMoneyRealm);
+    ShowTile(Layout::kRealMoneyPackKind, "bundle_a");
+    UIMgr::get_Instance()->GotoPanel<CurrencyStorePanel>();
+    loop->Frame();
+    ASSERT_TRUE(currency->get_Entered());
+    server->ClearCalls();
+    Press();
+    EXPECT_TRUE(wait->get_Entered());
+    EXPECT_TRUE(currency->get_Entered()) << "under the wait panel while the payment runs";
+    ASSERT_TRUE(Until([&] { return service->Credits().size() == 1; }));
+    Settle();
+    EXPECT_FALSE(currency->get_Entered()) << "the success closed the currency store";
+    EXPECT_TRUE(wait->get_Entered()) << "waiting for the push";
+    EXPECT_TRUE(RefreshOrder().empty());
+    Advance(Protocol::TileReveal::kCreditPushWaitSeconds);
+    ASSERT_TRUE(Until([&] { return RefreshOrder().size() == 2; }));
+    EXPECT_FALSE(wait->get_Entered());
+    EXPECT_EQ(RefreshOrder(), (std::vector<std::string>{Request::kRefreshCurrencyPath, Request::kRefreshInventoryPath}));
+    Settle();
+    EXPECT_FALSE(ShownPopup());
+    EXPECT_EQ(service->Credits().size(), 1u);
+    log->TakeAll(0);
+}
+
+TEST_F(RealMoneyTileTest, ACancelAFailureADelayADeferralAndARefusalEachCloseTheWaitPanelWithTheirPopup)
+{
+    Start();
+    ShowTile(Layout::kRealMoneyPackKind, "bundle_a");
+    Purchases::Script("bundle_a", {Purchases::OutcomeKind::Cancel});
+    Press();
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(PopupTitle(), Tile::kCancelledTitleKey);
+    EXPECT_FALSE(wait->get_Entered());
+    EXPECT_TRUE(analytics.empty());
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+    Settle();
+
+    Purchases::Script("bundle_a", {Purchases::OutcomeKind::Fail, int32_t(Purchases::FailureReason::PaymentDeclined)});
+    Press();
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(PopupTitle(), Tile::kErrorTitleKey);
+    const std::string message = MoneyText(ShownPopup()->message);
+    EXPECT_NE(message.find(std::string(Tile::kDiagnosticPlayer) + "42"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string(Tile::kDiagnosticProduct) + "bundle_a"), std::string::npos) << message;
+    EXPECT_FALSE(wait->get_Entered());
+    EXPECT_EQ(analytics.size(), 1u) << "the failure is reported with its reason";
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+    Settle();
+
+    Purchases::Script("bundle_a", {Purchases::OutcomeKind::BegunThenComplete, 0, 3});
+    Press();
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(PopupTitle(), Tile::kDelayedTitleKey);
+    EXPECT_FALSE(wait->get_Entered());
+    ASSERT_TRUE(Until([&] { return service->Repeats() == 1; }));
+    Settle();
+    EXPECT_EQ(service->Credits().size(), 1u) << "begun then complete: two posted, one credit";
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+
+    Purchases::Script("bundle_a", {Purchases::OutcomeKind::DeferredThenApproved, 0, 20});
+    Press();
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(PopupTitle(), Tile::kDelayedTitleKey);
+    EXPECT_FALSE(wait->get_Entered());
+    ASSERT_TRUE(Until([&] { return service->Credits().size() == 2; })) << "the approval is credited";
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+    Settle();
+
+    // The service's definitive refusal drops the transaction and explains it.
+    service->Fault(Service::kIosReceiptPath, Fault::ErrorKey);
+    Purchases::Script("bundle_a", {Purchases::OutcomeKind::Complete});
+    Press();
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(PopupTitle(), Tile::kErrorTitleKey);
+    EXPECT_FALSE(wait->get_Entered());
+    Settle();
+    EXPECT_EQ(service->Credits().size(), 2u) << "refused: no credit";
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    log->TakeAll(0);
+}
+
+TEST_F(RealMoneyTileTest, ARefusedOfferRegistrationOrAnotherPlatformNeverReachesTheKitAndAnUnknownProductCannotBePressed)
+{
+    Start();
+    ShowTile(Layout::kOfferKind, "unsold", "bundle_a");
+    ASSERT_TRUE(Pressable());
+    Press();
+    ASSERT_TRUE(Until([&] { return ShownPopup() != nullptr; }));
+    EXPECT_EQ(PopupTitle(), Tile::kErrorTitleKey);
+    EXPECT_NE(MoneyText(ShownPopup()->message).find("unsold"), std::string::npos);
+    EXPECT_TRUE(Purchases::Payloads().empty()) << "no purchase started";
+    EXPECT_FALSE(wait->get_Entered());
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+
+    // Off the store platforms a purchase fails at once.
+    ShowTile(Layout::kRealMoneyPackKind, "bundle_a");
+    s_TilePlatform = 2;
+    Press();
+    s_TilePlatform = 8;
+    EXPECT_EQ(PopupTitle(), Tile::kErrorTitleKey) << "at once";
+    EXPECT_FALSE(wait->get_Entered());
+    Settle();
+    EXPECT_TRUE(Purchases::Payloads().empty());
+    UIMgr::get_Instance()->FindPanel<ConfirmationPopupPanel>()->Close();
+
+    ShowTile(Layout::kRealMoneyPackKind, "bundle_zzz"); // not in the kit
+    EXPECT_FALSE(Pressable());
+    Press();
+    Settle();
+    EXPECT_FALSE(wait->get_Entered());
+    EXPECT_TRUE(Purchases::Payloads().empty());
+    EXPECT_TRUE(service->Credits().empty()) << "no credit without a payment";
     log->TakeAll(0);
 }
 }

@@ -1,16 +1,25 @@
 // The store tile: what it shows of a content (its item card and an offer's reward list among it),
 // its countdown on the one-second tick, its expired states, its click actions with their tutorial
-// ids and links, and the supply-kit tile's refresh.
+// ids and links, and the supply-kit tile's refresh; then its presses against the loopback game
+// server: the request per kind, one purchase at a time for all tiles, the results screen or the
+// HUD's reveal with the insert's completion, the supply kit's reveal, failures and redemptions.
+#include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
 #include "game/GameClasses.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/ServerConfigRecords.h"
 #include "game/core/config/WebSprite.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/features/store/BuyButton.h"
 #include "game/core/player/Account.h"
@@ -18,30 +27,42 @@
 #include "game/features/store/Entitlements.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/store/PurchasePopup.h"
+#include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StoreTile.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/core/account/AccessToken.h"
+#include "game/core/player/Character.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/screens/ScreenParts.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/ImageRef.h"
+#include "game/util/StandIns.h"
 #include "game/util/UIExtensions.h"
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
 #include "ReravUveruv.UI/ScrollRect.h"
 
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -555,31 +576,9 @@ TEST_F(StoreTileTest, TheHudsTwoOfferLayoutsExpireTheirOwnHudTile)
     EXPECT_EQ(ButtonText(0), "Buy");
 }
 
-// The player lists the game's image among its script assemblies, so that a prefab's nested records
-// (a tile's buy buttons) are copied with it; the harness lists the test image only.
-class GameAssemblyListed
-{
-public:
-    GameAssemblyListed() : m_Names(GetZamoManager().GetAssemblyNames())
-    {
-        std::vector<std::string> names = m_Names;
-        names.push_back(Game::kGameImageName);
-        GetZamoManager().SetAssemblyNames(names);
-        GetZamoManager().LoadAssemblies();
-    }
-    ~GameAssemblyListed()
-    {
-        GetZamoManager().SetAssemblyNames(m_Names);
-        GetZamoManager().LoadAssemblies();
-    }
-
-private:
-    std::vector<std::string> m_Names;
-};
-
 TEST_F(StoreTileTest, ACopyOfATilePrefabFillsItsOwnParts)
 {
-    const GameAssemblyListed listed;
+    const GameUITests::GameAssemblyListed listed;
     const Ref<StoreContentPrefab> prefab = MakeTile(2);
     AddItemCard();
     AddRewardList();
@@ -683,6 +682,486 @@ TEST_F(StoreTileTest, EachContentKindSetsItsButtonsCaptionCostBadgeAndState)
         }
     }
     EXPECT_FALSE(StoreContentPrefab::purchaseInProgress);
+}
+}
+}
+
+// [SECTION] Presses
+namespace GameTests
+{
+namespace
+{
+namespace Buy = Protocol::TilePurchase;
+namespace Request = Protocol::CommerceRequest;
+using Call = GameServerDouble::Call;
+
+GameServerDouble::Reply Reply(int status, std::string body)
+{
+    GameServerDouble::Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+// Two rewards, the first a currency with an icon.
+std::string LootReply()
+{
+    return GameServerDouble::PlainReply(std::string("\"") + Protocol::RewardMember::kRewards + "\":{\"" + Protocol::RewardMember::kLoot +
+                                        "\":[{\"type\":2,\"id\":100,\"quantity\":3,\"rarity\":2},{\"type\":2,\"id\":101,\"quantity\":1,\"rarity\":1}]}");
+}
+
+Ref<StoreLayoutGridContent> BundleContent(const char* symbol)
+{
+    const Ref<StoreLayoutGridContent> content = Content(symbol);
+    content->kind = String(LayoutKey::kBundleKind);
+    content->bundle = New<ItemBundle>();
+    content->bundle->price = CurrencyAmount::Make(String("credits"), 80);
+    return content;
+}
+
+// The value of a form key, or "<none>".
+std::string FormValue(const Call& call, const std::string& key)
+{
+    for (const auto& [name, value] : call.form)
+        if (name == key)
+            return value;
+    return "<none>";
+}
+
+// The supply kit's reveal plays the popup's particle system.
+const bool s_ParticleClasses = (UILibraryTests::UIExtraClasses() =
+                                    [] {
+                                        RegisterClass_Renderer();
+                                        RegisterClass_ParticleSystem();
+                                        RegisterClass_ParticleSystemRenderer();
+                                    },
+                                true);
+
+class StoreTilePressTest : public StoreTileTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTileTest::SetUp();
+        server.SetToken("tok");
+        UseGameServer(resources, server.BaseUrl(), "tok");
+        StandInCalls::Clear();
+        for (const char* key : {Buy::kNotEnoughTitleKey, Buy::kNotEnoughRealMoneyKey, Buy::kNotEnoughKey, Buy::kErrorTitleKey, Buy::kClaimKey})
+            SetLanguageText(key, key);
+        SetLanguageText(Buy::kErrorMessageKey, std::string(Buy::kErrorMessageKey) + "({0})");
+        account = FileAccount();
+        account->playerId = 42;
+        account->environment = PlayerEnvironment::New();
+        account->character = ScriptRuntime::New<Character>();
+        account->character->Init();
+        account->credits = 1000000;
+        account->veltrium = 1000000;
+        account->entitlements = New<EntitlementInfo>();
+        Screens::BuildPurchasePopupPanel(Screens::ScreenStyle());
+        confirmation = Screens::BuildConfirmationPopup(Screens::ScreenStyle()).root->GetComponent<ConfirmationPopupPanel>();
+        results = MakePanel<PurchaseResultsPanel>("Results");
+        special = MakePanel<SpecialRewardPopup>("Special");
+        offers = MakePanel<SpecialOfferPanel>("Offers");
+        MakePanel<StoreFront>("Store");
+        MakePanel<ErrorPanel>("Error");
+        RunFrames(1);
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "the UI lock is released after every path";
+        EXPECT_FALSE(StoreContentPrefab::purchaseInProgress);
+        StoreContentPrefab::purchaseInProgress = false;
+        confirmation = nullptr;
+        results = nullptr;
+        special = nullptr;
+        offers = nullptr;
+        account = nullptr;
+        AccessToken::TokenInstance = nullptr;
+        ClearLanguageTexts();
+        StoreTileTest::TearDown();
+    }
+
+    void Grant(const std::string& symbol)
+    {
+        if (!account->entitlements->granted)
+            account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<Ref<Entitlement>>>();
+        const std::string key = StoreContentPrefab::EntitlementKey(String(symbol)).ToUTF8();
+        const size_t colon = key.find(':');
+        const Ref<Entitlement> entitlement = New<Entitlement>();
+        entitlement->symbol = String(key.substr(0, colon));
+        entitlement->qualifier = String(key.substr(colon + 1));
+        account->entitlements->granted->Add(entitlement);
+        ASSERT_TRUE(StoreContentPrefab::IsGranted(String(symbol)));
+    }
+    // A one-button tile on the layout, showing the content, with the completion (none: null).
+    Ref<StoreContentPrefab> Shown(const Ref<StoreLayoutGridContent>& content, const char* layout, ScriptRuntime::Delegate<void()> done = nullptr)
+    {
+        MakeTile(1);
+        AddItemCard();
+        tile->Set(Grid(content, Action(LayoutKey::kPurchaseAction)), String(layout), 0, done ? StoreContentPrefab::Completion(done) : nullptr);
+        return tile;
+    }
+    void Press(const Ref<StoreContentPrefab>& pressed) { Click(pressed->Button(0)->button->get_gameObject()); }
+    std::vector<Call> CallsTo(const char* path) const
+    {
+        std::vector<Call> calls;
+        for (const Call& call : server.Calls())
+            if (call.path == path)
+                calls.push_back(call);
+        return calls;
+    }
+    bool PopupShown() const { return confirmation->get_Entered() && confirmation->shown; }
+
+    GameServerDouble server;
+    ResourceRegistry resources;
+    Ref<Account> account;
+    Ref<ConfirmationPopupPanel> confirmation;
+    Ref<PurchaseResultsPanel> results;
+    Ref<SpecialRewardPopup> special;
+    Ref<SpecialOfferPanel> offers;
+};
+
+TEST_F(StoreTilePressTest, SetObtainTextShowsTheFirstAmountOfTheCurrencyAndTheVipBonusLine)
+{
+    const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
+    made->id = 1;
+    NetMsg::OnObjectCreated(*made);
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    ASSERT_TRUE(config);
+    config->vip = New<VipConfig>();
+    config->vip->values = New<VipValues>();
+    config->vip->values->arrays[0] = ScriptRuntime::NewArray<int32_t>(2);
+    (*config->vip->values->arrays[0])[0] = 0;
+    (*config->vip->values->arrays[0])[1] = 5; // level 1: 5 % more
+    config->gameConfig = New<Store::Config>();
+    config->gameConfig->commerce = New<CommerceConfig>();
+    config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
+    const auto bundle = [&](const char* symbol, std::vector<std::pair<const char*, int32_t>> amounts) {
+        const Ref<CurrencyBundle> made = New<CurrencyBundle>();
+        made->symbol = String(symbol);
+        made->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(amounts.size());
+        for (size_t i = 0; i < amounts.size(); ++i)
+            (*made->obtain)[i] = CurrencyAmount::Make(String(amounts[i].first), amounts[i].second);
+        config->gameConfig->commerce->currencyBundles->Add(made);
+    };
+    bundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 200}, {Buy::kVipPointsName, 999}});
+    bundle("pack", {{Buy::kVipPointsName, 1}}); // a later bundle of the same symbol is not read
+    bundle("free", {{Buy::kVipPointsName, 0}});
+    struct Case
+    {
+        const char* name;
+        const char* bundle;
+        const char* currency;
+        int32_t vipLevel;
+        bool shown;
+        const char* text;
+        bool bonusShown;
+        const char* bonus;
+    };
+    const Case cases[] = {
+        {"VIP points with a bonus", "pack", Buy::kVipPointsName, 1, true, "200 points", true, "+10"},
+        {"VIP points without a bonus", "pack", Buy::kVipPointsName, 0, true, "200 points", false, "before"},
+        {"another currency leaves the bonus alone", "pack", Buy::kPremiumName, 1, true, "300 points", true, "before"},
+        {"an amount of 0 hides the label", "free", Buy::kVipPointsName, 1, false, "before", true, "before"},
+        {"a bundle without the currency changes nothing", "free", Buy::kPremiumName, 1, true, "before", true, "before"},
+        {"no such bundle changes nothing", "none", Buy::kVipPointsName, 1, true, "before", true, "before"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeTile(1);
+        tile->bonusLabel = Screens::Parts::NewText(built, "tile.bonus", tile->get_gameObject(), Screens::ScreenStyle());
+        tile->detail2Label = tile->descriptionLabel;
+        for (const StoreContentPrefab::Label& label : {tile->detail2Label, tile->bonusLabel})
+        {
+            label->set_text(String("before"));
+            label->get_gameObject()->SetActive(true);
+        }
+        account->vipLevel = c.vipLevel;
+        StoreContentPrefab::SetObtainText(String(c.bundle), tile->detail2Label, String(c.currency), String("{0} points"), tile->bonusLabel,
+                                          String("+{0}"));
+        EXPECT_EQ(StoreTileTest::Shown(tile->detail2Label), c.shown);
+        EXPECT_EQ(tile->detail2Label->get_text().ToUTF8(), c.text);
+        EXPECT_EQ(StoreTileTest::Shown(tile->bonusLabel), c.bonusShown);
+        EXPECT_EQ(tile->bonusLabel->get_text().ToUTF8(), c.bonus);
+    }
+    config->vip = nullptr;
+    config->gameConfig = nullptr;
+}
+
+TEST_F(StoreTilePressTest, EachKindsPressSendsItsRequestAndFillsTheResultsScreen)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        const char* symbol;
+        bool granted;
+        const char* path;
+        const char* idKey;
+        const char* sent;
+        const char* flag;
+        int32_t remainingBuys;
+        bool cost;
+    };
+    const Case cases[] = {
+        {"a bundle buys again without limit", LayoutKey::kBundleKind, "crate", false, Request::kItemBundlePurchasePath, Request::kIdKey, "crate",
+         Request::kFalse, Buy::kUnlimitedBuys, true},
+        {"a granted bundle: no cost, the granted flag, bought once", LayoutKey::kBundleKind, "gifted", true, Request::kItemBundlePurchasePath,
+         Request::kIdKey, "gifted", Request::kTrue, 1, false},
+        {"an offer at a game price: its main reward's symbol, its availability", LayoutKey::kOfferKind, "deal", false,
+         Request::kDirectOfferPurchasePath, Request::kIdKey, "deal:medal", Request::kFalse, 3, true},
+        {"a reward: its store identifier under the product key", LayoutKey::kRewardKind, "item", false, Request::kGameItemPurchasePath,
+         Request::kProductKey, "medal", Request::kFalse, Buy::kUnlimitedBuys, true},
+    };
+    for (const char* path : {Request::kItemBundlePurchasePath, Request::kDirectOfferPurchasePath, Request::kGameItemPurchasePath})
+        server.Route("POST", path, {Reply(200, LootReply())});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.granted)
+            Grant(c.symbol);
+        server.ClearCalls();
+        const Ref<StoreLayoutGridContent> content = Content(c.symbol);
+        content->kind = String(c.kind);
+        content->bundle = New<ItemBundle>();
+        content->bundle->price = CurrencyAmount::Make(String("credits"), 80);
+        content->reward = MakeReward("Medal", 2);
+        content->reward->symbol = String("medal");
+        content->offer = New<Offer>();
+        content->offer->id = String("product.deal");
+        content->offer->availability = 3;
+        content->offer->price = CurrencyAmount::Make(String("credits"), 60);
+        content->offer->reward = content->reward;
+        Shown(content, "store_front");
+        Press(tile);
+        EXPECT_TRUE(StoreContentPrefab::purchaseInProgress);
+        EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked()) << "locked while the request runs";
+        ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+        const std::vector<Call> sent = CallsTo(c.path);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(FormValue(sent[0], c.idKey), c.sent);
+        EXPECT_EQ(FormValue(sent[0], Request::kLayoutKey), "store_front");
+        EXPECT_EQ(FormValue(sent[0], Request::kFlagKey), c.flag);
+        EXPECT_FALSE(StoreContentPrefab::purchaseInProgress);
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        EXPECT_EQ(results->purchaseId.ToUTF8(), c.sent);
+        EXPECT_EQ(results->purchaseKind.ToUTF8(), c.kind);
+        EXPECT_EQ(results->productSymbol.ToUTF8(), "store_front");
+        EXPECT_EQ(results->remainingBuys, c.remainingBuys);
+        EXPECT_EQ(bool(results->repurchaseCost), c.cost);
+        ASSERT_TRUE(results->rewards);
+        EXPECT_EQ(results->rewards->Count(), 2) << "the payload's rewards, in order";
+        EXPECT_FALSE(results->closeAction) << "no completion: continue returns to the store";
+        if (c.granted)
+            EXPECT_FALSE(results->OffersBuyAgain()) << "a granted purchase is never offered again";
+        results->Close();
+        RunFrames(1);
+    }
+}
+
+TEST_F(StoreTilePressTest, ASecondPressEvenOnAnotherTileDoesNothingUntilTheFirstEnds)
+{
+    GameServerDouble::Reply held = Reply(200, LootReply());
+    held.hold = true;
+    server.Route("POST", Request::kItemBundlePurchasePath, {held, Reply(200, LootReply())});
+    const Ref<StoreContentPrefab> first = Shown(BundleContent("first"), "store_front");
+    const Ref<StoreContentPrefab> second = Shown(BundleContent("second"), "store_front");
+    Press(first);
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
+    Press(second);
+    Press(first);
+    RunFrames(5);
+    EXPECT_EQ(CallsTo(Request::kItemBundlePurchasePath).size(), 1u) << "one game-currency purchase at a time";
+    server.Release();
+    ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+    EXPECT_EQ(results->purchaseId.ToUTF8(), "first");
+    results->Close();
+    Press(second);
+    ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+    const std::vector<Call> sent = CallsTo(Request::kItemBundlePurchasePath);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(FormValue(sent[1], Request::kIdKey), "second");
+    results->Close();
+}
+
+TEST_F(StoreTilePressTest, AFailureWithCode300OffersTheCurrencyStoreAndAnyOtherTheGenericError)
+{
+    server.Route("POST", Request::kItemBundlePurchasePath,
+                 {Reply(400, "{\"code\":" + std::to_string(Buy::kNotEnoughCurrencyCode) + "}"), Reply(400, "{\"code\":7}"), Reply(500, "not json")});
+    const Ref<StoreContentPrefab> shown = Shown(BundleContent("crate"), "store_front");
+    ASSERT_TRUE(Account::RmtEnabled());
+    for (const char* expected : {Buy::kNotEnoughTitleKey, Buy::kErrorTitleKey, Buy::kErrorTitleKey})
+    {
+        SCOPED_TRACE(expected);
+        StandInCalls::Clear();
+        Press(shown);
+        ASSERT_TRUE(WaitUntil([&] { return !StoreContentPrefab::purchaseInProgress; }));
+        ASSERT_TRUE(WaitUntil([&] { return PopupShown(); }));
+        EXPECT_EQ(confirmation->shown->title.ToUTF8(), expected);
+        const bool notEnough = std::string(expected) == Buy::kNotEnoughTitleKey;
+        const std::string message = confirmation->shown->message.ToUTF8();
+        EXPECT_EQ(message.rfind(notEnough ? Buy::kNotEnoughRealMoneyKey : Buy::kErrorMessageKey, 0), 0u) << message;
+        EXPECT_TRUE(confirmation->shown->useBigConfirm);
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        confirmation->Confirm();
+        RunFrames(2);
+        const std::vector<std::string>& calls = StandInCalls::Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CurrencyStorePanel.OpenCurrency"), notEnough ? 1 : 0);
+        EXPECT_FALSE(results->get_Entered());
+    }
+}
+
+TEST_F(StoreTilePressTest, AHudTileRevealsItsFirstRewardAndRunsItsCompletionOrWithoutOneShowsNothing)
+{
+    server.Route("POST", Request::kGameItemPurchasePath, {Reply(200, LootReply())});
+    const std::string hudLayout = std::string("offers_") + Buy::kHudMarker;
+    int done = 0;
+    Ref<StoreContentPrefab> shown;
+    enum class Completion
+    {
+        None,
+        Counts,
+        DestroysTheTile, // as a reopening of the tile's panel does
+    };
+    for (const Completion completion : {Completion::None, Completion::Counts, Completion::DestroysTheTile})
+    {
+        SCOPED_TRACE(int(completion));
+        done = 0;
+        ScriptRuntime::Delegate<void()> action;
+        if (completion == Completion::Counts)
+            action = ScriptRuntime::Delegate<void()>::From([&] { ++done; });
+        else if (completion == Completion::DestroysTheTile)
+            action = ScriptRuntime::Delegate<void()>::From([&] {
+                ++done;
+                ReravUveruv::Object::DestroyImmediate(shown->get_gameObject());
+            });
+        shown = Shown(Content("hud_item"), hudLayout.c_str(), action);
+        shown->get_transform()->set_position(ReravUveruv::Vector3(30, 40, 0));
+        shown->itemDisplay->get_transform()->set_position(ReravUveruv::Vector3(5, 6, 0));
+        Press(shown);
+        ASSERT_TRUE(WaitUntil([&] { return !StoreContentPrefab::purchaseInProgress; }));
+        RunFrames(1);
+        const bool ran = completion != Completion::None;
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        EXPECT_FALSE(results->get_Entered()) << "a HUD tile has no results screen";
+        EXPECT_EQ(done, ran ? 1 : 0);
+        EXPECT_EQ(special->get_Entered(), ran);
+        if (ran)
+        {
+            ASSERT_TRUE(special->reward);
+            EXPECT_EQ(special->reward->id, 100) << "the payload's first reward";
+            EXPECT_EQ(special->from, ReravUveruv::Vector3(5, 6, 0)) << "from the item card";
+            EXPECT_EQ(special->to, ReravUveruv::Vector3(30, 40, 0)) << "to the tile";
+            EXPECT_FLOAT_EQ(special->holdSeconds, Protocol::TileReveal::kRevealSeconds);
+            special->Close();
+        }
+        EXPECT_EQ(ScriptRuntime::IsScriptNull(shown.Get()), completion == Completion::DestroysTheTile);
+        if (!ScriptRuntime::IsScriptNull(shown.Get()))
+            ReravUveruv::Object::DestroyImmediate(shown->get_gameObject());
+    }
+    shown = nullptr;
+}
+
+TEST_F(StoreTilePressTest, TheResultsScreensContinueRunsTheInsertsCompletionOnce)
+{
+    server.Route("POST", Request::kGameItemPurchasePath, {Reply(200, LootReply())});
+    int done = 0;
+    const Ref<StoreContentPrefab> shown = Shown(Content("item"), "store_front", ScriptRuntime::Delegate<void()>::From([&] { ++done; }));
+    Press(shown);
+    ASSERT_TRUE(WaitUntil([&] { return results->get_Entered(); }));
+    EXPECT_EQ(done, 0) << "not before continue";
+    ASSERT_TRUE(results->closeAction);
+    results->OnContinue();
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(results->get_Entered());
+}
+
+TEST_F(StoreTilePressTest, ASupplyKitRevealsItsImageAtTheCentreWithParticlesUntilTheRevealEnds)
+{
+    server.Route("POST", Request::kGameItemPurchasePath, {Reply(200, LootReply())});
+    const Ref<ReravUveruv::GameObject> sparks = MakeRect("Special.particles", special->get_gameObject());
+    const Ref<ReravUveruv::ParticleSystem> system = sparks->AddComponent<ReravUveruv::ParticleSystem>();
+    special->particles = sparks;
+    int done = 0;
+    const Ref<SupplyKitStorePrefab> kit = MakeTile<SupplyKitStorePrefab>(1);
+    kit->Set(Grid(Content("kit"), Action(LayoutKey::kPurchaseAction)), String("store_front"), 0,
+             StoreContentPrefab::Completion(ScriptRuntime::Delegate<void()>::From([&] { ++done; })));
+    Press(kit);
+    ASSERT_TRUE(WaitUntil([&] { return !StoreContentPrefab::purchaseInProgress; }));
+    RunFrames(1);
+    EXPECT_FALSE(results->get_Entered());
+    EXPECT_TRUE(special->get_Entered());
+    EXPECT_EQ(special->from, ReravUveruv::Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(special->to, ReravUveruv::Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(special->holdSeconds, Protocol::TileReveal::kRevealSeconds);
+    EXPECT_FALSE(special->reward) << "the image alone";
+    EXPECT_TRUE(system->get_isPlaying());
+    ASSERT_TRUE(WaitUntil([&] { return !special->get_Entered(); }));
+    RunFrames(1);
+    EXPECT_FALSE(system->get_isPlaying()) << "stopped when the reveal ended";
+    EXPECT_EQ(done, 0) << "a supply kit runs no completion";
+}
+
+// A real-money success closes the special offer and the currency store wherever they show; the
+// store front a pack was bought from stays.
+TEST_F(StoreTilePressTest, ARealMoneySuccessClosesTheSpecialOfferAndTheCurrencyStoreButNotTheStoreFront)
+{
+    const Ref<CurrencyStorePanel> currency = MakePanel<CurrencyStorePanel>("Currency");
+    const Ref<StoreFront> front = UIMgr::get_Instance()->FindPanel<StoreFront>();
+    ASSERT_TRUE(front);
+    RunFrames(1);
+    struct Case
+    {
+        const char* name;
+        Ref<UIPanel> panel;
+        bool closed;
+    };
+    const Case cases[] = {{"special offer", Ref<UIPanel>(offers.Get()), true},
+                          {"currency store", Ref<UIPanel>(currency.Get()), true},
+                          {"store front", Ref<UIPanel>(front.Get()), false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.panel->Open();
+        RunFrames(1);
+        ASSERT_TRUE(c.panel->get_Entered());
+        UIMgr::get_Instance()->set_IsUILocked(true);
+        StoreContentPrefab::PurchaseCurrencySuccess();
+        RunFrames(1);
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        EXPECT_EQ(c.panel->get_Entered(), !c.closed);
+        c.panel->Close();
+        RunFrames(1);
+    }
+}
+
+TEST_F(StoreTilePressTest, AGrantedProductIsRedeemedAndItsResultClosesTheOfferOrExplainsTheFailure)
+{
+    server.Route("POST", Request::kEntitlementCurrencyPurchasePath, {Reply(200, GameServerDouble::PlainReply("")), Reply(500, "{}")});
+    StoreContentPrefab::GiftDirectItem(String("pack_x"));
+    RunFrames(5);
+    EXPECT_TRUE(CallsTo(Request::kEntitlementCurrencyPurchasePath).empty()) << "not granted: nothing sent";
+
+    Grant("pack_x");
+    UIMgr::get_Instance()->GotoPanel<SpecialOfferPanel>();
+    RunFrames(1);
+    ASSERT_TRUE(offers->get_Entered());
+    StoreContentPrefab::GiftDirectItem(String("pack_x"));
+    ASSERT_TRUE(WaitUntil([&] { return !offers->get_Entered(); })) << "success closes the special offer";
+    std::vector<Call> sent = CallsTo(Request::kEntitlementCurrencyPurchasePath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(FormValue(sent[0], Request::kIdKey), "pack_x");
+    EXPECT_FALSE(PopupShown());
+
+    StoreContentPrefab::GiftDirectItem(String("pack_x"));
+    ASSERT_TRUE(WaitUntil([&] { return PopupShown(); }));
+    EXPECT_EQ(confirmation->shown->title.ToUTF8(), Buy::kErrorTitleKey);
+    const std::string message = confirmation->shown->message.ToUTF8();
+    EXPECT_NE(message.find(std::string(Buy::kDiagnosticPlayer) + "42"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string(Buy::kDiagnosticProduct) + "pack_x"), std::string::npos) << message;
+    confirmation->Confirm();
+    RunFrames(2);
 }
 }
 }

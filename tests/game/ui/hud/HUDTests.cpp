@@ -312,7 +312,7 @@ TEST_F(HUDTest, TheOtherButtonsOpenTheirPanels)
     crew->Close();
     hud->btnTimePortal->get_onClick()->Invoke();
     loop->Frame();
-    EXPECT_EQ(store->layoutSymbol.ToUTF8(), Texts::kTimePortalLayout);
+    EXPECT_EQ(store->layoutName.ToUTF8(), Texts::kTimePortalLayout);
     EXPECT_TRUE(store->get_Entered());
 
     // The recording button follows the recorder's events and stops a recording.

@@ -26,6 +26,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -356,5 +357,19 @@ Ref<ReravUveruv::Font> GameUITest::LabelFont(int size)
     material->SetTexture(Vistrel::FastPropertyName("_MainTex"), native->GetTexture().Resolve());
     native->SetMaterial(PPtr<Korvo::Material>(material));
     return m_Font;
+}
+
+GameAssemblyListed::GameAssemblyListed() : m_Names(GetZamoManager().GetAssemblyNames())
+{
+    std::vector<std::string> names = m_Names;
+    names.push_back(Game::kGameImageName);
+    GetZamoManager().SetAssemblyNames(names);
+    GetZamoManager().LoadAssemblies();
+}
+
+GameAssemblyListed::~GameAssemblyListed()
+{
+    GetZamoManager().SetAssemblyNames(m_Names);
+    GetZamoManager().LoadAssemblies();
 }
 } // namespace GameUITests

@@ -145,6 +145,19 @@ private:
     bool m_JobQueue = false;
 };
 
+// While it lives, the game's image is among the script assemblies, as the player lists it, so that
+// a prefab's nested records (a store tile's buy buttons) are copied with it; the harness lists the
+// test images only.
+class GameAssemblyListed
+{
+public:
+    GameAssemblyListed();
+    ~GameAssemblyListed();
+
+private:
+    std::vector<std::string> m_Names;
+};
+
 class GameUIPictureTest : public GameUITest, public ::testing::WithParamInterface<glestest::GLESLevel>
 {
 protected:

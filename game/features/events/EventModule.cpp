@@ -1,0 +1,17 @@
+#include "game/features/events/EventModule.h"
+
+#include "game/features/events/EventsRecords.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+namespace Game
+{
+// A module of its own kind overrides all three; the base applies to no event.
+bool EventModule::ValidFor(ScriptRuntime::Ref<GameEvent>) { return false; }
+
+void EventModule::Show(ScriptRuntime::Ref<GameEvent>) {}
+
+void EventModule::Cleanup() {}
+
+void RegisterEventModuleClasses(ScriptRuntime::ImageBuilder& image) { image.Class<EventModule>("", "EventModule"); }
+}

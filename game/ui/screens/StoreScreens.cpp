@@ -1,0 +1,275 @@
+#include "game/ui/screens/StoreScreens.h"
+
+#include "game/core/config/WebSprite.h"
+#include "game/features/store/BuyButton.h"
+#include "game/features/store/StorePanels.h"
+#include "game/features/store/StoreTile.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/LayoutInsert.h"
+#include "game/ui/hud/MenuPanel.h"
+#include "game/ui/hud/TopHudBar.h"
+#include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/TileParts.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/DefaultControls.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Slider.h"
+
+#include <string>
+
+namespace Game::Screens
+{
+using namespace Parts;
+using ReravUveruv::Color;
+using ReravUveruv::GameObject;
+using ReravUveruv::Vector2;
+using ScriptRuntime::String;
+namespace UIL = ReravUveruv::UI;
+
+namespace
+{
+constexpr float kStoreCellWidth = 54, kStoreCellHeight = 100;
+constexpr int32_t kStoreSpacing = 4;
+const Color kStoreBackdrop(0.06f, 0.08f, 0.14f, 1), kStoreTile(0.16f, 0.22f, 0.36f, 1), kStoreTab(0.22f, 0.3f, 0.5f, 1), kStoreAccent(0.85f, 0.3f, 0.2f, 1),
+    kStoreBuy(0.2f, 0.55f, 0.35f, 1), kStoreClose(0.55f, 0.2f, 0.2f, 1);
+
+Ref<ReravUveruv::RectTransform> StoreRectOf(const Ref<GameObject>& go) { return ReravUveruv::As<ReravUveruv::RectTransform>(go->get_transform().Get()); }
+
+// A rect anchored at the parent's top-left corner, its own top-left there at the offset.
+void StorePlaceTopLeft(const Ref<GameObject>& go, Vector2 offset, Vector2 size)
+{
+    const Ref<ReravUveruv::RectTransform> rect = StoreRectOf(go);
+    rect->set_anchorMin(Vector2(0, 1));
+    rect->set_anchorMax(Vector2(0, 1));
+    rect->set_pivot(Vector2(0, 1));
+    rect->set_anchoredPosition(offset);
+    rect->set_sizeDelta(size);
+}
+
+Ref<UIL::Image> StoreFill(const Ref<GameObject>& go, Color color)
+{
+    const Ref<UIL::Image> image = go->GetComponent<UIL::Image>() ? go->GetComponent<UIL::Image>() : go->AddComponent<UIL::Image>();
+    image->set_color(color);
+    return image;
+}
+
+Ref<Text::LumitextUI> StoreLabel(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent, const ScreenStyle& style, int32_t size,
+                            Vector2 anchor, Vector2 offset, Vector2 box)
+{
+    ScreenStyle sized = style;
+    sized.fontSize = size;
+    const Ref<GameObject> go = Named(built, name, NewLabel(name.c_str(), parent, "", sized));
+    Place(go, anchor, offset, box);
+    const Ref<Text::LumitextUI> label = go->GetComponent<Text::LumitextUI>();
+    label->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
+    label->set_enableWordWrapping(true);
+    label->set_raycastTarget(false);
+    return label;
+}
+
+Ref<UIL::Button> StoreTab(BuiltScreen& built, const char* key, const char* text, const Ref<GameObject>& parent, float x, const ScreenStyle& style)
+{
+    const Ref<UIL::Button> button = NewTileButton(built, key, parent);
+    StoreFill(button->get_gameObject(), kStoreTab);
+    Place(button->get_gameObject(), Vector2(0.5f, 1), Vector2(x, -72), Vector2(54, 16));
+    const Ref<Text::LumitextUI> label = StoreLabel(built, std::string(key) + ".label", button->get_gameObject(), style, 8, Vector2(0.5f, 0.5f),
+                                              Vector2(0, 0), Vector2(52, 14));
+    label->set_text(String(text));
+    return button;
+}
+
+// The root, the backdrop, the close button and the insert with its two tile prefabs.
+template <class T>
+Ref<T> NewStore(BuiltScreen& built, const char* name, const ScreenStyle& style, float insertTop)
+{
+    const Ref<T> panel = NewStretchedRoot<T>(built, name);
+    StoreFill(built.root, kStoreBackdrop);
+    panel->closeButton = NewTileButton(built, "close", built.root);
+    StoreFill(panel->closeButton->get_gameObject(), kStoreClose);
+    Place(panel->closeButton->get_gameObject(), Vector2(1, 1), Vector2(-10, insertTop + 10), Vector2(14, 14));
+
+    const Ref<GameObject> area = Named(built, "insert", NewPanel("insert", built.root));
+    const Ref<ReravUveruv::RectTransform> rect = StoreRectOf(area);
+    rect->set_offsetMin(Vector2(5, 12));
+    rect->set_offsetMax(Vector2(-5, insertTop));
+    const Ref<GameObject> strip = Named(built, "insert.content", NewPanel("insert.content", area));
+    StorePlaceTopLeft(strip, Vector2(0, 0), Vector2(0, 2 * kStoreCellHeight + kStoreSpacing));
+    const Ref<LayoutInsert> insert = area->AddComponent<LayoutInsert>();
+    insert->content = StoreRectOf(strip);
+    panel->insert = insert;
+    panel->cellWidth = kStoreCellWidth;
+    panel->cellHeight = kStoreCellHeight;
+    panel->spacing = kStoreSpacing;
+
+    const Ref<GameObject> templates = Named(built, "templates", NewPanel("templates", built.root));
+    templates->SetActive(false);
+    insert->itemPrefabs = ScriptRuntime::NewArray<Ref<StoreContentPrefab>>(2);
+    (*insert->itemPrefabs)[0] = BuildStoreTile(built, "tile_1x1", templates, style, Vector2(kStoreCellWidth, kStoreCellHeight));
+    (*insert->itemPrefabs)[1] = BuildStoreTile(built, "tile_1x2", templates, style, Vector2(kStoreCellWidth, 2 * kStoreCellHeight + kStoreSpacing));
+    return panel;
+}
+
+// The banner, the top bar and the tabs of a tabbed store.
+void StoreChrome(BuiltScreen& built, StorePanel& panel, const ScreenStyle& style)
+{
+    panel.topHudBar = BuildTopHudBar(built, "TopBar", built.root, style);
+    // The banner's frame shows while its image loads.
+    const Ref<GameObject> frame = Named(built, "bannerFrame", NewPanel("bannerFrame", built.root));
+    StoreFill(frame, Color(0.12f, 0.16f, 0.28f, 1));
+    Place(frame, Vector2(0.5f, 1), Vector2(0, -44), Vector2(170, 28));
+    const Ref<WebSprite> banner = NewWebSprite(built, "banner", built.root);
+    StoreFill(banner->get_gameObject(), kStoreAccent);
+    Place(banner->get_gameObject(), Vector2(0.5f, 1), Vector2(0, -44), Vector2(170, 28));
+    panel.banner = banner;
+}
+
+Ref<NotificationIcon> StoreVoucherBadge(BuiltScreen& built, const Ref<UIL::Button>& on, const ScreenStyle& style)
+{
+    const Ref<NotificationIcon> badge = BuildBadge("voucherBadge", on->get_gameObject(), style);
+    Named(built, "voucherBadge", badge->get_gameObject());
+    return badge;
+}
+
+constexpr float kStoreInsertTop = -84;
+} // namespace
+
+Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
+                                       Vector2 size)
+{
+    const std::string prefix(name);
+    const Ref<GameObject> root = Named(built, prefix, NewPanel(name, parent));
+    StorePlaceTopLeft(root, Vector2(0, 0), size);
+    const Ref<UIL::Image> backdrop = StoreFill(root, kStoreTile);
+    const Ref<StoreContentPrefab> tile = root->AddComponent<StoreContentPrefab>();
+    tile->linkButton = root->AddComponent<UIL::Button>();
+    tile->linkButton->set_targetGraphic(backdrop);
+    const float width = size.x - 4;
+    tile->titleLabel = StoreLabel(built, prefix + ".title", root, style, 9, Vector2(0.5f, 1), Vector2(0, -9), Vector2(width, 14));
+    const Ref<GameObject> subtitleBack = Named(built, prefix + ".subtitleBackground", NewPanel((prefix + ".subtitleBackground").c_str(), root));
+    StoreFill(subtitleBack, Color(0.1f, 0.12f, 0.2f, 1));
+    Place(subtitleBack, Vector2(0.5f, 1), Vector2(0, -24), Vector2(width, 12));
+    tile->subtitleBackground = subtitleBack;
+    tile->subtitleLabel = StoreLabel(built, prefix + ".subtitle", root, style, 7, Vector2(0.5f, 1), Vector2(0, -24), Vector2(width, 12));
+    tile->descriptionLabel = StoreLabel(built, prefix + ".description", root, style, 7, Vector2(0.5f, 0.5f), Vector2(0, 4), Vector2(width, 28));
+    const Ref<ReravUveruv::CanvasGroup> countdown = NewGroup(built, (prefix + ".countdown").c_str(), root);
+    Place(countdown->get_gameObject(), Vector2(0.5f, 0), Vector2(0, 40), Vector2(width, 10));
+    tile->countdownGroup = countdown->get_gameObject();
+    tile->countdownLabel =
+        StoreLabel(built, prefix + ".countdown.label", tile->countdownGroup, style, 7, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(width, 10));
+    const Ref<GameObject> info = Named(built, prefix + ".info", NewPanel((prefix + ".info").c_str(), root));
+    StoreFill(info, kStoreAccent);
+    Place(info, Vector2(0.5f, 1), Vector2(0, -40), Vector2(width, 12));
+    tile->infoPanel = info;
+    tile->infoLabel = StoreLabel(built, prefix + ".info.label", info, style, 7, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(width, 12));
+    const Ref<GameObject> purchase = Named(built, prefix + ".purchase", NewPanel((prefix + ".purchase").c_str(), root));
+    Place(purchase, Vector2(0.5f, 0), Vector2(0, 16), Vector2(width, 22));
+    tile->purchaseGroup = purchase;
+    const Ref<StoreButton> slot = ScriptRuntime::New<StoreButton>();
+    slot->buyButton = NewBuyButton(built, prefix + ".buy0", purchase, style);
+    const Ref<GameObject> buy = slot->buyButton->get_gameObject();
+    StoreFill(buy, kStoreBuy);
+    Place(buy, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(width - 2, 20));
+    Place(slot->buyButton->label->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 4), Vector2(width - 4, 10));
+    slot->buyButton->label->set_fontSize(7);
+    slot->buyButton->label->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
+    Place(slot->buyButton->costGroup, Vector2(0.5f, 0.5f), Vector2(0, -5), Vector2(width - 4, 10));
+    Place(slot->buyButton->costLabel->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(width - 4, 10));
+    slot->buyButton->costLabel->set_fontSize(7);
+    slot->buyButton->costLabel->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
+    slot->badge = BuildBadge((prefix + ".buy0.badge").c_str(), buy, style);
+    Named(built, prefix + ".buy0.badge", slot->badge->get_gameObject());
+    tile->storeButtons = ScriptRuntime::NewArray<Ref<StoreButton>>(1);
+    (*tile->storeButtons)[0] = slot;
+    return tile;
+}
+
+BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<StoreFront> panel = NewStore<StoreFront>(built, "StoreFront", style, kStoreInsertTop);
+    if (refs == TileRefs::Full)
+    {
+        StoreChrome(built, *panel, style);
+        panel->currencyTab = StoreTab(built, "tab.currency", "Currency", built.root, -58, style);
+        panel->consumablesTab = StoreTab(built, "tab.consumables", "Supplies", built.root, 0, style);
+        panel->honorTab = StoreTab(built, "tab.honor", "Honor", built.root, 58, style);
+        panel->voucherBadge = StoreVoucherBadge(built, panel->currencyTab, style);
+    }
+    built.root->SetActive(true);
+    return built;
+}
+
+BuiltScreen BuildCurrencyStorePanel(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<CurrencyStorePanel> panel = NewStore<CurrencyStorePanel>(built, "CurrencyStorePanel", style, kStoreInsertTop - 20);
+    if (refs == TileRefs::Full)
+    {
+        StoreChrome(built, *panel, style);
+        panel->consumablesTab = StoreTab(built, "tab.consumables", "Supplies", built.root, -58, style);
+        panel->crewTab = StoreTab(built, "tab.crew", "Crew", built.root, 0, style);
+        panel->honorTab = StoreTab(built, "tab.honor", "Honor", built.root, 58, style);
+        const Ref<GameObject> vipGroup = Named(built, "vipGroup", NewPanel("vipGroup", built.root));
+        Place(vipGroup, Vector2(0.5f, 1), Vector2(0, -94), Vector2(170, 16));
+        panel->vipGroup = vipGroup;
+        panel->levelLabel = StoreLabel(built, "vip.level", vipGroup, style, 8, Vector2(0, 0.5f), Vector2(22, 0), Vector2(40, 14));
+        const Ref<GameObject> sliderObject = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
+        sliderObject->get_transform()->SetParent(vipGroup->get_transform(), false);
+        Named(built, "vip.slider", sliderObject);
+        Place(sliderObject, Vector2(0.5f, 0.5f), Vector2(10, 0), Vector2(70, 8));
+        panel->progressSlider = sliderObject->GetComponent<UIL::Slider>();
+        panel->progressSlider->set_interactable(false);
+        panel->progressLabel = StoreLabel(built, "vip.progress", vipGroup, style, 8, Vector2(1, 0.5f), Vector2(-30, 0), Vector2(56, 14));
+        const Ref<GameObject> nonVip = Named(built, "nonVipGroup", NewPanel("nonVipGroup", built.root));
+        Place(nonVip, Vector2(0.5f, 1), Vector2(0, -94), Vector2(170, 16));
+        panel->nonVipGroup = nonVip;
+        StoreLabel(built, "nonVipGroup.label", nonVip, style, 8, Vector2(0.5f, 0.5f), Vector2(-10, 0), Vector2(120, 14))->set_text(String("Become a VIP"));
+        panel->vipButton = NewTileButton(built, "vip", built.root);
+        StoreFill(panel->vipButton->get_gameObject(), kStoreAccent);
+        Place(panel->vipButton->get_gameObject(), Vector2(1, 1), Vector2(-12, -94), Vector2(16, 14));
+    }
+    built.root->SetActive(true);
+    return built;
+}
+
+BuiltScreen BuildConsumableStorePanel(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<ConsumableStorePanel> panel = NewStore<ConsumableStorePanel>(built, "ConsumableStorePanel", style, kStoreInsertTop);
+    if (refs == TileRefs::Full)
+    {
+        StoreChrome(built, *panel, style);
+        panel->currencyTab = StoreTab(built, "tab.currency", "Currency", built.root, -58, style);
+        panel->crewTab = StoreTab(built, "tab.crew", "Crew", built.root, 0, style);
+        panel->honorTab = StoreTab(built, "tab.honor", "Honor", built.root, 58, style);
+    }
+    built.root->SetActive(true);
+    return built;
+}
+
+BuiltScreen BuildHonorStorePanel(const ScreenStyle& style, TileRefs refs)
+{
+    BuiltScreen built;
+    const Ref<HonorStorePanel> panel = NewStore<HonorStorePanel>(built, "HonorStorePanel", style, kStoreInsertTop);
+    if (refs == TileRefs::Full)
+    {
+        StoreChrome(built, *panel, style);
+        panel->currencyTab = StoreTab(built, "tab.currency", "Currency", built.root, -58, style);
+        panel->consumablesTab = StoreTab(built, "tab.consumables", "Supplies", built.root, 0, style);
+        panel->storeFrontTab = StoreTab(built, "tab.storeFront", "Store", built.root, 58, style);
+        panel->voucherBadge = StoreVoucherBadge(built, panel->storeFrontTab, style);
+    }
+    built.root->SetActive(true);
+    return built;
+}
+
+BuiltScreen BuildSpecialOfferPanel(const ScreenStyle& style)
+{
+    BuiltScreen built;
+    NewStore<SpecialOfferPanel>(built, "SpecialOfferPanel", style, -30);
+    built.root->SetActive(true);
+    return built;
+}
+} // namespace Game::Screens

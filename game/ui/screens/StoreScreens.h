@@ -1,0 +1,36 @@
+#pragma once
+// The store panels' builders. Every panel's root "<Class>" stretches over its canvas with a dark
+// backdrop, "close" and the layout insert "insert" (its strip "insert.content"), whose tile prefabs
+// sit under the inactive "templates": "tile_1x1" (54 x 100 points) and "tile_1x2" (54 x 204), each
+// a store tile named "<prefab>.<part>". The four tabbed panels add, when full, the banner "banner"
+// over its frame "bannerFrame", the top bar "TopBar" (parts "TopBar.<part>") and their tabs
+// "tab.currency", "tab.consumables", "tab.crew", "tab.honor" and "tab.storeFront" (the three each
+// uses); the store front and the honour store their voucher badge "voucherBadge"; the currency
+// store its "vip" button, "vipGroup" with "vip.level", "vip.progress" and the slider "vip.slider",
+// and "nonVipGroup". A bare panel has only the insert and the close button.
+
+#include "game/ui/screens/ScreenParts.h"
+#include "game/ui/screens/TileScreens.h"
+
+namespace Game
+{
+class StoreContentPrefab;
+}
+
+namespace Game::Screens
+{
+BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
+BuiltScreen BuildCurrencyStorePanel(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
+BuiltScreen BuildConsumableStorePanel(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
+BuiltScreen BuildHonorStorePanel(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
+// No banner, bar or tabs: the insert and the close button.
+BuiltScreen BuildSpecialOfferPanel(const ScreenStyle& style);
+
+// A store tile prefab of that size under the parent, its top-left corner at the parent's: the
+// backdrop (also the link button), "<name>.title", "<name>.subtitleBackground" under
+// "<name>.subtitle", "<name>.description", "<name>.countdown" (the group) with
+// "<name>.countdown.label", "<name>.info" with "<name>.info.label", and "<name>.purchase" with one
+// buy button "<name>.buy0" and its badge "<name>.buy0.badge".
+ScriptRuntime::Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent,
+                                                      const ScreenStyle& style, ReravUveruv::Vector2 size);
+} // namespace Game::Screens
