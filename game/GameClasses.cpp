@@ -334,7 +334,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterVoyageDilemmaPanelClasses(image);
     RegisterComboBoxClasses(image);
     RegisterFleetHubListClasses(image); // after the avatar display, the texts and the buttons its rows hold
-    RegisterFleetHubClasses(image);     // after the flipper, the top bar and the list it holds
     RegisterFleetActivitiesClasses(image); // after the badge, the web sprite, the tabs and the slider its rows hold
     RegisterSquadronPanelClasses(image);
     RegisterFleetListMembersClasses(image); // after the avatar display and the texts its rows hold
@@ -343,6 +342,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetMemberModuleClasses(image); // after the avatar display, the web sprite and the hub list
     RegisterFleetSquadModuleClasses(image);  // after the member rows they hold
     RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
+    RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

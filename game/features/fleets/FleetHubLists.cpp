@@ -6,6 +6,7 @@
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetHubParts.h"
+#include "game/features/fleets/FleetModuleParts.h"
 #include "game/features/fleets/FleetMessages.h"
 #include "game/features/social/mail/Mailbox.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -33,6 +34,8 @@ namespace Hub = Protocol::FleetHub;
 namespace Fleets = Protocol::Fleets;
 
 using namespace FleetHubParts;
+using FleetModuleParts::NewRow;
+using FleetModuleParts::Upper;
 
 namespace
 {
@@ -70,27 +73,6 @@ void WireToggle(const Ref<ReravUveruv::UI::Toggle>& toggle, FleetHubSearchableLi
         if (const Ref<FleetHubSearchableList> live = weak.Lock())
             action(*live, on);
     }));
-}
-template <class T>
-Ref<T> NewRow(const Ref<T>& prefab, const Ref<ReravUveruv::Transform>& parent)
-{
-    if (!prefab || !parent)
-        return nullptr;
-    const Ref<T> row = ReravUveruv::Object::Instantiate<T>(prefab);
-    if (!row)
-        return nullptr;
-    row->get_gameObject()->SetActive(true);
-    row->get_transform()->SetParent(parent, false);
-    TransformExtensions::Reset(row->get_transform());
-    return row;
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
 }
 }
 

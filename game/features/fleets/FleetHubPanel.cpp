@@ -6,7 +6,11 @@
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubParts.h"
+#include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetMessages.h"
+#include "game/features/fleets/FleetModuleParts.h"
+#include "game/features/fleets/FleetSettingsModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/features/social/mail/Mailbox.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -18,6 +22,9 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/Toggle.h"
+
+#include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -32,6 +39,7 @@ using ScriptRuntime::WeakRef;
 namespace Hub = Protocol::FleetHub;
 
 using namespace FleetHubParts;
+using FleetModuleParts::FleetId;
 
 namespace
 {
@@ -48,12 +56,6 @@ bool ActivitiesSwitchOn()
 {
     const Ref<Account> account = Account::get_Instance();
     return account && account->environment && account->environment->fleetActivitiesEnabled;
-}
-
-int64_t FleetId()
-{
-    const Ref<Account> account = Account::get_Instance();
-    return account ? account->GetFleetId() : 0;
 }
 
 // The body of a failed reply as it arrived.
@@ -102,6 +104,11 @@ void FleetHubPanel::OnEnter()
         searchableList->hub = WeakRef<FleetHubPanel>(this);
         searchableList->listContainer = listContainer;
     }
+    FindModules();
+    if (leaderboardModule)
+        leaderboardModule->Populate();
+    if (!IsLiveObject(this))
+        return;
     if (topHudBar)
         topHudBar->Open(false);
 
@@ -130,6 +137,15 @@ void FleetHubPanel::OnEnter()
     }
     if (returnToPromoBtn)
         SetActive(returnToPromoBtn->get_gameObject(), false);
+    if (membersTab && membersTab->onValueChanged)
+    {
+        membersTab->onValueChanged->RemoveAllListeners();
+        const WeakRef<FleetHubPanel> weak(this);
+        membersTab->onValueChanged->AddListener(ReravUveruv::KorvoAction<bool>::From([weak](bool open) {
+            if (const Ref<FleetHubPanel> live = weak.Lock(); live && IsLiveObject(live.Get()))
+                live->ShowMembersTab(open);
+        }));
+    }
 
     const bool starbase = StarbaseSwitchOn();
     if (!starbase)
@@ -185,8 +201,11 @@ void FleetHubPanel::OnExit()
         ClearListeners(button);
     if (fleetNameInput)
         fleetNameInput->get_onValueChanged()->RemoveAllListeners();
+    if (membersTab && membersTab->onValueChanged)
+        membersTab->onValueChanged->RemoveAllListeners();
     if (const Ref<FleetActivitiesModule> activities = ActivitiesModule())
         activities->TearDown();
+    TeardownModules();
     if (searchableList)
         searchableList->Cleanup();
     UIPanel::OnExit();
@@ -210,6 +229,7 @@ void FleetHubPanel::CheckFleetStatus()
         SetText(joinTitle, Localized(Hub::kJoinTitleKey));
         if (const Ref<FleetActivitiesModule> activities = ActivitiesModule())
             activities->TearDown();
+        TeardownModules();
         ClearListeners(returnToPromoBtn);
         Wire(returnToPromoBtn, this, [](FleetHubPanel& panel) { panel.OpenPromo(); });
         ClearListeners(browseBtn);
@@ -247,6 +267,10 @@ void FleetHubPanel::CheckFleetStatus()
     SetActive(fleetHubIntroContainer, false);
     SetActive(fleetHubActivityContainer, true);
     SetActive(fleetViewSecond, true);
+    if (settingsModule)
+        settingsModule->Set();
+    if (!IsLiveObject(this))
+        return;
 
     if (leaveBtn)
         SetActive(leaveBtn->get_gameObject(), true);
@@ -262,9 +286,103 @@ void FleetHubPanel::CheckFleetStatus()
     GetDetails();
     if (!IsLiveObject(this))
         return;
+    SetupSquadrons();
+    if (!IsLiveObject(this))
+        return;
+    if (!membersTab || membersTab->get_isOn())
+        ShowMembersTab(true);
+    if (!IsLiveObject(this))
+        return;
     if (ActivitiesSwitchOn())
         if (const Ref<FleetActivitiesModule> activities = ActivitiesModule())
             activities->SetupActivities();
+}
+
+// [SECTION] Modules
+void FleetHubPanel::FindModules()
+{
+    settingsModule = nullptr;
+    leaderboardModule = nullptr;
+    const Ref<ReravUveruv::Transform> parent = memberActivityModule ? memberActivityModule->get_transform()->get_parent() : nullptr;
+    if (!parent)
+        return;
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    {
+        const Ref<ReravUveruv::Transform> child = parent->GetChild(i);
+        if (!child)
+            continue;
+        if (!settingsModule)
+            settingsModule = child->GetComponent<FleetSettingsModule>();
+        if (!leaderboardModule)
+            leaderboardModule = child->GetComponent<FleetLeaderboardModule>();
+    }
+}
+
+void FleetHubPanel::ShowMembersTab(bool open)
+{
+    if (!memberModule)
+        return;
+    if (!open)
+    {
+        memberModule->Cleanup();
+        return;
+    }
+    const Ref<Account> account = Account::get_Instance();
+    if (!account || !account->InFleet())
+        return;
+    memberModule->SetListeners();
+    if (IsLiveObject(memberModule.Get()))
+        memberModule->GetMembers();
+}
+
+void FleetHubPanel::SetupSquadrons()
+{
+    const Ref<Account> account = Account::get_Instance();
+    const bool squadrons = account && account->environment && account->environment->squadronsEnabled && account->InFleet();
+    // Each step may close the hub or destroy a module; the refs keep them until checked.
+    if (const Ref<FleetSquadModule> list = squadModule)
+    {
+        list->hub = WeakRef<FleetHubPanel>(this);
+        SetActive(list->get_gameObject(), squadrons);
+        if (squadrons && IsLiveObject(list.Get()))
+        {
+            list->Setup();
+            if (IsLiveObject(list.Get()))
+                list->GetSquadrons();
+        }
+        else if (IsLiveObject(list.Get()))
+            list->Teardown();
+    }
+    if (!IsLiveObject(this))
+        return;
+    if (const Ref<FleetSquadModuleManage> own = squadManageModule)
+    {
+        own->hub = WeakRef<FleetHubPanel>(this);
+        const bool inSquadron = squadrons && account->InSquadron();
+        SetActive(own->get_gameObject(), inSquadron);
+        if (!IsLiveObject(own.Get()))
+            return;
+        if (!inSquadron)
+        {
+            own->TeardownManagement();
+            return;
+        }
+        own->SetupManagement();
+        own->SetName(account->squadron->name);
+        own->SetEnrollmentState(account->squadron->enrollment);
+        if (IsLiveObject(own.Get()))
+            own->GetMembers();
+    }
+}
+
+void FleetHubPanel::TeardownModules()
+{
+    if (memberModule)
+        memberModule->Cleanup();
+    if (squadModule)
+        squadModule->Teardown();
+    if (squadManageModule)
+        squadManageModule->TeardownManagement();
 }
 
 Ref<FleetActivitiesModule> FleetHubPanel::ActivitiesModule() const
@@ -292,6 +410,12 @@ void FleetHubPanel::GetDetails()
                                        const Ref<GetFleetAndSquadResponse> reply = ScriptRuntime::New<GetFleetAndSquadResponse>();
                                        if (response)
                                            response->DeserializeInto(reply.Get());
+                                       if (reply->fleet && panel.settingsModule)
+                                       {
+                                           panel.settingsModule->SetDetails(reply->fleet);
+                                           if (!IsLiveObject(&panel))
+                                               return;
+                                       }
                                        if (reply->fleet && !reply->fleet->motd.IsEmpty())
                                        {
                                            panel.motdText = reply->fleet->motd;
@@ -595,6 +719,11 @@ void RegisterFleetHubClasses(ScriptRuntime::ImageBuilder& image)
         .Field("closeBtn", &FleetHubPanel::closeBtn)
         .Field("fleetName", &FleetHubPanel::fleetName)
         .Field("fleetActivitiesModule", &FleetHubPanel::fleetActivitiesModule)
+        .Field("memberActivityModule", &FleetHubPanel::memberActivityModule)
+        .Field("memberModule", &FleetHubPanel::memberModule)
+        .Field("membersTab", &FleetHubPanel::membersTab)
+        .Field("squadModule", &FleetHubPanel::squadModule)
+        .Field("squadManageModule", &FleetHubPanel::squadManageModule)
         .Field("motdPopup", &FleetHubPanel::motdPopup)
         .Field("fleetInviteMemberPopup", &FleetHubPanel::fleetInviteMemberPopup)
         .Field("fleetManagePopup", &FleetHubPanel::fleetManagePopup)

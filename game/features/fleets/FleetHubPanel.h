@@ -17,12 +17,18 @@ namespace ReravUveruv::UI
 {
 class Button;
 class InputField;
+class Toggle;
 }
 
 namespace Game
 {
 class FleetActivitiesModule;
 class FleetHubSearchableList;
+class FleetLeaderboardModule;
+class FleetMemberModule;
+class FleetSettingsModule;
+class FleetSquadModule;
+class FleetSquadModuleManage;
 class GenericListLeftRightFlipper;
 class TopHudBar;
 namespace Text
@@ -79,6 +85,12 @@ public:
     TextRef motdHeading;
     // [SECTION] Modules
     ObjectRef fleetActivitiesModule; // holds the FleetActivitiesModule
+    ObjectRef memberActivityModule;  // its siblings hold the settings and leaderboard modules
+    ScriptRuntime::Ref<FleetMemberModule> memberModule;
+    ScriptRuntime::Ref<ReravUveruv::UI::Toggle> membersTab; // opening it lists the members
+    // [SECTION] Module: Find Squadron
+    ScriptRuntime::Ref<FleetSquadModule> squadModule;
+    ScriptRuntime::Ref<FleetSquadModuleManage> squadManageModule;
     // [SECTION] MOTD Popup
     ObjectRef motdPopup;
     InputRef motdInput;
@@ -109,6 +121,9 @@ public:
     int32_t newFleetMinLevel = 0;
     int32_t newFleetIconIndex = 0;
     ScriptRuntime::String motdText;
+    // Found at entry beside the member activity module.
+    ScriptRuntime::Ref<FleetSettingsModule> settingsModule;
+    ScriptRuntime::Ref<FleetLeaderboardModule> leaderboardModule;
 
     int32_t get_Layer() override { return kLayer; }
     void OnEnter() override;
@@ -151,6 +166,12 @@ public:
     void ToStarbase();
     void OpenPromo();
     void showFleetJoinState();
+    // [SECTION] Modules
+    // The members tab: opening it wires the invite button and lists the members; closing it
+    // removes the invite button's listeners.
+    void ShowMembersTab(bool open);
+    // The squadron list and creation form, and the player's own squadron while he is in one.
+    void SetupSquadrons();
 
     // Whether the player environment's starbase switch is on (off without an environment).
     static bool StarbaseSwitchOn();
@@ -160,6 +181,8 @@ public:
 private:
     void ShowInviteStatus(const char* key, bool refused);
     void WireManagePopup();
+    void FindModules();
+    void TeardownModules();
 };
 
 void RegisterFleetHubClasses(ScriptRuntime::ImageBuilder& image);

@@ -1,6 +1,7 @@
 #pragma once
-// One member of the fleet view's list: avatar, name and rank label. The management group (promote,
-// demote, kick) stays hidden here; its actions belong to the member-action rows.
+// One member of the fleet view's list: avatar, name and rank label, and for the fleet leader the
+// management group (promote, demote, kick). A promotion or demotion changes the row in place; a
+// removal reloads the view's list.
 
 #include "game/features/fleets/FleetsRecords.h"
 
@@ -44,6 +45,21 @@ public:
     void Set(const ScriptRuntime::Ref<FleetMember>& member);
     // Leader 0, officer 1, member 2; another text or none: the member label.
     void SetMemberRankText();
+    // The buttons the leader has on this member; an unknown rank leaves them as they are.
+    void ShowManagementMode();
+    // Sent without a UI lock; a refusal leaves the row as it was.
+    void PromoteMember();
+    void DemoteMember();
+    // With squadrons on, asks the server first whether the member leads a squadron.
+    void RemoveMember();
+    void ShowKickConfirm();
+    // The warning that the member leads a squadron; confirming it asks for the kick.
+    void ShowKickSquadronConfirm();
+    void OnConfirmKicked();
+    void InspectPlayer();
+
+private:
+    ScriptRuntime::String MemberName() const;
 };
 
 void RegisterFleetListMembersClasses(ScriptRuntime::ImageBuilder& image);

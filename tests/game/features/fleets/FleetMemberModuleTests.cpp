@@ -1,7 +1,10 @@
 // The hub's members module and its fleet rows on the UI harness against the loopback game server:
-// the permission table (viewer rank by target rank), unknown ranks, the dimmed buttons, kicking
+// the permission table (viewer rank by target rank, view rows beside hub rows), unknown ranks, the dimmed buttons, kicking
 // with the squadron-leader warning, promotions and their failures, and inspection.
 #include "tests/game/features/fleets/FleetModulesRig.h"
+
+#include "game/features/fleets/FleetListMembersPrefab.h"
+#include "game/features/fleets/FleetModuleParts.h"
 
 namespace GameTests
 {
@@ -31,11 +34,22 @@ protected:
         module->rowTemplate = MemberRowTemplate(templates);
         module->searchableList = list;
         module->listParent = Element("memberList", m)->get_transform();
+        const Ref<ReravUveruv::GameObject> viewRow = Element("viewRow", templates);
+        viewTemplate = viewRow->AddComponent<FleetListMembersPrefab>();
+        viewTemplate->nameText = Label("name", viewRow);
+        viewTemplate->rankText = Label("rank", viewRow);
+        viewTemplate->managementGroup = Element("manage", viewRow);
+        viewTemplate->promoteButton = Button("promote", viewTemplate->managementGroup);
+        viewTemplate->demoteButton = Button("demote", viewTemplate->managementGroup);
+        viewTemplate->kickButton = Button("kick", viewTemplate->managementGroup);
+        viewParent = Element("viewList", m)->get_transform();
         RunFrames(2);
     }
     void TearDown() override
     {
         module = nullptr;
+        viewTemplate = nullptr;
+        viewParent = nullptr;
         FleetModulesTest::TearDown();
     }
 
@@ -54,7 +68,24 @@ protected:
         return button->get_interactable() && group->get_alpha() == 1.0f;
     }
 
+    // A fleet view row of the member, as the view fills it.
+    Ref<FleetListMembersPrefab> ViewRow(const MemberJson& json)
+    {
+        const Ref<FleetMember> member = ScriptRuntime::New<FleetMember>();
+        member->dbid = json.dbid;
+        member->inspectId = json.pid;
+        member->displayName = String(json.name);
+        member->rank = String(json.rank);
+        const Ref<FleetListMembersPrefab> row = FleetModuleParts::NewRow(viewTemplate, viewParent);
+        row->Set(member);
+        return row;
+    }
+    static bool Shown(const Ref<UIL::Button>& button) { return button->get_gameObject()->get_activeSelf(); }
+    static bool Wired(const Ref<UIL::Button>& button) { return button->get_onClick()->GetCallCount() > 0; }
+
     Ref<FleetMemberModule> module;
+    Ref<FleetListMembersPrefab> viewTemplate;
+    Ref<ReravUveruv::Transform> viewParent;
 };
 
 TEST_F(FleetMemberRowsTest, TheRankIndexAndThePermissionTable)
@@ -69,22 +100,27 @@ TEST_F(FleetMemberRowsTest, TheRankIndexAndThePermissionTable)
                                              {2, 12, "oli", Fleets::kOfficerRank},
                                              {3, 13, "mo", Fleets::kMemberRank},
                                              {4, 14, "cap", "captain"}};
-    // Per viewer: for the leader, officer and member targets, dismiss / promote / demote.
+    // Per viewer, for the leader, officer and member targets: the hub row's dismiss / promote /
+    // demote, and the view row's promote / demote / kick (only the leader manages view rows).
     struct Case
     {
         const char* viewer;
         bool manages;
         bool actions[3][3];
         const char* labels[3];
+        bool viewManages;
+        bool view[3][3];
     };
     const Case cases[] = {
         {Fleets::kLeaderRank, true, {{false, false, false}, {true, false, true}, {true, true, false}},
-         {Fleets::kLeaderLabelKey, Fleets::kOfficerLabelKey, Fleets::kMemberLabelKey}},
+         {Fleets::kLeaderLabelKey, Fleets::kOfficerLabelKey, Fleets::kMemberLabelKey}, true,
+         {{false, false, false}, {false, true, true}, {true, false, true}}},
         {Fleets::kOfficerRank, true, {{false, false, false}, {false, false, false}, {true, true, false}},
-         {RowText::kAltLeaderLabelKey, RowText::kAltOfficerLabelKey, RowText::kAltMemberLabelKey}},
+         {RowText::kAltLeaderLabelKey, RowText::kAltOfficerLabelKey, RowText::kAltMemberLabelKey}, false, {}},
         {Fleets::kMemberRank, false, {{false, false, false}, {false, false, false}, {false, false, false}},
-         {RowText::kAltLeaderLabelKey, RowText::kAltOfficerLabelKey, RowText::kAltMemberLabelKey}},
+         {RowText::kAltLeaderLabelKey, RowText::kAltOfficerLabelKey, RowText::kAltMemberLabelKey}, false, {}},
     };
+    const char* const viewLabels[4] = {Fleets::kLeaderLabelKey, Fleets::kOfficerLabelKey, Fleets::kMemberLabelKey, Fleets::kMemberLabelKey};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.viewer);
@@ -107,6 +143,26 @@ TEST_F(FleetMemberRowsTest, TheRankIndexAndThePermissionTable)
             EXPECT_EQ(On(row->demoteButton, row->demoteGroup), c.actions[target][2]);
             for (const auto& group : {row->dismissGroup, row->promoteGroup, row->demoteGroup})
                 EXPECT_TRUE(group->get_alpha() == 1.0f || group->get_alpha() == 0.3f) << "dimmed, never hidden";
+
+            const Ref<FleetListMembersPrefab> viewRow = ViewRow(members[target]);
+            EXPECT_EQ(Text(viewRow->rankText), viewLabels[target]);
+            EXPECT_EQ(Active(viewRow->managementGroup), c.viewManages);
+            if (c.viewManages)
+                for (int32_t button = 0; button < 3; ++button)
+                {
+                    const Ref<UIL::Button> shown = button == 0 ? viewRow->promoteButton : button == 1 ? viewRow->demoteButton : viewRow->kickButton;
+                    EXPECT_EQ(Shown(shown), c.view[target][button]) << button;
+                    EXPECT_EQ(Wired(shown), c.view[target][button]) << button;
+                }
+        }
+        // A view row of an unknown rank: the member label; the leader's buttons stay as they were, unwired.
+        const Ref<FleetListMembersPrefab> unknownView = ViewRow(members[3]);
+        EXPECT_EQ(Text(unknownView->rankText), viewLabels[3]);
+        EXPECT_EQ(Active(unknownView->managementGroup), c.viewManages);
+        for (const Ref<UIL::Button>& button : {unknownView->promoteButton, unknownView->demoteButton, unknownView->kickButton})
+        {
+            EXPECT_TRUE(Shown(button));
+            EXPECT_FALSE(Wired(button));
         }
         // An unknown rank: the icon object shows; label, icon and buttons stay as the template had them.
         const Ref<FleetHubListMembersPrefab> unknown = Row(3);

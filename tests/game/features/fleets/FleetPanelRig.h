@@ -83,9 +83,11 @@ protected:
               Protocol::Fleets::kLeaderLabelKey, Protocol::Fleets::kOfficerLabelKey, Protocol::Fleets::kMemberLabelKey})
             SetLanguageText(key, key);
         for (const char* path : {FleetPath::kCreatePath, FleetPath::kJoinPath, FleetPath::kKickPath, FleetPath::kDisbandPath,
+                                 FleetPath::kPromoteOfficerPath, FleetPath::kDemoteOfficerPath,
                                  FleetPath::kEnrollmentPath, FleetPath::kSetMotdPath, FleetPath::kInvitePath, FleetPath::kInviteByEmailPath})
             Post(path, 200, GameServerDouble::PlainReply(""));
         Get(FleetPath::kCheckNamePath, 200, GameServerDouble::PlainReply(""));
+        Get(FleetPath::kSquadLeaderPath, 200, GameServerDouble::PlainReply(""));
         Get(FleetPath::kSearchPath, 200, FleetListReply({}));
         Get(kMembersPath, 200, MembersReply({}));
         Get(kDetailsPath, 200, GameServerDouble::PlainReply(""));
@@ -234,6 +236,9 @@ protected:
         view->memberRowTemplate->managementGroup = Element("manage", memberRow);
         view->memberRowTemplate->avatar = Element("avatar", memberRow)->AddComponent<CrewAvatarDisplay>();
         view->memberRowTemplate->avatar->inspectButton = Button("inspect", view->memberRowTemplate->avatar->get_gameObject());
+        view->memberRowTemplate->promoteButton = Button("promote", view->memberRowTemplate->managementGroup);
+        view->memberRowTemplate->demoteButton = Button("demote", view->memberRowTemplate->managementGroup);
+        view->memberRowTemplate->kickButton = Button("kick", view->memberRowTemplate->managementGroup);
         RunFrames(2);
     }
 

@@ -1,13 +1,168 @@
 // The fleet view on the UI harness against the loopback game server: the member page and its
 // count, the details request the squadron chooses, the leader tools by rank, enrollment options and
 // their apply, invitations and their refusals, the message of the day, leaving and disbanding back
-// to the join view, and the standard error of every failed request.
+// to the join view, the standard error of every failed request, and the member rows' actions
+// (promotions without a lock, kicking with the squadron-leader warning, inspection).
 #include "tests/game/features/fleets/FleetPanelRig.h"
+
+#include "game/core/protocol/FleetModulesProtocol.h"
+#include "game/features/social/Social.h"
 
 namespace GameTests
 {
 namespace
 {
+namespace Fleets = Protocol::Fleets;
+namespace RowText = Protocol::FleetMemberRows;
+
+class FleetViewRowsTest : public FleetPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        FleetPanelTest::SetUp();
+        for (const char* key : {RowText::kKickTitleKey, RowText::kKickTitleSuffixKey, RowText::kKickMessagePrefixKey,
+                                RowText::kKickMessageSuffixKey, RowText::kSquadLeaderWarningKey})
+            SetLanguageText(key, key);
+        Get(kMembersPath, 200,
+            MembersReply({{1, "Lea", Fleets::kLeaderRank, 501}, {2, "Oli", Fleets::kOfficerRank, 502}, {3, "Mo", Fleets::kMemberRank, 503}}));
+        account->id = 501;
+        InFleet(Fleets::kLeaderRank);
+    }
+    Ref<FleetListMembersPrefab> Row(int32_t i) const { return view->memberListParent->GetChild(i)->GetComponent<FleetListMembersPrefab>(); }
+    bool Locked() const { return UIMgr::get_Instance()->get_IsUILocked(); }
+    std::string KickMessage(const std::string& name) const
+    {
+        return std::string(RowText::kKickMessagePrefixKey) + name + RowText::kKickMessageSuffixKey;
+    }
+};
+
+TEST_F(FleetViewRowsTest, PromotionsGoWithoutALockAndARefusalLeavesTheRowAsItWas)
+{
+    Enter();
+    const Ref<FleetListMembersPrefab> mo = Row(2);
+    server.ClearCalls();
+    Click(mo->promoteButton->get_gameObject());
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(Sent(FleetPath::kPromoteOfficerPath, FleetPath::kPlayer), "3");
+    EXPECT_EQ(Value(CallsTo(FleetPath::kPromoteOfficerPath)[0], Protocol::Response::kIdMember), std::to_string(kFleetId));
+    EXPECT_EQ(Text(mo->rankText), Fleets::kOfficerLabelKey);
+    EXPECT_EQ(mo->memberRank.ToUTF8(), Fleets::kOfficerRank);
+    EXPECT_FALSE(Active(mo->promoteButton));
+    EXPECT_TRUE(Active(mo->demoteButton));
+    EXPECT_TRUE(Active(mo->kickButton));
+
+    server.ClearCalls();
+    Click(mo->demoteButton->get_gameObject());
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(Sent(FleetPath::kDemoteOfficerPath, FleetPath::kPlayer), "3");
+    EXPECT_EQ(Text(mo->rankText), Fleets::kMemberLabelKey);
+    EXPECT_TRUE(Active(mo->promoteButton));
+    EXPECT_FALSE(Active(mo->demoteButton));
+
+    // Refused: no handler, so the row stays a member's and nothing shows.
+    Post(FleetPath::kPromoteOfficerPath, 500, "{}");
+    server.ClearCalls();
+    Click(mo->promoteButton->get_gameObject());
+    EXPECT_EQ(Sent(FleetPath::kPromoteOfficerPath, FleetPath::kPlayer), "3");
+    EXPECT_EQ(Text(mo->rankText), Fleets::kMemberLabelKey);
+    EXPECT_TRUE(Active(mo->promoteButton));
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_FALSE(ShownPopup());
+    EXPECT_EQ(view->memberListParent->get_childCount(), 3) << "no reload";
+}
+
+TEST_F(FleetViewRowsTest, KickingAsksOnceOrWarnsFirstAboutASquadronLeaderThenReloadsTheList)
+{
+    struct Case
+    {
+        const char* name;
+        bool squadrons;
+        std::string leaderReply; // empty: not asked
+        bool warned;
+    };
+    const Case cases[] = {
+        {"squadrons off", false, "", false},
+        {"leads none", true, GameServerDouble::PlainReply("\"leader\":{\"id\":0}"), false},
+        {"leads one", true, GameServerDouble::PlainReply("\"leader\":{\"id\":-9}"), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        account->environment->squadronsEnabled = c.squadrons;
+        if (!c.leaderReply.empty())
+            Get(FleetPath::kSquadLeaderPath, 200, c.leaderReply);
+        Enter();
+        server.ClearCalls();
+        Click(Row(1)->kickButton->get_gameObject());
+        if (c.squadrons)
+            EXPECT_EQ(Sent(FleetPath::kSquadLeaderPath, FleetPath::kPlayer), "2");
+        EXPECT_EQ(CallsTo(FleetPath::kSquadLeaderPath).size(), c.squadrons ? 1u : 0u);
+        EXPECT_FALSE(Locked());
+        if (c.warned)
+        {
+            EXPECT_EQ(PopupMessage(), RowText::kSquadLeaderWarningKey);
+            ConfirmPopup();
+        }
+        EXPECT_EQ(PopupMessage(), KickMessage("Oli"));
+        EXPECT_EQ(ShownPopup()->shown->title.ToUTF8(),
+                  std::string(RowText::kKickTitleKey) + RowText::kSeparator + "Oli" + RowText::kKickTitleSuffixKey);
+        EXPECT_TRUE(CallsTo(FleetPath::kKickPath).empty());
+        ConfirmPopup();
+        EXPECT_EQ(Sent(FleetPath::kKickPath, FleetPath::kPlayer), "2");
+        EXPECT_EQ(Value(CallsTo(FleetPath::kKickPath)[0], Protocol::Response::kIdMember), std::to_string(kFleetId));
+        ASSERT_TRUE(WaitUntil([&] { return CallsTo(kMembersPath).size() == 1; })) << "the list reloads";
+        Settle();
+        EXPECT_EQ(view->memberListParent->get_childCount(), 3);
+        EXPECT_FALSE(ShownPopup());
+        panel->Close();
+        RunFrames(2);
+    }
+    // A refused removal shows the error with the UI unlocked and keeps the list.
+    account->environment->squadronsEnabled = false;
+    Post(FleetPath::kKickPath, 500, "{}");
+    Enter();
+    server.ClearCalls();
+    Click(Row(2)->kickButton->get_gameObject());
+    ConfirmPopup();
+    ASSERT_TRUE(WaitUntil([&] { return ErrorShown(); }));
+    Settle();
+    EXPECT_FALSE(Locked());
+    EXPECT_TRUE(CallsTo(kMembersPath).empty());
+    EXPECT_EQ(Text(Row(2)->rankText), Fleets::kMemberLabelKey);
+    CloseError();
+}
+
+TEST_F(FleetViewRowsTest, OtherMembersAreInspectedWithoutALockButNotThePlayerNorOneWithoutAProfile)
+{
+    Get(kMembersPath, 200,
+        MembersReply({{1, "Lea", Fleets::kLeaderRank, 501}, {2, "Oli", Fleets::kOfficerRank, 502}, {3, "Ghost", Fleets::kMemberRank, -1}}));
+    const Ref<PlayerInspectorPanel> inspector = MakePanel<PlayerInspectorPanel>("inspector");
+    RunFrames(2);
+    Enter();
+    Get("/player/inspect/502", 200, GameServerDouble::PlainReply("\"player\":{\"dbid\":777}"));
+    server.ClearCalls();
+    Click(Row(0)->avatar->inspectButton->get_gameObject());
+    Click(Row(2)->avatar->inspectButton->get_gameObject());
+    Settle();
+    EXPECT_TRUE(server.Calls().empty()) << "the player's own row and inspectId -1 inspect nobody";
+
+    Click(Row(1)->avatar->inspectButton->get_gameObject());
+    EXPECT_FALSE(Locked());
+    ASSERT_TRUE(WaitUntil([&] { return !CallsTo("/player/inspect/502").empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return bool(inspector->player); }));
+    EXPECT_EQ(inspector->player->dbid, 777);
+
+    inspector->player = nullptr;
+    Get("/player/inspect/502", 500, "{}");
+    server.ClearCalls();
+    Click(Row(1)->avatar->inspectButton->get_gameObject());
+    ASSERT_TRUE(WaitUntil([&] { return !CallsTo("/player/inspect/502").empty(); }));
+    Settle();
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_FALSE(inspector->player);
+}
+
 TEST_F(FleetPanelTest, MembersComeFiftyAPageInReplyOrderAndTheCountEndsWithTheLimit)
 {
     Get(kMembersPath, 200,
