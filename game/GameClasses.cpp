@@ -154,6 +154,8 @@
 #include "game/presentation/PauseCamera.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
+#include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/EventResultPanels.h"
 
 #include "Platform/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -348,6 +350,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAutoSignInClasses(image);
     RegisterSteamIAPClasses(image);
     RegisterVipPanelClasses(image); // after the texts, sliders and buttons it holds
+    RegisterEventGoalProgressClasses(image); // after the ticker, slider and item tile a goal display holds
+    RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
 }
 
 // The server object types, in registration order.
