@@ -221,9 +221,15 @@ void EventGoalProgressPoller::UpdateGoalProgress(bool immediate)
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef EventGoalProgressPoller::PollPhaseGoalProgress(float delay, uint32_t generation)
 {
     co_yield Yielders::Seconds(delay);
-    const Ref<GameEvent> event = gameEvent;
-    if (!event || generation != m_PollGeneration)
+    if (generation != m_PollGeneration)
         co_return;
+    const Ref<GameEvent> event = gameEvent;
+    if (!event)
+    {
+        // Unbound during the wait: nothing to ask, and a later binding polls again.
+        m_PollRoutine = nullptr;
+        co_return;
+    }
     const WeakRef<EventGoalProgressPoller> weak(this);
     const auto answered = CallbackDelegate::From([weak, generation](Ref<NetMsgResponse>) {
         if (const Ref<EventGoalProgressPoller> self = weak.Lock(); Alive(self))

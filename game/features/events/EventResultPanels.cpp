@@ -185,7 +185,8 @@ void EventResolutionPanel::OnEnter()
     if (winner)
         SetText(factionNameText, winner->name);
 
-    StartCoroutine(AnimateSpecialRewards());
+    if (ReravUveruv::Object::IsNativeObjectAlive(this))
+        StartCoroutine(AnimateSpecialRewards());
 }
 
 void EventResolutionPanel::OnExit()
@@ -256,7 +257,8 @@ void EventRewardsPanel::OnEnter()
     Wire(closeButton, this, &EventRewardsPanel::OnClose);
     if (Alive(rewardList))
         rewardList->Set(rewards, true, 0);
-    StartCoroutine(AnimateSpecialRewards());
+    if (ReravUveruv::Object::IsNativeObjectAlive(this))
+        StartCoroutine(AnimateSpecialRewards());
 }
 
 void EventRewardsPanel::OnExit()

@@ -164,6 +164,23 @@ TEST_F(EventGoalPollingTest, SwitchingOffDuringAWaitAbandonsItAndSwitchingOnPoll
     EXPECT_EQ(Polls(), 2) << "switching on twice keeps one poll";
 }
 
+TEST_F(EventGoalPollingTest, UnbindingDuringAWaitSendsNothingAndARebindingPollsAtOnce)
+{
+    SetGoals({Goal(50, {100})});
+    MakePoller(1);
+    poller->set_PollingEnabled(true);
+    poller->Set(event);
+    ASSERT_TRUE(WaitUntil([&] { return Polls() == 1; }));
+    Settle();
+    poller->Set(nullptr);
+    Advance(4.1);
+    Settle();
+    EXPECT_EQ(Polls(), 1) << "no event, no poll";
+    EXPECT_FALSE(poller->get_IsPolling());
+    poller->Set(event);
+    EXPECT_TRUE(WaitUntil([&] { return Polls() == 2; })) << "the binding polls at once again";
+}
+
 TEST_F(EventGoalPollingTest, AnAnswerToAnAbandonedPollStartsNoSecondPoll)
 {
     SetGoals({Goal(50, {100})});
