@@ -110,6 +110,12 @@ TEST_F(EventGoalPollingTest, ValidityFollowsTheOpenedPhaseAndAnInvalidBindingSen
     EXPECT_TRUE(poller->Valid());
     poller->Set(nullptr);
     EXPECT_FALSE(poller->Valid()) << "a binding without event";
+
+    const Ref<GameEvent> phaseless = ScriptRuntime::New<GameEvent>();
+    poller->Set(phaseless);
+    EXPECT_FALSE(poller->Valid()) << "an event without phases";
+    Settle();
+    EXPECT_EQ(Polls(), 0);
 }
 
 TEST_F(EventGoalPollingTest, OnePollGoesOutAtOnceAndTheNextWaitsBetweenTheEnvironmentsBounds)

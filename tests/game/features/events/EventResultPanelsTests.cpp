@@ -396,6 +396,16 @@ TEST_F(EventResultPanelsTest, TheGoalCompletePanelShowsTheBestRewardAndBothButto
         EXPECT_TRUE(host->get_Entered()) << button;
         EXPECT_FALSE(goalComplete->gameEvent) << button << ": forgotten on exit";
     }
+
+    // An event without phases shows the reward and no phase image.
+    goalComplete->phaseImage->set_ImageRef(nullptr);
+    EventsGoalCompletePanel::Open(ScriptRuntime::New<GameEvent>(), Threshold(100, {MakeReward(22, Reward::Type::Currency)}), {});
+    RunFrames(1);
+    ASSERT_TRUE(goalComplete->get_Entered());
+    EXPECT_FALSE(goalComplete->phaseImage->get_ImageRef());
+    EXPECT_EQ(ReravUveruv::As<Reward>(goalComplete->rewardDisplay->get_content().Get())->id, 22);
+    goalComplete->OnClose();
+    RunFrames(1);
 }
 }
 }
