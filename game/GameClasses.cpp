@@ -164,6 +164,8 @@
 #include "game/presentation/SpaceCamera.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
+#include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/EventResultPanels.h"
 
 #include "Platform/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -370,6 +372,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSteamIAPClasses(image);
     RegisterVipPanelClasses(image); // after the texts, sliders and buttons it holds
     RegisterStorePanelFields();     // after the inserts, bars, badges, texts and sliders they hold
+    RegisterEventGoalProgressClasses(image); // after the ticker, slider and item tile a goal display holds
+    RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
 }
 
 // The server object types, in registration order.

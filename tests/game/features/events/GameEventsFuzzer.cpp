@@ -1,7 +1,8 @@
 // Arbitrary bytes: the first chooses the record, the rest is parsed with the response reader and
 // loaded as it (loaded, refilled from the same text, every rule read, saved): a game event, its
 // content alone, factions, a shuttle adventure or a shuttle, the gauntlet, contest data and
-// results, or an arena division. No step crashes, reads out of bounds, divides by zero or
+// results, an arena division, the results answer, or the goal-progress answer (a phase) drawn by
+// goal displays without scene references. No step crashes, reads out of bounds, divides by zero or
 // allocates without bound.
 #include "tests/Shared/game/kit/FuzzNotificationServices.h"
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
@@ -19,6 +20,7 @@
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventGoalProgressPoller.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
@@ -414,6 +416,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ReadDivision(*division);
             (void)Game::Json::Write(Game::JsonSerializable::Serialize(division.Get()));
             division->AfterDelete();
+            break;
+        }
+        case 9:
+        {
+            const Ref<Game::NetMsgResponse> answer = Game::NetMsgResponse::New(nullptr);
+            answer->AddResponseData(value);
+            const Ref<Game::ResolutionResponse> result = ScriptRuntime::New<Game::ResolutionResponse>();
+            answer->DeserializeInto(result.Get());
+            const Ref<Game::GameEvent> event = ScriptRuntime::New<Game::GameEvent>();
+            (void)Game::RankBracketExtensions::RewardsForRank(event->rankBrackets, result->rank);
+            (void)Game::Json::Write(Game::JsonSerializable::Serialize(result.Get()));
+            break;
+        }
+        case 10:
+        {
+            const Ref<Game::Phase> phase = ScriptRuntime::New<Game::Phase>();
+            Load(*phase, value);
+            Load(*phase, value); // refilled in place
+            for (int32_t g = 0; phase->goals && g < phase->goals->Count(); ++g)
+                if (const Ref<Game::PhaseGoal> goal = (*phase->goals)[g])
+                {
+                    ReadGoal(*goal);
+                    const Ref<Game::GoalUI> display = ScriptRuntime::New<Game::GoalUI>();
+                    display->Set(nullptr, goal, nullptr);
+                    display->UpdateProgress(true, 0.0f);
+                    display->UpdateProgress(false, 3.0f);
+                    for (int64_t last : {INT64_MIN, int64_t(-1), int64_t(0), goal->victoryPoints / 2, INT64_MAX})
+                        if (const Ref<Game::ThresholdReward> reached = Game::GoalUI::NewlyReached(goal->thresholdRewards, last, goal->victoryPoints))
+                            if (!(last < reached->points && reached->points <= goal->victoryPoints))
+                                std::abort();
+                }
+            (void)Game::Json::Write(Game::JsonSerializable::Serialize(phase.Get()));
             break;
         }
         default:
