@@ -1,0 +1,29 @@
+#pragma once
+// The shuttle mission screen's own texts: the localisation keys, the fixed captions and formats,
+// the launch button's image and the palette entries of its effects.
+
+#include <cstdint>
+
+namespace Game::Protocol::ShuttleScreen
+{
+inline constexpr char kLaunchKey[] = "SHUTTLE_LAUNCH";
+inline constexpr char kLaunchCostKey[] = "SHUTTLE_LAUNCH_COST";
+inline constexpr char kLaunchImage[] = "icons/shuttle_bay";
+inline constexpr char kCaptionKey[] = "SHUTTLE_MISSION_CAPTION";
+inline constexpr char kStateCaptionKey[] = "SHUTTLE_MISSION_STATE";
+inline constexpr char kFinishKey[] = "SHUTTLE_FINISH";
+inline constexpr char kSpeedUpKey[] = "SHUTTLE_SPEED_UP";
+inline constexpr char kMinLevelKey[] = "SHUTTLE_SEAT_MIN_LEVEL";
+inline constexpr char kBaysBusyTitleKey[] = "SHUTTLE_BAYS_BUSY_TITLE";
+inline constexpr char kBaysBusyMessageKey[] = "SHUTTLE_BAYS_BUSY_MESSAGE";
+inline constexpr char kBuyBayMessageKey[] = "SHUTTLE_BUY_BAY_MESSAGE";
+inline constexpr char kNoMoreBaysTitleKey[] = "SHUTTLE_NO_MORE_BAYS_TITLE";
+inline constexpr char kNoMoreBaysMessageKey[] = "SHUTTLE_NO_MORE_BAYS_MESSAGE";
+inline constexpr char kConfirmCaption[] = "OK";
+inline constexpr char kZeroPercent[] = "0%";
+inline constexpr char kPercentSuffix[] = "%";
+// "{free}/{bays}"
+inline constexpr char kBaysSeparator[] = "/";
+// Palette entries of the consumable effects.
+inline constexpr int32_t kDefaultTextColor = 0, kHighlightColor = 14, kPenaltyColor = 20, kBonusColor = 31;
+}
