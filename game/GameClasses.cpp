@@ -102,6 +102,7 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/events/shuttles/ShuttlePanel.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -350,6 +351,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSteamIAPClasses(image);
     RegisterVipPanelClasses(image); // after the texts, sliders and buttons it holds
     RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
+    RegisterShuttleBayClasses(image);
 }
 
 // The server object types, in registration order.

@@ -27,3 +27,21 @@ inline constexpr char kBaysSeparator[] = "/";
 // Palette entries of the consumable effects.
 inline constexpr int32_t kDefaultTextColor = 0, kHighlightColor = 14, kPenaltyColor = 20, kBonusColor = 31;
 }
+
+// The shuttle bay: the saved event faction order, the row texts and state images, the header.
+namespace Game::Protocol::ShuttleScreen
+{
+inline constexpr char kOrderEventKey[] = "shuttle_event_id";
+inline constexpr char kOrderKey[] = "shuttle_event_faction_order";
+inline constexpr char kOpenImage[] = "icons/shuttle_open";
+inline constexpr char kInProgressImage[] = "icons/shuttle_in_progress";
+inline constexpr char kReturnedImage[] = "icons/shuttle_returned";
+inline constexpr char kRowOpenStatusKey[] = "SHUTTLE_ROW_OPEN_STATUS";
+inline constexpr char kRowOpenButtonKey[] = "SHUTTLE_ROW_OPEN_BUTTON";
+inline constexpr char kRowInProgressStatusKey[] = "SHUTTLE_ROW_IN_PROGRESS_STATUS";
+inline constexpr char kRowInProgressHeadlineKey[] = "SHUTTLE_ROW_IN_PROGRESS_HEADLINE";
+inline constexpr char kRowInProgressButtonKey[] = "SHUTTLE_ROW_IN_PROGRESS_BUTTON";
+inline constexpr char kRowReturnedHeadlineKey[] = "SHUTTLE_ROW_RETURNED_HEADLINE";
+inline constexpr char kRowReturnedButtonKey[] = "SHUTTLE_ROW_RETURNED_BUTTON";
+inline constexpr char kBuyBayTitleKey[] = "SHUTTLE_BUY_BAY_TITLE";
+}

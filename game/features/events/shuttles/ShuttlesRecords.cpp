@@ -575,13 +575,6 @@ float ShuttleChance::Of(float sum, int32_t seats, float challenge, int32_t chall
 int32_t ShuttleChance::Percent(float chance) { return int32_t(std::clamp(chance, 0.0f, 1.0f) * 100.0f); }
 
 // [SECTION] Screens as far as the model needs them
-int32_t& ShuttleBayPanel::preselectedFactionId()
-{
-    static int32_t s_Faction = 0;
-    return s_Faction;
-}
-[[maybe_unused]] const bool s_BayReset = (ScriptRuntime::RegisterResetHook("ShuttleBayPanel.faction", [] { ShuttleBayPanel::preselectedFactionId() = 0; }), true);
-
 void ShuttleStatusMarker::Set(const Ref<Shuttle>& shown)
 {
     shuttle = shown;
@@ -643,7 +636,6 @@ void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<RedeemTokenResponse>("", "RedeemTokenResponse").Field("shuttleId", &RedeemTokenResponse::shuttleId);
     image.Class<Shuttles::Results>("Shuttles", "Results").Field("success", &Shuttles::Results::success);
-    image.Class<ShuttleBayPanel>("", "ShuttleBayPanel");
     image.Class<Shuttle>("", "Shuttle")
         .Field("state", &Shuttle::state)
         .Field("factionId", &Shuttle::factionId)

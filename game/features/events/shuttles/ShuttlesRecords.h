@@ -23,6 +23,7 @@ class Faction;
 class Item;
 class NetMsgResponse;
 class ShuttleAdventure;
+class ShuttleBayPanel;
 class ShuttleCrewSlot;
 class ShuttleOverride;
 class ShuttlePanel;
@@ -215,15 +216,6 @@ struct ShuttleChance
     static int32_t Percent(float chance);
 };
 
-
-// The shuttle bay: the faction it opens on, set before the panel is entered (the bay itself lands
-// with the shuttle screens).
-class ShuttleBayPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ShuttleBayPanel, UIPanel)
-public:
-    static int32_t& preselectedFactionId();
-};
 
 // A shuttle's state on its sector map marker: the marker keeps the shuttle it shows and records
 // it ("ShuttleStatusMarker.Set(<id>)") until the shuttle screens land.
