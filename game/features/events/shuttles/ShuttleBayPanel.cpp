@@ -1,6 +1,7 @@
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 
 #include "game/core/account/panels/CharacterMessages.h"
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
@@ -13,13 +14,18 @@
 #include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/results/RewardsPanel.h"
+#include "game/features/map/Map.h"
+#include "game/features/map/TravelConfirmation.h"
+#include "game/features/store/CommerceConfig.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/util/ImageRef.h"
 #include "game/util/Liveness.h"
+#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 
 #include "ReravUveruv.UI/ScrollRect.h"
@@ -172,6 +178,7 @@ void ShuttleBayPanel::OnEnter()
         captain->add_ShuttleBaysChanged(ScriptRuntime::Delegate<void()>::Bind<&ShuttleBayPanel::OnShuttlesChanged>(Ref<ShuttleBayPanel>(this)));
         captain->add_ShuttlesChanged(ScriptRuntime::Delegate<void()>::Bind<&ShuttleBayPanel::OnShuttlesChanged>(Ref<ShuttleBayPanel>(this)));
     }
+    SetGalacticHub();
     if (const Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(topBar.Get()); BayAlive(bar))
         bar->Open(true);
     UpdateShuttleAndFactionDisplay();
@@ -282,6 +289,86 @@ void ShuttleBayPanel::SortFactionsAndShuttles()
         if (std::find(eventFactions.begin(), eventFactions.end(), faction) == eventFactions.end())
             ordered.push_back(faction);
     factions = std::move(ordered);
+}
+
+void ShuttleBayPanel::SetGalacticHub()
+{
+    hubInstances.clear();
+    if (!BayAlive(hubStrip))
+        return;
+    for (int32_t i = hubStrip->get_childCount() - 1; i >= 0; --i)
+        ReravUveruv::Object::Destroy(hubStrip->GetChild(i)->get_gameObject());
+    const Ref<Character> captain = Character::Captain();
+    if (!captain || !captain->factions || !BayAlive(hubPrefab))
+        return;
+    const Ref<Faction> here = captain->GetFactionForCurrentLocation();
+    for (int32_t i = 0; i < captain->factions->Count(); ++i)
+    {
+        const Ref<Faction> faction = (*captain->factions)[i];
+        if (!faction)
+            continue;
+        const Ref<GalacticHubFactionInstance> entry = ReravUveruv::Object::Instantiate<GalacticHubFactionInstance>(hubPrefab);
+        if (!entry)
+            continue;
+        entry->get_transform()->SetParent(hubStrip, false);
+        entry->get_transform()->set_localScale(ReravUveruv::Vector3(1.0f, 1.0f, 1.0f));
+        entry->faction = faction;
+        if (BayAlive(entry->icon))
+            entry->icon->set_ImageRef(faction->extraImage);
+        if (BayAlive(entry->reputationGauge))
+            entry->reputationGauge->set_value(float(faction->reputation));
+        hubInstances.push_back(entry);
+        ShowBayObject(entry->locationMarker, here && here.Get() == faction.Get());
+        ShowBayObject(entry->maxBadge, faction->reputation >= GalacticHubFactionInstance::kMaxReputation);
+        if (BayAlive(entry->reputationGauge))
+            entry->reputationGauge->get_gameObject()->SetActive(!(BayAlive(entry->maxBadge) && entry->maxBadge->get_activeInHierarchy()));
+        if (BayAlive(entry->button))
+        {
+            const WeakRef<Faction> weak(faction);
+            entry->button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+                if (const Ref<Faction> target = weak.Lock())
+                    TravelToFactionCenter(target);
+            }));
+        }
+    }
+}
+
+void ShuttleBayPanel::TravelToFactionCenter(const Ref<Faction>& faction)
+{
+    if (!faction)
+        return;
+    // Points the faction store at the faction's store front and opens it.
+    const auto openStore = [](const Ref<Faction>& shown) {
+        const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+        if (config && config->gameConfig && config->gameConfig->commerce)
+            config->gameConfig->commerce->ReplaceStorefront(String(Screen::kFactionStoreKey), shown->storefront);
+        StandInCalls::Record("FactionStorePanel.Open(" + std::to_string(shown->id) + ")");
+    };
+    const Ref<Character> captain = Character::Captain();
+    const Ref<Faction> here = captain ? captain->GetFactionForCurrentLocation() : nullptr;
+    if (here && here->id == faction->id && !faction->storefront.IsEmpty())
+    {
+        openStore(faction);
+        if (const Ref<ShuttleBayPanel> bay = OpenBay())
+            bay->Close();
+        return;
+    }
+    const WeakRef<Faction> weak(faction);
+    TravelConfirmationPopup::Build()
+        ->TText(String(Screen::kTravelKey))
+        ->Destination(faction->FindHomePlace())
+        ->OnComplete(TravelConfirmationPopup::Completion::From([weak, openStore](bool confirmed) {
+            const Ref<Faction> target = weak.Lock();
+            if (!confirmed || !target)
+                return;
+            if (const Ref<ShuttleBayPanel> bay = OpenBay())
+                bay->Close();
+            HUD::SetActionPendingTravel(Action::From([weak, openStore] {
+                if (const Ref<Faction> arrived = weak.Lock())
+                    openStore(arrived);
+            }));
+        }))
+        ->Show();
 }
 
 std::vector<int32_t> ShuttleBayPanel::ParseSavedOrder(const std::string& text, const std::vector<int32_t>& known)
@@ -660,10 +747,37 @@ void ShuttleHeader::OnPurchaseShuttleBay()
 
 void RegisterShuttleBayClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<GalacticHubFactionInstance>("", "GalacticHubFactionInstance")
+        .Field("icon", &GalacticHubFactionInstance::icon)
+        .Field("reputationGauge", &GalacticHubFactionInstance::reputationGauge)
+        .Field("maxBadge", &GalacticHubFactionInstance::maxBadge)
+        .Field("locationMarker", &GalacticHubFactionInstance::locationMarker)
+        .Field("button", &GalacticHubFactionInstance::button);
     image.Class<ShuttleBayPanel>("", "ShuttleBayPanel")
         .Messages()
         .Method<&ShuttleBayPanel::OnShuttlesChanged>("OnShuttlesChanged");
-    image.Class<ShuttleListItem>("", "ShuttleListItem").Messages();
-    image.Class<ShuttleHeader>("", "ShuttleHeader").Messages().Constructor<&ShuttleHeader::Init>();
+    image.Class<ShuttleListItem>("", "ShuttleListItem")
+        .Messages()
+        .Field("headlineLabel", &ShuttleListItem::headlineLabel)
+        .Field("nameLabel", &ShuttleListItem::nameLabel)
+        .Field("descriptionLabel", &ShuttleListItem::descriptionLabel)
+        .Field("timerLabel", &ShuttleListItem::timerLabel)
+        .Field("statusLabel", &ShuttleListItem::statusLabel)
+        .Field("buttonLabel", &ShuttleListItem::buttonLabel)
+        .Field("button", &ShuttleListItem::button)
+        .Field("factionIcon", &ShuttleListItem::factionIcon)
+        .Field("stateIcon", &ShuttleListItem::stateIcon)
+        .Field("inProgressOverlay", &ShuttleListItem::inProgressOverlay)
+        .Field("inProgressGroup", &ShuttleListItem::inProgressGroup)
+        .Field("returnedObject", &ShuttleListItem::returnedObject)
+        .Field("particles", &ShuttleListItem::particles)
+        .Field("normalColor", &ShuttleListItem::normalColor)
+        .Field("inProgressColor", &ShuttleListItem::inProgressColor)
+        .Field("eventColor", &ShuttleListItem::eventColor);
+    image.Class<ShuttleHeader>("", "ShuttleHeader")
+        .Messages()
+        .Constructor<&ShuttleHeader::Init>()
+        .Field("baysLabel", &ShuttleHeader::baysLabel)
+        .Field("buyBayButton", &ShuttleHeader::buyBayButton);
 }
 }

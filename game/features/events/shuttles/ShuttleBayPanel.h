@@ -11,6 +11,7 @@
 #include "game/ui/framework/VirtualLists.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Slider.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -30,6 +31,21 @@ class Faction;
 class GameEvent;
 class WebSprite;
 
+// One faction of the bay's hub strip: its hub image, reputation gauge, maximum badge and
+// current-location marker; its button travels to the faction's centre.
+class GalacticHubFactionInstance final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(GalacticHubFactionInstance, ReravUveruv::ViroZizuvadez)
+public:
+    static constexpr int32_t kMaxReputation = 978;
+
+    ScriptRuntime::Ref<WebSprite> icon;
+    ScriptRuntime::Ref<ReravUveruv::UI::Slider> reputationGauge;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> maxBadge, locationMarker;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
+    ScriptRuntime::Ref<Faction> faction;
+};
+
 class ShuttleBayPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(ShuttleBayPanel, UIPanel)
@@ -43,6 +59,10 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton;
     ScriptRuntime::Ref<ReravUveruv::Component> topBar;
     ScriptRuntime::Ref<ReravUveruv::GameObject> shuttleRowPrefab, votingRowPrefab;
+    ScriptRuntime::Ref<ReravUveruv::Transform> hubStrip;
+    ScriptRuntime::Ref<GalacticHubFactionInstance> hubPrefab;
+
+    std::vector<ScriptRuntime::Ref<GalacticHubFactionInstance>> hubInstances;
 
     FactionList eventFactions;
     FactionList factions;
@@ -65,6 +85,11 @@ public:
     void UpdateShuttleAndFactionDisplay();
     void DoUpdateShuttleAndFactionDisplay();
     void SortFactionsAndShuttles();
+    // One strip entry per faction, in faction order.
+    void SetGalacticHub();
+    // At the faction's own location with a store: its store; else the travel confirmation to its
+    // home, and its store after arrival.
+    static void TravelToFactionCenter(const ScriptRuntime::Ref<Faction>& faction);
 
     // The list source: the voting row, the shuttles, then the factions.
     int32_t get_Count();

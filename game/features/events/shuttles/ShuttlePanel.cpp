@@ -899,6 +899,9 @@ void RegisterShuttlePanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("displayedPercent", &ShuttlePanel::displayedPercent)
         .Method<&ShuttlePanel::OnShuttleBaysChanged>("OnShuttleBaysChanged")
         .Method<&ShuttlePanel::OnShuttlesChanged>("OnShuttlesChanged");
-    image.Class<ShuttleCrewSlot>("", "ShuttleCrewSlot");
+    image.Class<ShuttleCrewSlot>("", "ShuttleCrewSlot")
+        .Field("levelLabel", &ShuttleCrewSlot::levelLabel)
+        .Field("traitGroup", &ShuttleCrewSlot::traitGroup)
+        .Field("traitLabel", &ShuttleCrewSlot::traitLabel);
 }
 }

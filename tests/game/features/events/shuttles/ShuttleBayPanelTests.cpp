@@ -13,6 +13,7 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/map/Map.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 
@@ -316,6 +317,60 @@ TEST_F(ShuttleBayTest, AnOpenRowWhoseOfferRunsOutExpiresOnceAndLeavesTheList)
     row->UpdateShuttleStateDisplay();
     EXPECT_EQ(shuttle->get_State(), ShuttleState::Opened);
     EXPECT_TRUE(bay->shuttles.empty());
+}
+
+TEST_F(ShuttleBayTest, TheHubStripFollowsReputationAndLocationAndATapAtHomeOpensTheStore)
+{
+    const Ref<Faction> gauge = AddFaction(1);
+    gauge->reputation = 977;
+    const Ref<Faction> badge = AddFaction(2);
+    badge->reputation = 978;
+    badge->homeSystem = String("vega");
+    badge->storefront = String("vega_store");
+    captain->location = New<Location>();
+    captain->location->system = String("vega");
+    MakeBay();
+    bay->hubStrip = MakeRect("strip", bay->get_gameObject())->get_transform();
+    const Ref<GameObject> prefab = MakeRect("hubEntry");
+    const Ref<GalacticHubFactionInstance> entry = prefab->AddComponent<GalacticHubFactionInstance>();
+    entry->reputationGauge = MakeRect("gauge", prefab)->AddComponent<ReravUveruv::UI::Slider>();
+    entry->reputationGauge->set_maxValue(1000.0f);
+    entry->maxBadge = MakeRect("badge", prefab);
+    entry->locationMarker = MakeRect("here", prefab);
+    MakeRect("button", prefab)->AddComponent<ReravUveruv::UI::Image>();
+    entry->button = prefab->get_transform()->GetChild(3)->get_gameObject()->AddComponent<ReravUveruv::UI::Button>();
+    bay->hubPrefab = entry;
+    bay->SetGalacticHub();
+    ASSERT_EQ(bay->hubInstances.size(), 2u);
+    const Ref<GalacticHubFactionInstance> first = bay->hubInstances[0], second = bay->hubInstances[1];
+    EXPECT_EQ(first->faction, gauge);
+    EXPECT_FALSE(first->maxBadge->get_activeSelf());
+    EXPECT_TRUE(first->reputationGauge->get_gameObject()->get_activeSelf()) << "977 still shows the gauge";
+    EXPECT_FLOAT_EQ(first->reputationGauge->get_value(), 977.0f);
+    EXPECT_FALSE(first->locationMarker->get_activeSelf());
+    EXPECT_TRUE(second->maxBadge->get_activeSelf());
+    EXPECT_FALSE(second->reputationGauge->get_gameObject()->get_activeSelf()) << "978 shows the maximum badge";
+    EXPECT_TRUE(second->locationMarker->get_activeSelf());
+
+    // At the faction's own location with a store, the tap opens its store and closes the bay.
+    UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
+    RunFrames(1);
+    StandInCalls::Clear();
+    ASSERT_EQ(bay->hubInstances.size(), 2u) << "entering builds the strip again";
+    bay->hubInstances[1]->button->get_onClick()->Invoke();
+    RunFrames(1);
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"FactionStorePanel.Open(2)"}));
+    EXPECT_FALSE(bay->get_Entered());
+
+    // Anywhere else the travel confirmation is asked for; nothing opens yet.
+    StandInCalls::Clear();
+    UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
+    RunFrames(1);
+    ShuttleBayPanel::TravelToFactionCenter(gauge);
+    RunFrames(1);
+    EXPECT_TRUE(StandInCalls::Calls().empty());
+    EXPECT_TRUE(bay->get_Entered());
+    EXPECT_EQ(ErrorLines("No travel confirmation popup"), 1) << "the confirmation was asked for (no popup in this world)";
 }
 
 TEST_F(ShuttleBayTest, TheHeaderRedrawsOnlyWhenTheCountsChange)
