@@ -11,7 +11,9 @@
 #include "game/core/protocol/ShuttleScreenProtocol.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
+#include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -371,6 +373,32 @@ TEST_F(ShuttleBayTest, TheHubStripFollowsReputationAndLocationAndATapAtHomeOpens
     EXPECT_TRUE(StandInCalls::Calls().empty());
     EXPECT_TRUE(bay->get_Entered());
     EXPECT_EQ(ErrorLines("No travel confirmation popup"), 1) << "the confirmation was asked for (no popup in this world)";
+}
+
+TEST_F(ShuttleBayTest, ARowTapOpensTheMissionOrCompletesAReturnedOne)
+{
+    AddFaction(1);
+    const Ref<Shuttle> open = AddShuttle(7, "Opened");
+    const Ref<Shuttle> back = AddShuttle(8, "Complete", 0);
+    MakeBay();
+    const Ref<ShuttlePanel> mission = MakePanel<ShuttlePanel>("Shuttle");
+    UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
+    RunFrames(1);
+    const Ref<GameObject> host = MakeRect("row");
+    const Ref<ShuttleListItem> row = host->AddComponent<ShuttleListItem>();
+    row->ShowShuttle(open);
+    row->OnButtonClicked();
+    RunFrames(1);
+    EXPECT_EQ(mission->shuttle, open);
+    EXPECT_TRUE(mission->get_Entered());
+
+    UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
+    RunFrames(1);
+    server.Route("POST", Protocol::ShuttleRequest::kCompletePath, {{200, GameServerDouble::PlainReply(""), {}}});
+    row->ShowShuttle(back);
+    row->OnButtonClicked();
+    EXPECT_FALSE(bay->get_Entered()) << "the bay closes at once";
+    ASSERT_TRUE(Await([&] { return CallsTo(Protocol::ShuttleRequest::kCompletePath) == 1 && !back->isCompleting; }));
 }
 
 TEST_F(ShuttleBayTest, TheHeaderRedrawsOnlyWhenTheCountsChange)
