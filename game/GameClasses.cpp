@@ -102,6 +102,8 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
+#include "game/features/events/shuttles/ShuttlePanel.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -374,6 +376,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStorePanelFields();     // after the inserts, bars, badges, texts and sliders they hold
     RegisterEventGoalProgressClasses(image); // after the ticker, slider and item tile a goal display holds
     RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
+    RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
+    RegisterShuttleBayClasses(image);
 }
 
 // The server object types, in registration order.

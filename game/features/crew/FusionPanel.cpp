@@ -10,6 +10,8 @@
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewMessages.h"
 #include "game/features/crew/CrewScreenLog.h"
+#include "game/features/events/shuttles/ShuttlePanel.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsRecords.h"

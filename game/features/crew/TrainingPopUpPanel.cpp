@@ -6,6 +6,7 @@
 #include "game/core/player/Character.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsRecords.h"

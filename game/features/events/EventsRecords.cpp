@@ -6,6 +6,7 @@
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/MissionsPanels.h"

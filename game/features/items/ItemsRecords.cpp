@@ -9,6 +9,7 @@
 #include "game/features/crew/CrewMessages.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
+#include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/items/CraftingChance.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/ShipsRecords.h"

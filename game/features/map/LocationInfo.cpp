@@ -4,6 +4,7 @@
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/social/Social.h"

@@ -574,83 +574,7 @@ float ShuttleChance::Of(float sum, int32_t seats, float challenge, int32_t chall
 
 int32_t ShuttleChance::Percent(float chance) { return int32_t(std::clamp(chance, 0.0f, 1.0f) * 100.0f); }
 
-float ShuttleCrewSlot::SkillValue(const Ref<Item>& consumable) const
-{
-    return slot && crew ? slot->CalcSkillValue(crew, consumable) : 0.0f;
-}
-
-int32_t ShuttleCrewSlot::CompareCrew(float valueA, const Crew& a, float valueB, const Crew& b)
-{
-    if (valueA != valueB)
-        return valueB > valueA ? 1 : -1;
-    if (a.maxRarity != b.maxRarity)
-        return b.maxRarity > a.maxRarity ? 1 : -1;
-    if (a.rarity != b.rarity)
-        return b.rarity > a.rarity ? 1 : -1;
-    if (a.level != b.level)
-        return b.level > a.level ? 1 : -1;
-    if (a.archetypeId != b.archetypeId)
-        return a.archetypeId < b.archetypeId ? -1 : 1;
-    return 0;
-}
-
-int32_t ShuttleCrewSlot::CrewSortingFunction(const Ref<Crew>& a, const Ref<Crew>& b) const
-{
-    if (!a || !b)
-        return a ? -1 : (b ? 1 : 0);
-    const float valueA = slot ? slot->CalcSkillValue(a, item) : 0.0f;
-    const float valueB = slot ? slot->CalcSkillValue(b, item) : 0.0f;
-    return CompareCrew(valueA, *a, valueB, *b);
-}
-
-void ShuttleCrewSlot::SortCrew(std::vector<Ref<Crew>>& candidates) const
-{
-    std::vector<std::pair<float, Ref<Crew>>> valued;
-    valued.reserve(candidates.size());
-    for (const Ref<Crew>& candidate : candidates)
-        valued.emplace_back(slot && candidate ? slot->CalcSkillValue(candidate, item) : 0.0f, candidate);
-    std::stable_sort(valued.begin(), valued.end(), [](const auto& a, const auto& b) {
-        if (!a.second || !b.second)
-            return a.second && !b.second;
-        return CompareCrew(a.first, *a.second, b.first, *b.second) < 0;
-    });
-    for (size_t i = 0; i < valued.size(); ++i)
-        candidates[i] = std::move(valued[i].second);
-}
-
 // [SECTION] Screens as far as the model needs them
-void ShuttlePanel::SetShuttle(const Ref<Shuttle>& shown)
-{
-    shuttle = shown;
-    StandInCalls::Record("ShuttlePanel.SetShuttle(" + std::to_string(shown ? shown->id : 0) + ")");
-}
-
-float ShuttlePanel::CalculateSuccessChance()
-{
-    const Ref<Item> item = chosenItem;
-    targetPercent = 0;
-    if (!shuttle || !shuttle->slots)
-        return 0.0f;
-    const int32_t seats = shuttle->slots->Count();
-    float sum = 0.0f;
-    for (int32_t i = 0; i < seats && size_t(i) < crewSlots.size(); ++i)
-        if (const Ref<ShuttleCrewSlot>& widget = crewSlots[size_t(i)])
-            sum += widget->SkillValue(item);
-    const Ref<ShuttleAdventure> owner = shuttle->get_Adventure();
-    const Ref<ShuttleConfig> config = Config();
-    const float p = ShuttleChance::Of(sum, seats, owner ? owner->challenge : 0.0f, item ? item->challengeModifier : 0,
-                                      config ? config->successSteepness : 0.0f, config ? config->successMidpoint : 0.0f);
-    targetPercent = ShuttleChance::Percent(p);
-    return p;
-}
-
-int32_t& ShuttleBayPanel::preselectedFactionId()
-{
-    static int32_t s_Faction = 0;
-    return s_Faction;
-}
-[[maybe_unused]] const bool s_BayReset = (ScriptRuntime::RegisterResetHook("ShuttleBayPanel.faction", [] { ShuttleBayPanel::preselectedFactionId() = 0; }), true);
-
 void ShuttleStatusMarker::Set(const Ref<Shuttle>& shown)
 {
     shuttle = shown;
@@ -712,9 +636,6 @@ void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<RedeemTokenResponse>("", "RedeemTokenResponse").Field("shuttleId", &RedeemTokenResponse::shuttleId);
     image.Class<Shuttles::Results>("Shuttles", "Results").Field("success", &Shuttles::Results::success);
-    image.Class<ShuttlePanel>("", "ShuttlePanel").Field("targetPercent", &ShuttlePanel::targetPercent);
-    image.Class<ShuttleCrewSlot>("", "ShuttleCrewSlot");
-    image.Class<ShuttleBayPanel>("", "ShuttleBayPanel");
     image.Class<Shuttle>("", "Shuttle")
         .Field("state", &Shuttle::state)
         .Field("factionId", &Shuttle::factionId)

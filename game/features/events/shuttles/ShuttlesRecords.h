@@ -23,7 +23,10 @@ class Faction;
 class Item;
 class NetMsgResponse;
 class ShuttleAdventure;
+class ShuttleBayPanel;
+class ShuttleCrewSlot;
 class ShuttleOverride;
+class ShuttlePanel;
 class ShuttleSlot;
 
 enum class ShuttleState : int32_t
@@ -213,52 +216,6 @@ struct ShuttleChance
     static int32_t Percent(float chance);
 };
 
-// A seat widget of the mission screen, as far as the chance and the picker need it: its seat, the
-// crew member on its card and the consumable last handed to it.
-class ShuttleCrewSlot final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(ShuttleCrewSlot, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<ShuttleSlot> slot;
-    ScriptRuntime::Ref<Crew> crew;
-    ScriptRuntime::Ref<Item> item; // the consumable handed since the crew last changed
-
-    // 0 without a seat or crew; else the seat value of the crew with the item.
-    float SkillValue(const ScriptRuntime::Ref<Item>& consumable) const;
-    // The picker's order (negative: a first): the seat value with the item, higher first, then
-    // max rarity, rarity and level, higher first, then the lower archetype id.
-    int32_t CrewSortingFunction(const ScriptRuntime::Ref<Crew>& a, const ScriptRuntime::Ref<Crew>& b) const;
-    // Sorts by CrewSortingFunction, each seat value computed once (stable).
-    void SortCrew(std::vector<ScriptRuntime::Ref<Crew>>& candidates) const;
-    // The order of two crew members whose seat values are known.
-    static int32_t CompareCrew(float valueA, const Crew& a, float valueB, const Crew& b);
-};
-
-// The shuttle screen as far as a redeemed token opens it and the chance needs it: the shuttle it
-// shows (recorded as "ShuttlePanel.SetShuttle(<id>)" until the shuttle screens land), the seat
-// widgets by seat index and the chosen consumable.
-class ShuttlePanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ShuttlePanel, UIPanel)
-public:
-    ScriptRuntime::Ref<Shuttle> shuttle;
-    std::vector<ScriptRuntime::Ref<ShuttleCrewSlot>> crewSlots;
-    ScriptRuntime::Ref<Item> chosenItem; // none: no consumable
-    int32_t targetPercent = 0;
-
-    void SetShuttle(const ScriptRuntime::Ref<Shuttle>& shown);
-    // The chance of the shuttle with the seated crew and the consumable; keeps its percentage.
-    float CalculateSuccessChance();
-};
-
-// The shuttle bay: the faction it opens on, set before the panel is entered (the bay itself lands
-// with the shuttle screens).
-class ShuttleBayPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(ShuttleBayPanel, UIPanel)
-public:
-    static int32_t& preselectedFactionId();
-};
 
 // A shuttle's state on its sector map marker: the marker keeps the shuttle it shows and records
 // it ("ShuttleStatusMarker.Set(<id>)") until the shuttle screens land.

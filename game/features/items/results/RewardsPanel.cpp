@@ -10,6 +10,7 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"

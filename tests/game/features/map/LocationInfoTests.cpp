@@ -11,6 +11,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/config/ServerConfigRecords.h"
 #include "game/core/protocol/HudProtocol.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/Scanning.h"

@@ -9,6 +9,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"

@@ -22,6 +22,7 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"

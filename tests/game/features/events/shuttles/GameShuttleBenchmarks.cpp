@@ -9,6 +9,7 @@
 #include "game/core/json/JsonReader.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 
 #include "Runtime/ScriptApi/GameObject.h"

@@ -3,6 +3,7 @@
 #include "tests/game/features/items/results/ResultsTestSupport.h"
 
 #include "game/core/protocol/ResultsProtocol.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/results/LevelUpPanel.h"
