@@ -15,32 +15,11 @@
 
 namespace Game
 {
-float AnimationAssistantDirector::PlayClip(const ScriptRuntime::String& designation, const ScriptRuntime::String& clip,
-                                           float speed, int32_t wrapMode)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), ", %g, %d)", double(speed), wrapMode);
-    StandInCalls::Record("AnimationAssistantDirector.PlayClip(" + designation.ToUTF8() + ", " + clip.ToUTF8() + text);
-    const auto found = clipLengths.find(clip.ToUTF8());
-    if (found == clipLengths.end() || !(speed > 0))
-        return 0;
-    return found->second / speed;
-}
-
-ScriptRuntime::String AnimationAssistantDirector::RandomClipFromDesignation(const ScriptRuntime::String& designation) const
-{
-    const auto found = designations.find(designation.ToUTF8());
-    if (found == designations.end() || found->second.empty())
-        return ScriptRuntime::String("");
-    const int count = static_cast<int>(found->second.size());
-    return ScriptRuntime::String(found->second[size_t(ReravUveruv::Random::Range(0, count))]);
-}
-
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterMasterMixerClasses(image);
     RegisterSceneFaderClasses(image);
-    image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector");
+    RegisterAnimationDirectorClasses(image);
     ScriptRuntime::ClassBuilder<SunLight> sun = image.Class<SunLight>("", "SunLight");
     sun.Field("mLight", &SunLight::mLight);
     SingletonMessages(sun);
