@@ -149,11 +149,20 @@ void AnimationAssistantDirector::GetSpaceShipActor()
 template <class F>
 void AnimationAssistantDirector::ForEachMatch(const String& designation, const String& clipName, F&& f) const
 {
+    // Gathered first, and the director kept: an engine call may change the lists or destroy it.
+    std::vector<ClipBoardAsset::Data> matches;
     for (const ClipMaster& master : clipMasters)
         if (master.designation == designation)
             for (const ClipBoardAsset::Data& entry : master.clips)
                 if (entry.name == clipName)
-                    f(entry);
+                    matches.push_back(entry);
+    const Ref<AnimationAssistantDirector> self(const_cast<AnimationAssistantDirector*>(this));
+    for (const ClipBoardAsset::Data& entry : matches)
+    {
+        if (!IsLiveObject(this))
+            return;
+        f(entry);
+    }
 }
 
 float AnimationAssistantDirector::PlayClip(const String& designation, const String& clipName, float speed, int32_t wrapMode, bool queued)

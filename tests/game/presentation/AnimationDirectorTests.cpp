@@ -317,3 +317,27 @@ TEST_F(AnimationDirectorTest, AMatchWithoutAnAnimationRaisesTheNullReferenceAfte
 }
 }
 }
+
+namespace GameTests
+{
+namespace
+{
+TEST_F(AnimationDirectorTest, PlayParticlesLeavesACopyOfThePrefabAtTheObjectWithNoRotation)
+{
+    const Ref<GameObject> prefab = GameObject::New(String("Sparks"));
+    prefab->get_transform()->set_rotation(ReravUveruv::Quaternion(0, 0.7071068f, 0, 0.7071068f));
+    const Ref<GameObject> host = GameObject::New(String("Emitter"));
+    host->get_transform()->set_position(ReravUveruv::Vector3(1, 2, 3));
+    const Ref<AnimEventScript> events = host->AddComponent<AnimEventScript>();
+    events->PlayParticles(nullptr); // nothing
+    events->PlayParticles(Ref<ReravUveruv::Object>(prefab.Get()));
+    const Ref<GameObject> copy = GameObject::Find(String("Sparks(Clone)"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->get_transform()->get_position(), ReravUveruv::Vector3(1, 2, 3));
+    const ReravUveruv::Quaternion turn = copy->get_transform()->get_rotation();
+    EXPECT_NEAR(turn.w, 1.0f, 1e-5f) << "no rotation";
+    EXPECT_NEAR(turn.y, 0.0f, 1e-5f);
+    EXPECT_FALSE(copy->get_transform()->get_parent()) << "not kept under the object";
+}
+}
+}
