@@ -3,6 +3,8 @@
 // and the content build writes, the inspector menu paths, the helper objects' names and the log
 // lines of the effect frame.
 
+#include <cstdint>
+
 namespace Game::Protocol::Presentation
 {
 // [SECTION] The effect frame's log lines (each followed or framed by the component's text form)
@@ -258,4 +260,20 @@ inline constexpr char kChromaticAberration[] = "_ChromaticAberration";
 inline constexpr char kAxialAberration[] = "_AxialAberration";
 inline constexpr char kBlurDistance[] = "_BlurDistance";
 inline constexpr char kLuminance[] = "_Luminance";
+}
+
+namespace Game::Protocol::Presentation::Fader
+{
+// The fader's object and its error lines.
+inline constexpr char kObjectName[] = "[SceneFader]";
+inline constexpr char kMissingCanvas[] = "SceneFader: no canvas to draw the colour on";
+inline constexpr char kMissingParts[] = "SceneFader: the fade needs its canvas, canvas group and image";
+inline constexpr int32_t kSortingOrder = 100;
+}
+
+namespace Game::Protocol::Presentation::Mixer
+{
+// The game mixer's exposed voice-over volume, and its value when muted (decibels).
+inline constexpr char kVoiceOverVolume[] = "VoiceOverVolume";
+inline constexpr float kMutedDecibels = -80.0f;
 }

@@ -9,11 +9,13 @@
 #include "game/features/ships/SpaceShipRoom.h"
 #include "game/features/social/Social.h"
 #include "game/platform/Quality.h"
+#include "game/presentation/AnimationDirector.h"
 #include "game/presentation/CameraEffects.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/util/Extensions.h"
 
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/Input.h"
@@ -484,6 +486,13 @@ void SpaceShip::OnDestroy()
 
 void RegisterSpaceShipClasses(ScriptRuntime::ImageBuilder& image)
 {
+    // The directors' ship actor: the director of the player's ship model.
+    AnimationAssistantDirector::ShipDirector() = []() -> Ref<AnimationAssistantDirector> {
+        if (!SpaceShip::get_exists())
+            return nullptr;
+        const Ref<SpaceShipModel> model = SpaceShip::get_instance()->get_model();
+        return model && IsLiveObject(model.Get()) ? model->animAD : nullptr;
+    };
     ScriptRuntime::ClassBuilder<SpaceShip> ship = image.Class<SpaceShip>("", "SpaceShip");
     ship.Field("showRooms", &SpaceShip::showRooms)
         .Field("mainShot", &SpaceShip::mainShot)

@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "Runtime/Input/TimeManager.h"
@@ -200,12 +201,32 @@ ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> GameAudio::Group(const s
         d.groups = {{"Master", -1, 0}, {"UI", 0, 1}, {"Music", 0, 2}, {"Voice", 0, 3}};
         d.snapshots = {{"Snapshot", {0, 0, 0, 0}}};
         d.exposed = {{"VoiceOverVolume", 3}};
-        m_Groups = korvotest::LoadMixer(d, "GameMixer", m_MixerObjects).groups;
+        const korvotest::LoadedMixer loaded = korvotest::LoadMixer(d, "GameMixer", m_MixerObjects);
+        m_Groups = loaded.groups;
+        m_Mixer = loaded.mixer;
     }
     for (::AudioMixerGroup* group : m_Groups)
         if (group->GetName() == name)
             return ReravUveruv::As<ReravUveruv::Audio::AudioMixerGroup>(Scripting::ScriptingWrapperFor(group));
     return nullptr;
+}
+
+ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixer> GameAudio::Mixer()
+{
+    Group("Master");
+    return ReravUveruv::As<ReravUveruv::Audio::AudioMixer>(Scripting::ScriptingWrapperFor(m_Mixer));
+}
+
+float GameAudio::MixerValue(const std::string& exposedName)
+{
+    Group("Master");
+    if (m_Mixer == nullptr || !m_Mixer->HasConstant() || m_Mixer->GetMemory() == nullptr)
+        return std::nanf("");
+    const audio::mixer::AudioMixerConstant& constant = *m_Mixer->GetConstant();
+    const int index = audio::mixer::GetExposedPropertyIndex(constant, exposedName.c_str());
+    if (index < 0)
+        return std::nanf("");
+    return m_Mixer->GetMemory()->currentValues[constant.exposedParameterIndices[index]];
 }
 
 std::string GameAudio::MixedInto(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source)

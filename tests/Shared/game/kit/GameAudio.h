@@ -16,6 +16,9 @@
 //   Group(name)          a group of the game's mixer asset ("Master" over "UI", "Music" and
 //                        "Voice", the last with the exposed volume "VoiceOverVolume"), loaded
 //                        from its stored form on first use
+//   Mixer()              that mixer asset, as the script API sees it
+//   MixerValue(name)     the current value of its exposed parameter after the last mixer update
+//                        (NaN for an unknown name or a mixer not running)
 //   MixedInto(source)    the name of the mixer group the source's sound goes into now
 
 #include "Runtime/ScriptApi/Audio.h"
@@ -25,6 +28,7 @@
 
 class AudioClip;
 class AudioManager;
+class AudioMixer;
 class AudioMixerGroup;
 class AudioSource;
 class Object;
@@ -56,6 +60,8 @@ public:
     // The instance ID of the mixer group the source routes into (0 for none).
     static int GroupOf(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
     ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> Group(const std::string& name);
+    ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixer> Mixer();
+    float MixerValue(const std::string& exposedName);
     // "" before the source has played or without a group above it.
     static std::string MixedInto(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
 
@@ -69,6 +75,7 @@ private:
     // The mixer asset's objects, newest first; its groups by name.
     std::vector<::Object*> m_MixerObjects;
     std::vector<::AudioMixerGroup*> m_Groups;
+    ::AudioMixer* m_Mixer = nullptr;
     std::vector<std::string> m_Files;
 };
 } // namespace GameTests

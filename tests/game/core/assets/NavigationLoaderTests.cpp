@@ -27,6 +27,7 @@
 #include "game/features/social/mail/MailPanel.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/StorePanels.h"
+#include "game/presentation/SceneFader.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanelQueue.h"
 #include "game/features/store/StoreLayout.h"
@@ -73,6 +74,15 @@ protected:
         Game::Config::Init();
         GameTests::ClearCustomEvents();
         StandInCalls::Clear();
+    }
+    void TearDown() override
+    {
+        // This world has neither the UI shader nor the canvas jobs the scene fader's image draws with.
+        Game::SceneFader::DestroySelf();
+        while (log->Take(0, "UI/UI-Default.shader") || log->Take(0, "Canvas geometry needs the job system"))
+        {
+        }
+        ContentWorld::TearDown();
     }
 };
 

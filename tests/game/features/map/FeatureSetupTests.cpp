@@ -7,6 +7,7 @@
 #include "game/util/Extensions.h"
 #include "tests/Shared/game/ships/CodeBuiltContent.h"
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
+#include "tests/Shared/game/ships/DirectorClips.h"
 
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/player/Account.h"
@@ -98,7 +99,8 @@ protected:
         content->Add(name, [this, name] {
             const Ref<SpaceShipModel> model = CodeBuiltShip::Build(name, Vector3(), 0, UIMaterial(), ray);
             model->animAD = model->get_gameObject()->AddComponent<AnimationAssistantDirector>();
-            model->animAD->clipLengths = {{FeatureClips::kArrivalClip, 0.5f}, {FeatureClips::kDepartureClip, 0.5f}};
+            GiveClips(model->animAD, {{FeatureClips::kShipDesignation, FeatureClips::kArrivalClip, 0.5f},
+                                      {FeatureClips::kShipDesignation, FeatureClips::kDepartureClip, 0.5f}});
             return model->get_gameObject();
         });
     }
@@ -242,14 +244,14 @@ TEST_F(FeatureSetupTest, QuestAnimationsWaitTheLongestFeatureAndAnOverrideSuppre
     ship->shipParent = parent->get_transform();
     const Ref<FeatureSetup> setup = MakeSetup({SlotType::Large, SlotType::Friend});
     const Ref<AnimationAssistantDirector> director = setup->get_gameObject()->AddComponent<AnimationAssistantDirector>();
-    director->clipLengths = {{"open", 1.0f}};
+    GiveClips(director, {{"quest", "open", 1.0f}});
     for (int i = 0; i < 2; ++i)
     {
         const Ref<GameObject> feature = GameObject::New(String("Feature"));
         feature->get_transform()->SetParent(setup->slots[size_t(i)].transform, false);
         const Ref<FeaturePrefab> prefab = feature->AddComponent<FeaturePrefab>();
         const Ref<AnimationAssistantDirector> own = feature->AddComponent<AnimationAssistantDirector>();
-        own->clipLengths = {{"open", 0.5f}};
+        GiveClips(own, {{"feature", "open", 0.5f}});
         if (i == 1)
             prefab->timeOverrides.push_back(TimeOverride{String("open"), 2.0f});
     }

@@ -8,6 +8,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
+#include "tests/Shared/game/ships/DirectorClips.h"
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
@@ -127,8 +128,7 @@ protected:
             anchor->mount = GameObject::New(String("Mount"))->get_transform();
             anchor->mount->SetParent(anchorObject->get_transform(), false);
             anchor->director = anchorObject->AddComponent<AnimationAssistantDirector>();
-            anchor->director->designations = {{MapTravel::kDepartureDesignation, {"leave"}}, {MapTravel::kArrivalDesignation, {"come"}}};
-            anchor->director->clipLengths = {{"leave", departureClip}, {"come", 0.5f}};
+            GiveClips(anchor->director, {{MapTravel::kDepartureDesignation, "leave", departureClip}, {MapTravel::kArrivalDesignation, "come", 0.5f}});
             setup->currentAnchor = anchorObject;
             setup->anchorTrans = anchorObject->get_transform();
         }

@@ -985,6 +985,8 @@ TEST_F(SectorMapScreenTest, TheMapWakesWithItsCameraAndTheBuildersDefaultsAndOpe
     rig.rig->get_transform()->set_position(Vector3(7, 8, 0));
     StandInCalls::Clear();
     map->set_open(true);
+    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"SceneFader.FadeOut(0.5, 0 0 0 1, 10)"});
+    RunFrames(int(0.6 / kFrame), kFrame); // the switch waits for the cover
     const std::vector<std::string> opening = StandInCalls::Calls();
     EXPECT_EQ(opening, (std::vector<std::string>{"SceneFader.FadeOut(0.5, 0 0 0 1, 10)", "RenderingStack.Push(1)",
                                                  "SceneFader.FadeIn(0.5, 0 0 0 1, 10)"}));

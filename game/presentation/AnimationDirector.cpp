@@ -1,0 +1,332 @@
+#include "game/presentation/AnimationDirector.h"
+
+#include "game/presentation/MasterMixer.h"
+#include "game/ui/framework/Yielders.h"
+#include "game/util/Extensions.h"
+#include "game/util/Liveness.h"
+#include "game/util/StandIns.h"
+
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
+#include "Runtime/ScriptApi/Math/Random.h"
+#include "Runtime/ScriptApi/Transform.h"
+
+#include "Platform/ScriptRuntime/ScriptingException.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Game
+{
+using ReravUveruv::Animation;
+using ReravUveruv::AnimationClip;
+using ReravUveruv::AudioClip;
+using ReravUveruv::AudioSource;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+namespace
+{
+// The director's animation: a missing one raises the runtime's null-reference error.
+Animation& Required(const Ref<Animation>& anim)
+{
+    if (!IsLive(anim))
+        Scripting::RaiseNullException("Object reference not set to an instance of an object");
+    return *anim.Get();
+}
+
+Ref<AudioSource> DirectorSource(const Ref<ReravUveruv::GameObject>& host, size_t slot, bool loop)
+{
+    const Ref<AudioSource> source = host->AddComponent<AudioSource>();
+    source->set_playOnAwake(false);
+    source->set_spatialBlend(0.0f);
+    if (loop)
+        source->set_loop(true);
+    MasterMixer::RouteToGroup(source, slot);
+    return source;
+}
+}
+
+std::function<Ref<AnimationAssistantDirector>()>& AnimationAssistantDirector::ShipDirector()
+{
+    static std::function<Ref<AnimationAssistantDirector>()> s_Lookup;
+    return s_Lookup;
+}
+
+void AnimationAssistantDirector::Awake()
+{
+    if (!clipsAdded)
+    {
+        CreateList();
+        AddClipsToAnim();
+    }
+    GetSpaceShipActor();
+}
+
+void AnimationAssistantDirector::Start()
+{
+    Awake();
+    if (IsLiveObject(this))
+        StartCoroutine_Auto(ActionBackground());
+}
+
+void AnimationAssistantDirector::CreateList()
+{
+    std::vector<String> designations;
+    const auto add = [&](const String& designation) {
+        for (const String& known : designations)
+            if (known == designation)
+                return;
+        designations.push_back(designation);
+    };
+    for (const ClipGroup& group : clipGroup)
+        if (IsLive(group.clipBoard))
+            add(group.clipBoard->designation);
+    for (const ClipOverride& entry : clipOverrides)
+        add(entry.designation);
+
+    clipMasters.clear();
+    for (const String& designation : designations)
+    {
+        ClipMaster master{designation, {}};
+        for (const ClipGroup& group : clipGroup)
+            if (IsLive(group.clipBoard) && group.clipBoard->designation == designation)
+                master.clips.insert(master.clips.end(), group.clipBoard->clips.begin(), group.clipBoard->clips.end());
+        for (const ClipOverride& entry : clipOverrides)
+        {
+            if (!(entry.designation == designation))
+                continue;
+            bool replaced = false;
+            for (ClipBoardAsset::Data& clip : master.clips)
+                if (clip.name == entry.data.name)
+                {
+                    clip = entry.data;
+                    replaced = true;
+                }
+            if (!replaced)
+                master.clips.push_back(entry.data);
+        }
+        clipMasters.push_back(std::move(master));
+    }
+}
+
+void AnimationAssistantDirector::AddClipsToAnim()
+{
+    bool anyClip = false;
+    for (const ClipMaster& master : clipMasters)
+        for (const ClipBoardAsset::Data& entry : master.clips)
+            anyClip = anyClip || IsLive(entry.clip);
+    // A director without clips needs no animation.
+    if (!anyClip && !IsLive(anim))
+    {
+        clipsAdded = true;
+        return;
+    }
+    // Clips saved with the scene never mix in: the component is made afresh.
+    if (Required(anim).GetClipCount() > 0)
+    {
+        const Ref<ReravUveruv::GameObject> host = anim->get_gameObject();
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(anim.Get()));
+        anim = host->AddComponent<Animation>();
+    }
+    for (const ClipMaster& master : clipMasters)
+        for (const ClipBoardAsset::Data& entry : master.clips)
+            if (IsLive(entry.clip))
+                Required(anim).AddClip(entry.clip, entry.clip->get_name());
+    clipsAdded = true;
+}
+
+void AnimationAssistantDirector::GetSpaceShipActor()
+{
+    if (!findSpaceShip || !ShipDirector())
+        return;
+    const Ref<AnimationAssistantDirector> ship = ShipDirector()();
+    if (!IsLive(ship))
+        return;
+    spaceShipActor = AnimationActor{String(kShipActorName), ship->anim};
+}
+
+template <class F>
+void AnimationAssistantDirector::ForEachMatch(const String& designation, const String& clipName, F&& f) const
+{
+    // Gathered first, and the director kept: an engine call may change the lists or destroy it.
+    std::vector<ClipBoardAsset::Data> matches;
+    for (const ClipMaster& master : clipMasters)
+        if (master.designation == designation)
+            for (const ClipBoardAsset::Data& entry : master.clips)
+                if (entry.name == clipName)
+                    matches.push_back(entry);
+    const Ref<AnimationAssistantDirector> self(const_cast<AnimationAssistantDirector*>(this));
+    for (const ClipBoardAsset::Data& entry : matches)
+    {
+        if (!IsLiveObject(this))
+            return;
+        f(entry);
+    }
+}
+
+float AnimationAssistantDirector::PlayClip(const String& designation, const String& clipName, float speed, int32_t wrapMode, bool queued)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), ", %g, %d)", double(speed), wrapMode);
+    StandInCalls::Record("AnimationAssistantDirector.PlayClip(" + (designation.IsNull() ? std::string() : designation.ToUTF8()) + ", " +
+                         (clipName.IsNull() ? std::string() : clipName.ToUTF8()) + text);
+    float length = 0;
+    // Entries without a clip were never added; they match nothing playable.
+    ForEachMatch(designation, clipName, [&](const ClipBoardAsset::Data& entry) {
+        if (!IsLive(entry.clip))
+            return;
+        Animation& animation = Required(anim);
+        const String name = entry.clip->get_name();
+        animation.set_clip(entry.clip);
+        if (const Ref<ReravUveruv::AnimationState> state = animation.GetState(name))
+            state->set_speed(speed);
+        animation.set_wrapMode(ReravUveruv::WrapMode(wrapMode));
+        if (queued)
+            animation.PlayQueued(name);
+        else
+            animation.Play(name, ReravUveruv::PlayMode::StopAll);
+        length = entry.clip->get_length();
+    });
+    return length;
+}
+
+void AnimationAssistantDirector::SampleClip(const String& designation, const String& clipName)
+{
+    ForEachMatch(designation, clipName, [&](const ClipBoardAsset::Data& entry) {
+        if (!IsLive(entry.clip))
+            return;
+        Animation& animation = Required(anim);
+        animation.set_clip(entry.clip);
+        animation.Play();
+        animation.Sample();
+        animation.Stop();
+        animation.set_clip(nullptr);
+    });
+}
+
+String AnimationAssistantDirector::RandomClipFromDesignation(const String& designation)
+{
+    String pick;
+    for (const ClipMaster& master : clipMasters)
+        if (master.designation == designation && !master.clips.empty())
+            pick = master.clips[size_t(ReravUveruv::Random::Range(0, int(master.clips.size())))].name;
+    return pick;
+}
+
+bool AnimationAssistantDirector::CheckForClipFromDesignation(const String& clipName, const String& designation) const
+{
+    bool found = false;
+    ForEachMatch(designation, clipName, [&](const ClipBoardAsset::Data&) { found = true; });
+    return found;
+}
+
+float AnimationAssistantDirector::GetClipLength(const String& designation, const String& clipName) const
+{
+    float length = 0;
+    ForEachMatch(designation, clipName, [&](const ClipBoardAsset::Data& entry) {
+        if (IsLive(entry.clip))
+            length = entry.clip->get_length();
+    });
+    return length;
+}
+
+void AnimationAssistantDirector::QueueActor(Ref<ReravUveruv::AnimationEvent> e)
+{
+    if (!e)
+        return;
+    const int32_t index = e->get_intParameter();
+    if (index < 0 || size_t(index) >= animationActors.size())
+        return;
+    const Ref<Animation> actor = animationActors[size_t(index)].anim;
+    const String name = e->get_stringParameter();
+    if (name.IsNull() || name.ToUTF8().empty() || !IsLive(actor) || !actor->GetClip(name))
+        return;
+    actor->Play(name);
+}
+
+void AnimationAssistantDirector::QueueSpaceShip(Ref<ReravUveruv::AnimationEvent> e)
+{
+    if (!e || !ShipDirector())
+        return;
+    if (const Ref<AnimationAssistantDirector> ship = ShipDirector()(); IsLive(ship))
+        ship->PlayClip(String(kShipDesignation), e->get_stringParameter(), 1.0f, int32_t(ReravUveruv::WrapMode::ClampForever), false);
+}
+
+void AnimationAssistantDirector::PlayOneShotAudio(Ref<AudioClip> clip)
+{
+    if (!IsLive(clip))
+        return;
+    if (!IsLive(oneShotSource))
+        oneShotSource = DirectorSource(get_gameObject(), GroupList::kDirectorOneShot, false);
+    if (oneShotSource->get_isPlaying())
+    {
+        StartCoroutine_Auto(CreateAdditionalAudio(clip));
+        return;
+    }
+    oneShotSource->set_clip(clip);
+    oneShotSource->Play();
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AnimationAssistantDirector::CreateAdditionalAudio(Ref<AudioClip> clip)
+{
+    const Ref<ReravUveruv::GameObject> extra = ReravUveruv::GameObject::New(String("OneShotAudio"));
+    extra->get_transform()->SetParent(get_transform());
+    extra->get_transform()->set_localPosition(ReravUveruv::Vector3(0, 0, 0));
+    const Ref<AudioSource> source = DirectorSource(extra, GroupList::kDirectorOneShot, false);
+    source->set_clip(clip);
+    source->Play();
+    co_yield Yielders::Seconds(IsLive(clip) ? clip->get_length() : 0.0f);
+    if (IsLiveObject(extra.Get()))
+        ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(extra.Get()));
+}
+
+void AnimationAssistantDirector::PlayLoopingAudio(Ref<AudioClip> clip)
+{
+    if (!IsLive(clip))
+        return;
+    if (!IsLive(loopSource))
+        loopSource = DirectorSource(get_gameObject(), GroupList::kDirectorLoop, true);
+    loopSource->set_clip(clip);
+    loopSource->Play();
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AnimationAssistantDirector::ActionBackground()
+{
+    // Copied: an action may change the director's list.
+    const std::vector<BackgroundAction> actions = backgroundActions;
+    for (const BackgroundAction& action : actions)
+    {
+        co_yield Yielders::Seconds(action.delay);
+        const Ref<AnimationAssistantDirector> target = action.director.Lock();
+        if (!IsLive(target))
+            continue;
+        if (action.action == BackgroundAction::kPlay)
+            target->PlayClip(action.designation, action.clipName, action.speed, action.wrapMode, false);
+        else if (action.action == BackgroundAction::kPose)
+            target->SampleClip(action.designation, action.clipName);
+    }
+}
+
+void AnimEventScript::PlayParticles(Ref<ReravUveruv::Object> prefab)
+{
+    if (!IsLiveObject(prefab.Get()))
+        return;
+    ReravUveruv::Object::Instantiate(prefab, get_transform()->get_position(), ReravUveruv::Quaternion::identity());
+}
+
+void RegisterAnimationDirectorClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<ClipBoardAsset>("", "ClipBoardAsset").Field("designation", &ClipBoardAsset::designation);
+    image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector")
+        .Method<&AnimationAssistantDirector::Awake>("Awake")
+        .Method<&AnimationAssistantDirector::Start>("Start")
+        .Method<&AnimationAssistantDirector::QueueActor>("QueueActor")
+        .Method<&AnimationAssistantDirector::QueueSpaceShip>("QueueSpaceShip")
+        .Method<&AnimationAssistantDirector::PlayOneShotAudio>("PlayOneShotAudio")
+        .Method<&AnimationAssistantDirector::PlayLoopingAudio>("PlayLoopingAudio")
+        .Field("anim", &AnimationAssistantDirector::anim)
+        .Field("findSpaceShip", &AnimationAssistantDirector::findSpaceShip);
+    image.Class<AnimEventScript>("", "AnimEventScript").Method<&AnimEventScript::PlayParticles>("PlayParticles");
+}
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Clips for an animation director that has woken: GiveClips(director, {{designation, name, seconds}})
+// gives it an animation (when it has none) and legacy clips of those lengths (asset name
+// "<designation>.<name>"), merged and fed as if they were its overrides. The world must register the
+// legacy animation classes (ShipModelTestSupport.h does).
+
+#include "tests/Shared/game/ships/CodeBuiltContent.h"
+
+#include "game/presentation/AnimationDirector.h"
+
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+struct DirectorClip
+{
+    const char* designation;
+    const char* name;
+    float seconds;
+};
+
+inline void GiveClips(const ScriptRuntime::Ref<Game::AnimationAssistantDirector>& director, const std::vector<DirectorClip>& clips)
+{
+    if (!director->anim)
+        director->anim = director->get_gameObject()->AddComponent<ReravUveruv::Animation>();
+    for (const DirectorClip& clip : clips)
+    {
+        const std::string asset = std::string(clip.designation) + "." + clip.name;
+        director->clipOverrides.push_back(
+            {ScriptRuntime::String(clip.designation), {ScriptRuntime::String(clip.name), CodeBuiltContent::Clip(asset.c_str(), clip.seconds)}});
+    }
+    director->CreateList();
+    director->AddClipsToAnim();
+}
+}
