@@ -129,6 +129,7 @@
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
+#include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
@@ -325,6 +326,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetHubClasses(image);     // after the flipper, the top bar and the list it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
+    RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's arena and gauntlet markers, until the arena screens land (Setup is recorded); the
-// opponent card of the battle start screen and the arena's match screen, the least their callers
-// need: the card keeps the opponent it shows, the match screen the division it opens on.
+// opponent card of the battle start screen and the match screen; and the entries of the arena
+// screens for the screens below them, which the arena screens install when they register.
 
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -11,8 +11,21 @@
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
+#include <functional>
+
 namespace Game
 {
+class Opponent;
+
+namespace ArenaScreens
+{
+// PVPMatchPanel::Open once the match screen registered; nothing before.
+std::function<void(const ScriptRuntime::Ref<Division>&)>& MatchOpener();
+void OpenMatch(const ScriptRuntime::Ref<Division>& division);
+// The divisions panel and the battle stations, until they land (recorded).
+void OpenDivisions();
+void OpenBattleStations(const ScriptRuntime::Ref<Division>& division);
+}
 
 class ArenaMarker final : public ReravUveruv::ViroZizuvadez
 {
@@ -39,21 +52,22 @@ class PvpOpponentItem final : public ReravUveruv::ViroZizuvadez
 public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
     ScriptRuntime::Ref<OpponentInfo> opponent;
+    ScriptRuntime::Ref<OpponentInfo> pvpOpponent; // the arena opponent shown, or none
 
-    void SetQuest(ScriptRuntime::Ref<OpponentInfo> shown) { opponent = std::move(shown); }
-    // Clears the card (the arena's own opponents are not shown here).
-    void SetPvp(std::nullptr_t) { opponent = nullptr; }
-};
-
-// The arena's ship-match screen, opened on a division.
-class PVPMatchPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(PVPMatchPanel, UIPanel)
-public:
-    ScriptRuntime::Ref<Division> division;
-
-    // Nothing without the screen in the scene.
-    static void Open(const ScriptRuntime::Ref<Division>& shown);
+    void SetQuest(ScriptRuntime::Ref<OpponentInfo> shown)
+    {
+        pvpOpponent = nullptr;
+        opponent = std::move(shown);
+    }
+    // Clears the card.
+    void SetPvp(std::nullptr_t)
+    {
+        pvpOpponent = nullptr;
+        opponent = nullptr;
+    }
+    // Shows an arena opponent; the entry is active exactly while it shows one.
+    void SetPvp(const ScriptRuntime::Ref<Opponent>& shown);
+    ScriptRuntime::Ref<Opponent> get_Opponent() const;
 };
 
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image);
