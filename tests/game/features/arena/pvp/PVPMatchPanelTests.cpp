@@ -10,6 +10,9 @@
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpRecords.h"
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/ships/ShipBattleWidgets.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/store/BuyButton.h"
 #include "game/ui/framework/UIMgr.h"
@@ -124,16 +127,39 @@ protected:
             ids.push_back(item->get_Opponent() ? item->get_Opponent()->id : -1);
         return ids;
     }
-    // A saved setup of an owned ship with the stations, the roster seating the crew.
-    void SaveSetup(int stations)
+    // A saved setup of an owned ship with the stations, the roster seating that many crew.
+    Ref<Ship> SaveSetup(int stations, int seated)
     {
         const Ref<Ship> ship = ScriptRuntime::New<Ship>();
         ship->id = 77;
+        ship->name = String("Defiant");
+        ship->hull = 900;
+        ship->shields = 400;
+        ship->attack = 30;
+        ship->evasion = 20;
+        ship->accuracy = 10;
         ship->battleStations = ScriptRuntime::NewArray<Ref<Slot>>(stations);
         captain->ships = ScriptRuntime::New<ScriptRuntime::List<Ref<Ship>>>();
         captain->ships->Add(ship);
+        captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedCrew>>>();
         division->shipSetup = ScriptRuntime::New<ShipSetup>();
         division->shipSetup->shipId = 77;
+        division->shipSetup->crewIds = ScriptRuntime::NewArray<int32_t>(seated);
+        for (int i = 0; i < seated; ++i)
+        {
+            const Ref<OwnedCrew> crew = ScriptRuntime::New<OwnedCrew>();
+            crew->Init();
+            crew->id = 300 + i;
+            captain->crew->Add(crew);
+            (*division->shipSetup->crewIds)[i] = 300 + i;
+        }
+        return ship;
+    }
+    Ref<BattleStat> Stat(const Ref<GameObject>& parent)
+    {
+        const Ref<BattleStat> stat = MakeRect("stat", parent)->AddComponent<BattleStat>();
+        stat->valueText = MakeRect("value", stat->get_gameObject())->AddComponent<Text::LumitextUI>();
+        return stat;
     }
 
     Ref<Division> division, other;
@@ -358,6 +384,80 @@ TEST_F(PVPMatchPanelTest, TheHintChangesOnEveryEntryAndBattleStartAndTakesAllTen
         Leave();
     }
     EXPECT_GT(std::set<std::string>(entered.begin(), entered.end()).size(), 1u) << "each entry picks again";
+}
+TEST_F(PVPMatchPanelTest, TheSavedShipShowsItsStatsInTheOrderOneTwoThreeFiveFourAndAnUnownedShipLeavesTheInfoClear)
+{
+    MakeMatch();
+    for (Ref<BattleStat>& stat : panel->shipInfo.stats)
+        stat = Stat(panel->get_gameObject());
+    panel->shipInfo.shipNameText = MakeRect("shipName", panel->get_gameObject())->AddComponent<ReravUveruv::UI::Text>();
+    SaveSetup(2, 2);
+    Enter(division);
+    Arrived();
+    EXPECT_FALSE(panel->noSetupMarker->get_activeSelf());
+    EXPECT_EQ(panel->shipInfo.shipNameText->get_text().ToUTF8(), "Defiant");
+    const Ref<BattleStat> expected = Stat(canvas);
+    const std::pair<ShipStatType, int32_t> order[] = {
+        {ShipStatType::Hull, 900}, {ShipStatType::Shields, 400}, {ShipStatType::Attack, 30}, {ShipStatType::Accuracy, 10}, {ShipStatType::Evasion, 20},
+    };
+    for (size_t i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const bool plain = i < 2;
+        expected->Set(order[i].first, order[i].second, !plain, !plain);
+        EXPECT_EQ(panel->shipInfo.stats[i]->valueText->get_text().ToUTF8(), expected->valueText->get_text().ToUTF8());
+    }
+    EXPECT_TRUE(panel->HasFullBattleStations());
+    Leave();
+
+    captain->ships->Clear();
+    Enter(division);
+    Arrived();
+    EXPECT_EQ(panel->savedSetup->ship, nullptr);
+    EXPECT_EQ(panel->shipInfo.ship, nullptr);
+    EXPECT_EQ(panel->shipInfo.shipNameText->get_text().ToUTF8(), "");
+    EXPECT_FALSE(panel->HasFullBattleStations()) << "a ship no longer owned";
+    Leave();
+}
+
+TEST_F(PVPMatchPanelTest, AFullRosterGoesStraightToTheBattleAndAShortOneAsksFirst)
+{
+    MakeMatch();
+    panel->topBarGroup = MakeRect("topBar", panel->get_gameObject())->AddComponent<ReravUveruv::CanvasGroup>();
+    server.Refuse("POST", Battle::kIdBattlePath, 500);
+    SaveSetup(3, 2);
+    Enter(division);
+    ASSERT_TRUE(Arrived());
+    EXPECT_FALSE(panel->HasFullBattleStations()) << "two seated of three stations";
+    Popup();
+    PVPMatchPanel::OnOpponentClick(panel, 1);
+    EXPECT_TRUE(Popup()->get_Entered());
+    Popup()->Cancel();
+    RunFrames(2);
+    EXPECT_EQ(CallsTo(Battle::kIdBattlePath), 0u);
+    Leave();
+
+    SaveSetup(2, 2);
+    Enter(division);
+    ASSERT_TRUE(panel->HasFullBattleStations());
+    const std::string hint = panel->hintKey.ToUTF8();
+    PVPMatchPanel::OnOpponentClick(panel, 1);
+    EXPECT_FALSE(Popup()->get_Entered()) << "a payable ticket and a full roster ask nothing";
+    EXPECT_TRUE(Locked());
+    ASSERT_TRUE(WaitUntil([&] { return !Locked(); }));
+    ASSERT_EQ(CallsTo(Battle::kIdBattlePath), 1u);
+    for (const GameServerDouble::Call& call : server.Calls())
+        if (call.path == Battle::kIdBattlePath)
+        {
+            ASSERT_GE(call.form.size(), 2u);
+            EXPECT_EQ(call.form[0], (std::pair<std::string, std::string>{Battle::kIdParam, "2"})) << "the opponent of entry 1";
+            EXPECT_EQ(call.form[1], (std::pair<std::string, std::string>{Battle::kSecondIdParam, "4"})) << "the division";
+        }
+    RunFrames(26, 0.04);
+    EXPECT_NEAR(panel->topBarGroup->get_alpha(), 0.0f, 1e-3) << "the top bar fades over a second";
+    if (const Ref<ErrorPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>())
+        error->Close();
+    Leave();
 }
 }
 }
