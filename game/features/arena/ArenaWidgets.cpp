@@ -2,7 +2,9 @@
 
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/pvp/PvpRecords.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsRecords.h"
+#include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
@@ -32,11 +34,51 @@ void ArenaScreens::OpenBattleStations(const ScriptRuntime::Ref<Division>& divisi
     StandInCalls::Record("PVPBattleStationsPanel.Open(" + std::to_string(division ? division->id : 0) + ")");
 }
 
+namespace
+{
+constexpr const char* kUnrankedKey = "pvp_unranked";
+constexpr const char* kRankFormatKey = "pvp_rank_format";
+
+bool Alive(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
+}
+
+void ShowArenaBattleStats(const std::array<ScriptRuntime::Ref<BattleStat>, 5>& stats, int32_t hull, int32_t shields, int32_t attack,
+                          int32_t evasion, int32_t accuracy)
+{
+    const std::pair<ShipStatType, int32_t> ordered[] = {
+        {ShipStatType::Hull, hull},         {ShipStatType::Shields, shields}, {ShipStatType::Attack, attack},
+        {ShipStatType::Accuracy, accuracy}, {ShipStatType::Evasion, evasion},
+    };
+    for (size_t i = 0; i < stats.size(); ++i)
+    {
+        if (!Alive(stats[i].Get()))
+            continue;
+        const bool plain = ordered[i].first == ShipStatType::Hull || ordered[i].first == ShipStatType::Shields;
+        stats[i]->Set(ordered[i].first, ordered[i].second, !plain, !plain);
+    }
+}
+
 void PvpOpponentItem::SetPvp(const ScriptRuntime::Ref<Opponent>& shown)
 {
     pvpOpponent = shown;
+    SetInternal(shown);
+    if (!shown || !Alive(rankText.Get()))
+        return;
+    if (shown->rank < 1)
+        rankText->set_text(LanguageManager::Get(ScriptRuntime::String(kUnrankedKey)));
+    else
+        rankText->set_text(LanguageManager::Get(ScriptRuntime::String(kRankFormatKey), shown->rank, ScriptRuntime::String("")));
+}
+
+void PvpOpponentItem::SetInternal(const ScriptRuntime::Ref<OpponentInfo>& shown)
+{
     opponent = shown;
     get_gameObject()->SetActive(shown != nullptr);
+    if (!shown)
+        return;
+    if (Alive(shipNameText.Get()))
+        shipNameText->set_text(shown->name.IsNull() ? ScriptRuntime::String("") : shown->name);
+    ShowArenaBattleStats(stats, shown->hull, shown->shields, shown->attack, shown->evasion, shown->accuracy);
 }
 
 ScriptRuntime::Ref<Opponent> PvpOpponentItem::get_Opponent() const

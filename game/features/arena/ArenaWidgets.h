@@ -8,14 +8,22 @@
 #include "game/ui/framework/UIPanel.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
+#include <array>
 #include <functional>
 
 namespace Game
 {
+class BattleStat;
 class Opponent;
+
+// Shows the five battle stats in the order of types 1, 2, 3, 5, 4: hull and shields plain, the
+// others condensed and labelled.
+void ShowArenaBattleStats(const std::array<ScriptRuntime::Ref<BattleStat>, 5>& stats, int32_t hull, int32_t shields, int32_t attack,
+                          int32_t evasion, int32_t accuracy);
 
 namespace ArenaScreens
 {
@@ -45,12 +53,15 @@ public:
     void UpdatePips(int32_t count) { pips = count; }
 };
 
-// One opponent's card with its button: a quest's opponent, or cleared.
+// One opponent's card with its button: an arena opponent, a quest's opponent, or cleared.
 class PvpOpponentItem final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(PvpOpponentItem, ReravUveruv::ViroZizuvadez)
 public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
+    // Optional texts and the five stats.
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> shipNameText, rankText;
+    std::array<ScriptRuntime::Ref<BattleStat>, 5> stats;
     ScriptRuntime::Ref<OpponentInfo> opponent;
     ScriptRuntime::Ref<OpponentInfo> pvpOpponent; // the arena opponent shown, or none
 
@@ -65,8 +76,11 @@ public:
         pvpOpponent = nullptr;
         opponent = nullptr;
     }
-    // Shows an arena opponent; the entry is active exactly while it shows one.
+    // Shows an arena opponent with its rank (the unranked text below 1); the entry is active
+    // exactly while it shows one.
     void SetPvp(const ScriptRuntime::Ref<Opponent>& shown);
+    // The name and stats of the opponent.
+    void SetInternal(const ScriptRuntime::Ref<OpponentInfo>& shown);
     ScriptRuntime::Ref<Opponent> get_Opponent() const;
 };
 

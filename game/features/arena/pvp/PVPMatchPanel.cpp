@@ -121,22 +121,6 @@ CallbackDelegate Member(PVPMatchPanel* self, Method method, std::function<void(R
 }
 }
 
-void ShowArenaBattleStats(const std::array<Ref<BattleStat>, 5>& stats, int32_t hull, int32_t shields, int32_t attack, int32_t evasion,
-                          int32_t accuracy)
-{
-    const std::pair<ShipStatType, int32_t> ordered[] = {
-        {ShipStatType::Hull, hull},         {ShipStatType::Shields, shields}, {ShipStatType::Attack, attack},
-        {ShipStatType::Accuracy, accuracy}, {ShipStatType::Evasion, evasion},
-    };
-    for (size_t i = 0; i < stats.size(); ++i)
-    {
-        if (!Alive(stats[i]))
-            continue;
-        const bool plain = ordered[i].first == ShipStatType::Hull || ordered[i].first == ShipStatType::Shields;
-        stats[i]->Set(ordered[i].first, ordered[i].second, !plain, !plain);
-    }
-}
-
 // [SECTION] Ship info
 
 void PVPShipInfo::Set(const Ref<InflatedShipSetup>& setup)

@@ -8,6 +8,7 @@
 
 #include "game/core/player/Character.h"
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -29,11 +30,6 @@ class BattleStat;
 class BuyButton;
 class NetMsgResponse;
 class PvpOpponentItem;
-
-// Shows the five battle stats in the order of types 1, 2, 3, 5, 4: hull and shields plain, the
-// others condensed and labelled.
-void ShowArenaBattleStats(const std::array<ScriptRuntime::Ref<BattleStat>, 5>& stats, int32_t hull, int32_t shields, int32_t attack,
-                          int32_t evasion, int32_t accuracy);
 
 // The group of the saved defending ship.
 struct PVPShipInfo

@@ -2,6 +2,7 @@
 // opponent cache on the clock, paging, the overlay table, the tick's retries, the ticket and
 // station confirmations, the battle request and the hint. Every path ends with the UI unlocked.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ArenaProtocol.h"
@@ -458,6 +459,37 @@ TEST_F(PVPMatchPanelTest, AFullRosterGoesStraightToTheBattleAndAShortOneAsksFirs
     if (const Ref<ErrorPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>())
         error->Close();
     Leave();
+}
+TEST_F(PVPMatchPanelTest, AnOpponentEntryShowsItsRankOrTheUnrankedTextAndItsStatsAndHidesWhenEmpty)
+{
+    SetLanguageText("pvp_unranked", "Unranked");
+    SetLanguageText("pvp_rank_format", "Rank {0}{1}");
+    const Ref<GameObject> host = MakeRect("entry", canvas);
+    const Ref<PvpOpponentItem> item = host->AddComponent<PvpOpponentItem>();
+    item->rankText = MakeRect("rank", host)->AddComponent<ReravUveruv::UI::Text>();
+    item->shipNameText = MakeRect("ship", host)->AddComponent<ReravUveruv::UI::Text>();
+    for (Ref<BattleStat>& stat : item->stats)
+        stat = Stat(host);
+    const Ref<Opponent> shown = ScriptRuntime::New<Opponent>();
+    shown->id = 9;
+    shown->name = String("Raider");
+    shown->hull = 500;
+    shown->shields = 250;
+    for (const auto& [rank, text] : {std::pair{12, "Rank 12"}, std::pair{0, "Unranked"}, std::pair{-3, "Unranked"}})
+    {
+        shown->rank = rank;
+        item->SetPvp(shown);
+        EXPECT_EQ(item->rankText->get_text().ToUTF8(), text) << rank;
+    }
+    EXPECT_TRUE(host->get_activeSelf());
+    EXPECT_EQ(item->get_Opponent().Get(), shown.Get());
+    EXPECT_EQ(item->shipNameText->get_text().ToUTF8(), "Raider");
+    const Ref<BattleStat> hull = Stat(canvas);
+    hull->Set(ShipStatType::Hull, 500, false, false);
+    EXPECT_EQ(item->stats[0]->valueText->get_text().ToUTF8(), hull->valueText->get_text().ToUTF8());
+    item->SetPvp(Ref<Opponent>());
+    EXPECT_FALSE(host->get_activeSelf());
+    EXPECT_EQ(item->get_Opponent(), nullptr);
 }
 }
 }
