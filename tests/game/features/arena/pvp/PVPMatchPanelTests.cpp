@@ -12,6 +12,7 @@
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/ships/BattleModel.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -490,6 +491,25 @@ TEST_F(PVPMatchPanelTest, AnOpponentEntryShowsItsRankOrTheUnrankedTextAndItsStat
     item->SetPvp(Ref<Opponent>());
     EXPECT_FALSE(host->get_activeSelf());
     EXPECT_EQ(item->get_Opponent(), nullptr);
+}
+TEST_F(PVPMatchPanelTest, ACreatedBattleUnlocksDropsTheOpponentsAndLeavesForTheBattleScreen)
+{
+    MakeMatch();
+    server.Route("POST", Battle::kIdBattlePath, {{200, GameServerDouble::PlainReply(R"("battle":{"id":5})"), {}}});
+    SaveSetup(1, 1);
+    Enter(division);
+    ASSERT_TRUE(Arrived());
+    panel->StartBattle(0);
+    EXPECT_TRUE(Locked());
+    ASSERT_TRUE(WaitUntil([&] { return !panel->get_Entered(); }));
+    EXPECT_FALSE(Locked());
+    ASSERT_TRUE(panel->battle);
+    EXPECT_TRUE(panel->battle->setupLoaded);
+    EXPECT_EQ(panel->opponents, nullptr) << "the next visit asks for a fresh list";
+    Enter(division);
+    ASSERT_TRUE(Arrived());
+    EXPECT_EQ(CallsTo(Request::kOpponentsPath), 2u);
+    Leave();
 }
 }
 }
