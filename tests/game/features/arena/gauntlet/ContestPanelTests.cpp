@@ -182,14 +182,14 @@ protected:
         return panel;
     }
     void AnswerContest(const std::vector<int>& own, const std::vector<int>& their, const std::vector<bool>& ownCrits,
-                       const std::vector<bool>& theirCrits)
+                       const std::vector<bool>& theirCrits, const std::string& more = "")
     {
         namespace Key = Protocol::ContestMember;
         server.Route("POST", Request::kExecuteCrewContestPath,
                      {{200,
                        GameServerDouble::PlainReply(std::string("\"") + Key::kResults + "\":{\"" + Key::kPlayerRolls + "\":" + Numbers(own) +
                                                     ",\"" + Key::kOpponentRolls + "\":" + Numbers(their) + ",\"" + Key::kPlayerCrits +
-                                                    "\":" + Flags(ownCrits) + ",\"" + Key::kOpponentCrits + "\":" + Flags(theirCrits) + "}"),
+                                                    "\":" + Flags(ownCrits) + ",\"" + Key::kOpponentCrits + "\":" + Flags(theirCrits) + "}" + more),
                        {}}});
     }
     size_t CallsTo(const std::string& path) const
@@ -224,9 +224,9 @@ protected:
         return {};
     }
     // Contest answered with the sums, no critical hits; run until the continue button.
-    void PlayContest(int own, int their)
+    void PlayContest(int own, int their, const std::string& more = "")
     {
-        AnswerContest({own, 0, 0, 0, 0, 0}, {their, 0, 0, 0, 0, 0}, std::vector<bool>(6), std::vector<bool>(6));
+        AnswerContest({own, 0, 0, 0, 0, 0}, {their, 0, 0, 0, 0, 0}, std::vector<bool>(6), std::vector<bool>(6), more);
         gauntlet->contest->ChooseCrew(0);
         panel->EngageContest();
         ASSERT_TRUE(WaitUntil([&] { return panel->rollResults != nullptr; }));
@@ -274,10 +274,13 @@ TEST_F(ContestPanelTest, EngagingWithoutAnOpponentOrAfterTheEndSendsNothingAndLe
     EXPECT_FALSE(Locked()) << "the missing opponent is found before the lock";
     gauntlet->ChooseOpponent(40);
     gauntlet->endTime = Timestamp::FromOffset(0);
+    const Ref<GauntletPanel> board = MakePanel<GauntletPanel>("Gauntlet");
     RunFrames(1);
     panel->EngageContest();
     RunFrames(2);
     EXPECT_EQ(CallsTo(Request::kExecuteCrewContestPath), 0u);
+    EXPECT_TRUE(board->get_Entered()) << "an ended gauntlet goes back to its screen";
+    EXPECT_FALSE(Locked());
     EXPECT_EQ(GauntletClassState::Get().previousStreak, 0);
 }
 
@@ -434,7 +437,7 @@ TEST_F(ContestPanelTest, ThePaidRevivesChargeAndSendAsTheStreakAllowsAndACancelS
     }
 }
 
-TEST_F(ContestPanelTest, AWinWithoutLootRevealsThePlaceholderBoxAndShowsTheDebuff)
+TEST_F(ContestPanelTest, AWinRevealsThePlaceholderBoxWithoutLootAndTheAnswersLootWithIt)
 {
     Ref<Reward> revealed;
     bool particles = true;
@@ -454,7 +457,6 @@ TEST_F(ContestPanelTest, AWinWithoutLootRevealsThePlaceholderBoxAndShowsTheDebuf
     panel->ContinueFromPointGains();
     EXPECT_TRUE(ShownIn(panel->claimView));
     panel->ClaimReward();
-    RewardReveal::Installed().showReward = nullptr;
     ASSERT_TRUE(revealed);
     EXPECT_EQ(int32_t(revealed->type), 2);
     EXPECT_EQ(revealed->rarity, 3);
@@ -463,6 +465,24 @@ TEST_F(ContestPanelTest, AWinWithoutLootRevealsThePlaceholderBoxAndShowsTheDebuf
     Advance(2.6);
     EXPECT_TRUE(ShownIn(panel->resultFrame));
     EXPECT_TRUE(ShownIn(panel->debuffView));
+
+    // The answer's ephemeral loot replaces the results' own, and its first reward is revealed.
+    revealed = nullptr;
+    panel->Close();
+    RunFrames(1);
+    UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
+    RunFrames(1);
+    PlayContest(50, 10, R"(,"rewards":{"loot":[{"type":"Equipment","name":"Phaser","rarity":4}]})");
+    ASSERT_TRUE(panel->results->loot);
+    ASSERT_EQ(panel->results->loot->Count(), 1);
+    panel->EngageResults();
+    panel->ContinueFromPointGains();
+    panel->ClaimReward();
+    RewardReveal::Installed().showReward = nullptr;
+    ASSERT_TRUE(revealed);
+    EXPECT_EQ(revealed->name.ToUTF8(), "Phaser");
+    EXPECT_TRUE(particles) << "a reward above rarity 2 gets the popup's particles";
+    Advance(2.6);
 }
 
 TEST_F(ContestPanelTest, ALossShowsTheReviveOfferWithTheStreakAtStake)
@@ -485,6 +505,21 @@ TEST_F(ContestPanelTest, AnExpiredCrewRefreshAsksForTheStatusOnce)
     ASSERT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kStatusPath) >= 1; }));
     Advance(3.0);
     EXPECT_EQ(CallsTo(Request::kStatusPath), 1u);
+}
+TEST_F(ContestPanelTest, MissingAvatarsAndAnOpponentWithoutAFighterLogAndLeaveTheScreenUsable)
+{
+    account->crewAvatars = nullptr;
+    (*(*GauntletClassState::Get().chosenOpponent->contestData->crew)[0]).selected = false;
+    MakeContest();
+    EXPECT_GE(ErrorLines(), 1);
+    EXPECT_EQ(panel->opponent.critText->get_text().ToUTF8(), "") << "no fighter, no display";
+    ASSERT_TRUE(panel->crewRows[0]->shownCrew);
+    EXPECT_EQ(panel->crewRows[0]->shownCrew->id, -1);
+    gauntlet->contest->ChooseCrew(0);
+    panel->EngageContest();
+    EXPECT_FALSE(Locked());
+    RunFrames(2);
+    EXPECT_EQ(CallsTo(Request::kExecuteCrewContestPath), 0u);
 }
 }
 }
