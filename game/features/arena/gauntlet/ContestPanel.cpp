@@ -54,6 +54,7 @@ constexpr const char* kPlaceholderName = "gauntlet_loot_box";
 constexpr const char* kPlaceholderImage = "gauntlet/loot_box_placeholder";
 constexpr const char* kPreviewTitle = "gauntlet_streak_rewards_title";
 constexpr const char* kPreviewText = "gauntlet_streak_rewards_text";
+constexpr const char* kRevealClip = "gauntlet_contest_reveal";
 
 template <class T>
 bool Alive(const Ref<T>& object)
@@ -379,6 +380,8 @@ void ContestPanel::OnEnter()
         }
 
     ResetAnimation();
+    for (const Ref<ReravUveruv::UI::Text>& header : skillHeaders)
+        SetColor(header, headerColor);
     for (Side* side : {&player, &opponent})
     {
         for (int32_t i = 0; i < kSlots; ++i)
@@ -444,6 +447,11 @@ void ContestPanel::ResetAnimation()
 {
     for (const Ref<GameObject>& badge : badges)
         Show(badge, false);
+    if (!Alive(revealAnimation))
+        return;
+    revealAnimation->Play(String(kRevealClip));
+    revealAnimation->Sample();
+    revealAnimation->Stop();
 }
 
 void ContestPanel::populateContestSkills()
@@ -648,7 +656,12 @@ void ContestPanel::ContestResultsReceived(Ref<NetMsgResponse> response)
 
 ScriptRuntime::IEnumeratorRef ContestPanel::BeginContest()
 {
+    if (Alive(revealAnimation))
+        revealAnimation->Play(String(kRevealClip));
     Fade(revealGroup, 1.0f, 0.5f);
+    for (size_t i = 0; i < skillHeaders.size(); ++i)
+        if (Alive(skillHeaders[i]))
+            Tween::Tweens::Color(skillHeaders[i], contestHeaderColors[i], 1.0f);
     Show(rollingView, true);
     soundLog.push_back("engage");
     if (engageClip)
@@ -741,6 +754,9 @@ void ContestPanel::EngageResults()
     Show(rollingView, false);
     Fade(revealGroup, 0.0f, 0.3f);
     ShowComponent(continueButton, false);
+    for (const Ref<ReravUveruv::UI::Text>& header : skillHeaders)
+        if (Alive(header))
+            Tween::Tweens::Color(header, headerColor, 1.0f);
     Fade(winBanner, 0.0f, 0.2f);
     Fade(lossBanner, 0.0f, 0.2f);
     for (Side* side : {&player, &opponent})

@@ -17,6 +17,7 @@
 #include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
 
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
 
 #include <array>
@@ -142,6 +143,11 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> engageButton, deselectButton, continueButton, claimButton, backToGauntletButton,
         backToOpponentsButton, healButton, postLossReviveButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> healCostText, postLossCostText;
+    // The reveal's animation (its clip rewound on entry) and the two contest skill headers.
+    ScriptRuntime::Ref<ReravUveruv::Animation> revealAnimation;
+    std::array<ScriptRuntime::Ref<ReravUveruv::UI::Text>, 2> skillHeaders;
+    ReravUveruv::Color headerColor{1, 1, 1, 1};
+    std::array<ReravUveruv::Color, 2> contestHeaderColors{ReravUveruv::Color(1, 0.8f, 0.2f, 1), ReravUveruv::Color(0.2f, 0.8f, 1, 1)};
     // The top bar (a TopHudBar), the streak rewards and the won loot box.
     ScriptRuntime::Ref<ReravUveruv::Component> topBar;
     ScriptRuntime::Ref<ItemDisplay> winItemDisplay, lossItemDisplay, resultsItemDisplay;
