@@ -10,6 +10,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
+
 namespace Game
 {
 void ArenaMarker::Setup() { StandInCalls::Record("ArenaMarker.Setup"); }
@@ -79,6 +81,17 @@ void PvpOpponentItem::SetInternal(const ScriptRuntime::Ref<OpponentInfo>& shown)
     if (Alive(shipNameText.Get()))
         shipNameText->set_text(shown->name.IsNull() ? ScriptRuntime::String("") : shown->name);
     ShowArenaBattleStats(stats, shown->hull, shown->shields, shown->attack, shown->evasion, shown->accuracy);
+    const int32_t actions = shown->actions ? int32_t(shown->actions->GetLength()) : 0;
+    const int32_t shownCount = std::min(actions, int32_t(actionTiles.size()));
+    for (int32_t i = 0; i < int32_t(actionTiles.size()); ++i)
+    {
+        const ScriptRuntime::Ref<ShipBattleActionDisplay>& tile = actionTiles[i];
+        if (!Alive(tile.Get()))
+            continue;
+        tile->get_gameObject()->SetActive(i < shownCount);
+        if (i < shownCount)
+            tile->Set((*shown->actions)[i], true, shown.Get());
+    }
 }
 
 ScriptRuntime::Ref<Opponent> PvpOpponentItem::get_Opponent() const

@@ -14,11 +14,13 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace Game
 {
 class BattleStat;
 class Opponent;
+class ShipBattleActionDisplay;
 
 // Shows the five battle stats in the order of types 1, 2, 3, 5, 4: hull and shields plain, the
 // others condensed and labelled.
@@ -62,6 +64,7 @@ public:
     // Optional texts and the five stats.
     ScriptRuntime::Ref<ReravUveruv::UI::Text> shipNameText, rankText;
     std::array<ScriptRuntime::Ref<BattleStat>, 5> stats;
+    std::vector<ScriptRuntime::Ref<ShipBattleActionDisplay>> actionTiles;
     ScriptRuntime::Ref<OpponentInfo> opponent;
     ScriptRuntime::Ref<OpponentInfo> pvpOpponent; // the arena opponent shown, or none
 

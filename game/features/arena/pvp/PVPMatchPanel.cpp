@@ -7,6 +7,7 @@
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PvpMessages.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleModel.h"
@@ -135,8 +136,35 @@ void PVPShipInfo::Set(const Ref<InflatedShipSetup>& setup)
     SetText(shipNameText, ship->name.IsNull() ? std::string() : ship->name.ToUTF8());
     SetText(levelText, LanguageManager::Get(String(kLevelLabel)).ToUTF8() + " " + std::to_string(ship->level + 1));
     UpdateStats();
+    InitSlots();
     if (Alive(infoButton))
         infoButton->get_onClick()->RemoveAllListeners();
+}
+
+void PVPShipInfo::InitSlots()
+{
+    const int32_t tiles = int32_t(actionTiles.size());
+    const int32_t own = ship && ship->actions ? int32_t(ship->actions->GetLength()) : 0;
+    const int32_t stations = ship && ship->battleStations ? int32_t(ship->battleStations->GetLength()) : 0;
+    const int32_t n = std::min(own, tiles);
+    const int32_t m = std::min(n + stations, tiles);
+    for (int32_t i = 0; i < tiles; ++i)
+    {
+        const Ref<ShipBattleActionDisplay>& tile = actionTiles[i];
+        if (!Alive(tile))
+            continue;
+        tile->get_gameObject()->SetActive(i < m);
+        if (i < n)
+            tile->Set((*ship->actions)[i], true, ship.Get());
+        else if (i < m)
+        {
+            const Ref<Crew> crew = roster ? roster->GetCrew(i - n) : nullptr;
+            if (crew && crew->action)
+                tile->Set(crew->action, true, ship.Get());
+            else
+                tile->SetEmpty();
+        }
+    }
 }
 
 void PVPShipInfo::UpdateStats()
@@ -149,6 +177,9 @@ void PVPShipInfo::Clear()
 {
     ship = nullptr;
     SetText(shipNameText, "");
+    for (const Ref<ShipBattleActionDisplay>& tile : actionTiles)
+        if (Alive(tile))
+            tile->get_gameObject()->SetActive(false);
 }
 
 // [SECTION] Match panel

@@ -36,6 +36,7 @@ struct PVPShipInfo
 {
     ScriptRuntime::Ref<ReravUveruv::UI::Text> shipNameText, levelText, rankText;
     std::array<ScriptRuntime::Ref<BattleStat>, 5> stats;
+    std::vector<ScriptRuntime::Ref<ShipBattleActionDisplay>> actionTiles;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> infoButton;
 
     ScriptRuntime::Ref<Ship> ship;
@@ -43,6 +44,9 @@ struct PVPShipInfo
 
     void Set(const ScriptRuntime::Ref<InflatedShipSetup>& setup);
     void UpdateStats();
+    // The ship's own actions first, then one tile per battle station with its seated crew
+    // member's action (an empty tile for an empty station); the rest hidden.
+    void InitSlots();
     void Clear();
 };
 

@@ -511,5 +511,27 @@ TEST_F(PVPMatchPanelTest, ACreatedBattleUnlocksDropsTheOpponentsAndLeavesForTheB
     EXPECT_EQ(CallsTo(Request::kOpponentsPath), 2u);
     Leave();
 }
+TEST_F(PVPMatchPanelTest, TheShipInfoTilesShowTheShipsActionsThenOnePerStationAndHideTheRest)
+{
+    MakeMatch();
+    for (int i = 0; i < 4; ++i)
+        panel->shipInfo.actionTiles.push_back(MakeRect("tile", panel->get_gameObject())->AddComponent<ShipBattleActionDisplay>());
+    const Ref<Ship> ship = SaveSetup(2, 1);
+    ship->actions = ScriptRuntime::NewArray<Ref<UnitAction>>(1);
+    (*ship->actions)[0] = ScriptRuntime::New<UnitAction>();
+    const Ref<UnitAction> crewAction = ScriptRuntime::New<UnitAction>();
+    (*captain->crew)[0]->action = crewAction;
+    Enter(division);
+    Arrived();
+    const auto& tiles = panel->shipInfo.actionTiles;
+    EXPECT_EQ(tiles[0]->Action.Get(), (*ship->actions)[0].Get()) << "the ship's own action first";
+    EXPECT_EQ(tiles[1]->Action.Get(), crewAction.Get()) << "station 0's crew member";
+    EXPECT_TRUE(tiles[2]->get_gameObject()->get_activeSelf()) << "an empty station shows an empty tile";
+    EXPECT_EQ(tiles[2]->Action, nullptr);
+    EXPECT_FALSE(tiles[3]->get_gameObject()->get_activeSelf());
+    Leave();
+    for (const Ref<ShipBattleActionDisplay>& tile : tiles)
+        EXPECT_FALSE(tile->get_gameObject()->get_activeSelf()) << "cleared on exit";
+}
 }
 }
