@@ -438,7 +438,7 @@ void ContestPanel::OnExit()
     OpenTopBar(false);
     WireButtons(false);
     StopRefreshTimer();
-    StopRowTimers();
+    ReleaseRows();
     StopAllCoroutines();
     UIPanel::OnExit();
 }
@@ -558,11 +558,15 @@ void ContestPanel::StopRefreshTimer()
     m_RefreshTimer = nullptr;
 }
 
-void ContestPanel::StopRowTimers()
+void ContestPanel::ReleaseRows()
 {
     for (const Ref<GauntletCrewPrefab>& row : crewRows)
         if (Alive(row))
+        {
             row->StopTimer();
+            for (const Ref<ReravUveruv::UI::Button>& button : {row->cardButton, row->reviveButton, row->toggleButton})
+                Unwire(button);
+        }
 }
 
 ScriptRuntime::IEnumeratorRef ContestPanel::UpdateRefreshTimer()

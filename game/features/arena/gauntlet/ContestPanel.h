@@ -209,7 +209,8 @@ public:
 private:
     void StartRefreshTimer();
     void StopRefreshTimer();
-    void StopRowTimers();
+    // Stops the rows' timers and removes their button listeners.
+    void ReleaseRows();
     void ShowSkills(Side& side, const ScriptRuntime::Ref<ContestCrew>& crew, bool debuffed);
     // Confirms the cost and sends the revive of the chosen crew member.
     void BuyRevive(ScriptRuntime::String message, ScriptRuntime::Ref<Cost> cost, bool preserveStreak,

@@ -263,6 +263,12 @@ TEST_F(ContestPanelTest, EntryShowsUnownedCrewRowsTheDebuffQuarterAndChoosingSho
     panel->DeselectPlayerDisplay();
     EXPECT_TRUE(ShownIn(panel->idleHint));
     EXPECT_FALSE(ShownIn(panel->player.root));
+
+    panel->Close();
+    RunFrames(1);
+    gauntlet->contest->ChooseCrew(0);
+    panel->crewRows[3]->cardButton->get_onClick()->Invoke();
+    EXPECT_EQ(ContestData::get_chosenCrewId(), 100) << "leaving removes the rows' listeners";
 }
 
 TEST_F(ContestPanelTest, EngagingWithoutAnOpponentOrAfterTheEndSendsNothingAndLeavesTheUIUnlocked)
