@@ -131,6 +131,8 @@
 #include "game/features/arena/RankBracketDescription.h"
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/pvp/PvpRecords.h"
+#include "game/features/arena/gauntlet/ContestPanel.h"
+#include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
@@ -348,6 +350,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
+    RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
+    RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

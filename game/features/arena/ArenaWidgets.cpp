@@ -1,24 +1,102 @@
 #include "game/features/arena/ArenaWidgets.h"
 
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/arena/pvp/PvpRecords.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsRecords.h"
+#include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <algorithm>
 
 namespace Game
 {
 void ArenaMarker::Setup() { StandInCalls::Record("ArenaMarker.Setup"); }
 void GauntletMarker::Setup() { StandInCalls::Record("GauntletMarker.Setup"); }
 
-void PVPMatchPanel::Open(const ScriptRuntime::Ref<Division>& shown)
+std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::MatchOpener()
 {
-    const ScriptRuntime::Ref<PVPMatchPanel> panel = UIMgr::get_Instance()->FindPanel<PVPMatchPanel>();
-    if (!panel)
+    static std::function<void(const ScriptRuntime::Ref<Division>&)> opener;
+    return opener;
+}
+
+void ArenaScreens::OpenMatch(const ScriptRuntime::Ref<Division>& division)
+{
+    if (MatchOpener())
+        MatchOpener()(division);
+}
+
+void ArenaScreens::OpenDivisions() { StandInCalls::Record("PvpDivisionsPanel.Goto"); }
+
+void ArenaScreens::OpenBattleStations(const ScriptRuntime::Ref<Division>& division)
+{
+    StandInCalls::Record("PVPBattleStationsPanel.Open(" + std::to_string(division ? division->id : 0) + ")");
+}
+
+namespace
+{
+constexpr const char* kUnrankedKey = "pvp_unranked";
+constexpr const char* kRankFormatKey = "pvp_rank_format";
+
+bool Alive(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
+}
+
+void ShowArenaBattleStats(const std::array<ScriptRuntime::Ref<BattleStat>, 5>& stats, int32_t hull, int32_t shields, int32_t attack,
+                          int32_t evasion, int32_t accuracy)
+{
+    const std::pair<ShipStatType, int32_t> ordered[] = {
+        {ShipStatType::Hull, hull},         {ShipStatType::Shields, shields}, {ShipStatType::Attack, attack},
+        {ShipStatType::Accuracy, accuracy}, {ShipStatType::Evasion, evasion},
+    };
+    for (size_t i = 0; i < stats.size(); ++i)
+    {
+        if (!Alive(stats[i].Get()))
+            continue;
+        const bool plain = ordered[i].first == ShipStatType::Hull || ordered[i].first == ShipStatType::Shields;
+        stats[i]->Set(ordered[i].first, ordered[i].second, !plain, !plain);
+    }
+}
+
+void PvpOpponentItem::SetPvp(const ScriptRuntime::Ref<Opponent>& shown)
+{
+    pvpOpponent = shown;
+    SetInternal(shown);
+    if (!shown || !Alive(rankText.Get()))
         return;
-    panel->division = shown;
-    panel->UIPanel::Open();
+    if (shown->rank < 1)
+        rankText->set_text(LanguageManager::Get(ScriptRuntime::String(kUnrankedKey)));
+    else
+        rankText->set_text(LanguageManager::Get(ScriptRuntime::String(kRankFormatKey), shown->rank, ScriptRuntime::String("")));
+}
+
+void PvpOpponentItem::SetInternal(const ScriptRuntime::Ref<OpponentInfo>& shown)
+{
+    opponent = shown;
+    get_gameObject()->SetActive(shown != nullptr);
+    if (!shown)
+        return;
+    if (Alive(shipNameText.Get()))
+        shipNameText->set_text(shown->name.IsNull() ? ScriptRuntime::String("") : shown->name);
+    ShowArenaBattleStats(stats, shown->hull, shown->shields, shown->attack, shown->evasion, shown->accuracy);
+    const int32_t actions = shown->actions ? int32_t(shown->actions->GetLength()) : 0;
+    const int32_t shownCount = std::min(actions, int32_t(actionTiles.size()));
+    for (int32_t i = 0; i < int32_t(actionTiles.size()); ++i)
+    {
+        const ScriptRuntime::Ref<ShipBattleActionDisplay>& tile = actionTiles[i];
+        if (!Alive(tile.Get()))
+            continue;
+        tile->get_gameObject()->SetActive(i < shownCount);
+        if (i < shownCount)
+            tile->Set((*shown->actions)[i], true, shown.Get());
+    }
+}
+
+ScriptRuntime::Ref<Opponent> PvpOpponentItem::get_Opponent() const
+{
+    return ScriptRuntime::Ref<Opponent>(static_cast<Opponent*>(pvpOpponent.Get()));
 }
 
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image)
@@ -26,6 +104,5 @@ void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ArenaMarker>("", "ArenaMarker");
     image.Class<GauntletMarker>("", "GauntletMarker").Field("pips", &GauntletMarker::pips);
     image.Class<PvpOpponentItem>("", "PvpOpponentItem").Field("button", &PvpOpponentItem::button);
-    image.Class<PVPMatchPanel>("", "PVPMatchPanel");
 }
 }

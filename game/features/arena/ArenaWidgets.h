@@ -1,18 +1,41 @@
 #pragma once
 // The HUD's arena and gauntlet markers, until the arena screens land (Setup is recorded); the
-// opponent card of the battle start screen and the arena's match screen, the least their callers
-// need: the card keeps the opponent it shows, the match screen the division it opens on.
+// opponent card of the battle start screen and the match screen; and the entries of the arena
+// screens for the screens below them, which the arena screens install when they register.
 
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace Game
 {
+class BattleStat;
+class Opponent;
+class ShipBattleActionDisplay;
+
+// Shows the five battle stats in the order of types 1, 2, 3, 5, 4: hull and shields plain, the
+// others condensed and labelled.
+void ShowArenaBattleStats(const std::array<ScriptRuntime::Ref<BattleStat>, 5>& stats, int32_t hull, int32_t shields, int32_t attack,
+                          int32_t evasion, int32_t accuracy);
+
+namespace ArenaScreens
+{
+// PVPMatchPanel::Open once the match screen registered; nothing before.
+std::function<void(const ScriptRuntime::Ref<Division>&)>& MatchOpener();
+void OpenMatch(const ScriptRuntime::Ref<Division>& division);
+// The divisions panel and the battle stations, until they land (recorded).
+void OpenDivisions();
+void OpenBattleStations(const ScriptRuntime::Ref<Division>& division);
+}
 
 class ArenaMarker final : public ReravUveruv::ViroZizuvadez
 {
@@ -32,28 +55,36 @@ public:
     void UpdatePips(int32_t count) { pips = count; }
 };
 
-// One opponent's card with its button: a quest's opponent, or cleared.
+// One opponent's card with its button: an arena opponent, a quest's opponent, or cleared.
 class PvpOpponentItem final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(PvpOpponentItem, ReravUveruv::ViroZizuvadez)
 public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
+    // Optional texts and the five stats.
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> shipNameText, rankText;
+    std::array<ScriptRuntime::Ref<BattleStat>, 5> stats;
+    std::vector<ScriptRuntime::Ref<ShipBattleActionDisplay>> actionTiles;
     ScriptRuntime::Ref<OpponentInfo> opponent;
+    ScriptRuntime::Ref<OpponentInfo> pvpOpponent; // the arena opponent shown, or none
 
-    void SetQuest(ScriptRuntime::Ref<OpponentInfo> shown) { opponent = std::move(shown); }
-    // Clears the card (the arena's own opponents are not shown here).
-    void SetPvp(std::nullptr_t) { opponent = nullptr; }
-};
-
-// The arena's ship-match screen, opened on a division.
-class PVPMatchPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(PVPMatchPanel, UIPanel)
-public:
-    ScriptRuntime::Ref<Division> division;
-
-    // Nothing without the screen in the scene.
-    static void Open(const ScriptRuntime::Ref<Division>& shown);
+    void SetQuest(ScriptRuntime::Ref<OpponentInfo> shown)
+    {
+        pvpOpponent = nullptr;
+        opponent = std::move(shown);
+    }
+    // Clears the card.
+    void SetPvp(std::nullptr_t)
+    {
+        pvpOpponent = nullptr;
+        opponent = nullptr;
+    }
+    // Shows an arena opponent with its rank (the unranked text below 1); the entry is active
+    // exactly while it shows one.
+    void SetPvp(const ScriptRuntime::Ref<Opponent>& shown);
+    // The name and stats of the opponent.
+    void SetInternal(const ScriptRuntime::Ref<OpponentInfo>& shown);
+    ScriptRuntime::Ref<Opponent> get_Opponent() const;
 };
 
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image);

@@ -812,7 +812,7 @@ void ShipBattlePanel::OnCompleteSuccess(const Ref<NetMsgResponse>& response, con
     {
         const Ref<Character> captain = Account::get_Captain();
         const Ref<Division> division = captain ? captain->FindPvpDivision(choice.results->divisionId) : nullptr;
-        rewards.PvpResults(choice.results).OnConfirm([division] { PVPMatchPanel::Open(division); });
+        rewards.PvpResults(choice.results).OnConfirm([division] { ArenaScreens::OpenMatch(division); });
     }
     if (choice.replay)
     {

@@ -23,6 +23,7 @@
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/ArenaWidgets.h"
+#include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/items/results/ArenaResults.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/missions/MissionsRecords.h"

@@ -1,0 +1,958 @@
+#include "game/features/arena/gauntlet/ContestPanel.h"
+
+#include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
+#include "game/features/arena/gauntlet/GauntletMessages.h"
+#include "game/features/crew/CrewAvatar.h"
+#include "game/features/crew/CrewCard.h"
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/ItemDisplay.h"
+#include "game/features/items/RewardReveal.h"
+#include "game/features/items/Rewards.h"
+#include "game/features/items/results/ItemInfoPopup.h"
+#include "game/features/store/PurchasePopup.h"
+#include "game/features/store/StoreTypes.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UISoundMgr.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/Yielders.h"
+#include "game/ui/hud/TopHudBar.h"
+#include "game/util/ImageRef.h"
+
+#include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Time.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/Tween/Tween.h"
+
+#include <algorithm>
+#include <climits>
+#include <random>
+#include <string>
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+using ScriptRuntime::WeakRef;
+using ReravUveruv::GameObject;
+using ReravUveruv::Vector3;
+
+namespace
+{
+constexpr const char* kHealLabel = "gauntlet_heal";
+constexpr const char* kReviveLabel = "gauntlet_revive";
+constexpr const char* kPostLossLabel = "gauntlet_revive_after_loss";
+constexpr const char* kDisabledStatus = "gauntlet_crew_disabled";
+constexpr const char* kDebuffedStatus = "gauntlet_crew_debuffed";
+constexpr const char* kPlaceholderName = "gauntlet_loot_box";
+constexpr const char* kPlaceholderImage = "gauntlet/loot_box_placeholder";
+constexpr const char* kPreviewTitle = "gauntlet_streak_rewards_title";
+constexpr const char* kPreviewText = "gauntlet_streak_rewards_text";
+constexpr const char* kRevealClip = "gauntlet_contest_reveal";
+
+template <class T>
+bool Alive(const Ref<T>& object)
+{
+    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
+}
+
+void Show(const Ref<GameObject>& object, bool shown)
+{
+    if (Alive(object))
+        object->SetActive(shown);
+}
+
+template <class T>
+void ShowComponent(const Ref<T>& component, bool shown)
+{
+    if (Alive(component))
+        component->get_gameObject()->SetActive(shown);
+}
+
+void SetText(const Ref<ReravUveruv::UI::Text>& text, const std::string& value)
+{
+    if (Alive(text))
+        text->set_text(String(value));
+}
+
+void SetColor(const Ref<ReravUveruv::UI::Text>& text, const ReravUveruv::Color& color)
+{
+    if (Alive(text))
+        text->set_color(color);
+}
+
+void SetAlpha(const Ref<ReravUveruv::CanvasGroup>& group, float alpha)
+{
+    if (Alive(group))
+        group->set_alpha(alpha);
+}
+
+void Fade(const Ref<ReravUveruv::CanvasGroup>& group, float alpha, float seconds)
+{
+    if (Alive(group))
+        Tween::Tweens::Fade(group, alpha, seconds);
+}
+
+void SetInteractable(const Ref<ReravUveruv::UI::Button>& button, bool on)
+{
+    if (Alive(button))
+        button->set_interactable(on);
+}
+
+void Lock(bool locked)
+{
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        manager->set_IsUILocked(locked);
+}
+
+CallbackDelegate StandardErrorUnlock()
+{
+    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+}
+
+// The panel's method while it lives; else the lock is released.
+CallbackDelegate Member(ContestPanel* self, void (ContestPanel::*method)(Ref<NetMsgResponse>))
+{
+    const WeakRef<ContestPanel> weak(self);
+    return CallbackDelegate::From([weak, method](Ref<NetMsgResponse> response) {
+        const Ref<ContestPanel> live = weak.Lock();
+        if (Alive(live))
+            (live.Get()->*method)(response);
+        else
+            Lock(false);
+    });
+}
+
+void LogContestError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
+
+std::string Percent(int32_t value) { return std::to_string(value) + "%"; }
+
+void SetSkill(const Ref<SkillDisplay>& display, const Ref<ContestCrewSkill>& skill)
+{
+    if (!Alive(display) || !skill)
+        return;
+    display->Set(skill->skill);
+    display->set_MinProficiency(skill->minProficiency);
+    display->set_MaxProficiency(skill->maxProficiency);
+}
+
+void TintSkill(const Ref<SkillDisplay>& display, const ReravUveruv::Color& color)
+{
+    if (!Alive(display))
+        return;
+    for (const Ref<Text::LumitextUI>& text : {display->valueText, display->minText, display->maxText, display->nameText})
+        if (Alive(text))
+            text->set_color(color);
+}
+
+void Wire(const Ref<ReravUveruv::UI::Button>& button, std::function<void()> action)
+{
+    if (!Alive(button))
+        return;
+    button->get_onClick()->RemoveAllListeners();
+    button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From(std::move(action)));
+}
+
+void Unwire(const Ref<ReravUveruv::UI::Button>& button)
+{
+    if (Alive(button))
+        button->get_onClick()->RemoveAllListeners();
+}
+
+template <class T>
+std::function<void()> WhileAlive(T* self, void (T::*method)())
+{
+    const WeakRef<T> weak(self);
+    return [weak, method] {
+        if (const Ref<T> live = weak.Lock(); Alive(live))
+            (live.Get()->*method)();
+    };
+}
+
+Ref<ContestData> Contest()
+{
+    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+    return gauntlet ? gauntlet->contest : nullptr;
+}
+
+bool At(const Ref<ScriptRuntime::Array<bool>>& flags, int32_t index)
+{
+    return flags && index < int32_t(flags->GetLength()) && (*flags)[index];
+}
+
+int32_t At(const Ref<ScriptRuntime::Array<int32_t>>& values, int32_t index)
+{
+    return values && index < int32_t(values->GetLength()) ? (*values)[index] : 0;
+}
+}
+
+// [SECTION] Roll randomizer
+
+void ContestRollRandomizer::Start()
+{
+    if (!text)
+        text = get_gameObject()->GetComponent<ReravUveruv::UI::Text>();
+}
+
+void ContestRollRandomizer::Update()
+{
+    elapsed += ReravUveruv::Time::get_deltaTime();
+    if (elapsed <= kInterval)
+        return;
+    static std::minstd_rand generator(149);
+    SetText(text, std::to_string(std::uniform_int_distribution<int32_t>(0, kMaxShown)(generator)));
+    elapsed = 0.0f;
+}
+
+// [SECTION] Crew row
+
+void GauntletCrewPrefab::SetData(const Ref<ContestCrew>& contestCrew)
+{
+    data = contestCrew;
+    if (!contestCrew)
+        return;
+    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+    shownCrew = ScriptRuntime::New<Crew>();
+    shownCrew->Init();
+    shownCrew->id = kUnownedId;
+    shownCrew->level = Crew::kTopLevel;
+    shownCrew->equipment = ScriptRuntime::NewArray<int32_t>(Crew::kSlotCount);
+    if (const Ref<CrewAvatar> avatar = contestCrew->GetAvatar())
+    {
+        shownCrew->symbol = avatar->symbol;
+        shownCrew->name = avatar->name;
+        shownCrew->shortName = avatar->shortName;
+        shownCrew->archetypeId = avatar->id;
+        shownCrew->portrait = avatar->portrait;
+        shownCrew->secondImage = avatar->secondImage;
+        shownCrew->fullBodyImage = avatar->fullBodyImage;
+        shownCrew->maxRarity = avatar->maxRarity;
+    }
+    else
+        LogContestError(("gauntlet crew " + contestCrew->symbol.ToUTF8() + " has no avatar"));
+    if (Alive(card))
+        card->set_crew(shownCrew);
+    SetText(critText, Percent(contestCrew->critChance));
+
+    const int32_t skillCount = contestCrew->skills ? int32_t(contestCrew->skills->GetLength()) : 0;
+    for (int32_t i = 0; i < int32_t(skillDisplays.size()); ++i)
+    {
+        ShowComponent(skillDisplays[i], i < skillCount || i == 0);
+        if (i < skillCount)
+            SetSkill(skillDisplays[i], (*contestCrew->skills)[i]);
+    }
+
+    const bool debuffed = contestCrew->debuff != 0;
+    Show(debuffMarker, debuffed);
+    for (const Ref<GameObject>& marker : disabledMarkers)
+        Show(marker, contestCrew->disabled);
+    ShowComponent(toggleButton, contestCrew->disabled);
+    Show(reviveArea, contestCrew->disabled);
+    SetInteractable(cardButton, !contestCrew->disabled);
+    const WeakRef<GauntletCrewPrefab> weak(this);
+    const int32_t row = index;
+    Wire(cardButton, [weak, row] {
+        const Ref<GauntletCrewPrefab> self = weak.Lock();
+        if (!Alive(self) || !self->data || self->data->disabled)
+            return;
+        if (const Ref<ContestData> contest = Contest())
+            contest->ChooseCrew(row);
+        if (const Ref<ContestPanel> owner = self->panel.Lock(); Alive(owner))
+            owner->PopulatePlayerDisplay();
+    });
+    if (contestCrew->disabled)
+        SetText(statusText, LanguageManager::Get(String(kDisabledStatus)).ToUTF8());
+    else if (debuffed)
+        SetText(statusText, LanguageManager::Get(String(kDebuffedStatus)).ToUTF8());
+    else
+        SetText(statusText, "");
+
+    if (gauntlet && gauntlet->reviveCost)
+        SetText(reviveCostText, LanguageManager::Get(String(kReviveLabel)).ToUTF8() + " " + std::to_string(gauntlet->reviveCost->amount));
+    Wire(reviveButton, [weak, row] {
+        const Ref<GauntletCrewPrefab> self = weak.Lock();
+        if (!Alive(self))
+            return;
+        if (const Ref<ContestData> contest = Contest())
+            contest->ChooseCrew(row);
+        if (const Ref<ContestPanel> owner = self->panel.Lock(); Alive(owner))
+            owner->Revive();
+    });
+    Wire(toggleButton, WhileAlive(this, &GauntletCrewPrefab::ToggleDisableDisplay));
+}
+
+void GauntletCrewPrefab::ToggleDisableDisplay()
+{
+    for (const Ref<GameObject>& marker : disabledMarkers)
+        if (Alive(marker))
+            marker->SetActive(!marker->get_activeSelf());
+}
+
+ScriptRuntime::IEnumeratorRef GauntletCrewPrefab::UpdateRefreshTimer()
+{
+    while (true)
+    {
+        if (const Ref<Gauntlet> gauntlet = Gauntlet::Active())
+            SetText(timerText, gauntlet->crewRefreshTime.FormatSecondsFromNow().ToUTF8());
+        co_yield Yielders::Seconds(1.0f);
+    }
+}
+
+void GauntletCrewPrefab::StartTimer()
+{
+    StopTimer();
+    if (get_gameObject()->get_activeInHierarchy())
+        m_Timer = StartCoroutine(UpdateRefreshTimer());
+}
+
+void GauntletCrewPrefab::StopTimer()
+{
+    if (m_Timer)
+        StopCoroutine(m_Timer);
+    m_Timer = nullptr;
+}
+
+// [SECTION] Contest screen
+
+void ContestPanel::Start()
+{
+    if (m_Started)
+        return;
+    m_Started = true;
+    if (Alive(crewList))
+        crewListRest = crewList->get_localPosition();
+    if (Alive(player.root))
+        playerRest = player.root->get_transform()->get_localPosition();
+}
+
+void ContestPanel::Play(const Ref<ReravUveruv::AudioClip>& clip, const char* name)
+{
+    soundLog.push_back(name);
+    if (clip)
+        UISoundMgr::PlayClip(clip);
+}
+
+void ContestPanel::OpenTopBar(bool open)
+{
+    const Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(topBar.Get());
+    if (!Alive(bar))
+        return;
+    if (open)
+        bar->Open(true);
+    else
+        bar->Close();
+}
+
+void ContestPanel::WireButtons(bool on)
+{
+    const std::pair<Ref<ReravUveruv::UI::Button>, void (ContestPanel::*)()> buttons[] = {
+        {engageButton, &ContestPanel::EngageContest},     {deselectButton, &ContestPanel::DeselectPlayerDisplay},
+        {continueButton, &ContestPanel::EngageResults},   {claimButton, &ContestPanel::ClaimReward},
+        {backToGauntletButton, &ContestPanel::ToLeaderboard}, {backToOpponentsButton, &ContestPanel::BackToOpponents},
+        {healButton, &ContestPanel::Heal},                {postLossReviveButton, &ContestPanel::ReviveAfterLoss},
+    };
+    for (const auto& [button, method] : buttons)
+        if (on)
+            Wire(button, WhileAlive(this, method));
+        else
+            Unwire(button);
+}
+
+void ContestPanel::OnEnter()
+{
+    UIPanel::OnEnter();
+    Start();
+    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+    WireButtons(true);
+    if (gauntlet && gauntlet->reviveCost)
+        SetText(healCostText, LanguageManager::Get(String(kHealLabel)).ToUTF8() + " " + std::to_string(gauntlet->reviveCost->amount));
+    for (size_t i = 0; i < crewRows.size(); ++i)
+        if (Alive(crewRows[i]))
+        {
+            crewRows[i]->panel = WeakRef<ContestPanel>(this);
+            crewRows[i]->index = int32_t(i);
+        }
+
+    ResetAnimation();
+    for (const Ref<ReravUveruv::UI::Text>& header : skillHeaders)
+        SetColor(header, headerColor);
+    for (Side* side : {&player, &opponent})
+    {
+        for (int32_t i = 0; i < kSlots; ++i)
+        {
+            ShowComponent(side->rollTexts[i], false);
+            Show(side->critMarkers[i], false);
+            if (Alive(side->randomizers[i]))
+                side->randomizers[i]->set_enabled(false);
+        }
+        ShowComponent(side->totalText, false);
+        if (Alive(side->bar))
+            side->bar->set_value(0.0f);
+    }
+    SetAlpha(revealGroup, 0.0f);
+    SetAlpha(winBanner, 1.0f);
+    SetAlpha(lossBanner, 0.0f);
+    for (const Ref<GameObject>& hidden : {resultFrame, rollingView, claimView, winMark, lossMark, pointsView, debuffView, lossView})
+        Show(hidden, false);
+    for (const Ref<GameObject>& badge : badges)
+        Show(badge, false);
+    ShowComponent(backToGauntletButton, false);
+    ShowComponent(continueButton, false);
+    ShowComponent(postLossReviveButton, false);
+    Show(idleHint, true);
+    ShowComponent(backToOpponentsButton, true);
+    ShowComponent(deselectButton, true);
+    SetInteractable(deselectButton, true);
+    ShowComponent(engageButton, false);
+    SetInteractable(engageButton, false);
+    Show(player.root, false);
+    OpenTopBar(true);
+
+    if (Alive(crewList))
+    {
+        crewList->set_localPosition(crewListRest);
+        Tween::Tweens::LocalMove(crewList, crewListRest + Vector3(kCrewListSlide, 0, 0), kSlideSeconds);
+    }
+    if (Alive(player.root))
+        player.root->get_transform()->set_localPosition(playerRest);
+
+    results = nullptr;
+    rollResults = nullptr;
+    playerAhead = false;
+    populateContestSkills();
+    PopulateOpponentDisplay();
+    PopulateCrewList();
+    StartCoroutine(RevealSkills());
+    StartRefreshTimer();
+}
+
+void ContestPanel::OnExit()
+{
+    UISoundMgr::StopMusic();
+    OpenTopBar(false);
+    WireButtons(false);
+    StopRefreshTimer();
+    ReleaseRows();
+    StopAllCoroutines();
+    UIPanel::OnExit();
+}
+
+void ContestPanel::ResetAnimation()
+{
+    for (const Ref<GameObject>& badge : badges)
+        Show(badge, false);
+    if (!Alive(revealAnimation))
+        return;
+    revealAnimation->Play(String(kRevealClip));
+    revealAnimation->Sample();
+    revealAnimation->Stop();
+}
+
+void ContestPanel::populateContestSkills()
+{
+    const Ref<ContestData> contest = Contest();
+    if (!contest)
+        return;
+    for (size_t i = 0; i < badges.size(); ++i)
+        if (Alive(badges[i]))
+            if (const Ref<SkillDisplay> display = badges[i]->GetComponent<SkillDisplay>(); Alive(display))
+                display->Set(i == 0 ? contest->primarySkill : contest->secondarySkill);
+}
+
+void ContestPanel::ShowSkills(Side& side, const Ref<ContestCrew>& crew, bool debuffed)
+{
+    const Ref<ContestData> contest = Contest();
+    const Ref<ContestCrewSkillArray> skills = contest ? contest->GetContestSkillsForCrew(crew, true) : nullptr;
+    for (int32_t i = 0; i < int32_t(side.skills.size()); ++i)
+    {
+        const Ref<ContestCrewSkill> skill = skills && i < int32_t(skills->GetLength()) ? (*skills)[i] : nullptr;
+        SetSkill(side.skills[i], skill);
+        const bool empty = !skill || skill->maxProficiency == 0;
+        TintSkill(side.skills[i], empty ? greyedColor : debuffed ? debuffColor : normalColor);
+    }
+}
+
+void ContestPanel::PopulateOpponentDisplay()
+{
+    const Ref<GauntletOpponent> chosen = Gauntlet::GetChosenOpponent();
+    const Ref<ContestCrew> fighter = chosen && chosen->contestData ? chosen->contestData->GetContestCrew() : nullptr;
+    if (!fighter)
+        return;
+    SetText(opponent.critText, Percent(fighter->critChance));
+    if (const Ref<CrewAvatar> avatar = fighter->GetAvatar())
+        SetText(opponent.nameText, avatar->name.ToUTF8());
+    ShowSkills(opponent, fighter, false);
+}
+
+void ContestPanel::PopulateCrewList()
+{
+    const Ref<ContestData> contest = Contest();
+    for (size_t i = 0; i < crewRows.size(); ++i)
+    {
+        const Ref<GauntletCrewPrefab>& row = crewRows[i];
+        if (!Alive(row))
+            continue;
+        const Ref<ContestCrew> crew = contest && contest->crew && int32_t(i) < int32_t(contest->crew->GetLength()) ? (*contest->crew)[int32_t(i)] : nullptr;
+        if (!crew)
+            continue;
+        row->SetData(crew);
+        row->StartTimer();
+        SetText(row->debuffText, std::to_string(crew->debuff / 4));
+        for (const Ref<SkillDisplay>& display : row->skillDisplays)
+            TintSkill(display, crew->debuff > 0 ? debuffColor : normalColor);
+    }
+}
+
+void ContestPanel::PopulatePlayerDisplay()
+{
+    const Ref<ContestData> contest = Contest();
+    const Ref<ContestCrew> chosen = contest ? contest->GetChosenCrew() : nullptr;
+    if (!chosen)
+        return;
+    Show(player.root, true);
+    SetAlpha(player.group, 1.0f);
+    Show(idleHint, false);
+    ShowComponent(engageButton, true);
+    SetInteractable(engageButton, true);
+    if (Alive(crewList))
+        Tween::Tweens::LocalMove(crewList, crewListRest - Vector3(kCrewListSlide, 0, 0), kSlideSeconds);
+    if (Alive(player.root))
+        Tween::Tweens::LocalMove(player.root->get_transform(), playerRest + Vector3(kPlayerDisplaySlide, 0, 0), kSlideSeconds);
+    SetText(player.critText, Percent(chosen->critChance));
+    if (const Ref<CrewAvatar> avatar = chosen->GetAvatar())
+        SetText(player.nameText, avatar->name.ToUTF8());
+    const bool debuffed = chosen->debuff >= 1;
+    ShowSkills(player, chosen, debuffed);
+    ShowComponent(healButton, debuffed);
+    Show(playerDebuffMarker, debuffed);
+}
+
+void ContestPanel::DeselectPlayerDisplay()
+{
+    StopRefreshTimer();
+    Show(idleHint, true);
+    Show(player.root, false);
+    if (Alive(crewList))
+        Tween::Tweens::LocalMove(crewList, crewListRest + Vector3(kCrewListSlide, 0, 0), kSlideSeconds);
+    if (Alive(player.root))
+        Tween::Tweens::LocalMove(player.root->get_transform(), playerRest - Vector3(kPlayerDisplaySlide, 0, 0), kSlideSeconds);
+    PopulateCrewList();
+}
+
+void ContestPanel::StartRefreshTimer()
+{
+    StopRefreshTimer();
+    m_RefreshTimer = StartCoroutine(UpdateRefreshTimer());
+}
+
+void ContestPanel::StopRefreshTimer()
+{
+    if (m_RefreshTimer)
+        StopCoroutine(m_RefreshTimer);
+    m_RefreshTimer = nullptr;
+}
+
+void ContestPanel::ReleaseRows()
+{
+    for (const Ref<GauntletCrewPrefab>& row : crewRows)
+        if (Alive(row))
+        {
+            row->StopTimer();
+            for (const Ref<ReravUveruv::UI::Button>& button : {row->cardButton, row->reviveButton, row->toggleButton})
+                Unwire(button);
+        }
+}
+
+ScriptRuntime::IEnumeratorRef ContestPanel::UpdateRefreshTimer()
+{
+    while (true)
+    {
+        const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+        if (gauntlet && gauntlet->crewRefreshTime.get_IsComplete() && gauntlet->state == GauntletState::Running)
+        {
+            const WeakRef<ContestPanel> weak(this);
+            gauntlet->timerReset(Gauntlet::GauntletCallback::From([weak] {
+                                     if (const Ref<ContestPanel> live = weak.Lock(); Alive(live))
+                                         live->UpdateRefreshReturn();
+                                     else
+                                         Lock(false);
+                                 }),
+                                 1);
+        }
+        if (gauntlet)
+            SetText(timerText, gauntlet->crewRefreshTime.FormatSecondsFromNow().ToUTF8());
+        co_yield Yielders::Seconds(1.0f);
+    }
+}
+
+void ContestPanel::UpdateRefreshReturn()
+{
+    Lock(false);
+    PopulateCrewList();
+}
+
+ScriptRuntime::IEnumeratorRef ContestPanel::RevealSkills()
+{
+    for (const Ref<GameObject>& badge : badges)
+    {
+        co_yield Yielders::Seconds(0.2f);
+        Play(skillRevealClip, "skill-reveal");
+        Show(badge, true);
+    }
+    co_yield Yielders::Seconds(0.5f);
+    Play(revealFinishedClip, "reveal-finished");
+    if (contestMusic)
+        UISoundMgr::PlayMusic(contestMusic, true, true);
+}
+
+void ContestPanel::EngageContest()
+{
+    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+    const Ref<ContestData> contest = gauntlet ? gauntlet->contest : nullptr;
+    const Ref<GauntletOpponent> chosen = Gauntlet::GetChosenOpponent();
+    const Ref<ContestCrew> crew = contest ? contest->GetChosenCrew() : nullptr;
+    const Ref<ContestCrew> fighter = chosen && chosen->contestData ? chosen->contestData->GetContestCrew() : nullptr;
+
+    ShowComponent(healButton, false);
+    OpenTopBar(false);
+    SetInteractable(engageButton, false);
+    ShowComponent(engageButton, false);
+    ShowComponent(deselectButton, false);
+    StopRefreshTimer();
+    if (!gauntlet)
+        return;
+    if (gauntlet->endTime.get_IsComplete())
+    {
+        UIMgr::get_Instance()->GotoPanel<GauntletPanel>();
+        return;
+    }
+    // Checked before the lock, so a missing opponent or crew member leaves the UI usable.
+    if (!chosen || !fighter || !crew)
+    {
+        LogContestError((!chosen ? "contest engaged without a chosen opponent" : "contest engaged without a fighter"));
+        return;
+    }
+    Lock(true);
+    GauntletClassState::Get().previousStreak = gauntlet->winStreak;
+    GauntletMessages::ExecuteCrewContest(gauntlet->gauntletId, crew->id, chosen->id, fighter->id, false,
+                                         Member(this, &ContestPanel::ContestResultsReceived), StandardErrorUnlock());
+}
+
+void ContestPanel::ContestResultsReceived(Ref<NetMsgResponse> response)
+{
+    results = CrewContestResults::Receive(response);
+    Lock(false);
+    if (!results)
+        return;
+    rollResults = ScriptRuntime::New<RollResults>();
+    rollResults->results = results;
+    const int64_t larger = std::max(results->PlayerTotal(), results->OpponentTotal());
+    rollResults->maxTotal = larger > 0 ? int32_t(std::min<int64_t>(larger, INT32_MAX)) : 1;
+    ShowComponent(backToOpponentsButton, false);
+    StartCoroutine(BeginContest());
+}
+
+ScriptRuntime::IEnumeratorRef ContestPanel::BeginContest()
+{
+    if (Alive(revealAnimation))
+        revealAnimation->Play(String(kRevealClip));
+    Fade(revealGroup, 1.0f, 0.5f);
+    for (size_t i = 0; i < skillHeaders.size(); ++i)
+        if (Alive(skillHeaders[i]))
+            Tween::Tweens::Color(skillHeaders[i], contestHeaderColors[i], 1.0f);
+    Show(rollingView, true);
+    soundLog.push_back("engage");
+    if (engageClip)
+        UISoundMgr::PlayClipPitchedLooped(engageClip, 0.5f, 1.2f, 5.0f);
+    co_yield Yielders::Seconds(kRevealStartWait);
+
+    for (int32_t i = 0; i < kSlots; ++i)
+        for (Side* side : {&player, &opponent})
+        {
+            ShowComponent(side->rollTexts[i], true);
+            SetColor(side->rollTexts[i], rollingColor);
+            if (Alive(side->randomizers[i]))
+                side->randomizers[i]->set_enabled(true);
+        }
+    co_yield Yielders::Seconds(kRandomizeWait);
+
+    for (int32_t i = 0; i < kSlots; ++i)
+    {
+        if (!results)
+            co_return;
+        for (Side* side : {&player, &opponent})
+        {
+            if (Alive(side->randomizers[i]))
+                side->randomizers[i]->set_enabled(false);
+            SetColor(side->rollTexts[i], finalColor);
+        }
+        SetText(player.rollTexts[i], std::to_string(At(results->playerRolls, i)));
+        SetText(opponent.rollTexts[i], std::to_string(At(results->opponentRolls, i)));
+        const bool opponentCrit = At(results->opponentCrits, i);
+        const bool playerCrit = At(results->playerCrits, i);
+        if (opponentCrit)
+        {
+            Show(opponent.critMarkers[i], true);
+            if (Alive(player.root))
+                Tween::Tweens::PunchPosition(player.root->get_transform(), Vector3(-100, 0, 0), 0.25f);
+        }
+        if (playerCrit)
+        {
+            Show(player.critMarkers[i], true);
+            if (Alive(opponent.root))
+                Tween::Tweens::PunchPosition(opponent.root->get_transform(), Vector3(100, 0, 0), 0.25f);
+        }
+        UpdateSlider(i);
+        if (opponentCrit || playerCrit)
+            Play(critClip, "crit");
+        else
+            Play(hitClip, "hit");
+        co_yield Yielders::Seconds(kSlotWait);
+    }
+
+    UpdateTotal(kSlots - 1);
+    ShowComponent(player.totalText, true);
+    ShowComponent(opponent.totalText, true);
+    Play(totalsClip, "totals");
+    co_yield Yielders::Seconds(kTotalsWait);
+
+    Show(playerAhead ? winMark : lossMark, true);
+    Fade(playerAhead ? winBanner : lossBanner, 0.3f, 0.3f);
+    ShowComponent(continueButton, true);
+}
+
+void ContestPanel::UpdateSlider(int32_t index)
+{
+    if (!rollResults)
+        return;
+    const Ref<ScriptRuntime::Array<float>> sizes = rollResults->getVerticalBarSizes(index + 1);
+    if (!sizes || int32_t(sizes->GetLength()) < 4)
+        return;
+    if (Alive(player.bar))
+        Tween::Tweens::Value(player.bar, (*sizes)[2], 0.25f);
+    if (Alive(opponent.bar))
+        Tween::Tweens::Value(opponent.bar, (*sizes)[3], 0.25f);
+}
+
+void ContestPanel::UpdateTotal(int32_t index)
+{
+    int64_t own = 0, their = 0;
+    for (int32_t i = 0; results && i <= index && i < kSlots; ++i)
+    {
+        own += At(results->playerRolls, i);
+        their += At(results->opponentRolls, i);
+    }
+    SetText(player.totalText, std::to_string(own));
+    SetText(opponent.totalText, std::to_string(their));
+    playerAhead = own > their;
+}
+
+void ContestPanel::EngageResults()
+{
+    Show(rollingView, false);
+    Fade(revealGroup, 0.0f, 0.3f);
+    ShowComponent(continueButton, false);
+    for (const Ref<ReravUveruv::UI::Text>& header : skillHeaders)
+        if (Alive(header))
+            Tween::Tweens::Color(header, headerColor, 1.0f);
+    Fade(winBanner, 0.0f, 0.2f);
+    Fade(lossBanner, 0.0f, 0.2f);
+    for (Side* side : {&player, &opponent})
+        for (const Ref<GameObject>& marker : side->critMarkers)
+            Show(marker, false);
+    if (!playerAhead)
+    {
+        ContinueFromPointGains();
+        return;
+    }
+    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+    if (winMusic)
+        UISoundMgr::PlayMusic(winMusic, false, false);
+    if (const Ref<Account> account = Account::get_Instance(); account && account->character)
+    {
+        SetText(captainNameText, account->character->displayName.IsNull() ? std::string() : account->character->displayName.ToUTF8());
+        SetText(captainLevelText, std::to_string(account->character->level));
+    }
+    if (const Ref<GauntletOpponent> chosen = Gauntlet::GetChosenOpponent())
+    {
+        SetText(opponentNameText, chosen->name.IsNull() ? std::string() : chosen->name.ToUTF8());
+        SetText(opponentLevelText, std::to_string(chosen->level));
+    }
+    if (results && Alive(resultsItemDisplay))
+    {
+        const Ref<Reward> box = ScriptRuntime::New<Reward>();
+        box->rarity = 1;
+        box->icon = Gauntlet::LootBox(results->lootBoxKind);
+        box->name = Gauntlet::LootBoxName(results->lootBoxKind);
+        resultsItemDisplay->Set(box, false, ItemDisplay::ClickAction());
+    }
+    if (results)
+    {
+        SetText(pointsText, "+" + std::to_string(results->pointsGained));
+        SetText(resultAText, std::to_string(results->resultNumberA));
+        SetText(resultBText, std::to_string(results->resultNumberB));
+    }
+    if (gauntlet)
+        SetText(scoreText, std::to_string(gauntlet->score));
+    Show(pointsView, true);
+}
+
+void ContestPanel::ContinueFromPointGains()
+{
+    Show(pointsView, false);
+    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+    const Ref<ContestData> contest = gauntlet ? gauntlet->contest : nullptr;
+    if (playerAhead)
+    {
+        Play(winClip, "win");
+        Show(claimView, true);
+        if (gauntlet)
+            SetText(streakText, std::to_string(gauntlet->winStreak));
+        if (contest)
+            contest->DrawStreakReward(winItemDisplay, winItemLabel, 0);
+        return;
+    }
+    Play(lossClip, "loss");
+    StartCoroutine(ShowDebuff());
+    if (contest)
+        contest->DrawStreakReward(lossItemDisplay, lossItemLabel, GauntletClassState::Get().previousStreak);
+}
+
+void ContestPanel::ClaimReward()
+{
+    Ref<Reward> shown = results && results->loot && results->loot->Count() > 0 ? (*results->loot)[0] : nullptr;
+    const bool placeholder = !shown;
+    if (placeholder)
+    {
+        shown = ScriptRuntime::New<Reward>();
+        shown->type = Reward::Type(kPlaceholderType);
+        shown->rarity = kPlaceholderRarity;
+        shown->name = LanguageManager::Get(String(kPlaceholderName));
+        shown->icon = ImageRef::New(String(kPlaceholderImage));
+    }
+    RewardReveal::ShowReward(shown, Vector3(0, 0, 0), Vector3(0, 0, 0), 2.0f, String(), !placeholder && shown->rarity > 2);
+    Play(claimClip, "claim");
+    Show(claimView, false);
+    StartCoroutine(ShowDebuff());
+}
+
+ScriptRuntime::IEnumeratorRef ContestPanel::ShowDebuff()
+{
+    Show(lossView, false);
+    Show(debuffView, false);
+    ShowComponent(postLossReviveButton, false);
+    Fade(revealGroup, 0.0f, 0.5f);
+    const bool won = playerAhead;
+    if (won)
+        co_yield Yielders::Seconds(2.0f);
+    Show(resultFrame, true);
+    co_yield Yielders::Seconds(0.5f);
+    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+    if (won)
+    {
+        const Ref<ContestData> contest = Contest();
+        const Ref<ContestCrew> chosen = contest ? contest->GetChosenCrew() : nullptr;
+        SetText(debuffText, std::to_string(chosen ? chosen->debuff / 4 : 0));
+        Show(debuffView, true);
+        if (Alive(debuffView))
+            Tween::Tweens::PunchScale(debuffView->get_transform(), Vector3(1.3f, 1.3f, 1.2f), 0.5f);
+    }
+    else
+    {
+        if (gauntlet)
+            if (const Ref<Cost> cost = gauntlet->GetPostLossReviveCost())
+                SetText(postLossCostText, LanguageManager::Get(String(kPostLossLabel)).ToUTF8() + " " + std::to_string(cost->amount));
+        OpenTopBar(true);
+        Show(lossView, true);
+        ShowComponent(postLossReviveButton, true);
+        SetText(lossStreakText, std::to_string(GauntletClassState::Get().previousStreak));
+    }
+    ShowComponent(backToGauntletButton, true);
+}
+
+void ContestPanel::BuyRevive(String message, Ref<Cost> cost, bool preserveStreak, void (ContestPanel::*onSuccess)(Ref<NetMsgResponse>))
+{
+    const WeakRef<ContestPanel> weak(this);
+    PurchasePopupPanel::Build()
+        .Message(std::move(message))
+        .Cost(std::move(cost))
+        .OnCompletion([weak, preserveStreak, onSuccess] {
+            const Ref<ContestPanel> self = weak.Lock();
+            const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+            const Ref<ContestData> contest = gauntlet ? gauntlet->contest : nullptr;
+            const Ref<ContestCrew> chosen = contest ? contest->GetChosenCrew() : nullptr;
+            if (!Alive(self) || !chosen)
+                return;
+            Lock(true);
+            GauntletMessages::ReviveAfterCrewContestLoss(gauntlet->gauntletId, chosen->id, preserveStreak, Member(self.Get(), onSuccess),
+                                                         StandardErrorUnlock());
+        })
+        .Show();
+}
+
+void ContestPanel::ReviveAfterLoss()
+{
+    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+    if (!gauntlet)
+        return;
+    BuyRevive(LanguageManager::Get(String(kPostLossLabel)), gauntlet->GetPostLossReviveCost(), gauntlet->CanPreserveStreak(),
+              &ContestPanel::OnReviveAfterLossReturn);
+}
+
+void ContestPanel::OnReviveAfterLossReturn(Ref<NetMsgResponse>)
+{
+    ShowComponent(postLossReviveButton, false);
+    Lock(false);
+    Show(lossView, false);
+}
+
+void ContestPanel::Revive()
+{
+    if (const Ref<Gauntlet> gauntlet = Gauntlet::Active())
+        BuyRevive(LanguageManager::Get(String(kReviveLabel)), gauntlet->reviveCost, false, &ContestPanel::OnReviveReturn);
+}
+
+void ContestPanel::OnReviveReturn(Ref<NetMsgResponse>)
+{
+    Lock(false);
+    PopulateCrewList();
+}
+
+void ContestPanel::Heal()
+{
+    if (const Ref<Gauntlet> gauntlet = Gauntlet::Active())
+        BuyRevive(LanguageManager::Get(String(kHealLabel)), gauntlet->reviveCost, false, &ContestPanel::OnHealReturn);
+}
+
+void ContestPanel::OnHealReturn(Ref<NetMsgResponse>)
+{
+    Lock(false);
+    PopulatePlayerDisplay();
+}
+
+void ContestPanel::ShowRewardPreview()
+{
+    ItemInfoPopup::ShowLootBoxes(LanguageManager::Get(String(kPreviewTitle)), LanguageManager::Get(String(kPreviewText)));
+}
+
+void ContestPanel::ToLeaderboard() { UIMgr::get_Instance()->GotoPanel<GauntletPanel>(); }
+
+void ContestPanel::BackToOpponents() { UIMgr::get_Instance()->GotoPanel<GauntletOpponentsPanel>(); }
+
+void RegisterContestPanelClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<GauntletPanel>("", "GauntletPanel");
+    image.Class<GauntletOpponentsPanel>("", "GauntletOpponentsPanel");
+    image.Class<ContestRollRandomizer>("", "ContestRollRandomizer")
+        .Method<&ContestRollRandomizer::Start>("Start")
+        .Method<&ContestRollRandomizer::Update>("Update");
+    image.Class<GauntletCrewPrefab>("", "GauntletCrewPrefab");
+    image.Class<ContestPanel>("", "ContestPanel").Method<&ContestPanel::Start>("Start");
+}
+}

@@ -1,0 +1,531 @@
+// The contest screen on the UI harness, against the loopback game server: entry, the crew rows,
+// choosing and engaging, the reveal's timeline and its critical hits, the loss road of a tie and a
+// failed contest request. Every path ends with the UI unlocked.
+#include "tests/game/features/items/ItemScreensTestSupport.h"
+
+#include "game/core/protocol/GauntletProtocol.h"
+#include "game/features/arena/gauntlet/ContestPanel.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
+#include "game/features/crew/CrewAvatar.h"
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/RewardReveal.h"
+#include "game/features/items/Rewards.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/util/StandIns.h"
+#include "game/features/store/StoreTypes.h"
+#include "game/ui/framework/UIMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+namespace Request = Protocol::GauntletRequest;
+using ReravUveruv::GameObject;
+using UIText = ReravUveruv::UI::Text;
+
+std::string Numbers(const std::vector<int>& values)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < values.size(); ++i)
+        text += (i ? "," : "") + std::to_string(values[i]);
+    return text + "]";
+}
+
+std::string Flags(const std::vector<bool>& values)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < values.size(); ++i)
+        text += std::string(i ? "," : "") + (values[i] ? "true" : "false");
+    return text + "]";
+}
+
+class ContestPanelTest : public ItemScreensWorld
+{
+protected:
+    void SetUp() override
+    {
+        ItemScreensWorld::SetUp();
+        GauntletClassState::Reset();
+        account->crewAvatars = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewAvatar>>>();
+        for (const char* symbol : {"pilot", "medic"})
+        {
+            const Ref<CrewAvatar> avatar = ScriptRuntime::New<CrewAvatar>();
+            avatar->symbol = String(symbol);
+            avatar->name = String(symbol);
+            account->crewAvatars->Add(avatar);
+        }
+        gauntlet = ScriptRuntime::New<Gauntlet>();
+        gauntlet->gauntletId = 7;
+        gauntlet->state = GauntletState::Running;
+        gauntlet->endTime = Timestamp::FromOffset(3600);
+        gauntlet->crewRefreshTime = Timestamp::FromOffset(600);
+        gauntlet->reviveCost = Cost::Make(20, Currency::Veltrium);
+        gauntlet->preserveStreakCost = Cost::Make(50, Currency::Veltrium);
+        gauntlet->winStreak = 3;
+        gauntlet->contest = ScriptRuntime::New<ContestData>();
+        gauntlet->contest->primarySkill = Skill(1);
+        gauntlet->contest->secondarySkill = Skill(2);
+        gauntlet->contest->crew = ScriptRuntime::NewArray<Ref<ContestCrew>>(5);
+        for (int32_t i = 0; i < 5; ++i)
+            (*gauntlet->contest->crew)[i] = Member(100 + i, i == 1 ? 7 : i == 2 ? 1 : 0);
+        captain->gauntlets = ScriptRuntime::New<ScriptRuntime::List<Ref<Gauntlet>>>();
+        captain->gauntlets->Add(gauntlet);
+        Ref<GauntletOpponent> opponent = ScriptRuntime::New<GauntletOpponent>();
+        opponent->id = 40;
+        opponent->contestData = ScriptRuntime::New<CrewContestOpponentData>();
+        opponent->contestData->crew = ScriptRuntime::NewArray<Ref<ContestCrew>>(1);
+        (*opponent->contestData->crew)[0] = Member(900, 0);
+        (*opponent->contestData->crew)[0]->selected = true;
+        gauntlet->opponents = ScriptRuntime::NewArray<Ref<GauntletOpponent>>(1);
+        (*gauntlet->opponents)[0] = opponent;
+        gauntlet->ChooseOpponent(40);
+        canvas = MakeCanvas("canvas")->get_gameObject();
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "every path ends unlocked";
+        panel = nullptr;
+        gauntlet = nullptr;
+        canvas = nullptr;
+        GauntletClassState::Reset();
+        ItemScreensWorld::TearDown();
+    }
+    static Ref<ContestCrew> Member(int32_t id, int32_t debuff)
+    {
+        Ref<ContestCrew> crew = ScriptRuntime::New<ContestCrew>();
+        crew->id = id;
+        crew->symbol = String("pilot");
+        crew->debuff = debuff;
+        crew->critChance = 25;
+        crew->skills = ScriptRuntime::NewArray<Ref<ContestCrewSkill>>(1);
+        Ref<ContestCrewSkill> skill = ScriptRuntime::New<ContestCrewSkill>();
+        skill->skill = Skill(1);
+        skill->minProficiency = 10;
+        skill->maxProficiency = 20;
+        (*crew->skills)[0] = skill;
+        return crew;
+    }
+    Ref<GameObject> Child(const char* name, const Ref<GameObject>& parent) { return MakeRect(name, parent); }
+    Ref<UIText> Label(const char* name, const Ref<GameObject>& parent)
+    {
+        const Ref<UIText> text = Child(name, parent)->AddComponent<UIText>();
+        text->set_font(LabelFont());
+        return text;
+    }
+    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
+    {
+        const Ref<GameObject> object = Child(name, parent);
+        object->AddComponent<ReravUveruv::UI::Image>();
+        return object->AddComponent<ReravUveruv::UI::Button>();
+    }
+    void MakeSide(ContestPanel::Side& side, const char* name, const Ref<GameObject>& parent)
+    {
+        side.root = Child(name, parent);
+        side.group = side.root->AddComponent<ReravUveruv::CanvasGroup>();
+        side.nameText = Label("name", side.root);
+        side.critText = Label("crit", side.root);
+        side.totalText = Label("total", side.root);
+        for (Ref<SkillDisplay>& skill : side.skills)
+        {
+            skill = Child("skill", side.root)->AddComponent<SkillDisplay>();
+            skill->maxText = Child("max", skill->get_gameObject())->AddComponent<Text::LumitextUI>();
+        }
+        for (int32_t i = 0; i < ContestPanel::kSlots; ++i)
+        {
+            side.rollTexts[i] = Label("roll", side.root);
+            side.randomizers[i] = side.rollTexts[i]->get_gameObject()->AddComponent<ContestRollRandomizer>();
+            side.randomizers[i]->text = side.rollTexts[i];
+            side.critMarkers[i] = Child("crit", side.root);
+        }
+    }
+    Ref<ContestPanel> MakeContest()
+    {
+        panel = MakePanel<ContestPanel>("Contest");
+        const Ref<GameObject> root = panel->get_gameObject();
+        root->get_transform()->SetParent(canvas->get_transform(), false);
+        panel->crewList = Child("crewList", root)->get_transform();
+        for (int32_t i = 0; i < 5; ++i)
+        {
+            const Ref<GameObject> object = Child("row", panel->crewList->get_gameObject());
+            const Ref<GauntletCrewPrefab> row = object->AddComponent<GauntletCrewPrefab>();
+            row->cardButton = Button("card", object);
+            row->debuffText = Label("debuff", object);
+            row->critText = Label("crit", object);
+            row->debuffMarker = Child("debuffMarker", object);
+            panel->crewRows.push_back(row);
+        }
+        MakeSide(panel->player, "player", root);
+        MakeSide(panel->opponent, "opponent", root);
+        for (Ref<GameObject>* view : {&panel->idleHint, &panel->rollingView, &panel->claimView, &panel->pointsView, &panel->resultFrame,
+                                      &panel->debuffView, &panel->lossView, &panel->winMark, &panel->lossMark})
+            *view = Child("view", root);
+        panel->revealGroup = Child("reveal", root)->AddComponent<ReravUveruv::CanvasGroup>();
+        panel->engageButton = Button("engage", root);
+        panel->deselectButton = Button("deselect", root);
+        panel->continueButton = Button("continue", root);
+        panel->backToOpponentsButton = Button("back", root);
+        panel->healButton = Button("heal", root);
+        panel->postLossReviveButton = Button("revive", root);
+        panel->claimButton = Button("claim", root);
+        RunFrames(1);
+        UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
+        RunFrames(1);
+        return panel;
+    }
+    void AnswerContest(const std::vector<int>& own, const std::vector<int>& their, const std::vector<bool>& ownCrits,
+                       const std::vector<bool>& theirCrits, const std::string& more = "")
+    {
+        namespace Key = Protocol::ContestMember;
+        server.Route("POST", Request::kExecuteCrewContestPath,
+                     {{200,
+                       GameServerDouble::PlainReply(std::string("\"") + Key::kResults + "\":{\"" + Key::kPlayerRolls + "\":" + Numbers(own) +
+                                                    ",\"" + Key::kOpponentRolls + "\":" + Numbers(their) + ",\"" + Key::kPlayerCrits +
+                                                    "\":" + Flags(ownCrits) + ",\"" + Key::kOpponentCrits + "\":" + Flags(theirCrits) + "}" + more),
+                       {}}});
+    }
+    size_t CallsTo(const std::string& path) const
+    {
+        size_t count = 0;
+        for (const GameServerDouble::Call& call : server.Calls())
+            count += call.path == path;
+        return count;
+    }
+    // Frames of at most 0.01 s until the seconds have passed (a wait ends at the first frame past it).
+    void Advance(double seconds)
+    {
+        for (; seconds > 1e-6; seconds -= 0.01)
+            RunFrames(1, std::min(seconds, 0.01));
+    }
+    static bool Near(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
+    {
+        return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
+    }
+    bool Locked() const { return UIMgr::get_Instance()->get_IsUILocked(); }
+    static bool ShownIn(const Ref<GameObject>& object) { return object && object->get_activeSelf(); }
+    template <class T>
+    static bool ShownIn(const Ref<T>& component) { return component && component->get_gameObject()->get_activeSelf(); }
+    size_t Sounds(const char* name) const { return size_t(std::count(panel->soundLog.begin(), panel->soundLog.end(), std::string(name))); }
+
+    // The form of the one call to the path.
+    std::vector<std::pair<std::string, std::string>> FormOf(const std::string& path) const
+    {
+        for (const GameServerDouble::Call& call : server.Calls())
+            if (call.path == path)
+                return call.form;
+        return {};
+    }
+    // Contest answered with the sums, no critical hits; run until the continue button.
+    void PlayContest(int own, int their, const std::string& more = "")
+    {
+        AnswerContest({own, 0, 0, 0, 0, 0}, {their, 0, 0, 0, 0, 0}, std::vector<bool>(6), std::vector<bool>(6), more);
+        gauntlet->contest->ChooseCrew(0);
+        panel->EngageContest();
+        ASSERT_TRUE(WaitUntil([&] { return panel->rollResults != nullptr; }));
+        Advance(6.6);
+        ASSERT_TRUE(ShownIn(panel->continueButton));
+    }
+
+    Ref<Gauntlet> gauntlet;
+    Ref<GameObject> canvas;
+    Ref<ContestPanel> panel;
+};
+
+TEST_F(ContestPanelTest, EntryShowsUnownedCrewRowsTheDebuffQuarterAndChoosingShowsTheEngageButton)
+{
+    MakeContest();
+    const Ref<GauntletCrewPrefab> row = panel->crewRows[0];
+    ASSERT_TRUE(row->shownCrew);
+    EXPECT_EQ(row->shownCrew->id, -1);
+    EXPECT_EQ(row->shownCrew->level, 100);
+    ASSERT_TRUE(row->shownCrew->equipment);
+    EXPECT_EQ(row->shownCrew->equipment->GetLength(), 4u);
+    EXPECT_EQ(row->critText->get_text().ToUTF8(), "25%");
+    EXPECT_EQ(panel->crewRows[1]->debuffText->get_text().ToUTF8(), "1") << "7 / 4";
+    EXPECT_TRUE(ShownIn(panel->crewRows[1]->debuffMarker));
+    EXPECT_FALSE(ShownIn(panel->engageButton));
+    EXPECT_TRUE(ShownIn(panel->idleHint));
+    EXPECT_FALSE(ShownIn(panel->player.root));
+
+    Click(panel->crewRows[1]->cardButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_TRUE(ShownIn(panel->engageButton));
+    EXPECT_TRUE(ShownIn(panel->player.root));
+    EXPECT_TRUE(ShownIn(panel->healButton)) << "a debuffed crew member can be healed";
+    panel->DeselectPlayerDisplay();
+    EXPECT_TRUE(ShownIn(panel->idleHint));
+    EXPECT_FALSE(ShownIn(panel->player.root));
+
+    panel->Close();
+    RunFrames(1);
+    gauntlet->contest->ChooseCrew(0);
+    panel->crewRows[3]->cardButton->get_onClick()->Invoke();
+    EXPECT_EQ(ContestData::get_chosenCrewId(), 100) << "leaving removes the rows' listeners";
+}
+
+TEST_F(ContestPanelTest, EngagingWithoutAnOpponentOrAfterTheEndSendsNothingAndLeavesTheUIUnlocked)
+{
+    MakeContest();
+    gauntlet->contest->ChooseCrew(0);
+    GauntletClassState::Get().chosenOpponent = nullptr;
+    panel->EngageContest();
+    EXPECT_FALSE(Locked()) << "the missing opponent is found before the lock";
+    gauntlet->ChooseOpponent(40);
+    gauntlet->endTime = Timestamp::FromOffset(0);
+    const Ref<GauntletPanel> board = MakePanel<GauntletPanel>("Gauntlet");
+    RunFrames(1);
+    panel->EngageContest();
+    RunFrames(2);
+    EXPECT_EQ(CallsTo(Request::kExecuteCrewContestPath), 0u);
+    EXPECT_TRUE(board->get_Entered()) << "an ended gauntlet goes back to its screen";
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(GauntletClassState::Get().previousStreak, 0);
+}
+
+TEST_F(ContestPanelTest, TheRevealKeepsItsTimingsPlaysOneSoundPerSlotAndATieTakesTheLossRoad)
+{
+    MakeContest();
+    AnswerContest({10, 20, 30, 40, 50, 60}, {60, 50, 40, 30, 20, 10}, {false, true, false, false, false, false},
+                  {false, true, false, false, false, false});
+    gauntlet->contest->ChooseCrew(0);
+    panel->EngageContest();
+    EXPECT_TRUE(Locked());
+    EXPECT_EQ(GauntletClassState::Get().previousStreak, 3);
+    ASSERT_TRUE(WaitUntil([&] { return panel->rollResults != nullptr; }));
+    EXPECT_FALSE(Locked());
+    ASSERT_EQ(CallsTo(Request::kExecuteCrewContestPath), 1u);
+
+    Advance(0.4);
+    EXPECT_FALSE(ShownIn(panel->player.rollTexts[0])) << "0.5 s before the randomizers";
+    Advance(0.2);
+    EXPECT_TRUE(ShownIn(panel->player.rollTexts[0]));
+    EXPECT_TRUE(panel->player.randomizers[0]->get_enabled());
+    Advance(1.3);
+    EXPECT_EQ(Sounds("hit") + Sounds("crit"), 0u) << "1.5 s of randomizing";
+    Advance(0.2);
+    EXPECT_EQ(panel->player.rollTexts[0]->get_text().ToUTF8(), "10");
+    EXPECT_FALSE(panel->player.randomizers[0]->get_enabled());
+    EXPECT_TRUE(panel->player.randomizers[1]->get_enabled()) << "one slot per 0.5 s";
+    Advance(0.5);
+    EXPECT_TRUE(ShownIn(panel->player.critMarkers[1]));
+    EXPECT_TRUE(ShownIn(panel->opponent.critMarkers[1]));
+    EXPECT_EQ(Sounds("crit"), 1u) << "both sides' critical hit sound once";
+    Advance(2.0);
+    EXPECT_EQ(Sounds("hit"), 5u);
+    EXPECT_FALSE(ShownIn(panel->player.totalText));
+    Advance(0.5);
+    EXPECT_EQ(panel->player.totalText->get_text().ToUTF8(), "210");
+    EXPECT_TRUE(ShownIn(panel->player.totalText));
+    EXPECT_FALSE(panel->playerAhead) << "equal totals lose";
+    EXPECT_FALSE(ShownIn(panel->continueButton));
+    Advance(1.5);
+    EXPECT_TRUE(ShownIn(panel->lossMark));
+    EXPECT_FALSE(ShownIn(panel->winMark));
+    EXPECT_TRUE(ShownIn(panel->continueButton));
+}
+
+TEST_F(ContestPanelTest, AFailedContestShowsTheErrorUnlocksAndKeepsTheEngagedLook)
+{
+    MakeContest();
+    server.Refuse("POST", Request::kExecuteCrewContestPath, 500);
+    gauntlet->contest->ChooseCrew(0);
+    panel->EngageContest();
+    ASSERT_TRUE(WaitUntil([&] { return !Locked(); }));
+    EXPECT_FALSE(ShownIn(panel->engageButton));
+    EXPECT_FALSE(ShownIn(panel->deselectButton));
+    EXPECT_EQ(panel->rollResults, nullptr);
+
+    panel->Close();
+    RunFrames(1);
+    UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
+    RunFrames(1);
+    EXPECT_TRUE(ShownIn(panel->deselectButton)) << "the next entry resets the screen";
+    EXPECT_TRUE(ShownIn(panel->idleHint));
+    EXPECT_TRUE(ShownIn(panel->backToOpponentsButton));
+}
+
+TEST_F(ContestPanelTest, TheRollRandomizerShowsANewNumberUpTo149OnceMoreThanATwentiethOfASecondHasGathered)
+{
+    const Ref<UIText> text = Label("roll", canvas);
+    const Ref<ContestRollRandomizer> randomizer = text->get_gameObject()->AddComponent<ContestRollRandomizer>();
+    RunFrames(1, 0.01);
+    ASSERT_EQ(randomizer->text, text) << "found on its object";
+    text->set_text(String("x"));
+    RunFrames(1, 0.03);
+    EXPECT_EQ(text->get_text().ToUTF8(), "x");
+    RunFrames(1, 0.03);
+    ASSERT_NE(text->get_text().ToUTF8(), "x");
+    for (int i = 0; i < 50; ++i)
+    {
+        RunFrames(1, 0.06);
+        const int shown = std::stoi(text->get_text().ToUTF8());
+        EXPECT_GE(shown, 0);
+        EXPECT_LE(shown, 149);
+    }
+}
+TEST_F(ContestPanelTest, TheCrewListAndPlayerDisplaySlideByTheLayoutsOffsets)
+{
+    MakeContest();
+    const ReravUveruv::Vector3 listRest = panel->crewListRest, playerRest = panel->playerRest;
+    Advance(0.6);
+    EXPECT_FLOAT_EQ(panel->crewList->get_localPosition().x, listRest.x + 736);
+    gauntlet->contest->ChooseCrew(0);
+    panel->PopulatePlayerDisplay();
+    RunFrames(1, 0.01);
+    Advance(0.6);
+    EXPECT_FLOAT_EQ(panel->crewList->get_localPosition().x, listRest.x - 736);
+    EXPECT_FLOAT_EQ(panel->player.root->get_transform()->get_localPosition().x, playerRest.x + 250);
+}
+
+TEST_F(ContestPanelTest, ADebuffOfOneOffersTheHealAndAOneSkillMemberShowsTheOtherSkillGreyedAtNothing)
+{
+    MakeContest();
+    EXPECT_EQ(panel->crewRows[2]->debuffText->get_text().ToUTF8(), "0");
+    gauntlet->contest->ChooseCrew(2);
+    panel->PopulatePlayerDisplay();
+    EXPECT_TRUE(ShownIn(panel->healButton)) << "a debuff of 1 is healable though its quarter is 0";
+    const Ref<SkillDisplay> missing = panel->player.skills[1];
+    EXPECT_EQ(missing->skill, Skill(2));
+    EXPECT_EQ(missing->get_MinProficiency(), 0);
+    EXPECT_EQ(missing->get_MaxProficiency(), 0);
+    EXPECT_TRUE(Near(missing->maxText->get_color(), panel->greyedColor));
+    EXPECT_TRUE(Near(panel->player.skills[0]->maxText->get_color(), panel->debuffColor));
+    gauntlet->contest->ChooseCrew(0);
+    panel->PopulatePlayerDisplay();
+    EXPECT_FALSE(ShownIn(panel->healButton));
+    EXPECT_TRUE(Near(panel->player.skills[0]->maxText->get_color(), panel->normalColor));
+}
+
+TEST_F(ContestPanelTest, ThePaidRevivesChargeAndSendAsTheStreakAllowsAndACancelSendsNothing)
+{
+    MakeContest();
+    server.Route("POST", Request::kReviveAfterLossPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    gauntlet->contest->ChooseCrew(0);
+    struct Case
+    {
+        int32_t previousStreak, winStreak, amount;
+        const char* preserve;
+    };
+    for (const Case& c : {Case{0, 0, 20, Request::kFalse}, Case{5, 0, 50, Request::kTrue}})
+    {
+        SCOPED_TRACE(c.previousStreak);
+        GauntletClassState::Get().previousStreak = c.previousStreak;
+        gauntlet->winStreak = c.winStreak;
+        payable = false;
+        StandInCalls::Clear();
+        panel->ReviveAfterLoss();
+        ASSERT_FALSE(StandInCalls::Calls().empty());
+        EXPECT_EQ(StandInCalls::Calls()[0].rfind("PurchasePopupPanel.Show(" + std::to_string(c.amount) + ",", 0), 0u) << StandInCalls::Calls()[0];
+
+        payable = true;
+        server.ClearCalls();
+        Popup();
+        panel->ReviveAfterLoss();
+        ASSERT_TRUE(Popup()->get_Entered());
+        Popup()->Cancel();
+        RunFrames(2);
+        EXPECT_EQ(CallsTo(Request::kReviveAfterLossPath), 0u) << "a cancelled purchase sends nothing";
+        panel->ReviveAfterLoss();
+        Popup()->Confirm();
+        EXPECT_TRUE(Locked());
+        ASSERT_TRUE(WaitUntil([&] { return !Locked(); }));
+        const auto form = FormOf(Request::kReviveAfterLossPath);
+        EXPECT_NE(std::find(form.begin(), form.end(), std::pair<std::string, std::string>{Request::kPreserveStreak, c.preserve}), form.end());
+        EXPECT_NE(std::find(form.begin(), form.end(), std::pair<std::string, std::string>{Protocol::ContestMember::kCrewId, "100"}), form.end());
+    }
+}
+
+TEST_F(ContestPanelTest, AWinRevealsThePlaceholderBoxWithoutLootAndTheAnswersLootWithIt)
+{
+    Ref<Reward> revealed;
+    bool particles = true;
+    RewardReveal::Installed().showReward = [&](const Ref<Reward>& reward, ReravUveruv::Vector3, ReravUveruv::Vector3, float hold, String,
+                                               bool on) {
+        revealed = reward;
+        particles = on;
+        EXPECT_FLOAT_EQ(hold, 2.0f);
+        return true;
+    };
+    MakeContest();
+    PlayContest(50, 10);
+    EXPECT_TRUE(panel->playerAhead);
+    EXPECT_TRUE(ShownIn(panel->winMark));
+    panel->EngageResults();
+    EXPECT_TRUE(ShownIn(panel->pointsView));
+    panel->ContinueFromPointGains();
+    EXPECT_TRUE(ShownIn(panel->claimView));
+    panel->ClaimReward();
+    ASSERT_TRUE(revealed);
+    EXPECT_EQ(int32_t(revealed->type), 2);
+    EXPECT_EQ(revealed->rarity, 3);
+    EXPECT_FALSE(particles);
+    EXPECT_FALSE(ShownIn(panel->claimView));
+    Advance(2.6);
+    EXPECT_TRUE(ShownIn(panel->resultFrame));
+    EXPECT_TRUE(ShownIn(panel->debuffView));
+
+    // The answer's ephemeral loot replaces the results' own, and its first reward is revealed.
+    revealed = nullptr;
+    panel->Close();
+    RunFrames(1);
+    UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
+    RunFrames(1);
+    PlayContest(50, 10, R"(,"rewards":{"loot":[{"type":"Equipment","name":"Phaser","rarity":4}]})");
+    ASSERT_TRUE(panel->results->loot);
+    ASSERT_EQ(panel->results->loot->Count(), 1);
+    panel->EngageResults();
+    panel->ContinueFromPointGains();
+    panel->ClaimReward();
+    RewardReveal::Installed().showReward = nullptr;
+    ASSERT_TRUE(revealed);
+    EXPECT_EQ(revealed->name.ToUTF8(), "Phaser");
+    EXPECT_TRUE(particles) << "a reward above rarity 2 gets the popup's particles";
+    Advance(2.6);
+}
+
+TEST_F(ContestPanelTest, ALossShowsTheReviveOfferWithTheStreakAtStake)
+{
+    MakeContest();
+    PlayContest(10, 50);
+    panel->EngageResults();
+    EXPECT_FALSE(ShownIn(panel->pointsView)) << "a loss goes straight on";
+    Advance(0.6);
+    EXPECT_TRUE(ShownIn(panel->lossView));
+    EXPECT_TRUE(ShownIn(panel->postLossReviveButton));
+}
+
+TEST_F(ContestPanelTest, AnExpiredCrewRefreshAsksForTheStatusOnce)
+{
+    server.Route("GET", Request::kStatusPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    gauntlet->crewRefreshTime = Timestamp::FromOffset(1.5f);
+    MakeContest();
+    Advance(3.0);
+    ASSERT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kStatusPath) >= 1; }));
+    Advance(3.0);
+    EXPECT_EQ(CallsTo(Request::kStatusPath), 1u);
+}
+TEST_F(ContestPanelTest, MissingAvatarsAndAnOpponentWithoutAFighterLogAndLeaveTheScreenUsable)
+{
+    account->crewAvatars = nullptr;
+    (*(*GauntletClassState::Get().chosenOpponent->contestData->crew)[0]).selected = false;
+    MakeContest();
+    EXPECT_GE(ErrorLines(), 1);
+    EXPECT_EQ(panel->opponent.critText->get_text().ToUTF8(), "") << "no fighter, no display";
+    ASSERT_TRUE(panel->crewRows[0]->shownCrew);
+    EXPECT_EQ(panel->crewRows[0]->shownCrew->id, -1);
+    gauntlet->contest->ChooseCrew(0);
+    panel->EngageContest();
+    EXPECT_FALSE(Locked());
+    RunFrames(2);
+    EXPECT_EQ(CallsTo(Request::kExecuteCrewContestPath), 0u);
+}
+}
+}
