@@ -550,3 +550,10 @@ inline constexpr float kCreditPushWaitSeconds = 30.0f;
 // The currency store, closed by name after a real-money purchase.
 inline constexpr char kCurrencyStorePanel[] = "CurrencyStorePanel";
 }
+
+// [SECTION] The purchase results' voice line
+namespace Game::Protocol::PurchaseResults
+{
+// The crew voice bundle played when an owned crew member is picked from a pack.
+inline constexpr char kChosenVoiceSuffix[] = "chosen";
+}
