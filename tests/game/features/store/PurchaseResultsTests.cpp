@@ -735,8 +735,8 @@ TEST_F(PurchaseResultsTest, LeavingUnloadsTheAssetsNothingHoldsAndKeepsWhatIsInU
     Open(Plain(1));
     RunToButtons();
     panel->OnContinue();
-    RunFrames(2);
-    EXPECT_FALSE(::Object::IDToPointer(droppedID)) << "leaving unloads what nothing holds";
+    // The unload is queued: the loading thread takes its turn before a frame integrates it.
+    EXPECT_TRUE(WaitUntil([&] { return !::Object::IDToPointer(droppedID); })) << "leaving unloads what nothing holds";
     EXPECT_TRUE(::Object::IDToPointer(back->GetInstanceID())) << "the panel's own card back stays";
     EXPECT_TRUE(::Object::IDToPointer(UIMaterial()->GetInstanceID())) << "and so does the material every graphic draws with";
 }
