@@ -191,6 +191,13 @@ void CrewChoice::HideUnselected()
     SetParticles(true);
 }
 
+void CrewChoice::ClearImages()
+{
+    for (const Ref<WebSprite>& image : {portrait, secondImage})
+        if (image && IsLiveObject(image.Get()))
+            image->set_ImageRef(nullptr);
+}
+
 void CrewChoice::SetParticles(bool on)
 {
     if (particles && IsLiveObject(particles.Get()))
@@ -306,8 +313,13 @@ void PurchaseResultsPanel::OnExit()
     StopFastForward();
     UIPanel::OnExit();
     for (const Ref<CrewChoice>& choice : crewChoices)
-        if (choice && choice->selectButton && IsLiveObject(choice->selectButton.Get()))
+    {
+        if (!choice)
+            continue;
+        if (choice->selectButton && IsLiveObject(choice->selectButton.Get()))
             choice->selectButton->get_onClick()->RemoveAllListeners();
+        choice->ClearImages();
+    }
     m_ChoicesBound = false;
     if (topHudBar && IsLiveObject(topHudBar.Get()))
         topHudBar->Close();
@@ -904,6 +916,7 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("pressTrigger", &CrewChoice::pressTrigger)
         .Field("nameText", &CrewChoice::nameText)
         .Field("statusText", &CrewChoice::statusText)
+        .Field("secondImage", &CrewChoice::secondImage)
         .Field("canvasGroup", &CrewChoice::canvasGroup)
         .Field("newRarity", &CrewChoice::newRarity)
         .Field("ownedRarity", &CrewChoice::ownedRarity)

@@ -61,6 +61,7 @@ public:
     ScriptRuntime::Ref<MouseEventRelay> pressTrigger; // press shows the tooltip, release hides it
     ScriptRuntime::Ref<Text::LumitextUI> nameText;
     ScriptRuntime::Ref<Text::LumitextUI> statusText;
+    ScriptRuntime::Ref<WebSprite> secondImage;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
     ScriptRuntime::Ref<RarityDisplay> newRarity;
     ScriptRuntime::Ref<RarityDisplay> ownedRarity;
@@ -82,6 +83,8 @@ public:
     void Show(float delay);
     void HideUnselected();
     void SetParticles(bool on);
+    // Both images let go of what they show (on the panel's exit).
+    void ClearImages();
 };
 
 // The crew tooltip shown while a choice is pressed.

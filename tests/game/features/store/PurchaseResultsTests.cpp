@@ -8,6 +8,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -30,6 +31,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
+#include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -535,6 +537,33 @@ TEST_F(PackChoiceTest, EachChoiceShowsItsFirstSkillsAndTheTooltipTheSameWithTheR
     EXPECT_EQ(tip, (std::vector<std::string>{leadership + ":1/2-3", defense + ":4/5-6", engineering + ":7/8-9", "hidden"}));
     panel->crewChoices[1]->pressTrigger->OnMouseUp();
     panel->OnSelected(0);
+}
+
+TEST_F(PackChoiceTest, LeavingClearsBothImagesOfEveryChoice)
+{
+    for (const Ref<CrewChoice>& choice : panel->crewChoices)
+    {
+        choice->portrait = MakeRect("portrait", choice->canvasGroup->get_gameObject())->AddComponent<WebSprite>();
+        choice->secondImage = MakeRect("second", choice->canvasGroup->get_gameObject())->AddComponent<WebSprite>();
+    }
+    const Ref<OpenPack> pack = AddPack(6, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        (*pack->choices)[i]->portrait = ScriptRuntime::New<ImageRef>();
+        (*pack->choices)[i]->portrait->path = String("crew/portrait_" + std::to_string(i));
+    }
+    panel->crewChoices[2]->secondImage->set_ImageRef((*pack->choices)[2]->portrait);
+    RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    Open(list);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    EXPECT_EQ(panel->crewChoices[1]->portrait->get_ImageRef().Get(), (*pack->choices)[1]->portrait.Get());
+    panel->Close(); // mid-choice
+    for (const Ref<CrewChoice>& choice : panel->crewChoices)
+    {
+        EXPECT_FALSE(choice->portrait->get_ImageRef());
+        EXPECT_FALSE(choice->secondImage->get_ImageRef());
+    }
 }
 
 TEST_F(PackChoiceTest, AnUnknownPackShowsNoChoiceAndTheRevealGoesOn)
