@@ -13,6 +13,8 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/ships/BattleModel.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/CommerceMessages.h"
@@ -208,6 +210,11 @@ void ToolTipInfo::Show(const Ref<CrewChoice>& shown)
 {
     if (!shown || !canvasGroup || !IsLiveObject(canvasGroup.Get()))
         return;
+    const Ref<UnitAction> action = shown->choice ? shown->choice->action : nullptr;
+    if (actionDisplay && IsLiveObject(actionDisplay.Get()))
+        actionDisplay->Set(action, false, nullptr);
+    if (action && abilityItem && IsLiveObject(abilityItem.Get()))
+        abilityItem->SetAbility(action, BattleStat::ImageRefForType(action->bonusType));
     std::string traits;
     const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
     if (shown->choice && shown->choice->traits)
@@ -926,6 +933,8 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ToolTipInfo>("", "ToolTipInfo")
         .Field("canvasGroup", &ToolTipInfo::canvasGroup)
         .Field("positionOffset", &ToolTipInfo::positionOffset)
+        .Field("actionDisplay", &ToolTipInfo::actionDisplay)
+        .Field("abilityItem", &ToolTipInfo::abilityItem)
         .Field("traitsText", &ToolTipInfo::traitsText)
         .Field("skillDisplays", &ToolTipInfo::skillDisplays);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")

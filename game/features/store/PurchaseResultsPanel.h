@@ -41,6 +41,8 @@ class ItemDisplay;
 class NetMsgResponse;
 class RarityDisplay;
 class Reward;
+class ShipBattleAbilityItem;
+class ShipBattleActionDisplay;
 class SkillDisplay;
 class SkillValue;
 class TopHudBar;
@@ -97,11 +99,14 @@ public:
 
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
     ReravUveruv::Vector3 positionOffset;
+    ScriptRuntime::Ref<ShipBattleActionDisplay> actionDisplay;
+    ScriptRuntime::Ref<ShipBattleAbilityItem> abilityItem;
     ScriptRuntime::Ref<Text::LumitextUI> traitsText;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<SkillDisplay>>> skillDisplays;
 
     void ToggleCanvas(bool visible);
-    // The choice's traits by their display names, placed at the choice with the offset, fading in.
+    // The choice's ship-battle action (with its ability by the icon of its stat type), skills and
+    // traits by their display names, placed at the choice with the offset, fading in.
     void Show(const ScriptRuntime::Ref<CrewChoice>& choice);
 };
 

@@ -19,6 +19,8 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/ships/BattleModel.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/PurchaseResultsPanel.h"
@@ -455,7 +457,17 @@ TEST_F(PackChoiceTest, PressingAChoiceShowsItsTraitsAtTheChoiceAndReleaseHidesTh
     ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
     const Ref<CanvasGroup> tip = panel->toolTip->canvasGroup;
     EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f);
+    second->action = ScriptRuntime::New<UnitAction>();
+    second->action->name = String("Evasive");
+    second->action->ability = ScriptRuntime::New<Ability>();
+    const Ref<ShipBattleActionDisplay> action = MakeRect("action", tip->get_gameObject())->AddComponent<ShipBattleActionDisplay>();
+    const Ref<ShipBattleAbilityItem> ability = MakeRect("ability", tip->get_gameObject())->AddComponent<ShipBattleAbilityItem>();
+    panel->toolTip->actionDisplay = action;
+    panel->toolTip->abilityItem = ability;
     panel->crewChoices[1]->pressTrigger->OnMouseDown();
+    EXPECT_EQ(action->Action.Get(), second->action.Get()) << "the choice's ship-battle action";
+    EXPECT_EQ(ability->action.Get(), second->action.Get()) << "and its ability";
+    EXPECT_TRUE(ability->get_gameObject()->get_activeSelf());
     EXPECT_EQ(panel->toolTip->traitsText->get_text().ToUTF8(), "pilot, human");
     EXPECT_EQ(tip->get_transform()->get_position(), ReravUveruv::Vector3(40.0f, 35.0f, 0.0f));
     RunFrames(4, kFrame);
