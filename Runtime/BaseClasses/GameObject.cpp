@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace
@@ -49,10 +50,27 @@ Component* FatherOf(Component& transform)
 // Collects components to awaken and awakens them in the fixed order by class: managers, other
 // objects, canvases, rect transforms, rigid bodies, 2D colliders, other components, animators, and
 // scripts last. Within a group the order of collection holds, except for the scripts, which awaken
-// by execution order and then highest instance ID first.
+// by execution order and then highest instance ID first. Queues are reused (an activation inside
+// an awakening takes another), so activating after the first few allocates nothing.
 class ComponentAwakeQueue
 {
 public:
+    static std::unique_ptr<ComponentAwakeQueue> Take()
+    {
+        std::vector<std::unique_ptr<ComponentAwakeQueue>>& pool = Pool();
+        if (pool.empty())
+            return std::make_unique<ComponentAwakeQueue>();
+        std::unique_ptr<ComponentAwakeQueue> queue = std::move(pool.back());
+        pool.pop_back();
+        return queue;
+    }
+    static void Return(std::unique_ptr<ComponentAwakeQueue> queue)
+    {
+        for (std::vector<int>& ids : queue->m_Queues)
+            ids.clear();
+        Pool().push_back(std::move(queue));
+    }
+
     void Add(Object& object) { m_Queues[size_t(GroupOf(object.GetClassID()))].push_back(object.GetInstanceID()); }
 
     void AwakeFromLoad(AwakeFromLoadMode mode)
@@ -86,12 +104,18 @@ private:
         return 7;
     }
 
-    static void SortScripts(std::vector<int>& ids)
+    static std::vector<std::unique_ptr<ComponentAwakeQueue>>& Pool()
+    {
+        static thread_local std::vector<std::unique_ptr<ComponentAwakeQueue>> s_Pool;
+        return s_Pool;
+    }
+
+    void SortScripts(std::vector<int>& ids)
     {
         if (ids.size() < 2)
             return;
-        std::vector<std::pair<int, int>> keyed; // (execution order, instance ID)
-        keyed.reserve(ids.size());
+        std::vector<std::pair<int, int>>& keyed = m_Keyed; // (execution order, instance ID)
+        keyed.clear();
         for (int id : ids)
         {
             Object* object = Object::IDToPointer(id);
@@ -107,6 +131,7 @@ private:
     static const int kScriptQueue = 9;
 
     std::array<std::vector<int>, 10> m_Queues;
+    std::vector<std::pair<int, int>> m_Keyed;
 };
 
 namespace
@@ -330,9 +355,10 @@ bool GameObject::ComputeIsActive() const
 
 void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
 {
-    ComponentAwakeQueue queue;
-    ActivateAwakeRecursivelyInternal(operation, queue);
-    queue.AwakeFromLoad(kActivateAwakeFromLoad);
+    std::unique_ptr<ComponentAwakeQueue> queue = ComponentAwakeQueue::Take();
+    ActivateAwakeRecursivelyInternal(operation, *queue);
+    queue->AwakeFromLoad(kActivateAwakeFromLoad);
+    ComponentAwakeQueue::Return(std::move(queue));
 }
 
 void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, ComponentAwakeQueue& queue)

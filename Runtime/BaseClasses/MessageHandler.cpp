@@ -255,12 +255,12 @@ int MessageHandler::MessageIDToParameter(int messageID) const
     return message != nullptr ? message->parameterClassID : 0;
 }
 
-int MessageHandler::MessageNameToID(const std::string& name) const
+int MessageHandler::MessageNameToID(std::string_view name) const
 {
-    // The identifiers are in byte order of their names, as std::string compares them.
+    // The identifiers are in byte order of their names, as the views compare them.
     const auto found = std::lower_bound(
         m_MessageIDToIdentifier.begin(), m_MessageIDToIdentifier.end(), name,
-        [](const MessageIdentifier& message, const std::string& key) { return key.compare(message.messageName) > 0; });
+        [](const MessageIdentifier& message, std::string_view key) { return key.compare(message.messageName) > 0; });
     return found != m_MessageIDToIdentifier.end() && name == found->messageName
                ? int(found - m_MessageIDToIdentifier.begin())
                : -1;

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Object;
@@ -61,7 +62,7 @@ public:
     const char* MessageIDToName(int messageID) const;
     int MessageIDToParameter(int messageID) const;
     const MessageIdentifier* MessageIDToMessageIdentifier(int messageID) const;
-    int MessageNameToID(const std::string& name) const;
+    int MessageNameToID(std::string_view name) const;
     int GetMessageCount() const { return m_MessageCount; }
     int GetClassCount() const { return m_ClassCount; }
 

@@ -151,12 +151,17 @@ void SetBehaviourCoroutineQuery(BehaviourCoroutineQuery query)
 
 BehaviourCoroutineQuery GetBehaviourCoroutineQuery() { return s_CoroutineQuery; }
 
-void InstallScriptObjectGarbageCollectorHooks()
+GarbageCollectorScriptHooks ScriptObjectGarbageCollectorHooks()
 {
     GarbageCollectorScriptHooks hooks;
     hooks.begin = &BeginScriptWalk;
     hooks.markBehaviour = &MarkBehaviour;
     hooks.markFromStatics = &MarkFromStatics;
     hooks.end = &EndScriptWalk;
-    SetGarbageCollectorScriptHooks(hooks);
+    return hooks;
+}
+
+void InstallScriptObjectGarbageCollectorHooks()
+{
+    SetGarbageCollectorScriptHooks(ScriptObjectGarbageCollectorHooks());
 }

@@ -31,6 +31,8 @@ enum
 };
 
 GarbageCollectorScriptHooks s_ScriptHooks;
+// The hooks of the collection under way.
+const GarbageCollectorScriptHooks* s_CollectionHooks = &s_ScriptHooks;
 GarbageCollectorStats s_LastStats;
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
@@ -132,9 +134,9 @@ void MarkDependencies(GarbageCollectorThreadState& threadState, uint32_t index)
         case kScriptBehaviourClass:
             if (entry.IsPersistent())
                 MarkGameObjectAndComponents(static_cast<Korvo::Component&>(object), threadState);
-            if (threadState.state.includeScriptObjects && s_ScriptHooks.markBehaviour != nullptr)
+            if (threadState.state.includeScriptObjects && s_CollectionHooks->markBehaviour != nullptr)
             {
-                s_ScriptHooks.markBehaviour(object, threadState);
+                s_CollectionHooks->markBehaviour(object, threadState);
                 return;
             }
             MarkThroughTransfer(object, threadState);
@@ -311,17 +313,23 @@ void GarbageCollectSharedAssets(bool includeScriptObjects)
         for (int id : preloading)
             MarkInstanceIDAsRoot(id, state);
     }
-    const bool walkScripts = includeScriptObjects && s_ScriptHooks.begin != nullptr;
+    // A collection that includes script objects walks them with the runtime's own walk where none
+    // was installed: what a script still holds is never freed.
+    const GarbageCollectorScriptHooks hooks =
+        includeScriptObjects && s_ScriptHooks.begin == nullptr ? ScriptObjectGarbageCollectorHooks() : s_ScriptHooks;
+    s_CollectionHooks = &hooks;
+    const bool walkScripts = includeScriptObjects && hooks.begin != nullptr;
     if (walkScripts)
-        s_ScriptHooks.begin(state);
+        hooks.begin(state);
     GlobalCallbacks::Get().extraGarbageCollectionRoots.Invoke(threadState);
     // What the statics hold is known once every behaviour has been walked, so their marking
     // follows the traversal and traversal resumes for what it marks.
     Traverse(threadState);
-    while (walkScripts && s_ScriptHooks.markFromStatics != nullptr && s_ScriptHooks.markFromStatics(threadState))
+    while (walkScripts && hooks.markFromStatics != nullptr && hooks.markFromStatics(threadState))
         Traverse(threadState);
-    if (walkScripts && s_ScriptHooks.end != nullptr)
-        s_ScriptHooks.end(state);
+    if (walkScripts && hooks.end != nullptr)
+        hooks.end(state);
+    s_CollectionHooks = &s_ScriptHooks;
     if (Object::GetLoadedObjectCount() != countBefore)
         ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
     const Clock::time_point deleteStart = Clock::now();
@@ -338,10 +346,10 @@ void GarbageCollectSharedAssets(bool includeScriptObjects)
         if (entry.object->IsDerivedFrom(kScriptBehaviourClass))
             scriptableObjects.push_back(entry.object->GetInstanceID());
     }
-    if (s_ScriptHooks.willUnloadScriptableObject != nullptr)
+    if (hooks.willUnloadScriptableObject != nullptr)
         for (int id : scriptableObjects)
             if (Object* object = Object::IDToPointer(id))
-                s_ScriptHooks.willUnloadScriptableObject(*object);
+                hooks.willUnloadScriptableObject(*object);
     BatchDeleteObjectInternal(unused.data(), int(unused.size()));
     const double deleteMs = MillisecondsSince(deleteStart);
     const double totalMs = MillisecondsSince(start);

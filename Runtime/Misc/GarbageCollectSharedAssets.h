@@ -109,8 +109,8 @@ const GarbageCollectorStats& GetLastGarbageCollectorStats();
 
 // [SECTION] Script objects
 //
-// Which engine objects the scripts can still reach. The script layer installs these; without them
-// a collection that includes script objects marks nothing more than one without.
+// Which engine objects the scripts can still reach. The script layer installs these; where none
+// are installed, a collection that includes script objects uses the runtime's walk below.
 struct GarbageCollectorScriptHooks
 {
     // Before marking: the world is stopped; the walk may keep its own state in `state.scriptWalk`.
@@ -132,7 +132,8 @@ void MarkObjectReferencesThroughTransfer(Object& object, GarbageCollectorThreadS
 typedef void (*BehaviourCoroutineQuery)(Object& behaviour, std::vector<ScriptingObject*>& out);
 void SetBehaviourCoroutineQuery(BehaviourCoroutineQuery query);
 BehaviourCoroutineQuery GetBehaviourCoroutineQuery();
-// The runtime's walk (Runtime/Misc/GarbageCollectScriptObjects.cpp).
+// The runtime's walk (Runtime/Misc/GarbageCollectScriptObjects.cpp), and its installation.
+GarbageCollectorScriptHooks ScriptObjectGarbageCollectorHooks();
 void InstallScriptObjectGarbageCollectorHooks();
 
 // [SECTION] The queued operation and bundle unloading

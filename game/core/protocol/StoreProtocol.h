@@ -570,3 +570,10 @@ inline constexpr char kVipProgressFormat[] = "{0} / {1}"; // {0} points, {1} nex
 inline constexpr auto& kVoucherSymbol = TilePurchase::kVoucherSymbol;
 inline constexpr char kVoucherMarker[] = "bundle";
 }
+
+// [SECTION] The purchase results' voice line
+namespace Game::Protocol::PurchaseResults
+{
+// The crew voice bundle played when an owned crew member is picked from a pack.
+inline constexpr char kChosenVoiceSuffix[] = "chosen";
+}

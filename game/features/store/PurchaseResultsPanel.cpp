@@ -9,9 +9,12 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/ships/BattleModel.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/CommerceMessages.h"
@@ -22,12 +25,14 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/Extensions.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
+#include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 
@@ -112,6 +117,12 @@ void ResultSetActive(const Ref<ReravUveruv::Component>& component, bool active)
         component->get_gameObject()->SetActive(active);
 }
 
+void ResultPlay(const Ref<ReravUveruv::AudioClip>& clip)
+{
+    if (clip)
+        UISoundMgr::PlayClip(clip);
+}
+
 void ResultShowCardBack(const Ref<ItemDisplay>& slot, const Ref<ReravUveruv::Sprite>& back)
 {
     if (slot && slot->frame && back)
@@ -121,6 +132,40 @@ void ResultShowCardBack(const Ref<ItemDisplay>& slot, const Ref<ReravUveruv::Spr
 using namespace ResultsReveal;
 
 // [SECTION] CrewChoice and ToolTipInfo
+
+CrewChoice::CrewChoice()
+{
+    for (Ref<SkillValue>& entry : skillEntries)
+        entry = ScriptRuntime::New<SkillValue>();
+}
+
+void CrewChoice::SetSkills(const Ref<Reward>& offered)
+{
+    skillCount = 0;
+    if (offered && offered->skills)
+        for (const auto& entry : *offered->skills)
+        {
+            if (skillCount == kSkillCount)
+                break;
+            Skill kind = Skill::None;
+            SkillUtil::TryParse(entry.key, kind);
+            const size_t j = size_t(skillCount++);
+            skillKinds[j] = int32_t(kind);
+            skillEntries[j]->core = entry.value ? entry.value->core : 0;
+            skillEntries[j]->min = entry.value ? entry.value->min : 0;
+            skillEntries[j]->max = entry.value ? entry.value->max : 0;
+        }
+    for (size_t j = 0; skillWidgets && j < skillWidgets->GetLength(); ++j)
+    {
+        const Ref<SkillDisplay>& widget = (*skillWidgets)[j];
+        if (!widget || !IsLiveObject(widget.Get()))
+            continue;
+        const bool shown = int32_t(j) < skillCount;
+        widget->get_gameObject()->SetActive(shown);
+        if (shown)
+            widget->Set(Skill(skillKinds[j]), skillEntries[j]);
+    }
+}
 
 void CrewChoice::Show(float delay)
 {
@@ -148,6 +193,13 @@ void CrewChoice::HideUnselected()
     SetParticles(true);
 }
 
+void CrewChoice::ClearImages()
+{
+    for (const Ref<WebSprite>& image : {portrait, secondImage})
+        if (image && IsLiveObject(image.Get()))
+            image->set_ImageRef(nullptr);
+}
+
 void CrewChoice::SetParticles(bool on)
 {
     if (particles && IsLiveObject(particles.Get()))
@@ -158,6 +210,11 @@ void ToolTipInfo::Show(const Ref<CrewChoice>& shown)
 {
     if (!shown || !canvasGroup || !IsLiveObject(canvasGroup.Get()))
         return;
+    const Ref<UnitAction> action = shown->choice ? shown->choice->action : nullptr;
+    if (actionDisplay && IsLiveObject(actionDisplay.Get()))
+        actionDisplay->Set(action, false, nullptr);
+    if (action && abilityItem && IsLiveObject(abilityItem.Get()))
+        abilityItem->SetAbility(action, BattleStat::ImageRefForType(action->bonusType));
     std::string traits;
     const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
     if (shown->choice && shown->choice->traits)
@@ -170,6 +227,17 @@ void ToolTipInfo::Show(const Ref<CrewChoice>& shown)
             traits += name.IsNull() ? std::string() : name.ToUTF8();
         }
     ResultSetText(traitsText, String(traits));
+    // The choice's three stored skill entries; displays past them hide.
+    for (int32_t i = 0; skillDisplays && i < skillDisplays->Count(); ++i)
+    {
+        const Ref<SkillDisplay>& display = (*skillDisplays)[i];
+        if (!display || !IsLiveObject(display.Get()))
+            continue;
+        const bool visible = i < CrewChoice::kSkillCount && i < shown->skillCount;
+        display->get_gameObject()->SetActive(visible);
+        if (visible)
+            display->Set(Skill(shown->skillKinds[size_t(i)]), shown->skillEntries[size_t(i)]);
+    }
     if (shown->canvasGroup && IsLiveObject(shown->canvasGroup.Get()))
         canvasGroup->get_transform()->set_position(shown->canvasGroup->get_transform()->get_position() + positionOffset);
     Tween::Tweens::Kill(canvasGroup.Get());
@@ -252,8 +320,13 @@ void PurchaseResultsPanel::OnExit()
     StopFastForward();
     UIPanel::OnExit();
     for (const Ref<CrewChoice>& choice : crewChoices)
-        if (choice && choice->selectButton && IsLiveObject(choice->selectButton.Get()))
+    {
+        if (!choice)
+            continue;
+        if (choice->selectButton && IsLiveObject(choice->selectButton.Get()))
             choice->selectButton->get_onClick()->RemoveAllListeners();
+        choice->ClearImages();
+    }
     m_ChoicesBound = false;
     if (topHudBar && IsLiveObject(topHudBar.Get()))
         topHudBar->Close();
@@ -270,6 +343,8 @@ void PurchaseResultsPanel::OnExit()
         if (const Ref<Character> captain = Account::get_Captain())
             captain->DispatchStandardPackCrewReceived(best);
     }
+    // The revealed cards' portraits and models are no longer needed.
+    ReravUveruv::Resources::UnloadUnusedAssets();
 }
 
 void PurchaseResultsPanel::OnHide()
@@ -477,6 +552,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef PurchaseResultsPanel::ItemReveal(u
     if (slot)
         ResultSetAlpha(slot->fadeGroup, 0.0f);
     ResultSetShown(ResultMainGroupOf(slot), true);
+    ResultPlay(cardRevealSound);
     const Ref<Reward> reward = RewardAt(rewardIndex);
     const Vector3 at = slot ? slot->get_transform()->get_position() : Vector3();
     if (reward && (reward->type == Reward::Type::Crew || reward->type == Reward::Type::Ship))
@@ -545,11 +621,10 @@ void PurchaseResultsPanel::ShowChoice(int32_t slotIndex, int32_t rewardIndex, co
         if (i < offered)
             FillChoice(widget, (*pack->choices)[i]);
     }
+    ResultPlay(choiceOpenSound);
     if (!choiceContainer || !IsLiveObject(choiceContainer.Get()))
     {
-        for (size_t k = 0; k < std::size(kResultShowOrder); ++k)
-            if (const Ref<CrewChoice>& widget = crewChoices[size_t(kResultShowOrder[k])])
-                widget->Show(kResultShowDelays[k]);
+        ShowChoiceWidgets();
         return;
     }
     const Ref<ReravUveruv::Transform> container = choiceContainer->get_transform();
@@ -566,12 +641,18 @@ void PurchaseResultsPanel::ShowChoice(int32_t slotIndex, int32_t rewardIndex, co
     move->SetDelay(kResultSnapSeconds).SetEase(Tween::Ease::OutSine);
     move->OnComplete([weak] {
         const Ref<PurchaseResultsPanel> panel = weak.Lock();
-        if (!panel || !IsLiveObject(panel.Get()))
-            return;
-        for (size_t k = 0; k < std::size(kResultShowOrder); ++k)
-            if (const Ref<CrewChoice>& widget = panel->crewChoices[size_t(kResultShowOrder[k])])
-                widget->Show(kResultShowDelays[k]);
+        if (panel && IsLiveObject(panel.Get()))
+            panel->ShowChoiceWidgets();
     });
+}
+
+void PurchaseResultsPanel::ShowChoiceWidgets()
+{
+    for (size_t k = 0; k < std::size(kResultShowOrder); ++k)
+        if (const Ref<CrewChoice>& widget = crewChoices[size_t(kResultShowOrder[k])])
+            widget->Show(kResultShowDelays[k]);
+    if (choiceRevealSounds && choiceRevealSounds->Count() > 0)
+        ResultPlay((*choiceRevealSounds)[0]);
 }
 
 void PurchaseResultsPanel::FillChoice(const Ref<CrewChoice>& widget, const Ref<Reward>& choice)
@@ -606,6 +687,7 @@ void PurchaseResultsPanel::FillChoice(const Ref<CrewChoice>& widget, const Ref<R
     }
     if (widget->newRarity && IsLiveObject(widget->newRarity.Get()))
         widget->newRarity->SetRarity(1, choice->rarity);
+    widget->SetSkills(choice);
     if (widget->selectButton && widget->selectButton->get_image())
         Tween::Tweens::Fade(widget->selectButton->get_image(), 1.0f, kResultSelectImageSeconds);
     if (widget->canvasGroup && IsLiveObject(widget->canvasGroup.Get()))
@@ -628,6 +710,9 @@ void PurchaseResultsPanel::OnSelected(int32_t index)
                              ErrorPanel::DoStandardError(ResultTr(ResultTexts::kChoiceRefusedTitleKey), ResultTr(ResultTexts::kChoiceRefusedMessageKey));
                              (void)response;
                          }));
+    if (chosen && chosen->instance)
+        if (const Ref<OwnedCrew> crew = chosen->instance->GetCrew())
+            crew->PlayVOClip(String(ResultTexts::kChosenVoiceSuffix));
     if (rewards && pendingChoiceIndex >= 0 && pendingChoiceIndex < rewards->Count())
     {
         const Ref<RewardWrapper> entry = ScriptRuntime::New<RewardWrapper>();
@@ -838,12 +923,20 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("pressTrigger", &CrewChoice::pressTrigger)
         .Field("nameText", &CrewChoice::nameText)
         .Field("statusText", &CrewChoice::statusText)
+        .Field("secondImage", &CrewChoice::secondImage)
         .Field("canvasGroup", &CrewChoice::canvasGroup)
         .Field("newRarity", &CrewChoice::newRarity)
         .Field("ownedRarity", &CrewChoice::ownedRarity)
         .Field("particles", &CrewChoice::particles)
-        .Field("selectButton", &CrewChoice::selectButton);
-    image.Class<ToolTipInfo>("", "ToolTipInfo").Field("canvasGroup", &ToolTipInfo::canvasGroup).Field("positionOffset", &ToolTipInfo::positionOffset).Field("traitsText", &ToolTipInfo::traitsText);
+        .Field("selectButton", &CrewChoice::selectButton)
+        .Field("skillWidgets", &CrewChoice::skillWidgets);
+    image.Class<ToolTipInfo>("", "ToolTipInfo")
+        .Field("canvasGroup", &ToolTipInfo::canvasGroup)
+        .Field("positionOffset", &ToolTipInfo::positionOffset)
+        .Field("actionDisplay", &ToolTipInfo::actionDisplay)
+        .Field("abilityItem", &ToolTipInfo::abilityItem)
+        .Field("traitsText", &ToolTipInfo::traitsText)
+        .Field("skillDisplays", &ToolTipInfo::skillDisplays);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
         .Field("rewards", &PurchaseResultsPanel::rewards)
         .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled)
@@ -865,6 +958,9 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("toolTip", &PurchaseResultsPanel::toolTip)
         .Field("topHudBar", &PurchaseResultsPanel::topHudBar)
         .Field("fastForwardButton", &PurchaseResultsPanel::fastForwardButton)
-        .Field("cardBack", &PurchaseResultsPanel::cardBack);
+        .Field("cardBack", &PurchaseResultsPanel::cardBack)
+        .Field("cardRevealSound", &PurchaseResultsPanel::cardRevealSound)
+        .Field("choiceOpenSound", &PurchaseResultsPanel::choiceOpenSound)
+        .Field("choiceRevealSounds", &PurchaseResultsPanel::choiceRevealSounds);
 }
 }

@@ -17,6 +17,7 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 
+#include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
 
@@ -40,6 +41,10 @@ class ItemDisplay;
 class NetMsgResponse;
 class RarityDisplay;
 class Reward;
+class ShipBattleAbilityItem;
+class ShipBattleActionDisplay;
+class SkillDisplay;
+class SkillValue;
 class TopHudBar;
 class WebSprite;
 
@@ -51,23 +56,37 @@ class CrewChoice final : public ScriptingObject
     KORVO_SCRIPT_CLASS(CrewChoice, ScriptingObject)
 public:
     static constexpr float kShowSeconds = 0.3f;
+    static constexpr int32_t kSkillCount = 3;
+    using SkillWidgets = ScriptRuntime::Array<ScriptRuntime::Ref<SkillDisplay>>;
 
     ScriptRuntime::Ref<WebSprite> portrait;
     ScriptRuntime::Ref<MouseEventRelay> pressTrigger; // press shows the tooltip, release hides it
     ScriptRuntime::Ref<Text::LumitextUI> nameText;
     ScriptRuntime::Ref<Text::LumitextUI> statusText;
+    ScriptRuntime::Ref<WebSprite> secondImage;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
     ScriptRuntime::Ref<RarityDisplay> newRarity;
     ScriptRuntime::Ref<RarityDisplay> ownedRarity;
     ScriptRuntime::Ref<ReravUveruv::GameObject> particles;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> selectButton;
+    ScriptRuntime::Ref<SkillWidgets> skillWidgets;
     // Filled from the offered crew.
     ScriptRuntime::Ref<Reward> choice;
+    // The offered crew's first skills (core, minimum and maximum), made with the widget.
+    std::array<ScriptRuntime::Ref<SkillValue>, kSkillCount> skillEntries;
+    std::array<int32_t, kSkillCount> skillKinds{};
+    int32_t skillCount = 0;
+
+    CrewChoice();
+    // Widget j shows entry j while j is below the offered crew's skill count, and hides otherwise.
+    void SetSkills(const ScriptRuntime::Ref<Reward>& offered);
 
     // After the delay the widget fades and scales in; the particles then play.
     void Show(float delay);
     void HideUnselected();
     void SetParticles(bool on);
+    // Both images let go of what they show (on the panel's exit).
+    void ClearImages();
 };
 
 // The crew tooltip shown while a choice is pressed.
@@ -80,10 +99,14 @@ public:
 
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
     ReravUveruv::Vector3 positionOffset;
+    ScriptRuntime::Ref<ShipBattleActionDisplay> actionDisplay;
+    ScriptRuntime::Ref<ShipBattleAbilityItem> abilityItem;
     ScriptRuntime::Ref<Text::LumitextUI> traitsText;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<SkillDisplay>>> skillDisplays;
 
     void ToggleCanvas(bool visible);
-    // The choice's traits by their display names, placed at the choice with the offset, fading in.
+    // The choice's ship-battle action (with its ability by the icon of its stat type), skills and
+    // traits by their display names, placed at the choice with the offset, fading in.
     void Show(const ScriptRuntime::Ref<CrewChoice>& choice);
 };
 
@@ -133,6 +156,9 @@ public:
     ScriptRuntime::Ref<TopHudBar> topHudBar;
     ScriptRuntime::Ref<FastForwardButton> fastForwardButton;
     ScriptRuntime::Ref<ReravUveruv::Sprite> cardBack;
+    ScriptRuntime::Ref<ReravUveruv::AudioClip> cardRevealSound;
+    ScriptRuntime::Ref<ReravUveruv::AudioClip> choiceOpenSound;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ReravUveruv::AudioClip>>> choiceRevealSounds;
 
     // [SECTION] Run-time state
     bool purchaseInProgress = false;
@@ -173,6 +199,8 @@ private:
     void StopFastForward();
     void ShowPurchaseButtons();
     void ShowNextPageButton();
+    // Choices 1, 2 and 0 come in, with the first choice-reveal sound.
+    void ShowChoiceWidgets();
     void ShowChoice(int32_t slot, int32_t rewardIndex, const ScriptRuntime::Ref<OpenPack>& pack);
     void FillChoice(const ScriptRuntime::Ref<CrewChoice>& widget, const ScriptRuntime::Ref<Reward>& choice);
     void HolderToStart(float moveSeconds);

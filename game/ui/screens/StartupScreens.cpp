@@ -38,6 +38,7 @@
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/VoyageScreens.h"
+#include "game/ui/screens/VipScreens.h"
 #include "game/ui/screens/VoyageWidgetScreens.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/util/UIExtensions.h"
@@ -213,6 +214,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
         add(BuildMailPanel(style));
         add(BuildMOTDPanel(style));
+        add(BuildVipPanel(style));
         standIn(NewStandInPanel<FriendPanel>("Friends"));
         standIn(NewStandInPanel<ItemsInventoryPanel>("Items"));
         add(BuildStasisVaultPanel(style, TileRefs::Full));

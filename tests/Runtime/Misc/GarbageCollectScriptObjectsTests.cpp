@@ -1,6 +1,7 @@
 // The collection's script mode on the script runtime: what a static holds survives only when script
-// objects are included, an engine object's own pin on its wrapper keeps nothing, and what a held
-// script object references survives with it (and only as long as that script object lives).
+// objects are included (through the runtime's own walk where none is installed), an engine
+// object's own pin on its wrapper keeps nothing, and what a held script object references survives
+// with it (and only as long as that script object lives).
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -113,6 +114,26 @@ TEST_F(ScriptModeTest, AStaticKeepsAScriptCreatedTextureOnlyWithScriptObjects)
     EXPECT_FALSE(IsAlive(pinnedID));
     GarbageCollectSharedAssets(false);
     EXPECT_FALSE(IsAlive(heldID)) << "without script objects a static keeps nothing";
+}
+
+TEST_F(ScriptModeTest, WithoutAnInstalledWalkTheRuntimesOwnKeepsWhatScriptsHold)
+{
+    // A world whose start-up installed no script walk (a test harness, a tool): the collection a
+    // script asks for still never frees what a script holds.
+    SetGarbageCollectorScriptHooks(GarbageCollectorScriptHooks());
+    GcTexture* held = ProduceObject<GcTexture>();
+    GcTexture* pinnedOnly = ProduceObject<GcTexture>();
+    ASSERT_NE(nullptr, WrapperOf(pinnedOnly));
+    Registry::s_Held = WrapperOf(held);
+    const int heldID = held->GetInstanceID(), pinnedID = pinnedOnly->GetInstanceID();
+
+    GarbageCollectSharedAssets(true);
+    EXPECT_TRUE(IsAlive(heldID)) << "a script-held asset survives";
+    EXPECT_FALSE(IsAlive(pinnedID)) << "an unheld one still goes";
+    EXPECT_EQ(GetGarbageCollectorScriptHooks().begin, nullptr) << "nothing was installed by the collection";
+    Registry::s_Held = nullptr;
+    GarbageCollectSharedAssets(true);
+    EXPECT_FALSE(IsAlive(heldID)) << "let go, it goes";
 }
 
 TEST_F(ScriptModeTest, WhatAHeldScriptObjectReferencesSurvivesWithIt)

@@ -8,15 +8,19 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StoreProtocol.h"
+#include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/ships/BattleModel.h"
+#include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/PurchaseResultsPanel.h"
@@ -24,16 +28,22 @@
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
+#include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/ScriptApi/Canvas.h"
+#include "Runtime/ScriptApi/Sprite.h"
+#include "Runtime/ScriptApi/Texture.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 
@@ -45,6 +55,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace GameTests
@@ -446,7 +457,17 @@ TEST_F(PackChoiceTest, PressingAChoiceShowsItsTraitsAtTheChoiceAndReleaseHidesTh
     ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
     const Ref<CanvasGroup> tip = panel->toolTip->canvasGroup;
     EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f);
+    second->action = ScriptRuntime::New<UnitAction>();
+    second->action->name = String("Evasive");
+    second->action->ability = ScriptRuntime::New<Ability>();
+    const Ref<ShipBattleActionDisplay> action = MakeRect("action", tip->get_gameObject())->AddComponent<ShipBattleActionDisplay>();
+    const Ref<ShipBattleAbilityItem> ability = MakeRect("ability", tip->get_gameObject())->AddComponent<ShipBattleAbilityItem>();
+    panel->toolTip->actionDisplay = action;
+    panel->toolTip->abilityItem = ability;
     panel->crewChoices[1]->pressTrigger->OnMouseDown();
+    EXPECT_EQ(action->Action.Get(), second->action.Get()) << "the choice's ship-battle action";
+    EXPECT_EQ(ability->action.Get(), second->action.Get()) << "and its ability";
+    EXPECT_TRUE(ability->get_gameObject()->get_activeSelf());
     EXPECT_EQ(panel->toolTip->traitsText->get_text().ToUTF8(), "pilot, human");
     EXPECT_EQ(tip->get_transform()->get_position(), ReravUveruv::Vector3(40.0f, 35.0f, 0.0f));
     RunFrames(4, kFrame);
@@ -456,6 +477,105 @@ TEST_F(PackChoiceTest, PressingAChoiceShowsItsTraitsAtTheChoiceAndReleaseHidesTh
     panel->crewChoices[1]->pressTrigger->OnMouseUp();
     EXPECT_FLOAT_EQ(tip->get_alpha(), 0.0f);
     panel->OnSelected(1);
+}
+
+TEST_F(PackChoiceTest, EachChoiceShowsItsFirstSkillsAndTheTooltipTheSameWithTheRevealSounds)
+{
+    panel->cardRevealSound = audio->Clip("card", 60.0f);
+    panel->choiceOpenSound = audio->Clip("open", 60.0f);
+    panel->choiceRevealSounds = ScriptRuntime::New<ScriptRuntime::List<Ref<ReravUveruv::AudioClip>>>();
+    panel->choiceRevealSounds->Add(audio->Clip("reveal", 60.0f));
+    panel->choiceRevealSounds->Add(audio->Clip("unused", 60.0f));
+    std::vector<Ref<SkillDisplay>> tipDisplays;
+    panel->toolTip->skillDisplays = ScriptRuntime::New<ScriptRuntime::List<Ref<SkillDisplay>>>();
+    for (int j = 0; j < 4; ++j) // one more than a choice keeps
+    {
+        tipDisplays.push_back(MakeRect("tipSkill", panel->toolTip->canvasGroup->get_gameObject())->AddComponent<SkillDisplay>());
+        panel->toolTip->skillDisplays->Add(tipDisplays.back());
+    }
+    for (const Ref<CrewChoice>& choice : panel->crewChoices)
+    {
+        choice->skillWidgets = ScriptRuntime::NewArray<Ref<SkillDisplay>>(CrewChoice::kSkillCount);
+        for (size_t j = 0; j < size_t(CrewChoice::kSkillCount); ++j)
+            (*choice->skillWidgets)[j] = MakeRect("skill", choice->canvasGroup->get_gameObject())->AddComponent<SkillDisplay>();
+    }
+    const Ref<OpenPack> pack = AddPack(5, 2);
+    const auto skills = [](std::initializer_list<std::tuple<const char*, int32_t, int32_t, int32_t>> values) {
+        auto map = ScriptRuntime::Dictionary<String, Ref<SkillValue>>::New();
+        for (const auto& [name, core, min, max] : values)
+        {
+            const Ref<SkillValue> value = ScriptRuntime::New<SkillValue>();
+            value->core = core;
+            value->min = min;
+            value->max = max;
+            map->Add(String(name), value);
+        }
+        return map;
+    };
+    (*pack->choices)[0]->skills = skills({{"Research", 300, 10, 20}, {"Healing", 200, 5, 9}});
+    (*pack->choices)[1]->skills =
+        skills({{"Leadership", 1, 2, 3}, {"Defense", 4, 5, 6}, {"Engineering", 7, 8, 9}, {"Negotiation", 10, 11, 12}});
+    RewardList list = ListOf({MakeReward(Reward::Type::Equipment, 0)});
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    Open(list);
+    const Ref<ReravUveruv::AudioSource> ui = UISoundMgr::get_instance()->uiSource;
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    EXPECT_EQ(audio->Playing(ui), (std::vector<std::string>{"card", "card", "open"})) << "a sound per card, then the choice's";
+    RunFrames(60, kFrame);
+    EXPECT_EQ(audio->Playing(ui), (std::vector<std::string>{"card", "card", "open", "reveal"})) << "the first reveal sound as the choices come in";
+
+    const auto shown = [](const Ref<SkillDisplay>& display) {
+        return display->get_gameObject()->get_activeSelf() ? std::to_string(int(display->skill)) + ":" + std::to_string(display->get_Value()) + "/" +
+                                                                 std::to_string(display->get_MinProficiency()) + "-" + std::to_string(display->get_MaxProficiency())
+                                                           : std::string("hidden");
+    };
+    const auto row = [&](const Ref<CrewChoice>& choice) {
+        std::vector<std::string> out;
+        for (size_t j = 0; j < choice->skillWidgets->GetLength(); ++j)
+            out.push_back(shown((*choice->skillWidgets)[j]));
+        return out;
+    };
+    const std::string research = std::to_string(int(Skill::Research)), healing = std::to_string(int(Skill::Healing));
+    const std::string leadership = std::to_string(int(Skill::Leadership)), defense = std::to_string(int(Skill::Defense)),
+                      engineering = std::to_string(int(Skill::Engineering));
+    EXPECT_EQ(row(panel->crewChoices[0]), (std::vector<std::string>{research + ":300/10-20", healing + ":200/5-9", "hidden"}));
+    EXPECT_EQ(row(panel->crewChoices[1]), (std::vector<std::string>{leadership + ":1/2-3", defense + ":4/5-6", engineering + ":7/8-9"}))
+        << "three widgets: the fourth skill is cut";
+
+    panel->crewChoices[1]->pressTrigger->OnMouseDown();
+    std::vector<std::string> tip;
+    for (const Ref<SkillDisplay>& display : tipDisplays)
+        tip.push_back(shown(display));
+    EXPECT_EQ(tip, (std::vector<std::string>{leadership + ":1/2-3", defense + ":4/5-6", engineering + ":7/8-9", "hidden"}));
+    panel->crewChoices[1]->pressTrigger->OnMouseUp();
+    panel->OnSelected(0);
+}
+
+TEST_F(PackChoiceTest, LeavingClearsBothImagesOfEveryChoice)
+{
+    for (const Ref<CrewChoice>& choice : panel->crewChoices)
+    {
+        choice->portrait = MakeRect("portrait", choice->canvasGroup->get_gameObject())->AddComponent<WebSprite>();
+        choice->secondImage = MakeRect("second", choice->canvasGroup->get_gameObject())->AddComponent<WebSprite>();
+    }
+    const Ref<OpenPack> pack = AddPack(6, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        (*pack->choices)[i]->portrait = ScriptRuntime::New<ImageRef>();
+        (*pack->choices)[i]->portrait->path = String("crew/portrait_" + std::to_string(i));
+    }
+    panel->crewChoices[2]->secondImage->set_ImageRef((*pack->choices)[2]->portrait);
+    RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    Open(list);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    EXPECT_EQ(panel->crewChoices[1]->portrait->get_ImageRef().Get(), (*pack->choices)[1]->portrait.Get());
+    panel->Close(); // mid-choice
+    for (const Ref<CrewChoice>& choice : panel->crewChoices)
+    {
+        EXPECT_FALSE(choice->portrait->get_ImageRef());
+        EXPECT_FALSE(choice->secondImage->get_ImageRef());
+    }
 }
 
 TEST_F(PackChoiceTest, AnUnknownPackShowsNoChoiceAndTheRevealGoesOn)
@@ -646,6 +766,20 @@ TEST_F(PurchaseResultsTest, FastForwardIsStoppedOnEveryHideAndChangeOfStep)
     panel->Close();
     EXPECT_GT(stops, before) << "the exit stops it";
     EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), 1.0f);
+}
+
+TEST_F(PurchaseResultsTest, LeavingUnloadsTheAssetsNothingHoldsAndKeepsWhatIsInUse)
+{
+    const Ref<ReravUveruv::Texture2D> back = ReravUveruv::Texture2D::New(4, 4);
+    panel->cardBack = ReravUveruv::Sprite::Create(back, ReravUveruv::Rect(0, 0, 4, 4), ReravUveruv::Vector2(0, 0));
+    const int32_t droppedID = ProduceObject<::TextAsset>()->GetInstanceID(); // a loaded card's data, let go
+    Open(Plain(1));
+    RunToButtons();
+    panel->OnContinue();
+    // The unload is queued: the loading thread takes its turn before a frame integrates it.
+    EXPECT_TRUE(WaitUntil([&] { return !::Object::IDToPointer(droppedID); })) << "leaving unloads what nothing holds";
+    EXPECT_TRUE(::Object::IDToPointer(back->GetInstanceID())) << "the panel's own card back stays";
+    EXPECT_TRUE(::Object::IDToPointer(UIMaterial()->GetInstanceID())) << "and so does the material every graphic draws with";
 }
 
 TEST_F(PurchaseResultsTest, AnExitMidRevealEndsItsSteps)

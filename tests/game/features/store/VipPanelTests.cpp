@@ -1,4 +1,4 @@
-// The VIP panel on the UI harness with a hand-built hierarchy: the level display and its progress
+// The VIP panel on the UI harness as its screen builder makes it: the level display and its progress
 // bar, each level's benefits (unlocks, then the values in their order, unchanged values and empty
 // headings left out), the highlight following a level change while open, the two buttons, and a
 // panel destroyed while the account's event still fires.
@@ -16,6 +16,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/ScreenParts.h"
+#include "game/ui/screens/VipScreens.h"
 #include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,7 @@ protected:
     void TearDown() override
     {
         panel = nullptr;
+        screen = {};
         account = nullptr;
         ClearLanguageTexts();
         ObjectApiTests::DestroyAllGameObjects();
@@ -99,41 +101,13 @@ protected:
             config->vip->unlocks->Add(String(key), unlock);
         }
     }
-    Ref<Text::LumitextUI> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        return Screens::NewLabel(name, parent, "", Screens::ScreenStyle())->GetComponent<Text::LumitextUI>();
-    }
-    // The panel with every reference, its prefabs under a holder beside it.
+    // The panel as its screen builder makes it, on a canvas.
     void Build()
     {
         const Ref<GameObject> canvas = MakeCanvas("vipCanvas")->get_gameObject();
-        const Ref<GameObject> prefabs = Screens::NewPanel("prefabs", canvas);
-        const Ref<GameObject> small = Screens::NewPanel("small", prefabs);
-        const Ref<VipBenefitsItemSm> smallItem = small->AddComponent<VipBenefitsItemSm>();
-        smallItem->headingText = Label("heading", small);
-        smallItem->bodyText = Label("body", small);
-        const Ref<GameObject> large = Screens::NewPanel("large", prefabs);
-        const Ref<VipBenefitsItemLg> largeItem = large->AddComponent<VipBenefitsItemLg>();
-        largeItem->titleText = Label("title", large);
-        largeItem->thresholdText = Label("threshold", large);
-        largeItem->highlight = Screens::AddCanvasGroup(Screens::NewPanel("highlight", large));
-        largeItem->container = Screens::NewPanel("container", large)->get_transform();
-        largeItem->smallItemPrefab = smallItem;
-
-        const Ref<GameObject> host = Screens::NewPanel("Vip", canvas);
-        Screens::AddCanvasGroup(host);
-        panel = host->AddComponent<VipPanel>();
-        panel->closeButton = Screens::NewButton("close", host, "X", ReravUveruv::Color(1, 1, 1, 1), Screens::ScreenStyle())
-                                 ->GetComponent<ReravUveruv::UI::Button>();
-        panel->buyButton = Screens::NewButton("buy", host, "Buy", ReravUveruv::Color(1, 1, 1, 1), Screens::ScreenStyle())
-                               ->GetComponent<ReravUveruv::UI::Button>();
-        panel->progressSlider = Screens::NewPanel("slider", host)->AddComponent<ReravUveruv::UI::Slider>();
-        panel->levelText = Label("level", host);
-        panel->progressText = Label("progress", host);
-        panel->vipGroup = Screens::NewPanel("vipGroup", host);
-        panel->nonVipGroup = Screens::NewPanel("nonVipGroup", host);
-        panel->listContainer = Screens::NewPanel("list", host)->get_transform();
-        panel->itemPrefab = largeItem;
+        screen = Screens::BuildVipPanel(Screens::ScreenStyle());
+        screen.root->get_transform()->SetParent(canvas->get_transform(), false);
+        panel = screen.root->GetComponent<VipPanel>();
         RunFrames(1); // Start
     }
     void Open()
@@ -171,6 +145,7 @@ protected:
 
     Ref<Account> account;
     Ref<VipPanel> panel;
+    Screens::BuiltScreen screen;
 };
 
 TEST_F(VipPanelTest, EachLevelListsItsUnlocksThenTheValuesItRaisesInTheirOrder)
@@ -239,6 +214,8 @@ TEST_F(VipPanelTest, ALevelChangeWhileOpenUpdatesTheDisplayAndMovesTheHighlight)
     account->vipPoints = 120;
     Open();
     EXPECT_EQ(Highlights(), (std::vector<float>{1, 0, 0}));
+    EXPECT_TRUE(Items()[0]->get_gameObject()->get_activeInHierarchy()) << "the items are live copies";
+    EXPECT_FALSE(screen.Find("prefabs")->get_activeSelf()) << "while the prefabs stay hidden";
     account->vipLevel = 2;
     account->vipPoints = 350;
     Account::OnVipLevelChange()();

@@ -16,6 +16,7 @@
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/TestPaths.h"
 
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/UIKit/UITouch.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
@@ -23,9 +24,12 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
@@ -45,6 +49,18 @@ namespace GameUITests
 namespace
 {
 UIView* s_HarnessView = nullptr;
+
+// An asset that outlives its test (a resource text, a clip, a sprite nothing destroyed) loses its
+// script wrapper to the runtime's reset: it is unlinked first, so that a later test's collection
+// or destruction of it never reaches a freed wrapper. Behaviours and game objects go with the world.
+void UnlinkSurvivingAssetWrappers()
+{
+    dynamic_array<Object*> all;
+    Object::FindObjectsOfType(0, all, false);
+    for (Object* object : all)
+        if (object->GetCachedScriptingObject() != nullptr && !object->Is<Korvo::GameObject>() && !object->Is<Korvo::Component>())
+            object->SetCachedScriptingObject(nullptr);
+}
 
 std::string Hex(ColorRGBA32 c)
 {
@@ -98,6 +114,7 @@ void CanvasDrawDevice::DrawBuffers(GfxBuffer* indices, const VertexStreamSource*
 void GameUITest::SetUp()
 {
     UILibraryTest::SetUp();
+    ScriptRuntime::RegisterResetHook("GameUITest.assets", &UnlinkSurvivingAssetWrappers);
     audio = std::make_unique<GameTests::GameAudio>();
     Game::RegisterGameClasses();
     // The rendering modes are class-wide: each test starts on the space world alone.
@@ -164,6 +181,8 @@ void GameUITest::StartDevice()
 
 void GameUITest::TearDown()
 {
+    // What the test queued (an unload of unused assets above all) runs within it.
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     m_Font = nullptr;
     m_Finger = nullptr;
     m_SecondFinger = nullptr;
