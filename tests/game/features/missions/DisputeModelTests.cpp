@@ -405,6 +405,10 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     confirm->onConfirm();
     EXPECT_TRUE(panel->get_Entered());
     EXPECT_EQ(panel->dispute.Get(), dispute.Get());
+    // This world has no canvas classes: the map's fade says so and changes nothing else.
+    while (log->Take(0, "SceneFader: the fade needs"))
+    {
+    }
 }
 }
 }

@@ -275,8 +275,13 @@ TEST_F(HUDTest, AGateBelowTheLevelShowsTheErrorAndDoesNothingElseAndAtTheLevelTh
     captain->level = 12;
     hud->btnSectorMap->get_onClick()->Invoke();
     EXPECT_TRUE(map->get_open());
+    Seconds(0.6); // the map's mode is pushed once the fade covers the screen
     hud->btnGalaxyMap->get_onClick()->Invoke();
     EXPECT_FALSE(map->get_open());
+    Seconds(0.6);
+    while (log->Take(0, "Canvas geometry needs the job system")) // this world draws no canvas
+    {
+    }
 }
 
 TEST_F(HUDTest, TheDailyActivitiesButtonUnlocksTheUIWhenItsPanelIsMissing)
