@@ -25,8 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace GameTests
@@ -301,6 +304,17 @@ protected:
     }
     void AnswerStatus() { Succeed("GET", Path::kStatusPath); }
     bool Locked() const { return UIMgr::get_Instance()->get_IsUILocked(); }
+    // Frames of a second of game time, a little apart in real time, until the condition holds
+    // (within ten minutes of game time); whether it does.
+    bool AwaitSeconds(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 600 && !done(); ++i)
+        {
+            RunFrames(1, 1.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
     static bool ShownIn(const Ref<GameObject>& object) { return object && object->get_activeSelf(); }
 
     Ref<Starbase> starbase;
@@ -529,14 +543,13 @@ TEST_F(StarbaseScreensTest, TheStatusReplySortsTheRoomsAndPollsKeepTheirOrder)
     ASSERT_TRUE(Await([&] { return finished->state == RoomState::ReadyToUpgrade; })) << "the poll's redraw checks the rooms again";
     EXPECT_EQ(*main->get_SortedRooms(), sorted) << "a poll does not re-sort";
 
-    // A failed poll is ignored; the loop goes on.
+    // A failed poll is ignored; the loop goes on. Each poll waits for the last one's answer, which
+    // takes real time, so game time runs on in whole seconds until the next poll is sent.
     server.Refuse("GET", Path::kStatusPath, 500);
     server.ClearCalls();
-    RunFrames(36, 1.0);
-    ASSERT_TRUE(Await([&] { return CallsTo(Path::kStatusPath) >= 1; }));
+    ASSERT_TRUE(AwaitSeconds([&] { return CallsTo(Path::kStatusPath) >= 1; }));
     AnswerStatus();
-    RunFrames(36, 1.0);
-    ASSERT_TRUE(Await([&] { return CallsTo(Path::kStatusPath) >= 2; }));
+    ASSERT_TRUE(AwaitSeconds([&] { return CallsTo(Path::kStatusPath) >= 2; }));
     main->Close();
     RunFrames(1);
 }
