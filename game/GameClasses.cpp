@@ -141,6 +141,7 @@
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetViewPanel.h"
 #include "game/features/fleets/SquadronPanels.h"
+#include "game/features/fleets/SquadronPopups.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/events/EventMessages.h"
@@ -341,6 +342,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetEntryPanelClasses(image);   // after the fleet view it holds
     RegisterFleetMemberModuleClasses(image); // after the avatar display, the web sprite and the hub list
     RegisterFleetSquadModuleClasses(image);  // after the member rows they hold
+    RegisterSquadronPopupClasses(image);
     RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
