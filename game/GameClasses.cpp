@@ -133,6 +133,7 @@
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberActivityModule.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetSettingsModule.h"
 #include "game/features/fleets/FleetSquadModule.h"
@@ -343,6 +344,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetMemberModuleClasses(image); // after the avatar display, the web sprite and the hub list
     RegisterFleetSquadModuleClasses(image);  // after the member rows they hold
     RegisterSquadronPopupClasses(image);
+    RegisterFleetMemberActivityClasses(image);
     RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds

@@ -120,3 +120,11 @@ inline constexpr char kLimitSeparator[] = " / ";
 // The creation page's fixed threshold; the too-short text shows the panel's own value.
 inline constexpr int kMinNameLength = 3;
 }
+
+namespace Game::Protocol::MemberActivity
+{
+// [SECTION] The hub's member activity page (localization keys)
+inline constexpr char kNoSquadronKey[] = "member_activity_no_squadron";
+// The orderings' option texts, by index.
+inline constexpr const char* kOrderingTexts[4] = {"Activity", "Squadron rank", "Daily activity", "Last active"};
+}

@@ -5,6 +5,7 @@
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetHubParts.h"
+#include "game/features/fleets/FleetMemberActivityModule.h"
 #include "game/features/fleets/FleetMessages.h"
 #include "game/features/fleets/FleetModuleParts.h"
 #include "game/features/fleets/FleetSquadModule.h"
@@ -58,7 +59,8 @@ void RefreshMemberActivity()
     const Ref<UIMgr> manager = UIMgr::get_Instance();
     const Ref<FleetHubPanel> panel = manager ? manager->FindPanel<FleetHubPanel>() : nullptr;
     if (panel && IsLiveObject(panel.Get()) && panel->memberActivityModule)
-        panel->memberActivityModule->SendMessage(String("GetMembers"), ReravUveruv::SendMessageOptions::DontRequireReceiver);
+        if (const Ref<FleetMemberActivityModule> module = panel->memberActivityModule->GetComponent<FleetMemberActivityModule>())
+            module->GetMembers();
 }
 
 void OnLeftOrDisbanded() { RefreshMemberActivity(); }
