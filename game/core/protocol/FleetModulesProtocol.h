@@ -128,3 +128,13 @@ inline constexpr char kNoSquadronKey[] = "member_activity_no_squadron";
 // The orderings' option texts, by index.
 inline constexpr const char* kOrderingTexts[4] = {"Activity", "Squadron rank", "Daily activity", "Last active"};
 }
+
+namespace Game::Protocol::MemberActivityCells
+{
+// [SECTION] The member activity cells (localization keys)
+inline constexpr char kSquadLeaderLabelKey[] = "member_activity_squad_leader";
+// Palette entries: own row or group, the others, and the score number.
+inline constexpr int kOwnNameColor = 17;
+inline constexpr int kOtherNameColor = 9;
+inline constexpr int kScoreColor = 10;
+}

@@ -1,13 +1,22 @@
 #include "game/features/fleets/FleetMemberActivityModule.h"
 
+#include "game/core/account/panels/CrewAvatarDisplay.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
+#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubParts.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMessages.h"
+#include "game/core/startup/LoginMessages.h"
 #include "game/features/fleets/FleetModuleParts.h"
+#include "game/features/fleets/FleetSquadModule.h"
+#include "game/features/fleets/SquadronPopups.h"
+#include "game/features/social/Social.h"
+#include "game/util/ImageRef.h"
+#include "game/util/UIColor.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/VirtualLists.h"
@@ -18,11 +27,13 @@
 #include "Runtime/ScriptApi/RectOffset.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Game
@@ -31,6 +42,9 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Fleets = Protocol::Fleets;
 namespace Activity = Protocol::MemberActivity;
+namespace Cells = Protocol::MemberActivityCells;
+namespace Rows = Protocol::FleetMemberRows;
+namespace Squads = Protocol::FleetSquads;
 
 namespace MemberActivityHelpers
 {
@@ -296,8 +310,13 @@ void FleetMemberActivityModule::_drawList()
 
 int32_t FleetMemberActivityModule::get_Count() { return rows ? rows->Count() : 0; }
 
-// Cells bind to their row once the page's cell lands; until then the list counts the rows only.
-void FleetMemberActivityModule::SetItem(Ref<ReravUveruv::GameObject>, int32_t) {}
+void FleetMemberActivityModule::SetItem(Ref<ReravUveruv::GameObject> cell, int32_t index)
+{
+    if (!cell || !rows || index < 0 || index >= rows->Count())
+        return;
+    if (const Ref<MemberActivityPrefab> prefab = cell->GetComponent<MemberActivityPrefab>())
+        prefab->SetData((*rows)[index]);
+}
 
 Ref<FleetMember> FleetMemberActivityModule::GetDataForMember(int64_t memberId) const
 {
@@ -316,6 +335,269 @@ void FleetMemberActivityModule::UpdateMemberRank(int64_t memberId, const String&
         return;
     member->rank = rank;
     _drawList();
+}
+
+// [SECTION] MemberActivityPrefab
+namespace MemberActivityCellHelpers
+{
+std::unordered_set<int64_t>& Invited()
+{
+    static std::unordered_set<int64_t> ids;
+    return ids;
+}
+
+// The cells' handlers, made once and kept until the runtime resets.
+CallbackDelegate s_InviteSent, s_InviteFailed, s_InspectFailed;
+[[maybe_unused]] const bool s_HandlersReset = (ScriptRuntime::RegisterResetHook("MemberActivityPrefab", [] {
+                                                  s_InviteSent = {};
+                                                  s_InviteFailed = {};
+                                                  s_InspectFailed = {};
+                                              }),
+                                              true);
+const CallbackDelegate& Held(CallbackDelegate& handler, void (*function)(Ref<NetMsgResponse>))
+{
+    if (!handler)
+        handler = CallbackDelegate::From(function);
+    return handler;
+}
+void OnInspectFailed(Ref<NetMsgResponse>) { FleetHubParts::LockUI(false); }
+
+void SetNameColor(const Ref<Text::LumitextUI>& label, bool own)
+{
+    if (label)
+        label->set_color(UIColor::Get(own ? Cells::kOwnNameColor : Cells::kOtherNameColor));
+}
+void Show(const Ref<ReravUveruv::UI::Button>& button, bool shown)
+{
+    if (button)
+        button->get_gameObject()->SetActive(shown);
+}
+int32_t RankIndex(const String& rank)
+{
+    if (rank.IsNull())
+        return -1;
+    const std::string text = rank.ToUTF8();
+    return text == Fleets::kLeaderRank ? 0 : text == Fleets::kOfficerRank ? 1 : text == Fleets::kMemberRank ? 2 : -1;
+}
+Ref<FleetHubPanel> Hub()
+{
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    return manager ? manager->FindPanel<FleetHubPanel>() : nullptr;
+}
+}
+namespace MC = MemberActivityCellHelpers;
+
+bool MemberActivityPrefab::WasInvited(int64_t dbid) { return MC::Invited().count(dbid) != 0; }
+
+MemberActivityPrefab::InspectorFlags MemberActivityPrefab::FlagsFor(const FleetMember& member)
+{
+    InspectorFlags flags;
+    const Ref<Account> account = FleetModuleParts::Player();
+    if (!account)
+        return flags;
+    const bool notSelf = member.dbid != account->playerId;
+    const bool leads = account->IsFleetLeader(), officer = account->IsFleetOfficer();
+    const bool memberRanked = member.IsFleetLeaderOrOfficer();
+    flags.mayRemoveFromSquad = account->IsSquadLeader() && account->squadron && member.squadId == account->squadron->id && notSelf;
+    flags.mayRemoveFromFleet = notSelf && (leads || officer) && !member.IsFleetLeader() && (leads || !memberRanked);
+    flags.mayPromote = leads && notSelf && !memberRanked;
+    flags.mayDemote = leads && notSelf && memberRanked;
+    flags.viewerLeadsFleet = leads;
+    flags.memberLeadsSquad = member.IsSquadLeader();
+    return flags;
+}
+
+void MemberActivityPrefab::SetData(const Ref<MeberActivityObject>& data)
+{
+    row = data;
+    for (const ObjectRef& group : {squadronGrp, memberGrp, joinGrp, createGrp})
+        FleetHubParts::SetActive(group, false);
+    if (!row)
+        return;
+    switch (row->kind)
+    {
+    case MeberActivityObject::kMember:
+        _showMember();
+        break;
+    case MeberActivityObject::kCreate:
+        _showCreate();
+        break;
+    case MeberActivityObject::kJoin:
+        _showJoin();
+        break;
+    case MeberActivityObject::kSquadron:
+        _showSquad();
+        break;
+    default:
+        break;
+    }
+}
+
+void MemberActivityPrefab::_showMember()
+{
+    const Ref<FleetMember> member = row->member;
+    if (!member)
+        return;
+    FleetHubParts::SetActive(memberGrp, true);
+    MC::SetNameColor(memberNameText, row->isSelf);
+    FleetHubParts::SetText(memberNameText, member->displayName);
+    SetMemberRank();
+    if (avatar)
+    {
+        avatar->set_crewAvatar(member->crewAvatar);
+        FleetHubParts::ClearListeners(avatar->inspectButton);
+        FleetModuleParts::WireLive(avatar->inspectButton, this, [](MemberActivityPrefab& cell) { cell.InspectPlayer(); });
+    }
+    FleetHubParts::SetActive(activeRecentlyMarker, member->ActiveRecently());
+    if (row->showActivityText)
+        member->ActivityTextField(activityText);
+    else if (activityText)
+    {
+        activityText->set_color(UIColor::Get(Cells::kScoreColor));
+        activityText->set_text(String(std::to_string(row->score)));
+    }
+    const bool invitable = row->canInvite && !member->IsInSquad() && !WasInvited(member->dbid);
+    FleetHubParts::ClearListeners(inviteButton);
+    MC::Show(inviteButton, invitable);
+    if (invitable)
+        FleetModuleParts::WireLive(inviteButton, this, [](MemberActivityPrefab& cell) { cell.InviteToMySquad(); });
+    FleetHubParts::SetActive(squadLeaderMarker, member->IsSquadLeader());
+}
+
+void MemberActivityPrefab::SetMemberRank()
+{
+    const Ref<FleetMember> member = row ? row->member : nullptr;
+    if (!member)
+        return;
+    static const char* const kIcons[3] = {Rows::kLeaderIconAsset, Rows::kOfficerIconAsset, Rows::kMemberIconAsset};
+    const int32_t index = MC::RankIndex(member->rank);
+    if (index >= 0)
+    {
+        if (rankIcon)
+            rankIcon->set_ImageRef(ImageRef::New(String(std::string(Rows::kRankIconBundle) + "/" + kIcons[index])));
+        FleetHubParts::SetText(rankLabel, index == 2   ? String("")
+                                          : index == 1 ? FleetHubParts::Localized(Fleets::kOfficerLabelKey)
+                                                       : FleetHubParts::Localized(Fleets::kLeaderLabelKey));
+    }
+    if (!member->IsSquadLeader())
+        return;
+    const String squadLeader = FleetHubParts::Localized(Cells::kSquadLeaderLabelKey);
+    if (index == 2)
+        FleetHubParts::SetText(rankLabel, squadLeader);
+    else
+    {
+        const String previous = rankLabel ? rankLabel->get_text() : String("");
+        FleetHubParts::SetText(rankLabel, String(FleetHubParts::Utf8(previous) + Rows::kSeparator + FleetHubParts::Utf8(squadLeader)));
+    }
+}
+
+void MemberActivityPrefab::_showSquad()
+{
+    const Ref<SquadActivityObject> group = row->squadron;
+    if (!group || !group->info)
+        return;
+    FleetHubParts::SetActive(squadronGrp, true);
+    FleetHubParts::SetText(squadronNameText, group->info->name);
+    if (squadronScoreText)
+    {
+        squadronScoreText->get_gameObject()->SetActive(row->score != 0);
+        squadronScoreText->set_text(String(std::to_string(row->score)));
+    }
+    MC::SetNameColor(squadronNameText, group->isOwn);
+    const bool settings = group->isOwn && group->info->id != 0;
+    FleetHubParts::ClearListeners(settingsButton);
+    MC::Show(settingsButton, settings);
+    if (settings)
+        FleetModuleParts::WireLive(settingsButton, this, [](MemberActivityPrefab& cell) { cell._openSettings(); });
+}
+
+void MemberActivityPrefab::_showJoin()
+{
+    const Ref<SquadActivityObject> group = row->squadron;
+    FleetHubParts::SetActive(joinGrp, true);
+    const bool open = group && group->info && group->info->IsOpen();
+    const bool restricted = group && group->info && group->info->IsRestricted();
+    FleetHubParts::ClearListeners(joinButton);
+    MC::Show(joinButton, open || restricted);
+    FleetHubParts::SetActive(notJoinable, !(open || restricted));
+    if (!(open || restricted) || !joinButton)
+        return;
+    if (const Ref<Text::LumitextUI> label = joinButton->GetComponentInChildren<Text::LumitextUI>())
+        label->set_text(FleetHubParts::Localized(open ? Squads::kJoinLabelKey : Squads::kApplyLabelKey));
+    FleetModuleParts::WireLive(joinButton, this, [](MemberActivityPrefab& cell) { cell.ConfirmJoinSquadron(); });
+}
+
+void MemberActivityPrefab::_showCreate()
+{
+    FleetHubParts::SetActive(createGrp, true);
+    FleetHubParts::ClearListeners(createButton);
+    FleetModuleParts::WireLive(createButton, this, [](MemberActivityPrefab& cell) { cell._showCreatePopup(); });
+}
+
+void MemberActivityPrefab::_openSettings()
+{
+    if (const Ref<FleetHubPanel> panel = MC::Hub(); panel && panel->squadronSettingsPopup)
+        panel->squadronSettingsPopup->Show();
+}
+
+void MemberActivityPrefab::_showCreatePopup()
+{
+    if (const Ref<FleetHubPanel> panel = MC::Hub(); panel && panel->squadronCreatePopup)
+        panel->squadronCreatePopup->Show();
+}
+
+void MemberActivityPrefab::ConfirmJoinSquadron()
+{
+    const Ref<SquadActivityObject> group = row ? row->squadron : nullptr;
+    if (!group || !group->info)
+        return;
+    SquadronRules::ConfirmJoin(group->info->id, group->info->name, ScriptRuntime::Delegate<void()>::From([] {
+                                   if (const Ref<FleetHubPanel> panel = MC::Hub(); panel && IsLiveObject(panel.Get()))
+                                       panel->CheckFleetStatus();
+                               }));
+}
+
+void MemberActivityPrefab::OnConfirmJoined()
+{
+    if (const Ref<FleetHubPanel> panel = MC::Hub())
+        panel->CheckFleetStatus();
+}
+
+void MemberActivityPrefab::InviteToMySquad()
+{
+    const Ref<FleetMember> member = row ? row->member : nullptr;
+    if (!member)
+        return;
+    MC::Show(inviteButton, false);
+    const int64_t squadId = FleetModuleParts::SquadId();
+    if (squadId == 0)
+        return;
+    // Offered once per run, whatever the answer.
+    MC::Invited().insert(member->dbid);
+    FleetHubParts::LockUI(true);
+    FleetMessages::InviteByDbid(squadId, member->dbid, MC::Held(MC::s_InviteSent, &SquadronRules::OnInviteSent),
+                                MC::Held(MC::s_InviteFailed, &SquadronRules::OnInviteFailed));
+}
+
+void MemberActivityPrefab::InspectPlayer()
+{
+    const Ref<FleetMember> member = row ? row->member : nullptr;
+    if (!member || member->inspectId == -1)
+        return;
+    FleetHubParts::LockUI(true);
+    LoginMessages::PlayerInspect(member->inspectId, CallbackDelegate::From([member](Ref<NetMsgResponse> response) {
+                                     const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
+                                     if (response)
+                                         response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
+                                     FleetHubParts::LockUI(false);
+                                     const InspectorFlags flags = FlagsFor(*member);
+                                     if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+                                         if (const Ref<PlayerInspectorPanel> inspector = manager->FindPanel<PlayerInspectorPanel>())
+                                             inspector->SetWithFleetOptions(player, member,
+                                                                            {flags.mayRemoveFromSquad, flags.mayRemoveFromFleet, flags.mayPromote,
+                                                                             flags.mayDemote, flags.viewerLeadsFleet, flags.memberLeadsSquad});
+                                 }),
+                                 MC::Held(MC::s_InspectFailed, &MC::OnInspectFailed));
 }
 
 void RegisterFleetMemberActivityClasses(ScriptRuntime::ImageBuilder& image)
@@ -340,5 +622,25 @@ void RegisterFleetMemberActivityClasses(ScriptRuntime::ImageBuilder& image)
         .Field("lastReply", &FleetMemberActivityModule::lastReply)
         .Field("rows", &FleetMemberActivityModule::rows)
         .Method<&FleetMemberActivityModule::GetMembers>("GetMembers");
+    image.Class<MemberActivityPrefab>("", "MemberActivityPrefab")
+        .Field("squadronGrp", &MemberActivityPrefab::squadronGrp)
+        .Field("memberGrp", &MemberActivityPrefab::memberGrp)
+        .Field("joinGrp", &MemberActivityPrefab::joinGrp)
+        .Field("createGrp", &MemberActivityPrefab::createGrp)
+        .Field("squadronNameText", &MemberActivityPrefab::squadronNameText)
+        .Field("squadronScoreText", &MemberActivityPrefab::squadronScoreText)
+        .Field("settingsButton", &MemberActivityPrefab::settingsButton)
+        .Field("avatar", &MemberActivityPrefab::avatar)
+        .Field("rankIcon", &MemberActivityPrefab::rankIcon)
+        .Field("memberNameText", &MemberActivityPrefab::memberNameText)
+        .Field("activityText", &MemberActivityPrefab::activityText)
+        .Field("rankLabel", &MemberActivityPrefab::rankLabel)
+        .Field("inviteButton", &MemberActivityPrefab::inviteButton)
+        .Field("activeRecentlyMarker", &MemberActivityPrefab::activeRecentlyMarker)
+        .Field("squadLeaderMarker", &MemberActivityPrefab::squadLeaderMarker)
+        .Field("joinButton", &MemberActivityPrefab::joinButton)
+        .Field("notJoinable", &MemberActivityPrefab::notJoinable)
+        .Field("createButton", &MemberActivityPrefab::createButton)
+        .Field("row", &MemberActivityPrefab::row);
 }
 }

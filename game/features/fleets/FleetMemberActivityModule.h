@@ -18,8 +18,10 @@ class Dropdown;
 
 namespace Game
 {
+class CrewAvatarDisplay;
 class FleetHubPanel;
 class VirtualVerticalList;
+class WebSprite;
 namespace Text
 {
 class LumitextUI;
@@ -98,6 +100,66 @@ public:
     static int32_t GetMemberScore(const FleetMember& member, int32_t ordering);
     // The seconds since the member was active, as the page scores them (capped into int32).
     static int32_t ActivityScore(const FleetMember& member);
+};
+
+// One cell of the page, bound to a row object by the virtual list.
+class MemberActivityPrefab final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(MemberActivityPrefab, ReravUveruv::ViroZizuvadez)
+public:
+    using ButtonRef = ScriptRuntime::Ref<ReravUveruv::UI::Button>;
+    using ObjectRef = ScriptRuntime::Ref<ReravUveruv::GameObject>;
+    using TextRef = ScriptRuntime::Ref<Text::LumitextUI>;
+
+    // What the inspector may offer on a member, from the player's ranks.
+    struct InspectorFlags
+    {
+        bool mayRemoveFromSquad = false;
+        bool mayRemoveFromFleet = false;
+        bool mayPromote = false;
+        bool mayDemote = false;
+        bool viewerLeadsFleet = false;
+        bool memberLeadsSquad = false;
+    };
+
+    ObjectRef squadronGrp;
+    ObjectRef memberGrp;
+    ObjectRef joinGrp;
+    ObjectRef createGrp;
+    TextRef squadronNameText;
+    TextRef squadronScoreText;
+    ButtonRef settingsButton;
+    ScriptRuntime::Ref<CrewAvatarDisplay> avatar;
+    ScriptRuntime::Ref<WebSprite> rankIcon;
+    TextRef memberNameText;
+    TextRef activityText;
+    TextRef rankLabel;
+    ButtonRef inviteButton;
+    ObjectRef activeRecentlyMarker;
+    ObjectRef squadLeaderMarker;
+    ButtonRef joinButton;
+    ObjectRef notJoinable;
+    ButtonRef createButton;
+    ScriptRuntime::Ref<MeberActivityObject> row;
+
+    // The dbids invited from this page while the program runs.
+    static bool WasInvited(int64_t dbid);
+    static InspectorFlags FlagsFor(const FleetMember& member);
+
+    void SetData(const ScriptRuntime::Ref<MeberActivityObject>& data);
+    void SetMemberRank();
+    void InspectPlayer();
+    void ConfirmJoinSquadron();
+    void OnConfirmJoined();
+    void InviteToMySquad();
+
+private:
+    void _showMember();
+    void _showCreate();
+    void _showJoin();
+    void _showSquad();
+    void _openSettings();
+    void _showCreatePopup();
 };
 
 void RegisterFleetMemberActivityClasses(ScriptRuntime::ImageBuilder& image);

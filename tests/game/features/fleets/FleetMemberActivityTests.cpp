@@ -195,5 +195,116 @@ TEST_F(MemberActivityTest, TheRosterCopiesThePlayersRanksAndAFailureClearsTheLis
     EXPECT_TRUE(ErrorShown());
     EXPECT_EQ(module->get_Count(), 2) << "rows are rebuilt only from a reply";
 }
+class MemberActivityCellTest : public MemberActivityTest
+{
+protected:
+    void SetUp() override
+    {
+        MemberActivityTest::SetUp();
+        const Ref<ReravUveruv::GameObject> root = Element("cell", hub->fleetHubActivityContainer);
+        cell = root->AddComponent<MemberActivityPrefab>();
+        cell->memberGrp = Element("member", root);
+        cell->squadronGrp = Element("squad", root);
+        cell->joinGrp = Element("join", root);
+        cell->createGrp = Element("create", root);
+        cell->memberNameText = Label("name", cell->memberGrp);
+        cell->activityText = Label("activity", cell->memberGrp);
+        cell->rankLabel = Label("rank", cell->memberGrp);
+        cell->inviteButton = Button("invite", cell->memberGrp);
+        cell->avatar = Element("avatar", cell->memberGrp)->AddComponent<CrewAvatarDisplay>();
+        cell->avatar->inspectButton = Button("inspect", cell->avatar->get_gameObject());
+        RunFrames(2);
+    }
+    void TearDown() override
+    {
+        cell = nullptr;
+        MemberActivityTest::TearDown();
+    }
+    Ref<MeberActivityObject> MemberRow(int64_t dbid, int32_t inspectId = 7, int64_t squadId = 0)
+    {
+        const Ref<MeberActivityObject> row = ScriptRuntime::New<MeberActivityObject>();
+        row->member = ScriptRuntime::New<FleetMember>();
+        row->member->dbid = dbid;
+        row->member->inspectId = inspectId;
+        row->member->squadId = squadId;
+        row->member->displayName = String("Ana");
+        row->member->rank = String(Fleets::kMemberRank);
+        row->canInvite = true;
+        return row;
+    }
+
+    Ref<MemberActivityPrefab> cell;
+};
+
+TEST_F(MemberActivityCellTest, AnInviteHidesTheButtonAndIsOfferedOncePerRunWhateverTheAnswer)
+{
+    InFleet(false, Fleets::kLeaderRank);
+    for (const int status : {200, 500})
+    {
+        SCOPED_TRACE(status);
+        const int64_t dbid = status == 200 ? 9001 : 9002;
+        Route(FleetPath::kInvitePath, status, status == 200 ? GameServerDouble::PlainReply("") : ErrorBody(205));
+        cell->SetData(MemberRow(dbid));
+        EXPECT_TRUE(Active(cell->inviteButton->get_gameObject()));
+        server.ClearCalls();
+        Click(cell->inviteButton->get_gameObject());
+        EXPECT_FALSE(Active(cell->inviteButton->get_gameObject()));
+        Settle();
+        ASSERT_EQ(CallsTo(FleetPath::kInvitePath).size(), 1u);
+        EXPECT_TRUE(MemberActivityPrefab::WasInvited(dbid));
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        if (ShownPopup())
+            ShownPopup()->Close();
+        RunFrames(2);
+        cell->SetData(MemberRow(dbid));
+        EXPECT_FALSE(Active(cell->inviteButton->get_gameObject())) << "not offered again";
+    }
+    cell->SetData(MemberRow(9003, 7, kSquad));
+    EXPECT_FALSE(Active(cell->inviteButton->get_gameObject())) << "a member in a squadron is not invited";
+}
+
+TEST_F(MemberActivityCellTest, InspectorFlagsFollowThePlayersRanksAndMinusOneInspectsNobody)
+{
+    struct Case
+    {
+        const char* viewer;
+        bool viewerLeadsSquad;
+        const char* member;
+        int64_t memberSquad;
+        bool self;
+        MemberActivityPrefab::InspectorFlags want;
+    };
+    const Case cases[] = {
+        {Fleets::kLeaderRank, true, Fleets::kMemberRank, kSquad, false, {true, true, true, false, true, false}},
+        {Fleets::kLeaderRank, false, Fleets::kOfficerRank, 0, false, {false, true, false, true, true, false}},
+        {Fleets::kOfficerRank, false, Fleets::kOfficerRank, 0, false, {false, false, false, false, false, false}},
+        {Fleets::kOfficerRank, false, Fleets::kMemberRank, 0, false, {false, true, false, false, false, false}},
+        {Fleets::kMemberRank, true, Fleets::kMemberRank, kSquad, false, {true, false, false, false, false, false}},
+        {Fleets::kOfficerRank, false, Fleets::kLeaderRank, 0, false, {false, false, false, false, false, false}},
+        {Fleets::kLeaderRank, true, Fleets::kLeaderRank, kSquad, true, {false, false, false, false, true, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.viewer) + " on " + c.member);
+        account->fleet->rank = String(c.viewer);
+        account->squadron->id = c.viewerLeadsSquad ? kSquad : 0;
+        account->squadron->rank = String(c.viewerLeadsSquad ? Fleets::kLeaderRank : "");
+        const Ref<MeberActivityObject> row = MemberRow(c.self ? account->playerId : 77, 7, c.memberSquad);
+        row->member->rank = String(c.member);
+        const MemberActivityPrefab::InspectorFlags got = MemberActivityPrefab::FlagsFor(*row->member);
+        EXPECT_EQ(got.mayRemoveFromSquad, c.want.mayRemoveFromSquad);
+        EXPECT_EQ(got.mayRemoveFromFleet, c.want.mayRemoveFromFleet);
+        EXPECT_EQ(got.mayPromote, c.want.mayPromote);
+        EXPECT_EQ(got.mayDemote, c.want.mayDemote);
+        EXPECT_EQ(got.viewerLeadsFleet, c.want.viewerLeadsFleet);
+        EXPECT_EQ(got.memberLeadsSquad, c.want.memberLeadsSquad);
+    }
+
+    server.ClearCalls();
+    cell->SetData(MemberRow(77, -1));
+    Click(cell->avatar->inspectButton->get_gameObject());
+    Settle();
+    EXPECT_TRUE(server.Calls().empty());
+}
 } // namespace
 } // namespace GameTests
