@@ -4,6 +4,7 @@
 #include "tests/game/features/fleets/FleetModulesRig.h"
 
 #include "game/features/fleets/FleetMemberActivityModule.h"
+#include "game/features/fleets/SquadronPopups.h"
 #include "game/ui/framework/VirtualLists.h"
 
 #include "ReravUveruv.UI/Dropdown.h"
@@ -195,6 +196,32 @@ TEST_F(MemberActivityTest, TheRosterCopiesThePlayersRanksAndAFailureClearsTheLis
     EXPECT_TRUE(ErrorShown());
     EXPECT_EQ(module->get_Count(), 2) << "rows are rebuilt only from a reply";
 }
+TEST_F(MemberActivityTest, LeavingFromTheSettingsPopupRefreshesTheMemberActivityList)
+{
+    hub->memberActivityModule = module->get_gameObject();
+    const Ref<ReravUveruv::GameObject> root = Element("squadSettings", hub->fleetHubActivityContainer);
+    const Ref<SquadronSettingsPopup> settings = root->AddComponent<SquadronSettingsPopup>();
+    settings->leaveOrDisbandButton = Button("leave", root);
+    settings->leaveOrDisbandLabel = Label("leaveLabel", root);
+    hub->squadronSettingsPopup = settings;
+    RunFrames(2);
+    Route(FleetPath::kKickPath, 200, GameServerDouble::PlainReply(""));
+    Route(FleetPath::kCompleteMembersPath, 200, GameServerDouble::PlainReply(std::string("\"") + Fleets::kMembers + "\":[]"));
+    InFleet(false, Fleets::kMemberRank);
+    settings->Show();
+    EXPECT_TRUE(root->get_activeSelf());
+    EXPECT_EQ(Text(settings->leaveOrDisbandLabel), Protocol::FleetSquads::kLeaveLabelKey);
+    server.ClearCalls();
+    settings->Leave();
+    EXPECT_EQ(PopupMessage(), Protocol::FleetSquads::kLeaveMessageKey);
+    ConfirmPopup();
+    Settle();
+    EXPECT_EQ(CallsTo(FleetPath::kKickPath).size(), 1u);
+    EXPECT_EQ(CallsTo(FleetPath::kCompleteMembersPath).size(), 1u) << "the hub's member activity list is read again";
+    EXPECT_TRUE(CallsTo(std::string(FleetPath::kMembersWithRankPrefix) + std::to_string(kSquad)).empty()) << "not the squadron page";
+    EXPECT_FALSE(root->get_activeSelf());
+}
+
 class MemberActivityCellTest : public MemberActivityTest
 {
 protected:
