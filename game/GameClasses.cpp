@@ -137,6 +137,7 @@
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberActivityModule.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetSettingsModule.h"
 #include "game/features/fleets/FleetSquadModule.h"
@@ -145,6 +146,7 @@
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetViewPanel.h"
 #include "game/features/fleets/SquadronPanels.h"
+#include "game/features/fleets/SquadronPopups.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/events/EventMessages.h"
@@ -347,6 +349,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetEntryPanelClasses(image);   // after the fleet view it holds
     RegisterFleetMemberModuleClasses(image); // after the avatar display, the web sprite and the hub list
     RegisterFleetSquadModuleClasses(image);  // after the member rows they hold
+    RegisterSquadronPopupClasses(image);
+    RegisterFleetMemberActivityClasses(image);
     RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds

@@ -100,3 +100,41 @@ inline constexpr char kImage[] = "image";
 inline constexpr char kPageCount[] = "page_count";
 inline constexpr char kUnrankedKey[] = "fleet_leaderboard_unranked";
 }
+
+namespace Game::Protocol::SquadronPages
+{
+// [SECTION] The fleet view's squadron pages and the hub's squadron popups (localization keys)
+inline constexpr char kMemberCountKey[] = "squad_page_member_count";
+inline constexpr char kMemberCountResetKey[] = "squad_page_member_count_reset";
+inline constexpr char kNoEligibleKey[] = "squad_page_no_eligible";
+inline constexpr char kNameTooShortKey[] = "squad_page_name_too_short"; // {0}: the minimum length
+inline constexpr char kCreateConfirmKey[] = "squad_page_create_confirm";
+inline constexpr char kCreateTitleKey[] = "squad_page_create_title";
+inline constexpr char kCreateMessageKey[] = "squad_page_create_message";
+inline constexpr char kRemoveTitleKey[] = "squad_page_remove_title";     // {0}: the member's name
+inline constexpr char kRemoveMessageKey[] = "squad_page_remove_message"; // {0}: the member's name
+
+// [SECTION] Literals
+inline constexpr char kCountSeparator[] = ": ";
+inline constexpr char kLimitSeparator[] = " / ";
+// The creation page's fixed threshold; the too-short text shows the panel's own value.
+inline constexpr int kMinNameLength = 3;
+}
+
+namespace Game::Protocol::MemberActivity
+{
+// [SECTION] The hub's member activity page (localization keys)
+inline constexpr char kNoSquadronKey[] = "member_activity_no_squadron";
+// The orderings' option texts, by index.
+inline constexpr const char* kOrderingTexts[4] = {"Activity", "Squadron rank", "Daily activity", "Last active"};
+}
+
+namespace Game::Protocol::MemberActivityCells
+{
+// [SECTION] The member activity cells (localization keys)
+inline constexpr char kSquadLeaderLabelKey[] = "member_activity_squad_leader";
+// Palette entries: own row or group, the others, and the score number.
+inline constexpr int kOwnNameColor = 17;
+inline constexpr int kOtherNameColor = 9;
+inline constexpr int kScoreColor = 10;
+}

@@ -11,6 +11,7 @@
 #include "game/features/fleets/FleetModuleParts.h"
 #include "game/features/fleets/FleetSettingsModule.h"
 #include "game/features/fleets/FleetSquadModule.h"
+#include "game/features/fleets/SquadronPopups.h"
 #include "game/features/social/mail/Mailbox.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -724,6 +725,8 @@ void RegisterFleetHubClasses(ScriptRuntime::ImageBuilder& image)
         .Field("membersTab", &FleetHubPanel::membersTab)
         .Field("squadModule", &FleetHubPanel::squadModule)
         .Field("squadManageModule", &FleetHubPanel::squadManageModule)
+        .Field("squadronCreatePopup", &FleetHubPanel::squadronCreatePopup)
+        .Field("squadronSettingsPopup", &FleetHubPanel::squadronSettingsPopup)
         .Field("motdPopup", &FleetHubPanel::motdPopup)
         .Field("fleetInviteMemberPopup", &FleetHubPanel::fleetInviteMemberPopup)
         .Field("fleetManagePopup", &FleetHubPanel::fleetManagePopup)

@@ -29,6 +29,8 @@ class FleetMemberModule;
 class FleetSettingsModule;
 class FleetSquadModule;
 class FleetSquadModuleManage;
+class SquadronCreatePopup;
+class SquadronSettingsPopup;
 class GenericListLeftRightFlipper;
 class TopHudBar;
 namespace Text
@@ -91,6 +93,9 @@ public:
     // [SECTION] Module: Find Squadron
     ScriptRuntime::Ref<FleetSquadModule> squadModule;
     ScriptRuntime::Ref<FleetSquadModuleManage> squadManageModule;
+    // The member activity rows open these.
+    ScriptRuntime::Ref<SquadronCreatePopup> squadronCreatePopup;
+    ScriptRuntime::Ref<SquadronSettingsPopup> squadronSettingsPopup;
     // [SECTION] MOTD Popup
     ObjectRef motdPopup;
     InputRef motdInput;

@@ -106,13 +106,32 @@ class FriendPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
 };
 
-// The player inspector's type, until the profile screens land: it keeps the player handed to it.
+// The player inspector's type, until the profile screens land: it keeps the player handed to it
+// and, from the fleet's member pages, the fleet options the page allows on him.
 class PlayerInspectorPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(PlayerInspectorPanel, UIPanel)
 public:
+    struct FleetOptions
+    {
+        bool mayRemoveFromSquad = false;
+        bool mayRemoveFromFleet = false;
+        bool mayPromote = false;
+        bool mayDemote = false;
+        bool viewerLeadsFleet = false;
+        bool memberLeadsSquad = false;
+    };
+
     void Set(ScriptRuntime::Ref<PlayerPublic> value) { player = std::move(value); }
+    void SetWithFleetOptions(ScriptRuntime::Ref<PlayerPublic> value, ScriptRuntime::Ref<ScriptingObject> fleetMember, const FleetOptions& options)
+    {
+        player = std::move(value);
+        member = std::move(fleetMember);
+        fleetOptions = options;
+    }
     ScriptRuntime::Ref<PlayerPublic> player;
+    ScriptRuntime::Ref<ScriptingObject> member;
+    FleetOptions fleetOptions;
 };
 
 // The item-issued listeners: a combined delegate and the list of those added, in order; the

@@ -22,10 +22,11 @@ TEST_F(FleetPanelTest, AMemberSeesHisFleetAndNoTabsWhileAnyoneElseSeesTheJoinVie
     EXPECT_EQ(Text(panel->titleText), PanelText::kTitleKey);
     EXPECT_EQ(Text(panel->subtitleText), PanelText::kFleetLabelKey);
     EXPECT_EQ(CallsTo(FleetPath::kSearchPath).size(), 1u);
+    UIExtensions::SetVisible(createPage->canvasGroup, true);
     panel->Close();
     RunFrames(2);
     EXPECT_FALSE(Visible(join->group)) << "leaving hides every view";
-    EXPECT_EQ(StandInCalls::Calls().back(), "SquadronCreatePanel.Hide");
+    EXPECT_FALSE(Visible(createPage->canvasGroup)) << "and the squadron creation page";
 
     InFleet(Protocol::Fleets::kMemberRank);
     account->environment->squadronsEnabled = true;

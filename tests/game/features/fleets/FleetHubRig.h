@@ -86,6 +86,14 @@ inline std::string PlayerListReply(const std::vector<std::pair<int64_t, std::str
     return GameServerDouble::PlainReply(std::string("\"") + Protocol::Fleets::kPlayers + "\":[" + list + "]");
 }
 
+// A squadron list reply.
+inline std::string SquadsReply(const std::vector<FleetJson>& squads)
+{
+    std::string list;
+    for (const FleetJson& squad : squads)
+        list += (list.empty() ? "" : ",") + squad.Json();
+    return GameServerDouble::PlainReply(std::string("\"") + Protocol::Fleets::kSquads + "\":[" + list + "]");
+}
 inline std::string ErrorBody(int code) { return "{\"" + std::string(Protocol::Fleets::kErrorCode) + "\":" + std::to_string(code) + "}"; }
 
 class FleetHubTest : public GameUITests::GameUITest

@@ -2,6 +2,8 @@
 // row made and set per member with its rank, icon, labels and three action buttons) against a bare
 // loop reading the same replies and filling the same row data into plain values. The two replies
 // alternate (one member promoted, then back); both sides end with the frame that frees the rows.
+// Also: the member activity page's rows under all four orderings for 50 members in 10 squadrons
+// against one bare std::sort of the same members.
 #include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/KitFont.h"
@@ -12,11 +14,14 @@
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/FleetModulesProtocol.h"
+#include "game/features/fleets/FleetMemberActivityModule.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/util/Extensions.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Dropdown.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -24,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -190,4 +196,79 @@ void BM_BareHubMemberRowFill(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareHubMemberRowFill);
+
+// [SECTION] The member activity page's four orderings against one bare sort of the same members.
+Ref<GetFleetAllMembersAllSquadsResponse> Roster()
+{
+    const Ref<GetFleetAllMembersAllSquadsResponse> reply = ScriptRuntime::New<GetFleetAllMembersAllSquadsResponse>();
+    reply->members = ScriptRuntime::New<ScriptRuntime::List<Ref<FleetMember>>>();
+    reply->squads = ScriptRuntime::New<ScriptRuntime::List<Ref<FleetDetails>>>();
+    for (int s = 0; s < 10; ++s)
+    {
+        const Ref<FleetDetails> squad = ScriptRuntime::New<FleetDetails>();
+        squad->id = 100 + s;
+        squad->name = String("squad " + std::to_string(s));
+        squad->enrollment = String(s % 2 ? K::kOpen : K::kRestricted);
+        squad->leaderboardRank = s + 1;
+        reply->squads->Add(squad);
+    }
+    for (int i = 0; i < 50; ++i)
+    {
+        const Ref<FleetMember> member = ScriptRuntime::New<FleetMember>();
+        member->dbid = 1000 + i;
+        member->displayName = String("member " + std::to_string(i));
+        member->rank = String(K::kMemberRank);
+        member->squadId = i < 45 ? 100 + i % 10 : 0;
+        member->squadRank = String(i < 10 ? K::kLeaderRank : K::kMemberRank);
+        member->lastActive = Timestamp::FromOffset(float((i * 7919) % 86400));
+        member->dailyActivity = (i * 31) % 97;
+        member->leaderboardRank = (i * 13) % 50;
+        reply->members->Add(member);
+    }
+    return reply;
+}
+
+void BM_BuildMemberActivityOrderings(benchmark::State& state)
+{
+    World();
+    const Ref<ReravUveruv::GameObject> go = ReravUveruv::GameObject::New(String("activity"));
+    go->AddComponent<ReravUveruv::RectTransform>();
+    const Ref<FleetMemberActivityModule> module = go->AddComponent<FleetMemberActivityModule>();
+    module->orderingDropdown = Child("ordering", go)->AddComponent<ReravUveruv::UI::Dropdown>();
+    const Ref<ScriptRuntime::List<String>> options = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    for (const char* text : Protocol::MemberActivity::kOrderingTexts)
+        options->Add(String(text));
+    module->orderingDropdown->AddOptions(options);
+    module->lastReply = Roster();
+    int64_t rows = 0;
+    for (auto _ : state)
+        for (int ordering = 0; ordering < FleetMemberActivityModule::kOrderings; ++ordering)
+        {
+            module->orderingDropdown->set_value(ordering); // redraws through the value listener when wired
+            module->_drawList();
+            rows += module->get_Count();
+        }
+    benchmark::DoNotOptimize(rows);
+    ReravUveruv::Object::DestroyImmediate(go);
+}
+BENCHMARK(BM_BuildMemberActivityOrderings);
+
+void BM_BareMemberScoreSort(benchmark::State& state)
+{
+    World();
+    const Ref<GetFleetAllMembersAllSquadsResponse> reply = Roster();
+    std::vector<std::pair<int32_t, int64_t>> scores;
+    for (auto _ : state)
+    {
+        scores.clear();
+        for (int32_t i = 0; i < reply->members->Count(); ++i)
+        {
+            const Ref<FleetMember> member = (*reply->members)[i];
+            scores.emplace_back(member->dailyActivity, member->dbid);
+        }
+        std::sort(scores.begin(), scores.end());
+        benchmark::DoNotOptimize(scores.data());
+    }
+}
+BENCHMARK(BM_BareMemberScoreSort);
 } // namespace

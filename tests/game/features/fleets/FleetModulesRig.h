@@ -41,14 +41,6 @@ inline std::string MembersReply(const std::vector<MemberJson>& members)
                                         list + "]}");
 }
 
-inline std::string SquadsReply(const std::vector<FleetJson>& squads)
-{
-    std::string list;
-    for (const FleetJson& squad : squads)
-        list += (list.empty() ? "" : ",") + squad.Json();
-    return GameServerDouble::PlainReply(std::string("\"") + Protocol::Fleets::kSquads + "\":[" + list + "]");
-}
-
 class FleetModulesTest : public FleetHubTest
 {
 protected:

@@ -1,11 +1,12 @@
 #pragma once
 // The player's fleet screen on the UI harness against the loopback game server: the entry panel
-// with its join, create and fleet views, their row templates, the squadron stand-ins, the
+// with its join, create and fleet views, their row templates, the squadron page and its rows, the
 // confirmation popup and the error panel; helpers for the server's calls and the popups. Every
 // localised text is its own key.
 
 #include "tests/game/features/fleets/FleetHubRig.h"
 
+#include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/features/fleets/FleetEntryPanel.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetViewPanel.h"
@@ -25,6 +26,9 @@ namespace PanelText = Protocol::FleetPanel;
 
 inline constexpr int64_t kFleetId = 8589934600;
 inline const std::string kMembersPath = std::string(FleetPath::kMembersWithRankPrefix) + "8589934600";
+inline constexpr int64_t kSquadId = 8589934700;
+inline const std::string kSquadMembersPath = std::string(FleetPath::kMembersWithRankPrefix) + "8589934700";
+inline const std::string kEligibleMembersPath = std::string(FleetPath::kEligibleMembersPrefix) + "8589934600";
 inline const std::string kDetailsPath = std::string(FleetPath::kDetailsPrefix) + "8589934600";
 
 // One member of a members reply.
@@ -82,7 +86,18 @@ protected:
               PanelText::kSquadRestrictedNameKey, PanelText::kSquadOpenNameKey, PanelText::kSquadClosedNameKey,
               Protocol::Fleets::kLeaderLabelKey, Protocol::Fleets::kOfficerLabelKey, Protocol::Fleets::kMemberLabelKey})
             SetLanguageText(key, key);
-        for (const char* path : {FleetPath::kCreatePath, FleetPath::kJoinPath, FleetPath::kKickPath, FleetPath::kDisbandPath,
+        namespace Pages = Protocol::SquadronPages;
+        namespace Squads = Protocol::FleetSquads;
+        for (const char* key : {Pages::kMemberCountKey, Pages::kMemberCountResetKey, Pages::kNoEligibleKey, Pages::kNameTooShortKey,
+                                Pages::kRemoveTitleKey, Pages::kRemoveMessageKey, Squads::kJoinLabelKey, Squads::kApplyLabelKey,
+                                Squads::kNameAvailableKey, Squads::kNameTakenKey, Squads::kJoinMessageKey, Squads::kJoinRefusedSecondKey})
+            SetLanguageText(key, key);
+        SetLanguageText(Pages::kNameTooShortKey, "at least {0}");
+        SetLanguageText(Pages::kRemoveTitleKey, "remove {0}");
+        Get(FleetPath::kSquadsPath, 200, SquadsReply({}));
+        Get(kEligibleMembersPath, 200, MembersReply({}));
+        Get(kSquadMembersPath, 200, MembersReply({}));
+        for (const char* path : {FleetPath::kCreatePath, FleetPath::kCreateSquadPath, FleetPath::kJoinPath, FleetPath::kKickPath, FleetPath::kDisbandPath,
                                  FleetPath::kPromoteOfficerPath, FleetPath::kDemoteOfficerPath,
                                  FleetPath::kEnrollmentPath, FleetPath::kSetMotdPath, FleetPath::kInvitePath, FleetPath::kInviteByEmailPath})
             Post(path, 200, GameServerDouble::PlainReply(""));
@@ -109,6 +124,8 @@ protected:
         create = nullptr;
         join = nullptr;
         view = nullptr;
+        page = nullptr;
+        createPage = nullptr;
         canvas = nullptr;
         account = nullptr;
         StandInCalls::Clear();
@@ -149,7 +166,18 @@ protected:
         panel->joinTab = Button("joinTab", root);
         panel->createTab = Button("createTab", root);
         panel->closeButton = Button("close", root);
-        panel->squadronCreatePanel = Element("squadronCreate", root)->AddComponent<SquadronCreatePanel>();
+        const Ref<ReravUveruv::GameObject> createPageRoot = Element("squadronCreate", root);
+        createPage = createPageRoot->AddComponent<SquadronCreatePanel>();
+        createPage->canvasGroup = Screens::AddCanvasGroup(createPageRoot);
+        createPage->backButton = Button("back", createPageRoot);
+        createPage->createButton = Button("create", createPageRoot);
+        createPage->typeLeftButton = Button("typeLeft", createPageRoot);
+        createPage->typeRightButton = Button("typeRight", createPageRoot);
+        createPage->nameInput = Input("squadName", createPageRoot);
+        createPage->typeTitleText = Label("typeTitle", createPageRoot);
+        createPage->typeDescriptionText = Label("typeDescription", createPageRoot);
+        createPage->statusText = Label("status", createPageRoot);
+        panel->squadronCreatePanel = createPage;
 
         const Ref<ReravUveruv::GameObject> createRoot = Element("create", root);
         create = createRoot->AddComponent<FleetCreatePanel>();
@@ -188,7 +216,8 @@ protected:
         view->createSquadronButton = Button("createSquadron", viewRoot);
         view->squadronViewButton = Button("squadronView", viewRoot);
         view->squadronCreatePanel = panel->squadronCreatePanel;
-        view->squadronViewPanel = Element("squadronViewPanel", viewRoot)->AddComponent<SquadronViewPanel>();
+        BuildSquadronPage(Element("squadronViewPanel", viewRoot));
+        view->squadronViewPanel = page;
         view->squadronObjectA = Element("squadronA", viewRoot);
         view->squadronObjectB = Element("squadronB", viewRoot);
         view->adminArea = Element("admin", viewRoot);
@@ -219,6 +248,9 @@ protected:
         view->inviteResultGroup = Screens::AddCanvasGroup(Element("inviteResult", view->inviteOverlay));
         view->inviteResultText = Label("inviteResultText", view->inviteResultGroup->get_gameObject());
         panel->fleetView = view;
+        createPage->fleetView = ScriptRuntime::WeakRef<FleetViewPanel>(view.Get());
+        createPage->squadronPage = ScriptRuntime::WeakRef<SquadronViewPanel>(page.Get());
+        page->fleetView = ScriptRuntime::WeakRef<FleetViewPanel>(view.Get());
 
         const Ref<ReravUveruv::GameObject> templates = Element("templates", root);
         templates->SetActive(false);
@@ -239,7 +271,48 @@ protected:
         view->memberRowTemplate->promoteButton = Button("promote", view->memberRowTemplate->managementGroup);
         view->memberRowTemplate->demoteButton = Button("demote", view->memberRowTemplate->managementGroup);
         view->memberRowTemplate->kickButton = Button("kick", view->memberRowTemplate->managementGroup);
+        BuildSquadronRows(templates);
         RunFrames(2);
+    }
+
+    void BuildSquadronPage(const Ref<ReravUveruv::GameObject>& root)
+    {
+        page = root->AddComponent<SquadronViewPanel>();
+        page->squadronParent = Element("squadrons", root)->get_transform();
+        page->memberParent = Element("squadMembers", root)->get_transform();
+        page->memberCountText = Label("squadCount", root);
+        page->noSquadronSection = Screens::AddCanvasGroup(Element("noSquadron", root));
+        page->inSquadronSection = Screens::AddCanvasGroup(Element("inSquadron", root));
+        page->inSquadronObject = Element("inSquadronState", root);
+        page->noSquadronObject = Element("noSquadronState", root);
+        page->memberOnlyObject = Element("memberOnly", root);
+        page->squadronNameText = Label("squadName", root);
+        page->inviteOverlay = Element("squadInvite", root);
+        page->inviteParent = Element("eligible", page->inviteOverlay)->get_transform();
+        page->showInviteButton = Button("showInvite", root);
+        page->hideInviteButton = Button("hideInvite", page->inviteOverlay);
+        page->noEligibleText = Label("noEligible", page->inviteOverlay);
+        page->inviteOverlay->SetActive(false);
+    }
+    void BuildSquadronRows(const Ref<ReravUveruv::GameObject>& templates)
+    {
+        const Ref<ReravUveruv::GameObject> box = Element("squadRow", templates);
+        page->squadronTemplate = box->AddComponent<SquadronListBoxPrefab>();
+        page->squadronTemplate->joinButton = Button("join", box);
+        page->squadronTemplate->joinLabel = Label("joinLabel", box);
+        page->squadronTemplate->nameText = Label("name", box);
+        page->squadronTemplate->memberCountText = Label("count", box);
+        const Ref<ReravUveruv::GameObject> member = Element("squadMemberRow", templates);
+        page->memberTemplate = member->AddComponent<SquadronListMemberPrefab>();
+        page->memberTemplate->nameText = Label("name", member);
+        page->memberTemplate->rankLabel = Label("rank", member);
+        page->memberTemplate->avatar = Element("avatar", member)->AddComponent<CrewAvatarDisplay>();
+        page->memberTemplate->avatar->inspectButton = Button("inspect", page->memberTemplate->avatar->get_gameObject());
+        page->memberTemplate->removeButton = Button("remove", member);
+        const Ref<ReravUveruv::GameObject> invite = Element("squadInviteRow", templates);
+        page->inviteTemplate = invite->AddComponent<SquadronListInvitePrefab>();
+        page->inviteTemplate->nameText = Label("name", invite);
+        page->inviteTemplate->inviteButton = Button("invite", invite);
     }
 
     // A member of the fleet, with his fleet rank and, when positive, his squadron and its rank.
@@ -342,6 +415,8 @@ protected:
     Ref<FleetCreatePanel> create;
     Ref<FleetJoinPanel> join;
     Ref<FleetViewPanel> view;
+    Ref<SquadronViewPanel> page;
+    Ref<SquadronCreatePanel> createPage;
     Ref<ReravUveruv::GameObject> canvas;
     Screens::BuiltScreen popup, error;
 };

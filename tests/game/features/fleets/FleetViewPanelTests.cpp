@@ -420,7 +420,7 @@ TEST_F(FleetPanelTest, DisbandingAsksTwiceWithSquadronsAndOnceWithoutThenShowsTh
         EXPECT_TRUE(panel->joinTabActive);
         EXPECT_TRUE(Tinted(panel->joinTab, PanelText::kActiveTabColor));
         EXPECT_TRUE(Active(panel->createTab));
-        EXPECT_EQ(StandInCalls::Calls().front(), "SquadronViewPanel.ResetMemberCount");
+        EXPECT_EQ(Text(page->memberCountText), Protocol::SquadronPages::kMemberCountResetKey);
         panel->Close();
         RunFrames(2);
     }
@@ -497,11 +497,15 @@ TEST_F(FleetPanelTest, TheSquadronWidgetsFollowTheFlagAtStartAndCreatingASquadro
 
     InFleet(Protocol::Fleets::kMemberRank);
     Enter();
-    StandInCalls::Clear();
+    server.ClearCalls();
+    account->environment->squadronsEnabled = true;
+    UIExtensions::SetVisible(createPage->canvasGroup, false);
     Click(view->squadronViewButton->get_gameObject());
+    ASSERT_TRUE(WaitUntil([&] { return !CallsTo(FleetPath::kSquadsPath).empty(); })) << "the squadron page lists the fleet's squadrons";
     Click(view->createSquadronButton->get_gameObject());
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SquadronViewPanel.CheckSquadStatus", "SquadronCreatePanel.Show"}));
+    EXPECT_TRUE(Visible(createPage->canvasGroup));
     EXPECT_FALSE(Visible(view->group));
+    Settle();
 }
 } // namespace
 } // namespace GameTests

@@ -1,0 +1,337 @@
+// The hub's member activity page: the roster request and what it copies into the account, the
+// flat rows of the four orderings for one pinned roster, scores of far activity times, and rank
+// updates in place.
+#include "tests/game/features/fleets/FleetModulesRig.h"
+
+#include "game/features/fleets/FleetMemberActivityModule.h"
+#include "game/features/fleets/SquadronPopups.h"
+#include "game/ui/framework/VirtualLists.h"
+
+#include "ReravUveruv.UI/Dropdown.h"
+
+namespace GameTests
+{
+namespace
+{
+namespace Fleets = Protocol::Fleets;
+namespace Activity = Protocol::MemberActivity;
+
+struct Roster
+{
+    const char* name;
+    int64_t squad;
+    bool leads;
+    float lastActive; // seconds
+    int32_t rank, daily;
+};
+
+class MemberActivityTest : public FleetModulesTest
+{
+protected:
+    void SetUp() override
+    {
+        FleetModulesTest::SetUp();
+        SetLanguageText(Activity::kNoSquadronKey, "loners");
+        const Ref<ReravUveruv::GameObject> root = Element("memberActivity", hub->fleetHubActivityContainer);
+        module = root->AddComponent<FleetMemberActivityModule>();
+        module->memberCountText = Label("count", root);
+        module->fleetInviteButton = Button("fleetInvite", root);
+        module->orderingDropdown = Element("ordering", root)->AddComponent<UIL::Dropdown>();
+        const Ref<ScriptRuntime::List<String>> options = ScriptRuntime::New<ScriptRuntime::List<String>>();
+        for (const char* text : Activity::kOrderingTexts)
+            options->Add(String(text));
+        module->orderingDropdown->AddOptions(options);
+        RunFrames(2);
+        InFleet(false);
+    }
+    void TearDown() override
+    {
+        module = nullptr;
+        FleetModulesTest::TearDown();
+    }
+
+    static Ref<FleetDetails> Squad(int64_t id, const char* name, const char* enrollment, int32_t rank)
+    {
+        const Ref<FleetDetails> squad = ScriptRuntime::New<FleetDetails>();
+        squad->id = id;
+        squad->name = String(name);
+        squad->enrollment = String(enrollment);
+        squad->leaderboardRank = rank;
+        return squad;
+    }
+    // Twelve members in three squadrons and none (the player is "n1"), listed with leaders late.
+    void PinnedRoster()
+    {
+        const Roster members[] = {
+            {"a2", 11, false, 100, 2, 5}, {"a1", 11, true, 500, 7, 1}, {"b2", 12, false, 50, 8, 9}, {"b3", 12, false, 300, 4, 4},
+            {"b1", 12, true, 900, 1, 2},  {"c2", 13, false, 20, 5, 2}, {"c3", 13, false, 30, 9, 3}, {"c4", 13, false, 40, 1, 4},
+            {"c5", 13, false, 60, 2, 5},  {"c1", 13, true, 10, 3, 1},  {"n2", 0, false, 5, 10, 0},  {"n1", 0, false, 200, 6, 6},
+        };
+        module->lastReply = ScriptRuntime::New<GetFleetAllMembersAllSquadsResponse>();
+        module->lastReply->members = ScriptRuntime::New<ScriptRuntime::List<Ref<FleetMember>>>();
+        module->lastReply->squads = ScriptRuntime::New<ScriptRuntime::List<Ref<FleetDetails>>>();
+        module->lastReply->squads->Add(Squad(11, "alpha", Fleets::kOpen, 3));
+        module->lastReply->squads->Add(Squad(12, "bravo", Fleets::kRestricted, 1));
+        module->lastReply->squads->Add(Squad(13, "charlie", Fleets::kOpen, 2));
+        int64_t dbid = 100;
+        for (const Roster& r : members)
+        {
+            const Ref<FleetMember> member = ScriptRuntime::New<FleetMember>();
+            member->dbid = std::string(r.name) == "n1" ? account->playerId : ++dbid;
+            member->displayName = String(r.name);
+            member->rank = String(Fleets::kMemberRank);
+            member->squadId = r.squad;
+            member->squadRank = String(r.leads ? Fleets::kLeaderRank : Fleets::kMemberRank);
+            member->lastActive = Timestamp::FromOffset(r.lastActive + 0.5f);
+            member->leaderboardRank = r.rank;
+            member->dailyActivity = r.daily;
+            module->lastReply->members->Add(member);
+        }
+    }
+    // "H name score", "M name", "J name" or "C" per row.
+    std::vector<std::string> Rows(int32_t ordering)
+    {
+        module->orderingDropdown->set_value(ordering);
+        module->_drawList();
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < module->rows->Count(); ++i)
+        {
+            const Ref<MeberActivityObject> row = (*module->rows)[i];
+            switch (row->kind)
+            {
+            case MeberActivityObject::kSquadron:
+                out.push_back("H " + row->squadron->info->name.ToUTF8() + " " + std::to_string(row->score));
+                break;
+            case MeberActivityObject::kMember:
+                out.push_back("M " + row->member->displayName.ToUTF8());
+                break;
+            case MeberActivityObject::kJoin:
+                out.push_back("J " + row->squadron->info->name.ToUTF8());
+                break;
+            default:
+                out.push_back("C");
+            }
+        }
+        return out;
+    }
+
+    Ref<FleetMemberActivityModule> module;
+};
+
+TEST_F(MemberActivityTest, EachOrderingPinsItsRowsForTwelveMembersInThreeSquadrons)
+{
+    PinnedRoster();
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(Rows(0), (Lines{"H loners 0", "M n1", "M n2", "H alpha 0", "M a1", "M a2", "J alpha", "H bravo 0", "M b1", "M b3", "M b2",
+                              "J bravo", "H charlie 0", "M c1", "M c5", "M c4", "M c3", "M c2", "C"}))
+        << "the player's own group first; no join row for a full squadron nor for the no-squadron group";
+    EXPECT_EQ(Rows(1), (Lines{"H alpha 3", "M a1", "M a2", "J alpha", "H bravo 1", "M b1", "M b2", "M b3", "J bravo", "H charlie 2", "M c1",
+                              "M c3", "M c2", "M c5", "M c4", "H loners 0", "M n2", "M n1", "C"}));
+    EXPECT_EQ(Rows(2), (Lines{"H alpha 6", "M a1", "M a2", "J alpha", "H bravo 15", "M b1", "M b2", "M b3", "J bravo", "H charlie 15",
+                              "M c1", "M c5", "M c4", "M c3", "M c2", "H loners 6", "M n1", "M n2", "C"}));
+    EXPECT_EQ(Rows(3), (Lines{"M n2", "M c1", "M c2", "M c3", "M c4", "M b2", "M c5", "M a2", "M n1", "M b3", "M a1", "M b1"}))
+        << "flat and ascending: the most recently active first";
+    EXPECT_EQ(module->get_Count(), 12);
+    EXPECT_EQ(Text(module->memberCountText), "12");
+}
+
+TEST_F(MemberActivityTest, ScoresCapFarActivityAndRowFlagsFollowTheOrdering)
+{
+    const Ref<FleetMember> member = ScriptRuntime::New<FleetMember>();
+    member->lastActive = Timestamp::FromOffset(3.0e9f);
+    EXPECT_EQ(FleetMemberActivityModule::GetMemberScore(*member, 0), 2147483647);
+    EXPECT_EQ(FleetMemberActivityModule::GetMemberScore(*member, 3), 2147483647);
+    member->lastActive = Timestamp::FromOffset(-3.0e9f);
+    EXPECT_GT(FleetMemberActivityModule::GetMemberScore(*member, 0), INT32_MIN - 1LL);
+    member->dailyActivity = 7;
+    member->leaderboardRank = 4;
+    EXPECT_EQ(FleetMemberActivityModule::GetMemberScore(*member, 1), 4);
+    EXPECT_EQ(FleetMemberActivityModule::GetMemberScore(*member, 2), 7);
+    EXPECT_EQ(FleetMemberActivityModule::GetMemberScore(*member, 4), 0);
+
+    PinnedRoster();
+    account->squadron->id = 11;
+    account->squadron->rank = String(Fleets::kLeaderRank);
+    for (const int32_t ordering : {0, 3})
+    {
+        SCOPED_TRACE(ordering);
+        const std::vector<std::string> rows = Rows(ordering);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "C"), 0) << "a player in a squadron gets no create row";
+        for (int32_t i = 0; i < module->rows->Count(); ++i)
+            if (const Ref<MeberActivityObject> row = (*module->rows)[i]; row->kind == MeberActivityObject::kMember)
+            {
+                EXPECT_EQ(row->canInvite, ordering != 3);
+                EXPECT_TRUE(row->showActivityText);
+                EXPECT_EQ(row->isSelf, row->member->dbid == account->playerId);
+            }
+    }
+}
+
+TEST_F(MemberActivityTest, TheRosterCopiesThePlayersRanksAndAFailureClearsTheList)
+{
+    const std::string self = "{\"dbid\":4242,\"" + std::string(Fleets::kRank) + "\":\"officer\",\"" + Fleets::kSquadRank + "\":\"leader\",\"" +
+                             Fleets::kSquadId + "\":11}";
+    const std::string squads = "[{\"" + std::string(Protocol::Response::kIdMember) + "\":11,\"" + Fleets::kEnrollment + "\":\"invite\"}]";
+    Route(FleetPath::kCompleteMembersPath, 200,
+          GameServerDouble::PlainReply(std::string("\"") + Fleets::kMembers + "\":[" + self + "],\"" + Fleets::kSquads + "\":" + squads));
+    module->GetMembers();
+    Settle();
+    ASSERT_TRUE(module->lastReply);
+    EXPECT_EQ(account->fleet->rank.ToUTF8(), "officer");
+    EXPECT_EQ(account->squadron->rank.ToUTF8(), "leader");
+    EXPECT_EQ(account->squadron->id, 11);
+    EXPECT_EQ(account->squadron->enrollment.ToUTF8(), "invite");
+    EXPECT_TRUE(account->IsSquadLeader());
+    EXPECT_EQ(module->get_Count(), 2) << "one header and the player's row";
+
+    module->UpdateMemberRank(999, String(Fleets::kLeaderRank));
+    EXPECT_EQ(module->GetDataForMember(4242)->rank.ToUTF8(), "officer") << "an unknown id changes nothing";
+    module->UpdateMemberRank(4242, String(Fleets::kMemberRank));
+    EXPECT_EQ(module->GetDataForMember(4242)->rank.ToUTF8(), Fleets::kMemberRank);
+
+    Route(FleetPath::kCompleteMembersPath, 500, "{}");
+    module->lastReply = nullptr;
+    module->GetMembers();
+    Settle();
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(module->get_Count(), 2) << "rows are rebuilt only from a reply";
+}
+TEST_F(MemberActivityTest, LeavingFromTheSettingsPopupRefreshesTheMemberActivityList)
+{
+    hub->memberActivityModule = module->get_gameObject();
+    const Ref<ReravUveruv::GameObject> root = Element("squadSettings", hub->fleetHubActivityContainer);
+    const Ref<SquadronSettingsPopup> settings = root->AddComponent<SquadronSettingsPopup>();
+    settings->leaveOrDisbandButton = Button("leave", root);
+    settings->leaveOrDisbandLabel = Label("leaveLabel", root);
+    hub->squadronSettingsPopup = settings;
+    RunFrames(2);
+    Route(FleetPath::kKickPath, 200, GameServerDouble::PlainReply(""));
+    Route(FleetPath::kCompleteMembersPath, 200, GameServerDouble::PlainReply(std::string("\"") + Fleets::kMembers + "\":[]"));
+    InFleet(false, Fleets::kMemberRank);
+    settings->Show();
+    EXPECT_TRUE(root->get_activeSelf());
+    EXPECT_EQ(Text(settings->leaveOrDisbandLabel), Protocol::FleetSquads::kLeaveLabelKey);
+    server.ClearCalls();
+    settings->Leave();
+    EXPECT_EQ(PopupMessage(), Protocol::FleetSquads::kLeaveMessageKey);
+    ConfirmPopup();
+    Settle();
+    EXPECT_EQ(CallsTo(FleetPath::kKickPath).size(), 1u);
+    EXPECT_EQ(CallsTo(FleetPath::kCompleteMembersPath).size(), 1u) << "the hub's member activity list is read again";
+    EXPECT_TRUE(CallsTo(std::string(FleetPath::kMembersWithRankPrefix) + std::to_string(kSquad)).empty()) << "not the squadron page";
+    EXPECT_FALSE(root->get_activeSelf());
+}
+
+class MemberActivityCellTest : public MemberActivityTest
+{
+protected:
+    void SetUp() override
+    {
+        MemberActivityTest::SetUp();
+        const Ref<ReravUveruv::GameObject> root = Element("cell", hub->fleetHubActivityContainer);
+        cell = root->AddComponent<MemberActivityPrefab>();
+        cell->memberGrp = Element("member", root);
+        cell->squadronGrp = Element("squad", root);
+        cell->joinGrp = Element("join", root);
+        cell->createGrp = Element("create", root);
+        cell->memberNameText = Label("name", cell->memberGrp);
+        cell->activityText = Label("activity", cell->memberGrp);
+        cell->rankLabel = Label("rank", cell->memberGrp);
+        cell->inviteButton = Button("invite", cell->memberGrp);
+        cell->avatar = Element("avatar", cell->memberGrp)->AddComponent<CrewAvatarDisplay>();
+        cell->avatar->inspectButton = Button("inspect", cell->avatar->get_gameObject());
+        RunFrames(2);
+    }
+    void TearDown() override
+    {
+        cell = nullptr;
+        MemberActivityTest::TearDown();
+    }
+    Ref<MeberActivityObject> MemberRow(int64_t dbid, int32_t inspectId = 7, int64_t squadId = 0)
+    {
+        const Ref<MeberActivityObject> row = ScriptRuntime::New<MeberActivityObject>();
+        row->member = ScriptRuntime::New<FleetMember>();
+        row->member->dbid = dbid;
+        row->member->inspectId = inspectId;
+        row->member->squadId = squadId;
+        row->member->displayName = String("Ana");
+        row->member->rank = String(Fleets::kMemberRank);
+        row->canInvite = true;
+        return row;
+    }
+
+    Ref<MemberActivityPrefab> cell;
+};
+
+TEST_F(MemberActivityCellTest, AnInviteHidesTheButtonAndIsOfferedOncePerRunWhateverTheAnswer)
+{
+    InFleet(false, Fleets::kLeaderRank);
+    for (const int status : {200, 500})
+    {
+        SCOPED_TRACE(status);
+        const int64_t dbid = status == 200 ? 9001 : 9002;
+        Route(FleetPath::kInvitePath, status, status == 200 ? GameServerDouble::PlainReply("") : ErrorBody(205));
+        cell->SetData(MemberRow(dbid));
+        EXPECT_TRUE(Active(cell->inviteButton->get_gameObject()));
+        server.ClearCalls();
+        Click(cell->inviteButton->get_gameObject());
+        EXPECT_FALSE(Active(cell->inviteButton->get_gameObject()));
+        Settle();
+        ASSERT_EQ(CallsTo(FleetPath::kInvitePath).size(), 1u);
+        EXPECT_TRUE(MemberActivityPrefab::WasInvited(dbid));
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+        if (ShownPopup())
+            ShownPopup()->Close();
+        RunFrames(2);
+        cell->SetData(MemberRow(dbid));
+        EXPECT_FALSE(Active(cell->inviteButton->get_gameObject())) << "not offered again";
+    }
+    cell->SetData(MemberRow(9003, 7, kSquad));
+    EXPECT_FALSE(Active(cell->inviteButton->get_gameObject())) << "a member in a squadron is not invited";
+}
+
+TEST_F(MemberActivityCellTest, InspectorFlagsFollowThePlayersRanksAndMinusOneInspectsNobody)
+{
+    struct Case
+    {
+        const char* viewer;
+        bool viewerLeadsSquad;
+        const char* member;
+        int64_t memberSquad;
+        bool self;
+        MemberActivityPrefab::InspectorFlags want;
+    };
+    const Case cases[] = {
+        {Fleets::kLeaderRank, true, Fleets::kMemberRank, kSquad, false, {true, true, true, false, true, false}},
+        {Fleets::kLeaderRank, false, Fleets::kOfficerRank, 0, false, {false, true, false, true, true, false}},
+        {Fleets::kOfficerRank, false, Fleets::kOfficerRank, 0, false, {false, false, false, false, false, false}},
+        {Fleets::kOfficerRank, false, Fleets::kMemberRank, 0, false, {false, true, false, false, false, false}},
+        {Fleets::kMemberRank, true, Fleets::kMemberRank, kSquad, false, {true, false, false, false, false, false}},
+        {Fleets::kOfficerRank, false, Fleets::kLeaderRank, 0, false, {false, false, false, false, false, false}},
+        {Fleets::kLeaderRank, true, Fleets::kLeaderRank, kSquad, true, {false, false, false, false, true, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.viewer) + " on " + c.member);
+        account->fleet->rank = String(c.viewer);
+        account->squadron->id = c.viewerLeadsSquad ? kSquad : 0;
+        account->squadron->rank = String(c.viewerLeadsSquad ? Fleets::kLeaderRank : "");
+        const Ref<MeberActivityObject> row = MemberRow(c.self ? account->playerId : 77, 7, c.memberSquad);
+        row->member->rank = String(c.member);
+        const MemberActivityPrefab::InspectorFlags got = MemberActivityPrefab::FlagsFor(*row->member);
+        EXPECT_EQ(got.mayRemoveFromSquad, c.want.mayRemoveFromSquad);
+        EXPECT_EQ(got.mayRemoveFromFleet, c.want.mayRemoveFromFleet);
+        EXPECT_EQ(got.mayPromote, c.want.mayPromote);
+        EXPECT_EQ(got.mayDemote, c.want.mayDemote);
+        EXPECT_EQ(got.viewerLeadsFleet, c.want.viewerLeadsFleet);
+        EXPECT_EQ(got.memberLeadsSquad, c.want.memberLeadsSquad);
+    }
+
+    server.ClearCalls();
+    cell->SetData(MemberRow(77, -1));
+    Click(cell->avatar->inspectButton->get_gameObject());
+    Settle();
+    EXPECT_TRUE(server.Calls().empty());
+}
+} // namespace
+} // namespace GameTests
