@@ -125,13 +125,13 @@ TEST_F(EventGoalPollingTest, OnePollGoesOutAtOnceAndTheNextWaitsBetweenTheEnviro
     poller->set_PollingEnabled(true);
     Answer(Path::kRefreshCurrentPhasePath, 200, "", true);
     poller->Set(event);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 1; })) << "the first poll goes out at once";
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 1; })) << "the first poll goes out at once";
     EXPECT_TRUE(poller->get_IsPolling()) << "in flight";
 
     // The answer raises the points: the displays animate to them.
     (*event->CurrentPhaseGoals())[0]->victoryPoints = 80;
     server.Release();
-    ASSERT_TRUE(WaitUntil([&] { return (*poller->goalUIs)[0]->pointsTicker->target == 80; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return (*poller->goalUIs)[0]->pointsTicker->target == 80; }));
     EXPECT_TRUE(poller->get_IsPolling()) << "the next poll waits";
     Settle();
     EXPECT_EQ(Polls(), 1) << "one poll waits or is in flight, never more";
@@ -141,7 +141,7 @@ TEST_F(EventGoalPollingTest, OnePollGoesOutAtOnceAndTheNextWaitsBetweenTheEnviro
     Settle();
     EXPECT_EQ(Polls(), 1) << "not before the minimum";
     Advance(2.2);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 2; })) << "by the maximum";
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 2; })) << "by the maximum";
     Settle();
     EXPECT_EQ(Polls(), 2);
 }
@@ -152,7 +152,7 @@ TEST_F(EventGoalPollingTest, SwitchingOffDuringAWaitAbandonsItAndSwitchingOnPoll
     MakePoller(1);
     poller->set_PollingEnabled(true);
     poller->Set(event);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 1; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 1; }));
     Settle();
 
     poller->set_PollingEnabled(false);
@@ -165,7 +165,7 @@ TEST_F(EventGoalPollingTest, SwitchingOffDuringAWaitAbandonsItAndSwitchingOnPoll
     EXPECT_TRUE(poller->get_IsPolling());
     poller->set_PollingEnabled(true);
     Advance(4.1);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 2; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 2; }));
     Settle();
     EXPECT_EQ(Polls(), 2) << "switching on twice keeps one poll";
 }
@@ -176,7 +176,7 @@ TEST_F(EventGoalPollingTest, UnbindingDuringAWaitSendsNothingAndARebindingPollsA
     MakePoller(1);
     poller->set_PollingEnabled(true);
     poller->Set(event);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 1; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 1; }));
     Settle();
     poller->Set(nullptr);
     Advance(4.1);
@@ -184,7 +184,7 @@ TEST_F(EventGoalPollingTest, UnbindingDuringAWaitSendsNothingAndARebindingPollsA
     EXPECT_EQ(Polls(), 1) << "no event, no poll";
     EXPECT_FALSE(poller->get_IsPolling());
     poller->Set(event);
-    EXPECT_TRUE(WaitUntil([&] { return Polls() == 2; })) << "the binding polls at once again";
+    EXPECT_TRUE(AwaitAnswer([&] { return Polls() == 2; })) << "the binding polls at once again";
 }
 
 TEST_F(EventGoalPollingTest, AnAnswerToAnAbandonedPollStartsNoSecondPoll)
@@ -194,15 +194,15 @@ TEST_F(EventGoalPollingTest, AnAnswerToAnAbandonedPollStartsNoSecondPoll)
     poller->set_PollingEnabled(true);
     Answer(Path::kRefreshCurrentPhasePath, 200, "", true);
     poller->Set(event);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 1; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 1; }));
     poller->set_PollingEnabled(false);
     poller->set_PollingEnabled(true); // a new wait while the old poll is in flight
     Answer(Path::kRefreshCurrentPhasePath);
     (*event->CurrentPhaseGoals())[0]->victoryPoints = 70;
     server.Release();
-    ASSERT_TRUE(WaitUntil([&] { return (*poller->goalUIs)[0]->pointsTicker->target == 70; })) << "its totals are drawn";
+    ASSERT_TRUE(AwaitAnswer([&] { return (*poller->goalUIs)[0]->pointsTicker->target == 70; })) << "its totals are drawn";
     Advance(4.1);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 2; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 2; }));
     Advance(1.9);
     Settle();
     EXPECT_EQ(Polls(), 2) << "only the new wait's poll went out";
@@ -215,7 +215,7 @@ TEST_F(EventGoalPollingTest, AFailedPollIsSilentAndTheNextFollowsAfterANewDelay)
     server.Refuse("POST", Path::kRefreshCurrentPhasePath, 500);
     poller->set_PollingEnabled(true);
     poller->Set(event);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 1; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 1; }));
     Settle();
     EXPECT_TRUE(poller->get_IsPolling());
     EXPECT_FALSE(ErrorShown()) << "no message to the player";
@@ -224,7 +224,7 @@ TEST_F(EventGoalPollingTest, AFailedPollIsSilentAndTheNextFollowsAfterANewDelay)
     Settle();
     EXPECT_EQ(Polls(), 1);
     Advance(2.2);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 2; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 2; }));
     server.Refuse("POST", Path::kRefreshCurrentPhasePath, 0);
 }
 
@@ -234,7 +234,7 @@ TEST_F(EventGoalPollingTest, ADisabledPollerForgetsItsPollAndAnEnabledOneResumes
     MakePoller(1);
     poller->set_PollingEnabled(true);
     poller->Set(event);
-    ASSERT_TRUE(WaitUntil([&] { return Polls() == 1; }));
+    ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 1; }));
     Settle();
     poller->get_gameObject()->SetActive(false);
     EXPECT_FALSE(poller->get_IsPolling());
@@ -244,7 +244,7 @@ TEST_F(EventGoalPollingTest, ADisabledPollerForgetsItsPollAndAnEnabledOneResumes
     poller->get_gameObject()->SetActive(true);
     EXPECT_TRUE(poller->get_IsPolling());
     Advance(4.1);
-    EXPECT_TRUE(WaitUntil([&] { return Polls() == 2; }));
+    EXPECT_TRUE(AwaitAnswer([&] { return Polls() == 2; }));
 }
 
 TEST_F(EventGoalPollingTest, TheDelayIsDrawnBetweenTheBoundsBothIncluded)

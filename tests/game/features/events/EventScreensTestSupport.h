@@ -80,6 +80,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    // Frames a little apart in real time, but with next to no game time, until the condition holds
+    // (transfers run on their own threads; a slow build must not run the pollers' waits out).
+    template <class F>
+    bool AwaitAnswer(F done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i)
+        {
+            RunFrames(1, 0.0001);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
     // Virtual time in frames of 1/60 s, nothing sleeping.
     void Advance(double seconds) { RunFrames(int(seconds * 60.0 + 0.5), 1.0 / 60.0); }
 
