@@ -732,10 +732,13 @@ TEST_F(StarbaseScreensTest, ViewedBuffsAreKeptAsAJsonListAndBadOnesLeaveTheListA
 
 TEST_F(StarbaseScreensTest, StatusTimerAndResetFailuresShowTheErrorUnlocked)
 {
-    server.Refuse("GET", Path::kStatusPath, 500);
+    // The refusal is held until the lock is seen: the frame that enters could otherwise see it arrive.
+    server.Route("GET", Path::kStatusPath, {{500, GameServerDouble::PlainReply(""), {}, 0, true}});
     MakeMain();
     Enter(main);
     EXPECT_TRUE(Locked());
+    ASSERT_TRUE(Await([&] { return server.Held() == 1; }));
+    server.Release();
     ASSERT_TRUE(Await([&] { return !Locked(); }));
     EXPECT_FALSE(main->get_DataLoaded());
 
