@@ -35,6 +35,7 @@
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/Extensions.h"
 #include "game/util/UIColor.h"
+#include "game/util/WidgetHelpers.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Math/Random.h"
@@ -63,11 +64,7 @@ constexpr int32_t kShipBattleQuestType = 2;
 // The palette's alert red (208, 68, 68).
 constexpr int32_t kAlertColorEntry = 20;
 
-template <class T>
-bool Alive(const Ref<T>& object)
-{
-    return object && IsLiveObject(object.Get());
-}
+using WidgetHelpers::Alive;
 
 void SetShown(const Ref<ReravUveruv::GameObject>& object, bool visible)
 {

@@ -25,6 +25,7 @@
 #include "game/util/ImageRef.h"
 #include "game/util/RandomGenerators.h"
 #include "game/util/UIColor.h"
+#include "game/util/WidgetHelpers.h"
 
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -49,33 +50,14 @@ namespace Screen = Protocol::StarbaseScreen;
 
 namespace
 {
+using WidgetHelpers::Alive;
+using WidgetHelpers::Show;
+using WidgetHelpers::ShowComponent;
+using WidgetHelpers::SetText;
+using WidgetHelpers::Wire;
+
 // Palette entries.
 constexpr int32_t kWhite = 0, kLightGrey = 1, kSlate = 4, kGrey = 6, kMidBlue = 8, kNavy = 10, kCream = 13, kGold = 14, kRed = 20;
-
-template <class T>
-bool Alive(const Ref<T>& object)
-{
-    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
-}
-
-void Show(const Ref<GameObject>& object, bool shown)
-{
-    if (Alive(object))
-        object->SetActive(shown);
-}
-
-template <class T>
-void ShowComponent(const Ref<T>& component, bool shown)
-{
-    if (Alive(component))
-        component->get_gameObject()->SetActive(shown);
-}
-
-void SetText(const Ref<ReravUveruv::UI::Text>& text, const std::string& value)
-{
-    if (Alive(text))
-        text->set_text(String(value));
-}
 
 void SetText(const Ref<ReravUveruv::UI::Text>& text, const String& value)
 {
@@ -87,14 +69,6 @@ void Tint(const Ref<ReravUveruv::UI::Graphic>& graphic, const Color& color)
 {
     if (Alive(graphic))
         graphic->set_color(color);
-}
-
-void Wire(const Ref<ReravUveruv::UI::Button>& button, std::function<void()> action)
-{
-    if (!Alive(button))
-        return;
-    button->get_onClick()->RemoveAllListeners();
-    button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From(std::move(action)));
 }
 
 void Unwire(const Ref<ReravUveruv::UI::Button>& button)

@@ -90,13 +90,38 @@ int32_t StoreVipThreshold(int32_t level)
     return table && level >= 0 && size_t(level) < table->GetLength() ? (*table)[size_t(level)] : 0;
 }
 
-ScriptRuntime::Delegate<void()> StoreEntitlementsHandler(StoreFront* panel)
+// The store front and the honour store badge the granted vouchers, recounted on each entitlements update.
+template <class Panel>
+ScriptRuntime::Delegate<void()> StoreEntitlementsHandler(Panel* panel)
 {
-    return ScriptRuntime::Delegate<void()>::Bind<&StoreFront::OnEntitlementsUpdated>(Ref<StoreFront>(panel));
+    return ScriptRuntime::Delegate<void()>::Bind<&Panel::OnEntitlementsUpdated>(Ref<Panel>(panel));
 }
-ScriptRuntime::Delegate<void()> StoreEntitlementsHandler(HonorStorePanel* panel)
+
+template <class Panel>
+void ListenForEntitlements(Panel* panel)
 {
-    return ScriptRuntime::Delegate<void()>::Bind<&HonorStorePanel::OnEntitlementsUpdated>(Ref<HonorStorePanel>(panel));
+    EntitlementInfo::OnEntitlementsUpdated() -= StoreEntitlementsHandler(panel);
+    EntitlementInfo::OnEntitlementsUpdated() += StoreEntitlementsHandler(panel);
+    panel->OnEntitlementsUpdated();
+}
+
+template <class Panel>
+void StopListeningForEntitlements(Panel* panel)
+{
+    EntitlementInfo::OnEntitlementsUpdated() -= StoreEntitlementsHandler(panel);
+}
+
+// Sets the badge to count(); a destroyed panel stops listening instead.
+template <class Panel, class Count>
+void RecountVouchers(Panel* panel, Count count)
+{
+    if (!StoreAlive(panel))
+    {
+        StopListeningForEntitlements(panel);
+        return;
+    }
+    if (StoreAlive(panel->voucherBadge.Get()))
+        NotificationIcon::SetCountOf(panel->voucherBadge, count());
 }
 ScriptRuntime::Delegate<void()> StoreVipHandler(CurrencyStorePanel* panel)
 {
@@ -243,28 +268,17 @@ std::vector<StorePanel::Tab> StoreFront::Tabs()
     return {{currencyTab, ToCurrencyStore()}, {consumablesTab, ToConsumableStore()}, {honorTab, ToHonorStore()}};
 }
 
-void StoreFront::Start()
-{
-    EntitlementInfo::OnEntitlementsUpdated() -= StoreEntitlementsHandler(this);
-    EntitlementInfo::OnEntitlementsUpdated() += StoreEntitlementsHandler(this);
-    OnEntitlementsUpdated();
-}
+void StoreFront::Start() { ListenForEntitlements(this); }
 
 void StoreFront::OnDestroy()
 {
-    EntitlementInfo::OnEntitlementsUpdated() -= StoreEntitlementsHandler(this);
+    StopListeningForEntitlements(this);
     StorePanel::OnDestroy();
 }
 
 void StoreFront::OnEntitlementsUpdated()
 {
-    if (!StoreAlive(this))
-    {
-        EntitlementInfo::OnEntitlementsUpdated() -= StoreEntitlementsHandler(this);
-        return;
-    }
-    if (StoreAlive(voucherBadge.Get()))
-        NotificationIcon::SetCountOf(voucherBadge, GrantedVoucherCount());
+    RecountVouchers(this, [] { return GrantedVoucherCount(); });
 }
 
 // [SECTION] The currency store
@@ -425,28 +439,17 @@ std::vector<StorePanel::Tab> HonorStorePanel::Tabs()
     return {{currencyTab, ToCurrencyStore()}, {consumablesTab, ToConsumableStore()}, {storeFrontTab, ToStoreFront()}};
 }
 
-void HonorStorePanel::Start()
-{
-    EntitlementInfo::OnEntitlementsUpdated() -= StoreEntitlementsHandler(this);
-    EntitlementInfo::OnEntitlementsUpdated() += StoreEntitlementsHandler(this);
-    OnEntitlementsUpdated();
-}
+void HonorStorePanel::Start() { ListenForEntitlements(this); }
 
 void HonorStorePanel::OnDestroy()
 {
-    EntitlementInfo::OnEntitlementsUpdated() -= StoreEntitlementsHandler(this);
+    StopListeningForEntitlements(this);
     StorePanel::OnDestroy();
 }
 
 void HonorStorePanel::OnEntitlementsUpdated()
 {
-    if (!StoreAlive(this))
-    {
-        EntitlementInfo::OnEntitlementsUpdated() -= StoreEntitlementsHandler(this);
-        return;
-    }
-    if (StoreAlive(voucherBadge.Get()))
-        NotificationIcon::SetCountOf(voucherBadge, GrantedVoucherCount());
+    RecountVouchers(this, [] { return GrantedVoucherCount(); });
 }
 
 // [SECTION] The special offer

@@ -39,6 +39,7 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/util/UIExtensions.h"
+#include "game/util/WidgetHelpers.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 
@@ -62,11 +63,7 @@ std::vector<std::string>& Steps()
     return s_Steps;
 }
 
-template <class T>
-bool Alive(const Ref<T>& object)
-{
-    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
-}
+using WidgetHelpers::Alive;
 
 Ref<PlayerEnvironment> Environment()
 {

@@ -133,6 +133,22 @@ Ref<NotificationIcon> StoreVoucherBadge(BuiltScreen& built, const Ref<UIL::Butto
 }
 
 constexpr float kStoreInsertTop = -84;
+
+// A store's chrome and its row of three tabs, left to right.
+struct StoreTabSlot
+{
+    StorePanel::ButtonRef StorePanel::*field;
+    const char* key;
+    const char* text;
+};
+
+void StoreChromeAndTabs(BuiltScreen& built, StorePanel& panel, const ScreenStyle& style, const StoreTabSlot (&tabs)[3])
+{
+    StoreChrome(built, panel, style);
+    const float xs[3] = {-58, 0, 58};
+    for (int i = 0; i < 3; ++i)
+        panel.*tabs[i].field = StoreTab(built, tabs[i].key, tabs[i].text, built.root, xs[i], style);
+}
 } // namespace
 
 Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
@@ -191,10 +207,8 @@ BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs)
     const Ref<StoreFront> panel = NewStore<StoreFront>(built, "StoreFront", style, kStoreInsertTop);
     if (refs == TileRefs::Full)
     {
-        StoreChrome(built, *panel, style);
-        panel->currencyTab = StoreTab(built, "tab.currency", "Currency", built.root, -58, style);
-        panel->consumablesTab = StoreTab(built, "tab.consumables", "Supplies", built.root, 0, style);
-        panel->honorTab = StoreTab(built, "tab.honor", "Honor", built.root, 58, style);
+        StoreChromeAndTabs(built, *panel, style,
+                           {{&StorePanel::currencyTab, "tab.currency", "Currency"}, {&StorePanel::consumablesTab, "tab.consumables", "Supplies"}, {&StorePanel::honorTab, "tab.honor", "Honor"}});
         panel->voucherBadge = StoreVoucherBadge(built, panel->currencyTab, style);
     }
     built.root->SetActive(true);
@@ -207,10 +221,8 @@ BuiltScreen BuildCurrencyStorePanel(const ScreenStyle& style, TileRefs refs)
     const Ref<CurrencyStorePanel> panel = NewStore<CurrencyStorePanel>(built, "CurrencyStorePanel", style, kStoreInsertTop - 20);
     if (refs == TileRefs::Full)
     {
-        StoreChrome(built, *panel, style);
-        panel->consumablesTab = StoreTab(built, "tab.consumables", "Supplies", built.root, -58, style);
-        panel->crewTab = StoreTab(built, "tab.crew", "Crew", built.root, 0, style);
-        panel->honorTab = StoreTab(built, "tab.honor", "Honor", built.root, 58, style);
+        StoreChromeAndTabs(built, *panel, style,
+                           {{&StorePanel::consumablesTab, "tab.consumables", "Supplies"}, {&StorePanel::crewTab, "tab.crew", "Crew"}, {&StorePanel::honorTab, "tab.honor", "Honor"}});
         const Ref<GameObject> vipGroup = Named(built, "vipGroup", NewPanel("vipGroup", built.root));
         Place(vipGroup, Vector2(0.5f, 1), Vector2(0, -94), Vector2(170, 16));
         panel->vipGroup = vipGroup;
@@ -240,10 +252,8 @@ BuiltScreen BuildConsumableStorePanel(const ScreenStyle& style, TileRefs refs)
     const Ref<ConsumableStorePanel> panel = NewStore<ConsumableStorePanel>(built, "ConsumableStorePanel", style, kStoreInsertTop);
     if (refs == TileRefs::Full)
     {
-        StoreChrome(built, *panel, style);
-        panel->currencyTab = StoreTab(built, "tab.currency", "Currency", built.root, -58, style);
-        panel->crewTab = StoreTab(built, "tab.crew", "Crew", built.root, 0, style);
-        panel->honorTab = StoreTab(built, "tab.honor", "Honor", built.root, 58, style);
+        StoreChromeAndTabs(built, *panel, style,
+                           {{&StorePanel::currencyTab, "tab.currency", "Currency"}, {&StorePanel::crewTab, "tab.crew", "Crew"}, {&StorePanel::honorTab, "tab.honor", "Honor"}});
     }
     built.root->SetActive(true);
     return built;
@@ -255,10 +265,8 @@ BuiltScreen BuildHonorStorePanel(const ScreenStyle& style, TileRefs refs)
     const Ref<HonorStorePanel> panel = NewStore<HonorStorePanel>(built, "HonorStorePanel", style, kStoreInsertTop);
     if (refs == TileRefs::Full)
     {
-        StoreChrome(built, *panel, style);
-        panel->currencyTab = StoreTab(built, "tab.currency", "Currency", built.root, -58, style);
-        panel->consumablesTab = StoreTab(built, "tab.consumables", "Supplies", built.root, 0, style);
-        panel->storeFrontTab = StoreTab(built, "tab.storeFront", "Store", built.root, 58, style);
+        StoreChromeAndTabs(built, *panel, style,
+                           {{&StorePanel::currencyTab, "tab.currency", "Currency"}, {&StorePanel::consumablesTab, "tab.consumables", "Supplies"}, {&StorePanel::storeFrontTab, "tab.storeFront", "Store"}});
         panel->voucherBadge = StoreVoucherBadge(built, panel->storeFrontTab, style);
     }
     built.root->SetActive(true);

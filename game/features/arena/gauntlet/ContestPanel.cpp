@@ -23,6 +23,7 @@
 #include "game/ui/framework/Yielders.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/util/ImageRef.h"
+#include "game/util/WidgetHelpers.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Time.h"
@@ -45,6 +46,12 @@ using ReravUveruv::Vector3;
 
 namespace
 {
+using WidgetHelpers::Alive;
+using WidgetHelpers::Show;
+using WidgetHelpers::ShowComponent;
+using WidgetHelpers::SetText;
+using WidgetHelpers::Wire;
+
 constexpr const char* kHealLabel = "gauntlet_heal";
 constexpr const char* kReviveLabel = "gauntlet_revive";
 constexpr const char* kPostLossLabel = "gauntlet_revive_after_loss";
@@ -55,31 +62,6 @@ constexpr const char* kPlaceholderImage = "gauntlet/loot_box_placeholder";
 constexpr const char* kPreviewTitle = "gauntlet_streak_rewards_title";
 constexpr const char* kPreviewText = "gauntlet_streak_rewards_text";
 constexpr const char* kRevealClip = "gauntlet_contest_reveal";
-
-template <class T>
-bool Alive(const Ref<T>& object)
-{
-    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
-}
-
-void Show(const Ref<GameObject>& object, bool shown)
-{
-    if (Alive(object))
-        object->SetActive(shown);
-}
-
-template <class T>
-void ShowComponent(const Ref<T>& component, bool shown)
-{
-    if (Alive(component))
-        component->get_gameObject()->SetActive(shown);
-}
-
-void SetText(const Ref<ReravUveruv::UI::Text>& text, const std::string& value)
-{
-    if (Alive(text))
-        text->set_text(String(value));
-}
 
 void SetColor(const Ref<ReravUveruv::UI::Text>& text, const ReravUveruv::Color& color)
 {
@@ -149,14 +131,6 @@ void TintSkill(const Ref<SkillDisplay>& display, const ReravUveruv::Color& color
     for (const Ref<Text::LumitextUI>& text : {display->valueText, display->minText, display->maxText, display->nameText})
         if (Alive(text))
             text->set_color(color);
-}
-
-void Wire(const Ref<ReravUveruv::UI::Button>& button, std::function<void()> action)
-{
-    if (!Alive(button))
-        return;
-    button->get_onClick()->RemoveAllListeners();
-    button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From(std::move(action)));
 }
 
 void Unwire(const Ref<ReravUveruv::UI::Button>& button)

@@ -25,6 +25,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/util/WidgetHelpers.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 
@@ -43,6 +44,11 @@ using ReravUveruv::GameObject;
 
 namespace
 {
+using WidgetHelpers::Alive;
+using WidgetHelpers::Show;
+using WidgetHelpers::SetText;
+using WidgetHelpers::Wire;
+
 constexpr const char* kOpenWithoutDivision = "PVPMatchPanel.Open without a division";
 constexpr const char* kHintPrefix = "pvp_match_hint_";
 constexpr const char* kFightLabel = "pvp_fight";
@@ -60,36 +66,10 @@ constexpr const char* kClosedImage = "pvp/closed";
 constexpr const char* kBackgroundImage = "pvp/background";
 constexpr int32_t kTicketCurrency = 5;
 
-template <class T>
-bool Alive(const Ref<T>& object)
-{
-    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
-}
-
-void Show(const Ref<GameObject>& object, bool shown)
-{
-    if (Alive(object))
-        object->SetActive(shown);
-}
-
-void SetText(const Ref<ReravUveruv::UI::Text>& text, const std::string& value)
-{
-    if (Alive(text))
-        text->set_text(String(value));
-}
-
 void SetUsable(const Ref<ReravUveruv::UI::Button>& button, bool usable)
 {
     if (Alive(button))
         button->set_interactable(usable);
-}
-
-void Wire(const Ref<ReravUveruv::UI::Button>& button, std::function<void()> action)
-{
-    if (!Alive(button))
-        return;
-    button->get_onClick()->RemoveAllListeners();
-    button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From(std::move(action)));
 }
 
 void LogMatchError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }

@@ -28,6 +28,7 @@
 #include "game/util/ImageRef.h"
 #include "game/util/Liveness.h"
 #include "game/util/UIColor.h"
+#include "game/util/WidgetHelpers.h"
 
 #include "Runtime/ScriptApi/Time.h"
 
@@ -61,11 +62,7 @@ bool Live(const Ref<T>& object)
     return IsLive(object.Get());
 }
 
-void Show(const Ref<ReravUveruv::GameObject>& object, bool shown)
-{
-    if (Live(object))
-        object->SetActive(shown);
-}
+using WidgetHelpers::Show;
 
 void SetText(const Ref<Text::LumitextUI>& label, const String& text)
 {
