@@ -12,6 +12,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/items/ItemSlotControl.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/results/RewardsPanel.h"
