@@ -201,11 +201,17 @@ TEST_F(EventGoalPollingTest, AnAnswerToAnAbandonedPollStartsNoSecondPoll)
     (*event->CurrentPhaseGoals())[0]->victoryPoints = 70;
     server.Release();
     ASSERT_TRUE(AwaitAnswer([&] { return (*poller->goalUIs)[0]->pointsTicker->target == 70; })) << "its totals are drawn";
+    // The new wait's poll is held, so no later wait of its own can start: any further poll would
+    // come from a second wait beside it.
+    Answer(Path::kRefreshCurrentPhasePath, 200, "", true);
     Advance(4.1);
     ASSERT_TRUE(AwaitAnswer([&] { return Polls() == 2; }));
-    Advance(1.9);
+    Advance(4.1);
     Settle();
     EXPECT_EQ(Polls(), 2) << "only the new wait's poll went out";
+    Answer(Path::kRefreshCurrentPhasePath);
+    server.Release();
+    Settle();
 }
 
 TEST_F(EventGoalPollingTest, AFailedPollIsSilentAndTheNextFollowsAfterANewDelay)
