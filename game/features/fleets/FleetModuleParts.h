@@ -4,6 +4,7 @@
 // from a template, and capitals.
 
 #include "game/core/net/NetMsg.h"
+#include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/core/player/Account.h"
 #include "game/features/fleets/FleetHubParts.h"
 #include "game/ui/framework/Popups.h"
@@ -28,6 +29,26 @@ inline int64_t SquadId()
     const ScriptRuntime::Ref<Account> account = Player();
     return account ? account->GetSquadId() : 0;
 }
+
+// A label's colour from a palette triple, fully opaque.
+inline void SetTextColor(const ScriptRuntime::Ref<Text::LumitextUI>& label, const float (&rgb)[3])
+{
+    if (label)
+        label->set_color(ReravUveruv::Color(rgb[0], rgb[1], rgb[2], 1.0f));
+}
+
+// The squadron enrollment options' texts, by enrollment index (restricted, open, closed): as a
+// squadron is managed, and as one is created.
+inline constexpr const char* kManageTitles[3] = {Protocol::FleetSquads::kManageRestrictedTitleKey, Protocol::FleetSquads::kManageOpenTitleKey,
+                                                 Protocol::FleetSquads::kManageClosedTitleKey};
+inline constexpr const char* kManageDescriptions[3] = {Protocol::FleetSquads::kManageRestrictedDescriptionKey,
+                                                       Protocol::FleetSquads::kManageOpenDescriptionKey,
+                                                       Protocol::FleetSquads::kManageClosedDescriptionKey};
+inline constexpr const char* kCreateTitles[3] = {Protocol::FleetSquads::kCreateRestrictedTitleKey, Protocol::FleetSquads::kCreateOpenTitleKey,
+                                                 Protocol::FleetSquads::kCreateClosedTitleKey};
+inline constexpr const char* kCreateDescriptions[3] = {Protocol::FleetSquads::kCreateRestrictedDescriptionKey,
+                                                       Protocol::FleetSquads::kCreateOpenDescriptionKey,
+                                                       Protocol::FleetSquads::kCreateClosedDescriptionKey};
 
 inline std::string Upper(std::string text)
 {

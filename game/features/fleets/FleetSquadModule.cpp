@@ -60,12 +60,6 @@ Refresh LiveRefresh(T* owner, F action)
 }
 
 ReravUveruv::Color Palette(int index) { return UIColor::Get(index); }
-void SetTextColor(const Ref<Text::LumitextUI>& label, const float (&rgb)[3])
-{
-    if (label)
-        label->set_color(ReravUveruv::Color(rgb[0], rgb[1], rgb[2], 1.0f));
-}
-
 void ShowOption(const Ref<Text::LumitextUI>& title, const Ref<Text::LumitextUI>& description, int32_t index, const char* const (&titles)[3],
                 const char* const (&descriptions)[3])
 {
@@ -75,12 +69,6 @@ void ShowOption(const Ref<Text::LumitextUI>& title, const Ref<Text::LumitextUI>&
     SetText(description, Localized(descriptions[index]));
 }
 
-constexpr const char* kManageTitles[3] = {Squads::kManageRestrictedTitleKey, Squads::kManageOpenTitleKey, Squads::kManageClosedTitleKey};
-constexpr const char* kManageDescriptions[3] = {Squads::kManageRestrictedDescriptionKey, Squads::kManageOpenDescriptionKey,
-                                                Squads::kManageClosedDescriptionKey};
-constexpr const char* kCreateTitles[3] = {Squads::kCreateRestrictedTitleKey, Squads::kCreateOpenTitleKey, Squads::kCreateClosedTitleKey};
-constexpr const char* kCreateDescriptions[3] = {Squads::kCreateRestrictedDescriptionKey, Squads::kCreateOpenDescriptionKey,
-                                                Squads::kCreateClosedDescriptionKey};
 }
 
 // [SECTION] SquadronRules

@@ -44,16 +44,6 @@ using namespace FleetModuleParts;
 
 namespace SquadronPageHelpers
 {
-constexpr const char* kOptionTitles[3] = {Squads::kManageRestrictedTitleKey, Squads::kManageOpenTitleKey, Squads::kManageClosedTitleKey};
-constexpr const char* kOptionDescriptions[3] = {Squads::kManageRestrictedDescriptionKey, Squads::kManageOpenDescriptionKey,
-                                                Squads::kManageClosedDescriptionKey};
-
-void SetTextColor(const Ref<Text::LumitextUI>& label, const float (&rgb)[3])
-{
-    if (label)
-        label->set_color(ReravUveruv::Color(rgb[0], rgb[1], rgb[2], 1.0f));
-}
-
 void ShowButton(const Ref<ReravUveruv::UI::Button>& button, bool shown)
 {
     if (button)
@@ -545,18 +535,18 @@ void SquadronCreatePanel::CheckSquadName()
     {
         H::SetInteractable(createButton, false);
         SetText(statusText, LanguageManager::Get(String(Pages::kNameTooShortKey), minNameLength));
-        H::SetTextColor(statusText, Squads::kRed);
+        SetTextColor(statusText, Squads::kRed);
         return;
     }
     FleetMessages::CheckName(name, LiveCallback(this, [](SquadronCreatePanel& panel, const Ref<NetMsgResponse>&) {
                                  H::SetInteractable(panel.createButton, true);
                                  SetText(panel.statusText, Localized(Squads::kNameAvailableKey));
-                                 H::SetTextColor(panel.statusText, Squads::kGreen);
+                                 SetTextColor(panel.statusText, Squads::kGreen);
                              }),
                              LiveCallback(this, [](SquadronCreatePanel& panel, const Ref<NetMsgResponse>&) {
                                  H::SetInteractable(panel.createButton, false);
                                  SetText(panel.statusText, Localized(Squads::kNameTakenKey));
-                                 H::SetTextColor(panel.statusText, Squads::kRed);
+                                 SetTextColor(panel.statusText, Squads::kRed);
                              }));
 }
 
@@ -564,8 +554,8 @@ void SquadronCreatePanel::SetSquadOptions()
 {
     if (squadType < 0 || squadType > 2)
         return;
-    SetText(typeTitleText, Localized(H::kOptionTitles[squadType]));
-    SetText(typeDescriptionText, Localized(H::kOptionDescriptions[squadType]));
+    SetText(typeTitleText, Localized(kManageTitles[squadType]));
+    SetText(typeDescriptionText, Localized(kManageDescriptions[squadType]));
 }
 
 void SquadronCreatePanel::SquadOptionsLeft()

@@ -32,19 +32,6 @@ using namespace FleetModuleParts;
 
 namespace SquadronPopupHelpers
 {
-constexpr const char* kCreateTitles[3] = {Squads::kCreateRestrictedTitleKey, Squads::kCreateOpenTitleKey, Squads::kCreateClosedTitleKey};
-constexpr const char* kCreateDescriptions[3] = {Squads::kCreateRestrictedDescriptionKey, Squads::kCreateOpenDescriptionKey,
-                                                Squads::kCreateClosedDescriptionKey};
-constexpr const char* kManageTitles[3] = {Squads::kManageRestrictedTitleKey, Squads::kManageOpenTitleKey, Squads::kManageClosedTitleKey};
-constexpr const char* kManageDescriptions[3] = {Squads::kManageRestrictedDescriptionKey, Squads::kManageOpenDescriptionKey,
-                                                Squads::kManageClosedDescriptionKey};
-
-void SetTextColor(const Ref<Text::LumitextUI>& label, const float (&rgb)[3])
-{
-    if (label)
-        label->set_color(ReravUveruv::Color(rgb[0], rgb[1], rgb[2], 1.0f));
-}
-
 void SetInteractable(const Ref<ReravUveruv::UI::Button>& button, bool on)
 {
     if (button)
@@ -124,12 +111,12 @@ void SquadronCreatePopup::CheckSquadName()
     FleetMessages::CheckName(name.IsNull() ? String("") : name, Unlocking(this, [](SquadronCreatePopup& popup, const Ref<NetMsgResponse>&) {
                                  H::SetInteractable(popup.createButton, true);
                                  SetText(popup.statusText, Localized(Squads::kNameAvailableKey));
-                                 H::SetTextColor(popup.statusText, Squads::kGreen);
+                                 SetTextColor(popup.statusText, Squads::kGreen);
                                  popup.CreateSquad();
                              }),
                              Unlocking(this, [](SquadronCreatePopup& popup, const Ref<NetMsgResponse>&) {
                                  SetText(popup.statusText, Localized(Squads::kNameTakenKey));
-                                 H::SetTextColor(popup.statusText, Squads::kRed);
+                                 SetTextColor(popup.statusText, Squads::kRed);
                              }));
 }
 
@@ -155,8 +142,8 @@ void SquadronCreatePopup::SetSquadOptions()
 {
     if (squadType < 0 || squadType > 2)
         return;
-    SetText(typeTitleText, Localized(H::kCreateTitles[squadType]));
-    SetText(typeDescriptionText, Localized(H::kCreateDescriptions[squadType]));
+    SetText(typeTitleText, Localized(kCreateTitles[squadType]));
+    SetText(typeDescriptionText, Localized(kCreateDescriptions[squadType]));
 }
 
 void SquadronCreatePopup::SquadOptionsLeft()
@@ -218,8 +205,8 @@ void SquadronSettingsPopup::SetSquadOptions()
 {
     if (selectedEnrollment >= 0 && selectedEnrollment <= 2)
     {
-        SetText(optionTitleText, Localized(H::kManageTitles[selectedEnrollment]));
-        SetText(optionDescriptionText, Localized(H::kManageDescriptions[selectedEnrollment]));
+        SetText(optionTitleText, Localized(kManageTitles[selectedEnrollment]));
+        SetText(optionDescriptionText, Localized(kManageDescriptions[selectedEnrollment]));
         selectedEnrollmentText = SquadronRules::LowerEnrollmentText(selectedEnrollment);
     }
     H::SetInteractable(saveButton, selectedEnrollment != currentEnrollment);
