@@ -591,9 +591,7 @@ void MemberActivityPrefab::InspectPlayer()
                                          response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
                                      FleetHubParts::LockUI(false);
                                      const InspectorFlags flags = FlagsFor(*member);
-                                     if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                                         if (const Ref<PlayerInspectorPanel> inspector = manager->FindPanel<PlayerInspectorPanel>())
-                                             inspector->SetWithFleetOptions(player, member,
+                                     PlayerInspection::OpenWithFleetOptions(player, member,
                                                                             {flags.mayRemoveFromSquad, flags.mayRemoveFromFleet, flags.mayPromote,
                                                                              flags.mayDemote, flags.viewerLeadsFleet, flags.memberLeadsSquad});
                                  }),
