@@ -83,6 +83,7 @@ void SquadronFactionEventModule::Cleanup()
     get_gameObject()->SetActive(false);
     if (!IsLiveObject(this))
         return;
+    boundCrew = nullptr;
     if (crewCard)
         crewCard->set_crew(nullptr);
     if (crewPicker)
@@ -114,6 +115,7 @@ Ref<OwnedCrew> SquadronFactionEventModule::FindCrewSharedBySelf()
 
 void SquadronFactionEventModule::SetCrew(const Ref<Crew>& crew)
 {
+    boundCrew = crew;
     if (crewCard)
     {
         crewCard->set_crew(crew);

@@ -52,6 +52,8 @@ public:
     // [SECTION] State
     ScriptRuntime::Ref<GameEvent> shownEvent;
     bool leads = false;
+    // The card holds its crew weakly; a borrowable crew member lives only in its reply.
+    ScriptRuntime::Ref<Crew> boundCrew;
 
     bool ValidFor(ScriptRuntime::Ref<GameEvent> gameEvent) override;
     void Show(ScriptRuntime::Ref<GameEvent> gameEvent) override;

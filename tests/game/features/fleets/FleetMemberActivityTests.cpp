@@ -344,9 +344,9 @@ TEST_F(MemberActivityTest, TheHubsStatusCheckReadsTheRosterOnce)
     Route(FleetPath::kCompleteMembersPath, 200, GameServerDouble::PlainReply(std::string("\"") + Fleets::kMembers + "\":[]"));
     server.ClearCalls();
     hub->CheckFleetStatus();
+    EXPECT_TRUE(WaitUntil([&] { return bool(module->lastReply); })) << "the reply is applied";
     Settle();
     EXPECT_EQ(CallsTo(FleetPath::kCompleteMembersPath).size(), 1u);
-    EXPECT_TRUE(module->lastReply) << "the reply is applied";
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
 }
 
@@ -362,6 +362,7 @@ TEST_F(MemberActivityCellTest, CellsShowRanksColoursJoinHeaderAndCreateRowsAsThe
     cell->squadronScoreText = Label("squadScore", cell->squadronGrp);
     cell->settingsButton = Button("settings", cell->squadronGrp);
     cell->joinButton = Button("joinButton", cell->joinGrp);
+    Label("joinLabel", cell->joinButton->get_gameObject());
     cell->notJoinable = Element("notJoinable", cell->joinGrp);
     cell->createButton = Button("createButton", cell->createGrp);
     const auto shown = [&] {
