@@ -180,8 +180,7 @@ TEST_F(MemberActivityTest, TheRosterCopiesThePlayersRanksAndAFailureClearsTheLis
     Route(FleetPath::kCompleteMembersPath, 200,
           GameServerDouble::PlainReply(std::string("\"") + Fleets::kMembers + "\":[" + self + "],\"" + Fleets::kSquads + "\":" + squads));
     module->GetMembers();
-    Settle();
-    ASSERT_TRUE(module->lastReply);
+    ASSERT_TRUE(WaitUntil([&] { return bool(module->lastReply); }));
     EXPECT_EQ(account->fleet->rank.ToUTF8(), "officer");
     EXPECT_EQ(account->squadron->rank.ToUTF8(), "leader");
     EXPECT_EQ(account->squadron->id, 11);
@@ -197,8 +196,7 @@ TEST_F(MemberActivityTest, TheRosterCopiesThePlayersRanksAndAFailureClearsTheLis
     Route(FleetPath::kCompleteMembersPath, 500, "{}");
     module->lastReply = nullptr;
     module->GetMembers();
-    Settle();
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_TRUE(WaitUntil([&] { return ErrorShown(); }));
     EXPECT_EQ(module->get_Count(), 2) << "rows are rebuilt only from a reply";
 }
 TEST_F(MemberActivityTest, LeavingFromTheSettingsPopupRefreshesTheMemberActivityList)

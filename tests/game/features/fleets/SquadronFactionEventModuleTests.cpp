@@ -63,10 +63,14 @@ protected:
         shared = nullptr;
         FleetModulesTest::TearDown();
     }
-    void RouteBorrowable(const std::string& reply, int status = 200)
+    void RouteBorrowable(const std::string& reply, int status = 200, bool hold = false)
     {
         for (const char* method : {"GET", "POST"})
-            server.Route(method, CrewPath::kBorrowablePath, {{status, reply, {}}});
+            server.Route(method, CrewPath::kBorrowablePath, {{status, reply, {}, 0, hold}});
+    }
+    std::string OneBorrowable() const
+    {
+        return GameServerDouble::PlainReply(std::string("\"") + CrewPath::kBorrowableCrew + "\":[{\"" + Protocol::Crew::kId + "\":21,\"name\":\"data\"}]");
     }
     void Open()
     {
@@ -174,11 +178,14 @@ TEST_F(SquadronEventModuleTest, TheLeaderSharesACrewMemberAndFollowsTheBonus)
 TEST_F(SquadronEventModuleTest, AMemberSeesTheBorrowableCrewOnceItsReplyArrivesAndLateRepliesAreIgnored)
 {
     InFleet(false, Protocol::Fleets::kMemberRank);
+    RouteBorrowable(GameServerDouble::PlainReply(std::string("\"") + CrewPath::kBorrowableCrew + "\":[]"), 200, true);
     Open();
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
     EXPECT_TRUE(Active(module->memberOnly));
     EXPECT_FALSE(module->changeCrewButton->get_interactable()) << "a member cannot change the crew";
     EXPECT_EQ(Text(module->memberTitleText), Keys::kCrewAvailableTitleKey) << "until the reply arrives";
     EXPECT_EQ(Text(module->memberDescriptionText), Keys::kCrewAvailableKey);
+    server.Release();
     ASSERT_TRUE(WaitUntil([&] { return Text(module->memberTitleText) == Keys::kNoCrewTitleKey; })) << "an empty reply";
     EXPECT_EQ(Text(module->memberDescriptionText), Keys::kNoCrewKey);
     EXPECT_FALSE(Active(module->crewCard->get_gameObject()));
@@ -186,8 +193,7 @@ TEST_F(SquadronEventModuleTest, AMemberSeesTheBorrowableCrewOnceItsReplyArrivesA
     events->Close();
     RunFrames(2);
 
-    RouteBorrowable(GameServerDouble::PlainReply(std::string("\"") + CrewPath::kBorrowableCrew + "\":[{\"" + Protocol::Crew::kId +
-                                                 "\":21,\"name\":\"data\"}]"));
+    RouteBorrowable(OneBorrowable());
     Open();
     ASSERT_TRUE(WaitUntil([&] { return bool(module->crewCard->get_crew()); }));
     EXPECT_EQ(module->crewCard->get_crew()->id, 21);
@@ -197,8 +203,12 @@ TEST_F(SquadronEventModuleTest, AMemberSeesTheBorrowableCrewOnceItsReplyArrivesA
     // A reply after the cleanup changes nothing.
     events->Close();
     RunFrames(2);
+    RouteBorrowable(OneBorrowable(), 200, true);
     Open();
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
     module->Cleanup();
+    server.Release();
+    Settle();
     Settle();
     EXPECT_FALSE(module->crewCard->get_crew());
     EXPECT_FALSE(module->get_gameObject()->get_activeSelf());
