@@ -10,6 +10,8 @@
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewAvatar.h"
+#include "game/features/fleets/FleetHubParts.h"
+#include "game/features/fleets/FleetModuleParts.h"
 #include "game/features/social/PlayerRecords.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/Friends.h"
@@ -44,62 +46,24 @@ namespace Seen = Protocol::PlayerInspector;
 
 namespace FriendPanelParts
 {
-String Localized(const char* key) { return LanguageManager::Get(String(key)); }
-ReravUveruv::Color Rgb(const unsigned char (&rgb)[3]) { return ReravUveruv::Color(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f); }
+using FleetHubParts::Localized;
+using Game::ColorOf;
 
 void SetText(const Ref<Text::LumitextUI>& label, const String& text, const unsigned char (*rgb)[3] = nullptr)
 {
     if (!label)
         return;
     if (rgb)
-        label->set_color(Rgb(*rgb));
+        label->set_color(ColorOf(*rgb));
     label->set_text(text);
 }
 
-void ClearListeners(const Ref<ReravUveruv::UI::Button>& button)
-{
-    if (button)
-        button->get_onClick()->RemoveAllListeners();
-}
+using FleetHubParts::ClearListeners;
+using FleetHubParts::LockUI;
+using FleetHubParts::StandardError;
+using FleetModuleParts::NewRow;
 
-// The owner's action on a click, run only while the owner lives.
-template <class T, class F>
-void Wire(const Ref<ReravUveruv::UI::Button>& button, T* owner, F action)
-{
-    if (!button)
-        return;
-    const WeakRef<T> weak(owner);
-    button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak, action] {
-        if (const Ref<T> live = weak.Lock(); live && IsLiveObject(live.Get()))
-            action(*live);
-    }));
-}
-
-void LockUI(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
-
-CallbackDelegate StandardError()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
-
-// A new row from its template under the parent, at the parent's origin.
-template <class T>
-Ref<T> NewRow(const Ref<T>& prefab, const Ref<ReravUveruv::Transform>& parent)
-{
-    if (!prefab || !parent)
-        return nullptr;
-    const Ref<T> row = ReravUveruv::Object::Instantiate<T>(prefab);
-    if (!row)
-        return nullptr;
-    row->get_gameObject()->SetActive(true);
-    row->get_transform()->SetParent(parent, false);
-    TransformExtensions::Reset(row->get_transform());
-    return row;
-}
+using FleetModuleParts::WireLive;
 
 Ref<FriendPanel> Registered()
 {
@@ -139,6 +103,8 @@ void Inspect(int32_t playerId)
 }
 namespace FP = FriendPanelParts;
 
+ReravUveruv::Color ColorOf(const unsigned char (&rgb)[3]) { return ReravUveruv::Color(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f); }
+
 void ShowFadedGroup(const Ref<ReravUveruv::CanvasGroup>& group, bool shown)
 {
     if (!group)
@@ -159,7 +125,7 @@ String FriendListItemPrefab::LastSeen(int64_t lastHeartbeat)
 void FriendListItemPrefab::Set(const Ref<Friends::Player>& player)
 {
     FP::ClearListeners(inspectButton);
-    FP::Wire(inspectButton, this, [](FriendListItemPrefab& row) { row.InspectPlayer(); });
+    FP::WireLive(inspectButton, this, [](FriendListItemPrefab& row) { row.InspectPlayer(); });
     if (!player)
         return;
     FP::SetText(nameText, player->displayName);
@@ -171,13 +137,13 @@ void FriendListItemPrefab::Set(const Ref<Friends::Player>& player)
     if (online)
     {
         if (nameText)
-            nameText->set_color(FP::Rgb(Screen::kOnlineNameColor));
+            nameText->set_color(FP::ColorOf(Screen::kOnlineNameColor));
         FP::SetText(statusText, FP::Localized(Seen::kOnlineKey), &Seen::kOnlineColor);
     }
     else
     {
         if (nameText)
-            nameText->set_color(FP::Rgb(Seen::kOfflineColor));
+            nameText->set_color(FP::ColorOf(Seen::kOfflineColor));
         FP::SetText(statusText, LastSeen(player->lastHeartbeat), &Seen::kOfflineColor);
     }
 }
@@ -194,7 +160,7 @@ void FriendListItemPrefab::ToggleFriendRemoval()
     }
     ShowFadedGroup(removeGroup, true);
     FP::ClearListeners(removeButton);
-    FP::Wire(removeButton, this, [](FriendListItemPrefab& row) { row.RemoveFriend(); });
+    FP::WireLive(removeButton, this, [](FriendListItemPrefab& row) { row.RemoveFriend(); });
 }
 
 void FriendListItemPrefab::RemoveFriend()
@@ -227,10 +193,10 @@ void FriendRequestItemPrefab::Set(const Ref<MessageDetails>& message)
     messageId = message->id;
     for (const Ref<ReravUveruv::UI::Button>& button : {acceptButton, dismissButton, avatar ? avatar->inspectButton : nullptr})
         FP::ClearListeners(button);
-    FP::Wire(acceptButton, this, [](FriendRequestItemPrefab& row) { row.AcceptRequest(); });
-    FP::Wire(dismissButton, this, [](FriendRequestItemPrefab& row) { row.DismissRequest(); });
+    FP::WireLive(acceptButton, this, [](FriendRequestItemPrefab& row) { row.AcceptRequest(); });
+    FP::WireLive(dismissButton, this, [](FriendRequestItemPrefab& row) { row.DismissRequest(); });
     if (avatar)
-        FP::Wire(avatar->inspectButton, this, [](FriendRequestItemPrefab& row) { row.InspectPlayer(); });
+        FP::WireLive(avatar->inspectButton, this, [](FriendRequestItemPrefab& row) { row.InspectPlayer(); });
     FP::SetText(ageText, String(std::string(Screen::kRequestAgePrefix) +
                                 TimeUtil::FormatTimeAgo(TimeUtil::TimeSinceEpoch(message->createdMs)).ToUTF8()));
 }
@@ -286,14 +252,14 @@ void FriendPanel::Start()
 void FriendPanel::OnEnter()
 {
     UIPanel::OnEnter();
-    FP::Wire(closeButton, this, [](FriendPanel& panel) { panel.Close(); });
-    FP::Wire(menuButton, this, [](FriendPanel& panel) {
+    FP::WireLive(closeButton, this, [](FriendPanel& panel) { panel.Close(); });
+    FP::WireLive(menuButton, this, [](FriendPanel& panel) {
         panel.Close();
         if (const Ref<UIMgr> manager = UIMgr::get_Instance())
             manager->GotoPanel<MenuPanel>();
     });
-    FP::Wire(addFriendButton, this, [](FriendPanel& panel) { panel.AddFriend(); });
-    FP::Wire(removeFriendsButton, this, [](FriendPanel& panel) { panel.RemoveFriend(); });
+    FP::WireLive(addFriendButton, this, [](FriendPanel& panel) { panel.AddFriend(); });
+    FP::WireLive(removeFriendsButton, this, [](FriendPanel& panel) { panel.RemoveFriend(); });
     const Ref<Account> account = Account::get_Instance();
     if (account && account->friendsSummary)
     {
@@ -407,8 +373,8 @@ void FriendPanel::AddFriend()
     ShowFadedGroup(addFriendPopup, true);
     FP::ClearListeners(popupCloseButton);
     FP::ClearListeners(sendButton);
-    FP::Wire(popupCloseButton, this, [](FriendPanel& panel) { panel.CloseFriendPopup(); });
-    FP::Wire(sendButton, this, [](FriendPanel& panel) { panel.SendFriendRequest(); });
+    FP::WireLive(popupCloseButton, this, [](FriendPanel& panel) { panel.CloseFriendPopup(); });
+    FP::WireLive(sendButton, this, [](FriendPanel& panel) { panel.SendFriendRequest(); });
 }
 
 void FriendPanel::CloseFriendPopup()

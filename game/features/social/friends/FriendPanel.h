@@ -124,6 +124,8 @@ private:
     ScriptRuntime::Delegate<void()> m_FriendsLoaded;
 };
 
+// A palette colour given as its three bytes, opaque.
+ReravUveruv::Color ColorOf(const unsigned char (&rgb)[3]);
 // Shows a faded group at once (opaque and reachable) or hides it.
 void ShowFadedGroup(const ScriptRuntime::Ref<ReravUveruv::CanvasGroup>& group, bool shown);
 

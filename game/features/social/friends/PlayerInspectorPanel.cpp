@@ -2,14 +2,12 @@
 
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/config/WebSprite.h"
-#include "game/core/net/ErrorHandlingUtil.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/CharacterPublic.h"
 #include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/FriendsProtocol.h"
-#include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
@@ -20,6 +18,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/chat/ChatPanel.h"
+#include "game/features/social/friends/FriendPanel.h"
 #include "game/features/social/friends/Friends.h"
 #include "game/features/social/friends/FriendsRecords.h"
 #include "game/features/social/notification/Notification.h"
@@ -55,8 +54,6 @@ using FleetHubParts::Utf8;
 
 namespace PlayerInspectorParts
 {
-ReravUveruv::Color Rgb(const unsigned char (&rgb)[3]) { return ReravUveruv::Color(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f); }
-
 void ShowButton(const Ref<ReravUveruv::UI::Button>& button, bool shown)
 {
     if (button)
@@ -235,19 +232,18 @@ void PlayerInspectorPanel::RefreshData()
 
 void PlayerInspectorPanel::HandleErrors(const Ref<NetMsgResponse>& response, const String& title)
 {
-    LockUI(false);
-    ErrorPanel::DoStandardError(title, ErrorHandlingUtil::ParseResponseErrors(response, String(Protocol::ServerError::kErrorsMember)));
+    FriendPanel::HandleErrors(response, title);
 }
 
 // [SECTION] Fill steps
 String PlayerInspectorPanel::OnlineText(const Ref<OnlineStatus>& status, ReravUveruv::Color& color)
 {
-    color = PI::Rgb(Keys::kOfflineColor);
+    color = ColorOf(Keys::kOfflineColor);
     if (!status)
         return Localized(Keys::kNeverSeenKey);
     if (status->online)
     {
-        color = PI::Rgb(Keys::kOnlineColor);
+        color = ColorOf(Keys::kOnlineColor);
         return Localized(Keys::kOnlineKey);
     }
     if (status->secondsSinceSeen == -1)

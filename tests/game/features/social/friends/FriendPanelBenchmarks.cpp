@@ -1,9 +1,8 @@
 // Drawing the friends screen's list of 500 friends (one row made per friend with its name, online
 // state or last-seen text and colours, and the count text) against a bare loop filling the same
 // row data into plain strings. Both sides end with the frame that frees the rows.
-#include "tests/Shared/game/kit/CanvasClasses.h"
+#include "tests/Shared/game/kit/BenchmarkCanvas.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
-#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/protocol/FriendsProtocol.h"
@@ -33,23 +32,9 @@ namespace Seen = Protocol::PlayerInspector;
 
 constexpr int kFriends = 500;
 
-GameTests::GameBenchmarkWorld& World()
-{
-    static const bool s_Canvas = (GameTests::AddCanvasClasses(), true);
-    (void)s_Canvas;
-    static GameTests::GameBenchmarkWorld s_World;
-    return s_World;
-}
+GameTests::GameBenchmarkWorld& World() { return GameTests::CanvasBenchmarkWorld(); }
 
-Ref<Text::LumitextUI> Label(const char* name, const Ref<ReravUveruv::GameObject>& parent)
-{
-    static const Ref<Text::LumitextFont> s_Font = GameUITests::MakeKitFont(nullptr, true, "0123456789/:_ abcdefghijklmnopqrstuvwxyz");
-    const Ref<ReravUveruv::GameObject> go = ReravUveruv::GameObject::New(String(name));
-    go->AddComponent<ReravUveruv::RectTransform>()->SetParent(parent->get_transform(), false);
-    const Ref<Text::LumitextUI> label = go->AddComponent<Text::LumitextUI>();
-    label->set_font(s_Font);
-    return label;
-}
+Ref<Text::LumitextUI> Label(const char* name, const Ref<ReravUveruv::GameObject>& parent) { return GameTests::BenchmarkLabel(name, parent); }
 
 struct PanelFixture
 {
