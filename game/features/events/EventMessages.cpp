@@ -357,7 +357,7 @@ Ref<UIPanel> EventsPanel::Open(Ref<GameEvent> event)
     if (!panel || !event)
         return panel;
     const auto modules = panel->get_gameObject()->GetComponentsInChildren<EventModule>(true);
-    for (int32_t i = 0; modules && i < modules->GetLength(); ++i)
+    for (size_t i = 0; modules && i < modules->GetLength(); ++i)
     {
         if (!IsLiveObject(panel.Get()))
             return nullptr;
@@ -371,7 +371,7 @@ void EventsPanel::OnExit()
 {
     UIPanel::OnExit();
     const auto modules = get_gameObject()->GetComponentsInChildren<EventModule>(true);
-    for (int32_t i = 0; modules && i < modules->GetLength(); ++i)
+    for (size_t i = 0; modules && i < modules->GetLength(); ++i)
         if (const Ref<EventModule> module = (*modules)[i]; module && IsLiveObject(module.Get()))
             module->Cleanup();
 }

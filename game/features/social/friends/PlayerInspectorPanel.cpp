@@ -216,7 +216,7 @@ void PlayerInspectorPanel::OnExit()
                                     removeFromFleetButton})
         ClearListeners(button);
     if (crewCards)
-        for (int32_t i = 0; i < crewCards->GetLength(); ++i)
+        for (size_t i = 0; i < crewCards->GetLength(); ++i)
             if (const Ref<InspectorCrewCard> slot = (*crewCards)[i]; slot && slot->holdsCrew && slot->itemDisplay)
                 ClearListeners(slot->itemDisplay->button);
 }
@@ -374,10 +374,10 @@ void PlayerInspectorPanel::SetBridgeCrewInfo()
     if (count == 0 || !crewCards || !IsLiveObject(this))
         return;
     const auto& colors = UIColor::rarityColors();
-    const int32_t slots = std::min<int32_t>(Keys::kBridgeCrewSlots, crewCards->GetLength());
+    const int32_t slots = int32_t(std::min<size_t>(Keys::kBridgeCrewSlots, crewCards->GetLength()));
     for (int32_t i = 0; i < slots; ++i)
     {
-        const Ref<InspectorCrewCard> slot = (*crewCards)[i];
+        const Ref<InspectorCrewCard> slot = (*crewCards)[size_t(i)];
         if (!slot)
             continue;
         const Ref<Crew> crew = i < count ? (*character->crew)[i] : nullptr;
