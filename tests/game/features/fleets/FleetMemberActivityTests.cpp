@@ -4,6 +4,8 @@
 #include "tests/game/features/fleets/FleetModulesRig.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/features/crew/CrewAvatar.h"
+#include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetMemberActivityModule.h"
 #include "game/util/UIColor.h"
 #include "game/features/fleets/SquadronPopups.h"
@@ -336,6 +338,42 @@ TEST_F(MemberActivityCellTest, InspectorFlagsFollowThePlayersRanksAndMinusOneIns
     Settle();
     EXPECT_TRUE(server.Calls().empty());
 }
+TEST_F(MemberActivityTest, TheFleetLeaderWithACrewAvatarFillsTheHubsLeaderAvatar)
+{
+    const Ref<ReravUveruv::GameObject> members = Element("members", hub->fleetHubActivityContainer);
+    hub->memberModule = members->AddComponent<FleetMemberModule>();
+    hub->memberModule->leaderAvatar = Element("leaderAvatar", members)->AddComponent<CrewAvatarDisplay>();
+    module->hub = ScriptRuntime::WeakRef<FleetHubPanel>(hub.Get());
+    RunFrames(2);
+    PinnedRoster();
+    const Ref<FleetMember> plain = (*module->lastReply->members)[0];
+    plain->rank = String(Fleets::kLeaderRank); // a leader without an avatar changes nothing
+    const Ref<FleetMember> leader = (*module->lastReply->members)[2];
+    leader->rank = String(Fleets::kLeaderRank);
+    leader->crewAvatar = ScriptRuntime::New<CrewAvatar>();
+    Rows(1);
+    EXPECT_EQ(hub->memberModule->leaderAvatar->get_crewAvatar().Get(), leader->crewAvatar.Get());
+}
+
+TEST_F(MemberActivityTest, DuplicateIdsLeaderlessSquadronsAndFarTimesGiveFiniteRows)
+{
+    PinnedRoster();
+    for (int32_t i = 0; i < module->lastReply->members->Count(); ++i)
+    {
+        const Ref<FleetMember> member = (*module->lastReply->members)[i];
+        member->dbid = 5; // every member under one id
+        member->squadRank = String(Fleets::kMemberRank);
+        member->lastActive = Timestamp::FromOffset(i % 2 ? 1.0e12f : -1.0e12f);
+    }
+    for (int32_t ordering = 0; ordering < FleetMemberActivityModule::kOrderings; ++ordering)
+    {
+        SCOPED_TRACE(ordering);
+        const std::vector<std::string> rows = Rows(ordering);
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.rfind("M ", 0) == 0; }), 12);
+    }
+    EXPECT_EQ(module->GetDataForMember(5).Get(), (*module->lastReply->members)[0].Get()) << "the first of a repeated id";
+}
+
 TEST_F(MemberActivityTest, TheHubsStatusCheckReadsTheRosterOnce)
 {
     hub->memberActivityModule = module->get_gameObject();
