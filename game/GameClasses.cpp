@@ -138,6 +138,7 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberActivityModule.h"
+#include "game/features/fleets/SquadronFactionEventModule.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetSettingsModule.h"
 #include "game/features/fleets/FleetSquadModule.h"
@@ -160,6 +161,8 @@
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/chat/ChatPanel.h"
+#include "game/features/social/friends/FriendPanel.h"
+#include "game/features/social/friends/PlayerInspectorPanel.h"
 #include "game/features/social/mail/MailPanel.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/platform/Feedback.h"
@@ -353,6 +356,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetMemberActivityClasses(image);
     RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
+    RegisterSquadronEventClasses(image); // after the event module, the crew card and the picker it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
     RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
@@ -375,6 +379,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
     RegisterChatPanelClasses(image); // after the badges and the loading indicator it holds
+    RegisterFriendPanelClasses(image); // after the avatar display and the web sprite its rows hold
+    RegisterPlayerInspectorClasses(image); // after the avatar display, the crew card, the item tile and the pips it holds
     RegisterSceneLoaderClasses(image);
     RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);

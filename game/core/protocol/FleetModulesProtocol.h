@@ -138,3 +138,15 @@ inline constexpr int kOwnNameColor = 17;
 inline constexpr int kOtherNameColor = 9;
 inline constexpr int kScoreColor = 10;
 }
+
+namespace Game::Protocol::SquadronEvent
+{
+// [SECTION] The events panel's squadron module (localization keys)
+inline constexpr char kBonusKey[] = "squad_event_bonus"; // {0}: the bonus victory points
+inline constexpr char kCrewAvailableTitleKey[] = "squad_event_crew_available_title";
+inline constexpr char kCrewAvailableKey[] = "squad_event_crew_available";
+inline constexpr char kNoCrewTitleKey[] = "squad_event_no_crew_title";
+inline constexpr char kNoCrewKey[] = "squad_event_no_crew";
+// The content type of the events the module applies to.
+inline constexpr int kContentType = 0;
+}

@@ -72,3 +72,68 @@ inline constexpr char kTokenIgnorePath[] = "friends/ignore";
 inline constexpr char kTokenDestroyPath[] = "friends/destroy";
 inline constexpr int kTokenTimeout = 10;
 }
+
+namespace Game::Protocol::PlayerInspector
+{
+// [SECTION] Online state and captain (the friend rows share these texts and colours)
+inline constexpr char kOnlineKey[] = "player_online";
+inline constexpr char kNeverSeenKey[] = "player_never_seen";
+inline constexpr char kLastSeenKey[] = "player_last_seen"; // {0}: the time-ago text
+inline constexpr unsigned char kOnlineColor[3] = {71, 133, 60};
+inline constexpr unsigned char kOfflineColor[3] = {93, 99, 111};
+inline constexpr char kLevelPrefixKey[] = "inspector_level_prefix";
+inline constexpr char kNoFleetKey[] = "inspector_no_fleet";
+// The ship image shown without a current ship: an asset of a bundle.
+inline constexpr char kDefaultShipBundle[] = "ship_icons";
+inline constexpr char kDefaultShipAsset[] = "ship_default";
+inline constexpr char kCrewLevelPrefix[] = "Lv ";
+inline constexpr char kSeparator[] = " ";
+
+// [SECTION] Social actions (labels, titles and messages; messages take the captain name as {0})
+inline constexpr char kAddFriendKey[] = "inspector_add_friend";
+inline constexpr char kRemoveFriendKey[] = "inspector_remove_friend";
+inline constexpr char kCancelRequestKey[] = "inspector_cancel_request";
+inline constexpr char kFriendRequestTitleKey[] = "inspector_friend_request_title";
+inline constexpr char kRequestSentKey[] = "inspector_friend_request_sent";
+inline constexpr char kCancelMessageKey[] = "inspector_cancel_request_message";
+inline constexpr char kFriendRemovedTitleKey[] = "inspector_friend_removed_title";
+inline constexpr char kFriendRemovedKey[] = "inspector_friend_removed";
+inline constexpr char kRemoveFailedTitleKey[] = "inspector_remove_failed_title";
+inline constexpr char kOkKey[] = "inspector_ok";
+inline constexpr char kBlockKey[] = "inspector_block"; // the block title and label
+inline constexpr char kBlockMessageKey[] = "inspector_block_message";
+inline constexpr char kUnblockKey[] = "inspector_unblock";
+inline constexpr char kUnblockMessageKey[] = "inspector_unblock_message";
+inline constexpr char kMuteKey[] = "inspector_mute";
+inline constexpr char kMuteMessageKey[] = "inspector_mute_message";
+inline constexpr char kUnmuteKey[] = "inspector_unmute";
+inline constexpr char kUnmuteMessageKey[] = "inspector_unmute_message";
+
+// [SECTION] Fleet actions (the removals take the member rows' texts)
+inline constexpr char kInviteTitleKey[] = "inspector_fleet_invite_title";
+inline constexpr char kInviteTextKey[] = "inspector_fleet_invite";
+inline constexpr char kClosingKey[] = "inspector_closing";
+inline constexpr char kLeaderPromoteTitleKey[] = "inspector_leader_promote_title";
+inline constexpr char kLeaderPromoteTextKey[] = "inspector_leader_promote";
+inline constexpr char kSquadLeaderPromoteTitleKey[] = "inspector_squad_leader_promote_title";
+inline constexpr char kSquadLeaderPromoteTextKey[] = "inspector_squad_leader_promote";
+// The least level a captain is invited to a fleet at.
+inline constexpr int kMinInviteLevel = 9;
+inline constexpr int kBridgeCrewSlots = 5;
+}
+
+namespace Game::Protocol::FriendScreen
+{
+// [SECTION] The friends panel (the online and last-seen texts are the inspector's)
+inline constexpr unsigned char kOnlineNameColor[3] = {97, 138, 182};
+inline constexpr unsigned char kErrorColor[3] = {208, 68, 68};
+inline constexpr char kCountSeparator[] = " / ";
+inline constexpr char kEnterNameKey[] = "friends_enter_name";
+inline constexpr char kRequestSentKey[] = "friends_request_sent";
+inline constexpr char kSendFailedTitle[] = "Friend Request";
+inline constexpr char kRequestAgePrefix[] = "Sent ";
+// The mailbox list the friend requests arrive in, and how many of them are listed.
+inline constexpr char kRequestCategory[] = "social";
+inline constexpr const char* kRequestType = Mail::kReason2;
+inline constexpr int kMaxRequests = 100;
+}

@@ -4,10 +4,12 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/features/events/EventModule.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/platform/CustomEvent.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/Extensions.h"
 #include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -351,7 +353,27 @@ Ref<UIPanel> EventsPanel::Open(Ref<GameEvent> event)
 {
     StandInCalls::Record("EventsPanel.Open(" + (event ? std::to_string(event->id) : std::string("none")) + ")");
     const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<EventsPanel>()) : nullptr;
+    const Ref<UIPanel> panel = manager ? manager->GotoPanel(ScriptRuntime::ClassOf<EventsPanel>()) : nullptr;
+    if (!panel || !event)
+        return panel;
+    const auto modules = panel->get_gameObject()->GetComponentsInChildren<EventModule>(true);
+    for (size_t i = 0; modules && i < modules->GetLength(); ++i)
+    {
+        if (!IsLiveObject(panel.Get()))
+            return nullptr;
+        if (const Ref<EventModule> module = (*modules)[i]; module && IsLiveObject(module.Get()))
+            module->SetUp(event);
+    }
+    return IsLiveObject(panel.Get()) ? panel : nullptr;
+}
+
+void EventsPanel::OnExit()
+{
+    UIPanel::OnExit();
+    const auto modules = get_gameObject()->GetComponentsInChildren<EventModule>(true);
+    for (size_t i = 0; modules && i < modules->GetLength(); ++i)
+        if (const Ref<EventModule> module = (*modules)[i]; module && IsLiveObject(module.Get()))
+            module->Cleanup();
 }
 
 void EventLeaderboardPage::FadeInBackground() { StandInCalls::Record("EventLeaderboardPage.FadeInBackground"); }

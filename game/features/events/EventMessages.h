@@ -195,13 +195,15 @@ public:
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
 };
 
-// The events panel (recorded: "EventsPanel.Open(<id>)") until the event screens land.
+// The events panel (recorded: "EventsPanel.Open(<id>)") until the event screens land: opening it
+// on an event sets every module under it up for the event, and leaving it cleans them up.
 class EventsPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(EventsPanel, UIPanel)
 public:
     using UIPanel::Open;
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
+    void OnExit() override;
 };
 
 // The leaderboard page's list as its refreshes bind it; the page itself lands with the screens

@@ -1,6 +1,7 @@
 #include "game/features/events/EventModule.h"
 
 #include "game/features/events/EventsRecords.h"
+#include "game/util/Extensions.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -12,6 +13,14 @@ bool EventModule::ValidFor(ScriptRuntime::Ref<GameEvent>) { return false; }
 void EventModule::Show(ScriptRuntime::Ref<GameEvent>) {}
 
 void EventModule::Cleanup() {}
+
+void EventModule::SetUp(ScriptRuntime::Ref<GameEvent> gameEvent)
+{
+    const bool valid = ValidFor(gameEvent);
+    get_gameObject()->SetActive(valid);
+    if (valid && IsLiveObject(this))
+        Show(std::move(gameEvent));
+}
 
 void RegisterEventModuleClasses(ScriptRuntime::ImageBuilder& image) { image.Class<EventModule>("", "EventModule"); }
 }

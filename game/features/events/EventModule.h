@@ -17,6 +17,8 @@ public:
     virtual bool ValidFor(ScriptRuntime::Ref<GameEvent> gameEvent);
     virtual void Show(ScriptRuntime::Ref<GameEvent> gameEvent);
     virtual void Cleanup();
+    // ValidFor decides: the module's object is active exactly when it holds, and only then Show.
+    void SetUp(ScriptRuntime::Ref<GameEvent> gameEvent);
 };
 
 void RegisterEventModuleClasses(ScriptRuntime::ImageBuilder& image);

@@ -6,6 +6,7 @@
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubParts.h"
+#include "game/features/fleets/FleetMemberActivityModule.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetMessages.h"
 #include "game/features/fleets/FleetModuleParts.h"
@@ -284,6 +285,12 @@ void FleetHubPanel::CheckFleetStatus()
     else
         Wire(leaveBtn, this, [](FleetHubPanel& panel) { panel.ConfirmLeaveFleet(); });
     SetActive(manageLeaderOnly, leader);
+    if (const Ref<FleetMemberActivityModule> activity = MemberActivity())
+    {
+        activity->GetMembers();
+        if (!IsLiveObject(this))
+            return;
+    }
     GetDetails();
     if (!IsLiveObject(this))
         return;
@@ -389,6 +396,18 @@ void FleetHubPanel::TeardownModules()
 Ref<FleetActivitiesModule> FleetHubPanel::ActivitiesModule() const
 {
     return fleetActivitiesModule ? fleetActivitiesModule->GetComponent<FleetActivitiesModule>() : nullptr;
+}
+
+Ref<FleetMemberActivityModule> FleetHubPanel::MemberActivity() const
+{
+    return memberActivityModule ? memberActivityModule->GetComponent<FleetMemberActivityModule>() : nullptr;
+}
+
+Ref<FleetMemberActivityModule> FleetHubPanel::RegisteredMemberActivity()
+{
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    const Ref<FleetHubPanel> panel = manager ? manager->FindPanel<FleetHubPanel>() : nullptr;
+    return panel && IsLiveObject(panel.Get()) ? panel->MemberActivity() : nullptr;
 }
 
 void FleetHubPanel::ResetFleetData()

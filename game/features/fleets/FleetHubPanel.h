@@ -25,6 +25,7 @@ namespace Game
 class FleetActivitiesModule;
 class FleetHubSearchableList;
 class FleetLeaderboardModule;
+class FleetMemberActivityModule;
 class FleetMemberModule;
 class FleetSettingsModule;
 class FleetSquadModule;
@@ -182,6 +183,10 @@ public:
     static bool StarbaseSwitchOn();
     // The activities module on fleetActivitiesModule's object; none without one.
     ScriptRuntime::Ref<FleetActivitiesModule> ActivitiesModule() const;
+    // The member activity module on memberActivityModule's object; none without one.
+    ScriptRuntime::Ref<FleetMemberActivityModule> MemberActivity() const;
+    // The registered hub's member activity module while the hub lives; none otherwise.
+    static ScriptRuntime::Ref<FleetMemberActivityModule> RegisteredMemberActivity();
 
 private:
     void ShowInviteStatus(const char* key, bool refused);

@@ -9,6 +9,7 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubParts.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetMessages.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/fleets/FleetModuleParts.h"
@@ -213,6 +214,8 @@ void FleetMemberActivityModule::_drawList()
     byId[0] = loners;
 
     const int64_t self = MA::PlayerDbid();
+    const Ref<FleetHubPanel> panel = FleetModuleParts::LiveOwner(hub);
+    const Ref<CrewAvatarDisplay> leaderAvatar = panel && panel->memberModule ? panel->memberModule->leaderAvatar : nullptr;
     for (int32_t i = 0; i < memberCount; ++i)
     {
         const Ref<FleetMember> member = (*lastReply->members)[i];
@@ -222,6 +225,12 @@ void FleetMemberActivityModule::_drawList()
         row->kind = MeberActivityObject::kMember;
         row->member = member;
         row->isSelf = member->dbid == self;
+        if (leaderAvatar && member->IsFleetLeader() && member->crewAvatar)
+        {
+            leaderAvatar->SetFromFleetMember(member);
+            if (!IsLiveObject(this))
+                return;
+        }
         // A member of a squadron the roster does not list goes with those in none.
         const auto found = byId.find(member->squadId > 0 ? member->squadId : 0);
         const Ref<SquadActivityObject> group = found != byId.end() ? found->second : loners;
@@ -591,9 +600,7 @@ void MemberActivityPrefab::InspectPlayer()
                                          response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
                                      FleetHubParts::LockUI(false);
                                      const InspectorFlags flags = FlagsFor(*member);
-                                     if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                                         if (const Ref<PlayerInspectorPanel> inspector = manager->FindPanel<PlayerInspectorPanel>())
-                                             inspector->SetWithFleetOptions(player, member,
+                                     PlayerInspection::OpenWithFleetOptions(player, member,
                                                                             {flags.mayRemoveFromSquad, flags.mayRemoveFromFleet, flags.mayPromote,
                                                                              flags.mayDemote, flags.viewerLeadsFleet, flags.memberLeadsSquad});
                                  }),

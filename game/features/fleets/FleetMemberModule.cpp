@@ -124,9 +124,7 @@ void OnInspected(Ref<NetMsgResponse> response)
     if (response)
         response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
     LockUI(false);
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        if (const Ref<PlayerInspectorPanel> inspector = manager->FindPanel<PlayerInspectorPanel>())
-            inspector->Set(player);
+    PlayerInspection::Open(player);
 }
 void OnInspectFailed(Ref<NetMsgResponse>) { LockUI(false); }
 }

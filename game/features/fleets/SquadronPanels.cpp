@@ -95,9 +95,7 @@ void OnInspected(Ref<NetMsgResponse> response)
     const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
     if (response)
         response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        if (const Ref<PlayerInspectorPanel> inspector = manager->FindPanel<PlayerInspectorPanel>())
-            inspector->Set(player);
+    PlayerInspection::Open(player);
 }
 void OnInspectFailed(Ref<NetMsgResponse>) {}
 

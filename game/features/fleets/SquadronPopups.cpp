@@ -43,11 +43,8 @@ void ShowPopup(ReravUveruv::ViroZizuvadez& popup, bool shown) { popup.get_gameOb
 // The hub's member activity list, read again after the player left or disbanded his squadron.
 void RefreshMemberActivity()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    const Ref<FleetHubPanel> panel = manager ? manager->FindPanel<FleetHubPanel>() : nullptr;
-    if (panel && IsLiveObject(panel.Get()) && panel->memberActivityModule)
-        if (const Ref<FleetMemberActivityModule> module = panel->memberActivityModule->GetComponent<FleetMemberActivityModule>())
-            module->GetMembers();
+    if (const Ref<FleetMemberActivityModule> module = FleetHubPanel::RegisteredMemberActivity())
+        module->GetMembers();
 }
 
 void OnLeftOrDisbanded() { RefreshMemberActivity(); }

@@ -334,9 +334,7 @@ void SpaceShipModel::OnRaycastClick(Ref<RaycastClickable> collider)
             const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
             if (response)
                 response->DeserializeInto(kInspectedPlayerKey, player.Get());
-            if (UIMgr::get_exists())
-                if (const Ref<PlayerInspectorPanel> panel = UIMgr::get_Instance()->FindPanel<PlayerInspectorPanel>())
-                    panel->Set(player);
+            PlayerInspection::Open(player);
             if (Alive(model))
                 model->inspectPending = false;
         }),

@@ -193,6 +193,31 @@ void LocationMessage::GetLocationPlayers(int32_t count)
     NetMsg::SendAndGetLast(ScriptRuntime::String(path), 0, ignored, ignored, RequestParams({}));
 }
 
+namespace
+{
+PlayerInspection::OpenEntry s_OpenInspector = nullptr;
+PlayerInspection::FleetOptionsEntry s_OpenInspectorWithFleetOptions = nullptr;
+}
+
+void PlayerInspection::Install(OpenEntry open, FleetOptionsEntry withFleetOptions)
+{
+    s_OpenInspector = open;
+    s_OpenInspectorWithFleetOptions = withFleetOptions;
+}
+
+void PlayerInspection::Open(const ScriptRuntime::Ref<PlayerPublic>& player)
+{
+    if (s_OpenInspector)
+        s_OpenInspector(player);
+}
+
+void PlayerInspection::OpenWithFleetOptions(const ScriptRuntime::Ref<PlayerPublic>& player, const ScriptRuntime::Ref<FleetMember>& member,
+                                            const FleetOptions& options)
+{
+    if (s_OpenInspectorWithFleetOptions)
+        s_OpenInspectorWithFleetOptions(player, member, options);
+}
+
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<Notification> notification = image.Class<Notification>("", "Notification");
@@ -202,8 +227,6 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<LocationMsg>("", "LocationMsg");
     RegisterChatClasses(image);
     RegisterNotificationDefClasses(image);
-    image.Class<FriendPanel>("", "FriendPanel");
-    image.Class<PlayerInspectorPanel>("", "PlayerInspectorPanel");
     image.Class<LocationInfo>("", "LocationInfo");
     image.Class<LocationInfoList>("", "LocationInfoList");
     RegisterPlayerRecordClasses(image);

@@ -1,7 +1,7 @@
 #pragma once
 // The notification system's parts start-up reaches, until they land: the item-issued listeners'
-// reset and the mail panels (each call recorded, StandInCalls); and the records the account holds,
-// the message of the day among them.
+// reset and the mail panels (each call recorded, StandInCalls); the records the account holds, the
+// message of the day among them; and the way in to the player inspector.
 
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/social/friends/Friends.h"
@@ -100,18 +100,14 @@ KORVO_DATA_RECORD(MOTD)
     void remove_OnMOTDUpdated(const ScriptRuntime::Delegate<void()>& listener) { OnMOTDUpdated -= listener; }
 };
 
-// The friends panel's type, until the friends screens land.
-class FriendPanel final : public UIPanel
+// Opening the player inspector from the screens that name another player. The inspector panel
+// sits above them (it reaches the chat screen and the fleet hub) and installs the two entries when
+// its classes register; before that nothing opens.
+class FleetMember;
+class PlayerInspection
 {
-    KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
-};
-
-// The player inspector's type, until the profile screens land: it keeps the player handed to it
-// and, from the fleet's member pages, the fleet options the page allows on him.
-class PlayerInspectorPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(PlayerInspectorPanel, UIPanel)
 public:
+    // What the fleet member lists allow on the inspected member.
     struct FleetOptions
     {
         bool mayRemoveFromSquad = false;
@@ -121,17 +117,16 @@ public:
         bool viewerLeadsFleet = false;
         bool memberLeadsSquad = false;
     };
+    using OpenEntry = void (*)(const ScriptRuntime::Ref<PlayerPublic>& player);
+    using FleetOptionsEntry = void (*)(const ScriptRuntime::Ref<PlayerPublic>& player, const ScriptRuntime::Ref<FleetMember>& member,
+                                       const FleetOptions& options);
 
-    void Set(ScriptRuntime::Ref<PlayerPublic> value) { player = std::move(value); }
-    void SetWithFleetOptions(ScriptRuntime::Ref<PlayerPublic> value, ScriptRuntime::Ref<ScriptingObject> fleetMember, const FleetOptions& options)
-    {
-        player = std::move(value);
-        member = std::move(fleetMember);
-        fleetOptions = options;
-    }
-    ScriptRuntime::Ref<PlayerPublic> player;
-    ScriptRuntime::Ref<ScriptingObject> member;
-    FleetOptions fleetOptions;
+    static void Install(OpenEntry open, FleetOptionsEntry withFleetOptions);
+    // The registered inspector shows the profile.
+    static void Open(const ScriptRuntime::Ref<PlayerPublic>& player);
+    // The registered inspector shows the profile with the member's fleet options.
+    static void OpenWithFleetOptions(const ScriptRuntime::Ref<PlayerPublic>& player, const ScriptRuntime::Ref<FleetMember>& member,
+                                     const FleetOptions& options);
 };
 
 // The item-issued listeners: a combined delegate and the list of those added, in order; the

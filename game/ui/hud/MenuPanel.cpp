@@ -9,6 +9,7 @@
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
+#include "game/features/social/friends/FriendPanel.h"
 #include "game/features/social/mail/MailPanel.h"
 #include "game/platform/ReplayKit.h"
 #include "game/text/canvas/LumitextUI.h"

@@ -27,6 +27,7 @@
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/chat/ChatScreen.h"
+#include "game/features/social/friends/FriendPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/BattleScreens.h"

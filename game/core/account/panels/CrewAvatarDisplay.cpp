@@ -51,9 +51,7 @@ void OnInspected(Ref<NetMsgResponse> response)
     if (response)
         response->DeserializeInto(Keys::kPlayerPublicMember, profile.Get());
     Unlock();
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        if (const Ref<PlayerInspectorPanel> inspector = manager->FindPanel<PlayerInspectorPanel>())
-            inspector->Set(profile);
+    PlayerInspection::Open(profile);
 }
 
 void OnInspectFailed(Ref<NetMsgResponse>) { Unlock(); }

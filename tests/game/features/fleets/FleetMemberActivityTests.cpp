@@ -3,7 +3,11 @@
 // updates in place.
 #include "tests/game/features/fleets/FleetModulesRig.h"
 
+#include "game/core/config/WebSprite.h"
+#include "game/features/crew/CrewAvatar.h"
+#include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetMemberActivityModule.h"
+#include "game/util/UIColor.h"
 #include "game/features/fleets/SquadronPopups.h"
 #include "game/ui/framework/VirtualLists.h"
 
@@ -15,6 +19,9 @@ namespace
 {
 namespace Fleets = Protocol::Fleets;
 namespace Activity = Protocol::MemberActivity;
+namespace Cells = Protocol::MemberActivityCells;
+namespace Rows = Protocol::FleetMemberRows;
+namespace Squads = Protocol::FleetSquads;
 
 struct Roster
 {
@@ -175,8 +182,7 @@ TEST_F(MemberActivityTest, TheRosterCopiesThePlayersRanksAndAFailureClearsTheLis
     Route(FleetPath::kCompleteMembersPath, 200,
           GameServerDouble::PlainReply(std::string("\"") + Fleets::kMembers + "\":[" + self + "],\"" + Fleets::kSquads + "\":" + squads));
     module->GetMembers();
-    Settle();
-    ASSERT_TRUE(module->lastReply);
+    ASSERT_TRUE(WaitUntil([&] { return bool(module->lastReply); }));
     EXPECT_EQ(account->fleet->rank.ToUTF8(), "officer");
     EXPECT_EQ(account->squadron->rank.ToUTF8(), "leader");
     EXPECT_EQ(account->squadron->id, 11);
@@ -192,8 +198,7 @@ TEST_F(MemberActivityTest, TheRosterCopiesThePlayersRanksAndAFailureClearsTheLis
     Route(FleetPath::kCompleteMembersPath, 500, "{}");
     module->lastReply = nullptr;
     module->GetMembers();
-    Settle();
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_TRUE(WaitUntil([&] { return ErrorShown(); }));
     EXPECT_EQ(module->get_Count(), 2) << "rows are rebuilt only from a reply";
 }
 TEST_F(MemberActivityTest, LeavingFromTheSettingsPopupRefreshesTheMemberActivityList)
@@ -332,6 +337,176 @@ TEST_F(MemberActivityCellTest, InspectorFlagsFollowThePlayersRanksAndMinusOneIns
     Click(cell->avatar->inspectButton->get_gameObject());
     Settle();
     EXPECT_TRUE(server.Calls().empty());
+}
+TEST_F(MemberActivityTest, TheFleetLeaderWithACrewAvatarFillsTheHubsLeaderAvatar)
+{
+    const Ref<ReravUveruv::GameObject> members = Element("members", hub->fleetHubActivityContainer);
+    hub->memberModule = members->AddComponent<FleetMemberModule>();
+    hub->memberModule->leaderAvatar = Element("leaderAvatar", members)->AddComponent<CrewAvatarDisplay>();
+    module->hub = ScriptRuntime::WeakRef<FleetHubPanel>(hub.Get());
+    RunFrames(2);
+    PinnedRoster();
+    const Ref<FleetMember> plain = (*module->lastReply->members)[0];
+    plain->rank = String(Fleets::kLeaderRank); // a leader without an avatar changes nothing
+    const Ref<FleetMember> leader = (*module->lastReply->members)[2];
+    leader->rank = String(Fleets::kLeaderRank);
+    leader->crewAvatar = ScriptRuntime::New<CrewAvatar>();
+    Rows(1);
+    EXPECT_EQ(hub->memberModule->leaderAvatar->get_crewAvatar().Get(), leader->crewAvatar.Get());
+}
+
+TEST_F(MemberActivityTest, DuplicateIdsLeaderlessSquadronsAndFarTimesGiveFiniteRows)
+{
+    PinnedRoster();
+    for (int32_t i = 0; i < module->lastReply->members->Count(); ++i)
+    {
+        const Ref<FleetMember> member = (*module->lastReply->members)[i];
+        member->dbid = 5; // every member under one id
+        member->squadRank = String(Fleets::kMemberRank);
+        member->lastActive = Timestamp::FromOffset(i % 2 ? 1.0e12f : -1.0e12f);
+    }
+    for (int32_t ordering = 0; ordering < FleetMemberActivityModule::kOrderings; ++ordering)
+    {
+        SCOPED_TRACE(ordering);
+        const std::vector<std::string> rows = Rows(ordering);
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.rfind("M ", 0) == 0; }), 12);
+    }
+    EXPECT_EQ(module->GetDataForMember(5).Get(), (*module->lastReply->members)[0].Get()) << "the first of a repeated id";
+}
+
+TEST_F(MemberActivityTest, TheHubsStatusCheckReadsTheRosterOnce)
+{
+    hub->memberActivityModule = module->get_gameObject();
+    Route(FleetPath::kCompleteMembersPath, 200, GameServerDouble::PlainReply(std::string("\"") + Fleets::kMembers + "\":[]"));
+    server.ClearCalls();
+    hub->CheckFleetStatus();
+    EXPECT_TRUE(WaitUntil([&] { return bool(module->lastReply); })) << "the reply is applied";
+    Settle();
+    EXPECT_EQ(CallsTo(FleetPath::kCompleteMembersPath).size(), 1u);
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+}
+
+TEST_F(MemberActivityCellTest, CellsShowRanksColoursJoinHeaderAndCreateRowsAsTheirRowSays)
+{
+    SetLanguageText(Fleets::kOfficerLabelKey, "Officer");
+    SetLanguageText(Fleets::kLeaderLabelKey, "Leader");
+    SetLanguageText(Cells::kSquadLeaderLabelKey, "SL");
+    SetLanguageText(Squads::kJoinLabelKey, "Join");
+    SetLanguageText(Squads::kApplyLabelKey, "Apply");
+    cell->rankIcon = Element("rankIcon", cell->memberGrp)->AddComponent<WebSprite>();
+    cell->squadronNameText = Label("squadName", cell->squadronGrp);
+    cell->squadronScoreText = Label("squadScore", cell->squadronGrp);
+    cell->settingsButton = Button("settings", cell->squadronGrp);
+    cell->joinButton = Button("joinButton", cell->joinGrp);
+    Label("joinLabel", cell->joinButton->get_gameObject());
+    cell->notJoinable = Element("notJoinable", cell->joinGrp);
+    cell->createButton = Button("createButton", cell->createGrp);
+    const auto shown = [&] {
+        using Group = std::pair<const char*, Ref<ReravUveruv::GameObject>>;
+        std::string out;
+        for (const Group& group : {Group{"S", cell->squadronGrp}, Group{"M", cell->memberGrp}, Group{"J", cell->joinGrp}, Group{"C", cell->createGrp}})
+            if (group.second->get_activeSelf())
+                out += group.first;
+        return out;
+    };
+
+    struct RankCase
+    {
+        const char* rank;
+        bool leadsSquad;
+        const char* label;
+        const char* icon;
+    };
+    const RankCase ranks[] = {
+        {Fleets::kMemberRank, false, "", Rows::kMemberIconAsset},
+        {Fleets::kOfficerRank, false, "Officer", Rows::kOfficerIconAsset},
+        {Fleets::kLeaderRank, false, "Leader", Rows::kLeaderIconAsset},
+        {Fleets::kMemberRank, true, "SL", Rows::kMemberIconAsset},
+        {Fleets::kOfficerRank, true, "Officer SL", Rows::kOfficerIconAsset},
+        {"admiral", false, "Officer SL", Rows::kOfficerIconAsset}, // unknown: icon and label stay
+    };
+    for (const RankCase& c : ranks)
+    {
+        SCOPED_TRACE(std::string(c.rank) + (c.leadsSquad ? " leading a squadron" : ""));
+        const Ref<MeberActivityObject> row = MemberRow(77);
+        row->member->rank = String(c.rank);
+        row->member->squadRank = String(c.leadsSquad ? Fleets::kLeaderRank : Fleets::kMemberRank);
+        row->member->squadId = c.leadsSquad ? kSquad : 0;
+        cell->SetData(row);
+        EXPECT_EQ(shown(), "M");
+        EXPECT_EQ(Text(cell->rankLabel), c.label);
+        ASSERT_TRUE(cell->rankIcon->get_ImageRef());
+        EXPECT_EQ(cell->rankIcon->get_ImageRef()->path.ToUTF8(), std::string(Rows::kRankIconBundle) + "/" + c.icon);
+    }
+
+    // Name colours, and the score number in its own colour when the ordering shows no activity text.
+    for (const bool self : {true, false})
+    {
+        const Ref<MeberActivityObject> row = MemberRow(self ? account->playerId : 77);
+        row->isSelf = self;
+        row->score = 42;
+        cell->SetData(row);
+        EXPECT_EQ(cell->memberNameText->get_color(), UIColor::Get(self ? Cells::kOwnNameColor : Cells::kOtherNameColor));
+        EXPECT_EQ(Text(cell->activityText), "42");
+        EXPECT_EQ(cell->activityText->get_color(), UIColor::Get(Cells::kScoreColor));
+    }
+
+    struct HeaderCase
+    {
+        int64_t id;
+        bool own;
+        int32_t score;
+        bool scoreShown, settingsShown;
+    };
+    const HeaderCase headers[] = {{11, true, 15, true, true}, {11, false, 0, false, false}, {0, true, 3, true, false}};
+    for (const HeaderCase& c : headers)
+    {
+        SCOPED_TRACE(std::to_string(c.id) + (c.own ? " own" : " other"));
+        const Ref<MeberActivityObject> row = ScriptRuntime::New<MeberActivityObject>();
+        row->kind = MeberActivityObject::kSquadron;
+        row->score = c.score;
+        row->squadron = ScriptRuntime::New<SquadActivityObject>();
+        row->squadron->info = Squad(c.id, "ALPHA", Fleets::kOpen, 2);
+        row->squadron->isOwn = c.own;
+        cell->SetData(row);
+        EXPECT_EQ(shown(), "S");
+        EXPECT_EQ(Text(cell->squadronNameText), "ALPHA");
+        EXPECT_EQ(Active(cell->squadronScoreText->get_gameObject()), c.scoreShown);
+        if (c.scoreShown)
+            EXPECT_EQ(Text(cell->squadronScoreText), std::to_string(c.score));
+        EXPECT_EQ(Active(cell->settingsButton->get_gameObject()), c.settingsShown);
+        EXPECT_EQ(cell->squadronNameText->get_color(), UIColor::Get(c.own ? Cells::kOwnNameColor : Cells::kOtherNameColor));
+    }
+
+    struct JoinCase
+    {
+        const char* enrollment;
+        bool joinable;
+        const char* label;
+    };
+    const JoinCase joins[] = {{Fleets::kOpen, true, "Join"}, {Fleets::kRestricted, true, "Apply"}, {Fleets::kClosed, false, ""}};
+    for (const JoinCase& c : joins)
+    {
+        SCOPED_TRACE(c.enrollment);
+        const Ref<MeberActivityObject> row = ScriptRuntime::New<MeberActivityObject>();
+        row->kind = MeberActivityObject::kJoin;
+        row->squadron = ScriptRuntime::New<SquadActivityObject>();
+        row->squadron->info = Squad(11, "ALPHA", c.enrollment, 2);
+        cell->SetData(row);
+        EXPECT_EQ(shown(), "J");
+        EXPECT_EQ(Active(cell->joinButton->get_gameObject()), c.joinable);
+        EXPECT_EQ(Active(cell->notJoinable), !c.joinable);
+        if (c.joinable)
+            EXPECT_EQ(Text(cell->joinButton->GetComponentInChildren<Text::LumitextUI>()), c.label);
+    }
+
+    const Ref<MeberActivityObject> create = ScriptRuntime::New<MeberActivityObject>();
+    create->kind = MeberActivityObject::kCreate;
+    cell->SetData(create);
+    EXPECT_EQ(shown(), "C");
+    create->kind = 7;
+    cell->SetData(create);
+    EXPECT_EQ(shown(), "") << "another kind shows nothing";
 }
 } // namespace
 } // namespace GameTests

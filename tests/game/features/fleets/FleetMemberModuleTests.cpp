@@ -5,6 +5,7 @@
 
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetModuleParts.h"
+#include "game/features/social/friends/PlayerInspectorPanel.h"
 
 namespace GameTests
 {

@@ -2,9 +2,8 @@
 // member: avatar, name, rank label, ids, and the count text) against a bare loop reading the same
 // reply and filling the same row data into plain strings. Both sides end with the frame that frees
 // the rows.
-#include "tests/Shared/game/kit/CanvasClasses.h"
+#include "tests/Shared/game/kit/BenchmarkCanvas.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
-#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/json/JsonReader.h"
@@ -34,13 +33,7 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace K = Protocol::Fleets;
 
-GameTests::GameBenchmarkWorld& World()
-{
-    static const bool s_Canvas = (GameTests::AddCanvasClasses(), true);
-    (void)s_Canvas;
-    static GameTests::GameBenchmarkWorld s_World;
-    return s_World;
-}
+GameTests::GameBenchmarkWorld& World() { return GameTests::CanvasBenchmarkWorld(); }
 
 std::string Reply()
 {
@@ -59,15 +52,7 @@ Ref<NetMsgResponse> Response(const std::string& text)
     return response;
 }
 
-Ref<Text::LumitextUI> Label(const char* name, const Ref<ReravUveruv::GameObject>& parent)
-{
-    static const Ref<Text::LumitextFont> s_Font = GameUITests::MakeKitFont(nullptr, true, "0123456789/:_ abcdefghijklmnopqrstuvwxyz");
-    const Ref<ReravUveruv::GameObject> go = ReravUveruv::GameObject::New(String(name));
-    go->AddComponent<ReravUveruv::RectTransform>()->SetParent(parent->get_transform(), false);
-    const Ref<Text::LumitextUI> label = go->AddComponent<Text::LumitextUI>();
-    label->set_font(s_Font);
-    return label;
-}
+Ref<Text::LumitextUI> Label(const char* name, const Ref<ReravUveruv::GameObject>& parent) { return GameTests::BenchmarkLabel(name, parent); }
 
 struct ViewFixture
 {

@@ -27,6 +27,7 @@
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/util/StandIns.h"
+#include "game/features/social/friends/FriendPanel.h"
 
 #include "ReravUveruv.UI/Button.h"
 

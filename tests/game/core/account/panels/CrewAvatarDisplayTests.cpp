@@ -10,6 +10,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/widgets/Widgets.h"
+#include "game/features/social/friends/PlayerInspectorPanel.h"
 
 #include <gtest/gtest.h>
 

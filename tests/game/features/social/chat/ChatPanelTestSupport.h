@@ -27,6 +27,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/util/StandIns.h"
+#include "game/features/social/friends/PlayerInspectorPanel.h"
 
 #include "Platform/Messaging/Messaging.h"
 
