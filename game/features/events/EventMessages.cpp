@@ -311,7 +311,7 @@ int32_t ThresholdRewardSource::FindInterestingIndex() const
 
 // [SECTION] Screens
 
-Ref<GameEvent> GatherPanelContext::get_Event() const
+Ref<GameEvent> GatherPanelContext::get_GameEvent() const
 {
     const Ref<Character> captain = Character::Captain();
     if (!captain || !captain->events)
@@ -321,6 +321,24 @@ Ref<GameEvent> GatherPanelContext::get_Event() const
             return event;
     return nullptr;
 }
+
+Ref<AdventurePool> GatherPanelContext::get_AdventurePool() const
+{
+    if (poolId == 0)
+        return nullptr;
+    const Ref<GameEvent> event = get_GameEvent();
+    const Ref<GatherEventContent> content = event ? ReravUveruv::As<GatherEventContent>(event->content.Get()) : nullptr;
+    if (!content || !content->pools)
+        return nullptr;
+    for (int32_t i = 0; i < content->pools->Count(); ++i)
+        if (const Ref<AdventurePool>& pool = (*content->pools)[i]; pool && pool->id == poolId)
+            return pool;
+    return nullptr;
+}
+
+void GatherPanelContext::Resume() { GatherQuestPanel::Open(Ref<GatherPanelContext>(this)); }
+
+void GatherPanelContext::OnCancel() { GatherQuestPanel::Open(Ref<GatherPanelContext>(this)); }
 
 void GatherQuestPanel::SetEvent(const Ref<GameEvent>& event)
 {
@@ -335,7 +353,7 @@ void GatherQuestPanel::Open(const Ref<GatherPanelContext>& opened)
     if (!panel || !opened)
         return;
     panel->context = opened;
-    panel->SetEvent(opened->get_Event());
+    panel->SetEvent(opened->get_GameEvent());
     if (ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
         manager->GotoPanel(ScriptRuntime::ClassOf<GatherQuestPanel>());
 }
@@ -439,12 +457,10 @@ void EventHUDBtn::SetEvent(Ref<GameEvent> gameEvent)
     StandInCalls::Record("EventHUDBtn.SetEvent(" + std::to_string(gameEvent ? gameEvent->id : 0) + ")");
 }
 
-void FactionStoreButton::Setup() { StandInCalls::Record("FactionStoreButton.Setup"); }
 
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<EventHUDBtn>("", "EventHUDBtn");
-    image.Class<FactionStoreButton>("", "FactionStoreButton");
     image.Class<GatherPanelContext>("", "GatherPanelContext").Field("eventId", &GatherPanelContext::eventId).Field("poolId", &GatherPanelContext::poolId);
     image.Class<GatherQuestPanel>("", "GatherQuestPanel");
     image.Class<EventsIntroPanel>("", "EventsIntroPanel");

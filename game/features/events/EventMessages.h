@@ -15,6 +15,7 @@
 
 namespace Game
 {
+class AdventurePool;
 class GameEvent;
 class RankBracket;
 class ThresholdReward;
@@ -168,8 +169,15 @@ class GatherPanelContext final : public ScriptingObject
 public:
     int32_t eventId = 0;
     int32_t poolId = 0;
-    // The signed-in captain's event of that instance, or null.
-    ScriptRuntime::Ref<GameEvent> get_Event() const;
+    // Looked up afresh on every call, so the context outlives replaced events and pools.
+    // The signed-in captain's first event of that instance, or null.
+    ScriptRuntime::Ref<GameEvent> get_GameEvent() const;
+    // The first pool of that id in the event's gather content; null for pool 0, no event or
+    // another kind of content.
+    ScriptRuntime::Ref<AdventurePool> get_AdventurePool() const;
+    // Both reopen the gather screen with this context.
+    void Resume();
+    void OnCancel();
 };
 
 // The gather screen as far as the content opens it (recorded: "GatherQuestPanel.SetEvent(<id>)").
@@ -250,14 +258,6 @@ class EventHUDBtn final : public ReravUveruv::ViroZizuvadez
 public:
     ScriptRuntime::Ref<GameEvent> shownEvent;
     void SetEvent(ScriptRuntime::Ref<GameEvent> gameEvent);
-};
-
-// The HUD's faction store button (recorded: "FactionStoreButton.Setup").
-class FactionStoreButton final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(FactionStoreButton, ReravUveruv::ViroZizuvadez)
-public:
-    void Setup();
 };
 
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image);
