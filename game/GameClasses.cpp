@@ -105,6 +105,7 @@
 #include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttleMarker.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/features/events/factions/FactionStore.h"
 #include "game/features/events/factions/FactionWidgets.h"
 #include "game/features/items/ItemsRecords.h"
@@ -388,6 +389,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStorePanelFields();     // after the inserts, bars, badges, texts and sliders they hold
     RegisterEventGoalProgressClasses(image); // after the ticker, slider and item tile a goal display holds
     RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
+    RegisterGatherScreenClasses(image);      // after the crafting and item-source panels, tiles and pollers
     RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
     RegisterShuttleBayClasses(image);
     RegisterShuttleMarkerClasses(image);

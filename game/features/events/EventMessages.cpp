@@ -5,6 +5,7 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/platform/CustomEvent.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -340,24 +341,6 @@ void GatherPanelContext::Resume() { GatherQuestPanel::Open(Ref<GatherPanelContex
 
 void GatherPanelContext::OnCancel() { GatherQuestPanel::Open(Ref<GatherPanelContext>(this)); }
 
-void GatherQuestPanel::SetEvent(const Ref<GameEvent>& event)
-{
-    shownEvent = event;
-    StandInCalls::Record("GatherQuestPanel.SetEvent(" + std::to_string(event ? event->instanceId : 0) + ")");
-}
-
-void GatherQuestPanel::Open(const Ref<GatherPanelContext>& opened)
-{
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    const Ref<GatherQuestPanel> panel = manager ? manager->FindPanel<GatherQuestPanel>() : nullptr;
-    if (!panel || !opened)
-        return;
-    panel->context = opened;
-    panel->SetEvent(opened->get_GameEvent());
-    if (ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
-        manager->GotoPanel(ScriptRuntime::ClassOf<GatherQuestPanel>());
-}
-
 Ref<UIPanel> EventsIntroPanel::Open(Ref<GameEvent> event)
 {
     StandInCalls::Record("EventsIntroPanel.Open(" + (event ? std::to_string(event->id) : std::string("none")) + ")");
@@ -461,8 +444,6 @@ void EventHUDBtn::SetEvent(Ref<GameEvent> gameEvent)
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<EventHUDBtn>("", "EventHUDBtn");
-    image.Class<GatherPanelContext>("", "GatherPanelContext").Field("eventId", &GatherPanelContext::eventId).Field("poolId", &GatherPanelContext::poolId);
-    image.Class<GatherQuestPanel>("", "GatherQuestPanel");
     image.Class<EventsIntroPanel>("", "EventsIntroPanel");
     image.Class<EventsPanel>("", "EventsPanel");
     image.Class<EventRankedRewardsPrefab>("", "EventRankedRewardsPrefab");

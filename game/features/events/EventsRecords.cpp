@@ -1,5 +1,6 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/features/events/LeaderboardEntry.h"
 
 #include "game/core/player/Character.h"
