@@ -41,12 +41,6 @@ namespace GatherTexts = Protocol::GatherScreen;
 
 namespace
 {
-void SetGatherLabel(const Ref<Text::LumitextUI>& label, const String& text)
-{
-    if (WidgetHelpers::Alive(label))
-        label->set_text(text);
-}
-
 ReravUveruv::Color Rgb(int r, int g, int b) { return ReravUveruv::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
 
 Ref<GatherQuestPanel> FindGatherPanel()
@@ -95,7 +89,7 @@ void GatherFactionItem::Set(const Ref<PhaseGoal>& shown)
     const Ref<Faction> faction = goal ? goal->get_faction() : nullptr;
     if (faction)
     {
-        SetGatherLabel(nameTxt, faction->name);
+        WidgetHelpers::SetLabel(nameTxt, faction->name);
         if (WidgetHelpers::Alive(iconImage))
             iconImage->set_ImageRef(faction->icon);
         if (WidgetHelpers::Alive(bannerImage))
@@ -105,8 +99,8 @@ void GatherFactionItem::Set(const Ref<PhaseGoal>& shown)
     }
     if (goal)
     {
-        SetGatherLabel(goalTxt, goal->description);
-        SetGatherLabel(victoryPointsTxt, String(std::to_string(goal->victoryPoints)));
+        WidgetHelpers::SetLabel(goalTxt, goal->description);
+        WidgetHelpers::SetLabel(victoryPointsTxt, String(std::to_string(goal->victoryPoints)));
     }
     const WeakRef<PhaseGoal> chosen(goal);
     WidgetHelpers::Wire(button, [chosen] {
@@ -146,8 +140,8 @@ void GatherQuestSlot::UpdateCounts()
         return;
     const Ref<Character> captain = Character::Captain();
     const int32_t owned = captain ? captain->GetItemCount(demand->archetypeId) : 0;
-    SetGatherLabel(inventoryAmount, String(std::to_string(owned)));
-    SetGatherLabel(neededAmount, String(GatherTexts::kNeededPrefix + std::to_string(demand->count)));
+    WidgetHelpers::SetLabel(inventoryAmount, String(std::to_string(owned)));
+    WidgetHelpers::SetLabel(neededAmount, String(GatherTexts::kNeededPrefix + std::to_string(demand->count)));
     ReravUveruv::Color texts = Met();
     const bool short_ = owned < demand->count;
     WidgetHelpers::Show(missingIndicator, short_);
@@ -273,9 +267,9 @@ void GatherQuestItem::Set(const Ref<GatherAdventure>& shown, const Ref<GatherPan
     context = gatherContext;
     if (adventure)
     {
-        SetGatherLabel(nameTxt, adventure->name);
-        SetGatherLabel(descriptionTxt, adventure->description);
-        SetGatherLabel(victoryPointsTxt, String(std::to_string(adventure->VictoryPointReward())));
+        WidgetHelpers::SetLabel(nameTxt, adventure->name);
+        WidgetHelpers::SetLabel(descriptionTxt, adventure->description);
+        WidgetHelpers::SetLabel(victoryPointsTxt, String(std::to_string(adventure->VictoryPointReward())));
     }
     Tint();
     Listen(true);

@@ -51,12 +51,6 @@ Ref<Faction> FactionHere()
     return captain ? captain->GetFactionForCurrentLocation() : nullptr;
 }
 
-void SetStoreLabel(const Ref<Text::LumitextUI>& label, const String& text)
-{
-    if (Alive(label))
-        label->set_text(text);
-}
-
 // The HUD's own top bar, or null.
 Ref<TopHudBar> HudTopBar()
 {
@@ -228,7 +222,7 @@ void FactionStorePanel::OnEnter()
         hudBar->get_gameObject()->SetActive(false);
     if (Alive(reputationDisplay))
         reputationDisplay->Set(faction, true);
-    SetStoreLabel(titleTxt, String(faction->name.ToUTF8() + " " + LanguageManager::Get(String(Screen::kStoreTitleKey)).ToUTF8()));
+    WidgetHelpers::SetLabel(titleTxt, String(faction->name.ToUTF8() + " " + LanguageManager::Get(String(Screen::kStoreTitleKey)).ToUTF8()));
     const WeakRef<FactionStorePanel> weak(this);
     WidgetHelpers::Wire(closeBtn, [weak] {
         if (const Ref<UIMgr> manager = UIMgr::get_Instance(); manager && weak.Lock())
@@ -264,8 +258,8 @@ void FactionStorePanel::OnExit()
         hudBar->get_gameObject()->SetActive(true);
     }
     Subscribe(false);
-    SetStoreLabel(titleTxt, String(""));
-    SetStoreLabel(refreshTimeTxt, String(""));
+    WidgetHelpers::SetLabel(titleTxt, String(""));
+    WidgetHelpers::SetLabel(refreshTimeTxt, String(""));
     if (Alive(closeBtn))
         closeBtn->get_onClick()->RemoveAllListeners();
     if (Alive(storeInsert))
@@ -297,7 +291,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FactionStorePanel::RefreshCoroutin
 {
     while (refreshPending)
     {
-        SetStoreLabel(refreshTimeTxt, nextFreeRefresh.FormatSecondsFromNow());
+        WidgetHelpers::SetLabel(refreshTimeTxt, nextFreeRefresh.FormatSecondsFromNow());
         if (!nextFreeRefresh.get_IsIncomplete())
         {
             refreshPending = false;

@@ -49,19 +49,6 @@ namespace
 {
 String FactionText(const char* key) { return LanguageManager::Get(String(key)); }
 
-void SetFactionLabel(const Ref<Text::LumitextUI>& label, const String& text)
-{
-    if (Alive(label))
-        label->set_text(text);
-}
-
-template <class T>
-void ShowFactionPart(const Ref<T>& component, bool shown)
-{
-    if (Alive(component))
-        component->get_gameObject()->SetActive(shown);
-}
-
 void ResetBayFocus()
 {
     const Ref<UIMgr> manager = UIMgr::get_Instance();
@@ -168,7 +155,7 @@ void FactionItem::OnFactionChanged()
                 disputes.push_back((*list)[i]);
     if (Alive(iconImage))
         iconImage->set_ImageRef(faction->icon);
-    SetFactionLabel(nameTxt, faction->name);
+    WidgetHelpers::SetLabel(nameTxt, faction->name);
     DrawUndiscoveredState();
     if (!ReravUveruv::Object::IsNativeObjectAlive(this))
         return; // the rewards' refresh may answer at once
@@ -192,7 +179,7 @@ void FactionItem::OnFactionChanged()
     }
     if (Alive(tokenGraphic))
         tokenGraphic->set_color(token ? tokenColor : noTokenColor);
-    SetFactionLabel(tokenCountTxt, String(Screen::kTokenCountPrefix + std::to_string(token ? token->get_Quantity() : 0)));
+    WidgetHelpers::SetLabel(tokenCountTxt, String(Screen::kTokenCountPrefix + std::to_string(token ? token->get_Quantity() : 0)));
     ApplyEventHightlight();
     UpdateEventWinnerInfo();
     if (shown)
@@ -205,17 +192,17 @@ void FactionItem::DrawUndiscoveredState()
         return;
     if (!faction->discovered)
     {
-        ShowFactionPart(reputationTxt, false);
-        SetFactionLabel(statusTxt, FactionText(Screen::kUndiscoveredKey));
-        ShowFactionPart(rewardTile1, false);
-        ShowFactionPart(rewardTile2, false);
-        ShowFactionPart(rewardTile3, false);
-        ShowFactionPart(actionBtn, false);
+        WidgetHelpers::ShowComponent(reputationTxt, false);
+        WidgetHelpers::SetLabel(statusTxt, FactionText(Screen::kUndiscoveredKey));
+        WidgetHelpers::ShowComponent(rewardTile1, false);
+        WidgetHelpers::ShowComponent(rewardTile2, false);
+        WidgetHelpers::ShowComponent(rewardTile3, false);
+        WidgetHelpers::ShowComponent(actionBtn, false);
         return;
     }
-    ShowFactionPart(reputationTxt, true);
-    SetFactionLabel(reputationTxt, faction->GetReputationLabel());
-    SetFactionLabel(statusTxt, FactionText(Screen::kDiscoveredKey));
+    WidgetHelpers::ShowComponent(reputationTxt, true);
+    WidgetHelpers::SetLabel(reputationTxt, faction->GetReputationLabel());
+    WidgetHelpers::SetLabel(statusTxt, FactionText(Screen::kDiscoveredKey));
     if (const Ref<ShuttleOverride> override = faction->FindGameEventShuttleDataForShuttleTokens())
     {
         DrawShuttleRewards(override->rewards);
@@ -273,7 +260,7 @@ void FactionItem::DrawShuttleRewards(const Ref<RewardArray>& rewards)
     fill(rewardTile1, tiles.a, true);
     fill(rewardTile2, tiles.b, false);
     fill(rewardTile3, tiles.c, false);
-    ShowFactionPart(actionBtn, true);
+    WidgetHelpers::ShowComponent(actionBtn, true);
 }
 
 void FactionItem::ApplyEventHightlight()
@@ -289,13 +276,13 @@ void FactionItem::ApplyEventHightlight()
             tokenGraphic->set_color(eventColor);
         if (Alive(frameGraphic))
             frameGraphic->set_color(eventColor);
-        ShowFactionPart(eventMarker, true);
-        ShowFactionPart(eventBadge, true);
+        WidgetHelpers::ShowComponent(eventMarker, true);
+        WidgetHelpers::ShowComponent(eventBadge, true);
         ListenToEvents(true);
         return;
     }
-    ShowFactionPart(eventMarker, false);
-    ShowFactionPart(eventBadge, false);
+    WidgetHelpers::ShowComponent(eventMarker, false);
+    WidgetHelpers::ShowComponent(eventBadge, false);
     if (Alive(frameGraphic))
         frameGraphic->set_color(frameColor);
 }
@@ -328,7 +315,7 @@ void FactionItem::UpdateWinnerRewardsExpirationTime()
         UpdateEventWinnerInfo();
         return;
     }
-    SetFactionLabel(winnerTimeTxt, soonestWinnerRewards->expiration.FormatSecondsFromNow());
+    WidgetHelpers::SetLabel(winnerTimeTxt, soonestWinnerRewards->expiration.FormatSecondsFromNow());
 }
 
 void FactionItem::UpdateRefreshCoroutine()
@@ -448,18 +435,18 @@ void FactionReputationDisplay::Set(const Ref<Faction>& shown, bool showRange)
         progressSlider->set_value(float(faction->reputation));
     if (Alive(iconImage))
         iconImage->set_ImageRef(faction->reputationIcon);
-    SetFactionLabel(nameTxt, faction->name);
+    WidgetHelpers::SetLabel(nameTxt, faction->name);
     const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
     const Ref<FactionConfig> levels = config ? config->faction : nullptr;
     const Ref<ReputationBucket> bucket = levels ? levels->FindReputationBucket(faction->reputation) : nullptr;
-    SetFactionLabel(levelTxt, bucket ? bucket->name : String(Screen::kUnknownLevel));
+    WidgetHelpers::SetLabel(levelTxt, bucket ? bucket->name : String(Screen::kUnknownLevel));
     const int32_t buckets = levels && levels->buckets ? levels->buckets->Count() : 0;
     const auto bucketName = [&](int32_t index) {
         const Ref<ReputationBucket>& at = (*levels->buckets)[index];
         return at ? at->name : String("");
     };
-    SetFactionLabel(minLevelTxt, showRange && buckets > 0 ? bucketName(0) : String(""));
-    SetFactionLabel(maxLevelTxt, showRange && buckets > 0 ? bucketName(buckets - 1) : String(""));
+    WidgetHelpers::SetLabel(minLevelTxt, showRange && buckets > 0 ? bucketName(0) : String(""));
+    WidgetHelpers::SetLabel(maxLevelTxt, showRange && buckets > 0 ? bucketName(buckets - 1) : String(""));
     if (Alive(travelBtn))
     {
         const Ref<NavMapPlace> home = faction->FindHomePlace();
@@ -468,13 +455,13 @@ void FactionReputationDisplay::Set(const Ref<Faction>& shown, bool showRange)
         travelBtn->set_interactable(home && !(home->symbol == here));
     }
     const float pct = levels ? levels->PercentageTowardNextReputationBucket(faction->reputation) : 0.0f;
-    SetFactionLabel(percentTxt, String(std::to_string(int32_t(std::floor(pct))) + Screen::kPercentSuffix));
+    WidgetHelpers::SetLabel(percentTxt, String(std::to_string(int32_t(std::floor(pct))) + Screen::kPercentSuffix));
     if (Alive(progressSlider))
         progressSlider->set_value(pct);
     const Ref<ReputationBucket> next = levels ? levels->FindNextReputationBucket(faction->reputation) : nullptr;
-    ShowFactionPart(nextLevelTxt, bool(next));
+    WidgetHelpers::ShowComponent(nextLevelTxt, bool(next));
     if (next)
-        SetFactionLabel(nextLevelTxt, next->name);
+        WidgetHelpers::SetLabel(nextLevelTxt, next->name);
 }
 
 void FactionReputationDisplay::OnTravel()
@@ -517,7 +504,7 @@ void FactionVotingListItem::Init(const Ref<GameEvent>& gameEvent, const Ref<Goal
         const Ref<Faction> owner = goal ? goal->get_faction() : nullptr;
         if (!owner)
             continue;
-        SetFactionLabel(factionEntries[size_t(i)].name, owner->name);
+        WidgetHelpers::SetLabel(factionEntries[size_t(i)].name, owner->name);
         if (Alive(factionEntries[size_t(i)].image))
             factionEntries[size_t(i)].image->set_ImageRef(owner->emblem);
     }

@@ -25,12 +25,7 @@ namespace
 {
 using ScriptRuntime::Ref;
 
-void Load(Game::ISerializable& record, const Game::Json::Value& value)
-{
-    Game::NetMsg::StartedProcessingResponse();
-    Game::JsonSerializable::Deserialize(&record, value, 0);
-    Game::NetMsg::FinishedProcessingResponse(nullptr);
-}
+void Load(Game::ISerializable& record, const Game::Json::Value& value) { GameTests::FuzzWorld::LoadInto(record, value); }
 
 // Archetypes 1 to 6 held in stacks of 0, 1, 5, 1000, the 32-bit limit and the limit again.
 Ref<Game::Character> Inventory()

@@ -10,6 +10,7 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Map.h"
 #include "game/ui/framework/UIMgr.h"
 
