@@ -12,6 +12,7 @@
 #include "game/features/events/GatherScreen.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/ItemDebug.h"
+#include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemTypes.h"
 #include "game/features/items/SpecialistCraftingPanel.h"
@@ -317,6 +318,13 @@ TEST_F(GatherScreenTest, ADemandTapRoutesByOwnedCraftableSpecialAndTheGrantMode)
     const Ref<GameObject> crafting = MakeRect("crafting", panel->get_gameObject());
     crafting->AddComponent<ReravUveruv::CanvasGroup>();
     panel->craftingPanel = crafting->AddComponent<SpecialistCraftingPanel>();
+    const Ref<GameObject> sources = MakeRect("sources", panel->get_gameObject());
+    sources->AddComponent<ReravUveruv::CanvasGroup>();
+    panel->itemGetPanel = sources->AddComponent<ItemGetPanel>();
+    panel->itemGetPanel->listContainer = MakeRect("list", sources)->get_transform();
+    panel->subPanelWrapper = MakeRect("wrapper", panel->get_gameObject());
+    RunFrames(1);
+    panel->Start(); // wires the sub-panels given after the panel first ran
     Popup();
     const struct
     {
@@ -345,8 +353,20 @@ TEST_F(GatherScreenTest, ADemandTapRoutesByOwnedCraftableSpecialAndTheGrantMode)
         RunFrames(1);
         const bool popupShown = popup->get_Entered();
         const bool granted = bool(AdminMessages::TakePending().second);
-        const std::string what = granted ? "grant" : panel->craftingPanel->get_Entered() ? "craft" : popupShown ? (c.mode == 1 ? "ask" : "info") : "sources";
+        const std::string what = granted                                  ? "grant"
+                                 : panel->craftingPanel->get_Entered()    ? "craft"
+                                 : panel->itemGetPanel->get_Entered()     ? "sources"
+                                 : popupShown                             ? (c.mode == 1 ? "ask" : "info")
+                                                                          : "nothing";
         EXPECT_EQ(what, c.expected) << c.name;
+        EXPECT_EQ(panel->subPanelWrapper->get_activeSelf(), what == "craft" || what == "sources") << c.name;
+        if (what == "sources")
+        {
+            panel->OnEscapePressed();
+            EXPECT_FALSE(panel->itemGetPanel->get_Entered()) << "escape closes the item sources";
+            EXPECT_FALSE(panel->subPanelWrapper->get_activeSelf());
+            EXPECT_TRUE(panel->get_Entered());
+        }
         if (popupShown && std::string(c.expected) == "ask")
         {
             popup->Confirm();
