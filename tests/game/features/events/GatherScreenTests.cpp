@@ -6,6 +6,7 @@
 #include "tests/Shared/game/kit/GameEventKit.h"
 
 #include "game/core/protocol/GatherScreenProtocol.h"
+#include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/GatherAdventures.h"
@@ -247,6 +248,48 @@ TEST_F(GatherScreenTest, CompletingShrinksTheRowAndAnUnsentCompletionUnlocksAndR
     for (const GameServerDouble::Call& call : server.Calls())
         completions += call.path == Path::kGatherCompletePath;
     EXPECT_EQ(completions, 1);
+    panel->Close();
+}
+
+TEST_F(GatherScreenTest, ARowShowsItsFirstDemandsAndIgnoresAFetchForAnAdventureItNoLongerShows)
+{
+    Apply(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[)"
+          R"({"id":5,"symbol":"a5","name":"A5","type":"Component","rarity":0},{"id":6,"symbol":"a6","name":"A6","type":"Component","rarity":0},)"
+          R"({"id":7,"symbol":"a7","name":"A7","type":"Component","rarity":0}]}})");
+    MakeEvent(1, "[" + Adventure(1, false, R"([{"archetype_id":5,"count":1},{"archetype_id":6,"count":1},{"archetype_id":7,"count":1}])") + "," +
+                     Adventure(2, false, R"([{"archetype_id":8,"count":1}])") + "]");
+    Hold(5, 1);
+    Hold(6, 1);
+    OpenWith(7);
+    const Ref<GameObject> host = MakeRect("row");
+    const Ref<GatherQuestItem> row = host->AddComponent<GatherQuestItem>();
+    row->completeBtn = MakeRect("complete", host)->AddComponent<ReravUveruv::UI::Image>()->get_gameObject()->AddComponent<ReravUveruv::UI::Button>();
+    for (int i = 0; i < 2; ++i)
+        row->slots.push_back(MakeRect("slot", host)->AddComponent<GatherQuestSlot>());
+    RunFrames(1);
+    const Ref<GatherAdventure> first = (*Pool()->adventures)[0], second = (*Pool()->adventures)[1];
+    row->Set(first, panel->context);
+    ASSERT_TRUE(row->slots[0]->demand && row->slots[1]->demand) << "the cached archetypes answer at once";
+    EXPECT_EQ(row->slots[0]->demand->archetypeId, 5);
+    EXPECT_EQ(row->slots[1]->demand->archetypeId, 6) << "two slots show the first two of three demands";
+    EXPECT_FALSE(row->completeBtn->get_gameObject()->get_activeSelf()) << "the third demand is unmet";
+    Hold(7, 1);
+    captain->ItemCountChanged();
+    EXPECT_TRUE(row->completeBtn->get_gameObject()->get_activeSelf()) << "the button follows all demands";
+
+    // Archetype 8 is fetched; the row shows the first adventure again before the answer.
+    GameServerDouble::Reply held{200, GameServerDouble::PlainReply(""), {}};
+    held.hold = true;
+    server.Route("GET", Protocol::ItemRequest::kDescriptionPath, {held});
+    row->Set(second, panel->context);
+    ASSERT_TRUE(Await([&] { return server.Held() == 1; }));
+    row->Set(first, panel->context);
+    server.Release();
+    RunFrames(10);
+    ASSERT_TRUE(Await([&] { return server.Held() == 0; }));
+    RunFrames(10);
+    EXPECT_EQ(row->slots[0]->adventure, first) << "the late answer for the second adventure is ignored";
+    EXPECT_EQ(row->slots[0]->demand->archetypeId, 5);
     panel->Close();
 }
 
