@@ -104,6 +104,10 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
+#include "game/features/events/shuttles/ShuttleMarker.h"
+#include "game/features/events/GatherScreen.h"
+#include "game/features/events/factions/FactionStore.h"
+#include "game/features/events/factions/FactionWidgets.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -294,6 +298,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
+    RegisterFactionStoreButtonClasses(image); // after the web sprites and pulses it holds
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterMapOverlayClasses(image); // after the badge, the web sprite and the voyage button it holds
     RegisterLayoutInsertClasses(image);
@@ -390,8 +395,12 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStorePanelFields();     // after the inserts, bars, badges, texts and sliders they hold
     RegisterEventGoalProgressClasses(image); // after the ticker, slider and item tile a goal display holds
     RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
+    RegisterGatherScreenClasses(image);      // after the crafting and item-source panels, tiles and pollers
     RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
     RegisterShuttleBayClasses(image);
+    RegisterShuttleMarkerClasses(image);
+    RegisterFactionWidgetClasses(image); // after the buy button, item tiles and goal poller they hold
+    RegisterFactionStoreClasses(image);
 }
 
 // The server object types, in registration order.

@@ -32,6 +32,14 @@ void ShowComponent(const ScriptRuntime::Ref<T>& component, bool shown)
         component->get_gameObject()->SetActive(shown);
 }
 
+// Any label with set_text (the UI text, the game's own text renderer).
+template <class T>
+void SetLabel(const ScriptRuntime::Ref<T>& label, const ScriptRuntime::String& value)
+{
+    if (Alive(label))
+        label->set_text(value);
+}
+
 inline void SetText(const ScriptRuntime::Ref<ReravUveruv::UI::Text>& text, const std::string& value)
 {
     if (Alive(text))

@@ -123,6 +123,13 @@ inline constexpr char kAdventures[] = "adventures";
 inline constexpr char kGoalIndex[] = "goal";
 inline constexpr char kRewards[] = "rewards";
 inline constexpr char kSpecialRewards[] = "special_rewards";
+inline constexpr char kAdventureId[] = "id";
+inline constexpr char kAdventureName[] = "name";
+inline constexpr char kAdventureDescription[] = "description";
+inline constexpr char kDemands[] = "demands";
+inline constexpr char kSpecial[] = "special";
+inline constexpr char kDemandArchetypeId[] = "archetype_id";
+inline constexpr char kDemandCount[] = "count";
 // shuttle
 inline constexpr char kOverrides[] = "shuttle_overrides";
 inline constexpr char kTokenId[] = "token";

@@ -46,9 +46,8 @@ inline constexpr char kRowReturnedButtonKey[] = "SHUTTLE_ROW_RETURNED_BUTTON";
 inline constexpr char kBuyBayTitleKey[] = "SHUTTLE_BUY_BAY_TITLE";
 }
 
-// The bay's hub strip: the travel text and the store front name of the faction store.
+// The bay's hub strip: the travel text.
 namespace Game::Protocol::ShuttleScreen
 {
 inline constexpr char kTravelKey[] = "SHUTTLE_TRAVEL_TO_FACTION";
-inline constexpr char kFactionStoreKey[] = "faction_store";
 }

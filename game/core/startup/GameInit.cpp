@@ -11,6 +11,7 @@
 #include "game/core/player/PlayerRecords.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"

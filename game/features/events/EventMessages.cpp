@@ -6,6 +6,7 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventModule.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/platform/CustomEvent.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -313,7 +314,7 @@ int32_t ThresholdRewardSource::FindInterestingIndex() const
 
 // [SECTION] Screens
 
-Ref<GameEvent> GatherPanelContext::get_Event() const
+Ref<GameEvent> GatherPanelContext::get_GameEvent() const
 {
     const Ref<Character> captain = Character::Captain();
     if (!captain || !captain->events)
@@ -324,23 +325,23 @@ Ref<GameEvent> GatherPanelContext::get_Event() const
     return nullptr;
 }
 
-void GatherQuestPanel::SetEvent(const Ref<GameEvent>& event)
+Ref<AdventurePool> GatherPanelContext::get_AdventurePool() const
 {
-    shownEvent = event;
-    StandInCalls::Record("GatherQuestPanel.SetEvent(" + std::to_string(event ? event->instanceId : 0) + ")");
+    if (poolId == 0)
+        return nullptr;
+    const Ref<GameEvent> event = get_GameEvent();
+    const Ref<GatherEventContent> content = event ? ReravUveruv::As<GatherEventContent>(event->content.Get()) : nullptr;
+    if (!content || !content->pools)
+        return nullptr;
+    for (int32_t i = 0; i < content->pools->Count(); ++i)
+        if (const Ref<AdventurePool>& pool = (*content->pools)[i]; pool && pool->id == poolId)
+            return pool;
+    return nullptr;
 }
 
-void GatherQuestPanel::Open(const Ref<GatherPanelContext>& opened)
-{
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    const Ref<GatherQuestPanel> panel = manager ? manager->FindPanel<GatherQuestPanel>() : nullptr;
-    if (!panel || !opened)
-        return;
-    panel->context = opened;
-    panel->SetEvent(opened->get_Event());
-    if (ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
-        manager->GotoPanel(ScriptRuntime::ClassOf<GatherQuestPanel>());
-}
+void GatherPanelContext::Resume() { GatherQuestPanel::Open(Ref<GatherPanelContext>(this)); }
+
+void GatherPanelContext::OnCancel() { GatherQuestPanel::Open(Ref<GatherPanelContext>(this)); }
 
 Ref<UIPanel> EventsIntroPanel::Open(Ref<GameEvent> event)
 {
@@ -461,14 +462,10 @@ void EventHUDBtn::SetEvent(Ref<GameEvent> gameEvent)
     StandInCalls::Record("EventHUDBtn.SetEvent(" + std::to_string(gameEvent ? gameEvent->id : 0) + ")");
 }
 
-void FactionStoreButton::Setup() { StandInCalls::Record("FactionStoreButton.Setup"); }
 
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<EventHUDBtn>("", "EventHUDBtn");
-    image.Class<FactionStoreButton>("", "FactionStoreButton");
-    image.Class<GatherPanelContext>("", "GatherPanelContext").Field("eventId", &GatherPanelContext::eventId).Field("poolId", &GatherPanelContext::poolId);
-    image.Class<GatherQuestPanel>("", "GatherQuestPanel");
     image.Class<EventsIntroPanel>("", "EventsIntroPanel");
     image.Class<EventsPanel>("", "EventsPanel");
     image.Class<EventRankedRewardsPrefab>("", "EventRankedRewardsPrefab");

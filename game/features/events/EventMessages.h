@@ -7,6 +7,7 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/features/events/LeaderboardEntry.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/ui/framework/VirtualLists.h"
 
@@ -15,6 +16,7 @@
 
 namespace Game
 {
+class AdventurePool;
 class GameEvent;
 class RankBracket;
 class ThresholdReward;
@@ -161,29 +163,23 @@ public:
 
 // [SECTION] Screens
 
-// Where the gather screen opens: the event's instance id and the pool (0: none chosen).
-class GatherPanelContext final : public ScriptingObject
+// Where the gather screen opens: the event's instance id and the pool (0: none chosen). Screens
+// that lead away from it (item sources, crafting) come back through it.
+class GatherPanelContext final : public QuestContext
 {
-    KORVO_SCRIPT_CLASS(GatherPanelContext, ScriptingObject)
+    KORVO_SCRIPT_CLASS(GatherPanelContext, QuestContext)
 public:
     int32_t eventId = 0;
     int32_t poolId = 0;
-    // The signed-in captain's event of that instance, or null.
-    ScriptRuntime::Ref<GameEvent> get_Event() const;
-};
-
-// The gather screen as far as the content opens it (recorded: "GatherQuestPanel.SetEvent(<id>)").
-class GatherQuestPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(GatherQuestPanel, UIPanel)
-public:
-    using UIPanel::Open;
-    ScriptRuntime::Ref<GatherPanelContext> context;
-    ScriptRuntime::Ref<GameEvent> shownEvent;
-
-    void SetEvent(const ScriptRuntime::Ref<GameEvent>& event);
-    // The registered gather screen, given the context and its event, entered; nothing without one.
-    static void Open(const ScriptRuntime::Ref<GatherPanelContext>& opened);
+    // Looked up afresh on every call, so the context outlives replaced events and pools.
+    // The signed-in captain's first event of that instance, or null.
+    ScriptRuntime::Ref<GameEvent> get_GameEvent() const;
+    // The first pool of that id in the event's gather content; null for pool 0, no event or
+    // another kind of content.
+    ScriptRuntime::Ref<AdventurePool> get_AdventurePool() const;
+    // Both reopen the gather screen with this context.
+    void Resume() override;
+    void OnCancel() override;
 };
 
 class EventsIntroPanel final : public UIPanel
@@ -252,14 +248,6 @@ class EventHUDBtn final : public ReravUveruv::ViroZizuvadez
 public:
     ScriptRuntime::Ref<GameEvent> shownEvent;
     void SetEvent(ScriptRuntime::Ref<GameEvent> gameEvent);
-};
-
-// The HUD's faction store button (recorded: "FactionStoreButton.Setup").
-class FactionStoreButton final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(FactionStoreButton, ReravUveruv::ViroZizuvadez)
-public:
-    void Setup();
 };
 
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image);

@@ -1,5 +1,6 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/features/events/LeaderboardEntry.h"
 
 #include "game/core/player/Character.h"
@@ -11,6 +12,7 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/ui/framework/Popups.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIMgr.h"
@@ -20,6 +22,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace Game
@@ -280,7 +283,46 @@ void GatherAdventure::SetGameEvent(const Ref<GameEvent>& event, const Ref<Advent
     pool = owner;
 }
 
-void GatherAdventure::Serialize(IStreamSerializer& stream) { stream.Serialize(ContentKey::kPoolId, id); }
+void GatherAdventure::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(ContentKey::kAdventureId, id);
+    stream.Serialize(ContentKey::kAdventureName, name);
+    stream.Serialize(ContentKey::kAdventureDescription, description);
+    if (!demands)
+        demands = ScriptRuntime::New<Gather::Demands>();
+    demands->Serialize(stream);
+    stream.Serialize(ContentKey::kSpecial, special);
+}
+
+bool GatherAdventure::get_Satisfied() const { return !demands || demands->get_Satisfied(); }
+
+int32_t GatherAdventure::VictoryPointReward() const
+{
+    const Ref<AdventurePool> owner = pool.Lock();
+    const Ref<RewardArray> list = owner ? (special ? owner->specialRewards : owner->rewards) : nullptr;
+    if (!list)
+        return 0;
+    const std::vector<Ref<Reward>> rewards(list->begin(), list->end());
+    RewardStacks stacks;
+    for (const Ref<Reward>& reward : Reward::FlattenAndSort(rewards, &stacks))
+        if (reward && reward->type == Reward::Type::VictoryPoints)
+            return int32_t(std::clamp<int64_t>(stacks.CountOf(reward), INT32_MIN, INT32_MAX));
+    return 0;
+}
+
+bool GatherAdventure::Complete(CallbackDelegate onSuccess)
+{
+    if (!get_Satisfied())
+        return false;
+    const Ref<GameEvent> event = gameEvent.Lock();
+    const Ref<Phase> phase = event ? event->CurrentPhase() : nullptr;
+    if (!phase)
+        return false;
+    const Ref<AdventurePool> owner = pool.Lock();
+    GatherMessages::Complete(event->instanceId, phase->index, owner ? owner->id : 0, id, std::move(onSuccess),
+                             CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+    return true;
+}
 
 void AdventurePool::SetGameEvent(const Ref<GameEvent>& event)
 {
@@ -669,6 +711,7 @@ Ref<GameEvent> EventStartedEphemeral::get_Event() const
 void RegisterEventsClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterLeaderboardEntryClasses(image);
+    RegisterGatherAdventureClasses(image);
     image.Class<ThresholdReward>("", "ThresholdReward").Field("points", &ThresholdReward::points);
     image.Class<RankBracket>("", "RankBracket").Field("firstRank", &RankBracket::firstRank).Field("lastRank", &RankBracket::lastRank);
     image.Class<EventWinnerRewards>("", "EventWinnerRewards");

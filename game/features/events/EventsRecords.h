@@ -6,6 +6,7 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/SerializedEnum.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/events/GatherAdventures.h"
 #include "game/features/missions/CrewSkillModifier.h"
 #include "game/ui/framework/Timestamp.h"
 
@@ -190,17 +191,28 @@ public:
 
 class AdventurePool;
 
-// One gather adventure of a pool, as far as the pool links it.
+// One gather adventure of a pool: what it demands, and its completion.
 class GatherAdventure final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(GatherAdventure, ScriptingObject)
 public:
     int32_t id = 0;
+    ScriptRuntime::String name;
+    ScriptRuntime::String description;
+    ScriptRuntime::Ref<Gather::Demands> demands = ScriptRuntime::New<Gather::Demands>();
+    bool special = false; // first row, own colours, the pool's special rewards
     ScriptRuntime::WeakRef<GameEvent> gameEvent;
     ScriptRuntime::WeakRef<AdventurePool> pool;
 
     void SetGameEvent(const ScriptRuntime::Ref<GameEvent>& event, const ScriptRuntime::Ref<AdventurePool>& owner);
     void Serialize(IStreamSerializer& stream) override;
+    bool get_Satisfied() const;
+    // The total quantity of the first victory-points reward of the pool's list (the special list
+    // for a special adventure), flattened; 0 without one.
+    int32_t VictoryPointReward() const;
+    // Sends the completion when the demands are met and the event has a current phase; returns
+    // whether it sent. Failures go to the standard error, which unlocks the UI.
+    bool Complete(CallbackDelegate onSuccess);
 };
 
 class AdventurePool final : public ScriptingObject, public ISerializable

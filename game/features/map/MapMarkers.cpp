@@ -2,6 +2,7 @@
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/events/shuttles/ShuttleMarker.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/DisputeWidgets.h"

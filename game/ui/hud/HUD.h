@@ -24,7 +24,7 @@ class ChallengeMarkerPrefab;
 class Character;
 class Counts;
 class EventHUDBtn;
-class FactionStoreButton;
+class FactionStoreBtn;
 class GauntletMarker;
 class HUDNotifier;
 class LocationInfoPanel;
@@ -58,7 +58,7 @@ public:
     ButtonRef btnRecording;
     ButtonRef btnFleets;
     ButtonRef btnTutorialMenu;
-    ScriptRuntime::Ref<FactionStoreButton> factionStoreBtn;
+    ScriptRuntime::Ref<FactionStoreBtn> factionStoreBtn;
     ScriptRuntime::Ref<ChallengeMarkerPrefab> cadetChallengesMarker;
     ScriptRuntime::Ref<ArenaMarker> arenaMarker;
     ScriptRuntime::Ref<GauntletMarker> gauntletMarker;

@@ -5,6 +5,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/factions/FactionStore.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/missions/CadetChallenges.h"
@@ -401,7 +402,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->cadetChallengesMarker = BuildChallengeMarker(screen, root, style);
     hud->arenaMarker = NewPanel("ArenaMarker", root)->AddComponent<ArenaMarker>();
     hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarker>();
-    hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreButton>();
+    hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreBtn>();
     return screen;
 }
 

@@ -1,7 +1,6 @@
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 
 #include "game/core/account/panels/CharacterMessages.h"
-#include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
@@ -9,14 +8,16 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ShuttleScreenProtocol.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventGoalProgressPoller.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/factions/FactionStore.h"
+#include "game/features/events/factions/FactionWidgets.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttleMarker.h"
 #include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/items/ItemsRecords.h"
-#include "game/features/items/results/RewardsPanel.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/TravelConfirmation.h"
-#include "game/features/store/CommerceConfig.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
@@ -25,7 +26,6 @@
 #include "game/ui/hud/TopHudBar.h"
 #include "game/util/ImageRef.h"
 #include "game/util/Liveness.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 
 #include "ReravUveruv.UI/ScrollRect.h"
@@ -86,25 +86,6 @@ int32_t BayStateRank(int32_t state)
     default:
         return 3;
     }
-}
-
-void ShowBayCompletion(const Ref<CompleteResponse>& completion)
-{
-    if (!completion)
-        return;
-    RewardsPanel::Builder builder = RewardsPanel::Build();
-    if (const Ref<Shuttles::Results> results = completion->results)
-    {
-        if (results->crew)
-        {
-            RewardsPanel::CrewArray crew;
-            for (int32_t i = 0; i < results->crew->Count(); ++i)
-                crew.push_back((*results->crew)[i]);
-            builder.Crew(std::move(crew));
-        }
-        builder.Success(results->success).NarrativeText(results->narrativeText);
-    }
-    builder.Rewards(completion->rewards).IsShuttle(true).Show();
 }
 
 // The bay as its list's source, held weakly: a destroyed bay counts 0.
@@ -187,6 +168,7 @@ void ShuttleBayPanel::OnEnter()
 void ShuttleBayPanel::OnExit()
 {
     UIPanel::OnExit();
+    StopVotingPolls();
     if (const Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(topBar.Get()); BayAlive(bar))
         bar->Close();
     if (const Ref<Character> captain = Character::Captain(); captain && m_Subscribed)
@@ -337,13 +319,7 @@ void ShuttleBayPanel::TravelToFactionCenter(const Ref<Faction>& faction)
 {
     if (!faction)
         return;
-    // Points the faction store at the faction's store front and opens it.
-    const auto openStore = [](const Ref<Faction>& shown) {
-        const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-        if (config && config->gameConfig && config->gameConfig->commerce)
-            config->gameConfig->commerce->ReplaceStorefront(String(Screen::kFactionStoreKey), shown->storefront);
-        StandInCalls::Record("FactionStorePanel.Open(" + std::to_string(shown->id) + ")");
-    };
+    const auto openStore = [](const Ref<Faction>& shown) { FactionStorePanel::OpenFor(shown); };
     const Ref<Character> captain = Character::Captain();
     const Ref<Faction> here = captain ? captain->GetFactionForCurrentLocation() : nullptr;
     if (here && here->id == faction->id && !faction->storefront.IsEmpty())
@@ -480,14 +456,53 @@ void ShuttleBayPanel::SetItem(Ref<ReravUveruv::GameObject> row, int32_t index)
     row->get_transform()->set_localScale(ReravUveruv::Vector3(1.0f, 1.0f, 1.0f));
     const bool voting = bool(GetGameEventForVoting());
     if (voting && index == 0)
-        return; // the voting row fills itself from the event
+    {
+        SetVotingItem(row);
+        return;
+    }
     if (voting)
         --index;
     if (index >= 0 && size_t(index) < shuttles.size())
     {
         if (const Ref<ShuttleListItem> item = row->GetComponent<ShuttleListItem>())
             item->ShowShuttle(shuttles[size_t(index)]);
+        return;
     }
+    const size_t faction = size_t(index) - shuttles.size();
+    if (index >= 0 && faction < factions.size())
+        if (const Ref<FactionItem> item = row->GetComponent<FactionItem>())
+            item->Show(factions[faction]);
+}
+
+void ShuttleBayPanel::SetVotingItem(const Ref<ReravUveruv::GameObject>& row)
+{
+    const Ref<GameEvent> event = GetGameEventForVoting();
+    const Ref<FactionVotingListItem> item = row ? row->GetComponent<FactionVotingListItem>() : nullptr;
+    if (!event || !BayAlive(item))
+        return;
+    const Ref<Phase> phase = event->CurrentPhase();
+    const Ref<GoalList> goals = ScriptRuntime::New<GoalList>();
+    for (const Ref<Faction>& faction : eventFactions)
+    {
+        Ref<PhaseGoal> found;
+        for (int32_t i = 0; phase && phase->goals && i < phase->goals->Count() && !found; ++i)
+            if (const Ref<PhaseGoal>& goal = (*phase->goals)[i]; goal && faction && goal->factionId == faction->id)
+                found = goal;
+        goals->Add(found);
+    }
+    item->Init(event, goals);
+    if (BayAlive(item->progressPoller))
+        item->progressPoller->set_PollingEnabled(get_Entered());
+}
+
+void ShuttleBayPanel::StopVotingPolls()
+{
+    if (!BayAlive(listContent))
+        return;
+    for (int32_t i = 0; i < listContent->get_childCount(); ++i)
+        if (const Ref<FactionVotingListItem> item = listContent->GetChild(i)->GetComponent<FactionVotingListItem>();
+            BayAlive(item) && BayAlive(item->progressPoller))
+            item->progressPoller->set_PollingEnabled(false);
 }
 
 // [SECTION] Mission row
@@ -682,7 +697,7 @@ void ShuttleListItem::OnButtonClicked()
     switch (shuttle->get_State())
     {
     case ShuttleState::Complete:
-        shuttle->Complete(CompletionHandler::From([](Ref<CompleteResponse> completion) { ShowBayCompletion(completion); }));
+        shuttle->Complete(CompletionHandler::From([](Ref<CompleteResponse> completion) { ShowShuttleCompletion(completion, true); }));
         if (BayAlive(particles))
             particles->Stop();
         bay->Close();

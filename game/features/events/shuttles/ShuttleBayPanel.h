@@ -96,6 +96,9 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> PrefabAt(int32_t index);
     void SetItem(ScriptRuntime::Ref<ReravUveruv::GameObject> row, int32_t index);
     int32_t GetShuttleCount() const;
+    // The voting row: the current phase's goal of each event faction in order (null for a faction
+    // without one); its poller runs while the bay is entered.
+    void SetVotingItem(const ScriptRuntime::Ref<ReravUveruv::GameObject>& row);
 
     // The shuttle event of each faction that has one, in faction order, duplicates kept.
     static std::vector<ScriptRuntime::Ref<GameEvent>> GetGameEvents();
@@ -112,6 +115,7 @@ public:
     void ResetFactionFocusHighlights() {}
 
 private:
+    void StopVotingPolls();
     bool m_Subscribed = false;
 };
 

@@ -18,7 +18,6 @@
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/Popups.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -574,13 +573,6 @@ float ShuttleChance::Of(float sum, int32_t seats, float challenge, int32_t chall
 
 int32_t ShuttleChance::Percent(float chance) { return int32_t(std::clamp(chance, 0.0f, 1.0f) * 100.0f); }
 
-// [SECTION] Screens as far as the model needs them
-void ShuttleStatusMarker::Set(const Ref<Shuttle>& shown)
-{
-    shuttle = shown;
-    StandInCalls::Record("ShuttleStatusMarker.Set(" + std::to_string(shown ? shown->id : 0) + ")");
-}
-
 // [SECTION] Requests
 void ShuttleMessages::Start(int32_t shuttleId, const std::vector<Ref<Crew>>& crew, int32_t consumableItemId, Callback onSuccess,
                             Callback onError)
@@ -641,7 +633,6 @@ void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image)
         .Field("factionId", &Shuttle::factionId)
         .Field("isCompleting", &Shuttle::isCompleting);
     image.Class<ShuttleSlot>("", "ShuttleSlot").Field("minLevel", &ShuttleSlot::minLevel);
-    image.Class<ShuttleStatusMarker>("", "ShuttleStatusMarker");
     image.Class<ShuttleAdventure>("", "ShuttleAdventure")
         .Field("tokenArchetypeId", &ShuttleAdventure::tokenArchetypeId)
         .Field("challenge", &ShuttleAdventure::challenge)

@@ -217,16 +217,6 @@ struct ShuttleChance
 };
 
 
-// A shuttle's state on its sector map marker: the marker keeps the shuttle it shows and records
-// it ("ShuttleStatusMarker.Set(<id>)") until the shuttle screens land.
-class ShuttleStatusMarker final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(ShuttleStatusMarker, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<Shuttle> shuttle;
-    void Set(const ScriptRuntime::Ref<Shuttle>& shown);
-};
-
 // The shuttle requests; each id goes as its decimal text.
 class ShuttleMessages
 {

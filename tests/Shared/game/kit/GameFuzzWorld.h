@@ -44,14 +44,20 @@ inline void Enter()
 // After each input: everything it made goes.
 inline void Leave() { ScriptRuntime::ResetForTests(); }
 
-// A new record of the class loaded from the value through the load stream, inside a response.
+// The record loaded (or refilled) from the value through the load stream, inside a response.
+inline void LoadInto(Game::ISerializable& record, const Game::Json::Value& value)
+{
+    Game::NetMsg::StartedProcessingResponse();
+    Game::JsonSerializable::Deserialize(&record, value, 0);
+    Game::NetMsg::FinishedProcessingResponse(nullptr);
+}
+
+// A new record of the class loaded from the value.
 template <class T>
 ScriptRuntime::Ref<T> LoadInResponse(const Game::Json::Value& value)
 {
     const ScriptRuntime::Ref<T> record = ScriptRuntime::New<T>();
-    Game::NetMsg::StartedProcessingResponse();
-    Game::JsonSerializable::Deserialize(record.Get(), value, 0);
-    Game::NetMsg::FinishedProcessingResponse(nullptr);
+    LoadInto(*record, value);
     return record;
 }
 }

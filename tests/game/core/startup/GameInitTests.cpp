@@ -16,6 +16,7 @@
 #include "game/util/StandIns.h"
 #include "game/ui/framework/Popups.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/core/json/JsonValue.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/core/account/AccessToken.h"

@@ -14,6 +14,7 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
@@ -256,7 +257,7 @@ TEST_F(GameEventRequestsTest, OpeningTheContentSendsTheAnalyticsEventThenOpensIt
         ASSERT_TRUE(gatherPanel->context) << c.name;
         EXPECT_EQ(gatherPanel->context->eventId, 40) << c.name;
         EXPECT_EQ(gatherPanel->context->poolId, c.poolId) << c.name;
-        EXPECT_TRUE(Recorded("GatherQuestPanel.SetEvent(40)")) << c.name;
+        EXPECT_EQ(gatherPanel->gameEvent, event) << c.name;
     }
     const std::string batch = CustomEventBatchManager::BatchText();
     EXPECT_NE(batch.find(Path::kEventContentOpenedEvent), std::string::npos) << batch;

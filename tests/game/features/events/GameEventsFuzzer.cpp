@@ -40,12 +40,7 @@ namespace
 {
 using ScriptRuntime::Ref;
 
-void Load(Game::ISerializable& record, const Game::Json::Value& value)
-{
-    Game::NetMsg::StartedProcessingResponse();
-    Game::JsonSerializable::Deserialize(&record, value, 0);
-    Game::NetMsg::FinishedProcessingResponse(nullptr);
-}
+void Load(Game::ISerializable& record, const Game::Json::Value& value) { GameTests::FuzzWorld::LoadInto(record, value); }
 
 void ReadGoal(const Game::PhaseGoal& goal)
 {

@@ -25,6 +25,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/core/json/ResponseParser.h"
+#include "game/features/events/shuttles/ShuttleMarker.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/ui/hud/CallToAction.h"

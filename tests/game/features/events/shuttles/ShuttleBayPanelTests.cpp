@@ -10,6 +10,9 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/ShuttleScreenProtocol.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/factions/FactionStore.h"
+#include "game/features/events/factions/FactionWidgets.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
@@ -290,6 +293,40 @@ TEST_F(ShuttleBayTest, TheListIsShuttlesThenFactionsAndAVotingRowOnlyForSeveralG
     EXPECT_FALSE(bay->PrefabAt(3));
 }
 
+TEST_F(ShuttleBayTest, TheVotingRowTakesEachEventFactionsGoalAndTheFactionRowsTheirFaction)
+{
+    for (int32_t id : {1, 2, 3})
+        AddFaction(id)->name = String("Faction " + std::to_string(id));
+    const Ref<GameEvent> event = AddEvent(900, {1, 2}, 3);
+    (*event->CurrentPhase()->goals)[0]->factionId = 2;
+    (*event->CurrentPhase()->goals)[1]->factionId = 1;
+    (*event->CurrentPhase()->goals)[2]->factionId = 9; // no such faction: no entry takes it
+    MakeBay();
+    bay->listContent = MakeRect("content", bay->get_gameObject())->get_transform();
+    UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
+    RunFrames(1);
+    ASSERT_EQ(bay->eventFactions.size(), 2u);
+
+    const Ref<GameObject> votingRow = MakeRect("votingRow", bay->listContent->get_gameObject());
+    const Ref<FactionVotingListItem> voting = votingRow->AddComponent<FactionVotingListItem>();
+    voting->progressPoller = MakeRect("poller", votingRow)->AddComponent<EventGoalProgressPoller>();
+    for (int i = 0; i < 3; ++i)
+        voting->factionEntries.push_back({MakeRect("entry", votingRow)->AddComponent<Text::LumitextUI>(), nullptr});
+    bay->SetItem(votingRow, 0);
+    EXPECT_EQ(voting->factionEntries[0].name->get_text().ToUTF8(), bay->eventFactions[0]->name.ToUTF8()) << "the event factions' order";
+    EXPECT_EQ(voting->factionEntries[1].name->get_text().ToUTF8(), bay->eventFactions[1]->name.ToUTF8());
+    EXPECT_TRUE(voting->factionEntries[2].name->get_text().IsEmpty()) << "two event factions, two goals";
+    EXPECT_TRUE(voting->progressPoller->get_PollingEnabled()) << "polling while the bay is entered";
+
+    const Ref<GameObject> factionRow = MakeRect("factionRow", bay->listContent->get_gameObject());
+    const Ref<FactionItem> item = factionRow->AddComponent<FactionItem>();
+    bay->SetItem(factionRow, 1 + int32_t(bay->shuttles.size()) + 2);
+    EXPECT_EQ(item->faction, bay->factions[2]) << "after the voting row and the shuttles";
+
+    bay->Close();
+    EXPECT_FALSE(voting->progressPoller->get_PollingEnabled()) << "a closed bay polls nothing";
+}
+
 TEST_F(ShuttleBayTest, AnOpenRowWhoseOfferRunsOutExpiresOnceAndLeavesTheList)
 {
     AddFaction(1);
@@ -355,14 +392,17 @@ TEST_F(ShuttleBayTest, TheHubStripFollowsReputationAndLocationAndATapAtHomeOpens
     EXPECT_TRUE(second->locationMarker->get_activeSelf());
 
     // At the faction's own location with a store, the tap opens its store and closes the bay.
+    const Ref<FactionStorePanel> store = MakePanel<FactionStorePanel>("FactionStore");
     UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
     RunFrames(1);
     StandInCalls::Clear();
     ASSERT_EQ(bay->hubInstances.size(), 2u) << "entering builds the strip again";
     bay->hubInstances[1]->button->get_onClick()->Invoke();
     RunFrames(1);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"FactionStorePanel.Open(2)"}));
+    EXPECT_TRUE(store->get_Entered());
+    EXPECT_EQ(store->faction, badge);
     EXPECT_FALSE(bay->get_Entered());
+    store->Close();
 
     // Anywhere else the travel confirmation is asked for; nothing opens yet.
     StandInCalls::Clear();
