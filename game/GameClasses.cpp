@@ -132,6 +132,9 @@
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
+#include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/fleets/FleetActivitiesModule.h"
@@ -239,6 +242,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterRankBracketDescription(image); // after the rewards it holds
     RegisterRankReward(image);
     RegisterGauntletClasses(image); // after the costs, rewards, crew avatars and leaderboard rows it holds
+    RegisterGauntletMarkerClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
     RegisterFeedbackClasses(image); // after the game events it listens to
@@ -355,6 +359,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
+    RegisterGauntletPanelClasses(image);   // after the picker, the item displays and the avatar display
+    RegisterGauntletOpponentsPanelClasses(image);
     RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

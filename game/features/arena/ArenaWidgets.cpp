@@ -15,7 +15,6 @@
 namespace Game
 {
 void ArenaMarker::Setup() { StandInCalls::Record("ArenaMarker.Setup"); }
-void GauntletMarker::Setup() { StandInCalls::Record("GauntletMarker.Setup"); }
 
 std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::MatchOpener()
 {
@@ -102,7 +101,6 @@ ScriptRuntime::Ref<Opponent> PvpOpponentItem::get_Opponent() const
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ArenaMarker>("", "ArenaMarker");
-    image.Class<GauntletMarker>("", "GauntletMarker").Field("pips", &GauntletMarker::pips);
     image.Class<PvpOpponentItem>("", "PvpOpponentItem").Field("button", &PvpOpponentItem::button);
 }
 }

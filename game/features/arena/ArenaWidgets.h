@@ -1,5 +1,5 @@
 #pragma once
-// The HUD's arena and gauntlet markers, until the arena screens land (Setup is recorded); the
+// The HUD's arena marker, until the arena screens land (Setup is recorded); the
 // opponent card of the battle start screen and the match screen; and the entries of the arena
 // screens for the screens below them, which the arena screens install when they register.
 
@@ -42,17 +42,6 @@ class ArenaMarker final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(ArenaMarker, ReravUveruv::ViroZizuvadez)
 public:
     void Setup();
-};
-
-class GauntletMarker final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(GauntletMarker, ReravUveruv::ViroZizuvadez)
-public:
-    int32_t pips = 0; // the badge's count; 0 or less hides it
-
-    void Setup();
-    // The gauntlet's pip count, kept current by every load of the gauntlet.
-    void UpdatePips(int32_t count) { pips = count; }
 };
 
 // One opponent's card with its button: an arena opponent, a quest's opponent, or cleared.

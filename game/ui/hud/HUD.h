@@ -25,7 +25,7 @@ class Character;
 class Counts;
 class EventHUDBtn;
 class FactionStoreButton;
-class GauntletMarker;
+class GauntletMarkerPrefab;
 class HUDNotifier;
 class LocationInfoPanel;
 class NetMsgResponse;
@@ -61,7 +61,7 @@ public:
     ScriptRuntime::Ref<FactionStoreButton> factionStoreBtn;
     ScriptRuntime::Ref<ChallengeMarkerPrefab> cadetChallengesMarker;
     ScriptRuntime::Ref<ArenaMarker> arenaMarker;
-    ScriptRuntime::Ref<GauntletMarker> gauntletMarker;
+    ScriptRuntime::Ref<GauntletMarkerPrefab> gauntletMarker;
     BadgeRef mapNotification;
     BadgeRef menuNotification;
     BadgeRef entitlementsNotification;

@@ -5,6 +5,8 @@
 #include "game/core/player/Character.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/arena/gauntlet/GauntletMessages.h"
+#include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
@@ -921,8 +923,6 @@ void ContestPanel::BackToOpponents() { UIMgr::get_Instance()->GotoPanel<Gauntlet
 
 void RegisterContestPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<GauntletPanel>("", "GauntletPanel");
-    image.Class<GauntletOpponentsPanel>("", "GauntletOpponentsPanel");
     image.Class<ContestRollRandomizer>("", "ContestRollRandomizer")
         .Method<&ContestRollRandomizer::Start>("Start")
         .Method<&ContestRollRandomizer::Update>("Update");

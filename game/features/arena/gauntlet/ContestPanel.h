@@ -34,21 +34,6 @@ class ItemDisplay;
 class NetMsgResponse;
 class SkillDisplay;
 
-// The least gauntlet screens the contest screen goes back to (layer 6).
-class GauntletPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(GauntletPanel, UIPanel)
-public:
-    int32_t get_Layer() override { return 6; }
-};
-
-class GauntletOpponentsPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(GauntletOpponentsPanel, UIPanel)
-public:
-    int32_t get_Layer() override { return 6; }
-};
-
 // A roll text that shows a random number from 0 to 149, a new one each time more than 0.05 s
 // have gathered, while enabled.
 class ContestRollRandomizer final : public ReravUveruv::ViroZizuvadez

@@ -1,10 +1,11 @@
 // The contest screen on the UI harness, against the loopback game server: entry, the crew rows,
 // choosing and engaging, the reveal's timeline and its critical hits, the loss road of a tie and a
 // failed contest request. Every path ends with the UI unlocked.
-#include "tests/game/features/items/ItemScreensTestSupport.h"
+#include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
 
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
@@ -48,84 +49,13 @@ std::string Flags(const std::vector<bool>& values)
     return text + "]";
 }
 
-class ContestPanelTest : public ItemScreensWorld
+class ContestPanelTest : public GauntletScreensWorld
 {
 protected:
-    void SetUp() override
-    {
-        ItemScreensWorld::SetUp();
-        GauntletClassState::Reset();
-        account->crewAvatars = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewAvatar>>>();
-        for (const char* symbol : {"pilot", "medic"})
-        {
-            const Ref<CrewAvatar> avatar = ScriptRuntime::New<CrewAvatar>();
-            avatar->symbol = String(symbol);
-            avatar->name = String(symbol);
-            account->crewAvatars->Add(avatar);
-        }
-        gauntlet = ScriptRuntime::New<Gauntlet>();
-        gauntlet->gauntletId = 7;
-        gauntlet->state = GauntletState::Running;
-        gauntlet->endTime = Timestamp::FromOffset(3600);
-        gauntlet->crewRefreshTime = Timestamp::FromOffset(600);
-        gauntlet->reviveCost = Cost::Make(20, Currency::Veltrium);
-        gauntlet->preserveStreakCost = Cost::Make(50, Currency::Veltrium);
-        gauntlet->winStreak = 3;
-        gauntlet->contest = ScriptRuntime::New<ContestData>();
-        gauntlet->contest->primarySkill = Skill(1);
-        gauntlet->contest->secondarySkill = Skill(2);
-        gauntlet->contest->crew = ScriptRuntime::NewArray<Ref<ContestCrew>>(5);
-        for (int32_t i = 0; i < 5; ++i)
-            (*gauntlet->contest->crew)[i] = Member(100 + i, i == 1 ? 7 : i == 2 ? 1 : 0);
-        captain->gauntlets = ScriptRuntime::New<ScriptRuntime::List<Ref<Gauntlet>>>();
-        captain->gauntlets->Add(gauntlet);
-        Ref<GauntletOpponent> opponent = ScriptRuntime::New<GauntletOpponent>();
-        opponent->id = 40;
-        opponent->contestData = ScriptRuntime::New<CrewContestOpponentData>();
-        opponent->contestData->crew = ScriptRuntime::NewArray<Ref<ContestCrew>>(1);
-        (*opponent->contestData->crew)[0] = Member(900, 0);
-        (*opponent->contestData->crew)[0]->selected = true;
-        gauntlet->opponents = ScriptRuntime::NewArray<Ref<GauntletOpponent>>(1);
-        (*gauntlet->opponents)[0] = opponent;
-        gauntlet->ChooseOpponent(40);
-        canvas = MakeCanvas("canvas")->get_gameObject();
-    }
     void TearDown() override
     {
-        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "every path ends unlocked";
         panel = nullptr;
-        gauntlet = nullptr;
-        canvas = nullptr;
-        GauntletClassState::Reset();
-        ItemScreensWorld::TearDown();
-    }
-    static Ref<ContestCrew> Member(int32_t id, int32_t debuff)
-    {
-        Ref<ContestCrew> crew = ScriptRuntime::New<ContestCrew>();
-        crew->id = id;
-        crew->symbol = String("pilot");
-        crew->debuff = debuff;
-        crew->critChance = 25;
-        crew->skills = ScriptRuntime::NewArray<Ref<ContestCrewSkill>>(1);
-        Ref<ContestCrewSkill> skill = ScriptRuntime::New<ContestCrewSkill>();
-        skill->skill = Skill(1);
-        skill->minProficiency = 10;
-        skill->maxProficiency = 20;
-        (*crew->skills)[0] = skill;
-        return crew;
-    }
-    Ref<GameObject> Child(const char* name, const Ref<GameObject>& parent) { return MakeRect(name, parent); }
-    Ref<UIText> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<UIText> text = Child(name, parent)->AddComponent<UIText>();
-        text->set_font(LabelFont());
-        return text;
-    }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> object = Child(name, parent);
-        object->AddComponent<ReravUveruv::UI::Image>();
-        return object->AddComponent<ReravUveruv::UI::Button>();
+        GauntletScreensWorld::TearDown();
     }
     void MakeSide(ContestPanel::Side& side, const char* name, const Ref<GameObject>& parent)
     {
@@ -192,37 +122,12 @@ protected:
                                                     "\":" + Flags(ownCrits) + ",\"" + Key::kOpponentCrits + "\":" + Flags(theirCrits) + "}" + more),
                        {}}});
     }
-    size_t CallsTo(const std::string& path) const
-    {
-        size_t count = 0;
-        for (const GameServerDouble::Call& call : server.Calls())
-            count += call.path == path;
-        return count;
-    }
-    // Frames of at most 0.01 s until the seconds have passed (a wait ends at the first frame past it).
-    void Advance(double seconds)
-    {
-        for (; seconds > 1e-6; seconds -= 0.01)
-            RunFrames(1, std::min(seconds, 0.01));
-    }
     static bool Near(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
     {
         return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
     }
-    bool Locked() const { return UIMgr::get_Instance()->get_IsUILocked(); }
-    static bool ShownIn(const Ref<GameObject>& object) { return object && object->get_activeSelf(); }
-    template <class T>
-    static bool ShownIn(const Ref<T>& component) { return component && component->get_gameObject()->get_activeSelf(); }
     size_t Sounds(const char* name) const { return size_t(std::count(panel->soundLog.begin(), panel->soundLog.end(), std::string(name))); }
 
-    // The form of the one call to the path.
-    std::vector<std::pair<std::string, std::string>> FormOf(const std::string& path) const
-    {
-        for (const GameServerDouble::Call& call : server.Calls())
-            if (call.path == path)
-                return call.form;
-        return {};
-    }
     // Contest answered with the sums, no critical hits; run until the continue button.
     void PlayContest(int own, int their, const std::string& more = "")
     {
@@ -234,8 +139,6 @@ protected:
         ASSERT_TRUE(ShownIn(panel->continueButton));
     }
 
-    Ref<Gauntlet> gauntlet;
-    Ref<GameObject> canvas;
     Ref<ContestPanel> panel;
 };
 
@@ -280,13 +183,14 @@ TEST_F(ContestPanelTest, EngagingWithoutAnOpponentOrAfterTheEndSendsNothingAndLe
     EXPECT_FALSE(Locked()) << "the missing opponent is found before the lock";
     gauntlet->ChooseOpponent(40);
     gauntlet->endTime = Timestamp::FromOffset(0);
+    server.Route("GET", Request::kStatusPath, {{200, GameServerDouble::PlainReply(""), {}}});
     const Ref<GauntletPanel> board = MakePanel<GauntletPanel>("Gauntlet");
     RunFrames(1);
     panel->EngageContest();
     RunFrames(2);
     EXPECT_EQ(CallsTo(Request::kExecuteCrewContestPath), 0u);
     EXPECT_TRUE(board->get_Entered()) << "an ended gauntlet goes back to its screen";
-    EXPECT_FALSE(Locked());
+    EXPECT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kStatusPath) > 0; })) << "its status cycle unlocks";
     EXPECT_EQ(GauntletClassState::Get().previousStreak, 0);
 }
 
