@@ -29,9 +29,10 @@
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/framework/Yielders.h"
-#include "ReravUveruv.UI/ScrollRect.h"
 #include "game/util/ImageRef.h"
 #include "game/util/WidgetHelpers.h"
+
+#include "ReravUveruv.UI/ScrollRect.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 
@@ -67,7 +68,6 @@ constexpr const char* kFanfareMessage = "gauntlet_claim_rank_rewards_fanfare";
 constexpr const char* kRulesFirstImage = "gauntlet/rules_reward_1";
 constexpr const char* kRulesImagePrefix = "gauntlet/rules_reward_";
 constexpr const char* kRulesFixedImages[] = {"gauntlet/rules_contest", "gauntlet/rules_streak"};
-constexpr const char* kRankBracketKey = "rank_bracket";
 
 void Lock(bool locked)
 {
@@ -288,7 +288,7 @@ void GauntletRewardDisplay::OnClaimRankRewards(Ref<NetMsgResponse> response)
     if (response)
     {
         response->DeserializeInto(ephemeral.Get());
-        response->DeserializeInto(kRankBracketKey, bracket.Get());
+        response->DeserializeInto(Protocol::GauntletMember::kRankBracket, bracket.Get());
     }
     lootBoxKind = bracket->lootBoxKind;
     if (const Ref<Character> captain = Account::get_Captain(); captain && captain->gauntlets)

@@ -110,14 +110,6 @@ protected:
             count += call.path == path;
         return count;
     }
-    // The form of the first call to the path.
-    std::vector<std::pair<std::string, std::string>> FormOf(const std::string& path) const
-    {
-        for (const GameServerDouble::Call& call : server.Calls())
-            if (call.path == path)
-                return call.form;
-        return {};
-    }
     // Frames of at most 0.01 s until the seconds have passed (a wait ends at the first frame past it).
     void Advance(double seconds)
     {
