@@ -135,6 +135,7 @@
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
 #include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/fleets/FleetActivitiesModule.h"
@@ -362,6 +363,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterGauntletPanelClasses(image);   // after the picker, the item displays and the avatar display
     RegisterGauntletOpponentsPanelClasses(image);
     RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
+    RegisterPVPBattleStationsPanelClasses(image); // after the picker, the action tiles and the battle stats
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -30,8 +30,19 @@ void ArenaScreens::OpenMatch(const ScriptRuntime::Ref<Division>& division)
 
 void ArenaScreens::OpenDivisions() { StandInCalls::Record("PvpDivisionsPanel.Goto"); }
 
+std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::StationsOpener()
+{
+    static std::function<void(const ScriptRuntime::Ref<Division>&)> opener;
+    return opener;
+}
+
 void ArenaScreens::OpenBattleStations(const ScriptRuntime::Ref<Division>& division)
 {
+    if (StationsOpener())
+    {
+        StationsOpener()(division);
+        return;
+    }
     StandInCalls::Record("PVPBattleStationsPanel.Open(" + std::to_string(division ? division->id : 0) + ")");
 }
 

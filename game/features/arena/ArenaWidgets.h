@@ -32,9 +32,11 @@ namespace ArenaScreens
 // PVPMatchPanel::Open once the match screen registered; nothing before.
 std::function<void(const ScriptRuntime::Ref<Division>&)>& MatchOpener();
 void OpenMatch(const ScriptRuntime::Ref<Division>& division);
-// The divisions panel and the battle stations, until they land (recorded).
-void OpenDivisions();
+// PVPBattleStationsPanel::Open once the battle stations registered; recorded before.
+std::function<void(const ScriptRuntime::Ref<Division>&)>& StationsOpener();
 void OpenBattleStations(const ScriptRuntime::Ref<Division>& division);
+// The divisions panel, until it lands (recorded).
+void OpenDivisions();
 }
 
 class ArenaMarker final : public ReravUveruv::ViroZizuvadez
