@@ -418,7 +418,7 @@ void PVPBattleStationsPanel::DisplayShip(const Ref<Ship>& ship)
         return;
     editSetup->ship = ship;
     if (Alive(shipImage))
-        shipImage->set_ImageRef(ship->image);
+        shipImage->set_ImageRef(ship->icon);
     SetText(shipNameText, ship->name.IsNull() ? std::string() : ship->name.ToUTF8());
     if (Alive(levelText))
         levelText->set_text(String(LanguageManager::Get(String(kLevelLabel)).ToUTF8() + kLevelSuffix + std::to_string(ship->level + 1)));
