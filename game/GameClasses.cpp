@@ -137,6 +137,8 @@
 #include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
+#include "game/features/arena/pvp/PvpDivisionsPanel.h"
+#include "game/features/arena/pvp/PvpLeaderboard.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
@@ -364,6 +366,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterGauntletOpponentsPanelClasses(image);
     RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
     RegisterPVPBattleStationsPanelClasses(image); // after the picker, the action tiles and the battle stats
+    RegisterPvpLeaderboardClasses(image);
+    RegisterPvpDivisionsPanelClasses(image); // after the item display and the ranking page it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -28,7 +28,19 @@ void ArenaScreens::OpenMatch(const ScriptRuntime::Ref<Division>& division)
         MatchOpener()(division);
 }
 
-void ArenaScreens::OpenDivisions() { StandInCalls::Record("PvpDivisionsPanel.Goto"); }
+std::function<void()>& ArenaScreens::DivisionsOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+void ArenaScreens::OpenDivisions()
+{
+    if (DivisionsOpener())
+        DivisionsOpener()();
+    else
+        StandInCalls::Record("PvpDivisionsPanel.Goto");
+}
 
 std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::StationsOpener()
 {

@@ -35,7 +35,8 @@ void OpenMatch(const ScriptRuntime::Ref<Division>& division);
 // PVPBattleStationsPanel::Open once the battle stations registered; recorded before.
 std::function<void(const ScriptRuntime::Ref<Division>&)>& StationsOpener();
 void OpenBattleStations(const ScriptRuntime::Ref<Division>& division);
-// The divisions panel, until it lands (recorded).
+// Enters the divisions panel once it registered; recorded before.
+std::function<void()>& DivisionsOpener();
 void OpenDivisions();
 }
 
