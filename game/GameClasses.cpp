@@ -137,6 +137,7 @@
 #include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
+#include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/arena/pvp/PvpDivisionsPanel.h"
 #include "game/features/arena/pvp/PvpLeaderboard.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
@@ -219,6 +220,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMissionsPanelClasses(image);
     RegisterCadetClasses(image);
     RegisterArenaWidgetClasses(image);
+    RegisterPvpMarkerClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterEventModuleClasses(image);
     RegisterStorePanelClasses(image); // after the event module base

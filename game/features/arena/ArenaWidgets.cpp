@@ -14,7 +14,6 @@
 
 namespace Game
 {
-void ArenaMarker::Setup() { StandInCalls::Record("ArenaMarker.Setup"); }
 
 std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::MatchOpener()
 {
@@ -123,7 +122,6 @@ ScriptRuntime::Ref<Opponent> PvpOpponentItem::get_Opponent() const
 
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<ArenaMarker>("", "ArenaMarker");
     image.Class<PvpOpponentItem>("", "PvpOpponentItem").Field("button", &PvpOpponentItem::button);
 }
 }

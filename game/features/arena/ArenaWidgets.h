@@ -1,6 +1,5 @@
 #pragma once
-// The HUD's arena marker, until the arena screens land (Setup is recorded); the
-// opponent card of the battle start screen and the match screen; and the entries of the arena
+// The opponent card of the battle start screen and the match screen; and the entries of the arena
 // screens for the screens below them, which the arena screens install when they register.
 
 #include "game/features/arena/ArenaRecords.h"
@@ -39,13 +38,6 @@ void OpenBattleStations(const ScriptRuntime::Ref<Division>& division);
 std::function<void()>& DivisionsOpener();
 void OpenDivisions();
 }
-
-class ArenaMarker final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(ArenaMarker, ReravUveruv::ViroZizuvadez)
-public:
-    void Setup();
-};
 
 // One opponent's card with its button: an arena opponent, a quest's opponent, or cleared.
 class PvpOpponentItem final : public ReravUveruv::ViroZizuvadez

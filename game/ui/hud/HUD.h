@@ -18,7 +18,7 @@
 namespace Game
 {
 class AdNotificationIcon;
-class ArenaMarker;
+class PvpMarkerPrefab;
 class BossFight;
 class ChallengeMarkerPrefab;
 class Character;
@@ -60,7 +60,7 @@ public:
     ButtonRef btnTutorialMenu;
     ScriptRuntime::Ref<FactionStoreButton> factionStoreBtn;
     ScriptRuntime::Ref<ChallengeMarkerPrefab> cadetChallengesMarker;
-    ScriptRuntime::Ref<ArenaMarker> arenaMarker;
+    ScriptRuntime::Ref<PvpMarkerPrefab> arenaMarker;
     ScriptRuntime::Ref<GauntletMarkerPrefab> gauntletMarker;
     BadgeRef mapNotification;
     BadgeRef menuNotification;

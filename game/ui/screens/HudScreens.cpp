@@ -5,6 +5,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/gauntlet/GauntletMarker.h"
+#include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/Scanning.h"
@@ -400,7 +401,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     screen.named["Quests.Prefab"] = prefab;
 
     hud->cadetChallengesMarker = BuildChallengeMarker(screen, root, style);
-    hud->arenaMarker = NewPanel("ArenaMarker", root)->AddComponent<ArenaMarker>();
+    hud->arenaMarker = NewPanel("ArenaMarker", root)->AddComponent<PvpMarkerPrefab>();
     hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarkerPrefab>();
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreButton>();
     return screen;

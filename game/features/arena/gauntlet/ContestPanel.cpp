@@ -7,6 +7,7 @@
 #include "game/features/arena/gauntlet/GauntletMessages.h"
 #include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
 #include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/arena/gauntlet/GauntletScreenParts.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
@@ -53,6 +54,7 @@ using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
 using WidgetHelpers::SetText;
 using WidgetHelpers::Wire;
+using namespace GauntletScreenParts;
 
 constexpr const char* kHealLabel = "gauntlet_heal";
 constexpr const char* kReviveLabel = "gauntlet_revive";
@@ -61,8 +63,6 @@ constexpr const char* kDisabledStatus = "gauntlet_crew_disabled";
 constexpr const char* kDebuffedStatus = "gauntlet_crew_debuffed";
 constexpr const char* kPlaceholderName = "gauntlet_loot_box";
 constexpr const char* kPlaceholderImage = "gauntlet/loot_box_placeholder";
-constexpr const char* kPreviewTitle = "gauntlet_streak_rewards_title";
-constexpr const char* kPreviewText = "gauntlet_streak_rewards_text";
 constexpr const char* kRevealClip = "gauntlet_contest_reveal";
 
 void SetColor(const Ref<ReravUveruv::UI::Text>& text, const ReravUveruv::Color& color)
@@ -89,43 +89,6 @@ void SetInteractable(const Ref<ReravUveruv::UI::Button>& button, bool on)
         button->set_interactable(on);
 }
 
-void Lock(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
-
-CallbackDelegate StandardErrorUnlock()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
-
-// The panel's method while it lives; else the lock is released.
-CallbackDelegate Member(ContestPanel* self, void (ContestPanel::*method)(Ref<NetMsgResponse>))
-{
-    const WeakRef<ContestPanel> weak(self);
-    return CallbackDelegate::From([weak, method](Ref<NetMsgResponse> response) {
-        const Ref<ContestPanel> live = weak.Lock();
-        if (Alive(live))
-            (live.Get()->*method)(response);
-        else
-            Lock(false);
-    });
-}
-
-void LogContestError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
-
-std::string Percent(int32_t value) { return std::to_string(value) + "%"; }
-
-void SetSkill(const Ref<SkillDisplay>& display, const Ref<ContestCrewSkill>& skill)
-{
-    if (!Alive(display) || !skill)
-        return;
-    display->Set(skill->skill);
-    display->set_MinProficiency(skill->minProficiency);
-    display->set_MaxProficiency(skill->maxProficiency);
-}
-
 void TintSkill(const Ref<SkillDisplay>& display, const ReravUveruv::Color& color)
 {
     if (!Alive(display))
@@ -133,28 +96,6 @@ void TintSkill(const Ref<SkillDisplay>& display, const ReravUveruv::Color& color
     for (const Ref<Text::LumitextUI>& text : {display->valueText, display->minText, display->maxText, display->nameText})
         if (Alive(text))
             text->set_color(color);
-}
-
-void Unwire(const Ref<ReravUveruv::UI::Button>& button)
-{
-    if (Alive(button))
-        button->get_onClick()->RemoveAllListeners();
-}
-
-template <class T>
-std::function<void()> WhileAlive(T* self, void (T::*method)())
-{
-    const WeakRef<T> weak(self);
-    return [weak, method] {
-        if (const Ref<T> live = weak.Lock(); Alive(live))
-            (live.Get()->*method)();
-    };
-}
-
-Ref<ContestData> Contest()
-{
-    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
-    return gauntlet ? gauntlet->contest : nullptr;
 }
 
 bool At(const Ref<ScriptRuntime::Array<bool>>& flags, int32_t index)
@@ -211,7 +152,7 @@ void GauntletCrewPrefab::SetData(const Ref<ContestCrew>& contestCrew)
         shownCrew->maxRarity = avatar->maxRarity;
     }
     else
-        LogContestError(("gauntlet crew " + contestCrew->symbol.ToUTF8() + " has no avatar"));
+        LogScreenError(("gauntlet crew " + contestCrew->symbol.ToUTF8() + " has no avatar"));
     if (Alive(card))
         card->set_crew(shownCrew);
     SetText(critText, Percent(contestCrew->critChance));
@@ -221,7 +162,7 @@ void GauntletCrewPrefab::SetData(const Ref<ContestCrew>& contestCrew)
     {
         ShowComponent(skillDisplays[i], i < skillCount || i == 0);
         if (i < skillCount)
-            SetSkill(skillDisplays[i], (*contestCrew->skills)[i]);
+            SetContestSkill(skillDisplays[i], (*contestCrew->skills)[i]);
     }
 
     const bool debuffed = contestCrew->debuff != 0;
@@ -448,7 +389,7 @@ void ContestPanel::ShowSkills(Side& side, const Ref<ContestCrew>& crew, bool deb
     for (int32_t i = 0; i < int32_t(side.skills.size()); ++i)
     {
         const Ref<ContestCrewSkill> skill = skills && i < int32_t(skills->GetLength()) ? (*skills)[i] : nullptr;
-        SetSkill(side.skills[i], skill);
+        SetContestSkill(side.skills[i], skill);
         const bool empty = !skill || skill->maxProficiency == 0;
         TintSkill(side.skills[i], empty ? greyedColor : debuffed ? debuffColor : normalColor);
     }
@@ -611,7 +552,7 @@ void ContestPanel::EngageContest()
     // Checked before the lock, so a missing opponent or crew member leaves the UI usable.
     if (!chosen || !fighter || !crew)
     {
-        LogContestError((!chosen ? "contest engaged without a chosen opponent" : "contest engaged without a fighter"));
+        LogScreenError((!chosen ? "contest engaged without a chosen opponent" : "contest engaged without a fighter"));
         return;
     }
     Lock(true);
@@ -912,10 +853,7 @@ void ContestPanel::OnHealReturn(Ref<NetMsgResponse>)
     PopulatePlayerDisplay();
 }
 
-void ContestPanel::ShowRewardPreview()
-{
-    ItemInfoPopup::ShowLootBoxes(LanguageManager::Get(String(kPreviewTitle)), LanguageManager::Get(String(kPreviewText)));
-}
+void ContestPanel::ShowRewardPreview() { ShowStreakRewardPreview(); }
 
 void ContestPanel::ToLeaderboard() { UIMgr::get_Instance()->GotoPanel<GauntletPanel>(); }
 

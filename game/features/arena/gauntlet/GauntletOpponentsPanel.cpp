@@ -8,6 +8,7 @@
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/arena/gauntlet/GauntletMessages.h"
 #include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/arena/gauntlet/GauntletScreenParts.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/store/BuyButton.h"
@@ -34,41 +35,11 @@ using WidgetHelpers::SetText;
 using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
 using WidgetHelpers::Wire;
+using namespace GauntletScreenParts;
 
 // The refresh button's label is a fixed text.
 constexpr const char* kRefreshLabel = "Refresh";
 
-void Lock(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
-
-void Unwire(const Ref<ReravUveruv::UI::Button>& button)
-{
-    if (Alive(button))
-        button->get_onClick()->RemoveAllListeners();
-}
-
-void ShowSkill(const Ref<SkillDisplay>& display, const Ref<ContestCrewSkill>& skill)
-{
-    if (!Alive(display) || !skill)
-        return;
-    display->get_gameObject()->SetActive(true);
-    display->Set(skill->skill);
-    display->set_MinProficiency(skill->minProficiency);
-    display->set_MaxProficiency(skill->maxProficiency);
-}
-
-template <class T>
-std::function<void()> WhileAlive(T* self, void (T::*method)())
-{
-    const WeakRef<T> weak(self);
-    return [weak, method] {
-        if (const Ref<T> live = weak.Lock(); Alive(live))
-            (live.Get()->*method)();
-    };
-}
 }
 
 // [SECTION] Opponent row
@@ -104,7 +75,10 @@ void GauntletOpponentPrefab::SetData(const Ref<GauntletOpponent>& opponent)
         ShowComponent(display, false);
     Show(noSkillMark, count == 0);
     for (int32_t i = 0; i < count && i < int32_t(skillDisplays.size()); ++i)
-        ShowSkill(skillDisplays[size_t(i)], (*skills)[i]);
+    {
+        ShowComponent(skillDisplays[size_t(i)], true);
+        SetContestSkill(skillDisplays[size_t(i)], (*skills)[i]);
+    }
 
     if (Alive(crewImage))
         crewImage->set_ImageRef(avatar ? avatar->fullBodyImage : nullptr);

@@ -13,6 +13,7 @@
 #include "game/features/arena/gauntlet/ContestPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/arena/gauntlet/GauntletMessages.h"
+#include "game/features/arena/gauntlet/GauntletScreenParts.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
@@ -56,80 +57,17 @@ using WidgetHelpers::SetText;
 using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
 using WidgetHelpers::Wire;
+using namespace GauntletScreenParts;
 
 constexpr const char* kHeaderImage = "gauntlet/header";
 constexpr const char* kOpenCountdownLabel = "gauntlet_opens_in";
 constexpr const char* kCountdownSeparator = " ";
 constexpr const char* kTraitSeparator = ", ";
-constexpr const char* kPreviewTitle = "gauntlet_streak_rewards_title";
-constexpr const char* kPreviewText = "gauntlet_streak_rewards_text";
 constexpr const char* kClaimMessage = "gauntlet_claim_rank_rewards";
 constexpr const char* kFanfareMessage = "gauntlet_claim_rank_rewards_fanfare";
 constexpr const char* kRulesFirstImage = "gauntlet/rules_reward_1";
 constexpr const char* kRulesImagePrefix = "gauntlet/rules_reward_";
 constexpr const char* kRulesFixedImages[] = {"gauntlet/rules_contest", "gauntlet/rules_streak"};
-
-void Lock(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
-
-void Unwire(const Ref<ReravUveruv::UI::Button>& button)
-{
-    if (Alive(button))
-        button->get_onClick()->RemoveAllListeners();
-}
-
-void LogPanelError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
-
-std::string Percent(int32_t value) { return std::to_string(value) + "%"; }
-
-CallbackDelegate StandardErrorUnlock()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
-
-template <class T>
-std::function<void()> WhileAlive(T* self, void (T::*method)())
-{
-    const WeakRef<T> weak(self);
-    return [weak, method] {
-        if (const Ref<T> live = weak.Lock(); Alive(live))
-            (live.Get()->*method)();
-    };
-}
-
-// The object's method while it lives; else the lock is released.
-template <class T>
-CallbackDelegate Member(T* self, void (T::*method)(Ref<NetMsgResponse>))
-{
-    const WeakRef<T> weak(self);
-    return CallbackDelegate::From([weak, method](Ref<NetMsgResponse> response) {
-        if (const Ref<T> live = weak.Lock(); Alive(live))
-            (live.Get()->*method)(response);
-        else
-            Lock(false);
-    });
-}
-
-template <class T>
-Gauntlet::GauntletCallback Callback(T* self, void (T::*method)())
-{
-    const WeakRef<T> weak(self);
-    return Gauntlet::GauntletCallback::From([weak, method] {
-        if (const Ref<T> live = weak.Lock(); Alive(live))
-            (live.Get()->*method)();
-        else
-            Lock(false);
-    });
-}
-
-Ref<ContestData> Contest()
-{
-    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
-    return gauntlet ? gauntlet->contest : nullptr;
-}
 
 String Localised(const char* key) { return LanguageManager::Get(String(key)); }
 
@@ -461,7 +399,7 @@ void GauntletPanel::ProcessStatus()
     const Ref<Gauntlet> gauntlet = Gauntlet::Active();
     if (!gauntlet)
     {
-        LogPanelError("GauntletPanel: no active gauntlet");
+        LogScreenError("GauntletPanel: no active gauntlet");
         if (Alive(infoState))
             infoState->Draw();
         Relayout();
@@ -525,7 +463,7 @@ void GauntletPanel::ProcessStatus()
         ShowCountdowns(false, false);
         break;
     default:
-        LogPanelError("GauntletPanel: unknown gauntlet state " + std::to_string(int32_t(gauntlet->state)));
+        LogScreenError("GauntletPanel: unknown gauntlet state " + std::to_string(int32_t(gauntlet->state)));
         if (Alive(infoState))
             infoState->Draw();
         break;
@@ -839,7 +777,7 @@ void GauntletPanel::PopulateLeaderboard()
         return;
     if (!gauntlet->leaderboard->entries || gauntlet->leaderboard->entries->GetLength() == 0)
     {
-        LogPanelError("GauntletPanel: the leaderboard has no entries");
+        LogScreenError("GauntletPanel: the leaderboard has no entries");
         return;
     }
     if (gauntlet->contest)
@@ -899,7 +837,7 @@ void GauntletPanel::FillRow(const Ref<GauntletLeaderboardRow>& row, const Ref<Le
         row->background->set_color(ReravUveruv::Color(1, 1, 1, entry->id == captainId ? kOwnRowAlpha : kOtherRowAlpha));
 }
 
-void GauntletPanel::ShowRewardPreview() { ItemInfoPopup::ShowLootBoxes(Localised(kPreviewTitle), Localised(kPreviewText)); }
+void GauntletPanel::ShowRewardPreview() { ShowStreakRewardPreview(); }
 
 void RegisterGauntletPanelClasses(ScriptRuntime::ImageBuilder& image)
 {

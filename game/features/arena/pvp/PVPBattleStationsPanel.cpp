@@ -4,6 +4,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/arena/ArenaScreenParts.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpMessages.h"
@@ -41,31 +42,13 @@ using WidgetHelpers::Alive;
 using WidgetHelpers::SetText;
 using WidgetHelpers::Show;
 using WidgetHelpers::Wire;
+using namespace ArenaScreenParts;
 
 constexpr const char* kSaveTitle = "pvp_stations_save_title";
 constexpr const char* kSaveMessage = "pvp_stations_save_message";
 constexpr const char* kDiscardText = "pvp_stations_discard";
 constexpr const char* kSaveText = "pvp_stations_save";
-constexpr const char* kLevelLabel = "pvp_ship_level";
-constexpr const char* kLevelSuffix = " ";
-
-void Lock(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
-
-void LogStationsError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
-
-template <class T>
-std::function<void()> WhileAlive(T* self, std::function<void(T&)> action)
-{
-    const WeakRef<T> weak(self);
-    return [weak, action] {
-        if (const Ref<T> live = weak.Lock(); Alive(live))
-            action(*live);
-    };
-}
+constexpr const char* kShipLevelLabel = "level";
 
 int32_t Count(const Ref<ScriptRuntime::Array<Ref<UnitAction>>>& actions) { return actions ? int32_t(actions->GetLength()) : 0; }
 
@@ -314,14 +297,14 @@ void PVPBattleStationsPanel::Open(const Ref<Division>& shown)
 {
     if (!shown)
     {
-        LogStationsError("PVPBattleStationsPanel: no division to open");
+        LogScreenError("PVPBattleStationsPanel: no division to open");
         return;
     }
     const Ref<UIMgr> manager = UIMgr::get_Instance();
     const Ref<PVPBattleStationsPanel> panel = manager ? manager->FindPanel<PVPBattleStationsPanel>() : nullptr;
     if (!panel)
     {
-        LogStationsError("PVPBattleStationsPanel: not registered");
+        LogScreenError("PVPBattleStationsPanel: not registered");
         return;
     }
     panel->division = shown;
@@ -349,7 +332,7 @@ void PVPBattleStationsPanel::OnEnter()
         map->set_open(false);
     if (!division)
     {
-        LogStationsError("PVPBattleStationsPanel: entered without a division");
+        LogScreenError("PVPBattleStationsPanel: entered without a division");
         return;
     }
     if (Alive(divisionImage))
@@ -383,7 +366,7 @@ void PVPBattleStationsPanel::OnEnter()
     if (eligibleShips.empty())
     {
         // The divisions panel leads here only through a division the player can fight in.
-        LogStationsError("PVPBattleStationsPanel: the division admits none of the captain's ships");
+        LogScreenError("PVPBattleStationsPanel: the division admits none of the captain's ships");
         Close();
         return;
     }
@@ -421,7 +404,7 @@ void PVPBattleStationsPanel::DisplayShip(const Ref<Ship>& ship)
         shipImage->set_ImageRef(ship->icon);
     SetText(shipNameText, ship->name.IsNull() ? std::string() : ship->name.ToUTF8());
     if (Alive(levelText))
-        levelText->set_text(String(LanguageManager::Get(String(kLevelLabel)).ToUTF8() + kLevelSuffix + std::to_string(ship->level + 1)));
+        levelText->set_text(String(LanguageManager::Get(String(kShipLevelLabel)).ToUTF8() + " " + std::to_string(ship->level + 1)));
     if (Alive(rarityDisplay))
         rarityDisplay->SetRarity(ship->rarity, ship->rarity);
     UpdateStats(ship);
@@ -456,7 +439,7 @@ void PVPBattleStationsPanel::SaveAndThen(std::function<void()> action)
                                   if (action)
                                       action();
                               }),
-                              CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                              StandardErrorUnlock());
 }
 
 void PVPBattleStationsPanel::OnEngageClick()

@@ -4,6 +4,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/arena/ArenaScreenParts.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpLeaderboard.h"
@@ -34,16 +35,13 @@ using WidgetHelpers::SetText;
 using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
 using WidgetHelpers::Wire;
+using namespace ArenaScreenParts;
 
-constexpr const char* kTitle = "pvp_divisions_title";
+constexpr const char* kDivisionsTitle = "pvp_divisions_title";
 constexpr const char* kPeriodLabel = "pvp_period_ends";
 constexpr const char* kRewardNow = "pvp_reward_now";
 constexpr const char* kRewardBelow = "pvp_reward_below_tiers";
 
-CallbackDelegate ShowError()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
-}
 }
 
 // [SECTION] Division item
@@ -106,7 +104,7 @@ void PvpDivisionItem::Set(const Ref<Division>& shown)
     if (!division->rewardTiers)
     {
         division->add_RewardsChanged(Action::Bind<&PvpDivisionItem::UpdateRewardDisplay>(self));
-        PvpMessages::Rewards(division->id, CallbackDelegate(), ShowError());
+        PvpMessages::Rewards(division->id, CallbackDelegate(), StandardError());
     }
 }
 
@@ -149,7 +147,7 @@ void PvpDivisionItem::UpdateRankText()
 void PvpDivisionItem::FetchRank()
 {
     if (division)
-        PvpMessages::PlayerRank(division->id, CallbackDelegate(), ShowError());
+        PvpMessages::PlayerRank(division->id, CallbackDelegate(), StandardError());
 }
 
 void PvpDivisionItem::OnRankRanged()
@@ -224,7 +222,7 @@ void PvpDivisionsPanel::OnExit()
 void PvpDivisionsPanel::SetDivisionInfo()
 {
     ShowComponent(backButton, false);
-    SetText(titleText, LanguageManager::Get(String(kTitle)).ToUTF8());
+    SetText(titleText, LanguageManager::Get(String(kDivisionsTitle)).ToUTF8());
 }
 
 void PvpDivisionsPanel::OpenMainDivisionsPage()

@@ -6,6 +6,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ArenaProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
+#include "game/features/arena/ArenaScreenParts.h"
 #include "game/features/arena/pvp/PvpMessages.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -34,6 +35,7 @@ using WidgetHelpers::SetText;
 using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
 using WidgetHelpers::Wire;
+using namespace ArenaScreenParts;
 
 constexpr const char* kYourRankLabel = "pvp_your_rank";
 constexpr const char* kPercentFormat = "pvp_reward_tier_percent";
@@ -41,21 +43,10 @@ constexpr const char* kRankWord = "pvp_rank_word";
 constexpr const char* kSingleRankFormat = "{0} {1}";
 constexpr const char* kRankRangeFormat = "{0} {1}-{2}";
 
-void Lock(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
-
 int32_t CaptainId()
 {
     const Ref<Character> captain = Account::get_Captain();
     return captain ? captain->id : 0;
-}
-
-CallbackDelegate ShowError()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
 }
 
 std::string Filled(std::string format, const std::vector<std::string>& values)
@@ -152,7 +143,7 @@ void LeaderboardListItem::InspectDefender()
         return;
     Lock(true);
     PvpMessages::InspectDefender(divisionId, entry->id, InspectCallback(),
-                                 CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                 StandardErrorUnlock());
 }
 
 void LeaderboardListItem::Hide()
@@ -266,7 +257,7 @@ void PvpLeaderboard::FetchLeaderboard()
                                  if (const Ref<PvpLeaderboard> live = weak.Lock(); Alive(live))
                                      live->OnLeaderboardSuccess(response);
                              }),
-                             ShowError());
+                             StandardError());
 }
 
 Ref<PVPLeaderboard> PvpLeaderboard::PageFor(const Ref<NetMsgResponse>& response) const
@@ -298,7 +289,7 @@ void PvpLeaderboard::ShowYourRankings()
                                   if (const Ref<PvpLeaderboard> live = weak.Lock(); Alive(live))
                                       live->OnYourRankingsSuccess(response);
                               }),
-                              ShowError());
+                              StandardError());
 }
 
 void PvpLeaderboard::OnYourRankingsSuccess(Ref<NetMsgResponse> response)
