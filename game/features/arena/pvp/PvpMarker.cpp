@@ -48,13 +48,13 @@ const std::function<void()>& ClickHandler()
 int32_t PvpMarkerPrefab::ArenaUnlockLevel()
 {
     const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-    return config && config->featuresUnlock ? config->featuresUnlock->GetUnlockLevelForFeature(String(Protocol::Captain::kShipMatchFeature)) : 0;
+    return config && config->featuresUnlock ? config->featuresUnlock->GetUnlockLevelForFeature(String(Protocol::CaptainText::kShipMatchFeature)) : 0;
 }
 
 void PvpMarkerPrefab::Setup()
 {
     if (const Ref<FeatureUnlockDisplay> unlock = get_gameObject()->GetComponentInChildren<FeatureUnlockDisplay>(); Alive(unlock))
-        unlock->SetFeatureUnlock(String(Protocol::Captain::kShipMatchFeature));
+        unlock->SetFeatureUnlock(String(Protocol::CaptainText::kShipMatchFeature));
     WidgetHelpers::Wire(button, ClickHandler());
 }
 

@@ -5,6 +5,7 @@
 // the marker's switch, lock and pips. Every path ends with the UI unlocked.
 #include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
@@ -149,6 +150,7 @@ protected:
         return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f && std::fabs(a.a - b.a) < 0.01f;
     }
 
+public:
     Ref<GauntletPanel> panel;
     Ref<GauntletOpponentsPanel> opponents;
 };

@@ -12,6 +12,10 @@
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIMgr.h"
 
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
