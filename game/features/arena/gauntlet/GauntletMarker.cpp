@@ -96,6 +96,7 @@ void RegisterGauntletMarkerClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<GauntletMarkerPrefab>("", "GauntletMarkerPrefab")
         .Field("pips", &GauntletMarkerPrefab::pips)
-        .Method<&GauntletMarkerPrefab::Start>("Start");
+        .Method<&GauntletMarkerPrefab::Start>("Start")
+        .Method<&GauntletMarkerPrefab::noOp>("noOp");
 }
 }

@@ -844,7 +844,7 @@ void RegisterGauntletPanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<GauntletSkillCount>("", "GauntletSkillCount");
     image.Class<GauntletInfoState>("", "GauntletInfoState");
     image.Class<GauntletLootBoxParticle>("", "GauntletLootBoxParticle");
-    image.Class<GauntletRewardDisplay>("", "GauntletRewardDisplay");
+    image.Class<GauntletRewardDisplay>("", "GauntletRewardDisplay").Method<&GauntletRewardDisplay::NextLootBox>("NextLootBox");
     image.Class<GauntletLeaderboardRow>("", "GauntletLeaderboardRow");
     image.Class<GauntletPanel>("", "GauntletPanel");
 }

@@ -292,8 +292,15 @@ void PvpDivisionsPanel::UpdateDurationTime()
 
 void RegisterPvpDivisionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<PvpDivisionItem>("", "PvpDivisionItem").Method<&PvpDivisionItem::Start>("Start");
-    image.Class<PvpDivisionsPanel>("", "PvpDivisionsPanel").Method<&PvpDivisionsPanel::Start>("Start");
+    image.Class<PvpDivisionItem>("", "PvpDivisionItem")
+        .Method<&PvpDivisionItem::Start>("Start")
+        .Method<&PvpDivisionItem::OnDestroy>("OnDestroy")
+        .Method<&PvpDivisionItem::UpdateRewardDisplay>("UpdateRewardDisplay")
+        .Method<&PvpDivisionItem::OnRankRanged>("OnRankRanged");
+    image.Class<PvpDivisionsPanel>("", "PvpDivisionsPanel")
+        .Method<&PvpDivisionsPanel::Start>("Start")
+        .Method<&PvpDivisionsPanel::OnDestroy>("OnDestroy")
+        .Method<&PvpDivisionsPanel::UpdateDurationTime>("UpdateDurationTime");
     ArenaScreens::DivisionsOpener() = [] {
         if (const Ref<UIMgr> manager = UIMgr::get_Instance())
             manager->GotoPanel<PvpDivisionsPanel>();

@@ -43,6 +43,8 @@ public:
     int32_t unlockAnimationsPlayed = 0;
 
     void Start();
+    // Unbinds, so the division keeps no listener of a destroyed item.
+    void OnDestroy() { Set(nullptr); }
     void Set(const ScriptRuntime::Ref<Division>& shown);
     void UpdateRewardDisplay();
     void UpdateRankText();
@@ -66,6 +68,7 @@ public:
     int32_t get_Layer() override { return 6; }
 
     void Start();
+    void OnDestroy() { Tick(false); }
     void OnEnter() override;
     void OnExit() override;
     void SetDivisionInfo();

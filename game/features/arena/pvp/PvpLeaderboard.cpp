@@ -67,16 +67,15 @@ void Tint(const Ref<ReravUveruv::UI::Graphic>& graphic, const ReravUveruv::Color
 }
 
 // The inspection answer: the defender's setup in the item information popup.
-const CallbackDelegate& InspectCallback()
+CallbackDelegate InspectCallback()
 {
-    static const CallbackDelegate s_Callback = CallbackDelegate::From([](Ref<NetMsgResponse> response) {
+    return CallbackDelegate::From([](Ref<NetMsgResponse> response) {
         Lock(false);
         const Ref<OpponentInfo> info = ScriptRuntime::New<OpponentInfo>();
         if (response)
             response->DeserializeInto(Protocol::ArenaMember::kDefender, info.Get());
         ItemInfoPopup::ShowOpponent(info, true);
     });
-    return s_Callback;
 }
 }
 
@@ -447,8 +446,13 @@ void PvpRewards::Clear()
 void RegisterPvpLeaderboardClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<LeaderboardListItem>("", "LeaderboardListItem").Method<&LeaderboardListItem::Start>("Start");
-    image.Class<PvpLeaderboard>("", "PvpLeaderboard").Method<&PvpLeaderboard::Start>("Start");
+    image.Class<PvpLeaderboard>("", "PvpLeaderboard")
+        .Method<&PvpLeaderboard::Start>("Start")
+        .Method<&PvpLeaderboard::OnDestroy>("OnDestroy")
+        .Method<&PvpLeaderboard::UpdateYourRankTab>("UpdateYourRankTab");
     image.Class<PvpRewardListItem>("", "PvpRewardListItem");
-    image.Class<PvpRewards>("", "PvpRewards");
+    image.Class<PvpRewards>("", "PvpRewards")
+        .Method<&PvpRewards::PopulateRewardTiers>("PopulateRewardTiers")
+        .Method<&PvpRewards::OnDestroy>("OnDestroy");
 }
 }

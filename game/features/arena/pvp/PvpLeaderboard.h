@@ -79,6 +79,7 @@ public:
     int32_t mode = 0;
 
     void Start();
+    void OnDestroy() { RemoveListeners(); }
     void Open(const ScriptRuntime::Ref<Division>& shown);
     void Clear();
     void UpdateRankings();
@@ -123,6 +124,7 @@ public:
     ScriptRuntime::Ref<AbstractVirtualList> list;
     ScriptRuntime::Ref<Division> division;
 
+    void OnDestroy() { RemoveListeners(); }
     void Open(const ScriptRuntime::Ref<Division>& shown);
     void PopulateRewardTiers();
     int32_t FindCurrentRewardIndex() const;

@@ -127,6 +127,7 @@ void RegisterPvpMarkerClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<PvpMarkerPrefab>("", "PvpMarkerPrefab")
         .Method<&PvpMarkerPrefab::OnEnable>("OnEnable")
-        .Method<&PvpMarkerPrefab::OnDisable>("OnDisable");
+        .Method<&PvpMarkerPrefab::OnDisable>("OnDisable")
+        .Method<&PvpMarkerPrefab::UpdateTimer>("UpdateTimer");
 }
 }

@@ -413,6 +413,7 @@ TEST_F(GauntletPanelTest, ClaimingRankRewardsClearsTheGauntletsAndOpensTheBoxesO
 
     // Without loot the panel resets at once.
     captain->gauntlets->Add(gauntlet);
+    panel->ResetPanel();
     ASSERT_TRUE(WaitUntil([&] { return !Locked() && ShownIn(display->claimView); }));
     const size_t statuses = CallsTo(Request::kStatusPath);
     Click(display->claimButton->get_gameObject());

@@ -50,6 +50,8 @@ protected:
             AddCrew(300 + i, "crew " + std::to_string(i), 3);
         canvas = MakeCanvas("canvas")->get_gameObject();
         server.Route("POST", Request::kSetShipSetupPath, {{200, GameServerDouble::PlainReply(""), {}}});
+        for (const char* method : {"GET", "POST"})
+            server.Route(method, Request::kOpponentsPath, {{200, GameServerDouble::PlainReply("\"opponents\":[]"), {}}});
     }
     void TearDown() override
     {
@@ -249,6 +251,9 @@ TEST_F(PVPBattleStationsTest, TheEditorSeatsMovesAndEmptiesStationsAndChangingSh
     EXPECT_EQ(crewKeys, 1u) << "station 0 is sent, station 3 is not on this ship";
     RunFrames(1);
     EXPECT_TRUE(match->get_Entered()) << "the save returns to the match panel";
+    EXPECT_TRUE(WaitUntil([&] { return !match->refreshing; })) << "its opponents arrived";
+    match->Close();
+    RunFrames(1);
 }
 
 TEST_F(PVPBattleStationsTest, SavingSendsOnlyChangesAndAFailedSaveKeepsTheWorkingSetup)

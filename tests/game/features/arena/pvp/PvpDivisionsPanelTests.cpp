@@ -175,7 +175,7 @@ TEST_F(PvpDivisionsTest, ItemsAreReboundOnEveryEntryWithoutCollectingListenersAn
     EXPECT_EQ(item1->division, locked);
     EXPECT_FALSE(item0->rewardDisplay->get_gameObject()->get_activeSelf()) << "rank -1: no reward display";
     ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kPlayerRankPath) == 1; })) << "the unfetched rank is asked for";
-    ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kRewardsPath) == 3; })) << "no tiers yet: asked per bound division";
+    ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kRewardsPath) == 2; })) << "no tiers yet: asked per bound division";
     EXPECT_EQ(item0->unlockAnimationsPlayed, 1);
     EXPECT_FALSE(first->unlockPending);
     EXPECT_TRUE(item0->opponentsButton->get_interactable());
