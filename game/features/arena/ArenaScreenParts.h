@@ -6,12 +6,15 @@
 #include "game/core/net/NetMsg.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/TopHudBar.h"
 #include "game/util/WidgetHelpers.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace Game::ArenaScreenParts
 {
@@ -63,6 +66,29 @@ std::function<void()> WhileAlive(T* self, std::function<void(T&)> action)
         if (const ScriptRuntime::Ref<T> live = weak.Lock(); WidgetHelpers::Alive(live))
             action(*live);
     };
+}
+
+// Each button calls its method while the screen lives (on), or loses its listeners (off).
+template <class T>
+void WireButtons(T* self, std::initializer_list<std::pair<ScriptRuntime::Ref<ReravUveruv::UI::Button>, void (T::*)()>> buttons, bool on)
+{
+    for (const auto& [button, method] : buttons)
+        if (on)
+            WidgetHelpers::Wire(button, WhileAlive(self, method));
+        else
+            Unwire(button);
+}
+
+// Opens or closes the screen's top bar (a TopHudBar), when it has one.
+inline void OpenTopBar(const ScriptRuntime::Ref<ReravUveruv::Component>& topBar, bool open)
+{
+    const ScriptRuntime::Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(topBar.Get());
+    if (!WidgetHelpers::Alive(bar))
+        return;
+    if (open)
+        bar->Open(true);
+    else
+        bar->Close();
 }
 
 // An answer for the object's method while it lives; else the lock is released.

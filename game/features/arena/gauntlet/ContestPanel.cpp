@@ -255,30 +255,20 @@ void ContestPanel::Play(const Ref<ReravUveruv::AudioClip>& clip, const char* nam
         UISoundMgr::PlayClip(clip);
 }
 
-void ContestPanel::OpenTopBar(bool open)
-{
-    const Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(topBar.Get());
-    if (!Alive(bar))
-        return;
-    if (open)
-        bar->Open(true);
-    else
-        bar->Close();
-}
+void ContestPanel::OpenTopBar(bool open) { ArenaScreenParts::OpenTopBar(topBar, open); }
 
 void ContestPanel::WireButtons(bool on)
 {
-    const std::pair<Ref<ReravUveruv::UI::Button>, void (ContestPanel::*)()> buttons[] = {
-        {engageButton, &ContestPanel::EngageContest},     {deselectButton, &ContestPanel::DeselectPlayerDisplay},
-        {continueButton, &ContestPanel::EngageResults},   {claimButton, &ContestPanel::ClaimReward},
-        {backToGauntletButton, &ContestPanel::ToLeaderboard}, {backToOpponentsButton, &ContestPanel::BackToOpponents},
-        {healButton, &ContestPanel::Heal},                {postLossReviveButton, &ContestPanel::ReviveAfterLoss},
-    };
-    for (const auto& [button, method] : buttons)
-        if (on)
-            Wire(button, WhileAlive(this, method));
-        else
-            Unwire(button);
+    ArenaScreenParts::WireButtons(this,
+                                  {{engageButton, &ContestPanel::EngageContest},
+                                   {deselectButton, &ContestPanel::DeselectPlayerDisplay},
+                                   {continueButton, &ContestPanel::EngageResults},
+                                   {claimButton, &ContestPanel::ClaimReward},
+                                   {backToGauntletButton, &ContestPanel::ToLeaderboard},
+                                   {backToOpponentsButton, &ContestPanel::BackToOpponents},
+                                   {healButton, &ContestPanel::Heal},
+                                   {postLossReviveButton, &ContestPanel::ReviveAfterLoss}},
+                                  on);
 }
 
 void ContestPanel::OnEnter()

@@ -103,30 +103,16 @@ void GauntletOpponentPrefab::SelectContestOpponent() { UIMgr::get_Instance()->Go
 
 // [SECTION] Opponents screen
 
-void GauntletOpponentsPanel::OpenTopBar(bool open)
-{
-    const Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(topBar.Get());
-    if (!Alive(bar))
-        return;
-    if (open)
-        bar->Open(true);
-    else
-        bar->Close();
-}
+void GauntletOpponentsPanel::OpenTopBar(bool open) { ArenaScreenParts::OpenTopBar(topBar, open); }
 
 void GauntletOpponentsPanel::WireButtons(bool on)
 {
     const Ref<ReravUveruv::UI::Button> refresh = Alive(refreshButton) ? refreshButton->button : nullptr;
-    const std::pair<Ref<ReravUveruv::UI::Button>, void (GauntletOpponentsPanel::*)()> buttons[] = {
-        {closeButton, &GauntletOpponentsPanel::Close},
-        {backButton, &GauntletOpponentsPanel::BackToGauntlet},
-        {refresh, &GauntletOpponentsPanel::Refresh},
-    };
-    for (const auto& [button, method] : buttons)
-        if (on)
-            Wire(button, WhileAlive(this, method));
-        else
-            Unwire(button);
+    ArenaScreenParts::WireButtons(this,
+                                  {{closeButton, &GauntletOpponentsPanel::Close},
+                                   {backButton, &GauntletOpponentsPanel::BackToGauntlet},
+                                   {refresh, &GauntletOpponentsPanel::Refresh}},
+                                  on);
 }
 
 void GauntletOpponentsPanel::OnEnter()

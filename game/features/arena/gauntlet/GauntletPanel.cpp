@@ -302,23 +302,18 @@ void GauntletPanel::Play(const Ref<ReravUveruv::AudioClip>& clip, const char* na
 
 void GauntletPanel::WireButtons(bool on)
 {
-    const std::pair<Ref<ReravUveruv::UI::Button>, void (GauntletPanel::*)()> buttons[] = {
-        {closeButton, &GauntletPanel::Close},
-        {selectButton, &GauntletPanel::ShowSelectState},
-        {joinButton, &GauntletPanel::JoinGauntlet},
-        {infoButton, &GauntletPanel::ShowInfoState},
-        {defendInfoButton, &GauntletPanel::DInfoClose},
-        {streakItemButton, &GauntletPanel::ShowRewardPreview},
-        {rulesButton, &GauntletPanel::ShowInfoRules},
-        {rulesCloseButton, &GauntletPanel::HideInfoRules},
-        {joinMomentCloseButton, &GauntletPanel::CloseJoinMoment},
-        {opponentsButton, &GauntletPanel::GoToOpponentPanel},
-    };
-    for (const auto& [button, method] : buttons)
-        if (on)
-            Wire(button, WhileAlive(this, method));
-        else
-            Unwire(button);
+    ArenaScreenParts::WireButtons(this,
+                                  {{closeButton, &GauntletPanel::Close},
+                                   {selectButton, &GauntletPanel::ShowSelectState},
+                                   {joinButton, &GauntletPanel::JoinGauntlet},
+                                   {infoButton, &GauntletPanel::ShowInfoState},
+                                   {defendInfoButton, &GauntletPanel::DInfoClose},
+                                   {streakItemButton, &GauntletPanel::ShowRewardPreview},
+                                   {rulesButton, &GauntletPanel::ShowInfoRules},
+                                   {rulesCloseButton, &GauntletPanel::HideInfoRules},
+                                   {joinMomentCloseButton, &GauntletPanel::CloseJoinMoment},
+                                   {opponentsButton, &GauntletPanel::GoToOpponentPanel}},
+                                  on);
     if (!Alive(topToggle))
         return;
     topToggle->onValueChanged->RemoveAllListeners();

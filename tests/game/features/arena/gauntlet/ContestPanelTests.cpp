@@ -87,7 +87,7 @@ protected:
         {
             const Ref<GameObject> object = Child("row", panel->crewList->get_gameObject());
             const Ref<GauntletCrewPrefab> row = object->AddComponent<GauntletCrewPrefab>();
-            row->cardButton = Button("card", object);
+            row->cardButton = MakeButton("card", object);
             row->debuffText = Label("debuff", object);
             row->critText = Label("crit", object);
             row->debuffMarker = Child("debuffMarker", object);
@@ -99,13 +99,13 @@ protected:
                                       &panel->debuffView, &panel->lossView, &panel->winMark, &panel->lossMark})
             *view = Child("view", root);
         panel->revealGroup = Child("reveal", root)->AddComponent<ReravUveruv::CanvasGroup>();
-        panel->engageButton = Button("engage", root);
-        panel->deselectButton = Button("deselect", root);
-        panel->continueButton = Button("continue", root);
-        panel->backToOpponentsButton = Button("back", root);
-        panel->healButton = Button("heal", root);
-        panel->postLossReviveButton = Button("revive", root);
-        panel->claimButton = Button("claim", root);
+        panel->engageButton = MakeButton("engage", root);
+        panel->deselectButton = MakeButton("deselect", root);
+        panel->continueButton = MakeButton("continue", root);
+        panel->backToOpponentsButton = MakeButton("back", root);
+        panel->healButton = MakeButton("heal", root);
+        panel->postLossReviveButton = MakeButton("revive", root);
+        panel->claimButton = MakeButton("claim", root);
         RunFrames(1);
         UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
         RunFrames(1);

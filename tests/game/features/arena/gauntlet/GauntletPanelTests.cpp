@@ -84,7 +84,7 @@ protected:
         for (GauntletPanel::CrewSlot& slot : panel->slots)
         {
             const Ref<GameObject> object = Child("slot", root);
-            slot.button = Button("button", object);
+            slot.button = MakeButton("button", object);
             slot.critText = Label("crit", object);
             slot.emptyView = Child("empty", object);
             slot.crewView = Child("crew", object);
@@ -99,15 +99,15 @@ protected:
         }
         panel->infoState = Child("info", root)->AddComponent<GauntletInfoState>();
         for (int i = 0; i < 3; ++i)
-            panel->infoState->rewardItems.push_back({Button("reward", panel->infoState->get_gameObject()), nullptr});
+            panel->infoState->rewardItems.push_back({MakeButton("reward", panel->infoState->get_gameObject()), nullptr});
         const Ref<GauntletRewardDisplay> display = Child("reward", root)->AddComponent<GauntletRewardDisplay>();
         panel->rewardDisplay = display;
         display->claimView = Child("claim", display->get_gameObject());
         display->lootView = Child("loot", display->get_gameObject());
         display->messageText = Label("message", display->get_gameObject());
         display->countText = Label("count", display->get_gameObject());
-        display->claimButton = Button("claim", display->get_gameObject());
-        display->openButton = Button("open", display->get_gameObject());
+        display->claimButton = MakeButton("claim", display->get_gameObject());
+        display->openButton = MakeButton("open", display->get_gameObject());
         display->particle = Child("particle", display->get_gameObject())->AddComponent<GauntletLootBoxParticle>();
         for (auto& texts : panel->traitTexts)
             for (int i = 0; i < 3; ++i)
@@ -116,10 +116,10 @@ protected:
         panel->openCountdownText = Label("open", root);
         panel->endCountdownText = Label("end", root);
         panel->leaderboardRankText = Label("boardRank", root);
-        panel->joinButton = Button("join", root);
-        panel->selectButton = Button("select", root);
-        panel->rulesButton = Button("rules", root);
-        panel->joinMomentCloseButton = Button("joinClose", root);
+        panel->joinButton = MakeButton("join", root);
+        panel->selectButton = MakeButton("select", root);
+        panel->rulesButton = MakeButton("rules", root);
+        panel->joinMomentCloseButton = MakeButton("joinClose", root);
         RunFrames(1);
         return panel;
     }
@@ -475,7 +475,7 @@ protected:
         {
             const Ref<GameObject> object = Child("row", root);
             const Ref<GauntletOpponentPrefab> row = object->AddComponent<GauntletOpponentPrefab>();
-            row->button = Button("button", object);
+            row->button = MakeButton("button", object);
             row->nameText = Label("name", object);
             row->pointsText = Label("points", object);
             row->critText = Label("crit", object);
@@ -486,7 +486,7 @@ protected:
         }
         const Ref<GameObject> buy = Child("refresh", root);
         opponents->refreshButton = buy->AddComponent<BuyButton>();
-        opponents->refreshButton->button = Button("button", buy);
+        opponents->refreshButton->button = MakeButton("button", buy);
         RunFrames(1);
         UIMgr::get_Instance()->GotoPanel(opponents->GetScriptingClass());
         return opponents;
@@ -555,7 +555,7 @@ protected:
     {
         const Ref<GameObject> root = MakeRect("marker");
         const Ref<GauntletMarkerPrefab> made = root->AddComponent<GauntletMarkerPrefab>();
-        made->button = Button("button", root);
+        made->button = MakeButton("button", root);
         made->marker = Child("shown", root);
         const Ref<GameObject> badge = Child("badge", root);
         made->badge = badge->AddComponent<NotificationIcon>();

@@ -101,19 +101,6 @@ protected:
         text->set_font(LabelFont());
         return text;
     }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<ReravUveruv::GameObject>& parent)
-    {
-        const Ref<ReravUveruv::GameObject> object = Child(name, parent);
-        object->AddComponent<ReravUveruv::UI::Image>();
-        return object->AddComponent<ReravUveruv::UI::Button>();
-    }
-    size_t CallsTo(const std::string& path) const
-    {
-        size_t count = 0;
-        for (const GameServerDouble::Call& call : server.Calls())
-            count += call.path == path;
-        return count;
-    }
     // Frames of at most 0.01 s until the seconds have passed (a wait ends at the first frame past it).
     void Advance(double seconds)
     {

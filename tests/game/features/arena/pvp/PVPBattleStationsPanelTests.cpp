@@ -97,21 +97,15 @@ protected:
         crew->skills->set_Item(SkillUtil::ToString(skill), value);
     }
     Ref<ShipBattleActionDisplay> Tile(const Ref<GameObject>& parent) { return MakeRect("tile", parent)->AddComponent<ShipBattleActionDisplay>(); }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> object = MakeRect(name, parent);
-        object->AddComponent<ReravUveruv::UI::Image>();
-        return object->AddComponent<ReravUveruv::UI::Button>();
-    }
     Ref<PVPBattleStationsPanel> MakeStations()
     {
         match = MakePanel<PVPMatchPanel>("PVPMatch");
         panel = MakePanel<PVPBattleStationsPanel>("PVPStations");
         const Ref<GameObject> root = panel->get_gameObject();
         root->get_transform()->SetParent(canvas->get_transform(), false);
-        panel->nextShipButton = Button("next", root);
-        panel->previousShipButton = Button("previous", root);
-        panel->closeButton = Button("close", root);
+        panel->nextShipButton = MakeButton("next", root);
+        panel->previousShipButton = MakeButton("previous", root);
+        panel->closeButton = MakeButton("close", root);
         panel->content = MakeRect("content", root);
         panel->display = MakeRect("display", root)->AddComponent<PVPBattleStationsDisplay>();
         for (int i = 0; i < 3; ++i)
@@ -139,13 +133,6 @@ protected:
             (*division->shipSetup->crewIds)[int32_t(i)] = crewIds[i];
     }
     int32_t ShownShip() const { return panel->editSetup && panel->editSetup->ship ? panel->editSetup->ship->id : 0; }
-    size_t CallsTo(const std::string& path) const
-    {
-        size_t count = 0;
-        for (const GameServerDouble::Call& call : server.Calls())
-            count += call.path == path;
-        return count;
-    }
     Ref<Crew> CrewAt(int32_t slot) const { return panel->editSetup->roster->GetCrew(slot); }
     Ref<OwnedCrew> Member(int i) const { return (*captain->crew)[i]; }
 

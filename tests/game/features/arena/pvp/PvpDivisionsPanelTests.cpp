@@ -96,12 +96,6 @@ protected:
         text->set_font(LabelFont());
         return text;
     }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> object = MakeRect(name, parent);
-        object->AddComponent<ReravUveruv::UI::Image>();
-        return object->AddComponent<ReravUveruv::UI::Button>();
-    }
     Ref<PvpDivisionItem> MakeItem(const Ref<GameObject>& parent)
     {
         const Ref<GameObject> object = MakeRect("item", parent);
@@ -109,7 +103,7 @@ protected:
         item->descriptionText = Label("description", object);
         item->rewardLabel = Label("reward", object);
         item->lockObject = MakeRect("lock", object);
-        item->opponentsButton = Button("opponents", object);
+        item->opponentsButton = MakeButton("opponents", object);
         item->rewardDisplay = MakeRect("display", object)->AddComponent<ItemDisplay>();
         return item;
     }
@@ -120,12 +114,12 @@ protected:
         root->get_transform()->SetParent(canvas->get_transform(), false);
         panel->mainEventScreen = MakeRect("main", root);
         panel->rankingPage = MakeRect("ranking", root);
-        panel->backButton = Button("back", root);
+        panel->backButton = MakeButton("back", root);
         for (int i = 0; i < items; ++i)
             panel->items.push_back(MakeItem(panel->mainEventScreen));
         panel->leaderboard = MakeRect("leaderboard", panel->rankingPage)->AddComponent<PvpLeaderboard>();
         for (int i = 0; i < 2; ++i)
-            panel->leaderboard->tabs.push_back(Button("tab", panel->rankingPage));
+            panel->leaderboard->tabs.push_back(MakeButton("tab", panel->rankingPage));
         panel->rewards = MakeRect("rewards", panel->rankingPage)->AddComponent<PvpRewards>();
         RunFrames(1);
         return panel;
@@ -139,13 +133,6 @@ protected:
     {
         panel->Close();
         RunFrames(1);
-    }
-    size_t CallsTo(const std::string& path) const
-    {
-        size_t count = 0;
-        for (const GameServerDouble::Call& call : server.Calls())
-            count += call.path == path;
-        return count;
     }
     // A leaderboard page of the division under the arena results key.
     static std::string Page(int32_t division, std::vector<std::pair<int32_t, int32_t>> idAndRank)
@@ -250,7 +237,7 @@ TEST_F(PvpDivisionsTest, TheMarkerFollowsItsDecisionTable)
     marker->countdownText = Label("countdown", root);
     marker->countdownObject = MakeRect("countdownObject", root);
     marker->readyObject = MakeRect("ready", root);
-    marker->button = Button("button", root);
+    marker->button = MakeButton("button", root);
     const struct
     {
         int32_t level;
@@ -360,7 +347,7 @@ TEST_F(PvpDivisionsTest, LeaderboardRowsTakeTheirRankColoursAndTheOwnRowHasNoIns
     const Ref<LeaderboardListItem> row = object->AddComponent<LeaderboardListItem>();
     row->background = object->AddComponent<ReravUveruv::UI::Image>();
     row->rankText = Label("rank", object);
-    row->inspectButton = Button("inspect", object);
+    row->inspectButton = MakeButton("inspect", object);
     const auto& colors = LeaderboardListItem::RankColors();
     const struct
     {
