@@ -13,6 +13,7 @@
 #include "game/features/arena/gauntlet/ContestPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/arena/gauntlet/GauntletMessages.h"
+#include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
 #include "game/features/arena/gauntlet/GauntletScreenParts.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
