@@ -243,6 +243,27 @@ TEST_F(PVPBattleStationsTest, TheEditorSeatsMovesAndEmptiesStationsAndChangingSh
     RunFrames(1);
 }
 
+TEST_F(PVPBattleStationsTest, ASavedSetupWithUnknownCrewAndTooManyIndicesShowsItsGaps)
+{
+    SaveSetup(71, {999, 301, 302, 303, 304, 300, 301}); // 999 unknown; indices 5 and 6 past the roster
+    MakeStations();
+    Enter();
+    ASSERT_TRUE(panel->get_Entered());
+    EXPECT_EQ(ShownShip(), 71);
+    EXPECT_EQ(CrewAt(0), nullptr) << "an unmatched id leaves its station empty";
+    EXPECT_EQ(CrewAt(1), Member(1));
+    EXPECT_EQ(panel->display->stationCount, 3);
+    EXPECT_FALSE(panel->IsDirty());
+
+    // An unowned saved ship: the working setup takes the first eligible ship.
+    panel->Close();
+    RunFrames(1);
+    SaveSetup(555, {300});
+    Enter();
+    EXPECT_EQ(ShownShip(), 71);
+    EXPECT_TRUE(panel->IsDirty());
+}
+
 TEST_F(PVPBattleStationsTest, SavingSendsOnlyChangesAndAFailedSaveKeepsTheWorkingSetup)
 {
     SaveSetup(71, {300});
