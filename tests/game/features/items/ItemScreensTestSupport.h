@@ -23,6 +23,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Text.h"
 
 #include "Platform/Tween/Tween.h"
 
@@ -132,6 +133,13 @@ protected:
         for (const GameServerDouble::Call& call : server.Calls())
             count += call.path == path;
         return count;
+    }
+    // A text in the label font under the parent.
+    Ref<ReravUveruv::UI::Text> MakeLabel(const char* name, const Ref<ReravUveruv::GameObject>& parent)
+    {
+        const Ref<ReravUveruv::UI::Text> text = MakeRect(name, parent)->AddComponent<ReravUveruv::UI::Text>();
+        text->set_font(LabelFont());
+        return text;
     }
     // A button with its image under the parent.
     Ref<ReravUveruv::UI::Button> MakeButton(const char* name, const Ref<ReravUveruv::GameObject>& parent)

@@ -61,9 +61,9 @@ protected:
     {
         side.root = Child(name, parent);
         side.group = side.root->AddComponent<ReravUveruv::CanvasGroup>();
-        side.nameText = Label("name", side.root);
-        side.critText = Label("crit", side.root);
-        side.totalText = Label("total", side.root);
+        side.nameText = MakeLabel("name", side.root);
+        side.critText = MakeLabel("crit", side.root);
+        side.totalText = MakeLabel("total", side.root);
         for (Ref<SkillDisplay>& skill : side.skills)
         {
             skill = Child("skill", side.root)->AddComponent<SkillDisplay>();
@@ -71,7 +71,7 @@ protected:
         }
         for (int32_t i = 0; i < ContestPanel::kSlots; ++i)
         {
-            side.rollTexts[i] = Label("roll", side.root);
+            side.rollTexts[i] = MakeLabel("roll", side.root);
             side.randomizers[i] = side.rollTexts[i]->get_gameObject()->AddComponent<ContestRollRandomizer>();
             side.randomizers[i]->text = side.rollTexts[i];
             side.critMarkers[i] = Child("crit", side.root);
@@ -88,8 +88,8 @@ protected:
             const Ref<GameObject> object = Child("row", panel->crewList->get_gameObject());
             const Ref<GauntletCrewPrefab> row = object->AddComponent<GauntletCrewPrefab>();
             row->cardButton = MakeButton("card", object);
-            row->debuffText = Label("debuff", object);
-            row->critText = Label("crit", object);
+            row->debuffText = MakeLabel("debuff", object);
+            row->critText = MakeLabel("crit", object);
             row->debuffMarker = Child("debuffMarker", object);
             panel->crewRows.push_back(row);
         }
@@ -258,7 +258,7 @@ TEST_F(ContestPanelTest, AFailedContestShowsTheErrorUnlocksAndKeepsTheEngagedLoo
 
 TEST_F(ContestPanelTest, TheRollRandomizerShowsANewNumberUpTo149OnceMoreThanATwentiethOfASecondHasGathered)
 {
-    const Ref<UIText> text = Label("roll", canvas);
+    const Ref<UIText> text = MakeLabel("roll", canvas);
     const Ref<ContestRollRandomizer> randomizer = text->get_gameObject()->AddComponent<ContestRollRandomizer>();
     RunFrames(1, 0.01);
     ASSERT_EQ(randomizer->text, text) << "found on its object";

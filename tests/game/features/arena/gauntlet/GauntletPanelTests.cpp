@@ -85,16 +85,16 @@ protected:
         {
             const Ref<GameObject> object = Child("slot", root);
             slot.button = MakeButton("button", object);
-            slot.critText = Label("crit", object);
+            slot.critText = MakeLabel("crit", object);
             slot.emptyView = Child("empty", object);
             slot.crewView = Child("crew", object);
             for (int i = 0; i < 2; ++i)
-                slot.traitTexts.push_back(Label("trait", Child("traitParent", object)));
+                slot.traitTexts.push_back(MakeLabel("trait", Child("traitParent", object)));
         }
         panel->skillCount = Child("counter", root)->AddComponent<GauntletSkillCount>();
         for (Ref<UIText>& text : panel->skillCount->countTexts)
         {
-            text = Label("count", panel->skillCount->get_gameObject());
+            text = MakeLabel("count", panel->skillCount->get_gameObject());
             Child("warning", text->get_gameObject());
         }
         panel->infoState = Child("info", root)->AddComponent<GauntletInfoState>();
@@ -104,18 +104,18 @@ protected:
         panel->rewardDisplay = display;
         display->claimView = Child("claim", display->get_gameObject());
         display->lootView = Child("loot", display->get_gameObject());
-        display->messageText = Label("message", display->get_gameObject());
-        display->countText = Label("count", display->get_gameObject());
+        display->messageText = MakeLabel("message", display->get_gameObject());
+        display->countText = MakeLabel("count", display->get_gameObject());
         display->claimButton = MakeButton("claim", display->get_gameObject());
         display->openButton = MakeButton("open", display->get_gameObject());
         display->particle = Child("particle", display->get_gameObject())->AddComponent<GauntletLootBoxParticle>();
         for (auto& texts : panel->traitTexts)
             for (int i = 0; i < 3; ++i)
-                texts.push_back(Label("bonus", root));
-        panel->rankText = Label("rank", root);
-        panel->openCountdownText = Label("open", root);
-        panel->endCountdownText = Label("end", root);
-        panel->leaderboardRankText = Label("boardRank", root);
+                texts.push_back(MakeLabel("bonus", root));
+        panel->rankText = MakeLabel("rank", root);
+        panel->openCountdownText = MakeLabel("open", root);
+        panel->endCountdownText = MakeLabel("end", root);
+        panel->leaderboardRankText = MakeLabel("boardRank", root);
         panel->joinButton = MakeButton("join", root);
         panel->selectButton = MakeButton("select", root);
         panel->rulesButton = MakeButton("rules", root);
@@ -336,8 +336,8 @@ TEST_F(GauntletPanelTest, LeaderboardRowsShowTheirBracketsLootBoxAndTheOwnRowIsB
     }
     const Ref<GameObject> rowObject = MakeRect("row");
     const Ref<GauntletLeaderboardRow> row = rowObject->AddComponent<GauntletLeaderboardRow>();
-    row->rankText = Label("rank", rowObject);
-    row->rewardCountText = Label("count", rowObject);
+    row->rankText = MakeLabel("rank", rowObject);
+    row->rewardCountText = MakeLabel("count", rowObject);
     row->background = rowObject->AddComponent<ReravUveruv::UI::Image>();
     const struct
     {
@@ -476,9 +476,9 @@ protected:
             const Ref<GameObject> object = Child("row", root);
             const Ref<GauntletOpponentPrefab> row = object->AddComponent<GauntletOpponentPrefab>();
             row->button = MakeButton("button", object);
-            row->nameText = Label("name", object);
-            row->pointsText = Label("points", object);
-            row->critText = Label("crit", object);
+            row->nameText = MakeLabel("name", object);
+            row->pointsText = MakeLabel("points", object);
+            row->critText = MakeLabel("crit", object);
             row->noSkillMark = Child("noSkill", object);
             for (Ref<SkillDisplay>& display : row->skillDisplays)
                 display = Child("skill", object)->AddComponent<SkillDisplay>();

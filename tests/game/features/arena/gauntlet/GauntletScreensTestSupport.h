@@ -95,12 +95,6 @@ protected:
         return crew;
     }
     Ref<ReravUveruv::GameObject> Child(const char* name, const Ref<ReravUveruv::GameObject>& parent) { return MakeRect(name, parent); }
-    Ref<UIText> Label(const char* name, const Ref<ReravUveruv::GameObject>& parent)
-    {
-        const Ref<UIText> text = Child(name, parent)->AddComponent<UIText>();
-        text->set_font(LabelFont());
-        return text;
-    }
     // Frames of at most 0.01 s until the seconds have passed (a wait ends at the first frame past it).
     void Advance(double seconds)
     {

@@ -90,18 +90,12 @@ protected:
             (*division->rewardTiers)[int32_t(i)] = tier;
         }
     }
-    Ref<UIText> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<UIText> text = MakeRect(name, parent)->AddComponent<UIText>();
-        text->set_font(LabelFont());
-        return text;
-    }
     Ref<PvpDivisionItem> MakeItem(const Ref<GameObject>& parent)
     {
         const Ref<GameObject> object = MakeRect("item", parent);
         const Ref<PvpDivisionItem> item = object->AddComponent<PvpDivisionItem>();
-        item->descriptionText = Label("description", object);
-        item->rewardLabel = Label("reward", object);
+        item->descriptionText = MakeLabel("description", object);
+        item->rewardLabel = MakeLabel("reward", object);
         item->lockObject = MakeRect("lock", object);
         item->opponentsButton = MakeButton("opponents", object);
         item->rewardDisplay = MakeRect("display", object)->AddComponent<ItemDisplay>();
@@ -234,7 +228,7 @@ TEST_F(PvpDivisionsTest, TheMarkerFollowsItsDecisionTable)
     const Ref<GameObject> root = MakeRect("marker");
     root->SetActive(false);
     const Ref<PvpMarkerPrefab> marker = root->AddComponent<PvpMarkerPrefab>();
-    marker->countdownText = Label("countdown", root);
+    marker->countdownText = MakeLabel("countdown", root);
     marker->countdownObject = MakeRect("countdownObject", root);
     marker->readyObject = MakeRect("ready", root);
     marker->button = MakeButton("button", root);
@@ -346,7 +340,7 @@ TEST_F(PvpDivisionsTest, LeaderboardRowsTakeTheirRankColoursAndTheOwnRowHasNoIns
     const Ref<GameObject> object = MakeRect("row", canvas);
     const Ref<LeaderboardListItem> row = object->AddComponent<LeaderboardListItem>();
     row->background = object->AddComponent<ReravUveruv::UI::Image>();
-    row->rankText = Label("rank", object);
+    row->rankText = MakeLabel("rank", object);
     row->inspectButton = MakeButton("inspect", object);
     const auto& colors = LeaderboardListItem::RankColors();
     const struct
@@ -394,7 +388,7 @@ TEST_F(PvpDivisionsTest, TierRowsCoverTheirRanksAndTheCurrentOneIsHighlighted)
     SetLanguageText("pvp_rank_word", "Rank");
     const Ref<GameObject> cell = MakeRect("cell", canvas);
     const Ref<PvpRewardListItem> item = cell->AddComponent<PvpRewardListItem>();
-    item->rangeText = Label("range", cell);
+    item->rangeText = MakeLabel("range", cell);
     const struct
     {
         int32_t index;
