@@ -181,6 +181,26 @@ TEST_F(PvpDivisionsTest, ItemsAreReboundOnEveryEntryWithoutCollectingListenersAn
     EXPECT_EQ(item1->division, nullptr);
 }
 
+TEST_F(PvpDivisionsTest, ThePeriodCountdownRunsUntilTheTimersEndAndThenKeepsItsText)
+{
+    SetLanguageText("pvp_period_ends", "Ends in");
+    captain->pvpRewardTimer = ScriptRuntime::New<RewardTimer>();
+    MakeDivisions(1);
+    panel->periodLabel = MakeLabel("period", panel->get_gameObject());
+    panel->periodText = MakeLabel("countdown", panel->get_gameObject());
+    Enter();
+    panel->UpdateDurationTime();
+    EXPECT_EQ(panel->periodText->get_text().ToUTF8(), "") << "an unset end changes nothing";
+    captain->pvpRewardTimer->endTime = Timestamp::FromOffset(5);
+    panel->UpdateDurationTime();
+    EXPECT_EQ(panel->periodLabel->get_text().ToUTF8(), "Ends in");
+    const std::string running = panel->periodText->get_text().ToUTF8();
+    EXPECT_FALSE(running.empty());
+    RunFrames(1, 6.0);
+    panel->UpdateDurationTime();
+    EXPECT_EQ(panel->periodText->get_text().ToUTF8(), running) << "past the end the text stays";
+}
+
 TEST_F(PvpDivisionsTest, TheRewardDisplayShowsTheTierOfTheRank)
 {
     const Ref<Division> division = AddDivision(4, 10);
