@@ -718,6 +718,8 @@ void ContestPanel::ContinueFromPointGains()
     if (playerAhead)
     {
         Play(winClip, "win");
+        if (Alive(lootParticle) && results)
+            lootParticle->SetRarity(results->lootBoxKind);
         Show(claimView, true);
         if (gauntlet)
             SetText(streakText, std::to_string(gauntlet->winStreak));

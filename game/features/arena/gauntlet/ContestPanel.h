@@ -30,6 +30,7 @@ namespace Game
 class ContestPanel;
 class Cost;
 class CrewCard;
+class GauntletLootBoxParticle;
 class ItemDisplay;
 class NetMsgResponse;
 class SkillDisplay;
@@ -136,6 +137,7 @@ public:
     // The top bar (a TopHudBar), the streak rewards and the won loot box.
     ScriptRuntime::Ref<ReravUveruv::Component> topBar;
     ScriptRuntime::Ref<ItemDisplay> winItemDisplay, lossItemDisplay, resultsItemDisplay;
+    ScriptRuntime::Ref<GauntletLootBoxParticle> lootParticle; // the claim view's
     ScriptRuntime::Ref<Text::LumitextUI> winItemLabel, lossItemLabel;
     // The two sides of the points view: the captain and the opponent.
     ScriptRuntime::Ref<ReravUveruv::UI::Text> captainNameText, captainLevelText, opponentNameText, opponentLevelText;

@@ -359,13 +359,16 @@ TEST_F(ContestPanelTest, AWinRevealsThePlaceholderBoxWithoutLootAndTheAnswersLoo
         return true;
     };
     MakeContest();
+    panel->lootParticle = MakeRect("particle", panel->claimView)->AddComponent<GauntletLootBoxParticle>();
     PlayContest(50, 10);
     EXPECT_TRUE(panel->playerAhead);
     EXPECT_TRUE(ShownIn(panel->winMark));
+    panel->results->lootBoxKind = 4;
     panel->EngageResults();
     EXPECT_TRUE(ShownIn(panel->pointsView));
     panel->ContinueFromPointGains();
     EXPECT_TRUE(ShownIn(panel->claimView));
+    EXPECT_FLOAT_EQ(panel->lootParticle->startSize, 10.0f) << "the claim view's particle takes the box's kind";
     panel->ClaimReward();
     ASSERT_TRUE(revealed);
     EXPECT_EQ(int32_t(revealed->type), 2);
