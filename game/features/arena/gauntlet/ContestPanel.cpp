@@ -1,5 +1,6 @@
 #include "game/features/arena/gauntlet/ContestPanel.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -393,7 +394,11 @@ void ContestPanel::PopulateOpponentDisplay()
         return;
     SetText(opponent.critText, Percent(fighter->critChance));
     if (const Ref<CrewAvatar> avatar = fighter->GetAvatar())
+    {
         SetText(opponent.nameText, avatar->name.ToUTF8());
+        if (Alive(opponent.fullBody))
+            opponent.fullBody->set_ImageRef(avatar->fullBodyImage);
+    }
     ShowSkills(opponent, fighter, false);
 }
 
@@ -433,7 +438,11 @@ void ContestPanel::PopulatePlayerDisplay()
         Tween::Tweens::LocalMove(player.root->get_transform(), playerRest + Vector3(kPlayerDisplaySlide, 0, 0), kSlideSeconds);
     SetText(player.critText, Percent(chosen->critChance));
     if (const Ref<CrewAvatar> avatar = chosen->GetAvatar())
+    {
         SetText(player.nameText, avatar->name.ToUTF8());
+        if (Alive(player.fullBody))
+            player.fullBody->set_ImageRef(avatar->fullBodyImage);
+    }
     const bool debuffed = chosen->debuff >= 1;
     ShowSkills(player, chosen, debuffed);
     ShowComponent(healButton, debuffed);

@@ -34,6 +34,7 @@ class GauntletLootBoxParticle;
 class ItemDisplay;
 class NetMsgResponse;
 class SkillDisplay;
+class WebSprite;
 
 // A roll text that shows a random number from 0 to 149, a new one each time more than 0.05 s
 // have gathered, while enabled.
@@ -102,7 +103,7 @@ public:
     {
         ScriptRuntime::Ref<ReravUveruv::GameObject> root;
         ScriptRuntime::Ref<ReravUveruv::CanvasGroup> group;
-        ScriptRuntime::Ref<ReravUveruv::UI::Image> fullBody;
+        ScriptRuntime::Ref<WebSprite> fullBody; // the fighter's full-body image
         ScriptRuntime::Ref<ReravUveruv::UI::Text> nameText, critText, totalText;
         std::array<ScriptRuntime::Ref<SkillDisplay>, 2> skills;
         std::array<ScriptRuntime::Ref<ReravUveruv::UI::Text>, kSlots> rollTexts;

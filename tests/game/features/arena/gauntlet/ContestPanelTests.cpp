@@ -4,6 +4,7 @@
 #include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
 
 #include "game/core/protocol/GauntletProtocol.h"
+#include "game/core/config/WebSprite.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
 #include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
@@ -64,6 +65,9 @@ protected:
         side.nameText = MakeLabel("name", side.root);
         side.critText = MakeLabel("crit", side.root);
         side.totalText = MakeLabel("total", side.root);
+        const Ref<GameObject> picture = Child("fullBody", side.root);
+        picture->AddComponent<ReravUveruv::UI::Image>();
+        side.fullBody = picture->AddComponent<WebSprite>();
         for (Ref<SkillDisplay>& skill : side.skills)
         {
             skill = Child("skill", side.root)->AddComponent<SkillDisplay>();
@@ -161,6 +165,7 @@ TEST_F(ContestPanelTest, EntryShowsUnownedCrewRowsTheDebuffQuarterAndChoosingSho
     Click(panel->crewRows[1]->cardButton->get_gameObject());
     RunFrames(1);
     EXPECT_TRUE(ShownIn(panel->engageButton));
+    EXPECT_EQ(panel->player.fullBody->get_ImageRef(), (*account->crewAvatars)[0]->fullBodyImage) << "the avatar's full-body image";
     EXPECT_TRUE(ShownIn(panel->player.root));
     EXPECT_TRUE(ShownIn(panel->healButton)) << "a debuffed crew member can be healed";
     panel->DeselectPlayerDisplay();

@@ -11,6 +11,7 @@
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/ImageRef.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -40,6 +41,7 @@ protected:
             const Ref<Game::CrewAvatar> avatar = ScriptRuntime::New<Game::CrewAvatar>();
             avatar->symbol = String(symbol);
             avatar->name = String(symbol);
+            avatar->fullBodyImage = ImageRef::New(String(std::string("crew/") + symbol));
             account->crewAvatars->Add(avatar);
         }
         gauntlet = ScriptRuntime::New<Game::Gauntlet>();
