@@ -136,7 +136,14 @@
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
+#include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
+#include "game/features/arena/pvp/PvpMarker.h"
+#include "game/features/arena/pvp/PvpDivisionsPanel.h"
+#include "game/features/arena/pvp/PvpLeaderboard.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
@@ -220,6 +227,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMissionsPanelClasses(image);
     RegisterCadetClasses(image);
     RegisterArenaWidgetClasses(image);
+    RegisterPvpMarkerClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterEventModuleClasses(image);
     RegisterStorePanelClasses(image); // after the event module base
@@ -246,6 +254,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterRankBracketDescription(image); // after the rewards it holds
     RegisterRankReward(image);
     RegisterGauntletClasses(image); // after the costs, rewards, crew avatars and leaderboard rows it holds
+    RegisterGauntletMarkerClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
     RegisterFeedbackClasses(image); // after the game events it listens to
@@ -364,7 +373,12 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSquadronEventClasses(image); // after the event module, the crew card and the picker it holds
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
+    RegisterGauntletPanelClasses(image);   // after the picker, the item displays and the avatar display
+    RegisterGauntletOpponentsPanelClasses(image);
     RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
+    RegisterPVPBattleStationsPanelClasses(image); // after the picker, the action tiles and the battle stats
+    RegisterPvpLeaderboardClasses(image);
+    RegisterPvpDivisionsPanelClasses(image); // after the item display and the ranking page it holds
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

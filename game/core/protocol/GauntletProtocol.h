@@ -37,6 +37,8 @@ inline constexpr char kAvatarImage[] = "avatar";
 inline constexpr char kOpponentContestData[] = "crew_contest_data";
 // The leaderboard page.
 inline constexpr char kLeaderboard[] = "leaderboard";
+// The bracket a claim of rank rewards paid from, beside its loot.
+inline constexpr char kRankBracket[] = "rank_bracket";
 }
 
 namespace Game::Protocol::ContestMember

@@ -14,8 +14,6 @@
 
 namespace Game
 {
-void ArenaMarker::Setup() { StandInCalls::Record("ArenaMarker.Setup"); }
-void GauntletMarker::Setup() { StandInCalls::Record("GauntletMarker.Setup"); }
 
 std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::MatchOpener()
 {
@@ -29,10 +27,33 @@ void ArenaScreens::OpenMatch(const ScriptRuntime::Ref<Division>& division)
         MatchOpener()(division);
 }
 
-void ArenaScreens::OpenDivisions() { StandInCalls::Record("PvpDivisionsPanel.Goto"); }
+std::function<void()>& ArenaScreens::DivisionsOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+void ArenaScreens::OpenDivisions()
+{
+    if (DivisionsOpener())
+        DivisionsOpener()();
+    else
+        StandInCalls::Record("PvpDivisionsPanel.Goto");
+}
+
+std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::StationsOpener()
+{
+    static std::function<void(const ScriptRuntime::Ref<Division>&)> opener;
+    return opener;
+}
 
 void ArenaScreens::OpenBattleStations(const ScriptRuntime::Ref<Division>& division)
 {
+    if (StationsOpener())
+    {
+        StationsOpener()(division);
+        return;
+    }
     StandInCalls::Record("PVPBattleStationsPanel.Open(" + std::to_string(division ? division->id : 0) + ")");
 }
 
@@ -101,8 +122,6 @@ ScriptRuntime::Ref<Opponent> PvpOpponentItem::get_Opponent() const
 
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<ArenaMarker>("", "ArenaMarker");
-    image.Class<GauntletMarker>("", "GauntletMarker").Field("pips", &GauntletMarker::pips);
     image.Class<PvpOpponentItem>("", "PvpOpponentItem").Field("button", &PvpOpponentItem::button);
 }
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The HUD's arena and gauntlet markers, until the arena screens land (Setup is recorded); the
-// opponent card of the battle start screen and the match screen; and the entries of the arena
+// The opponent card of the battle start screen and the match screen; and the entries of the arena
 // screens for the screens below them, which the arena screens install when they register.
 
 #include "game/features/arena/ArenaRecords.h"
@@ -32,28 +31,13 @@ namespace ArenaScreens
 // PVPMatchPanel::Open once the match screen registered; nothing before.
 std::function<void(const ScriptRuntime::Ref<Division>&)>& MatchOpener();
 void OpenMatch(const ScriptRuntime::Ref<Division>& division);
-// The divisions panel and the battle stations, until they land (recorded).
-void OpenDivisions();
+// PVPBattleStationsPanel::Open once the battle stations registered; recorded before.
+std::function<void(const ScriptRuntime::Ref<Division>&)>& StationsOpener();
 void OpenBattleStations(const ScriptRuntime::Ref<Division>& division);
+// Enters the divisions panel once it registered; recorded before.
+std::function<void()>& DivisionsOpener();
+void OpenDivisions();
 }
-
-class ArenaMarker final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(ArenaMarker, ReravUveruv::ViroZizuvadez)
-public:
-    void Setup();
-};
-
-class GauntletMarker final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(GauntletMarker, ReravUveruv::ViroZizuvadez)
-public:
-    int32_t pips = 0; // the badge's count; 0 or less hides it
-
-    void Setup();
-    // The gauntlet's pip count, kept current by every load of the gauntlet.
-    void UpdatePips(int32_t count) { pips = count; }
-};
 
 // One opponent's card with its button: an arena opponent, a quest's opponent, or cleared.
 class PvpOpponentItem final : public ReravUveruv::ViroZizuvadez

@@ -7,6 +7,8 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
+#include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"

@@ -18,14 +18,14 @@
 namespace Game
 {
 class AdNotificationIcon;
-class ArenaMarker;
+class PvpMarkerPrefab;
 class BossFight;
 class ChallengeMarkerPrefab;
 class Character;
 class Counts;
 class EventHUDBtn;
 class FactionStoreBtn;
-class GauntletMarker;
+class GauntletMarkerPrefab;
 class HUDNotifier;
 class LocationInfoPanel;
 class NetMsgResponse;
@@ -60,8 +60,8 @@ public:
     ButtonRef btnTutorialMenu;
     ScriptRuntime::Ref<FactionStoreBtn> factionStoreBtn;
     ScriptRuntime::Ref<ChallengeMarkerPrefab> cadetChallengesMarker;
-    ScriptRuntime::Ref<ArenaMarker> arenaMarker;
-    ScriptRuntime::Ref<GauntletMarker> gauntletMarker;
+    ScriptRuntime::Ref<PvpMarkerPrefab> arenaMarker;
+    ScriptRuntime::Ref<GauntletMarkerPrefab> gauntletMarker;
     BadgeRef mapNotification;
     BadgeRef menuNotification;
     BadgeRef entitlementsNotification;

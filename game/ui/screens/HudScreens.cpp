@@ -4,6 +4,8 @@
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
+#include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/factions/FactionStore.h"
 #include "game/features/map/Map.h"
@@ -400,8 +402,8 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     screen.named["Quests.Prefab"] = prefab;
 
     hud->cadetChallengesMarker = BuildChallengeMarker(screen, root, style);
-    hud->arenaMarker = NewPanel("ArenaMarker", root)->AddComponent<ArenaMarker>();
-    hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarker>();
+    hud->arenaMarker = NewPanel("ArenaMarker", root)->AddComponent<PvpMarkerPrefab>();
+    hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarkerPrefab>();
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreBtn>();
     return screen;
 }

@@ -1,10 +1,14 @@
 #include "game/features/arena/gauntlet/ContestPanel.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/arena/gauntlet/GauntletMessages.h"
+#include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/arena/gauntlet/GauntletScreenParts.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
@@ -51,6 +55,7 @@ using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
 using WidgetHelpers::SetText;
 using WidgetHelpers::Wire;
+using namespace GauntletScreenParts;
 
 constexpr const char* kHealLabel = "gauntlet_heal";
 constexpr const char* kReviveLabel = "gauntlet_revive";
@@ -59,8 +64,6 @@ constexpr const char* kDisabledStatus = "gauntlet_crew_disabled";
 constexpr const char* kDebuffedStatus = "gauntlet_crew_debuffed";
 constexpr const char* kPlaceholderName = "gauntlet_loot_box";
 constexpr const char* kPlaceholderImage = "gauntlet/loot_box_placeholder";
-constexpr const char* kPreviewTitle = "gauntlet_streak_rewards_title";
-constexpr const char* kPreviewText = "gauntlet_streak_rewards_text";
 constexpr const char* kRevealClip = "gauntlet_contest_reveal";
 
 void SetColor(const Ref<ReravUveruv::UI::Text>& text, const ReravUveruv::Color& color)
@@ -87,43 +90,6 @@ void SetInteractable(const Ref<ReravUveruv::UI::Button>& button, bool on)
         button->set_interactable(on);
 }
 
-void Lock(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
-
-CallbackDelegate StandardErrorUnlock()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
-
-// The panel's method while it lives; else the lock is released.
-CallbackDelegate Member(ContestPanel* self, void (ContestPanel::*method)(Ref<NetMsgResponse>))
-{
-    const WeakRef<ContestPanel> weak(self);
-    return CallbackDelegate::From([weak, method](Ref<NetMsgResponse> response) {
-        const Ref<ContestPanel> live = weak.Lock();
-        if (Alive(live))
-            (live.Get()->*method)(response);
-        else
-            Lock(false);
-    });
-}
-
-void LogContestError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
-
-std::string Percent(int32_t value) { return std::to_string(value) + "%"; }
-
-void SetSkill(const Ref<SkillDisplay>& display, const Ref<ContestCrewSkill>& skill)
-{
-    if (!Alive(display) || !skill)
-        return;
-    display->Set(skill->skill);
-    display->set_MinProficiency(skill->minProficiency);
-    display->set_MaxProficiency(skill->maxProficiency);
-}
-
 void TintSkill(const Ref<SkillDisplay>& display, const ReravUveruv::Color& color)
 {
     if (!Alive(display))
@@ -131,28 +97,6 @@ void TintSkill(const Ref<SkillDisplay>& display, const ReravUveruv::Color& color
     for (const Ref<Text::LumitextUI>& text : {display->valueText, display->minText, display->maxText, display->nameText})
         if (Alive(text))
             text->set_color(color);
-}
-
-void Unwire(const Ref<ReravUveruv::UI::Button>& button)
-{
-    if (Alive(button))
-        button->get_onClick()->RemoveAllListeners();
-}
-
-template <class T>
-std::function<void()> WhileAlive(T* self, void (T::*method)())
-{
-    const WeakRef<T> weak(self);
-    return [weak, method] {
-        if (const Ref<T> live = weak.Lock(); Alive(live))
-            (live.Get()->*method)();
-    };
-}
-
-Ref<ContestData> Contest()
-{
-    const Ref<Gauntlet> gauntlet = Gauntlet::Active();
-    return gauntlet ? gauntlet->contest : nullptr;
 }
 
 bool At(const Ref<ScriptRuntime::Array<bool>>& flags, int32_t index)
@@ -209,7 +153,7 @@ void GauntletCrewPrefab::SetData(const Ref<ContestCrew>& contestCrew)
         shownCrew->maxRarity = avatar->maxRarity;
     }
     else
-        LogContestError(("gauntlet crew " + contestCrew->symbol.ToUTF8() + " has no avatar"));
+        LogScreenError(("gauntlet crew " + contestCrew->symbol.ToUTF8() + " has no avatar"));
     if (Alive(card))
         card->set_crew(shownCrew);
     SetText(critText, Percent(contestCrew->critChance));
@@ -219,7 +163,7 @@ void GauntletCrewPrefab::SetData(const Ref<ContestCrew>& contestCrew)
     {
         ShowComponent(skillDisplays[i], i < skillCount || i == 0);
         if (i < skillCount)
-            SetSkill(skillDisplays[i], (*contestCrew->skills)[i]);
+            SetContestSkill(skillDisplays[i], (*contestCrew->skills)[i]);
     }
 
     const bool debuffed = contestCrew->debuff != 0;
@@ -312,30 +256,20 @@ void ContestPanel::Play(const Ref<ReravUveruv::AudioClip>& clip, const char* nam
         UISoundMgr::PlayClip(clip);
 }
 
-void ContestPanel::OpenTopBar(bool open)
-{
-    const Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(topBar.Get());
-    if (!Alive(bar))
-        return;
-    if (open)
-        bar->Open(true);
-    else
-        bar->Close();
-}
+void ContestPanel::OpenTopBar(bool open) { ArenaScreenParts::OpenTopBar(topBar, open); }
 
 void ContestPanel::WireButtons(bool on)
 {
-    const std::pair<Ref<ReravUveruv::UI::Button>, void (ContestPanel::*)()> buttons[] = {
-        {engageButton, &ContestPanel::EngageContest},     {deselectButton, &ContestPanel::DeselectPlayerDisplay},
-        {continueButton, &ContestPanel::EngageResults},   {claimButton, &ContestPanel::ClaimReward},
-        {backToGauntletButton, &ContestPanel::ToLeaderboard}, {backToOpponentsButton, &ContestPanel::BackToOpponents},
-        {healButton, &ContestPanel::Heal},                {postLossReviveButton, &ContestPanel::ReviveAfterLoss},
-    };
-    for (const auto& [button, method] : buttons)
-        if (on)
-            Wire(button, WhileAlive(this, method));
-        else
-            Unwire(button);
+    ArenaScreenParts::WireButtons(this,
+                                  {{engageButton, &ContestPanel::EngageContest},
+                                   {deselectButton, &ContestPanel::DeselectPlayerDisplay},
+                                   {continueButton, &ContestPanel::EngageResults},
+                                   {claimButton, &ContestPanel::ClaimReward},
+                                   {backToGauntletButton, &ContestPanel::ToLeaderboard},
+                                   {backToOpponentsButton, &ContestPanel::BackToOpponents},
+                                   {healButton, &ContestPanel::Heal},
+                                   {postLossReviveButton, &ContestPanel::ReviveAfterLoss}},
+                                  on);
 }
 
 void ContestPanel::OnEnter()
@@ -446,7 +380,7 @@ void ContestPanel::ShowSkills(Side& side, const Ref<ContestCrew>& crew, bool deb
     for (int32_t i = 0; i < int32_t(side.skills.size()); ++i)
     {
         const Ref<ContestCrewSkill> skill = skills && i < int32_t(skills->GetLength()) ? (*skills)[i] : nullptr;
-        SetSkill(side.skills[i], skill);
+        SetContestSkill(side.skills[i], skill);
         const bool empty = !skill || skill->maxProficiency == 0;
         TintSkill(side.skills[i], empty ? greyedColor : debuffed ? debuffColor : normalColor);
     }
@@ -460,7 +394,11 @@ void ContestPanel::PopulateOpponentDisplay()
         return;
     SetText(opponent.critText, Percent(fighter->critChance));
     if (const Ref<CrewAvatar> avatar = fighter->GetAvatar())
+    {
         SetText(opponent.nameText, avatar->name.ToUTF8());
+        if (Alive(opponent.fullBody))
+            opponent.fullBody->set_ImageRef(avatar->fullBodyImage);
+    }
     ShowSkills(opponent, fighter, false);
 }
 
@@ -500,7 +438,11 @@ void ContestPanel::PopulatePlayerDisplay()
         Tween::Tweens::LocalMove(player.root->get_transform(), playerRest + Vector3(kPlayerDisplaySlide, 0, 0), kSlideSeconds);
     SetText(player.critText, Percent(chosen->critChance));
     if (const Ref<CrewAvatar> avatar = chosen->GetAvatar())
+    {
         SetText(player.nameText, avatar->name.ToUTF8());
+        if (Alive(player.fullBody))
+            player.fullBody->set_ImageRef(avatar->fullBodyImage);
+    }
     const bool debuffed = chosen->debuff >= 1;
     ShowSkills(player, chosen, debuffed);
     ShowComponent(healButton, debuffed);
@@ -609,7 +551,7 @@ void ContestPanel::EngageContest()
     // Checked before the lock, so a missing opponent or crew member leaves the UI usable.
     if (!chosen || !fighter || !crew)
     {
-        LogContestError((!chosen ? "contest engaged without a chosen opponent" : "contest engaged without a fighter"));
+        LogScreenError((!chosen ? "contest engaged without a chosen opponent" : "contest engaged without a fighter"));
         return;
     }
     Lock(true);
@@ -785,6 +727,8 @@ void ContestPanel::ContinueFromPointGains()
     if (playerAhead)
     {
         Play(winClip, "win");
+        if (Alive(lootParticle) && results)
+            lootParticle->SetRarity(results->lootBoxKind);
         Show(claimView, true);
         if (gauntlet)
             SetText(streakText, std::to_string(gauntlet->winStreak));
@@ -910,10 +854,7 @@ void ContestPanel::OnHealReturn(Ref<NetMsgResponse>)
     PopulatePlayerDisplay();
 }
 
-void ContestPanel::ShowRewardPreview()
-{
-    ItemInfoPopup::ShowLootBoxes(LanguageManager::Get(String(kPreviewTitle)), LanguageManager::Get(String(kPreviewText)));
-}
+void ContestPanel::ShowRewardPreview() { ShowStreakRewardPreview(); }
 
 void ContestPanel::ToLeaderboard() { UIMgr::get_Instance()->GotoPanel<GauntletPanel>(); }
 
@@ -921,8 +862,6 @@ void ContestPanel::BackToOpponents() { UIMgr::get_Instance()->GotoPanel<Gauntlet
 
 void RegisterContestPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<GauntletPanel>("", "GauntletPanel");
-    image.Class<GauntletOpponentsPanel>("", "GauntletOpponentsPanel");
     image.Class<ContestRollRandomizer>("", "ContestRollRandomizer")
         .Method<&ContestRollRandomizer::Start>("Start")
         .Method<&ContestRollRandomizer::Update>("Update");

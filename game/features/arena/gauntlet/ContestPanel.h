@@ -30,24 +30,11 @@ namespace Game
 class ContestPanel;
 class Cost;
 class CrewCard;
+class GauntletLootBoxParticle;
 class ItemDisplay;
 class NetMsgResponse;
 class SkillDisplay;
-
-// The least gauntlet screens the contest screen goes back to (layer 6).
-class GauntletPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(GauntletPanel, UIPanel)
-public:
-    int32_t get_Layer() override { return 6; }
-};
-
-class GauntletOpponentsPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(GauntletOpponentsPanel, UIPanel)
-public:
-    int32_t get_Layer() override { return 6; }
-};
+class WebSprite;
 
 // A roll text that shows a random number from 0 to 149, a new one each time more than 0.05 s
 // have gathered, while enabled.
@@ -116,7 +103,7 @@ public:
     {
         ScriptRuntime::Ref<ReravUveruv::GameObject> root;
         ScriptRuntime::Ref<ReravUveruv::CanvasGroup> group;
-        ScriptRuntime::Ref<ReravUveruv::UI::Image> fullBody;
+        ScriptRuntime::Ref<WebSprite> fullBody; // the fighter's full-body image
         ScriptRuntime::Ref<ReravUveruv::UI::Text> nameText, critText, totalText;
         std::array<ScriptRuntime::Ref<SkillDisplay>, 2> skills;
         std::array<ScriptRuntime::Ref<ReravUveruv::UI::Text>, kSlots> rollTexts;
@@ -151,6 +138,7 @@ public:
     // The top bar (a TopHudBar), the streak rewards and the won loot box.
     ScriptRuntime::Ref<ReravUveruv::Component> topBar;
     ScriptRuntime::Ref<ItemDisplay> winItemDisplay, lossItemDisplay, resultsItemDisplay;
+    ScriptRuntime::Ref<GauntletLootBoxParticle> lootParticle; // the claim view's
     ScriptRuntime::Ref<Text::LumitextUI> winItemLabel, lossItemLabel;
     // The two sides of the points view: the captain and the opponent.
     ScriptRuntime::Ref<ReravUveruv::UI::Text> captainNameText, captainLevelText, opponentNameText, opponentLevelText;

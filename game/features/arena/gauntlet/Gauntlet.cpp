@@ -5,7 +5,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
-#include "game/features/arena/ArenaWidgets.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/gauntlet/ContestData.h"
 #include "game/features/arena/gauntlet/GauntletMessages.h"

@@ -5,6 +5,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
+#include "game/features/arena/ArenaScreenParts.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PvpMessages.h"
 #include "game/features/crew/CrewRecords.h"
@@ -194,16 +195,7 @@ ScriptRuntime::Delegate<void()> PVPMatchPanel::RankDelegate()
     return ScriptRuntime::Delegate<void()>::Bind<&PVPMatchPanel::UpdatePlayerRank>(Ref<PVPMatchPanel>(this));
 }
 
-void PVPMatchPanel::OpenTopBar(bool open)
-{
-    const Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(topBar.Get());
-    if (!Alive(bar))
-        return;
-    if (open)
-        bar->Open(true);
-    else
-        bar->Close();
-}
+void PVPMatchPanel::OpenTopBar(bool open) { ArenaScreenParts::OpenTopBar(topBar, open); }
 
 void PVPMatchPanel::Start()
 {

@@ -21,6 +21,10 @@
 #include "game/ui/screens/ResultScreens.h"
 #include "game/util/StandIns.h"
 
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Text.h"
+
 #include "Platform/Tween/Tween.h"
 
 #include <chrono>
@@ -121,6 +125,28 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
+    }
+    // How many calls of the path the server received.
+    size_t CallsTo(const std::string& path) const
+    {
+        size_t count = 0;
+        for (const GameServerDouble::Call& call : server.Calls())
+            count += call.path == path;
+        return count;
+    }
+    // A text in the label font under the parent.
+    Ref<ReravUveruv::UI::Text> MakeLabel(const char* name, const Ref<ReravUveruv::GameObject>& parent)
+    {
+        const Ref<ReravUveruv::UI::Text> text = MakeRect(name, parent)->AddComponent<ReravUveruv::UI::Text>();
+        text->set_font(LabelFont());
+        return text;
+    }
+    // A button with its image under the parent.
+    Ref<ReravUveruv::UI::Button> MakeButton(const char* name, const Ref<ReravUveruv::GameObject>& parent)
+    {
+        const Ref<ReravUveruv::GameObject> object = MakeRect(name, parent);
+        object->AddComponent<ReravUveruv::UI::Image>();
+        return object->AddComponent<ReravUveruv::UI::Button>();
     }
     // The form of the server's last call without the client parameter and the token.
     std::vector<std::pair<std::string, std::string>> LastForm() const

@@ -1,10 +1,12 @@
 // The contest screen on the UI harness, against the loopback game server: entry, the crew rows,
 // choosing and engaging, the reveal's timeline and its critical hits, the loss road of a tie and a
 // failed contest request. Every path ends with the UI unlocked.
-#include "tests/game/features/items/ItemScreensTestSupport.h"
+#include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
 
 #include "game/core/protocol/GauntletProtocol.h"
+#include "game/core/config/WebSprite.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
@@ -48,92 +50,24 @@ std::string Flags(const std::vector<bool>& values)
     return text + "]";
 }
 
-class ContestPanelTest : public ItemScreensWorld
+class ContestPanelTest : public GauntletScreensWorld
 {
 protected:
-    void SetUp() override
-    {
-        ItemScreensWorld::SetUp();
-        GauntletClassState::Reset();
-        account->crewAvatars = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewAvatar>>>();
-        for (const char* symbol : {"pilot", "medic"})
-        {
-            const Ref<CrewAvatar> avatar = ScriptRuntime::New<CrewAvatar>();
-            avatar->symbol = String(symbol);
-            avatar->name = String(symbol);
-            account->crewAvatars->Add(avatar);
-        }
-        gauntlet = ScriptRuntime::New<Gauntlet>();
-        gauntlet->gauntletId = 7;
-        gauntlet->state = GauntletState::Running;
-        gauntlet->endTime = Timestamp::FromOffset(3600);
-        gauntlet->crewRefreshTime = Timestamp::FromOffset(600);
-        gauntlet->reviveCost = Cost::Make(20, Currency::Veltrium);
-        gauntlet->preserveStreakCost = Cost::Make(50, Currency::Veltrium);
-        gauntlet->winStreak = 3;
-        gauntlet->contest = ScriptRuntime::New<ContestData>();
-        gauntlet->contest->primarySkill = Skill(1);
-        gauntlet->contest->secondarySkill = Skill(2);
-        gauntlet->contest->crew = ScriptRuntime::NewArray<Ref<ContestCrew>>(5);
-        for (int32_t i = 0; i < 5; ++i)
-            (*gauntlet->contest->crew)[i] = Member(100 + i, i == 1 ? 7 : i == 2 ? 1 : 0);
-        captain->gauntlets = ScriptRuntime::New<ScriptRuntime::List<Ref<Gauntlet>>>();
-        captain->gauntlets->Add(gauntlet);
-        Ref<GauntletOpponent> opponent = ScriptRuntime::New<GauntletOpponent>();
-        opponent->id = 40;
-        opponent->contestData = ScriptRuntime::New<CrewContestOpponentData>();
-        opponent->contestData->crew = ScriptRuntime::NewArray<Ref<ContestCrew>>(1);
-        (*opponent->contestData->crew)[0] = Member(900, 0);
-        (*opponent->contestData->crew)[0]->selected = true;
-        gauntlet->opponents = ScriptRuntime::NewArray<Ref<GauntletOpponent>>(1);
-        (*gauntlet->opponents)[0] = opponent;
-        gauntlet->ChooseOpponent(40);
-        canvas = MakeCanvas("canvas")->get_gameObject();
-    }
     void TearDown() override
     {
-        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "every path ends unlocked";
         panel = nullptr;
-        gauntlet = nullptr;
-        canvas = nullptr;
-        GauntletClassState::Reset();
-        ItemScreensWorld::TearDown();
-    }
-    static Ref<ContestCrew> Member(int32_t id, int32_t debuff)
-    {
-        Ref<ContestCrew> crew = ScriptRuntime::New<ContestCrew>();
-        crew->id = id;
-        crew->symbol = String("pilot");
-        crew->debuff = debuff;
-        crew->critChance = 25;
-        crew->skills = ScriptRuntime::NewArray<Ref<ContestCrewSkill>>(1);
-        Ref<ContestCrewSkill> skill = ScriptRuntime::New<ContestCrewSkill>();
-        skill->skill = Skill(1);
-        skill->minProficiency = 10;
-        skill->maxProficiency = 20;
-        (*crew->skills)[0] = skill;
-        return crew;
-    }
-    Ref<GameObject> Child(const char* name, const Ref<GameObject>& parent) { return MakeRect(name, parent); }
-    Ref<UIText> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<UIText> text = Child(name, parent)->AddComponent<UIText>();
-        text->set_font(LabelFont());
-        return text;
-    }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> object = Child(name, parent);
-        object->AddComponent<ReravUveruv::UI::Image>();
-        return object->AddComponent<ReravUveruv::UI::Button>();
+        GauntletScreensWorld::TearDown();
     }
     void MakeSide(ContestPanel::Side& side, const char* name, const Ref<GameObject>& parent)
     {
         side.root = Child(name, parent);
         side.group = side.root->AddComponent<ReravUveruv::CanvasGroup>();
-        side.nameText = Label("name", side.root);
-        side.critText = Label("crit", side.root);
-        side.totalText = Label("total", side.root);
+        side.nameText = MakeLabel("name", side.root);
+        side.critText = MakeLabel("crit", side.root);
+        side.totalText = MakeLabel("total", side.root);
+        const Ref<GameObject> picture = Child("fullBody", side.root);
+        picture->AddComponent<ReravUveruv::UI::Image>();
+        side.fullBody = picture->AddComponent<WebSprite>();
         for (Ref<SkillDisplay>& skill : side.skills)
         {
             skill = Child("skill", side.root)->AddComponent<SkillDisplay>();
@@ -141,7 +75,7 @@ protected:
         }
         for (int32_t i = 0; i < ContestPanel::kSlots; ++i)
         {
-            side.rollTexts[i] = Label("roll", side.root);
+            side.rollTexts[i] = MakeLabel("roll", side.root);
             side.randomizers[i] = side.rollTexts[i]->get_gameObject()->AddComponent<ContestRollRandomizer>();
             side.randomizers[i]->text = side.rollTexts[i];
             side.critMarkers[i] = Child("crit", side.root);
@@ -157,9 +91,9 @@ protected:
         {
             const Ref<GameObject> object = Child("row", panel->crewList->get_gameObject());
             const Ref<GauntletCrewPrefab> row = object->AddComponent<GauntletCrewPrefab>();
-            row->cardButton = Button("card", object);
-            row->debuffText = Label("debuff", object);
-            row->critText = Label("crit", object);
+            row->cardButton = MakeButton("card", object);
+            row->debuffText = MakeLabel("debuff", object);
+            row->critText = MakeLabel("crit", object);
             row->debuffMarker = Child("debuffMarker", object);
             panel->crewRows.push_back(row);
         }
@@ -169,13 +103,13 @@ protected:
                                       &panel->debuffView, &panel->lossView, &panel->winMark, &panel->lossMark})
             *view = Child("view", root);
         panel->revealGroup = Child("reveal", root)->AddComponent<ReravUveruv::CanvasGroup>();
-        panel->engageButton = Button("engage", root);
-        panel->deselectButton = Button("deselect", root);
-        panel->continueButton = Button("continue", root);
-        panel->backToOpponentsButton = Button("back", root);
-        panel->healButton = Button("heal", root);
-        panel->postLossReviveButton = Button("revive", root);
-        panel->claimButton = Button("claim", root);
+        panel->engageButton = MakeButton("engage", root);
+        panel->deselectButton = MakeButton("deselect", root);
+        panel->continueButton = MakeButton("continue", root);
+        panel->backToOpponentsButton = MakeButton("back", root);
+        panel->healButton = MakeButton("heal", root);
+        panel->postLossReviveButton = MakeButton("revive", root);
+        panel->claimButton = MakeButton("claim", root);
         RunFrames(1);
         UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
         RunFrames(1);
@@ -192,37 +126,12 @@ protected:
                                                     "\":" + Flags(ownCrits) + ",\"" + Key::kOpponentCrits + "\":" + Flags(theirCrits) + "}" + more),
                        {}}});
     }
-    size_t CallsTo(const std::string& path) const
-    {
-        size_t count = 0;
-        for (const GameServerDouble::Call& call : server.Calls())
-            count += call.path == path;
-        return count;
-    }
-    // Frames of at most 0.01 s until the seconds have passed (a wait ends at the first frame past it).
-    void Advance(double seconds)
-    {
-        for (; seconds > 1e-6; seconds -= 0.01)
-            RunFrames(1, std::min(seconds, 0.01));
-    }
     static bool Near(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
     {
         return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
     }
-    bool Locked() const { return UIMgr::get_Instance()->get_IsUILocked(); }
-    static bool ShownIn(const Ref<GameObject>& object) { return object && object->get_activeSelf(); }
-    template <class T>
-    static bool ShownIn(const Ref<T>& component) { return component && component->get_gameObject()->get_activeSelf(); }
     size_t Sounds(const char* name) const { return size_t(std::count(panel->soundLog.begin(), panel->soundLog.end(), std::string(name))); }
 
-    // The form of the one call to the path.
-    std::vector<std::pair<std::string, std::string>> FormOf(const std::string& path) const
-    {
-        for (const GameServerDouble::Call& call : server.Calls())
-            if (call.path == path)
-                return call.form;
-        return {};
-    }
     // Contest answered with the sums, no critical hits; run until the continue button.
     void PlayContest(int own, int their, const std::string& more = "")
     {
@@ -234,8 +143,6 @@ protected:
         ASSERT_TRUE(ShownIn(panel->continueButton));
     }
 
-    Ref<Gauntlet> gauntlet;
-    Ref<GameObject> canvas;
     Ref<ContestPanel> panel;
 };
 
@@ -258,6 +165,7 @@ TEST_F(ContestPanelTest, EntryShowsUnownedCrewRowsTheDebuffQuarterAndChoosingSho
     Click(panel->crewRows[1]->cardButton->get_gameObject());
     RunFrames(1);
     EXPECT_TRUE(ShownIn(panel->engageButton));
+    EXPECT_EQ(panel->player.fullBody->get_ImageRef(), (*account->crewAvatars)[0]->fullBodyImage) << "the avatar's full-body image";
     EXPECT_TRUE(ShownIn(panel->player.root));
     EXPECT_TRUE(ShownIn(panel->healButton)) << "a debuffed crew member can be healed";
     panel->DeselectPlayerDisplay();
@@ -280,13 +188,14 @@ TEST_F(ContestPanelTest, EngagingWithoutAnOpponentOrAfterTheEndSendsNothingAndLe
     EXPECT_FALSE(Locked()) << "the missing opponent is found before the lock";
     gauntlet->ChooseOpponent(40);
     gauntlet->endTime = Timestamp::FromOffset(0);
+    server.Route("GET", Request::kStatusPath, {{200, GameServerDouble::PlainReply(""), {}}});
     const Ref<GauntletPanel> board = MakePanel<GauntletPanel>("Gauntlet");
     RunFrames(1);
     panel->EngageContest();
     RunFrames(2);
     EXPECT_EQ(CallsTo(Request::kExecuteCrewContestPath), 0u);
     EXPECT_TRUE(board->get_Entered()) << "an ended gauntlet goes back to its screen";
-    EXPECT_FALSE(Locked());
+    EXPECT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kStatusPath) > 0; })) << "its status cycle unlocks";
     EXPECT_EQ(GauntletClassState::Get().previousStreak, 0);
 }
 
@@ -354,7 +263,7 @@ TEST_F(ContestPanelTest, AFailedContestShowsTheErrorUnlocksAndKeepsTheEngagedLoo
 
 TEST_F(ContestPanelTest, TheRollRandomizerShowsANewNumberUpTo149OnceMoreThanATwentiethOfASecondHasGathered)
 {
-    const Ref<UIText> text = Label("roll", canvas);
+    const Ref<UIText> text = MakeLabel("roll", canvas);
     const Ref<ContestRollRandomizer> randomizer = text->get_gameObject()->AddComponent<ContestRollRandomizer>();
     RunFrames(1, 0.01);
     ASSERT_EQ(randomizer->text, text) << "found on its object";
@@ -455,13 +364,16 @@ TEST_F(ContestPanelTest, AWinRevealsThePlaceholderBoxWithoutLootAndTheAnswersLoo
         return true;
     };
     MakeContest();
+    panel->lootParticle = MakeRect("particle", panel->claimView)->AddComponent<GauntletLootBoxParticle>();
     PlayContest(50, 10);
     EXPECT_TRUE(panel->playerAhead);
     EXPECT_TRUE(ShownIn(panel->winMark));
+    panel->results->lootBoxKind = 4;
     panel->EngageResults();
     EXPECT_TRUE(ShownIn(panel->pointsView));
     panel->ContinueFromPointGains();
     EXPECT_TRUE(ShownIn(panel->claimView));
+    EXPECT_FLOAT_EQ(panel->lootParticle->startSize, 10.0f) << "the claim view's particle takes the box's kind";
     panel->ClaimReward();
     ASSERT_TRUE(revealed);
     EXPECT_EQ(int32_t(revealed->type), 2);

@@ -9,7 +9,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/GauntletProtocol.h"
-#include "game/features/arena/ArenaWidgets.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/RankReward.h"
 #include "game/features/arena/gauntlet/ContestData.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
@@ -83,7 +83,7 @@ TEST_F(GameGauntletTest, ALoadVisitsTheSixteenFieldsInOrderThenClearsTheFlagsAnd
     const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("HUD"));
     host->AddComponent<ReravUveruv::CanvasGroup>();
     const Ref<HUD> hud = host->AddComponent<HUD>();
-    hud->gauntletMarker = host->AddComponent<GauntletMarker>();
+    hud->gauntletMarker = host->AddComponent<GauntletMarkerPrefab>();
 
     const std::string json = R"({"descriptor":"season","gauntlet_id":7,"rank":12,"score":340,"state":"Running",
         "seconds_to_aux":5,"seconds_to_crew_refresh":600,"seconds_to_end":3600,"seconds_to_open":0,

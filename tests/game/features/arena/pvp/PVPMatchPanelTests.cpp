@@ -73,18 +73,12 @@ protected:
         server.Route("GET", Request::kOpponentsPath, {{200, GameServerDouble::PlainReply("\"opponents\":[" + list + "]"), {}}});
         server.Route("POST", Request::kOpponentsPath, {{200, GameServerDouble::PlainReply("\"opponents\":[" + list + "]"), {}}});
     }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> object = MakeRect(name, parent);
-        object->AddComponent<ReravUveruv::UI::Image>();
-        return object->AddComponent<ReravUveruv::UI::Button>();
-    }
     Ref<PVPMatchPanel> MakeMatch(int entries = 3)
     {
         panel = MakePanel<PVPMatchPanel>("PVPMatch");
         const Ref<GameObject> root = panel->get_gameObject();
         root->get_transform()->SetParent(canvas->get_transform(), false);
-        panel->nextButton = Button("next", root);
+        panel->nextButton = MakeButton("next", root);
         panel->opponentsRoot = MakeRect("opponents", root);
         panel->opponentsGroup = panel->opponentsRoot->AddComponent<ReravUveruv::CanvasGroup>();
         for (int i = 0; i < entries; ++i)
@@ -112,13 +106,6 @@ protected:
     {
         panel->Close();
         RunFrames(1);
-    }
-    size_t CallsTo(const std::string& path) const
-    {
-        size_t count = 0;
-        for (const GameServerDouble::Call& call : server.Calls())
-            count += call.path == path;
-        return count;
     }
     bool Locked() const { return UIMgr::get_Instance()->get_IsUILocked(); }
     bool Arrived() { return WaitUntil([&] { return !panel->refreshing; }); }
