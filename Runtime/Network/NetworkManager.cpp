@@ -3,11 +3,16 @@
 #include "Platform/PeerNet/Peer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -61,14 +66,8 @@ void ResolveIfUnset(SystemAddress& address)
         PeerNet::Peer::ResolveHostName(NetworkText::kLocalAddress, address.binaryAddress);
 }
 
-// The handlers of the built-in remote calls. Network instantiate, destroy and the view-ID batch
-// request and reply are served by the instantiate layer; until then a call is logged.
-void LogBuiltInCall(PeerNet::RPCParameters* parameters)
-{
-    if (NetworkManager* manager = GetNetworkManagerPtr())
-        manager->NetworkLog(nullptr, "Received %s from %s", parameters->functionName,
-                            parameters->sender.ToString().c_str());
-}
+// The manager whose packet is in dispatch: the kit's handlers take no user data.
+NetworkManager* s_DispatchingManager = nullptr;
 
 // [SECTION] Pings: one at a time on a thread of the process; later ones wait in the queue.
 std::atomic<int> s_PingDouble{NetworkManager::kRealPings};
@@ -133,8 +132,8 @@ PingThread& GetPingThread()
 
 NetworkViewLink::~NetworkViewLink()
 {
-    if (NetworkManager* manager = GetNetworkManagerPtr())
-        manager->RemoveNetworkView(*this);
+    if (m_Manager != nullptr)
+        m_Manager->RemoveNetworkView(*this);
 }
 
 void SetNetworkMasterServerLink(NetworkMasterServerLink* link) { s_MasterServerLink = link; }
@@ -155,10 +154,10 @@ std::string GetLocalIP() { return NetworkText::kLocalAddress; }
 NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     m_Peer = PeerNet::CreatePeer();
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &LogBuiltInCall);
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &LogBuiltInCall);
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &LogBuiltInCall);
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &LogBuiltInCall);
+    RegisterRPC("__RPCNetworkInstantiate", &RPCNetworkInstantiate);
+    RegisterRPC("__RPCReceiveViewIDBatch", &RPCReceiveViewIDBatch);
+    RegisterRPC("__RPCRequestViewIDBatch", &RPCRequestViewIDBatch);
+    RegisterRPC("__RPCNetworkDestroy", &RPCNetworkDestroy);
     m_Peer->SetOccasionalPing(true);
     m_UseNAT = false;
     m_MinimumViewIDs = 100;
@@ -198,10 +197,20 @@ void NetworkManager::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void NetworkManager::MainThreadCleanup()
 {
+    if (s_DispatchingManager == this)
+        s_DispatchingManager = nullptr;
+    m_RPCBuffer.clear();
     PeerNet::DestroyPeer(m_Peer);
     m_Peer = nullptr;
     for (std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews, &m_AllViews})
+    {
+        for (NetworkViewLink* view : *list)
+        {
+            view->m_Manager = nullptr;
+            view->m_InSync = view->m_InNonSync = view->m_InAll = false;
+        }
         list->clear();
+    }
     Super::MainThreadCleanup();
 }
 
@@ -380,6 +389,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters)
     m_NATTargetPingPending = false;
     m_LevelPrefix = 0;
     m_UsedInitIndices.clear();
+    m_RPCBuffer.clear();
     for (NetworkViewLink* view : m_AllViews)
         view->ClearInitStateAndOwner();
 }
@@ -564,12 +574,39 @@ bool NetworkManager::WasViewIdAllocatedByMe(const NetworkViewID& id) const
 
 int NetworkManager::GetNetworkViewIDOwner(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id); }
 
-NetworkViewLink* NetworkManager::ViewIDToNetworkView(const NetworkViewID& id) const
+NetworkViewLink* NetworkManager::ViewIDToNetworkView(const NetworkViewID& id)
 {
-    for (NetworkViewLink* view : m_AllViews)
-        if (view->GetViewID() == id)
-            return view;
+    for (const std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (NetworkViewLink* view : *list)
+            if (view->GetViewID() == id)
+                return view;
+    ErrorString(Format("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
     return nullptr;
+}
+
+NetworkViewID NetworkManager::AllocateSceneViewID() const
+{
+    uint32_t highest = 0;
+    for (const NetworkViewLink* view : m_AllViews)
+    {
+        const NetworkViewID id = view->GetViewID();
+        if (id.IsSceneID())
+            highest = std::max(highest, id.GetIDNumber());
+    }
+    return NetworkViewID::Scene(highest + 1);
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkViewLink& view, const NetworkViewID& id)
+{
+    bool valid = id.IsSceneID() && id.GetIDNumber() != 0;
+    for (const std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (const NetworkViewLink* other : *list)
+            if (valid && other != &view && other->GetViewID() == id)
+                valid = false;
+    if (valid)
+        return id;
+    LogString(Format("Fixing invalid scene view ID %s", id.ToString().c_str()));
+    return AllocateSceneViewID();
 }
 
 namespace
@@ -591,23 +628,48 @@ void Unlink(std::list<NetworkViewLink*>& list, NetworkViewLink& view, bool& memb
 
 void NetworkManager::AddNetworkView(NetworkViewLink& view)
 {
+    if (view.m_Manager != nullptr && view.m_Manager != this)
+        view.m_Manager->RemoveNetworkView(view);
+    view.m_Manager = this;
     Unlink(m_NonSyncViews, view, view.m_InNonSync);
     MoveToEnd(m_SyncViews, view, view.m_InSync);
 }
 
 void NetworkManager::AddNonSyncNetworkView(NetworkViewLink& view)
 {
+    if (view.m_Manager != nullptr && view.m_Manager != this)
+        view.m_Manager->RemoveNetworkView(view);
+    view.m_Manager = this;
     Unlink(m_SyncViews, view, view.m_InSync);
     MoveToEnd(m_NonSyncViews, view, view.m_InNonSync);
 }
 
-void NetworkManager::AddAllNetworkView(NetworkViewLink& view) { MoveToEnd(m_AllViews, view, view.m_InAll); }
+void NetworkManager::AddAllNetworkView(NetworkViewLink& view)
+{
+    if (view.m_Manager != nullptr && view.m_Manager != this)
+        view.m_Manager->RemoveNetworkView(view);
+    view.m_Manager = this;
+    MoveToEnd(m_AllViews, view, view.m_InAll);
+}
+
+void NetworkManager::RemoveSyncNetworkView(NetworkViewLink& view)
+{
+    if (view.m_Manager != this)
+        return;
+    Unlink(m_SyncViews, view, view.m_InSync);
+    Unlink(m_NonSyncViews, view, view.m_InNonSync);
+    if (!view.m_InAll)
+        view.m_Manager = nullptr;
+}
 
 void NetworkManager::RemoveNetworkView(NetworkViewLink& view)
 {
+    if (view.m_Manager != this)
+        return;
     Unlink(m_SyncViews, view, view.m_InSync);
     Unlink(m_NonSyncViews, view, view.m_InNonSync);
     Unlink(m_AllViews, view, view.m_InAll);
+    view.m_Manager = nullptr;
 }
 
 // [SECTION] Notifications and logging
@@ -707,9 +769,8 @@ void NetworkManager::ProcessPacket(uint8_t id)
         case PeerNet::ID_PING:
             break;
         case PeerNet::ID_RPC:
-            if (m_Peer != nullptr)
-                if (const char* error = m_Peer->HandleRPCPacket(m_CurrentPacket->data, m_CurrentPacket->length, sender))
-                    NetworkError(nullptr, "%s", error);
+            if (const char* error = HandleRPCPacket(m_CurrentPacket->data, m_CurrentPacket->length, sender))
+                NetworkError(nullptr, "%s", error);
             break;
         case PeerNet::ID_CONNECTION_REQUEST_ACCEPTED:
             MsgConnectionAccepted();
@@ -891,10 +952,9 @@ void NetworkManager::MsgRelayed()
     switch (inner)
     {
         case PeerNet::ID_RPC:
-            if (m_Peer != nullptr)
-                if (const char* error = m_Peer->HandleRPCPacket(data + kRelayedHeaderBytes,
-                                                                m_CurrentPacket->length - kRelayedHeaderBytes, client))
-                    NetworkError(nullptr, "Error receiving proxy RPC: %s", error);
+            if (const char* error = HandleRPCPacket(data + kRelayedHeaderBytes,
+                                                    m_CurrentPacket->length - kRelayedHeaderBytes, client))
+                NetworkError(nullptr, "Error receiving proxy RPC: %s", error);
             break;
         case PeerNet::ID_DISCONNECTION_NOTIFICATION:
             NetworkInfo(nullptr, "A proxied client has disconnected from this server. Player ID %d, IP %s",
@@ -975,11 +1035,6 @@ void NetworkManager::MsgNewConnection(const SystemAddress& proxiedClient)
     if (PlayerTable* entry = GetPlayerEntry(player.address))
         SendRPCBuffer(*entry);
     SendToAllNetworkViews(kPlayerConnected, index);
-}
-
-void NetworkManager::SendRPCBuffer(PlayerTable&)
-{
-    // Nothing is buffered until the remote-call routing fills the buffer.
 }
 
 void NetworkManager::MsgClientInit()
@@ -1096,7 +1151,404 @@ void NetworkManager::MsgRemoveRPCs()
         NetworkError(nullptr, "Malformed remove-calls message from %s", m_CurrentPacket->systemAddress.ToString().c_str());
         return;
     }
-    // The buffer stays empty until the remote-call routing fills it: nothing to remove yet.
-    NetworkLog(nullptr, "Removing buffered calls of player %d, view %s, groups %u", player, viewID.ToString().c_str(),
-               groups);
+    RemoveRPCs(player, viewID, groups);
+}
+
+// [SECTION] Remote calls: registration, relay and the buffer
+
+namespace
+{
+bool RelaysAll(int mode) { return (mode & 3) == 1 || (mode & 3) == 2; }
+constexpr int kBufferedMode = 4;
+
+// A copy of the parameter bits rounded up to whole bytes, read from the start.
+std::unique_ptr<BitStream> CopyWholeBytes(const BitStream& parameters)
+{
+    return std::make_unique<BitStream>(parameters.GetData(), parameters.GetNumberOfBytesUsed());
+}
+
+// RAII: the manager whose packet is in dispatch.
+class DispatchScope
+{
+public:
+    explicit DispatchScope(NetworkManager* manager) : m_Previous(s_DispatchingManager) { s_DispatchingManager = manager; }
+    ~DispatchScope() { s_DispatchingManager = m_Previous; }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+    NetworkManager* m_Previous;
+};
+}
+
+NetworkManager* NetworkManager::GetDispatchingManager()
+{
+    return s_DispatchingManager != nullptr ? s_DispatchingManager : GetNetworkManagerPtr();
+}
+
+const char* NetworkManager::HandleRPCPacket(const unsigned char* data, size_t length, const SystemAddress& sender)
+{
+    if (m_Peer == nullptr)
+        return nullptr;
+    // The handler may destroy this manager: its peer (and the error text it keeps) go with it.
+    const int self = GetInstanceID();
+    PeerNet::Peer* peer = m_Peer;
+    const char* error = nullptr;
+    {
+        DispatchScope scope(this);
+        error = peer->HandleRPCPacket(data, length, sender);
+    }
+    return Object::IDToPointer(self) == this ? error : nullptr;
+}
+
+void NetworkManager::RegisterRPC(const char* name, PeerNet::RPCFunction handler)
+{
+    if (m_Peer != nullptr)
+        m_Peer->RegisterAsRemoteProcedureCall(name, handler);
+}
+
+void NetworkManager::PeformRPCRelayAll(const char* name, int mode, const NetworkViewID& viewID, uint32_t group,
+                                       uint64_t timestamp, const SystemAddress& sender, BitStream& parameters)
+{
+    NetworkLog(nullptr, "Relay RPC - name: %s - mode %d - sender %s", name, mode & 3, sender.ToString().c_str());
+    if (RelaysAll(mode) && IsServer())
+        BroadcastRPC(name, &parameters, PeerNet::HIGH_PRIORITY, sender, &timestamp, group);
+    if ((mode & kBufferedMode) != 0 && IsServer())
+        AddRPC(name, GetIndexFromSystemAddress(sender), viewID, group, parameters);
+}
+
+void NetworkManager::BroadcastRPC(const char* name, const BitStream* parameters, PeerNet::PacketPriority priority,
+                                  const SystemAddress& except, const uint64_t* timestamp, uint32_t group)
+{
+    if (m_Peer == nullptr)
+        return;
+    // A copy: nothing a send does changes the table walked.
+    const std::vector<PlayerTable> players = m_Players;
+    for (const PlayerTable& player : players)
+    {
+        if (player.address == except || !MaySendToPlayer(player.address, int(group)) || player.isDisconnected)
+            continue;
+        if (player.relayed)
+        {
+            if (!m_Peer->RPC(name, parameters, priority, PeerNet::RELIABLE_ORDERED, 0, m_ProxyAddress, player.address,
+                             timestamp))
+                NetworkError(nullptr, "Couldn't send RPC function '%s' through proxy\n", name);
+        }
+        else if (!m_Peer->RPC(name, parameters, priority, PeerNet::RELIABLE_ORDERED, 0, player.address, false,
+                              timestamp))
+            NetworkError(nullptr, "Couldn't send RPC function '%s'\n", name);
+    }
+}
+
+void NetworkManager::PerformRPCRelaySpecific(const char* name, BitStream* parameters, int playerIndex)
+{
+    const PlayerTable* target = nullptr;
+    for (const PlayerTable& player : m_Players)
+        if (player.playerIndex == playerIndex)
+            target = &player;
+    if (target == nullptr || m_Peer == nullptr)
+    {
+        NetworkError(nullptr, "Couldn't relay RPC call '%s' because the player %d is not connected", name, playerIndex);
+        return;
+    }
+    const uint64_t now = m_Peer->GetTime();
+    bool sent = false;
+    if (target->relayed)
+    {
+        NetworkLog(nullptr, "Server sending proxied relay specific target RPC '%s' to %s", name,
+                   target->address.ToString().c_str());
+        sent = m_Peer->RPC(name, parameters, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, m_ProxyAddress,
+                           target->address, &now);
+    }
+    else
+        sent = m_Peer->RPC(name, parameters, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, target->address,
+                           false, &now);
+    if (!sent)
+        NetworkError(nullptr, "Couldn't relay RPC call '%s'", name);
+}
+
+void NetworkManager::AddRPC(const char* name, int sender, const NetworkViewID& viewID, uint32_t group,
+                            const BitStream& parameters)
+{
+    RPCMsg message;
+    message.name = name;
+    message.viewID = viewID;
+    message.sender = sender;
+    message.group = group;
+    message.stream = CopyWholeBytes(parameters);
+    m_RPCBuffer.push_back(std::move(message));
+    NetworkInfo(nullptr, "Added RPC '%s' to buffer.", name);
+}
+
+void NetworkManager::RemoveRPCs(int playerIndex, const NetworkViewID& viewID, uint32_t groupMask)
+{
+    if (m_PeerRole == kRoleClient)
+    {
+        m_ScratchStream.Reset();
+        m_ScratchStream.Write(uint8_t(kNetRemoveRPCs));
+        m_ScratchStream.Write(int32_t(playerIndex));
+        viewID.Write(m_ScratchStream);
+        m_ScratchStream.Write(groupMask);
+        if (SendScratch(m_ServerAddress))
+            NetworkInfo(nullptr, "Sent remove RPCs player command to server");
+        else
+            NetworkError(nullptr, "Failed to send remove RPCs command to network");
+        return;
+    }
+    const bool anyView = viewID == NetworkViewID::GetUnassigned();
+    int removed = 0;
+    for (auto entry = m_RPCBuffer.begin(); entry != m_RPCBuffer.end();)
+    {
+        const bool groupMatches = entry->group < 32 && ((groupMask >> entry->group) & 1u) != 0;
+        if (groupMatches && (anyView || entry->viewID == viewID) && (playerIndex == -1 || playerIndex == entry->sender))
+        {
+            NetworkInfo(nullptr, "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.",
+                        entry->name.c_str(), entry->viewID.ToString().c_str(), entry->sender, int(entry->group));
+            entry = m_RPCBuffer.erase(entry);
+            ++removed;
+        }
+        else
+            ++entry;
+    }
+    NetworkInfo(nullptr, "%d RPC function were removed with RemoveRPC", removed);
+}
+
+void NetworkManager::SendRPCBuffer(PlayerTable& player)
+{
+    if (m_Peer == nullptr)
+        return;
+    const uint64_t now = m_Peer->GetTime();
+    for (const RPCMsg& message : m_RPCBuffer)
+    {
+        if (player.relayed)
+        {
+            if (!m_Peer->RPC(message.name.c_str(), message.stream.get(), PeerNet::HIGH_PRIORITY,
+                             PeerNet::RELIABLE_ORDERED, 0, m_ProxyAddress, player.address, &now))
+                ErrorString("Couldn't send buffered RPCs to proxied client");
+        }
+        else if (!m_Peer->RPC(message.name.c_str(), message.stream.get(), PeerNet::HIGH_PRIORITY,
+                              PeerNet::RELIABLE_ORDERED, 0, player.address, false, &now))
+            ErrorString("Couldn't send buffered RPCs to client");
+    }
+}
+
+// [SECTION] The built-in remote calls: instantiate, destroy and view-ID batches
+
+namespace
+{
+constexpr uint8_t kWholeGameObject = 255;
+// Far more views than any prefab holds: a larger count is refused before anything is kept.
+constexpr uint32_t kMaxInstantiatedViews = 4096;
+const char kDestroyRPC[] = "__RPCNetworkDestroy";
+const char kReceiveBatchRPC[] = "__RPCReceiveViewIDBatch";
+
+BitStream ParameterStream(const PeerNet::RPCParameters& parameters)
+{
+    BitStream stream;
+    stream.WriteBitsFrom(parameters.input, parameters.numberOfBitsOfData);
+    return stream;
+}
+
+// Components in order, then the children depth first.
+template <class Visit>
+void WalkHierarchy(Korvo::GameObject& gameObject, Visit& visit)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        visit(gameObject.GetComponentAtIndex(i));
+    Transform* transform = static_cast<Transform*>(gameObject.QueryComponentTransform());
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Korvo::GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+            WalkHierarchy(*child, visit);
+}
+
+// Ends a game object at the end of the frame, as the scripts' destroy does; at once where nothing
+// runs delayed calls.
+void DestroyGameObjectOfView(Korvo::GameObject& gameObject)
+{
+    if (GetDelayedCallManagerPtr() != nullptr)
+        DestroyObjectDelayed(&gameObject);
+    else
+        DestroyObjectHighLevel(&gameObject);
+}
+}
+
+void NetworkManager::GetSetNetworkViewIDs(Korvo::GameObject& root, const NetworkViewID* ids, int& count, bool set)
+{
+    int next = 0;
+    auto visit = [&](Korvo::Component& component) {
+        NetworkViewLink* view = dynamic_cast<NetworkViewLink*>(&component);
+        if (view == nullptr)
+            return;
+        if (!set)
+        {
+            ++count;
+            return;
+        }
+        if (count > 0)
+        {
+            view->SetViewID(ids[next++]);
+            --count;
+        }
+        else
+            count = -1;
+    };
+    WalkHierarchy(root, visit);
+}
+
+void NetworkManager::RPCNetworkInstantiate(PeerNet::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetDispatchingManager();
+    if (manager == nullptr)
+        return;
+    BitStream stream = ParameterStream(*parameters);
+    uint32_t group = 0;
+    stream.Read(group);
+    const PlayerTable* sender = manager->GetPlayerEntry(parameters->sender);
+    if (sender == nullptr || !HasGroup(sender->mayReceiveGroups, int(group)))
+    {
+        manager->NetworkInfo(nullptr, "Network.Instantiate was ignored since the group of the network view is disabled.");
+        return;
+    }
+    const int self = manager->GetInstanceID();
+    stream.ResetReadPointer();
+    manager->NetworkInstantiateImpl(stream, parameters->sender, parameters->remoteTimestamp);
+    // The awakened scripts may have ended the manager.
+    if (Object::IDToPointer(self) != manager)
+        return;
+    stream.ResetReadPointer();
+    manager->PeformRPCRelayAll(parameters->functionName, 6, NetworkViewID::GetUnassigned(), group,
+                               parameters->remoteTimestamp, parameters->sender, stream);
+}
+
+void NetworkManager::NetworkInstantiateImpl(BitStream& stream, const SystemAddress&, uint64_t)
+{
+    uint32_t group = 0, viewCount = 0;
+    KorvoGUID guid;
+    uint8_t componentIndex = 0;
+    Vector3f position;
+    Quaternionf rotation;
+    const bool header = stream.Read(group) && stream.Read(guid.data[0]) && stream.Read(guid.data[1]) &&
+                        stream.Read(guid.data[2]) && stream.Read(guid.data[3]) && stream.Read(componentIndex) &&
+                        stream.Read(position.x) && stream.Read(position.y) && stream.Read(position.z) &&
+                        stream.Read(rotation.x) && stream.Read(rotation.y) && stream.Read(rotation.z) &&
+                        stream.Read(rotation.w) && stream.Read(viewCount);
+    // Each ID takes at least 16 bits: a count the call cannot hold is refused before anything is kept.
+    if (!header || viewCount > kMaxInstantiatedViews || stream.GetNumberOfUnreadBits() / 16 < viewCount)
+    {
+        NetworkError(nullptr, "Network.Instantiate received a malformed call");
+        return;
+    }
+    std::vector<NetworkViewID> ids(viewCount);
+    for (NetworkViewID& id : ids)
+        if (!id.Read(stream))
+        {
+            NetworkError(nullptr, "Network.Instantiate received a malformed call");
+            return;
+        }
+
+    const auto asset = m_AssetToPrefab.find(guid);
+    if (asset == m_AssetToPrefab.end())
+    {
+        NetworkError(nullptr,
+                     "Network.Instantiate on the receiving client failed because the asset couldn't be found in the project");
+        return;
+    }
+    Korvo::GameObject* prefab = asset->second;
+    if (prefab == nullptr)
+    {
+        NetworkError(nullptr, "Network.Instantiate sent component but found asset is not a prefab.");
+        return;
+    }
+    Object* original = prefab;
+    if (componentIndex != kWholeGameObject)
+    {
+        if (componentIndex >= prefab->GetComponentCount())
+        {
+            NetworkError(nullptr, "Network.Instantiate component index is out of bounds.");
+            return;
+        }
+        original = &prefab->GetComponentAtIndex(componentIndex);
+    }
+
+    TempRemapTable remap;
+    Object* copy = InstantiateObject(*original, position, rotation, remap);
+    Korvo::GameObject* instance = dynamic_cast<Korvo::GameObject*>(copy);
+    if (instance == nullptr)
+        if (auto* component = dynamic_cast<Korvo::Component*>(copy))
+            instance = component->GetGameObjectPtr();
+    if (instance == nullptr)
+        return;
+    int count = int(ids.size());
+    GetSetNetworkViewIDs(*instance, ids.data(), count, true);
+    if (count != 0)
+        NetworkError(nullptr, "Network.Instantiate received non-matching number of view id's as contained in prefab");
+    AwakeAndActivateClonedObjects(remap);
+}
+
+void NetworkManager::RPCNetworkDestroy(PeerNet::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetDispatchingManager();
+    if (manager == nullptr)
+        return;
+    BitStream stream = ParameterStream(*parameters);
+    NetworkViewID viewID;
+    viewID.Read(stream);
+    manager->NetworkLog(nullptr, "Network destroying view ID '%s'", viewID.ToString().c_str());
+    uint32_t group = 0;
+    NetworkViewLink* view = manager->ViewIDToNetworkView(viewID);
+    Korvo::GameObject* gameObject = view != nullptr ? view->GetGameObject() : nullptr;
+    if (view != nullptr)
+        group = view->GetGroup();
+    else
+        manager->NetworkError(nullptr,
+                              "Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
+                              viewID.ToString().c_str());
+    const int self = manager->GetInstanceID();
+    if (gameObject != nullptr)
+        DestroyGameObjectOfView(*gameObject);
+    if (Object::IDToPointer(self) != manager || !manager->IsServer())
+        return;
+    stream.ResetReadPointer();
+    manager->BroadcastRPC(kDestroyRPC, &stream, PeerNet::HIGH_PRIORITY, parameters->sender, nullptr, group);
+}
+
+void NetworkManager::RPCRequestViewIDBatch(PeerNet::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetDispatchingManager();
+    if (manager == nullptr)
+        return;
+    const int player = manager->GetIndexFromSystemAddress(parameters->sender);
+    if (player == -1)
+    {
+        manager->NetworkError(nullptr, "Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    const int batch = manager->m_ViewIDAllocator.AllocateBatch(player);
+    BitStream reply;
+    reply.Write(uint32_t(batch));
+    if (manager->m_Peer == nullptr ||
+        !manager->m_Peer->RPC(kReceiveBatchRPC, &reply, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
+                              parameters->sender, false, nullptr))
+        manager->NetworkError(nullptr, "Failed to send RPC batch to client!");
+    else
+        manager->NetworkLog(nullptr, "Sent batch %d of size %d to %d\n", batch, manager->m_ViewIDAllocator.GetBatchSize(),
+                            player);
+}
+
+void NetworkManager::RPCReceiveViewIDBatch(PeerNet::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetDispatchingManager();
+    if (manager == nullptr)
+        return;
+    BitStream stream = ParameterStream(*parameters);
+    uint32_t batch = 0;
+    if (!stream.Read(batch) || !(parameters->sender == manager->m_ServerAddress))
+    {
+        manager->NetworkError(nullptr, "Failed receiving RPC batch index");
+        return;
+    }
+    manager->m_ViewIDAllocator.FeedAvailableBatchOnClient(batch);
+    manager->m_ViewIDAllocator.CountBatchRequestDown();
 }

@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class NetworkManager;
 class Ping;
 struct MessageIdentifier;
 class NetworkView;
@@ -80,6 +82,18 @@ struct PlayerTable
     std::string guid;
 };
 
+// One buffered remote call, replayed to players that join later.
+struct RPCMsg
+{
+    std::string name;
+    // Unassigned for calls not tied to a view.
+    NetworkViewID viewID;
+    int sender = -1;
+    unsigned group = 0;
+    // The parameter bits, rounded up to whole bytes.
+    std::unique_ptr<PeerNet::BitStream> stream;
+};
+
 // What the manager asks of a network view: its ID and group, its owner, its per-player state, and
 // sending and unpacking its state.
 class NetworkViewLink
@@ -87,6 +101,10 @@ class NetworkViewLink
 public:
     virtual ~NetworkViewLink();
     virtual NetworkViewID GetViewID() const = 0;
+    // A new ID (network instantiate); the owner follows from it.
+    virtual void SetViewID(const NetworkViewID&) {}
+    // The game object a remote destroy ends; null: none.
+    virtual Korvo::GameObject* GetGameObject() const { return nullptr; }
     virtual uint8_t GetGroup() const = 0;
     // Unassigned while this peer does not own the view.
     virtual PeerNet::SystemAddress GetOwnerAddress() const = 0;
@@ -99,9 +117,13 @@ public:
     virtual void Unpack(PeerNet::BitStream& stream, double timestamp, int sender, bool initial) = 0;
     virtual int GetContextInstanceID() const { return 0; }
 
+    // The manager whose lists hold this view, or null.
+    NetworkManager* GetListingManager() const { return m_Manager; }
+
 private:
     friend class NetworkManager;
-    // The lists of the manager that hold this view.
+    NetworkManager* m_Manager = nullptr;
+    // The lists of that manager that hold this view.
     bool m_InSync = false, m_InNonSync = false, m_InAll = false;
 };
 
@@ -178,6 +200,8 @@ public:
     bool MaySendToPlayer(const PeerNet::SystemAddress& address, int group) const;
     std::vector<PlayerTable> GetPlayerAddresses() const { return m_Players; }
     int GetValidInitIndex();
+    // Every init index handed out so far, free or not.
+    size_t GetUsedInitIndexCount() const { return m_UsedInitIndices.size(); }
     void ClientConnectionDisconnected(int reason);
 
     // Addresses and identities; index -2 names a proxied server's relay.
@@ -194,13 +218,46 @@ public:
     NetworkViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
     bool WasViewIdAllocatedByMe(const NetworkViewID& id) const;
     int GetNetworkViewIDOwner(const NetworkViewID& id) const;
-    NetworkViewLink* ViewIDToNetworkView(const NetworkViewID& id) const;
+    // A synchronised view, else a non-synchronised one, with that ID; null (logged) for none.
+    NetworkViewLink* ViewIDToNetworkView(const NetworkViewID& id);
+    // One above the largest scene ID of every view.
+    NetworkViewID AllocateSceneViewID() const;
+    // id when it is a scene ID other than 0 that no other listed view holds, else a new scene ID.
+    NetworkViewID ValidateSceneViewID(const NetworkViewLink& view, const NetworkViewID& id);
     uint32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    const std::list<NetworkViewLink*>& GetAllNetworkViews() const { return m_AllViews; }
 
-    // Views: each list holds a view once; adding moves a view to the end.
+    // Remote calls.
+    void RegisterRPC(const char* name, PeerNet::RPCFunction handler);
+    // Server side of a call from a client: relayed (mode bits 0-1 of 1 or 2) and buffered (bit 2).
+    void PeformRPCRelayAll(const char* name, int mode, const NetworkViewID& viewID, uint32_t group,
+                           uint64_t timestamp, const PeerNet::SystemAddress& sender, PeerNet::BitStream& parameters);
+    void PerformRPCRelaySpecific(const char* name, PeerNet::BitStream* parameters, int playerIndex);
+    // To every player but except that may receive the group and is still connected.
+    void BroadcastRPC(const char* name, const PeerNet::BitStream* parameters, PeerNet::PacketPriority priority,
+                      const PeerNet::SystemAddress& except, const uint64_t* timestamp, uint32_t group);
+    void AddRPC(const char* name, int sender, const NetworkViewID& viewID, uint32_t group,
+                const PeerNet::BitStream& parameters);
+    // On a client asks the server; elsewhere removes the buffered calls that match all three (player
+    // -1 and the unassigned ID match every call).
+    void RemoveRPCs(int playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
+    // Replays the buffer to one player, every call with the time of the replay.
+    void SendRPCBuffer(PlayerTable& player);
+    const std::list<RPCMsg>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // Makes the instance a network instantiate call describes.
+    void NetworkInstantiateImpl(PeerNet::BitStream& stream, const PeerNet::SystemAddress& sender, uint64_t timestamp);
+
+    // The manager whose packet is being dispatched (the remote-call handlers run inside it), else
+    // the one in slot 13.
+    static NetworkManager* GetDispatchingManager();
+
+    // Views: each list holds a view once; adding moves a view to the end. A view is listed by one
+    // manager at a time: adding it here takes it out of another manager's lists.
     void AddNetworkView(NetworkViewLink& view);
     void AddNonSyncNetworkView(NetworkViewLink& view);
     void AddAllNetworkView(NetworkViewLink& view);
+    // Out of the synchronised and non-synchronised lists (a view that is disabled).
+    void RemoveSyncNetworkView(NetworkViewLink& view);
     // Out of every list (a view that goes away).
     void RemoveNetworkView(NetworkViewLink& view);
 
@@ -254,8 +311,16 @@ private:
     void MsgRemoveRPCs();
     void MsgClientDidDisconnect(const PeerNet::SystemAddress& address);
     void ConnectionAttemptFailed(uint8_t id);
-    // The buffered calls go to a new player (the buffer is filled by the remote-call routing).
-    void SendRPCBuffer(PlayerTable& player);
+    // The built-in remote calls.
+    static void RPCNetworkInstantiate(PeerNet::RPCParameters* parameters);
+    static void RPCNetworkDestroy(PeerNet::RPCParameters* parameters);
+    static void RPCRequestViewIDBatch(PeerNet::RPCParameters* parameters);
+    static void RPCReceiveViewIDBatch(PeerNet::RPCParameters* parameters);
+    // Counts (set false) or assigns (set true) the IDs over the views of a hierarchy, in hierarchy
+    // order; assigning counts down and sets count to -1 when the IDs run out.
+    static void GetSetNetworkViewIDs(Korvo::GameObject& root, const NetworkViewID* ids, int& count, bool set);
+    // Runs the kit's dispatcher over a call, with this manager as the dispatching one.
+    const char* HandleRPCPacket(const unsigned char* data, size_t length, const PeerNet::SystemAddress& sender);
     void CopyPacketToScratch();
     bool SendScratch(const PeerNet::SystemAddress& target);
 
@@ -296,6 +361,7 @@ private:
     uint16_t m_RelayPort = 0;
     AssetToPrefab m_AssetToPrefab;
     PrefabToAsset m_PrefabToAsset;
+    std::list<RPCMsg> m_RPCBuffer;
 };
 
 template <class TransferFunction>

@@ -61,6 +61,7 @@
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -196,6 +197,7 @@ void RegisterAllClasses()
     RegisterStartupManagerClasses();
     RegisterClass_ResourceManager();
     RegisterClass_NetworkManager();
+    RegisterClass_NetworkView();
     // Last: only the table classes no module registered get a stand-in.
     RegisterClassTableStandIns();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
+#include "tests/Runtime/Network/NetworkManagerFixture.h"
 #include "tests/Runtime/Network/NetworkTestSupport.h"
 #include "tests/Shared/StreamedTransfer.h"
 #include "tests/Shared/TypeTreeNames.h"
@@ -21,6 +22,10 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+using nettest::Loopback;
+using nettest::NetworkManagerTest;
+using nettest::RawPeer;
 
 namespace
 {
@@ -37,84 +42,6 @@ public:
     void SetUp() override { nettest::InitializeNetworkTestWorld(); }
 };
 const auto* s_Environment = ::testing::AddGlobalTestEnvironment(new NetworkEnvironment());
-
-SystemAddress Loopback(uint16_t port)
-{
-    SystemAddress address;
-    Peer::ResolveHostName("127.0.0.1", address.binaryAddress);
-    address.port = port;
-    return address;
-}
-
-// A bare kit peer beside the managers, pumped by the test.
-struct RawPeer
-{
-    Peer peer;
-    std::vector<Bytes> got;
-    explicit RawPeer(unsigned connections = 4) { EXPECT_TRUE(peer.Startup(connections, 0, 0)); }
-    void Drain()
-    {
-        while (Packet* packet = peer.Receive())
-        {
-            got.emplace_back(packet->data, packet->data + packet->length);
-            Peer::DeallocatePacket(packet);
-        }
-    }
-    SystemAddress Address() const { return peer.GetInternalID(); }
-    std::vector<int> Ids() const
-    {
-        std::vector<int> ids;
-        for (const Bytes& bytes : got)
-            ids.push_back(bytes.empty() ? -1 : bytes[0]);
-        return ids;
-    }
-    const Bytes* First(int id) const
-    {
-        for (const Bytes& bytes : got)
-            if (!bytes.empty() && bytes[0] == id)
-                return &bytes;
-        return nullptr;
-    }
-};
-
-class NetworkManagerTest : public ::testing::Test
-{
-protected:
-    NetworkManager* Server(unsigned connections = 8)
-    {
-        NetworkManager* manager = world.NewManager();
-        EXPECT_TRUE(Access::StartServer(*manager, connections));
-        nettest::TakeNotifications();
-        return manager;
-    }
-    // A client manager through the handshake with the server.
-    NetworkManager* ConnectedClient(NetworkManager* server, const std::string& password = "")
-    {
-        NetworkManager* client = world.NewManager();
-        EXPECT_EQ(client->Connect("127.0.0.1", server->GetPort(), password), 0);
-        EXPECT_TRUE(world.RunUntil([&] { return client->IsClient(); }));
-        return client;
-    }
-    void RunWith(RawPeer& raw, int ms)
-    {
-        for (int elapsed = 0; elapsed < ms; elapsed += 10)
-        {
-            world.Frame();
-            raw.Drain();
-        }
-    }
-    std::vector<std::string> Errors() const
-    {
-        std::vector<std::string> out;
-        for (const LogCapture::Entry& entry : log.Entries())
-            if (entry.type == LogType_Error)
-                out.push_back(entry.message);
-        return out;
-    }
-
-    nettest::NetworkWorld world;
-    LogCapture log;
-};
 
 // [SECTION] Class, settings and defaults
 
@@ -890,7 +817,7 @@ TEST_F(NetworkManagerTest, AKnownViewGetsItsStateFromTheServerOnly)
     NetworkManager* server = Server();
     NetworkManager* client = ConnectedClient(server);
     RecordingView view;
-    client->AddAllNetworkView(view);
+    client->AddNonSyncNetworkView(view);
     const SystemAddress serverAddress = Loopback(server->GetPort());
     Access::Dispatch(*client, Bytes{127, 0x40, 0x33, 0xAB}, serverAddress);
     Access::Dispatch(*client, Bytes{27, 0, 0, 0, 0, 0, 0, 3, 232, 128, 0x40, 0x33}, serverAddress);

@@ -3,9 +3,11 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <cstdio>
@@ -63,6 +65,8 @@ void InitializeNetworkTestWorld()
     RegisterClass_InputManager();
     RegisterClass_Transform();
     RegisterClass_NetworkManager();
+    RegisterClass_Behaviour();
+    RegisterClass_NetworkView();
     RegisterClass_NetworkListener();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
