@@ -41,6 +41,9 @@ constexpr int kRelayedHeaderBytes = 7;     // 135, the client's address and port
 constexpr int kTimestampedIDOffset = 9;    // 27 and 8 bytes of milliseconds
 constexpr int kRelayedTimestampedIDOffset = kRelayedHeaderBytes + kTimestampedIDOffset;
 constexpr unsigned kConnectAttempts = 12;
+// The connection tester's request (with this host's port) and its reachability answer.
+constexpr uint8_t kTesterRequest = 253;
+constexpr uint8_t kTesterAnswer = 254;
 constexpr unsigned kConnectAttemptIntervalMs = 500;
 
 NetworkMasterServerLink* s_MasterServerLink = nullptr;
@@ -200,6 +203,7 @@ void NetworkManager::MainThreadCleanup()
     if (s_DispatchingManager == this)
         s_DispatchingManager = nullptr;
     m_RPCBuffer.clear();
+    m_ConnectionTester.reset();
     PeerNet::DestroyPeer(m_Peer);
     m_Peer = nullptr;
     for (std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews, &m_AllViews})
@@ -224,6 +228,7 @@ void NetworkManager::NetworkOnApplicationQuit()
     m_UseNAT = false;
     m_FacilitatorAddress = Address(0, kFacilitatorPort);
     m_ConnectionTesterAddress = Address(0, kConnectionTesterPort);
+    m_ConnectionTester.reset();
     m_MaxConnections = 0;
     m_ConnectionTestResult = -1;
     m_ProxyAddress = Address(0, kProxyPort);
@@ -250,6 +255,8 @@ void NetworkManager::NetworkUpdate()
         if (Object::IDToPointer(self) != this)
             return;
     }
+    if (m_ConnectionTester != nullptr)
+        m_ConnectionTestResult = m_ConnectionTester->Update(*this);
 
     while (m_CurrentPacket != nullptr)
     {
@@ -821,6 +828,16 @@ void NetworkManager::ProcessPacket(uint8_t id)
             break;
         case PeerNet::ID_PONG:
             LogString(Format("Received pong from %s", sender.ToString().c_str()));
+            MsgPong();
+            break;
+        case PeerNet::ID_NAT_TARGET_NOT_CONNECTED:
+        case PeerNet::ID_NAT_CONNECTION_TO_TARGET_LOST:
+        case PeerNet::ID_NAT_PUNCHTHROUGH_FAILED:
+        case PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+            MsgNATResult(id);
+            break;
+        case kNetProxyServerInit:
+            MsgProxyServerInit();
             break;
         case kNetStateUpdate:
         case kNetInitialState:
@@ -849,17 +866,22 @@ void NetworkManager::ProcessPacket(uint8_t id)
 void NetworkManager::MsgConnectionAccepted()
 {
     const SystemAddress sender = m_CurrentPacket->systemAddress;
-    if (sender == m_FacilitatorAddress)
+    if (sender == m_FacilitatorAddress && (IsServer() || m_UseNAT))
     {
-        // A client's punch-through through the facilitator is the NAT layer's.
+        NetworkInfo(nullptr, "Connected to facilitator at %s\n", sender.ToString().c_str());
         if (IsServer())
-            NetworkInfo(nullptr, "Connected to facilitator at %s\n", sender.ToString().c_str());
-        if (IsServer() || m_UseNAT)
             return;
-    }
-    // The proxy's reply to a server is the proxy layer's.
-    if (sender == m_ProxyAddress && IsServer())
+        NetworkInfo(nullptr, "Doing NAT punch through to %s using %s\n", m_NATTargetGUID.ToString().c_str(),
+                    sender.ToString().substr(0, 32).c_str());
+        if (m_Peer != nullptr)
+            m_Peer->OpenNAT(m_NATTargetGUID, m_FacilitatorAddress);
         return;
+    }
+    if (sender == m_ProxyAddress && IsServer())
+    {
+        ConnectToProxyAsServer();
+        return;
+    }
 
     m_ScratchStream.Reset();
     if (!m_UseProxy)
@@ -891,9 +913,16 @@ void NetworkManager::MsgConnectionAccepted()
 void NetworkManager::MsgNewIncomingConnection()
 {
     const SystemAddress sender = m_CurrentPacket->systemAddress;
-    // The connection tester's connection is the tester's.
+    // The tester reached this host from outside: it is public.
     if (sender == m_ConnectionTesterAddress)
+    {
+        if (m_ConnectionTester != nullptr)
+        {
+            m_ConnectionTester->Finish(2);
+            m_ConnectionTestResult = 2;
+        }
         return;
+    }
     if (IsServer())
     {
         NetworkInfo(nullptr, "New connection established (%s)", sender.ToString().c_str());
@@ -911,9 +940,11 @@ void NetworkManager::MsgConnectionEnded(uint8_t id)
         return;
     if (sender == m_ConnectionTesterAddress)
         return;
-    // The server's reconnection to its facilitator is the NAT layer's.
     if (IsServer() && sender == m_FacilitatorAddress)
+    {
+        ReconnectToFacilitator();
         return;
+    }
     if (sender == m_ProxyAddress)
     {
         NetworkLog(nullptr, "Lost connection to proxy server at %s", sender.ToString().c_str());
@@ -1551,4 +1582,238 @@ void NetworkManager::RPCReceiveViewIDBatch(PeerNet::RPCParameters* parameters)
     }
     manager->m_ViewIDAllocator.FeedAvailableBatchOnClient(batch);
     manager->m_ViewIDAllocator.CountBatchRequestDown();
+}
+
+// [SECTION] NAT punch-through, proxy and connection tester
+
+bool NetworkManager::ConnectTo(const SystemAddress& address, const std::string& password)
+{
+    return m_Peer != nullptr &&
+           m_Peer->Connect(address.ToString(false).c_str(), address.port, password.data(), int(password.size()),
+                           kConnectAttempts, kConnectAttemptIntervalMs);
+}
+
+void NetworkManager::MsgNATResult(uint8_t id)
+{
+    const Packet& packet = *m_CurrentPacket;
+    const SystemAddress sender = packet.systemAddress;
+    // 73 and 74: byte 1 is set at the side that asked for the path.
+    const bool initiator = packet.length > 1 && packet.data[1] != 0;
+    switch (id)
+    {
+        case PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+            if (!initiator)
+            {
+                NetworkInfo(nullptr, "Successfully accepted NAT punchthrough connection from %s\n",
+                            sender.ToString().c_str());
+                return;
+            }
+            NetworkInfo(nullptr, "Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+            m_ServerAddress = sender;
+            if (!ConnectTo(sender, m_ServerPassword))
+                ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                            "existing connections.");
+            return;
+        case PeerNet::ID_NAT_PUNCHTHROUGH_FAILED:
+            if (!initiator)
+            {
+                ErrorString(Format("Receiving NAT punchthrough attempt from target %s failed\n",
+                                   packet.guid.ToString().c_str()));
+                return;
+            }
+            ErrorString(Format("Initiating NAT punchthrough attempt to target %s failed\n", packet.guid.ToString().c_str()));
+            ConnectionAttemptFailed(id);
+            return;
+        default:
+        {
+            BitStream stream(packet.data, packet.length);
+            PeerNet::PeerGUID target;
+            if (!stream.IgnoreBytes(1) || !stream.Read(target.g))
+            {
+                NetworkError(nullptr, "Malformed NAT message %d from %s", int(id), sender.ToString().c_str());
+                return;
+            }
+            if (id == PeerNet::ID_NAT_TARGET_NOT_CONNECTED)
+                ErrorString(Format("NAT target %s not connected to NAT facilitator %s\n", target.ToString().c_str(),
+                                   sender.ToString().c_str()));
+            else
+                ErrorString(Format("Connection to target %s lost\n", target.ToString().c_str()));
+            ConnectionAttemptFailed(id);
+            return;
+        }
+    }
+}
+
+void NetworkManager::MsgPong()
+{
+    if (!m_NATTargetPingPending)
+        return;
+    m_NATTargetPingPending = false;
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    if (!ConnectTo(sender, m_ServerPassword))
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+                    "connections.");
+}
+
+void NetworkManager::ReconnectToFacilitator()
+{
+    if (ConnectTo(m_FacilitatorAddress, ""))
+        LogString("Connection lost to NAT facilitator, reconnecting.\n");
+    else
+        ErrorString(Format("Failed to reconnect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str()));
+}
+
+void NetworkManager::SwapFacilitatorID(const SystemAddress& address)
+{
+    if (m_Peer != nullptr)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, PeerNet::LOW_PRIORITY);
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (m_Peer != nullptr && m_Peer->IsConnected(m_OldFacilitatorAddress) && !ConnectTo(m_FacilitatorAddress, ""))
+        ErrorString("Internal problem connecting to new facilitator address");
+}
+
+void NetworkManager::ConnectToProxyAsServer()
+{
+    if (!m_UseProxy)
+    {
+        ErrorString("Connected to proxy server but proxy support not enabled.");
+        return;
+    }
+    m_ScratchStream.Reset();
+    m_ScratchStream.Write(uint8_t(kNetProxyServerInit));
+    m_ScratchStream.Write(int32_t(1));
+    if (!SendScratch(m_ProxyAddress))
+        ErrorString("Failed to send server init to proxy server.");
+    else
+        NetworkInfo(nullptr, "Sending init req. to proxy server at %s", m_ProxyAddress.ToString().c_str());
+}
+
+void NetworkManager::MsgProxyServerInit()
+{
+    CopyPacketToScratch();
+    int32_t version = 0;
+    uint16_t port = 0;
+    if (!m_ScratchStream.IgnoreBytes(1) || !m_ScratchStream.Read(version) || !m_ScratchStream.Read(port))
+    {
+        NetworkError(nullptr, "Malformed proxy server init reply from %s", m_CurrentPacket->systemAddress.ToString().c_str());
+        return;
+    }
+    NetworkLog(nullptr, "Proxy version %d", version);
+    if (port == 0)
+    {
+        NetworkLog(nullptr, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendToAllNetworkViews(kServerInitialized, -1);
+        return;
+    }
+    m_RelayPort = port;
+    NetworkLog(nullptr, "Successfully initialized relay service from proxy server. Using port %u.", unsigned(port));
+    SendToAllNetworkViews(kServerInitialized, -2);
+}
+
+ConnectionTester::ConnectionTester(int mode, const SystemAddress& tester)
+    : m_TestMode(mode), m_Peer(PeerNet::CreatePeer()), m_TesterAddress(tester), m_StartTime(GetClock().Now())
+{
+    if (!m_Peer->Startup(1, 0, 0) ||
+        !m_Peer->Connect(tester.ToString(false).c_str(), tester.port, nullptr, 0, kConnectAttempts,
+                         kConnectAttemptIntervalMs))
+        Finish(-2);
+}
+
+ConnectionTester::~ConnectionTester() { PeerNet::DestroyPeer(m_Peer); }
+
+void ConnectionTester::Finish(int status)
+{
+    m_Status = status;
+    m_TestMode = 0;
+    m_Peer->Shutdown(200, 0, PeerNet::LOW_PRIORITY);
+}
+
+int ConnectionTester::Update(NetworkManager& manager)
+{
+    if (m_TestMode > 0 && GetClock().Now() - m_StartTime > kTimeoutSeconds)
+    {
+        LogString("Timeout during connection test");
+        m_Status = -2;
+        m_TestMode = 0;
+        return -2;
+    }
+    if (!m_Peer->IsActive() || m_TestMode == 0)
+        return m_Status;
+    // A packet may finish the test (and shut the peer down): the loop then ends.
+    while (m_TestMode != 0)
+    {
+        Packet* packet = m_Peer->Receive();
+        if (packet == nullptr)
+            break;
+        const uint8_t id = packet->length > 0 ? packet->data[0] : 0;
+        switch (id)
+        {
+            case PeerNet::ID_CONNECTION_REQUEST_ACCEPTED:
+                StartTest(manager);
+                break;
+            case PeerNet::ID_ALREADY_CONNECTED:
+                manager.NetworkInfo(nullptr, "Already connected to connection tester, attempting to trigger new test.");
+                StartTest(manager);
+                break;
+            case PeerNet::ID_CONNECTION_ATTEMPT_FAILED:
+                manager.NetworkInfo(nullptr, "Failed to connect to connection tester at %s",
+                                    packet->systemAddress.ToString().c_str());
+                Finish(-2);
+                break;
+            case PeerNet::ID_NO_FREE_INCOMING_CONNECTIONS:
+                manager.NetworkError(nullptr, "The connection tester is not accepting new connections, test finished.");
+                Finish(-2);
+                break;
+            case PeerNet::ID_DISCONNECTION_NOTIFICATION:
+                manager.NetworkInfo(nullptr, "Disconnected from connection tester.");
+                Finish(-2);
+                break;
+            case PeerNet::ID_CONNECTION_LOST:
+                manager.NetworkError(nullptr, "Lost connection to connection tester.");
+                Finish(-2);
+                break;
+            case PeerNet::ID_CONNECTION_BANNED:
+                manager.NetworkInfo(nullptr, "The connection tester has banned this connection.");
+                Finish(-2);
+                break;
+            case PeerNet::ID_NAT_TYPE_DETECTION_RESULT:
+            {
+                static const int kResults[] = {2, 7, 8, 5, 6};
+                const int type = packet->length > 1 ? packet->data[1] : -1;
+                if (type >= 0 && type < 5)
+                    Finish(kResults[type]);
+                else
+                {
+                    manager.NetworkError(nullptr, "Connection Tester returned invalid NAT type.");
+                    Finish(-2);
+                }
+                break;
+            }
+            case kTesterAnswer:
+                Finish(3);
+                break;
+            default:
+                manager.NetworkInfo(nullptr, "Received invalid message type %d from connection tester at %s", int(id),
+                                    packet->systemAddress.ToString().c_str());
+                break;
+        }
+        PeerNet::Peer::DeallocatePacket(packet);
+    }
+    return m_Status;
+}
+
+void ConnectionTester::StartTest(NetworkManager& manager)
+{
+    if (m_TestMode == 1)
+    {
+        manager.NetworkInfo(nullptr, "Starting NAT connection test.");
+        m_Peer->DetectNATType(m_TesterAddress);
+        return;
+    }
+    BitStream request;
+    request.Write(uint8_t(kTesterRequest));
+    request.Write(int32_t(manager.GetPort()));
+    m_Peer->Send(&request, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE, 0, m_TesterAddress, false);
+    manager.NetworkInfo(nullptr, "Connection Tester requesting test on external IP and port %d", manager.GetPort());
 }

@@ -142,6 +142,37 @@ public:
 void SetNetworkMasterServerLink(NetworkMasterServerLink* link);
 NetworkMasterServerLink* GetNetworkMasterServerLink();
 
+// Asks a tester service, over a peer of its own, whether this host is reachable from outside
+// (any mode but 1) or what NAT it sits behind (mode 1). Results: -2 failed, -1 none yet, 2 public,
+// 3 the tester could not connect back, 5 port restricted, 6 symmetric, 7 full cone, 8 address
+// restricted.
+class ConnectionTester
+{
+public:
+    static constexpr double kTimeoutSeconds = 60;
+    // Starts the tester's peer and its connection to the tester (the test starts once connected).
+    ConnectionTester(int mode, const PeerNet::SystemAddress& tester);
+    ~ConnectionTester();
+    ConnectionTester(const ConnectionTester&) = delete;
+    ConnectionTester& operator=(const ConnectionTester&) = delete;
+
+    // Once a frame: the packets of the tester's peer; the status.
+    int Update(NetworkManager& manager);
+    void StartTest(NetworkManager& manager);
+    // The test ends with that status and the tester's peer shuts down.
+    void Finish(int status);
+    int GetStatus() const { return m_Status; }
+    int GetTestMode() const { return m_TestMode; }
+    PeerNet::Peer* GetPeer() const { return m_Peer; }
+
+private:
+    int m_Status = -1;
+    int m_TestMode = 0;
+    PeerNet::Peer* m_Peer = nullptr;
+    PeerNet::SystemAddress m_TesterAddress;
+    double m_StartTime = 0;
+};
+
 class NetworkManager : public GlobalGameManager
 {
     KORVO_DECLARE_OBJECT(NetworkManager, GlobalGameManager, 149)
@@ -188,6 +219,14 @@ public:
     int GetPeerRole() const { return m_PeerRole; }
     int GetMinimumViewIDs() const { return m_MinimumViewIDs; }
     uint64_t GetTimestamp();
+
+    // NAT punch-through, proxy and connection tester.
+    // Moves the facilitator to a new address; reconnects when the old one was connected.
+    void SwapFacilitatorID(const PeerNet::SystemAddress& address);
+    // A master server that a redirect left: its disconnect is ignored.
+    void SetOldMasterServerAddress(const PeerNet::SystemAddress& address) { m_OldMasterServerAddress = address; }
+    int GetConnectionTestResult() const { return m_ConnectionTestResult; }
+    ConnectionTester* GetConnectionTester() const { return m_ConnectionTester.get(); }
     const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
     AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
     const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
@@ -311,6 +350,13 @@ private:
     void MsgRemoveRPCs();
     void MsgClientDidDisconnect(const PeerNet::SystemAddress& address);
     void ConnectionAttemptFailed(uint8_t id);
+    void MsgNATResult(uint8_t id);
+    void MsgPong();
+    void MsgProxyServerInit();
+    void ConnectToProxyAsServer();
+    void ReconnectToFacilitator();
+    // Connects as Connect does to a system known by its address; false when the peer refuses.
+    bool ConnectTo(const PeerNet::SystemAddress& address, const std::string& password);
     // The built-in remote calls.
     static void RPCNetworkInstantiate(PeerNet::RPCParameters* parameters);
     static void RPCNetworkDestroy(PeerNet::RPCParameters* parameters);
@@ -353,6 +399,7 @@ private:
     PeerNet::SystemAddress m_OldMasterServerAddress, m_OldFacilitatorAddress;
     std::vector<bool> m_UsedInitIndices;
     int m_ConnectionTestResult = -1;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
     PeerNet::SystemAddress m_ConnectionTesterAddress;
     int m_MaxConnections = 0;
     PeerNet::SystemAddress m_ProxyAddress;

@@ -847,12 +847,17 @@ TEST_F(NetworkManagerTest, RemoteCallsOfRegisteredNamesRunAndUnknownOnesAreLogge
         caller.peer.RPC(name, &parameters, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
                         Loopback(server->GetPort()), false, nullptr);
     RunWith(caller, 50);
-    const std::string from = caller.Address().ToString();
-    for (const char* name : {"__RPCNetworkInstantiate", "__RPCReceiveViewIDBatch", "__RPCRequestViewIDBatch",
-                             "__RPCNetworkDestroy"})
-        EXPECT_TRUE(log.Contains(std::string("Received ") + name + " from " + from)) << name;
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("NoSuchCall"), std::string::npos) << Errors()[0];
+    // The built-in calls run (and refuse a caller who is not a player); only the unknown name is
+    // the kit's error.
+    EXPECT_TRUE(log.Contains("Failed to send RPC batch to because he is not in the player list!"));
+    EXPECT_TRUE(log.Contains("Failed receiving RPC batch index"));
+    EXPECT_TRUE(log.Contains("Network.Instantiate was ignored since the group of the network view is disabled."));
+    EXPECT_TRUE(log.Contains("Network destroying view ID"));
+    std::vector<std::string> unregistered;
+    for (const std::string& error : Errors())
+        if (error.find("unregistered") != std::string::npos)
+            unregistered.push_back(error);
+    EXPECT_EQ(unregistered, std::vector<std::string>{"Call to unregistered RPC NoSuchCall"});
     SetManagerPtrInContext(kNetworkManager, nullptr);
 }
 
