@@ -305,6 +305,10 @@ public:
     // Byte 0, or after ID_TIMESTAMP the byte at offset 9 when the packet holds it.
     static uint8_t PacketMessageID(const PeerNet::Packet& packet);
 
+    // An address on the wire: the bit-inverted IPv4 word as it lies in memory, then the port.
+    static void WriteAddress(PeerNet::BitStream& stream, const PeerNet::SystemAddress& address);
+    static bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address);
+
     // Logging gated by the debug level: errors and warnings always, info from 1, log from 2.
     void NetworkError(const Object* context, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void NetworkWarning(const Object* context, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -370,8 +374,6 @@ private:
     void CopyPacketToScratch();
     bool SendScratch(const PeerNet::SystemAddress& target);
 
-    static void WriteAddress(PeerNet::BitStream& stream, const PeerNet::SystemAddress& address);
-    static bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address);
 
     bool m_ProcessIncomingPackets = true;
     float m_Sendrate = 15;

@@ -13,6 +13,12 @@ namespace
 constexpr int kAwakeFromLoadFile = 1;
 }
 
+NetworkManager* NetworkView::Manager() const
+{
+    NetworkManager* listing = GetListingManager();
+    return listing != nullptr ? listing : NetworkManager::GetDispatchingManager();
+}
+
 NetworkView::NetworkView(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
 NetworkView::~NetworkView() = default;
@@ -30,7 +36,7 @@ void NetworkView::Reset()
 void NetworkView::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
-    NetworkManager* manager = NetworkManager::GetDispatchingManager();
+    NetworkManager* manager = Manager();
     if (manager == nullptr)
         return;
     manager->AddAllNetworkView(*this);
@@ -49,7 +55,7 @@ void NetworkView::MainThreadCleanup()
 
 void NetworkView::AddToManager()
 {
-    NetworkManager* manager = NetworkManager::GetDispatchingManager();
+    NetworkManager* manager = Manager();
     if (manager == nullptr)
         return;
     if (m_StateSynchronization != kSyncOff)
@@ -74,7 +80,7 @@ void NetworkView::SetStateSynchronization(int mode)
 
 void NetworkView::SetViewID(const NetworkViewID& id)
 {
-    NetworkManager* manager = NetworkManager::GetDispatchingManager();
+    NetworkManager* manager = Manager();
     if (manager != nullptr)
     {
         manager->NetworkLog(this, "Assigning a view ID: old view ID '%s', new view ID '%s'\n",
@@ -94,7 +100,7 @@ void NetworkView::SetupSceneViewID()
 {
     if (IsWorldPlaying())
         return;
-    NetworkManager* manager = NetworkManager::GetDispatchingManager();
+    NetworkManager* manager = Manager();
     if (manager == nullptr)
         return;
     if (m_ViewID == NetworkViewID::GetUnassigned())
@@ -119,7 +125,7 @@ void NetworkView::SetScope(int initIndex, bool inScope)
 {
     if (initIndex < 0)
         return;
-    NetworkManager* manager = NetworkManager::GetDispatchingManager();
+    NetworkManager* manager = Manager();
     const size_t index = size_t(initIndex);
     const bool inside = index < m_ScopeTable.size();
     if (!inside)
@@ -138,7 +144,7 @@ void NetworkView::SetInitState(int initIndex, bool sent)
     if (index < m_InitialStateSent.size())
     {
         m_InitialStateSent[index] = sent;
-        if (NetworkManager* manager = NetworkManager::GetDispatchingManager())
+        if (NetworkManager* manager = Manager())
             manager->NetworkInfo(this, "Initial state being sent to index %d", initIndex);
         return;
     }

@@ -94,6 +94,9 @@ public:
     bool GetInitialStateReceived() const { return m_InitialStateReceived; }
 
 private:
+    // The manager that lists this view, else the one in dispatch or in slot 13.
+    NetworkManager* Manager() const;
+
     NetworkViewID m_ViewID;
     PPtr<Korvo::Component> m_Observed;
     PeerNet::SystemAddress m_OwnerAddress{0, 0};

@@ -60,6 +60,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
@@ -198,6 +199,7 @@ void RegisterAllClasses()
     RegisterClass_ResourceManager();
     RegisterClass_NetworkManager();
     RegisterClass_NetworkView();
+    RegisterClass_MasterServerInterface();
     // Last: only the table classes no module registered get a stand-in.
     RegisterClassTableStandIns();
 }

@@ -458,9 +458,14 @@ TEST_F(NetworkManagerTest, RemoveRPCsIsReadFromItsGoldenBytes)
 {
     NetworkManager* server = Server();
     server->SetDebugLevel(2);
+    const BitStream parameters;
+    server->AddRPC("Kept", 2, NetworkViewID::Allocated(51), 0, parameters);
+    server->AddRPC("Gone", 3, NetworkViewID::Allocated(51), 2, parameters);
     // Player 3, allocated view 51 (16 bits), groups 5.
     Access::Dispatch(*server, Bytes{0x82, 0, 0, 0, 3, 0x40, 0x33, 0, 0, 0, 5}, Loopback(4000));
-    EXPECT_TRUE(log.Contains("Removing buffered calls of player 3, view AllocatedID: 51, groups 5"));
+    EXPECT_TRUE(log.Contains("1 RPC function were removed with RemoveRPC"));
+    ASSERT_EQ(server->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(server->GetRPCBuffer().front().name, "Kept");
     log.Clear();
     Access::Dispatch(*server, Bytes{0x82, 0, 0, 0, 3, 0x40}, Loopback(4000));
     EXPECT_TRUE(log.Contains("Malformed remove-calls message from 127.0.0.1:4000"));
@@ -664,7 +669,9 @@ TEST_F(NetworkManagerTest, StateUpdatesReachTheirReader)
     Access::Dispatch(*manager, Bytes{128, 0x40}, Loopback(4000));
     EXPECT_EQ(log.Messages(),
               (std::vector<std::string>{
+                  "View ID AllocatedID: 51 not found during lookup. Strange behaviour may occur",
                   "Received state update for view id' AllocatedID: 51' but the NetworkView doesn't exist",
+                  "View ID SceneID: 1023 Level Prefix: 3 not found during lookup. Strange behaviour may occur",
                   "Received state update for view id' SceneID: 1023 Level Prefix: 3' but the NetworkView doesn't exist",
                   "Received state update without a view id from 127.0.0.1:4000"}));
 }

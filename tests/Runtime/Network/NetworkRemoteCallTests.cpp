@@ -272,7 +272,7 @@ TEST_F(RemoteCallTest, ABatchFromAnyoneButTheServerIsRefused)
     // The bytes of a batch reply, caught by a bare peer.
     RawPeer sender, catcher;
     ASSERT_TRUE(sender.peer.Connect("127.0.0.1", catcher.Address().port, nullptr, 0));
-    for (int i = 0; i < 20 && catcher.got.empty(); ++i)
+    for (int i = 0; i < 50 && sender.First(PeerNet::ID_CONNECTION_REQUEST_ACCEPTED) == nullptr; ++i)
     {
         world.Frame();
         sender.Drain();
@@ -283,7 +283,7 @@ TEST_F(RemoteCallTest, ABatchFromAnyoneButTheServerIsRefused)
     batch.Write(uint32_t(7));
     sender.peer.RPC("__RPCReceiveViewIDBatch", &batch, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
                     catcher.Address(), false, nullptr);
-    for (int i = 0; i < 20 && catcher.First(PeerNet::ID_RPC) == nullptr; ++i)
+    for (int i = 0; i < 50 && catcher.First(PeerNet::ID_RPC) == nullptr; ++i)
     {
         world.Frame();
         sender.Drain();
@@ -502,13 +502,22 @@ protected:
                 out.push_back(static_cast<Korvo::GameObject*>(object));
         return out;
     }
-    // The view IDs of the instances that a manager lists, in hierarchy order.
+    // The view IDs of the instance a manager lists, in hierarchy order (Ship, Gun, Radar); empty
+    // when it lists none.
     std::vector<NetworkViewID> ListedIDs(NetworkManager* manager) const
     {
-        std::vector<NetworkViewID> out;
-        for (const NetworkViewLink* view : manager->GetAllNetworkViews())
-            out.push_back(view->GetViewID());
-        return out;
+        for (Korvo::GameObject* instance : Instances())
+        {
+            NetworkView* ship = instance->QueryComponent<NetworkView>();
+            if (ship == nullptr || ship->GetListingManager() != manager)
+                continue;
+            Transform& root = *instance->QueryComponent<Transform>();
+            NetworkView* gun = root.GetChild(0).GetChild(0).GetGameObjectPtr()->QueryComponent<NetworkView>();
+            NetworkView* radar = root.GetChild(1).GetGameObjectPtr()->QueryComponent<NetworkView>();
+            EXPECT_EQ(manager->GetAllNetworkViews().size(), 3u);
+            return {ship->GetViewID(), gun->GetViewID(), radar->GetViewID()};
+        }
+        return {};
     }
 
     const KorvoGUID guid{1, 2, 3, 4};
