@@ -119,7 +119,9 @@ private:
     std::vector<HostData> m_HostList;
     int m_RowID = -1;
     bool m_Registered = false;
-    double m_LastUpdateTime = 0;
+    // Never yet: the clock counts from the process start, so 0 would hold back a registration made
+    // within its first two seconds.
+    double m_LastUpdateTime = -1e300;
     PeerNet::SystemAddress m_MasterServerAddress{0, kDefaultPort};
     uint8_t m_Version[3] = {2, 0, 0};
     int m_UpdateRate = 10;

@@ -11,9 +11,24 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+namespace
+{
+const std::vector<std::string>* s_TestAddresses = nullptr;
+}
+
+void SetInterfaceAddressesForTests(const std::vector<std::string>* addresses) { s_TestAddresses = addresses; }
+
 int GetIPs(NetworkAddressEntries& out)
 {
     std::memset(out, 0, sizeof(out));
+    if (s_TestAddresses != nullptr)
+    {
+        int count = 0;
+        for (const std::string& address : *s_TestAddresses)
+            if (count < 10 && address != "127.0.0.1")
+                std::strncpy(out[count++], address.c_str(), sizeof(out[0]) - 1);
+        return count;
+    }
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0)
     {

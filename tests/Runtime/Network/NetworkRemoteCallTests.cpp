@@ -27,7 +27,7 @@ struct Heard
     int32_t mode;
     uint32_t group;
 };
-std::vector<Heard> s_Heard;
+std::vector<Heard> s_ProbesHeard;
 
 // Every peer records the call; the server relays it with the mode and group the call carries.
 void Probe(PeerNet::RPCParameters* parameters)
@@ -39,7 +39,7 @@ void Probe(PeerNet::RPCParameters* parameters)
     uint32_t group = 0;
     stream.Read(mode);
     stream.Read(group);
-    s_Heard.push_back({manager, parameters->remoteTimestamp, mode, group});
+    s_ProbesHeard.push_back({manager, parameters->remoteTimestamp, mode, group});
     if (manager->IsServer())
     {
         stream.ResetReadPointer();
@@ -59,7 +59,7 @@ BitStream ProbeParameters(int32_t mode, uint32_t group)
 int CountHeard(NetworkManager* manager)
 {
     int count = 0;
-    for (const Heard& heard : s_Heard)
+    for (const Heard& heard : s_ProbesHeard)
         count += heard.manager == manager ? 1 : 0;
     return count;
 }
@@ -67,7 +67,7 @@ int CountHeard(NetworkManager* manager)
 class RemoteCallTest : public NetworkManagerTest
 {
 protected:
-    void SetUp() override { s_Heard.clear(); }
+    void SetUp() override { s_ProbesHeard.clear(); }
     void TearDown() override
     {
         SetManagerPtrInContext(kNetworkManager, nullptr);
@@ -113,7 +113,7 @@ TEST_F(RemoteCallTest, ModesRelayAndBufferAsTheirBitsSay)
     size_t buffered = 0;
     for (const Case& c : cases)
     {
-        s_Heard.clear();
+        s_ProbesHeard.clear();
         Call(caller, server, "Probe", ProbeParameters(c.mode, 0));
         EXPECT_EQ(CountHeard(server), 1) << c.mode;
         EXPECT_EQ(CountHeard(other), c.relayed ? 1 : 0) << c.mode;
@@ -122,10 +122,10 @@ TEST_F(RemoteCallTest, ModesRelayAndBufferAsTheirBitsSay)
         EXPECT_EQ(server->GetRPCBuffer().size(), buffered) << c.mode;
     }
     // The relayed call keeps the caller's time.
-    s_Heard.clear();
+    s_ProbesHeard.clear();
     Call(caller, server, "Probe", ProbeParameters(1, 0), 777);
     ASSERT_EQ(CountHeard(other), 1);
-    EXPECT_EQ(s_Heard.back().timestamp, 777u);
+    EXPECT_EQ(s_ProbesHeard.back().timestamp, 777u);
     // The buffer keeps who called: the caller is player 1.
     EXPECT_EQ(server->GetRPCBuffer().front().sender, 1);
 }
@@ -147,11 +147,11 @@ TEST_F(RemoteCallTest, GroupMasksHoldBackRelaysButLateJoinersGetTheWholeBufferAt
     EXPECT_EQ(server->GetRPCBuffer().front().group, 3u);
 
     world.RunFor(3000);
-    s_Heard.clear();
+    s_ProbesHeard.clear();
     NetworkManager* late = ProbingClient(server);
     world.RunFor(100);
     std::vector<Heard> replayed;
-    for (const Heard& heard : s_Heard)
+    for (const Heard& heard : s_ProbesHeard)
         if (heard.manager == late)
             replayed.push_back(heard);
     ASSERT_EQ(replayed.size(), 2u) << "every buffered call, whatever its group";
@@ -234,9 +234,9 @@ TEST_F(RemoteCallTest, RelayToOnePlayerCarriesTheTimeOfTheRelay)
     const uint64_t now = server->GetPeer()->GetTime();
     server->PerformRPCRelaySpecific("Probe", &parameters, 2);
     world.RunFor(100);
-    ASSERT_EQ(s_Heard.size(), 1u);
-    EXPECT_EQ(s_Heard[0].manager, target);
-    EXPECT_GE(s_Heard[0].timestamp, now);
+    ASSERT_EQ(s_ProbesHeard.size(), 1u);
+    EXPECT_EQ(s_ProbesHeard[0].manager, target);
+    EXPECT_GE(s_ProbesHeard[0].timestamp, now);
 }
 
 // [SECTION] View-ID batches

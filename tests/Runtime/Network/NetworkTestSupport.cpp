@@ -7,6 +7,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -67,6 +68,7 @@ void InitializeNetworkTestWorld()
     RegisterClass_NetworkManager();
     RegisterClass_Behaviour();
     RegisterClass_NetworkView();
+    RegisterClass_MasterServerInterface();
     RegisterClass_NetworkListener();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
