@@ -23,18 +23,10 @@
 #include <type_traits>
 #include <vector>
 
-using nettest::Loopback;
-using nettest::NetworkManagerTest;
-using nettest::RawPeer;
+using namespace nettest;
 
 namespace
 {
-using PeerNet::BitStream;
-using PeerNet::Packet;
-using PeerNet::Peer;
-using PeerNet::SystemAddress;
-using Access = NetworkManagerTestAccess;
-using Bytes = std::vector<unsigned char>;
 
 class NetworkEnvironment : public ::testing::Environment
 {
