@@ -1153,7 +1153,10 @@ void NetworkManager::MsgStateUpdate(const SystemAddress& sender)
     }
     if (IsClient())
     {
-        if (!(view->GetOwnerAddress() == PeerNet::UNASSIGNED_SYSTEM_ADDRESS))
+        // An owner is known (address 0 is none; unassigned is none either) only for views this
+        // client owns.
+        const SystemAddress owner = view->GetOwnerAddress();
+        if (owner.binaryAddress != 0 && !(owner == PeerNet::UNASSIGNED_SYSTEM_ADDRESS))
         {
             NetworkError(nullptr, "State update for an object this players owns has been received. Packet was ignored.");
             return;

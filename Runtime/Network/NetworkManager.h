@@ -213,6 +213,8 @@ public:
     float GetSendRate() const { return m_Sendrate; }
     void SetSendRate(float rate) { m_Sendrate = rate; }
     bool GetUseNat() const { return m_UseNAT; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    const PeerNet::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
     int GetMaxConnections() const { return m_MaxConnections; }
     int GetPlayerID() const { return m_OwnPlayerIndex; }
     int GetConnectionCount() const { return static_cast<int>(m_Players.size()); }
@@ -317,6 +319,11 @@ public:
 
     // The script layer's forms of the view-ID calls.
     static NetworkViewID FromScriptValue(const NetworkViewIDValue& value);
+    // (id, level prefix, type).
+    static NetworkViewIDValue ToScriptValue(const NetworkViewID& id)
+    {
+        return {int32_t(id.GetIDNumber()), int32_t(id.GetLevelPrefix()), int32_t(id.GetType())};
+    }
     bool WasViewIdAllocatedByMe(const NetworkViewIDValue& id) const { return WasViewIdAllocatedByMe(FromScriptValue(id)); }
     int GetNetworkViewIDOwner(const NetworkViewIDValue& id) const { return GetNetworkViewIDOwner(FromScriptValue(id)); }
     static std::string ViewIDToString(const NetworkViewIDValue& id) { return FromScriptValue(id).ToString(); }

@@ -1,8 +1,11 @@
 #include "Runtime/Network/NetworkView.h"
 
+#include "Platform/PeerNet/Peer.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/PackStateSpecialized.h"
 #include "Runtime/Utilities/Word.h"
 
 KORVO_IMPLEMENT_CLASS_INIT(NetworkView, false, &NetworkView::InitializeClass, nullptr, nullptr)
@@ -160,16 +163,139 @@ void NetworkView::ClearInitStateAndOwner()
     m_OwnerAddress.binaryAddress = 0;
 }
 
-// State synchronisation (packing the observed component) is not built yet: a send pass sends
-// nothing, and a received state is only recorded.
-void NetworkView::Send(const PeerNet::SystemAddress&) {}
-void NetworkView::SendToAllButOwner() {}
+// [SECTION] State synchronisation
 
-void NetworkView::Unpack(PeerNet::BitStream&, double, int, bool initial)
+void NetworkView::SendTo(NetworkManager& manager, const PlayerTable& player, const PeerNet::BitStream& message,
+                         PeerNet::PacketReliability reliability, bool initial)
 {
+    PeerNet::Peer* peer = manager.GetPeer();
+    if (peer == nullptr)
+        return;
+    if (!player.relayed)
+    {
+        if (!peer->Send(&message, PeerNet::HIGH_PRIORITY, reliability, 0, player.address, false))
+            manager.NetworkError(this, initial ? "Failed to send initial update" : "Failed to send state update");
+        return;
+    }
+    PeerNet::BitStream wrapped;
+    wrapped.Write(uint8_t(kNetProxyToClient));
+    NetworkManager::WriteAddress(wrapped, player.address);
+    wrapped.WriteBytes(message.GetData(), message.GetNumberOfBytesUsed());
+    manager.NetworkLog(this,
+                       initial ? "Sending initial state relay message through proxy, destination is %s"
+                               : "Sending state update relay message through proxy, destination is %s",
+                       player.address.ToString().c_str());
+    if (!peer->Send(&wrapped, PeerNet::HIGH_PRIORITY, reliability, 0, manager.GetProxyAddress(), false))
+        manager.NetworkError(this, initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
+}
+
+void NetworkView::Send(const PeerNet::SystemAddress& target, bool broadcast)
+{
+    NetworkManager* manager = Manager();
+    if (manager == nullptr)
+        return;
+    const std::vector<PlayerTable> players = manager->GetPlayerAddresses();
+    std::vector<const PlayerTable*> updates, initials;
+    for (const PlayerTable& player : players)
+    {
+        const bool selected = broadcast ? !(player.address == target) : player.address == target;
+        if (!selected || (!manager->IsClient() && !manager->MaySendToPlayer(player.address, m_SyncGroup)) ||
+            !CheckScope(player.initIndex))
+            continue;
+        const size_t index = size_t(player.initIndex);
+        if (player.initIndex >= 0 && index < m_InitialStateSent.size() && m_InitialStateSent[index])
+            updates.push_back(&player);
+        else
+        {
+            initials.push_back(&player);
+            SetInitState(player.initIndex, true);
+        }
+    }
+    const bool delta = m_StateSynchronization == kSyncReliableDelta;
+    const char* broadcastText = broadcast ? "on" : "off";
+    if (!updates.empty())
+    {
+        PeerNet::BitStream message;
+        std::vector<uint8_t> newState;
+        newState.reserve(m_SendPackState.size());
+        if (Pack(message, delta ? &newState : nullptr, delta ? m_SendPackState.data() : nullptr,
+                 delta ? int(m_SendPackState.size()) : 0, kNetStateUpdate))
+        {
+            for (const PlayerTable* player : updates)
+                SendTo(*manager, *player, message, delta ? PeerNet::RELIABLE_ORDERED : PeerNet::UNRELIABLE_SEQUENCED,
+                       false);
+            manager->NetworkLog(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
+                                m_ViewID.ToString().c_str());
+            m_SendPackState.swap(newState);
+        }
+    }
+    if (!initials.empty())
+    {
+        PeerNet::BitStream message;
+        std::vector<uint8_t> newState;
+        Pack(message, delta ? &newState : nullptr, nullptr, 0, kNetInitialState);
+        for (const PlayerTable* player : initials)
+            SendTo(*manager, *player, message, PeerNet::RELIABLE_ORDERED, true);
+        manager->NetworkLog(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
+                            m_ViewID.ToString().c_str());
+        m_SendPackState.swap(newState);
+    }
+}
+
+bool NetworkView::Pack(PeerNet::BitStream& stream, std::vector<uint8_t>* newState, const uint8_t* previous,
+                       int previousSize, uint8_t messageID)
+{
+    NetworkManager* manager = Manager();
+    Korvo::Component* observed = m_Observed;
+    stream.Reset();
+    if (manager != nullptr && manager->GetUseProxy() && manager->IsClient())
+        stream.Write(uint8_t(kNetProxyToServer));
+    stream.Write(uint8_t(PeerNet::ID_TIMESTAMP));
+    stream.Write(uint64_t(manager != nullptr ? manager->GetTimestamp() : 0));
+    stream.Write(messageID);
+    m_ViewID.Write(stream);
+    if (observed == nullptr)
+        return false;
+    BitstreamPacker packer(stream, newState, previous, previousSize, false);
+    if (observed->Is<Transform>())
+        return PackTransform(*static_cast<Transform*>(observed), packer);
+    if (manager != nullptr)
+        manager->NetworkError(this, "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
+                              observed->GetClassName());
+    return false;
+}
+
+void NetworkView::Unpack(PeerNet::BitStream& stream, double, int, bool initial)
+{
+    NetworkManager* manager = Manager();
+    const bool delta = m_StateSynchronization == kSyncReliableDelta;
     if (initial)
     {
         m_InitialStateReceived = true;
         m_ReceivePackState.clear();
     }
+    else if (delta && !m_InitialStateReceived)
+    {
+        ErrorStringObjectID(Format("Received state update for view ID %s but no initial state has ever been sent. "
+                                   "Ignoring message.\n",
+                                   m_ViewID.ToString().c_str()),
+                            GetInstanceID());
+        return;
+    }
+    std::vector<uint8_t> newState;
+    newState.reserve(m_ReceivePackState.size());
+    BitstreamPacker packer(stream, delta ? &newState : nullptr, delta ? m_ReceivePackState.data() : nullptr,
+                           delta ? int(m_ReceivePackState.size()) : 0, true);
+    Korvo::Component* observed = m_Observed;
+    if (observed == nullptr)
+        LogString("Receiving state for an object whose network view exists but the observed object no longer exists");
+    else if (observed->Is<Transform>())
+        UnpackTransform(*static_cast<Transform*>(observed), packer);
+    else
+        ErrorStringObjectID("Network View synchronization error. Received packet but the observed class is not supported "
+                            "as a synchronization type",
+                            GetInstanceID());
+    if (manager != nullptr)
+        manager->NetworkLog(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    m_ReceivePackState.swap(newState);
 }

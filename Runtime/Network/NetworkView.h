@@ -71,8 +71,13 @@ public:
     PeerNet::SystemAddress GetOwnerAddress() const override { return m_OwnerAddress; }
     Korvo::GameObject* GetGameObject() const override { return GetGameObjectPtr(); }
     int GetContextInstanceID() const override { return GetInstanceID(); }
-    void Send(const PeerNet::SystemAddress& target) override;
-    void SendToAllButOwner() override;
+    // One send pass: the initial state to peers that lack it, an update to the others.
+    void Send(const PeerNet::SystemAddress& target, bool broadcast);
+    void Send(const PeerNet::SystemAddress& target) override { Send(target, false); }
+    void SendToAllButOwner() override { Send(m_OwnerAddress, true); }
+    // One state message of the observed component; whether any value was written as changed.
+    bool Pack(PeerNet::BitStream& stream, std::vector<uint8_t>* newState, const uint8_t* previous, int previousSize,
+              uint8_t messageID);
     void ClearInitStateAndOwner() override;
     void SetInitState(int initIndex, bool sent) override;
     void SetScope(int initIndex, bool inScope) override;
@@ -91,11 +96,15 @@ public:
     void SetObserved(Korvo::Component* observed) { m_Observed = observed; }
     const std::vector<bool>& GetScopeTable() const { return m_ScopeTable; }
     const std::vector<bool>& GetInitialStateSent() const { return m_InitialStateSent; }
+    const std::vector<uint8_t>& GetSendPackState() const { return m_SendPackState; }
+    const std::vector<uint8_t>& GetReceivePackState() const { return m_ReceivePackState; }
     bool GetInitialStateReceived() const { return m_InitialStateReceived; }
 
 private:
     // The manager that lists this view, else the one in dispatch or in slot 13.
     NetworkManager* Manager() const;
+    void SendTo(NetworkManager& manager, const PlayerTable& player, const PeerNet::BitStream& message,
+                PeerNet::PacketReliability reliability, bool initial);
 
     NetworkViewID m_ViewID;
     PPtr<Korvo::Component> m_Observed;

@@ -1,9 +1,13 @@
 #pragma once
 // The network manager tests' fixture: managers in one process on the fake clock, a server and
-// clients through the handshake, a bare kit peer beside them, and the errors logged.
+// clients through the handshake, a bare kit peer beside them, the errors logged, and game objects
+// with network views.
 
 #include "Platform/PeerNet/Peer.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
 #include "tests/Runtime/Network/NetworkTestSupport.h"
@@ -104,4 +108,24 @@ protected:
     LogCapture log;
 };
 
+// A game object with a transform, under parent when one is given.
+inline Korvo::GameObject* NewObject(const char* name, Transform* parent = nullptr)
+{
+    Korvo::GameObject* object = ProduceObject<Korvo::GameObject>();
+    object->SetName(name);
+    Transform* transform = ProduceObject<Transform>();
+    object->AddComponentInternal(transform);
+    if (parent != nullptr)
+        transform->SetParent(parent);
+    return object;
+}
+
+inline NetworkView* AddView(Korvo::GameObject& object, const NetworkViewID& id = NetworkViewID::GetUnassigned())
+{
+    NetworkView* view = ProduceObject<NetworkView>();
+    object.AddComponentInternal(view);
+    if (id != NetworkViewID::GetUnassigned())
+        view->SetViewID(id);
+    return view;
+}
 } // namespace nettest

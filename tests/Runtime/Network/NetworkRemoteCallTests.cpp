@@ -300,33 +300,14 @@ TEST_F(RemoteCallTest, ABatchFromAnyoneButTheServerIsRefused)
 
 // [SECTION] Network views, destroy and instantiate
 
-Korvo::GameObject* NewObject(const char* name, Transform* parent = nullptr)
-{
-    Korvo::GameObject* object = ProduceObject<Korvo::GameObject>();
-    object->SetName(name);
-    Transform* transform = ProduceObject<Transform>();
-    object->AddComponentInternal(transform);
-    if (parent != nullptr)
-        transform->SetParent(parent);
-    return object;
-}
-
-NetworkView* AddView(Korvo::GameObject& object, const NetworkViewID& id = NetworkViewID::GetUnassigned())
-{
-    NetworkView* view = ProduceObject<NetworkView>();
-    object.AddComponentInternal(view);
-    if (id != NetworkViewID::GetUnassigned())
-        view->SetViewID(id);
-    return view;
-}
-
 // A live object with one view, listed by manager.
-Korvo::GameObject* LiveViewObject(NetworkManager* manager, const NetworkViewID& id, int group = 0)
+Korvo::GameObject* LiveViewObject(NetworkManager* manager, const NetworkViewID& id,
+                                  int sync = NetworkView::kSyncReliableDelta)
 {
     SetManagerPtrInContext(kNetworkManager, manager);
     Korvo::GameObject* object = NewObject("Live");
     NetworkView* view = AddView(*object, id);
-    view->SetSyncGroup(group);
+    view->SetStateSynchronization(sync);
     object->Activate();
     view->AwakeFromLoad(kDefaultAwakeFromLoad);
     SetManagerPtrInContext(kNetworkManager, nullptr);
@@ -425,16 +406,17 @@ TEST_F(RemoteCallTest, NetworkDestroyEndsTheViewsObjectEverywhereButAtTheCaller)
     NetworkManager* caller = ConnectedClient(server);
     NetworkManager* other = ConnectedClient(server);
     const NetworkViewID id = NetworkViewID::Allocated(60);
-    const int onServer = LiveViewObject(server, id)->GetInstanceID();
-    const int onOther = LiveViewObject(other, id)->GetInstanceID();
-    const int onCaller = LiveViewObject(caller, id)->GetInstanceID();
+    // Views without state: only the remote calls travel.
+    const int onServer = LiveViewObject(server, id, NetworkView::kSyncOff)->GetInstanceID();
+    const int onOther = LiveViewObject(other, id, NetworkView::kSyncOff)->GetInstanceID();
+    const int onCaller = LiveViewObject(caller, id, NetworkView::kSyncOff)->GetInstanceID();
     BitStream parameters;
     id.Write(parameters);
     Call(caller, server, "__RPCNetworkDestroy", parameters);
     EXPECT_EQ(Object::IDToPointer(onServer), nullptr);
     EXPECT_EQ(Object::IDToPointer(onOther), nullptr) << "the server passed it on";
     EXPECT_NE(Object::IDToPointer(onCaller), nullptr) << "not sent back to the caller";
-    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 
     // An unknown view is logged and the call still goes on, in group 0.
     BitStream unknown;
