@@ -190,8 +190,14 @@ void MasterServerInterface::ResolveMasterServerAddress()
 void MasterServerInterface::ClientConnect()
 {
     ResolveMasterServerAddress();
+    const int self = GetInstanceID();
     if (!m_QueryPeer->IsActive() && !m_QueryPeer->Startup(1, 30, 0, -99999))
+    {
         Notify(kMasterServerConnectionAttemptFailed, -2);
+        // A script told of it may have ended this manager.
+        if (Object::IDToPointer(self) != this)
+            return;
+    }
     m_QueryClient.SetPeer(m_QueryPeer);
     if (m_QueryPeer->Connect(m_MasterServerAddress.ToString(false).c_str(), m_MasterServerAddress.port, nullptr, 0,
                              PeerNet::Peer::kDefaultAttempts, PeerNet::Peer::kDefaultAttemptIntervalMs))
@@ -391,8 +397,10 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         m_QueryClient.QueryTable(m_GameType, m_Version, m_MasterServerAddress);
         return;
     }
+    const int self = GetInstanceID();
     ClientConnect();
-    m_QueryPending = true;
+    if (Object::IDToPointer(self) == this)
+        m_QueryPending = true;
 }
 
 void MasterServerInterface::ReceiveHostList(Packet& packet)
@@ -493,9 +501,12 @@ void MasterServerInterface::ProcessPacket(Packet& packet)
             MASTER_INFO("Connected to master server at %s", sender.ToString().c_str());
             if (m_RegistrationPending)
             {
+                const int self = GetInstanceID();
                 m_RegistrationPending = false;
                 const std::string type = m_GameType, name = m_GameName, comment = m_Comment;
                 RegisterHost(type, name, comment);
+                if (Object::IDToPointer(self) != this)
+                    return;
             }
             if (m_QueryPending)
             {

@@ -1600,8 +1600,16 @@ void NetworkManager::MsgNATResult(uint8_t id)
 {
     const Packet& packet = *m_CurrentPacket;
     const SystemAddress sender = packet.systemAddress;
-    // 73 and 74: byte 1 is set at the side that asked for the path.
+    // 73 and 74: byte 1 is set at the side that asked for the path. A server never asks: a peer
+    // that claims so is not followed (it would move the server's connection).
     const bool initiator = packet.length > 1 && packet.data[1] != 0;
+    if (initiator && IsServer() &&
+        (id == PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED || id == PeerNet::ID_NAT_PUNCHTHROUGH_FAILED))
+    {
+        NetworkError(nullptr, "NAT punchthrough result %d from %s ignored: this server asked for no path", int(id),
+                     sender.ToString().c_str());
+        return;
+    }
     switch (id)
     {
         case PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED:

@@ -101,6 +101,21 @@ TEST_F(NATTest, PunchThroughResultsTable)
     }
 }
 
+TEST_F(NATTest, AServerFollowsNoPunchThroughItDidNotAskFor)
+{
+    NetworkManager* server = Server();
+    for (uint8_t id : {PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED, PeerNet::ID_NAT_PUNCHTHROUGH_FAILED})
+    {
+        log.Clear();
+        Access::Dispatch(*server, Bytes{id, 1}, Loopback(4000));
+        EXPECT_EQ(Errors(), std::vector<std::string>{"NAT punchthrough result " + std::to_string(id) +
+                                                     " from 127.0.0.1:4000 ignored: this server asked for no path"});
+        EXPECT_TRUE(nettest::TakeNotifications().empty());
+    }
+    EXPECT_EQ(Access::GetServerAddress(*server), PeerNet::UNASSIGNED_SYSTEM_ADDRESS);
+    EXPECT_EQ(server->GetPeer()->NumberOfConnections(), 0u) << "no connection attempt was made";
+}
+
 TEST_F(NATTest, APongToThePendingTargetPingConnectsToItsSender)
 {
     NetworkManager* server = Server();
