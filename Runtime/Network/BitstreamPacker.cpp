@@ -1,5 +1,6 @@
 #include "Runtime/Network/BitstreamPacker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -63,45 +64,49 @@ void BitstreamPacker::WritePackStateString(const std::string& value)
     m_WritePosition = int(end);
 }
 
-template <class T>
-void BitstreamPacker::SerializeFixed(T& value)
+template <class T, class Put, class Take>
+void BitstreamPacker::SerializeAgainst(T& value, const T& previous, Put put, Take take)
 {
-    if (m_NewState == nullptr)
-    {
-        if (!m_IsReading)
-        {
-            m_Stream.Write(value);
-            m_Changed = true;
-        }
-        else if (!m_Stream.Read(value))
-            m_NoError = false;
-        return;
-    }
-    const T previous = ReadPackState<T>();
+    const bool delta = m_NewState != nullptr;
     if (!m_IsReading)
     {
-        if (value == previous)
+        if (delta && value == previous)
             m_Stream.Write0();
         else
         {
-            m_Stream.Write1();
-            m_Stream.Write(value);
+            if (delta)
+                m_Stream.Write1();
+            put();
             m_Changed = true;
         }
-        WritePackState(value == previous ? previous : value);
         return;
     }
-    bool changed = false;
-    if (!m_Stream.ReadBit(changed))
+    bool changed = true;
+    // With delta a missing changed bit gives the previous value.
+    if (delta && !m_Stream.ReadBit(changed))
     {
         m_NoError = false;
         value = previous;
     }
     else if (!changed)
         value = previous;
-    else if (!m_Stream.Read(value))
-        m_NoError = false;
-    WritePackState(value);
+    else
+        take();
+}
+
+template <class T>
+void BitstreamPacker::SerializeFixed(T& value)
+{
+    const bool delta = m_NewState != nullptr;
+    const T previous = delta ? ReadPackState<T>() : T();
+    SerializeAgainst(
+        value, previous, [&] { m_Stream.Write(value); },
+        [&] {
+            if (!m_Stream.Read(value))
+                m_NoError = false;
+        });
+    if (delta)
+        WritePackState(value);
 }
 
 void BitstreamPacker::Serialize(bool& value)
@@ -165,34 +170,13 @@ void BitstreamPacker::Serialize(NetworkViewID& value)
 {
     const bool delta = m_NewState != nullptr;
     const NetworkViewID previous = delta ? ReadPackState<NetworkViewID>() : NetworkViewID();
-    if (!m_IsReading)
-    {
-        if (delta && value == previous)
-            m_Stream.Write0();
-        else
-        {
-            if (delta)
-                m_Stream.Write1();
-            value.Write(m_Stream);
-            m_Changed = true;
-        }
-    }
-    else
-    {
-        bool changed = true;
-        if (delta && !m_Stream.ReadBit(changed))
-        {
-            m_NoError = false;
-            value = previous;
-        }
-        else if (!changed)
-            value = previous;
-        else if (!value.Read(m_Stream))
-        {
-            // Read leaves the ID unassigned.
-            m_NoError = false;
-        }
-    }
+    // An ID that cannot be read is left unassigned by Read.
+    SerializeAgainst(
+        value, previous, [&] { value.Write(m_Stream); },
+        [&] {
+            if (!value.Read(m_Stream))
+                m_NoError = false;
+        });
     if (delta)
         WritePackState(value);
 }
@@ -222,31 +206,7 @@ void BitstreamPacker::SerializeBytes(std::string& value, size_t fixedLength)
         else if (!m_Stream.ReadString(value))
             value = previous;
     };
-    if (!m_IsReading)
-    {
-        if (delta && value == previous)
-            m_Stream.Write0();
-        else
-        {
-            if (delta)
-                m_Stream.Write1();
-            put();
-            m_Changed = true;
-        }
-    }
-    else
-    {
-        bool changed = true;
-        if (delta && !m_Stream.ReadBit(changed))
-        {
-            m_NoError = false;
-            value = previous;
-        }
-        else if (!changed)
-            value = previous;
-        else
-            take();
-    }
+    SerializeAgainst(value, previous, put, take);
     if (delta)
         WritePackStateString(value);
 }

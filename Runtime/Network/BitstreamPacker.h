@@ -58,6 +58,10 @@ private:
     void WritePackState(const T& value);
     std::string ReadPackStateString();
     void WritePackStateString(const std::string& value);
+    // The value in full, or with delta a changed bit and the value only when it differs from
+    // previous; put writes it, take reads it.
+    template <class T, class Put, class Take>
+    void SerializeAgainst(T& value, const T& previous, Put put, Take take);
     template <class T>
     void SerializeFixed(T& value);
     void SerializeBytes(std::string& value, size_t fixedLength);
