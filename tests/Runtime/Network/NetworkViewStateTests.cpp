@@ -10,9 +10,12 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "tests/Runtime/Network/NetworkManagerFixture.h"
+#include "tests/Shared/StreamedTransfer.h"
+#include "tests/Shared/TypeTreeNames.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -166,6 +169,40 @@ TEST(BitstreamPacker, AReadPastTheEndClearsTheNoErrorFlagAndLeavesTheValue)
     BitstreamPacker ids(empty, true);
     ids.Serialize(id);
     EXPECT_EQ(id, NetworkViewID::GetUnassigned()) << "an ID that cannot be read is unassigned";
+}
+
+// [SECTION] The view's stored form
+
+TEST(NetworkViewStored, FieldsAndTheViewIDsForm)
+{
+    nettest::InitializeNetworkTestWorld();
+    NetworkView* view = ProduceObject<NetworkView>();
+    TypeTree tree;
+    ProxyTransfer proxy(tree, 0, view, int(sizeof(NetworkView)));
+    view->VirtualRedirectTransfer(proxy);
+    const std::vector<std::string> names = korvotest::ChildNames(tree.Root());
+    const auto first = std::find(names.begin(), names.end(), "m_StateSynchronization");
+    EXPECT_EQ(std::vector<std::string>(first, names.end()),
+              (std::vector<std::string>{"m_StateSynchronization", "m_Observed", "m_ViewID"}));
+    for (TypeTreeIterator it = tree.Root().Children(); !it.IsNull(); it = it.Next())
+        if (std::string(it.Name()) == "m_ViewID")
+        {
+            EXPECT_EQ(std::string(it.Type().c_str()), "NetworkViewID");
+            EXPECT_EQ(it.GetNode().m_MetaFlag & 16u, 16u);
+            EXPECT_EQ(korvotest::ChildNames(it), (std::vector<std::string>{"m_ID", "m_Type"}));
+        }
+
+    // The level prefix is not stored.
+    view->SetStateSynchronization(NetworkView::kSyncUnreliable);
+    NetworkViewID id = NetworkViewID::Scene(12, 3);
+    view->SetViewID(id);
+    const dynamic_array<uint8_t> bytes = korvotest::WriteStreamed(*view);
+    NetworkView* back = ProduceObject<NetworkView>();
+    EXPECT_EQ(korvotest::ReadStreamed(*back, bytes), bytes.size());
+    EXPECT_EQ(back->GetViewID(), NetworkViewID::Scene(12, 0));
+    EXPECT_EQ(back->GetStateSynchronization(), int(NetworkView::kSyncUnreliable));
+    DestroySingleObject(view);
+    DestroySingleObject(back);
 }
 
 // [SECTION] Views sending a transform
