@@ -14,6 +14,9 @@ KORVO_IMPLEMENT_SERIALIZE(NetworkView)
 namespace
 {
 constexpr int kAwakeFromLoadFile = 1;
+// The observed kinds whose classes live in modules of their own: known by class ID.
+constexpr int kRigidbodyClassID = 54;
+constexpr int kAnimationClassID = 111;
 }
 
 NetworkManager* NetworkView::Manager() const
@@ -257,8 +260,12 @@ bool NetworkView::Pack(PeerNet::BitStream& stream, std::vector<uint8_t>* newStat
     if (observed == nullptr)
         return false;
     BitstreamPacker packer(stream, newState, previous, previousSize, false);
+    if (observed->IsDerivedFrom(kRigidbodyClassID))
+        return SerializeRigidbody(*reinterpret_cast<Rigidbody*>(observed), packer);
     if (observed->Is<Transform>())
         return PackTransform(*static_cast<Transform*>(observed), packer);
+    if (observed->IsDerivedFrom(kAnimationClassID))
+        return SerializeAnimation(*reinterpret_cast<Animation*>(observed), packer);
     if (manager != nullptr)
         manager->NetworkError(this, "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
                               observed->GetClassName());
@@ -289,8 +296,12 @@ void NetworkView::Unpack(PeerNet::BitStream& stream, double, int, bool initial)
     Korvo::Component* observed = m_Observed;
     if (observed == nullptr)
         LogString("Receiving state for an object whose network view exists but the observed object no longer exists");
+    else if (observed->IsDerivedFrom(kRigidbodyClassID))
+        SerializeRigidbody(*reinterpret_cast<Rigidbody*>(observed), packer);
     else if (observed->Is<Transform>())
         UnpackTransform(*static_cast<Transform*>(observed), packer);
+    else if (observed->IsDerivedFrom(kAnimationClassID))
+        SerializeAnimation(*reinterpret_cast<Animation*>(observed), packer);
     else
         ErrorStringObjectID("Network View synchronization error. Received packet but the observed class is not supported "
                             "as a synchronization type",

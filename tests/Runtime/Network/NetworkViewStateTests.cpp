@@ -1,4 +1,5 @@
-// The bit-stream packer's wire forms and delta coding, and network views sending the state of an
+// The bit-stream packer's wire forms and delta coding, the rigid-body and animation serializers
+// over recording modules, the view's stored form, and network views sending the state of an
 // observed transform between managers in one process on the fake clock: the initial state, delta
 // updates only for changes, unreliable full updates, and updates that come before any initial
 // state.
@@ -6,9 +7,11 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/PackStateSpecialized.h"
 #include "tests/Runtime/Network/NetworkManagerFixture.h"
 #include "tests/Shared/StreamedTransfer.h"
 #include "tests/Shared/TypeTreeNames.h"
@@ -169,6 +172,85 @@ TEST(BitstreamPacker, AReadPastTheEndClearsTheNoErrorFlagAndLeavesTheValue)
     BitstreamPacker ids(empty, true);
     ids.Serialize(id);
     EXPECT_EQ(id, NetworkViewID::GetUnassigned()) << "an ID that cannot be read is unassigned";
+}
+
+// [SECTION] Rigid bodies and legacy animations
+
+// Records what the serializers take and give; never looks at the component.
+struct RecordingPhysics : IPhysics
+{
+    RigidBodyState given, taken;
+    void GetRigidBodyState(Rigidbody&, RigidBodyState& out) override { out = given; }
+    void SetRigidBodyState(Rigidbody&, const RigidBodyState& state) override { taken = state; }
+};
+struct RecordingAnimations : IAnimationStateNetworkProvider
+{
+    std::vector<AnimationStateForNetwork> states, applied;
+    int GetNetworkAnimationStateCount(Animation&) override { return int(states.size()); }
+    void GetNetworkAnimationState(Animation&, AnimationStateForNetwork* out, int count) override
+    {
+        std::copy(states.begin(), states.begin() + count, out);
+    }
+    void SetNetworkAnimationState(Animation&, const AnimationStateForNetwork* in, int count) override
+    {
+        applied.assign(in, in + count);
+    }
+};
+
+TEST(StateSerializers, ARigidBodyTravelsWithItsVelocities)
+{
+    RecordingPhysics physics;
+    IPhysics* before = GetIPhysics();
+    SetIPhysics(&physics);
+    int storage = 0;
+    Rigidbody& body = *reinterpret_cast<Rigidbody*>(&storage);
+    physics.given.position = Vector3f(1, 2, 3);
+    physics.given.rotation = Quaternionf(0, 0.6f, 0, 0.8f);
+    physics.given.velocity = Vector3f(0, -9, 0);
+    physics.given.angularVelocity = Vector3f(0, 0, 2);
+    BitStream stream;
+    std::vector<uint8_t> sent;
+    BitstreamPacker writer(stream, &sent, nullptr, 0, false);
+    EXPECT_TRUE(SerializeRigidbody(body, writer));
+    BitStream received(stream.GetData(), stream.GetNumberOfBytesUsed());
+    std::vector<uint8_t> got;
+    BitstreamPacker reader(received, &got, nullptr, 0, true);
+    SerializeRigidbody(body, reader);
+    EXPECT_EQ(physics.taken.position, Vector3f(1, 2, 3));
+    EXPECT_EQ(physics.taken.velocity, Vector3f(0, -9, 0)) << "the velocities are applied too";
+    EXPECT_EQ(physics.taken.angularVelocity, Vector3f(0, 0, 2));
+    EXPECT_EQ(physics.taken.rotation.w, 0.8f);
+    EXPECT_EQ(got, sent);
+    SetIPhysics(before);
+}
+
+TEST(StateSerializers, AnimationStatesTravelInOrderAndNeedTheProvider)
+{
+    int storage = 0;
+    Animation& animation = *reinterpret_cast<Animation*>(&storage);
+    IAnimationStateNetworkProvider* before = GetIAnimationStateNetworkProvider();
+    SetIAnimationStateNetworkProvider(nullptr);
+    BitStream none;
+    BitstreamPacker plain(none, false);
+    EXPECT_FALSE(SerializeAnimation(animation, plain));
+    EXPECT_EQ(none.GetNumberOfBitsUsed(), 0u) << "nothing without a provider";
+
+    RecordingAnimations provider;
+    provider.states = {{true, 1.0f, 0.5f}, {false, 0.0f, 0.0f}, {true, 0.25f, 3.0f}};
+    SetIAnimationStateNetworkProvider(&provider);
+    BitStream stream;
+    BitstreamPacker writer(stream, false);
+    EXPECT_TRUE(SerializeAnimation(animation, writer));
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), size_t(3 * (1 + 32 + 32)));
+    BitStream received(stream.GetData(), stream.GetNumberOfBytesUsed());
+    BitstreamPacker reader(received, true);
+    SerializeAnimation(animation, reader);
+    ASSERT_EQ(provider.applied.size(), 3u);
+    EXPECT_TRUE(provider.applied[2].enabled);
+    EXPECT_EQ(provider.applied[2].weight, 0.25f);
+    EXPECT_EQ(provider.applied[2].time, 3.0f);
+    EXPECT_FALSE(provider.applied[1].enabled);
+    SetIAnimationStateNetworkProvider(before);
 }
 
 // [SECTION] The view's stored form
