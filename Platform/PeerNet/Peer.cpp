@@ -348,6 +348,20 @@ bool Peer::Send(const unsigned char* data, size_t length, PacketPriority, Packet
     return sent;
 }
 
+bool Peer::OpenNAT(PeerGUID target, const SystemAddress& facilitator)
+{
+    BitStream request;
+    request.Write(uint8_t(ID_NAT_PUNCHTHROUGH_REQUEST));
+    request.Write(target.g);
+    return Send(&request, HIGH_PRIORITY, RELIABLE_ORDERED, 0, facilitator, false);
+}
+
+bool Peer::DetectNATType(const SystemAddress& tester)
+{
+    const unsigned char request = ID_NAT_TYPE_DETECTION_REQUEST;
+    return Send(&request, 1, HIGH_PRIORITY, RELIABLE_ORDERED, 0, tester, false);
+}
+
 void Peer::RegisterAsRemoteProcedureCall(const char* name, RPCFunction function)
 {
     if (name != nullptr && function != nullptr)

@@ -109,6 +109,12 @@ public:
     // the packet is malformed or names no registered procedure, and null when the handler ran.
     const char* HandleRPCPacket(const unsigned char* data, size_t length, const SystemAddress& sender);
 
+    // The plug-in calls: a path to the peer of that GUID through a connected facilitator, and the
+    // NAT type from a connected tester. The answers arrive as packets (69-74, 108); false when the
+    // request did not go out.
+    bool OpenNAT(PeerGUID target, const SystemAddress& facilitator);
+    bool DetectNATType(const SystemAddress& tester);
+
     // Services the socket and the timers without taking a packet.
     void Pump();
     // Waits up to timeoutMs of real time for a datagram to arrive (for callers on the real clock).

@@ -25,6 +25,19 @@ enum MessageID : uint8_t
     // Followed by 8 bytes of milliseconds, then the real message.
     ID_TIMESTAMP = 27,
     ID_PONG = 28,
+    // Punch-through results, each but 74 followed by the target's 64-bit GUID; 73 and 74 carry a
+    // byte that is 1 at the side that asked for the path.
+    ID_NAT_TARGET_NOT_CONNECTED = 69,
+    // A request for a path to a GUID, sent to the facilitator (our form: the 64-bit GUID follows).
+    ID_NAT_PUNCHTHROUGH_REQUEST = 70,
+    ID_NAT_CONNECTION_TO_TARGET_LOST = 71,
+    ID_NAT_PUNCHTHROUGH_FAILED = 73,
+    ID_NAT_PUNCHTHROUGH_SUCCEEDED = 74,
+    // A request for the NAT type, sent to the tester (our form: nothing follows).
+    ID_NAT_TYPE_DETECTION_REQUEST = 107,
+    // The tester's answer: the NAT type byte follows (0 none, 1 full cone, 2 address restricted,
+    // 3 port restricted, 4 symmetric).
+    ID_NAT_TYPE_DETECTION_RESULT = 108,
     // A call relayed by the proxy: the final target's inverted address and port, then the call.
     ID_PROXY_TO_CLIENT = 134,
 };

@@ -3,11 +3,16 @@
 #include "Platform/PeerNet/Peer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -36,6 +41,9 @@ constexpr int kRelayedHeaderBytes = 7;     // 135, the client's address and port
 constexpr int kTimestampedIDOffset = 9;    // 27 and 8 bytes of milliseconds
 constexpr int kRelayedTimestampedIDOffset = kRelayedHeaderBytes + kTimestampedIDOffset;
 constexpr unsigned kConnectAttempts = 12;
+// The connection tester's request (with this host's port) and its reachability answer.
+constexpr uint8_t kTesterRequest = 253;
+constexpr uint8_t kTesterAnswer = 254;
 constexpr unsigned kConnectAttemptIntervalMs = 500;
 
 NetworkMasterServerLink* s_MasterServerLink = nullptr;
@@ -61,14 +69,8 @@ void ResolveIfUnset(SystemAddress& address)
         PeerNet::Peer::ResolveHostName(NetworkText::kLocalAddress, address.binaryAddress);
 }
 
-// The handlers of the built-in remote calls. Network instantiate, destroy and the view-ID batch
-// request and reply are served by the instantiate layer; until then a call is logged.
-void LogBuiltInCall(PeerNet::RPCParameters* parameters)
-{
-    if (NetworkManager* manager = GetNetworkManagerPtr())
-        manager->NetworkLog(nullptr, "Received %s from %s", parameters->functionName,
-                            parameters->sender.ToString().c_str());
-}
+// The manager whose packet is in dispatch: the kit's handlers take no user data.
+NetworkManager* s_DispatchingManager = nullptr;
 
 // [SECTION] Pings: one at a time on a thread of the process; later ones wait in the queue.
 std::atomic<int> s_PingDouble{NetworkManager::kRealPings};
@@ -133,8 +135,8 @@ PingThread& GetPingThread()
 
 NetworkViewLink::~NetworkViewLink()
 {
-    if (NetworkManager* manager = GetNetworkManagerPtr())
-        manager->RemoveNetworkView(*this);
+    if (m_Manager != nullptr)
+        m_Manager->RemoveNetworkView(*this);
 }
 
 void SetNetworkMasterServerLink(NetworkMasterServerLink* link) { s_MasterServerLink = link; }
@@ -155,10 +157,10 @@ std::string GetLocalIP() { return NetworkText::kLocalAddress; }
 NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     m_Peer = PeerNet::CreatePeer();
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &LogBuiltInCall);
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &LogBuiltInCall);
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &LogBuiltInCall);
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &LogBuiltInCall);
+    RegisterRPC("__RPCNetworkInstantiate", &RPCNetworkInstantiate);
+    RegisterRPC("__RPCReceiveViewIDBatch", &RPCReceiveViewIDBatch);
+    RegisterRPC("__RPCRequestViewIDBatch", &RPCRequestViewIDBatch);
+    RegisterRPC("__RPCNetworkDestroy", &RPCNetworkDestroy);
     m_Peer->SetOccasionalPing(true);
     m_UseNAT = false;
     m_MinimumViewIDs = 100;
@@ -198,10 +200,21 @@ void NetworkManager::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void NetworkManager::MainThreadCleanup()
 {
+    if (s_DispatchingManager == this)
+        s_DispatchingManager = nullptr;
+    m_RPCBuffer.clear();
+    m_ConnectionTester.reset();
     PeerNet::DestroyPeer(m_Peer);
     m_Peer = nullptr;
     for (std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews, &m_AllViews})
+    {
+        for (NetworkViewLink* view : *list)
+        {
+            view->m_Manager = nullptr;
+            view->m_InSync = view->m_InNonSync = view->m_InAll = false;
+        }
         list->clear();
+    }
     Super::MainThreadCleanup();
 }
 
@@ -215,6 +228,7 @@ void NetworkManager::NetworkOnApplicationQuit()
     m_UseNAT = false;
     m_FacilitatorAddress = Address(0, kFacilitatorPort);
     m_ConnectionTesterAddress = Address(0, kConnectionTesterPort);
+    m_ConnectionTester.reset();
     m_MaxConnections = 0;
     m_ConnectionTestResult = -1;
     m_ProxyAddress = Address(0, kProxyPort);
@@ -241,6 +255,8 @@ void NetworkManager::NetworkUpdate()
         if (Object::IDToPointer(self) != this)
             return;
     }
+    if (m_ConnectionTester != nullptr)
+        m_ConnectionTestResult = m_ConnectionTester->Update(*this);
 
     while (m_CurrentPacket != nullptr)
     {
@@ -380,6 +396,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters)
     m_NATTargetPingPending = false;
     m_LevelPrefix = 0;
     m_UsedInitIndices.clear();
+    m_RPCBuffer.clear();
     for (NetworkViewLink* view : m_AllViews)
         view->ClearInitStateAndOwner();
 }
@@ -564,12 +581,39 @@ bool NetworkManager::WasViewIdAllocatedByMe(const NetworkViewID& id) const
 
 int NetworkManager::GetNetworkViewIDOwner(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id); }
 
-NetworkViewLink* NetworkManager::ViewIDToNetworkView(const NetworkViewID& id) const
+NetworkViewLink* NetworkManager::ViewIDToNetworkView(const NetworkViewID& id)
 {
-    for (NetworkViewLink* view : m_AllViews)
-        if (view->GetViewID() == id)
-            return view;
+    for (const std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (NetworkViewLink* view : *list)
+            if (view->GetViewID() == id)
+                return view;
+    ErrorString(Format("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
     return nullptr;
+}
+
+NetworkViewID NetworkManager::AllocateSceneViewID() const
+{
+    uint32_t highest = 0;
+    for (const NetworkViewLink* view : m_AllViews)
+    {
+        const NetworkViewID id = view->GetViewID();
+        if (id.IsSceneID())
+            highest = std::max(highest, id.GetIDNumber());
+    }
+    return NetworkViewID::Scene(highest + 1);
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkViewLink& view, const NetworkViewID& id)
+{
+    bool valid = id.IsSceneID() && id.GetIDNumber() != 0;
+    for (const std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (const NetworkViewLink* other : *list)
+            if (valid && other != &view && other->GetViewID() == id)
+                valid = false;
+    if (valid)
+        return id;
+    LogString(Format("Fixing invalid scene view ID %s", id.ToString().c_str()));
+    return AllocateSceneViewID();
 }
 
 namespace
@@ -591,23 +635,48 @@ void Unlink(std::list<NetworkViewLink*>& list, NetworkViewLink& view, bool& memb
 
 void NetworkManager::AddNetworkView(NetworkViewLink& view)
 {
+    if (view.m_Manager != nullptr && view.m_Manager != this)
+        view.m_Manager->RemoveNetworkView(view);
+    view.m_Manager = this;
     Unlink(m_NonSyncViews, view, view.m_InNonSync);
     MoveToEnd(m_SyncViews, view, view.m_InSync);
 }
 
 void NetworkManager::AddNonSyncNetworkView(NetworkViewLink& view)
 {
+    if (view.m_Manager != nullptr && view.m_Manager != this)
+        view.m_Manager->RemoveNetworkView(view);
+    view.m_Manager = this;
     Unlink(m_SyncViews, view, view.m_InSync);
     MoveToEnd(m_NonSyncViews, view, view.m_InNonSync);
 }
 
-void NetworkManager::AddAllNetworkView(NetworkViewLink& view) { MoveToEnd(m_AllViews, view, view.m_InAll); }
+void NetworkManager::AddAllNetworkView(NetworkViewLink& view)
+{
+    if (view.m_Manager != nullptr && view.m_Manager != this)
+        view.m_Manager->RemoveNetworkView(view);
+    view.m_Manager = this;
+    MoveToEnd(m_AllViews, view, view.m_InAll);
+}
+
+void NetworkManager::RemoveSyncNetworkView(NetworkViewLink& view)
+{
+    if (view.m_Manager != this)
+        return;
+    Unlink(m_SyncViews, view, view.m_InSync);
+    Unlink(m_NonSyncViews, view, view.m_InNonSync);
+    if (!view.m_InAll)
+        view.m_Manager = nullptr;
+}
 
 void NetworkManager::RemoveNetworkView(NetworkViewLink& view)
 {
+    if (view.m_Manager != this)
+        return;
     Unlink(m_SyncViews, view, view.m_InSync);
     Unlink(m_NonSyncViews, view, view.m_InNonSync);
     Unlink(m_AllViews, view, view.m_InAll);
+    view.m_Manager = nullptr;
 }
 
 // [SECTION] Notifications and logging
@@ -707,9 +776,8 @@ void NetworkManager::ProcessPacket(uint8_t id)
         case PeerNet::ID_PING:
             break;
         case PeerNet::ID_RPC:
-            if (m_Peer != nullptr)
-                if (const char* error = m_Peer->HandleRPCPacket(m_CurrentPacket->data, m_CurrentPacket->length, sender))
-                    NetworkError(nullptr, "%s", error);
+            if (const char* error = HandleRPCPacket(m_CurrentPacket->data, m_CurrentPacket->length, sender))
+                NetworkError(nullptr, "%s", error);
             break;
         case PeerNet::ID_CONNECTION_REQUEST_ACCEPTED:
             MsgConnectionAccepted();
@@ -760,6 +828,16 @@ void NetworkManager::ProcessPacket(uint8_t id)
             break;
         case PeerNet::ID_PONG:
             LogString(Format("Received pong from %s", sender.ToString().c_str()));
+            MsgPong();
+            break;
+        case PeerNet::ID_NAT_TARGET_NOT_CONNECTED:
+        case PeerNet::ID_NAT_CONNECTION_TO_TARGET_LOST:
+        case PeerNet::ID_NAT_PUNCHTHROUGH_FAILED:
+        case PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+            MsgNATResult(id);
+            break;
+        case kNetProxyServerInit:
+            MsgProxyServerInit();
             break;
         case kNetStateUpdate:
         case kNetInitialState:
@@ -788,17 +866,22 @@ void NetworkManager::ProcessPacket(uint8_t id)
 void NetworkManager::MsgConnectionAccepted()
 {
     const SystemAddress sender = m_CurrentPacket->systemAddress;
-    if (sender == m_FacilitatorAddress)
+    if (sender == m_FacilitatorAddress && (IsServer() || m_UseNAT))
     {
-        // A client's punch-through through the facilitator is the NAT layer's.
+        NetworkInfo(nullptr, "Connected to facilitator at %s\n", sender.ToString().c_str());
         if (IsServer())
-            NetworkInfo(nullptr, "Connected to facilitator at %s\n", sender.ToString().c_str());
-        if (IsServer() || m_UseNAT)
             return;
-    }
-    // The proxy's reply to a server is the proxy layer's.
-    if (sender == m_ProxyAddress && IsServer())
+        NetworkInfo(nullptr, "Doing NAT punch through to %s using %s\n", m_NATTargetGUID.ToString().c_str(),
+                    sender.ToString().substr(0, 32).c_str());
+        if (m_Peer != nullptr)
+            m_Peer->OpenNAT(m_NATTargetGUID, m_FacilitatorAddress);
         return;
+    }
+    if (sender == m_ProxyAddress && IsServer())
+    {
+        ConnectToProxyAsServer();
+        return;
+    }
 
     m_ScratchStream.Reset();
     if (!m_UseProxy)
@@ -830,9 +913,16 @@ void NetworkManager::MsgConnectionAccepted()
 void NetworkManager::MsgNewIncomingConnection()
 {
     const SystemAddress sender = m_CurrentPacket->systemAddress;
-    // The connection tester's connection is the tester's.
+    // The tester reached this host from outside: it is public.
     if (sender == m_ConnectionTesterAddress)
+    {
+        if (m_ConnectionTester != nullptr)
+        {
+            m_ConnectionTester->Finish(2);
+            m_ConnectionTestResult = 2;
+        }
         return;
+    }
     if (IsServer())
     {
         NetworkInfo(nullptr, "New connection established (%s)", sender.ToString().c_str());
@@ -850,9 +940,11 @@ void NetworkManager::MsgConnectionEnded(uint8_t id)
         return;
     if (sender == m_ConnectionTesterAddress)
         return;
-    // The server's reconnection to its facilitator is the NAT layer's.
     if (IsServer() && sender == m_FacilitatorAddress)
+    {
+        ReconnectToFacilitator();
         return;
+    }
     if (sender == m_ProxyAddress)
     {
         NetworkLog(nullptr, "Lost connection to proxy server at %s", sender.ToString().c_str());
@@ -891,10 +983,9 @@ void NetworkManager::MsgRelayed()
     switch (inner)
     {
         case PeerNet::ID_RPC:
-            if (m_Peer != nullptr)
-                if (const char* error = m_Peer->HandleRPCPacket(data + kRelayedHeaderBytes,
-                                                                m_CurrentPacket->length - kRelayedHeaderBytes, client))
-                    NetworkError(nullptr, "Error receiving proxy RPC: %s", error);
+            if (const char* error = HandleRPCPacket(data + kRelayedHeaderBytes,
+                                                    m_CurrentPacket->length - kRelayedHeaderBytes, client))
+                NetworkError(nullptr, "Error receiving proxy RPC: %s", error);
             break;
         case PeerNet::ID_DISCONNECTION_NOTIFICATION:
             NetworkInfo(nullptr, "A proxied client has disconnected from this server. Player ID %d, IP %s",
@@ -975,11 +1066,6 @@ void NetworkManager::MsgNewConnection(const SystemAddress& proxiedClient)
     if (PlayerTable* entry = GetPlayerEntry(player.address))
         SendRPCBuffer(*entry);
     SendToAllNetworkViews(kPlayerConnected, index);
-}
-
-void NetworkManager::SendRPCBuffer(PlayerTable&)
-{
-    // Nothing is buffered until the remote-call routing fills the buffer.
 }
 
 void NetworkManager::MsgClientInit()
@@ -1067,7 +1153,10 @@ void NetworkManager::MsgStateUpdate(const SystemAddress& sender)
     }
     if (IsClient())
     {
-        if (!(view->GetOwnerAddress() == PeerNet::UNASSIGNED_SYSTEM_ADDRESS))
+        // An owner is known (address 0 is none; unassigned is none either) only for views this
+        // client owns.
+        const SystemAddress owner = view->GetOwnerAddress();
+        if (owner.binaryAddress != 0 && !(owner == PeerNet::UNASSIGNED_SYSTEM_ADDRESS))
         {
             NetworkError(nullptr, "State update for an object this players owns has been received. Packet was ignored.");
             return;
@@ -1096,7 +1185,646 @@ void NetworkManager::MsgRemoveRPCs()
         NetworkError(nullptr, "Malformed remove-calls message from %s", m_CurrentPacket->systemAddress.ToString().c_str());
         return;
     }
-    // The buffer stays empty until the remote-call routing fills it: nothing to remove yet.
-    NetworkLog(nullptr, "Removing buffered calls of player %d, view %s, groups %u", player, viewID.ToString().c_str(),
-               groups);
+    RemoveRPCs(player, viewID, groups);
+}
+
+// [SECTION] Remote calls: registration, relay and the buffer
+
+namespace
+{
+bool RelaysAll(int mode) { return (mode & 3) == 1 || (mode & 3) == 2; }
+constexpr int kBufferedMode = 4;
+
+// A copy of the parameter bits rounded up to whole bytes, read from the start.
+std::unique_ptr<BitStream> CopyWholeBytes(const BitStream& parameters)
+{
+    return std::make_unique<BitStream>(parameters.GetData(), parameters.GetNumberOfBytesUsed());
+}
+
+// RAII: the manager whose packet is in dispatch.
+class DispatchScope
+{
+public:
+    explicit DispatchScope(NetworkManager* manager) : m_Previous(s_DispatchingManager) { s_DispatchingManager = manager; }
+    ~DispatchScope() { s_DispatchingManager = m_Previous; }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+    NetworkManager* m_Previous;
+};
+}
+
+NetworkManager* NetworkManager::GetDispatchingManager()
+{
+    return s_DispatchingManager != nullptr ? s_DispatchingManager : GetNetworkManagerPtr();
+}
+
+const char* NetworkManager::HandleRPCPacket(const unsigned char* data, size_t length, const SystemAddress& sender)
+{
+    if (m_Peer == nullptr)
+        return nullptr;
+    // The handler may destroy this manager: its peer (and the error text it keeps) go with it.
+    const int self = GetInstanceID();
+    PeerNet::Peer* peer = m_Peer;
+    const char* error = nullptr;
+    {
+        DispatchScope scope(this);
+        error = peer->HandleRPCPacket(data, length, sender);
+    }
+    return Object::IDToPointer(self) == this ? error : nullptr;
+}
+
+void NetworkManager::RegisterRPC(const char* name, PeerNet::RPCFunction handler)
+{
+    if (m_Peer != nullptr)
+        m_Peer->RegisterAsRemoteProcedureCall(name, handler);
+}
+
+void NetworkManager::PeformRPCRelayAll(const char* name, int mode, const NetworkViewID& viewID, uint32_t group,
+                                       uint64_t timestamp, const SystemAddress& sender, BitStream& parameters)
+{
+    NetworkLog(nullptr, "Relay RPC - name: %s - mode %d - sender %s", name, mode & 3, sender.ToString().c_str());
+    if (RelaysAll(mode) && IsServer())
+        BroadcastRPC(name, &parameters, PeerNet::HIGH_PRIORITY, sender, &timestamp, group);
+    if ((mode & kBufferedMode) != 0 && IsServer())
+        AddRPC(name, GetIndexFromSystemAddress(sender), viewID, group, parameters);
+}
+
+void NetworkManager::BroadcastRPC(const char* name, const BitStream* parameters, PeerNet::PacketPriority priority,
+                                  const SystemAddress& except, const uint64_t* timestamp, uint32_t group)
+{
+    if (m_Peer == nullptr)
+        return;
+    // A copy: nothing a send does changes the table walked.
+    const std::vector<PlayerTable> players = m_Players;
+    for (const PlayerTable& player : players)
+    {
+        if (player.address == except || !MaySendToPlayer(player.address, int(group)) || player.isDisconnected)
+            continue;
+        if (player.relayed)
+        {
+            if (!m_Peer->RPC(name, parameters, priority, PeerNet::RELIABLE_ORDERED, 0, m_ProxyAddress, player.address,
+                             timestamp))
+                NetworkError(nullptr, "Couldn't send RPC function '%s' through proxy\n", name);
+        }
+        else if (!m_Peer->RPC(name, parameters, priority, PeerNet::RELIABLE_ORDERED, 0, player.address, false,
+                              timestamp))
+            NetworkError(nullptr, "Couldn't send RPC function '%s'\n", name);
+    }
+}
+
+void NetworkManager::PerformRPCRelaySpecific(const char* name, BitStream* parameters, int playerIndex)
+{
+    const PlayerTable* target = nullptr;
+    for (const PlayerTable& player : m_Players)
+        if (player.playerIndex == playerIndex)
+            target = &player;
+    if (target == nullptr || m_Peer == nullptr)
+    {
+        NetworkError(nullptr, "Couldn't relay RPC call '%s' because the player %d is not connected", name, playerIndex);
+        return;
+    }
+    const uint64_t now = m_Peer->GetTime();
+    bool sent = false;
+    if (target->relayed)
+    {
+        NetworkLog(nullptr, "Server sending proxied relay specific target RPC '%s' to %s", name,
+                   target->address.ToString().c_str());
+        sent = m_Peer->RPC(name, parameters, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, m_ProxyAddress,
+                           target->address, &now);
+    }
+    else
+        sent = m_Peer->RPC(name, parameters, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, target->address,
+                           false, &now);
+    if (!sent)
+        NetworkError(nullptr, "Couldn't relay RPC call '%s'", name);
+}
+
+void NetworkManager::AddRPC(const char* name, int sender, const NetworkViewID& viewID, uint32_t group,
+                            const BitStream& parameters)
+{
+    RPCMsg message;
+    message.name = name;
+    message.viewID = viewID;
+    message.sender = sender;
+    message.group = group;
+    message.stream = CopyWholeBytes(parameters);
+    m_RPCBuffer.push_back(std::move(message));
+    NetworkInfo(nullptr, "Added RPC '%s' to buffer.", name);
+}
+
+void NetworkManager::RemoveRPCs(int playerIndex, const NetworkViewID& viewID, uint32_t groupMask)
+{
+    if (m_PeerRole == kRoleClient)
+    {
+        m_ScratchStream.Reset();
+        m_ScratchStream.Write(uint8_t(kNetRemoveRPCs));
+        m_ScratchStream.Write(int32_t(playerIndex));
+        viewID.Write(m_ScratchStream);
+        m_ScratchStream.Write(groupMask);
+        if (SendScratch(m_ServerAddress))
+            NetworkInfo(nullptr, "Sent remove RPCs player command to server");
+        else
+            NetworkError(nullptr, "Failed to send remove RPCs command to network");
+        return;
+    }
+    const bool anyView = viewID == NetworkViewID::GetUnassigned();
+    int removed = 0;
+    for (auto entry = m_RPCBuffer.begin(); entry != m_RPCBuffer.end();)
+    {
+        const bool groupMatches = entry->group < 32 && ((groupMask >> entry->group) & 1u) != 0;
+        if (groupMatches && (anyView || entry->viewID == viewID) && (playerIndex == -1 || playerIndex == entry->sender))
+        {
+            NetworkInfo(nullptr, "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.",
+                        entry->name.c_str(), entry->viewID.ToString().c_str(), entry->sender, int(entry->group));
+            entry = m_RPCBuffer.erase(entry);
+            ++removed;
+        }
+        else
+            ++entry;
+    }
+    NetworkInfo(nullptr, "%d RPC function were removed with RemoveRPC", removed);
+}
+
+void NetworkManager::SendRPCBuffer(PlayerTable& player)
+{
+    if (m_Peer == nullptr)
+        return;
+    const uint64_t now = m_Peer->GetTime();
+    for (const RPCMsg& message : m_RPCBuffer)
+    {
+        if (player.relayed)
+        {
+            if (!m_Peer->RPC(message.name.c_str(), message.stream.get(), PeerNet::HIGH_PRIORITY,
+                             PeerNet::RELIABLE_ORDERED, 0, m_ProxyAddress, player.address, &now))
+                ErrorString("Couldn't send buffered RPCs to proxied client");
+        }
+        else if (!m_Peer->RPC(message.name.c_str(), message.stream.get(), PeerNet::HIGH_PRIORITY,
+                              PeerNet::RELIABLE_ORDERED, 0, player.address, false, &now))
+            ErrorString("Couldn't send buffered RPCs to client");
+    }
+}
+
+// [SECTION] The built-in remote calls: instantiate, destroy and view-ID batches
+
+namespace
+{
+constexpr uint8_t kWholeGameObject = 255;
+// Far more views than any prefab holds: a larger count is refused before anything is kept.
+constexpr uint32_t kMaxInstantiatedViews = 4096;
+const char kDestroyRPC[] = "__RPCNetworkDestroy";
+const char kReceiveBatchRPC[] = "__RPCReceiveViewIDBatch";
+
+BitStream ParameterStream(const PeerNet::RPCParameters& parameters)
+{
+    BitStream stream;
+    stream.WriteBitsFrom(parameters.input, parameters.numberOfBitsOfData);
+    return stream;
+}
+
+// Components in order, then the children depth first.
+template <class Visit>
+void WalkHierarchy(Korvo::GameObject& gameObject, Visit& visit)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        visit(gameObject.GetComponentAtIndex(i));
+    Transform* transform = static_cast<Transform*>(gameObject.QueryComponentTransform());
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Korvo::GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+            WalkHierarchy(*child, visit);
+}
+
+// Ends a game object at the end of the frame, as the scripts' destroy does; at once where nothing
+// runs delayed calls.
+void DestroyGameObjectOfView(Korvo::GameObject& gameObject)
+{
+    if (GetDelayedCallManagerPtr() != nullptr)
+        DestroyObjectDelayed(&gameObject);
+    else
+        DestroyObjectHighLevel(&gameObject);
+}
+}
+
+void NetworkManager::GetSetNetworkViewIDs(Korvo::GameObject& root, const NetworkViewID* ids, int& count, bool set)
+{
+    int next = 0;
+    auto visit = [&](Korvo::Component& component) {
+        NetworkViewLink* view = dynamic_cast<NetworkViewLink*>(&component);
+        if (view == nullptr)
+            return;
+        if (!set)
+        {
+            ++count;
+            return;
+        }
+        if (count > 0)
+        {
+            view->SetViewID(ids[next++]);
+            --count;
+        }
+        else
+            count = -1;
+    };
+    WalkHierarchy(root, visit);
+}
+
+void NetworkManager::RPCNetworkInstantiate(PeerNet::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetDispatchingManager();
+    if (manager == nullptr)
+        return;
+    BitStream stream = ParameterStream(*parameters);
+    uint32_t group = 0;
+    stream.Read(group);
+    const PlayerTable* sender = manager->GetPlayerEntry(parameters->sender);
+    if (sender == nullptr || !HasGroup(sender->mayReceiveGroups, int(group)))
+    {
+        manager->NetworkInfo(nullptr, "Network.Instantiate was ignored since the group of the network view is disabled.");
+        return;
+    }
+    const int self = manager->GetInstanceID();
+    stream.ResetReadPointer();
+    manager->NetworkInstantiateImpl(stream, parameters->sender, parameters->remoteTimestamp);
+    // The awakened scripts may have ended the manager.
+    if (Object::IDToPointer(self) != manager)
+        return;
+    stream.ResetReadPointer();
+    manager->PeformRPCRelayAll(parameters->functionName, 6, NetworkViewID::GetUnassigned(), group,
+                               parameters->remoteTimestamp, parameters->sender, stream);
+}
+
+void NetworkManager::NetworkInstantiateImpl(BitStream& stream, const SystemAddress&, uint64_t)
+{
+    uint32_t group = 0, viewCount = 0;
+    KorvoGUID guid;
+    uint8_t componentIndex = 0;
+    Vector3f position;
+    Quaternionf rotation;
+    const bool header = stream.Read(group) && stream.Read(guid.data[0]) && stream.Read(guid.data[1]) &&
+                        stream.Read(guid.data[2]) && stream.Read(guid.data[3]) && stream.Read(componentIndex) &&
+                        stream.Read(position.x) && stream.Read(position.y) && stream.Read(position.z) &&
+                        stream.Read(rotation.x) && stream.Read(rotation.y) && stream.Read(rotation.z) &&
+                        stream.Read(rotation.w) && stream.Read(viewCount);
+    // Each ID takes at least 16 bits: a count the call cannot hold is refused before anything is kept.
+    if (!header || viewCount > kMaxInstantiatedViews || stream.GetNumberOfUnreadBits() / 16 < viewCount)
+    {
+        NetworkError(nullptr, "Network.Instantiate received a malformed call");
+        return;
+    }
+    std::vector<NetworkViewID> ids(viewCount);
+    for (NetworkViewID& id : ids)
+        if (!id.Read(stream))
+        {
+            NetworkError(nullptr, "Network.Instantiate received a malformed call");
+            return;
+        }
+
+    const auto asset = m_AssetToPrefab.find(guid);
+    if (asset == m_AssetToPrefab.end())
+    {
+        NetworkError(nullptr,
+                     "Network.Instantiate on the receiving client failed because the asset couldn't be found in the project");
+        return;
+    }
+    Korvo::GameObject* prefab = asset->second;
+    if (prefab == nullptr)
+    {
+        NetworkError(nullptr, "Network.Instantiate sent component but found asset is not a prefab.");
+        return;
+    }
+    Object* original = prefab;
+    if (componentIndex != kWholeGameObject)
+    {
+        if (componentIndex >= prefab->GetComponentCount())
+        {
+            NetworkError(nullptr, "Network.Instantiate component index is out of bounds.");
+            return;
+        }
+        original = &prefab->GetComponentAtIndex(componentIndex);
+    }
+
+    TempRemapTable remap;
+    Object* copy = InstantiateObject(*original, position, rotation, remap);
+    Korvo::GameObject* instance = dynamic_cast<Korvo::GameObject*>(copy);
+    if (instance == nullptr)
+        if (auto* component = dynamic_cast<Korvo::Component*>(copy))
+            instance = component->GetGameObjectPtr();
+    if (instance == nullptr)
+        return;
+    int count = int(ids.size());
+    GetSetNetworkViewIDs(*instance, ids.data(), count, true);
+    if (count != 0)
+        NetworkError(nullptr, "Network.Instantiate received non-matching number of view id's as contained in prefab");
+    AwakeAndActivateClonedObjects(remap);
+}
+
+void NetworkManager::RPCNetworkDestroy(PeerNet::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetDispatchingManager();
+    if (manager == nullptr)
+        return;
+    BitStream stream = ParameterStream(*parameters);
+    NetworkViewID viewID;
+    viewID.Read(stream);
+    manager->NetworkLog(nullptr, "Network destroying view ID '%s'", viewID.ToString().c_str());
+    uint32_t group = 0;
+    NetworkViewLink* view = manager->ViewIDToNetworkView(viewID);
+    Korvo::GameObject* gameObject = view != nullptr ? view->GetGameObject() : nullptr;
+    if (view != nullptr)
+        group = view->GetGroup();
+    else
+        manager->NetworkError(nullptr,
+                              "Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
+                              viewID.ToString().c_str());
+    const int self = manager->GetInstanceID();
+    if (gameObject != nullptr)
+        DestroyGameObjectOfView(*gameObject);
+    if (Object::IDToPointer(self) != manager || !manager->IsServer())
+        return;
+    stream.ResetReadPointer();
+    manager->BroadcastRPC(kDestroyRPC, &stream, PeerNet::HIGH_PRIORITY, parameters->sender, nullptr, group);
+}
+
+void NetworkManager::RPCRequestViewIDBatch(PeerNet::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetDispatchingManager();
+    if (manager == nullptr)
+        return;
+    const int player = manager->GetIndexFromSystemAddress(parameters->sender);
+    if (player == -1)
+    {
+        manager->NetworkError(nullptr, "Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    const int batch = manager->m_ViewIDAllocator.AllocateBatch(player);
+    BitStream reply;
+    reply.Write(uint32_t(batch));
+    if (manager->m_Peer == nullptr ||
+        !manager->m_Peer->RPC(kReceiveBatchRPC, &reply, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
+                              parameters->sender, false, nullptr))
+        manager->NetworkError(nullptr, "Failed to send RPC batch to client!");
+    else
+        manager->NetworkLog(nullptr, "Sent batch %d of size %d to %d\n", batch, manager->m_ViewIDAllocator.GetBatchSize(),
+                            player);
+}
+
+void NetworkManager::RPCReceiveViewIDBatch(PeerNet::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetDispatchingManager();
+    if (manager == nullptr)
+        return;
+    BitStream stream = ParameterStream(*parameters);
+    uint32_t batch = 0;
+    if (!stream.Read(batch) || !(parameters->sender == manager->m_ServerAddress))
+    {
+        manager->NetworkError(nullptr, "Failed receiving RPC batch index");
+        return;
+    }
+    manager->m_ViewIDAllocator.FeedAvailableBatchOnClient(batch);
+    manager->m_ViewIDAllocator.CountBatchRequestDown();
+}
+
+// [SECTION] NAT punch-through, proxy and connection tester
+
+bool NetworkManager::ConnectTo(const SystemAddress& address, const std::string& password)
+{
+    return m_Peer != nullptr &&
+           m_Peer->Connect(address.ToString(false).c_str(), address.port, password.data(), int(password.size()),
+                           kConnectAttempts, kConnectAttemptIntervalMs);
+}
+
+void NetworkManager::MsgNATResult(uint8_t id)
+{
+    const Packet& packet = *m_CurrentPacket;
+    const SystemAddress sender = packet.systemAddress;
+    // 73 and 74: byte 1 is set at the side that asked for the path. A server never asks: a peer
+    // that claims so is not followed (it would move the server's connection).
+    const bool initiator = packet.length > 1 && packet.data[1] != 0;
+    if (initiator && IsServer() &&
+        (id == PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED || id == PeerNet::ID_NAT_PUNCHTHROUGH_FAILED))
+    {
+        NetworkError(nullptr, "NAT punchthrough result %d from %s ignored: this server asked for no path", int(id),
+                     sender.ToString().c_str());
+        return;
+    }
+    switch (id)
+    {
+        case PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+            if (!initiator)
+            {
+                NetworkInfo(nullptr, "Successfully accepted NAT punchthrough connection from %s\n",
+                            sender.ToString().c_str());
+                return;
+            }
+            NetworkInfo(nullptr, "Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+            m_ServerAddress = sender;
+            if (!ConnectTo(sender, m_ServerPassword))
+                ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                            "existing connections.");
+            return;
+        case PeerNet::ID_NAT_PUNCHTHROUGH_FAILED:
+            if (!initiator)
+            {
+                ErrorString(Format("Receiving NAT punchthrough attempt from target %s failed\n",
+                                   packet.guid.ToString().c_str()));
+                return;
+            }
+            ErrorString(Format("Initiating NAT punchthrough attempt to target %s failed\n", packet.guid.ToString().c_str()));
+            ConnectionAttemptFailed(id);
+            return;
+        default:
+        {
+            BitStream stream(packet.data, packet.length);
+            PeerNet::PeerGUID target;
+            if (!stream.IgnoreBytes(1) || !stream.Read(target.g))
+            {
+                NetworkError(nullptr, "Malformed NAT message %d from %s", int(id), sender.ToString().c_str());
+                return;
+            }
+            if (id == PeerNet::ID_NAT_TARGET_NOT_CONNECTED)
+                ErrorString(Format("NAT target %s not connected to NAT facilitator %s\n", target.ToString().c_str(),
+                                   sender.ToString().c_str()));
+            else
+                ErrorString(Format("Connection to target %s lost\n", target.ToString().c_str()));
+            ConnectionAttemptFailed(id);
+            return;
+        }
+    }
+}
+
+void NetworkManager::MsgPong()
+{
+    if (!m_NATTargetPingPending)
+        return;
+    m_NATTargetPingPending = false;
+    const SystemAddress sender = m_CurrentPacket->systemAddress;
+    if (!ConnectTo(sender, m_ServerPassword))
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+                    "connections.");
+}
+
+void NetworkManager::ReconnectToFacilitator()
+{
+    if (ConnectTo(m_FacilitatorAddress, ""))
+        LogString("Connection lost to NAT facilitator, reconnecting.\n");
+    else
+        ErrorString(Format("Failed to reconnect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str()));
+}
+
+void NetworkManager::SwapFacilitatorID(const SystemAddress& address)
+{
+    if (m_Peer != nullptr)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, PeerNet::LOW_PRIORITY);
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (m_Peer != nullptr && m_Peer->IsConnected(m_OldFacilitatorAddress) && !ConnectTo(m_FacilitatorAddress, ""))
+        ErrorString("Internal problem connecting to new facilitator address");
+}
+
+void NetworkManager::ConnectToProxyAsServer()
+{
+    if (!m_UseProxy)
+    {
+        ErrorString("Connected to proxy server but proxy support not enabled.");
+        return;
+    }
+    m_ScratchStream.Reset();
+    m_ScratchStream.Write(uint8_t(kNetProxyServerInit));
+    m_ScratchStream.Write(int32_t(1));
+    if (!SendScratch(m_ProxyAddress))
+        ErrorString("Failed to send server init to proxy server.");
+    else
+        NetworkInfo(nullptr, "Sending init req. to proxy server at %s", m_ProxyAddress.ToString().c_str());
+}
+
+void NetworkManager::MsgProxyServerInit()
+{
+    CopyPacketToScratch();
+    int32_t version = 0;
+    uint16_t port = 0;
+    if (!m_ScratchStream.IgnoreBytes(1) || !m_ScratchStream.Read(version) || !m_ScratchStream.Read(port))
+    {
+        NetworkError(nullptr, "Malformed proxy server init reply from %s", m_CurrentPacket->systemAddress.ToString().c_str());
+        return;
+    }
+    NetworkLog(nullptr, "Proxy version %d", version);
+    if (port == 0)
+    {
+        NetworkLog(nullptr, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendToAllNetworkViews(kServerInitialized, -1);
+        return;
+    }
+    m_RelayPort = port;
+    NetworkLog(nullptr, "Successfully initialized relay service from proxy server. Using port %u.", unsigned(port));
+    SendToAllNetworkViews(kServerInitialized, -2);
+}
+
+ConnectionTester::ConnectionTester(int mode, const SystemAddress& tester)
+    : m_TestMode(mode), m_Peer(PeerNet::CreatePeer()), m_TesterAddress(tester), m_StartTime(GetClock().Now())
+{
+    if (!m_Peer->Startup(1, 0, 0) ||
+        !m_Peer->Connect(tester.ToString(false).c_str(), tester.port, nullptr, 0, kConnectAttempts,
+                         kConnectAttemptIntervalMs))
+        Finish(-2);
+}
+
+ConnectionTester::~ConnectionTester() { PeerNet::DestroyPeer(m_Peer); }
+
+void ConnectionTester::Finish(int status)
+{
+    m_Status = status;
+    m_TestMode = 0;
+    m_Peer->Shutdown(200, 0, PeerNet::LOW_PRIORITY);
+}
+
+int ConnectionTester::Update(NetworkManager& manager)
+{
+    if (m_TestMode > 0 && GetClock().Now() - m_StartTime > kTimeoutSeconds)
+    {
+        LogString("Timeout during connection test");
+        m_Status = -2;
+        m_TestMode = 0;
+        return -2;
+    }
+    if (!m_Peer->IsActive() || m_TestMode == 0)
+        return m_Status;
+    // A packet may finish the test (and shut the peer down): the loop then ends.
+    while (m_TestMode != 0)
+    {
+        Packet* packet = m_Peer->Receive();
+        if (packet == nullptr)
+            break;
+        const uint8_t id = packet->length > 0 ? packet->data[0] : 0;
+        switch (id)
+        {
+            case PeerNet::ID_CONNECTION_REQUEST_ACCEPTED:
+                StartTest(manager);
+                break;
+            case PeerNet::ID_ALREADY_CONNECTED:
+                manager.NetworkInfo(nullptr, "Already connected to connection tester, attempting to trigger new test.");
+                StartTest(manager);
+                break;
+            case PeerNet::ID_CONNECTION_ATTEMPT_FAILED:
+                manager.NetworkInfo(nullptr, "Failed to connect to connection tester at %s",
+                                    packet->systemAddress.ToString().c_str());
+                Finish(-2);
+                break;
+            case PeerNet::ID_NO_FREE_INCOMING_CONNECTIONS:
+                manager.NetworkError(nullptr, "The connection tester is not accepting new connections, test finished.");
+                Finish(-2);
+                break;
+            case PeerNet::ID_DISCONNECTION_NOTIFICATION:
+                manager.NetworkInfo(nullptr, "Disconnected from connection tester.");
+                Finish(-2);
+                break;
+            case PeerNet::ID_CONNECTION_LOST:
+                manager.NetworkError(nullptr, "Lost connection to connection tester.");
+                Finish(-2);
+                break;
+            case PeerNet::ID_CONNECTION_BANNED:
+                manager.NetworkInfo(nullptr, "The connection tester has banned this connection.");
+                Finish(-2);
+                break;
+            case PeerNet::ID_NAT_TYPE_DETECTION_RESULT:
+            {
+                static const int kResults[] = {2, 7, 8, 5, 6};
+                const int type = packet->length > 1 ? packet->data[1] : -1;
+                if (type >= 0 && type < 5)
+                    Finish(kResults[type]);
+                else
+                {
+                    manager.NetworkError(nullptr, "Connection Tester returned invalid NAT type.");
+                    Finish(-2);
+                }
+                break;
+            }
+            case kTesterAnswer:
+                Finish(3);
+                break;
+            default:
+                manager.NetworkInfo(nullptr, "Received invalid message type %d from connection tester at %s", int(id),
+                                    packet->systemAddress.ToString().c_str());
+                break;
+        }
+        PeerNet::Peer::DeallocatePacket(packet);
+    }
+    return m_Status;
+}
+
+void ConnectionTester::StartTest(NetworkManager& manager)
+{
+    if (m_TestMode == 1)
+    {
+        manager.NetworkInfo(nullptr, "Starting NAT connection test.");
+        m_Peer->DetectNATType(m_TesterAddress);
+        return;
+    }
+    BitStream request;
+    request.Write(uint8_t(kTesterRequest));
+    request.Write(int32_t(manager.GetPort()));
+    m_Peer->Send(&request, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE, 0, m_TesterAddress, false);
+    manager.NetworkInfo(nullptr, "Connection Tester requesting test on external IP and port %d", manager.GetPort());
 }

@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class NetworkManager;
 class Ping;
 struct MessageIdentifier;
 class NetworkView;
@@ -80,6 +82,18 @@ struct PlayerTable
     std::string guid;
 };
 
+// One buffered remote call, replayed to players that join later.
+struct RPCMsg
+{
+    std::string name;
+    // Unassigned for calls not tied to a view.
+    NetworkViewID viewID;
+    int sender = -1;
+    unsigned group = 0;
+    // The parameter bits, rounded up to whole bytes.
+    std::unique_ptr<PeerNet::BitStream> stream;
+};
+
 // What the manager asks of a network view: its ID and group, its owner, its per-player state, and
 // sending and unpacking its state.
 class NetworkViewLink
@@ -87,6 +101,10 @@ class NetworkViewLink
 public:
     virtual ~NetworkViewLink();
     virtual NetworkViewID GetViewID() const = 0;
+    // A new ID (network instantiate); the owner follows from it.
+    virtual void SetViewID(const NetworkViewID&) {}
+    // The game object a remote destroy ends; null: none.
+    virtual Korvo::GameObject* GetGameObject() const { return nullptr; }
     virtual uint8_t GetGroup() const = 0;
     // Unassigned while this peer does not own the view.
     virtual PeerNet::SystemAddress GetOwnerAddress() const = 0;
@@ -99,9 +117,13 @@ public:
     virtual void Unpack(PeerNet::BitStream& stream, double timestamp, int sender, bool initial) = 0;
     virtual int GetContextInstanceID() const { return 0; }
 
+    // The manager whose lists hold this view, or null.
+    NetworkManager* GetListingManager() const { return m_Manager; }
+
 private:
     friend class NetworkManager;
-    // The lists of the manager that hold this view.
+    NetworkManager* m_Manager = nullptr;
+    // The lists of that manager that hold this view.
     bool m_InSync = false, m_InNonSync = false, m_InAll = false;
 };
 
@@ -119,6 +141,37 @@ public:
 // Null: none.
 void SetNetworkMasterServerLink(NetworkMasterServerLink* link);
 NetworkMasterServerLink* GetNetworkMasterServerLink();
+
+// Asks a tester service, over a peer of its own, whether this host is reachable from outside
+// (any mode but 1) or what NAT it sits behind (mode 1). Results: -2 failed, -1 none yet, 2 public,
+// 3 the tester could not connect back, 5 port restricted, 6 symmetric, 7 full cone, 8 address
+// restricted.
+class ConnectionTester
+{
+public:
+    static constexpr double kTimeoutSeconds = 60;
+    // Starts the tester's peer and its connection to the tester (the test starts once connected).
+    ConnectionTester(int mode, const PeerNet::SystemAddress& tester);
+    ~ConnectionTester();
+    ConnectionTester(const ConnectionTester&) = delete;
+    ConnectionTester& operator=(const ConnectionTester&) = delete;
+
+    // Once a frame: the packets of the tester's peer; the status.
+    int Update(NetworkManager& manager);
+    void StartTest(NetworkManager& manager);
+    // The test ends with that status and the tester's peer shuts down.
+    void Finish(int status);
+    int GetStatus() const { return m_Status; }
+    int GetTestMode() const { return m_TestMode; }
+    PeerNet::Peer* GetPeer() const { return m_Peer; }
+
+private:
+    int m_Status = -1;
+    int m_TestMode = 0;
+    PeerNet::Peer* m_Peer = nullptr;
+    PeerNet::SystemAddress m_TesterAddress;
+    double m_StartTime = 0;
+};
 
 class NetworkManager : public GlobalGameManager
 {
@@ -160,12 +213,22 @@ public:
     float GetSendRate() const { return m_Sendrate; }
     void SetSendRate(float rate) { m_Sendrate = rate; }
     bool GetUseNat() const { return m_UseNAT; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    const PeerNet::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
     int GetMaxConnections() const { return m_MaxConnections; }
     int GetPlayerID() const { return m_OwnPlayerIndex; }
     int GetConnectionCount() const { return static_cast<int>(m_Players.size()); }
     int GetPeerRole() const { return m_PeerRole; }
     int GetMinimumViewIDs() const { return m_MinimumViewIDs; }
     uint64_t GetTimestamp();
+
+    // NAT punch-through, proxy and connection tester.
+    // Moves the facilitator to a new address; reconnects when the old one was connected.
+    void SwapFacilitatorID(const PeerNet::SystemAddress& address);
+    // A master server that a redirect left: its disconnect is ignored.
+    void SetOldMasterServerAddress(const PeerNet::SystemAddress& address) { m_OldMasterServerAddress = address; }
+    int GetConnectionTestResult() const { return m_ConnectionTestResult; }
+    ConnectionTester* GetConnectionTester() const { return m_ConnectionTester.get(); }
     const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
     AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
     const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
@@ -178,6 +241,8 @@ public:
     bool MaySendToPlayer(const PeerNet::SystemAddress& address, int group) const;
     std::vector<PlayerTable> GetPlayerAddresses() const { return m_Players; }
     int GetValidInitIndex();
+    // Every init index handed out so far, free or not.
+    size_t GetUsedInitIndexCount() const { return m_UsedInitIndices.size(); }
     void ClientConnectionDisconnected(int reason);
 
     // Addresses and identities; index -2 names a proxied server's relay.
@@ -194,13 +259,46 @@ public:
     NetworkViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
     bool WasViewIdAllocatedByMe(const NetworkViewID& id) const;
     int GetNetworkViewIDOwner(const NetworkViewID& id) const;
-    NetworkViewLink* ViewIDToNetworkView(const NetworkViewID& id) const;
+    // A synchronised view, else a non-synchronised one, with that ID; null (logged) for none.
+    NetworkViewLink* ViewIDToNetworkView(const NetworkViewID& id);
+    // One above the largest scene ID of every view.
+    NetworkViewID AllocateSceneViewID() const;
+    // id when it is a scene ID other than 0 that no other listed view holds, else a new scene ID.
+    NetworkViewID ValidateSceneViewID(const NetworkViewLink& view, const NetworkViewID& id);
     uint32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    const std::list<NetworkViewLink*>& GetAllNetworkViews() const { return m_AllViews; }
 
-    // Views: each list holds a view once; adding moves a view to the end.
+    // Remote calls.
+    void RegisterRPC(const char* name, PeerNet::RPCFunction handler);
+    // Server side of a call from a client: relayed (mode bits 0-1 of 1 or 2) and buffered (bit 2).
+    void PeformRPCRelayAll(const char* name, int mode, const NetworkViewID& viewID, uint32_t group,
+                           uint64_t timestamp, const PeerNet::SystemAddress& sender, PeerNet::BitStream& parameters);
+    void PerformRPCRelaySpecific(const char* name, PeerNet::BitStream* parameters, int playerIndex);
+    // To every player but except that may receive the group and is still connected.
+    void BroadcastRPC(const char* name, const PeerNet::BitStream* parameters, PeerNet::PacketPriority priority,
+                      const PeerNet::SystemAddress& except, const uint64_t* timestamp, uint32_t group);
+    void AddRPC(const char* name, int sender, const NetworkViewID& viewID, uint32_t group,
+                const PeerNet::BitStream& parameters);
+    // On a client asks the server; elsewhere removes the buffered calls that match all three (player
+    // -1 and the unassigned ID match every call).
+    void RemoveRPCs(int playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
+    // Replays the buffer to one player, every call with the time of the replay.
+    void SendRPCBuffer(PlayerTable& player);
+    const std::list<RPCMsg>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // Makes the instance a network instantiate call describes.
+    void NetworkInstantiateImpl(PeerNet::BitStream& stream, const PeerNet::SystemAddress& sender, uint64_t timestamp);
+
+    // The manager whose packet is being dispatched (the remote-call handlers run inside it), else
+    // the one in slot 13.
+    static NetworkManager* GetDispatchingManager();
+
+    // Views: each list holds a view once; adding moves a view to the end. A view is listed by one
+    // manager at a time: adding it here takes it out of another manager's lists.
     void AddNetworkView(NetworkViewLink& view);
     void AddNonSyncNetworkView(NetworkViewLink& view);
     void AddAllNetworkView(NetworkViewLink& view);
+    // Out of the synchronised and non-synchronised lists (a view that is disabled).
+    void RemoveSyncNetworkView(NetworkViewLink& view);
     // Out of every list (a view that goes away).
     void RemoveNetworkView(NetworkViewLink& view);
 
@@ -208,6 +306,10 @@ public:
     void ProcessPacket(uint8_t id);
     // Byte 0, or after ID_TIMESTAMP the byte at offset 9 when the packet holds it.
     static uint8_t PacketMessageID(const PeerNet::Packet& packet);
+
+    // An address on the wire: the bit-inverted IPv4 word as it lies in memory, then the port.
+    static void WriteAddress(PeerNet::BitStream& stream, const PeerNet::SystemAddress& address);
+    static bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address);
 
     // Logging gated by the debug level: errors and warnings always, info from 1, log from 2.
     void NetworkError(const Object* context, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -217,6 +319,11 @@ public:
 
     // The script layer's forms of the view-ID calls.
     static NetworkViewID FromScriptValue(const NetworkViewIDValue& value);
+    // (id, level prefix, type).
+    static NetworkViewIDValue ToScriptValue(const NetworkViewID& id)
+    {
+        return {int32_t(id.GetIDNumber()), int32_t(id.GetLevelPrefix()), int32_t(id.GetType())};
+    }
     bool WasViewIdAllocatedByMe(const NetworkViewIDValue& id) const { return WasViewIdAllocatedByMe(FromScriptValue(id)); }
     int GetNetworkViewIDOwner(const NetworkViewIDValue& id) const { return GetNetworkViewIDOwner(FromScriptValue(id)); }
     static std::string ViewIDToString(const NetworkViewIDValue& id) { return FromScriptValue(id).ToString(); }
@@ -254,13 +361,26 @@ private:
     void MsgRemoveRPCs();
     void MsgClientDidDisconnect(const PeerNet::SystemAddress& address);
     void ConnectionAttemptFailed(uint8_t id);
-    // The buffered calls go to a new player (the buffer is filled by the remote-call routing).
-    void SendRPCBuffer(PlayerTable& player);
+    void MsgNATResult(uint8_t id);
+    void MsgPong();
+    void MsgProxyServerInit();
+    void ConnectToProxyAsServer();
+    void ReconnectToFacilitator();
+    // Connects as Connect does to a system known by its address; false when the peer refuses.
+    bool ConnectTo(const PeerNet::SystemAddress& address, const std::string& password);
+    // The built-in remote calls.
+    static void RPCNetworkInstantiate(PeerNet::RPCParameters* parameters);
+    static void RPCNetworkDestroy(PeerNet::RPCParameters* parameters);
+    static void RPCRequestViewIDBatch(PeerNet::RPCParameters* parameters);
+    static void RPCReceiveViewIDBatch(PeerNet::RPCParameters* parameters);
+    // Counts (set false) or assigns (set true) the IDs over the views of a hierarchy, in hierarchy
+    // order; assigning counts down and sets count to -1 when the IDs run out.
+    static void GetSetNetworkViewIDs(Korvo::GameObject& root, const NetworkViewID* ids, int& count, bool set);
+    // Runs the kit's dispatcher over a call, with this manager as the dispatching one.
+    const char* HandleRPCPacket(const unsigned char* data, size_t length, const PeerNet::SystemAddress& sender);
     void CopyPacketToScratch();
     bool SendScratch(const PeerNet::SystemAddress& target);
 
-    static void WriteAddress(PeerNet::BitStream& stream, const PeerNet::SystemAddress& address);
-    static bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address);
 
     bool m_ProcessIncomingPackets = true;
     float m_Sendrate = 15;
@@ -288,6 +408,7 @@ private:
     PeerNet::SystemAddress m_OldMasterServerAddress, m_OldFacilitatorAddress;
     std::vector<bool> m_UsedInitIndices;
     int m_ConnectionTestResult = -1;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
     PeerNet::SystemAddress m_ConnectionTesterAddress;
     int m_MaxConnections = 0;
     PeerNet::SystemAddress m_ProxyAddress;
@@ -296,6 +417,7 @@ private:
     uint16_t m_RelayPort = 0;
     AssetToPrefab m_AssetToPrefab;
     PrefabToAsset m_PrefabToAsset;
+    std::list<RPCMsg> m_RPCBuffer;
 };
 
 template <class TransferFunction>

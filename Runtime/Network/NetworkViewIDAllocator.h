@@ -24,6 +24,8 @@ public:
     int AllocateBatch(int player);
     // Client: a batch the server granted.
     void FeedAvailableBatchOnClient(uint32_t batch);
+    // One batch request was answered.
+    void CountBatchRequestDown() { --m_PendingBatchRequests; }
     // The owning player index, or -1 for an allocated ID whose batch the server never granted.
     int FindOwner(const NetworkViewID& id) const;
 

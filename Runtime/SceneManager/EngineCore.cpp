@@ -60,7 +60,9 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -196,6 +198,8 @@ void RegisterAllClasses()
     RegisterStartupManagerClasses();
     RegisterClass_ResourceManager();
     RegisterClass_NetworkManager();
+    RegisterClass_NetworkView();
+    RegisterClass_MasterServerInterface();
     // Last: only the table classes no module registered get a stand-in.
     RegisterClassTableStandIns();
 }

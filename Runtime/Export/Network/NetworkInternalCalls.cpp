@@ -146,15 +146,15 @@ void BitStream_CUSTOM_Serializei(ScriptingObject* self, int32_t& value) { Packer
 void BitStream_CUSTOM_Serializef(ScriptingObject* self, float& value, float maxDelta) { PackerOf(self).Serialize(value, maxDelta); }
 void BitStream_CUSTOM_INTERNAL_CALL_Serializeq(ScriptingObject* self, Quaternion& value, float maxDelta)
 {
-    float q[4] = {value.x, value.y, value.z, value.w};
+    Quaternionf q(value.x, value.y, value.z, value.w);
     PackerOf(self).Serialize(q, maxDelta);
-    value = Quaternion{q[0], q[1], q[2], q[3]};
+    value = Quaternion{q.x, q.y, q.z, q.w};
 }
 void BitStream_CUSTOM_INTERNAL_CALL_Serializev(ScriptingObject* self, Vector3& value, float maxDelta)
 {
-    float v[3] = {value.x, value.y, value.z};
+    Vector3f v(value.x, value.y, value.z);
     PackerOf(self).Serialize(v, maxDelta);
-    value = Vector3{v[0], v[1], v[2]};
+    value = Vector3{v.x, v.y, v.z};
 }
 void BitStream_CUSTOM_INTERNAL_CALL_Serializen(ScriptingObject* self, NetworkViewID& value)
 {

@@ -5,8 +5,9 @@
 //
 //   netpeer --server [--minimum <view IDs>] [--batch-size <n>] [--players <n>]
 //       serves until n players (1) have connected and left
-//   netpeer --client <host:port>
-//       connects, reports its role, player index and batches, and disconnects
+//   netpeer --client <host:port> [--more-batches <n>]
+//       connects, reports its role, player index and batches, asks the server for n (0) further
+//       batches and reports each that arrives, and disconnects
 //   netpeer --kit-client <host:port>
 //       a bare kit peer: connects, sends the connect request and prints the client init it gets
 #include "Platform/PeerNet/Peer.h"
@@ -98,8 +99,8 @@ int Run(int argc, char** argv)
     if (mode == "--kit-client")
         return argc > 2 && SplitHostPort(argv[2], host, port) ? KitClient(host, port) : 2;
 
-    int minimum = 100, batchSize = 50, players = 1;
-    for (int i = 2; i + 1 < argc; i += 2)
+    int minimum = 100, batchSize = 50, players = 1, moreBatches = 0;
+    for (int i = 2 + (mode == "--client" ? 1 : 0); i + 1 < argc; i += 2)
     {
         const std::string option = argv[i];
         if (option == "--minimum")
@@ -108,6 +109,8 @@ int Run(int argc, char** argv)
             batchSize = std::atoi(argv[i + 1]);
         else if (option == "--players")
             players = std::atoi(argv[i + 1]);
+        else if (option == "--more-batches")
+            moreBatches = std::atoi(argv[i + 1]);
     }
 
     FILE* quiet = std::fopen("/dev/null", "w");
@@ -139,10 +142,20 @@ int Run(int argc, char** argv)
     std::fflush(stdout);
 
     int left = 0;
+    size_t batchesWanted = 0;
     const auto deadline = Clock::now() + kScenarioLimit;
     while (Clock::now() < deadline)
     {
         manager->NetworkUpdate();
+        const size_t batches = manager->GetViewIDAllocator().GetReceivedBatches().size();
+        if (!server && batchesWanted != 0 && batches >= batchesWanted)
+        {
+            std::printf("batches %zu last %u\n", batches, manager->GetViewIDAllocator().GetReceivedBatches().back());
+            manager->Disconnect(0, true);
+            std::printf("done\n");
+            std::fflush(stdout);
+            return 0;
+        }
         for (const std::string& heard : nettest::TakeNotifications())
         {
             std::printf("notify %s\n", heard.c_str());
@@ -157,6 +170,15 @@ int Run(int argc, char** argv)
                 std::printf("connected role %d player %d batches %zu size %d\n", manager->GetPeerRole(),
                             manager->GetPlayerID(), manager->GetViewIDAllocator().GetReceivedBatches().size(),
                             manager->GetViewIDAllocator().GetBatchSize());
+                if (moreBatches > 0)
+                {
+                    batchesWanted = manager->GetViewIDAllocator().GetReceivedBatches().size() + size_t(moreBatches);
+                    for (int i = 0; i < moreBatches; ++i)
+                        manager->GetPeer()->RPC("__RPCRequestViewIDBatch", nullptr, PeerNet::HIGH_PRIORITY,
+                                                PeerNet::RELIABLE_ORDERED, 0,
+                                                NetworkManagerTestAccess::GetServerAddress(*manager), false, nullptr);
+                    continue;
+                }
                 manager->Disconnect(0, true);
                 std::printf("done\n");
                 std::fflush(stdout);

@@ -1,6 +1,6 @@
 // Two processes on 127.0.0.1 through the netpeer harness: the handshake of a real client and
-// server manager, the batches a client is given, and the client init a bare kit peer receives,
-// byte for byte. A watchdog bounds every scenario.
+// server manager, the batches a client is given at the handshake and on request, and the client
+// init a bare kit peer receives, byte for byte. A watchdog bounds every scenario.
 #include "tests/Shared/ChildProcess.h"
 #include "tests/Shared/TestWatchdog.h"
 
@@ -70,6 +70,22 @@ TEST(NetPeer, TheClientHoldsTheBatchesOfTheServersMinimum)
         EXPECT_EQ(ChildExitCode(client.Wait()), 0) << client.Transcript();
         EXPECT_EQ(ChildExitCode(server.Wait()), 0) << server.Transcript();
     }
+}
+
+TEST(NetPeer, ARequestedBatchComesBackFromTheServerProcess)
+{
+    TestWatchdog watchdog("netpeer batch request", std::chrono::seconds(60));
+    NetPeer server({"--server"});
+    const std::string address = Listening(server);
+    ASSERT_FALSE(address.empty()) << server.Transcript();
+    NetPeer client({"--client", address, "--more-batches", "2"});
+    // Batches 0 and 1 came with the init; the two requests give 2 and 3.
+    EXPECT_TRUE(client.ReadUntil("batches 4 last 3")) << client.Transcript();
+    EXPECT_TRUE(server.ReadUntil("done")) << server.Transcript();
+    client.ReadRest();
+    server.ReadRest();
+    EXPECT_EQ(ChildExitCode(client.Wait()), 0) << client.Transcript();
+    EXPECT_EQ(ChildExitCode(server.Wait()), 0) << server.Transcript();
 }
 
 TEST(NetPeer, ABareKitPeerGetsTheClientInitByteForByte)

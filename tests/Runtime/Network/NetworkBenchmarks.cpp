@@ -1,7 +1,11 @@
 // The network manager's frame dispatching 10,000 queued packets against a bare loop reading the
-// first byte of the same buffers, and a view ID written and read back against 32 raw bits.
+// first byte of the same buffers, a view ID written and read back against 32 raw bits, and an
+// unchanged transform state delta-packed against its floats written raw.
 #include "Platform/PeerNet/BitStream.h"
 #include "Platform/PeerNet/Peer.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
@@ -140,4 +144,54 @@ void BM_Raw32BitsWriteRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kViewIDs);
 }
 BENCHMARK(BM_Raw32BitsWriteRead);
+
+// A transform's state (position, rotation, scale: ten floats) packed 1,000 times against the pack
+// state of the last send, unchanged (one bit a float), against writing the ten floats raw.
+constexpr int kStates = 1000;
+
+void BM_PackUnchangedTransformDelta(benchmark::State& state)
+{
+    Vector3f position(1, 2, 3), scale(1, 1, 1);
+    Quaternionf rotation = Quaternionf::identity();
+    std::vector<uint8_t> previous, next;
+    {
+        PeerNet::BitStream first;
+        BitstreamPacker packer(first, &previous, nullptr, 0, false);
+        packer.Serialize(position, 0.00001f);
+        packer.Serialize(rotation, 0.0001f);
+        packer.Serialize(scale, 0.00001f);
+    }
+    PeerNet::BitStream stream;
+    for (auto _ : state)
+    {
+        stream.Reset();
+        for (int i = 0; i < kStates; ++i)
+        {
+            next.clear();
+            BitstreamPacker packer(stream, &next, previous.data(), int(previous.size()), false);
+            packer.Serialize(position, 0.00001f);
+            packer.Serialize(rotation, 0.0001f);
+            packer.Serialize(scale, 0.00001f);
+            benchmark::DoNotOptimize(packer.HasChanged());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kStates);
+}
+BENCHMARK(BM_PackUnchangedTransformDelta);
+
+void BM_WriteTransformFloatsRaw(benchmark::State& state)
+{
+    const float values[10] = {1, 2, 3, 0, 0, 0, 1, 1, 1, 1};
+    PeerNet::BitStream stream;
+    for (auto _ : state)
+    {
+        stream.Reset();
+        for (int i = 0; i < kStates; ++i)
+            for (float value : values)
+                stream.Write(value);
+        benchmark::DoNotOptimize(stream.GetData());
+    }
+    state.SetItemsProcessed(state.iterations() * kStates);
+}
+BENCHMARK(BM_WriteTransformFloatsRaw);
 } // namespace

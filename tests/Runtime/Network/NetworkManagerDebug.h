@@ -8,6 +8,7 @@
 #include "Runtime/Network/NetworkManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,23 @@ public:
         manager.m_OldFacilitatorAddress = facilitator;
     }
     static void SetMinimumViewIDs(NetworkManager& manager, int minimum) { manager.m_MinimumViewIDs = minimum; }
+    static void SetNATTarget(NetworkManager& manager, PeerNet::PeerGUID guid) { manager.m_NATTargetGUID = guid; }
+    static void StartNATTargetPing(NetworkManager& manager, double now)
+    {
+        manager.m_NATTargetPingPending = true;
+        manager.m_NATTargetPingTime = now;
+    }
+    static bool IsNATTargetPingPending(const NetworkManager& manager) { return manager.m_NATTargetPingPending; }
+    // A tester of the mode against the manager's tester address.
+    static void StartConnectionTest(NetworkManager& manager, int mode)
+    {
+        manager.m_ConnectionTester = std::make_unique<ConnectionTester>(mode, manager.m_ConnectionTesterAddress);
+    }
+    static uint16_t GetRelayPort(const NetworkManager& manager) { return manager.m_RelayPort; }
+    static PeerNet::SystemAddress GetOldFacilitatorAddress(const NetworkManager& manager)
+    {
+        return manager.m_OldFacilitatorAddress;
+    }
     static void SetRole(NetworkManager& manager, int role, int ownIndex)
     {
         manager.m_PeerRole = role;

@@ -9,6 +9,7 @@
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
+#include "tests/Runtime/Network/NetworkManagerFixture.h"
 #include "tests/Runtime/Network/NetworkTestSupport.h"
 #include "tests/Shared/StreamedTransfer.h"
 #include "tests/Shared/TypeTreeNames.h"
@@ -22,14 +23,10 @@
 #include <type_traits>
 #include <vector>
 
+using namespace nettest;
+
 namespace
 {
-using PeerNet::BitStream;
-using PeerNet::Packet;
-using PeerNet::Peer;
-using PeerNet::SystemAddress;
-using Access = NetworkManagerTestAccess;
-using Bytes = std::vector<unsigned char>;
 
 class NetworkEnvironment : public ::testing::Environment
 {
@@ -37,84 +34,6 @@ public:
     void SetUp() override { nettest::InitializeNetworkTestWorld(); }
 };
 const auto* s_Environment = ::testing::AddGlobalTestEnvironment(new NetworkEnvironment());
-
-SystemAddress Loopback(uint16_t port)
-{
-    SystemAddress address;
-    Peer::ResolveHostName("127.0.0.1", address.binaryAddress);
-    address.port = port;
-    return address;
-}
-
-// A bare kit peer beside the managers, pumped by the test.
-struct RawPeer
-{
-    Peer peer;
-    std::vector<Bytes> got;
-    explicit RawPeer(unsigned connections = 4) { EXPECT_TRUE(peer.Startup(connections, 0, 0)); }
-    void Drain()
-    {
-        while (Packet* packet = peer.Receive())
-        {
-            got.emplace_back(packet->data, packet->data + packet->length);
-            Peer::DeallocatePacket(packet);
-        }
-    }
-    SystemAddress Address() const { return peer.GetInternalID(); }
-    std::vector<int> Ids() const
-    {
-        std::vector<int> ids;
-        for (const Bytes& bytes : got)
-            ids.push_back(bytes.empty() ? -1 : bytes[0]);
-        return ids;
-    }
-    const Bytes* First(int id) const
-    {
-        for (const Bytes& bytes : got)
-            if (!bytes.empty() && bytes[0] == id)
-                return &bytes;
-        return nullptr;
-    }
-};
-
-class NetworkManagerTest : public ::testing::Test
-{
-protected:
-    NetworkManager* Server(unsigned connections = 8)
-    {
-        NetworkManager* manager = world.NewManager();
-        EXPECT_TRUE(Access::StartServer(*manager, connections));
-        nettest::TakeNotifications();
-        return manager;
-    }
-    // A client manager through the handshake with the server.
-    NetworkManager* ConnectedClient(NetworkManager* server, const std::string& password = "")
-    {
-        NetworkManager* client = world.NewManager();
-        EXPECT_EQ(client->Connect("127.0.0.1", server->GetPort(), password), 0);
-        EXPECT_TRUE(world.RunUntil([&] { return client->IsClient(); }));
-        return client;
-    }
-    void RunWith(RawPeer& raw, int ms)
-    {
-        for (int elapsed = 0; elapsed < ms; elapsed += 10)
-        {
-            world.Frame();
-            raw.Drain();
-        }
-    }
-    std::vector<std::string> Errors() const
-    {
-        std::vector<std::string> out;
-        for (const LogCapture::Entry& entry : log.Entries())
-            if (entry.type == LogType_Error)
-                out.push_back(entry.message);
-        return out;
-    }
-
-    nettest::NetworkWorld world;
-    LogCapture log;
-};
 
 // [SECTION] Class, settings and defaults
 
@@ -531,9 +450,14 @@ TEST_F(NetworkManagerTest, RemoveRPCsIsReadFromItsGoldenBytes)
 {
     NetworkManager* server = Server();
     server->SetDebugLevel(2);
+    const BitStream parameters;
+    server->AddRPC("Kept", 2, NetworkViewID::Allocated(51), 0, parameters);
+    server->AddRPC("Gone", 3, NetworkViewID::Allocated(51), 2, parameters);
     // Player 3, allocated view 51 (16 bits), groups 5.
     Access::Dispatch(*server, Bytes{0x82, 0, 0, 0, 3, 0x40, 0x33, 0, 0, 0, 5}, Loopback(4000));
-    EXPECT_TRUE(log.Contains("Removing buffered calls of player 3, view AllocatedID: 51, groups 5"));
+    EXPECT_TRUE(log.Contains("1 RPC function were removed with RemoveRPC"));
+    ASSERT_EQ(server->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(server->GetRPCBuffer().front().name, "Kept");
     log.Clear();
     Access::Dispatch(*server, Bytes{0x82, 0, 0, 0, 3, 0x40}, Loopback(4000));
     EXPECT_TRUE(log.Contains("Malformed remove-calls message from 127.0.0.1:4000"));
@@ -737,7 +661,9 @@ TEST_F(NetworkManagerTest, StateUpdatesReachTheirReader)
     Access::Dispatch(*manager, Bytes{128, 0x40}, Loopback(4000));
     EXPECT_EQ(log.Messages(),
               (std::vector<std::string>{
+                  "View ID AllocatedID: 51 not found during lookup. Strange behaviour may occur",
                   "Received state update for view id' AllocatedID: 51' but the NetworkView doesn't exist",
+                  "View ID SceneID: 1023 Level Prefix: 3 not found during lookup. Strange behaviour may occur",
                   "Received state update for view id' SceneID: 1023 Level Prefix: 3' but the NetworkView doesn't exist",
                   "Received state update without a view id from 127.0.0.1:4000"}));
 }
@@ -890,7 +816,7 @@ TEST_F(NetworkManagerTest, AKnownViewGetsItsStateFromTheServerOnly)
     NetworkManager* server = Server();
     NetworkManager* client = ConnectedClient(server);
     RecordingView view;
-    client->AddAllNetworkView(view);
+    client->AddNonSyncNetworkView(view);
     const SystemAddress serverAddress = Loopback(server->GetPort());
     Access::Dispatch(*client, Bytes{127, 0x40, 0x33, 0xAB}, serverAddress);
     Access::Dispatch(*client, Bytes{27, 0, 0, 0, 0, 0, 0, 3, 232, 128, 0x40, 0x33}, serverAddress);
@@ -920,12 +846,17 @@ TEST_F(NetworkManagerTest, RemoteCallsOfRegisteredNamesRunAndUnknownOnesAreLogge
         caller.peer.RPC(name, &parameters, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
                         Loopback(server->GetPort()), false, nullptr);
     RunWith(caller, 50);
-    const std::string from = caller.Address().ToString();
-    for (const char* name : {"__RPCNetworkInstantiate", "__RPCReceiveViewIDBatch", "__RPCRequestViewIDBatch",
-                             "__RPCNetworkDestroy"})
-        EXPECT_TRUE(log.Contains(std::string("Received ") + name + " from " + from)) << name;
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("NoSuchCall"), std::string::npos) << Errors()[0];
+    // The built-in calls run (and refuse a caller who is not a player); only the unknown name is
+    // the kit's error.
+    EXPECT_TRUE(log.Contains("Failed to send RPC batch to because he is not in the player list!"));
+    EXPECT_TRUE(log.Contains("Failed receiving RPC batch index"));
+    EXPECT_TRUE(log.Contains("Network.Instantiate was ignored since the group of the network view is disabled."));
+    EXPECT_TRUE(log.Contains("Network destroying view ID"));
+    std::vector<std::string> unregistered;
+    for (const std::string& error : Errors())
+        if (error.find("unregistered") != std::string::npos)
+            unregistered.push_back(error);
+    EXPECT_EQ(unregistered, std::vector<std::string>{"Call to unregistered RPC NoSuchCall"});
     SetManagerPtrInContext(kNetworkManager, nullptr);
 }
 

@@ -1,5 +1,6 @@
-// Packets of any bytes through the network manager's dispatch, with one manager in the server
-// role and one in the client role; the first input byte chooses the manager and the sender. The
+// Packets of any bytes through the network manager's dispatch (the engine, kit, NAT and proxy
+// messages and the built-in remote calls), with one manager in the server role and one in the
+// client role; the first input byte chooses the manager and the sender. The
 // managers keep their state across inputs, as a live session would.
 #include "Runtime/Network/NetworkManager.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
@@ -52,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (input.size == 0)
         return 0;
     NetworkManagerTestAccess::Dispatch(manager, std::vector<unsigned char>(input.data, input.data + input.size), from);
-    // The tables stay bounded however long the run.
-    if (manager.GetConnectionCount() > 64)
+    // The tables and the call buffer stay bounded however long the run.
+    if (manager.GetConnectionCount() > 64 || manager.GetRPCBuffer().size() > 256)
         manager.Disconnect(0, false), NetworkManagerTestAccess::StartServer(manager, 4);
     return 0;
 }

@@ -3,9 +3,12 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <cstdio>
@@ -63,6 +66,9 @@ void InitializeNetworkTestWorld()
     RegisterClass_InputManager();
     RegisterClass_Transform();
     RegisterClass_NetworkManager();
+    RegisterClass_Behaviour();
+    RegisterClass_NetworkView();
+    RegisterClass_MasterServerInterface();
     RegisterClass_NetworkListener();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();

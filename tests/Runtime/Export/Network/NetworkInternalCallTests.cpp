@@ -1,3 +1,4 @@
+#include "Platform/PeerNet/BitStream.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Export/Network/NetworkInternalCalls.h"
 #include "Runtime/Network/BitstreamPacker.h"
@@ -155,7 +156,8 @@ TEST_F(ScriptNetworkTest, RealPingsAnswerOrStayUndone)
 
 TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
 {
-    BitstreamPacker writer;
+    PeerNet::BitStream bits;
+    BitstreamPacker writer(bits, false);
     Ref<BitStream> out = StreamOver(&writer);
     EXPECT_TRUE(out->get_isWriting());
     bool flag = true;
@@ -165,7 +167,7 @@ TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
     float floatValue = 2.5f;
     Quaternion rotation(0.1f, 0.2f, 0.3f, 0.9f);
     Vector3 position{1.0f, -2.0f, 3.0f};
-    ReravUveruv::NetworkViewID id{4, 5, 6};
+    ReravUveruv::NetworkViewID id{4, 5, 1}; // scene ID 4 of level prefix 5
     String text("h\u00e9llo");
     out->Serialize(flag);
     out->Serialize(character);
@@ -178,7 +180,8 @@ TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
     out->Serialize(text);
     EXPECT_EQ(character, u'\u0141'); // writing leaves the value alone
 
-    BitstreamPacker reader(writer.Bytes());
+    PeerNet::BitStream received(bits.GetData(), bits.GetNumberOfBytesUsed());
+    BitstreamPacker reader(received, true);
     Ref<BitStream> in = StreamOver(&reader);
     EXPECT_TRUE(in->get_isReading());
     bool flag2 = false;
@@ -219,13 +222,16 @@ TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
 
 TEST_F(ScriptNetworkTest, BoolsAreNormalisedBothWays)
 {
-    BitstreamPacker writer;
+    PeerNet::BitStream bits;
+    BitstreamPacker writer(bits, false);
     int32_t wide = 42; // a script bool that is neither 0 nor 1
     BitStream_CUSTOM_Serializeb(StreamOver(&writer).Get(), wide);
     EXPECT_EQ(wide, 1);
-    ASSERT_EQ(writer.Bytes().size(), 1u);
-    EXPECT_EQ(writer.Bytes()[0], 1);
-    BitstreamPacker reader(std::vector<uint8_t>{7});
+    ASSERT_EQ(bits.GetNumberOfBitsUsed(), 1u) << "a bool is one bit";
+    EXPECT_EQ(bits.GetData()[0], 0x80);
+    const unsigned char set = 0xC0;
+    PeerNet::BitStream received(&set, 1);
+    BitstreamPacker reader(received, true);
     int32_t read = 0;
     BitStream_CUSTOM_Serializeb(StreamOver(&reader).Get(), read);
     EXPECT_EQ(read, 1);
@@ -233,7 +239,8 @@ TEST_F(ScriptNetworkTest, BoolsAreNormalisedBothWays)
 
 TEST_F(ScriptNetworkTest, AStreamAfterItsSerializationRaisesCheckPtr)
 {
-    BitstreamPacker packer;
+    PeerNet::BitStream bits;
+    BitstreamPacker packer(bits, false);
     Ref<BitStream> stream = StreamOver(&packer);
     ScriptingObjectWithIntPtrField<BitstreamPacker>(stream.Get()).Release(); // the serialization ended
     int32_t value = 0;
@@ -248,14 +255,18 @@ TEST_F(ScriptNetworkTest, AStreamAfterItsSerializationRaisesCheckPtr)
         EXPECT_EQ(Raised(call), "System.NullReferenceException: CHECK_PTR");
 }
 
-// A text read from a peer longer than what arrived is never read past the bytes.
-TEST(BitstreamPackerTest, ATruncatedTextLeavesTheValue)
+// A text from a peer that the decoder refuses (longer than what arrived, or than the limit) is
+// read as the empty text, never past the bytes.
+TEST(BitstreamPackerTest, ARefusedTextReadsAsEmpty)
 {
-    std::vector<uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'};
-    BitstreamPacker reader(bytes);
-    std::string text = "kept";
-    reader.Serialize(text);
-    EXPECT_EQ(text, "kept");
-    EXPECT_TRUE(reader.HasReadOutOfBounds());
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{0x00, 0x09, 'a', 'b'}, std::vector<uint8_t>{0xFF, 0xFF, 'a'}})
+    {
+        PeerNet::BitStream received(bytes.data(), bytes.size());
+        BitstreamPacker reader(received, true);
+        std::string text = "kept";
+        reader.Serialize(text);
+        EXPECT_EQ(text, "");
+        EXPECT_TRUE(reader.HasNoError()) << "string reads leave the flag alone";
+    }
 }
 }

@@ -1,0 +1,70 @@
+#include "Runtime/Network/NetworkUtility.h"
+
+#include "Platform/PeerNet/Peer.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstring>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+namespace
+{
+const std::vector<std::string>* s_TestAddresses = nullptr;
+}
+
+void SetInterfaceAddressesForTests(const std::vector<std::string>* addresses) { s_TestAddresses = addresses; }
+
+int GetIPs(NetworkAddressEntries& out)
+{
+    std::memset(out, 0, sizeof(out));
+    if (s_TestAddresses != nullptr)
+    {
+        int count = 0;
+        for (const std::string& address : *s_TestAddresses)
+            if (count < 10 && address != "127.0.0.1")
+                std::strncpy(out[count++], address.c_str(), sizeof(out[0]) - 1);
+        return count;
+    }
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0)
+    {
+        ErrorString("Error getting interface addresses");
+        return 0;
+    }
+    int count = 0;
+    for (ifaddrs* entry = interfaces; entry != nullptr && count < 10; entry = entry->ifa_next)
+    {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_UP) == 0)
+            continue;
+        const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+        if (inet_ntop(AF_INET, &address, out[count], sizeof(out[count])) == nullptr)
+        {
+            std::printf("%s: inet_ntop failed!\n", entry->ifa_name);
+            std::memset(out[count], 0, sizeof(out[count]));
+            continue;
+        }
+        if (std::strcmp(out[count], "127.0.0.1") == 0)
+        {
+            std::memset(out[count], 0, sizeof(out[count]));
+            continue;
+        }
+        ++count;
+    }
+    freeifaddrs(interfaces);
+    return count;
+}
+
+void ResolveAddress(PeerNet::SystemAddress& address, const char* defaultHost, const char* errorMessage)
+{
+    if (address.binaryAddress != 0)
+        return;
+    uint32_t resolved = 0;
+    if (PeerNet::Peer::ResolveHostName(defaultHost, resolved))
+        address.binaryAddress = resolved;
+    else
+        ErrorString(errorMessage);
+}

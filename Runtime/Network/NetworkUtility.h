@@ -1,0 +1,18 @@
+#pragma once
+// Local addresses and the resolution of service addresses.
+
+#include "Platform/PeerNet/PeerTypes.h"
+
+#include <string>
+#include <vector>
+
+// Ten 16-byte entries of NUL-padded dotted IPv4 text.
+typedef char NetworkAddressEntries[10][16];
+
+// The IPv4 addresses of the interfaces that are up, loopback left out, at most ten; the count.
+int GetIPs(NetworkAddressEntries& out);
+// Tests: GetIPs lists these dotted addresses instead of the interfaces' (null: the interfaces').
+void SetInterfaceAddressesForTests(const std::vector<std::string>* addresses);
+// An address whose binary address is 0 is resolved from defaultHost (its port kept); when that
+// fails errorMessage is logged as an error and the address stays unset.
+void ResolveAddress(PeerNet::SystemAddress& address, const char* defaultHost, const char* errorMessage);
