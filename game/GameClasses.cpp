@@ -171,7 +171,11 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 #include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/EventLeaderboardPage.h"
+#include "game/features/events/EventModules.h"
 #include "game/features/events/EventResultPanels.h"
+#include "game/features/events/EventRewardPages.h"
+#include "game/features/events/EventsPanels.h"
 
 #include "Platform/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -291,6 +295,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
+    RegisterEventHUDButtonClasses(image); // after the web sprite it holds; before the HUD, which holds it
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterMapOverlayClasses(image); // after the badge, the web sprite and the voyage button it holds
     RegisterLayoutInsertClasses(image);
@@ -384,6 +389,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStorePanelFields();     // after the inserts, bars, badges, texts and sliders they hold
     RegisterEventGoalProgressClasses(image); // after the ticker, slider and item tile a goal display holds
     RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
+    RegisterEventRewardPageClasses(image);   // after the lists, sliders and toggles they hold
+    RegisterEventLeaderboardClasses(image);
+    RegisterEventModuleKindClasses(image);   // after the goal poller and the rarity display
+    RegisterEventsPanelClasses(image);       // after the pages, footer, modules and the store insert
     RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
     RegisterShuttleBayClasses(image);
 }

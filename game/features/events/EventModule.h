@@ -14,6 +14,8 @@ class EventModule : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(EventModule, ReravUveruv::ViroZizuvadez)
 public:
+    // Shows the module's object exactly when the module applies to the event, and then fills it.
+    void SetUp(ScriptRuntime::Ref<GameEvent> gameEvent);
     virtual bool ValidFor(ScriptRuntime::Ref<GameEvent> gameEvent);
     virtual void Show(ScriptRuntime::Ref<GameEvent> gameEvent);
     virtual void Cleanup();

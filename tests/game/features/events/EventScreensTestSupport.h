@@ -9,6 +9,7 @@
 
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/ui/framework/UIMgr.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,11 @@ protected:
     void Answer(const char* path, int status = 200, const std::string& members = "", bool hold = false)
     {
         server.Route("POST", path, {{status, GameServerDouble::PlainReply(members), {}, 0, hold}});
+    }
+    static bool Recorded(const std::string& call)
+    {
+        const auto& calls = StandInCalls::Calls();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
     // A little wall time for the loopback server's thread, with almost no virtual time.
     void Settle(int frames = 25)

@@ -12,7 +12,9 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/features/events/EventLeaderboardPage.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
@@ -21,6 +23,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +357,7 @@ TEST_F(GameEventRequestsTest, LeaderboardRefreshesCentreOnThePlayersOwnRowOrOnRo
 {
     account->playerId = 900;
     const Ref<EventLeaderboardPage> page = ReravUveruv::GameObject::New(String("board"))->AddComponent<EventLeaderboardPage>();
+    page->background = page->get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
     struct Case
     {
         const char* mode;
@@ -377,7 +381,7 @@ TEST_F(GameEventRequestsTest, LeaderboardRefreshesCentreOnThePlayersOwnRowOrOnRo
         EXPECT_EQ(page->boundSource->get_Count(), c.count) << c.rows;
         EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
     }
-    EXPECT_TRUE(Recorded("EventLeaderboardPage.FadeInBackground"));
+    EXPECT_TRUE(page->fadeSequence) << "every bind fades the background in";
 }
 
 TEST_F(GameEventRequestsTest, RankTextsAreDecimalOrTheUnrankedText)

@@ -12,6 +12,7 @@
 #include "game/core/json/ResponseParser.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/StartupProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/RankReward.h"
@@ -21,6 +22,7 @@
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/EventLeaderboardPage.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
@@ -31,9 +33,12 @@
 #include "game/features/store/StoreTypes.h"
 #include "game/util/ImageRef.h"
 
+#include "Runtime/ScriptApi/GameObject.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -301,6 +306,33 @@ void ReadGauntlet(Game::Gauntlet& gauntlet)
         ReadContest(*gauntlet.contest);
 }
 
+// A leaderboard answer bound to a page and every row filled: the centre lies among the rows (0
+// without any), and a row of any rank takes one of its colours.
+template <class Response>
+void ReadLeaderboard(const Game::Json::Value& value)
+{
+    const Ref<Game::NetMsgResponse> answer = Game::NetMsgResponse::New(nullptr);
+    answer->AddResponseData(value);
+    const Ref<Response> board = ScriptRuntime::New<Response>();
+    answer->DeserializeInto(board.Get());
+    const Ref<ReravUveruv::GameObject> object = ReravUveruv::GameObject::New(ScriptRuntime::String("board"));
+    const Ref<Game::EventLeaderboardPage> page = object->AddComponent<Game::EventLeaderboardPage>();
+    const Ref<Game::EventRankListitem> row = object->AddComponent<Game::EventRankListitem>();
+    for (const char* position : {Game::Protocol::Startup::kTopMode, Game::Protocol::Startup::kAroundMeMode})
+    {
+        if constexpr (std::is_same_v<Response, Game::LeaderboardResponse>)
+            page->BindSolo(board, ScriptRuntime::String(position));
+        else
+            page->BindSquadron(board, ScriptRuntime::String(position));
+        const int32_t count = page->boundSource ? page->boundSource->get_Count() : 0;
+        if (page->centeredOn < 0 || (count > 0 && page->centeredOn >= count) || (count == 0 && page->centeredOn != 0))
+            std::abort();
+        for (int32_t i = -1; i <= count; ++i)
+            page->boundSource->SetItem(object, i);
+    }
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(object.Get()));
+}
+
 // Totals over the first six rolls: the larger at least 1, every bar finite.
 void ReadResults(const Ref<Game::CrewContestResults>& results)
 {
@@ -450,6 +482,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)Game::Json::Write(Game::JsonSerializable::Serialize(phase.Get()));
             break;
         }
+        case 11:
+            ReadLeaderboard<Game::LeaderboardResponse>(value);
+            break;
+        case 12:
+            ReadLeaderboard<Game::SquadronLeaderboardResponse>(value);
+            break;
         default:
             break;
         }
