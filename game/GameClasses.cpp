@@ -176,6 +176,7 @@
 #include "game/features/events/EventResultPanels.h"
 #include "game/features/events/EventRewardPages.h"
 #include "game/features/events/EventsPanels.h"
+#include "game/features/events/ExpeditionPanel.h"
 
 #include "Platform/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -393,6 +394,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEventLeaderboardClasses(image);
     RegisterEventModuleKindClasses(image);   // after the goal poller and the rarity display
     RegisterEventsPanelClasses(image);       // after the pages, footer, modules and the store insert
+    RegisterExpeditionPanelClasses(image);   // after the buy button it holds
     RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
     RegisterShuttleBayClasses(image);
 }

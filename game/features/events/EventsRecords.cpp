@@ -9,6 +9,7 @@
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/events/ExpeditionPanel.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/missions/DisputePanel.h"

@@ -37,10 +37,5 @@ void MissionQuestContext::Resume()
         quest->ContinueIfImmediate();
 }
 
-void ExpeditionPanel::Open(ScriptRuntime::Ref<ExpeditionContent>, ScriptRuntime::Ref<GameEvent> event)
-{
-    StandInCalls::Record("ExpeditionPanel.Open(event " + std::to_string(event ? event->id : 0) + ")");
-}
-
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder&) {}
 }

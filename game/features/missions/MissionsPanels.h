@@ -23,8 +23,6 @@ namespace Game
 class ChallengeNodeField3d;
 class ConflictProgress;
 class Dispute;
-class ExpeditionContent;
-class GameEvent;
 class Mission;
 class RewardsTally;
 class History;
@@ -42,13 +40,6 @@ public:
     void Resume() override;
 
     static ScriptRuntime::Ref<MissionQuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
-};
-
-// The expedition screen (recorded: "ExpeditionPanel.Open(event 9)") until the events' screens land.
-class ExpeditionPanel final
-{
-public:
-    static void Open(ScriptRuntime::Ref<ExpeditionContent> content, ScriptRuntime::Ref<GameEvent> event);
 };
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);

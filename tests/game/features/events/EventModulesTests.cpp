@@ -1,13 +1,17 @@
-// The events panel's modules on the UI harness, against the loopback game server: only valid
-// modules show, every module is cleaned up; the communal goal binds its poller and polls; featured
-// rewards by index; the expedition's rows in order, rebuilt without duplicates, and the active
-// row's vote and attempt timer.
+// The events panel's modules and the expedition panel on the UI harness, against the loopback game
+// server: only valid modules show, every module is cleaned up; the communal goal binds its poller
+// and polls; featured rewards by index; the expedition's rows in order, rebuilt without duplicates,
+// and the active row's vote and attempt timer; the expedition panel's paid attempt at the phase
+// captured when it opened.
 #include "tests/game/features/events/EventScreensTestSupport.h"
 
 #include "game/core/protocol/EventScreenProtocol.h"
 #include "game/features/events/EventGoalProgressPoller.h"
 #include "game/features/events/EventModules.h"
 #include "game/features/events/EventsPanels.h"
+#include "game/features/events/ExpeditionPanel.h"
+#include "game/features/store/BuyButton.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/util/ImageRef.h"
 
 #include "Runtime/ScriptApi/Transform.h"
@@ -251,6 +255,60 @@ TEST_F(EventModulesTest, TheActiveRowShowsTheVoteOverThePromptAndTicksItsAttempt
     EXPECT_NE(display->timerText->get_text().ToUTF8(), first) << "updated every second";
     Advance(2.5);
     EXPECT_FALSE(display->timerText->get_gameObject()->get_activeSelf()) << "hidden once the attempt is over";
+}
+
+TEST_F(EventModulesTest, TheExpeditionPanelPaysOneTicketAndStartsTheCapturedPhase)
+{
+    const Ref<ExpeditionPanel> panel = MakePanel<ExpeditionPanel>("expedition");
+    const Ref<GameObject> root = panel->get_gameObject();
+    const Ref<GameObject> begin = MakeRect("begin", root);
+    begin->SetActive(false);
+    panel->beginButton = begin->AddComponent<BuyButton>();
+    panel->beginButton->button = begin->AddComponent<ReravUveruv::UI::Button>();
+    begin->SetActive(true);
+    panel->panelText = Label("panel", root);
+    panel->specialCrewText = Label("special", root);
+    panel->voteGroup = MakeRect("vote", root);
+    panel->voteText = Label("voteText", panel->voteGroup);
+    RunFrames(1);
+    Ref<Cost> asked;
+    PurchasePopupPanel::PayabilityCheck() = [&](const Ref<Cost>& cost) {
+        asked = cost;
+        return true;
+    };
+    const Ref<ExpeditionContent> content = ExpeditionContentOf(0, 0);
+    content->panelText = String("Hold the line");
+    content->specialCrew = ScriptRuntime::NewArray<String>(2);
+    content->voteText = String("Left wing");
+    event->openedPhaseIndex = 2;
+    ExpeditionPanel::Open(content, event);
+    RunFrames(1);
+    ASSERT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->get_Layer(), 6);
+    EXPECT_EQ(panel->panelText->get_text().ToUTF8(), "Hold the line");
+    EXPECT_EQ(panel->specialCrewText->get_text().ToUTF8(), "2");
+    EXPECT_TRUE(panel->voteGroup->get_activeSelf());
+    event->openedPhaseIndex = 3; // the phase captured at entry is the one started
+
+    Answer(Path::kStartExpeditionPath);
+    Click(panel->beginButton->button->get_gameObject());
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->get_Amount(), 1);
+    EXPECT_EQ(asked->get_Currency(), Currency::ExpeditionTickets);
+    EXPECT_TRUE(Locked());
+    ASSERT_TRUE(AwaitAnswer([&] { return !Locked(); }));
+    ASSERT_EQ(CallsTo(Path::kStartExpeditionPath), 1);
+    const std::vector<std::pair<std::string, std::string>> form = FormOf(Path::kStartExpeditionPath);
+    EXPECT_NE(std::find(form.begin(), form.end(), std::pair<std::string, std::string>{Path::kEventPhaseKey, "2"}), form.end());
+
+    Answer(Path::kStartExpeditionPath, 500);
+    panel->StartAttempt();
+    ASSERT_TRUE(AwaitAnswer([&] { return ErrorShown(); }));
+    EXPECT_FALSE(Locked());
+    UIMgr::get_Instance()->FindPanel<ErrorPanel>()->Close();
+    panel->Close();
+    RunFrames(1);
+    EXPECT_FALSE(panel->content) << "forgotten on exit";
 }
 }
 }

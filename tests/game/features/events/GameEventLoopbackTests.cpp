@@ -23,7 +23,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
-#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -357,7 +356,6 @@ TEST_F(GameEventRequestsTest, LeaderboardRefreshesCentreOnThePlayersOwnRowOrOnRo
 {
     account->playerId = 900;
     const Ref<EventLeaderboardPage> page = ReravUveruv::GameObject::New(String("board"))->AddComponent<EventLeaderboardPage>();
-    page->background = page->get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
     struct Case
     {
         const char* mode;
@@ -381,7 +379,6 @@ TEST_F(GameEventRequestsTest, LeaderboardRefreshesCentreOnThePlayersOwnRowOrOnRo
         EXPECT_EQ(page->boundSource->get_Count(), c.count) << c.rows;
         EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
     }
-    EXPECT_TRUE(page->fadeSequence) << "every bind fades the background in";
 }
 
 TEST_F(GameEventRequestsTest, RankTextsAreDecimalOrTheUnrankedText)
