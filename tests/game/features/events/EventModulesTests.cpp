@@ -10,6 +10,10 @@
 #include "game/features/events/EventModules.h"
 #include "game/features/events/EventsPanels.h"
 #include "game/features/events/ExpeditionPanel.h"
+#include "game/features/missions/ExpeditionWidgets.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/features/social/notification/Notification.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/util/ImageRef.h"
@@ -309,6 +313,55 @@ TEST_F(EventModulesTest, TheExpeditionPanelPaysOneTicketAndStartsTheCapturedPhas
     panel->Close();
     RunFrames(1);
     EXPECT_FALSE(panel->content) << "forgotten on exit";
+}
+
+TEST_F(EventModulesTest, TheExpeditionTimerEndsItsScreenOnceTheAttemptOrPhaseIsOverAndWaitsForTheLock)
+{
+    const Ref<GameObject> object = MakeRect("timer");
+    const Ref<ExpeditionTimer> timer = object->AddComponent<ExpeditionTimer>();
+    timer->root = object;
+    timer->timeText = MakeRect("text", object)->AddComponent<Text::LumitextUI>();
+    int closed = 0;
+    timer->onClose = [&] { ++closed; };
+    RunFrames(1);
+    const Ref<Mission> mission = ScriptRuntime::New<Mission>();
+    mission->Init();
+    mission->id = 9;
+    mission->eventId = event->id;
+    const size_t ticksBefore = Notification::EverySecondCount();
+    timer->Set(mission);
+    EXPECT_FALSE(object->get_activeSelf()) << "not an expedition";
+    EXPECT_EQ(Notification::EverySecondCount(), ticksBefore) << "and nothing subscribed";
+
+    mission->missionType = int32_t(MissionType::Expedition);
+    const Ref<ExpeditionContent> content = ExpeditionContentOf(0, 0);
+    content->attemptEnd = Timestamp::FromOffset(1.5f);
+    timer->Set(mission);
+    EXPECT_TRUE(object->get_activeSelf());
+    EXPECT_TRUE(timer->get_Running());
+    UIMgr::get_Instance()->set_IsUILocked(true);
+    Advance(3.0);
+    EXPECT_FALSE(ErrorShown()) << "the popup waits while the UI is locked";
+    UIMgr::get_Instance()->set_IsUILocked(false);
+    Advance(1.0);
+    ASSERT_TRUE(ErrorShown()) << "the first tick after the unlock";
+    EXPECT_FALSE(timer->get_Running());
+    EXPECT_EQ(closed, 0);
+    Click(UIMgr::get_Instance()->FindPanel<ErrorPanel>()->firstButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_EQ(closed, 1) << "confirming the popup closes the screen";
+
+    // The phase over while the attempt still runs: the phase's popup.
+    content->attemptEnd = Timestamp::FromOffset(600);
+    SetOnlyPhaseEnd(*event, Timestamp::FromOffset(0.5f));
+    timer->Set(mission);
+    Advance(2.0);
+    ASSERT_TRUE(ErrorShown());
+    Click(UIMgr::get_Instance()->FindPanel<ErrorPanel>()->firstButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_EQ(closed, 2);
+    timer->Cleanup();
+    EXPECT_FALSE(object->get_activeSelf());
 }
 }
 }
