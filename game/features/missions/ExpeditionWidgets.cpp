@@ -263,8 +263,24 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ExpeditionCrewCardDecorator::Anima
     UpdateDebuffCounter(content ? content->GetCrewDebuffs(crew) : 0);
 }
 
+// [SECTION] Replay context
+
+Ref<ExpeditionReplayContext> ExpeditionReplayContext::New(const Ref<Mission>& resumed)
+{
+    const Ref<ExpeditionReplayContext> context = ScriptRuntime::New<ExpeditionReplayContext>();
+    context->mission = resumed;
+    return context;
+}
+
+void ExpeditionReplayContext::Resume()
+{
+    if (const Ref<Mission> resumed = mission)
+        resumed->Continue(nullptr);
+}
+
 void RegisterExpeditionWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<ExpeditionReplayContext>("", "ExpeditionReplayContext");
     image.Class<ExpeditionTimer>("", "ExpeditionTimer")
         .Field("timeText", &ExpeditionTimer::timeText)
         .Field("root", &ExpeditionTimer::root)

@@ -8,6 +8,7 @@
 //   timer->Cleanup();
 
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/Timestamp.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -95,6 +96,18 @@ private:
 
     ScriptRuntime::Ref<ReravUveruv::Coroutine> m_Routine;
     std::shared_ptr<SkillModifier> m_Modifier;
+};
+
+// The quest context of a conflict played for an expedition: after a replay the mission goes on.
+class ExpeditionReplayContext final : public QuestContext
+{
+    KORVO_SCRIPT_CLASS(ExpeditionReplayContext, QuestContext)
+public:
+    ScriptRuntime::Ref<Mission> mission;
+
+    static ScriptRuntime::Ref<ExpeditionReplayContext> New(const ScriptRuntime::Ref<Mission>& resumed);
+    void Resume() override;
+    void OnCancel() override {}
 };
 
 void RegisterExpeditionWidgetClasses(ScriptRuntime::ImageBuilder& image);

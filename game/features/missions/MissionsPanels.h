@@ -39,7 +39,8 @@ public:
     // Goes on with the mission once the quest is no longer its current one.
     void Resume() override;
 
-    static ScriptRuntime::Ref<MissionQuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
+    // The replay context of an expedition's conflict, else a mission context of the quest.
+    static ScriptRuntime::Ref<QuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
 };
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);

@@ -621,6 +621,26 @@ TEST_F(ConflictCrewSelectTest, AnExpiredExpeditionTimerClosesTheScreenOnceItsPop
     EXPECT_EQ(context->cancelled, 1);
 }
 
+TEST_F(ConflictCrewSelectTest, AnExpeditionsConflictReplaysThroughTheExpeditionContext)
+{
+    const Ref<QuestContext> plain = MissionQuestContext::ForQuest(Ref<Quest>(quest.Get()));
+    EXPECT_TRUE(ReravUveruv::As<MissionQuestContext>(plain.Get())) << "no expedition mission";
+    const Ref<Mission> mission = New<Mission>();
+    mission->Init();
+    mission->id = 9;
+    mission->missionType = int32_t(MissionType::Expedition);
+    captain->missions = New<ScriptRuntime::List<Ref<Mission>>>();
+    captain->missions->Add(mission);
+    ASSERT_EQ(quest->FindMission().Get(), mission.Get());
+    const Ref<QuestContext> context = MissionQuestContext::ForQuest(Ref<Quest>(quest.Get()));
+    const Ref<ExpeditionReplayContext> replay(ReravUveruv::As<ExpeditionReplayContext>(context.Get()));
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->mission.Get(), mission.Get());
+    replay->OnCancel(); // does nothing
+    replay->Resume();   // the mission goes on: without a current quest, to where it is played
+    RunFrames(1);
+}
+
 TEST_F(ConflictCrewSelectTest, AConflictQuestOpensTheScreenAtItsMasteryWithTheTreeShown)
 {
     captain->conflictProgress = nullptr;
