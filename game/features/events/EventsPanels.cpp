@@ -249,7 +249,7 @@ void EventsPanelHeader::UpdateDurationTime()
             SetText(timeValueText, nextEnd.FormatSecondsFromNow());
         }
     }
-    if (phases > 0 && !event->start.get_IsIncomplete() && !event->CurrentPhase() && m_Ticks > 0)
+    if (nextEnd.get_IsComplete() && m_Ticks > 0)
     {
         Notification::remove_EverySecond(TickDelegate());
         --m_Ticks;
@@ -489,6 +489,13 @@ Ref<UIPanel> EventsIntroPanel::Open(Ref<GameEvent> event)
     return panel->Open();
 }
 
+void EventsIntroPanel::SetEvent(const Ref<GameEvent>& event)
+{
+    if (const Ref<EventsPanelHeader> header = get_Header(); Alive(header))
+        header->Set(event);
+    gameEvent = event;
+}
+
 Ref<EventsPanelHeader> EventsIntroPanel::get_Header()
 {
     return ReravUveruv::Object::IsNativeObjectAlive(this) ? get_gameObject()->GetComponent<EventsPanelHeader>() : nullptr;
@@ -530,7 +537,6 @@ void EventsIntroPanel::OnEnter()
     const Ref<EventsPanelHeader> header = get_Header();
     if (Alive(header))
     {
-        header->Set(event);
         header->OverrideTitleDirect(String());
         header->ToggleBackButton(false);
         header->ToggleIcon(true);

@@ -196,7 +196,8 @@ public:
     int32_t get_Layer() override { return kLayer; }
     // Also recorded ("EventsIntroPanel.Open(<id>)") for callers' tests.
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
-    void SetEvent(const ScriptRuntime::Ref<GameEvent>& event) { gameEvent = event; }
+    // Header Set, store.
+    void SetEvent(const ScriptRuntime::Ref<GameEvent>& event);
     void Start();
     void OnEnter() override;
     void OnExit() override;
