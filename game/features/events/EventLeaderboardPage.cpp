@@ -278,60 +278,58 @@ void EventLeaderboardPage::Bind(std::shared_ptr<IListSource> source, int32_t cen
         list->SetSourceAndCenterOn(std::move(source), center);
 }
 
+namespace
+{
+int64_t RowId(const Ref<LeaderboardEntry>& entry) { return entry ? entry->dbid : 0; }
+int64_t RowId(const Ref<SquadronLeaderboardEntry>& entry) { return entry ? entry->squadronId : 0; }
+
+// The answer's rows as a source of rank rows, and the row to centre on.
+template <class Entry>
+std::pair<std::shared_ptr<IListSource>, int32_t> RowsOf(const Ref<ScriptRuntime::List<Ref<Entry>>>& entries, int64_t own, bool aroundMe)
+{
+    auto rows = std::make_shared<std::vector<Ref<Entry>>>();
+    std::vector<int64_t> ids;
+    for (int32_t i = 0; entries && i < entries->Count(); ++i)
+    {
+        rows->push_back((*entries)[i]);
+        ids.push_back(RowId((*entries)[i]));
+    }
+    return {std::make_shared<SimpleSource<Ref<Entry>, EventRankListitem>>(rows), EventLeaderboardPage::CenterIndex(ids, own, aroundMe)};
+}
+
+// The refresh's success: unlock, read the answer, bind it while the page lives.
+template <class Response>
+CallbackDelegate Refreshed(EventLeaderboardPage* page, const String& at, void (EventLeaderboardPage::*bind)(const Ref<Response>&, const String&))
+{
+    const WeakRef<EventLeaderboardPage> weak(page);
+    return CallbackDelegate::From([weak, at, bind](Ref<NetMsgResponse> response) {
+        LockUI(false);
+        const Ref<EventLeaderboardPage> live = weak.Lock();
+        if (!Alive(live))
+            return;
+        const Ref<Response> answer = ScriptRuntime::New<Response>();
+        if (response)
+            response->DeserializeInto(answer.Get());
+        (live.Get()->*bind)(answer, at);
+    });
+}
+}
+
 void EventLeaderboardPage::BindSolo(const Ref<LeaderboardResponse>& answer, const String& at)
 {
-    auto rows = std::make_shared<std::vector<Ref<LeaderboardEntry>>>();
-    std::vector<int64_t> ids;
-    for (int32_t i = 0; answer && answer->entries && i < answer->entries->Count(); ++i)
-    {
-        rows->push_back((*answer->entries)[i]);
-        ids.push_back((*answer->entries)[i] ? (*answer->entries)[i]->dbid : 0);
-    }
-    Bind(std::make_shared<SimpleSource<Ref<LeaderboardEntry>, EventRankListitem>>(rows), CenterIndex(ids, OwnPlayerId(), AroundMe(at)));
+    auto [source, center] = RowsOf(answer ? answer->entries : nullptr, OwnPlayerId(), AroundMe(at));
+    Bind(std::move(source), center);
 }
 
 void EventLeaderboardPage::BindSquadron(const Ref<SquadronLeaderboardResponse>& answer, const String& at)
 {
-    auto rows = std::make_shared<std::vector<Ref<SquadronLeaderboardEntry>>>();
-    std::vector<int64_t> ids;
-    for (int32_t i = 0; answer && answer->entries && i < answer->entries->Count(); ++i)
-    {
-        rows->push_back((*answer->entries)[i]);
-        ids.push_back((*answer->entries)[i] ? (*answer->entries)[i]->squadronId : 0);
-    }
-    Bind(std::make_shared<SimpleSource<Ref<SquadronLeaderboardEntry>, EventRankListitem>>(rows),
-         CenterIndex(ids, OwnSquadId(), AroundMe(at)));
+    auto [source, center] = RowsOf(answer ? answer->entries : nullptr, OwnSquadId(), AroundMe(at));
+    Bind(std::move(source), center);
 }
 
-CallbackDelegate EventLeaderboardPage::SoloRefreshed(String at)
-{
-    const WeakRef<EventLeaderboardPage> weak(this);
-    return CallbackDelegate::From([weak, at](Ref<NetMsgResponse> response) {
-        LockUI(false);
-        const Ref<EventLeaderboardPage> page = weak.Lock();
-        if (!Alive(page))
-            return;
-        const Ref<LeaderboardResponse> answer = ScriptRuntime::New<LeaderboardResponse>();
-        if (response)
-            response->DeserializeInto(answer.Get());
-        page->BindSolo(answer, at);
-    });
-}
+CallbackDelegate EventLeaderboardPage::SoloRefreshed(String at) { return Refreshed(this, at, &EventLeaderboardPage::BindSolo); }
 
-CallbackDelegate EventLeaderboardPage::SquadronRefreshed(String at)
-{
-    const WeakRef<EventLeaderboardPage> weak(this);
-    return CallbackDelegate::From([weak, at](Ref<NetMsgResponse> response) {
-        LockUI(false);
-        const Ref<EventLeaderboardPage> page = weak.Lock();
-        if (!Alive(page))
-            return;
-        const Ref<SquadronLeaderboardResponse> answer = ScriptRuntime::New<SquadronLeaderboardResponse>();
-        if (response)
-            response->DeserializeInto(answer.Get());
-        page->BindSquadron(answer, at);
-    });
-}
+CallbackDelegate EventLeaderboardPage::SquadronRefreshed(String at) { return Refreshed(this, at, &EventLeaderboardPage::BindSquadron); }
 
 void RegisterEventLeaderboardClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -47,12 +47,6 @@ protected:
         SetLanguageText(Keys::kExpeditionAttemptKey, "Attempt ends");
         Answer(Path::kRefreshCurrentPhasePath);
     }
-    Ref<UIText> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<UIText> text = MakeRect(name, parent)->AddComponent<UIText>();
-        text->set_font(LabelFont());
-        return text;
-    }
     Ref<FeaturedCrewEventModule> Featured(int32_t index)
     {
         const Ref<GameObject> object = MakeRect(("featured" + std::to_string(index)).c_str());

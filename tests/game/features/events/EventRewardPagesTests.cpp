@@ -49,12 +49,6 @@ protected:
         SetLanguageText(Keys::kOpenRankRangeKey, "#{0}+");
         SetLanguageText(Path::kUnrankedKey, "Unranked");
     }
-    Ref<UIText> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<UIText> text = MakeRect(name, parent)->AddComponent<UIText>();
-        text->set_font(LabelFont());
-        return text;
-    }
     Ref<EventThresholdRewardsProgress> MakeFooter()
     {
         const Ref<GameObject> root = MakeRect("footer");

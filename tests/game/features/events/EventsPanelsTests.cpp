@@ -57,18 +57,6 @@ protected:
         hudButton = nullptr;
         EventScreensWorld::TearDown();
     }
-    Ref<UIText> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<UIText> text = MakeRect(name, parent)->AddComponent<UIText>();
-        text->set_font(LabelFont());
-        return text;
-    }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> object = MakeRect(name, parent);
-        object->AddComponent<ReravUveruv::UI::Image>();
-        return object->AddComponent<ReravUveruv::UI::Button>();
-    }
     Ref<EventsPanelHeader> AddHeader(const Ref<GameObject>& on)
     {
         const Ref<EventsPanelHeader> header = on->AddComponent<EventsPanelHeader>();
