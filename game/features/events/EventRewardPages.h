@@ -21,6 +21,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ReravUveruv
 {

@@ -7,6 +7,7 @@
 #include "game/features/events/EventScreenHelpers.h"
 #include "game/features/events/EventsPanels.h"
 #include "game/features/missions/DisputePanel.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StoreTypes.h"

@@ -5,6 +5,7 @@
 // captured when it opened.
 #include "tests/game/features/events/EventScreensTestSupport.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/core/protocol/EventScreenProtocol.h"
 #include "game/features/events/EventGoalProgressPoller.h"
 #include "game/features/events/EventModules.h"

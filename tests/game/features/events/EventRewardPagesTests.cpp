@@ -4,6 +4,7 @@
 // rewards page's tabs, and the leaderboard page's requests, centring, row colours and inspection.
 #include "tests/game/features/events/EventScreensTestSupport.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/core/protocol/EventScreenProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/features/events/EventLeaderboardPage.h"

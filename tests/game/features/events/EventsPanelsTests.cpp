@@ -5,6 +5,7 @@
 #include "tests/game/features/events/EventScreensTestSupport.h"
 
 #include "game/core/config/ServerConfigRecords.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/protocol/EventScreenProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/features/events/EventLeaderboardPage.h"
