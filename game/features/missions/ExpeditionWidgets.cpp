@@ -156,7 +156,7 @@ int32_t ExpeditionCrewCardDecorator::GetModifiedSkill(const Ref<Crew>& crew, Ski
 {
     if (!crew)
         return 0;
-    return int32_t(crew->GetSkillValue(skill, true) * ModifierFor(crew));
+    return int32_t(crew->GetSkillValue(skill, false) * ModifierFor(crew)); // the debuffs replace the tired penalty
 }
 
 void ExpeditionCrewCardDecorator::ApplyStatic()
@@ -245,7 +245,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ExpeditionCrewCardDecorator::Anima
         co_return;
     }
     crew->SetTiredQuiet(true);
-    const std::vector<SkillEntry>& entries = crew->GetSkillEntries(true);
+    const std::vector<SkillEntry>& entries = crew->GetSkillEntries(false);
     const auto& displays = card->skillDisplays;
     for (size_t i = 0; displays && i < displays->GetLength() && i < entries.size(); ++i)
         if (const Ref<SkillDisplay> display = (*displays)[i]; display && IsLiveObject(display.Get()))

@@ -85,7 +85,8 @@ public:
     void UpdateDebuffs(float delay);
     void UpdateDebuffCounter(int32_t debuffs);
     void KillTransitions();
-    // The skill times the crew member's modifier, truncated; 0 without a crew.
+    // The skill (without the tired penalty) times the crew member's modifier, truncated; 0 without
+    // a crew.
     int32_t GetModifiedSkill(const ScriptRuntime::Ref<Crew>& crew, Skill skill) const;
     void OnDestroy();
 

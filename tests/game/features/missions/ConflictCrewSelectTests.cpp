@@ -512,13 +512,18 @@ TEST_F(ConflictCrewSelectTest, TheExpeditionCardDecoratorShowsTheCardsCrewMember
     EXPECT_TRUE(captain->FindCrew(11)->tired) << "marked tired";
     EXPECT_FLOAT_EQ(decorator->debuffCounter->get_color().a, 1.0f);
     EXPECT_EQ(decorator->debuffCounter->get_text().ToUTF8(), "2");
-    for (const auto& [stacks, modifier, counterAlpha] : std::vector<std::tuple<int32_t, float, float>>{{1, 0.75f, 0.0f}, {2, 0.5f, 1.0f}, {5, 0.0f, 1.0f}, {-3, 1.0f, 0.0f}})
+    const Ref<Crew> crew = card->get_crew();
+    const Ref<SkillValue> leadership = New<SkillValue>();
+    leadership->core = 301;
+    if (!crew->skills)
+        crew->skills = New<Crew::SkillDictionary>();
+    crew->skills->set_Item(SkillUtil::ToString(Skill::Leadership), leadership);
+    for (const auto& [stacks, shown, counterAlpha] : std::vector<std::tuple<int32_t, int32_t, float>>{{1, 225, 0.0f}, {2, 150, 1.0f}, {5, 0, 1.0f}, {-3, 301, 0.0f}})
     {
         debuff->stacks = stacks;
         decorator->ApplyStatic();
         EXPECT_FLOAT_EQ(decorator->debuffCounter->get_color().a, counterAlpha) << stacks;
-        const Ref<Crew> crew = card->get_crew();
-        EXPECT_EQ(decorator->GetModifiedSkill(crew, Skill::Leadership), int32_t(crew->GetSkillValue(Skill::Leadership, true) * modifier)) << stacks;
+        EXPECT_EQ(decorator->GetModifiedSkill(crew, Skill::Leadership), shown) << stacks << ": 301 at 0.25 a stack, the tired mark not counted";
     }
     EXPECT_EQ(decorator->GetModifiedSkill(nullptr, Skill::Leadership), 0);
 
