@@ -305,6 +305,16 @@ TEST_F(EventsPanelsTest, ThePanelShowsItsModulesFooterAndPages)
     EXPECT_FALSE(panel->leaderboardPage->root->get_activeSelf());
     EXPECT_EQ(panel->get_Header()->titleText->get_text().ToUTF8(), "Nebula Rush");
 
+    SetLanguageText(Keys::kRewardsTitleKey, "Rewards");
+    Click(panel->rewardsButton->get_gameObject());
+    ASSERT_TRUE(AwaitAnswer([&] { return !Locked(); }));
+    EXPECT_TRUE(panel->rewardsPage->root->get_activeSelf());
+    EXPECT_FALSE(panel->mainEventScreen->get_activeSelf());
+    EXPECT_EQ(panel->get_Header()->titleText->get_text().ToUTF8(), "Rewards");
+    EXPECT_EQ(panel->get_Header()->backButton->get_image()->get_color(), EventsPanelHeader::BackOnTint());
+    Click(panel->get_Header()->backButton->get_gameObject());
+    EXPECT_FALSE(panel->rewardsPage->root->get_activeSelf());
+
     panel->Close();
     RunFrames(1);
     EXPECT_FALSE(panel->thresholdProgress->gameEvent) << "the footer is detached on leaving";
