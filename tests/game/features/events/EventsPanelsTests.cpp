@@ -13,6 +13,7 @@
 #include "game/features/events/EventResultPanels.h"
 #include "game/features/events/EventRewardPages.h"
 #include "game/features/events/EventsPanels.h"
+#include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/social/notification/Notification.h"
@@ -423,6 +424,17 @@ TEST_F(EventsPanelsTest, TheIntroFillsItsHeadlineRewardsStoreAndSendsTheOpenRequ
     ASSERT_TRUE(AwaitAnswer([&] { return CallsTo(Path::kOpenEventPath) == 1; }));
     EXPECT_FALSE(Locked()) << "the open request takes no lock and no callbacks";
 
+    // A phase whose faction goals have a winner's rewards shows the faction-winner button.
+    const Ref<Faction> faction = ScriptRuntime::New<Faction>();
+    faction->id = 9;
+    captain->factions = ScriptRuntime::New<ScriptRuntime::List<Ref<Faction>>>();
+    captain->factions->Add(faction);
+    Ref<PhaseGoal> first = Goal(10, {100}), second = Goal(10, {100});
+    first->factionId = 9;
+    second->factionId = 9;
+    first->winnerRewards = ScriptRuntime::New<EventWinnerRewards>();
+    SetGoals({first, second});
+    ASSERT_TRUE(event->HasFactionWinner());
     event->status = 1;
     intro->Close();
     RunFrames(1);
@@ -430,6 +442,9 @@ TEST_F(EventsPanelsTest, TheIntroFillsItsHeadlineRewardsStoreAndSendsTheOpenRequ
     RunFrames(1);
     Settle();
     EXPECT_EQ(CallsTo(Path::kOpenEventPath), 1) << "an opened event sends nothing";
+    EXPECT_TRUE(intro->factionWinnerButton->get_gameObject()->get_activeSelf());
+    Click(intro->factionWinnerButton->get_gameObject());
+    EXPECT_TRUE(intro->factionWinnerView->get_activeSelf());
     intro->Close();
     RunFrames(1);
 }
