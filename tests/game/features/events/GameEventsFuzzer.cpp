@@ -12,7 +12,6 @@
 #include "game/core/json/ResponseParser.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Character.h"
-#include "game/core/protocol/StartupProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/RankReward.h"
@@ -33,12 +32,10 @@
 #include "game/features/store/StoreTypes.h"
 #include "game/util/ImageRef.h"
 
-#include "Runtime/ScriptApi/GameObject.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <type_traits>
 #include <vector>
 
 namespace
@@ -306,8 +303,13 @@ void ReadGauntlet(Game::Gauntlet& gauntlet)
         ReadContest(*gauntlet.contest);
 }
 
-// A leaderboard answer bound to a page and every row filled: the centre lies among the rows (0
-// without any), and a row of any rank takes one of its colours.
+// A leaderboard answer as the page reads it: the centre of either position lies among the rows (0
+// without any), and a row of any rank, negative or past the table, takes one of its colours.
+int64_t BoardRowId(const Ref<Game::LeaderboardEntry>& entry) { return entry ? entry->dbid : 0; }
+int64_t BoardRowId(const Ref<Game::SquadronLeaderboardEntry>& entry) { return entry ? entry->squadronId : 0; }
+int32_t BoardRowRank(const Ref<Game::LeaderboardEntry>& entry) { return entry ? entry->rank : 0; }
+int32_t BoardRowRank(const Ref<Game::SquadronLeaderboardEntry>& entry) { return entry ? entry->rank : 0; }
+
 template <class Response>
 void ReadLeaderboard(const Game::Json::Value& value)
 {
@@ -315,22 +317,25 @@ void ReadLeaderboard(const Game::Json::Value& value)
     answer->AddResponseData(value);
     const Ref<Response> board = ScriptRuntime::New<Response>();
     answer->DeserializeInto(board.Get());
-    const Ref<ReravUveruv::GameObject> object = ReravUveruv::GameObject::New(ScriptRuntime::String("board"));
-    const Ref<Game::EventLeaderboardPage> page = object->AddComponent<Game::EventLeaderboardPage>();
-    const Ref<Game::EventRankListitem> row = object->AddComponent<Game::EventRankListitem>();
-    for (const char* position : {Game::Protocol::Startup::kTopMode, Game::Protocol::Startup::kAroundMeMode})
+    std::vector<int64_t> ids;
+    for (int32_t i = 0; board->entries && i < board->entries->Count(); ++i)
+        ids.push_back(BoardRowId((*board->entries)[i]));
+    const int64_t own = ids.empty() ? 0 : ids.back();
+    for (bool aroundMe : {false, true})
     {
-        if constexpr (std::is_same_v<Response, Game::LeaderboardResponse>)
-            page->BindSolo(board, ScriptRuntime::String(position));
-        else
-            page->BindSquadron(board, ScriptRuntime::String(position));
-        const int32_t count = page->boundSource ? page->boundSource->get_Count() : 0;
-        if (page->centeredOn < 0 || (count > 0 && page->centeredOn >= count) || (count == 0 && page->centeredOn != 0))
+        const int32_t center = Game::EventLeaderboardPage::CenterIndex(ids, own, aroundMe);
+        if (center < 0 || (!ids.empty() && size_t(center) >= ids.size()) || (ids.empty() && center != 0))
             std::abort();
-        for (int32_t i = -1; i <= count; ++i)
-            page->boundSource->SetItem(object, i);
     }
-    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(object.Get()));
+    const auto table = ScriptRuntime::NewArray<ReravUveruv::Color>(3);
+    const ReravUveruv::Color fallback(0, 0, 0, 1), ownColor(1, 1, 1, 1);
+    for (int32_t i = 0; board->entries && i < board->entries->Count(); ++i)
+    {
+        const int32_t rank = BoardRowRank((*board->entries)[i]);
+        const ReravUveruv::Color color = Game::EventRankListitem::RowColor(false, rank, table.Get(), fallback, ownColor);
+        if ((rank < 0 || rank >= 3) && !(color == fallback))
+            std::abort();
+    }
 }
 
 // Totals over the first six rolls: the larger at least 1, every bar finite.
