@@ -185,7 +185,12 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 #include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/EventLeaderboardPage.h"
+#include "game/features/events/EventModules.h"
 #include "game/features/events/EventResultPanels.h"
+#include "game/features/events/EventRewardPages.h"
+#include "game/features/events/EventsPanels.h"
+#include "game/features/events/ExpeditionPanel.h"
 
 #include "Platform/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -307,6 +312,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
+    RegisterEventHUDButtonClasses(image); // after the web sprite it holds; before the HUD, which holds it
     RegisterFactionStoreButtonClasses(image); // after the web sprites and pulses it holds
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterMapOverlayClasses(image); // after the badge, the web sprite and the voyage button it holds
@@ -410,6 +416,11 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEventGoalProgressClasses(image); // after the ticker, slider and item tile a goal display holds
     RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
     RegisterGatherScreenClasses(image);      // after the crafting and item-source panels, tiles and pollers
+    RegisterEventRewardPageClasses(image);   // after the lists, sliders and toggles they hold
+    RegisterEventLeaderboardClasses(image);
+    RegisterEventModuleKindClasses(image);   // after the goal poller and the rarity display
+    RegisterEventsPanelClasses(image);       // after the pages, footer, modules and the store insert
+    RegisterExpeditionPanelClasses(image);   // after the buy button it holds
     RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
     RegisterShuttleBayClasses(image);
     RegisterShuttleMarkerClasses(image);

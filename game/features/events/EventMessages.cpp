@@ -4,7 +4,8 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
-#include "game/features/events/EventModule.h"
+#include "game/features/events/EventRewardPages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/GatherScreen.h"
 #include "game/platform/CustomEvent.h"
@@ -73,8 +74,6 @@ CallbackDelegate StandardError()
 {
     return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
 }
-
-bool IsAroundMe(const String& mode) { return !mode.IsNull() && mode.ToUTF8() == Path::kAroundMeMode; }
 }
 
 // [SECTION] Requests
@@ -263,21 +262,6 @@ std::shared_ptr<ThresholdRewardSource> GameEvent::CreateThresholdRewardSource()
 
 // [SECTION] List sources
 
-void EventRankedRewardsPrefab::Set(const Ref<RankBracket>& shown, int32_t at, int32_t highlighted)
-{
-    bracket = shown;
-    index = at;
-    rank = highlighted;
-    StandInCalls::Record("EventRankedRewardsPrefab.Set(" + std::to_string(at) + "," + std::to_string(highlighted) + ")");
-}
-
-void EventThresholdListItem::Set(const ThresholdRewardOwner* track, const Ref<ThresholdReward>& shown)
-{
-    owner = track;
-    threshold = shown;
-    StandInCalls::Record("EventThresholdListItem.Set(" + std::to_string(shown ? shown->points : 0) + ")");
-}
-
 int32_t RankBracketSource::get_Count() { return brackets ? int32_t(brackets->GetLength()) : 0; }
 
 void RankBracketSource::SetItem(Ref<ReravUveruv::GameObject> cell, int32_t index)
@@ -343,136 +327,8 @@ void GatherPanelContext::Resume() { GatherQuestPanel::Open(Ref<GatherPanelContex
 
 void GatherPanelContext::OnCancel() { GatherQuestPanel::Open(Ref<GatherPanelContext>(this)); }
 
-Ref<UIPanel> EventsIntroPanel::Open(Ref<GameEvent> event)
-{
-    StandInCalls::Record("EventsIntroPanel.Open(" + (event ? std::to_string(event->id) : std::string("none")) + ")");
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<EventsIntroPanel>()) : nullptr;
-}
-
-Ref<UIPanel> EventsPanel::Open(Ref<GameEvent> event)
-{
-    StandInCalls::Record("EventsPanel.Open(" + (event ? std::to_string(event->id) : std::string("none")) + ")");
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    const Ref<UIPanel> panel = manager ? manager->GotoPanel(ScriptRuntime::ClassOf<EventsPanel>()) : nullptr;
-    if (!panel || !event)
-        return panel;
-    const auto modules = panel->get_gameObject()->GetComponentsInChildren<EventModule>(true);
-    for (size_t i = 0; modules && i < modules->GetLength(); ++i)
-    {
-        if (!IsLiveObject(panel.Get()))
-            return nullptr;
-        if (const Ref<EventModule> module = (*modules)[i]; module && IsLiveObject(module.Get()))
-            module->SetUp(event);
-    }
-    return IsLiveObject(panel.Get()) ? panel : nullptr;
-}
-
-void EventsPanel::OnExit()
-{
-    UIPanel::OnExit();
-    const auto modules = get_gameObject()->GetComponentsInChildren<EventModule>(true);
-    for (size_t i = 0; modules && i < modules->GetLength(); ++i)
-        if (const Ref<EventModule> module = (*modules)[i]; module && IsLiveObject(module.Get()))
-            module->Cleanup();
-}
-
-void EventLeaderboardPage::FadeInBackground() { StandInCalls::Record("EventLeaderboardPage.FadeInBackground"); }
-
-int32_t EventLeaderboardPage::CenterIndex(const std::vector<int64_t>& ids, int64_t own, bool aroundMe)
-{
-    if (!aroundMe)
-        return 0;
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == own)
-            return int32_t(i);
-    return 0;
-}
-
-void EventLeaderboardPage::Bind(std::shared_ptr<IListSource> source, int32_t center)
-{
-    FadeInBackground();
-    boundSource = source;
-    centeredOn = center;
-    if (list && ReravUveruv::Object::IsNativeObjectAlive(list.Get()))
-        list->SetSourceAndCenterOn(std::move(source), center);
-}
-
-CallbackDelegate EventLeaderboardPage::SoloRefreshed(String mode)
-{
-    const ScriptRuntime::WeakRef<EventLeaderboardPage> weak(this);
-    return CallbackDelegate::From([weak, mode](Ref<NetMsgResponse> response) {
-        LockUI(false);
-        const Ref<EventLeaderboardPage> page = weak.Lock();
-        if (!page || !ReravUveruv::Object::IsNativeObjectAlive(page.Get()))
-            return;
-        const Ref<LeaderboardResponse> answer = ScriptRuntime::New<LeaderboardResponse>();
-        if (response)
-            response->DeserializeInto(answer.Get());
-        auto rows = std::make_shared<std::vector<Ref<LeaderboardEntry>>>();
-        std::vector<int64_t> ids;
-        for (int32_t i = 0; answer->entries && i < answer->entries->Count(); ++i)
-        {
-            rows->push_back((*answer->entries)[i]);
-            ids.push_back((*answer->entries)[i] ? (*answer->entries)[i]->dbid : 0);
-        }
-        const Ref<Account> account = Account::get_Instance();
-        const int32_t center = CenterIndex(ids, account ? account->playerId : 0, IsAroundMe(mode));
-        page->Bind(std::make_shared<SimpleSource<Ref<LeaderboardEntry>, EventLeaderboardRow>>(rows), center);
-    });
-}
-
-CallbackDelegate EventLeaderboardPage::SquadronRefreshed(String mode)
-{
-    const ScriptRuntime::WeakRef<EventLeaderboardPage> weak(this);
-    return CallbackDelegate::From([weak, mode](Ref<NetMsgResponse> response) {
-        LockUI(false);
-        const Ref<EventLeaderboardPage> page = weak.Lock();
-        if (!page || !ReravUveruv::Object::IsNativeObjectAlive(page.Get()))
-            return;
-        const Ref<SquadronLeaderboardResponse> answer = ScriptRuntime::New<SquadronLeaderboardResponse>();
-        if (response)
-            response->DeserializeInto(answer.Get());
-        auto rows = std::make_shared<std::vector<Ref<SquadronLeaderboardEntry>>>();
-        std::vector<int64_t> ids;
-        for (int32_t i = 0; answer->entries && i < answer->entries->Count(); ++i)
-        {
-            rows->push_back((*answer->entries)[i]);
-            ids.push_back((*answer->entries)[i] ? (*answer->entries)[i]->squadronId : 0);
-        }
-        const Ref<Account> account = Account::get_Instance();
-        const int32_t center = CenterIndex(ids, account ? account->GetSquadId() : 0, IsAroundMe(mode));
-        page->Bind(std::make_shared<SimpleSource<Ref<SquadronLeaderboardEntry>, EventSquadronLeaderboardRow>>(rows), center);
-    });
-}
-
-void EventLeaderboardRow::Set(Ref<LeaderboardEntry> item)
-{
-    StandInCalls::Record("EventLeaderboardRow.Set(" + std::to_string(item ? item->rank : 0) + ")");
-}
-
-void EventSquadronLeaderboardRow::Set(Ref<SquadronLeaderboardEntry> item)
-{
-    StandInCalls::Record("EventSquadronLeaderboardRow.Set(" + std::to_string(item ? item->rank : 0) + ")");
-}
-
-void EventHUDBtn::SetEvent(Ref<GameEvent> gameEvent)
-{
-    shownEvent = gameEvent;
-    StandInCalls::Record("EventHUDBtn.SetEvent(" + std::to_string(gameEvent ? gameEvent->id : 0) + ")");
-}
-
-
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<EventHUDBtn>("", "EventHUDBtn");
-    image.Class<EventsIntroPanel>("", "EventsIntroPanel");
-    image.Class<EventsPanel>("", "EventsPanel");
-    image.Class<EventRankedRewardsPrefab>("", "EventRankedRewardsPrefab");
-    image.Class<EventThresholdListItem>("", "EventThresholdListItem");
-    image.Class<EventLeaderboardPage>("", "EventLeaderboardPage");
-    image.Class<EventLeaderboardRow>("", "EventLeaderboardRow");
-    image.Class<EventSquadronLeaderboardRow>("", "EventSquadronLeaderboardRow");
     image.Class<LeaderboardResponse>("", "LeaderboardResponse").Field("rank", &LeaderboardResponse::rank);
     image.Class<SquadronLeaderboardEntry>("", "SquadronLeaderboardEntry").Field("rank", &SquadronLeaderboardEntry::rank);
     image.Class<SquadronLeaderboardResponse>("", "SquadronLeaderboardResponse");

@@ -1,7 +1,7 @@
 #pragma once
 // The event requests (one NetMsg call each, parameters in order, numbers in decimal), the answer
-// records some of them bring, the ranked-rewards and threshold list sources, and the event screens
-// as far as the requests open them.
+// records some of them bring, the ranked-rewards and threshold list sources, and the gather screen
+// and faction store button as far as the requests reach them.
 //
 //     EventMessages::Leaderboard(event->instanceId, 50, String(Protocol::Startup::kTopMode), onSuccess, onError);
 
@@ -106,29 +106,6 @@ public:
 
 // [SECTION] List rows and sources
 
-// A ranked-rewards row (recorded: "EventRankedRewardsPrefab.Set(<index>,<rank>)").
-class EventRankedRewardsPrefab final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(EventRankedRewardsPrefab, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<RankBracket> bracket;
-    int32_t index = 0;
-    int32_t rank = 0;
-
-    void Set(const ScriptRuntime::Ref<RankBracket>& shown, int32_t at, int32_t highlighted);
-};
-
-// A threshold row (recorded: "EventThresholdListItem.Set(<points>)").
-class EventThresholdListItem final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(EventThresholdListItem, ReravUveruv::ViroZizuvadez)
-public:
-    const ThresholdRewardOwner* owner = nullptr;
-    ScriptRuntime::Ref<ThresholdReward> threshold;
-
-    void Set(const ThresholdRewardOwner* track, const ScriptRuntime::Ref<ThresholdReward>& shown);
-};
-
 // The solo or squadron rank brackets with the rank to highlight (0: none).
 class RankBracketSource final : public IListSource
 {
@@ -180,74 +157,6 @@ public:
     // Both reopen the gather screen with this context.
     void Resume() override;
     void OnCancel() override;
-};
-
-class EventsIntroPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(EventsIntroPanel, UIPanel)
-public:
-    using UIPanel::Open;
-    // Recorded; enters the registered panel and returns it (none without one).
-    static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
-};
-
-// The events panel (recorded: "EventsPanel.Open(<id>)") until the event screens land: opening it
-// on an event sets every module under it up for the event, and leaving it cleans them up.
-class EventsPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(EventsPanel, UIPanel)
-public:
-    using UIPanel::Open;
-    static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
-    void OnExit() override;
-};
-
-// The leaderboard page's list as its refreshes bind it; the page itself lands with the screens
-// (recorded: "EventLeaderboardPage.FadeInBackground").
-class EventLeaderboardPage final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(EventLeaderboardPage, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<AbstractVirtualList> list;
-    // What the last refresh bound: the rows and the centre.
-    std::shared_ptr<IListSource> boundSource;
-    int32_t centeredOn = -1;
-
-    void FadeInBackground();
-    // The success callbacks of the solo and squadron refreshes sent with the mode.
-    CallbackDelegate SoloRefreshed(String mode);
-    CallbackDelegate SquadronRefreshed(String mode);
-    // The row of the id in around-me mode, else 0 (also 0 when no row matches).
-    static int32_t CenterIndex(const std::vector<int64_t>& ids, int64_t own, bool aroundMe);
-
-private:
-    void Bind(std::shared_ptr<IListSource> source, int32_t center);
-};
-
-// A solo row (recorded: "EventLeaderboardRow.Set(<rank>)").
-class EventLeaderboardRow final : public ReravUveruv::ViroZizuvadez, public IViewFor<ScriptRuntime::Ref<LeaderboardEntry>>
-{
-    KORVO_SCRIPT_CLASS(EventLeaderboardRow, ReravUveruv::ViroZizuvadez)
-public:
-    void Set(ScriptRuntime::Ref<LeaderboardEntry> item) override;
-};
-
-// A squadron row (recorded: "EventSquadronLeaderboardRow.Set(<rank>)").
-class EventSquadronLeaderboardRow final : public ReravUveruv::ViroZizuvadez,
-                                          public IViewFor<ScriptRuntime::Ref<SquadronLeaderboardEntry>>
-{
-    KORVO_SCRIPT_CLASS(EventSquadronLeaderboardRow, ReravUveruv::ViroZizuvadez)
-public:
-    void Set(ScriptRuntime::Ref<SquadronLeaderboardEntry> item) override;
-};
-
-// The HUD's button of the captain's current event (recorded: "EventHUDBtn.SetEvent(id)").
-class EventHUDBtn final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(EventHUDBtn, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<GameEvent> shownEvent;
-    void SetEvent(ScriptRuntime::Ref<GameEvent> gameEvent);
 };
 
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image);

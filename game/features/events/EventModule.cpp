@@ -7,20 +7,22 @@
 
 namespace Game
 {
+void EventModule::SetUp(ScriptRuntime::Ref<GameEvent> gameEvent)
+{
+    const bool valid = ValidFor(gameEvent);
+    if (!ReravUveruv::Object::IsNativeObjectAlive(this))
+        return;
+    get_gameObject()->SetActive(valid);
+    if (valid && ReravUveruv::Object::IsNativeObjectAlive(this))
+        Show(gameEvent);
+}
+
 // A module of its own kind overrides all three; the base applies to no event.
 bool EventModule::ValidFor(ScriptRuntime::Ref<GameEvent>) { return false; }
 
 void EventModule::Show(ScriptRuntime::Ref<GameEvent>) {}
 
 void EventModule::Cleanup() {}
-
-void EventModule::SetUp(ScriptRuntime::Ref<GameEvent> gameEvent)
-{
-    const bool valid = ValidFor(gameEvent);
-    get_gameObject()->SetActive(valid);
-    if (valid && IsLiveObject(this))
-        Show(std::move(gameEvent));
-}
 
 void RegisterEventModuleClasses(ScriptRuntime::ImageBuilder& image) { image.Class<EventModule>("", "EventModule"); }
 }

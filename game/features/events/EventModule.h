@@ -14,11 +14,11 @@ class EventModule : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(EventModule, ReravUveruv::ViroZizuvadez)
 public:
+    // Shows the module's object exactly when the module applies to the event, and then fills it.
+    void SetUp(ScriptRuntime::Ref<GameEvent> gameEvent);
     virtual bool ValidFor(ScriptRuntime::Ref<GameEvent> gameEvent);
     virtual void Show(ScriptRuntime::Ref<GameEvent> gameEvent);
     virtual void Cleanup();
-    // ValidFor decides: the module's object is active exactly when it holds, and only then Show.
-    void SetUp(ScriptRuntime::Ref<GameEvent> gameEvent);
 };
 
 void RegisterEventModuleClasses(ScriptRuntime::ImageBuilder& image);

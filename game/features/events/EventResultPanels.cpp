@@ -35,21 +35,6 @@ using namespace EventScreens;
 
 namespace
 {
-CallbackDelegate StandardErrorUnlock()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
-
-template <class T>
-Ref<T> Registered(const char* name)
-{
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    const Ref<T> panel = manager ? manager->FindPanel<T>() : nullptr;
-    if (!panel)
-        ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(std::string("No panel is registered: ") + name).Get()));
-    return panel;
-}
-
 void Append(std::vector<Ref<Reward>>& into, const Ref<RewardArray>& rewards)
 {
     if (rewards)

@@ -10,6 +10,7 @@
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/events/ExpeditionPanel.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/Popups.h"
@@ -481,14 +482,13 @@ int32_t ExpeditionContent::GetCrewDebuffs(const Ref<Crew>& crew) const
         return 0;
     for (int32_t i = 0; i < CountOf(crewDebuffs); ++i)
         if (const Ref<CrewDebuff>& debuff = (*crewDebuffs)[i]; debuff && debuff->crewId == crew->id)
-            return debuff->stacks;
+            return std::max(0, debuff->stacks);
     return 0;
 }
 
-float ExpeditionContent::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) const
-{
-    return std::max(0.0f, 1.0f - debuffPerStack * float(GetCrewDebuffs(Ref<Crew>(crew.Get()))));
-}
+float ExpeditionContent::ModifierForStacks(int32_t stacks) const { return std::max(0.0f, 1.0f - debuffPerStack * float(std::max(0, stacks))); }
+
+float ExpeditionContent::GetCrewSkillModifier(const Ref<OwnedCrew>& crew) const { return ModifierForStacks(GetCrewDebuffs(Ref<Crew>(crew.Get()))); }
 
 bool ExpeditionContent::IsSpecial(const Ref<Crew>& crew) const
 {

@@ -330,8 +330,10 @@ public:
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<CompletedExpeditionPhase>>> completedPhases;
 
     bool get_IsMultiPhase() const;
-    // The stacks of the crew member's first entry; 0 for none or a null crew.
+    // The stacks of the crew member's first entry; 0 for none, a null crew or negative stacks.
     int32_t GetCrewDebuffs(const ScriptRuntime::Ref<Crew>& crew) const;
+    // max(0, 1 - debuffPerStack x stacks), negative stacks counted as 0.
+    float ModifierForStacks(int32_t stacks) const;
     // max(0, 1 - debuffPerStack x stacks).
     float GetCrewSkillModifier(const ScriptRuntime::Ref<OwnedCrew>& crew) const override;
     bool IsSpecial(const ScriptRuntime::Ref<Crew>& crew) const;

@@ -383,7 +383,7 @@ void ConflictCrewSelectPanel::Start()
         Wire(ui->startButton->button, weak, [](ConflictCrewSelectPanel& panel) { panel.OnStartMission(); });
     Wire(ui->jackpotPreviewButton, weak, [](ConflictCrewSelectPanel& panel) { panel.OnPreviewJackpotCompletion(); });
     if (Present(ui->expeditionTimer))
-        ui->expeditionTimer->onExpired = [weak] {
+        ui->expeditionTimer->onClose = [weak] {
             if (const Ref<ConflictCrewSelectPanel> panel = weak.Lock(); Present(panel) && panel->get_Entered())
                 panel->OnCloseClick();
         };

@@ -175,7 +175,7 @@ void DisputePanel::Start()
     wire(closeButton, [](const Ref<DisputePanel>& panel) { panel->Close(); });
     wire(endExpeditionButton, [](const Ref<DisputePanel>& panel) { panel->OnEndExpeditionAttemptClick(); });
     if (expeditionTimer)
-        expeditionTimer->onExpired = [weak] {
+        expeditionTimer->onClose = [weak] {
             if (const Ref<DisputePanel> panel = weak.Lock(); panel && PanelAlive(panel.Get()))
                 panel->CloseSelfAndPopup();
         };

@@ -4,8 +4,10 @@
 #include "game/core/player/Character.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/SkillDisplay.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/social/notification/Notification.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
@@ -14,7 +16,9 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace Game
 {
@@ -23,76 +27,88 @@ using ScriptRuntime::String;
 
 namespace
 {
-constexpr char kExpiredTitleKey[] = "expedition_timer_expired_title";
-constexpr char kExpiredMessageKey[] = "expedition_timer_expired_message";
-
-Ref<GameEvent> ExpeditionEventOf(const Ref<Mission>& mission)
-{
-    if (!mission || !mission->get_IsExpedition())
-        return nullptr;
-    const Ref<Character> captain = Account::get_Captain();
-    return captain ? captain->FindGameEvent(mission->eventId) : nullptr;
-}
+constexpr char kAttemptEndedTitleKey[] = "expedition_attempt_ended_title";
+constexpr char kAttemptEndedMessageKey[] = "expedition_attempt_ended_message";
+constexpr char kPhaseEndedTitleKey[] = "event_phase_ended_title";
+constexpr char kPhaseEndedMessageKey[] = "event_phase_ended_message";
 }
 
 // [SECTION] Timer
 
+ScriptRuntime::Delegate<void()> ExpeditionTimer::TickDelegate()
+{
+    return ScriptRuntime::Delegate<void()>::Bind<&ExpeditionTimer::UpdateExpeditionTimer>(Ref<ExpeditionTimer>(this));
+}
+
 void ExpeditionTimer::Set(const Ref<Mission>& mission)
 {
-    Cleanup();
-    const Ref<GameEvent> event = ExpeditionEventOf(mission);
-    Show(bool(event));
-    if (!event)
+    StopTimer();
+    content = nullptr;
+    gameEvent = nullptr;
+    if (mission && mission->get_IsExpedition())
+    {
+        const Ref<Character> captain = Account::get_Captain();
+        gameEvent = captain ? captain->FindEvent(mission->eventId) : nullptr;
+        content = gameEvent ? Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(gameEvent->content.Get())) : nullptr;
+    }
+    Show(bool(content));
+    if (!content)
         return;
-    m_Event = event;
-    m_Running = true;
-    Tick();
-    if (m_Running)
-        StartCoroutine(Run(m_Generation));
+    Notification::add_EverySecond(TickDelegate());
+    m_Ticking = true;
+    UpdateExpeditionTimer();
+}
+
+void ExpeditionTimer::StopTimer()
+{
+    if (m_Ticking && Notification::get_exists())
+        Notification::remove_EverySecond(TickDelegate());
+    m_Ticking = false;
 }
 
 void ExpeditionTimer::Cleanup()
 {
-    // A running countdown sees the generation move on and ends.
-    ++m_Generation;
-    m_Running = false;
-    m_Event = nullptr;
+    StopTimer();
+    content = nullptr;
+    gameEvent = nullptr;
+    Show(false);
 }
 
-void ExpeditionTimer::Tick()
+void ExpeditionTimer::OnDestroy() { StopTimer(); }
+
+void ExpeditionTimer::UpdateExpeditionTimer()
 {
-    if (!m_Running)
+    if (!IsLiveObject(this) || !IsLiveObject(timeText.Get()) || !content)
         return;
-    const Ref<GameEvent> event = m_Event.Lock();
-    const bool over = !event || event->HasEnded();
-    if (!over)
+    timeText->set_text(content->attemptEnd.FormatSecondsFromNow());
+    const Ref<GameEvent> event = gameEvent;
+    if (event && !event->IsOpenedPhaseOver())
     {
-        if (IsLiveObject(timeText.Get()))
-            timeText->set_text(event->get_NextEnd().FormatSecondsFromNow());
+        if (!content->attemptEnd.get_IsIncomplete())
+            ShowPopup(kAttemptEndedTitleKey, kAttemptEndedMessageKey);
         return;
     }
-    // A locked UI is mid-request: the expiry waits for the next tick.
+    ShowPopup(kPhaseEndedTitleKey, kPhaseEndedMessageKey);
+}
+
+void ExpeditionTimer::ShowPopup(const char* titleKey, const char* messageKey)
+{
+    // A locked UI is mid-request: the next tick tries again.
     const Ref<UIMgr> manager = UIMgr::get_exists() ? UIMgr::get_Instance() : nullptr;
     if (manager && manager->get_IsUILocked())
         return;
-    Cleanup();
-    const std::function<void()> expired = onExpired;
-    ErrorPanel::DoStandardError(LanguageManager::Get(String(kExpiredTitleKey)), LanguageManager::Get(String(kExpiredMessageKey)),
-                                Action::From([expired] {
-                                    if (expired)
-                                        expired();
+    StopTimer();
+    const ScriptRuntime::WeakRef<ExpeditionTimer> weak(this);
+    ErrorPanel::DoStandardError(LanguageManager::Get(String(titleKey)), LanguageManager::Get(String(messageKey)), Action::From([weak] {
+                                    if (const Ref<ExpeditionTimer> timer = weak.Lock(); timer && IsLiveObject(timer.Get()))
+                                        timer->TriggerClose();
                                 }));
 }
 
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ExpeditionTimer::Run(int32_t generation)
+void ExpeditionTimer::TriggerClose()
 {
-    while (generation == m_Generation && m_Running)
-    {
-        co_yield ReravUveruv::WaitForSeconds::Create(kTickSeconds);
-        if (generation != m_Generation)
-            co_return;
-        Tick();
-    }
+    if (const std::function<void()> close = onClose)
+        close();
 }
 
 void ExpeditionTimer::Show(bool shown)
@@ -106,44 +122,175 @@ void ExpeditionTimer::Show(bool shown)
 
 // [SECTION] Crew card decorator
 
+ScriptRuntime::Delegate<void()> ExpeditionCrewCardDecorator::CrewSetDelegate()
+{
+    return ScriptRuntime::Delegate<void()>::Bind<&ExpeditionCrewCardDecorator::ApplyStatic>(Ref<ExpeditionCrewCardDecorator>(this));
+}
+
 void ExpeditionCrewCardDecorator::Init(const Ref<ExpeditionContent>& shown, const Ref<CrewCard>& decorated)
 {
     content = shown;
+    if (card && IsLiveObject(card.Get()))
+        card->OnCrewSet -= CrewSetDelegate();
     card = decorated;
-    Refresh();
+    if (card && IsLiveObject(card.Get()))
+        card->OnCrewSet += CrewSetDelegate();
+    ApplyStatic();
+}
+
+void ExpeditionCrewCardDecorator::OnDestroy()
+{
+    KillTransitions();
+    if (card && IsLiveObject(card.Get()))
+        card->OnCrewSet -= CrewSetDelegate();
+}
+
+float ExpeditionCrewCardDecorator::ModifierFor(const Ref<Crew>& crew) const
+{
+    if (!content)
+        return 1.0f;
+    return content->ModifierForStacks(content->GetCrewDebuffs(crew));
+}
+
+int32_t ExpeditionCrewCardDecorator::GetModifiedSkill(const Ref<Crew>& crew, Skill skill) const
+{
+    if (!crew)
+        return 0;
+    return int32_t(crew->GetSkillValue(skill, false) * ModifierFor(crew)); // the debuffs replace the tired penalty
+}
+
+void ExpeditionCrewCardDecorator::ApplyStatic()
+{
+    if (!IsLiveObject(this))
+        return;
+    const bool decorated = card && IsLiveObject(card.Get());
+    const Ref<Crew> crew = decorated ? card->get_crew() : nullptr;
+    if (!content)
+    {
+        if (IsLiveObject(debuffIcon.Get()))
+            debuffIcon->get_gameObject()->SetActive(false);
+        if (IsLiveObject(specialMarker.Get()))
+            specialMarker->SetActive(false);
+        if (decorated)
+        {
+            card->SetSkillModifier(nullptr);
+            m_Modifier = nullptr;
+        }
+        if (crew)
+            crew->set_Tired(false);
+        return;
+    }
+    if (IsLiveObject(specialMarker.Get()))
+        specialMarker->SetActive(content->IsSpecial(crew));
+    const int32_t debuffs = content->GetCrewDebuffs(crew);
+    if (crew)
+        crew->set_Tired(debuffs > 0);
+    if (IsLiveObject(debuffIcon.Get()))
+        debuffIcon->get_gameObject()->SetActive(debuffs > 0);
+    UpdateDebuffCounter(debuffs);
+    if (!decorated || !IsLiveObject(this))
+        return;
+    if (!m_Modifier)
+    {
+        const ScriptRuntime::WeakRef<ExpeditionCrewCardDecorator> weak(this);
+        m_Modifier = std::make_shared<SkillModifier>([weak](const Ref<Crew>& shownCrew, Skill skill) {
+            const Ref<ExpeditionCrewCardDecorator> self = weak.Lock();
+            return self ? self->GetModifiedSkill(shownCrew, skill) : 0;
+        });
+    }
+    card->SetSkillModifier(m_Modifier);
+    if (IsLiveObject(card.Get()))
+        card->UpdateMutableCrewUI();
+}
+
+void ExpeditionCrewCardDecorator::UpdateDebuffCounter(int32_t debuffs)
+{
+    if (!IsLiveObject(debuffCounter.Get()))
+        return;
+    ReravUveruv::Color color = debuffCounter->get_color();
+    color.a = debuffs >= 2 ? 1.0f : 0.0f;
+    debuffCounter->set_color(color);
+    if (debuffs >= 2)
+        debuffCounter->set_text(String(std::to_string(debuffs)));
+}
+
+void ExpeditionCrewCardDecorator::KillTransitions()
+{
+    if (sequence)
+        sequence->Kill(false);
+    sequence = nullptr;
+    if (m_Routine && IsLiveObject(this))
+        StopCoroutine(m_Routine);
+    m_Routine = nullptr;
 }
 
 void ExpeditionCrewCardDecorator::UpdateDebuffs(float delay)
 {
-    if (delay <= 0.0f)
-    {
-        Refresh();
+    if (!IsLiveObject(debuffIcon.Get()) || !IsLiveObject(this))
         return;
+    KillTransitions();
+    m_Routine = StartCoroutine(AnimateDebuffs(delay));
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ExpeditionCrewCardDecorator::AnimateDebuffs(float delay)
+{
+    co_yield ReravUveruv::WaitForSeconds::Create(std::max(0.0f, delay));
+    m_Routine = nullptr;
+    const Ref<Crew> crew = card && IsLiveObject(card.Get()) ? card->get_crew() : nullptr;
+    const float modifier = ModifierFor(crew);
+    if (modifier >= 1.0f || !crew)
+    {
+        if (IsLiveObject(debuffIcon.Get()))
+            debuffIcon->get_gameObject()->SetActive(false);
+        co_return;
     }
-    StartCoroutine(UpdateLater(delay));
+    crew->SetTiredQuiet(true);
+    const std::vector<SkillEntry>& entries = crew->GetSkillEntries(false);
+    const auto& displays = card->skillDisplays;
+    for (size_t i = 0; displays && i < displays->GetLength() && i < entries.size(); ++i)
+        if (const Ref<SkillDisplay> display = (*displays)[i]; display && IsLiveObject(display.Get()))
+        {
+            display->AnimateValueTo(int32_t(modifier * entries[i].value), kSkillSeconds);
+            if (IsLiveObject(display->valueText.Get()))
+                display->valueText->set_color(DebuffTextColor());
+        }
+    if (!IsLiveObject(debuffIcon.Get()))
+        co_return;
+    const std::shared_ptr<Tween::Sequence> fade = Tween::Sequence::Create();
+    fade->Append(Tween::Tweens::Fade(debuffIcon, kIconDimAlpha, kIconDimSeconds));
+    fade->Append(Tween::Tweens::Fade(debuffIcon, 1.0f, kIconBackSeconds));
+    sequence = fade;
+    UpdateDebuffCounter(content ? content->GetCrewDebuffs(crew) : 0);
 }
 
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ExpeditionCrewCardDecorator::UpdateLater(float delay)
+// [SECTION] Replay context
+
+Ref<ExpeditionReplayContext> ExpeditionReplayContext::New(const Ref<Mission>& resumed)
 {
-    co_yield ReravUveruv::WaitForSeconds::Create(delay);
-    Refresh();
+    const Ref<ExpeditionReplayContext> context = ScriptRuntime::New<ExpeditionReplayContext>();
+    context->mission = resumed;
+    return context;
 }
 
-void ExpeditionCrewCardDecorator::Refresh()
+void ExpeditionReplayContext::Resume()
 {
-    const Ref<Crew> crew = IsLiveObject(card.Get()) ? card->get_crew() : nullptr;
-    m_Shown = content && crew ? content->GetCrewDebuffs(crew) : 0;
-    if (IsLiveObject(debuffRoot.Get()))
-        debuffRoot->SetActive(m_Shown > 0);
-    if (IsLiveObject(debuffText.Get()))
-        debuffText->set_text(String(std::to_string(m_Shown)));
+    if (const Ref<Mission> resumed = mission)
+        resumed->Continue(nullptr);
 }
 
 void RegisterExpeditionWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<ExpeditionTimer>("", "ExpeditionTimer").Field("timeText", &ExpeditionTimer::timeText).Field("root", &ExpeditionTimer::root);
+    image.Class<ExpeditionReplayContext>("", "ExpeditionReplayContext");
+    image.Class<ExpeditionTimer>("", "ExpeditionTimer")
+        .Field("timeText", &ExpeditionTimer::timeText)
+        .Field("root", &ExpeditionTimer::root)
+        .Method<&ExpeditionTimer::UpdateExpeditionTimer>("UpdateExpeditionTimer")
+        .Method<&ExpeditionTimer::OnDestroy>("OnDestroy");
     image.Class<ExpeditionCrewCardDecorator>("", "ExpeditionCrewCardDecorator")
-        .Field("debuffRoot", &ExpeditionCrewCardDecorator::debuffRoot)
-        .Field("debuffText", &ExpeditionCrewCardDecorator::debuffText);
+        .Field("debuffIcon", &ExpeditionCrewCardDecorator::debuffIcon)
+        .Field("debuffCounter", &ExpeditionCrewCardDecorator::debuffCounter)
+        .Field("specialMarker", &ExpeditionCrewCardDecorator::specialMarker)
+        .Method<&ExpeditionCrewCardDecorator::ApplyStatic>("ApplyStatic")
+        .Method<&ExpeditionCrewCardDecorator::OnDestroy>("OnDestroy");
 }
 }

@@ -7,6 +7,7 @@
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/ConflictModel.h"
+#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/ui/framework/UIMgr.h"
@@ -24,8 +25,12 @@
 
 namespace Game
 {
-ScriptRuntime::Ref<MissionQuestContext> MissionQuestContext::ForQuest(ScriptRuntime::Ref<Quest> quest)
+ScriptRuntime::Ref<QuestContext> MissionQuestContext::ForQuest(ScriptRuntime::Ref<Quest> quest)
 {
+    // A conflict of an expedition goes on with its mission after a replay.
+    if (const auto* conflict = dynamic_cast<const ConflictQuest*>(quest.Get()))
+        if (const ScriptRuntime::Ref<Mission> mission = conflict->FindMission(); mission && mission->get_IsExpedition())
+            return ExpeditionReplayContext::New(mission);
     const ScriptRuntime::Ref<MissionQuestContext> context = ScriptRuntime::New<MissionQuestContext>();
     context->quest = quest;
     return context;
@@ -35,11 +40,6 @@ void MissionQuestContext::Resume()
 {
     if (quest)
         quest->ContinueIfImmediate();
-}
-
-void ExpeditionPanel::Open(ScriptRuntime::Ref<ExpeditionContent>, ScriptRuntime::Ref<GameEvent> event)
-{
-    StandInCalls::Record("ExpeditionPanel.Open(event " + std::to_string(event ? event->id : 0) + ")");
 }
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder&) {}

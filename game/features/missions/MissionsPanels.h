@@ -23,8 +23,6 @@ namespace Game
 class ChallengeNodeField3d;
 class ConflictProgress;
 class Dispute;
-class ExpeditionContent;
-class GameEvent;
 class Mission;
 class RewardsTally;
 class History;
@@ -41,14 +39,8 @@ public:
     // Goes on with the mission once the quest is no longer its current one.
     void Resume() override;
 
-    static ScriptRuntime::Ref<MissionQuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
-};
-
-// The expedition screen (recorded: "ExpeditionPanel.Open(event 9)") until the events' screens land.
-class ExpeditionPanel final
-{
-public:
-    static void Open(ScriptRuntime::Ref<ExpeditionContent> content, ScriptRuntime::Ref<GameEvent> event);
+    // The replay context of an expedition's conflict, else a mission context of the quest.
+    static ScriptRuntime::Ref<QuestContext> ForQuest(ScriptRuntime::Ref<Quest> quest);
 };
 
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);

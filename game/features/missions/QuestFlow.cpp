@@ -15,6 +15,7 @@
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
+#include "game/features/events/ExpeditionPanel.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/tutorial/TutorialRunner.h"

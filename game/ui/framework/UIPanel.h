@@ -125,7 +125,7 @@ public:
     // An exclusive entered panel empties its layer; any other is left.
     void Close();
     static ScriptRuntime::Ref<UIPanel> GotoPanel(ScriptingClass* type);
-    ScriptRuntime::Delegate<void()> Resumer();
+    virtual ScriptRuntime::Delegate<void()> Resumer();
     // The back button when it is active, interactable and visible; else onEscape when enabled.
     virtual void OnEscapePressed();
     bool HasEnabledChildren();

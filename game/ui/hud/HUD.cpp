@@ -13,6 +13,7 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/factions/FactionStore.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/fleets/FleetsRecords.h"

@@ -179,8 +179,10 @@ BuiltScreen BuildConflictPanel(const ScreenStyle& style, TileRefs refs, const Re
         Place(card.root, Vector2(0.5f, 0.0f), Vector2(float(i - 1) * 58.0f, 40), Vector2(56, 70));
         card.root->AddComponent<DragSource>();
         const Ref<ExpeditionCrewCardDecorator> decorator = card.root->AddComponent<ExpeditionCrewCardDecorator>();
-        decorator->debuffRoot = NewPart(built, name + ".debuffs", card.root);
-        decorator->debuffText = Text(built, name + ".debuffs.text", decorator->debuffRoot, style);
+        const Ref<GameObject> debuffs = NewPart(built, name + ".debuffs", card.root);
+        debuffs->AddComponent<ReravUveruv::CanvasRenderer>();
+        decorator->debuffIcon = debuffs->AddComponent<ReravUveruv::UI::Image>();
+        decorator->debuffCounter = Text(built, name + ".debuffs.text", debuffs, style);
         panel->crewCards.push_back(card.root->GetComponent<CrewCard>());
     }
     panel->choiceGroup = Group(built, "choice", root);

@@ -7,6 +7,7 @@
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/factions/FactionStore.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/Scanning.h"
@@ -346,6 +347,8 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     const Ref<GameObject> eventButton = Box("Event", system, Vector2(0, 0.5f), Vector2(24, 40), Vector2(36, 36), &event);
     hud->eventsGroup = AddCanvasGroup(eventButton);
     hud->eventsBtn = eventButton->AddComponent<EventHUDBtn>();
+    hud->eventsBtn->button = eventButton->AddComponent<ReravUveruv::UI::Button>();
+    hud->eventsBtn->button->set_transition(ReravUveruv::UI::Selectable::Transition::None); // the box keeps its colour
     screen.named["SpecialOffer"] = specialTile;
     screen.named["AdaptiveOffer"] = adaptiveTile;
     screen.named["Event"] = eventButton;

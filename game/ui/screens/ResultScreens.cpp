@@ -5,7 +5,6 @@
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/crew/SkillDisplay.h"
-#include "game/features/items/results/ExpeditionDecorator.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/missions/DisputeWidgets.h"
@@ -16,6 +15,7 @@
 #include "game/features/items/results/SingleRewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/missions/WarpButtons.h"
+#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -506,7 +506,7 @@ BuiltScreen BuildRewardsPanel(const ScreenStyle& style, TileRefs refs)
     const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, templates);
     AddCanvasGroup(card.root);
     KeepSizeInLayout(card.root);
-    parts.Object("card.expedition", card.root)->AddComponent<ExpeditionDecorator>();
+    parts.Object("card.expedition", card.root)->AddComponent<ExpeditionCrewCardDecorator>();
     parts.Adopt("card.", card);
     panel->crewCardPrefab = card.root->GetComponent<CrewCard>();
     const BuiltScreen xp = BuildCrewXpSlider(style, TileRefs::Full, templates);

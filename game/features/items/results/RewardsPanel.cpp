@@ -10,18 +10,19 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/arena/ArenaRecords.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/ArenaResults.h"
 #include "game/features/items/results/ConflictResults.h"
-#include "game/features/items/results/ExpeditionDecorator.h"
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
-#include "game/features/missions/WarpButtons.h"
+#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/missions/WarpButtons.h"
 #include "game/features/ships/BattleLog.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -620,9 +621,9 @@ void RewardsPanel::AnimateCrew()
         card->set_crew(member);
         if (!IsLiveObject(card.Get()))
             continue;
-        if (const Ref<ExpeditionDecorator> decorator = card->GetComponentInChildren<ExpeditionDecorator>(true))
+        if (const Ref<ExpeditionCrewCardDecorator> decorator = card->GetComponentInChildren<ExpeditionCrewCardDecorator>(true))
         {
-            decorator->Init(m_Options.expedition);
+            decorator->Init(Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(m_Options.expedition.Get())), card);
             if (!IsLiveObject(card.Get()))
                 continue;
         }
@@ -883,7 +884,6 @@ void RegisterRewardsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("bars", &RewardsPanel::PVPStats::bars);
     RegisterArenaResultClasses(image);
     RegisterWarpButtonClasses(image);
-    RegisterExpeditionDecoratorClasses(image);
     image.Class<RewardsPanel>("", "RewardsPanel")
         .Field("display", &RewardsPanel::display)
         .Field("rowView1", &RewardsPanel::rowView1)

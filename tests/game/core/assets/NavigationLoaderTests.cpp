@@ -14,6 +14,7 @@
 #include "game/core/startup/GameInit.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"

@@ -74,18 +74,6 @@ protected:
         goalComplete = nullptr;
         EventScreensWorld::TearDown();
     }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> object = MakeRect(name, parent);
-        object->AddComponent<ReravUveruv::UI::Image>();
-        return object->AddComponent<ReravUveruv::UI::Button>();
-    }
-    Ref<UIText> Label(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<UIText> text = MakeRect(name, parent)->AddComponent<UIText>();
-        text->set_font(LabelFont());
-        return text;
-    }
     Ref<EventResolutionPanel> MakeResults()
     {
         const Ref<EventResolutionPanel> panel = MakePanel<EventResolutionPanel>("results");

@@ -1,11 +1,17 @@
 // The per-frame cost of 50 bound goal pollers, each waiting for its next poll, against a frame
-// with 50 components whose Update does nothing: a wait costs no more than its timer check.
+// with 50 components whose Update does nothing: a wait costs no more than its timer check. And the
+// leaderboard page's rebind of its 50 rows on a tab switch against filling the same data plainly.
 #include "tests/Shared/game/kit/GameEventKit.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/player/Account.h"
+#include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/EventLeaderboardPage.h"
+
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 
@@ -14,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -98,4 +105,89 @@ void BM_FiftyEmptyUpdatesFrame(benchmark::State& state)
     world.Loop().Frame();
 }
 BENCHMARK(BM_FiftyEmptyUpdatesFrame);
+
+// [SECTION] The leaderboard's rebind on a tab switch
+
+Ref<Game::LeaderboardResponse> FiftyEntries()
+{
+    const Ref<Game::LeaderboardResponse> answer = ScriptRuntime::New<Game::LeaderboardResponse>();
+    answer->entries = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::LeaderboardEntry>>>();
+    for (int i = 0; i < kCount; ++i)
+    {
+        const Ref<Game::LeaderboardEntry> entry = ScriptRuntime::New<Game::LeaderboardEntry>();
+        entry->dbid = 1000 + i;
+        entry->rank = i + 1;
+        entry->level = 30 - i % 30;
+        entry->score = 5000 - i;
+        entry->displayName = String("Captain " + std::to_string(i));
+        answer->entries->Add(entry);
+    }
+    return answer;
+}
+
+struct PlainRow
+{
+    std::string rank, level, name, score;
+    ReravUveruv::Color color;
+};
+
+// The page binds a fresh answer of 50 entries, and each of its 50 rows is filled from the source,
+// as the list does with every live cell after a tab switch.
+void BM_LeaderboardRebindFiftyRows(benchmark::State& state)
+{
+    World();
+    const Ref<Game::Account> account = GameTests::FileAccount();
+    account->playerId = 1010;
+    const Ref<Game::LeaderboardResponse> answer = FiftyEntries();
+    const Ref<ReravUveruv::GameObject> pageObject = ReravUveruv::GameObject::New(String("board"));
+    const Ref<Game::EventLeaderboardPage> page = pageObject->AddComponent<Game::EventLeaderboardPage>();
+    std::vector<Ref<ReravUveruv::GameObject>> cells;
+    for (int i = 0; i < kCount; ++i)
+    {
+        cells.push_back(ReravUveruv::GameObject::New(String("row")));
+        const Ref<Game::EventRankListitem> row = cells.back()->AddComponent<Game::EventRankListitem>();
+        row->rankText = ReravUveruv::GameObject::New(String("rank"))->AddComponent<ReravUveruv::UI::Text>();
+        row->levelText = ReravUveruv::GameObject::New(String("level"))->AddComponent<ReravUveruv::UI::Text>();
+        row->nameText = ReravUveruv::GameObject::New(String("name"))->AddComponent<ReravUveruv::UI::Text>();
+        row->scoreText = ReravUveruv::GameObject::New(String("score"))->AddComponent<ReravUveruv::UI::Text>();
+        row->background = cells.back()->AddComponent<ReravUveruv::UI::Image>();
+    }
+    const String top(Game::Protocol::Startup::kTopMode);
+    for (auto _ : state)
+    {
+        page->BindSolo(answer, top);
+        for (int i = 0; i < kCount; ++i)
+            page->boundSource->SetItem(cells[size_t(i)], i);
+    }
+    if (page->boundSource->get_Count() != kCount)
+        std::abort();
+    for (const Ref<ReravUveruv::GameObject>& cell : cells)
+        Destroy(cell);
+    Destroy(pageObject);
+}
+BENCHMARK(BM_LeaderboardRebindFiftyRows);
+
+// The same row data filled into plain records: the texts of four numbers and names, and the colour.
+void BM_PlainFiftyRowFill(benchmark::State& state)
+{
+    World();
+    const Ref<Game::LeaderboardResponse> answer = FiftyEntries();
+    const ReravUveruv::Color table[3] = {ReravUveruv::Color(1, 0, 0, 1), ReravUveruv::Color(0, 1, 0, 1), ReravUveruv::Color(0, 0, 1, 1)};
+    std::vector<PlainRow> rows(kCount);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCount; ++i)
+        {
+            const Ref<Game::LeaderboardEntry>& entry = (*answer->entries)[i];
+            PlainRow& row = rows[size_t(i)];
+            row.rank = std::to_string(entry->rank);
+            row.level = std::to_string(entry->level);
+            row.name = entry->displayName.ToUTF8();
+            row.score = std::to_string(entry->score);
+            row.color = entry->dbid == 1010 ? ReravUveruv::Color(1, 1, 1, 1) : entry->rank < 3 ? table[entry->rank] : ReravUveruv::Color(0, 0, 0, 1);
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_PlainFiftyRowFill);
 }

@@ -9,13 +9,19 @@
 
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/StandardPanels.h"
 
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Text.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +76,23 @@ protected:
     void Answer(const char* path, int status = 200, const std::string& members = "", bool hold = false)
     {
         server.Route("POST", path, {{status, GameServerDouble::PlainReply(members), {}, 0, hold}});
+    }
+    Ref<ReravUveruv::UI::Text> Label(const char* name, const Ref<ReravUveruv::GameObject>& parent)
+    {
+        const Ref<ReravUveruv::UI::Text> text = MakeRect(name, parent)->AddComponent<ReravUveruv::UI::Text>();
+        text->set_font(LabelFont());
+        return text;
+    }
+    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<ReravUveruv::GameObject>& parent)
+    {
+        const Ref<ReravUveruv::GameObject> object = MakeRect(name, parent);
+        object->AddComponent<ReravUveruv::UI::Image>();
+        return object->AddComponent<ReravUveruv::UI::Button>();
+    }
+    static bool Recorded(const std::string& call)
+    {
+        const auto& calls = StandInCalls::Calls();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
     // A little wall time for the loopback server's thread, with almost no virtual time.
     void Settle(int frames = 25)

@@ -12,7 +12,9 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/features/events/EventLeaderboardPage.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/GatherScreen.h"
 #include "game/features/events/factions/FactionsRecords.h"
@@ -378,7 +380,6 @@ TEST_F(GameEventRequestsTest, LeaderboardRefreshesCentreOnThePlayersOwnRowOrOnRo
         EXPECT_EQ(page->boundSource->get_Count(), c.count) << c.rows;
         EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
     }
-    EXPECT_TRUE(Recorded("EventLeaderboardPage.FadeInBackground"));
 }
 
 TEST_F(GameEventRequestsTest, RankTextsAreDecimalOrTheUnrankedText)

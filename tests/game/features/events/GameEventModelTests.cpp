@@ -408,14 +408,14 @@ TEST_F(GameEventModelTest, ExpeditionCrewRulesAndTheMultiPhaseTest)
 {
     const Ref<ExpeditionContent> content = New<ExpeditionContent>();
     Load(*content, R"({"content_type":"ExpeditionKind","debuff_per_stack":0.25,"special_crew":["ace"],
-                       "crew_debuffs":[{"id":2,"stacks":2},{"id":3,"stacks":6},{"id":2,"stacks":9}]})");
+                       "crew_debuffs":[{"id":2,"stacks":2},{"id":3,"stacks":6},{"id":2,"stacks":9},{"id":4,"stacks":-3}]})");
     struct Case
     {
         int32_t crewId;
         int32_t stacks;
         float modifier;
     };
-    for (const Case& c : {Case{1, 0, 1.0f}, Case{2, 2, 0.5f}, Case{3, 6, 0.0f}})
+    for (const Case& c : {Case{1, 0, 1.0f}, Case{2, 2, 0.5f}, Case{3, 6, 0.0f}, Case{4, 0, 1.0f} /* negative stacks count as 0 */})
     {
         const Ref<OwnedCrew> crew = New<OwnedCrew>();
         crew->id = c.crewId;

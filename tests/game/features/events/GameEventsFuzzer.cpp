@@ -21,6 +21,7 @@
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/EventLeaderboardPage.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
@@ -30,6 +31,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/util/ImageRef.h"
+
 
 #include <cmath>
 #include <cstdint>
@@ -296,6 +298,41 @@ void ReadGauntlet(Game::Gauntlet& gauntlet)
         ReadContest(*gauntlet.contest);
 }
 
+// A leaderboard answer as the page reads it: the centre of either position lies among the rows (0
+// without any), and a row of any rank, negative or past the table, takes one of its colours.
+int64_t BoardRowId(const Ref<Game::LeaderboardEntry>& entry) { return entry ? entry->dbid : 0; }
+int64_t BoardRowId(const Ref<Game::SquadronLeaderboardEntry>& entry) { return entry ? entry->squadronId : 0; }
+int32_t BoardRowRank(const Ref<Game::LeaderboardEntry>& entry) { return entry ? entry->rank : 0; }
+int32_t BoardRowRank(const Ref<Game::SquadronLeaderboardEntry>& entry) { return entry ? entry->rank : 0; }
+
+template <class Response>
+void ReadLeaderboard(const Game::Json::Value& value)
+{
+    const Ref<Game::NetMsgResponse> answer = Game::NetMsgResponse::New(nullptr);
+    answer->AddResponseData(value);
+    const Ref<Response> board = ScriptRuntime::New<Response>();
+    answer->DeserializeInto(board.Get());
+    std::vector<int64_t> ids;
+    for (int32_t i = 0; board->entries && i < board->entries->Count(); ++i)
+        ids.push_back(BoardRowId((*board->entries)[i]));
+    const int64_t own = ids.empty() ? 0 : ids.back();
+    for (bool aroundMe : {false, true})
+    {
+        const int32_t center = Game::EventLeaderboardPage::CenterIndex(ids, own, aroundMe);
+        if (center < 0 || (!ids.empty() && size_t(center) >= ids.size()) || (ids.empty() && center != 0))
+            std::abort();
+    }
+    const auto table = ScriptRuntime::NewArray<ReravUveruv::Color>(3);
+    const ReravUveruv::Color fallback(0, 0, 0, 1), ownColor(1, 1, 1, 1);
+    for (int32_t i = 0; board->entries && i < board->entries->Count(); ++i)
+    {
+        const int32_t rank = BoardRowRank((*board->entries)[i]);
+        const ReravUveruv::Color color = Game::EventRankListitem::RowColor(false, rank, table.Get(), fallback, ownColor);
+        if ((rank < 0 || rank >= 3) && !(color == fallback))
+            std::abort();
+    }
+}
+
 // Totals over the first six rolls: the larger at least 1, every bar finite.
 void ReadResults(const Ref<Game::CrewContestResults>& results)
 {
@@ -445,6 +482,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)Game::Json::Write(Game::JsonSerializable::Serialize(phase.Get()));
             break;
         }
+        case 11:
+            ReadLeaderboard<Game::LeaderboardResponse>(value);
+            break;
+        case 12:
+            ReadLeaderboard<Game::SquadronLeaderboardResponse>(value);
+            break;
         default:
             break;
         }

@@ -46,6 +46,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace GameTests
@@ -489,9 +490,12 @@ TEST_F(ConflictCrewSelectTest, TheExpeditionCardDecoratorShowsTheCardsCrewMember
     const Ref<GameObject> host = MakeRect("Decorated", canvas);
     const Ref<CrewCard> card = host->AddComponent<CrewCard>();
     const Ref<ExpeditionCrewCardDecorator> decorator = host->AddComponent<ExpeditionCrewCardDecorator>();
-    decorator->debuffRoot = MakeRect("Debuffs", host);
-    decorator->debuffText = Label("DebuffCount", decorator->debuffRoot);
+    const Ref<GameObject> icon = MakeRect("Debuffs", host);
+    decorator->debuffIcon = icon->AddComponent<ReravUveruv::UI::Image>();
+    decorator->debuffCounter = Label("DebuffCount", icon);
+    decorator->specialMarker = MakeRect("Special", host);
     const Ref<ExpeditionContent> content = New<ExpeditionContent>();
+    content->debuffPerStack = 0.25f;
     content->crewDebuffs = New<ScriptRuntime::List<Ref<CrewDebuff>>>();
     const Ref<CrewDebuff> debuff = New<CrewDebuff>();
     debuff->crewId = 11;
@@ -499,16 +503,38 @@ TEST_F(ConflictCrewSelectTest, TheExpeditionCardDecoratorShowsTheCardsCrewMember
     content->crewDebuffs->Add(debuff);
     card->set_crew(captain->FindCrew(12));
     decorator->Init(content, card);
-    EXPECT_FALSE(decorator->debuffRoot->get_activeSelf()) << "no debuffs";
+    EXPECT_FALSE(icon->get_activeSelf()) << "no debuffs";
+    EXPECT_FALSE(decorator->specialMarker->get_activeSelf());
+
+    // Setting another crew member on the card applies the static look again.
     card->set_crew(captain->FindCrew(11));
+    EXPECT_TRUE(icon->get_activeSelf());
+    EXPECT_TRUE(captain->FindCrew(11)->tired) << "marked tired";
+    EXPECT_FLOAT_EQ(decorator->debuffCounter->get_color().a, 1.0f);
+    EXPECT_EQ(decorator->debuffCounter->get_text().ToUTF8(), "2");
+    const Ref<Crew> crew = card->get_crew();
+    const Ref<SkillValue> leadership = New<SkillValue>();
+    leadership->core = 301;
+    if (!crew->skills)
+        crew->skills = New<Crew::SkillDictionary>();
+    crew->skills->set_Item(SkillUtil::ToString(Skill::Leadership), leadership);
+    for (const auto& [stacks, shown, counterAlpha] : std::vector<std::tuple<int32_t, int32_t, float>>{{1, 225, 0.0f}, {2, 150, 1.0f}, {5, 0, 1.0f}, {-3, 301, 0.0f}})
+    {
+        debuff->stacks = stacks;
+        decorator->ApplyStatic();
+        EXPECT_FLOAT_EQ(decorator->debuffCounter->get_color().a, counterAlpha) << stacks;
+        EXPECT_EQ(decorator->GetModifiedSkill(crew, Skill::Leadership), shown) << stacks << ": 301 at 0.25 a stack, the tired mark not counted";
+    }
+    EXPECT_EQ(decorator->GetModifiedSkill(nullptr, Skill::Leadership), 0);
+
+    debuff->stacks = 2;
+    decorator->ApplyStatic();
     decorator->UpdateDebuffs(0.5f);
-    EXPECT_EQ(decorator->get_ShownDebuffs(), 0) << "not before its delay";
     RunFrames(40);
-    EXPECT_EQ(decorator->get_ShownDebuffs(), 2);
-    EXPECT_TRUE(decorator->debuffRoot->get_activeSelf());
-    EXPECT_EQ(TextOf(decorator->debuffRoot), "2");
+    ASSERT_TRUE(decorator->sequence) << "the icon dims and comes back";
     decorator->Init(nullptr, card);
-    EXPECT_FALSE(decorator->debuffRoot->get_activeSelf()) << "outside an expedition";
+    EXPECT_FALSE(icon->get_activeSelf()) << "outside an expedition";
+    EXPECT_FALSE(captain->FindCrew(11)->tired);
 }
 
 // [SECTION] Starting
@@ -581,6 +607,7 @@ TEST_F(ConflictCrewSelectTest, AnExpiredExpeditionTimerClosesTheScreenOnceItsPop
     event->id = 5;
     GameTests::SetOnlyPhaseEnd(*event, Timestamp::FromOffset(1.5));
     event->content = New<ExpeditionContent>();
+    ReravUveruv::As<ExpeditionContent>(event->content.Get())->attemptEnd = Timestamp::FromOffset(60); // the phase ends first
     captain->missions = New<ScriptRuntime::List<Ref<Mission>>>();
     captain->missions->Add(mission);
     captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
@@ -597,6 +624,26 @@ TEST_F(ConflictCrewSelectTest, AnExpiredExpeditionTimerClosesTheScreenOnceItsPop
     RunFrames(2);
     EXPECT_FALSE(panel->get_Entered());
     EXPECT_EQ(context->cancelled, 1);
+}
+
+TEST_F(ConflictCrewSelectTest, AnExpeditionsConflictReplaysThroughTheExpeditionContext)
+{
+    const Ref<QuestContext> plain = MissionQuestContext::ForQuest(Ref<Quest>(quest.Get()));
+    EXPECT_TRUE(ReravUveruv::As<MissionQuestContext>(plain.Get())) << "no expedition mission";
+    const Ref<Mission> mission = New<Mission>();
+    mission->Init();
+    mission->id = 9;
+    mission->missionType = int32_t(MissionType::Expedition);
+    captain->missions = New<ScriptRuntime::List<Ref<Mission>>>();
+    captain->missions->Add(mission);
+    ASSERT_EQ(quest->FindMission().Get(), mission.Get());
+    const Ref<QuestContext> context = MissionQuestContext::ForQuest(Ref<Quest>(quest.Get()));
+    const Ref<ExpeditionReplayContext> replay(ReravUveruv::As<ExpeditionReplayContext>(context.Get()));
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->mission.Get(), mission.Get());
+    replay->OnCancel(); // does nothing
+    replay->Resume();   // the mission goes on: without a current quest, to where it is played
+    RunFrames(1);
 }
 
 TEST_F(ConflictCrewSelectTest, AConflictQuestOpensTheScreenAtItsMasteryWithTheTreeShown)

@@ -20,6 +20,7 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"

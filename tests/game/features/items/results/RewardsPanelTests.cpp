@@ -10,7 +10,8 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/results/ArenaResults.h"
 #include "game/features/items/results/ConflictResults.h"
-#include "game/features/items/results/ExpeditionDecorator.h"
+#include "game/features/events/EventsRecords.h"
+#include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
@@ -248,19 +249,22 @@ TEST_F(RewardsPanelTest, CrewCardsFadeInTurn)
     EXPECT_EQ(panel->CrewCards()[2]->GetComponent<ReravUveruv::CanvasGroup>()->get_alpha(), 1.0f);
 }
 
-// Each crew card's expedition decorator (the events' stand-in) is initialised with the result's
-// expedition data.
+// Each crew card's expedition decorator is initialised with the result's expedition and its card.
 TEST_F(RewardsPanelTest, CrewCardsInitialiseTheirExpeditionDecorator)
 {
     MakePanel();
-    const Ref<Rewards> expedition = ScriptRuntime::New<Rewards>(); // any data object
+    const Ref<ExpeditionContent> expedition = ScriptRuntime::New<ExpeditionContent>();
     RewardsPanel::Build().Crew({AddCrew(1, "Ada"), nullptr, AddCrew(2, "Bo")}).Expedition(expedition).Show();
     RunFrames(31);
     ASSERT_EQ(panel->CrewCards().size(), 3u);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ExpeditionDecorator.Init", "ExpeditionDecorator.Init"})) << "one per crew member";
-    const Ref<ExpeditionDecorator> decorator = panel->CrewCards()[2]->GetComponentInChildren<ExpeditionDecorator>(true);
-    ASSERT_TRUE(decorator);
-    EXPECT_EQ(decorator->Data().Get(), static_cast<ScriptingObject*>(expedition.Get()));
+    for (size_t i : {size_t(0), size_t(2)})
+    {
+        const Ref<ExpeditionCrewCardDecorator> decorator = panel->CrewCards()[i]->GetComponentInChildren<ExpeditionCrewCardDecorator>(true);
+        ASSERT_TRUE(decorator) << i;
+        EXPECT_EQ(decorator->content.Get(), expedition.Get()) << i;
+        EXPECT_EQ(decorator->card.Get(), panel->CrewCards()[i].Get()) << i;
+    }
+    EXPECT_FALSE(panel->CrewCards()[1]->GetComponentInChildren<ExpeditionCrewCardDecorator>(true)->content) << "no crew member, no decoration";
 }
 
 TEST_F(RewardsPanelTest, LootIsSkipped)
