@@ -13,6 +13,7 @@
 #include "game/features/events/EventResultPanels.h"
 #include "game/features/events/EventRewardPages.h"
 #include "game/features/events/EventsPanels.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
