@@ -367,7 +367,8 @@ TEST_F(EventsPanelsTest, ContinuingAfterACompletedNarrativeOpensTheContentAtOnce
     StandInCalls::Clear();
     Click(panel->continueButton->get_gameObject());
     RunFrames(1);
-    EXPECT_TRUE(Recorded("GatherQuestPanel.SetEvent(40)"));
+    ASSERT_TRUE(gather->context);
+    EXPECT_EQ(gather->context->eventId, 40) << "the gather screen opens on the event's instance";
     EXPECT_TRUE(gather->get_Entered());
 }
 
