@@ -30,6 +30,7 @@
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/Extensions.h"
+#include "game/util/UIExtensions.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Object.h"
@@ -753,8 +754,12 @@ void PurchaseResultsPanel::ShowPurchaseButtons()
         purchaseButtonsEnabled = false;
     StopFastForward();
     SetFastForward(false);
+    // Opened as every bar is, then with its secondary part shown for the end buttons.
     if (topHudBar && IsLiveObject(topHudBar.Get()))
-        topHudBar->Open(false);
+    {
+        topHudBar->Open(true);
+        UIExtensions::SetVisible(topHudBar->secondaryGroup, true);
+    }
     if (buyAgainButton)
         ResultSetActive(buyAgainButton, purchaseButtonsEnabled);
 }
