@@ -149,6 +149,7 @@
 #include "game/features/fleets/SquadronPopups.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/CadetChallenges.h"
@@ -208,6 +209,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterOutsideServiceClasses(image);
     RegisterAnalyticsClasses(image);
     RegisterTutorialClasses(image);
+    RegisterTutorialGuidanceClasses(image);
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);

@@ -180,4 +180,10 @@ inline constexpr char kSpewEnter[] = "enter parameters:";
 inline constexpr char kSpewEvent[] = "event:";
 inline constexpr char kSpewPair[] = "  {0} = {1}";
 inline constexpr char kSpewSeparator[] = "--";
+// The class names of the mask and tooltip panels, which a skip closes.
+inline constexpr char kMaskPanelClass[] = "TutorialMaskPanel";
+inline constexpr char kTooltipPanelClass[] = "TutorialTooltipPanel";
+// The mask's target warnings.
+inline constexpr char kMaskTargetMissing[] = "Tutorial mask: no object is registered under {0} yet; retrying every frame";
+inline constexpr char kMaskTargetSeveral[] = "Tutorial mask: {0} names {1} objects; the first is the hole";
 }

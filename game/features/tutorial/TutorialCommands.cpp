@@ -5,6 +5,7 @@
 #include "game/features/tutorial/TutorialTypeTable.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/UIPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -108,8 +109,9 @@ void TutorialCommands::PrepareSkip()
     if (TutorialManager::get_exists())
         TutorialManager::get_instance()->PrepareSkip();
     const Ref<UIMgr> ui = UIMgr::get_Instance();
-    ui->ClosePanel<TutorialMaskPanel>();
-    ui->ClosePanel<TutorialTooltipPanel>();
+    for (const char* name : {TText::kMaskPanelClass, TText::kTooltipPanelClass})
+        if (const Ref<UIPanel> panel = ui ? ui->FindPanelByName(name) : nullptr)
+            panel->Close();
 }
 
 void RegisterTutorialCommandsClasses(ScriptRuntime::ImageBuilder& image)
@@ -118,7 +120,5 @@ void RegisterTutorialCommandsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NoopCommand>("", "NoopCommand");
     image.Class<DoEnterStateCommand>("", "DoEnterStateCommand");
     image.Class<UnbuiltTutorialCommand>("", "UnbuiltTutorialCommand").Field("type", &UnbuiltTutorialCommand::type);
-    image.Class<TutorialMaskPanel>("", "TutorialMaskPanel");
-    image.Class<TutorialTooltipPanel>("", "TutorialTooltipPanel");
 }
 }

@@ -8,7 +8,6 @@
 
 #include "game/core/json/JsonValue.h"
 #include "game/features/tutorial/TutorialCommand.h"
-#include "game/ui/framework/UIPanel.h"
 
 #include <string_view>
 
@@ -25,7 +24,7 @@ public:
     // Makes the element of a polymorphic command list (the stream loads it); none as Process.
     static ScriptRuntime::Ref<TutorialCommand> Create(const Json::ArrayDict& payload);
     // Empties the command queue, lets the next command start at once, and closes the mask and
-    // tooltip panels.
+    // tooltip panels (the guidance library's, found by their class names).
     static void PrepareSkip();
 
     // The table index of a type text, or -1.
@@ -59,23 +58,6 @@ public:
     ScriptRuntime::String type;
     void Execute(Done onComplete) override;
     std::string Info() const override;
-};
-
-// The tutorial's screen mask and tooltip, as far as a skip closes them.
-class TutorialMaskPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(TutorialMaskPanel, UIPanel)
-public:
-    static constexpr int32_t kLayer = 12;
-    int32_t get_Layer() override { return kLayer; }
-};
-
-class TutorialTooltipPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(TutorialTooltipPanel, UIPanel)
-public:
-    static constexpr int32_t kLayer = 14;
-    int32_t get_Layer() override { return kLayer; }
 };
 
 void RegisterTutorialCommandsClasses(ScriptRuntime::ImageBuilder& image);

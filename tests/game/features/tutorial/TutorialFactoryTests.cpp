@@ -11,6 +11,7 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/platform/Performance.h"
 #include "game/ui/framework/UIMgr.h"
 
