@@ -209,7 +209,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterOutsideServiceClasses(image);
     RegisterAnalyticsClasses(image);
     RegisterTutorialClasses(image);
-    RegisterTutorialGuidanceClasses(image);
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
@@ -388,6 +387,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
     RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
     RegisterShuttleBayClasses(image);
+    RegisterTutorialGuidanceClasses(image); // after the texts, web sprite, pulse and image reference they hold
 }
 
 // The server object types, in registration order.

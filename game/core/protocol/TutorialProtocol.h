@@ -16,6 +16,19 @@ inline constexpr char kCommandTypeKey[] = "type"; // a command's class; not the 
 inline constexpr char kTargetKey[] = "target";
 inline constexpr char kTargetsKey[] = "targets";
 inline constexpr char kDelayKey[] = "delay";
+// The tooltip commands' fields: the message is also the dialogue's text and an animation's
+// subtitle, the position also a map zoom's point.
+inline constexpr char kMessageKey[] = "message";
+inline constexpr char kInstructionKey[] = "instruction";
+inline constexpr char kPositionKey[] = "position";
+inline constexpr char kHighlightsKey[] = "highlights";
+inline constexpr char kTriggersKey[] = "triggers";
+inline constexpr char kMaskKey[] = "mask";
+inline constexpr char kShowEarlyKey[] = "showEarly";
+inline constexpr char kImmediateKey[] = "immediate";
+inline constexpr char kCharacterPortraitKey[] = "characterPortrait";
+inline constexpr char kCharacterNameKey[] = "characterName";
+inline constexpr char kVoiceOverKey[] = "voiceOver";
 
 // Target ids: "panel:local", "panel:local:index", or a prefix followed by ":*".
 inline constexpr char kIdSeparator[] = ":";
@@ -31,6 +44,7 @@ inline constexpr char kInfoSeparator[] = " / ";
 inline constexpr char kInfoTargetPrefix[] = " [target ";
 inline constexpr char kInfoCountSeparator[] = ", ids ";
 inline constexpr char kInfoTargetSuffix[] = "]";
+inline constexpr char kInfoDetailSeparator[] = " : ";
 inline constexpr char kRunningInfoPrefix[] = "> ";
 inline constexpr char kInfoLineSeparator[] = "\n";
 
@@ -186,4 +200,8 @@ inline constexpr char kTooltipPanelClass[] = "TutorialTooltipPanel";
 // The mask's target warnings.
 inline constexpr char kMaskTargetMissing[] = "Tutorial mask: no object is registered under {0} yet; retrying every frame";
 inline constexpr char kMaskTargetSeveral[] = "Tutorial mask: {0} names {1} objects; the first is the hole";
+// The tooltip command's target warnings.
+inline constexpr char kTargetMissing[] = "Tutorial tooltip: no object is registered under {0}";
+inline constexpr char kTargetSeveral[] = "Tutorial tooltip: {0} names {1} objects; the first is used";
+inline constexpr char kTriggerWithoutControl[] = "Tutorial tooltip: the trigger {0} has neither a button nor a toggle";
 }

@@ -37,6 +37,8 @@ public:
     void Serialize(IStreamSerializer&) override {}
     // Called on the running command whenever another command is queued.
     virtual void CheckInterrupt() {}
+    // An element was used without a click (its tutorial id): a command waiting for it completes.
+    virtual void OnForceFire(const ScriptRuntime::String&) {}
     // Whether it may start in the frame in which the previous command finished.
     virtual bool SupportsImmediateExecution() { return false; }
     // Tutorial, state and class name.

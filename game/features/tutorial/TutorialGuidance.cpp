@@ -4,6 +4,7 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/tutorial/TutorialManager.h"
+#include "game/features/tutorial/TutorialTooltipCommands.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UISoundMgr.h"
@@ -381,6 +382,7 @@ void TutorialTooltipPanel::Builder::Show()
 
 void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterTutorialTooltipCommandClasses(image);
     image.Class<TutorialMaskPanel>("", "TutorialMaskPanel")
         .Field("TopMask", &TutorialMaskPanel::TopMask)
         .Field("RightMask", &TutorialMaskPanel::RightMask)

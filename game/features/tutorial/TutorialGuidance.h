@@ -6,6 +6,7 @@
 // placed at a screen position with a message and an instruction.
 
 #include "game/ui/framework/UIPanel.h"
+#include "game/util/ImageRef.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -27,7 +28,6 @@ namespace Text
 {
 class LumitextUI;
 }
-class ImageRef;
 class UIPulse;
 class WebSprite;
 
@@ -166,5 +166,6 @@ private:
     ScriptRuntime::String m_VoBundle;
 };
 
+// With the guiding commands (TutorialTooltipCommands.h).
 void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image);
 }

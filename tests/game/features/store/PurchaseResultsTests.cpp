@@ -45,6 +45,7 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Sprite.h"

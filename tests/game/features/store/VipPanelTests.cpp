@@ -281,6 +281,12 @@ protected:
         GameUIPictureTest::SetUp();
         account = FileAccount();
         ConfigureVip();
+        // One heading a level, so the three items fit the list: the bonus alone rises.
+        const Ref<VipConfig> vip = ConfigFromServer::get_Instance()->vip;
+        vip->unlocks = ScriptRuntime::Dictionary<String, Ref<VipUnlock>>::New();
+        vip->values->arrays[0] = Ints({0, 5, 7, 10});
+        for (int i = 1; i < VipValues::kArrayCount; ++i)
+            vip->values->arrays[i] = Ints({10, 10, 10, 10});
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialGuidance.h"
+#include "game/features/tutorial/TutorialTooltipCommands.h"
 #include "game/platform/Performance.h"
 #include "game/ui/framework/UIMgr.h"
 
@@ -50,7 +51,8 @@ TEST_F(TutorialFactoryTest, TheCommandTableHoldsFortyOneTypesInIndexOrderAndEach
     EXPECT_TRUE(IsA<NoopCommand>(TutorialCommands::CommandForType(String("NoopCommand")).Get()));
     EXPECT_TRUE(IsA<SendPerformanceDataCommand>(TutorialCommands::CommandForType(String("SendPerformanceDataCommand")).Get()));
     EXPECT_TRUE(IsA<DoEnterStateCommand>(TutorialCommands::CommandForType(String("DoEnterStateCommand")).Get()));
-    EXPECT_TRUE(IsA<UnbuiltTutorialCommand>(TutorialCommands::CommandForType(String("ModalTooltipCommand")).Get()));
+    EXPECT_TRUE(IsA<ModalTooltipCommand>(TutorialCommands::CommandForType(String("ModalTooltipCommand")).Get()));
+    EXPECT_TRUE(IsA<UnbuiltTutorialCommand>(TutorialCommands::CommandForType(String("HideCommand")).Get()));
     const int32_t builds = TutorialCommands::TableBuilds();
     TutorialCommands::CommandForType(String("HideCommand"));
     EXPECT_EQ(TutorialCommands::TableBuilds(), builds) << "the table is built once";

@@ -4,15 +4,20 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/core/json/JsonReader.h"
+#include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialManager.h"
+#include "game/features/tutorial/TutorialTooltipCommands.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UISoundMgr.h"
+#include "game/ui/hud/TopHudBar.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/CanvasScaler.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Toggle.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Transform.h"
@@ -20,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace GameTests
@@ -55,17 +61,26 @@ int Warnings(const std::string& text)
     return count;
 }
 
-// The mask on a canvas whose scaler's reference is 1024 x 768, on a 2048 x 1536 screen (s = 0.5),
-// and targets on an overlay canvas of scale 1, where world points are screen pixels.
-class TutorialMaskTest : public GameUITests::GameUITest
+// The guidance panels as the UI scene holds them: the mask on a canvas whose scaler has the
+// reference resolution, its four strips images of a dark colour at alpha 0; the tooltip panel with
+// both layouts; targets on an overlay canvas of scale 1, where world points are screen pixels.
+class GuidanceTest : public GameUITests::GameUITest
 {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        GameUITest::SetUp();
-        SetScreenSize(2048, 1536);
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "the UI lock is released after every path";
+        mask = nullptr;
+        tooltip = nullptr;
+        targets = nullptr;
+        TutorialManager::ResetClassState();
+        ObjectApiTests::DestroyAllGameObjects();
+        GameUITest::TearDown();
+    }
+    void BuildMask(Vector2 reference)
+    {
         const Ref<ReravUveruv::Canvas> canvas = MakeCanvas("maskCanvas");
-        canvas->get_gameObject()->AddComponent<ReravUveruv::UI::CanvasScaler>()->set_referenceResolution(Vector2(1024, 768));
+        canvas->get_gameObject()->AddComponent<ReravUveruv::UI::CanvasScaler>()->set_referenceResolution(reference);
         const Ref<GameObject> host = MakeRect("mask", canvas->get_gameObject());
         host->AddComponent<ReravUveruv::CanvasGroup>();
         mask = host->AddComponent<TutorialMaskPanel>();
@@ -75,18 +90,28 @@ protected:
             image->AddComponent<ReravUveruv::UI::Image>()->set_color(ReravUveruv::Color(0.1f, 0.2f, 0.3f, 0.0f));
             *strip = Corner(image, Vector2(), Vector2(7, 7));
         }
+    }
+    void BuildTooltip()
+    {
+        const Ref<GameObject> root = MakeRect("tooltip", MakeCanvas("tooltipCanvas")->get_gameObject());
+        root->AddComponent<ReravUveruv::CanvasGroup>();
+        tooltip = root->AddComponent<TutorialTooltipPanel>();
+        tooltip->TooltipGroup = MakeRect("tip", root)->AddComponent<ReravUveruv::CanvasGroup>();
+        tooltip->TooltipBox = RectOf(MakeRect("box", tooltip->TooltipGroup->get_gameObject()));
+        tooltip->TooltipMessageText = Label("message", tooltip->TooltipBox->get_gameObject());
+        tooltip->InstructionText = Label("instruction", tooltip->TooltipBox->get_gameObject());
+        tooltip->DialogGroup = MakeRect("dialog", root)->AddComponent<ReravUveruv::CanvasGroup>();
+        tooltip->DialogMessageText = Label("dialogMessage", tooltip->DialogGroup->get_gameObject());
+        tooltip->CharacterNameText = Label("name", tooltip->DialogGroup->get_gameObject());
+        tooltip->DialogOnlyObject = MakeRect("dialogOnly", tooltip->DialogGroup->get_gameObject());
+        tooltip->ContinueButton = Button("continue", tooltip->DialogGroup->get_gameObject());
+        tooltip->ScreenButton = Button("screen", root);
+        tooltip->Padding = Vector2(20, 30);
+    }
+    void BuildTargets()
+    {
         targets = MakeCanvas("targets");
         targets->set_scaleFactor(1);
-        RunFrames(1);
-        RecordingLogHandler::Entries().clear();
-    }
-    void TearDown() override
-    {
-        mask = nullptr;
-        targets = nullptr;
-        TutorialManager::ResetClassState();
-        ObjectApiTests::DestroyAllGameObjects();
-        GameUITest::TearDown();
     }
     // A target with world corners from `from` to `to`, registered under the id.
     Ref<RectTransform> Target(const char* id, Vector2 from, Vector2 to)
@@ -95,6 +120,33 @@ protected:
         const Ref<RectTransform> rect = Corner(host, from, to - from);
         TutorialManager::RegisterTutorialID(String(id), host);
         return rect;
+    }
+    Ref<Text::LumitextUI> Label(const char* name, const Ref<GameObject>& parent) { return MakeRect(name, parent)->AddComponent<Text::LumitextUI>(); }
+    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
+    {
+        const Ref<GameObject> host = MakeRect(name, parent);
+        host->AddComponent<ReravUveruv::UI::Image>();
+        return host->AddComponent<ReravUveruv::UI::Button>();
+    }
+    static bool Visible(const Ref<ReravUveruv::CanvasGroup>& group) { return group->get_alpha() == 1.0f && group->get_interactable(); }
+
+    Ref<TutorialMaskPanel> mask;
+    Ref<TutorialTooltipPanel> tooltip;
+    Ref<ReravUveruv::Canvas> targets;
+};
+
+// The mask on a 2048 x 1536 screen with the reference 1024 x 768 (s = 0.5).
+class TutorialMaskTest : public GuidanceTest
+{
+protected:
+    void SetUp() override
+    {
+        GuidanceTest::SetUp();
+        SetScreenSize(2048, 1536);
+        BuildMask(Vector2(1024, 768));
+        BuildTargets();
+        RunFrames(1);
+        RecordingLogHandler::Entries().clear();
     }
     struct Strip
     {
@@ -118,9 +170,6 @@ protected:
         EXPECT_EQ(Text(Of(mask->RightMask)), Text(right)) << label << ": right";
         EXPECT_EQ(Text(Of(mask->BottomMask)), Text(bottom)) << label << ": bottom";
     }
-
-    Ref<TutorialMaskPanel> mask;
-    Ref<ReravUveruv::Canvas> targets;
 };
 
 TEST_F(TutorialMaskTest, TheFourStripsTileTheScreenAroundTheHoleAndClampAtItsEdges)
@@ -244,43 +293,21 @@ TEST_F(TutorialMaskTest, TheHighlightStartsHiddenShowsAndHidesAndSkipsWhatItLack
 
 // [SECTION] The tooltip
 
-class TutorialTooltipTest : public GameUITests::GameUITest
+class TutorialTooltipTest : public GuidanceTest
 {
 protected:
     void SetUp() override
     {
-        GameUITest::SetUp();
-        const Ref<GameObject> root = MakeRect("tooltip", MakeCanvas("tooltipCanvas")->get_gameObject());
-        root->AddComponent<ReravUveruv::CanvasGroup>();
-        panel = root->AddComponent<TutorialTooltipPanel>();
-        panel->TooltipGroup = MakeRect("tip", root)->AddComponent<ReravUveruv::CanvasGroup>();
-        panel->TooltipBox = RectOf(MakeRect("box", panel->TooltipGroup->get_gameObject()));
-        panel->TooltipMessageText = Label("message", panel->TooltipBox->get_gameObject());
-        panel->InstructionText = Label("instruction", panel->TooltipBox->get_gameObject());
-        panel->DialogGroup = MakeRect("dialog", root)->AddComponent<ReravUveruv::CanvasGroup>();
-        panel->DialogMessageText = Label("dialogMessage", panel->DialogGroup->get_gameObject());
-        panel->CharacterNameText = Label("name", panel->DialogGroup->get_gameObject());
-        panel->DialogOnlyObject = MakeRect("dialogOnly", panel->DialogGroup->get_gameObject());
-        panel->ContinueButton = Button("continue", panel->DialogGroup->get_gameObject());
-        panel->ScreenButton = Button("screen", root);
-        panel->Padding = Vector2(20, 30);
+        GuidanceTest::SetUp();
+        BuildTooltip();
+        panel = tooltip;
         RunFrames(1);
     }
     void TearDown() override
     {
-        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
         panel = nullptr;
-        ObjectApiTests::DestroyAllGameObjects();
-        GameUITest::TearDown();
+        GuidanceTest::TearDown();
     }
-    Ref<Text::LumitextUI> Label(const char* name, const Ref<GameObject>& parent) { return MakeRect(name, parent)->AddComponent<Text::LumitextUI>(); }
-    Ref<ReravUveruv::UI::Button> Button(const char* name, const Ref<GameObject>& parent)
-    {
-        const Ref<GameObject> host = MakeRect(name, parent);
-        host->AddComponent<ReravUveruv::UI::Image>();
-        return host->AddComponent<ReravUveruv::UI::Button>();
-    }
-    static bool Visible(const Ref<ReravUveruv::CanvasGroup>& group) { return group->get_alpha() == 1.0f && group->get_interactable(); }
 
     Ref<TutorialTooltipPanel> panel;
 };
@@ -365,6 +392,262 @@ TEST_F(TutorialTooltipTest, AnEmptyVoiceOverStopsNothingAndAVoicedDialogueStopsI
     panel->OnContinue();
     RunFrames(1);
     EXPECT_TRUE(voice().empty()) << "leaving stops the voice channel";
+}
+
+// [SECTION] The guiding commands
+
+// The three panels and a fixture panel (a plain panel, entered) whose button, toggle and label are
+// registered under tutorial ids, each with a highlight; the command queue processing.
+class TooltipCommandTest : public GuidanceTest
+{
+protected:
+    void SetUp() override
+    {
+        GuidanceTest::SetUp();
+        BuildMask(Vector2(kWidthPoints * kScale, kHeightPoints * kScale));
+        BuildTooltip();
+        BuildTargets();
+        fixture = MakeRect("fixture", targets->get_gameObject());
+        fixture->AddComponent<ReravUveruv::CanvasGroup>();
+        fixturePanel = fixture->AddComponent<TopMenuPanel>();
+        button = Control<ReravUveruv::UI::Button>("Fixture:button", {20, 20});
+        toggle = Control<ReravUveruv::UI::Toggle>("Fixture:toggle", {20, 80});
+        plain = Control<ReravUveruv::UI::Image>("Fixture:label", {20, 140});
+        RunFrames(1);
+        UIMgr::get_Instance()->GotoPanel<TopMenuPanel>();
+        RunFrames(1);
+        queue = TutorialManager::get_instance();
+        queue->StartProcessingCommands();
+        RecordingLogHandler::Entries().clear();
+    }
+    void TearDown() override
+    {
+        queue = nullptr;
+        fixturePanel = nullptr;
+        fixture = nullptr;
+        button = nullptr;
+        toggle = nullptr;
+        plain = nullptr;
+        GuidanceTest::TearDown();
+    }
+    // A control with a highlight child, at that offset, registered under the id.
+    template <class T>
+    Ref<T> Control(const char* id, Vector2 offset)
+    {
+        const Ref<GameObject> host = MakeRect(id, fixture);
+        Corner(host, offset, Vector2(100, 40));
+        host->AddComponent<ReravUveruv::UI::Image>();
+        const Ref<T> control = std::is_same_v<T, ReravUveruv::UI::Image> ? host->GetComponent<T>() : host->AddComponent<T>();
+        const Ref<GameObject> marker = MakeRect("highlight", host);
+        const Ref<TutorialHighlight> highlight = marker->AddComponent<TutorialHighlight>();
+        highlight->canvasGroup = marker->AddComponent<ReravUveruv::CanvasGroup>();
+        TutorialManager::RegisterTutorialID(String(id), host);
+        return control;
+    }
+    static float HighlightOf(const Ref<GameObject>& host) { return host->GetComponentInChildren<TutorialHighlight>()->canvasGroup->get_alpha(); }
+    template <class T>
+    Ref<T> Queue(const std::string& json)
+    {
+        const Ref<TutorialCommand> command = TutorialCommands::Process(Json::Read(json));
+        const Ref<T> typed = ReravUveruv::As<T>(command.Get());
+        EXPECT_TRUE(typed) << json;
+        queue->QueueCommand(command);
+        return typed;
+    }
+    bool Completed(const Ref<TutorialCommand>& command) const { return queue->get_Current() != command && !queue->HasCommand(command); }
+
+    Ref<GameObject> fixture;
+    Ref<UIPanel> fixturePanel;
+    Ref<ReravUveruv::UI::Button> button;
+    Ref<ReravUveruv::UI::Toggle> toggle;
+    Ref<ReravUveruv::UI::Image> plain;
+    Ref<TutorialManager> queue;
+};
+
+TEST_F(TooltipCommandTest, TheMaskFollowsTheTargetUnlessSwitchedOffAndTheFieldsReadTheirDefaults)
+{
+    struct Case
+    {
+        const char* json;
+        bool mask;
+    } const cases[] = {
+        {R"({"type":"ModelessTooltipCommand","target":"Fixture:button"})", true},
+        {R"({"type":"ModelessTooltipCommand","target":"Fixture:button","mask":false})", false},
+        {R"({"type":"ModelessTooltipCommand","message":"hi"})", false},
+        {R"({"type":"ModelessTooltipCommand","target":"Fixture:button","mask":"yes","position":7,"showEarly":1})", true},
+    };
+    for (const Case& c : cases)
+    {
+        const Ref<ModelessTooltipCommand> command =
+            ReravUveruv::As<ModelessTooltipCommand>(TutorialCommands::Process(Json::Read(c.json)).Get());
+        ASSERT_TRUE(command) << c.json;
+        EXPECT_EQ(command->mask, c.mask) << c.json;
+        EXPECT_EQ(command->position, Vector2(0.5f, 0.5f)) << "a wrong kind keeps the default";
+        EXPECT_FALSE(command->showEarly);
+    }
+    while (RecordingLogHandler::Take(ReravUveruv::LogType::Error, "")) // the wrong kinds' lines
+    {
+    }
+
+    const Ref<ModelessTooltipCommand> masked = Queue<ModelessTooltipCommand>(R"({"type":"ModelessTooltipCommand","target":"Fixture:button","message":"Tap"})");
+    ASSERT_TRUE(WaitUntil([&] { return mask->get_Entered(); }));
+    EXPECT_EQ(mask->TargetRect.Get(), button->get_transform().Get()) << "the hole is over the target";
+    EXPECT_TRUE(tooltip->get_Entered());
+    Click(button->get_gameObject());
+    EXPECT_TRUE(Completed(masked));
+    EXPECT_FALSE(mask->get_Entered());
+    EXPECT_FALSE(tooltip->get_Entered());
+
+    const Ref<ModelessTooltipCommand> open = Queue<ModelessTooltipCommand>(R"({"type":"ModelessTooltipCommand","target":"Fixture:button","mask":false})");
+    ASSERT_TRUE(WaitUntil([&] { return open->get_Running() && HighlightOf(button->get_gameObject()) == 1.0f; }));
+    EXPECT_FALSE(mask->get_Entered());
+    EXPECT_FALSE(tooltip->get_Entered()) << "no message, no instruction: no tooltip";
+    Click(button->get_gameObject());
+    EXPECT_TRUE(Completed(open));
+    EXPECT_EQ(HighlightOf(button->get_gameObject()), 0.0f);
+}
+
+TEST_F(TooltipCommandTest, AClickOnTheTargetOrAFlipOfATriggerCompletesOnceAndAPlainTriggerWarns)
+{
+    const std::string json =
+        R"({"type":"ModelessTooltipCommand","target":"Fixture:button","triggers":["Fixture:toggle","Fixture:label"],"highlights":["Fixture:label"]})";
+    int done = 0;
+    const Ref<ModelessTooltipCommand> first = Queue<ModelessTooltipCommand>(json);
+    ASSERT_TRUE(WaitUntil([&] { return first->get_Running() && HighlightOf(button->get_gameObject()) == 1.0f; }));
+    EXPECT_EQ(Warnings("Fixture:label"), 1) << "a trigger without a button or toggle";
+    EXPECT_EQ(HighlightOf(plain->get_gameObject()), 1.0f);
+    queue->OnQueueEmpty += ScriptRuntime::Delegate<void()>::From([&] { ++done; });
+    Click(button->get_gameObject());
+    Click(button->get_gameObject());
+    toggle->set_isOn(!toggle->get_isOn());
+    EXPECT_EQ(done, 1) << "once";
+    EXPECT_EQ(HighlightOf(plain->get_gameObject()), 0.0f);
+
+    const Ref<ModelessTooltipCommand> second = Queue<ModelessTooltipCommand>(json);
+    ASSERT_TRUE(WaitUntil([&] { return second->get_Running() && HighlightOf(button->get_gameObject()) == 1.0f; }));
+    toggle->set_isOn(!toggle->get_isOn());
+    EXPECT_TRUE(Completed(second)) << "the trigger's flip";
+    Click(button->get_gameObject());
+    EXPECT_EQ(button->get_onClick()->GetCallCount(), 0) << "every listener removed";
+}
+
+TEST_F(TooltipCommandTest, ATargetRegisteredAgainWhileRunningGetsTheListenerAndTheHighlight)
+{
+    const Ref<ModelessTooltipCommand> command =
+        Queue<ModelessTooltipCommand>(R"({"type":"ModelessTooltipCommand","target":"Fixture:button","mask":false,"message":"Tap"})");
+    ASSERT_TRUE(WaitUntil([&] { return command->get_Running() && tooltip->get_Entered(); }));
+    // The row is rebuilt: a new button under the same id.
+    ReravUveruv::Object::DestroyImmediate(button->get_gameObject());
+    button = Control<ReravUveruv::UI::Button>("Fixture:button", {20, 20});
+    EXPECT_EQ(HighlightOf(button->get_gameObject()), 1.0f);
+    Click(button->get_gameObject());
+    EXPECT_TRUE(Completed(command));
+}
+
+TEST_F(TooltipCommandTest, ACommandWithoutElementsShowsAtOnceAndCompletesWhenTheNextIsQueued)
+{
+    const Ref<ModelessTooltipCommand> command = Queue<ModelessTooltipCommand>(R"({"type":"ModelessTooltipCommand","message":"Welcome"})");
+    EXPECT_TRUE(tooltip->get_Entered()) << "at once";
+    EXPECT_EQ(tooltip->TooltipMessageText->get_text().ToUTF8(), "Welcome");
+    EXPECT_TRUE(command->get_CompleteOnInterrupt());
+    RunFrames(5);
+    EXPECT_TRUE(command->get_Running());
+    queue->QueueCommand(ScriptRuntime::New<NoopCommand>());
+    EXPECT_TRUE(Completed(command));
+    EXPECT_FALSE(tooltip->get_Entered());
+}
+
+TEST_F(TooltipCommandTest, ShowEarlyMasksEverythingUntilTheTargetIsValidThenNarrows)
+{
+    button->get_gameObject()->SetActive(false);
+    const Ref<ModelessTooltipCommand> command =
+        Queue<ModelessTooltipCommand>(R"({"type":"ModelessTooltipCommand","target":"Fixture:button","message":"Soon","showEarly":true})");
+    EXPECT_TRUE(mask->get_Entered());
+    EXPECT_TRUE(mask->TargetId.IsNull()) << "the whole screen";
+    EXPECT_TRUE(tooltip->get_Entered());
+    RunFrames(3 * 60, 1.0 / 60.0);
+    EXPECT_TRUE(mask->TargetId.IsNull()) << "still waiting, polling each second";
+    button->get_gameObject()->SetActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return !mask->TargetId.IsNull(); }));
+    EXPECT_EQ(mask->TargetRect.Get(), button->get_transform().Get());
+    command->Complete();
+    command->Complete(); // a second call does nothing
+    EXPECT_TRUE(Completed(command));
+}
+
+TEST_F(TooltipCommandTest, TheElementTestsRunInTheirOrder)
+{
+    const Ref<RectTransform> rect = ReravUveruv::As<RectTransform>(plain->get_transform().Get());
+    const Ref<ReravUveruv::CanvasGroup> group = plain->get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
+    const String id("Fixture:label");
+    EXPECT_FALSE(ModelessTooltipCommand::IsValidTarget(String("Fixture:none"))) << "missing";
+    EXPECT_EQ(Warnings("Fixture:none"), 1);
+    EXPECT_TRUE(ModelessTooltipCommand::IsValidTarget(id));
+    plain->get_gameObject()->SetActive(false);
+    EXPECT_FALSE(ModelessTooltipCommand::IsValidTarget(id)) << "inactive";
+    plain->get_gameObject()->SetActive(true);
+    rect->set_sizeDelta(Vector2());
+    EXPECT_FALSE(ModelessTooltipCommand::IsValidTarget(id)) << "zero size";
+    rect->set_sizeDelta(Vector2(100, 40));
+    group->set_interactable(false);
+    EXPECT_FALSE(ModelessTooltipCommand::IsValidTarget(id)) << "not interactable";
+    group->set_interactable(true);
+    group->set_alpha(0.0f);
+    EXPECT_FALSE(ModelessTooltipCommand::IsValidTarget(id)) << "alpha 0";
+    group->set_alpha(1.0f);
+    fixturePanel->Close();
+    EXPECT_FALSE(ModelessTooltipCommand::IsValidTarget(id)) << "its panel not entered";
+    EXPECT_TRUE(ModelessTooltipCommand::AreValidTargets({}));
+}
+
+TEST_F(TooltipCommandTest, TheDialogueCompletesOnlyOnContinueAndTheFullMaskOnTheNextCommand)
+{
+    const Ref<ModalTooltipCommand> dialogue =
+        Queue<ModalTooltipCommand>(R"({"type":"ModalTooltipCommand","message":"Captain!","characterName":"Ensign"})");
+    EXPECT_TRUE(tooltip->get_Entered());
+    EXPECT_EQ(tooltip->CharacterNameText->get_text().ToUTF8(), "Ensign");
+    const Ref<NoopCommand> next = ScriptRuntime::New<NoopCommand>();
+    queue->QueueCommand(next);
+    EXPECT_EQ(queue->get_Current().Get(), dialogue.Get()) << "an interrupt does not end a dialogue";
+    tooltip->OnContinue();
+    ASSERT_TRUE(WaitUntil([&] { return !queue->HasCommands(); }));
+
+    const Ref<MaskUntilNextCommand> waiting = Queue<MaskUntilNextCommand>(R"({"type":"MaskUntilNextCommand"})");
+    EXPECT_TRUE(mask->get_Entered());
+    EXPECT_TRUE(mask->TargetId.IsNull());
+    RunFrames(10);
+    EXPECT_EQ(queue->get_Current().Get(), waiting.Get());
+    queue->QueueCommand(ScriptRuntime::New<NoopCommand>());
+    EXPECT_FALSE(mask->get_Entered()) << "the next command ends it";
+    ASSERT_TRUE(WaitUntil([&] { return !queue->HasCommands(); }));
+
+    // Queued behind another command it completes at once and never masks.
+    queue->Pause(true);
+    const Ref<TutorialCommand> early = TutorialCommands::Process(Json::Read(R"({"type":"MaskUntilNextCommand"})"));
+    queue->QueueCommand(early);
+    queue->QueueCommand(ScriptRuntime::New<NoopCommand>());
+    int entered = 0;
+    mask->OnEntered += ScriptRuntime::Delegate<void()>::From([&] { ++entered; });
+    queue->Pause(false);
+    ASSERT_TRUE(WaitUntil([&] { return !queue->HasCommands(); }));
+    EXPECT_EQ(entered, 0);
+}
+
+TEST_F(TooltipCommandTest, AForcedFireOfATriggerCompletesTheTooltip)
+{
+    const Ref<GameObject> card = MakeRect("card", fixture);
+    Corner(card, {200, 20}, {40, 40});
+    const Ref<TutorialID> tag = card->AddComponent<TutorialID>();
+    tag->fullyQualifiedId = String("Fixture:card");
+    TutorialManager::RegisterTutorialID(tag->fullyQualifiedId, card);
+    const Ref<ModelessTooltipCommand> command =
+        Queue<ModelessTooltipCommand>(R"({"type":"ModelessTooltipCommand","target":"Fixture:button","triggers":["Fixture:card"],"mask":false})");
+    ASSERT_TRUE(WaitUntil([&] { return command->get_Running() && HighlightOf(button->get_gameObject()) == 1.0f; }));
+    TutorialManager::ForceFire(tag);
+    EXPECT_TRUE(Completed(command));
+    while (RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "Fixture:card"))
+    {
+    }
 }
 }
 }
