@@ -219,12 +219,14 @@ void TutorialMaskPanel::SetImageAlpha(const RectRef& transform, float alpha)
 
 void TutorialHighlight::Start()
 {
-    if (IsLiveObject(canvasGroup.Get()))
+    // A marker shown before its first frame (its target registered on Awake) stays shown.
+    if (!m_Shown && IsLiveObject(canvasGroup.Get()))
         canvasGroup->set_alpha(0.0f);
 }
 
 void TutorialHighlight::Show()
 {
+    m_Shown = true;
     if (IsLiveObject(canvasGroup.Get()))
         canvasGroup->set_alpha(1.0f);
     if (IsLiveObject(pulse.Get()))
@@ -233,6 +235,7 @@ void TutorialHighlight::Show()
 
 void TutorialHighlight::Hide()
 {
+    m_Shown = false;
     if (IsLiveObject(canvasGroup.Get()))
         canvasGroup->set_alpha(0.0f);
     if (IsLiveObject(pulse.Get()))
@@ -251,9 +254,9 @@ void TutorialTooltipPanel::Start()
 {
     const Ref<TutorialTooltipPanel> self(this);
     if (IsLiveObject(ContinueButton.Get()))
-        ContinueButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([self] { self->OnContinue(); }));
+        ContinueButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::Bind<&TutorialTooltipPanel::OnContinue>(self));
     if (IsLiveObject(ContinueButton.Get()) && IsLiveObject(ScreenButton.Get()))
-        ScreenButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([self] { self->OnScreenClick(); }));
+        ScreenButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::Bind<&TutorialTooltipPanel::OnScreenClick>(self));
 }
 
 void TutorialTooltipPanel::OnScreenClick()
@@ -407,6 +410,8 @@ void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
         .Field("ContinueButton", &TutorialTooltipPanel::ContinueButton)
         .Field("ScreenButton", &TutorialTooltipPanel::ScreenButton)
         .Field("Padding", &TutorialTooltipPanel::Padding)
-        .Method<&TutorialTooltipPanel::Start>("Start");
+        .Method<&TutorialTooltipPanel::Start>("Start")
+        .Method<&TutorialTooltipPanel::OnContinue>("OnContinue")
+        .Method<&TutorialTooltipPanel::OnScreenClick>("OnScreenClick");
 }
 }

@@ -96,6 +96,9 @@ public:
     void Start();
     void Show();
     void Hide();
+
+private:
+    bool m_Shown = false;
 };
 
 class TutorialTooltipPanel final : public UIPanel
@@ -160,9 +163,10 @@ public:
     const ScriptRuntime::String& get_vo_bundle() const { return m_VoBundle; }
     void set_vo_bundle(const ScriptRuntime::String& value) { m_VoBundle = value; }
 
-private:
+    // The screen button: a click of the continue button, in dialogue mode only.
     void OnScreenClick();
 
+private:
     ScriptRuntime::String m_VoBundle;
 };
 

@@ -81,10 +81,10 @@ void ModelessTooltipCommand::Serialize(IStreamSerializer& stream)
     stream.Serialize(Key::kTargetKey, target);
     stream.Serialize(Key::kHighlightsKey, highlights);
     stream.Serialize(Key::kTriggersKey, triggers);
-    if (stream.isLoading() && !stream.HasKey(Key::kMaskKey))
+    // Without its key, or of another kind, the mask follows the target.
+    if (stream.isLoading())
         mask = !NoText(target);
-    else
-        stream.Serialize(Key::kMaskKey, mask);
+    stream.Serialize(Key::kMaskKey, mask);
     stream.Serialize(Key::kShowEarlyKey, showEarly);
     stream.Serialize(Key::kImmediateKey, immediate);
 }
@@ -411,7 +411,11 @@ void RegisterTutorialTooltipCommandClasses(ScriptRuntime::ImageBuilder& image)
         .Field("triggers", &ModelessTooltipCommand::triggers)
         .Field("mask", &ModelessTooltipCommand::mask)
         .Field("showEarly", &ModelessTooltipCommand::showEarly)
-        .Field("immediate", &ModelessTooltipCommand::immediate);
+        .Field("immediate", &ModelessTooltipCommand::immediate)
+        .Method<&ModelessTooltipCommand::OnButtonClicked>("OnButtonClicked")
+        .Method<&ModelessTooltipCommand::OnToggleFlipped>("OnToggleFlipped")
+        .Method<&ModelessTooltipCommand::OnTutorialIDRegistered>("OnTutorialIDRegistered")
+        .Method<&ModelessTooltipCommand::OnTutorialIDDeregistered>("OnTutorialIDDeregistered");
     image.Class<ModalTooltipCommand>("", "ModalTooltipCommand")
         .Field("message", &ModalTooltipCommand::message)
         .Field("characterPortrait", &ModalTooltipCommand::characterPortrait)

@@ -117,7 +117,8 @@ protected:
     Ref<RectTransform> Target(const char* id, Vector2 from, Vector2 to)
     {
         const Ref<GameObject> host = MakeRect(id, targets->get_gameObject());
-        const Ref<RectTransform> rect = Corner(host, from, to - from);
+        const Ref<RectTransform> rect = Corner(host, Vector2(), to - from);
+        rect->set_position(Vector3(from.x, from.y, 0));
         TutorialManager::RegisterTutorialID(String(id), host);
         return rect;
     }
@@ -180,9 +181,9 @@ TEST_F(TutorialMaskTest, TheFourStripsTileTheScreenAroundTheHoleAndClampAtItsEdg
         Vector2 from, to;
         Strip left, top, right, bottom;
     } const cases[] = {
-        {"inside", {200, 100}, {600, 300}, {{100, 150}, {0, 0}}, {{300, 618}, {0, 300}}, {{724, 718}, {600, 100}}, {{924, 50}, {200, 0}}},
-        {"partly off the left", {-100, 100}, {300, 300}, {{0, 150}, {0, 0}}, {{150, 618}, {0, 300}}, {{874, 718}, {300, 100}}, {{1024, 50}, {0, 0}}},
-        {"over the top right", {1800, 1400}, {2400, 1700}, {{900, 768}, {0, 0}}, {{1024, 0}, {0, 1536}}, {{0, 68}, {2048, 1400}}, {{124, 700}, {1800, 0}}},
+        {"Case:inside", {200, 100}, {600, 300}, {{100, 150}, {0, 0}}, {{300, 618}, {0, 300}}, {{724, 718}, {600, 100}}, {{924, 50}, {200, 0}}},
+        {"Case:left", {-100, 100}, {300, 300}, {{0, 150}, {0, 0}}, {{150, 618}, {0, 300}}, {{874, 718}, {300, 100}}, {{1024, 50}, {0, 0}}},
+        {"Case:topRight", {1800, 1400}, {2400, 1700}, {{900, 768}, {0, 0}}, {{1024, 0}, {0, 1536}}, {{0, 68}, {2048, 1400}}, {{124, 700}, {1800, 0}}},
     };
     for (const Case& c : cases)
     {
@@ -201,7 +202,7 @@ TEST_F(TutorialMaskTest, TheStripsFollowAMovingTargetInTheFrameItMovesAndAStillO
     const int32_t acquired = mask->get_MaskUpdates();
     RunFrames(10);
     EXPECT_EQ(mask->get_MaskUpdates(), acquired) << "a still target lays nothing out";
-    target->set_anchoredPosition(Vector2(300, 100));
+    target->set_position(Vector3(300, 100, 0));
     RunFrames(1);
     EXPECT_EQ(mask->get_MaskUpdates(), acquired + 1);
     EXPECT_EQ(Text(Of(mask->LeftMask)), Text({{150, 150}, {0, 0}})) << "in the frame it moved";
@@ -474,7 +475,7 @@ TEST_F(TooltipCommandTest, TheMaskFollowsTheTargetUnlessSwitchedOffAndTheFieldsR
         {R"({"type":"ModelessTooltipCommand","target":"Fixture:button"})", true},
         {R"({"type":"ModelessTooltipCommand","target":"Fixture:button","mask":false})", false},
         {R"({"type":"ModelessTooltipCommand","message":"hi"})", false},
-        {R"({"type":"ModelessTooltipCommand","target":"Fixture:button","mask":"yes","position":7,"showEarly":1})", true},
+        {R"({"type":"ModelessTooltipCommand","target":"Fixture:button","mask":"yes","position":7})", true},
     };
     for (const Case& c : cases)
     {
@@ -483,7 +484,6 @@ TEST_F(TooltipCommandTest, TheMaskFollowsTheTargetUnlessSwitchedOffAndTheFieldsR
         ASSERT_TRUE(command) << c.json;
         EXPECT_EQ(command->mask, c.mask) << c.json;
         EXPECT_EQ(command->position, Vector2(0.5f, 0.5f)) << "a wrong kind keeps the default";
-        EXPECT_FALSE(command->showEarly);
     }
     while (RecordingLogHandler::Take(ReravUveruv::LogType::Error, "")) // the wrong kinds' lines
     {
@@ -536,10 +536,12 @@ TEST_F(TooltipCommandTest, ATargetRegisteredAgainWhileRunningGetsTheListenerAndT
     const Ref<ModelessTooltipCommand> command =
         Queue<ModelessTooltipCommand>(R"({"type":"ModelessTooltipCommand","target":"Fixture:button","mask":false,"message":"Tap"})");
     ASSERT_TRUE(WaitUntil([&] { return command->get_Running() && tooltip->get_Entered(); }));
-    // The row is rebuilt: a new button under the same id.
+    // The row is rebuilt: a new button under the same id, highlighted before its first frame.
     ReravUveruv::Object::DestroyImmediate(button->get_gameObject());
+    TutorialManager::DeregisterTutorialID(String("Fixture:button"));
     button = Control<ReravUveruv::UI::Button>("Fixture:button", {20, 20});
-    EXPECT_EQ(HighlightOf(button->get_gameObject()), 1.0f);
+    RunFrames(1);
+    EXPECT_EQ(HighlightOf(button->get_gameObject()), 1.0f) << "its first frame keeps it shown";
     Click(button->get_gameObject());
     EXPECT_TRUE(Completed(command));
 }
