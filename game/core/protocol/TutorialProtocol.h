@@ -29,6 +29,9 @@ inline constexpr char kImmediateKey[] = "immediate";
 inline constexpr char kCharacterPortraitKey[] = "characterPortrait";
 inline constexpr char kCharacterNameKey[] = "characterName";
 inline constexpr char kVoiceOverKey[] = "voiceOver";
+// The element commands' fields.
+inline constexpr char kAlphaOnlyKey[] = "alphaOnly";
+inline constexpr char kDraggableKey[] = "draggable";
 
 // Target ids: "panel:local", "panel:local:index", or a prefix followed by ":*".
 inline constexpr char kIdSeparator[] = ":";
@@ -204,4 +207,7 @@ inline constexpr char kMaskTargetSeveral[] = "Tutorial mask: {0} names {1} objec
 inline constexpr char kTargetMissing[] = "Tutorial tooltip: no object is registered under {0}";
 inline constexpr char kTargetSeveral[] = "Tutorial tooltip: {0} names {1} objects; the first is used";
 inline constexpr char kTriggerWithoutControl[] = "Tutorial tooltip: the trigger {0} has neither a button nor a toggle";
+// The element commands' warnings ({0}: the command's target, {1}: the object).
+inline constexpr char kNothingToEnable[] = "Tutorial: {1} of target {0} has neither a canvas group nor a control to enable or disable";
+inline constexpr char kNothingToDrag[] = "Tutorial: {1} of target {0} has no drag source";
 }

@@ -3,6 +3,7 @@
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/tutorial/TutorialElementCommands.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -386,6 +387,7 @@ void TutorialTooltipPanel::Builder::Show()
 void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterTutorialTooltipCommandClasses(image);
+    RegisterTutorialElementCommandClasses(image);
     image.Class<TutorialMaskPanel>("", "TutorialMaskPanel")
         .Field("TopMask", &TutorialMaskPanel::TopMask)
         .Field("RightMask", &TutorialMaskPanel::RightMask)

@@ -170,6 +170,6 @@ private:
     ScriptRuntime::String m_VoBundle;
 };
 
-// With the guiding commands (TutorialTooltipCommands.h).
+// With the guiding and element commands (TutorialTooltipCommands.h, TutorialElementCommands.h).
 void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -5,7 +5,9 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/json/JsonReader.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialElementCommands.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
@@ -13,6 +15,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/widgets/DragAndDrop.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/CanvasScaler.h"
@@ -649,6 +652,86 @@ TEST_F(TooltipCommandTest, AForcedFireOfATriggerCompletesTheTooltip)
     EXPECT_TRUE(Completed(command));
     while (RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "Fixture:card"))
     {
+    }
+}
+
+// [SECTION] The element commands
+
+TEST_F(TooltipCommandTest, HideKeepsAGroupActiveAndUnclickableUnlessAlphaOnlyAndShowActivatesAPlainObject)
+{
+    const Ref<ReravUveruv::CanvasGroup> group = plain->get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
+    Queue<HideCommand>(R"({"type":"HideCommand","target":"Fixture:label"})");
+    EXPECT_TRUE(plain->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(group->get_alpha(), 0.0f);
+    EXPECT_FALSE(group->get_interactable());
+    EXPECT_FALSE(group->get_blocksRaycasts());
+    RunFrames(3);
+    Queue<ShowCommand>(R"({"type":"ShowCommand","target":"Fixture:label"})");
+    EXPECT_TRUE(Visible(group));
+    RunFrames(3);
+    Queue<HideCommand>(R"({"type":"HideCommand","target":"Fixture:label","alphaOnly":true})");
+    EXPECT_EQ(group->get_alpha(), 0.0f);
+    EXPECT_TRUE(group->get_interactable() && group->get_blocksRaycasts()) << "still clickable while invisible";
+    RunFrames(3);
+
+    Queue<HideCommand>(R"({"type":"HideCommand","targets":["Fixture:button"]})");
+    EXPECT_FALSE(button->get_gameObject()->get_activeSelf()) << "no group: the object goes";
+    RunFrames(3);
+    Queue<ShowCommand>(R"({"type":"ShowCommand","target":"Fixture:button"})");
+    EXPECT_TRUE(button->get_gameObject()->get_activeSelf());
+    RunFrames(3);
+
+    // An element that registers later is changed then; the command completed long before.
+    const Ref<HideCommand> later = Queue<HideCommand>(R"({"type":"HideCommand","target":"Fixture:later"})");
+    EXPECT_TRUE(Completed(later));
+    RunFrames(3);
+    const Ref<ReravUveruv::UI::Button> late = Control<ReravUveruv::UI::Button>("Fixture:later", {200, 200});
+    RunFrames(2);
+    EXPECT_FALSE(late->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(TooltipCommandTest, EnableAndDisableSetTheGroupAndTheControlApartAndWarnWithNeither)
+{
+    Queue<DisableCommand>(R"({"type":"DisableCommand","target":"Fixture:button"})");
+    EXPECT_FALSE(button->get_interactable());
+    EXPECT_TRUE(RecordingLogHandler::Entries().empty()) << "a plain button logs nothing";
+    RunFrames(3);
+    const Ref<ReravUveruv::CanvasGroup> group = toggle->get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
+    Queue<DisableCommand>(R"({"type":"DisableCommand","target":"Fixture:toggle"})");
+    EXPECT_FALSE(group->get_interactable());
+    EXPECT_FALSE(toggle->get_interactable()) << "both changed";
+    RunFrames(3);
+    Queue<EnableCommand>(R"({"type":"EnableCommand","targets":["Fixture:toggle","Fixture:button"]})");
+    EXPECT_TRUE(group->get_interactable());
+    EXPECT_TRUE(toggle->get_interactable());
+    EXPECT_TRUE(button->get_interactable());
+    RunFrames(3);
+    Queue<EnableCommand>(R"({"type":"EnableCommand","target":"Fixture:label"})");
+    EXPECT_EQ(Warnings("Fixture:label"), 1) << "neither a group nor a control";
+}
+
+TEST_F(TooltipCommandTest, DraggingFollowsTheFieldAbsentMeansOffAndABarredQuestStaysBarred)
+{
+    const Ref<DragSource> source = plain->get_gameObject()->AddComponent<DragSource>();
+    Queue<SetDraggableCommand>(R"({"type":"SetDraggableCommand","target":"Fixture:label"})");
+    EXPECT_FALSE(source->get_enabled());
+    RunFrames(3);
+    Queue<SetDraggableCommand>(R"({"type":"SetDraggableCommand","target":"Fixture:label","draggable":true})");
+    EXPECT_TRUE(source->get_enabled());
+    RunFrames(3);
+    Queue<SetDraggableCommand>(R"({"type":"SetDraggableCommand","target":"Fixture:button","draggable":true})");
+    EXPECT_EQ(Warnings("Fixture:button"), 1) << "no drag source";
+    RunFrames(3);
+
+    const Ref<Quest> quest = ScriptRuntime::New<Quest>();
+    quest->symbol = String("q_bridge");
+    EXPECT_TRUE(quest->CanOpenUI(MasteryLevel(0)));
+    for (int i = 0; i < 2; ++i)
+    {
+        const Ref<DisableQuestUICommand> bar = Queue<DisableQuestUICommand>(R"({"type":"DisableQuestUICommand","symbol":"q_bridge"})");
+        EXPECT_TRUE(Completed(bar));
+        EXPECT_FALSE(quest->CanOpenUI(MasteryLevel(0)));
+        RunFrames(3);
     }
 }
 }
