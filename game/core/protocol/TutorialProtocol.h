@@ -32,6 +32,9 @@ inline constexpr char kVoiceOverKey[] = "voiceOver";
 // The element commands' fields.
 inline constexpr char kAlphaOnlyKey[] = "alphaOnly";
 inline constexpr char kDraggableKey[] = "draggable";
+// The enter conditions' fields: the conflict stage, the place arrived at.
+inline constexpr char kStageKey[] = "stage";
+inline constexpr char kPlaceKey[] = "place";
 
 // Target ids: "panel:local", "panel:local:index", or a prefix followed by ":*".
 inline constexpr char kIdSeparator[] = ":";

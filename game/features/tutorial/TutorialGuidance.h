@@ -170,6 +170,7 @@ private:
     ScriptRuntime::String m_VoBundle;
 };
 
-// With the guiding and element commands (TutorialTooltipCommands.h, TutorialElementCommands.h).
+// With the guiding and element commands and the enter conditions (TutorialTooltipCommands.h,
+// TutorialElementCommands.h, TutorialEnterConditions.h).
 void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image);
 }
