@@ -15,6 +15,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/screens/ScreenParts.h"
 #include "game/ui/widgets/DragAndDrop.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -734,5 +735,62 @@ TEST_F(TooltipCommandTest, DraggingFollowsTheFieldAbsentMeansOffAndABarredQuestS
         RunFrames(3);
     }
 }
+
+// [SECTION] The mask as drawn
+
+// A fixture panel (a blue backdrop with an orange button) under the mask at half alpha, its hole
+// over the button; the mask's canvas scales its 180 x 320 reference to the 360 x 640 screen (s = 0.5).
+class TutorialMaskPictureTest : public GameUITests::GameUIPictureTest
+{
+protected:
+    void TearDown() override
+    {
+        TutorialManager::ResetClassState();
+        ObjectApiTests::DestroyAllGameObjects();
+        GameUIPictureTest::TearDown();
+    }
+    Ref<GameObject> Filled(const char* name, const Ref<GameObject>& parent, ReravUveruv::Color color)
+    {
+        const Ref<GameObject> host = MakeRect(name, parent);
+        host->AddComponent<ReravUveruv::CanvasRenderer>();
+        host->AddComponent<ReravUveruv::UI::Image>()->set_color(color);
+        return host;
+    }
+};
+
+TEST_P(TutorialMaskPictureTest, AFixturePanelMaskedAroundOneButtonMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    // The panel's canvas at scale 1: its units are the screen's pixels.
+    const Ref<ReravUveruv::Canvas> panels = Screens::NewCanvas("panels", ReravUveruv::RenderMode::ScreenSpaceOverlay)->GetComponent<ReravUveruv::Canvas>();
+    const Ref<RectTransform> backdrop = Corner(Filled("backdrop", panels->get_gameObject(), ReravUveruv::Color(0.2f, 0.4f, 0.8f, 1)), {},
+                                               {kWidthPoints * kScale, kHeightPoints * kScale});
+    const Ref<GameObject> button = Filled("button", backdrop->get_gameObject(), ReravUveruv::Color(0.95f, 0.55f, 0.1f, 1));
+    Corner(button, {100, 360}, {160, 80});
+    TutorialManager::RegisterTutorialID(String("Fixture:button"), button);
+
+    const Ref<ReravUveruv::Canvas> canvas =
+        Screens::NewCanvas("maskCanvas", ReravUveruv::RenderMode::ScreenSpaceOverlay, 10)->GetComponent<ReravUveruv::Canvas>();
+    const Ref<ReravUveruv::UI::CanvasScaler> scaler = canvas->get_gameObject()->AddComponent<ReravUveruv::UI::CanvasScaler>();
+    scaler->set_uiScaleMode(ReravUveruv::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution(Vector2(kWidthPoints, kHeightPoints));
+    const Ref<GameObject> host = MakeRect("mask", canvas->get_gameObject());
+    host->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<TutorialMaskPanel> mask = host->AddComponent<TutorialMaskPanel>();
+    for (Ref<RectTransform>* strip : {&mask->TopMask, &mask->RightMask, &mask->LeftMask, &mask->BottomMask})
+        *strip = Corner(Filled("strip", host, ReravUveruv::Color(0, 0, 0, 0)), {}, {1, 1});
+    RunFrames(2);
+    UIMgr::get_Instance()->GotoPanel<TutorialMaskPanel>();
+    mask->SetTarget(String("Fixture:button"));
+    EXPECT_TRUE(mask->ToggleVisible());
+    RunFrames(3);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/tutorial/golden", "tutorial_mask"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TutorialMaskPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }
