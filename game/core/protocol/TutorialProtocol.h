@@ -35,6 +35,16 @@ inline constexpr char kDraggableKey[] = "draggable";
 // The enter conditions' fields: the conflict stage, the place arrived at.
 inline constexpr char kStageKey[] = "stage";
 inline constexpr char kPlaceKey[] = "place";
+// The flow commands' fields.
+inline constexpr char kPausedKey[] = "paused";
+inline constexpr char kSoundKey[] = "sound";
+inline constexpr char kChannelKey[] = "channel";
+inline constexpr char kBundlesKey[] = "bundles";
+inline constexpr char kPanelKey[] = "panel";
+inline constexpr char kOperationKey[] = "operation";
+inline constexpr char kStateKey[] = "state";
+// The exclusive sound channels by name, in the order of their values.
+inline constexpr const char* kChannelNames[] = {"Music", "Voice"};
 
 // Target ids: "panel:local", "panel:local:index", or a prefix followed by ":*".
 inline constexpr char kIdSeparator[] = ":";
@@ -213,4 +223,8 @@ inline constexpr char kTriggerWithoutControl[] = "Tutorial tooltip: the trigger 
 // The element commands' warnings ({0}: the command's target, {1}: the object).
 inline constexpr char kNothingToEnable[] = "Tutorial: {1} of target {0} has neither a canvas group nor a control to enable or disable";
 inline constexpr char kNothingToDrag[] = "Tutorial: {1} of target {0} has no drag source";
+// The flow commands' warnings and errors.
+inline constexpr char kUnknownBundle[] = "Tutorial: no asset bundle {0} to preload";
+inline constexpr char kUnknownPanel[] = "Tutorial: no panel {0} to wait for";
+inline constexpr char kUnreplacedEnterState[] = "Tutorial: {0} was queued without being replaced by its state's commands; it completes";
 }

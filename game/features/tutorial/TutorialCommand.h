@@ -11,6 +11,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ public:
     // The action on one target object.
     virtual void ExecuteFor(const ScriptRuntime::Ref<ReravUveruv::GameObject>& object) = 0;
 };
+
+// Fills the type's slot of the command table with the class.
+template <class T>
+void RegisterCommandType(const char* typeName)
+{
+    TutorialCommand::RegisterType(typeName, [] { return ScriptRuntime::Ref<TutorialCommand>(ScriptRuntime::New<T>().Get()); });
+}
 
 // The base classes, registered once before the first command class.
 void RegisterTutorialCommandClass(ScriptRuntime::ImageBuilder& image);

@@ -38,7 +38,14 @@ void CompleteNow(const TutorialCommand::Done& onComplete)
 
 void NoopCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
 
-void DoEnterStateCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
+void DoEnterStateCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Tutorial::kStateKey, state); }
+
+void DoEnterStateCommand::Execute(Done onComplete)
+{
+    // Only a restore list's placeholder is replaced; one left in an ordinary list would hold the queue.
+    IStreamSerializer::LogError(FormatLogLine(TText::kUnreplacedEnterState, {Info()}));
+    CompleteNow(onComplete);
+}
 
 void UnbuiltTutorialCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
 
@@ -118,7 +125,7 @@ void RegisterTutorialCommandsClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterTutorialCommandClass(image);
     image.Class<NoopCommand>("", "NoopCommand");
-    image.Class<DoEnterStateCommand>("", "DoEnterStateCommand");
+    image.Class<DoEnterStateCommand>("", "DoEnterStateCommand").Field("state", &DoEnterStateCommand::state);
     image.Class<UnbuiltTutorialCommand>("", "UnbuiltTutorialCommand").Field("type", &UnbuiltTutorialCommand::type);
 }
 }

@@ -42,11 +42,14 @@ public:
     bool SupportsImmediateExecution() override { return true; }
 };
 
-// In a restore list: where the state's own commands go when it is restored; run, it completes.
+// In a restore list: where the state's own commands go when it is restored. Run unreplaced (in an
+// ordinary list) it logs an error and completes.
 class DoEnterStateCommand final : public TutorialCommand
 {
     KORVO_SCRIPT_CLASS(DoEnterStateCommand, TutorialCommand)
 public:
+    ScriptRuntime::String state{""}; // read and kept; the replacement does not use it
+    void Serialize(IStreamSerializer& stream) override;
     void Execute(Done onComplete) override;
 };
 

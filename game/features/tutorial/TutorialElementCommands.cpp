@@ -57,12 +57,6 @@ void SetInteractable(const String& target, const Ref<GameObject>& object, bool i
     if (!group && !control)
         WarnOfElement(TText::kNothingToEnable, target, object);
 }
-
-template <class T>
-void RegisterType(const char* name)
-{
-    TutorialCommand::RegisterType(name, [] { return Ref<TutorialCommand>(ScriptRuntime::New<T>().Get()); });
-}
 }
 
 void ShowCommand::Serialize(IStreamSerializer& stream)
@@ -121,11 +115,11 @@ void RegisterTutorialElementCommandClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<DisableCommand>("", "DisableCommand");
     image.Class<SetDraggableCommand>("", "SetDraggableCommand").Field("draggable", &SetDraggableCommand::draggable);
     image.Class<DisableQuestUICommand>("", "DisableQuestUICommand").Field("symbol", &DisableQuestUICommand::symbol);
-    RegisterType<ShowCommand>("ShowCommand");
-    RegisterType<HideCommand>("HideCommand");
-    RegisterType<EnableCommand>("EnableCommand");
-    RegisterType<DisableCommand>("DisableCommand");
-    RegisterType<SetDraggableCommand>("SetDraggableCommand");
-    RegisterType<DisableQuestUICommand>("DisableQuestUICommand");
+    RegisterCommandType<ShowCommand>("ShowCommand");
+    RegisterCommandType<HideCommand>("HideCommand");
+    RegisterCommandType<EnableCommand>("EnableCommand");
+    RegisterCommandType<DisableCommand>("DisableCommand");
+    RegisterCommandType<SetDraggableCommand>("SetDraggableCommand");
+    RegisterCommandType<DisableQuestUICommand>("DisableQuestUICommand");
 }
 }

@@ -5,6 +5,7 @@
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/tutorial/TutorialElementCommands.h"
 #include "game/features/tutorial/TutorialEnterConditions.h"
+#include "game/features/tutorial/TutorialFlowCommands.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -390,6 +391,7 @@ void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTutorialTooltipCommandClasses(image);
     RegisterTutorialElementCommandClasses(image);
     RegisterTutorialEnterConditionClasses(image);
+    RegisterTutorialFlowCommandClasses(image);
     image.Class<TutorialMaskPanel>("", "TutorialMaskPanel")
         .Field("TopMask", &TutorialMaskPanel::TopMask)
         .Field("RightMask", &TutorialMaskPanel::RightMask)

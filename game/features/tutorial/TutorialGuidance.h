@@ -170,7 +170,7 @@ private:
     ScriptRuntime::String m_VoBundle;
 };
 
-// With the guiding and element commands and the enter conditions (TutorialTooltipCommands.h,
-// TutorialElementCommands.h, TutorialEnterConditions.h).
+// With the guiding, element and flow commands and the enter conditions (TutorialTooltipCommands.h,
+// TutorialElementCommands.h, TutorialFlowCommands.h, TutorialEnterConditions.h).
 void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image);
 }

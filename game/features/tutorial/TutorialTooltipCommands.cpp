@@ -422,8 +422,8 @@ void RegisterTutorialTooltipCommandClasses(ScriptRuntime::ImageBuilder& image)
         .Field("characterName", &ModalTooltipCommand::characterName)
         .Field("voiceOver", &ModalTooltipCommand::voiceOver);
     image.Class<MaskUntilNextCommand>("", "MaskUntilNextCommand");
-    TutorialCommand::RegisterType("ModelessTooltipCommand", [] { return Ref<TutorialCommand>(ScriptRuntime::New<ModelessTooltipCommand>().Get()); });
-    TutorialCommand::RegisterType("ModalTooltipCommand", [] { return Ref<TutorialCommand>(ScriptRuntime::New<ModalTooltipCommand>().Get()); });
-    TutorialCommand::RegisterType("MaskUntilNextCommand", [] { return Ref<TutorialCommand>(ScriptRuntime::New<MaskUntilNextCommand>().Get()); });
+    RegisterCommandType<ModelessTooltipCommand>("ModelessTooltipCommand");
+    RegisterCommandType<ModalTooltipCommand>("ModalTooltipCommand");
+    RegisterCommandType<MaskUntilNextCommand>("MaskUntilNextCommand");
 }
 }

@@ -8,6 +8,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialElementCommands.h"
+#include "game/features/tutorial/TutorialFlowCommands.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
@@ -24,6 +25,7 @@
 #include "ReravUveruv.UI/Toggle.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
+#include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include <gtest/gtest.h>
@@ -734,6 +736,52 @@ TEST_F(TooltipCommandTest, DraggingFollowsTheFieldAbsentMeansOffAndABarredQuestS
         EXPECT_FALSE(quest->CanOpenUI(MasteryLevel(0)));
         RunFrames(3);
     }
+}
+
+// [SECTION] The flow commands
+
+TEST_F(TooltipCommandTest, PauseRunsAtOnceAndTheWaitsCompleteAtOnceWhenThereIsNothingToWaitFor)
+{
+    const Ref<PauseCommand> pause = Queue<PauseCommand>(R"({"type":"PauseCommand","paused":true})");
+    EXPECT_EQ(ReravUveruv::Time::get_timeScale(), 0.0f);
+    EXPECT_TRUE(pause->SupportsImmediateExecution());
+    EXPECT_TRUE(Completed(pause));
+    RunFrames(3, 0.0);
+    Queue<PauseCommand>(R"({"type":"PauseCommand"})");
+    EXPECT_EQ(ReravUveruv::Time::get_timeScale(), 1.0f);
+    RunFrames(3);
+
+    const Ref<SoundCommand> silent = Queue<SoundCommand>(R"({"type":"SoundCommand","sound":"","channel":"Voice"})");
+    EXPECT_EQ(silent->channel, int32_t(UISoundMgr::Voice));
+    EXPECT_TRUE(Completed(silent)) << "an empty sound plays nothing and completes";
+    EXPECT_EQ(ReravUveruv::As<SoundCommand>(TutorialCommands::Process(Json::Read(R"({"type":"SoundCommand","channel":"Loud"})")).Get())->channel, 0)
+        << "an unknown channel is the first";
+    RunFrames(3);
+
+    EXPECT_TRUE(Completed(Queue<WaitForLoadCompleteCommand>(R"({"type":"WaitForLoadCompleteCommand"})"))) << "no sign-in panel";
+    RunFrames(3);
+    EXPECT_TRUE(Completed(Queue<WaitForPanelCommand>(R"({"type":"WaitForPanelCommand","panel":"TopMenuPanel"})"))) << "already entered";
+    RunFrames(3);
+    const Ref<WaitForPanelCommand> exit = Queue<WaitForPanelCommand>(R"({"type":"WaitForPanelCommand","panel":"TopMenuPanel","operation":1})");
+    RunFrames(5);
+    EXPECT_FALSE(Completed(exit));
+    fixturePanel->Close();
+    EXPECT_TRUE(Completed(exit)) << "on its exit";
+    RunFrames(3);
+    EXPECT_TRUE(Completed(Queue<WaitForPanelCommand>(R"({"type":"WaitForPanelCommand","panel":"TopMenuPanel","operation":1})")))
+        << "not entered: nothing to wait for";
+    RunFrames(3);
+    const Ref<WaitForPanelCommand> entry = Queue<WaitForPanelCommand>(R"({"type":"WaitForPanelCommand","panel":"TopMenuPanel"})");
+    EXPECT_FALSE(Completed(entry));
+    UIMgr::get_Instance()->GotoPanel<TopMenuPanel>();
+    ASSERT_TRUE(WaitUntil([&] { return Completed(entry); }));
+    RunFrames(3);
+
+    EXPECT_TRUE(Completed(Queue<PreloadAssetBundleCommand>(R"({"type":"PreloadAssetBundleCommand","bundles":["nowhere"]})")));
+    EXPECT_EQ(Warnings("nowhere"), 1);
+    RunFrames(3);
+    EXPECT_TRUE(Completed(Queue<DoEnterStateCommand>(R"({"type":"DoEnterStateCommand","state":"s1"})"))) << "an unreplaced one does not hold the queue";
+    EXPECT_TRUE(RecordingLogHandler::Take(ReravUveruv::LogType::Error, "without being replaced"));
 }
 
 // [SECTION] The mask as drawn
