@@ -43,6 +43,8 @@ inline constexpr char kBundlesKey[] = "bundles";
 inline constexpr char kPanelKey[] = "panel";
 inline constexpr char kOperationKey[] = "operation";
 inline constexpr char kStateKey[] = "state";
+// The store commands' store front name.
+inline constexpr char kNameKey[] = "name";
 // The exclusive sound channels by name, in the order of their values.
 inline constexpr const char* kChannelNames[] = {"Music", "Voice"};
 

@@ -170,7 +170,8 @@ private:
     ScriptRuntime::String m_VoBundle;
 };
 
-// With the guiding, element and flow commands and the enter conditions (TutorialTooltipCommands.h,
-// TutorialElementCommands.h, TutorialFlowCommands.h, TutorialEnterConditions.h).
+// With the guiding, element, flow and store commands and the enter conditions
+// (TutorialTooltipCommands.h, TutorialElementCommands.h, TutorialFlowCommands.h,
+// TutorialStoreCommands.h, TutorialEnterConditions.h).
 void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image);
 }

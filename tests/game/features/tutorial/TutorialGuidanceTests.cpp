@@ -4,11 +4,18 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/features/store/CommerceConfig.h"
+#include "game/features/store/PurchaseResultsPanel.h"
+#include "game/features/store/StorePanels.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialElementCommands.h"
 #include "game/features/tutorial/TutorialFlowCommands.h"
+#include "game/features/tutorial/TutorialStoreCommands.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
@@ -782,6 +789,51 @@ TEST_F(TooltipCommandTest, PauseRunsAtOnceAndTheWaitsCompleteAtOnceWhenThereIsNo
     RunFrames(3);
     EXPECT_TRUE(Completed(Queue<DoEnterStateCommand>(R"({"type":"DoEnterStateCommand","state":"s1"})"))) << "an unreplaced one does not hold the queue";
     EXPECT_TRUE(RecordingLogHandler::Take(ReravUveruv::LogType::Error, "without being replaced"));
+}
+
+// [SECTION] The store commands
+
+TEST_F(TooltipCommandTest, AReplacedStorefrontChangesEveryEntryOfItsNameAndTheCueLeadsOutOfTheStore)
+{
+    const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
+    made->id = 1;
+    NetMsg::OnObjectCreated(*made);
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    config->gameConfig = ScriptRuntime::New<Store::Config>();
+    config->gameConfig->commerce = ScriptRuntime::New<CommerceConfig>();
+    config->gameConfig->commerce->storefronts = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreFronts>>>();
+    for (const char* name : {"front", "other", "front"})
+    {
+        const Ref<StoreFronts> entry = ScriptRuntime::New<StoreFronts>();
+        entry->name = String(name);
+        entry->layout = String("normal");
+        config->gameConfig->commerce->storefronts->Add(entry);
+    }
+    const auto layouts = [&] {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < config->gameConfig->commerce->storefronts->Count(); ++i)
+            out.push_back((*config->gameConfig->commerce->storefronts)[i]->layout.ToUTF8());
+        return out;
+    };
+    EXPECT_TRUE(Completed(Queue<ReplaceStorefrontCommand>(R"({"type":"ReplaceStorefrontCommand","name":"front","symbol":"npe_front"})")));
+    EXPECT_EQ(layouts(), (std::vector<std::string>{"npe_front", "normal", "npe_front"}));
+    RunFrames(3);
+    EXPECT_TRUE(Completed(Queue<ReplaceStorefrontCommand>(R"({"type":"ReplaceStorefrontCommand","name":"none","symbol":"x"})")));
+    EXPECT_EQ(layouts(), (std::vector<std::string>{"npe_front", "normal", "npe_front"})) << "no match: nothing changes";
+    RunFrames(3);
+
+    const Ref<StoreFront> store = MakePanel<StoreFront>("store");
+    const Ref<PurchaseResultsPanel> results = MakePanel<PurchaseResultsPanel>("results");
+    RunFrames(1);
+    UIMgr::get_Instance()->GotoPanel<StoreFront>();
+    RunFrames(1);
+    EXPECT_TRUE(Completed(Queue<CueClosePurchaseCommand>(R"({"type":"CueClosePurchaseCommand"})")));
+    EXPECT_FALSE(results->purchaseButtonsEnabled) << "no buy-again";
+    ASSERT_TRUE(results->closeAction);
+    ASSERT_TRUE(store->get_Entered());
+    results->closeAction();
+    EXPECT_FALSE(store->get_Entered()) << "continuing leaves the store too";
+    EXPECT_FALSE(results->get_Entered());
 }
 
 // [SECTION] The mask as drawn
