@@ -43,8 +43,11 @@ inline constexpr char kBundlesKey[] = "bundles";
 inline constexpr char kPanelKey[] = "panel";
 inline constexpr char kOperationKey[] = "operation";
 inline constexpr char kStateKey[] = "state";
-// The store commands' store front name.
+// The store commands' fields, and the layout symbol the tutorial's purchase is made under.
 inline constexpr char kNameKey[] = "name";
+inline constexpr char kBundleKey[] = "bundle";
+inline constexpr char kShowResultsKey[] = "showResults";
+inline constexpr char kTutorialPurchaseSymbol[] = "npe_purchase";
 // The exclusive sound channels by name, in the order of their values.
 inline constexpr const char* kChannelNames[] = {"Music", "Voice"};
 

@@ -828,21 +828,26 @@ void PurchaseResultsPanel::PurchaseItemAgain()
         .Show();
 }
 
+RewardList PurchaseResultsPanel::RewardsOf(const EphemeralResponse& paid)
+{
+    const RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    if (paid.rewards && paid.rewards->loot)
+        for (int32_t i = 0; i < paid.rewards->loot->Count(); ++i)
+        {
+            const Ref<RewardWrapper> entry = ScriptRuntime::New<RewardWrapper>();
+            entry->reward = (*paid.rewards->loot)[i];
+            list->Add(entry);
+        }
+    return list;
+}
+
 void PurchaseResultsPanel::OnRepeatSucceeded(const Ref<NetMsgResponse>& response)
 {
     purchaseInProgress = false;
     const Ref<EphemeralResponse> paid = ScriptRuntime::New<EphemeralResponse>();
     if (response)
         response->DeserializeInto(paid.Get());
-    const Ref<ScriptRuntime::List<Ref<RewardWrapper>>> list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
-    if (paid->rewards && paid->rewards->loot)
-        for (int32_t i = 0; i < paid->rewards->loot->Count(); ++i)
-        {
-            const Ref<RewardWrapper> entry = ScriptRuntime::New<RewardWrapper>();
-            entry->reward = (*paid->rewards->loot)[i];
-            list->Add(entry);
-        }
-    rewards = list;
+    rewards = RewardsOf(*paid);
     --remainingBuys;
     revealDelay = kRepeatDelay;
     if (get_Entered())

@@ -11,6 +11,7 @@
 #include "game/core/account/AccessToken.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/config/WebSprite.h"
+#include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -28,6 +29,8 @@
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialManager.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -827,6 +830,49 @@ TEST_F(PurchaseResultsTest, TheTopBarIsClosedDuringTheRevealAndOpensWholeWithThe
     account->credits = 10;
     Account::OnMoneyChange()();
     EXPECT_EQ(bar->creditsText->get_text().ToUTF8(), "250") << "the exit lets the bar go";
+}
+
+// The tutorial's bundle purchase opens the screen: no buy-again, continue back to the tutorial.
+TEST_F(PurchaseResultsTest, TheTutorialsBundleRevealsWithoutBuyAgainAndContinuesBackToTheTutorial)
+{
+    server.Route("POST", Request::kItemBundlePurchasePath, {Reply(200, LootReply(1)), Reply(200, LootReply(2)), Reply(500, "{}")});
+    const Ref<TutorialManager> queue = TutorialManager::get_instance();
+    queue->StartProcessingCommands();
+    const auto run = [&](const char* json) {
+        const Ref<TutorialCommand> command = TutorialCommands::Process(Json::Read(json));
+        queue->QueueCommand(command);
+        return command;
+    };
+    const auto done = [&](const Ref<TutorialCommand>& command) { return queue->get_Current() != command && !queue->HasCommand(command); };
+
+    const Ref<TutorialCommand> quiet = run(R"({"type":"PurchaseBundleCommand","bundle":"npe_bundle"})");
+    ASSERT_TRUE(WaitUntil([&] { return done(quiet); })) << "completes on the answer";
+    EXPECT_FALSE(panel->get_Entered()) << "no results without showResults";
+    const std::vector<GameServerDouble::Call> bought = CallsTo(Request::kItemBundlePurchasePath);
+    ASSERT_EQ(bought.size(), 1u);
+    bool named = false;
+    for (const auto& [key, value] : bought[0].form)
+        named |= value == "npe_bundle";
+    EXPECT_TRUE(named) << "the bundle is bought";
+    RunFrames(3);
+
+    panel->repurchaseCost = Cost::Make(10, Currency::Credits);
+    panel->remainingBuys = 5;
+    const Ref<TutorialCommand> shown = run(R"({"type":"PurchaseBundleCommand","bundle":"npe_bundle","showResults":true})");
+    ASSERT_TRUE(WaitUntil([&] { return panel->get_Entered(); }));
+    EXPECT_EQ(panel->rewards->Count(), 2);
+    RunToButtons();
+    EXPECT_FALSE(BuyAgainShown()) << "never for the tutorial's bundle";
+    EXPECT_FALSE(done(shown)) << "waits for the player";
+    panel->OnContinue();
+    EXPECT_TRUE(done(shown));
+    EXPECT_FALSE(panel->get_Entered());
+    EXPECT_FALSE(store->get_Entered()) << "back to the tutorial, not the store";
+    RunFrames(3);
+
+    const Ref<TutorialCommand> refused = run(R"({"type":"PurchaseBundleCommand","bundle":"npe_bundle","showResults":true})");
+    ASSERT_TRUE(WaitUntil([&] { return done(refused); })) << "a failure completes too";
+    EXPECT_FALSE(error->get_Entered()) << "without an error panel";
 }
 
 TEST_F(PurchaseResultsTest, ThreeStandardPacksFireTheCrewEventOnceOnExitWithTheBestRarity)
