@@ -161,6 +161,7 @@
 #include "game/features/fleets/SquadronPopups.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/CadetChallenges.h"
@@ -426,6 +427,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShuttleMarkerClasses(image);
     RegisterFactionWidgetClasses(image); // after the buy button, item tiles and goal poller they hold
     RegisterFactionStoreClasses(image);
+    RegisterTutorialGuidanceClasses(image); // after the texts, web sprite, pulse and image reference they hold
 }
 
 // The server object types, in registration order.

@@ -16,6 +16,40 @@ inline constexpr char kCommandTypeKey[] = "type"; // a command's class; not the 
 inline constexpr char kTargetKey[] = "target";
 inline constexpr char kTargetsKey[] = "targets";
 inline constexpr char kDelayKey[] = "delay";
+// The tooltip commands' fields: the message is also the dialogue's text and an animation's
+// subtitle, the position also a map zoom's point.
+inline constexpr char kMessageKey[] = "message";
+inline constexpr char kInstructionKey[] = "instruction";
+inline constexpr char kPositionKey[] = "position";
+inline constexpr char kHighlightsKey[] = "highlights";
+inline constexpr char kTriggersKey[] = "triggers";
+inline constexpr char kMaskKey[] = "mask";
+inline constexpr char kShowEarlyKey[] = "showEarly";
+inline constexpr char kImmediateKey[] = "immediate";
+inline constexpr char kCharacterPortraitKey[] = "characterPortrait";
+inline constexpr char kCharacterNameKey[] = "characterName";
+inline constexpr char kVoiceOverKey[] = "voiceOver";
+// The element commands' fields.
+inline constexpr char kAlphaOnlyKey[] = "alphaOnly";
+inline constexpr char kDraggableKey[] = "draggable";
+// The enter conditions' fields: the conflict stage, the place arrived at.
+inline constexpr char kStageKey[] = "stage";
+inline constexpr char kPlaceKey[] = "place";
+// The flow commands' fields.
+inline constexpr char kPausedKey[] = "paused";
+inline constexpr char kSoundKey[] = "sound";
+inline constexpr char kChannelKey[] = "channel";
+inline constexpr char kBundlesKey[] = "bundles";
+inline constexpr char kPanelKey[] = "panel";
+inline constexpr char kOperationKey[] = "operation";
+inline constexpr char kStateKey[] = "state";
+// The store commands' fields, and the layout symbol the tutorial's purchase is made under.
+inline constexpr char kNameKey[] = "name";
+inline constexpr char kBundleKey[] = "bundle";
+inline constexpr char kShowResultsKey[] = "showResults";
+inline constexpr char kTutorialPurchaseSymbol[] = "npe_purchase";
+// The exclusive sound channels by name, in the order of their values.
+inline constexpr const char* kChannelNames[] = {"Music", "Voice"};
 
 // Target ids: "panel:local", "panel:local:index", or a prefix followed by ":*".
 inline constexpr char kIdSeparator[] = ":";
@@ -31,6 +65,7 @@ inline constexpr char kInfoSeparator[] = " / ";
 inline constexpr char kInfoTargetPrefix[] = " [target ";
 inline constexpr char kInfoCountSeparator[] = ", ids ";
 inline constexpr char kInfoTargetSuffix[] = "]";
+inline constexpr char kInfoDetailSeparator[] = " : ";
 inline constexpr char kRunningInfoPrefix[] = "> ";
 inline constexpr char kInfoLineSeparator[] = "\n";
 
@@ -180,4 +215,21 @@ inline constexpr char kSpewEnter[] = "enter parameters:";
 inline constexpr char kSpewEvent[] = "event:";
 inline constexpr char kSpewPair[] = "  {0} = {1}";
 inline constexpr char kSpewSeparator[] = "--";
+// The class names of the mask and tooltip panels, which a skip closes.
+inline constexpr char kMaskPanelClass[] = "TutorialMaskPanel";
+inline constexpr char kTooltipPanelClass[] = "TutorialTooltipPanel";
+// The mask's target warnings.
+inline constexpr char kMaskTargetMissing[] = "Tutorial mask: no object is registered under {0} yet; retrying every frame";
+inline constexpr char kMaskTargetSeveral[] = "Tutorial mask: {0} names {1} objects; the first is the hole";
+// The tooltip command's target warnings.
+inline constexpr char kTargetMissing[] = "Tutorial tooltip: no object is registered under {0}";
+inline constexpr char kTargetSeveral[] = "Tutorial tooltip: {0} names {1} objects; the first is used";
+inline constexpr char kTriggerWithoutControl[] = "Tutorial tooltip: the trigger {0} has neither a button nor a toggle";
+// The element commands' warnings ({0}: the command's target, {1}: the object).
+inline constexpr char kNothingToEnable[] = "Tutorial: {1} of target {0} has neither a canvas group nor a control to enable or disable";
+inline constexpr char kNothingToDrag[] = "Tutorial: {1} of target {0} has no drag source";
+// The flow commands' warnings and errors.
+inline constexpr char kUnknownBundle[] = "Tutorial: no asset bundle {0} to preload";
+inline constexpr char kUnknownPanel[] = "Tutorial: no panel {0} to wait for";
+inline constexpr char kUnreplacedEnterState[] = "Tutorial: {0} was queued without being replaced by its state's commands; it completes";
 }

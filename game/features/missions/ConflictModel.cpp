@@ -749,6 +749,15 @@ Ref<Stage> ConflictProgress::FindStage(int32_t stageColumn) const
     return nullptr;
 }
 
+int32_t ConflictProgress::StageIndexOf(const Ref<Challenge>& challenge) const
+{
+    const Ref<Stage> stage = challenge ? FindStage(challenge->column) : nullptr;
+    for (int32_t i = 0; stage && stages && i < stages->Count(); ++i)
+        if ((*stages)[i] == stage)
+            return i;
+    return -1;
+}
+
 const std::vector<Ref<OwnedCrew>>& ConflictProgress::get_crew()
 {
     if (!crewCached)

@@ -309,6 +309,8 @@ public:
     int32_t GetTotalDifficulty(const Challenge& challenge) const { return GetTotalDifficulty(challenge, masteryLevel); }
     ScriptRuntime::Ref<Challenge> get_StartingChallenge() const { return FindChallengeById(startingChallengeId); }
     ScriptRuntime::Ref<Stage> FindStage(int32_t stageColumn) const;
+    // The index among the stages of the stage of the challenge's column; -1 without one.
+    int32_t StageIndexOf(const ScriptRuntime::Ref<Challenge>& challenge) const;
     // The away team by slot, built once from the crew ids (none for an id naming no crew member).
     const std::vector<ScriptRuntime::Ref<OwnedCrew>>& get_crew();
     bool IsComplete() const { return status == int32_t(ConflictStatus::Succeeded) || status == int32_t(ConflictStatus::Finished); }

@@ -622,11 +622,7 @@ void ConflictPanel::SelectCrewForChallenge(const Ref<Crew>& crew, const Ref<Chal
     if (!crew)
         return;
     crew->PlayVOClip(String(ScreenTexts::kChosenVoiceSuffix));
-    const Ref<Stage> stage = progress->FindStage(challenge->column);
-    int32_t stageIndex = -1;
-    for (int32_t i = 0; stage && progress->stages && i < progress->stages->Count(); ++i)
-        if ((*progress->stages)[i] == stage)
-            stageIndex = i;
+    const int32_t stageIndex = progress->StageIndexOf(challenge);
     const int32_t challengeId = challenge->id;
     MissionMessages::ChooseChallenge(
         progress->symbol, stageIndex, progress->id, challengeId, crew->id,

@@ -600,7 +600,24 @@ void AbstractQuestStateCondition::Serialize(IStreamSerializer& stream)
 void AbstractQuestStateCondition::Poll(Answer answer)
 {
     const Ref<Character> captain = Account::get_Captain();
-    CheckQuestState(captain && !missionSymbol.IsNull() ? captain->GetMissionBySymbol(missionSymbol) : nullptr, std::move(answer));
+    if (!captain || missionSymbol.IsNull())
+        return CheckQuestState(nullptr, std::move(answer));
+    const Ref<AbstractQuestStateCondition> self(this);
+    const auto check = Character::MissionCallback::From([self, answer](Ref<Mission> fetched) { self->CheckQuestState(fetched, answer); });
+    const Ref<Mission> mission = captain->GetMissionBySymbol(missionSymbol);
+    if (!mission)
+        return captain->FindOrFetchMission(missionSymbol, check);
+    switch (MissionState(mission->state))
+    {
+    case MissionState::Complete:
+        return answer ? answer(true) : void();
+    case MissionState::Active:
+        if (mission->quests)
+            return CheckQuestState(mission, std::move(answer));
+        return captain->FindOrFetchMission(mission->id, check);
+    default: // not accepted, or a state no rule names: the state is not entered and the walk goes on
+        return answer ? answer(false) : void();
+    }
 }
 
 void AbstractQuestStateCondition::CheckQuestState(const Ref<Mission>& m, ScriptRuntime::Delegate<void(bool)> done) const

@@ -339,7 +339,9 @@ public:
     ScriptRuntime::String questSymbol;
 
     void Serialize(IStreamSerializer& stream) override;
-    // CheckQuestState over the captain's mission of the symbol (none: false).
+    // A complete mission holds, one not accepted does not, an active one checks its quests; a
+    // mission not yet in the client (or without its quests) is fetched first. A mission in no
+    // known state answers false.
     void Poll(Answer answer) override;
     // Walks the mission's quests and answers through `done` (at once).
     void CheckQuestState(const ScriptRuntime::Ref<Mission>& mission, ScriptRuntime::Delegate<void(bool)> done) const;
@@ -349,7 +351,7 @@ protected:
     virtual bool Reached(int32_t status) const = 0;
 };
 
-class QuestCompletedCondition final : public AbstractQuestStateCondition
+class QuestCompletedCondition : public AbstractQuestStateCondition
 {
     KORVO_SCRIPT_CLASS(QuestCompletedCondition, AbstractQuestStateCondition)
 protected:

@@ -30,6 +30,7 @@
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/Extensions.h"
+#include "game/util/UIExtensions.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Object.h"
@@ -753,8 +754,12 @@ void PurchaseResultsPanel::ShowPurchaseButtons()
         purchaseButtonsEnabled = false;
     StopFastForward();
     SetFastForward(false);
+    // Opened as every bar is, then with its secondary part shown for the end buttons.
     if (topHudBar && IsLiveObject(topHudBar.Get()))
-        topHudBar->Open(false);
+    {
+        topHudBar->Open(true);
+        UIExtensions::SetVisible(topHudBar->secondaryGroup, true);
+    }
     if (buyAgainButton)
         ResultSetActive(buyAgainButton, purchaseButtonsEnabled);
 }
@@ -823,21 +828,26 @@ void PurchaseResultsPanel::PurchaseItemAgain()
         .Show();
 }
 
+RewardList PurchaseResultsPanel::RewardsOf(const EphemeralResponse& paid)
+{
+    const RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    if (paid.rewards && paid.rewards->loot)
+        for (int32_t i = 0; i < paid.rewards->loot->Count(); ++i)
+        {
+            const Ref<RewardWrapper> entry = ScriptRuntime::New<RewardWrapper>();
+            entry->reward = (*paid.rewards->loot)[i];
+            list->Add(entry);
+        }
+    return list;
+}
+
 void PurchaseResultsPanel::OnRepeatSucceeded(const Ref<NetMsgResponse>& response)
 {
     purchaseInProgress = false;
     const Ref<EphemeralResponse> paid = ScriptRuntime::New<EphemeralResponse>();
     if (response)
         response->DeserializeInto(paid.Get());
-    const Ref<ScriptRuntime::List<Ref<RewardWrapper>>> list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
-    if (paid->rewards && paid->rewards->loot)
-        for (int32_t i = 0; i < paid->rewards->loot->Count(); ++i)
-        {
-            const Ref<RewardWrapper> entry = ScriptRuntime::New<RewardWrapper>();
-            entry->reward = (*paid->rewards->loot)[i];
-            list->Add(entry);
-        }
-    rewards = list;
+    rewards = RewardsOf(*paid);
     --remainingBuys;
     revealDelay = kRepeatDelay;
     if (get_Entered())

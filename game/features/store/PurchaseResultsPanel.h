@@ -37,6 +37,7 @@ class LumitextUI;
 class BuyButton;
 class MouseEventRelay;
 class FastForwardButton;
+class EphemeralResponse;
 class ItemDisplay;
 class NetMsgResponse;
 class RarityDisplay;
@@ -188,6 +189,8 @@ public:
     // Whether the buy-again button is offered once the cards are shown.
     bool OffersBuyAgain() const;
 
+    // The reward list of a purchase's transient payload, one entry a reward (empty without one).
+    static RewardList RewardsOf(const EphemeralResponse& paid);
     static void FadeInCanvas(const ScriptRuntime::Ref<CanvasGroup>& group, float duration);
     static void FadeOutCanvas(const ScriptRuntime::Ref<CanvasGroup>& group, float duration);
 

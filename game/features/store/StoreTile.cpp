@@ -553,14 +553,7 @@ void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String sy
         RunPurchased();
         return;
     }
-    const Ref<ScriptRuntime::List<Ref<RewardWrapper>>> list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
-    if (paid->rewards && paid->rewards->loot)
-        for (int32_t i = 0; i < paid->rewards->loot->Count(); ++i)
-        {
-            const Ref<RewardWrapper> entry = ScriptRuntime::New<RewardWrapper>();
-            entry->reward = (*paid->rewards->loot)[i];
-            list->Add(entry);
-        }
+    const RewardList list = PurchaseResultsPanel::RewardsOf(*paid);
     // Filled before it is entered: entering starts the reveal.
     const Ref<UIMgr> ui = UIMgr::get_Instance();
     const Ref<PurchaseResultsPanel> results = ui->FindPanel<PurchaseResultsPanel>();

@@ -11,6 +11,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     void Serialize(IStreamSerializer&) override {}
     // Called on the running command whenever another command is queued.
     virtual void CheckInterrupt() {}
+    // An element was used without a click (its tutorial id): a command waiting for it completes.
+    virtual void OnForceFire(const ScriptRuntime::String&) {}
     // Whether it may start in the frame in which the previous command finished.
     virtual bool SupportsImmediateExecution() { return false; }
     // Tutorial, state and class name.
@@ -66,6 +69,13 @@ public:
     // The action on one target object.
     virtual void ExecuteFor(const ScriptRuntime::Ref<ReravUveruv::GameObject>& object) = 0;
 };
+
+// Fills the type's slot of the command table with the class.
+template <class T>
+void RegisterCommandType(const char* typeName)
+{
+    TutorialCommand::RegisterType(typeName, [] { return ScriptRuntime::Ref<TutorialCommand>(ScriptRuntime::New<T>().Get()); });
+}
 
 // The base classes, registered once before the first command class.
 void RegisterTutorialCommandClass(ScriptRuntime::ImageBuilder& image);

@@ -5,6 +5,7 @@
 #include "game/features/tutorial/TutorialTypeTable.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/UIPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -37,7 +38,14 @@ void CompleteNow(const TutorialCommand::Done& onComplete)
 
 void NoopCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
 
-void DoEnterStateCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
+void DoEnterStateCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Tutorial::kStateKey, state); }
+
+void DoEnterStateCommand::Execute(Done onComplete)
+{
+    // Only a restore list's placeholder is replaced; one left in an ordinary list would hold the queue.
+    IStreamSerializer::LogError(FormatLogLine(TText::kUnreplacedEnterState, {Info()}));
+    CompleteNow(onComplete);
+}
 
 void UnbuiltTutorialCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
 
@@ -108,17 +116,16 @@ void TutorialCommands::PrepareSkip()
     if (TutorialManager::get_exists())
         TutorialManager::get_instance()->PrepareSkip();
     const Ref<UIMgr> ui = UIMgr::get_Instance();
-    ui->ClosePanel<TutorialMaskPanel>();
-    ui->ClosePanel<TutorialTooltipPanel>();
+    for (const char* name : {TText::kMaskPanelClass, TText::kTooltipPanelClass})
+        if (const Ref<UIPanel> panel = ui ? ui->FindPanelByName(name) : nullptr)
+            panel->Close();
 }
 
 void RegisterTutorialCommandsClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterTutorialCommandClass(image);
     image.Class<NoopCommand>("", "NoopCommand");
-    image.Class<DoEnterStateCommand>("", "DoEnterStateCommand");
+    image.Class<DoEnterStateCommand>("", "DoEnterStateCommand").Field("state", &DoEnterStateCommand::state);
     image.Class<UnbuiltTutorialCommand>("", "UnbuiltTutorialCommand").Field("type", &UnbuiltTutorialCommand::type);
-    image.Class<TutorialMaskPanel>("", "TutorialMaskPanel");
-    image.Class<TutorialTooltipPanel>("", "TutorialTooltipPanel");
 }
 }

@@ -8,7 +8,6 @@
 
 #include "game/core/json/JsonValue.h"
 #include "game/features/tutorial/TutorialCommand.h"
-#include "game/ui/framework/UIPanel.h"
 
 #include <string_view>
 
@@ -25,7 +24,7 @@ public:
     // Makes the element of a polymorphic command list (the stream loads it); none as Process.
     static ScriptRuntime::Ref<TutorialCommand> Create(const Json::ArrayDict& payload);
     // Empties the command queue, lets the next command start at once, and closes the mask and
-    // tooltip panels.
+    // tooltip panels (the guidance library's, found by their class names).
     static void PrepareSkip();
 
     // The table index of a type text, or -1.
@@ -43,11 +42,14 @@ public:
     bool SupportsImmediateExecution() override { return true; }
 };
 
-// In a restore list: where the state's own commands go when it is restored; run, it completes.
+// In a restore list: where the state's own commands go when it is restored. Run unreplaced (in an
+// ordinary list) it logs an error and completes.
 class DoEnterStateCommand final : public TutorialCommand
 {
     KORVO_SCRIPT_CLASS(DoEnterStateCommand, TutorialCommand)
 public:
+    ScriptRuntime::String state{""}; // read and kept; the replacement does not use it
+    void Serialize(IStreamSerializer& stream) override;
     void Execute(Done onComplete) override;
 };
 
@@ -59,23 +61,6 @@ public:
     ScriptRuntime::String type;
     void Execute(Done onComplete) override;
     std::string Info() const override;
-};
-
-// The tutorial's screen mask and tooltip, as far as a skip closes them.
-class TutorialMaskPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(TutorialMaskPanel, UIPanel)
-public:
-    static constexpr int32_t kLayer = 12;
-    int32_t get_Layer() override { return kLayer; }
-};
-
-class TutorialTooltipPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(TutorialTooltipPanel, UIPanel)
-public:
-    static constexpr int32_t kLayer = 14;
-    int32_t get_Layer() override { return kLayer; }
 };
 
 void RegisterTutorialCommandsClasses(ScriptRuntime::ImageBuilder& image);

@@ -510,6 +510,10 @@ int32_t TutorialManager::PendingCallbackCount(const String& id)
 void TutorialManager::ForceFire(const Ref<TutorialID>& target)
 {
     StandInCalls::Record("TutorialManager.ForceFire " + (target ? Utf8(target->id) : std::string("none")));
+    if (!target || !get_exists())
+        return;
+    if (const Ref<TutorialCommand> current = get_instance()->m_Current)
+        current->OnForceFire(target->fullyQualifiedId.IsNull() ? target->id : target->fullyQualifiedId);
 }
 
 // [SECTION] TutorialID

@@ -104,8 +104,8 @@ public:
     static RegisteredHandler& OnTutorialIDRegistered();
     static DeregisteredHandler& OnTutorialIDDeregistered();
 
-    // Completes the current modeless tooltip when the target is its trigger (recorded with the
-    // target's id, or "none", until the tooltips land).
+    // Hands the target's registered id to the running command, which completes when it waits for
+    // it (the modeless tooltip); also recorded with the target's id, or "none".
     static void ForceFire(const ScriptRuntime::Ref<TutorialID>& target);
 
 private:

@@ -11,15 +11,12 @@ namespace Game
 {
 bool TutorialRunner::enabled = false;
 
-void TutorialHighlight::Hide() { get_gameObject()->SetActive(false); }
-
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<TutorialRunner> runner = image.Class<TutorialRunner>("", "TutorialRunner");
     SingletonMessages(runner);
     RegisterTutorialCommandsClasses(image);
     RegisterTutorialManagerClasses(image);
-    image.Class<TutorialHighlight>("", "TutorialHighlight");
     RegisterTutorialConditionClasses(image);
     RegisterTutorialStateMachineClasses(image);
     RegisterTutorialInitializerClasses(image);

@@ -24,13 +24,5 @@ public:
     static bool enabled;
 };
 
-// A tutorial step's highlight on a UI object; hiding it deactivates its object.
-class TutorialHighlight final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(TutorialHighlight, ReravUveruv::ViroZizuvadez)
-public:
-    void Hide();
-};
-
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -5,6 +5,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Slider.h"
 
@@ -95,13 +96,15 @@ BuiltScreen BuildVipPanel(const ScreenStyle& style)
     prefabs->SetActive(false);
     const Ref<GameObject> small = VipNamed(built, "small", NewPanel("small", prefabs));
     Place(small, Vector2(0.5f, 1), Vector2(0, -20), Vector2(148, 40));
+    small->AddComponent<ReravUveruv::UI::LayoutElement>()->set_preferredHeight(40); // stacked by the item's column
     const Ref<VipBenefitsItemSm> smallItem = small->AddComponent<VipBenefitsItemSm>();
     smallItem->headingText = VipLabel(built, "heading", "heading", small, Vector2(0.5f, 1), Vector2(0, -7), Vector2(148, 14), style);
     smallItem->bodyText = VipLabel(built, "body", "body", small, Vector2(0.5f, 0), Vector2(0, 13), Vector2(148, 26), style);
     smallItem->bodyText->set_enableWordWrapping(true);
 
     const Ref<GameObject> large = VipNamed(built, "large", NewPanel("large", prefabs));
-    Place(large, Vector2(0.5f, 1), Vector2(0, -60), Vector2(156, 120));
+    Place(large, Vector2(0.5f, 1), Vector2(0, -30), Vector2(156, 60));
+    large->AddComponent<ReravUveruv::UI::LayoutElement>()->set_preferredHeight(60); // stacked by the list's column
     const Ref<VipBenefitsItemLg> largeItem = large->AddComponent<VipBenefitsItemLg>();
     const Ref<GameObject> highlight = VipNamed(built, "highlight", NewPanel("highlight", large));
     highlight->AddComponent<ReravUveruv::CanvasRenderer>();
@@ -110,7 +113,7 @@ BuiltScreen BuildVipPanel(const ScreenStyle& style)
     largeItem->titleText = VipLabel(built, "title", "title", large, Vector2(0, 1), Vector2(40, -9), Vector2(76, 16), style);
     largeItem->thresholdText = VipLabel(built, "threshold", "threshold", large, Vector2(1, 1), Vector2(-40, -9), Vector2(76, 16), style);
     const Ref<GameObject> container = VipNamed(built, "container", NewPanel("container", large));
-    Place(container, Vector2(0.5f, 0), Vector2(0, 51), Vector2(148, 100));
+    Place(container, Vector2(0.5f, 0), Vector2(0, 22), Vector2(148, 40));
     VipColumn(container, 2);
     largeItem->container = container->get_transform();
     largeItem->smallItemPrefab = smallItem;

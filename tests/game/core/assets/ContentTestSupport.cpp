@@ -4,6 +4,7 @@
 
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/kit/ServedContent.h"
 
 #include "game/GameClasses.h"
 
@@ -122,14 +123,7 @@ void ContentWorld::WriteBundles(const std::vector<ContentBundle>& list)
     ASSERT_TRUE(WriteContentBundles(root + "/served", "AssetBundles", list, &bundles));
 }
 
-Ref<Game::AssetConfig> ContentWorld::Config() const
-{
-    Ref<Game::AssetConfig> config = Game::AssetConfig::New();
-    config->assetHost = String(server->BaseUrl() + "/");
-    config->assetPath = String("test");
-    config->cacheCleanId = 0;
-    return config;
-}
+Ref<Game::AssetConfig> ContentWorld::Config() const { return ServedContent::ConfigFor(*server); }
 
 bool ContentWorld::StartManager()
 {

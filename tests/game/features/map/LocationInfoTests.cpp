@@ -18,7 +18,7 @@
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"
-#include "game/features/tutorial/TutorialRunner.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageService.h"
@@ -93,7 +93,9 @@ protected:
         box->planetsButton = ButtonNamed("PlanetsButton");
         box->scanButton = ButtonNamed("ScanButton");
         box->shuttleButton = ButtonNamed("ShuttleButton");
-        highlight = MakeRect("Highlight")->AddComponent<TutorialHighlight>();
+        const Ref<GameObject> marker = MakeRect("Highlight");
+        highlight = marker->AddComponent<TutorialHighlight>();
+        highlight->canvasGroup = marker->AddComponent<ReravUveruv::CanvasGroup>();
         highlight->get_transform()->SetParent(box->scanButton->get_transform(), false);
         box->shuttleBadge = MakeRect("Badge")->AddComponent<NotificationIcon>();
         box->Setup();
@@ -181,11 +183,13 @@ TEST_F(LocationInfoTest, TheScanAndShuttleButtonsOpenOnlyAtTheirUnlockLevels)
 
     captain->level = 8;
     box->scanButtons->videoExtra->SetActive(true);
+    highlight->Show(); // as a tutorial step shows it
+    ASSERT_EQ(highlight->canvasGroup->get_alpha(), 1.0f);
     Click(box->scanButton->get_gameObject());
     EXPECT_TRUE(Shown(box->scanView));
     EXPECT_TRUE(Shown(box->scanContent));
     EXPECT_FALSE(Shown(box->planetsList));
-    EXPECT_FALSE(highlight->get_gameObject()->get_activeSelf()) << "the scan button's highlight hidden";
+    EXPECT_EQ(highlight->canvasGroup->get_alpha(), 0.0f) << "the scan button's highlight hidden";
     EXPECT_FALSE(box->scanButtons->videoExtra->get_activeSelf()) << "the scan view's video button follows the scan channel";
     box->scanButtons->onScanSent();
     EXPECT_TRUE(Shown(box->planetsList)) << "a scan sent returns to the planets";

@@ -3,10 +3,9 @@
 // the manifest does not list show the default icon), and one inspect request at a time.
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 #include "tests/Shared/ScriptPhysicsWorld.h"
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
-#include "tests/Shared/game/kit/ContentEngine.h"
+#include "tests/Shared/game/kit/ServedContent.h"
 #include "tools/content/ContentBundles.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
@@ -14,7 +13,6 @@
 
 #include "game/core/account/AccessToken.h"
 #include "game/core/assets/AssetBundleManager.h"
-#include "game/core/assets/AssetConfig.h"
 #include "game/core/config/Config.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/ships/ShipObjects.h"
@@ -203,13 +201,6 @@ protected:
     void SetUp() override
     {
         ShipLabelTest::SetUp();
-        root = korvotest::MakeTempDir("ship-label");
-        ASSERT_FALSE(root.empty());
-        ASSERT_TRUE(engine.Start(root));
-        ASSERT_TRUE(CreateDirectory((root + "/served").c_str()));
-        content.reset(new ContentServerDouble(root + "/served"));
-        AssetBundleManager::SetStartupComponentExists(true);
-
         ContentBundle icons{kIconBundle, {}, {}};
         icons.objectAssets = [](SerializedFileWriter&) {
             ::Texture2D* texture = ProduceObject<::Texture2D>();
@@ -219,12 +210,8 @@ protected:
             return std::vector<std::pair<std::string, ::Object*>>{{ContentAssetKey(kIconBundle, kIconBundle, ".asset"), texture}};
         };
         icons.objectIdentity = "4x4 icon";
-        ASSERT_TRUE(WriteContentBundles(root + "/served", "AssetBundles", {icons}));
-        const Ref<AssetConfig> config = AssetConfig::New();
-        config->assetHost = String(content->BaseUrl() + "/");
-        config->assetPath = String("test");
-        config->cacheCleanId = 0;
-        AssetBundleManager::get_instance()->Initialize(config);
+        ASSERT_TRUE(served.Start("ship-label", {icons}));
+        content = served.server.get();
         ASSERT_TRUE(Await([] { return AssetBundleManager::get_instance()->get_isReady(); }, 0.001));
         UILibraryTests::RecordingLogHandler::Entries().clear();
 
@@ -235,10 +222,9 @@ protected:
     void TearDown() override
     {
         font = nullptr;
-        engine.Stop(*loop);
+        served.Stop(*loop);
         ShipLabelTest::TearDown();
-        content.reset();
-        engine.Finish();
+        served.Finish();
     }
     // The font size at which the text's bounds reach `half` each side of the centre.
     float SizeForHalfWidth(const char* text, float half)
@@ -259,9 +245,8 @@ protected:
         return Icon()->GetComponent<ReravUveruv::MeshRenderer>()->get_material()->GetTexture(String(SpaceShipModel::kIconTextureProperty));
     }
 
-    std::string root;
-    ContentEngine engine;
-    std::unique_ptr<ContentServerDouble> content;
+    ServedContent served;
+    ContentServerDouble* content = nullptr;
     Ref<Text::LumitextFont> font;
 };
 

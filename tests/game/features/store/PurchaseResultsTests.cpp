@@ -5,16 +5,20 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
+#include "tests/Shared/game/kit/ServedContent.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/config/WebSprite.h"
+#include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StoreProtocol.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
@@ -25,10 +29,13 @@
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialManager.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UISoundMgr.h"
+#include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/widgets/PointerRelays.h"
@@ -39,6 +46,9 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Sprite.h"
@@ -62,6 +72,14 @@ namespace GameTests
 {
 namespace
 {
+// The voice lines' bundles beside the UI world's classes.
+const bool s_BundleClasses = (UILibraryTests::UIExtraClasses() =
+                                  [] {
+                                      RegisterClass_AssetBundle();
+                                      RegisterClass_AssetBundleManifest();
+                                  },
+                              true);
+
 using namespace Game;
 using ReravUveruv::CanvasGroup;
 using ReravUveruv::GameObject;
@@ -601,6 +619,76 @@ TEST_F(PackChoiceTest, ARefusedChoiceShowsTheStandardError)
     ASSERT_TRUE(WaitUntil([&] { return error->get_Entered(); })) << "a refused choice is not revealed as a success in silence";
 }
 
+// The pack choice with the bundle manager over the content-server double, which serves one crew
+// member's voice bundle for the pick.
+class PackChoiceVoiceTest : public PackChoiceTest
+{
+protected:
+    static constexpr char kVoicePrefix[] = "vo_ensign_";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_BundleClasses);
+        PackChoiceTest::SetUp();
+        const std::string bundle = std::string(kVoicePrefix) + Texts::kChosenVoiceSuffix;
+        ContentBundle voice{bundle, {}, {}};
+        voice.objectAssets = [this, bundle](SerializedFileWriter&) {
+            return std::vector<std::pair<std::string, ::Object*>>{{ContentAssetKey(bundle, "line", ".asset"), audio->NativeClip("line", 3.0f)}};
+        };
+        voice.objectIdentity = "line";
+        ASSERT_TRUE(content.Start("results-voice", {voice}));
+        ASSERT_TRUE(WaitUntil([] { return AssetBundleManager::get_instance()->get_isReady(); }));
+        server.Route("POST", Protocol::Packs::kChoosePath, {Reply(200, GameServerDouble::PlainReply("")), Reply(200, GameServerDouble::PlainReply(""))});
+    }
+    void TearDown() override
+    {
+        content.Stop(*loop);
+        PackChoiceTest::TearDown();
+        content.Finish();
+    }
+    // A pack whose first choice is the captain's crew member with the voice prefix, and whose second
+    // names a crew id the captain does not own.
+    Ref<OpenPack> VoicedPack(int id)
+    {
+        const Ref<OpenPack> pack = AddPack(id, 2);
+        const Ref<OwnedCrew> owned = ScriptRuntime::New<OwnedCrew>();
+        owned->id = 700 + id;
+        owned->voicePrefix = String(kVoicePrefix);
+        account->character->crew->Add(owned);
+        for (int i = 0; i < 2; ++i)
+        {
+            (*pack->choices)[i]->instance = ScriptRuntime::New<RewardInstance>();
+            (*pack->choices)[i]->instance->id = i == 0 ? owned->id : 900 + id;
+        }
+        return pack;
+    }
+    std::vector<std::string> Voice() const { return audio->Playing(UISoundMgr::get_instance()->voiceSource); }
+
+    ServedContent content;
+};
+
+TEST_F(PackChoiceVoiceTest, PickingAnOwnedCrewMemberPlaysItsVoiceLineAndAnUnownedOneNothing)
+{
+    const Ref<OpenPack> first = VoicedPack(1), second = VoicedPack(2);
+    RewardList list = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    list->Add(OpenPack::MakeRewardWrapper(first));
+    list->Add(OpenPack::MakeRewardWrapper(second));
+    Open(list);
+    const std::string bundle = std::string(kVoicePrefix) + Texts::kChosenVoiceSuffix;
+
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    ASSERT_EQ(panel->currentOpenPack.Get(), first.Get());
+    panel->OnSelected(1);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending && panel->currentOpenPack.Get() == second.Get(); }), 0.0);
+    EXPECT_EQ(content.server->Requests(bundle), 0) << "a crew member the captain does not own has no voice line";
+    EXPECT_TRUE(Voice().empty());
+
+    panel->OnSelected(0);
+    ASSERT_TRUE(WaitUntil([&] { return Voice() == std::vector<std::string>{"line"}; })) << "the owned pick speaks on the voice channel";
+    EXPECT_EQ(content.server->Requests(bundle), 1);
+    EXPECT_TRUE(audio->Playing(UISoundMgr::get_instance()->musicSource).empty());
+}
+
 // [SECTION] Buy again
 
 TEST_F(PurchaseResultsTest, BuyAgainShowsOnlyWithACostAndMoreThanOneBuyLeftAndNeverWhenSwitchedOff)
@@ -712,6 +800,79 @@ TEST_F(PurchaseResultsTest, ContinueRunsTheOpenersActionOnceOrReturnsToTheStore)
     EXPECT_TRUE(store->get_Entered());
     EXPECT_EQ(store->layoutName.ToUTF8(), Texts::kStoreFrontName);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(PurchaseResultsTest, TheTopBarIsClosedDuringTheRevealAndOpensWholeWithTheEndButtons)
+{
+    const Ref<GameObject> host = MakeRect("topBar", panel->get_gameObject());
+    const Ref<TopHudBar> bar = host->AddComponent<TopHudBar>();
+    bar->mainGroup = Group("bar.main", host);
+    bar->secondaryGroup = Group("bar.secondary", host);
+    bar->creditsText = MakeRect("bar.credits", host)->AddComponent<Text::LumitextUI>();
+    panel->topHudBar = bar;
+    const auto visible = [](const Ref<CanvasGroup>& group) { return group->get_alpha() == 1.0f && group->get_blocksRaycasts(); };
+
+    Open(Plain(2));
+    RunFrames(1);
+    EXPECT_FALSE(visible(bar->mainGroup)) << "the reveal runs without the bar";
+    EXPECT_FALSE(visible(bar->secondaryGroup));
+    RunToButtons();
+    EXPECT_TRUE(visible(bar->mainGroup));
+    EXPECT_TRUE(visible(bar->secondaryGroup)) << "the end buttons show the bar's secondary part too";
+    EXPECT_EQ(bar->creditsText->get_text().ToUTF8(), "1000000");
+    account->credits = 250;
+    Account::OnMoneyChange()();
+    EXPECT_EQ(bar->creditsText->get_text().ToUTF8(), "250") << "the open bar follows the money";
+
+    panel->Close();
+    EXPECT_FALSE(visible(bar->mainGroup));
+    EXPECT_FALSE(visible(bar->secondaryGroup));
+    account->credits = 10;
+    Account::OnMoneyChange()();
+    EXPECT_EQ(bar->creditsText->get_text().ToUTF8(), "250") << "the exit lets the bar go";
+}
+
+// The tutorial's bundle purchase opens the screen: no buy-again, continue back to the tutorial.
+TEST_F(PurchaseResultsTest, TheTutorialsBundleRevealsWithoutBuyAgainAndContinuesBackToTheTutorial)
+{
+    server.Route("POST", Request::kItemBundlePurchasePath, {Reply(200, LootReply(1)), Reply(200, LootReply(2)), Reply(500, "{}")});
+    const Ref<TutorialManager> queue = TutorialManager::get_instance();
+    queue->StartProcessingCommands();
+    const auto run = [&](const char* json) {
+        const Ref<TutorialCommand> command = TutorialCommands::Process(Json::Read(json));
+        queue->QueueCommand(command);
+        return command;
+    };
+    const auto done = [&](const Ref<TutorialCommand>& command) { return queue->get_Current() != command && !queue->HasCommand(command); };
+
+    const Ref<TutorialCommand> quiet = run(R"({"type":"PurchaseBundleCommand","bundle":"npe_bundle"})");
+    ASSERT_TRUE(WaitUntil([&] { return done(quiet); })) << "completes on the answer";
+    EXPECT_FALSE(panel->get_Entered()) << "no results without showResults";
+    const std::vector<GameServerDouble::Call> bought = CallsTo(Request::kItemBundlePurchasePath);
+    ASSERT_EQ(bought.size(), 1u);
+    bool named = false;
+    for (const auto& [key, value] : bought[0].form)
+        named |= value == "npe_bundle";
+    EXPECT_TRUE(named) << "the bundle is bought";
+    RunFrames(3);
+
+    panel->repurchaseCost = Cost::Make(10, Currency::Credits);
+    panel->remainingBuys = 5;
+    const Ref<TutorialCommand> shown = run(R"({"type":"PurchaseBundleCommand","bundle":"npe_bundle","showResults":true})");
+    ASSERT_TRUE(WaitUntil([&] { return panel->get_Entered(); }));
+    EXPECT_EQ(panel->rewards->Count(), 2);
+    RunToButtons();
+    EXPECT_FALSE(BuyAgainShown()) << "never for the tutorial's bundle";
+    EXPECT_FALSE(done(shown)) << "waits for the player";
+    panel->OnContinue();
+    EXPECT_TRUE(done(shown));
+    EXPECT_FALSE(panel->get_Entered());
+    EXPECT_FALSE(store->get_Entered()) << "back to the tutorial, not the store";
+    RunFrames(3);
+
+    const Ref<TutorialCommand> refused = run(R"({"type":"PurchaseBundleCommand","bundle":"npe_bundle","showResults":true})");
+    ASSERT_TRUE(WaitUntil([&] { return done(refused); })) << "a failure completes too";
+    EXPECT_FALSE(error->get_Entered()) << "without an error panel";
 }
 
 TEST_F(PurchaseResultsTest, ThreeStandardPacksFireTheCrewEventOnceOnExitWithTheBestRarity)

@@ -1,10 +1,11 @@
 // The VIP panel on the UI harness as its screen builder makes it: the level display and its progress
 // bar, each level's benefits (unlocks, then the values in their order, unchanged values and empty
-// headings left out), the highlight following a level change while open, the two buttons, and a
-// panel destroyed while the account's event still fires.
+// headings left out), the highlight following a level change while open, the two buttons, a
+// panel destroyed while the account's event still fires; and the panel on Mesa against its golden.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/ServerConfigRecords.h"
@@ -18,6 +19,8 @@
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/screens/VipScreens.h"
 #include "game/util/StandIns.h"
+
+#include "Runtime/ScriptApi/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,43 @@ IntArray Ints(std::initializer_list<int32_t> values)
     return array;
 }
 
+// The panel's texts, and four levels (thresholds 0, 100, 300, 600). Level 1 unlocks two features
+// and raises every value; level 2 raises only the fifth value (and the never-shown tenth); level 3
+// raises the bonus alone.
+void ConfigureVip()
+{
+    SetLanguageText(Texts::kLevelFormatKey, "VIP {0}");
+    SetLanguageText(Texts::kProgressFormatKey, "{0}/{1}");
+    SetLanguageText(Texts::kLevelLabelKey, "Level");
+    SetLanguageText(Texts::kUnlocksHeadingKey, "Unlocks");
+    SetLanguageText(Texts::kFirstValueHeadingKey, "Bonus");
+    SetLanguageText(Texts::kValuesHeadingKey, "Values");
+    for (int i = 0; i < VipValues::kArrayCount; ++i)
+        SetLanguageText(Texts::kValueFormatKeys[i], "v" + std::to_string(i + 1) + "={0}");
+    const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
+    made->id = 1;
+    NetMsg::OnObjectCreated(*made);
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    config->vip = ScriptRuntime::New<VipConfig>();
+    config->vip->pointsPerLevel = Ints({0, 100, 300, 600});
+    config->vip->values = ScriptRuntime::New<VipValues>();
+    config->vip->values->arrays[0] = Ints({0, 5, 5, 10});
+    for (int i = 1; i < VipValues::kArrayCount; ++i)
+    {
+        const int32_t one = 10 * (i + 1);
+        config->vip->values->arrays[i] = Ints({0, one, i == 4 || i == 9 ? one + 1 : one, i == 4 || i == 9 ? one + 1 : one});
+    }
+    config->vip->unlocks = ScriptRuntime::Dictionary<String, Ref<VipUnlock>>::New();
+    for (const auto& [key, level, text] : std::vector<std::tuple<const char*, int32_t, const char*>>{
+             {"replicator", 1, "Replicator"}, {"nothing", 0, "Base"}, {"chat", 1, "Fleet chat"}})
+    {
+        const Ref<VipUnlock> unlock = ScriptRuntime::New<VipUnlock>();
+        unlock->level = level;
+        unlock->symbol = String(text);
+        config->vip->unlocks->Add(String(key), unlock);
+    }
+}
+
 class VipPanelTest : public GameUITests::GameUITest
 {
 protected:
@@ -54,15 +94,7 @@ protected:
         GameUITest::SetUp();
         StandInCalls::Clear();
         account = FileAccount();
-        SetLanguageText(Texts::kLevelFormatKey, "VIP {0}");
-        SetLanguageText(Texts::kProgressFormatKey, "{0}/{1}");
-        SetLanguageText(Texts::kLevelLabelKey, "Level");
-        SetLanguageText(Texts::kUnlocksHeadingKey, "Unlocks");
-        SetLanguageText(Texts::kFirstValueHeadingKey, "Bonus");
-        SetLanguageText(Texts::kValuesHeadingKey, "Values");
-        for (int i = 0; i < VipValues::kArrayCount; ++i)
-            SetLanguageText(Texts::kValueFormatKeys[i], "v" + std::to_string(i + 1) + "={0}");
-        Configure();
+        ConfigureVip();
     }
     void TearDown() override
     {
@@ -72,34 +104,6 @@ protected:
         ClearLanguageTexts();
         ObjectApiTests::DestroyAllGameObjects();
         GameUITest::TearDown();
-    }
-    // Four levels (thresholds 0, 100, 300, 600). Level 1 unlocks two features and raises every
-    // value; level 2 raises only the fifth value (and the never-shown tenth); level 3 raises the
-    // bonus alone.
-    void Configure()
-    {
-        const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
-        made->id = 1;
-        NetMsg::OnObjectCreated(*made);
-        const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-        config->vip = ScriptRuntime::New<VipConfig>();
-        config->vip->pointsPerLevel = Ints({0, 100, 300, 600});
-        config->vip->values = ScriptRuntime::New<VipValues>();
-        config->vip->values->arrays[0] = Ints({0, 5, 5, 10});
-        for (int i = 1; i < VipValues::kArrayCount; ++i)
-        {
-            const int32_t one = 10 * (i + 1);
-            config->vip->values->arrays[i] = Ints({0, one, i == 4 || i == 9 ? one + 1 : one, i == 4 || i == 9 ? one + 1 : one});
-        }
-        config->vip->unlocks = ScriptRuntime::Dictionary<String, Ref<VipUnlock>>::New();
-        for (const auto& [key, level, text] : std::vector<std::tuple<const char*, int32_t, const char*>>{
-                 {"replicator", 1, "Replicator"}, {"nothing", 0, "Base"}, {"chat", 1, "Fleet chat"}})
-        {
-            const Ref<VipUnlock> unlock = ScriptRuntime::New<VipUnlock>();
-            unlock->level = level;
-            unlock->symbol = String(text);
-            config->vip->unlocks->Add(String(key), unlock);
-        }
     }
     // The panel as its screen builder makes it, on a canvas.
     void Build()
@@ -266,5 +270,56 @@ TEST_F(VipPanelTest, ABarePanelWithoutConfigurationOpensAndCloses)
     panel->Close();
     EXPECT_FALSE(panel->get_Entered());
 }
+
+// [SECTION] The panel as drawn
+
+class VipPanelPictureTest : public GameUITests::GameUIPictureTest
+{
+protected:
+    void SetUp() override
+    {
+        GameUIPictureTest::SetUp();
+        account = FileAccount();
+        ConfigureVip();
+        // One heading a level, so the three items fit the list: the bonus alone rises.
+        const Ref<VipConfig> vip = ConfigFromServer::get_Instance()->vip;
+        vip->unlocks = ScriptRuntime::Dictionary<String, Ref<VipUnlock>>::New();
+        vip->values->arrays[0] = Ints({0, 5, 7, 10});
+        for (int i = 1; i < VipValues::kArrayCount; ++i)
+            vip->values->arrays[i] = Ints({10, 10, 10, 10});
+    }
+    void TearDown() override
+    {
+        account = nullptr;
+        ClearLanguageTexts();
+        ObjectApiTests::DestroyAllGameObjects();
+        GameUIPictureTest::TearDown();
+    }
+    Ref<Account> account;
+};
+
+TEST_P(VipPanelPictureTest, TheSecondLevelWithItsProgressAndBenefitsMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    account->vipLevel = 2;
+    account->vipPoints = 420;
+    Screens::ScreenStyle style;
+    style.textFont = GameUITests::MakeKitFont(UIMaterial(), true);
+    const Ref<GameObject> canvas = Screens::NewCanvas("Vip", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    canvas->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);
+    const Screens::BuiltScreen built = Screens::BuildVipPanel(style);
+    built.root->get_transform()->SetParent(canvas->get_transform(), false);
+    RunFrames(1);
+    UIMgr::get_Instance()->GotoPanel<VipPanel>();
+    ASSERT_TRUE(WaitUntil([&] { return built.root->GetComponent<VipPanel>()->get_Entered(); }));
+    RunFrames(3);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/store/golden", "vip_panel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, VipPanelPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }

@@ -10,7 +10,18 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/missions/ConflictPanel.h"
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/store/Packs.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/features/map/Map.h"
+#include "game/features/tutorial/TutorialEnterConditions.h"
+#include "game/features/tutorial/TutorialManager.h"
+#include "game/util/StandIns.h"
+#include "game/features/tutorial/TutorialGuidance.h"
+#include "game/features/tutorial/TutorialTooltipCommands.h"
 #include "game/platform/Performance.h"
 #include "game/ui/framework/UIMgr.h"
 
@@ -49,7 +60,8 @@ TEST_F(TutorialFactoryTest, TheCommandTableHoldsFortyOneTypesInIndexOrderAndEach
     EXPECT_TRUE(IsA<NoopCommand>(TutorialCommands::CommandForType(String("NoopCommand")).Get()));
     EXPECT_TRUE(IsA<SendPerformanceDataCommand>(TutorialCommands::CommandForType(String("SendPerformanceDataCommand")).Get()));
     EXPECT_TRUE(IsA<DoEnterStateCommand>(TutorialCommands::CommandForType(String("DoEnterStateCommand")).Get()));
-    EXPECT_TRUE(IsA<UnbuiltTutorialCommand>(TutorialCommands::CommandForType(String("ModalTooltipCommand")).Get()));
+    EXPECT_TRUE(IsA<ModalTooltipCommand>(TutorialCommands::CommandForType(String("ModalTooltipCommand")).Get()));
+    EXPECT_TRUE(IsA<UnbuiltTutorialCommand>(TutorialCommands::CommandForType(String("AcceptMissionCommand")).Get()));
     const int32_t builds = TutorialCommands::TableBuilds();
     TutorialCommands::CommandForType(String("HideCommand"));
     EXPECT_EQ(TutorialCommands::TableBuilds(), builds) << "the table is built once";
@@ -69,7 +81,10 @@ TEST_F(TutorialFactoryTest, TheConditionTableHoldsTwelveTypesInIndexOrderBuiltOn
     EXPECT_TRUE(IsA<QuestStartedCondition>(TutorialConditions::ConditionForType(String(Type::kConditions[9])).Get()));
     EXPECT_TRUE(IsA<QuestCompletedCondition>(TutorialConditions::ConditionForType(String(Type::kConditions[10])).Get()));
     EXPECT_TRUE(IsA<TutorialSkippedCondition>(TutorialConditions::ConditionForType(String(Type::kConditions[11])).Get()));
-    EXPECT_TRUE(IsA<UnbuiltTutorialCondition>(TutorialConditions::ConditionForType(String(Type::kConditions[1])).Get()));
+    EXPECT_TRUE(IsA<BattleStationChangedCondition>(TutorialConditions::ConditionForType(String(Type::kConditions[1])).Get()));
+    for (size_t i = 0; i < Type::kConditionCount; ++i)
+        EXPECT_FALSE(IsA<UnbuiltTutorialCondition>(TutorialConditions::ConditionForType(String(Type::kConditions[i])).Get()))
+            << Type::kConditions[i] << ": every condition class is built";
     EXPECT_FALSE(TutorialConditions::ConditionForType(String("ship_battle_action")));
     EXPECT_FALSE(TutorialConditions::ConditionForType(String()));
     log->ExpectNoUnexpectedErrors(); // an unknown condition type is silent
@@ -156,15 +171,131 @@ TEST_F(TutorialFactoryTest, TheSkippedConditionHoldsOnlyForTheSkippedMarkerOfIts
     EXPECT_FALSE(poll(R"({"event":"tutorial_skipped","symbol":"never_saved"})"));
 }
 
-TEST_F(TutorialFactoryTest, TheQuestConditionsPollTheCaptainsMission)
+TEST_F(TutorialFactoryTest, TheQuestConditionsFetchAMissionTheClientLacksAndAnswerByItsState)
 {
-    // Without the mission the quest is not reached.
+    const Ref<Character> captain = Account::get_Captain();
+    ASSERT_TRUE(captain && captain->missions && captain->crew && captain->location);
+    // Not in the client: fetched, and answered when it arrives (nothing yet).
     const Ref<TutorialCondition> condition = TutorialConditions::Process(Json::Read(R"({"event":"quest_resumed","mission":"nowhere","symbol":"q"})"));
     ASSERT_TRUE(IsA<QuestStartedCondition>(condition.Get()));
     EXPECT_EQ(static_cast<AbstractQuestStateCondition*>(condition.Get())->questSymbol, String("q"));
+    StandInCalls::Clear();
     int answers = 0;
     condition->Poll(TutorialCondition::Answer::From([&](bool holds) { answers += holds ? 10 : 1; }));
-    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"MissionFetcher.FetchBySymbol(nowhere)"}));
+
+    // In the client: complete holds without the quests, not accepted does not, a state no rule
+    // names answers false (the start-up walk goes on).
+    const Ref<Mission> mission = ScriptRuntime::New<Mission>();
+    mission->symbol = String("bridge");
+    captain->missions->Add(mission);
+    const Ref<TutorialCondition> started = TutorialConditions::Process(Json::Read(R"({"event":"quest_resumed","mission":"bridge","symbol":"q"})"));
+    for (const auto& [state, expected] : std::vector<std::pair<int32_t, int>>{{2, 10}, {0, 1}, {7, 1}})
+    {
+        mission->state = state;
+        mission->quests = nullptr;
+        answers = 0;
+        started->Poll(TutorialCondition::Answer::From([&](bool holds) { answers += holds ? 10 : 1; }));
+        EXPECT_EQ(answers, expected) << "state " << state;
+    }
+}
+
+TEST_F(TutorialFactoryTest, TheEnterConditionsReadTheCaptainsPresentState)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    ASSERT_TRUE(captain && captain->missions && captain->crew && captain->location);
+    const auto poll = [](const std::string& json) {
+        const Ref<TutorialCondition> condition = TutorialConditions::Process(Json::Read(json));
+        int answers = 0;
+        bool holds = false;
+        if (condition)
+            condition->Poll(TutorialCondition::Answer::From([&](bool value) {
+                ++answers;
+                holds = value;
+            }));
+        EXPECT_EQ(answers, 1) << json;
+        return holds;
+    };
+    captain->openPacks = ScriptRuntime::New<ScriptRuntime::List<Ref<OpenPack>>>();
+    EXPECT_TRUE(poll(R"({"event":"behold_choice"})")) << "no open packs";
+    captain->openPacks = nullptr;
+    EXPECT_TRUE(poll(R"({"event":"behold_choice"})")) << "the list absent";
+    captain->openPacks = ScriptRuntime::New<ScriptRuntime::List<Ref<OpenPack>>>();
+    captain->openPacks->Add(ScriptRuntime::New<OpenPack>());
+    EXPECT_FALSE(poll(R"({"event":"behold_choice"})"));
+
+    const Ref<TutorialManager> queue = TutorialManager::get_instance();
+    queue->StartProcessingCommands();
+    queue->Pause(true);
+    EXPECT_TRUE(poll(R"({"event":"command_queue_emptied"})"));
+    queue->QueueCommand(ScriptRuntime::New<NoopCommand>());
+    EXPECT_FALSE(poll(R"({"event":"command_queue_emptied"})")) << "a queued command counts";
+    queue->ClearQueuedCommands();
+
+    EXPECT_FALSE(poll(R"({"event":"game_start"})")) << "no sign-in panel";
+
+    const Ref<OwnedCrew> crew = ScriptRuntime::New<OwnedCrew>();
+    crew->symbol = String("ensign");
+    captain->crew->Add(crew);
+    EXPECT_TRUE(poll(R"({"event":"crew_received","symbol":"ensign"})"));
+    EXPECT_FALSE(poll(R"({"event":"crew_received","symbol":"Ensign"})")) << "case-sensitive";
+
+    // The arrival's slot holds this fixture's held condition: the class is polled directly.
+    captain->location->place = String("dock");
+    for (const auto& [place, holds] : std::vector<std::pair<const char*, bool>>{{"dock", true}, {"bay", false}})
+    {
+        const Ref<ArrivedAtPlaceCondition> arrived = ScriptRuntime::New<ArrivedAtPlaceCondition>();
+        JsonSerializable::Deserialize(arrived.Get(), Json::Read(std::string(R"({"place":")") + place + "\"}"), 0);
+        bool answer = !holds;
+        arrived->Poll(TutorialCondition::Answer::From([&](bool value) { answer = value; }));
+        EXPECT_EQ(answer, holds) << place;
+    }
+    EXPECT_FALSE(poll(R"({"event":"dispute_completed","symbol":"d1"})"));
+}
+
+TEST_F(TutorialFactoryTest, TheConflictConditionsAnswerFromTheRunningConflictFirst)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    ASSERT_TRUE(captain && captain->missions && captain->crew && captain->location);
+    const auto poll = [](const std::string& json) {
+        int answers = 0;
+        TutorialConditions::Process(Json::Read(json))->Poll(TutorialCondition::Answer::From([&](bool holds) { answers += holds ? 10 : 1; }));
+        return answers;
+    };
+    // The running conflict of "fight": stages at columns 0 and 1, two played results, the second in stage 1.
+    const Ref<ConflictProgress> progress = ScriptRuntime::New<ConflictProgress>();
+    progress->symbol = String("fight");
+    progress->stages = ScriptRuntime::New<ScriptRuntime::List<Ref<Stage>>>();
+    progress->challenges = ScriptRuntime::New<Challenge::ChallengeList>();
+    progress->results = ScriptRuntime::New<ScriptRuntime::List<Ref<ChallengeResult>>>();
+    for (int32_t column = 0; column < 2; ++column)
+    {
+        const Ref<Stage> stage = ScriptRuntime::New<Stage>();
+        stage->column = column;
+        progress->stages->Add(stage);
+        const Ref<Challenge> challenge = ScriptRuntime::New<Challenge>();
+        challenge->id = 100 + column;
+        challenge->column = column;
+        progress->challenges->Add(challenge);
+        const Ref<ChallengeResult> result = ScriptRuntime::New<ChallengeResult>();
+        result->challengeId = challenge->id;
+        result->crewId = 5;
+        result->progress = progress;
+        progress->results->Add(result);
+    }
+    captain->conflictProgress = progress;
+    // The mission is complete-less: the base would answer false for the quest.
+    EXPECT_EQ(poll(R"({"event":"conflict_challenge_chosen","mission":"m","symbol":"fight","stage":1})"), 10) << "from the results";
+    EXPECT_EQ(poll(R"({"event":"conflict_challenge_chosen","mission":"m","symbol":"fight","stage":2})"), 1);
+    EXPECT_EQ(poll(R"({"event":"conflict_started","mission":"m","symbol":"fight"})"), 10);
+    // Another quest: whether it is complete (its mission complete here).
+    const Ref<Mission> done = ScriptRuntime::New<Mission>();
+    done->symbol = String("old");
+    done->state = 2;
+    captain->missions->Add(done);
+    EXPECT_EQ(poll(R"({"event":"conflict_challenge_chosen","mission":"old","symbol":"other","stage":1})"), 10);
+    EXPECT_EQ(poll(R"({"event":"conflict_started","mission":"old","symbol":"other"})"), 10);
 }
 
 TEST_F(TutorialFactoryTest, PrepareSkipEmptiesTheQueueAndClosesTheMaskAndTooltip)

@@ -1,5 +1,7 @@
 #include "tests/game/features/tutorial/TutorialMachineTestSupport.h"
 
+#include "game/features/tutorial/TutorialEnterConditions.h"
+
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
@@ -64,7 +66,8 @@ void TutorialMachineWorld::SetUp()
 
 void TutorialMachineWorld::TearDown()
 {
-    TutorialConditions::RegisterClass(0, nullptr);
+    // The slot's own class again.
+    TutorialConditions::RegisterClass(0, [] { return Ref<TutorialCondition>(ScriptRuntime::New<ArrivedAtPlaceCondition>()); });
     HeldCondition::Pending().clear();
     storage = nullptr;
     PlayerWorld::TearDown();

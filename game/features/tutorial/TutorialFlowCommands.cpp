@@ -1,0 +1,166 @@
+#include "game/features/tutorial/TutorialFlowCommands.h"
+
+#include "game/core/assets/AssetBundleManager.h"
+#include "game/core/protocol/TutorialProtocol.h"
+#include "game/core/serialize/StreamSerializer.h"
+#include "game/core/startup/AutoSignInPanel.h"
+#include "game/presentation/SceneFader.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/UIPanel.h"
+#include "game/ui/framework/UISoundMgr.h"
+
+#include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Time.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <iterator>
+#include <string>
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+namespace Key = Protocol::Tutorial;
+namespace TText = Protocol::TutorialText;
+
+namespace
+{
+void CompleteNow(const TutorialCommand::Done& onComplete)
+{
+    if (onComplete)
+        onComplete();
+}
+
+void WarnOfFlow(const char* pattern, const String& name)
+{
+    const std::string line = FormatLogLine(pattern, {name.IsNull() ? std::string() : name.ToUTF8()});
+    ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(line).Get()));
+}
+}
+
+void PauseCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kPausedKey, paused); }
+
+void PauseCommand::Execute(Done onComplete)
+{
+    ReravUveruv::Time::set_timeScale(paused ? 0.0f : 1.0f);
+    CompleteNow(onComplete);
+}
+
+void SoundCommand::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kSoundKey, sound);
+    if (!stream.isLoading())
+    {
+        String name(Key::kChannelNames[channel >= 0 && size_t(channel) < std::size(Key::kChannelNames) ? channel : 0]);
+        stream.Serialize(Key::kChannelKey, name);
+        return;
+    }
+    String name;
+    stream.Serialize(Key::kChannelKey, name);
+    channel = 0; // an absent or unknown name: the first channel
+    for (size_t i = 0; !name.IsNull() && i < std::size(Key::kChannelNames); ++i)
+        if (name.ToUTF8() == Key::kChannelNames[i])
+            channel = int32_t(i);
+}
+
+void SoundCommand::Execute(Done onComplete)
+{
+    if (!sound.IsNull() && !sound.IsEmpty())
+        UISoundMgr::PlayExclusive(sound, channel);
+    CompleteNow(onComplete);
+}
+
+void PreloadAssetBundleCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kBundlesKey, bundles); }
+
+void PreloadAssetBundleCommand::Execute(Done onComplete)
+{
+    const Ref<AssetBundleManager> manager = AssetBundleManager::get_exists() ? AssetBundleManager::get_instance() : nullptr;
+    for (size_t i = 0; bundles && i < bundles->GetLength(); ++i)
+    {
+        const String name = (*bundles)[i];
+        if (manager && !name.IsNull() && manager->AssetBundleExists(name))
+            manager->PreloadBundle(name, false);
+        else
+            WarnOfFlow(TText::kUnknownBundle, name);
+    }
+    CompleteNow(onComplete);
+}
+
+void SetSceneFaderPausedCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kPausedKey, paused); }
+
+void SetSceneFaderPausedCommand::Execute(Done onComplete)
+{
+    SceneFader::SetPaused(paused);
+    CompleteNow(onComplete);
+}
+
+void WaitForLoadCompleteCommand::Execute(Done onComplete)
+{
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    const Ref<AutoSignInPanel> signIn = ui ? ui->FindPanel<AutoSignInPanel>() : nullptr;
+    if (!signIn)
+        return CompleteNow(onComplete);
+    signIn->CallWhenComplete(Action::From([onComplete] { CompleteNow(onComplete); }));
+}
+
+void WaitForPanelCommand::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kPanelKey, panel);
+    stream.Serialize(Key::kOperationKey, operation);
+}
+
+void WaitForPanelCommand::Execute(Done onComplete)
+{
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    const Ref<UIPanel> found = ui && !panel.IsNull() ? ui->FindPanelByName(panel.ToUTF8()) : nullptr;
+    if (!found)
+    {
+        WarnOfFlow(TText::kUnknownPanel, panel);
+        return CompleteNow(onComplete);
+    }
+    const bool entered = found->get_Entered();
+    if ((operation == Exited) != entered)
+        return CompleteNow(onComplete);
+    m_Watched = found;
+    m_OnComplete = std::move(onComplete);
+    const auto listener = ScriptRuntime::Delegate<void()>::Bind<&WaitForPanelCommand::OnPanelEvent>(Ref<WaitForPanelCommand>(this));
+    if (operation == Exited)
+        found->OnExited += listener;
+    else
+        found->OnEntered += listener;
+}
+
+void WaitForPanelCommand::OnPanelEvent()
+{
+    const Ref<WaitForPanelCommand> self(this);
+    const auto listener = ScriptRuntime::Delegate<void()>::Bind<&WaitForPanelCommand::OnPanelEvent>(self);
+    if (const Ref<UIPanel> watched = std::exchange(m_Watched, nullptr))
+    {
+        watched->OnEntered -= listener;
+        watched->OnExited -= listener;
+    }
+    const Done done = std::exchange(m_OnComplete, Done());
+    CompleteNow(done);
+}
+
+void RegisterTutorialFlowCommandClasses(ScriptRuntime::ImageBuilder& image)
+{
+    RegisterTutorialCommandClass(image);
+    image.Class<PauseCommand>("", "PauseCommand").Field("paused", &PauseCommand::paused);
+    image.Class<SoundCommand>("", "SoundCommand").Field("sound", &SoundCommand::sound).Field("channel", &SoundCommand::channel);
+    image.Class<PreloadAssetBundleCommand>("", "PreloadAssetBundleCommand").Field("bundles", &PreloadAssetBundleCommand::bundles);
+    image.Class<SetSceneFaderPausedCommand>("", "SetSceneFaderPausedCommand").Field("paused", &SetSceneFaderPausedCommand::paused);
+    image.Class<WaitForLoadCompleteCommand>("", "WaitForLoadCompleteCommand");
+    image.Class<WaitForPanelCommand>("", "WaitForPanelCommand")
+        .Field("panel", &WaitForPanelCommand::panel)
+        .Field("operation", &WaitForPanelCommand::operation)
+        .Method<&WaitForPanelCommand::OnPanelEvent>("OnPanelEvent");
+    RegisterCommandType<PauseCommand>("PauseCommand");
+    RegisterCommandType<SoundCommand>("SoundCommand");
+    RegisterCommandType<PreloadAssetBundleCommand>("PreloadAssetBundleCommand");
+    RegisterCommandType<SetSceneFaderPausedCommand>("SetSceneFaderPausedCommand");
+    RegisterCommandType<WaitForLoadCompleteCommand>("WaitForLoadCompleteCommand");
+    RegisterCommandType<WaitForPanelCommand>("WaitForPanelCommand");
+}
+}
