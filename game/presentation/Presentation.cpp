@@ -2,6 +2,8 @@
 
 #include "game/presentation/CameraEffects.h"
 #include "game/presentation/ImageEffects.h"
+#include "game/presentation/MaterialPainter.h"
+#include "game/presentation/PropertyModifiers.h"
 #include "game/presentation/effects/EffectClasses.h"
 #include "game/util/StandIns.h"
 
@@ -20,13 +22,13 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterMasterMixerClasses(image);
     RegisterSceneFaderClasses(image);
     RegisterAnimationDirectorClasses(image);
-    ScriptRuntime::ClassBuilder<SunLight> sun = image.Class<SunLight>("", "SunLight");
-    sun.Field("mLight", &SunLight::mLight);
-    SingletonMessages(sun);
+    RegisterSunAndScanClasses(image);
     RegisterLayeredCameraClasses(image);
     RegisterImageEffectClasses(image);
     RegisterEffectClasses(image);
     RegisterCameraEffectClasses(image);
+    RegisterPropertyModifierClasses(image);
+    RegisterMaterialPainterClasses(image);
     image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");
 }
 }

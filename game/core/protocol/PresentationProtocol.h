@@ -277,3 +277,33 @@ namespace Game::Protocol::Presentation::Mixer
 inline constexpr char kVoiceOverVolume[] = "VoiceOverVolume";
 inline constexpr float kMutedDecibels = -80.0f;
 }
+
+// [SECTION] The sun, its flare and the scan effect
+namespace Game::Protocol::Presentation::Sun
+{
+inline constexpr char kMenuPath[] = "Tolvari/SunLight";
+// The globals the sun publishes: (x, y, z, 0) vectors and colours.
+inline constexpr char kGlobalPosition[] = "_GlobalSunPosition";
+inline constexpr char kGlobalDirection[] = "_GlobalSunDirection";
+inline constexpr char kGlobalColor[] = "_GlobalSunColor";
+inline constexpr char kGlobalPlanetAmbient[] = "_GlobalPlanetAmbient";
+}
+
+namespace Game::Protocol::Presentation::Scan
+{
+// The scan material's values: the start time (seconds of game time), the duration, whether a scan
+// runs (0 or 1) and the value the timer tween drives (1 at rest).
+inline constexpr char kStartTime[] = "_ScanStartTime";
+inline constexpr char kDuration[] = "_ScanDuration";
+inline constexpr char kActive[] = "_ScanActive";
+inline constexpr char kScan[] = "_Scan";
+// The particle burst that accompanies a scan, under the application's resources.
+inline constexpr char kParticlePrefab[] = "Effects/ScanParticles";
+}
+
+namespace Game::Protocol::Presentation::RenderQueue
+{
+inline constexpr char kValueTooltip[] = "The Render Queue number; higher is later, 3000+ is transparent objects";
+inline constexpr char kSharedTooltip[] =
+    "Should we apply this to the shared materal, or force creation of a unique material instance per part?";
+}
