@@ -167,7 +167,9 @@
 #include "game/platform/Analytics.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/PauseCamera.h"
+#include "game/presentation/SceneBehaviours.h"
 #include "game/presentation/SpaceCamera.h"
+#include "game/presentation/Torpedo.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 #include "game/features/events/EventGoalProgressPoller.h"
@@ -264,6 +266,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMOTDPanelClasses(image); // after the texts and the web sprite it holds
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
+    RegisterTorpedoClasses(image); // after the projectile it derives from
+    RegisterSceneBehaviourClasses(image);
     RegisterBattleSceneHelperClasses(image);
     RegisterShipStateClasses(image);
     RegisterBossBattleSimulationClasses(image);

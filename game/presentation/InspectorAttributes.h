@@ -15,6 +15,9 @@ ScriptingObject* MenuOf()
     return ReravUveruv::AddComponentMenu::Create(ScriptRuntime::String(Path)).Get();
 }
 
+// Range 0 to 1.
+inline ScriptingObject* UnitRange() { return ReravUveruv::RangeAttribute::Create(0.0f, 1.0f).Get(); }
+
 template <const char* Text>
 ScriptingObject* TooltipOf()
 {

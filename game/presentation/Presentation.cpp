@@ -1,6 +1,6 @@
 #include "game/presentation/Presentation.h"
 
-#include "game/presentation/CameraEffects.h"
+#include "game/presentation/CameraMotion.h"
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/MaterialPainter.h"
 #include "game/presentation/PropertyModifiers.h"
@@ -26,7 +26,7 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterLayeredCameraClasses(image);
     RegisterImageEffectClasses(image);
     RegisterEffectClasses(image);
-    RegisterCameraEffectClasses(image);
+    RegisterCameraMotionClasses(image);
     RegisterPropertyModifierClasses(image);
     RegisterMaterialPainterClasses(image);
     image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");

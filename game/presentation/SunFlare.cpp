@@ -2,6 +2,7 @@
 
 #include "game/presentation/SpaceCamera.h"
 #include "game/presentation/SunAndScan.h"
+#include "game/presentation/InspectorAttributes.h"
 #include "game/util/Liveness.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -68,7 +69,7 @@ void RegisterSunFlareClasses(ScriptRuntime::ImageBuilder& image)
         .Field("nearDistance", &SunFlare::nearDistance)
         .Field("travelRange", &SunFlare::travelRange)
         .Field("center", &SunFlare::center)
-        .FieldAttribute<ReravUveruv::RangeAttribute>(+[]() -> ScriptingObject* { return ReravUveruv::RangeAttribute::Create(0.0f, 1.0f).Get(); })
+        .FieldAttribute<ReravUveruv::RangeAttribute>(&Inspector::UnitRange)
         .Field("fadeStart", &SunFlare::fadeStart)
         .Field("fadeRange", &SunFlare::fadeRange)
         .Field("distance", &SunFlare::distance)

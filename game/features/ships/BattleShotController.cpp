@@ -112,9 +112,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotController::Init(Ref<Spa
     const Ref<BattleShotController> self(this);
     playerShip.Init(player, self);
     opponentShip.Init(opponent, self);
-    if (Shown(shotCamera))
+    if (Shown(shotCamera) && Shown(player))
         if (const Ref<CameraLerp> lerp = shotCamera->GetComponentInChildren<CameraLerp>(); Shown(lerp))
-            lerp->CalculateZOffset(Ref<ReravUveruv::Component>(player.Get()));
+            lerp->zOffset = CameraLerp::CalculateZOffset(player->shipZoom.x);
     for (const Ref<SpaceShipModel>& model : {player, opponent})
     {
         if (Shown(model))
