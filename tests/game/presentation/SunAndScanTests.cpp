@@ -126,7 +126,7 @@ TEST_F(SunAndScanTest, TheSunFlareTravelsTowardsTheCameraAndFadesInWithDistance)
     SunFlare::SetSpaceWorld(+[]() { return s_World.Lock(); });
     const Ref<GameObject> cameraObject = GameObject::New(String("SpaceCamera"));
     cameraObject->AddComponent<ReravUveruv::Camera>();
-    cameraObject->AddComponent<SpaceCamera>();
+    cameraObject->AddComponent<SpaceCamera>()->set_enabled(false); // its Start needs a whole rig
     const Ref<SunLight> sun = Sun(Vector3(0, 0, 0), Color(1, 1, 1, 1));
     const Ref<SunFlare> sunFlare = GameObject::New(String("SunFlare"))->AddComponent<SunFlare>();
     sunFlare->flare = Flare(80);
