@@ -166,6 +166,7 @@
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/DiscGame.h"
 #include "game/presentation/PauseCamera.h"
 #include "game/presentation/SceneBehaviours.h"
 #include "game/presentation/SpaceCamera.h"
@@ -193,9 +194,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterUIFrameworkClasses(image);
     RegisterLocalisationClasses(image);
     RegisterUIFollowClasses(image);
+    LensFlare::RegisterLensFlareClasses(image); // before the presentation's flare fields
     RegisterPresentationClasses(image);
     RegisterPauseCameraClasses(image);
-    LensFlare::RegisterLensFlareClasses(image);
     RegisterSpaceCameraClasses(image);
     RegisterWidgetClasses(image);
     RegisterNetClasses(image);
@@ -267,7 +268,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
     RegisterTorpedoClasses(image); // after the projectile it derives from
-    RegisterSceneBehaviourClasses(image);
+    RegisterPresentationSceneClasses(image);
+    RegisterDiscGameClasses(image);
     RegisterBattleSceneHelperClasses(image);
     RegisterShipStateClasses(image);
     RegisterBossBattleSimulationClasses(image);

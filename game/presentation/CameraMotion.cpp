@@ -1,5 +1,6 @@
 #include "game/presentation/CameraMotion.h"
 
+#include "game/presentation/PresentationMath.h"
 #include "game/util/Liveness.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -19,7 +20,6 @@ using ReravUveruv::Quaternion;
 using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 }
 
 // [SECTION] CameraShaker
@@ -43,7 +43,7 @@ void CameraShaker::DoShake(int32_t index)
     if (index < 0 || size_t(index) >= shakes.size() || !IsLive(camDrift))
         return;
     const CameraShake& shake = shakes[size_t(index)];
-    const float t = Clamp01(intensity);
+    const float t = Clamp01OrZero(intensity);
     camDrift->rotationAmount = savedRotationAmount + (shake.amount - savedRotationAmount) * t;
     camDrift->rotationVelocity = Vector3::Lerp(savedRotationVelocity, shake.velocity, t);
 }
@@ -70,7 +70,7 @@ void CameraLerp::PositionChanging()
 
 float CameraLerp::CalculateZOffset(float zoom)
 {
-    const float t = Clamp01(zoom - 0.6f);
+    const float t = Clamp01OrZero(zoom - 0.6f);
     return 1.13f + (-2.0f - 1.13f) * t;
 }
 
@@ -170,17 +170,20 @@ void CatmulRomSplineData::PointsForDistance(float d, Vector3& a, Vector3& b, flo
         return;
     }
     const float total = get_totalDistance();
+    const int32_t last = int32_t(points.size()) - 1;
+    // The hint follows to either end, so a heading there uses the end's samples.
     if (d >= total)
     {
         a = b = points.back();
+        index = last;
         return;
     }
     if (!(d > 0)) // NaN counts as the start
     {
         a = b = points.front();
+        index = 0;
         return;
     }
-    const int32_t last = int32_t(points.size()) - 1;
     index = std::clamp(index, 0, last);
     while (index > 0 && d < distances[size_t(index)])
         --index;

@@ -29,6 +29,5 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCameraMotionClasses(image);
     RegisterPropertyModifierClasses(image);
     RegisterMaterialPainterClasses(image);
-    image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");
 }
 }

@@ -27,12 +27,5 @@
 
 namespace Game
 {
-// The hidden mini-game's panel: a panel the settings go to, with nothing in it until the mini-game
-// lands.
-class TheGameLauncherPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(TheGameLauncherPanel, UIPanel)
-};
-
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,7 +1,8 @@
 #include "game/presentation/SceneBehaviours.h"
 
-#include "game/presentation/SpaceCamera.h"
 #include "game/presentation/InspectorAttributes.h"
+#include "game/presentation/PresentationMath.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/util/Liveness.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -20,7 +21,6 @@ using ReravUveruv::Quaternion;
 using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
 Ref<ReravUveruv::Transform> SpaceCameraTransform()
 {
@@ -107,7 +107,7 @@ void ParticleBurst::Fire()
 
 int32_t ParticleBurst::DueAt(float elapsed) const
 {
-    if (!IsLive(curve) || !(elapsed <= duration))
+    if (!curve || !(elapsed <= duration))
         return 0;
     const float due = curve->Evaluate(elapsed / duration);
     // Truncated; a curve below zero or beyond an int emits nothing or the most.
@@ -204,7 +204,7 @@ void PositionBetweenTwoObjects::Start()
 
 float PositionBetweenTwoObjects::PlacedFraction(float d) const
 {
-    return Clamp01(std::max(0.0f, d - startDistance) / distanceRange) * center;
+    return Clamp01OrZero(std::max(0.0f, d - startDistance) / distanceRange) * center;
 }
 
 void PositionBetweenTwoObjects::LateUpdate()
@@ -219,7 +219,7 @@ void PositionBetweenTwoObjects::LateUpdate()
     if (IsLive(placed))
         placed->set_position(Vector3::Lerp(a, b, PlacedFraction(distance)));
     if (controlFlare && IsLive(flare))
-        flare->brightness = flareMaxBrightness * Clamp01((distance - flareFadeStart) / flareFadeRange);
+        flare->brightness = flareMaxBrightness * Clamp01OrZero((distance - flareFadeStart) / flareFadeRange);
 }
 
 void PositionBetweenTwoObjects::OnDestroy()
@@ -267,7 +267,7 @@ void SuccessParticleAnim::OnDisable()
             object->SetActive(false);
 }
 
-void RegisterSceneBehaviourClasses(ScriptRuntime::ImageBuilder& image)
+void RegisterPresentationSceneClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Billboard>("", "Billboard").Messages().Field("camera", &Billboard::camera);
     image.Class<LookAtCamera>("", "LookAtCamera").Messages();

@@ -179,5 +179,5 @@ class FracturedObject final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(FracturedObject, ReravUveruv::ViroZizuvadez)
 };
 
-void RegisterSceneBehaviourClasses(ScriptRuntime::ImageBuilder& image);
+void RegisterPresentationSceneClasses(ScriptRuntime::ImageBuilder& image);
 }

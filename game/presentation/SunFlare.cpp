@@ -1,8 +1,9 @@
 #include "game/presentation/SunFlare.h"
 
+#include "game/presentation/InspectorAttributes.h"
+#include "game/presentation/PresentationMath.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/presentation/SunAndScan.h"
-#include "game/presentation/InspectorAttributes.h"
 #include "game/util/Liveness.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -25,7 +26,6 @@ SunFlare::WorldLookup& SpaceWorldLookup()
     return lookup;
 }
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 }
 
 void SunFlare::SetSpaceWorld(WorldLookup lookup) { SpaceWorldLookup() = lookup; }
@@ -36,9 +36,9 @@ void SunFlare::Start()
         initialStrength = flare->brightness;
 }
 
-float SunFlare::TravelFraction(float d) const { return Clamp01(std::max(0.0f, d - nearDistance) / travelRange); }
+float SunFlare::TravelFraction(float d) const { return Clamp01OrZero(std::max(0.0f, d - nearDistance) / travelRange); }
 
-float SunFlare::StrengthAt(float d) const { return initialStrength * Clamp01((d - fadeStart) / fadeRange); }
+float SunFlare::StrengthAt(float d) const { return initialStrength * Clamp01OrZero((d - fadeStart) / fadeRange); }
 
 void SunFlare::LateUpdate()
 {

@@ -1,6 +1,7 @@
 #include "game/presentation/Torpedo.h"
 
 #include "game/presentation/InspectorAttributes.h"
+#include "game/presentation/PresentationMath.h"
 #include "game/util/Liveness.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -18,7 +19,6 @@ namespace
 using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 }
 
 void Torpedo::Awake()
@@ -35,7 +35,7 @@ void Torpedo::OnCameraCut()
         return;
     const Vector3 destination = target->get_position();
     const float whole = Vector3::Distance(source->get_position(), destination);
-    cutProgress = whole > 0 ? Clamp01(Vector3::Distance(cachedTransform->get_position(), destination) / whole) : 0.0f;
+    cutProgress = whole > 0 ? Clamp01OrZero(Vector3::Distance(cachedTransform->get_position(), destination) / whole) : 0.0f;
     cutPending = true;
 }
 

@@ -307,3 +307,22 @@ inline constexpr char kValueTooltip[] = "The Render Queue number; higher is late
 inline constexpr char kSharedTooltip[] =
     "Should we apply this to the shared materal, or force creation of a unique material instance per part?";
 }
+
+// [SECTION] The disc mini-game
+namespace Game::Protocol::Presentation::DiscGame
+{
+inline constexpr char kBundle[] = "the_game";
+inline constexpr char kLevel[] = "TheGame";
+// The launcher's registered class name, by which the game and its callers find it.
+inline constexpr char kLauncherName[] = "TheGameLauncherPanel";
+inline constexpr char kLevelFormat[] = "LEVEL {0}";
+inline constexpr char kCameraGranted[] = "camera_authorized";
+inline constexpr char kCameraRefused[] = "camera_denied";
+inline constexpr char kEventName[] = "the_game_started";
+inline constexpr char kEventCategory[] = "minigame";
+inline constexpr char kSwallowTrigger[] = "Swallow";
+inline constexpr char kMissingBundle[] = "The disc game's scene did not load from its bundle";
+inline constexpr char kNegativeLevel[] = "The captain's disc game level is negative";
+inline constexpr char kBoardFull[] = "No free cell for a disc game target";
+inline constexpr char kNoDiscCell[] = "The disc game's board has no rows or cells for discs";
+}

@@ -96,13 +96,16 @@ TEST_F(CameraMotionTest, HintedLookupsWalkForwardAndAJumpBackGivesTheFirstSample
 TEST_F(CameraMotionTest, HeadingsLookAheadAndBankBySide)
 {
     CatmulRomSplineData spline;
-    spline.SetPoints({Vector3(0, 0, 0), Vector3(0, 0, 10), Vector3(10, 0, 20)}, 8);
+    spline.SetPoints({Vector3(0, 0, 0), Vector3(0, 0, 10), Vector3(0, 0, 20)}, 8);
     int32_t hint = 0;
     Vector3 position;
     Quaternion rotation;
-    const float straight = spline.GetPositionWithRotationBanking(1, hint, 0.5f, Vector3(0, 0, 1), position, rotation);
-    EXPECT_NEAR(0, straight, 2.0f);
+    EXPECT_NEAR(0, spline.GetPositionWithRotationBanking(5, hint, 0.5f, Vector3(0, 0, 1), position, rotation), 1e-3f) << "straight on";
+    EXPECT_NEAR(5, position.z, 1e-3f);
     EXPECT_EQ(0, rotation.eulerAngles().z) << "no roll";
+
+    spline.SetPoints({Vector3(0, 0, 0), Vector3(0, 0, 10), Vector3(10, 0, 20)}, 8);
+    hint = 0;
 
     // At the end the heading is the last two samples' direction.
     const size_t n = spline.points.size();

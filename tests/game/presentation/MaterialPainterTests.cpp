@@ -6,6 +6,7 @@
 #include "game/presentation/MaterialPainter.h"
 #include "game/presentation/SunAndScan.h"
 
+#include "Runtime/Camera/Light.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Lighting.h"
@@ -25,6 +26,8 @@ using ReravUveruv::Material;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
+const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] { RegisterClass_Light(); }, true);
+
 constexpr char kGlow[] = "_Glow";
 constexpr char kTint[] = "_Tint";
 
@@ -33,6 +36,7 @@ class MaterialPainterTest : public GameUITests::GameUITest
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(s_ExtraClasses);
         GameUITest::SetUp();
         painter = GameObject::New(String("Painter"))->AddComponent<AnimationMaterialPainter>();
         a = Material::New(UIMaterial());

@@ -27,9 +27,15 @@ using ScriptRuntime::String;
 class PropertyModifiersTest : public GameUITests::GameUITest
 {
 protected:
+    void SetUp() override
+    {
+        GameUITest::SetUp();
+        target = GameObject::New(String("Camera"));
+    }
     void TearDown() override
     {
         Tween::Tweens::KillAll();
+        target = nullptr;
         GameUITest::TearDown();
     }
     PropertyEntry::Getter Get() { return [this] { return value; }; }
@@ -39,7 +45,7 @@ protected:
         return PropertyModifierTweener::Punch(target->get_transform(), "shake", Get(), Set(), mode, to, duration, Tween::Ease::Linear);
     }
 
-    Ref<GameObject> target = GameObject::New(String("Camera"));
+    Ref<GameObject> target;
     float value = 1;
 };
 

@@ -9,6 +9,7 @@
 #include "game/presentation/SceneBehaviours.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/presentation/Torpedo.h"
+#include "game/util/Extensions.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -42,9 +43,11 @@ using ScriptRuntime::String;
 
 constexpr unsigned kMainCameraTag = 5;
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
+::testing::AssertionResult Near(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
 {
-    EXPECT_NEAR(0, Vector3::Distance(expected, actual), tolerance) << actual.x << ", " << actual.y << ", " << actual.z;
+    if (Vector3::Distance(expected, actual) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 class SceneBehavioursTest : public GameUITests::GameUITest
@@ -94,8 +97,8 @@ TEST_F(SceneBehavioursTest, BillboardsAndLookersFaceTheCamera)
     looker->get_transform()->set_position(Vector3(5, 0, 0));
     RunFrames(1);
     EXPECT_EQ(camera.Get(), board->camera.Get());
-    ExpectNear(-camera->get_transform()->get_forward(), board->get_transform()->get_up()) << "the face (local up) looks back at the camera";
-    ExpectNear((Vector3(0, 0, -10) - Vector3(5, 0, 0)).normalized(), looker->get_transform()->get_forward());
+    EXPECT_TRUE(Near(-camera->get_transform()->get_forward(), board->get_transform()->get_up())) << "the face (local up) looks back at the camera";
+    EXPECT_TRUE(Near((Vector3(0, 0, -10) - Vector3(5, 0, 0)).normalized(), looker->get_transform()->get_forward()));
 }
 
 TEST_F(SceneBehavioursTest, LightsCircleAnEllipseAndFadeWithoutBound)
@@ -111,11 +114,11 @@ TEST_F(SceneBehavioursTest, LightsCircleAnEllipseAndFadeWithoutBound)
     const Ref<LightFader> fader = object->AddComponent<LightFader>();
     EXPECT_EQ(2, fader->fadeRate);
     RunFrames(1);
-    ExpectNear(Vector3(1, 2, 2), object->get_transform()->get_position());
+    EXPECT_TRUE(Near(Vector3(1, 2, 2), object->get_transform()->get_position()));
     EXPECT_NEAR(1 - 2.0f / 60, light->get_intensity(), 1e-4f) << "2 per second";
     circling->speed = float(M_PI) / 2; // a quarter turn per second
     RunFrames(60);
-    ExpectNear(Vector3(3, 2, 3), object->get_transform()->get_position(), 0.05f);
+    EXPECT_TRUE(Near(Vector3(3, 2, 3), object->get_transform()->get_position(), 0.05f));
     EXPECT_LE(light->get_intensity(), 0.0f);
 }
 
@@ -186,7 +189,7 @@ TEST_F(SceneBehavioursTest, PlayersAndStoppersDriveTheirSystems)
     root->get_transform()->set_position(Vector3(7, 0, 0));
     player->InstantiateParticle(0);
     int copies = 0;
-    for (const Ref<ReravUveruv::ParticleSystem>& found : ReravUveruv::Object::FindObjectsOfType<ReravUveruv::ParticleSystem>())
+    for (const Ref<ReravUveruv::ParticleSystem>& found : *ReravUveruv::Object::FindObjectsOfType<ReravUveruv::ParticleSystem>())
         if (found.Get() != system.Get() && Vector3::Distance(found->get_transform()->get_position(), Vector3(7, 0, 0)) < 1e-4f)
             ++copies;
     EXPECT_EQ(1, copies) << "one copy at the player";
@@ -283,7 +286,7 @@ TEST_F(SceneBehavioursTest, ATorpedoKeepsItsShareOfThePathAcrossACutAndArrivesOn
     to->get_transform()->set_position(Vector3(1000, 0, 40));
     torpedo->speed = 0; // this frame only the cut moves it
     RunFrames(1);
-    ExpectNear(Vector3(1000, 0, 20), torpedo->get_transform()->get_position());
+    EXPECT_TRUE(Near(Vector3(1000, 0, 20), torpedo->get_transform()->get_position()));
     EXPECT_FALSE(torpedo->cutPending);
 
     std::vector<std::string> events;
@@ -299,7 +302,7 @@ TEST_F(SceneBehavioursTest, ATorpedoKeepsItsShareOfThePathAcrossACutAndArrivesOn
     EXPECT_FALSE(torpedo->source);
     const Vector3 rest = torpedo->get_transform()->get_position();
     RunFrames(5);
-    ExpectNear(rest, torpedo->get_transform()->get_position());
+    EXPECT_TRUE(Near(rest, torpedo->get_transform()->get_position()));
 }
 
 TEST_F(SceneBehavioursTest, DestroyParticlesRemovesTheObjectAndItsParent)
@@ -329,10 +332,10 @@ TEST_F(SceneBehavioursTest, LinesAreQuadsAlongTheSegmentAndCurvesJoinTheirPoints
     ASSERT_TRUE(LineDrawing::LineQuad(Vector2(10, 10), Vector2(20, 10), 6, m)); // width 2, antialiased
     const Vector3 corners[] = {m.MultiplyPoint3x4(Vector3(0, 0, 0)), m.MultiplyPoint3x4(Vector3(1, 0, 0)),
                                m.MultiplyPoint3x4(Vector3(0, 1, 0)), m.MultiplyPoint3x4(Vector3(1, 1, 0))};
-    ExpectNear(Vector3(10, 7, 0), corners[0]);
-    ExpectNear(Vector3(20, 7, 0), corners[1]);
-    ExpectNear(Vector3(10, 13, 0), corners[2]) << "6 across, centred on the segment";
-    ExpectNear(Vector3(20, 13, 0), corners[3]);
+    EXPECT_TRUE(Near(Vector3(10, 7, 0), corners[0]));
+    EXPECT_TRUE(Near(Vector3(20, 7, 0), corners[1]));
+    EXPECT_TRUE(Near(Vector3(10, 13, 0), corners[2])) << "6 across, centred on the segment";
+    EXPECT_TRUE(Near(Vector3(20, 13, 0), corners[3]));
     LineDrawing::DrawLine(Vector2(0, 0), Vector2(0, 0), ReravUveruv::Color(1, 1, 1, 1), 2, true);
     EXPECT_TRUE(IsLiveObject(LineDrawing::softLineTexture.Get()));
     EXPECT_EQ(3, LineDrawing::softLineTexture->get_height());

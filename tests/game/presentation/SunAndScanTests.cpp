@@ -8,11 +8,14 @@
 #include "game/presentation/SpaceCamera.h"
 #include "game/presentation/SunAndScan.h"
 #include "game/presentation/SunFlare.h"
+#include "game/util/Extensions.h"
 
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Lighting.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/Transform.h"
@@ -45,9 +48,10 @@ namespace ScanTexts = Protocol::Presentation::Scan;
 const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
+    RegisterClass_Light();
 }, true);
 
-int32_t QueueOf(const Ref<Material>& material) { return static_cast<::Material*>(material->GetCachedPtr())->GetCustomRenderQueue(); }
+int32_t QueueOf(const Ref<Material>& material) { return static_cast<Korvo::Material*>(material->GetCachedPtr())->GetCustomRenderQueue(); }
 
 Vector3 Global(const char* name)
 {
@@ -58,11 +62,11 @@ Vector3 Global(const char* name)
     return Vector3(v->x, v->y, v->z);
 }
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
+::testing::AssertionResult Near(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
 {
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
+    if (Vector3::Distance(expected, actual) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 class SunAndScanTest : public GameUITests::GameUITest
@@ -103,19 +107,19 @@ TEST_F(SunAndScanTest, TheSunPublishesItsColoursAtEnableAndItsPlaceAndDirectionE
 {
     const Ref<SunLight> sun = Sun(Vector3(0, 0, 100), Color(1, 0.5f, 0, 1));
     EXPECT_TRUE(IsLiveObject(sun->mLight.Get())) << "Apply finds the light";
-    ExpectNear(Vector3(0, 0, 100), Global(SunTexts::kGlobalPosition));
-    ExpectNear(Vector3(1, 0.5f, 0), Global(SunTexts::kGlobalColor));
-    ExpectNear(Vector3(0.25f, 0.5f, 0.75f), Global(SunTexts::kGlobalPlanetAmbient));
+    EXPECT_TRUE(Near(Vector3(0, 0, 100), Global(SunTexts::kGlobalPosition)));
+    EXPECT_TRUE(Near(Vector3(1, 0.5f, 0), Global(SunTexts::kGlobalColor)));
+    EXPECT_TRUE(Near(Vector3(0.25f, 0.5f, 0.75f), Global(SunTexts::kGlobalPlanetAmbient)));
 
     sun->planetAmbientColor = Color(1, 1, 1, 1);
     sun->get_transform()->set_position(Vector3(100, 0, 0));
     RunFrames(1);
-    ExpectNear(Vector3(100, 0, 0), Global(SunTexts::kGlobalPosition));
-    ExpectNear(Vector3(1, 0, 0), Global(SunTexts::kGlobalDirection)) << "facing the origin: the negated forward points back out";
-    ExpectNear(Vector3(0.25f, 0.5f, 0.75f), Global(SunTexts::kGlobalPlanetAmbient)) << "colours wait for the next enable";
+    EXPECT_TRUE(Near(Vector3(100, 0, 0), Global(SunTexts::kGlobalPosition)));
+    EXPECT_TRUE(Near(Vector3(1, 0, 0), Global(SunTexts::kGlobalDirection))) << "facing the origin: the negated forward points back out";
+    EXPECT_TRUE(Near(Vector3(0.25f, 0.5f, 0.75f), Global(SunTexts::kGlobalPlanetAmbient))) << "colours wait for the next enable";
     sun->set_enabled(false);
     sun->set_enabled(true);
-    ExpectNear(Vector3(1, 1, 1), Global(SunTexts::kGlobalPlanetAmbient));
+    EXPECT_TRUE(Near(Vector3(1, 1, 1), Global(SunTexts::kGlobalPlanetAmbient)));
 }
 
 TEST_F(SunAndScanTest, TheSunFlareTravelsTowardsTheCameraAndFadesInWithDistance)
