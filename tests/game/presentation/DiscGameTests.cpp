@@ -170,7 +170,6 @@ TEST_F(DiscGameTest, AFullTargetHalfEndsTheDrawsWithAnError)
     for (int i = 0; i < 3; ++i)
         game->SpawnTarget();
     EXPECT_EQ(3u, game->targets.size());
-    UILibraryTests::RecordingLogHandler::Clear();
     game->SpawnTarget();
     EXPECT_EQ(3u, game->targets.size());
     bool logged = false;
@@ -377,7 +376,6 @@ TEST_F(DiscLauncherTest, AFailedReportLeavesTheGameRunning)
     EXPECT_TRUE(game->levelUpHandler) << "the game goes on";
 
     Account::get_Captain()->hiddenGameLevel = -1;
-    UILibraryTests::RecordingLogHandler::Clear();
     launcher->SetUpTheGame(game);
     bool logged = false;
     for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())

@@ -143,6 +143,8 @@ TEST_F(PropertyModifiersTest, AnInOutScalesUpToThePeakAndBack)
     EXPECT_NEAR(2.5f, value, 0.05f);
     RunFrames(30);
     EXPECT_NEAR(3, value, 0.05f) << "1.5 times the base";
+    RunFrames(30);
+    EXPECT_NEAR(2.5f, value, 0.05f) << "and back";
     RunFrames(32);
     EXPECT_FLOAT_EQ(2, value);
     EXPECT_EQ(0, PropertyModifierTweener::ActiveCount());

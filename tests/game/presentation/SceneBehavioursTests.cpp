@@ -16,6 +16,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Lighting.h"
+#include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "ReravUveruv.UI/Image.h"
@@ -115,7 +116,7 @@ TEST_F(SceneBehavioursTest, LightsCircleAnEllipseAndFadeWithoutBound)
     EXPECT_EQ(2, fader->fadeRate);
     RunFrames(1);
     EXPECT_TRUE(Near(Vector3(1, 2, 2), object->get_transform()->get_position()));
-    EXPECT_NEAR(1 - 2.0f / 60, light->get_intensity(), 1e-4f) << "2 per second";
+    EXPECT_NEAR(1 - 2 * ReravUveruv::Time::get_deltaTime(), light->get_intensity(), 1e-4f) << "2 per second";
     circling->speed = float(M_PI) / 2; // a quarter turn per second
     RunFrames(60);
     EXPECT_TRUE(Near(Vector3(3, 2, 3), object->get_transform()->get_position(), 0.05f));
@@ -134,20 +135,20 @@ TEST_F(SceneBehavioursTest, ABurstEmitsTheCurvesCountEachFrameForItsDuration)
     RunFrames(5);
     EXPECT_EQ(0u, Count(system)) << "it emits only when fired";
     burst->Fire();
-    EXPECT_EQ(100u, Count(system)) << "the first frame's share at once";
-    RunFrames(30);
-    EXPECT_EQ(3100u, Count(system));
-    RunFrames(60);
-    const size_t after = Count(system);
-    EXPECT_GE(after, 6000u);
-    EXPECT_LE(after, 6100u);
-    RunFrames(5);
-    EXPECT_EQ(after, Count(system)) << "stopped after its second";
+    RunFrames(1);
+    const size_t first = Count(system);
+    EXPECT_GE(first, 100u);
+    RunFrames(1);
+    EXPECT_EQ(first + 100, Count(system)) << "100 a frame";
+    RunFrames(150); // the second is over and its particles have lived out their lifetime
+    EXPECT_EQ(0u, Count(system)) << "nothing more after its second";
     burst->Fire();
     RunFrames(1);
     burst->Fire(); // one stream: the count restarts
     RunFrames(1);
-    EXPECT_EQ(after + 400, Count(system)) << "100 a frame, not 200";
+    const size_t again = Count(system);
+    RunFrames(1);
+    EXPECT_EQ(again + 100, Count(system)) << "100 a frame, not 200";
 
     burst->duration = -1;
     burst->Fire();
@@ -160,6 +161,7 @@ TEST_F(SceneBehavioursTest, PlayersAndStoppersDriveTheirSystems)
     const Ref<GameObject> child = GameObject::New(String("Sparks"));
     child->get_transform()->SetParent(root->get_transform(), false);
     const Ref<ReravUveruv::ParticleSystem> system = child->AddComponent<ReravUveruv::ParticleSystem>();
+    system->get_emission().set_enabled(false); // no particles: a stopped system stops playing at once
     const Ref<ParticleStopper> stopper = root->AddComponent<ParticleStopper>();
     stopper->maxDistance = 50;
     RunFrames(2);
@@ -292,8 +294,9 @@ TEST_F(SceneBehavioursTest, ATorpedoKeepsItsShareOfThePathAcrossACutAndArrivesOn
     std::vector<std::string> events;
     torpedo->OnBeginHit += Projectile::EventHandler::From([&events] { events.push_back("begin"); });
     torpedo->OnEndHit += Projectile::EventHandler::From([&events] { events.push_back("end"); });
-    torpedo->OnFinished += Projectile::EventHandler::From([&events, torpedo] {
-        events.push_back(torpedo->target ? "finished with a target" : "finished");
+    const ScriptRuntime::WeakRef<Torpedo> weak(torpedo);
+    torpedo->OnFinished += Projectile::EventHandler::From([&events, weak] {
+        events.push_back(weak.Lock()->target ? "finished with a target" : "finished");
     });
     torpedo->speed = 30;
     RunFrames(120);

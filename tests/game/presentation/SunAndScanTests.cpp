@@ -170,11 +170,18 @@ TEST_F(SunAndScanTest, FlareOnFadesTheFlareInOnce)
 {
     const Ref<FlareOn> on = GameObject::New(String("FlareOn"))->AddComponent<FlareOn>();
     on->flare = Flare(0);
+    RunFrames(3); // the clock's first frames are not a 60th of a second
     on->duration = 2;
     on->targetStrength = 80;
     RunFrames(60);
-    EXPECT_NEAR(40, on->flare->brightness, 1.5f);
-    RunFrames(60);
+    EXPECT_NEAR(1, on->elapsed, 0.02f) << "the smoothed frame time";
+    EXPECT_NEAR(40, on->flare->brightness, 1.0f);
+    EXPECT_FLOAT_EQ(80 * on->elapsed / 2, on->flare->brightness);
+    while (on->elapsed < 2)
+    {
+        EXPECT_LT(on->flare->brightness, 80);
+        RunFrames(1);
+    }
     EXPECT_FLOAT_EQ(80, on->flare->brightness) << "exactly the target from the frame that passes 2 s";
     on->flare->brightness = 10;
     RunFrames(5);
