@@ -600,7 +600,11 @@ void TheGameLauncherPanel::SetUpTheGame(const Ref<TheGame>& theGame)
     if (!IsLive(theGame))
         return;
     theGame->launcher = WeakRef<TheGameLauncherPanel>(Ref<TheGameLauncherPanel>(this));
-    theGame->levelUpHandler = TheGame::LevelUpHandler::Bind<&TheGameLauncherPanel::OnLevelUp>(Ref<TheGameLauncherPanel>(this));
+    const WeakRef<TheGameLauncherPanel> weak(this);
+    theGame->levelUpHandler = TheGame::LevelUpHandler::From([weak](int32_t level) {
+        if (const Ref<TheGameLauncherPanel> self = weak.Lock(); IsLive(self))
+            self->OnLevelUp(level);
+    });
     const int32_t highest = HighestLevel();
     if (highest < 0)
     {

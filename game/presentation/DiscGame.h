@@ -57,7 +57,9 @@ public:
     bool isSwallowed = false;
     float bobStart = 0;
     ReravUveruv::Vector3 bobFrom, bobTo;
-    ReravUveruv::Quaternion bobFromRotation, bobToRotation;
+    // Identity until the first Spawn: a disc that bobs unspawned stays finite.
+    ReravUveruv::Quaternion bobFromRotation = ReravUveruv::Quaternion::identity();
+    ReravUveruv::Quaternion bobToRotation = ReravUveruv::Quaternion::identity();
     float bobTime = 1;
     ScriptRuntime::WeakRef<TheGame> game;
 

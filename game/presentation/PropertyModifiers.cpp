@@ -72,10 +72,9 @@ PropertyEntry::PropertyEntry(Getter get, Setter set, int32_t entryMode)
 void PropertyEntry::Refresh()
 {
     float v = initialValue;
-    // By index: a setter may add or remove modifiers.
-    for (size_t i = 0; i < modifiers.size(); ++i)
+    // The evaluations call nothing outside; only the setter, after the walk, may change the list.
+    for (const std::shared_ptr<Modifier>& m : modifiers)
     {
-        const std::shared_ptr<Modifier> m = modifiers[i];
         if (mode == kCumulative)
             m->EvaluateCumulative(v);
         else if (mode == kGreatest)

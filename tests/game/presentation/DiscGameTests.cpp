@@ -219,8 +219,10 @@ TEST_F(DiscGameTest, TwoFlightsInThreeSpin)
         const Ref<TheGameDisc> disc = ReravUveruv::Object::Instantiate<TheGameDisc>(game->discTemplate);
         disc->get_gameObject()->SetActive(true);
         disc->FlingTowards(Vector3(0, 0, 0));
+        const ReravUveruv::Quaternion before = disc->spinPart->get_rotation();
         RunFrames(12); // the spin starts at 0.1 s
-        spins += std::abs(disc->spinPart->get_localRotation().eulerAngles().z) > 0.01f ? 1 : 0;
+        spins += ReravUveruv::Quaternion::Dot(before, disc->spinPart->get_rotation()) < 0.9999f ? 1 : 0;
+        EXPECT_TRUE(std::isfinite(disc->get_transform()->get_position().x)) << "an unspawned copy bobs in place";
         Tween::Tweens::KillAll();
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(disc->get_gameObject().Get()));
     }

@@ -176,11 +176,13 @@ TEST_F(SceneBehavioursTest, PlayersAndStoppersDriveTheirSystems)
     EXPECT_FLOAT_EQ(50.1f, stopper->lastDistance);
     EXPECT_FALSE(system->get_isPlaying()) << "at 50.1";
 
+    stopper->set_enabled(false);
     const Ref<ParticlePlayer> player = root->AddComponent<ParticlePlayer>();
     player->systems = {system, nullptr};
     player->PlayParticle(0);
     EXPECT_TRUE(system->get_isPlaying());
     player->StopParticle(0);
+    RunFrames(1);
     EXPECT_FALSE(system->get_isPlaying());
     for (int32_t i : {-1, 1, 2})
     {
