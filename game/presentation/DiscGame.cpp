@@ -19,6 +19,7 @@
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Input.h"
+#include "Runtime/ScriptApi/KorvoEvent.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Math/GeometryUtility.h"
 #include "Runtime/ScriptApi/Math/Random.h"
@@ -27,6 +28,7 @@
 
 #include "Platform/Tween/Tween.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Game

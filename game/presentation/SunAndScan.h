@@ -10,6 +10,7 @@
 #include "Runtime/ScriptApi/Lighting.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Math/Color.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
 #include "Runtime/ScriptApi/RenderTexture.h"
 #include "Runtime/ScriptApi/Texture.h"
