@@ -3,6 +3,7 @@
 // flare, the success flourish, self-destroying particles, the torpedo's spread, cut and arrival,
 // and the line drawing's quads and curves.
 #include "tests/Shared/game/kit/ui/GameParticles.h"
+#include "tests/Shared/game/kit/NearVector.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/presentation/LineDrawing.h"
@@ -43,13 +44,6 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
 constexpr unsigned kMainCameraTag = 5;
-
-::testing::AssertionResult Near(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
-{
-    if (Vector3::Distance(expected, actual) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
-}
 
 class SceneBehavioursTest : public GameUITests::GameUITest
 {

@@ -2,6 +2,7 @@
 // enable), the sun flare's travel and fade by the camera's distance (under the space world), the
 // flare fade-in, the scan's values and timer with a second scan cut short by the first tween, the
 // render queue on a shared material or an instance, and the mask painter's stamp placement.
+#include "tests/Shared/game/kit/NearVector.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
@@ -60,13 +61,6 @@ Vector3 Global(const char* name)
         return Vector3(NAN, NAN, NAN);
     const Vector4f* v = g_SharedPassContext.properties.GetVectorAt(offset);
     return Vector3(v->x, v->y, v->z);
-}
-
-::testing::AssertionResult Near(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
-{
-    if (Vector3::Distance(expected, actual) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 class SunAndScanTest : public GameUITests::GameUITest
