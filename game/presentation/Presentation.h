@@ -1,7 +1,7 @@
 #pragma once
 // The presentation classes the game reaches: the scene fade (SceneFader.h), the master mixer
-// (MasterMixer.h), the rendering stack (RenderingStack.h), the sun (SunAndScan.h) and the stand-ins
-// still to land.
+// (MasterMixer.h), the rendering stack (RenderingStack.h), the sun (SunAndScan.h), the animation
+// director and the layered shots; and the registration of the presentation library's classes.
 
 #include "game/presentation/AnimationDirector.h"
 #include "game/presentation/LayeredCamera.h"
