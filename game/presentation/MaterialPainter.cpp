@@ -1,23 +1,42 @@
 #include "game/presentation/MaterialPainter.h"
 
+#include "game/core/protocol/PresentationProtocol.h"
+#include "game/presentation/InspectorAttributes.h"
 #include "game/presentation/SunAndScan.h"
 #include "game/util/Liveness.h"
 
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Lighting.h"
 
 #include "Platform/Tween/Tween.h"
 
 #include <array>
 #include <functional>
+#include <string>
 
 namespace Game
 {
 namespace
 {
+namespace PainterTexts = Protocol::Presentation::Painter;
 using ReravUveruv::Color;
 using ScriptRuntime::Ref;
 
-std::string NameOf(const AnimationMaterialPainter::Event& e) { return e ? e->get_stringParameter().ToUTF8() : std::string(); }
+// Names compare exactly; a null name matches only a null block name.
+bool Named(const ScriptRuntime::String& blockName, const ScriptRuntime::String& name)
+{
+    if (blockName.IsNull() || name.IsNull())
+        return blockName.IsNull() && name.IsNull();
+    return blockName == name;
+}
+
+std::string PropertyOf(const ScriptRuntime::String& property) { return property.IsNull() ? std::string() : property.ToUTF8(); }
+
+template <class T>
+size_t LengthOf(const ScriptRuntime::Ref<ScriptRuntime::Array<T>>& list)
+{
+    return list ? size_t(list->GetLength()) : 0;
+}
 
 // The sun is looked up on every step; a fade outliving it reads black and writes nothing.
 Ref<SunLight> Sun() { return SunLight::get_exists() ? SunLight::get_instance() : nullptr; }
@@ -53,11 +72,11 @@ void AnimationMaterialPainter::FadeBlocks(const Event& e, float target)
 {
     if (!e)
         return;
-    const std::string name = NameOf(e);
+    const ScriptRuntime::String name = e->get_stringParameter();
     const float duration = e->get_floatParameter();
-    for (size_t i = 0; i < propertyBlocks.size(); ++i)
-        if (const PropertyBlock& block = propertyBlocks[i]; block.blockName == name && IsLive(block.mat))
-            Tween::Tweens::MaterialFloat(block.mat, block.property, target, duration);
+    for (size_t i = 0; i < LengthOf(propertyBlocks); ++i)
+        if (const PropertyBlock& block = (*propertyBlocks)[i]; Named(block.blockName, name) && IsLive(block.mat))
+            Tween::Tweens::MaterialFloat(block.mat, PropertyOf(block.property), target, duration);
 }
 
 void AnimationMaterialPainter::TriggerMaterialFade(Event e)
@@ -74,11 +93,11 @@ void AnimationMaterialPainter::TriggerColorFade(Event e)
 {
     if (!e)
         return;
-    const std::string name = NameOf(e);
+    const ScriptRuntime::String name = e->get_stringParameter();
     const float duration = e->get_floatParameter();
-    for (size_t i = 0; i < colorBlocks.size(); ++i)
-        if (const ColorBlock& block = colorBlocks[i]; block.blockName == name && IsLive(block.mat))
-            Tween::Tweens::MaterialColor(block.mat, block.property, block.color, duration);
+    for (size_t i = 0; i < LengthOf(colorBlocks); ++i)
+        if (const ColorBlock& block = (*colorBlocks)[i]; Named(block.blockName, name) && IsLive(block.mat))
+            Tween::Tweens::MaterialColor(block.mat, PropertyOf(block.property), block.color, duration);
 }
 
 void AnimationMaterialPainter::FadeSun(const Event& e, int which)
@@ -86,10 +105,10 @@ void AnimationMaterialPainter::FadeSun(const Event& e, int which)
     if (!e)
         return;
     const int32_t index = e->get_intParameter();
-    if (index < 0 || size_t(index) >= sunColorBlock.size())
+    if (index < 0 || size_t(index) >= LengthOf(sunColorBlock))
         return;
     const SunChannel& channel = SunChannels()[size_t(which)];
-    Tween::Tweens::To(channel.get, channel.set, sunColorBlock[size_t(index)], e->get_floatParameter());
+    Tween::Tweens::To(channel.get, channel.set, (*sunColorBlock)[size_t(index)], e->get_floatParameter());
 }
 
 void AnimationMaterialPainter::SunPlanetAmbientFade(Event e) { FadeSun(e, 0); }
@@ -100,7 +119,33 @@ void AnimationMaterialPainter::SunLightFade(Event e) { FadeSun(e, 2); }
 
 void RegisterMaterialPainterClasses(ScriptRuntime::ImageBuilder& image)
 {
+    using Inspector::TooltipOf;
+    using ReravUveruv::TooltipAttribute;
+    image.ValueType<PropertyBlock>("", "PropertyBlock")
+        .Serializable()
+        .Field("blockName", &PropertyBlock::blockName)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kPropertyBlockName>)
+        .Field("mat", &PropertyBlock::mat)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kMaterial>)
+        .Field("property", &PropertyBlock::property)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kProperty>);
+    image.ValueType<ColorBlock>("", "ColorBlock")
+        .Serializable()
+        .Field("blockName", &ColorBlock::blockName)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kColorBlockName>)
+        .Field("mat", &ColorBlock::mat)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kMaterial>)
+        .Field("property", &ColorBlock::property)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kProperty>)
+        .Field("color", &ColorBlock::color)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kColor>);
     image.Class<AnimationMaterialPainter>("", "AnimationMaterialPainter")
+        .Field("propertyBlocks", &AnimationMaterialPainter::propertyBlocks)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kLists>)
+        .Field("colorBlocks", &AnimationMaterialPainter::colorBlocks)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kLists>)
+        .Field("sunColorBlock", &AnimationMaterialPainter::sunColorBlock)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<PainterTexts::kLists>)
         .Method<&AnimationMaterialPainter::TriggerMaterialFade>("TriggerMaterialFade")
         .Method<&AnimationMaterialPainter::FadeIn>("FadeIn")
         .Method<&AnimationMaterialPainter::FadeOut>("FadeOut")

@@ -8,25 +8,24 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 
+#include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
-#include <string>
-#include <vector>
 
 namespace Game
 {
 struct PropertyBlock
 {
-    std::string blockName;
+    ScriptRuntime::String blockName;
     ScriptRuntime::Ref<ReravUveruv::Material> mat;
-    std::string property;
+    ScriptRuntime::String property;
 };
 
 struct ColorBlock
 {
-    std::string blockName;
+    ScriptRuntime::String blockName;
     ScriptRuntime::Ref<ReravUveruv::Material> mat;
-    std::string property;
+    ScriptRuntime::String property;
     ReravUveruv::Color color;
 };
 
@@ -35,9 +34,10 @@ class AnimationMaterialPainter final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(AnimationMaterialPainter, ReravUveruv::ViroZizuvadez)
 public:
     using Event = ScriptRuntime::Ref<ReravUveruv::AnimationEvent>;
-    std::vector<PropertyBlock> propertyBlocks;
-    std::vector<ColorBlock> colorBlocks;
-    std::vector<ReravUveruv::Color> sunColorBlock;
+    // Scene lists; none counts as empty.
+    ScriptRuntime::Ref<ScriptRuntime::Array<PropertyBlock>> propertyBlocks;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ColorBlock>> colorBlocks;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ReravUveruv::Color>> sunColorBlock;
 
     // The float property of each named block's shared material to int parameter / 100.
     void TriggerMaterialFade(Event e);

@@ -326,3 +326,14 @@ inline constexpr char kNegativeLevel[] = "The captain's disc game level is negat
 inline constexpr char kBoardFull[] = "No free cell for a disc game target";
 inline constexpr char kNoDiscCell[] = "The disc game's board has no rows or cells for discs";
 }
+
+// [SECTION] The animation material painter's inspector texts
+namespace Game::Protocol::Presentation::Painter
+{
+inline constexpr char kLists[] = "Specific properties to update";
+inline constexpr char kPropertyBlockName[] = "Name of the PropertyBlock";
+inline constexpr char kColorBlockName[] = "Name of the ColorBlock";
+inline constexpr char kMaterial[] = "Material you want to animate";
+inline constexpr char kProperty[] = "Material's Shader Property string";
+inline constexpr char kColor[] = "Color";
+}

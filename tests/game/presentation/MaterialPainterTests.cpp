@@ -7,15 +7,21 @@
 #include "game/presentation/SunAndScan.h"
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Lighting.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace GameTests
 {
@@ -33,6 +39,29 @@ const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] { RegisterCla
 constexpr char kGlow[] = "_Glow";
 constexpr char kTint[] = "_Tint";
 
+template <class T>
+Ref<ScriptRuntime::Array<T>> ArrayOf(std::initializer_list<T> items)
+{
+    const Ref<ScriptRuntime::Array<T>> list = ScriptRuntime::NewArray<T>(items.size());
+    size_t i = 0;
+    for (const T& item : items)
+        (*list)[i++] = item;
+    return list;
+}
+
+std::vector<std::string> TooltipsOf(ScriptingClass* klass, const char* name)
+{
+    std::vector<std::string> tips;
+    if (ScriptingField* field = scripting_class_get_field_from_name(klass, name))
+        for (const ScriptingAttribute& attribute : field->attributes)
+            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::TooltipAttribute>())
+            {
+                const Ref<ScriptingObject> made(attribute.make());
+                tips.push_back(static_cast<ReravUveruv::TooltipAttribute*>(made.Get())->tooltip.ToUTF8());
+            }
+    return tips;
+}
+
 class MaterialPainterTest : public GameUITests::GameUITest
 {
 protected:
@@ -45,7 +74,7 @@ protected:
         b = Material::New(UIMaterial());
         a->SetFloat(String(kGlow), 0);
         b->SetFloat(String(kGlow), 0);
-        painter->propertyBlocks = {{"hull", a, kGlow}, {"engine", b, kGlow}};
+        painter->propertyBlocks = ArrayOf<PropertyBlock>({{String("hull"), a, String(kGlow)}, {String("engine"), b, String(kGlow)}});
     }
     void TearDown() override
     {
@@ -110,11 +139,31 @@ TEST_F(MaterialPainterTest, ColourBlocksOfOneNameFadeEveryMaterial)
 {
     a->SetColor(String(kTint), Color(0, 0, 0, 1));
     b->SetColor(String(kTint), Color(0, 0, 0, 1));
-    painter->colorBlocks = {{"warp", a, kTint, Color(1, 0, 0, 1)}, {"warp", b, kTint, Color(0, 0, 1, 1)}};
+    painter->colorBlocks = ArrayOf<ColorBlock>(
+        {{String("warp"), a, String(kTint), Color(1, 0, 0, 1)}, {String("warp"), b, String(kTint), Color(0, 0, 1, 1)}});
     painter->TriggerColorFade(Event("warp", 1));
     RunFrames(62);
     EXPECT_TRUE(Near(Color(1, 0, 0, 1), a->GetColor(String(kTint))));
     EXPECT_TRUE(Near(Color(0, 0, 1, 1), b->GetColor(String(kTint))));
+}
+
+TEST_F(MaterialPainterTest, TheScenesListsAndBlocksCarryTheirInspectorTexts)
+{
+    using Texts = std::vector<std::string>;
+    for (const char* list : {"propertyBlocks", "colorBlocks", "sunColorBlock"})
+        EXPECT_EQ(Texts{"Specific properties to update"}, TooltipsOf(ScriptRuntime::ClassOf<AnimationMaterialPainter>(), list)) << list;
+    ScriptingClass* property = ScriptRuntime::ClassOf<PropertyBlock>();
+    ScriptingClass* colour = ScriptRuntime::ClassOf<ColorBlock>();
+    EXPECT_EQ(Texts{"Name of the PropertyBlock"}, TooltipsOf(property, "blockName"));
+    EXPECT_EQ(Texts{"Name of the ColorBlock"}, TooltipsOf(colour, "blockName"));
+    for (ScriptingClass* block : {property, colour})
+    {
+        EXPECT_EQ(Texts{"Material you want to animate"}, TooltipsOf(block, "mat"));
+        EXPECT_EQ(Texts{"Material's Shader Property string"}, TooltipsOf(block, "property"));
+    }
+    EXPECT_EQ(Texts{"Color"}, TooltipsOf(colour, "color"));
+    for (ScriptingClass* block : {property, colour})
+        EXPECT_TRUE(scripting_class_get_flags(block) & kTypeAttributeSerializable);
 }
 
 TEST_F(MaterialPainterTest, SunFadesPickTheirColourByIndex)
@@ -122,7 +171,7 @@ TEST_F(MaterialPainterTest, SunFadesPickTheirColourByIndex)
     const Ref<GameObject> object = GameObject::New(String("Sun"));
     object->AddComponent<ReravUveruv::Light>()->set_color(Color(0, 0, 0, 1));
     const Ref<SunLight> sun = object->AddComponent<SunLight>();
-    painter->sunColorBlock = {Color(1, 1, 1, 1), Color(0.5f, 0.25f, 0, 1)};
+    painter->sunColorBlock = ArrayOf<Color>({Color(1, 1, 1, 1), Color(0.5f, 0.25f, 0, 1)});
     painter->SunPlanetAmbientFade(Event("", 1, 1));
     painter->SunAmbientColorFade(Event("", 1, 0));
     painter->SunLightFade(Event("", 1, 1));
