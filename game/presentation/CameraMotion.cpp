@@ -40,9 +40,9 @@ void CameraShaker::SetupCam()
 
 void CameraShaker::DoShake(int32_t index)
 {
-    if (index < 0 || size_t(index) >= shakes.size() || !IsLive(camDrift))
+    if (!shakes || index < 0 || size_t(index) >= size_t(shakes->GetLength()) || !IsLive(camDrift))
         return;
-    const CameraShake& shake = shakes[size_t(index)];
+    const CameraShake& shake = (*shakes)[size_t(index)];
     const float t = Clamp01OrZero(intensity);
     camDrift->rotationAmount = savedRotationAmount + (shake.amount - savedRotationAmount) * t;
     camDrift->rotationVelocity = Vector3::Lerp(savedRotationVelocity, shake.velocity, t);
@@ -235,11 +235,13 @@ float CatmulRomSplineData::GetPositionWithRotationBanking(float d, int32_t& inde
 
 void RegisterCameraMotionClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.ValueType<CameraShake>("", "CameraShake").Serializable().Field("amount", &CameraShake::amount).Field("velocity", &CameraShake::velocity);
     image.Class<CameraShaker>("", "CameraShaker")
         .Messages()
         .Field("camera", &CameraShaker::camera)
         .Field("camDrift", &CameraShaker::camDrift)
         .FieldAttribute<ReravUveruv::HideInInspector>()
+        .Field("shakes", &CameraShaker::shakes)
         .Field("savedRotationVelocity", &CameraShaker::savedRotationVelocity)
         .Field("savedRotationAmount", &CameraShaker::savedRotationAmount)
         .Field("intensity", &CameraShaker::intensity)

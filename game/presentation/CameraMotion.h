@@ -14,6 +14,7 @@
 #include "Runtime/ScriptApi/Math/Vector.h"
 #include "Runtime/ScriptApi/Transform.h"
 
+#include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ class CameraShaker final : public ReravUveruv::ViroZizuvadez
 public:
     ScriptRuntime::Ref<ReravUveruv::Camera> camera;
     ScriptRuntime::Ref<LayeredCamShot_Drift> camDrift;
-    std::vector<CameraShake> shakes;
+    ScriptRuntime::Ref<ScriptRuntime::Array<CameraShake>> shakes;
     ReravUveruv::Vector3 savedRotationVelocity;
     float savedRotationAmount = 0;
     // How far a shake goes from the saved drift to its preset, 0 to 1.

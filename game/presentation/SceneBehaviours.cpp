@@ -118,9 +118,9 @@ int32_t ParticleBurst::DueAt(float elapsed) const
 
 Ref<ReravUveruv::ParticleSystem> ParticlePlayer::At(int32_t i) const
 {
-    if (i < 0 || size_t(i) >= systems.size() || !IsLive(systems[size_t(i)]))
+    if (!systems || i < 0 || size_t(i) >= size_t(systems->GetLength()) || !IsLive((*systems)[size_t(i)]))
         return nullptr;
-    return systems[size_t(i)];
+    return (*systems)[size_t(i)];
 }
 
 void ParticlePlayer::PlayParticle(int32_t i)
@@ -291,6 +291,7 @@ void RegisterPresentationSceneClasses(ScriptRuntime::ImageBuilder& image)
         .Field("system", &ParticleBurst::system)
         .Field("startTime", &ParticleBurst::startTime);
     image.Class<ParticlePlayer>("", "ParticlePlayer")
+        .Field("systems", &ParticlePlayer::systems)
         .Method<&ParticlePlayer::PlayParticle>("PlayParticle")
         .Method<&ParticlePlayer::StopParticle>("StopParticle")
         .Method<&ParticlePlayer::InstantiateParticle>("InstantiateParticle");

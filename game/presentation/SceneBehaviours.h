@@ -16,6 +16,7 @@
 #include "ReravUveruv.UI/Graphic.h"
 
 #include "Platform/LensFlare/LensFlare.h"
+#include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
@@ -92,7 +93,7 @@ class ParticlePlayer final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(ParticlePlayer, ReravUveruv::ViroZizuvadez)
 public:
-    std::vector<ScriptRuntime::Ref<ReravUveruv::ParticleSystem>> systems;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::ParticleSystem>>> systems;
     void PlayParticle(int32_t i);
     void StopParticle(int32_t i);
     // A copy at the player's position with no rotation.

@@ -1,6 +1,7 @@
 // Camera motion and paths: the spline's samples, its hinted distance look-ups, the heading and
 // bank at the end and by turn; the rig's depth offset; the shaker between the saved drift and a
 // preset; the orbit camera's drag; and bad input (no points, NaN distances, a missing drift).
+#include "tests/Shared/game/kit/ScriptArrays.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/presentation/CameraMotion.h"
@@ -148,7 +149,7 @@ TEST_F(CameraMotionTest, TheShakerGoesFromTheSavedDriftToThePresetAndBack)
     eye->AddComponent<ReravUveruv::Camera>();
     const Ref<LayeredCamShot_Drift> drift = eye->AddComponent<LayeredCamShot_Drift>();
     const Ref<CameraShaker> shaker = GameObject::New(String("Shaker"))->AddComponent<CameraShaker>();
-    shaker->shakes = {CameraShake{1.0f, Vector3(2, 4, 6)}};
+    shaker->shakes = ArrayOf<CameraShake>({CameraShake{1.0f, Vector3(2, 4, 6)}});
     RunFrames(1);
     ASSERT_EQ(drift.Get(), shaker->camDrift.Get());
     EXPECT_FLOAT_EQ(0.02f, shaker->savedRotationAmount);

@@ -1,6 +1,7 @@
 // The animation material painter: a fade to the int parameter / 100 over the float parameter,
 // a zero duration, overlapping fades of one block, colour blocks of one name, the sun fades by
 // index through the singleton, and events that match nothing.
+#include "tests/Shared/game/kit/ScriptArrays.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/presentation/MaterialPainter.h"
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,16 +38,6 @@ const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] { RegisterCla
 
 constexpr char kGlow[] = "_Glow";
 constexpr char kTint[] = "_Tint";
-
-template <class T>
-Ref<ScriptRuntime::Array<T>> ArrayOf(std::initializer_list<T> items)
-{
-    const Ref<ScriptRuntime::Array<T>> list = ScriptRuntime::NewArray<T>(items.size());
-    size_t i = 0;
-    for (const T& item : items)
-        (*list)[i++] = item;
-    return list;
-}
 
 std::vector<std::string> TooltipsOf(ScriptingClass* klass, const char* name)
 {

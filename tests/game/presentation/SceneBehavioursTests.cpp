@@ -4,6 +4,7 @@
 // and the line drawing's quads and curves.
 #include "tests/Shared/game/kit/ui/GameParticles.h"
 #include "tests/Shared/game/kit/NearVector.h"
+#include "tests/Shared/game/kit/ScriptArrays.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/presentation/LineDrawing.h"
@@ -172,7 +173,7 @@ TEST_F(SceneBehavioursTest, PlayersAndStoppersDriveTheirSystems)
 
     stopper->set_enabled(false);
     const Ref<ParticlePlayer> player = root->AddComponent<ParticlePlayer>();
-    player->systems = {system, nullptr};
+    player->systems = ArrayOf<Ref<ReravUveruv::ParticleSystem>>({system, nullptr});
     player->PlayParticle(0);
     EXPECT_TRUE(system->get_isPlaying());
     player->StopParticle(0);
