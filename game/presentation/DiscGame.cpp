@@ -292,9 +292,9 @@ void TheGame::MeasureBoard()
 {
     minX = 2147483648.0f;
     maxX = -2147483648.0f;
-    for (const Row& row : rows)
-        for (const Ref<ReravUveruv::GameObject>& cell : row.cells)
-            if (IsLive(cell))
+    for (size_t r = 0; r < RowCount(); ++r)
+        for (size_t c = 0; c < CellCount(r); ++c)
+            if (const Ref<ReravUveruv::GameObject> cell = Cell(r, c); IsLive(cell))
             {
                 const float x = cell->get_transform()->get_position().x;
                 minX = std::min(minX, x);
@@ -412,13 +412,13 @@ void TheGame::SpawnTarget()
     for (int32_t draw = 0; draw < kMaxTargetDraws; ++draw)
     {
         const int32_t rowIndex = Random::Range(0, half);
-        if (rowIndex < 0 || rowIndex >= int32_t(rows.size()))
+        if (rowIndex < 0 || rowIndex >= int32_t(RowCount()))
             break;
-        const std::vector<Ref<ReravUveruv::GameObject>>& cells = rows[size_t(rowIndex)].cells;
-        const int32_t columnIndex = Random::Range(0, int32_t(cells.size()) - 1);
-        if (columnIndex < 0 || columnIndex >= int32_t(cells.size()) - 1 || HasTarget(columnIndex, rowIndex))
+        const int32_t cells = int32_t(CellCount(size_t(rowIndex)));
+        const int32_t columnIndex = Random::Range(0, cells - 1);
+        if (columnIndex < 0 || columnIndex >= cells - 1 || HasTarget(columnIndex, rowIndex))
             continue;
-        const Ref<ReravUveruv::GameObject> cell = cells[size_t(columnIndex)];
+        const Ref<ReravUveruv::GameObject> cell = Cell(size_t(rowIndex), size_t(columnIndex));
         if (!IsLive(cell) || !IsLive(targetTemplate))
             return;
         const Ref<TheGameTarget> target = ReravUveruv::Object::Instantiate<TheGameTarget>(targetTemplate);
@@ -438,15 +438,14 @@ void TheGame::SpawnDisc()
 {
     if (discs.size() >= targets.size())
         return;
-    const int32_t rowIndex = Random::Range(int32_t(TargetRows()) + 1, int32_t(rows.size()) - 1);
-    if (rowIndex < 0 || rowIndex >= int32_t(rows.size()) || rows[size_t(rowIndex)].cells.size() < 2 || !IsLive(discTemplate))
+    const int32_t rowIndex = Random::Range(int32_t(TargetRows()) + 1, int32_t(RowCount()) - 1);
+    if (rowIndex < 0 || rowIndex >= int32_t(RowCount()) || CellCount(size_t(rowIndex)) < 2 || !IsLive(discTemplate))
     {
         LogError(Texts::kNoDiscCell);
         return;
     }
-    const std::vector<Ref<ReravUveruv::GameObject>>& cells = rows[size_t(rowIndex)].cells;
-    const int32_t columnIndex = Random::Range(0, int32_t(cells.size()) - 1);
-    const Ref<ReravUveruv::GameObject> cell = cells[size_t(columnIndex)];
+    const int32_t columnIndex = Random::Range(0, int32_t(CellCount(size_t(rowIndex))) - 1);
+    const Ref<ReravUveruv::GameObject> cell = Cell(size_t(rowIndex), size_t(columnIndex));
     if (!IsLive(cell))
         return;
     const Ref<TheGameDisc> disc = ReravUveruv::Object::Instantiate<TheGameDisc>(discTemplate);
@@ -458,6 +457,19 @@ void TheGame::SpawnDisc()
     disc->Spawn(at, maxX > minX ? (at.x - minX) / (maxX - minX) : 0.0f);
     disc->Init(Ref<TheGame>(this));
     discs.push_back(disc);
+}
+
+size_t TheGame::CellCount(size_t row) const
+{
+    if (row >= RowCount())
+        return 0;
+    const Ref<ScriptRuntime::Array<Ref<ReravUveruv::GameObject>>>& cells = (*rows)[row].cells;
+    return cells ? size_t(cells->GetLength()) : 0;
+}
+
+Ref<ReravUveruv::GameObject> TheGame::Cell(size_t row, size_t column) const
+{
+    return column < CellCount(row) ? (*(*rows)[row].cells)[column] : nullptr;
 }
 
 bool TheGame::HasTarget(int32_t column, int32_t row) const
@@ -691,6 +703,8 @@ void RegisterDiscGameClasses(ScriptRuntime::ImageBuilder& image)
         .Field("triggerLead", &TheGameTarget::triggerLead)
         .Field("isSwallowing", &TheGameTarget::isSwallowing)
         .FieldAttribute<ReravUveruv::HideInInspector>();
+    image.ValueType<Row>("", "Row").Serializable().Field("cells", &Row::cells);
+    image.ValueType<DiscGameSounds>("", "Sounds").Serializable().Field("fling", &DiscGameSounds::fling);
     image.Class<TheGame>("", "TheGame")
         .Messages()
         .Field("discTemplate", &TheGame::discTemplate)
@@ -698,7 +712,9 @@ void RegisterDiscGameClasses(ScriptRuntime::ImageBuilder& image)
         .Field("targetTemplate", &TheGame::targetTemplate)
         .Field("targetParent", &TheGame::targetParent)
         .Field("backgroundRenderer", &TheGame::backgroundRenderer)
-        .Field("backgroundTransform", &TheGame::backgroundTransform);
+        .Field("backgroundTransform", &TheGame::backgroundTransform)
+        .Field("rows", &TheGame::rows)
+        .Field("sounds", &TheGame::sounds);
     image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel")
         .Messages()
         .Field("closeButton", &TheGameLauncherPanel::closeButton)

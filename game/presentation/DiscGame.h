@@ -24,6 +24,7 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Text.h"
 
+#include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -118,7 +119,7 @@ public:
 // One row of the board: its cells' positions are the board positions.
 struct Row
 {
-    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> cells;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::GameObject>>> cells;
 };
 
 struct DiscGameSounds
@@ -145,7 +146,8 @@ public:
     ScriptRuntime::Ref<ReravUveruv::Renderer> backgroundRenderer;
     ScriptRuntime::Ref<ReravUveruv::Transform> backgroundTransform;
     ScriptRuntime::Ref<ReravUveruv::Texture> savedTexture;
-    std::vector<Row> rows;
+    // The board, from the scene; none counts as no rows.
+    ScriptRuntime::Ref<ScriptRuntime::Array<Row>> rows;
     ScriptRuntime::Ref<ReravUveruv::AudioSource> audioSource;
     DiscGameSounds sounds;
     int32_t level = 0;
@@ -189,8 +191,13 @@ public:
     // The camera texture's mirror for a video rotation in degrees.
     static ReravUveruv::Vector3 BackgroundScale(int32_t rotation);
 
+    size_t RowCount() const { return rows ? size_t(rows->GetLength()) : 0; }
+    size_t CellCount(size_t row) const;
+    // The cell's object, or none outside the board.
+    ScriptRuntime::Ref<ReravUveruv::GameObject> Cell(size_t row, size_t column) const;
+
 private:
-    size_t TargetRows() const { return rows.size() / 2; }
+    size_t TargetRows() const { return RowCount() / 2; }
 };
 
 class TheGameLauncherPanel final : public UIPanel

@@ -5,6 +5,7 @@
 // target, the camera background's mirror, and the launcher's level reports to a loopback server.
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/ScriptArrays.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
@@ -73,16 +74,17 @@ protected:
         game = object->AddComponent<TheGame>();
         game->discParent = GameObject::New(String("Discs"))->get_transform();
         game->targetParent = GameObject::New(String("Targets"))->get_transform();
+        game->rows = ScriptRuntime::NewArray<Row>(kRows);
         for (int r = 0; r < kRows; ++r)
         {
-            Row row;
+            Row& row = (*game->rows)[size_t(r)];
+            row.cells = ScriptRuntime::NewArray<Ref<GameObject>>(kColumns);
             for (int c = 0; c < kColumns; ++c)
             {
                 const Ref<GameObject> cell = GameObject::New(String("Cell"));
                 cell->get_transform()->set_position(Vector3(float(c) * 10, 0, float(r) * 10));
-                row.cells.push_back(cell);
+                (*row.cells)[size_t(c)] = cell;
             }
-            game->rows.push_back(row);
         }
         const Ref<GameObject> disc = GameObject::New(String("Disc"));
         disc->SetActive(false);
@@ -167,8 +169,11 @@ TEST_F(DiscGameTest, LevelsPlaceTheirTargetsAndDiscsOnTheirHalvesOfTheBoard)
 
 TEST_F(DiscGameTest, AFullTargetHalfEndsTheDrawsWithAnError)
 {
-    for (Row& row : game->rows)
-        row.cells.resize(2); // one usable cell a row: three on the target half
+    for (size_t r = 0; r < game->RowCount(); ++r)
+    {
+        Row& row = (*game->rows)[r];
+        row.cells = ArrayOf<Ref<GameObject>>({(*row.cells)[0], (*row.cells)[1]}); // one usable cell a row: three on the target half
+    }
     for (int i = 0; i < 3; ++i)
         game->SpawnTarget();
     EXPECT_EQ(3u, game->targets.size());
@@ -178,7 +183,7 @@ TEST_F(DiscGameTest, AFullTargetHalfEndsTheDrawsWithAnError)
     for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
         logged = logged || entry.message == Protocol::Presentation::DiscGame::kBoardFull;
     EXPECT_TRUE(logged);
-    game->rows.clear();
+    game->rows = nullptr;
     game->SpawnTarget(); // no rows at all
     game->SpawnDisc();
 }
