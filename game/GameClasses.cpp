@@ -181,8 +181,11 @@
 #include "game/platform/OutsideServices.h"
 #include "game/platform/Analytics.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/DiscGame.h"
 #include "game/presentation/PauseCamera.h"
+#include "game/presentation/SceneBehaviours.h"
 #include "game/presentation/SpaceCamera.h"
+#include "game/presentation/Torpedo.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 #include "game/features/events/EventGoalProgressPoller.h"
@@ -211,9 +214,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterUIFrameworkClasses(image);
     RegisterLocalisationClasses(image);
     RegisterUIFollowClasses(image);
+    LensFlare::RegisterLensFlareClasses(image); // before the presentation's flare fields
     RegisterPresentationClasses(image);
     RegisterPauseCameraClasses(image);
-    LensFlare::RegisterLensFlareClasses(image);
     RegisterSpaceCameraClasses(image);
     RegisterWidgetClasses(image);
     RegisterNetClasses(image);
@@ -286,6 +289,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMOTDPanelClasses(image); // after the texts and the web sprite it holds
     RegisterShipBattleCrewActorClasses(image); // after the texts its label is
     RegisterWeaponEffectClasses(image);
+    RegisterTorpedoClasses(image); // after the projectile it derives from
+    RegisterPresentationSceneClasses(image);
+    RegisterDiscGameClasses(image);
     RegisterBattleSceneHelperClasses(image);
     RegisterShipStateClasses(image);
     RegisterBossBattleSimulationClasses(image);

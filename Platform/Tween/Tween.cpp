@@ -184,6 +184,22 @@ TweenBase& TweenBase::OnStepComplete(std::function<void()> callback)
     return *this;
 }
 
+TweenBase& TweenBase::OnKill(std::function<void()> callback)
+{
+    m_OnKill = std::move(callback);
+    return *this;
+}
+
+void TweenBase::RunOnKill()
+{
+    if (!m_OnKill)
+        return;
+    const std::function<void()> callback = std::move(m_OnKill);
+    m_OnKill = nullptr;
+    const TweenRef keep = weak_from_this().lock(); // the callback may drop the last handle
+    callback();
+}
+
 double TweenBase::FullLength() const
 {
     const double duration = std::max(Duration(), 0.0);
@@ -213,6 +229,7 @@ void TweenBase::EndWithoutCallbacks()
 {
     m_Killed = true;
     m_Playing = false;
+    RunOnKill();
 }
 
 void TweenBase::Goto(double position)
@@ -254,6 +271,8 @@ void TweenBase::Goto(double position)
         if (!m_Nested)
             m_Killed = true;
         Call(m_OnComplete);
+        if (m_Killed)
+            RunOnKill();
         return;
     }
     const bool finished = m_Loops > 0 && run >= duration * m_Loops - kTimeTolerance;
@@ -298,6 +317,8 @@ void TweenBase::Goto(double position)
         if (!m_Nested)
             m_Killed = true;
         Call(m_OnComplete);
+        if (m_Killed)
+            RunOnKill();
     }
 }
 

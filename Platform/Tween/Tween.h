@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ReravUveruv
@@ -102,6 +103,8 @@ public:
     TweenBase& SetId(std::string id);
     TweenBase& OnComplete(std::function<void()> callback);
     TweenBase& OnStepComplete(std::function<void()> callback);
+    // Once, when the tween ends for any reason: completed, killed or its target gone.
+    TweenBase& OnKill(std::function<void()> callback);
 
     // Ends the tween; with complete it first jumps to the end and runs the completion callback.
     void Kill(bool complete = false);
@@ -147,6 +150,7 @@ protected:
     virtual void OnLoopRestart() {}
     void EndWithoutCallbacks();
     bool Call(const std::function<void()>& callback);
+    void RunOnKill();
 
     double m_Delay = 0.0;
     double m_Duration = 0.0;
@@ -158,6 +162,7 @@ protected:
     int32_t m_TargetId = 0;
     std::function<void()> m_OnComplete;
     std::function<void()> m_OnStepComplete;
+    std::function<void()> m_OnKill;
 
     double m_Position = 0.0;
     bool m_Started = false;
@@ -350,6 +355,12 @@ private:
 class Tweens
 {
 public:
+    // A float through a getter and a setter that ends, without writing, once alive answers false.
+    static std::shared_ptr<Tweener<float>> To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                                              float duration, int32_t targetId, std::function<bool()> alive)
+    {
+        return MakeFloat(std::move(getter), std::move(setter), end, duration, targetId, std::move(alive));
+    }
     static std::shared_ptr<Tweener<float>> To(std::function<float()> getter, std::function<void(float)> setter, float end,
                                               float duration, int32_t targetId = 0);
     static std::shared_ptr<Tweener<ReravUveruv::Vector2>> To(std::function<ReravUveruv::Vector2()> getter,

@@ -90,8 +90,9 @@ void AnimationAssistantDirector::CreateList()
     {
         ClipMaster master{designation, {}};
         for (const ClipGroup& group : clipGroup)
-            if (IsLive(group.clipBoard) && group.clipBoard->designation == designation)
-                master.clips.insert(master.clips.end(), group.clipBoard->clips.begin(), group.clipBoard->clips.end());
+            if (IsLive(group.clipBoard) && group.clipBoard->designation == designation && group.clipBoard->clips)
+                for (size_t i = 0; i < size_t(group.clipBoard->clips->GetLength()); ++i)
+                    master.clips.push_back((*group.clipBoard->clips)[i]);
         for (const ClipOverride& entry : clipOverrides)
         {
             if (!(entry.designation == designation))
@@ -317,7 +318,13 @@ void AnimEventScript::PlayParticles(Ref<ReravUveruv::Object> prefab)
 
 void RegisterAnimationDirectorClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<ClipBoardAsset>("", "ClipBoardAsset").Field("designation", &ClipBoardAsset::designation);
+    image.ValueType<ClipBoardAsset::Data>("", "ClipBoardAsset/Data")
+        .Serializable()
+        .Field("name", &ClipBoardAsset::Data::name)
+        .Field("clip", &ClipBoardAsset::Data::clip);
+    image.Class<ClipBoardAsset>("", "ClipBoardAsset")
+        .Field("designation", &ClipBoardAsset::designation)
+        .Field("clips", &ClipBoardAsset::clips);
     image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector")
         .Method<&AnimationAssistantDirector::Awake>("Awake")
         .Method<&AnimationAssistantDirector::Start>("Start")

@@ -15,6 +15,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Object.h"
 
+#include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <cstdint>
@@ -35,7 +36,8 @@ public:
         ScriptRuntime::Ref<ReravUveruv::AnimationClip> clip;
     };
     ScriptRuntime::String designation;
-    std::vector<Data> clips;
+    // The asset's list; none counts as empty.
+    ScriptRuntime::Ref<ScriptRuntime::Array<Data>> clips;
 };
 
 struct ClipGroup

@@ -39,8 +39,10 @@ void MasterMixer::RouteToGroup(const Ref<ReravUveruv::AudioSource>& source, size
 
 void RegisterMasterMixerClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.ValueType<GroupList>("", "GroupList").Serializable().Field("slots", &GroupList::slots);
     ScriptRuntime::ClassBuilder<MasterMixer> mixer = image.Class<MasterMixer>("", "MasterMixer");
     mixer.Field("mixer", &MasterMixer::mixer)
+        .Field("groups", &MasterMixer::groups)
         .Field("uiGroup", &MasterMixer::uiGroup)
         .Field("musicGroup", &MasterMixer::musicGroup)
         .Field("voiceOverGroup", &MasterMixer::voiceOverGroup);

@@ -9,9 +9,13 @@
 
 #include "Runtime/ScriptApi/Audio.h"
 
+#include "Platform/ScriptRuntime/ScriptingArray.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
-#include <vector>
+#include <utility>
 
 namespace Game
 {
@@ -25,27 +29,36 @@ public:
     static constexpr size_t kDirectorOneShot = 9;
     static constexpr size_t kDirectorLoop = 10;
 
-    GroupList() : slots(kSlotCount) {}
+    using Group = ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup>;
+    using Slots = ScriptRuntime::Ref<ScriptRuntime::Array<Group>>;
+
+    GroupList() = default;
     // The first slots in order; the rest stay empty.
-    GroupList(std::initializer_list<ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup>> first) : slots(first)
+    GroupList(std::initializer_list<Group> first)
     {
-        if (slots.size() < kSlotCount)
-            slots.resize(kSlotCount);
+        size_t slot = 0;
+        for (const Group& group : first)
+            Set(slot++, group);
     }
-    size_t size() const { return slots.size(); }
-    // None outside the list.
-    ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> operator[](size_t slot) const
+    // At least kSlotCount; a scene's longer list counts whole.
+    size_t size() const { return std::max(kSlotCount, slots ? size_t(slots->GetLength()) : size_t(0)); }
+    // None outside the list or in an empty slot.
+    Group operator[](size_t slot) const { return slots && slot < size_t(slots->GetLength()) ? (*slots)[slot] : nullptr; }
+    void Set(size_t slot, Group group)
     {
-        return slot < slots.size() ? slots[slot] : nullptr;
-    }
-    void Set(size_t slot, ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> group)
-    {
-        if (slot >= slots.size())
-            slots.resize(slot + 1);
-        slots[slot] = std::move(group);
+        const size_t length = slots ? size_t(slots->GetLength()) : 0;
+        if (slot >= length)
+        {
+            const Slots grown = ScriptRuntime::NewArray<Group>(std::max(kSlotCount, slot + 1));
+            for (size_t i = 0; i < length; ++i)
+                (*grown)[i] = (*slots)[i];
+            slots = grown;
+        }
+        (*slots)[slot] = std::move(group);
     }
 
-    std::vector<ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup>> slots;
+    // The scene's list; made on the first Set.
+    Slots slots;
 };
 
 class MasterMixer final : public SingletonViroZizuvadez<MasterMixer, DontCreateOnRequest>

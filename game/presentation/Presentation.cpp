@@ -1,7 +1,9 @@
 #include "game/presentation/Presentation.h"
 
-#include "game/presentation/CameraEffects.h"
+#include "game/presentation/CameraMotion.h"
 #include "game/presentation/ImageEffects.h"
+#include "game/presentation/MaterialPainter.h"
+#include "game/presentation/PropertyModifiers.h"
 #include "game/presentation/effects/EffectClasses.h"
 #include "game/util/StandIns.h"
 
@@ -20,13 +22,12 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterMasterMixerClasses(image);
     RegisterSceneFaderClasses(image);
     RegisterAnimationDirectorClasses(image);
-    ScriptRuntime::ClassBuilder<SunLight> sun = image.Class<SunLight>("", "SunLight");
-    sun.Field("mLight", &SunLight::mLight);
-    SingletonMessages(sun);
+    RegisterSunAndScanClasses(image);
     RegisterLayeredCameraClasses(image);
     RegisterImageEffectClasses(image);
     RegisterEffectClasses(image);
-    RegisterCameraEffectClasses(image);
-    image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");
+    RegisterCameraMotionClasses(image);
+    RegisterPropertyModifierClasses(image);
+    RegisterMaterialPainterClasses(image);
 }
 }

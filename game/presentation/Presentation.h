@@ -1,12 +1,14 @@
 #pragma once
 // The presentation classes the game reaches: the scene fade (SceneFader.h), the master mixer
-// (MasterMixer.h), the rendering stack (RenderingStack.h), the sun and the stand-ins still to land.
+// (MasterMixer.h), the rendering stack (RenderingStack.h), the sun (SunAndScan.h), the animation
+// director and the layered shots; and the registration of the presentation library's classes.
 
 #include "game/presentation/AnimationDirector.h"
 #include "game/presentation/LayeredCamera.h"
 #include "game/presentation/MasterMixer.h"
 #include "game/presentation/RenderingStack.h"
 #include "game/presentation/SceneFader.h"
+#include "game/presentation/SunAndScan.h"
 #include "game/presentation/effects/LensEffects.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
@@ -25,22 +27,5 @@
 
 namespace Game
 {
-// The location's sun (a scene singleton): its light and ambient colour.
-class SunLight final : public SingletonViroZizuvadez<SunLight, DontCreateOnRequest>
-{
-    KORVO_SCRIPT_CLASS(SunLight, ReravUveruv::ViroZizuvadez)
-public:
-    bool IsDontDestroyOnLoad() override { return false; }
-    ScriptRuntime::Ref<ReravUveruv::Light> mLight;
-    ReravUveruv::Color ambient = ReravUveruv::Color(0, 0, 0, 1);
-};
-
-// The hidden mini-game's panel: a panel the settings go to, with nothing in it until the mini-game
-// lands.
-class TheGameLauncherPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(TheGameLauncherPanel, UIPanel)
-};
-
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image);
 }

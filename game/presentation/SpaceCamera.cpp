@@ -3,6 +3,7 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/platform/Performance.h"
 #include "game/presentation/PauseCamera.h"
+#include "game/presentation/SunFlare.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/Yielders.h"
 #include "game/util/Extensions.h"
@@ -149,5 +150,6 @@ void RegisterSpaceCameraClasses(ScriptRuntime::ImageBuilder& image)
         .Field("cachedCamera", &SpaceCamera::cachedCamera)
         .Method<&SpaceCamera::UICoversWorld>("UICoversWorld")
         .Method<&SpaceCamera::SetWarp>("SetWarp");
+    RegisterSunFlareClasses(image);
 }
 }

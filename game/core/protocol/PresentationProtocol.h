@@ -277,3 +277,63 @@ namespace Game::Protocol::Presentation::Mixer
 inline constexpr char kVoiceOverVolume[] = "VoiceOverVolume";
 inline constexpr float kMutedDecibels = -80.0f;
 }
+
+// [SECTION] The sun, its flare and the scan effect
+namespace Game::Protocol::Presentation::Sun
+{
+inline constexpr char kMenuPath[] = "Tolvari/SunLight";
+// The globals the sun publishes: (x, y, z, 0) vectors and colours.
+inline constexpr char kGlobalPosition[] = "_GlobalSunPosition";
+inline constexpr char kGlobalDirection[] = "_GlobalSunDirection";
+inline constexpr char kGlobalColor[] = "_GlobalSunColor";
+inline constexpr char kGlobalPlanetAmbient[] = "_GlobalPlanetAmbient";
+}
+
+namespace Game::Protocol::Presentation::Scan
+{
+// The scan material's values: the start time (seconds of game time), the duration, whether a scan
+// runs (0 or 1) and the value the timer tween drives (1 at rest).
+inline constexpr char kStartTime[] = "_ScanStartTime";
+inline constexpr char kDuration[] = "_ScanDuration";
+inline constexpr char kActive[] = "_ScanActive";
+inline constexpr char kScan[] = "_Scan";
+// The particle burst that accompanies a scan, under the application's resources.
+inline constexpr char kParticlePrefab[] = "Effects/ScanParticles";
+}
+
+namespace Game::Protocol::Presentation::RenderQueue
+{
+inline constexpr char kValueTooltip[] = "The Render Queue number; higher is later, 3000+ is transparent objects";
+inline constexpr char kSharedTooltip[] =
+    "Should we apply this to the shared materal, or force creation of a unique material instance per part?";
+}
+
+// [SECTION] The disc mini-game
+namespace Game::Protocol::Presentation::DiscGame
+{
+inline constexpr char kBundle[] = "the_game";
+inline constexpr char kLevel[] = "TheGame";
+// The launcher's registered class name, by which the game and its callers find it.
+inline constexpr char kLauncherName[] = "TheGameLauncherPanel";
+inline constexpr char kLevelFormat[] = "LEVEL {0}";
+inline constexpr char kCameraGranted[] = "camera_authorized";
+inline constexpr char kCameraRefused[] = "camera_denied";
+inline constexpr char kEventName[] = "the_game_started";
+inline constexpr char kEventCategory[] = "minigame";
+inline constexpr char kSwallowTrigger[] = "Swallow";
+inline constexpr char kMissingBundle[] = "The disc game's scene did not load from its bundle";
+inline constexpr char kNegativeLevel[] = "The captain's disc game level is negative";
+inline constexpr char kBoardFull[] = "No free cell for a disc game target";
+inline constexpr char kNoDiscCell[] = "The disc game's board has no rows or cells for discs";
+}
+
+// [SECTION] The animation material painter's inspector texts
+namespace Game::Protocol::Presentation::Painter
+{
+inline constexpr char kLists[] = "Specific properties to update";
+inline constexpr char kPropertyBlockName[] = "Name of the PropertyBlock";
+inline constexpr char kColorBlockName[] = "Name of the ColorBlock";
+inline constexpr char kMaterial[] = "Material you want to animate";
+inline constexpr char kProperty[] = "Material's Shader Property string";
+inline constexpr char kColor[] = "Color";
+}

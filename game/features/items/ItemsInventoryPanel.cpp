@@ -4,14 +4,15 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemScreensProtocol.h"
+#include "game/core/protocol/PresentationProtocol.h"
 #include "game/features/items/ItemDebug.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/VirtualLists.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Dropdown.h"
 
@@ -217,7 +218,8 @@ void ItemsInventoryPanel::BuildTheGamePopUp()
         ->OnConfirm(Action::From([weak] {
             if (const Ref<ItemsInventoryPanel> panel = weak.Lock())
                 panel->Close();
-            StandInCalls::Record("MiniGameLauncherPanel.Open");
+            if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+                manager->GotoPanelByName(Protocol::Presentation::DiscGame::kLauncherName);
         }))
         ->Show();
 }

@@ -80,8 +80,8 @@ BuiltChild Instantiate(const Ref<Transform>& planet, const Ref<GameObject>& pref
 
 void SetSunColours(const Ref<Material>& material, const Ref<SunLight>& sun)
 {
-    material->SetColor(String(BeltProperties::kSunColor), sun->ambient);
-    material->SetColor(String(BeltProperties::kSunTint), Color::Lerp(sun->ambient, SunLightColor(sun), BeltProperties::kSunTintMix));
+    material->SetColor(String(BeltProperties::kSunColor), sun->planetAmbientColor);
+    material->SetColor(String(BeltProperties::kSunTint), Color::Lerp(sun->planetAmbientColor, SunLightColor(sun), BeltProperties::kSunTintMix));
 }
 
 void SetFade(const Ref<Material>& material)

@@ -10,6 +10,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/SpaceCamera.h"
+#include "game/presentation/SunFlare.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/Liveness.h"
@@ -199,11 +200,17 @@ void ShowSpaceWorld()
     if (const Ref<ReravUveruv::Camera> camera = SpaceCamera::get_instance()->get_cam(); IsLive(camera))
         RaycastClickable::Detection().raycastCamera = camera;
 }
+
+Ref<ReravUveruv::Transform> SpaceWorldTransform()
+{
+    return SpaceWorld::get_exists() ? SpaceWorld::get_instance()->get_transform() : nullptr;
+}
 }
 
 void RegisterSpaceWorldClasses(ScriptRuntime::ImageBuilder& image)
 {
     RenderingStack::SetView(RenderingStack::kSpaceWorld, {&HideSpaceWorld, &ShowSpaceWorld});
+    SunFlare::SetSpaceWorld(&SpaceWorldTransform);
     ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
     SingletonMessages(world);
     world.Method<&SpaceWorld::Start>("Start");

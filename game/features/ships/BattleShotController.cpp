@@ -1,5 +1,6 @@
 #include "game/features/ships/BattleShotController.h"
 
+#include "game/presentation/PropertyModifiers.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/ui/widgets/ObjectPool.h"
 #include "game/util/Extensions.h"
@@ -12,6 +13,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Game
 {
@@ -110,9 +112,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BattleShotController::Init(Ref<Spa
     const Ref<BattleShotController> self(this);
     playerShip.Init(player, self);
     opponentShip.Init(opponent, self);
-    if (Shown(shotCamera))
+    if (Shown(shotCamera) && Shown(player))
         if (const Ref<CameraLerp> lerp = shotCamera->GetComponentInChildren<CameraLerp>(); Shown(lerp))
-            lerp->CalculateZOffset(Ref<ReravUveruv::Component>(player.Get()));
+            lerp->zOffset = CameraLerp::CalculateZOffset(player->shipZoom.x);
     for (const Ref<SpaceShipModel>& model : {player, opponent})
     {
         if (Shown(model))
@@ -317,10 +319,12 @@ void BattleShotController::DoHitCamShake(int32_t weaponKind, BattleShipAnchor& s
     const float strength = ShakeStrength(distance, weaponKind);
     if (strength <= 0)
         return;
-    using Punch = PropertyModifierTweener;
+    // Entries live on the component's object under its own key: the vignette and the lens dirt share
+    // property names and may share an object, and one entry would write the other's field.
     const auto punch = [](auto target, const char* property, float* field, int32_t mode, float amount, float duration) {
-        const Ref<ReravUveruv::Object> object(target.Get());
-        Punch::Punch(object, property, [field] { return *field; }, [field](float v) { *field = v; }, mode, amount, duration, 1);
+        const std::string key = std::string(property) + "#" + std::to_string(target->GetInstanceID());
+        PropertyModifierTweener::Punch(target->get_transform(), key, [field] { return *field; }, [field](float v) { *field = v; },
+                                       mode, amount, duration, Tween::Ease::Linear);
     };
     // The fields live in their components: a punch of a destroyed one is dropped with its tween.
     if (Shown(drift))

@@ -6,7 +6,7 @@
 
 #include "game/features/ships/BattleSceneHelpers.h"
 #include "game/features/ships/SpaceShipModel.h"
-#include "game/presentation/CameraEffects.h"
+#include "game/presentation/CameraMotion.h"
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/LayeredCamera.h"
 

@@ -10,7 +10,7 @@
 #include "game/features/social/Social.h"
 #include "game/platform/Quality.h"
 #include "game/presentation/AnimationDirector.h"
-#include "game/presentation/CameraEffects.h"
+#include "game/presentation/CameraMotion.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/ui/framework/UIMgr.h"

@@ -28,6 +28,8 @@ public:
     ScriptRuntime::Ref<ReravUveruv::Transform> target; // the model's destination
     float travelTime = 0;
     float holdTime = 0;
+    // Units per second, for projectiles that fly by speed.
+    float speed = 0;
     // Seconds between the muzzle flash and the launch.
     float launchDelay = 0;
     // The four pooled effect prefabs, each optional.

@@ -921,8 +921,7 @@ void StarbaseMainPanel::ToFleetHub()
 {
     // The hub is entered by its registered name: its library sits above this one.
     if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        if (const Ref<UIPanel> hub = manager->FindPanelByName(Protocol::Hud::kFleetHubPanelClass))
-            manager->GotoPanel(hub->GetScriptingClass());
+        manager->GotoPanelByName(Protocol::Hud::kFleetHubPanelClass);
 }
 
 // [SECTION] Donation panel

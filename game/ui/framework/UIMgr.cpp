@@ -417,6 +417,12 @@ Ref<UIPanel> UIMgr::FindPanelByName(const std::string& className)
     return nullptr;
 }
 
+Ref<UIPanel> UIMgr::GotoPanelByName(const std::string& className)
+{
+    const Ref<UIPanel> panel = FindPanelByName(className);
+    return panel ? GotoPanel(panel->GetScriptingClass()) : nullptr;
+}
+
 Ref<UIPanel> UIMgr::GotoPanel(ScriptingClass* type)
 {
     const Ref<UIMgr> self(this);

@@ -53,6 +53,9 @@ public:
     // Enters the panel of that class on its layer (an exclusive one replaces the panel there) and
     // refreshes; none, with an error logged, when no such panel is registered.
     ScriptRuntime::Ref<UIPanel> GotoPanel(ScriptingClass* type);
+    // The same for the registered panel of that class name (for a panel whose library sits above
+    // the caller's); none, with nothing logged, when none is registered.
+    ScriptRuntime::Ref<UIPanel> GotoPanelByName(const std::string& className);
     ScriptRuntime::Ref<UIPanel> GotoPreviousPanel();
     void TogglePanel(ScriptingClass* type);
     void ClosePanel(ScriptingClass* type);

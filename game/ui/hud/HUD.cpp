@@ -359,8 +359,7 @@ void HUD::WireButtons()
         if (!PassFeatureGate(String(Texts::kFleetFeature), String(Texts::kFleetLockedKey)))
             return;
         if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-            if (const Ref<UIPanel> hub = manager->FindPanelByName(Texts::kFleetHubPanelClass))
-                manager->GotoPanel(hub->GetScriptingClass());
+            manager->GotoPanelByName(Texts::kFleetHubPanelClass);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/PresentationProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/BuildVersion.h"
 #include "game/core/startup/GameInit.h"
@@ -124,8 +125,9 @@ void SettingsPanel::Start()
             if (!self)
                 return;
             self->Close();
+            // The launcher's library sits above this one.
             if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                manager->GotoPanel<TheGameLauncherPanel>();
+                manager->GotoPanelByName(Protocol::Presentation::DiscGame::kLauncherName);
         }));
     }
 }

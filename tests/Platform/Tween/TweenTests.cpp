@@ -208,6 +208,32 @@ TEST_F(TweenTest, KillWithoutCompletionRunsNoCallbackAndKillWithCompletionJumpsT
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(TweenTest, TheKillCallbackRunsOnceHoweverATweenEnds)
+{
+    int kills = 0;
+    auto completes = Value(10.0f, 1.0f);
+    completes->OnKill([&] { ++kills; });
+    RunTo(1.2);
+    EXPECT_EQ(kills, 1) << "after its completion";
+    completes->Kill(false);
+    EXPECT_EQ(kills, 1);
+
+    auto killed = Value(20.0f, 1.0f);
+    killed->OnKill([&] { ++kills; });
+    RunTo(1.5);
+    killed->Kill(true);
+    EXPECT_EQ(kills, 2) << "a kill with completion, once";
+
+    Ref<CanvasGroup> group = Group(0.0f);
+    auto orphan = Tweens::Fade(group, 1.0f, 1.0f);
+    orphan->OnKill([&] { ++kills; });
+    RunTo(1.6);
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(group->get_gameObject().Get()));
+    RunTo(1.7);
+    EXPECT_EQ(kills, 3) << "its target gone";
+    EXPECT_FALSE(orphan->IsActive());
+}
+
 TEST_F(TweenTest, KillsByTargetAndByIdReachOnlyTheirTweens)
 {
     Ref<CanvasGroup> a = Group(0.0f), b = Group(0.0f);

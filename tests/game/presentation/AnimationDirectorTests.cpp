@@ -68,7 +68,9 @@ protected:
     {
         const Ref<ClipBoardAsset> board = ScriptRuntime::New<ClipBoardAsset>();
         board->designation = String(designation);
-        board->clips = std::move(clips);
+        board->clips = ScriptRuntime::NewArray<ClipBoardAsset::Data>(clips.size());
+        for (size_t i = 0; i < clips.size(); ++i)
+            (*board->clips)[i] = clips[i];
         return board;
     }
     static ClipBoardAsset::Data Entry(const char* name, Ref<ReravUveruv::AnimationClip> clip) { return {String(name), std::move(clip)}; }

@@ -10,6 +10,7 @@
 #include "game/presentation/SceneFader.h"
 
 #include "ReravUveruv.UI/CanvasScaler.h"
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/Tween/Tween.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
@@ -246,6 +247,13 @@ TEST_F(MasterMixerTest, SourcesRouteToTheDirectorSlotsOfTheGroupList)
     EXPECT_EQ(GameAudio::GroupOf(loop), audio->Group("Music")->GetInstanceID());
     MasterMixer::RouteToGroup(loop, 40); // beyond the list: left as it is
     EXPECT_EQ(GameAudio::GroupOf(loop), audio->Group("Music")->GetInstanceID());
+
+    // The list is a scene field of serializable records; a slot beyond it grows it.
+    EXPECT_TRUE(scripting_class_get_field_from_name(ScriptRuntime::ClassOf<MasterMixer>(), "groups"));
+    EXPECT_TRUE(scripting_class_get_flags(ScriptRuntime::ClassOf<GroupList>()) & kTypeAttributeSerializable);
+    mixer->groups.Set(12, audio->Group("UI"));
+    EXPECT_EQ(13u, mixer->groups.size());
+    EXPECT_EQ(audio->Group("Music").Get(), mixer->groups[GroupList::kDirectorLoop].Get()) << "the slots before it kept";
 }
 }
 }

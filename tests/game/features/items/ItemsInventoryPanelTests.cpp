@@ -18,7 +18,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/screens/ItemScreens.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Dropdown.h"
 
@@ -171,13 +170,11 @@ TEST_F(ItemsInventoryPanelTest, TheSellButtonShowsOnlyInItemDebugModeAndTheSpeci
 
     Popup();
     const Ref<Item> special = Add(4, Protocol::ItemScreens::kMiniGameSymbol);
-    StandInCalls::Clear();
     panel->SelectItem(special);
     ASSERT_TRUE(popup->get_Entered());
     EXPECT_TRUE(popup->shown->useBigConfirm);
     popup->Confirm();
-    EXPECT_FALSE(panel->get_Entered()) << "the inventory closes";
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"MiniGameLauncherPanel.Open"});
+    EXPECT_FALSE(panel->get_Entered()) << "the inventory closes (and the launcher, in the game's scene only, is looked up by name)";
 }
 
 TEST_F(ItemsInventoryPanelTest, WithoutOptionalReferencesItListsAndFiltersAndWithoutAnItemListItKeepsTheGrid)

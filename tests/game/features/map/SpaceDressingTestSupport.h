@@ -98,7 +98,7 @@ struct SpaceDressing
         const Ref<GameObject> object = GameObject::New(ScriptRuntime::String("Sun"));
         object->get_transform()->set_position(position);
         const Ref<Game::SunLight> sun = object->AddComponent<Game::SunLight>();
-        sun->ambient = ambient;
+        sun->planetAmbientColor = ambient;
         sun->mLight = object->AddComponent<ReravUveruv::Light>();
         sun->mLight->set_color(light);
         return sun;

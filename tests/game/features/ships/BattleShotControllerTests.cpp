@@ -8,6 +8,7 @@
 
 #include "game/features/ships/BattleShotController.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/PropertyModifiers.h"
 #include "game/ui/widgets/ObjectPool.h"
 
 #include "Runtime/Animation/Animation.h"
@@ -303,7 +304,7 @@ TEST_F(BattleShotControllerTest, AHitShakesByItsDistanceAndPunchesTheEffectsAsTh
     EXPECT_FLOAT_EQ(controller->vignette->chromaticAberration, 1.25f);
     EXPECT_FLOAT_EQ(controller->lensDirt->intensity, 1.875f);
     EXPECT_FLOAT_EQ(controller->lensDirt->chromaticAberration, 5.0f);
-    EXPECT_FLOAT_EQ(controller->lensDirt->threshold, 5.5f) << "mode 2: 1.5 is below the rest value 4, so it punches";
+    EXPECT_FLOAT_EQ(controller->lensDirt->threshold, 1.5f) << "mode 2 (least): 1.5 is below the rest value 4, so it dips to it";
     RunFrames(60);
     EXPECT_NEAR(controller->drift->rotationAmount, 0, 1e-4) << "0.8 s back to rest";
     EXPECT_NEAR(controller->vignette->intensity, 0, 1e-4);

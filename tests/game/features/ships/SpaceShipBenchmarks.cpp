@@ -7,7 +7,7 @@
 #include "tests/game/features/ships/ShipModelTestSupport.h"
 
 #include "game/features/ships/ShipsPanels.h"
-#include "game/presentation/CameraEffects.h"
+#include "game/presentation/CameraMotion.h"
 #include "game/presentation/Presentation.h"
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -21,6 +22,7 @@ namespace
 const bool s_ParticleClasses = (UILibraryTests::UIExtraClasses() =
                                     [] {
                                         RegisterClass_Renderer();
+                                        RegisterClass_Light();
                                         RegisterClass_MeshRenderer();
                                         TextRenderingPrivate::RegisterClass_TextMesh();
                                         RegisterClass_QualitySettings();
