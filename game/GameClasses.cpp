@@ -67,6 +67,7 @@
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/store/StorePortal.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
 #include "game/core/config/WebSprite.h"
@@ -353,6 +354,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetMemberActivityClasses(image);
     RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
+    RegisterStorePortalClasses(image);
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
     RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds

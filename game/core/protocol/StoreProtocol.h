@@ -577,3 +577,10 @@ namespace Game::Protocol::PurchaseResults
 // The crew voice bundle played when an owned crew member is picked from a pack.
 inline constexpr char kChosenVoiceSuffix[] = "chosen";
 }
+
+// [SECTION] The store portal effect
+namespace Game::Protocol::StorePortal
+{
+// The portal material's float: 0 closed, 1 open.
+inline constexpr char kOpenProperty[] = "_PortalOpen";
+}
