@@ -584,3 +584,63 @@ namespace Game::Protocol::StorePortal
 // The portal material's float: 0 closed, 1 open.
 inline constexpr char kOpenProperty[] = "_PortalOpen";
 }
+
+// [SECTION] The adaptive offer: its server keys, the tile it is shown in, the mini offer's link
+// and the generated content's fixed texts.
+namespace Game::Protocol::AdaptiveOfferRecord
+{
+inline constexpr auto& kOfferId = CommerceRecord::kOfferId;
+inline constexpr auto& kSymbol = StoreLayoutRecord::kSymbol;
+inline constexpr auto& kCrew = StorePanels::kCrewStoreFront;
+inline constexpr char kCount[] = "count";
+inline constexpr char kRewards[] = "rewards";
+inline constexpr char kOfferNumber[] = "offer_number";
+inline constexpr char kExpiresIn[] = "expires_in";
+inline constexpr auto& kTitle = StoreLayoutRecord::kTitle;
+inline constexpr auto& kDescription = StoreLayoutRecord::kDescription;
+inline constexpr auto& kSubtitle = StoreLayoutRecord::kSubtitle;
+inline constexpr char kImage[] = "image";
+inline constexpr char kMiniImage[] = "mini_image";
+inline constexpr char kTilePrefab[] = "adaptive_1x1";
+inline constexpr char kLayoutSymbol[] = "adaptive";
+inline constexpr auto& kMiniLink = StoreTile::kSpecialOfferTarget;
+inline constexpr char kVipFormat[] = "+{0} VIP";
+inline constexpr char kButtonLabel[] = "Buy";
+}
+
+// [SECTION] The two monthly cards' texts, by place (1 to 13), and their categories.
+namespace Game::Protocol::MonthlyCards
+{
+inline constexpr const char* kFirst[13] = {
+    "monthly_card",                      // 1 claim id
+    "monthly_card_standard",             // 2 entitlement symbol
+    "monthly_card_standard_badge",       // 3 the HUD badge's symbol
+    "MONTHLY_CARD_EXPIRED_DESCRIPTION",  // 4
+    "MONTHLY_CARD_EXPIRED_TIMER",        // 5
+    "MONTHLY_CARD_CLAIMED_COUNTDOWN",    // 6
+    "MONTHLY_CARD_COUNTDOWN",            // 7
+    "MONTHLY_CARD_DESCRIPTION",          // 8
+    "monthly_card_standard_store",       // 9
+    "MONTHLY_CARD_AD_DESCRIPTION",       // 10
+    "MONTHLY_CARD_AD_TIMER",             // 11
+    "MONTHLY_CARD_AD_BUTTON",            // 12
+    "MONTHLY_CARD_CLAIM_BUTTON",         // 13
+};
+inline constexpr const char* kSecond[13] = {
+    "monthly_card_premium",
+    "monthly_card_premium",
+    "monthly_card_premium_badge",
+    "MONTHLY_CARD_PREMIUM_EXPIRED_DESCRIPTION",
+    "MONTHLY_CARD_PREMIUM_EXPIRED_TIMER",
+    "MONTHLY_CARD_PREMIUM_CLAIMED_COUNTDOWN",
+    "MONTHLY_CARD_PREMIUM_COUNTDOWN",
+    "MONTHLY_CARD_PREMIUM_DESCRIPTION",
+    "monthly_card_premium_store",
+    "",
+    "",
+    "",
+    "MONTHLY_CARD_CLAIM_BUTTON",
+};
+inline constexpr int32_t kFirstNumbers[2] = {100, 101};
+inline constexpr int32_t kSecondNumbers[2] = {200, 201};
+}

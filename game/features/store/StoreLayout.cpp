@@ -1,5 +1,6 @@
 #include "game/features/store/StoreLayout.h"
 
+#include "game/features/store/AdaptiveOffer.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
@@ -24,11 +25,8 @@ using ScriptRuntime::String;
 namespace
 {
 namespace LayoutKey = Protocol::StoreLayoutRecord;
-using Protocol::Hud::kAdaptiveOfferPath;
 inline constexpr const char* kLayoutPath = Protocol::Hud::kStoreLayoutPath;
 inline constexpr const char* kRefreshPath = Protocol::Hud::kStoreLayoutRefreshPath;
-inline constexpr char kAdaptiveGridName[] = "adaptive_1x1";
-inline constexpr char kAdaptiveLayoutName[] = "adaptive";
 
 template <class T>
 Ref<T> Single(const StoreList<T>& list)
@@ -225,26 +223,7 @@ void StoreLayoutMessages::RefreshStoreLayout(String name, StoreCallback onSucces
 
 void StoreLayoutMessages::GetAdaptiveOffer(StoreCallback onSuccess, StoreCallback onError)
 {
-    NetMsg::Get(String(kAdaptiveOfferPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
-}
-
-Ref<StoreLayoutGrid> GenerateMiniAdaptiveLayoutGrid()
-{
-    const Ref<StoreLayoutGrid> grid = ScriptRuntime::New<StoreLayoutGrid>();
-    grid->prefab = String(kAdaptiveGridName);
-    grid->contents = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreLayoutGridContent>>>();
-    grid->contents->Add(ScriptRuntime::New<StoreLayoutGridContent>());
-    grid->content = (*grid->contents)[0];
-    return grid;
-}
-
-Ref<StoreLayout> GenerateAdaptiveStoreLayout()
-{
-    const Ref<StoreLayout> layout = ScriptRuntime::New<StoreLayout>();
-    layout->symbol = String(kAdaptiveLayoutName);
-    layout->grids = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreLayoutGrid>>>();
-    layout->grids->Add(GenerateMiniAdaptiveLayoutGrid());
-    return layout;
+    AdaptiveOfferMessages::GetOffer(onSuccess, onError);
 }
 
 void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image)

@@ -159,10 +159,6 @@ public:
     static void GetAdaptiveOffer(StoreCallback onSuccess, StoreCallback onError);
 };
 
-// The grid of the HUD's small adaptive tile, and the personalised layout built locally.
-ScriptRuntime::Ref<StoreLayoutGrid> GenerateMiniAdaptiveLayoutGrid();
-ScriptRuntime::Ref<StoreLayout> GenerateAdaptiveStoreLayout();
-
 void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image);
 }
 

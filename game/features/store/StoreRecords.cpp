@@ -29,8 +29,6 @@ namespace
 namespace Member
 {
 inline constexpr char kNextClaimIn[] = "seconds_until_next_reward";
-inline constexpr char kExpiresIn[] = "expires_in";
-inline constexpr char kCount[] = "count";
 }
 }
 
@@ -133,19 +131,11 @@ CurrencyExchange::Prediction CurrencyExchange::ExchangeRate(int32_t n) const
     return prediction;
 }
 
-void AdaptiveOffer::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Member::kCount, count);
-    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kExpiresIn, expiresAt);
-}
-
 void DailyActivityMessages::ProgressOneTime(int32_t activityId, CallbackDelegate onSuccess, CallbackDelegate onError)
 {
     NetMsg::Post(String(Protocol::Store::kProgressOneTimePath))->Param(String(Protocol::Store::kActivityIdParameter), String(std::to_string(activityId)))
         ->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
-
-void AdaptiveOfferMessages::GetOffer(CallbackDelegate, CallbackDelegate) { StandInCalls::Record("AdaptiveOfferMessages.GetOffer"); }
 
 void StimPackMessages::AcknowledgeExpiration(CallbackDelegate onSuccess, CallbackDelegate onError)
 {
@@ -173,7 +163,7 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
         .Field("rates", &CurrencyExchange::rates)
         .Field("exchangesDone", &CurrencyExchange::exchangesDone);
     RegisterCommerceInfoClasses(image);
-    image.Class<AdaptiveOffer>("", "AdaptiveOffer").Field("count", &AdaptiveOffer::count);
+    RegisterAdaptiveOfferClasses(image);
     RegisterEntitlementClasses(image);
 }
 }

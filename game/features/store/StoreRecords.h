@@ -4,6 +4,7 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/store/AdaptiveOffer.h"
 #include "game/features/store/CommerceInfo.h"
 #include "game/features/store/CommerceMessages.h"
 #include "game/features/store/Entitlements.h"
@@ -102,10 +103,6 @@ KORVO_DATA_RECORD(CurrencyExchange)
     Prediction ExchangeRate(int32_t n) const;
 };
 
-KORVO_DATA_RECORD(AdaptiveOffer)
-    int32_t count;
-    Timestamp expiresAt;
-};
 // The daily activities' requests.
 class DailyActivityMessages
 {
@@ -130,14 +127,6 @@ public:
     // GET without parameters; the response replaces the captain's wheel.
     static void View(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
                      ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
-};
-
-// The adaptive offer's request, recorded until the offers land.
-class AdaptiveOfferMessages
-{
-public:
-    static void GetOffer(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess = {},
-                         ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError = {});
 };
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image);

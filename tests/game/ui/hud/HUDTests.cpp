@@ -536,8 +536,8 @@ TEST_F(HUDTest, DuringATravelNeitherOfferOpensButTheTilesAreFilled)
     Panel<SpecialOfferPanel>("SpecialOffer");
     account->environment->adaptiveOffersEnabled = true;
     account->adaptiveOffer = ScriptRuntime::New<AdaptiveOffer>();
-    account->adaptiveOffer->count = 1;
-    account->adaptiveOffer->expiresAt = Timestamp::FromOffset(600.0f);
+    account->adaptiveOffer->offerNumber = 1;
+    account->adaptiveOffer->expiry = Timestamp::FromOffset(600.0f);
     MakeHUD();
     captain->DestinationChanged();
     EXPECT_TRUE(hud->travelling);
@@ -568,11 +568,11 @@ TEST_F(HUDTest, WithAPollIntervalOfZeroThePollIsNeverScheduledButCoveredChangesL
     // Adaptive offers are looked at again on every covered change.
     account->environment->adaptiveOffersEnabled = true;
     account->adaptiveOffer = ScriptRuntime::New<AdaptiveOffer>();
-    account->adaptiveOffer->count = 1;
-    account->adaptiveOffer->expiresAt = Timestamp::FromOffset(600.0f);
+    account->adaptiveOffer->offerNumber = 1;
+    account->adaptiveOffer->expiry = Timestamp::FromOffset(600.0f);
     UIMgr::OnCoveredChanged()(true);
     EXPECT_TRUE(Visible(hud->adaptiveOfferGroup));
-    account->adaptiveOffer->count = 0;
+    account->adaptiveOffer->offerNumber = 0;
     UIMgr::OnCoveredChanged()(false);
     EXPECT_FALSE(Visible(hud->adaptiveOfferGroup));
 }
