@@ -64,6 +64,7 @@
 #include "game/features/map/Scanning.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
+#include "game/features/store/AdBadge.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
@@ -218,6 +219,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEventModuleClasses(image);
     RegisterStorePanelClasses(image); // after the event module base
     RegisterStoreLayoutClasses(image);
+    RegisterAdBadgeClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterStoreClasses(image);

@@ -7,7 +7,6 @@
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/items/Rewards.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -205,12 +204,6 @@ StoreLayout::Placement StoreLayout::Place(float cellWidth, float cellHeight, flo
 Ref<StoreLayoutGrid> StoreLayout::FirstGrid() const { return grids && grids->Count() > 0 ? (*grids)[0] : nullptr; }
 
 // [SECTION] Badge, requests and the adaptive offer
-void AdNotificationIcon::Set(String key)
-{
-    adKey = key;
-    StandInCalls::Record("AdNotificationIcon.Set(" + (key.IsNull() ? std::string() : key.ToUTF8()) + ")");
-}
-
 void StoreLayoutMessages::GetStoreLayout(String id, StoreCallback onSuccess, StoreCallback onError)
 {
     NetMsg::Get(String(std::string(kLayoutPath) + (id.IsNull() ? std::string() : id.ToUTF8())))->OnSuccess(onSuccess)->OnError(onError)->Send();
@@ -235,6 +228,5 @@ void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StoreLayout>("", "StoreLayout");
     image.Class<FeaturedOffer>("", "FeaturedOffer");
     RegisterStoreTileClasses(image);
-    image.Class<AdNotificationIcon>("", "AdNotificationIcon");
 }
 }

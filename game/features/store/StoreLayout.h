@@ -140,15 +140,6 @@ KORVO_DATA_RECORD(FeaturedOffer)
     ScriptRuntime::Ref<Offer> offer;
 };
 
-// The rewarded-video badge of an ad key (recorded: "AdNotificationIcon.Set(key)").
-class AdNotificationIcon final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(AdNotificationIcon, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::String adKey;
-    void Set(ScriptRuntime::String key);
-};
-
 class StoreLayoutMessages
 {
 public:

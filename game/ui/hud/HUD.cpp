@@ -1,5 +1,6 @@
 #include "game/ui/hud/HUD.h"
 
+#include "game/features/store/AdBadge.h"
 #include "game/features/store/AdaptiveOffer.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/config/PlayerEnvironment.h"
@@ -163,7 +164,7 @@ void HUD::Start()
     if (locationInfo)
         locationInfo->Setup();
     if (activitiesAdNotification)
-        activitiesAdNotification->Set(VideoAds::ActivitiesAdKey());
+        activitiesAdNotification->Set(VideoAds::DailyBoost());
 
     steps.push_back("quests, events and daily activities");
     if (notifier)

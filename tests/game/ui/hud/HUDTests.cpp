@@ -8,6 +8,8 @@
 #include "tests/Shared/game/kit/ReminderDefinitions.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
 
+#include "game/features/store/AdBadge.h"
+#include "game/platform/VideoAds.h"
 #include "game/core/config/Config.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/net/PlatformService.h"
@@ -213,7 +215,7 @@ TEST_F(HUDTest, StartRunsItsSeventeenStepsInOrderAndEntersOnLayerTwoInSystemMode
               String(Protocol::AccountMember::kCadetFeature)) << "the cadet marker set up";
     EXPECT_TRUE(Visible(hud->locationInfo->planetsList)) << "the location box set up on the planets view";
     EXPECT_FALSE(Visible(hud->locationInfo->scanView));
-    EXPECT_EQ(Count("AdNotificationIcon.Set(daily_activities)"), 1u);
+    EXPECT_EQ(hud->activitiesAdNotification->channel.Get(), VideoAds::DailyBoost().Get()) << "the badge bound to the daily boost";
     EXPECT_EQ(Requests("/mail/fleet_invite_count"), 1u);
     EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), 1u);
     EXPECT_EQ(Requests("/commerce/adaptive_offer"), 1u);
