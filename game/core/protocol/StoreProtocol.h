@@ -644,3 +644,58 @@ inline constexpr const char* kSecond[13] = {
 inline constexpr int32_t kFirstNumbers[2] = {100, 101};
 inline constexpr int32_t kSecondNumbers[2] = {200, 201};
 }
+
+// [SECTION] The daily activities: the record's keys, its categories' member names, the monthly-card
+// entries' images and parameters, and the requests.
+namespace Game::Protocol::DailyActivityRecord
+{
+inline constexpr char kDescription[] = "description";
+inline constexpr char kExtraText[] = "extra_text";
+inline constexpr char kGoal[] = "goal";
+inline constexpr char kProgress[] = "progress";
+inline constexpr char kStatus[] = "status";
+inline constexpr char kCategory[] = "category";
+inline constexpr char kSortPriority[] = "sort_priority";
+inline constexpr char kLifetime[] = "lifetime";
+inline constexpr char kIcon[] = "icon";
+inline constexpr char kArea[] = "area";
+inline constexpr char kRewards[] = "rewards"; // also the reward days' key
+inline constexpr char kRequiredLevel[] = "required_level";
+inline constexpr char kRarity[] = "rarity";
+// A rank category's member name ends with this.
+inline constexpr char kRankSuffix[] = "_rank";
+// The monthly-card entries.
+inline constexpr char kCardCurrencyImage[] = "daily/monthly_card_currency";
+inline constexpr char kCardPackImage[] = "daily/monthly_card_pack";
+inline constexpr char kRewardIconParam[] = "reward_icon";
+inline constexpr char kRewardAmountParam[] = "reward_amount";
+inline constexpr int32_t kCardRarity = 4;
+// The requests.
+inline constexpr char kCompletePath[] = "/daily_activity/complete";
+inline constexpr char kRefreshPath[] = "/daily_activity/refresh";
+inline constexpr auto& kProgressOneTimePath = Store::kProgressOneTimePath;
+inline constexpr char kBoostWithAdPath[] = "/daily_activity/boost_kairons_with_ad";
+inline constexpr auto& kIdKey = Store::kActivityIdParameter;
+}
+
+// [SECTION] The daily login rewards: the state's and a day's keys, the requests, the reminder's key
+// and its two definitions, and the panel's texts.
+namespace Game::Protocol::DailyRewards
+{
+inline constexpr char kNextRewardIn[] = "seconds_until_next_reward";
+inline constexpr char kDayIndex[] = "day_index";
+inline constexpr char kDays[] = "days";
+inline constexpr auto& kDayId = Response::kIdMember;
+inline constexpr char kDaySymbol[] = "symbol";
+inline constexpr char kDayVipLevel[] = "vip_level";
+inline constexpr auto& kDayRewards = DailyActivityRecord::kRewards;
+inline constexpr char kClaimTodayPath[] = "/daily_rewards/claim_today";
+inline constexpr char kUpdateAllPath[] = "/daily_rewards/update_all";
+inline constexpr char kUpdateSecondsPath[] = "/daily_rewards/update_seconds_until_next_reward";
+inline constexpr char kNotificationKey[] = "daily_reward";
+inline constexpr char kLocalDefinition[] = "daily_reward_local";
+inline constexpr char kInGameDefinition[] = "daily_reward_in_game";
+inline constexpr char kStatusKey[] = "DAILY_REWARDS_STATUS"; // {0}: the days claimed
+inline constexpr float kSnapBelowTop = 100.0f;
+inline constexpr float kVipDimmedAlpha = 0.5f;
+}

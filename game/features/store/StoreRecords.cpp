@@ -24,32 +24,6 @@ namespace Game
 using ScriptRuntime::Ref;
 namespace Exchange = Protocol::Currencies;
 
-namespace
-{
-namespace Member
-{
-inline constexpr char kNextClaimIn[] = "seconds_until_next_reward";
-}
-}
-
-void DailyActivity::Serialize(IStreamSerializer& stream)
-{
-    RootObject::Serialize(stream);
-    stream.Serialize(Protocol::Store::kActivityName, name);
-    stream.Serialize(Protocol::Store::kActivityType, type);
-    if (stream.isLoading())
-        AfterLoad();
-}
-
-void DailyActivity::DispatchChanged() { RaiseEvent(Changed); }
-
-void DailyRewardsState::Serialize(IStreamSerializer& stream)
-{
-    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kNextClaimIn, nextClaimAt);
-}
-
-void DailyRewardsState::UpdateNotifications() { StandInCalls::Record("DailyRewardsState.UpdateNotifications"); }
-
 void ZelboWheel::Serialize(IStreamSerializer&) {}
 
 void CurrencyExchange::Serialize(IStreamSerializer& stream)
@@ -131,12 +105,6 @@ CurrencyExchange::Prediction CurrencyExchange::ExchangeRate(int32_t n) const
     return prediction;
 }
 
-void DailyActivityMessages::ProgressOneTime(int32_t activityId, CallbackDelegate onSuccess, CallbackDelegate onError)
-{
-    NetMsg::Post(String(Protocol::Store::kProgressOneTimePath))->Param(String(Protocol::Store::kActivityIdParameter), String(std::to_string(activityId)))
-        ->OnSuccess(onSuccess)->OnError(onError)->Send();
-}
-
 void StimPackMessages::AcknowledgeExpiration(CallbackDelegate onSuccess, CallbackDelegate onError)
 {
     NetMsg::Post(String(Protocol::CaptainRequest::kStimPackAcknowledgePath))->OnSuccess(onSuccess)->OnError(onError)->Send();
@@ -151,8 +119,8 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterStoreTypeClasses(image);
     RegisterPurchaseDelegateClasses(image);
-    image.Class<DailyActivity>("", "DailyActivity").Field("name", &DailyActivity::name).Field("type", &DailyActivity::type);
-    image.Class<DailyRewardsState>("", "DailyRewardsState");
+    RegisterDailyActivityClasses(image);
+    RegisterDailyRewardsClasses(image);
     image.Class<ZelboWheel>("", "ZelboWheel");
     image.Class<StimPack>("", "StimPack").Field("percent", &StimPack::percent);
     image.Class<CurrencyExchange>("", "CurrencyExchange")

@@ -5,6 +5,8 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/store/AdaptiveOffer.h"
+#include "game/features/store/DailyActivities.h"
+#include "game/features/store/DailyRewards.h"
 #include "game/features/store/CommerceInfo.h"
 #include "game/features/store/CommerceMessages.h"
 #include "game/features/store/Entitlements.h"
@@ -18,32 +20,6 @@
 namespace Game
 {
 class NetMsgResponse;
-
-// A daily activity: its name and its second text (what kind of progress completes it). The
-// client-side boost activity has id -1.
-class DailyActivity : public RootObject
-{
-    KORVO_SCRIPT_CLASS(DailyActivity, RootObject)
-public:
-    ScriptRuntime::String name;
-    ScriptRuntime::String type;
-    ScriptRuntime::Delegate<void()> Changed;
-    bool claimable = false; // client-side until the activities' progress lands
-    bool Claimable() const { return claimable; }
-
-    // Raises Changed.
-    void DispatchChanged();
-    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kDailyActivity); }
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-// The daily login rewards: when the next reward can be claimed.
-KORVO_DATA_RECORD(DailyRewardsState)
-    Timestamp nextClaimAt;
-
-    // Reschedules the daily rewards' reminders (recorded until the reminders land).
-    void UpdateNotifications();
-};
 
 // The wheel-of-chance state.
 KORVO_DATA_RECORD(ZelboWheel)
@@ -101,15 +77,6 @@ KORVO_DATA_RECORD(CurrencyExchange)
     // The price of n exchanges; false (and an all-zero prediction) for n > 0 without rates.
     bool ExchangeRate(int32_t n, Prediction& prediction) const;
     Prediction ExchangeRate(int32_t n) const;
-};
-
-// The daily activities' requests.
-class DailyActivityMessages
-{
-public:
-    // The one-time progress of the activity (callbacks may be absent).
-    static void ProgressOneTime(int32_t activityId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess = {},
-                                ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError = {});
 };
 
 // The stim pack's and the wheel of chance's requests of the captain's record.

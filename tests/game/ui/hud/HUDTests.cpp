@@ -9,6 +9,7 @@
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 #include "game/features/store/AdBadge.h"
+#include "game/features/items/Rewards.h"
 #include "game/platform/VideoAds.h"
 #include "game/core/config/Config.h"
 #include "game/core/config/PlayerEnvironment.h"
@@ -355,7 +356,9 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
         }
     CrewNotificationManager::get_instance()->totalNotifications = 6;
     const Ref<DailyActivity> claimable = ScriptRuntime::New<DailyActivity>();
-    claimable->claimable = true;
+    claimable->goal = claimable->progress = 1;
+    claimable->rewards = ScriptRuntime::NewArray<Ref<Reward>>(1);
+    (*claimable->rewards)[0] = ScriptRuntime::New<Reward>();
     captain->dailyActivities->Add(claimable);
     captain->dailyActivities->Add(ScriptRuntime::New<DailyActivity>());
     MakeHUD();
@@ -404,9 +407,9 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     EXPECT_EQ(Shown(hud->dailyActivitiesNotification), 3);
     for (auto event : {&Character::DailyRewardsStateChanged, &Character::DailyActivitiesChanged, &Character::BoostBoundryCrossed})
     {
-        claimable->claimable = !claimable->claimable;
+        claimable->progress = claimable->progress == 1 ? 0 : 1;
         ((*captain).*event)();
-        EXPECT_EQ(Shown(hud->dailyActivitiesNotification), claimable->claimable ? 3 : 2);
+        EXPECT_EQ(Shown(hud->dailyActivitiesNotification), claimable->Claimable() ? 3 : 2);
     }
 }
 

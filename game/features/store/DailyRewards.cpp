@@ -1,0 +1,111 @@
+#include "game/features/store/DailyRewards.h"
+
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
+#include "game/features/items/Rewards.h"
+#include "game/features/social/notification/Notification.h"
+#include "game/features/social/notification/NotificationDef.h"
+#include "game/ui/framework/Popups.h"
+#include "game/util/SafeEvent.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+namespace Key = Protocol::DailyRewards;
+
+RewardDay::~RewardDay() = default;
+
+void RewardDay::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kDayId, id);
+    stream.Serialize(Key::kDaySymbol, symbol);
+    stream.Serialize(Key::kDayVipLevel, vipLevel);
+    stream.Serialize(Key::kDayRewards, rewards);
+}
+
+Ref<Reward> RewardDay::FirstReward() const { return rewards && rewards->Count() > 0 ? (*rewards)[0] : nullptr; }
+
+DailyRewardsState::~DailyRewardsState() = default;
+
+void DailyRewardsState::Serialize(IStreamSerializer& stream)
+{
+    const bool timeRead = JsonSerializableExtensions::SerializeTimestamp(stream, Key::kNextRewardIn, nextRewardTime);
+    stream.Serialize(Key::kDayIndex, dayIndex);
+    stream.Serialize(Key::kDays, days);
+    if (stream.isLoading() && timeRead)
+        UpdateNotifications();
+}
+
+int32_t DailyRewardsState::DayCount() const { return days ? int32_t(days->GetLength()) : 0; }
+
+bool DailyRewardsState::HasNextReward() const { return dayIndex >= 0 && dayIndex < DayCount(); }
+
+Ref<Reward> DailyRewardsState::RewardForToday() const
+{
+    if (!HasNextReward())
+        return nullptr;
+    const Ref<RewardDay> day = (*days)[size_t(dayIndex)];
+    return day ? day->FirstReward() : nullptr;
+}
+
+namespace
+{
+InGameNotificationCB& SharedRewardToast()
+{
+    static InGameNotificationCB s_Toast;
+    return s_Toast;
+}
+[[maybe_unused]] const bool s_RewardToastReset =
+    (ScriptRuntime::RegisterResetHook("DailyRewardsState.toast", [] { SharedRewardToast() = InGameNotificationCB(); }), true);
+
+const InGameNotificationCB& RewardToast()
+{
+    InGameNotificationCB& toast = SharedRewardToast();
+    if (!toast)
+        toast = InGameNotificationCB::From([](String, String text) { NotificationPopupPanel::Build()->Title(text)->Show(); });
+    return toast;
+}
+}
+
+void DailyRewardsState::UpdateNotifications()
+{
+    const String key(Key::kNotificationKey);
+    Notification::RemoveScheduledLocalNotification(key);
+    Notification::CancelInGameNotification(key);
+    const double delay = nextRewardTime.get_SecondsFromNow();
+    if (!(delay > 0.0))
+        return;
+    NotificationDef::TryNotify(String(Key::kLocalDefinition), delay);
+    NotificationDef::TryNotify(String(Key::kInGameDefinition), delay, nullptr, RewardToast());
+}
+
+void DailyRewardsMessages::ClaimToday(Callback onSuccess, Callback onError)
+{
+    NetMsg::Post(String(Key::kClaimTodayPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+}
+
+void DailyRewardsMessages::UpdateAll(Callback onSuccess, Callback onError)
+{
+    NetMsg::Post(String(Key::kUpdateAllPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+}
+
+void DailyRewardsMessages::UpdateSecondsUntilNextReward(Callback onSuccess, Callback onError)
+{
+    NetMsg::Post(String(Key::kUpdateSecondsPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+}
+
+void RegisterDailyRewardsClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<RewardDay>("", "RewardDay")
+        .Field("id", &RewardDay::id)
+        .Field("symbol", &RewardDay::symbol)
+        .Field("vipLevel", &RewardDay::vipLevel)
+        .Field("rewards", &RewardDay::rewards);
+    image.Class<DailyRewardsState>("", "DailyRewardsState").Field("dayIndex", &DailyRewardsState::dayIndex).Field("days", &DailyRewardsState::days);
+}
+}
