@@ -2,6 +2,7 @@
 // The store's currency texts: the server's currency names and aliases, the console's currency
 // codes, the localisation keys and icon names of the currencies, and the currency exchange's keys.
 
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
@@ -698,4 +699,23 @@ inline constexpr char kInGameDefinition[] = "daily_reward_in_game";
 inline constexpr char kStatusKey[] = "DAILY_REWARDS_STATUS"; // {0}: the days claimed
 inline constexpr float kSnapBelowTop = 100.0f;
 inline constexpr float kVipDimmedAlpha = 0.5f;
+}
+
+// [SECTION] The wheel of chance: the wheel's and a drop's keys, the spin and the loot preview.
+namespace Game::Protocol::Wheel
+{
+inline constexpr auto& kId = Response::kIdMember;
+inline constexpr char kCost[] = "cost";
+inline constexpr char kRefreshIn[] = "seconds_until_refresh";
+inline constexpr char kDrops[] = "drops";
+inline constexpr auto& kDropId = Response::kIdMember;
+inline constexpr char kDropReward[] = "reward";
+inline constexpr char kDropClaimed[] = "claimed";
+inline constexpr auto& kViewPath = CaptainRequest::kZelboViewPath;
+inline constexpr char kSpinPath[] = "/zelbo/spin";
+inline constexpr char kPriceKey[] = "price";
+inline constexpr char kPreviewPath[] = "/loot/zelbo_preview";
+inline constexpr char kPreviewFirstKey[] = "symbol";
+inline constexpr char kPreviewSecondKey[] = "kind";
+inline constexpr char kPreviewCountKey[] = "count";
 }

@@ -23,23 +23,23 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Key = Protocol::AdaptiveOfferRecord;
-namespace LayoutKey = Protocol::StoreLayoutRecord;
+namespace OfferKey = Protocol::AdaptiveOfferRecord;
+namespace OfferLayoutKey = Protocol::StoreLayoutRecord;
 
 void AdaptiveOffer::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Key::kOfferId, offerId);
-    stream.Serialize(Key::kSymbol, symbol);
-    stream.Serialize(Key::kCrew, crew);
-    stream.Serialize(Key::kCount, count);
-    stream.Serialize(Key::kRewards, rewards);
-    stream.Serialize(Key::kOfferNumber, offerNumber);
-    JsonSerializableExtensions::SerializeTimestamp(stream, Key::kExpiresIn, expiry);
-    stream.Serialize(Key::kTitle, title);
-    stream.Serialize(Key::kDescription, description);
-    stream.Serialize(Key::kSubtitle, subtitle);
-    stream.Serialize(Key::kImage, image);
-    stream.Serialize(Key::kMiniImage, miniImage);
+    stream.Serialize(OfferKey::kOfferId, offerId);
+    stream.Serialize(OfferKey::kSymbol, symbol);
+    stream.Serialize(OfferKey::kCrew, crew);
+    stream.Serialize(OfferKey::kCount, count);
+    stream.Serialize(OfferKey::kRewards, rewards);
+    stream.Serialize(OfferKey::kOfferNumber, offerNumber);
+    JsonSerializableExtensions::SerializeTimestamp(stream, OfferKey::kExpiresIn, expiry);
+    stream.Serialize(OfferKey::kTitle, title);
+    stream.Serialize(OfferKey::kDescription, description);
+    stream.Serialize(OfferKey::kSubtitle, subtitle);
+    stream.Serialize(OfferKey::kImage, image);
+    stream.Serialize(OfferKey::kMiniImage, miniImage);
     if (stream.isLoading())
         if (const Ref<Account> account = Account::get_Instance())
             account->adaptiveOffer = Ref<AdaptiveOffer>(this);
@@ -56,7 +56,7 @@ Ref<AdaptiveOffer> AdaptiveOffer::Current()
 Ref<StoreLayout> AdaptiveOffer::GenerateStoreLayout()
 {
     const Ref<StoreLayout> layout = ScriptRuntime::New<StoreLayout>();
-    layout->symbol = String(Key::kLayoutSymbol);
+    layout->symbol = String(OfferKey::kLayoutSymbol);
     layout->refreshable = false;
     layout->grids = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreLayoutGrid>>>();
     layout->grids->Add(GenerateStoreLayoutGrid());
@@ -67,8 +67,8 @@ Ref<StoreLayoutGrid> AdaptiveOffer::GenerateStoreLayoutGrid()
 {
     const Ref<StoreLayoutGrid> grid = ScriptRuntime::New<StoreLayoutGrid>();
     grid->content = GenerateStoreLayoutGridContent();
-    grid->prefab = String(Key::kTilePrefab);
-    grid->clickAction = GenerateClickAction(String(LayoutKey::kPurchaseAction), String(""));
+    grid->prefab = String(OfferKey::kTilePrefab);
+    grid->clickAction = GenerateClickAction(String(OfferLayoutKey::kPurchaseAction), String(""));
     return grid;
 }
 
@@ -77,12 +77,12 @@ Ref<StoreLayoutGridContent> AdaptiveOffer::GenerateStoreLayoutGridContent()
     const Ref<AdaptiveOffer> offer = Current();
     const Ref<StoreLayoutGridContent> content = ScriptRuntime::New<StoreLayoutGridContent>();
     content->offer = GenerateOffer();
-    content->kind = String(LayoutKey::kOfferKind);
+    content->kind = String(OfferLayoutKey::kOfferKind);
     content->locked = false;
-    content->detail2 = FormatText(Key::kVipFormat, {GetVIPFromBundle(offer ? offer->offerId : String(""))});
+    content->detail2 = FormatText(OfferKey::kVipFormat, {GetVIPFromBundle(offer ? offer->offerId : String(""))});
     content->detail4 = String("");
     content->detail5 = String("");
-    content->buttonLabel = String(Key::kButtonLabel);
+    content->buttonLabel = String(OfferKey::kButtonLabel);
     if (!offer)
         return content;
     content->symbol = offer->symbol;
@@ -131,9 +131,9 @@ Ref<Offer> AdaptiveOffer::GenerateOffer()
 Ref<StoreLayoutGrid> AdaptiveOffer::GenerateMiniAdaptiveLayoutGrid()
 {
     const Ref<StoreLayoutGrid> grid = ScriptRuntime::New<StoreLayoutGrid>();
-    grid->prefab = String(Key::kTilePrefab);
+    grid->prefab = String(OfferKey::kTilePrefab);
     grid->content = GenerateMiniStoreLayoutGridContent();
-    grid->clickAction = GenerateClickAction(String(LayoutKey::kLinkAction), String(Key::kMiniLink));
+    grid->clickAction = GenerateClickAction(String(OfferLayoutKey::kLinkAction), String(OfferKey::kMiniLink));
     return grid;
 }
 

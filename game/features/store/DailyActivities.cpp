@@ -17,7 +17,7 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Key = Protocol::DailyActivityRecord;
+namespace ActivityKey = Protocol::DailyActivityRecord;
 
 DailyActivity::~DailyActivity() = default;
 
@@ -25,19 +25,19 @@ void DailyActivity::Serialize(IStreamSerializer& stream)
 {
     const int32_t before = id;
     RootObject::Serialize(stream);
-    stream.Serialize(Key::kDescription, description);
-    stream.Serialize(Key::kExtraText, extraText);
-    stream.Serialize(Key::kGoal, goal);
-    stream.Serialize(Key::kProgress, progress);
-    stream.Serialize(Key::kStatus, status);
-    ISerializableExtension::SerializeEnum(stream, Key::kCategory, category);
-    stream.Serialize(Key::kSortPriority, sortPriority);
-    ISerializableExtension::SerializeEnum(stream, Key::kLifetime, lifetime);
-    stream.Serialize(Key::kIcon, icon);
-    stream.Serialize(Key::kArea, area);
-    stream.Serialize(Key::kRewards, rewards);
-    stream.Serialize(Key::kRequiredLevel, requiredLevel);
-    stream.Serialize(Key::kRarity, rarity);
+    stream.Serialize(ActivityKey::kDescription, description);
+    stream.Serialize(ActivityKey::kExtraText, extraText);
+    stream.Serialize(ActivityKey::kGoal, goal);
+    stream.Serialize(ActivityKey::kProgress, progress);
+    stream.Serialize(ActivityKey::kStatus, status);
+    ISerializableExtension::SerializeEnum(stream, ActivityKey::kCategory, category);
+    stream.Serialize(ActivityKey::kSortPriority, sortPriority);
+    ISerializableExtension::SerializeEnum(stream, ActivityKey::kLifetime, lifetime);
+    stream.Serialize(ActivityKey::kIcon, icon);
+    stream.Serialize(ActivityKey::kArea, area);
+    stream.Serialize(ActivityKey::kRewards, rewards);
+    stream.Serialize(ActivityKey::kRequiredLevel, requiredLevel);
+    stream.Serialize(ActivityKey::kRarity, rarity);
     if (!stream.isLoading())
         return;
     AfterLoad();
@@ -56,7 +56,7 @@ std::string DailyActivity::CategoryName(Category value) { return Detail::EnumTex
 bool DailyActivity::IsRankCategory(Category value)
 {
     const std::string name = CategoryName(value);
-    const std::string_view suffix(Key::kRankSuffix);
+    const std::string_view suffix(ActivityKey::kRankSuffix);
     return name.size() >= suffix.size() && std::string_view(name).substr(name.size() - suffix.size()) == suffix;
 }
 
@@ -125,7 +125,7 @@ Ref<DailyActivity> CardEntry(DailyActivity::Category category, const Ref<Reward>
     entry->category = category;
     entry->rewards = ScriptRuntime::NewArray<Ref<Reward>>(1);
     (*entry->rewards)[0] = reward;
-    entry->rarity = Key::kCardRarity;
+    entry->rarity = ActivityKey::kCardRarity;
     return entry;
 }
 
@@ -143,10 +143,10 @@ bool ParseAmount(const String& text, int32_t& amount)
 
 Ref<DailyActivity> DailyActivity::CreateFromMonthlyCard(const Ref<Entitlement>& entitlement)
 {
-    const String iconName = entitlement ? entitlement->GetParam(String(Key::kRewardIconParam)) : String();
+    const String iconName = entitlement ? entitlement->GetParam(String(ActivityKey::kRewardIconParam)) : String();
     const Ref<ImageRef> rewardIcon = iconName.IsNull() ? nullptr : ImageRef::New(iconName);
     int32_t amount = 0;
-    const bool parsed = entitlement && ParseAmount(entitlement->GetParam(String(Key::kRewardAmountParam)), amount);
+    const bool parsed = entitlement && ParseAmount(entitlement->GetParam(String(ActivityKey::kRewardAmountParam)), amount);
     Category category = Category::Task;
     if (entitlement && !entitlement->symbol.IsNull())
     {
@@ -157,7 +157,7 @@ Ref<DailyActivity> DailyActivity::CreateFromMonthlyCard(const Ref<Entitlement>& 
     }
     const Ref<DailyActivity> entry =
         CardEntry(category, parsed ? CardReward(Reward::Type::Currency, amount, rewardIcon) : CardReward(Reward::Type::Pack, 1, rewardIcon));
-    entry->icon = ImageRef::New(String(parsed ? Key::kCardCurrencyImage : Key::kCardPackImage));
+    entry->icon = ImageRef::New(String(parsed ? ActivityKey::kCardCurrencyImage : ActivityKey::kCardPackImage));
     entry->goal = entry->progress = parsed ? amount : 1;
     return entry;
 }
@@ -165,7 +165,7 @@ Ref<DailyActivity> DailyActivity::CreateFromMonthlyCard(const Ref<Entitlement>& 
 Ref<DailyActivity> DailyActivity::CreateUnownedMonthlyCard()
 {
     const Ref<DailyActivity> entry =
-        CardEntry(Category::MonthlyCardOffer, CardReward(Reward::Type::Currency, 0, ImageRef::New(String(Key::kCardCurrencyImage))));
+        CardEntry(Category::MonthlyCardOffer, CardReward(Reward::Type::Currency, 0, ImageRef::New(String(ActivityKey::kCardCurrencyImage))));
     entry->goal = entry->progress = 0;
     return entry;
 }
@@ -173,27 +173,27 @@ Ref<DailyActivity> DailyActivity::CreateUnownedMonthlyCard()
 // [SECTION] Requests
 namespace
 {
-String IdText(int32_t id) { return String(std::to_string(id)); }
+String ActivityIdText(int32_t id) { return String(std::to_string(id)); }
 }
 
 void DailyActivityMessages::Complete(int32_t activityId, Callback onSuccess, Callback onError)
 {
-    NetMsg::Post(String(Key::kCompletePath))->Param(String(Key::kIdKey), IdText(activityId))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Post(String(ActivityKey::kCompletePath))->Param(String(ActivityKey::kIdKey), ActivityIdText(activityId))->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
 void DailyActivityMessages::Refresh(Callback onSuccess, Callback onError)
 {
-    NetMsg::Get(String(Key::kRefreshPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Get(String(ActivityKey::kRefreshPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
 void DailyActivityMessages::ProgressOneTime(int32_t activityId, Callback onSuccess, Callback onError)
 {
-    NetMsg::Post(String(Key::kProgressOneTimePath))->Param(String(Key::kIdKey), IdText(activityId))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Post(String(ActivityKey::kProgressOneTimePath))->Param(String(ActivityKey::kIdKey), ActivityIdText(activityId))->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
 void DailyActivityMessages::BoostKaironsWithAd(Callback onSuccess, Callback onError)
 {
-    NetMsg::Post(String(Key::kBoostWithAdPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Post(String(ActivityKey::kBoostWithAdPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
 void RegisterDailyActivityClasses(ScriptRuntime::ImageBuilder& image)

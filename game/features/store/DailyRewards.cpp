@@ -16,16 +16,16 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Key = Protocol::DailyRewards;
+namespace RewardsKey = Protocol::DailyRewards;
 
 RewardDay::~RewardDay() = default;
 
 void RewardDay::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(Key::kDayId, id);
-    stream.Serialize(Key::kDaySymbol, symbol);
-    stream.Serialize(Key::kDayVipLevel, vipLevel);
-    stream.Serialize(Key::kDayRewards, rewards);
+    stream.Serialize(RewardsKey::kDayId, id);
+    stream.Serialize(RewardsKey::kDaySymbol, symbol);
+    stream.Serialize(RewardsKey::kDayVipLevel, vipLevel);
+    stream.Serialize(RewardsKey::kDayRewards, rewards);
 }
 
 Ref<Reward> RewardDay::FirstReward() const { return rewards && rewards->Count() > 0 ? (*rewards)[0] : nullptr; }
@@ -34,9 +34,9 @@ DailyRewardsState::~DailyRewardsState() = default;
 
 void DailyRewardsState::Serialize(IStreamSerializer& stream)
 {
-    const bool timeRead = JsonSerializableExtensions::SerializeTimestamp(stream, Key::kNextRewardIn, nextRewardTime);
-    stream.Serialize(Key::kDayIndex, dayIndex);
-    stream.Serialize(Key::kDays, days);
+    const bool timeRead = JsonSerializableExtensions::SerializeTimestamp(stream, RewardsKey::kNextRewardIn, nextRewardTime);
+    stream.Serialize(RewardsKey::kDayIndex, dayIndex);
+    stream.Serialize(RewardsKey::kDays, days);
     if (stream.isLoading() && timeRead)
         UpdateNotifications();
 }
@@ -74,29 +74,29 @@ const InGameNotificationCB& RewardToast()
 
 void DailyRewardsState::UpdateNotifications()
 {
-    const String key(Key::kNotificationKey);
+    const String key(RewardsKey::kNotificationKey);
     Notification::RemoveScheduledLocalNotification(key);
     Notification::CancelInGameNotification(key);
     const double delay = nextRewardTime.get_SecondsFromNow();
     if (!(delay > 0.0))
         return;
-    NotificationDef::TryNotify(String(Key::kLocalDefinition), delay);
-    NotificationDef::TryNotify(String(Key::kInGameDefinition), delay, nullptr, RewardToast());
+    NotificationDef::TryNotify(String(RewardsKey::kLocalDefinition), delay);
+    NotificationDef::TryNotify(String(RewardsKey::kInGameDefinition), delay, nullptr, RewardToast());
 }
 
 void DailyRewardsMessages::ClaimToday(Callback onSuccess, Callback onError)
 {
-    NetMsg::Post(String(Key::kClaimTodayPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Post(String(RewardsKey::kClaimTodayPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
 void DailyRewardsMessages::UpdateAll(Callback onSuccess, Callback onError)
 {
-    NetMsg::Post(String(Key::kUpdateAllPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Post(String(RewardsKey::kUpdateAllPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
 void DailyRewardsMessages::UpdateSecondsUntilNextReward(Callback onSuccess, Callback onError)
 {
-    NetMsg::Post(String(Key::kUpdateSecondsPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Post(String(RewardsKey::kUpdateSecondsPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
 void RegisterDailyRewardsClasses(ScriptRuntime::ImageBuilder& image)

@@ -14,20 +14,20 @@ using ScriptRuntime::Ref;
 namespace
 {
 template <class T>
-bool Live(const Ref<T>& object)
+bool PortalLive(const Ref<T>& object)
 {
     return object && IsLiveObject(object.Get());
 }
 
-void SetEnabled(const Ref<ReravUveruv::Behaviour>& behaviour, bool enabled)
+void PortalSetEnabled(const Ref<ReravUveruv::Behaviour>& behaviour, bool enabled)
 {
-    if (Live(behaviour))
+    if (PortalLive(behaviour))
         behaviour->set_enabled(enabled);
 }
 
-void SetPortalFloat(const Ref<ReravUveruv::Material>& material, float value)
+void PortalSetFloat(const Ref<ReravUveruv::Material>& material, float value)
 {
-    if (Live(material))
+    if (PortalLive(material))
         material->SetFloat(ScriptRuntime::String(Protocol::StorePortal::kOpenProperty), value);
 }
 }
@@ -36,13 +36,13 @@ void Portava::Start()
 {
     if (!isOpen)
         PortalReset();
-    if (!Live(portalCamera))
+    if (!PortalLive(portalCamera))
         return;
     const Ref<ReravUveruv::GameObject> camera = portalCamera->get_gameObject();
-    if (!Live(camera))
+    if (!PortalLive(camera))
         return;
-    SetEnabled(camera->GetComponent<VignetteAndChromaticAberration>(), false);
-    SetEnabled(camera->GetComponent<LensDirtiness>(), false);
+    PortalSetEnabled(camera->GetComponent<VignetteAndChromaticAberration>(), false);
+    PortalSetEnabled(camera->GetComponent<LensDirtiness>(), false);
 }
 
 void Portava::KillOpening()
@@ -56,8 +56,8 @@ void Portava::PortalReset()
 {
     isOpen = false;
     KillOpening();
-    SetEnabled(portalCamera, false);
-    if (Live(portalAnimation))
+    PortalSetEnabled(portalCamera, false);
+    if (PortalLive(portalAnimation))
     {
         // Stop, play, sample and stop again: back on the first frame.
         portalAnimation->Stop();
@@ -65,35 +65,35 @@ void Portava::PortalReset()
         portalAnimation->Sample();
         portalAnimation->Stop();
     }
-    if (Live(openParticles))
+    if (PortalLive(openParticles))
         openParticles->Stop();
-    if (Live(jackpotParticles))
+    if (PortalLive(jackpotParticles))
         jackpotParticles->Stop();
-    SetPortalFloat(portalMaterial, 0.0f);
+    PortalSetFloat(portalMaterial, 0.0f);
 }
 
 void Portava::PortalOpen()
 {
     isOpen = true;
-    SetEnabled(portalCamera, true);
-    if (Live(portalAnimation))
+    PortalSetEnabled(portalCamera, true);
+    if (PortalLive(portalAnimation))
         portalAnimation->Play();
     KillOpening();
-    if (Live(portalMaterial))
+    if (PortalLive(portalMaterial))
         m_Opening = Tween::Tweens::MaterialFloat(portalMaterial, Protocol::StorePortal::kOpenProperty, 1.0f, kOpenSeconds);
-    if (Live(openParticles))
+    if (PortalLive(openParticles))
         openParticles->Play();
 }
 
 void Portava::Jackpot()
 {
-    if (Live(jackpotParticles))
+    if (PortalLive(jackpotParticles))
         jackpotParticles->Play();
 }
 
 void Portava::BuyAgain()
 {
-    if (Live(buyAgainParticles))
+    if (PortalLive(buyAgainParticles))
         buyAgainParticles->Play();
 }
 

@@ -4,13 +4,13 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/features/items/Rewards.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/util/SafeEvent.h"
-#include "game/util/StandIns.h"
-#include "game/util/StandIns.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,8 +23,30 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 namespace Exchange = Protocol::Currencies;
+namespace WheelKey = Protocol::Wheel;
+using ScriptRuntime::String;
 
-void ZelboWheel::Serialize(IStreamSerializer&) {}
+Drop::~Drop() = default;
+
+void Drop::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(WheelKey::kDropId, id);
+    stream.Serialize(WheelKey::kDropReward, reward);
+    stream.Serialize(WheelKey::kDropClaimed, claimed);
+    if (stream.isLoading() && reward)
+    {
+        reward->hasClaimedState = true;
+        reward->claimed = claimed;
+    }
+}
+
+void ZelboWheel::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(WheelKey::kId, id);
+    stream.Serialize(WheelKey::kCost, cost);
+    JsonSerializableExtensions::SerializeTimestamp(stream, WheelKey::kRefreshIn, refreshAt);
+    stream.Serialize(WheelKey::kDrops, drops);
+}
 
 void CurrencyExchange::Serialize(IStreamSerializer& stream)
 {
@@ -112,7 +134,26 @@ void StimPackMessages::AcknowledgeExpiration(CallbackDelegate onSuccess, Callbac
 
 void ZelboMessages::View(CallbackDelegate onSuccess, CallbackDelegate onError)
 {
-    NetMsg::Get(String(Protocol::CaptainRequest::kZelboViewPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Get(String(WheelKey::kViewPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+}
+
+void ZelboMessages::Spin(CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    const Ref<ZelboWheel> wheel = captain ? captain->zelboWheel : nullptr;
+    const int32_t amount = wheel && wheel->cost ? wheel->cost->amount : 0;
+    NetMsg::Post(String(WheelKey::kSpinPath))->Param(String(WheelKey::kPriceKey), String(std::to_string(amount)))->OnSuccess(onSuccess)->OnError(onError)->Send();
+}
+
+void LootMessages::GetZelboPreviewLoot(String first, String second, int32_t count, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    NetMsg::Get(String(WheelKey::kPreviewPath))
+        ->Param(String(WheelKey::kPreviewFirstKey), first.IsNull() ? String("") : first)
+        ->Param(String(WheelKey::kPreviewSecondKey), second.IsNull() ? String("") : second)
+        ->Param(String(WheelKey::kPreviewCountKey), String(std::to_string(count)))
+        ->OnSuccess(onSuccess)
+        ->OnError(onError)
+        ->Send();
 }
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
@@ -121,7 +162,8 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
     RegisterPurchaseDelegateClasses(image);
     RegisterDailyActivityClasses(image);
     RegisterDailyRewardsClasses(image);
-    image.Class<ZelboWheel>("", "ZelboWheel");
+    image.Class<Drop>("", "Drop").Field("id", &Drop::id).Field("reward", &Drop::reward).Field("claimed", &Drop::claimed);
+    image.Class<ZelboWheel>("", "ZelboWheel").Field("id", &ZelboWheel::id).Field("cost", &ZelboWheel::cost).Field("drops", &ZelboWheel::drops);
     image.Class<StimPack>("", "StimPack").Field("percent", &StimPack::percent);
     image.Class<CurrencyExchange>("", "CurrencyExchange")
         .Field("id", &CurrencyExchange::id)

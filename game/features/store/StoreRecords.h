@@ -20,9 +20,26 @@
 namespace Game
 {
 class NetMsgResponse;
+class Reward;
 
-// The wheel-of-chance state.
+// One prize of the wheel of chance: its reward carries the claimed mark.
+KORVO_DATA_RECORD(Drop)
+    int32_t id = 0;
+    ScriptRuntime::Ref<Reward> reward;
+    bool claimed = false;
+
+    ~Drop() override; // where the reward is complete
+};
+
+// The wheel-of-chance state: the price of a spin (none while no spin is offered), when it
+// refreshes, and its prizes.
 KORVO_DATA_RECORD(ZelboWheel)
+    int32_t id = 0;
+    ScriptRuntime::Ref<Cost> cost;
+    Timestamp refreshAt;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Drop>>> drops;
+
+    int32_t DropCount() const { return drops ? drops->Count() : 0; }
 };
 
 // The captain's timed boost: energy costs are lowered by a percentage until it expires. Server
@@ -94,6 +111,18 @@ public:
     // GET without parameters; the response replaces the captain's wheel.
     static void View(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
                      ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
+    // POST of the captain's wheel's spin price; the response carries the prize and the wheel.
+    static void Spin(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                     ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
+};
+
+class LootMessages
+{
+public:
+    // GET of the wheel's loot preview: two texts and a count.
+    static void GetZelboPreviewLoot(ScriptRuntime::String first, ScriptRuntime::String second, int32_t count,
+                                    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                                    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
 };
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image);

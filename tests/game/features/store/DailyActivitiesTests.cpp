@@ -279,5 +279,45 @@ TEST_F(DailyActivitiesTest, TheFourRequestsReachTheServer)
     };
     ExpectEachSent(cases);
 }
+
+// [SECTION] The wheel of chance's data and requests
+namespace WheelKey = Protocol::Wheel;
+
+TEST_F(DailyActivitiesTest, TheWheelAndItsDropsLoadWithTheClaimedMarkCopiedIntoTheRewards)
+{
+    const Ref<ZelboWheel> wheel = ScriptRuntime::New<ZelboWheel>();
+    JsonSerializable::Deserialize(wheel.Get(),
+                                  Json::Read(std::string("{\"id\":4,\"") + WheelKey::kCost + "\":{\"currency\":\"Veltrium\",\"amount\":25},\"" +
+                                             WheelKey::kRefreshIn + "\":300,\"" + WheelKey::kDrops + "\":[{\"id\":1,\"" + WheelKey::kDropReward +
+                                             "\":{\"type\":3,\"id\":5},\"" + WheelKey::kDropClaimed + "\":true},{\"id\":2,\"" + WheelKey::kDropReward +
+                                             "\":{\"type\":2,\"id\":6},\"" + WheelKey::kDropClaimed + "\":false},{\"id\":3}]}"),
+                                  1);
+    EXPECT_EQ(wheel->id, 4);
+    ASSERT_TRUE(wheel->cost);
+    EXPECT_EQ(wheel->cost->amount, 25);
+    EXPECT_NEAR(wheel->refreshAt.get_SecondsFromNow(), 300.0f, 5.0f);
+    ASSERT_EQ(wheel->DropCount(), 3);
+    const Ref<Drop> won = (*wheel->drops)[0], open = (*wheel->drops)[1], bare = (*wheel->drops)[2];
+    ASSERT_TRUE(won->reward && open->reward);
+    EXPECT_TRUE(won->claimed);
+    EXPECT_TRUE(won->reward->hasClaimedState);
+    EXPECT_TRUE(won->reward->claimed);
+    EXPECT_TRUE(open->reward->hasClaimedState);
+    EXPECT_FALSE(open->reward->claimed);
+    EXPECT_FALSE(bare->reward) << "a drop without a reward loads alone";
+}
+
+TEST_F(DailyActivitiesTest, TheWheelsRequestsAreAViewASpinOfThePriceAndALootPreview)
+{
+    captain->zelboWheel = ScriptRuntime::New<ZelboWheel>();
+    captain->zelboWheel->cost = Cost::Make(25, Currency::Veltrium);
+    const std::vector<RequestCase> cases = {
+        {"GET", WheelKey::kViewPath, [](auto ok, auto error) { ZelboMessages::View(ok, error); }, {}},
+        {"POST", WheelKey::kSpinPath, [](auto ok, auto error) { ZelboMessages::Spin(ok, error); }, {{WheelKey::kPriceKey, "25"}}},
+        {"GET", WheelKey::kPreviewPath, [](auto ok, auto error) { LootMessages::GetZelboPreviewLoot(String("a"), String("b"), 7, ok, error); },
+         {{WheelKey::kPreviewFirstKey, "a"}, {WheelKey::kPreviewSecondKey, "b"}, {WheelKey::kPreviewCountKey, "7"}}},
+    };
+    ExpectEachSent(cases);
+}
 }
 }
