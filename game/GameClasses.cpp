@@ -69,6 +69,7 @@
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StorePortal.h"
+#include "game/features/store/ZelboWheel.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
 #include "game/core/config/WebSprite.h"
@@ -220,6 +221,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStorePanelClasses(image); // after the event module base
     RegisterStoreLayoutClasses(image);
     RegisterAdBadgeClasses(image);
+    RegisterZelboWheelClasses(image); // after the tiles
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterStoreClasses(image);

@@ -719,3 +719,14 @@ inline constexpr char kPreviewFirstKey[] = "symbol";
 inline constexpr char kPreviewSecondKey[] = "kind";
 inline constexpr char kPreviewCountKey[] = "count";
 }
+
+// [SECTION] The wheel of chance's store tile and panel.
+namespace Game::Protocol::WheelTile
+{
+inline constexpr char kRefreshKey[] = "ZELBO_REFRESHES_IN"; // {0}: the time left
+inline constexpr char kSpinLabelKey[] = "ZELBO_SPIN";
+inline constexpr char kWatchVideoKey[] = "ZELBO_WATCH_VIDEO";
+inline constexpr char kWatchVideoImage[] = "store/zelbo_watch_video";
+inline constexpr char kWatchVideoLog[] = "ZelboStorePrefab: the watch-video button has no action";
+inline constexpr int32_t kPanelLayer = 7;
+}

@@ -35,6 +35,8 @@
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StoreTile.h"
+#include "game/features/store/ZelboWheel.h"
+#include "game/features/store/StoreRecords.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/core/account/AccessToken.h"
@@ -1400,6 +1402,122 @@ TEST_F(AdaptiveOfferTest, TheTwoMonthlyCardsHaveTheirThirteenTextsAndNumbers)
     EXPECT_EQ(second->secondSymbol.ToUTF8(), second->Text(3).ToUTF8());
     EXPECT_EQ(first->Text(0).ToUTF8(), "");
     EXPECT_EQ(first->Text(14).ToUTF8(), "");
+}
+}
+}
+
+// [SECTION] The wheel of chance's tile
+namespace GameTests
+{
+namespace
+{
+class ZelboTileTest : public StoreTilePressTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTilePressTest::SetUp();
+        wheelPanel = MakePanel<ZelboWheelPanel>("Wheel");
+    }
+    void TearDown() override
+    {
+        zelbo = nullptr;
+        wheelPanel = nullptr;
+        StoreTilePressTest::TearDown();
+    }
+    static Ref<ZelboWheel> Wheel(float refreshIn)
+    {
+        const Ref<ZelboWheel> wheel = New<ZelboWheel>();
+        wheel->refreshAt = Timestamp::FromOffset(refreshIn);
+        wheel->cost = Cost::Make(10, Currency::Veltrium);
+        return wheel;
+    }
+    // The tile filled; its first fetch answered with the captain's wheel.
+    void Fill(const Ref<ZelboWheel>& wheel)
+    {
+        account->character->zelboWheel = wheel;
+        zelbo = MakeTile<ZelboStorePrefab>(1);
+        const Ref<StoreLayoutGridContent> content = Content("zelbo");
+        content->buttonLabel = String("Spin now");
+        zelbo->Set(Grid(content, Action(LayoutKey::kLinkAction, "zelbo")), String("store_front"), 0, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return zelbo->wheel.Get() == wheel.Get(); }));
+    }
+    void Seconds(int seconds) { RunFrames(seconds * 10, 0.1); }
+    size_t Views() const { return CallsTo(Protocol::Wheel::kViewPath).size(); }
+
+    Ref<ZelboStorePrefab> zelbo;
+    Ref<ZelboWheelPanel> wheelPanel;
+};
+
+TEST_F(ZelboTileTest, TheTileCountsDownToTheRefreshAndItsButtonLeadsToTheWheel)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply(""))});
+    Fill(Wheel(100.0f));
+    EXPECT_FALSE(zelbo->countdownLabel->get_enabled()) << "nothing shown before the first tick";
+    Seconds(2);
+    EXPECT_TRUE(zelbo->countdownLabel->get_enabled());
+    EXPECT_NE(zelbo->countdownLabel->get_text().ToUTF8().find(Timestamp::FormatSecondsFromNow(zelbo->wheel->refreshAt.get_SecondsFromNow()).ToUTF8()),
+              std::string::npos);
+    EXPECT_EQ(Notification::EverySecondCount(), 1u);
+    EXPECT_EQ(Views(), 1u);
+    EXPECT_EQ(ButtonText(0), "Spin now");
+    EXPECT_TRUE(Interactable(0));
+    zelbo->Button(0)->button->Press();
+    RunFrames(1);
+    EXPECT_TRUE(wheelPanel->get_Entered());
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+}
+
+TEST_F(ZelboTileTest, APassedRefreshFetchesTheWheelOnceThenCountsDownToTheNewTime)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply("")), Reply(200, GameServerDouble::PlainReply(""))});
+    const Ref<ZelboWheel> stale = Wheel(-1.0f);
+    Fill(stale);
+    const Ref<ZelboWheel> fresh = Wheel(300.0f);
+    account->character->zelboWheel = fresh;
+    Seconds(1);
+    ASSERT_TRUE(WaitUntil([&] { return zelbo->wheel.Get() == fresh.Get(); }));
+    EXPECT_EQ(Views(), 2u);
+    Seconds(3);
+    EXPECT_EQ(Views(), 2u) << "once";
+    EXPECT_TRUE(zelbo->countdownLabel->get_enabled());
+    EXPECT_EQ(Notification::EverySecondCount(), 1u);
+}
+
+TEST_F(ZelboTileTest, AWheelStillPastAfterItsRefreshIsNotFetchedEverySecond)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply("")), Reply(200, GameServerDouble::PlainReply(""))});
+    Fill(Wheel(-1.0f));
+    Seconds(1);
+    ASSERT_TRUE(WaitUntil([&] { return Views() == 2u && !UIMgr::get_Instance()->get_IsUILocked(); }));
+    Seconds(4);
+    EXPECT_EQ(Views(), 2u);
+    EXPECT_EQ(Notification::EverySecondCount(), 0u);
+}
+
+TEST_F(ZelboTileTest, DestroyingTheTileStopsItsRefresh)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply(""))});
+    Fill(Wheel(100.0f));
+    ASSERT_EQ(Notification::EverySecondCount(), 1u);
+    ReravUveruv::Object::DestroyImmediate(zelbo->get_gameObject());
+    EXPECT_EQ(Notification::EverySecondCount(), 0u);
+    Seconds(2);
+    EXPECT_EQ(Views(), 1u);
+}
+
+TEST_F(ZelboTileTest, AFailedViewShowsTheStandardErrorUnlockedAndNoCountdown)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(500, "{}")});
+    account->character->zelboWheel = Wheel(100.0f);
+    zelbo = MakeTile<ZelboStorePrefab>(1);
+    zelbo->Set(Grid(Content("zelbo"), Action(LayoutKey::kLinkAction, "zelbo")), String("store_front"), 0, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return UIMgr::get_Instance()->FindPanel<ErrorPanel>()->get_Entered(); }));
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    Seconds(2);
+    EXPECT_FALSE(zelbo->wheel);
+    EXPECT_FALSE(zelbo->countdownLabel->get_enabled());
+    EXPECT_EQ(Notification::EverySecondCount(), 0u);
 }
 }
 }
