@@ -221,7 +221,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStorePanelClasses(image); // after the event module base
     RegisterStoreLayoutClasses(image);
     RegisterAdBadgeClasses(image);
-    RegisterZelboWheelClasses(image); // after the tiles
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterStoreClasses(image);
@@ -303,6 +302,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterStoreTileFields();           // after the item card, the lists, buy buttons and badges it holds
+    RegisterZelboWheelClasses(image); // after the tiles and the buy buttons it holds
     RegisterSkillDisplayClasses(image);
     RegisterSelectionFeaturedIconClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds

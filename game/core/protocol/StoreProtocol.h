@@ -6,6 +6,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
 
 #include <string_view>

@@ -183,14 +183,10 @@ void RegisterAdaptiveOfferClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<AdaptiveOffer>("", "AdaptiveOffer")
         .Field("offerId", &AdaptiveOffer::offerId)
         .Field("symbol", &AdaptiveOffer::symbol)
-        .Field("crew", &AdaptiveOffer::crew)
         .Field("count", &AdaptiveOffer::count)
-        .Field("rewards", &AdaptiveOffer::rewards)
         .Field("offerNumber", &AdaptiveOffer::offerNumber)
         .Field("title", &AdaptiveOffer::title)
         .Field("description", &AdaptiveOffer::description)
-        .Field("subtitle", &AdaptiveOffer::subtitle)
-        .Field("image", &AdaptiveOffer::image)
-        .Field("miniImage", &AdaptiveOffer::miniImage);
+        .Field("subtitle", &AdaptiveOffer::subtitle);
 }
 }

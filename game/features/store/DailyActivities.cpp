@@ -205,9 +205,7 @@ void RegisterDailyActivityClasses(ScriptRuntime::ImageBuilder& image)
         .Field("progress", &DailyActivity::progress)
         .Field("status", &DailyActivity::status)
         .Field("sortPriority", &DailyActivity::sortPriority)
-        .Field("icon", &DailyActivity::icon)
         .Field("area", &DailyActivity::area)
-        .Field("rewards", &DailyActivity::rewards)
         .Field("requiredLevel", &DailyActivity::requiredLevel)
         .Field("rarity", &DailyActivity::rarity);
 }

@@ -104,8 +104,7 @@ void RegisterDailyRewardsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<RewardDay>("", "RewardDay")
         .Field("id", &RewardDay::id)
         .Field("symbol", &RewardDay::symbol)
-        .Field("vipLevel", &RewardDay::vipLevel)
-        .Field("rewards", &RewardDay::rewards);
+        .Field("vipLevel", &RewardDay::vipLevel);
     image.Class<DailyRewardsState>("", "DailyRewardsState").Field("dayIndex", &DailyRewardsState::dayIndex).Field("days", &DailyRewardsState::days);
 }
 }

@@ -162,7 +162,7 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
     RegisterPurchaseDelegateClasses(image);
     RegisterDailyActivityClasses(image);
     RegisterDailyRewardsClasses(image);
-    image.Class<Drop>("", "Drop").Field("id", &Drop::id).Field("reward", &Drop::reward).Field("claimed", &Drop::claimed);
+    image.Class<Drop>("", "Drop").Field("id", &Drop::id).Field("claimed", &Drop::claimed);
     image.Class<ZelboWheel>("", "ZelboWheel").Field("id", &ZelboWheel::id).Field("cost", &ZelboWheel::cost).Field("drops", &ZelboWheel::drops);
     image.Class<StimPack>("", "StimPack").Field("percent", &StimPack::percent);
     image.Class<CurrencyExchange>("", "CurrencyExchange")

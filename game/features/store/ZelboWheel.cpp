@@ -53,8 +53,13 @@ void ZelboStorePrefab::Set(Ref<StoreLayoutGrid> entry, String layout, int32_t po
     if (entry && entry->content && ButtonCount() > 0 && (*storeButtons)[0])
     {
         const Ref<StoreButton> slot = (*storeButtons)[0];
+        if (!slot->wired)
+            SetPurchase(0, entry->content); // wires the button's press
+        if (!IsLiveObject(this))
+            return;
         if (const Ref<BuyButton> buy = slot->buyButton)
         {
+            buy->get_gameObject()->SetActive(true);
             buy->Set(entry->content->buttonLabel, nullptr);
             if (buy->button)
                 buy->button->set_interactable(true);

@@ -10,6 +10,7 @@
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/core/json/JsonReader.h"
+#include "game/core/json/ResponseParser.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"

@@ -3,6 +3,7 @@
 // image effects it switches off on its camera, and the results panel driving it.
 #include "tests/Shared/game/kit/ui/GameParticles.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/ScriptObjectApiTestSupport.h"
 
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/store/Packs.h"
@@ -18,7 +19,6 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
-#include "Runtime/ScriptApi/Shader.h"
 #include "Runtime/ScriptApi/Transform.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
@@ -49,8 +49,17 @@ protected:
     }
     void TearDown() override
     {
+        if (portal && portal->portalMaterial)
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(portal->portalMaterial.Get()));
+        if (clip)
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(clip.Get()));
+        clip = nullptr;
         portal = nullptr;
+        vignette = nullptr;
+        dirt = nullptr;
+        host = eye = model = nullptr;
         Tween::Tweens::KillAll();
+        ObjectApiTests::DestroyAllGameObjects();
         particles.reset();
         GameUITest::TearDown();
     }
@@ -73,7 +82,9 @@ protected:
     {
         const Ref<GameObject> host = GameObject::New(String(name));
         host->get_transform()->SetParent(parent->get_transform());
-        return host->AddComponent<ReravUveruv::ParticleSystem>();
+        const Ref<ReravUveruv::ParticleSystem> system = host->AddComponent<ReravUveruv::ParticleSystem>();
+        system->set_maxParticles(0); // nothing lingers once stopped
+        return system;
     }
 
     // The portal with every reference, inactive until `Wake` (so its Start runs then).
@@ -88,18 +99,23 @@ protected:
         dirt = eye->AddComponent<LensDirtiness>();
         model = GameObject::New(String("PortalModel"));
         portal->portalAnimation = model->AddComponent<ReravUveruv::Animation>();
-        const Ref<ReravUveruv::AnimationClip> clip = Clip(2.0f);
+        clip = Clip(2.0f);
         portal->portalAnimation->AddClip(clip, String("portal_open"));
         portal->portalAnimation->set_clip(clip);
-        portal->portalMaterial = ReravUveruv::Material::New(ReravUveruv::Shader::Find(String("UI/Default")));
+        portal->portalMaterial = ReravUveruv::Material::New(UIMaterial()); // a copy of its own
         portal->openParticles = Particles("open", host);
         portal->jackpotParticles = Particles("jackpot", host);
         portal->buyAgainParticles = Particles("buyAgain", host);
         portal->isOpen = openBeforeStart;
     }
+    // Start runs; the particles' own play on waking is stopped.
     void Wake()
     {
         host->SetActive(true);
+        RunFrames(1, kFrame);
+        for (const Ref<ReravUveruv::ParticleSystem>& system : {portal->openParticles, portal->jackpotParticles, portal->buyAgainParticles})
+            if (system)
+                system->Stop();
         RunFrames(1, kFrame);
     }
     float Property() const { return portal->portalMaterial->GetFloat(String(Protocol::StorePortal::kOpenProperty)); }
@@ -116,6 +132,7 @@ protected:
     Ref<Portava> portal;
     Ref<VignetteAndChromaticAberration> vignette;
     Ref<LensDirtiness> dirt;
+    Ref<ReravUveruv::AnimationClip> clip;
 };
 
 TEST_F(StorePortalTest, StartClosesAPortalThatIsNotOpenAndSwitchesTheCamerasEffectsOff)
@@ -180,6 +197,7 @@ TEST_F(StorePortalTest, ResetMidOpeningPutsTheAnimationOnItsFirstFrameAndTheNext
     EXPECT_FALSE(portal->portalAnimation->IsPlaying(String("portal_open")));
     EXPECT_FLOAT_EQ(ModelZ(), 0.0f) << "sampled at its first frame";
     EXPECT_FLOAT_EQ(Property(), 0.0f);
+    RunFrames(1, kFrame);
     EXPECT_FALSE(Playing(portal->openParticles));
     EXPECT_FALSE(Playing(portal->jackpotParticles));
     EXPECT_TRUE(Playing(portal->buyAgainParticles)) << "the buy-again cue is left to finish";
@@ -231,7 +249,7 @@ TEST_F(StorePortalTest, TheResultsPanelOpensThePortalOnEnterAndResetsItOnExit)
     EXPECT_TRUE(portal->isOpen);
     EXPECT_TRUE(Playing(portal->openParticles));
     panel->Close();
-    RunFrames(1, kFrame);
+    RunFrames(2, kFrame);
     EXPECT_FALSE(portal->isOpen);
     EXPECT_FLOAT_EQ(Property(), 0.0f);
     EXPECT_FALSE(Playing(portal->openParticles));
