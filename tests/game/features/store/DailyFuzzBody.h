@@ -77,18 +77,20 @@ inline void ReadWheelAndOffer(const Game::Json::Value& data)
     const Ref<Game::AdaptiveOffer> offer = Loaded<Game::AdaptiveOffer>(data);
     if (!account)
         return;
-    Check(account->adaptiveOffer.Get() == offer.Get());
+    if (data.AsDict())
+        Check(account->adaptiveOffer.Get() == offer.Get()); // only an object is read at all
     (void)Game::AdaptiveOffer::GetVIPFromBundle(offer->offerId);
     const Ref<Game::StoreLayout> layout = Game::AdaptiveOffer::GenerateStoreLayout();
     Check(layout && layout->grids && layout->grids->Count() == 1);
     const Ref<Game::StoreLayoutGrid> grid = (*layout->grids)[0];
     Check(grid && grid->content && grid->content->offer);
     Check(grid->content->offer->availability == 1 && !grid->content->offer->price);
-    if (offer->rewards)
+    const Ref<Game::AdaptiveOffer> current = account->adaptiveOffer;
+    if (current && current->rewards)
     {
-        Check(grid->content->offer->rewards.Get() == offer->rewards.Get());
-        for (int32_t i = 1; i < offer->rewards->Count(); ++i)
-            Check(Game::Reward::SortByCoolness((*offer->rewards)[i - 1], (*offer->rewards)[i]) <= 0);
+        Check(grid->content->offer->rewards.Get() == current->rewards.Get());
+        for (int32_t i = 1; i < current->rewards->Count(); ++i)
+            Check(Game::Reward::SortByCoolness((*current->rewards)[i - 1], (*current->rewards)[i]) <= 0);
     }
     const Ref<Game::StoreLayoutGrid> mini = Game::AdaptiveOffer::GenerateMiniAdaptiveLayoutGrid();
     Check(mini && mini->content && mini->content->offer && !mini->content->offer->rewards);
