@@ -6,11 +6,9 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/features/social/notification/NotificationDef.h"
-#include "game/ui/framework/Popups.h"
 #include "game/util/SafeEvent.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 namespace Game
 {
@@ -53,24 +51,6 @@ Ref<Reward> DailyRewardsState::RewardForToday() const
     return day ? day->FirstReward() : nullptr;
 }
 
-namespace
-{
-InGameNotificationCB& SharedRewardToast()
-{
-    static InGameNotificationCB s_Toast;
-    return s_Toast;
-}
-[[maybe_unused]] const bool s_RewardToastReset =
-    (ScriptRuntime::RegisterResetHook("DailyRewardsState.toast", [] { SharedRewardToast() = InGameNotificationCB(); }), true);
-
-const InGameNotificationCB& RewardToast()
-{
-    InGameNotificationCB& toast = SharedRewardToast();
-    if (!toast)
-        toast = InGameNotificationCB::From([](String, String text) { NotificationPopupPanel::Build()->Title(text)->Show(); });
-    return toast;
-}
-}
 
 void DailyRewardsState::UpdateNotifications()
 {
@@ -81,7 +61,7 @@ void DailyRewardsState::UpdateNotifications()
     if (!(delay > 0.0))
         return;
     NotificationDef::TryNotify(String(RewardsKey::kLocalDefinition), delay);
-    NotificationDef::TryNotify(String(RewardsKey::kInGameDefinition), delay, nullptr, RewardToast());
+    NotificationDef::TryNotify(String(RewardsKey::kInGameDefinition), delay, nullptr, NotificationDef::ToastCallback());
 }
 
 void DailyRewardsMessages::ClaimToday(Callback onSuccess, Callback onError)

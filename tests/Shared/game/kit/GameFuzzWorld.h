@@ -44,6 +44,23 @@ inline void Enter()
 // After each input: everything it made goes.
 inline void Leave() { ScriptRuntime::ResetForTests(); }
 
+// A result that must hold: a broken rule stops the target.
+inline void Check(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+// A new record of the class loaded from the value, then loaded again over itself.
+template <class T>
+ScriptRuntime::Ref<T> Loaded(const Game::Json::Value& data)
+{
+    const ScriptRuntime::Ref<T> record = ScriptRuntime::New<T>();
+    Game::JsonSerializable::Deserialize(record.Get(), data, 0);
+    Game::JsonSerializable::Deserialize(record.Get(), data, 1);
+    return record;
+}
+
 // A new record of the class loaded from the value through the load stream, inside a response.
 template <class T>
 ScriptRuntime::Ref<T> LoadInResponse(const Game::Json::Value& value)

@@ -32,20 +32,8 @@ namespace GameTests::DailyFuzz
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-inline void Check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
-
-template <class T>
-Ref<T> Loaded(const Game::Json::Value& data)
-{
-    const Ref<T> record = ScriptRuntime::New<T>();
-    Game::JsonSerializable::Deserialize(record.Get(), data, 0);
-    Game::JsonSerializable::Deserialize(record.Get(), data, 1);
-    return record;
-}
+using FuzzWorld::Check;
+using FuzzWorld::Loaded;
 
 // An account with a captain in the registry, so the records find them.
 inline Ref<Game::Account> MakeAccount()

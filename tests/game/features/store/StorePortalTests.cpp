@@ -2,6 +2,7 @@
 // to the animation's first frame, the jackpot and buy-again particles, Start on an open portal, the
 // image effects it switches off on its camera, and the results panel driving it.
 #include "tests/Shared/game/kit/ui/GameParticles.h"
+#include "tests/Shared/game/ships/CodeBuiltContent.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
@@ -13,14 +14,12 @@
 #include "game/presentation/effects/LensEffects.h"
 #include "game/ui/framework/UIMgr.h"
 
-#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/ScriptApi/Transform.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include "Platform/Tween/Tween.h"
 
@@ -64,20 +63,6 @@ protected:
         GameUITest::TearDown();
     }
 
-    // A legacy clip moving its object along z from 0 to 1 over `seconds`.
-    static Ref<ReravUveruv::AnimationClip> Clip(float seconds)
-    {
-        ::AnimationClip* clip = ProduceObject<::AnimationClip>();
-        clip->SetName("portal_open");
-        clip->SetLegacy(true);
-        Vector3Curve curve;
-        curve.path = "";
-        curve.curve.AddKey(AnimationCurveVec3::Keyframe(0.0f, Vector3f(0, 0, 0)));
-        curve.curve.AddKey(AnimationCurveVec3::Keyframe(seconds, Vector3f(0, 0, 1)));
-        clip->GetPositionCurves().push_back(curve);
-        clip->ClipWasModified();
-        return ReravUveruv::As<ReravUveruv::AnimationClip>(Scripting::ScriptingWrapperFor(clip));
-    }
     static Ref<ReravUveruv::ParticleSystem> Particles(const char* name, const Ref<GameObject>& parent)
     {
         const Ref<GameObject> host = GameObject::New(String(name));
@@ -99,7 +84,7 @@ protected:
         dirt = eye->AddComponent<LensDirtiness>();
         model = GameObject::New(String("PortalModel"));
         portal->portalAnimation = model->AddComponent<ReravUveruv::Animation>();
-        clip = Clip(2.0f);
+        clip = CodeBuiltContent::Clip("portal_open", 2.0f); // z from 0 to 1
         portal->portalAnimation->AddClip(clip, String("portal_open"));
         portal->portalAnimation->set_clip(clip);
         portal->portalMaterial = ReravUveruv::Material::New(UIMaterial()); // a copy of its own

@@ -818,6 +818,27 @@ protected:
         return calls;
     }
     bool PopupShown() const { return confirmation->get_Entered() && confirmation->shown; }
+    // The server configuration with an empty commerce section; its bundles added one by one.
+    static Ref<ConfigFromServer> UseCommerceConfig()
+    {
+        const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
+        made->id = 1;
+        NetMsg::OnObjectCreated(*made);
+        const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+        config->gameConfig = New<Store::Config>();
+        config->gameConfig->commerce = New<CommerceConfig>();
+        config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
+        return config;
+    }
+    static void AddBundle(const char* symbol, std::vector<std::pair<const char*, int32_t>> amounts)
+    {
+        const Ref<CurrencyBundle> made = New<CurrencyBundle>();
+        made->symbol = String(symbol);
+        made->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(amounts.size());
+        for (size_t i = 0; i < amounts.size(); ++i)
+            (*made->obtain)[i] = CurrencyAmount::Make(String(amounts[i].first), amounts[i].second);
+        ConfigFromServer::get_Instance()->gameConfig->commerce->currencyBundles->Add(made);
+    }
 
     GameServerDouble server;
     ResourceRegistry resources;
@@ -830,30 +851,16 @@ protected:
 
 TEST_F(StoreTilePressTest, SetObtainTextShowsTheFirstAmountOfTheCurrencyAndTheVipBonusLine)
 {
-    const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
-    made->id = 1;
-    NetMsg::OnObjectCreated(*made);
-    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const Ref<ConfigFromServer> config = UseCommerceConfig();
     ASSERT_TRUE(config);
     config->vip = New<VipConfig>();
     config->vip->values = New<VipValues>();
     config->vip->values->arrays[0] = ScriptRuntime::NewArray<int32_t>(2);
     (*config->vip->values->arrays[0])[0] = 0;
     (*config->vip->values->arrays[0])[1] = 5; // level 1: 5 % more
-    config->gameConfig = New<Store::Config>();
-    config->gameConfig->commerce = New<CommerceConfig>();
-    config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
-    const auto bundle = [&](const char* symbol, std::vector<std::pair<const char*, int32_t>> amounts) {
-        const Ref<CurrencyBundle> made = New<CurrencyBundle>();
-        made->symbol = String(symbol);
-        made->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(amounts.size());
-        for (size_t i = 0; i < amounts.size(); ++i)
-            (*made->obtain)[i] = CurrencyAmount::Make(String(amounts[i].first), amounts[i].second);
-        config->gameConfig->commerce->currencyBundles->Add(made);
-    };
-    bundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 200}, {Buy::kVipPointsName, 999}});
-    bundle("pack", {{Buy::kVipPointsName, 1}}); // a later bundle of the same symbol is not read
-    bundle("free", {{Buy::kVipPointsName, 0}});
+    AddBundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 200}, {Buy::kVipPointsName, 999}});
+    AddBundle("pack", {{Buy::kVipPointsName, 1}}); // a later bundle of the same symbol is not read
+    AddBundle("free", {{Buy::kVipPointsName, 0}});
     struct Case
     {
         const char* name;
@@ -1186,28 +1193,13 @@ protected:
     void SetUp() override
     {
         StoreTilePressTest::SetUp();
-        const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
-        made->id = 1;
-        NetMsg::OnObjectCreated(*made);
-        config = ConfigFromServer::get_Instance();
-        config->gameConfig = New<Store::Config>();
-        config->gameConfig->commerce = New<CommerceConfig>();
-        config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
+        config = UseCommerceConfig();
     }
     void TearDown() override
     {
         config->gameConfig = nullptr;
         config = nullptr;
         StoreTilePressTest::TearDown();
-    }
-    void Bundle(const char* symbol, std::vector<std::pair<const char*, int32_t>> amounts)
-    {
-        const Ref<CurrencyBundle> made = New<CurrencyBundle>();
-        made->symbol = String(symbol);
-        made->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(amounts.size());
-        for (size_t i = 0; i < amounts.size(); ++i)
-            (*made->obtain)[i] = CurrencyAmount::Make(String(amounts[i].first), amounts[i].second);
-        config->gameConfig->commerce->currencyBundles->Add(made);
     }
     // The account's offer: three rewards out of coolness order, a crew member and a time left.
     Ref<AdaptiveOffer> Offer(float secondsLeft = 600.0f)
@@ -1263,7 +1255,7 @@ TEST_F(AdaptiveOfferTest, ReadingAnOfferMakesItTheAccountsOfferWithItsFields)
 
 TEST_F(AdaptiveOfferTest, TheGeneratedLayoutSellsTheOfferForRealMoneyAndSortsTheAccountsRewardsInPlace)
 {
-    Bundle("adaptive_pack", {{Buy::kPremiumName, 500}, {Buy::kVipPointsName, 150}});
+    AddBundle("adaptive_pack", {{Buy::kPremiumName, 500}, {Buy::kVipPointsName, 150}});
     const Ref<AdaptiveOffer> offer = Offer();
     const Ref<ScriptRuntime::List<Ref<Reward>>> rewards = offer->rewards;
     const Ref<StoreLayout> layout = AdaptiveOffer::GenerateStoreLayout();
@@ -1314,10 +1306,10 @@ TEST_F(AdaptiveOfferTest, TheGeneratedLayoutSellsTheOfferForRealMoneyAndSortsThe
 
 TEST_F(AdaptiveOfferTest, TheVipPointsComeFromTheFirstBundleOfTheSymbolThatListsThem)
 {
-    Bundle("other", {{Buy::kVipPointsName, 10}});
-    Bundle("pack", {{Buy::kPremiumName, 300}}); // passed over: no VIP points
-    Bundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 70}});
-    Bundle("pack", {{Buy::kVipPointsName, 80}});
+    AddBundle("other", {{Buy::kVipPointsName, 10}});
+    AddBundle("pack", {{Buy::kPremiumName, 300}}); // passed over: no VIP points
+    AddBundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 70}});
+    AddBundle("pack", {{Buy::kVipPointsName, 80}});
     EXPECT_EQ(AdaptiveOffer::GetVIPFromBundle(String("pack")).ToUTF8(), "70");
     EXPECT_EQ(AdaptiveOffer::GetVIPFromBundle(String("other")).ToUTF8(), "10");
     EXPECT_EQ(AdaptiveOffer::GetVIPFromBundle(String("unknown")).ToUTF8(), "");
