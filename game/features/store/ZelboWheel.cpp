@@ -1,9 +1,11 @@
 #include "game/features/store/ZelboWheel.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/social/notification/Notification.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StoreRecords.h"
