@@ -64,9 +64,12 @@
 #include "game/features/map/Scanning.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
+#include "game/features/store/AdBadge.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/store/StorePortal.h"
+#include "game/features/store/ZelboWheel.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
 #include "game/core/config/WebSprite.h"
@@ -241,6 +244,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterEventModuleClasses(image);
     RegisterStorePanelClasses(image); // after the event module base
     RegisterStoreLayoutClasses(image);
+    RegisterAdBadgeClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterStoreClasses(image);
@@ -328,6 +332,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterProgressWidgetClasses(image);
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterStoreTileFields();           // after the item card, the lists, buy buttons and badges it holds
+    RegisterZelboWheelClasses(image); // after the tiles and the buy buttons it holds
     RegisterSkillDisplayClasses(image);
     RegisterSelectionFeaturedIconClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds
@@ -384,6 +389,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFleetSettingsModuleClasses(image); // after the flipper and the web sprite
     RegisterFleetHubClasses(image); // after the flipper, the top bar, the list and the modules it holds
     RegisterSquadronEventClasses(image); // after the event module, the crew card and the picker it holds
+    RegisterStorePortalClasses(image);
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
     RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
     RegisterGauntletPanelClasses(image);   // after the picker, the item displays and the avatar display

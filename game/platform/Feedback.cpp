@@ -155,7 +155,7 @@ void ApptentiveTolvari::OnDailyActivityClaimed(Ref<DailyActivity> activity)
     {
         if (!activity)
             ScriptRuntime::ThrowCorlibException("NullReferenceException", "the claimed daily activity is missing");
-        Engage(FormatText(Events::kActivityPattern, {activity->type.IsNull() ? String("") : activity->type}));
+        Engage(FormatText(Events::kActivityPattern, {activity->area.IsNull() ? String("") : activity->area}));
     }
     catch (...)
     {
@@ -197,7 +197,7 @@ void ApptentiveTolvari::OnStandardPackCrewReceived(int32_t rarity)
 
 void ApptentiveTolvari::OnClaimedDailyReward(Ref<DailyRewardsState> reward)
 {
-    if (reward && reward->nextClaimAt.time == 3.0f)
+    if (reward && reward->nextRewardTime.time == 3.0f)
         Engage(FormatText(Events::kDailyRewardPattern, {DecimalText(2)}));
 }
 

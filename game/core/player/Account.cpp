@@ -6,6 +6,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/social/Social.h"
@@ -19,6 +20,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <array>
 #include <limits>
 #include <string>
 
@@ -317,6 +319,52 @@ bool Account::CanParticipateInEvents() const
 }
 
 void MonthlyOffer::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
+
+String MonthlyOffer::Text(int32_t place) const
+{
+    if (place < 1 || place > kTextCount || texts[size_t(place - 1)].IsNull())
+        return String("");
+    return texts[size_t(place - 1)];
+}
+
+namespace
+{
+Ref<MonthlyOffer> MakeCard(const char* const (&texts)[MonthlyOffer::kTextCount], const int32_t (&numbers)[2])
+{
+    const Ref<MonthlyOffer> card = ScriptRuntime::New<MonthlyOffer>();
+    for (size_t i = 0; i < card->texts.size(); ++i)
+        card->texts[i] = String(texts[i]);
+    card->firstSymbol = card->texts[1];
+    card->secondSymbol = card->texts[2];
+    card->firstNumber = numbers[0];
+    card->secondNumber = numbers[1];
+    return card;
+}
+
+// The two cards, made on first use and dropped by the runtime's reset.
+std::array<Ref<MonthlyOffer>, 2>& MonthlyCards()
+{
+    static std::array<Ref<MonthlyOffer>, 2> s_Cards;
+    return s_Cards;
+}
+[[maybe_unused]] const bool s_MonthlyCardsReset = (ScriptRuntime::RegisterResetHook("MonthlyOffer", [] { MonthlyCards() = {}; }), true);
+}
+
+Ref<MonthlyOffer> MonthlyOffer::get_First()
+{
+    Ref<MonthlyOffer>& card = MonthlyCards()[0];
+    if (!card)
+        card = MakeCard(Protocol::MonthlyCards::kFirst, Protocol::MonthlyCards::kFirstNumbers);
+    return card;
+}
+
+Ref<MonthlyOffer> MonthlyOffer::get_Second()
+{
+    Ref<MonthlyOffer>& card = MonthlyCards()[1];
+    if (!card)
+        card = MakeCard(Protocol::MonthlyCards::kSecond, Protocol::MonthlyCards::kSecondNumbers);
+    return card;
+}
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -19,6 +19,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <array>
 #include <functional>
 
 namespace Game
@@ -37,12 +38,23 @@ class Summary;
 
 class FeaturedOffer; // the store's layout record
 
-// A monthly offer of the account (its contents are the store's).
+// A monthly offer: a record the account lists, and the two fixed monthly cards (get_First,
+// get_Second), each with thirteen texts by place and two numbers (its owned category and a second
+// category value).
 KORVO_DATA_RECORD(MonthlyOffer)
+    static constexpr int32_t kTextCount = 13;
     int32_t id;
-    // Its two entitlement symbols (client-side until the store lands).
+    // Its two entitlement symbols: a card's texts 2 and 3.
     ScriptRuntime::String firstSymbol;
     ScriptRuntime::String secondSymbol;
+    std::array<ScriptRuntime::String, kTextCount> texts;
+    int32_t firstNumber = 0;
+    int32_t secondNumber = 0;
+
+    // The text at a place from 1 to 13; the empty text elsewhere.
+    ScriptRuntime::String Text(int32_t place) const;
+    static ScriptRuntime::Ref<MonthlyOffer> get_First();
+    static ScriptRuntime::Ref<MonthlyOffer> get_Second();
 };
 
 class Account : public RootObject

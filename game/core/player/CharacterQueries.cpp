@@ -674,7 +674,7 @@ bool Character::IsFeatureUnlocked(const String& feature) const
     return level >= unlockLevel;
 }
 
-bool Character::CanClaimTodaysDailyReward() const { return dailyRewardsState && dailyRewardsState->nextClaimAt.get_IsComplete(); }
+bool Character::CanClaimTodaysDailyReward() const { return dailyRewardsState && dailyRewardsState->nextRewardTime.get_IsComplete(); }
 
 // [SECTION] Event dispatch helpers
 namespace

@@ -191,6 +191,8 @@ inline constexpr char kExtraBKey[] = "extra_b";
 inline constexpr char kShuttleKey[] = "shuttle";
 inline constexpr char kDailyBoostKey[] = "daily_activities";
 inline constexpr char kDefaultPlacement[] = "default";
+// The ads configuration's request.
+inline constexpr char kConfigPath[] = "/ads/config";
 // The cool-down's preference: the prefix, then the key.
 inline constexpr char kDisablePrefix[] = "video_ad_disabled_until_";
 // The missing-placement warning around the key.

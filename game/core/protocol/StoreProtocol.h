@@ -2,9 +2,11 @@
 // The store's currency texts: the server's currency names and aliases, the console's currency
 // codes, the localisation keys and icon names of the currencies, and the currency exchange's keys.
 
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
 
 #include <string_view>
@@ -576,4 +578,156 @@ namespace Game::Protocol::PurchaseResults
 {
 // The crew voice bundle played when an owned crew member is picked from a pack.
 inline constexpr char kChosenVoiceSuffix[] = "chosen";
+}
+
+// [SECTION] The store portal effect
+namespace Game::Protocol::StorePortal
+{
+// The portal material's float: 0 closed, 1 open.
+inline constexpr char kOpenProperty[] = "_PortalOpen";
+}
+
+// [SECTION] The adaptive offer: its server keys, the tile it is shown in, the mini offer's link
+// and the generated content's fixed texts.
+namespace Game::Protocol::AdaptiveOfferRecord
+{
+inline constexpr auto& kOfferId = CommerceRecord::kOfferId;
+inline constexpr auto& kSymbol = StoreLayoutRecord::kSymbol;
+inline constexpr auto& kCrew = StorePanels::kCrewStoreFront;
+inline constexpr char kCount[] = "count";
+inline constexpr char kRewards[] = "rewards";
+inline constexpr char kOfferNumber[] = "offer_number";
+inline constexpr char kExpiresIn[] = "expires_in";
+inline constexpr auto& kTitle = StoreLayoutRecord::kTitle;
+inline constexpr auto& kDescription = StoreLayoutRecord::kDescription;
+inline constexpr auto& kSubtitle = StoreLayoutRecord::kSubtitle;
+inline constexpr char kImage[] = "image";
+inline constexpr char kMiniImage[] = "mini_image";
+inline constexpr char kTilePrefab[] = "adaptive_1x1";
+inline constexpr auto& kLayoutSymbol = Hud::kPersonalisedLayout;
+inline constexpr auto& kMiniLink = StoreTile::kSpecialOfferTarget;
+inline constexpr char kVipFormat[] = "+{0} VIP";
+inline constexpr char kButtonLabel[] = "Buy";
+}
+
+// [SECTION] The two monthly cards' texts, by place (1 to 13), and their categories.
+namespace Game::Protocol::MonthlyCards
+{
+inline constexpr const char* kFirst[13] = {
+    "monthly_card",                      // 1 claim id
+    "monthly_card_standard",             // 2 entitlement symbol
+    "monthly_card_standard_badge",       // 3 the HUD badge's symbol
+    "MONTHLY_CARD_EXPIRED_DESCRIPTION",  // 4
+    "MONTHLY_CARD_EXPIRED_TIMER",        // 5
+    "MONTHLY_CARD_CLAIMED_COUNTDOWN",    // 6
+    "MONTHLY_CARD_COUNTDOWN",            // 7
+    "MONTHLY_CARD_DESCRIPTION",          // 8
+    "monthly_card_standard_store",       // 9
+    "MONTHLY_CARD_AD_DESCRIPTION",       // 10
+    "MONTHLY_CARD_AD_TIMER",             // 11
+    "MONTHLY_CARD_AD_BUTTON",            // 12
+    "MONTHLY_CARD_CLAIM_BUTTON",         // 13
+};
+inline constexpr const char* kSecond[13] = {
+    "monthly_card_premium",
+    "monthly_card_premium",
+    "monthly_card_premium_badge",
+    "MONTHLY_CARD_PREMIUM_EXPIRED_DESCRIPTION",
+    "MONTHLY_CARD_PREMIUM_EXPIRED_TIMER",
+    "MONTHLY_CARD_PREMIUM_CLAIMED_COUNTDOWN",
+    "MONTHLY_CARD_PREMIUM_COUNTDOWN",
+    "MONTHLY_CARD_PREMIUM_DESCRIPTION",
+    "monthly_card_premium_store",
+    "",
+    "",
+    "",
+    "MONTHLY_CARD_CLAIM_BUTTON",
+};
+inline constexpr int32_t kFirstNumbers[2] = {100, 101};
+inline constexpr int32_t kSecondNumbers[2] = {200, 201};
+}
+
+// [SECTION] The daily activities: the record's keys, its categories' member names, the monthly-card
+// entries' images and parameters, and the requests.
+namespace Game::Protocol::DailyActivityRecord
+{
+inline constexpr char kDescription[] = "description";
+inline constexpr char kExtraText[] = "extra_text";
+inline constexpr char kGoal[] = "goal";
+inline constexpr char kProgress[] = "progress";
+inline constexpr char kStatus[] = "status";
+inline constexpr char kCategory[] = "category";
+inline constexpr char kSortPriority[] = "sort_priority";
+inline constexpr char kLifetime[] = "lifetime";
+inline constexpr char kIcon[] = "icon";
+inline constexpr char kArea[] = "area";
+inline constexpr char kRewards[] = "rewards"; // also the reward days' key
+inline constexpr char kRequiredLevel[] = "required_level";
+inline constexpr char kRarity[] = "rarity";
+// A rank category's member name ends with this.
+inline constexpr char kRankSuffix[] = "_rank";
+// The monthly-card entries.
+inline constexpr char kCardCurrencyImage[] = "daily/monthly_card_currency";
+inline constexpr char kCardPackImage[] = "daily/monthly_card_pack";
+inline constexpr char kRewardIconParam[] = "reward_icon";
+inline constexpr char kRewardAmountParam[] = "reward_amount";
+inline constexpr int32_t kCardRarity = 4;
+// The requests.
+inline constexpr char kCompletePath[] = "/daily_activity/complete";
+inline constexpr char kRefreshPath[] = "/daily_activity/refresh";
+inline constexpr auto& kProgressOneTimePath = Store::kProgressOneTimePath;
+inline constexpr char kBoostWithAdPath[] = "/daily_activity/boost_kairons_with_ad";
+inline constexpr auto& kIdKey = Store::kActivityIdParameter;
+}
+
+// [SECTION] The daily login rewards: the state's and a day's keys, the requests, the reminder's key
+// and its two definitions, and the panel's texts.
+namespace Game::Protocol::DailyRewards
+{
+inline constexpr char kNextRewardIn[] = "seconds_until_next_reward";
+inline constexpr char kDayIndex[] = "day_index";
+inline constexpr char kDays[] = "days";
+inline constexpr auto& kDayId = Response::kIdMember;
+inline constexpr char kDaySymbol[] = "symbol";
+inline constexpr char kDayVipLevel[] = "vip_level";
+inline constexpr auto& kDayRewards = DailyActivityRecord::kRewards;
+inline constexpr char kClaimTodayPath[] = "/daily_rewards/claim_today";
+inline constexpr char kUpdateAllPath[] = "/daily_rewards/update_all";
+inline constexpr char kUpdateSecondsPath[] = "/daily_rewards/update_seconds_until_next_reward";
+inline constexpr char kNotificationKey[] = "daily_reward";
+inline constexpr char kLocalDefinition[] = "daily_reward_local";
+inline constexpr char kInGameDefinition[] = "daily_reward_in_game";
+inline constexpr char kStatusKey[] = "DAILY_REWARDS_STATUS"; // {0}: the days claimed
+inline constexpr float kSnapBelowTop = 100.0f;
+inline constexpr float kVipDimmedAlpha = 0.5f;
+}
+
+// [SECTION] The wheel of chance: the wheel's and a drop's keys, the spin and the loot preview.
+namespace Game::Protocol::Wheel
+{
+inline constexpr auto& kId = Response::kIdMember;
+inline constexpr char kCost[] = "cost";
+inline constexpr char kRefreshIn[] = "seconds_until_refresh";
+inline constexpr char kDrops[] = "drops";
+inline constexpr auto& kDropId = Response::kIdMember;
+inline constexpr char kDropReward[] = "reward";
+inline constexpr char kDropClaimed[] = "claimed";
+inline constexpr auto& kViewPath = CaptainRequest::kZelboViewPath;
+inline constexpr char kSpinPath[] = "/zelbo/spin";
+inline constexpr char kPriceKey[] = "price";
+inline constexpr char kPreviewPath[] = "/loot/zelbo_preview";
+inline constexpr char kPreviewFirstKey[] = "symbol";
+inline constexpr char kPreviewSecondKey[] = "kind";
+inline constexpr char kPreviewCountKey[] = "count";
+}
+
+// [SECTION] The wheel of chance's store tile and panel.
+namespace Game::Protocol::WheelTile
+{
+inline constexpr char kRefreshKey[] = "ZELBO_REFRESHES_IN"; // {0}: the time left
+inline constexpr char kSpinLabelKey[] = "ZELBO_SPIN";
+inline constexpr char kWatchVideoKey[] = "ZELBO_WATCH_VIDEO";
+inline constexpr char kWatchVideoImage[] = "store/zelbo_watch_video";
+inline constexpr char kWatchVideoLog[] = "ZelboStorePrefab: the watch-video button has no action";
+inline constexpr int32_t kPanelLayer = 7;
 }

@@ -91,7 +91,9 @@ public:
     ScriptRuntime::Ref<Reward> relatedReward; // a schematic's ship
     // Derived on every load that carries the skills: (skill, core) strongest first.
     std::vector<SkillEntry> sortedSkills;
-    // Set by the records that embed a reward (wheel drops, quest jackpots).
+    // Set by the records that embed a reward (wheel drops, quest jackpots): whether it carries a
+    // claimed state, and the state.
+    bool hasClaimedState;
     bool claimed;
     bool unstackable;
 

@@ -16,7 +16,7 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Key = Protocol::PaymentQueue;
 
-Json::Value Text(const String& text) { return text.IsNull() ? Json::Value() : Json::Value::FromText(text.ToUTF8()); }
+Json::Value JsonText(const String& text) { return text.IsNull() ? Json::Value() : Json::Value::FromText(text.ToUTF8()); }
 
 // The member's text; false when it is there and not a text (absent and null read as null).
 bool ReadText(const Json::ArrayDict& object, std::string_view key, String* out)
@@ -76,20 +76,20 @@ Json::Value PaymentTransaction::ToJson() const
 {
     Json::Value object = Json::Value::NewDict();
     Json::ArrayDict& members = *object.AsDict();
-    members.Add(Key::kDbidKey, Text(dbid));
-    members.Add(Key::kSymbolKey, Text(symbol));
-    members.Add(Key::kReceiptKey, Text(receipt));
-    members.Add(Key::kPriceKey, Text(priceInLocalCurrency));
-    members.Add(Key::kIsoCurrencyKey, Text(isoCurrencySymbol));
+    members.Add(Key::kDbidKey, JsonText(dbid));
+    members.Add(Key::kSymbolKey, JsonText(symbol));
+    members.Add(Key::kReceiptKey, JsonText(receipt));
+    members.Add(Key::kPriceKey, JsonText(priceInLocalCurrency));
+    members.Add(Key::kIsoCurrencyKey, JsonText(isoCurrencySymbol));
     Json::Value pair;
     if (nonceTxPair)
     {
         pair = Json::Value::NewDict();
-        pair.AsDict()->Add(Key::kNonceKey, Text(nonceTxPair->nonce));
+        pair.AsDict()->Add(Key::kNonceKey, JsonText(nonceTxPair->nonce));
         pair.AsDict()->Add(Key::kPairTransactionIdKey, Json::Value::Int64(nonceTxPair->transactionId));
     }
     members.Add(Key::kPairKey, pair);
-    members.Add(Key::kStoreTransactionIdKey, Text(storeTransactionId));
+    members.Add(Key::kStoreTransactionIdKey, JsonText(storeTransactionId));
     return object;
 }
 

@@ -1,4 +1,5 @@
 #include "game/features/store/PurchaseResultsPanel.h"
+#include "game/features/store/StorePortal.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
@@ -311,6 +312,8 @@ void PurchaseResultsPanel::OnEnter()
         toolTip->ToggleCanvas(false);
     if (const Ref<UIMgr> ui = UIMgr::get_Instance())
         ui->ClosePanel<StoreFront>();
+    if (portal && IsLiveObject(portal.Get()))
+        portal->PortalOpen();
     revealDelay = kEntryDelay;
     m_ChoicesBound = false;
     StartPurchaseDisplay();
@@ -333,6 +336,8 @@ void PurchaseResultsPanel::OnExit()
         topHudBar->Close();
     ++m_Generation; // ends the page loop and every reveal step
     StopAllCoroutines();
+    if (portal && IsLiveObject(portal.Get()))
+        portal->PortalReset();
     currentOpenPack = nullptr;
     rewards = nullptr;
     purchaseButtonsEnabled = true;
@@ -601,6 +606,8 @@ void PurchaseResultsPanel::ShowChoice(int32_t slotIndex, int32_t rewardIndex, co
 {
     StopFastForward();
     SetFastForward(false);
+    if (portal && IsLiveObject(portal.Get()))
+        portal->Jackpot();
     const Ref<ItemDisplay> slot = SlotAt(slotIndex);
     const Vector3 at = slot ? slot->get_transform()->get_position() : Vector3();
     currentOpenPack = pack;
@@ -844,6 +851,8 @@ RewardList PurchaseResultsPanel::RewardsOf(const EphemeralResponse& paid)
 void PurchaseResultsPanel::OnRepeatSucceeded(const Ref<NetMsgResponse>& response)
 {
     purchaseInProgress = false;
+    if (portal && IsLiveObject(portal.Get()))
+        portal->BuyAgain();
     const Ref<EphemeralResponse> paid = ScriptRuntime::New<EphemeralResponse>();
     if (response)
         response->DeserializeInto(paid.Get());
@@ -971,6 +980,7 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("cardBack", &PurchaseResultsPanel::cardBack)
         .Field("cardRevealSound", &PurchaseResultsPanel::cardRevealSound)
         .Field("choiceOpenSound", &PurchaseResultsPanel::choiceOpenSound)
-        .Field("choiceRevealSounds", &PurchaseResultsPanel::choiceRevealSounds);
+        .Field("choiceRevealSounds", &PurchaseResultsPanel::choiceRevealSounds)
+        .Field("portal", &PurchaseResultsPanel::portal);
 }
 }

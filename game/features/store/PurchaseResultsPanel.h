@@ -40,6 +40,7 @@ class FastForwardButton;
 class EphemeralResponse;
 class ItemDisplay;
 class NetMsgResponse;
+class Portava;
 class RarityDisplay;
 class Reward;
 class ShipBattleAbilityItem;
@@ -160,6 +161,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::AudioClip> cardRevealSound;
     ScriptRuntime::Ref<ReravUveruv::AudioClip> choiceOpenSound;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ReravUveruv::AudioClip>>> choiceRevealSounds;
+    ScriptRuntime::Ref<Portava> portal; // opens on enter, flares for a choice and a repeat, resets on exit
 
     // [SECTION] Run-time state
     bool purchaseInProgress = false;

@@ -1,12 +1,12 @@
 #include "game/features/store/StoreLayout.h"
 
+#include "game/features/store/AdaptiveOffer.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/items/Rewards.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -24,11 +24,8 @@ using ScriptRuntime::String;
 namespace
 {
 namespace LayoutKey = Protocol::StoreLayoutRecord;
-using Protocol::Hud::kAdaptiveOfferPath;
 inline constexpr const char* kLayoutPath = Protocol::Hud::kStoreLayoutPath;
 inline constexpr const char* kRefreshPath = Protocol::Hud::kStoreLayoutRefreshPath;
-inline constexpr char kAdaptiveGridName[] = "adaptive_1x1";
-inline constexpr char kAdaptiveLayoutName[] = "adaptive";
 
 template <class T>
 Ref<T> Single(const StoreList<T>& list)
@@ -207,12 +204,6 @@ StoreLayout::Placement StoreLayout::Place(float cellWidth, float cellHeight, flo
 Ref<StoreLayoutGrid> StoreLayout::FirstGrid() const { return grids && grids->Count() > 0 ? (*grids)[0] : nullptr; }
 
 // [SECTION] Badge, requests and the adaptive offer
-void AdNotificationIcon::Set(String key)
-{
-    adKey = key;
-    StandInCalls::Record("AdNotificationIcon.Set(" + (key.IsNull() ? std::string() : key.ToUTF8()) + ")");
-}
-
 void StoreLayoutMessages::GetStoreLayout(String id, StoreCallback onSuccess, StoreCallback onError)
 {
     NetMsg::Get(String(std::string(kLayoutPath) + (id.IsNull() ? std::string() : id.ToUTF8())))->OnSuccess(onSuccess)->OnError(onError)->Send();
@@ -225,26 +216,7 @@ void StoreLayoutMessages::RefreshStoreLayout(String name, StoreCallback onSucces
 
 void StoreLayoutMessages::GetAdaptiveOffer(StoreCallback onSuccess, StoreCallback onError)
 {
-    NetMsg::Get(String(kAdaptiveOfferPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
-}
-
-Ref<StoreLayoutGrid> GenerateMiniAdaptiveLayoutGrid()
-{
-    const Ref<StoreLayoutGrid> grid = ScriptRuntime::New<StoreLayoutGrid>();
-    grid->prefab = String(kAdaptiveGridName);
-    grid->contents = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreLayoutGridContent>>>();
-    grid->contents->Add(ScriptRuntime::New<StoreLayoutGridContent>());
-    grid->content = (*grid->contents)[0];
-    return grid;
-}
-
-Ref<StoreLayout> GenerateAdaptiveStoreLayout()
-{
-    const Ref<StoreLayout> layout = ScriptRuntime::New<StoreLayout>();
-    layout->symbol = String(kAdaptiveLayoutName);
-    layout->grids = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreLayoutGrid>>>();
-    layout->grids->Add(GenerateMiniAdaptiveLayoutGrid());
-    return layout;
+    AdaptiveOfferMessages::GetOffer(onSuccess, onError);
 }
 
 void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image)
@@ -256,6 +228,5 @@ void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StoreLayout>("", "StoreLayout");
     image.Class<FeaturedOffer>("", "FeaturedOffer");
     RegisterStoreTileClasses(image);
-    image.Class<AdNotificationIcon>("", "AdNotificationIcon");
 }
 }

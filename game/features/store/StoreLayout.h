@@ -140,15 +140,6 @@ KORVO_DATA_RECORD(FeaturedOffer)
     ScriptRuntime::Ref<Offer> offer;
 };
 
-// The rewarded-video badge of an ad key (recorded: "AdNotificationIcon.Set(key)").
-class AdNotificationIcon final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(AdNotificationIcon, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::String adKey;
-    void Set(ScriptRuntime::String key);
-};
-
 class StoreLayoutMessages
 {
 public:
@@ -158,10 +149,6 @@ public:
     // GET of the account's adaptive offer.
     static void GetAdaptiveOffer(StoreCallback onSuccess, StoreCallback onError);
 };
-
-// The grid of the HUD's small adaptive tile, and the personalised layout built locally.
-ScriptRuntime::Ref<StoreLayoutGrid> GenerateMiniAdaptiveLayoutGrid();
-ScriptRuntime::Ref<StoreLayout> GenerateAdaptiveStoreLayout();
 
 void RegisterStoreLayoutClasses(ScriptRuntime::ImageBuilder& image);
 }

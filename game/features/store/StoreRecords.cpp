@@ -4,13 +4,13 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/features/items/Rewards.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/util/SafeEvent.h"
-#include "game/util/StandIns.h"
-#include "game/util/StandIns.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,36 +23,30 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 namespace Exchange = Protocol::Currencies;
+namespace WheelKey = Protocol::Wheel;
+using ScriptRuntime::String;
 
-namespace
-{
-namespace Member
-{
-inline constexpr char kNextClaimIn[] = "seconds_until_next_reward";
-inline constexpr char kExpiresIn[] = "expires_in";
-inline constexpr char kCount[] = "count";
-}
-}
+Drop::~Drop() = default;
 
-void DailyActivity::Serialize(IStreamSerializer& stream)
+void Drop::Serialize(IStreamSerializer& stream)
 {
-    RootObject::Serialize(stream);
-    stream.Serialize(Protocol::Store::kActivityName, name);
-    stream.Serialize(Protocol::Store::kActivityType, type);
-    if (stream.isLoading())
-        AfterLoad();
+    stream.Serialize(WheelKey::kDropId, id);
+    stream.Serialize(WheelKey::kDropReward, reward);
+    stream.Serialize(WheelKey::kDropClaimed, claimed);
+    if (stream.isLoading() && reward)
+    {
+        reward->hasClaimedState = true;
+        reward->claimed = claimed;
+    }
 }
 
-void DailyActivity::DispatchChanged() { RaiseEvent(Changed); }
-
-void DailyRewardsState::Serialize(IStreamSerializer& stream)
+void ZelboWheel::Serialize(IStreamSerializer& stream)
 {
-    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kNextClaimIn, nextClaimAt);
+    stream.Serialize(WheelKey::kId, id);
+    stream.Serialize(WheelKey::kCost, cost);
+    JsonSerializableExtensions::SerializeTimestamp(stream, WheelKey::kRefreshIn, refreshAt);
+    stream.Serialize(WheelKey::kDrops, drops);
 }
-
-void DailyRewardsState::UpdateNotifications() { StandInCalls::Record("DailyRewardsState.UpdateNotifications"); }
-
-void ZelboWheel::Serialize(IStreamSerializer&) {}
 
 void CurrencyExchange::Serialize(IStreamSerializer& stream)
 {
@@ -133,20 +127,6 @@ CurrencyExchange::Prediction CurrencyExchange::ExchangeRate(int32_t n) const
     return prediction;
 }
 
-void AdaptiveOffer::Serialize(IStreamSerializer& stream)
-{
-    stream.Serialize(Member::kCount, count);
-    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kExpiresIn, expiresAt);
-}
-
-void DailyActivityMessages::ProgressOneTime(int32_t activityId, CallbackDelegate onSuccess, CallbackDelegate onError)
-{
-    NetMsg::Post(String(Protocol::Store::kProgressOneTimePath))->Param(String(Protocol::Store::kActivityIdParameter), String(std::to_string(activityId)))
-        ->OnSuccess(onSuccess)->OnError(onError)->Send();
-}
-
-void AdaptiveOfferMessages::GetOffer(CallbackDelegate, CallbackDelegate) { StandInCalls::Record("AdaptiveOfferMessages.GetOffer"); }
-
 void StimPackMessages::AcknowledgeExpiration(CallbackDelegate onSuccess, CallbackDelegate onError)
 {
     NetMsg::Post(String(Protocol::CaptainRequest::kStimPackAcknowledgePath))->OnSuccess(onSuccess)->OnError(onError)->Send();
@@ -154,16 +134,36 @@ void StimPackMessages::AcknowledgeExpiration(CallbackDelegate onSuccess, Callbac
 
 void ZelboMessages::View(CallbackDelegate onSuccess, CallbackDelegate onError)
 {
-    NetMsg::Get(String(Protocol::CaptainRequest::kZelboViewPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+    NetMsg::Get(String(WheelKey::kViewPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+}
+
+void ZelboMessages::Spin(CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    const Ref<ZelboWheel> wheel = captain ? captain->zelboWheel : nullptr;
+    const int32_t amount = wheel && wheel->cost ? wheel->cost->amount : 0;
+    NetMsg::Post(String(WheelKey::kSpinPath))->Param(String(WheelKey::kPriceKey), String(std::to_string(amount)))->OnSuccess(onSuccess)->OnError(onError)->Send();
+}
+
+void LootMessages::GetZelboPreviewLoot(String first, String second, int32_t count, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    NetMsg::Get(String(WheelKey::kPreviewPath))
+        ->Param(String(WheelKey::kPreviewFirstKey), first.IsNull() ? String("") : first)
+        ->Param(String(WheelKey::kPreviewSecondKey), second.IsNull() ? String("") : second)
+        ->Param(String(WheelKey::kPreviewCountKey), String(std::to_string(count)))
+        ->OnSuccess(onSuccess)
+        ->OnError(onError)
+        ->Send();
 }
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterStoreTypeClasses(image);
     RegisterPurchaseDelegateClasses(image);
-    image.Class<DailyActivity>("", "DailyActivity").Field("name", &DailyActivity::name).Field("type", &DailyActivity::type);
-    image.Class<DailyRewardsState>("", "DailyRewardsState");
-    image.Class<ZelboWheel>("", "ZelboWheel");
+    RegisterDailyActivityClasses(image);
+    RegisterDailyRewardsClasses(image);
+    image.Class<Drop>("", "Drop").Field("id", &Drop::id).Field("claimed", &Drop::claimed);
+    image.Class<ZelboWheel>("", "ZelboWheel").Field("id", &ZelboWheel::id).Field("cost", &ZelboWheel::cost).Field("drops", &ZelboWheel::drops);
     image.Class<StimPack>("", "StimPack").Field("percent", &StimPack::percent);
     image.Class<CurrencyExchange>("", "CurrencyExchange")
         .Field("id", &CurrencyExchange::id)
@@ -173,7 +173,7 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
         .Field("rates", &CurrencyExchange::rates)
         .Field("exchangesDone", &CurrencyExchange::exchangesDone);
     RegisterCommerceInfoClasses(image);
-    image.Class<AdaptiveOffer>("", "AdaptiveOffer").Field("count", &AdaptiveOffer::count);
+    RegisterAdaptiveOfferClasses(image);
     RegisterEntitlementClasses(image);
 }
 }

@@ -4,6 +4,9 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/store/AdaptiveOffer.h"
+#include "game/features/store/DailyActivities.h"
+#include "game/features/store/DailyRewards.h"
 #include "game/features/store/CommerceInfo.h"
 #include "game/features/store/CommerceMessages.h"
 #include "game/features/store/Entitlements.h"
@@ -17,35 +20,26 @@
 namespace Game
 {
 class NetMsgResponse;
+class Reward;
 
-// A daily activity: its name and its second text (what kind of progress completes it). The
-// client-side boost activity has id -1.
-class DailyActivity : public RootObject
-{
-    KORVO_SCRIPT_CLASS(DailyActivity, RootObject)
-public:
-    ScriptRuntime::String name;
-    ScriptRuntime::String type;
-    ScriptRuntime::Delegate<void()> Changed;
-    bool claimable = false; // client-side until the activities' progress lands
-    bool Claimable() const { return claimable; }
+// One prize of the wheel of chance: its reward carries the claimed mark.
+KORVO_DATA_RECORD(Drop)
+    int32_t id = 0;
+    ScriptRuntime::Ref<Reward> reward;
+    bool claimed = false;
 
-    // Raises Changed.
-    void DispatchChanged();
-    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kDailyActivity); }
-    void Serialize(IStreamSerializer& stream) override;
+    ~Drop() override; // where the reward is complete
 };
 
-// The daily login rewards: when the next reward can be claimed.
-KORVO_DATA_RECORD(DailyRewardsState)
-    Timestamp nextClaimAt;
-
-    // Reschedules the daily rewards' reminders (recorded until the reminders land).
-    void UpdateNotifications();
-};
-
-// The wheel-of-chance state.
+// The wheel-of-chance state: the price of a spin (none while no spin is offered), when it
+// refreshes, and its prizes.
 KORVO_DATA_RECORD(ZelboWheel)
+    int32_t id = 0;
+    ScriptRuntime::Ref<Cost> cost;
+    Timestamp refreshAt;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Drop>>> drops;
+
+    int32_t DropCount() const { return drops ? drops->Count() : 0; }
 };
 
 // The captain's timed boost: energy costs are lowered by a percentage until it expires. Server
@@ -102,19 +96,6 @@ KORVO_DATA_RECORD(CurrencyExchange)
     Prediction ExchangeRate(int32_t n) const;
 };
 
-KORVO_DATA_RECORD(AdaptiveOffer)
-    int32_t count;
-    Timestamp expiresAt;
-};
-// The daily activities' requests.
-class DailyActivityMessages
-{
-public:
-    // The one-time progress of the activity (callbacks may be absent).
-    static void ProgressOneTime(int32_t activityId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess = {},
-                                ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError = {});
-};
-
 // The stim pack's and the wheel of chance's requests of the captain's record.
 class StimPackMessages
 {
@@ -130,14 +111,18 @@ public:
     // GET without parameters; the response replaces the captain's wheel.
     static void View(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
                      ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
+    // POST of the captain's wheel's spin price; the response carries the prize and the wheel.
+    static void Spin(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                     ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
 };
 
-// The adaptive offer's request, recorded until the offers land.
-class AdaptiveOfferMessages
+class LootMessages
 {
 public:
-    static void GetOffer(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess = {},
-                         ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError = {});
+    // GET of the wheel's loot preview: two texts and a count.
+    static void GetZelboPreviewLoot(ScriptRuntime::String first, ScriptRuntime::String second, int32_t count,
+                                    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                                    ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
 };
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image);

@@ -106,8 +106,8 @@ public:
     // action as its delegate object (Completion), run after a finished purchase. A store panel's
     // completion reopens it, which destroys this tile.
     static ScriptRuntime::Ref<ScriptingObject> Completion(const ScriptRuntime::Delegate<void()>& action);
-    void Set(ScriptRuntime::Ref<StoreLayoutGrid> entry, ScriptRuntime::String layout, int32_t index,
-             ScriptRuntime::Ref<ScriptingObject> context);
+    virtual void Set(ScriptRuntime::Ref<StoreLayoutGrid> entry, ScriptRuntime::String layout, int32_t index,
+                     ScriptRuntime::Ref<ScriptingObject> context);
     // The product id of the tile's content's offer, or the empty text.
     ScriptRuntime::String OfferId() const;
     // Follows the link: the special-offer panel it opened, else null.

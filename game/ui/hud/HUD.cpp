@@ -1,5 +1,7 @@
 #include "game/ui/hud/HUD.h"
 
+#include "game/features/store/AdBadge.h"
+#include "game/features/store/AdaptiveOffer.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/net/NetMsg.h"
@@ -166,7 +168,7 @@ void HUD::Start()
     if (locationInfo)
         locationInfo->Setup();
     if (activitiesAdNotification)
-        activitiesAdNotification->Set(VideoAds::ActivitiesAdKey());
+        activitiesAdNotification->Set(VideoAds::DailyBoost());
 
     steps.push_back("quests, events and daily activities");
     if (notifier)
@@ -704,8 +706,8 @@ bool HUD::AdaptiveOfferIsActive() const
 {
     const Ref<Account> account = Account::get_Instance();
     const Ref<PlayerEnvironment> environment = Environment();
-    return environment && environment->adaptiveOffersEnabled && account->adaptiveOffer && account->adaptiveOffer->expiresAt.get_SecondsFromNow() > 0.0f &&
-           account->adaptiveOffer->count > 0;
+    return environment && environment->adaptiveOffersEnabled && account->adaptiveOffer && account->adaptiveOffer->expiry.get_SecondsFromNow() > 0.0f &&
+           account->adaptiveOffer->offerNumber > 0;
 }
 
 void HUD::CheckAdaptiveOffers()
@@ -721,7 +723,7 @@ void HUD::DisableMiniAdaptiveOffer() { UIExtensions::SetVisible(adaptiveOfferGro
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef HUD::EnableMiniAdaptiveOffer()
 {
     if (adaptiveOfferPopup)
-        adaptiveOfferPopup->Set(GenerateMiniAdaptiveLayoutGrid(), String(Texts::kAdaptiveTileLayout), 0, nullptr);
+        adaptiveOfferPopup->Set(AdaptiveOffer::GenerateMiniAdaptiveLayoutGrid(), String(Texts::kAdaptiveTileLayout), 0, nullptr);
     UIExtensions::SetVisible(adaptiveOfferGroup, true);
     co_yield Yielders::Seconds(Texts::kAdaptiveTileSeconds);
     const Ref<UIMgr> manager = UIMgr::get_Instance();

@@ -1,5 +1,6 @@
 #include "game/ui/hud/LayoutInsert.h"
 
+#include "game/features/store/AdaptiveOffer.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/HudProtocol.h"
@@ -135,7 +136,7 @@ void LayoutInsert::DisplayLayout(Ref<NetMsgResponse> response)
         response->DeserializeInto(layout.Get());
     }
     else
-        layout = GenerateAdaptiveStoreLayout();
+        layout = AdaptiveOffer::GenerateStoreLayout();
 
     if (const Ref<StoreLayoutGrid> first = layout->FirstGrid())
         if (const Ref<StoreLayoutGridContent> content0 = first->content; content0 && content0->offer)

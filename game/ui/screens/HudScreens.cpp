@@ -14,6 +14,7 @@
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/QuestDetails.h"
+#include "game/features/store/AdBadge.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/voyages/FastForwardButton.h"

@@ -342,7 +342,7 @@ TEST_F(FeedbackTest, TheFirstInstanceStartsTheServiceAndTheNineEventsEngageWhatT
     dispute->symbol = String("ep3");
     captain->DisputeCompleted(dispute);
     const Ref<DailyActivity> activity = ScriptRuntime::New<DailyActivity>();
-    activity->type = String("battles");
+    activity->area = String("battles");
     captain->DailyActivityClaimed(activity);
     const Ref<GameEvent> gameEvent = ScriptRuntime::New<GameEvent>();
     gameEvent->status = 7;
@@ -358,9 +358,9 @@ TEST_F(FeedbackTest, TheFirstInstanceStartsTheServiceAndTheNineEventsEngageWhatT
         captain->StandardPackCrewReceived(rarity);
     captain->ClaimedDailyReward(nullptr);
     const Ref<DailyRewardsState> reward = ScriptRuntime::New<DailyRewardsState>();
-    reward->nextClaimAt.time = 2.0f;
+    reward->nextRewardTime.time = 2.0f;
     captain->ClaimedDailyReward(reward);
-    reward->nextClaimAt.time = 3.0f;
+    reward->nextRewardTime.time = 3.0f;
     captain->ClaimedDailyReward(reward);
 
     EXPECT_EQ(Engaged(), (std::vector<std::string>{Events::kPlayerStartEvent, Events::kLevelUpEvent, "level_12", "dispute_completed_ep3",

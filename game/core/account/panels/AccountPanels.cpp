@@ -558,7 +558,7 @@ void SwitchAccountPanel::OnFacebookSigninFail(Ref<NetMsgResponse> response)
     Social().LogOut();
 }
 
-void SwitchAccountPanel::SendOneTimeDailyMessageOnSignup() { ReportLastActivity(Texts::kSignupActivityType, &DailyActivity::type); }
+void SwitchAccountPanel::SendOneTimeDailyMessageOnSignup() { ReportLastActivity(Texts::kSignupActivityType, &DailyActivity::area); }
 
 // [SECTION] UpdateAccountPanel
 
@@ -769,7 +769,7 @@ void UpdateAccountPanel::HandleErrors(const Json::Value& reply)
     ErrorPanel::DoStandardError(String(Texts::kMergeTitle), ErrorMessage(reply), Action::From([] {}), Action());
 }
 
-void UpdateAccountPanel::SendOneTimeDailyMessageOnSignup() { ReportLastActivity(Texts::kSignupActivityName, &DailyActivity::name); }
+void UpdateAccountPanel::SendOneTimeDailyMessageOnSignup() { ReportLastActivity(Texts::kSignupActivityName, &DailyActivity::description); }
 
 void RegisterAccountPanelClasses(ScriptRuntime::ImageBuilder& image)
 {

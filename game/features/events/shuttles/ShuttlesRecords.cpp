@@ -79,23 +79,6 @@ String NumberText(float value)
     return String(text);
 }
 
-// The in-game return notification's callback, made once and shared (a reset drops it): a toast
-// with the notification's text.
-InGameNotificationCB& SharedReturnToast()
-{
-    static InGameNotificationCB s_Toast;
-    return s_Toast;
-}
-[[maybe_unused]] const bool s_ToastReset =
-    (ScriptRuntime::RegisterResetHook("Shuttle.returnToast", [] { SharedReturnToast() = InGameNotificationCB(); }), true);
-
-const InGameNotificationCB& ReturnToast()
-{
-    InGameNotificationCB& toast = SharedReturnToast();
-    if (!toast)
-        toast = InGameNotificationCB::From([](String, String text) { NotificationPopupPanel::Build()->Title(text)->Show(); });
-    return toast;
-}
 }
 
 // The shuttles-changed event of a shuttle or adventure load. Outside a response it is raised at
@@ -397,7 +380,7 @@ void Shuttle::UpdateNotifications()
     parameters->set_Item(String(Notice::kMapY), NumberText(owner ? owner->y : 0.0f));
     const double delay = std::max(0.0, double(returnsAt.get_SecondsFromNow()));
     NotificationDef::TryNotify(String(Notice::kReturnLocal), delay, parameters, {}, tag);
-    NotificationDef::TryNotify(String(Notice::kReturnInGame), delay, nullptr, ReturnToast(), tag);
+    NotificationDef::TryNotify(String(Notice::kReturnInGame), delay, nullptr, NotificationDef::ToastCallback(), tag);
 }
 
 // [SECTION] Seats

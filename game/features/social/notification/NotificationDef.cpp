@@ -4,6 +4,7 @@
 #include "game/core/protocol/LocalNotificationProtocol.h"
 #include "game/core/serialize/Streams.h"
 #include "game/features/social/notification/Notification.h"
+#include "game/ui/framework/Popups.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -158,5 +159,23 @@ void RegisterNotificationDefClasses(ScriptRuntime::ImageBuilder& image)
         .Field("tag", &DENotification::tag)
         .Field("source", &DENotification::source)
         .Field("extras", &DENotification::extras);
+}
+
+namespace
+{
+InGameNotificationCB& SharedToast()
+{
+    static InGameNotificationCB s_Toast;
+    return s_Toast;
+}
+[[maybe_unused]] const bool s_ToastReset = (ScriptRuntime::RegisterResetHook("NotificationDef.toast", [] { SharedToast() = InGameNotificationCB(); }), true);
+}
+
+const InGameNotificationCB& NotificationDef::ToastCallback()
+{
+    InGameNotificationCB& toast = SharedToast();
+    if (!toast)
+        toast = InGameNotificationCB::From([](ScriptRuntime::String, ScriptRuntime::String text) { NotificationPopupPanel::Build()->Title(text)->Show(); });
+    return toast;
 }
 }

@@ -56,6 +56,8 @@ KORVO_DATA_RECORD(NotificationDef)
     // A key override is kept by the definition for later calls (until the configuration reloads).
     static void TryNotify(const ScriptRuntime::String& name, double delaySeconds, const UserInfo& userInfo = nullptr,
                           const InGameNotificationCB& callback = {}, const ScriptRuntime::String& keyOverride = {});
+    // The in-game callback that shows the text it receives in the notification popup, as a toast.
+    static const InGameNotificationCB& ToastCallback();
     // The definitions of the loaded server configuration (read once per configuration), or null.
     static ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::Ref<NotificationDef>>> Definitions();
     // The table from its JSON object (entries that are no object are skipped); never null.

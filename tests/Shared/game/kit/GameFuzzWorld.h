@@ -52,7 +52,24 @@ inline void LoadInto(Game::ISerializable& record, const Game::Json::Value& value
     Game::NetMsg::FinishedProcessingResponse(nullptr);
 }
 
-// A new record of the class loaded from the value.
+// A result that must hold: a broken rule stops the target.
+inline void Check(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+// A new record of the class loaded from the value, then loaded again over itself.
+template <class T>
+ScriptRuntime::Ref<T> Loaded(const Game::Json::Value& data)
+{
+    const ScriptRuntime::Ref<T> record = ScriptRuntime::New<T>();
+    Game::JsonSerializable::Deserialize(record.Get(), data, 0);
+    Game::JsonSerializable::Deserialize(record.Get(), data, 1);
+    return record;
+}
+
+// A new record of the class loaded from the value through the load stream, inside a response.
 template <class T>
 ScriptRuntime::Ref<T> LoadInResponse(const Game::Json::Value& value)
 {

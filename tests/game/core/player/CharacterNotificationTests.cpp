@@ -4,6 +4,10 @@
 #include "tests/Shared/game/kit/ReminderDefinitions.h"
 #include "tests/Shared/game/kit/Toasts.h"
 
+#include "game/features/store/DailyRewards.h"
+#include "game/features/items/Rewards.h"
+#include "game/ui/framework/Popups.h"
+#include "game/core/protocol/StoreProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
@@ -171,6 +175,10 @@ TEST_F(CharacterNotificationTest, ALoadedVoyageRerunsTheVoyageRemindersOnceTheRe
 TEST_F(CharacterNotificationTest, UpdateNotificationsRunsItsFamiliesInOrderThenTheDailyRewards)
 {
     captain->dailyRewardsState = ScriptRuntime::New<Game::DailyRewardsState>();
+    const ScriptRuntime::String dailyKey(Game::Protocol::DailyRewards::kNotificationKey);
+    Game::Notification::ScheduleLocalNotification(dailyKey, 0, ScriptRuntime::String(""),
+                                                  ScriptRuntime::String(std::string(kReminderSentinel) + " " + dailyKey.ToUTF8()), 3600.0, false, nullptr);
+    Game::Notification::ScheduleInGameNotification(dailyKey, ScriptRuntime::String(kReminderSentinel), 3600.0, {});
     captain->UpdateNotifications();
     std::vector<std::string> families;
     for (const std::string& cancel : Cancels())
@@ -179,7 +187,9 @@ TEST_F(CharacterNotificationTest, UpdateNotificationsRunsItsFamiliesInOrderThenT
     EXPECT_EQ(families, (std::vector<std::string>{Keys::kLevelFamily, Keys::kEnergyFamily, Keys::kScanFamily, Keys::kVoyageDyingFamily,
                                                   Keys::kVoyageDilemmaFamily, Keys::kVoyageRecalledFamily}))
         << "the boost family is not part of it";
-    EXPECT_EQ(Game::StandInCalls::Calls(), (std::vector<std::string>{"DailyRewardsState.UpdateNotifications"}));
+    EXPECT_EQ(CancelledReminderFamilies({Game::Protocol::DailyRewards::kNotificationKey}),
+              (std::vector<std::string>{C(Game::Protocol::DailyRewards::kNotificationKey, false), C(Game::Protocol::DailyRewards::kNotificationKey, true)}))
+        << "then the daily reward's reminder";
 }
 
 TEST_F(CharacterNotificationTest, TheInGameRemindersShowTheirTextAsAToast)
@@ -212,6 +222,71 @@ TEST_F(CharacterNotificationTest, ALaterLoadRerunsTheFamiliesItsKeysTrigger)
     PlaceSentinels();
     Exchange(R"({"action":"create","character":{"id":100,"xp":1}})");
     EXPECT_TRUE(Cancels().empty()) << "keys that trigger nothing";
+}
+}
+}
+
+// [SECTION] The daily login reward's reminder
+namespace GameTests
+{
+namespace
+{
+namespace Daily = Game::Protocol::DailyRewards;
+
+class DailyRewardReminderTest : public CharacterNotificationTest
+{
+protected:
+    void SetUp() override
+    {
+        CharacterNotificationTest::SetUp();
+        DefineReminders({{Daily::kLocalDefinition, Daily::kNotificationKey, false}, {Daily::kInGameDefinition, Daily::kNotificationKey, true}});
+        PlaceReminderSentinels({Daily::kNotificationKey});
+    }
+    Ref<Game::DailyRewardsState> LoadState(const std::string& json)
+    {
+        const Ref<Game::DailyRewardsState> state = ScriptRuntime::New<Game::DailyRewardsState>();
+        Load(*state, json);
+        return state;
+    }
+};
+
+TEST_F(DailyRewardReminderTest, LoadingTheTimeReschedulesTheTwoRemindersOfTheNextReward)
+{
+    const Ref<Game::DailyRewardsState> state =
+        LoadState(std::string("{\"") + Daily::kNextRewardIn + "\":600,\"" + Daily::kDayIndex + "\":2,\"" + Daily::kDays +
+                  "\":[{\"id\":1,\"rewards\":[{\"type\":3,\"id\":1}]},{\"id\":2},{\"id\":3,\"vip_level\":2,\"rewards\":[{\"type\":2,\"id\":9}]}]}");
+    EXPECT_EQ(state->dayIndex, 2);
+    ASSERT_EQ(state->DayCount(), 3);
+    EXPECT_EQ((*state->days)[2]->vipLevel, 2);
+    ASSERT_TRUE(state->HasNextReward());
+    ASSERT_TRUE(state->RewardForToday());
+    EXPECT_EQ(state->RewardForToday()->id, 9);
+    EXPECT_EQ(CancelledReminderFamilies({Daily::kNotificationKey}), (std::vector<std::string>{C(Daily::kNotificationKey, false), C(Daily::kNotificationKey, true)}));
+    EXPECT_EQ(ScheduledDefinitions(), (std::vector<std::string>{S(Daily::kLocalDefinition, 600, false), S(Daily::kInGameDefinition, 600, true)}));
+    ASSERT_TRUE(FireInGame(Daily::kNotificationKey));
+    ASSERT_EQ(Game::NotificationPopupPanel::QueuedToasts().size(), 1u);
+    EXPECT_EQ(Game::NotificationPopupPanel::QueuedToasts().back().ToUTF8(), std::string("text of ") + Daily::kInGameDefinition);
+    Game::NotificationPopupPanel::QueuedToasts().clear();
+
+    // Past the calendar's end there is no reward for today.
+    state->dayIndex = 3;
+    EXPECT_FALSE(state->HasNextReward());
+    EXPECT_FALSE(state->RewardForToday());
+    state->dayIndex = 1;
+    EXPECT_FALSE(state->RewardForToday()) << "a day without rewards";
+}
+
+TEST_F(DailyRewardReminderTest, ATimeAlreadyPassedSchedulesNoneAndRemovesTheEarlierOne)
+{
+    LoadState(std::string("{\"") + Daily::kNextRewardIn + "\":600}");
+    ASSERT_EQ(ScheduledDefinitions().size(), 2u);
+    LoadState(std::string("{\"") + Daily::kNextRewardIn + "\":-5}");
+    EXPECT_TRUE(ScheduledDefinitions().empty()) << "removed, and none scheduled";
+
+    // Without the time in the answer nothing is touched.
+    PlaceReminderSentinels({Daily::kNotificationKey});
+    LoadState(std::string("{\"") + Daily::kDayIndex + "\":1}");
+    EXPECT_TRUE(CancelledReminderFamilies({Daily::kNotificationKey}).empty());
 }
 }
 }

@@ -69,21 +69,8 @@ inline void AskTheRoomRules(const Game::StarbaseList<Game::StarbaseRoomData>& ro
     }
 }
 
-// A result that must hold.
-inline void Check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
-
-template <class T>
-Ref<T> Loaded(const Game::Json::Value& data)
-{
-    const Ref<T> record = ScriptRuntime::New<T>();
-    Game::JsonSerializable::Deserialize(record.Get(), data, 0);
-    Game::JsonSerializable::Deserialize(record.Get(), data, 1);
-    return record;
-}
+using FuzzWorld::Check;
+using FuzzWorld::Loaded;
 
 inline void ReadPlayer(const Ref<Game::PlayerBasic>& player)
 {

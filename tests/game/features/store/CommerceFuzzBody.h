@@ -35,20 +35,8 @@ namespace GameTests::CommerceFuzz
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-inline void Check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
-
-template <class T>
-Ref<T> Loaded(const Game::Json::Value& data)
-{
-    const Ref<T> record = ScriptRuntime::New<T>();
-    Game::JsonSerializable::Deserialize(record.Get(), data, 0);
-    Game::JsonSerializable::Deserialize(record.Get(), data, 1);
-    return record;
-}
+using FuzzWorld::Check;
+using FuzzWorld::Loaded;
 
 template <class T>
 int32_t CountOf(const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<T>>>& list)

@@ -9,6 +9,10 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
+#include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/PlatformServicesProtocol.h"
+#include "game/features/store/AdBadge.h"
+#include "game/features/store/AdaptiveOffer.h"
 #include "game/features/store/CommerceMessages.h"
 #include "game/features/store/Entitlements.h"
 #include "game/features/store/Packs.h"
@@ -95,6 +99,8 @@ TEST_F(CommerceRequestsTest, EveryOperationSendsItsMethodPathAndOrderedParameter
          [](auto ok, auto error) { CommerceMessages::ExecuteEntitlementCurrencyPurchase(String("gift_d"), ok, error); }, {{Key::kIdKey, "gift_d"}}},
         {"POST", Path::kLayawayRedeemPath, [](auto ok, auto error) { CommerceMessages::ExecuteLayawayRedeem(String("held_e"), ok, error); },
          {{Key::kIdKey, "held_e"}}},
+        {"GET", Protocol::Hud::kAdaptiveOfferPath, [](auto ok, auto error) { AdaptiveOfferMessages::GetOffer(ok, error); }, {}},
+        {"GET", Protocol::VideoAd::kConfigPath, [](auto ok, auto error) { AdMessages::Config(ok, error); }, {}},
     };
     ExpectEachSent(cases);
     EXPECT_EQ(std::string(Key::kTrue).size(), 1u);

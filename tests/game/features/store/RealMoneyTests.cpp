@@ -14,7 +14,9 @@
 #include "game/core/net/PlatformService.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/social/notification/PushDispatch.h"
+#include "game/features/store/AdaptiveOffer.h"
 #include "game/features/store/CommerceConfig.h"
+#include "game/core/player/Account.h"
 #include "game/features/store/PaymentManager.h"
 #include "game/features/store/PurchaseDelegate.h"
 #include "game/features/store/StoreLayout.h"
@@ -534,15 +536,7 @@ protected:
     // content symbol whose product is the offer id.
     void ShowTile(const char* kind, const char* symbol, const char* offerId = nullptr)
     {
-        const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("Tile"));
-        tile = host->AddComponent<StoreContentPrefab>();
-        const Ref<ReravUveruv::GameObject> buttonObject = ReravUveruv::GameObject::New(String("Tile.buy"));
-        buttonObject->get_transform()->SetParent(host->get_transform(), false);
-        const Ref<BuyButton> buy = buttonObject->AddComponent<BuyButton>();
-        buy->button = buttonObject->AddComponent<ReravUveruv::UI::Button>();
-        tile->storeButtons = ScriptRuntime::NewArray<Ref<StoreButton>>(1);
-        (*tile->storeButtons)[0] = ScriptRuntime::New<StoreButton>();
-        (*tile->storeButtons)[0]->buyButton = buy;
+        tile = nullptr;
         const Ref<StoreLayoutGridContent> content = ScriptRuntime::New<StoreLayoutGridContent>();
         content->symbol = String(symbol);
         content->kind = String(kind);
@@ -557,6 +551,23 @@ protected:
         grid->content = content;
         grid->clickAction = ScriptRuntime::New<StoreClickAction>();
         grid->clickAction->type = String(Layout::kPurchaseAction);
+        ShowGrid(grid);
+    }
+    // The same tile filled with a given grid.
+    void ShowGrid(const Ref<StoreLayoutGrid>& grid)
+    {
+        if (!tile)
+        {
+            const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("Tile"));
+            tile = host->AddComponent<StoreContentPrefab>();
+            const Ref<ReravUveruv::GameObject> buttonObject = ReravUveruv::GameObject::New(String("Tile.buy"));
+            buttonObject->get_transform()->SetParent(host->get_transform(), false);
+            const Ref<BuyButton> buy = buttonObject->AddComponent<BuyButton>();
+            buy->button = buttonObject->AddComponent<ReravUveruv::UI::Button>();
+            tile->storeButtons = ScriptRuntime::NewArray<Ref<StoreButton>>(1);
+            (*tile->storeButtons)[0] = ScriptRuntime::New<StoreButton>();
+            (*tile->storeButtons)[0]->buyButton = buy;
+        }
         tile->Set(grid, String("store_front"), 0, nullptr);
         loop->Frame();
     }
@@ -611,6 +622,21 @@ TEST_F(RealMoneyTileTest, ATapOnAnOfferTileKeepsTheWaitPanelThroughTheUnlockUnti
         }
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
     log->TakeAll(0);
+}
+
+TEST_F(RealMoneyTileTest, TheAdaptiveOffersTileSellsAtTheKitsPriceOnlyWhenTheKitKnowsTheProduct)
+{
+    Start();
+    const Ref<AdaptiveOffer> offer = ScriptRuntime::New<AdaptiveOffer>();
+    offer->offerId = String("bundle_a");
+    offer->symbol = String("adaptive");
+    offer->offerNumber = 1;
+    FileAccount()->adaptiveOffer = offer;
+    ShowGrid(AdaptiveOffer::GenerateStoreLayoutGrid());
+    EXPECT_TRUE(Pressable()) << "the kit's localised price";
+    offer->offerId = String("bundle_unknown");
+    ShowGrid(AdaptiveOffer::GenerateStoreLayoutGrid());
+    EXPECT_FALSE(Pressable()) << "the unavailable caption";
 }
 
 TEST_F(RealMoneyTileTest, APushThatNeverComesEndsTheWaitWithTheRefreshesAloneAndNoPopup)

@@ -513,6 +513,7 @@ TEST_F(StorePanelsTest, LeavingTheSpecialOfferAlwaysChecksTheHudsOffers)
     const Ref<StoreFront> front = Build<StoreFront>(&Screens::BuildStoreFront);
     RunFrames(10);
     const auto checks = [this] { return world.LayoutGets(Protocol::Hud::kSpecialOfferLayout); };
+    ASSERT_TRUE(WaitUntil([&] { return checks() == 1; })) << "the HUD's own check at its start has arrived";
     const int before = checks();
     SpecialOfferPanel::OpenLayout(String(Texts::kSpecialOfferLayout));
     EXPECT_TRUE(ShowsTiles(special->insert, 1));

@@ -21,7 +21,12 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/social/notification/Notification.h"
+#include "game/features/store/AdaptiveOffer.h"
 #include "game/features/store/BuyButton.h"
+#include "game/features/crew/CrewAvatar.h"
+#include "game/core/json/JsonReader.h"
+#include "game/core/serialize/StreamSerializer.h"
+#include "game/util/TextFormat.h"
 #include "game/core/player/Account.h"
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/Entitlements.h"
@@ -30,6 +35,8 @@
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StoreTile.h"
+#include "game/features/store/ZelboWheel.h"
+#include "game/features/store/StoreRecords.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/core/account/AccessToken.h"
@@ -811,6 +818,27 @@ protected:
         return calls;
     }
     bool PopupShown() const { return confirmation->get_Entered() && confirmation->shown; }
+    // The server configuration with an empty commerce section; its bundles added one by one.
+    static Ref<ConfigFromServer> UseCommerceConfig()
+    {
+        const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
+        made->id = 1;
+        NetMsg::OnObjectCreated(*made);
+        const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+        config->gameConfig = New<Store::Config>();
+        config->gameConfig->commerce = New<CommerceConfig>();
+        config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
+        return config;
+    }
+    static void AddBundle(const char* symbol, std::vector<std::pair<const char*, int32_t>> amounts)
+    {
+        const Ref<CurrencyBundle> made = New<CurrencyBundle>();
+        made->symbol = String(symbol);
+        made->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(amounts.size());
+        for (size_t i = 0; i < amounts.size(); ++i)
+            (*made->obtain)[i] = CurrencyAmount::Make(String(amounts[i].first), amounts[i].second);
+        ConfigFromServer::get_Instance()->gameConfig->commerce->currencyBundles->Add(made);
+    }
 
     GameServerDouble server;
     ResourceRegistry resources;
@@ -823,30 +851,16 @@ protected:
 
 TEST_F(StoreTilePressTest, SetObtainTextShowsTheFirstAmountOfTheCurrencyAndTheVipBonusLine)
 {
-    const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
-    made->id = 1;
-    NetMsg::OnObjectCreated(*made);
-    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const Ref<ConfigFromServer> config = UseCommerceConfig();
     ASSERT_TRUE(config);
     config->vip = New<VipConfig>();
     config->vip->values = New<VipValues>();
     config->vip->values->arrays[0] = ScriptRuntime::NewArray<int32_t>(2);
     (*config->vip->values->arrays[0])[0] = 0;
     (*config->vip->values->arrays[0])[1] = 5; // level 1: 5 % more
-    config->gameConfig = New<Store::Config>();
-    config->gameConfig->commerce = New<CommerceConfig>();
-    config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
-    const auto bundle = [&](const char* symbol, std::vector<std::pair<const char*, int32_t>> amounts) {
-        const Ref<CurrencyBundle> made = New<CurrencyBundle>();
-        made->symbol = String(symbol);
-        made->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(amounts.size());
-        for (size_t i = 0; i < amounts.size(); ++i)
-            (*made->obtain)[i] = CurrencyAmount::Make(String(amounts[i].first), amounts[i].second);
-        config->gameConfig->commerce->currencyBundles->Add(made);
-    };
-    bundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 200}, {Buy::kVipPointsName, 999}});
-    bundle("pack", {{Buy::kVipPointsName, 1}}); // a later bundle of the same symbol is not read
-    bundle("free", {{Buy::kVipPointsName, 0}});
+    AddBundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 200}, {Buy::kVipPointsName, 999}});
+    AddBundle("pack", {{Buy::kVipPointsName, 1}}); // a later bundle of the same symbol is not read
+    AddBundle("free", {{Buy::kVipPointsName, 0}});
     struct Case
     {
         const char* name;
@@ -1162,6 +1176,343 @@ TEST_F(StoreTilePressTest, AGrantedProductIsRedeemedAndItsResultClosesTheOfferOr
     EXPECT_NE(message.find(std::string(Buy::kDiagnosticProduct) + "pack_x"), std::string::npos) << message;
     confirmation->Confirm();
     RunFrames(2);
+}
+}
+}
+
+// [SECTION] The adaptive offer and the monthly cards
+namespace GameTests
+{
+namespace
+{
+namespace OfferKey = Protocol::AdaptiveOfferRecord;
+
+class AdaptiveOfferTest : public StoreTilePressTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTilePressTest::SetUp();
+        config = UseCommerceConfig();
+    }
+    void TearDown() override
+    {
+        config->gameConfig = nullptr;
+        config = nullptr;
+        StoreTilePressTest::TearDown();
+    }
+    // The account's offer: three rewards out of coolness order, a crew member and a time left.
+    Ref<AdaptiveOffer> Offer(float secondsLeft = 600.0f)
+    {
+        const Ref<AdaptiveOffer> offer = New<AdaptiveOffer>();
+        offer->offerId = String("adaptive_pack");
+        offer->symbol = String("adaptive_symbol");
+        offer->offerNumber = 7;
+        offer->expiry = Timestamp(Timestamp::Now() + secondsLeft);
+        offer->title = String("Just for you");
+        offer->description = String("A crew member and more");
+        offer->subtitle = String("Today only");
+        offer->image = ImageRef::New(String("offers/main"));
+        offer->miniImage = ImageRef::New(String("offers/mini"));
+        offer->crew = New<CrewAvatar>();
+        offer->crew->portrait = ImageRef::New(String("crew/portrait"));
+        offer->rewards = ScriptRuntime::New<ScriptRuntime::List<Ref<Reward>>>();
+        for (const int32_t rarity : {5, 1, 3})
+        {
+            const Ref<Reward> reward = MakeReward(("r" + std::to_string(rarity)).c_str(), rarity);
+            reward->unstackable = true; // cool factor 0: ordered by rarity
+            offer->rewards->Add(reward);
+        }
+        account->adaptiveOffer = offer;
+        return offer;
+    }
+
+    Ref<ConfigFromServer> config;
+};
+
+TEST_F(AdaptiveOfferTest, ReadingAnOfferMakesItTheAccountsOfferWithItsFields)
+{
+    const std::string json = std::string("{\"") + OfferKey::kOfferId + "\":\"p1\",\"" + OfferKey::kSymbol + "\":\"s1\",\"" + OfferKey::kCrew +
+                             "\":{\"id\":4},\"" + OfferKey::kCount + "\":3,\"" + OfferKey::kRewards + "\":[{\"type\":3,\"id\":1},{\"type\":2,\"id\":2}],\"" +
+                             OfferKey::kOfferNumber + "\":9,\"" + OfferKey::kExpiresIn + "\":120,\"" + OfferKey::kTitle + "\":\"T\",\"" +
+                             OfferKey::kDescription + "\":\"D\",\"" + OfferKey::kSubtitle + "\":\"S\"}";
+    const Ref<AdaptiveOffer> before = account->adaptiveOffer;
+    const Ref<AdaptiveOffer> read = New<AdaptiveOffer>();
+    JsonSerializable::Deserialize(read.Get(), Json::Read(json), 1);
+    EXPECT_EQ(account->adaptiveOffer.Get(), read.Get());
+    EXPECT_NE(before.Get(), read.Get());
+    EXPECT_EQ(read->offerId.ToUTF8(), "p1");
+    EXPECT_EQ(read->symbol.ToUTF8(), "s1");
+    ASSERT_TRUE(read->crew);
+    EXPECT_EQ(read->crew->id, 4);
+    EXPECT_EQ(read->count, 3);
+    ASSERT_TRUE(read->rewards);
+    EXPECT_EQ(read->rewards->Count(), 2);
+    EXPECT_EQ(read->offerNumber, 9);
+    EXPECT_NEAR(read->expiry.get_SecondsFromNow(), 120.0f, 5.0f);
+    EXPECT_EQ(read->title.ToUTF8() + read->description.ToUTF8() + read->subtitle.ToUTF8(), "TDS");
+}
+
+TEST_F(AdaptiveOfferTest, TheGeneratedLayoutSellsTheOfferForRealMoneyAndSortsTheAccountsRewardsInPlace)
+{
+    AddBundle("adaptive_pack", {{Buy::kPremiumName, 500}, {Buy::kVipPointsName, 150}});
+    const Ref<AdaptiveOffer> offer = Offer();
+    const Ref<ScriptRuntime::List<Ref<Reward>>> rewards = offer->rewards;
+    const Ref<StoreLayout> layout = AdaptiveOffer::GenerateStoreLayout();
+    EXPECT_FALSE(layout->refreshable);
+    EXPECT_FALSE(layout->contents);
+    ASSERT_TRUE(layout->grids);
+    ASSERT_EQ(layout->grids->Count(), 1);
+    const Ref<StoreLayoutGrid> grid = (*layout->grids)[0];
+    EXPECT_EQ(grid->prefab.ToUTF8(), OfferKey::kTilePrefab);
+    ASSERT_TRUE(grid->clickAction);
+    EXPECT_TRUE(grid->clickAction->get_IsPurchase());
+    EXPECT_EQ(grid->clickAction->argument.ToUTF8(), "");
+    const Ref<StoreLayoutGridContent> content = grid->content;
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->kind.ToUTF8(), LayoutKey::kOfferKind);
+    EXPECT_EQ(content->symbol.ToUTF8(), "adaptive_symbol");
+    EXPECT_FALSE(content->locked);
+    EXPECT_EQ(content->image1.Get(), offer->image.Get());
+    EXPECT_EQ(content->image2.Get(), offer->crew->portrait.Get());
+    EXPECT_EQ(content->title.ToUTF8(), "Just for you");
+    EXPECT_EQ(content->description.ToUTF8(), "A crew member and more");
+    EXPECT_EQ(content->detail2.ToUTF8(), FormatText(OfferKey::kVipFormat, {String("150")}).ToUTF8());
+    EXPECT_EQ(content->detail3.ToUTF8(), "Today only");
+    EXPECT_EQ(content->detail4.ToUTF8(), "");
+    EXPECT_EQ(content->detail5.ToUTF8(), "");
+    EXPECT_EQ(content->buttonLabel.ToUTF8(), OfferKey::kButtonLabel);
+    EXPECT_EQ(content->number, -1);
+    const Ref<Game::Offer> sold = content->offer;
+    ASSERT_TRUE(sold);
+    EXPECT_EQ(sold->id.ToUTF8(), "adaptive_pack");
+    EXPECT_EQ(sold->secondNumber, 7);
+    EXPECT_EQ(sold->availability, 1);
+    EXPECT_FALSE(sold->price) << "no game-currency price: it sells for real money";
+    EXPECT_FLOAT_EQ(sold->expiry.get_SecondsFromNow(), offer->expiry.get_SecondsFromNow());
+    EXPECT_EQ(sold->rewards.Get(), rewards.Get()) << "the account's own list";
+    EXPECT_EQ(account->adaptiveOffer->rewards.Get(), rewards.Get());
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < rewards->Count(); ++i)
+        order.push_back((*rewards)[i]->rarity);
+    EXPECT_EQ(order, (std::vector<int32_t>{1, 3, 5})) << "sorted in place by coolness";
+
+    // The purchases kit knows no such product here: the tile shows the unavailable caption.
+    MakeTile(1);
+    tile->Set(grid, String(OfferKey::kLayoutSymbol), 0, nullptr);
+    EXPECT_EQ(ButtonText(0), LanguageManager::Get(String(Buy::kUnavailableKey)).ToUTF8());
+    EXPECT_FALSE(Interactable(0));
+}
+
+TEST_F(AdaptiveOfferTest, TheVipPointsComeFromTheFirstBundleOfTheSymbolThatListsThem)
+{
+    AddBundle("other", {{Buy::kVipPointsName, 10}});
+    AddBundle("pack", {{Buy::kPremiumName, 300}}); // passed over: no VIP points
+    AddBundle("pack", {{Buy::kPremiumName, 300}, {Buy::kVipPointsName, 70}});
+    AddBundle("pack", {{Buy::kVipPointsName, 80}});
+    EXPECT_EQ(AdaptiveOffer::GetVIPFromBundle(String("pack")).ToUTF8(), "70");
+    EXPECT_EQ(AdaptiveOffer::GetVIPFromBundle(String("other")).ToUTF8(), "10");
+    EXPECT_EQ(AdaptiveOffer::GetVIPFromBundle(String("unknown")).ToUTF8(), "");
+    EXPECT_EQ(AdaptiveOffer::GetVIPFromBundle(String()).ToUTF8(), "");
+    Offer()->offerId = String("unknown");
+    EXPECT_EQ(AdaptiveOffer::GenerateStoreLayoutGridContent()->detail2.ToUTF8(), FormatText(OfferKey::kVipFormat, {String("")}).ToUTF8())
+        << "the format with an empty value";
+    config->gameConfig = nullptr;
+    EXPECT_EQ(AdaptiveOffer::GetVIPFromBundle(String("pack")).ToUTF8(), "") << "no commerce configuration";
+}
+
+TEST_F(AdaptiveOfferTest, TheMiniGridLinksToTheSpecialOfferAndShowsOnlyTheExpiry)
+{
+    const Ref<AdaptiveOffer> offer = Offer();
+    const Ref<StoreLayoutGrid> grid = AdaptiveOffer::GenerateMiniAdaptiveLayoutGrid();
+    ASSERT_TRUE(grid->clickAction);
+    EXPECT_TRUE(grid->clickAction->get_IsLink());
+    EXPECT_EQ(grid->clickAction->get_LinkTarget().ToUTF8(), TileText::kSpecialOfferTarget);
+    const Ref<StoreLayoutGridContent> content = grid->content;
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->image1.Get(), offer->miniImage.Get());
+    EXPECT_FALSE(content->image2);
+    EXPECT_TRUE(content->title.IsNull());
+    ASSERT_TRUE(content->offer);
+    EXPECT_TRUE(content->offer->id.IsNull());
+    EXPECT_FALSE(content->offer->rewards);
+    EXPECT_EQ(content->offer->availability, -1);
+    EXPECT_FLOAT_EQ(content->offer->expiry.get_SecondsFromNow(), offer->expiry.get_SecondsFromNow());
+}
+
+TEST_F(AdaptiveOfferTest, AnExpiredMiniOfferGoesToTheExpiredStateAsSoonAsTheHudTileIsFilled)
+{
+    const Ref<HUD> hud = MakePanel<HUD>("HUD");
+    hud->adaptiveOfferGroup = MakeRect("HUD.adaptive", hud->get_gameObject())->AddComponent<ReravUveruv::CanvasGroup>();
+    UIExtensions::SetVisible(hud->adaptiveOfferGroup, true);
+    Offer(-30.0f);
+    MakeTile(1);
+    tile->Set(AdaptiveOffer::GenerateMiniAdaptiveLayoutGrid(), String(Protocol::Hud::kAdaptiveTileLayout), 0, nullptr);
+    EXPECT_FALSE(tile->countdownRunning);
+    EXPECT_EQ(hud->adaptiveOfferGroup->get_alpha(), 0.0f) << "the HUD's adaptive tile hides at once";
+
+    // A running offer counts down instead.
+    UIExtensions::SetVisible(hud->adaptiveOfferGroup, true);
+    Offer(600.0f);
+    MakeTile(1);
+    tile->Set(AdaptiveOffer::GenerateMiniAdaptiveLayoutGrid(), String(Protocol::Hud::kAdaptiveTileLayout), 0, nullptr);
+    EXPECT_TRUE(tile->countdownRunning);
+    EXPECT_GT(hud->adaptiveOfferGroup->get_alpha(), 0.0f);
+}
+
+TEST_F(AdaptiveOfferTest, WithoutAnOfferTheLayoutsAreEmptyButWhole)
+{
+    account->adaptiveOffer = nullptr;
+    const Ref<StoreLayout> layout = AdaptiveOffer::GenerateStoreLayout();
+    ASSERT_EQ(layout->grids->Count(), 1);
+    const Ref<StoreLayoutGridContent> content = (*layout->grids)[0]->content;
+    ASSERT_TRUE(content && content->offer);
+    EXPECT_EQ(content->offer->availability, 1);
+    EXPECT_FALSE(content->offer->rewards);
+    EXPECT_TRUE(AdaptiveOffer::GenerateMiniAdaptiveLayoutGrid()->content->offer);
+}
+
+TEST_F(AdaptiveOfferTest, TheTwoMonthlyCardsHaveTheirThirteenTextsAndNumbers)
+{
+    const Ref<MonthlyOffer> first = MonthlyOffer::get_First();
+    const Ref<MonthlyOffer> second = MonthlyOffer::get_Second();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first.Get(), MonthlyOffer::get_First().Get()) << "made once";
+    EXPECT_EQ(first->firstNumber, 100);
+    EXPECT_EQ(first->secondNumber, 101);
+    EXPECT_EQ(second->firstNumber, 200);
+    EXPECT_EQ(second->secondNumber, 201);
+    for (int32_t place = 1; place <= MonthlyOffer::kTextCount; ++place)
+    {
+        SCOPED_TRACE(place);
+        EXPECT_FALSE(first->Text(place).IsEmpty());
+        EXPECT_EQ(second->Text(place).IsEmpty(), place >= 10 && place <= 12) << "the second card leaves texts 10 to 12 empty";
+    }
+    EXPECT_EQ(first->Text(13).ToUTF8(), second->Text(13).ToUTF8());
+    EXPECT_NE(first->Text(2).ToUTF8(), second->Text(2).ToUTF8());
+    EXPECT_EQ(first->firstSymbol.ToUTF8(), first->Text(2).ToUTF8()) << "the entitlement symbol";
+    EXPECT_EQ(second->secondSymbol.ToUTF8(), second->Text(3).ToUTF8());
+    EXPECT_EQ(first->Text(0).ToUTF8(), "");
+    EXPECT_EQ(first->Text(14).ToUTF8(), "");
+}
+}
+}
+
+// [SECTION] The wheel of chance's tile
+namespace GameTests
+{
+namespace
+{
+class ZelboTileTest : public StoreTilePressTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTilePressTest::SetUp();
+        wheelPanel = MakePanel<ZelboWheelPanel>("Wheel");
+        SetLanguageText(Protocol::WheelTile::kRefreshKey, "Refreshes in {0}");
+        (void)Timestamp::Now(); // the application clock's origin, before it moves on
+        RunFrames(1, 100.0);    // so times a second in the past are defined
+    }
+    void TearDown() override
+    {
+        zelbo = nullptr;
+        wheelPanel = nullptr;
+        StoreTilePressTest::TearDown();
+    }
+    static Ref<ZelboWheel> Wheel(float refreshIn)
+    {
+        const Ref<ZelboWheel> wheel = New<ZelboWheel>();
+        wheel->refreshAt = Timestamp(Timestamp::Now() + refreshIn);
+        wheel->cost = Cost::Make(10, Currency::Veltrium);
+        return wheel;
+    }
+    // The tile filled; its first fetch answered with the captain's wheel.
+    void Fill(const Ref<ZelboWheel>& wheel)
+    {
+        account->character->zelboWheel = wheel;
+        zelbo = MakeTile<ZelboStorePrefab>(1);
+        const Ref<StoreLayoutGridContent> content = Content("zelbo");
+        content->buttonLabel = String("Spin now");
+        zelbo->Set(Grid(content, Action(LayoutKey::kPurchaseAction)), String("store_front"), 0, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return zelbo->wheel.Get() == wheel.Get(); }));
+    }
+    void Seconds(int seconds) { RunFrames(seconds * 10, 0.1); }
+    size_t Views() const { return CallsTo(Protocol::Wheel::kViewPath).size(); }
+
+    Ref<ZelboStorePrefab> zelbo;
+    Ref<ZelboWheelPanel> wheelPanel;
+};
+
+TEST_F(ZelboTileTest, TheTileCountsDownToTheRefreshAndItsButtonLeadsToTheWheel)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply(""))});
+    Fill(Wheel(100.0f));
+    EXPECT_FALSE(zelbo->countdownLabel->get_enabled()) << "nothing shown before the first tick";
+    Seconds(2);
+    EXPECT_TRUE(zelbo->countdownLabel->get_enabled());
+    EXPECT_EQ(zelbo->countdownLabel->get_text().ToUTF8().rfind("Refreshes in ", 0), 0u) << "the time left through its format";
+    EXPECT_GT(zelbo->countdownLabel->get_text().ToUTF8().size(), std::string("Refreshes in ").size());
+    EXPECT_EQ(Notification::EverySecondCount(), 1u);
+    EXPECT_EQ(Views(), 1u);
+    EXPECT_EQ(ButtonText(0), "Spin now");
+    EXPECT_TRUE(Interactable(0));
+    zelbo->Button(0)->button->Press();
+    RunFrames(1);
+    EXPECT_TRUE(wheelPanel->get_Entered());
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+}
+
+TEST_F(ZelboTileTest, APassedRefreshFetchesTheWheelOnceThenCountsDownToTheNewTime)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply("")), Reply(200, GameServerDouble::PlainReply(""))});
+    const Ref<ZelboWheel> stale = Wheel(-1.0f);
+    Fill(stale);
+    const Ref<ZelboWheel> fresh = Wheel(300.0f);
+    account->character->zelboWheel = fresh;
+    Seconds(1);
+    ASSERT_TRUE(WaitUntil([&] { return zelbo->wheel.Get() == fresh.Get(); }));
+    EXPECT_EQ(Views(), 2u);
+    Seconds(3);
+    EXPECT_EQ(Views(), 2u) << "once";
+    EXPECT_TRUE(zelbo->countdownLabel->get_enabled());
+    EXPECT_EQ(Notification::EverySecondCount(), 1u);
+}
+
+TEST_F(ZelboTileTest, AWheelStillPastAfterItsRefreshIsNotFetchedEverySecond)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply("")), Reply(200, GameServerDouble::PlainReply(""))});
+    Fill(Wheel(-1.0f));
+    Seconds(1);
+    ASSERT_TRUE(WaitUntil([&] { return Views() == 2u && !UIMgr::get_Instance()->get_IsUILocked(); }));
+    Seconds(4);
+    EXPECT_EQ(Views(), 2u);
+    EXPECT_EQ(Notification::EverySecondCount(), 0u);
+}
+
+TEST_F(ZelboTileTest, DestroyingTheTileStopsItsRefresh)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply(""))});
+    Fill(Wheel(100.0f));
+    ASSERT_EQ(Notification::EverySecondCount(), 1u);
+    ReravUveruv::Object::DestroyImmediate(zelbo->get_gameObject());
+    EXPECT_EQ(Notification::EverySecondCount(), 0u);
+    Seconds(2);
+    EXPECT_EQ(Views(), 1u);
+}
+
+TEST_F(ZelboTileTest, AFailedViewShowsTheStandardErrorUnlockedAndNoCountdown)
+{
+    server.Route("GET", Protocol::Wheel::kViewPath, {Reply(500, "{}")});
+    account->character->zelboWheel = Wheel(100.0f);
+    zelbo = MakeTile<ZelboStorePrefab>(1);
+    zelbo->Set(Grid(Content("zelbo"), Action(LayoutKey::kPurchaseAction)), String("store_front"), 0, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return UIMgr::get_Instance()->FindPanel<ErrorPanel>()->get_Entered(); }));
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    Seconds(2);
+    EXPECT_FALSE(zelbo->wheel);
+    EXPECT_FALSE(zelbo->countdownLabel->get_enabled());
+    EXPECT_EQ(Notification::EverySecondCount(), 0u);
 }
 }
 }

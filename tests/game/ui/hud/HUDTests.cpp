@@ -8,6 +8,9 @@
 #include "tests/Shared/game/kit/ReminderDefinitions.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
 
+#include "game/features/store/AdBadge.h"
+#include "game/features/items/Rewards.h"
+#include "game/platform/VideoAds.h"
 #include "game/core/config/Config.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/net/PlatformService.h"
@@ -214,7 +217,7 @@ TEST_F(HUDTest, StartRunsItsSeventeenStepsInOrderAndEntersOnLayerTwoInSystemMode
               String(Protocol::AccountMember::kCadetFeature)) << "the cadet marker set up";
     EXPECT_TRUE(Visible(hud->locationInfo->planetsList)) << "the location box set up on the planets view";
     EXPECT_FALSE(Visible(hud->locationInfo->scanView));
-    EXPECT_EQ(Count("AdNotificationIcon.Set(daily_activities)"), 1u);
+    EXPECT_EQ(hud->activitiesAdNotification->channel.Get(), VideoAds::DailyBoost().Get()) << "the badge bound to the daily boost";
     EXPECT_EQ(Requests("/mail/fleet_invite_count"), 1u);
     EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), 1u);
     EXPECT_EQ(Requests("/commerce/adaptive_offer"), 1u);
@@ -354,7 +357,9 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
         }
     CrewNotificationManager::get_instance()->totalNotifications = 6;
     const Ref<DailyActivity> claimable = ScriptRuntime::New<DailyActivity>();
-    claimable->claimable = true;
+    claimable->goal = claimable->progress = 1;
+    claimable->rewards = ScriptRuntime::NewArray<Ref<Reward>>(1);
+    (*claimable->rewards)[0] = ScriptRuntime::New<Reward>();
     captain->dailyActivities->Add(claimable);
     captain->dailyActivities->Add(ScriptRuntime::New<DailyActivity>());
     MakeHUD();
@@ -403,9 +408,9 @@ TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
     EXPECT_EQ(Shown(hud->dailyActivitiesNotification), 3);
     for (auto event : {&Character::DailyRewardsStateChanged, &Character::DailyActivitiesChanged, &Character::BoostBoundryCrossed})
     {
-        claimable->claimable = !claimable->claimable;
+        claimable->progress = claimable->progress == 1 ? 0 : 1;
         ((*captain).*event)();
-        EXPECT_EQ(Shown(hud->dailyActivitiesNotification), claimable->claimable ? 3 : 2);
+        EXPECT_EQ(Shown(hud->dailyActivitiesNotification), claimable->Claimable() ? 3 : 2);
     }
 }
 
@@ -537,8 +542,8 @@ TEST_F(HUDTest, DuringATravelNeitherOfferOpensButTheTilesAreFilled)
     Panel<SpecialOfferPanel>("SpecialOffer");
     account->environment->adaptiveOffersEnabled = true;
     account->adaptiveOffer = ScriptRuntime::New<AdaptiveOffer>();
-    account->adaptiveOffer->count = 1;
-    account->adaptiveOffer->expiresAt = Timestamp::FromOffset(600.0f);
+    account->adaptiveOffer->offerNumber = 1;
+    account->adaptiveOffer->expiry = Timestamp::FromOffset(600.0f);
     MakeHUD();
     captain->DestinationChanged();
     EXPECT_TRUE(hud->travelling);
@@ -569,11 +574,11 @@ TEST_F(HUDTest, WithAPollIntervalOfZeroThePollIsNeverScheduledButCoveredChangesL
     // Adaptive offers are looked at again on every covered change.
     account->environment->adaptiveOffersEnabled = true;
     account->adaptiveOffer = ScriptRuntime::New<AdaptiveOffer>();
-    account->adaptiveOffer->count = 1;
-    account->adaptiveOffer->expiresAt = Timestamp::FromOffset(600.0f);
+    account->adaptiveOffer->offerNumber = 1;
+    account->adaptiveOffer->expiry = Timestamp::FromOffset(600.0f);
     UIMgr::OnCoveredChanged()(true);
     EXPECT_TRUE(Visible(hud->adaptiveOfferGroup));
-    account->adaptiveOffer->count = 0;
+    account->adaptiveOffer->offerNumber = 0;
     UIMgr::OnCoveredChanged()(false);
     EXPECT_FALSE(Visible(hud->adaptiveOfferGroup));
 }

@@ -481,9 +481,9 @@ TEST_F(AccountPanelTest, TheOneTimeSignUpActivityIsTheLastMatchingOne)
 {
     Game::NetMsg::InitObjectTypesIfRequired();
     const std::string type = Texts::kSignupActivityType;
-    std::string activities = R"({"action":"create","daily_activity":{"id":3,"name":"a","type":")" + type +
-                             R"("},"daily_activity":{"id":4,"name":"b","type":"other"},"daily_activity":{"id":5,"name":"c","type":")" +
-                             type + R"("},"daily_activity":{"id":6,"name":"d"}})";
+    std::string activities = R"({"action":"create","daily_activity":{"id":3,"description":"a","area":")" + type +
+                             R"("},"daily_activity":{"id":4,"description":"b","area":"other"},"daily_activity":{"id":5,"description":"c","area":")" +
+                             type + R"("},"daily_activity":{"id":6,"description":"d"}})";
     Game::NetMsg::ProcessResponse(Game::Json::Deserialize(reinterpret_cast<uint8_t*>(activities.data()), activities.size()),
                                   Game::NetMsgResponse::New(nullptr));
     SwitchAccountPanel::SendOneTimeDailyMessageOnSignup();

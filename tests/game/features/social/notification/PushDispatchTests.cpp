@@ -7,6 +7,7 @@
 #include "tests/Shared/game/doubles/ChatRelay.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
+#include "game/core/protocol/HudProtocol.h"
 #include "game/automation/AutomationMaster.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/JsonReader.h"
@@ -56,11 +57,6 @@ using NotificationFixture::kNote; // the player's own channel, which the client 
 const std::string kRealm = "Alpha";
 
 std::string Utf8(const String& text) { return text.IsNull() ? "<null>" : text.ToUTF8(); }
-bool Recorded(const std::string& call)
-{
-    const auto& calls = StandInCalls::Calls();
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
 
 class PushDispatchTest : public NotificationFixture::NotificationClientTest
 {
@@ -179,7 +175,6 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
         std::string more;
         std::function<bool()> done;
     };
-    const auto recorded = [](const char* call) { return [call] { return Recorded(call); }; };
     const auto asked = [this](std::string path) { return [this, path] { return Asked(path); }; };
     const auto toasted = [](const char* title) {
         return [title] {
@@ -213,7 +208,7 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
              return false;
          }},
         {Keys::kBossFightChanged, ArgsMember({"31"}), asked(Protocol::ShipBattleRequest::kBossFightPath)},
-        {Keys::kAdaptiveOffer, "", recorded("AdaptiveOfferMessages.GetOffer")},
+        {Keys::kAdaptiveOffer, "", asked(Protocol::Hud::kAdaptiveOfferPath)},
         {Keys::kStartCutOff, ArgsMember({"0"}), [] { return !UIMgr::get_Instance()->FindPanel<ErrorPanel>(); }},
         {Keys::kAutomation, std::string("\"") + Keys::kMessageKey + "\":\"run\"", [] { return Arbiter::NotificationCalls() == 1; }},
         {Keys::kToast, std::string("\"") + Keys::kTextKeyKey + "\":\"missing_key\"," + ArgsMember({"a"}), [] { return ToastQueue::Waiting() + NotificationPopupPanel::QueuedToasts().size() > 0; }},
