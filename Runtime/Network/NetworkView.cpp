@@ -5,8 +5,10 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkViewRPC.h"
 #include "Runtime/Network/PackStateSpecialized.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Zamo/ZamoScriptCache.h"
 
 KORVO_IMPLEMENT_CLASS_INIT(NetworkView, false, &NetworkView::InitializeClass, nullptr, nullptr)
 KORVO_IMPLEMENT_SERIALIZE(NetworkView)
@@ -29,7 +31,11 @@ NetworkView::NetworkView(MemLabelIdentifier label, ObjectCreationMode mode) : Be
 
 NetworkView::~NetworkView() = default;
 
-void NetworkView::InitializeClass() { Object::MarkDeprecated(kClassID); }
+void NetworkView::InitializeClass()
+{
+    Object::MarkDeprecated(kClassID);
+    RegisterZamoRPC(&RegisterRPC);
+}
 
 void NetworkView::Reset()
 {
