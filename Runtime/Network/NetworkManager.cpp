@@ -152,8 +152,6 @@ NetworkManager* GetNetworkManagerPtr()
 
 NetworkManager& GetNetworkManager() { return *GetNetworkManagerPtr(); }
 
-std::string GetLocalIP() { return NetworkText::kLocalAddress; }
-
 // [SECTION] Lifecycle
 
 NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)

@@ -435,4 +435,3 @@ void RegisterClass_NetworkManager();
 NetworkManager* GetNetworkManagerPtr();
 // Requires the manager to exist.
 NetworkManager& GetNetworkManager();
-std::string GetLocalIP();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -100,7 +101,7 @@ ScriptingObject* NetworkView_CUSTOM_INTERNAL_CALL_Find(NetworkViewID& id)
     NetworkManager* manager = GetNetworkManagerPtr();
     if (manager == nullptr)
         return nullptr;
-    Object* view = dynamic_cast<Object*>(manager->ViewIDToNetworkView(NetworkManager::FromScriptValue(ToNative(id))));
+    ::Object* view = dynamic_cast<::Object*>(manager->ViewIDToNetworkView(NetworkManager::FromScriptValue(ToNative(id))));
     return view != nullptr ? Scripting::ScriptingWrapperFor(view) : nullptr;
 }
 ScriptingObject* NetworkMessageInfo_CUSTOM_NullNetworkView()

@@ -3,6 +3,7 @@
 #include "Runtime/Export/Network/NetworkInternalCalls.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/ScriptApi/Network.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
