@@ -11,6 +11,7 @@
 #include "Runtime/Network/NetworkViewRPC.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Network.h"
+#include "tests/Runtime/BaseClasses/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ protected:
     }
 
     Korvo::GameObject* go = nullptr;
+    LogCapture log;
 };
 
 TEST_F(ScriptRPCTest, EveryParameterFormIsReadByItsDeclaredType)
@@ -197,6 +199,11 @@ TEST_F(ScriptRPCTest, MismatchesAreRefusedWithoutACall)
         PeerNet::BitStream stream;
         c.fill(stream);
         EXPECT_FALSE(Invoke(c.method, stream)) << c.method;
+        EXPECT_TRUE(log.Contains(std::string("Failed to invoke arriving RPC method because the parameters didn't match "
+                                             "the function declaration. '") +
+                                 c.method + "' of 'RPCForms'."))
+            << c.method;
+        log.Clear();
     }
     EXPECT_TRUE(Calls().empty());
 }
@@ -240,10 +247,17 @@ TEST_F(ScriptRPCTest, TheSearchStopsAtAnUnmarkedMethodOrAnException)
     PeerNet::BitStream unmarked;
     unmarked.Write(int32_t(1));
     EXPECT_FALSE(Invoke("Unmarked", unmarked));
+    EXPECT_TRUE(log.Contains("RPC call failed because the function 'Unmarked' in 'RPCForms' does not have the RPC "
+                             "attribute. You need to add the RPC attribute in front of the function declaration"));
     PeerNet::BitStream none;
+    log.Clear();
     EXPECT_FALSE(Invoke("Throws", none));
+    EXPECT_TRUE(log.Contains("thrown by an RPC"));
+    EXPECT_FALSE(log.Contains("does not exist in any script")) << "a failed invocation reports nothing more";
     PeerNet::BitStream missing;
     EXPECT_FALSE(Invoke("NoSuchMethod", missing));
+    EXPECT_TRUE(log.Contains("RPC call failed because the function 'NoSuchMethod' does not exist in any script attached "
+                             "to'Target'"));
     EXPECT_TRUE(Calls().empty());
 }
 
