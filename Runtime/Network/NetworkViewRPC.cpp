@@ -5,8 +5,6 @@
 #include "Platform/ScriptRuntime/ScriptingClass.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/ForwardLinearAllocator.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -182,26 +180,17 @@ bool UnpackArgument(const ScriptingType* type, BitstreamPacker& packer, ForwardL
         invocation.arguments.AddStruct(value);
         return true;
     }
-    if (core.vector3 != nullptr && klass == core.vector3)
-    {
-        Vector3f* value = scratch.Allocate<Vector3f>();
-        packer.Serialize(value->x, 0.0f);
-        packer.Serialize(value->y, 0.0f);
-        packer.Serialize(value->z, 0.0f);
-        invocation.arguments.AddStruct(value);
-        return true;
-    }
-    if (core.quaternion != nullptr && klass == core.quaternion)
-    {
-        Quaternionf* value = scratch.Allocate<Quaternionf>();
-        packer.Serialize(value->x, 0.0f);
-        packer.Serialize(value->y, 0.0f);
-        packer.Serialize(value->z, 0.0f);
-        packer.Serialize(value->w, 0.0f);
-        invocation.arguments.AddStruct(value);
-        return true;
-    }
-    return false;
+    // Vector3 and Quaternion: their floats in order (x, y, z[, w]).
+    const int floats = core.vector3 != nullptr && klass == core.vector3 ? 3
+                       : core.quaternion != nullptr && klass == core.quaternion ? 4
+                                                                                 : 0;
+    if (floats == 0)
+        return false;
+    float* value = static_cast<float*>(scratch.Allocate(sizeof(float) * size_t(floats)));
+    for (int i = 0; i < floats; ++i)
+        packer.Serialize(value[i], 0.0f);
+    invocation.arguments.AddStruct(value);
+    return true;
 }
 }
 
