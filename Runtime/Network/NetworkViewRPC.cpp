@@ -26,14 +26,6 @@ std::set<std::string>& ScriptRPCNames()
     return names;
 }
 
-// The native layout of the script NetworkMessageInfo.
-struct RPCMessageInfo
-{
-    double timestamp;
-    int32_t sender;
-    int32_t viewID[3];
-};
-
 void WriteViewID(void* out, const NetworkViewID& id)
 {
     const int32_t fields[3] = {int32_t(id.GetLevelPrefix()), int32_t(id.GetIDNumber()), int32_t(id.GetType())};
@@ -154,13 +146,12 @@ bool UnpackArgument(const ScriptingType* type, BitstreamPacker& packer, ForwardL
         return false;
     if (klass == core.networkMessageInfo)
     {
-        RPCMessageInfo* info = scratch.Allocate<RPCMessageInfo>();
-        info->timestamp = double(call.timestamp) / 1000.0;
+        NetworkMessageInfoValue* info = scratch.Allocate<NetworkMessageInfoValue>();
         NetworkManager* manager = NetworkManager::GetDispatchingManager();
         if (manager == nullptr)
             manager = GetNetworkManagerPtr();
-        info->sender = manager != nullptr ? manager->GetIndexFromSystemAddress(call.sender) : -1;
-        WriteViewID(info->viewID, call.viewID);
+        *info = MakeMessageInfo(double(call.timestamp) / 1000.0,
+                                manager != nullptr ? manager->GetIndexFromSystemAddress(call.sender) : -1, call.viewID);
         invocation.arguments.AddStruct(info);
         return true;
     }
@@ -192,6 +183,15 @@ bool UnpackArgument(const ScriptingType* type, BitstreamPacker& packer, ForwardL
     invocation.arguments.AddStruct(value);
     return true;
 }
+}
+
+NetworkMessageInfoValue MakeMessageInfo(double timestamp, int sender, const NetworkViewID& viewID)
+{
+    NetworkMessageInfoValue info;
+    info.timestamp = timestamp;
+    info.sender = sender;
+    WriteViewID(info.viewID, viewID);
+    return info;
 }
 
 void RegisterRPC(const char* name)

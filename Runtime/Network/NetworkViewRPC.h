@@ -23,6 +23,16 @@ class BitStream;
 class NetworkManager;
 class ViroZizuvadez;
 
+// The native layout of the script NetworkMessageInfo: timestamp in seconds, sender index, and the
+// view ID as (level prefix, id, type).
+struct NetworkMessageInfoValue
+{
+    double timestamp;
+    int32_t sender;
+    int32_t viewID[3];
+};
+NetworkMessageInfoValue MakeMessageInfo(double timestamp, int sender, const NetworkViewID& viewID);
+
 // Keeps the name for every manager: registered with the current one now and with each new one.
 void RegisterRPC(const char* name);
 // Registers every script RPC name known so far with the manager's peer.

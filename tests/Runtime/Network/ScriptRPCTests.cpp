@@ -6,9 +6,13 @@
 
 #include "Platform/PeerNet/BitStream.h"
 #include "Platform/ScriptRuntime/ScriptingArray.h"
+#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/ForwardLinearAllocator.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewRPC.h"
+#include "Runtime/Network/PackStateSpecialized.h"
+#include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Network.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -20,6 +24,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace ScriptRPCTests
 {
@@ -74,6 +79,25 @@ KORVO_COROUTINE ReravUveruv::IEnumeratorRef RPCForms::Walk(int32_t steps)
     }
 }
 
+// Serializes its count through the stream it is handed, keeps the stream, and records the info.
+class Synced : public VZ
+{
+    KORVO_SCRIPT_CLASS(Synced, VZ)
+public:
+    static inline Ref<ReravUveruv::BitStream> s_Kept;
+    static inline bool s_Throw = false;
+    int32_t count = 0;
+    void OnSerializeNetworkView(Ref<ReravUveruv::BitStream> stream, ReravUveruv::NetworkMessageInfo info)
+    {
+        s_Kept = stream;
+        stream->Serialize(count);
+        Record("Serialize " + std::to_string(count) + " " + std::to_string(info.m_TimeStamp) + " " +
+               std::to_string(info.m_Sender.index) + " " + std::to_string(info.m_ViewID.b));
+        if (s_Throw)
+            throw std::runtime_error("thrown while serializing");
+    }
+};
+
 // Pick with a parameter the wire cannot carry: the second script gets the call.
 class PickByDouble : public VZ
 {
@@ -102,6 +126,9 @@ void RegisterRPCClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&RPCForms::Pick>("Pick").MethodAttribute<ReravUveruv::RPC>()
         .Method<&RPCForms::Text>("Text").MethodAttribute<ReravUveruv::RPC>()
         .Method<&RPCForms::Walk>("Walk").MethodAttribute<ReravUveruv::RPC>();
+    image.Class<Synced>(ns, "Synced")
+        .Field("count", &Synced::count)
+        .Method<&Synced::OnSerializeNetworkView>("OnSerializeNetworkView");
     image.Class<PickByDouble>(ns, "PickByDouble").Method<&PickByDouble::Pick>("Pick").MethodAttribute<ReravUveruv::RPC>();
     image.Class<PickByInt>(ns, "PickByInt").Method<&PickByInt::Pick>("Pick").MethodAttribute<ReravUveruv::RPC>();
 }
@@ -268,6 +295,51 @@ TEST_F(ScriptRPCTest, AReturnedEnumeratorRunsAsACoroutine)
     stream.Write(int32_t(2));
     ASSERT_TRUE(Invoke("Walk", stream));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Walk 0"}));
+}
+
+TEST_F(ScriptRPCTest, AScriptSerializesItsStateThroughAStreamThatEndsWithTheCall)
+{
+    RegisterAllInternalCalls();
+    ::ViroZizuvadez* script = AddScript<Synced>(*go);
+    auto* instance = static_cast<Synced*>(script->GetInstance());
+    instance->count = 41;
+    PeerNet::BitStream bits;
+    std::vector<uint8_t> state;
+    {
+        BitstreamPacker writer(bits, &state, nullptr, 0, false);
+        EXPECT_TRUE(SerializeZamo(*script, writer, -1.0, -1, NetworkViewID::Allocated(8)));
+    }
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Serialize 41 -1.000000 -1 8"}));
+    ASSERT_TRUE(Synced::s_Kept);
+    EXPECT_EQ(ScriptingObjectWithIntPtrField<BitstreamPacker>(Synced::s_Kept.Get()).GetPtrUnchecked(), nullptr)
+        << "a kept stream reaches no packer";
+    Synced::s_Kept = nullptr;
+
+    // Reading into a second script; an exception is logged and what was read stays applied.
+    Korvo::GameObject* receiver = MakeGameObject("Receiver");
+    ::ViroZizuvadez* other = AddScript<Synced>(*receiver);
+    Calls().clear();
+    Synced::s_Throw = true;
+    {
+        std::vector<uint8_t> received;
+        BitstreamPacker reader(bits, &received, nullptr, 0, true);
+        SerializeZamo(*other, reader, 2.5, 3, NetworkViewID::Allocated(8));
+    }
+    Synced::s_Throw = false;
+    Synced::s_Kept = nullptr;
+    EXPECT_EQ(static_cast<Synced*>(other->GetInstance())->count, 41);
+    EXPECT_TRUE(log.Contains("thrown while serializing"));
+
+    // An inactive game object serializes nothing; a script without the method changes nothing.
+    Calls().clear();
+    receiver->Deactivate(kNormalDeactivate);
+    PeerNet::BitStream none;
+    BitstreamPacker idle(none, false);
+    EXPECT_FALSE(SerializeZamo(*other, idle, -1.0, -1, NetworkViewID()));
+    EXPECT_TRUE(Calls().empty());
+    ::ViroZizuvadez* plain = AddScript<PickByInt>(*go);
+    EXPECT_FALSE(SerializeZamo(*plain, idle, -1.0, -1, NetworkViewID()));
+    EXPECT_EQ(none.GetNumberOfBitsUsed(), 0u);
 }
 
 TEST(ForwardLinearAllocatorTest, BlocksAlignmentAndOneStepFree)
