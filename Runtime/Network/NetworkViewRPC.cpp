@@ -196,10 +196,14 @@ NetworkMessageInfoValue MakeMessageInfo(double timestamp, int sender, const Netw
 
 void RegisterRPC(const char* name)
 {
-    if (name == nullptr || !ScriptRPCNames().insert(name).second)
+    if (name == nullptr)
         return;
+    const auto inserted = ScriptRPCNames().insert(name);
+    if (!inserted.second)
+        return;
+    // The kept copy: the script class may go before the peer does.
     if (NetworkManager* manager = GetNetworkManagerPtr())
-        manager->RegisterRPC(name, &NetworkViewRPCCallScript);
+        manager->RegisterRPC(inserted.first->c_str(), &NetworkViewRPCCallScript);
 }
 
 void RegisterScriptRPCNames(NetworkManager& manager)

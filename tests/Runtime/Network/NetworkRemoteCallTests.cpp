@@ -620,8 +620,9 @@ void HearScriptCall(PeerNet::RPCParameters* parameters)
 TEST_F(RemoteCallTest, AScriptCallForOnePlayerIsPassedOnWithTheRelayBitClearedAndNotInvokedOnTheServer)
 {
     s_ScriptCallsHeard.clear();
+    // A script's name, known before the managers: each new one registers it.
+    RegisterRPC("Greet");
     NetworkManager* server = Server();
-    server->RegisterRPC("Greet", &NetworkViewRPCCallScript);
     NetworkManager* caller = ConnectedClient(server);
     NetworkManager* target =
         ConnectedClient(server, "", [](NetworkManager* client) { client->RegisterRPC("Greet", &HearScriptCall); });
