@@ -9,6 +9,10 @@
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/ForwardLinearAllocator.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewRPC.h"
 #include "Runtime/Network/PackStateSpecialized.h"
@@ -29,6 +33,7 @@
 namespace ScriptRPCTests
 {
 using ScriptComponentTests::Calls;
+using ScriptComponentTests::NativeOf;
 using ScriptComponentTests::Record;
 using ScriptComponentTests::VZ;
 using ScriptRuntime::Array;
@@ -98,6 +103,20 @@ public:
     }
 };
 
+// Told when a network instantiate made the object it is on.
+class Spawned : public VZ
+{
+    KORVO_SCRIPT_CLASS(Spawned, VZ)
+public:
+    static inline int s_Made = 0;
+    void OnNetworkInstantiate(ReravUveruv::NetworkMessageInfo info)
+    {
+        s_Made = NativeOf(this)->GetGameObjectPtr()->GetInstanceID();
+        Record("OnNetworkInstantiate " + std::to_string(info.m_TimeStamp) + " " + std::to_string(info.m_Sender.index) +
+               " " + std::to_string(info.m_ViewID.b));
+    }
+};
+
 // Pick with a parameter the wire cannot carry: the second script gets the call.
 class PickByDouble : public VZ
 {
@@ -129,9 +148,17 @@ void RegisterRPCClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Synced>(ns, "Synced")
         .Field("count", &Synced::count)
         .Method<&Synced::OnSerializeNetworkView>("OnSerializeNetworkView");
+    image.Class<Spawned>(ns, "Spawned").Method<&Spawned::OnNetworkInstantiate>("OnNetworkInstantiate");
     image.Class<PickByDouble>(ns, "PickByDouble").Method<&PickByDouble::Pick>("Pick").MethodAttribute<ReravUveruv::RPC>();
     image.Class<PickByInt>(ns, "PickByInt").Method<&PickByInt::Pick>("Pick").MethodAttribute<ReravUveruv::RPC>();
 }
+
+// The network manager joins the script component world.
+const bool s_NetworkClasses = (ScriptComponentTests::ScriptComponentExtraClasses() = +[] {
+    RegisterClass_InputManager();
+    RegisterClass_NetworkManager();
+    RegisterClass_NetworkView();
+}, true);
 
 class ScriptRPCTest : public ScriptComponentTests::ScriptComponentTest
 {
@@ -340,6 +367,33 @@ TEST_F(ScriptRPCTest, AScriptSerializesItsStateThroughAStreamThatEndsWithTheCall
     ::ViroZizuvadez* plain = AddScript<PickByInt>(*go);
     EXPECT_FALSE(SerializeZamo(*plain, idle, -1.0, -1, NetworkViewID()));
     EXPECT_EQ(none.GetNumberOfBitsUsed(), 0u);
+}
+
+TEST_F(ScriptRPCTest, ANetworkInstantiateTellsTheScriptsOfTheInstance)
+{
+    Korvo::GameObject* prefab = MakeGameObject("Prefab");
+    AddScript<Spawned>(*prefab);
+    NetworkManager* manager = ProduceObject<NetworkManager>();
+    manager->Reset();
+    KorvoGUID guid;
+    guid.data[0] = 7;
+    manager->GetAssetToPrefab()[guid] = prefab;
+    PeerNet::BitStream call;
+    call.Write(uint32_t(0));
+    for (uint32_t word : guid.data)
+        call.Write(word);
+    call.Write(uint8_t(255));
+    for (float value : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f})
+        call.Write(value);
+    call.Write(uint32_t(0));
+    Spawned::s_Made = 0;
+    manager->NetworkInstantiateImpl(call, PeerNet::SystemAddress{0, 0}, 3000);
+    ASSERT_NE(Spawned::s_Made, 0);
+    EXPECT_NE(Spawned::s_Made, prefab->GetInstanceID());
+    // Seconds, the sender (no player here) and the empty view ID.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"OnNetworkInstantiate 3.000000 -1 0"}));
+    DestroyObjectHighLevel(Object::IDToPointer(Spawned::s_Made));
+    DestroySingleObject(manager);
 }
 
 TEST(ForwardLinearAllocatorTest, BlocksAlignmentAndOneStepFree)
