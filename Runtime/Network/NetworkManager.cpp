@@ -13,7 +13,9 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/NetworkViewRPC.h"
 #include "Runtime/Network/Ping.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
@@ -150,8 +152,6 @@ NetworkManager* GetNetworkManagerPtr()
 
 NetworkManager& GetNetworkManager() { return *GetNetworkManagerPtr(); }
 
-std::string GetLocalIP() { return NetworkText::kLocalAddress; }
-
 // [SECTION] Lifecycle
 
 NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
@@ -161,6 +161,7 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     RegisterRPC("__RPCReceiveViewIDBatch", &RPCReceiveViewIDBatch);
     RegisterRPC("__RPCRequestViewIDBatch", &RPCRequestViewIDBatch);
     RegisterRPC("__RPCNetworkDestroy", &RPCNetworkDestroy);
+    RegisterScriptRPCNames(*this);
     m_Peer->SetOccasionalPing(true);
     m_UseNAT = false;
     m_MinimumViewIDs = 100;
@@ -569,9 +570,7 @@ int NetworkManager::GetExternalPort() const
 
 NetworkViewID NetworkManager::FromScriptValue(const NetworkViewIDValue& value)
 {
-    const uint32_t id = static_cast<uint32_t>(value.a);
-    const uint32_t prefix = static_cast<uint32_t>(value.b);
-    return prefix == 0 ? NetworkViewID::Allocated(id) : NetworkViewID::Scene(id, prefix);
+    return NetworkViewID(static_cast<uint32_t>(value.a), static_cast<uint32_t>(value.b), static_cast<uint32_t>(value.c));
 }
 
 bool NetworkManager::WasViewIdAllocatedByMe(const NetworkViewID& id) const
@@ -1456,7 +1455,7 @@ void NetworkManager::RPCNetworkInstantiate(PeerNet::RPCParameters* parameters)
                                parameters->remoteTimestamp, parameters->sender, stream);
 }
 
-void NetworkManager::NetworkInstantiateImpl(BitStream& stream, const SystemAddress&, uint64_t)
+void NetworkManager::NetworkInstantiateImpl(BitStream& stream, const SystemAddress& sender, uint64_t timestamp)
 {
     uint32_t group = 0, viewCount = 0;
     KorvoGUID guid;
@@ -1518,7 +1517,38 @@ void NetworkManager::NetworkInstantiateImpl(BitStream& stream, const SystemAddre
     GetSetNetworkViewIDs(*instance, ids.data(), count, true);
     if (count != 0)
         NetworkError(nullptr, "Network.Instantiate received non-matching number of view id's as contained in prefab");
+    const int self = GetInstanceID();
+    const int instanceID = instance->GetInstanceID();
     AwakeAndActivateClonedObjects(remap);
+    if (Object::IDToPointer(self) != this || Object::IDToPointer(instanceID) != instance)
+        return;
+    // The scripts in hierarchy order, taken once: each call may change the hierarchy.
+    std::vector<int> scripts;
+    auto collect = [&](Korvo::Component& component) {
+        if (dynamic_cast<ViroZizuvadez*>(&component) != nullptr)
+            scripts.push_back(component.GetInstanceID());
+    };
+    WalkHierarchy(*instance, collect);
+    for (int id : scripts)
+    {
+        if (Object::IDToPointer(self) != this)
+            return;
+        ViroZizuvadez* script = dynamic_cast<ViroZizuvadez*>(Object::IDToPointer(id));
+        if (script == nullptr)
+            continue;
+        if (script->GetInstance() == nullptr)
+        {
+            Korvo::GameObject* owner = script->GetGameObjectPtr();
+            NetworkError(owner, "Network instantiated object, %s, has a missing script component attached",
+                         owner != nullptr ? owner->GetName() : "");
+            continue;
+        }
+        const ScriptingMethod method = script->FindMethod("OnNetworkInstantiate");
+        if (method.IsNull())
+            continue;
+        BitStream empty;
+        UnpackAndInvokeRPCMethod(*script, method, empty, sender, NetworkViewID::GetUnassigned(), timestamp, id);
+    }
 }
 
 void NetworkManager::RPCNetworkDestroy(PeerNet::RPCParameters* parameters)

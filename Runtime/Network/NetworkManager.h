@@ -319,10 +319,10 @@ public:
 
     // The script layer's forms of the view-ID calls.
     static NetworkViewID FromScriptValue(const NetworkViewIDValue& value);
-    // (id, level prefix, type).
+    // (level prefix, id, type), the native order: a scene ID of level prefix 0 stays a scene ID.
     static NetworkViewIDValue ToScriptValue(const NetworkViewID& id)
     {
-        return {int32_t(id.GetIDNumber()), int32_t(id.GetLevelPrefix()), int32_t(id.GetType())};
+        return {int32_t(id.GetLevelPrefix()), int32_t(id.GetIDNumber()), int32_t(id.GetType())};
     }
     bool WasViewIdAllocatedByMe(const NetworkViewIDValue& id) const { return WasViewIdAllocatedByMe(FromScriptValue(id)); }
     int GetNetworkViewIDOwner(const NetworkViewIDValue& id) const { return GetNetworkViewIDOwner(FromScriptValue(id)); }
@@ -435,4 +435,3 @@ void RegisterClass_NetworkManager();
 NetworkManager* GetNetworkManagerPtr();
 // Requires the manager to exist.
 NetworkManager& GetNetworkManager();
-std::string GetLocalIP();

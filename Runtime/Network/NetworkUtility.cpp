@@ -9,11 +9,25 @@
 #include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <cerrno>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
 const std::vector<std::string>* s_TestAddresses = nullptr;
+// Any routable address does: only the route to it is asked for, nothing is sent.
+const char kRouteProbeAddress[] = "198.51.100.1";
+constexpr uint16_t kRouteProbePort = 80;
+
+void SystemError(const char* text) { ErrorString(Format("%s: %s", text, std::strerror(errno))); }
+
+std::string FirstInterfaceAddress()
+{
+    NetworkAddressEntries entries;
+    return GetIPs(entries) > 0 ? std::string(entries[0]) : std::string("0.0.0.0");
+}
 }
 
 void SetInterfaceAddressesForTests(const std::vector<std::string>* addresses) { s_TestAddresses = addresses; }
@@ -67,4 +81,38 @@ void ResolveAddress(PeerNet::SystemAddress& address, const char* defaultHost, co
         address.binaryAddress = resolved;
     else
         ErrorString(errorMessage);
+}
+
+std::string GetLocalIP()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        SystemError("GetLocalIP: Error setting socket");
+        return "0.0.0.0";
+    }
+    sockaddr_in probe = {};
+    probe.sin_family = AF_INET;
+    probe.sin_port = htons(kRouteProbePort);
+    inet_pton(AF_INET, kRouteProbeAddress, &probe.sin_addr);
+    // A datagram connect only picks the route and the local address.
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&probe), sizeof(probe)) != 0)
+    {
+        SystemError("GetLocalIP: Error during connect");
+        close(fd);
+        return FirstInterfaceAddress();
+    }
+    sockaddr_in local = {};
+    socklen_t length = sizeof(local);
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+    {
+        SystemError("GetLocalIP: Error using getsockname");
+        close(fd);
+        return FirstInterfaceAddress();
+    }
+    close(fd);
+    char text[INET_ADDRSTRLEN] = {};
+    if (inet_ntop(AF_INET, &local.sin_addr, text, sizeof(text)) == nullptr)
+        return FirstInterfaceAddress();
+    return text;
 }

@@ -13,6 +13,9 @@ typedef char NetworkAddressEntries[10][16];
 int GetIPs(NetworkAddressEntries& out);
 // Tests: GetIPs lists these dotted addresses instead of the interfaces' (null: the interfaces').
 void SetInterfaceAddressesForTests(const std::vector<std::string>* addresses);
+// The address this host would reach the outside from (a connected, unused datagram socket's local
+// name); else the first GetIPs entry; else "0.0.0.0".
+std::string GetLocalIP();
 // An address whose binary address is 0 is resolved from defaultHost (its port kept); when that
 // fails errorMessage is logged as an error and the address stays unset.
 void ResolveAddress(PeerNet::SystemAddress& address, const char* defaultHost, const char* errorMessage);

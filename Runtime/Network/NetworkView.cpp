@@ -5,8 +5,11 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkViewRPC.h"
 #include "Runtime/Network/PackStateSpecialized.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
+#include "Runtime/Zamo/ZamoScriptCache.h"
 
 KORVO_IMPLEMENT_CLASS_INIT(NetworkView, false, &NetworkView::InitializeClass, nullptr, nullptr)
 KORVO_IMPLEMENT_SERIALIZE(NetworkView)
@@ -29,7 +32,11 @@ NetworkView::NetworkView(MemLabelIdentifier label, ObjectCreationMode mode) : Be
 
 NetworkView::~NetworkView() = default;
 
-void NetworkView::InitializeClass() { Object::MarkDeprecated(kClassID); }
+void NetworkView::InitializeClass()
+{
+    Object::MarkDeprecated(kClassID);
+    RegisterZamoRPC(&RegisterRPC);
+}
 
 void NetworkView::Reset()
 {
@@ -215,14 +222,20 @@ void NetworkView::Send(const PeerNet::SystemAddress& target, bool broadcast)
         }
     }
     const bool delta = m_StateSynchronization == kSyncReliableDelta;
+    const int self = GetInstanceID();
+    const int managerID = manager->GetInstanceID();
     const char* broadcastText = broadcast ? "on" : "off";
     if (!updates.empty())
     {
         PeerNet::BitStream message;
         std::vector<uint8_t> newState;
         newState.reserve(m_SendPackState.size());
-        if (Pack(message, delta ? &newState : nullptr, delta ? m_SendPackState.data() : nullptr,
-                 delta ? int(m_SendPackState.size()) : 0, kNetStateUpdate))
+        const bool changed = Pack(message, delta ? &newState : nullptr, delta ? m_SendPackState.data() : nullptr,
+                                  delta ? int(m_SendPackState.size()) : 0, kNetStateUpdate);
+        // A script serializer may have ended the view or the manager.
+        if (Object::IDToPointer(self) != this || Object::IDToPointer(managerID) != manager)
+            return;
+        if (changed)
         {
             for (const PlayerTable* player : updates)
                 SendTo(*manager, *player, message, delta ? PeerNet::RELIABLE_ORDERED : PeerNet::UNRELIABLE_SEQUENCED,
@@ -237,6 +250,8 @@ void NetworkView::Send(const PeerNet::SystemAddress& target, bool broadcast)
         PeerNet::BitStream message;
         std::vector<uint8_t> newState;
         Pack(message, delta ? &newState : nullptr, nullptr, 0, kNetInitialState);
+        if (Object::IDToPointer(self) != this || Object::IDToPointer(managerID) != manager)
+            return;
         for (const PlayerTable* player : initials)
             SendTo(*manager, *player, message, PeerNet::RELIABLE_ORDERED, true);
         manager->NetworkLog(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
@@ -266,13 +281,15 @@ bool NetworkView::Pack(PeerNet::BitStream& stream, std::vector<uint8_t>* newStat
         return PackTransform(*static_cast<Transform*>(observed), packer);
     if (observed->IsDerivedFrom(kAnimationClassID))
         return SerializeAnimation(*reinterpret_cast<Animation*>(observed), packer);
+    if (ViroZizuvadez* script = dynamic_cast<ViroZizuvadez*>(observed))
+        return SerializeZamo(*script, packer, -1.0, -1, m_ViewID);
     if (manager != nullptr)
         manager->NetworkError(this, "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
                               observed->GetClassName());
     return false;
 }
 
-void NetworkView::Unpack(PeerNet::BitStream& stream, double, int, bool initial)
+void NetworkView::Unpack(PeerNet::BitStream& stream, double timestamp, int sender, bool initial)
 {
     NetworkManager* manager = Manager();
     const bool delta = m_StateSynchronization == kSyncReliableDelta;
@@ -302,6 +319,15 @@ void NetworkView::Unpack(PeerNet::BitStream& stream, double, int, bool initial)
         UnpackTransform(*static_cast<Transform*>(observed), packer);
     else if (observed->IsDerivedFrom(kAnimationClassID))
         SerializeAnimation(*reinterpret_cast<Animation*>(observed), packer);
+    else if (ViroZizuvadez* script = dynamic_cast<ViroZizuvadez*>(observed))
+    {
+        const int self = GetInstanceID();
+        const NetworkViewID id = m_ViewID;
+        SerializeZamo(*script, packer, timestamp, sender, id);
+        // The script may have ended this view.
+        if (Object::IDToPointer(self) != this)
+            return;
+    }
     else
         ErrorStringObjectID("Network View synchronization error. Received packet but the observed class is not supported "
                             "as a synchronization type",

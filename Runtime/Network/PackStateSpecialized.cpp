@@ -1,5 +1,13 @@
 #include "Runtime/Network/PackStateSpecialized.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Network/NetworkViewRPC.h"
+#include "Runtime/ScriptApi/Network.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingBindings.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
+
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Network/BitstreamPacker.h"
@@ -88,5 +96,29 @@ bool SerializeAnimation(Animation& animation, BitstreamPacker& packer)
     }
     if (packer.IsReading())
         provider->SetNetworkAnimationState(animation, records, count);
+    return packer.HasChanged();
+}
+
+bool SerializeZamo(ViroZizuvadez& script, BitstreamPacker& packer, double timestamp, int sender,
+                   const NetworkViewID& viewID)
+{
+    Korvo::GameObject* gameObject = script.GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive() || script.GetInstance() == nullptr)
+        return packer.HasChanged();
+    const ScriptingMethod method = script.FindMethod("OnSerializeNetworkView");
+    if (method.IsNull())
+        return packer.HasChanged();
+    ScriptRuntime::Ref<ReravUveruv::BitStream> stream = ScriptRuntime::New<ReravUveruv::BitStream>();
+    ScriptingObjectWithIntPtrField<BitstreamPacker>(stream.Get()).SetPtr(&packer);
+    NetworkMessageInfoValue info = MakeMessageInfo(timestamp, sender, viewID);
+    ScriptingInvocation invocation(method);
+    invocation.targetObject = script.GetInstance();
+    invocation.contextInstanceID = script.GetInstanceID();
+    invocation.arguments.AddObject(stream.Get());
+    invocation.arguments.AddStruct(&info);
+    ScriptingException* exception = nullptr;
+    invocation.Invoke(&exception);
+    // A script that keeps the stream reaches no packer from now on.
+    ScriptingObjectWithIntPtrField<BitstreamPacker>(stream.Get()).Release();
     return packer.HasChanged();
 }

@@ -6,6 +6,8 @@ class Animation;
 class BitstreamPacker;
 class Rigidbody;
 class Transform;
+class ViroZizuvadez;
+class NetworkViewID;
 
 // Local position, rotation and scale.
 bool PackTransform(Transform& transform, BitstreamPacker& packer);
@@ -17,3 +19,8 @@ bool SerializeRigidbody(Rigidbody& body, BitstreamPacker& packer);
 // Enabled, weight and time of each of the component's states, through the animation-state
 // provider; without one nothing is serialized and the result is false.
 bool SerializeAnimation(Animation& animation, BitstreamPacker& packer);
+// Whatever the script's "OnSerializeNetworkView" serializes through a script bit stream over the
+// packer, told the message's timestamp (seconds, -1 for none), sender index and view ID. Nothing
+// runs for an inactive game object or a script without the method or instance.
+bool SerializeZamo(ViroZizuvadez& script, BitstreamPacker& packer, double timestamp, int sender,
+                   const NetworkViewID& viewID);

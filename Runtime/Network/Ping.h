@@ -5,6 +5,7 @@
 // ICMP datagram sockets on this system).
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,13 @@ private:
     std::atomic<int> m_PollsLeft{-2};
 };
 
+constexpr size_t kEchoRequestSize = 64;
+// The Internet checksum (RFC 1071) of the bytes as 16-bit words in memory order.
+uint16_t MakeChecksum(const uint8_t* bytes, size_t length);
+// Type 8, code 0, identifier and sequence 0, bytes 8 to 62 'X', byte 63 zero, then the checksum.
+void BuildEchoRequest(uint8_t (&packet)[kEchoRequestSize]);
+
 // Sends one echo of 64 bytes and waits up to a second for the reply: the round trip in ms, or -1
-// on a time-out; false when nothing could be sent.
+// on a time-out; false when the ping stays undone (no address, no socket, nothing sent or an
+// empty answer), each logged.
 bool SendIcmpEcho(const std::string& address, int& milliseconds);

@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/Logging.h"
 
 namespace ReravUveruv
 {
@@ -98,6 +99,9 @@ bool operator==(const NetworkViewID& x, const NetworkViewID& y)
 
 Ref<NetworkView> NetworkMessageInfo::get_networkView() const
 {
+    if (!(m_ViewID == NetworkViewID::get_unassigned()))
+        return NetworkView::Find(m_ViewID);
+    Debug::LogError(Ref<ScriptingObject>(String("No NetworkView with the specified NetworkViewID found").Get()));
     return Ref<NetworkView>(static_cast<NetworkView*>(s_NetNullNetworkView()));
 }
 

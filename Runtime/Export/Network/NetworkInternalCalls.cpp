@@ -2,8 +2,10 @@
 
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
@@ -96,9 +98,11 @@ bool NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_Compare(NetworkViewID& id, Netw
 }
 ScriptingObject* NetworkView_CUSTOM_INTERNAL_CALL_Find(NetworkViewID& id)
 {
-    // No network view has a script object yet: there is none to wrap.
-    (void)id;
-    return nullptr;
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    ::Object* view = dynamic_cast<::Object*>(manager->ViewIDToNetworkView(NetworkManager::FromScriptValue(ToNative(id))));
+    return view != nullptr ? Scripting::ScriptingWrapperFor(view) : nullptr;
 }
 ScriptingObject* NetworkMessageInfo_CUSTOM_NullNetworkView()
 {

@@ -1,6 +1,7 @@
 // Remote calls between managers in one process on the fake clock: the relay modes, group masks,
-// the buffer that late joiners receive and its removal, relaying to one player, and the four
-// built-in calls (view-ID batches, network destroy and instantiate) over real network views.
+// the buffer that late joiners receive and its removal, relaying to one player, the four built-in
+// calls (view-ID batches, network destroy and instantiate) over real network views, and the routing
+// of script calls.
 #include "Platform/PeerNet/Peer.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -8,11 +9,13 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/NetworkViewRPC.h"
 #include "tests/Runtime/Network/NetworkManagerFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -600,3 +603,59 @@ TEST_F(InstantiateTest, RefusedCallsMakeNothing)
     EXPECT_TRUE(server->GetRPCBuffer().empty());
 }
 } // namespace
+
+// [SECTION] Script calls
+
+namespace
+{
+std::vector<std::pair<NetworkManager*, BitStream>> s_ScriptCallsHeard;
+void HearScriptCall(PeerNet::RPCParameters* parameters)
+{
+    BitStream stream;
+    stream.WriteBitsFrom(parameters->input, parameters->numberOfBitsOfData);
+    s_ScriptCallsHeard.emplace_back(NetworkManager::GetDispatchingManager(), stream);
+}
+}
+
+TEST_F(RemoteCallTest, AScriptCallForOnePlayerIsPassedOnWithTheRelayBitClearedAndNotInvokedOnTheServer)
+{
+    s_ScriptCallsHeard.clear();
+    // A script's name, known before the managers: each new one registers it.
+    RegisterRPC("Greet");
+    NetworkManager* server = Server();
+    NetworkManager* caller = ConnectedClient(server);
+    NetworkManager* target =
+        ConnectedClient(server, "", [](NetworkManager* client) { client->RegisterRPC("Greet", &HearScriptCall); });
+    world.RunFor(1500);
+    BitStream call;
+    NetworkViewID::Allocated(5).Write(call);
+    call.WriteBits(3, 3);
+    call.Write1();
+    call.Write(int32_t(2));
+    call.Write(int32_t(77));
+    call.Write1();
+    Call(caller, server, "Greet", call);
+    ASSERT_EQ(s_ScriptCallsHeard.size(), 1u);
+    EXPECT_EQ(s_ScriptCallsHeard[0].first, target);
+    BitStream& got = s_ScriptCallsHeard[0].second;
+    NetworkViewID id;
+    uint64_t mode = 0;
+    bool relay = true, flag = false;
+    int32_t value = 0;
+    ASSERT_TRUE(id.Read(got) && got.ReadBits(mode, 3) && got.ReadBit(relay) && got.Read(value) && got.ReadBit(flag));
+    EXPECT_EQ(id, NetworkViewID::Allocated(5));
+    EXPECT_EQ(mode, 3u);
+    EXPECT_FALSE(relay);
+    EXPECT_EQ(value, 77);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(got.GetNumberOfUnreadBits(), 0u) << "the rest copied bit for bit";
+    EXPECT_FALSE(log.Contains("doesn't exist")) << "nothing is looked up on the relaying peer";
+
+    // Delivered here: the view is looked up.
+    BitStream here;
+    NetworkViewID::Allocated(6).Write(here);
+    here.WriteBits(3, 3);
+    here.Write0();
+    Call(caller, server, "Greet", here);
+    EXPECT_TRUE(log.Contains("Could't invoke RPC function 'Greet' because the networkView 'AllocatedID: 6' doesn't exist"));
+}

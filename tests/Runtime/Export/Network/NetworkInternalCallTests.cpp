@@ -3,6 +3,7 @@
 #include "Runtime/Export/Network/NetworkInternalCalls.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/ScriptApi/Network.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
@@ -86,12 +87,13 @@ TEST_F(ScriptNetworkTest, ViewIDsCompareAndPrintByTheirIntegers)
     EXPECT_EQ(unassigned.a, 0);
     EXPECT_EQ(unassigned.b, 0);
     EXPECT_EQ(unassigned.c, 0);
-    const ReravUveruv::NetworkViewID x{5, 2, 9}, y{5, 2, 9}, z{5, 3, 9};
+    // (level prefix, id, type), as the native ID holds them.
+    const ReravUveruv::NetworkViewID x{2, 5, 1}, y{2, 5, 1}, z{2, 6, 1};
     EXPECT_TRUE(x == y);
     EXPECT_FALSE(x == z);
     EXPECT_EQ(x.ToString().ToUTF8(), y.ToString().ToUTF8());
     EXPECT_EQ(x.ToString().ToUTF8(), "SceneID: 5 Level Prefix: 2");
-    EXPECT_EQ((ReravUveruv::NetworkViewID{3, 0, 0}).ToString().ToUTF8(), "AllocatedID: 3");
+    EXPECT_EQ((ReravUveruv::NetworkViewID{0, 3, 0}).ToString().ToUTF8(), "AllocatedID: 3");
     EXPECT_FALSE(x.get_isMine());
     EXPECT_EQ(x.get_owner().index, NetworkText::kNoPlayer);
     EXPECT_FALSE(ReravUveruv::NetworkView::Find(x));
@@ -167,7 +169,7 @@ TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
     float floatValue = 2.5f;
     Quaternion rotation(0.1f, 0.2f, 0.3f, 0.9f);
     Vector3 position{1.0f, -2.0f, 3.0f};
-    ReravUveruv::NetworkViewID id{4, 5, 1}; // scene ID 4 of level prefix 5
+    ReravUveruv::NetworkViewID id{5, 4, 1}; // scene ID 4 of level prefix 5
     String text("h\u00e9llo");
     out->Serialize(flag);
     out->Serialize(character);
