@@ -22,6 +22,7 @@
 
 namespace Game
 {
+class OwnedCrew;
 // Returns the help text of the named command.
 using ConsoleHelpFunction = std::function<ScriptRuntime::String(const ScriptRuntime::String&)>;
 
@@ -129,6 +130,12 @@ public:
     void StandardSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     void StandardFailure(ScriptRuntime::Ref<NetMsgResponse> response);
     void noOp(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The callback into this component's reply method; nothing once the component is gone.
+    CallbackDelegate ReplyTo(void (TolvariCommands::*callback)(ScriptRuntime::Ref<NetMsgResponse>));
+    // The help text of the command the handler (its method name in the table) is registered under.
+    ScriptRuntime::String OwnHelp(const char* handler);
+    // A crew member of the captain by id, else (after a notice) by exact symbol; null for none.
+    static ScriptRuntime::Ref<OwnedCrew> FindCrew(const ScriptRuntime::String& text);
 
     // Every command without arguments, or the one named by the first argument.
     ScriptRuntime::String Help(const ConsoleArguments& arguments);

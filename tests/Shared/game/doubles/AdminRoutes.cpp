@@ -18,116 +18,116 @@ namespace GameTests
 {
 namespace
 {
-namespace Api = Game::Protocol::AdminApi;
-namespace Request = Game::Protocol::Request;
+namespace AdminApi = Game::Protocol::AdminApi;
+namespace FixedParams = Game::Protocol::Request;
 
 // One form of a path's query: the keys it needs, the numeric ones marked.
-struct Key
+struct AdminKey
 {
     const char* name;
     char number = 0; // 'i' integer, 'f' floating point, 0 text
 };
-struct Form
+struct AdminForm
 {
     const char* path;
-    std::vector<Key> keys;
+    std::vector<AdminKey> keys;
 };
 
-const std::vector<Form>& Forms()
+const std::vector<AdminForm>& AdminForms()
 {
-    static const std::vector<Form> forms = {
-        {Api::kClearStarbasePath, {{Api::kFleetKey, 'i'}}},
-        {Api::kCompleteStarbaseRoomPath, {}},
-        {Api::kDonateToRoomPath, {{Api::kQuantityKey}, {Api::kDonatedItemKey}, {Api::kRoomKey}}},
-        {Api::kGrantEntitlementPath, {{Api::kEntitlementKey}}},
-        {Api::kRevokeEntitlementPath, {{Api::kEntitlementKey}}},
-        {Api::kGiveRandomItemsPath, {{Api::kQuantityKey, 'i'}}},
-        {Api::kGiveItemPath, {{Api::kSymbolKey}, {Api::kQuantityKey, 'i'}}},
-        {Api::kGiveItemPath, {{Api::kArchetypeKey, 'i'}}},
-        {Api::kGiveBuffPath, {{Api::kSymbolKey}}},
-        {Api::kRemoveBuffPath, {{Api::kSymbolKey}}},
-        {Api::kRemoveItemPath, {{Api::kSymbolKey, 'i'}, {Api::kQuantityKey, 'i'}}},
-        {Api::kGiveCrewPath, {{Api::kSymbolKey}, {Api::kLevelKey, 'i'}, {Api::kCrewNumberKey, 'i'}}},
-        {Api::kGiveMoneyPath, {{Api::kCurrencyKeys[0], 'i'}}},
-        {Api::kGiveMoneyPath, {{Api::kCurrencyKeys[1], 'i'}}},
-        {Api::kGiveMoneyPath, {{Api::kCurrencyKeys[2], 'i'}}},
-        {Api::kGiveMoneyPath, {{Api::kHonorKey, 'i'}}},
-        {Api::kGiveXpPath, {{Api::kCrewKey, 'i'}, {Api::kExperienceKey, 'i'}}},
-        {Api::kGiveCharacterXpPath, {{Api::kExperienceKey, 'i'}}},
-        {Api::kAddCadetTicketsPath, {{Api::kValueKey, 'i'}}},
-        {Api::kAddTicketsPath, {{Api::kTicketKindKey}, {Api::kValueKey, 'i'}}},
-        {Api::kResetTicketsPath, {{Api::kTicketKindKey}}},
-        {Api::kResetCadetTicketsPath, {}},
-        {Api::kZelboResetPath, {{Api::kZelboKey, 'i'}}},
-        {Api::kListSystemsPath, {}},
-        {Api::kListPlacesInSystemPath, {{Api::kSystemKey}}},
-        {Api::kGivePlacePath, {{Api::kPlaceKey}}},
-        {Api::kGiveShipLoadoutPath, {{Api::kLoadoutKey}}},
-        {Api::kUtcOffsetPath, {{Api::kValueKey, 'i'}}},
-        {Api::kUtcOffsetPath, {{Api::kOffsetDeltaKey, 'i'}}},
-        {Api::kSetEnergyPath, {{Api::kValueKey, 'i'}}},
-        {Api::kAddVipPointsPath, {{Api::kPointsKey, 'i'}}},
-        {Api::kSetVipLevelPath, {{Api::kLevelKey, 'i'}}},
-        {Api::kGiveMissionPath, {{Api::kMissionKey}}},
-        {Api::kSkipMissionPath, {{Api::kMissionKey}}},
-        {Api::kForceMasteryPath, {{Api::kIdKey}, {Api::kLevelKey, 'i'}, {Api::kMasteryNumberKey, 'i'}}},
-        {Api::kResetPath, {}},
-        {Api::kResetConflictsPath, {}},
-        {Api::kModifyReputationPath, {{Api::kFactionKey}, {Api::kValueKey, 'i'}}},
-        {Api::kShuttleMissionCountPath, {{Api::kFactionKey}, {Api::kShuttleCountKey, 'i'}}},
-        {Api::kStartDisputePath, {{Api::kDisputeKey}}},
-        {Api::kGiveDisputePointsPath, {{Api::kDisputeKey}, {Api::kFactionKey}, {Api::kPointsKey, 'i'}}},
-        {Api::kCompleteDisputeMissionsPath, {{Api::kDisputeKey}}},
-        {Api::kDisputeLeaderboardScorePath, {{Api::kDisputeKey}, {Api::kScoreKey, 'i'}}},
-        {Api::kSkipDisputePath, {{Api::kDisputeKey}}},
-        {Api::kStartConflictPath, {{Api::kConflictKey}}},
-        {Api::kConflictsPath, {}},
-        {Api::kClearQuestProgressPath, {{Api::kQuestKey}}},
-        {Api::kGeneratePvpTrafficPath, {{Api::kTrafficKey}}},
-        {Api::kSeedPvpLeaderboardsPath, {}}, // both switches optional
-        {Api::kFlushPvpDefsPath, {}},
-        {Api::kGiveDailyActivityProgressPath, {{Api::kDailyActivityKey, 'i'}}},
-        {Api::kResetDailyActivitiesPath, {{Api::kNumberOptionKey, 'i'}, {Api::kFlagOptionKey}}},
-        {Api::kScanPath, {{Api::kScanKey}}},
-        {Api::kScanResetPath, {}},
-        {Api::kResetReplicatorPath, {}},
-        {Api::kGetRewardsPath, {{Api::kIdKey}, {Api::kRewardXpKey, 'i'}, {Api::kRewardCrewXpKey, 'i'}}},
-        {Api::kStartFreestandingQuestPath, {{Api::kQuestKey}}},
-        {Api::kDailyRewardsOverridePath, {{Api::kFirstOverrideKey}, {Api::kSecondOverrideKey}, {Api::kThirdOverrideKey}}},
-        {Api::kDailyRewardsIncrementOverridePath, {}},
-        {Api::kEchoApiResponsePath, {{Api::kEchoKey}}},
-        {Api::kEtPhoneHomePath, {{Api::kMessageKey}}},
-        {Api::kResetEnergyBoostPath, {}},
-        {Api::kExtendStimpackPath, {{Api::kMultiPurposeKey, 'i'}}},
-        {Api::kResetStimpackPath, {}},
-        {Api::kScheduleEventPath, {{Api::kIdKey}, {Api::kNumberOptionKey, 'f'}}},
-        {Api::kStartEventNowPath, {{Api::kEventKey, 'i'}}},
-        {Api::kEndEventNowPath, {{Api::kEventKey, 'i'}}},
-        {Api::kEventVictoryPointsPath, {{Api::kEventKey, 'i'}, {Api::kPointsKey, 'i'}}},
-        {Api::kEventSquadPointsPath, {{Api::kEventKey, 'i'}, {Api::kPointsKey, 'i'}}},
-        {Api::kEventCommunalGoalPointsPath, {{Api::kEventKey, 'i'}, {Api::kFactionKey}, {Api::kPointsKey, 'i'}}},
-        {Api::kEventVotePointsPath, {{Api::kEventKey, 'i'}, {Api::kIdKey}, {Api::kPointsKey, 'i'}}},
-        {Api::kEventVotePointsPath, {{Api::kEventKey, 'i'}, {Api::kPlayerVoteKey}, {Api::kPointsKey, 'i'}}},
-        {Api::kSetCrewDebuffsPath, {{Api::kEventKey, 'i'}, {Api::kCrewKey, 'i'}, {Api::kDebuffKey, 'i'}}},
-        {Api::kResetVideoAdsPath, {}},
-        {Api::kExitGauntletPath, {}},
-        {Api::kSeedGauntletPath, {}},
-        {Api::kFillDailyGauntletPath, {{Api::kFillKey, 'i'}}},
-        {Api::kReplaceDailyGauntletPath, {}}, // the id is optional
-        {Api::kDestroyDailyGauntletPath, {{Api::kDestroyKey}}},
-        {Api::kCauseErrorPath, {}},
-        {Api::kEndPlayersGauntletPath, {}},
-        {Api::kGauntletSkipCrewTimerPath, {{Api::kMultiPurposeKey}}},
-        {Api::kExpirePlayersGauntletPath, {}},
-        {Api::kFleetActivityContributionPath, {{Api::kIdKey}, {Api::kValueKey, 'i'}}},
-        {Api::kFleetActivityClaimsPath, {{Api::kIdKey}, {Api::kClaimsKey, 'i'}}},
-        {Api::kResetFleetActivityPath, {{Api::kIdKey}}},
-        {Api::kExpireFactionWinnersPath, {{Api::kMultiPurposeKey, 'i'}}},
+    static const std::vector<AdminForm> forms = {
+        {AdminApi::kClearStarbasePath, {{AdminApi::kFleetKey, 'i'}}},
+        {AdminApi::kCompleteStarbaseRoomPath, {}},
+        {AdminApi::kDonateToRoomPath, {{AdminApi::kQuantityKey}, {AdminApi::kDonatedItemKey}, {AdminApi::kRoomKey}}},
+        {AdminApi::kGrantEntitlementPath, {{AdminApi::kEntitlementKey}}},
+        {AdminApi::kRevokeEntitlementPath, {{AdminApi::kEntitlementKey}}},
+        {AdminApi::kGiveRandomItemsPath, {{AdminApi::kQuantityKey, 'i'}}},
+        {AdminApi::kGiveItemPath, {{AdminApi::kSymbolKey}, {AdminApi::kQuantityKey, 'i'}}},
+        {AdminApi::kGiveItemPath, {{AdminApi::kArchetypeKey, 'i'}}},
+        {AdminApi::kGiveBuffPath, {{AdminApi::kSymbolKey}}},
+        {AdminApi::kRemoveBuffPath, {{AdminApi::kSymbolKey}}},
+        {AdminApi::kRemoveItemPath, {{AdminApi::kSymbolKey, 'i'}, {AdminApi::kQuantityKey, 'i'}}},
+        {AdminApi::kGiveCrewPath, {{AdminApi::kSymbolKey}, {AdminApi::kLevelKey, 'i'}, {AdminApi::kCrewNumberKey, 'i'}}},
+        {AdminApi::kGiveMoneyPath, {{AdminApi::kCurrencyKeys[0], 'i'}}},
+        {AdminApi::kGiveMoneyPath, {{AdminApi::kCurrencyKeys[1], 'i'}}},
+        {AdminApi::kGiveMoneyPath, {{AdminApi::kCurrencyKeys[2], 'i'}}},
+        {AdminApi::kGiveMoneyPath, {{AdminApi::kHonorKey, 'i'}}},
+        {AdminApi::kGiveXpPath, {{AdminApi::kCrewKey, 'i'}, {AdminApi::kExperienceKey, 'i'}}},
+        {AdminApi::kGiveCharacterXpPath, {{AdminApi::kExperienceKey, 'i'}}},
+        {AdminApi::kAddCadetTicketsPath, {{AdminApi::kValueKey, 'i'}}},
+        {AdminApi::kAddTicketsPath, {{AdminApi::kTicketKindKey}, {AdminApi::kValueKey, 'i'}}},
+        {AdminApi::kResetTicketsPath, {{AdminApi::kTicketKindKey}}},
+        {AdminApi::kResetCadetTicketsPath, {}},
+        {AdminApi::kZelboResetPath, {{AdminApi::kZelboKey, 'i'}}},
+        {AdminApi::kListSystemsPath, {}},
+        {AdminApi::kListPlacesInSystemPath, {{AdminApi::kSystemKey}}},
+        {AdminApi::kGivePlacePath, {{AdminApi::kPlaceKey}}},
+        {AdminApi::kGiveShipLoadoutPath, {{AdminApi::kLoadoutKey}}},
+        {AdminApi::kUtcOffsetPath, {{AdminApi::kValueKey, 'i'}}},
+        {AdminApi::kUtcOffsetPath, {{AdminApi::kOffsetDeltaKey, 'i'}}},
+        {AdminApi::kSetEnergyPath, {{AdminApi::kValueKey, 'i'}}},
+        {AdminApi::kAddVipPointsPath, {{AdminApi::kPointsKey, 'i'}}},
+        {AdminApi::kSetVipLevelPath, {{AdminApi::kLevelKey, 'i'}}},
+        {AdminApi::kGiveMissionPath, {{AdminApi::kMissionKey}}},
+        {AdminApi::kSkipMissionPath, {{AdminApi::kMissionKey}}},
+        {AdminApi::kForceMasteryPath, {{AdminApi::kIdKey}, {AdminApi::kLevelKey, 'i'}, {AdminApi::kMasteryNumberKey, 'i'}}},
+        {AdminApi::kResetPath, {}},
+        {AdminApi::kResetConflictsPath, {}},
+        {AdminApi::kModifyReputationPath, {{AdminApi::kFactionKey}, {AdminApi::kValueKey, 'i'}}},
+        {AdminApi::kShuttleMissionCountPath, {{AdminApi::kFactionKey}, {AdminApi::kShuttleCountKey, 'i'}}},
+        {AdminApi::kStartDisputePath, {{AdminApi::kDisputeKey}}},
+        {AdminApi::kGiveDisputePointsPath, {{AdminApi::kDisputeKey}, {AdminApi::kFactionKey}, {AdminApi::kPointsKey, 'i'}}},
+        {AdminApi::kCompleteDisputeMissionsPath, {{AdminApi::kDisputeKey}}},
+        {AdminApi::kDisputeLeaderboardScorePath, {{AdminApi::kDisputeKey}, {AdminApi::kScoreKey, 'i'}}},
+        {AdminApi::kSkipDisputePath, {{AdminApi::kDisputeKey}}},
+        {AdminApi::kStartConflictPath, {{AdminApi::kConflictKey}}},
+        {AdminApi::kConflictsPath, {}},
+        {AdminApi::kClearQuestProgressPath, {{AdminApi::kQuestKey}}},
+        {AdminApi::kGeneratePvpTrafficPath, {{AdminApi::kTrafficKey}}},
+        {AdminApi::kSeedPvpLeaderboardsPath, {}}, // both switches optional
+        {AdminApi::kFlushPvpDefsPath, {}},
+        {AdminApi::kGiveDailyActivityProgressPath, {{AdminApi::kDailyActivityKey, 'i'}}},
+        {AdminApi::kResetDailyActivitiesPath, {{AdminApi::kNumberOptionKey, 'i'}, {AdminApi::kFlagOptionKey}}},
+        {AdminApi::kScanPath, {{AdminApi::kScanKey}}},
+        {AdminApi::kScanResetPath, {}},
+        {AdminApi::kResetReplicatorPath, {}},
+        {AdminApi::kGetRewardsPath, {{AdminApi::kIdKey}, {AdminApi::kRewardXpKey, 'i'}, {AdminApi::kRewardCrewXpKey, 'i'}}},
+        {AdminApi::kStartFreestandingQuestPath, {{AdminApi::kQuestKey}}},
+        {AdminApi::kDailyRewardsOverridePath, {{AdminApi::kFirstOverrideKey}, {AdminApi::kSecondOverrideKey}, {AdminApi::kThirdOverrideKey}}},
+        {AdminApi::kDailyRewardsIncrementOverridePath, {}},
+        {AdminApi::kEchoApiResponsePath, {{AdminApi::kEchoKey}}},
+        {AdminApi::kEtPhoneHomePath, {{AdminApi::kMessageKey}}},
+        {AdminApi::kResetEnergyBoostPath, {}},
+        {AdminApi::kExtendStimpackPath, {{AdminApi::kMultiPurposeKey, 'i'}}},
+        {AdminApi::kResetStimpackPath, {}},
+        {AdminApi::kScheduleEventPath, {{AdminApi::kIdKey}, {AdminApi::kNumberOptionKey, 'f'}}},
+        {AdminApi::kStartEventNowPath, {{AdminApi::kEventKey, 'i'}}},
+        {AdminApi::kEndEventNowPath, {{AdminApi::kEventKey, 'i'}}},
+        {AdminApi::kEventVictoryPointsPath, {{AdminApi::kEventKey, 'i'}, {AdminApi::kPointsKey, 'i'}}},
+        {AdminApi::kEventSquadPointsPath, {{AdminApi::kEventKey, 'i'}, {AdminApi::kPointsKey, 'i'}}},
+        {AdminApi::kEventCommunalGoalPointsPath, {{AdminApi::kEventKey, 'i'}, {AdminApi::kFactionKey}, {AdminApi::kPointsKey, 'i'}}},
+        {AdminApi::kEventVotePointsPath, {{AdminApi::kEventKey, 'i'}, {AdminApi::kIdKey}, {AdminApi::kPointsKey, 'i'}}},
+        {AdminApi::kEventVotePointsPath, {{AdminApi::kEventKey, 'i'}, {AdminApi::kPlayerVoteKey}, {AdminApi::kPointsKey, 'i'}}},
+        {AdminApi::kSetCrewDebuffsPath, {{AdminApi::kEventKey, 'i'}, {AdminApi::kCrewKey, 'i'}, {AdminApi::kDebuffKey, 'i'}}},
+        {AdminApi::kResetVideoAdsPath, {}},
+        {AdminApi::kExitGauntletPath, {}},
+        {AdminApi::kSeedGauntletPath, {}},
+        {AdminApi::kFillDailyGauntletPath, {{AdminApi::kFillKey, 'i'}}},
+        {AdminApi::kReplaceDailyGauntletPath, {}}, // the id is optional
+        {AdminApi::kDestroyDailyGauntletPath, {{AdminApi::kDestroyKey}}},
+        {AdminApi::kCauseErrorPath, {}},
+        {AdminApi::kEndPlayersGauntletPath, {}},
+        {AdminApi::kGauntletSkipCrewTimerPath, {{AdminApi::kMultiPurposeKey}}},
+        {AdminApi::kExpirePlayersGauntletPath, {}},
+        {AdminApi::kFleetActivityContributionPath, {{AdminApi::kIdKey}, {AdminApi::kValueKey, 'i'}}},
+        {AdminApi::kFleetActivityClaimsPath, {{AdminApi::kIdKey}, {AdminApi::kClaimsKey, 'i'}}},
+        {AdminApi::kResetFleetActivityPath, {{AdminApi::kIdKey}}},
+        {AdminApi::kExpireFactionWinnersPath, {{AdminApi::kMultiPurposeKey, 'i'}}},
     };
     return forms;
 }
 
-bool Parses(const std::string& text, char kind)
+bool ParsesAsNumber(const std::string& text, char kind)
 {
     if (text.empty() || text.size() > 64)
         return false;
@@ -142,18 +142,18 @@ bool Parses(const std::string& text, char kind)
 
 // The form of the path the query fills: the first whose keys are all present and whose numbers
 // parse; null when none does.
-const Form* Match(const std::string& path, const TextPairs& query)
+const AdminForm* MatchForm(const std::string& path, const TextPairs& query)
 {
-    for (const Form& form : Forms())
+    for (const AdminForm& form : AdminForms())
     {
         if (path != form.path)
             continue;
         bool fits = true;
-        for (const Key& key : form.keys)
+        for (const AdminKey& key : form.keys)
         {
             bool found = false;
             const std::string value = FindPair(query, key.name, &found);
-            fits = fits && found && (key.number == 0 || Parses(value, key.number));
+            fits = fits && found && (key.number == 0 || ParsesAsNumber(value, key.number));
         }
         if (fits)
             return &form;
@@ -161,7 +161,7 @@ const Form* Match(const std::string& path, const TextPairs& query)
     return nullptr;
 }
 
-std::string Quoted(const std::string& text)
+std::string QuotedText(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text)
@@ -195,14 +195,14 @@ struct AdminRoutes::State
         for (auto& [known, account] : accounts)
         {
             bool found = false;
-            if (call.method == "GET" && FindPair(call.query, Request::kTokenParameter, &found) == known && found)
+            if (call.method == "GET" && FindPair(call.query, FixedParams::kTokenParameter, &found) == known && found)
                 return *token = known, &account;
             if (call.method == "POST")
             {
-                std::string expected = Request::kAuthorizationPattern;
+                std::string expected = FixedParams::kAuthorizationPattern;
                 expected.replace(expected.find("{0}"), 3, DoubleBase64(known));
                 for (const auto& [name, value] : call.headers)
-                    if (strcasecmp(name.c_str(), Request::kAuthorizationHeader) == 0 && value == expected)
+                    if (strcasecmp(name.c_str(), FixedParams::kAuthorizationHeader) == 0 && value == expected)
                         return *token = known, &account;
             }
         }
@@ -213,7 +213,7 @@ struct AdminRoutes::State
     {
         const auto plain = [](const std::string& members) { return GameServerDouble::Reply{200, GameServerDouble::PlainReply(members)}; };
         bool clientFound = false;
-        if (FindPair(call.query, Request::kClientParameter, &clientFound) != Request::kClientValue)
+        if (FindPair(call.query, FixedParams::kClientParameter, &clientFound) != FixedParams::kClientValue)
             return {400, R"({"error":"client"})"};
         std::lock_guard<std::mutex> lock(mutex);
         std::string token;
@@ -225,29 +225,29 @@ struct AdminRoutes::State
             refused.push_back({token, call.path});
             return {403, R"({"error":"forbidden"})"};
         }
-        const Form* form = Match(call.path, call.query);
+        const AdminForm* form = MatchForm(call.path, call.query);
         if (!form)
             return {400, R"({"error":"query"})"};
         bool found = false;
         const auto value = [&](const char* key) { return FindPair(call.query, key, &found); };
         const std::string path = call.path;
-        if (path == Api::kGiveItemPath)
+        if (path == AdminApi::kGiveItemPath)
         {
             if (form->keys.size() == 1)
-                ++account->items["#" + value(Api::kArchetypeKey)];
+                ++account->items["#" + value(AdminApi::kArchetypeKey)];
             else
-                account->items[value(Api::kSymbolKey)] += std::atoi(value(Api::kQuantityKey).c_str());
+                account->items[value(AdminApi::kSymbolKey)] += std::atoi(value(AdminApi::kQuantityKey).c_str());
         }
-        else if (path == Api::kGiveMoneyPath)
+        else if (path == AdminApi::kGiveMoneyPath)
             account->balances[form->keys[0].name] += std::atoll(value(form->keys[0].name).c_str());
-        else if (path == Api::kGrantEntitlementPath)
-            account->entitlements.push_back(value(Api::kEntitlementKey));
-        else if (path == Api::kRevokeEntitlementPath)
-            std::erase(account->entitlements, value(Api::kEntitlementKey));
-        else if (path == Api::kCauseErrorPath)
+        else if (path == AdminApi::kGrantEntitlementPath)
+            account->entitlements.push_back(value(AdminApi::kEntitlementKey));
+        else if (path == AdminApi::kRevokeEntitlementPath)
+            std::erase(account->entitlements, value(AdminApi::kEntitlementKey));
+        else if (path == AdminApi::kCauseErrorPath)
             return {500, R"({"error":"caused"})"};
-        else if (path == Api::kEchoApiResponsePath)
-            return plain(std::string("\"") + Api::kEchoKey + "\":" + Quoted(value(Api::kEchoKey)));
+        else if (path == AdminApi::kEchoApiResponsePath)
+            return plain(std::string("\"") + AdminApi::kEchoKey + "\":" + QuotedText(value(AdminApi::kEchoKey)));
         return plain("");
     }
 
@@ -260,7 +260,7 @@ struct AdminRoutes::State
             return {401, R"({"error":"token"})"};
         std::string items;
         for (const auto& [symbol, count] : account->items)
-            items += std::string(items.empty() ? "" : ",") + "{\"symbol\":" + Quoted(symbol) + ",\"quantity\":" + std::to_string(count) + "}";
+            items += std::string(items.empty() ? "" : ",") + "{\"symbol\":" + QuotedText(symbol) + ",\"quantity\":" + std::to_string(count) + "}";
         return {200, GameServerDouble::PlainReply(std::string("\"") + Game::Protocol::AccountMember::kCharacter + "\":{\"" +
                                                   Game::Protocol::CharacterMember::kItems + "\":[" + items + "]}")};
     }
@@ -291,7 +291,7 @@ AdminRoutes::AdminRoutes(GameServerDouble& server) : m_State(std::make_shared<St
     const std::shared_ptr<State> state = m_State;
     for (const std::string& path : Paths())
         server.Answer("GET", path, [state](const GameServerDouble::Call& call) { return state->Admin(call); });
-    server.Answer("GET", Api::kPlayerPath, [state](const GameServerDouble::Call& call) { return state->Player(call); });
+    server.Answer("GET", AdminApi::kPlayerPath, [state](const GameServerDouble::Call& call) { return state->Player(call); });
     namespace Captain = Game::Protocol::CaptainRequest;
     namespace Mission = Game::Protocol::MissionRequest;
     server.Answer("POST", Captain::kEnterCadetPath, [state](const GameServerDouble::Call& call) {
@@ -311,7 +311,7 @@ void AdminRoutes::AddAccount(const std::string& token, bool admin)
 std::vector<std::string> AdminRoutes::Paths()
 {
     std::vector<std::string> paths;
-    for (const Form& form : Forms())
+    for (const AdminForm& form : AdminForms())
         if (std::find(paths.begin(), paths.end(), form.path) == paths.end())
             paths.push_back(form.path);
     return paths;

@@ -82,6 +82,10 @@ TEST_F(AdminMessagesLoopbackTest, EveryAdminPathAsksForTheRight)
         log->TakeAll(LogType_Warning);
         log->TakeAll(LogType_Error);
     }
+    // The phone-home line has no callbacks: its call is looked for at the server.
+    AdminMessages::EtPhoneHome(String("a line"));
+    EXPECT_EQ(AwaitCalls("GET", Api::kEtPhoneHomePath, 1), 1u);
+    covered.insert(Api::kEtPhoneHomePath);
     EXPECT_EQ(covered.size(), AdminRoutes::Paths().size());
     EXPECT_EQ(admin->Refused().size(), rows.size()) << "each refused attempt is logged";
     EXPECT_EQ(admin->Refused().front().token, kToken);
@@ -96,7 +100,7 @@ TEST_F(AdminMessagesLoopbackTest, TheNextPlayerFetchHoldsTheGrant)
     AwaitEvents(2);
     NetMsg::Get(String(Api::kPlayerPath), Recorder("player"), Recorder("error"), nullptr);
     AwaitEvents(3);
-    ASSERT_EQ(events, (std::vector<std::string>{"give:0", "money:0", "player:1"}));
+    ASSERT_EQ(events, (std::vector<std::string>{"give:1", "money:1", "player:1"}));
     const Game::Json::Value character = responses.back()->GetObjectByKey(Game::Protocol::AccountMember::kCharacter);
     const Game::Json::Value* items = character.AsDict() ? character.AsDict()->Find(Game::Protocol::CharacterMember::kItems) : nullptr;
     ASSERT_TRUE(items && items->AsList());

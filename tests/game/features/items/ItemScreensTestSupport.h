@@ -69,7 +69,6 @@ protected:
         captain = nullptr;
         account = nullptr;
         PurchasePopupPanel::PayabilityCheck() = nullptr;
-        AdminMessages::TakePending();
         Tween::Tweens::KillAll();
         AccessToken::TokenInstance = nullptr;
         ClearLanguageTexts();
