@@ -8,6 +8,7 @@
 #include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/debug/api/AdminMessages.h"
+#include "game/debug/console/ConsoleCommands.h"
 #include "game/features/crew/CrewMessages.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemTypes.h"
@@ -54,6 +55,22 @@ bool StartsWith(const char* word, const String& prefix)
 {
     const std::u16string_view whole = String(word).Units();
     return whole.substr(0, prefix.Units().size()) == prefix.Units();
+}
+
+// Runs the function for each fleet item of the captain's starbase, in list order; false without a
+// starbase.
+template <class Function>
+bool EachFleetItem(Function&& function)
+{
+    const Ref<Character> captain = Captain();
+    const Ref<Game::Starbase> starbase = captain ? captain->get_Starbase() : nullptr;
+    if (!starbase)
+        return false;
+    if (const auto& items = starbase->get_FleetItems())
+        for (int32_t i = 0; i < items->Count(); ++i)
+            if (const Ref<Item> item = (*items)[i])
+                function(item);
+    return true;
 }
 
 bool EqualsIgnoringCase(const String& text, const char* word)
@@ -147,47 +164,29 @@ String TolvariCommands::GiveStarbaseItems(const ConsoleArguments& arguments)
     if (Count(arguments) >= 2)
         return String(Texts::kTooManyArguments);
     const int32_t count = Lenient(Arg(arguments, 0));
-    const Ref<Character> captain = Captain();
-    const Ref<Game::Starbase> starbase = captain ? captain->get_Starbase() : nullptr;
-    if (!starbase)
-        return String(Texts::kNoStarbase);
     std::string symbols;
-    if (const auto& items = starbase->get_FleetItems())
-        for (int32_t i = 0; i < items->Count(); ++i)
-        {
-            const Ref<Item> item = (*items)[i];
-            if (!item)
-                continue;
-            // No flag: a script need not wait for these.
-            AdminMessages::GiveItem(item->symbol, count, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-            symbols += item->symbol.ToUTF8() + Texts::kStarbaseItemSeparator;
-        }
-    return AdminFormat::Texts(Texts::kStarbaseItemsFormat, {String(symbols), Number(count)});
+    // No flag: a script need not wait for these.
+    const bool found = EachFleetItem([&](const Ref<Item>& item) {
+        AdminMessages::GiveItem(item->symbol, count, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
+        symbols += item->symbol.ToUTF8() + Texts::kStarbaseItemSeparator;
+    });
+    return found ? AdminFormat::Texts(Texts::kStarbaseItemsFormat, {String(symbols), Number(count)}) : String(Texts::kNoStarbase);
 }
 
 String TolvariCommands::RemoveStarbaseItems(const ConsoleArguments& arguments)
 {
     if (Count(arguments) > 0)
         return String(Texts::kRemoveUsage);
-    const Ref<Character> captain = Captain();
-    const Ref<Game::Starbase> starbase = captain ? captain->get_Starbase() : nullptr;
-    if (!starbase)
-        return String(Texts::kNoStarbase);
     std::string symbols;
-    if (const auto& items = starbase->get_FleetItems())
-        for (int32_t i = 0; i < items->Count(); ++i)
-        {
-            const Ref<Item> item = (*items)[i];
-            if (!item)
-                continue;
-            // A fleet item's id is its archetype id.
-            const int32_t held = Item::InventoryCount(item->id);
-            if (held <= 0)
-                continue;
-            AdminMessages::RemoveItem(item->id, held, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-            symbols += item->symbol.ToUTF8() + Texts::kRemovedItemSeparator;
-        }
-    return AdminFormat::Texts(Texts::kRemovedItemsFormat, {String(symbols)});
+    const bool found = EachFleetItem([&](const Ref<Item>& item) {
+        // A fleet item's id is its archetype id.
+        const int32_t held = Item::InventoryCount(item->id);
+        if (held <= 0)
+            return;
+        AdminMessages::RemoveItem(item->id, held, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
+        symbols += item->symbol.ToUTF8() + Texts::kRemovedItemSeparator;
+    });
+    return found ? AdminFormat::Texts(Texts::kRemovedItemsFormat, {String(symbols)}) : String(Texts::kNoStarbase);
 }
 
 String TolvariCommands::ListBuffs(const ConsoleArguments&)
