@@ -13,6 +13,8 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemTypes.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/features/items/Rewards.h"
+#include "game/features/items/results/RewardsPanel.h"
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/util/Liveness.h"
@@ -280,6 +282,26 @@ String TolvariCommands::GiveXp(const ConsoleArguments& arguments)
     asyncCommandInProcess = true;
     AdminMessages::GiveXp(crew->id, amount, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
     return String(Texts::kCrewXp);
+}
+
+String TolvariCommands::GiveCharacterXp(const ConsoleArguments& arguments)
+{
+    if (Count(arguments) == 0)
+        return OwnHelp("GiveCharacterXp");
+    const int32_t amount = Strict(Arg(arguments, 0));
+    asyncCommandInProcess = true;
+    AdminMessages::GiveCharacterXp(amount, ReplyTo(&TolvariCommands::OnXPGrantSuccess), ReplyTo(&TolvariCommands::StandardFailure));
+    return String(Texts::kPlayerXp);
+}
+
+void TolvariCommands::OnXPGrantSuccess(Ref<NetMsgResponse> response)
+{
+    Console::Log(String(Protocol::Admin::kRequestSucceeded));
+    asyncCommandInProcess = false;
+    const Ref<EphemeralQuestResponse> result = ScriptRuntime::New<EphemeralQuestResponse>();
+    if (response)
+        response->DeserializeInto(result.Get());
+    RewardsPanel::Build().Rewards(result->rewards).LevelRewards(result->questRewards).Show();
 }
 
 String TolvariCommands::FuseCrew(const ConsoleArguments& arguments)

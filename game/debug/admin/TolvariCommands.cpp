@@ -529,7 +529,6 @@ String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return No
 String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Background(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveCharacterXp(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ClearCache(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -661,6 +660,7 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TolvariCommands::RegisterAllCommands>("RegisterAllCommands")
         .Method<&TolvariCommands::StandardSuccess>("StandardSuccess")
         .Method<&TolvariCommands::StandardFailure>("StandardFailure")
-        .Method<&TolvariCommands::noOp>("noOp");
+        .Method<&TolvariCommands::noOp>("noOp")
+        .Method<&TolvariCommands::OnXPGrantSuccess>("OnXPGrantSuccess");
 }
 }

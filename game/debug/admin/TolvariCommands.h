@@ -130,6 +130,8 @@ public:
     void StandardSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     void StandardFailure(ScriptRuntime::Ref<NetMsgResponse> response);
     void noOp(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The player-experience grant's reply: the success line, the flag lowered, the rewards shown.
+    void OnXPGrantSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     // The callback into this component's reply method; nothing once the component is gone.
     CallbackDelegate ReplyTo(void (TolvariCommands::*callback)(ScriptRuntime::Ref<NetMsgResponse>));
     // The help text of the command the handler (its method name in the table) is registered under.

@@ -106,7 +106,7 @@ const std::set<std::string>& Built()
         "Grant", "Revoke", "GiveRandomItems", "Give", "GiveStarbaseItems", "RemoveStarbaseItems", "ListBuffs", "GiveBuff",
         "RemoveBuff", "CompleteStarbaseRoom", "DonateAmountTo", "GiveCrew", "GiveXp", "FuseCrew", "FuseCrewWithItem",
         "GiveNonpremium", "GivePremiumPurchasable", "GivePremiumEarnable", "GiveHonor", "VipCommand", "Kairons", "Tickets",
-        "CadetTickets", "GiveMission", "SkipMission", "GivePlace", "GiveShipLoadout"};
+        "CadetTickets", "GiveMission", "SkipMission", "GivePlace", "GiveShipLoadout", "GiveCharacterXp"};
     return s_Built;
 }
 

@@ -225,5 +225,20 @@ TEST_F(GrantCommandsTest, StarbaseItemsAreGivenToEveryFleetItemAndTakenFromHeldO
     AnswerAll(200);
     log->TakeAll(3);
 }
+
+TEST_F(GrantCommandsTest, PlayerExperienceRepliesPrintLowerTheFlagAndShowTheRewards)
+{
+    EXPECT_EQ(commands->GiveCharacterXp(Args({"250"})).ToUTF8(), Texts::kPlayerXp);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].pairs, (KeyValues{{Api::kExperienceKey, "250"}}));
+    EXPECT_TRUE(commands->asyncCommandInProcess);
+    AnswerAll(200, R"({"action":"plain","rewards":{"xp":250}})");
+    EXPECT_FALSE(commands->asyncCommandInProcess);
+    EXPECT_EQ(printed, std::vector<std::string>{Game::Protocol::Admin::kRequestSucceeded});
+    EXPECT_ANY_THROW(commands->GiveCharacterXp(Args({"x"})));
+    EXPECT_TRUE(commands->GiveCharacterXp(Args({})).ToUTF8().find("Usage: ") != std::string::npos);
+    log->TakeAll(3);
+    log->TakeAll(0);
+}
 }
 }
