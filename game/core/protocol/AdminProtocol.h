@@ -275,6 +275,15 @@ inline constexpr char kPlaceGiven[] = "Giving the place.";
 inline constexpr char kLoadoutGiven[] = "Giving the ship loadout.";
 }
 
+// The account and configuration commands' texts.
+namespace Game::Protocol::Admin::Account
+{
+inline constexpr char kWordSeparator[] = " ";
+inline constexpr char kEchoSent[] = "Asked the server for an echo.";
+inline constexpr char kForwardingOn[] = "Console lines now go to the server.";
+inline constexpr char kForwardingOff[] = "Console lines no longer go to the server.";
+}
+
 // The console script interpreter.
 namespace Game::Protocol::Admin::Script
 {

@@ -29,7 +29,7 @@ namespace
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Texts = Protocol::Admin::Grant;
+namespace GrantTexts = Protocol::Admin::Grant;
 namespace Api = Protocol::AdminApi;
 using AdminFormat::Lenient;
 using AdminFormat::Number;
@@ -106,7 +106,7 @@ Ref<OwnedCrew> TolvariCommands::FindCrew(const String& text)
     if (captain && AdminFormat::TryRead(text, &id))
         if (Ref<OwnedCrew> crew = captain->FindCrew(id))
             return crew;
-    Console::Log(String(std::string(Texts::kFallbackNoticeStart) + text.ToUTF8() + Texts::kFallbackNoticeEnd));
+    Console::Log(String(std::string(GrantTexts::kFallbackNoticeStart) + text.ToUTF8() + GrantTexts::kFallbackNoticeEnd));
     if (!captain || !captain->crew)
         return nullptr;
     for (int32_t i = 0; i < captain->crew->Count(); ++i)
@@ -123,19 +123,19 @@ Ref<OwnedCrew> TolvariCommands::FindCrew(const String& text)
 String TolvariCommands::Grant(const ConsoleArguments& arguments)
 {
     if (Count(arguments) != 1)
-        return String(Texts::kGrantUsage);
+        return String(GrantTexts::kGrantUsage);
     asyncCommandInProcess = true;
     AdminMessages::GrantEntitlement(Arg(arguments, 0), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return AdminFormat::Texts(Texts::kGrantedFormat, {Arg(arguments, 0)});
+    return AdminFormat::Texts(GrantTexts::kGrantedFormat, {Arg(arguments, 0)});
 }
 
 String TolvariCommands::Revoke(const ConsoleArguments& arguments)
 {
     if (Count(arguments) != 1)
-        return String(Texts::kRevokeUsage);
+        return String(GrantTexts::kRevokeUsage);
     asyncCommandInProcess = true;
     AdminMessages::RevokeEntitlement(Arg(arguments, 0), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return AdminFormat::Texts(Texts::kRevokedFormat, {Arg(arguments, 0)});
+    return AdminFormat::Texts(GrantTexts::kRevokedFormat, {Arg(arguments, 0)});
 }
 
 String TolvariCommands::GiveRandomItems(const ConsoleArguments& arguments)
@@ -143,42 +143,42 @@ String TolvariCommands::GiveRandomItems(const ConsoleArguments& arguments)
     const int32_t count = Count(arguments) > 0 ? Lenient(Arg(arguments, 0)) : 1;
     asyncCommandInProcess = true;
     AdminMessages::GiveRandomItems(count, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return AdminFormat::Texts(Texts::kRandomItemsFormat, {Number(count)});
+    return AdminFormat::Texts(GrantTexts::kRandomItemsFormat, {Number(count)});
 }
 
 String TolvariCommands::Give(const ConsoleArguments& arguments)
 {
     if (Count(arguments) == 0)
-        return String(Texts::kMissingArgument);
+        return String(GrantTexts::kMissingArgument);
     if (Count(arguments) >= 3)
-        return String(Texts::kTooManyArguments);
+        return String(GrantTexts::kTooManyArguments);
     const String symbol = Arg(arguments, 0);
     const int32_t count = Count(arguments) > 1 ? Lenient(Arg(arguments, 1)) : 1;
     asyncCommandInProcess = true;
     AdminMessages::GiveItem(symbol, count, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return AdminFormat::Texts(Texts::kItemGivenFormat, {symbol, Number(count)});
+    return AdminFormat::Texts(GrantTexts::kItemGivenFormat, {symbol, Number(count)});
 }
 
 String TolvariCommands::GiveStarbaseItems(const ConsoleArguments& arguments)
 {
     if (Count(arguments) == 0)
-        return String(Texts::kMissingCount);
+        return String(GrantTexts::kMissingCount);
     if (Count(arguments) >= 2)
-        return String(Texts::kTooManyArguments);
+        return String(GrantTexts::kTooManyArguments);
     const int32_t count = Lenient(Arg(arguments, 0));
     std::string symbols;
     // No flag: a script need not wait for these.
     const bool found = EachFleetItem([&](const Ref<Item>& item) {
         AdminMessages::GiveItem(item->symbol, count, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        symbols += item->symbol.ToUTF8() + Texts::kStarbaseItemSeparator;
+        symbols += item->symbol.ToUTF8() + GrantTexts::kStarbaseItemSeparator;
     });
-    return found ? AdminFormat::Texts(Texts::kStarbaseItemsFormat, {String(symbols), Number(count)}) : String(Texts::kNoStarbase);
+    return found ? AdminFormat::Texts(GrantTexts::kStarbaseItemsFormat, {String(symbols), Number(count)}) : String(GrantTexts::kNoStarbase);
 }
 
 String TolvariCommands::RemoveStarbaseItems(const ConsoleArguments& arguments)
 {
     if (Count(arguments) > 0)
-        return String(Texts::kRemoveUsage);
+        return String(GrantTexts::kRemoveUsage);
     std::string symbols;
     const bool found = EachFleetItem([&](const Ref<Item>& item) {
         // A fleet item's id is its archetype id.
@@ -186,9 +186,9 @@ String TolvariCommands::RemoveStarbaseItems(const ConsoleArguments& arguments)
         if (held <= 0)
             return;
         AdminMessages::RemoveItem(item->id, held, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        symbols += item->symbol.ToUTF8() + Texts::kRemovedItemSeparator;
+        symbols += item->symbol.ToUTF8() + GrantTexts::kRemovedItemSeparator;
     });
-    return found ? AdminFormat::Texts(Texts::kRemovedItemsFormat, {String(symbols)}) : String(Texts::kNoStarbase);
+    return found ? AdminFormat::Texts(GrantTexts::kRemovedItemsFormat, {String(symbols)}) : String(GrantTexts::kNoStarbase);
 }
 
 String TolvariCommands::ListBuffs(const ConsoleArguments&)
@@ -201,10 +201,10 @@ String TolvariCommands::ListBuffs(const ConsoleArguments&)
             for (int32_t i = 0; i < buffs->Count(); ++i)
             {
                 const Ref<Item> buff = (*buffs)[i];
-                rows += AdminFormat::Texts(Texts::kBuffRowFormat, {Number(i), buff ? buff->get_Name() : String("")}).Units();
+                rows += AdminFormat::Texts(GrantTexts::kBuffRowFormat, {Number(i), buff ? buff->get_Name() : String("")}).Units();
                 ++count;
             }
-    return AdminFormat::Texts(Texts::kBuffListFormat, {Number(count), String(std::u16string_view(rows))});
+    return AdminFormat::Texts(GrantTexts::kBuffListFormat, {Number(count), String(std::u16string_view(rows))});
 }
 
 String TolvariCommands::GiveBuff(const ConsoleArguments& arguments)
@@ -213,7 +213,7 @@ String TolvariCommands::GiveBuff(const ConsoleArguments& arguments)
         return OwnHelp("GiveBuff");
     asyncCommandInProcess = true;
     AdminMessages::GiveBuff(Arg(arguments, 0), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return AdminFormat::Texts(Texts::kBuffGivenFormat, {Arg(arguments, 0)});
+    return AdminFormat::Texts(GrantTexts::kBuffGivenFormat, {Arg(arguments, 0)});
 }
 
 String TolvariCommands::RemoveBuff(const ConsoleArguments& arguments)
@@ -222,28 +222,28 @@ String TolvariCommands::RemoveBuff(const ConsoleArguments& arguments)
         return OwnHelp("RemoveBuff");
     asyncCommandInProcess = true;
     AdminMessages::RemoveBuff(Arg(arguments, 0), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return AdminFormat::Texts(Texts::kBuffRemovedFormat, {Arg(arguments, 0)});
+    return AdminFormat::Texts(GrantTexts::kBuffRemovedFormat, {Arg(arguments, 0)});
 }
 
 String TolvariCommands::CompleteStarbaseRoom(const ConsoleArguments& arguments)
 {
     if (Count(arguments) > 0)
-        return String(Texts::kRoomUsage);
+        return String(GrantTexts::kRoomUsage);
     AdminMessages::CompleteStarbaseRoom(ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kRoomCompleted);
+    return String(GrantTexts::kRoomCompleted);
 }
 
 String TolvariCommands::DonateAmountTo(const ConsoleArguments& arguments)
 {
     const size_t count = Count(arguments);
     if (count < 3)
-        return String(Texts::kDonateUsage);
+        return String(GrantTexts::kDonateUsage);
     const String amount = Arg(arguments, 0);
     if (count == 3)
     {
         AdminMessages::DonateToRoom(amount, Arg(arguments, 1), Arg(arguments, 2), ReplyTo(&TolvariCommands::StandardSuccess),
                                     ReplyTo(&TolvariCommands::StandardFailure));
-        return AdminFormat::Texts(Texts::kDonatedFormat, {amount, Arg(arguments, 1), Arg(arguments, 2)});
+        return AdminFormat::Texts(GrantTexts::kDonatedFormat, {amount, Arg(arguments, 1), Arg(arguments, 2)});
     }
     const int32_t n = Strict(Arg(arguments, 1));
     std::u16string result;
@@ -253,7 +253,7 @@ String TolvariCommands::DonateAmountTo(const ConsoleArguments& arguments)
         const String item = Checked(arguments, size_t(i) + 1);
         const String room = Checked(arguments, size_t(n) + 2);
         AdminMessages::DonateToRoom(amount, item, room, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        result += AdminFormat::Texts(Texts::kDonatedFormat, {amount, item, room}).Units();
+        result += AdminFormat::Texts(GrantTexts::kDonatedFormat, {amount, item, room}).Units();
     }
     return String(std::u16string_view(result));
 }
@@ -268,7 +268,7 @@ String TolvariCommands::GiveCrew(const ConsoleArguments& arguments)
     const int32_t second = Count(arguments) > 2 ? Lenient(Arg(arguments, 2)) : 1;
     asyncCommandInProcess = true;
     AdminMessages::GiveCrew(Arg(arguments, 0), level, second, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return AdminFormat::Texts(Texts::kCrewGivenFormat, {Arg(arguments, 0), Number(level), Number(second)});
+    return AdminFormat::Texts(GrantTexts::kCrewGivenFormat, {Arg(arguments, 0), Number(level), Number(second)});
 }
 
 String TolvariCommands::GiveXp(const ConsoleArguments& arguments)
@@ -277,11 +277,11 @@ String TolvariCommands::GiveXp(const ConsoleArguments& arguments)
         return OwnHelp("GiveXp");
     const Ref<OwnedCrew> crew = FindCrew(Arg(arguments, 0));
     if (!crew)
-        return String(Texts::kCrewNotFound);
+        return String(GrantTexts::kCrewNotFound);
     const int32_t amount = Strict(Arg(arguments, 1));
     asyncCommandInProcess = true;
     AdminMessages::GiveXp(crew->id, amount, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kCrewXp);
+    return String(GrantTexts::kCrewXp);
 }
 
 String TolvariCommands::GiveCharacterXp(const ConsoleArguments& arguments)
@@ -291,7 +291,7 @@ String TolvariCommands::GiveCharacterXp(const ConsoleArguments& arguments)
     const int32_t amount = Strict(Arg(arguments, 0));
     asyncCommandInProcess = true;
     AdminMessages::GiveCharacterXp(amount, ReplyTo(&TolvariCommands::OnXPGrantSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kPlayerXp);
+    return String(GrantTexts::kPlayerXp);
 }
 
 void TolvariCommands::OnXPGrantSuccess(Ref<NetMsgResponse> response)
@@ -312,7 +312,7 @@ String TolvariCommands::FuseCrew(const ConsoleArguments& arguments)
     const int32_t second = Strict(Arg(arguments, 1));
     asyncCommandInProcess = true;
     CrewMessages::Fuse(first, second, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kFuse);
+    return String(GrantTexts::kFuse);
 }
 
 String TolvariCommands::FuseCrewWithItem(const ConsoleArguments& arguments)
@@ -322,7 +322,7 @@ String TolvariCommands::FuseCrewWithItem(const ConsoleArguments& arguments)
     const int32_t crew = Strict(Arg(arguments, 0));
     asyncCommandInProcess = true;
     CrewMessages::FuseWithHonorableCitations(crew, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kFuseWithItem);
+    return String(GrantTexts::kFuseWithItem);
 }
 
 // [SECTION] Currencies, VIP, energy and tickets
@@ -332,7 +332,7 @@ namespace
 String GiveCurrency(TolvariCommands& commands, const ConsoleArguments& arguments, Currency currency, const char* format)
 {
     if (Count(arguments) == 0)
-        return String(Texts::kCurrencyUsage);
+        return String(GrantTexts::kCurrencyUsage);
     const int32_t amount = Strict(Arg(arguments, 0));
     commands.asyncCommandInProcess = true;
     AdminMessages::GiveMoney(currency, amount, commands.ReplyTo(&TolvariCommands::StandardSuccess),
@@ -343,26 +343,26 @@ String GiveCurrency(TolvariCommands& commands, const ConsoleArguments& arguments
 
 String TolvariCommands::GiveNonpremium(const ConsoleArguments& arguments)
 {
-    return GiveCurrency(*this, arguments, Currency::Credits, Texts::kNonpremiumFormat);
+    return GiveCurrency(*this, arguments, Currency::Credits, GrantTexts::kNonpremiumFormat);
 }
 String TolvariCommands::GivePremiumPurchasable(const ConsoleArguments& arguments)
 {
-    return GiveCurrency(*this, arguments, Currency::Veltrium, Texts::kPurchasableFormat);
+    return GiveCurrency(*this, arguments, Currency::Veltrium, GrantTexts::kPurchasableFormat);
 }
 String TolvariCommands::GivePremiumEarnable(const ConsoleArguments& arguments)
 {
-    return GiveCurrency(*this, arguments, Currency::Merits, Texts::kEarnableFormat);
+    return GiveCurrency(*this, arguments, Currency::Merits, GrantTexts::kEarnableFormat);
 }
 String TolvariCommands::GiveHonor(const ConsoleArguments& arguments)
 {
-    return GiveCurrency(*this, arguments, Currency::Honor, Texts::kHonorFormat);
+    return GiveCurrency(*this, arguments, Currency::Honor, GrantTexts::kHonorFormat);
 }
 
 String TolvariCommands::VipCommand(const ConsoleArguments& arguments)
 {
     const Ref<Account> account = Account::get_Instance();
     const auto status = [&] {
-        return AdminFormat::Texts(Texts::kVipStatusFormat, {Number(account ? account->vipLevel : 0), Number(account ? account->vipPoints : 0)});
+        return AdminFormat::Texts(GrantTexts::kVipStatusFormat, {Number(account ? account->vipLevel : 0), Number(account ? account->vipPoints : 0)});
     };
     if (Count(arguments) == 0)
     {
@@ -370,23 +370,23 @@ String TolvariCommands::VipCommand(const ConsoleArguments& arguments)
         return status();
     }
     const String word = Arg(arguments, 0);
-    if (word.IsNull() || StartsWith(Texts::kInfoWord, word))
+    if (word.IsNull() || StartsWith(GrantTexts::kInfoWord, word))
         return status();
     if (StartsWith(Api::kPointsKey, word))
     {
         if (Count(arguments) < 2)
-            return String(Texts::kVipPointsUsage);
+            return String(GrantTexts::kVipPointsUsage);
         const int32_t points = Strict(Arg(arguments, 1));
         AdminMessages::AddVipPoints(points, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        return AdminFormat::Texts(Texts::kVipPointsFormat, {Number(points)});
+        return AdminFormat::Texts(GrantTexts::kVipPointsFormat, {Number(points)});
     }
     if (StartsWith(Api::kLevelKey, word))
     {
         if (Count(arguments) < 2)
-            return String(Texts::kVipLevelUsage);
+            return String(GrantTexts::kVipLevelUsage);
         const int32_t level = Strict(Arg(arguments, 1));
         AdminMessages::SetVipLevel(level, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        return AdminFormat::Texts(Texts::kVipLevelFormat, {Number(level)});
+        return AdminFormat::Texts(GrantTexts::kVipLevelFormat, {Number(level)});
     }
     return OwnHelp("VipCommand");
 }
@@ -399,19 +399,19 @@ String TolvariCommands::Kairons(const ConsoleArguments& arguments)
         return Number(captain && captain->replayEnergy ? captain->replayEnergy->get_Balance() : 0);
     }
     const String word = Arg(arguments, 0);
-    if (word == String(Texts::kBoostResetWord))
+    if (word == String(GrantTexts::kBoostResetWord))
     {
         AdminMessages::ResetEnergyBoost(ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        return String(Texts::kBoostReset);
+        return String(GrantTexts::kBoostReset);
     }
     int32_t amount = 0;
     if (AdminFormat::TryRead(word, &amount))
     {
         asyncCommandInProcess = true;
         AdminMessages::SetEnergy(amount, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        return AdminFormat::Texts(Texts::kEnergySetFormat, {Number(amount)});
+        return AdminFormat::Texts(GrantTexts::kEnergySetFormat, {Number(amount)});
     }
-    return AdminFormat::Texts(Texts::kBadArgumentFormat, {word.IsNull() ? String("") : word, OwnHelp("Kairons")});
+    return AdminFormat::Texts(GrantTexts::kBadArgumentFormat, {word.IsNull() ? String("") : word, OwnHelp("Kairons")});
 }
 
 String TolvariCommands::Tickets(const ConsoleArguments& arguments)
@@ -419,32 +419,32 @@ String TolvariCommands::Tickets(const ConsoleArguments& arguments)
     if (Count(arguments) < 2)
         return OwnHelp("Tickets");
     const String kind = Arg(arguments, 0);
-    if (EqualsIgnoringCase(Arg(arguments, 1), Texts::kTicketResetWord))
+    if (EqualsIgnoringCase(Arg(arguments, 1), GrantTexts::kTicketResetWord))
     {
         asyncCommandInProcess = true;
         AdminMessages::ResetTickets(kind, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        return AdminFormat::Texts(Texts::kTicketsResetFormat, {kind});
+        return AdminFormat::Texts(GrantTexts::kTicketsResetFormat, {kind});
     }
     const int32_t amount = Strict(Arg(arguments, 1));
     asyncCommandInProcess = true;
     AdminMessages::AddTickets(kind, amount, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return AdminFormat::Texts(Texts::kTicketsAddedFormat, {kind});
+    return AdminFormat::Texts(GrantTexts::kTicketsAddedFormat, {kind});
 }
 
 String TolvariCommands::CadetTickets(const ConsoleArguments& arguments)
 {
     if (Count(arguments) == 0)
         return OwnHelp("CadetTickets");
-    if (EqualsIgnoringCase(Arg(arguments, 0), Texts::kTicketResetWord))
+    if (EqualsIgnoringCase(Arg(arguments, 0), GrantTexts::kTicketResetWord))
     {
         asyncCommandInProcess = true;
         AdminMessages::ResetCadetTickets(ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        return String(Texts::kCadetReset);
+        return String(GrantTexts::kCadetReset);
     }
     const int32_t amount = Strict(Arg(arguments, 0));
     asyncCommandInProcess = true;
     AdminMessages::AddCadetTickets(amount, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kCadetAdded);
+    return String(GrantTexts::kCadetAdded);
 }
 
 // [SECTION] Missions, places and loadouts
@@ -452,10 +452,10 @@ String TolvariCommands::CadetTickets(const ConsoleArguments& arguments)
 String TolvariCommands::GiveMission(const ConsoleArguments& arguments)
 {
     if (Count(arguments) == 0)
-        return String(Texts::kMissionUsage);
+        return String(GrantTexts::kMissionUsage);
     asyncCommandInProcess = true;
     AdminMessages::GiveMission(Arg(arguments, 0), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kMissionGiven);
+    return String(GrantTexts::kMissionGiven);
 }
 
 String TolvariCommands::SkipMission(const ConsoleArguments& arguments)
@@ -464,10 +464,10 @@ String TolvariCommands::SkipMission(const ConsoleArguments& arguments)
     if (Count(arguments) == 0)
     {
         AdminMessages::SkipMission(String(), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-        return String(Texts::kSkipCurrent);
+        return String(GrantTexts::kSkipCurrent);
     }
     AdminMessages::SkipMission(Arg(arguments, 0), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(std::string(Texts::kSkipped) + Arg(arguments, 0).ToUTF8());
+    return String(std::string(GrantTexts::kSkipped) + Arg(arguments, 0).ToUTF8());
 }
 
 String TolvariCommands::GivePlace(const ConsoleArguments& arguments)
@@ -476,7 +476,7 @@ String TolvariCommands::GivePlace(const ConsoleArguments& arguments)
         return OwnHelp("GivePlace");
     asyncCommandInProcess = true;
     AdminMessages::GivePlace(Arg(arguments, 0), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kPlaceGiven);
+    return String(GrantTexts::kPlaceGiven);
 }
 
 String TolvariCommands::GiveShipLoadout(const ConsoleArguments& arguments)
@@ -484,6 +484,6 @@ String TolvariCommands::GiveShipLoadout(const ConsoleArguments& arguments)
     if (Count(arguments) == 0)
         return OwnHelp("GiveShipLoadout");
     AdminMessages::GiveShipLoadout(Arg(arguments, 0), ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
-    return String(Texts::kLoadoutGiven);
+    return String(GrantTexts::kLoadoutGiven);
 }
 }

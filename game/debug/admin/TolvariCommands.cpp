@@ -202,6 +202,9 @@ void TolvariCommands::OnDestroy()
     if (!m_EntitlementListener.IsNull())
         EntitlementInfo::OnEntitlementsUpdated() -= m_EntitlementListener;
     m_EntitlementListener = nullptr;
+    if (logForwardingOn)
+        Console::onConsoleLog -= m_ForwardingListener;
+    logForwardingOn = false;
 }
 
 void TolvariCommands::OnHandleLogCallback(String message, String stackTrace, ReravUveruv::LogType type)
@@ -551,9 +554,6 @@ String TolvariCommands::DestroyGUI(const ConsoleArguments&) { return NotBuiltYet
 String TolvariCommands::AdvanceDispute(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DisputePanel(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SkipDispute(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Echo(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::EchoAPI(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::EtPhoneHome(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EventCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ExpireFactionWinnerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Foreground(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -648,6 +648,7 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Field("consoleController", &TolvariCommands::consoleController)
         .Field("scriptLineIndex", &TolvariCommands::scriptLineIndex)
         .Field("asyncCommandInProcess", &TolvariCommands::asyncCommandInProcess)
+        .Field("logForwardingOn", &TolvariCommands::logForwardingOn)
         .Field("gestureStartCentroid", &TolvariCommands::gestureStartCentroid)
         .Field("lastTouchCount", &TolvariCommands::lastTouchCount)
         .Field("gestureFired", &TolvariCommands::gestureFired)

@@ -8,6 +8,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/features/store/Entitlements.h"
+#include "game/debug/console/ConsoleCommands.h"
 #include "game/debug/console/ConsoleWindow.h"
 
 #include "Runtime/ScriptApi/Application.h"
@@ -102,6 +103,7 @@ public:
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> scriptLines; // null while no script runs
     int32_t scriptLineIndex = 0;
     bool asyncCommandInProcess = false;
+    bool logForwardingOn = false; // console lines go to the server while set
     ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::String>> scriptVariables;
     // The three-finger drag.
     ReravUveruv::Vector2 gestureStartCentroid;
@@ -311,6 +313,7 @@ private:
     void EnableController();
     ReravUveruv::LogCallback m_LogListener;
     EntitlementInfo::Action m_EntitlementListener;
+    Console::OnConsoleLog m_ForwardingListener; // the phone-home listener while forwarding is on
 };
 
 // The text of a handler not built yet.

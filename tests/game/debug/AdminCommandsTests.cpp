@@ -106,7 +106,9 @@ const std::set<std::string>& Built()
         "Grant", "Revoke", "GiveRandomItems", "Give", "GiveStarbaseItems", "RemoveStarbaseItems", "ListBuffs", "GiveBuff",
         "RemoveBuff", "CompleteStarbaseRoom", "DonateAmountTo", "GiveCrew", "GiveXp", "FuseCrew", "FuseCrewWithItem",
         "GiveNonpremium", "GivePremiumPurchasable", "GivePremiumEarnable", "GiveHonor", "VipCommand", "Kairons", "Tickets",
-        "CadetTickets", "GiveMission", "SkipMission", "GivePlace", "GiveShipLoadout", "GiveCharacterXp"};
+        "CadetTickets", "GiveMission", "SkipMission", "GivePlace", "GiveShipLoadout", "GiveCharacterXp",
+        // The account and configuration commands.
+        "Echo", "EchoAPI", "EtPhoneHome"};
     return s_Built;
 }
 

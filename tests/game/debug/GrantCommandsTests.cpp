@@ -22,7 +22,7 @@ namespace
 {
 using Game::TolvariCommands;
 namespace Api = Game::Protocol::AdminApi;
-namespace Texts = Game::Protocol::Admin::Grant;
+namespace GrantTexts = Game::Protocol::Admin::Grant;
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
 class GrantCommandsTest : public AdminCommandRig
@@ -72,53 +72,53 @@ TEST_F(GrantCommandsTest, EachHandlerReturnsItsTextSendsItsRequestsAndRaisesTheF
         {"give one", &T::Give, {"sym"}, "Giving sym x1.", {{Api::kGiveItemPath, {{Api::kSymbolKey, "sym"}, {Api::kQuantityKey, "1"}}}}, true},
         {"give malformed count", &T::Give, {"sym", "x"}, "Giving sym x0.", {{Api::kGiveItemPath, {{Api::kSymbolKey, "sym"}, {Api::kQuantityKey, "0"}}}}, true},
         {"give empty count", &T::Give, {"sym", ""}, "", {{Api::kGiveItemPath, {{Api::kSymbolKey, "sym"}, {Api::kQuantityKey, "0"}}}}, true},
-        {"give nothing", &T::Give, {}, Texts::kMissingArgument, {}, false},
-        {"give three", &T::Give, {"a", "1", "2"}, Texts::kTooManyArguments, {}, false},
+        {"give nothing", &T::Give, {}, GrantTexts::kMissingArgument, {}, false},
+        {"give three", &T::Give, {"a", "1", "2"}, GrantTexts::kTooManyArguments, {}, false},
         {"grant", &T::Grant, {"vip"}, "Granted vip.", {{Api::kGrantEntitlementPath, {{Api::kEntitlementKey, "vip"}}}}, true},
-        {"grant two", &T::Grant, {"a", "b"}, Texts::kGrantUsage, {}, false},
+        {"grant two", &T::Grant, {"a", "b"}, GrantTexts::kGrantUsage, {}, false},
         {"revoke", &T::Revoke, {"vip"}, "Revoked vip.", {{Api::kRevokeEntitlementPath, {{Api::kEntitlementKey, "vip"}}}}, true},
         {"random default", &T::GiveRandomItems, {}, "", {{Api::kGiveRandomItemsPath, {{Api::kQuantityKey, "1"}}}}, true},
         {"random 2147483648", &T::GiveRandomItems, {"2147483648"}, "", {{Api::kGiveRandomItemsPath, {{Api::kQuantityKey, "0"}}}}, true},
         {"buff ignores more", &T::GiveBuff, {"b", "extra"}, "Giving buff b.", {{Api::kGiveBuffPath, {{Api::kSymbolKey, "b"}}}}, true},
         {"remove buff", &T::RemoveBuff, {"b"}, "Removing buff b.", {{Api::kRemoveBuffPath, {{Api::kSymbolKey, "b"}}}}, true},
-        {"room", &T::CompleteStarbaseRoom, {}, Texts::kRoomCompleted, {{Api::kCompleteStarbaseRoomPath, {}}}, false},
-        {"room with argument", &T::CompleteStarbaseRoom, {"x"}, Texts::kRoomUsage, {}, false},
+        {"room", &T::CompleteStarbaseRoom, {}, GrantTexts::kRoomCompleted, {{Api::kCompleteStarbaseRoomPath, {}}}, false},
+        {"room with argument", &T::CompleteStarbaseRoom, {"x"}, GrantTexts::kRoomUsage, {}, false},
         {"donate", &T::DonateAmountTo, {"5", "ore", "2"}, "Donating 5 of ore to room 2.\n",
          {{Api::kDonateToRoomPath, {{Api::kQuantityKey, "5"}, {Api::kDonatedItemKey, "ore"}, {Api::kRoomKey, "2"}}}}, false},
         {"donate two items", &T::DonateAmountTo, {"5", "2", "ore", "gas", "9"}, "Donating 5 of ore to room 9.\nDonating 5 of gas to room 9.\n",
          {{Api::kDonateToRoomPath, {{Api::kQuantityKey, "5"}, {Api::kDonatedItemKey, "ore"}, {Api::kRoomKey, "9"}}},
           {Api::kDonateToRoomPath, {{Api::kQuantityKey, "5"}, {Api::kDonatedItemKey, "gas"}, {Api::kRoomKey, "9"}}}}, false},
         {"donate n of 0", &T::DonateAmountTo, {"5", "0", "ore", "9"}, "", {}, false},
-        {"donate short", &T::DonateAmountTo, {"5", "ore"}, Texts::kDonateUsage, {}, false},
+        {"donate short", &T::DonateAmountTo, {"5", "ore"}, GrantTexts::kDonateUsage, {}, false},
         {"crew defaults", &T::GiveCrew, {"kirk"}, "", {{Api::kGiveCrewPath, {{Api::kSymbolKey, "kirk"}, {Api::kLevelKey, "1"}, {Api::kCrewNumberKey, "1"}}}}, true},
         {"crew lenient", &T::GiveCrew, {"kirk", "5x", " 7"}, "", {{Api::kGiveCrewPath, {{Api::kSymbolKey, "kirk"}, {Api::kLevelKey, "0"}, {Api::kCrewNumberKey, "7"}}}}, true},
         {"credits", &T::GiveNonpremium, {"-5"}, "Giving -5 credits.", {{Api::kGiveMoneyPath, {{Api::kCurrencyKeys[0], "-5"}}}}, true},
         {"veltrium", &T::GivePremiumPurchasable, {"9"}, "", {{Api::kGiveMoneyPath, {{Api::kCurrencyKeys[1], "9"}}}}, true},
         {"merits", &T::GivePremiumEarnable, {"9"}, "", {{Api::kGiveMoneyPath, {{Api::kCurrencyKeys[2], "9"}}}}, true},
         {"honor", &T::GiveHonor, {"9"}, "", {{Api::kGiveMoneyPath, {{Api::kHonorKey, "9"}}}}, true},
-        {"currency usage", &T::GiveHonor, {}, Texts::kCurrencyUsage, {}, false},
+        {"currency usage", &T::GiveHonor, {}, GrantTexts::kCurrencyUsage, {}, false},
         {"vip empty word is info", &T::VipCommand, {""}, "VIP level 0, 0 points.", {}, false},
         {"vip i", &T::VipCommand, {"i"}, "VIP level 0, 0 points.", {}, false},
         {"vip p", &T::VipCommand, {"p", "40"}, "Adding 40 VIP points.", {{Api::kAddVipPointsPath, {{Api::kPointsKey, "40"}}}}, false},
         {"vip l", &T::VipCommand, {"l", "3"}, "", {{Api::kSetVipLevelPath, {{Api::kLevelKey, "3"}}}}, false},
-        {"vip points no number", &T::VipCommand, {"points"}, Texts::kVipPointsUsage, {}, false},
+        {"vip points no number", &T::VipCommand, {"points"}, GrantTexts::kVipPointsUsage, {}, false},
         {"vip unknown", &T::VipCommand, {"x"}, help, {}, false},
-        {"kairons boost", &T::Kairons, {Texts::kBoostResetWord}, Texts::kBoostReset, {{Api::kResetEnergyBoostPath, {}}}, false},
+        {"kairons boost", &T::Kairons, {GrantTexts::kBoostResetWord}, GrantTexts::kBoostReset, {{Api::kResetEnergyBoostPath, {}}}, false},
         {"kairons boost upper", &T::Kairons, {"RESETBOOST"}, "", {}, false},
         {"kairons number", &T::Kairons, {"120"}, "", {{Api::kSetEnergyPath, {{Api::kValueKey, "120"}}}}, true},
         {"kairons balance", &T::Kairons, {}, "0", {}, false},
         {"tickets reset", &T::Tickets, {"match", "ReSeT"}, "Resetting match tickets.", {{Api::kResetTicketsPath, {{Api::kTicketKindKey, "match"}}}}, true},
         {"tickets add", &T::Tickets, {"match", "4"}, "", {{Api::kAddTicketsPath, {{Api::kTicketKindKey, "match"}, {Api::kValueKey, "4"}}}}, true},
         {"tickets one argument", &T::Tickets, {"match"}, help, {}, false},
-        {"cadet reset", &T::CadetTickets, {"RESET"}, Texts::kCadetReset, {{Api::kResetCadetTicketsPath, {}}}, true},
-        {"cadet add", &T::CadetTickets, {"2"}, Texts::kCadetAdded, {{Api::kAddCadetTicketsPath, {{Api::kValueKey, "2"}}}}, true},
-        {"mission", &T::GiveMission, {"m1"}, Texts::kMissionGiven, {{Api::kGiveMissionPath, {{Api::kMissionKey, "m1"}}}}, true},
-        {"mission usage", &T::GiveMission, {}, Texts::kMissionUsage, {}, false},
-        {"skip current", &T::SkipMission, {}, Texts::kSkipCurrent, {{Api::kSkipMissionPath, {{Api::kMissionKey, ""}}}}, true},
-        {"skip one", &T::SkipMission, {"m2"}, std::string(Texts::kSkipped) + "m2", {{Api::kSkipMissionPath, {{Api::kMissionKey, "m2"}}}}, true},
-        {"place", &T::GivePlace, {"vesta"}, Texts::kPlaceGiven, {{Api::kGivePlacePath, {{Api::kPlaceKey, "vesta"}}}}, true},
+        {"cadet reset", &T::CadetTickets, {"RESET"}, GrantTexts::kCadetReset, {{Api::kResetCadetTicketsPath, {}}}, true},
+        {"cadet add", &T::CadetTickets, {"2"}, GrantTexts::kCadetAdded, {{Api::kAddCadetTicketsPath, {{Api::kValueKey, "2"}}}}, true},
+        {"mission", &T::GiveMission, {"m1"}, GrantTexts::kMissionGiven, {{Api::kGiveMissionPath, {{Api::kMissionKey, "m1"}}}}, true},
+        {"mission usage", &T::GiveMission, {}, GrantTexts::kMissionUsage, {}, false},
+        {"skip current", &T::SkipMission, {}, GrantTexts::kSkipCurrent, {{Api::kSkipMissionPath, {{Api::kMissionKey, ""}}}}, true},
+        {"skip one", &T::SkipMission, {"m2"}, std::string(GrantTexts::kSkipped) + "m2", {{Api::kSkipMissionPath, {{Api::kMissionKey, "m2"}}}}, true},
+        {"place", &T::GivePlace, {"vesta"}, GrantTexts::kPlaceGiven, {{Api::kGivePlacePath, {{Api::kPlaceKey, "vesta"}}}}, true},
         {"place help", &T::GivePlace, {}, help, {}, false},
-        {"loadout", &T::GiveShipLoadout, {"raider"}, Texts::kLoadoutGiven, {{Api::kGiveShipLoadoutPath, {{Api::kLoadoutKey, "raider"}}}}, false},
+        {"loadout", &T::GiveShipLoadout, {"raider"}, GrantTexts::kLoadoutGiven, {{Api::kGiveShipLoadoutPath, {{Api::kLoadoutKey, "raider"}}}}, false},
     };
     for (const Case& c : cases)
     {
@@ -191,20 +191,20 @@ TEST_F(GrantCommandsTest, FindCrewTakesAnIdThenAnExactSymbol)
     EXPECT_TRUE(TolvariCommands::FindCrew(String("KIRK")) == nullptr) << "symbols are case-sensitive";
     EXPECT_EQ(TolvariCommands::FindCrew(String("kirk")).Get(), kirk.Get());
 
-    EXPECT_EQ(commands->GiveXp(Args({"kirk", "30"})).ToUTF8(), Texts::kCrewXp);
+    EXPECT_EQ(commands->GiveXp(Args({"kirk", "30"})).ToUTF8(), GrantTexts::kCrewXp);
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Requests()[0].pairs, (KeyValues{{Api::kCrewKey, "5"}, {Api::kExperienceKey, "30"}}));
     ScriptedTransport::Get().Clear();
-    EXPECT_EQ(commands->GiveXp(Args({"nobody", "30"})).ToUTF8(), Texts::kCrewNotFound);
+    EXPECT_EQ(commands->GiveXp(Args({"nobody", "30"})).ToUTF8(), GrantTexts::kCrewNotFound);
     EXPECT_EQ(ScriptedTransport::Get().Count(), 0u);
     log->TakeAll(3);
 }
 
 TEST_F(GrantCommandsTest, StarbaseItemsAreGivenToEveryFleetItemAndTakenFromHeldOnes)
 {
-    EXPECT_EQ(commands->GiveStarbaseItems(Args({})).ToUTF8(), Texts::kMissingCount) << "no default count";
-    EXPECT_EQ(commands->GiveStarbaseItems(Args({"3"})).ToUTF8(), Texts::kNoStarbase);
-    EXPECT_EQ(commands->RemoveStarbaseItems(Args({})).ToUTF8(), Texts::kNoStarbase);
+    EXPECT_EQ(commands->GiveStarbaseItems(Args({})).ToUTF8(), GrantTexts::kMissingCount) << "no default count";
+    EXPECT_EQ(commands->GiveStarbaseItems(Args({"3"})).ToUTF8(), GrantTexts::kNoStarbase);
+    EXPECT_EQ(commands->RemoveStarbaseItems(Args({})).ToUTF8(), GrantTexts::kNoStarbase);
     EXPECT_EQ(ScriptedTransport::Get().Count(), 0u);
 
     GiveStarbase({{11, "ore"}, {12, "gas"}, {13, "dust"}});
@@ -221,14 +221,14 @@ TEST_F(GrantCommandsTest, StarbaseItemsAreGivenToEveryFleetItemAndTakenFromHeldO
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Requests()[0].path, Api::kRemoveItemPath);
     EXPECT_EQ(Requests()[0].pairs, (KeyValues{{Api::kSymbolKey, "11"}, {Api::kQuantityKey, "4"}}));
-    EXPECT_EQ(commands->RemoveStarbaseItems(Args({"x"})).ToUTF8(), Texts::kRemoveUsage);
+    EXPECT_EQ(commands->RemoveStarbaseItems(Args({"x"})).ToUTF8(), GrantTexts::kRemoveUsage);
     AnswerAll(200);
     log->TakeAll(3);
 }
 
 TEST_F(GrantCommandsTest, PlayerExperienceRepliesPrintLowerTheFlagAndShowTheRewards)
 {
-    EXPECT_EQ(commands->GiveCharacterXp(Args({"250"})).ToUTF8(), Texts::kPlayerXp);
+    EXPECT_EQ(commands->GiveCharacterXp(Args({"250"})).ToUTF8(), GrantTexts::kPlayerXp);
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Requests()[0].pairs, (KeyValues{{Api::kExperienceKey, "250"}}));
     EXPECT_TRUE(commands->asyncCommandInProcess);
