@@ -4,8 +4,18 @@
 
 namespace Game
 {
-int64_t ParseIntegerText(std::string_view text, int64_t min, int64_t max)
+namespace
 {
+enum class Reading
+{
+    Number,
+    Malformed,
+    Overflow,
+};
+
+Reading ReadInteger(std::string_view text, int64_t min, int64_t max, int64_t* value)
+{
+    *value = 0;
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     size_t begin = 0, end = text.size();
     while (begin < end && blank(text[begin]))
@@ -16,14 +26,14 @@ int64_t ParseIntegerText(std::string_view text, int64_t min, int64_t max)
     if (begin < end && (text[begin] == '+' || text[begin] == '-'))
         negative = text[begin++] == '-';
     if (begin == end)
-        Scripting::RaiseDotNetException("System", "FormatException", "Input string was not in a correct format.");
+        return Reading::Malformed;
     // The magnitude, capped just past the largest one that can fit.
     const uint64_t cap = uint64_t(INT64_MAX) + 1;
     uint64_t magnitude = 0;
     for (size_t i = begin; i < end; ++i)
     {
         if (text[i] < '0' || text[i] > '9')
-            Scripting::RaiseDotNetException("System", "FormatException", "Input string was not in a correct format.");
+            return Reading::Malformed;
         if (magnitude <= cap)
             magnitude = magnitude * 10 + uint64_t(text[i] - '0');
         if (magnitude > cap)
@@ -31,7 +41,26 @@ int64_t ParseIntegerText(std::string_view text, int64_t min, int64_t max)
     }
     const bool fits = negative ? magnitude <= uint64_t(-(min + 1)) + 1 : magnitude <= uint64_t(max);
     if (!fits)
-        Scripting::RaiseDotNetException("System", "OverflowException", "Value was either too large or too small.");
-    return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+        return Reading::Overflow;
+    *value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return Reading::Number;
+}
+}
+
+int64_t ParseIntegerText(std::string_view text, int64_t min, int64_t max)
+{
+    int64_t value = 0;
+    switch (ReadInteger(text, min, max, &value))
+    {
+    case Reading::Malformed: Scripting::RaiseDotNetException("System", "FormatException", "Input string was not in a correct format.");
+    case Reading::Overflow: Scripting::RaiseDotNetException("System", "OverflowException", "Value was either too large or too small.");
+    case Reading::Number: break;
+    }
+    return value;
+}
+
+bool TryParseIntegerText(std::string_view text, int64_t min, int64_t max, int64_t* value)
+{
+    return ReadInteger(text, min, max, value) == Reading::Number;
 }
 }

@@ -212,6 +212,78 @@ inline constexpr int kDragTouchCount = 3;
 inline constexpr float kDragThresholdPixels = 20.0f;
 }
 
+// The grant commands' words and texts ({0}, {1}... in the order each handler fills them).
+namespace Game::Protocol::Admin::Grant
+{
+inline constexpr char kMissingArgument[] = "Missing argument.";
+inline constexpr char kTooManyArguments[] = "Too many arguments.";
+inline constexpr char kMissingCount[] = "Missing count.";
+inline constexpr char kGrantUsage[] = "Usage: grant ENTITLEMENT";
+inline constexpr char kRevokeUsage[] = "Usage: revoke ENTITLEMENT";
+inline constexpr char kGrantedFormat[] = "Granted {0}.";
+inline constexpr char kRevokedFormat[] = "Revoked {0}.";
+inline constexpr char kRandomItemsFormat[] = "Giving {0} random items.";
+inline constexpr char kItemGivenFormat[] = "Giving {0} x{1}.";
+inline constexpr char kNoStarbase[] = "No starbase: join a fleet with a starbase first.";
+inline constexpr char kStarbaseItemsFormat[] = "Giving {0}x{1} each.";
+inline constexpr char kStarbaseItemSeparator[] = ", ";
+inline constexpr char kRemoveUsage[] = "Usage: removestarbaseitems (takes no arguments)";
+inline constexpr char kRemovedItemsFormat[] = "Removing {0}";
+inline constexpr char kRemovedItemSeparator[] = "; ";
+inline constexpr char kBuffListFormat[] = "{0} buffs:\n{1}";
+inline constexpr char kBuffRowFormat[] = "{0}: {1}\n";
+inline constexpr char kBuffGivenFormat[] = "Giving buff {0}.";
+inline constexpr char kBuffRemovedFormat[] = "Removing buff {0}.";
+inline constexpr char kRoomUsage[] = "Usage: completeroom (takes no arguments)";
+inline constexpr char kRoomCompleted[] = "Completing the starbase room.";
+inline constexpr char kDonateUsage[] = "Usage: donate AMOUNT ITEM ROOM, or donate AMOUNT N ITEM1 ... ITEMN ROOM";
+inline constexpr char kDonatedFormat[] = "Donating {0} of {1} to room {2}.\n";
+inline constexpr char kCrewGivenFormat[] = "Giving crew {0} at level {1} ({2}).";
+inline constexpr char kCrewNotFound[] = "No such crew member.";
+inline constexpr char kCrewXp[] = "Giving crew experience.";
+inline constexpr char kPlayerXp[] = "Giving player experience.";
+inline constexpr char kFuse[] = "Fusing crew.";
+inline constexpr char kFuseWithItem[] = "Fusing crew with citations.";
+inline constexpr char kFallbackNoticeStart[] = "No crew member with id ";
+inline constexpr char kFallbackNoticeEnd[] = "; looking it up as a symbol.";
+inline constexpr char kCurrencyUsage[] = "Usage: COMMAND AMOUNT";
+inline constexpr char kNonpremiumFormat[] = "Giving {0} credits.";
+inline constexpr char kPurchasableFormat[] = "Giving {0} veltrium.";
+inline constexpr char kEarnableFormat[] = "Giving {0} merits.";
+inline constexpr char kHonorFormat[] = "Giving {0} honor.";
+// The VIP words: info, then the points and level words, which are the admin API's keys.
+inline constexpr char kInfoWord[] = "info";
+inline constexpr char kVipStatusFormat[] = "VIP level {0}, {1} points.";
+inline constexpr char kVipPointsFormat[] = "Adding {0} VIP points.";
+inline constexpr char kVipPointsUsage[] = "Usage: vip points NUMBER";
+inline constexpr char kVipLevelFormat[] = "Setting the VIP level to {0}.";
+inline constexpr char kVipLevelUsage[] = "Usage: vip level NUMBER";
+inline constexpr char kBoostResetWord[] = "resetboost";
+inline constexpr char kBoostReset[] = "Resetting the energy boost.";
+inline constexpr char kEnergySetFormat[] = "Setting the energy to {0}.";
+inline constexpr char kBadArgumentFormat[] = "Bad argument {0}.\n{1}";
+inline constexpr char kTicketResetWord[] = "reset";
+inline constexpr char kTicketsResetFormat[] = "Resetting {0} tickets.";
+inline constexpr char kTicketsAddedFormat[] = "Adding {0} tickets.";
+inline constexpr char kCadetReset[] = "Resetting cadet tickets.";
+inline constexpr char kCadetAdded[] = "Adding cadet tickets.";
+inline constexpr char kMissionUsage[] = "Usage: givemission MISSION";
+inline constexpr char kMissionGiven[] = "Giving the mission.";
+inline constexpr char kSkipCurrent[] = "Skipping the current mission.";
+inline constexpr char kSkipped[] = "Skipping mission ";
+inline constexpr char kPlaceGiven[] = "Giving the place.";
+inline constexpr char kLoadoutGiven[] = "Giving the ship loadout.";
+}
+
+// The account and configuration commands' texts.
+namespace Game::Protocol::Admin::Account
+{
+inline constexpr char kWordSeparator[] = " ";
+inline constexpr char kEchoSent[] = "Asked the server for an echo.";
+inline constexpr char kForwardingOn[] = "Console lines now go to the server.";
+inline constexpr char kForwardingOff[] = "Console lines no longer go to the server.";
+}
+
 // The console script interpreter.
 namespace Game::Protocol::Admin::Script
 {

@@ -1,6 +1,7 @@
 #include "game/debug/admin/TolvariCommands.h"
 
 #include "game/core/player/Account.h"
+#include "game/debug/admin/AdminFormat.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/core/startup/BuildVersion.h"
 #include "game/util/Liveness.h"
@@ -25,15 +26,6 @@ namespace AdminTexts = Protocol::Admin;
 namespace
 {
 [[maybe_unused]] const bool s_AdminReset = (ScriptRuntime::RegisterResetHook("TolvariCommands", [] { TolvariCommands::Instance = nullptr; }), true);
-
-String FormatTexts(const char* format, std::initializer_list<String> values)
-{
-    const Ref<ScriptRuntime::Array<Ref<::ScriptingObject>>> arguments = ScriptRuntime::NewArray<Ref<::ScriptingObject>>(values.size());
-    size_t i = 0;
-    for (const String& value : values)
-        (*arguments)[i++] = Ref<::ScriptingObject>(value.Get());
-    return ScriptRuntime::FormatComposite(String(format), arguments.Get());
-}
 
 std::vector<String> NamesOf(const AdminTexts::CommandRow& row)
 {
@@ -210,6 +202,9 @@ void TolvariCommands::OnDestroy()
     if (!m_EntitlementListener.IsNull())
         EntitlementInfo::OnEntitlementsUpdated() -= m_EntitlementListener;
     m_EntitlementListener = nullptr;
+    if (logForwardingOn)
+        Console::onConsoleLog -= m_ForwardingListener;
+    logForwardingOn = false;
 }
 
 void TolvariCommands::OnHandleLogCallback(String message, String stackTrace, ReravUveruv::LogType type)
@@ -272,7 +267,7 @@ void TolvariCommands::RegisterAllCommands()
         });
     }
     if (IsLive(consoleUI))
-        consoleUI->openMessage = FormatTexts(AdminTexts::kOpenMessageFormat, {BuildVersion::get_Revision()});
+        consoleUI->openMessage = AdminFormat::Texts(AdminTexts::kOpenMessageFormat, {BuildVersion::get_Revision()});
 }
 
 void TolvariCommands::Update()
@@ -357,7 +352,7 @@ String TolvariCommands::Help(const ConsoleArguments& arguments)
     text += u'\n';
     for (const Ref<ConsoleCommand>& command : ConsoleCommandsDatabase::AllCommands())
     {
-        const String line = FormatTexts(AdminTexts::kHelpListingFormat, {command->get_usage(), command->get_description()});
+        const String line = AdminFormat::Texts(AdminTexts::kHelpListingFormat, {command->get_usage(), command->get_description()});
         ReravUveruv::Debug::Log(Ref<::ScriptingObject>(line.Get()));
         text += line.Units();
     }
@@ -369,8 +364,8 @@ String TolvariCommands::HelpFor(const String& name)
     const String upper = ConsoleUpper(name);
     Ref<ConsoleCommand> command;
     if (ConsoleCommandsDatabase::TryGetCommand(upper, command))
-        return FormatTexts(AdminTexts::kHelpDetailFormat, {upper, command->get_description(), command->get_usage()});
-    return FormatTexts(AdminTexts::kHelpNoSuchCommandFormat, {upper});
+        return AdminFormat::Texts(AdminTexts::kHelpDetailFormat, {upper, command->get_description(), command->get_usage()});
+    return AdminFormat::Texts(AdminTexts::kHelpNoSuchCommandFormat, {upper});
 }
 
 const std::vector<TolvariCommands::Handler>& TolvariCommands::Handlers()
@@ -537,10 +532,8 @@ String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return No
 String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Background(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveCharacterXp(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Kairons(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ClearCache(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -551,8 +544,6 @@ String TolvariCommands::CreateUsers(const ConsoleArguments&) { return NotBuiltYe
 String TolvariCommands::Crew(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrewNotificationDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrewStats(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CadetTickets(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CompleteStarbaseRoom(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ZelboReset(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DailyRewardsIncrementOverride(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DailyRewardsOverride(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -561,12 +552,8 @@ String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return NotBuilt
 String TolvariCommands::SetDebuffs(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DestroyGUI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AdvanceDispute(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DonateAmountTo(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DisputePanel(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SkipDispute(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Echo(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::EchoAPI(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::EtPhoneHome(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EventCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ExpireFactionWinnerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Foreground(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -577,22 +564,11 @@ String TolvariCommands::FleetBoss(const ConsoleArguments&) { return NotBuiltYet(
 String TolvariCommands::FleetV2Command(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceSeeError(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FuseCrew(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FuseCrewWithItem(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GCCollect(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Give(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveRandomItems(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveCrew(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveBuff(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GiveDailyActivityProgress(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GivePlace(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveShipLoadout(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveStarbaseItems(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Grant(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveHonor(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Inspector(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -602,7 +578,6 @@ String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet()
 String TolvariCommands::PrintLastError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ListBuffs(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetLogPlay(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::MapWithZoom(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -610,13 +585,10 @@ String TolvariCommands::ForceMastery(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::ToggleMovieCapture(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NavigateToPlace(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveNonpremium(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GivePremiumEarnable(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PerformanceMgr(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowPlayerEnvironment(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PlayerInspect(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GivePremiumPurchasable(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PresenceCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingState(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -624,14 +596,11 @@ String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotB
 String TolvariCommands::ShipBattleCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartQuest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceQuest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::RemoveBuff(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::RemoveStarbaseItems(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Reputation(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Replicator(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Reset(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ResetStarbaseRooms(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ResetDailyActivities(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Revoke(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ServerOverrideCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -640,8 +609,6 @@ String TolvariCommands::DoScan(const ConsoleArguments&) { return NotBuiltYet(); 
 String TolvariCommands::Starbase(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveMission(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SkipMission(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListShips(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -655,7 +622,6 @@ String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListTextures(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ThrottleTextures(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Tickets(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Timescale(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleGUI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -664,9 +630,7 @@ String TolvariCommands::TutorialSkip(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::SetUtcOffset(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Vegas(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::VipCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::WhereAmI(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveXp(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::RunTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ReturnAutomationRequest(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -684,6 +648,7 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Field("consoleController", &TolvariCommands::consoleController)
         .Field("scriptLineIndex", &TolvariCommands::scriptLineIndex)
         .Field("asyncCommandInProcess", &TolvariCommands::asyncCommandInProcess)
+        .Field("logForwardingOn", &TolvariCommands::logForwardingOn)
         .Field("gestureStartCentroid", &TolvariCommands::gestureStartCentroid)
         .Field("lastTouchCount", &TolvariCommands::lastTouchCount)
         .Field("gestureFired", &TolvariCommands::gestureFired)
@@ -696,6 +661,7 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TolvariCommands::RegisterAllCommands>("RegisterAllCommands")
         .Method<&TolvariCommands::StandardSuccess>("StandardSuccess")
         .Method<&TolvariCommands::StandardFailure>("StandardFailure")
-        .Method<&TolvariCommands::noOp>("noOp");
+        .Method<&TolvariCommands::noOp>("noOp")
+        .Method<&TolvariCommands::OnXPGrantSuccess>("OnXPGrantSuccess");
 }
 }

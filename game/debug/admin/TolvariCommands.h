@@ -8,6 +8,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/features/store/Entitlements.h"
+#include "game/debug/console/ConsoleCommands.h"
 #include "game/debug/console/ConsoleWindow.h"
 
 #include "Runtime/ScriptApi/Application.h"
@@ -22,6 +23,7 @@
 
 namespace Game
 {
+class OwnedCrew;
 // Returns the help text of the named command.
 using ConsoleHelpFunction = std::function<ScriptRuntime::String(const ScriptRuntime::String&)>;
 
@@ -101,6 +103,7 @@ public:
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> scriptLines; // null while no script runs
     int32_t scriptLineIndex = 0;
     bool asyncCommandInProcess = false;
+    bool logForwardingOn = false; // console lines go to the server while set
     ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::String>> scriptVariables;
     // The three-finger drag.
     ReravUveruv::Vector2 gestureStartCentroid;
@@ -129,6 +132,14 @@ public:
     void StandardSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     void StandardFailure(ScriptRuntime::Ref<NetMsgResponse> response);
     void noOp(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The player-experience grant's reply: the success line, the flag lowered, the rewards shown.
+    void OnXPGrantSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The callback into this component's reply method; nothing once the component is gone.
+    CallbackDelegate ReplyTo(void (TolvariCommands::*callback)(ScriptRuntime::Ref<NetMsgResponse>));
+    // The help text of the command the handler (its method name in the table) is registered under.
+    ScriptRuntime::String OwnHelp(const char* handler);
+    // A crew member of the captain by id, else (after a notice) by exact symbol; null for none.
+    static ScriptRuntime::Ref<OwnedCrew> FindCrew(const ScriptRuntime::String& text);
 
     // Every command without arguments, or the one named by the first argument.
     ScriptRuntime::String Help(const ConsoleArguments& arguments);
@@ -302,6 +313,7 @@ private:
     void EnableController();
     ReravUveruv::LogCallback m_LogListener;
     EntitlementInfo::Action m_EntitlementListener;
+    Console::OnConsoleLog m_ForwardingListener; // the phone-home listener while forwarding is on
 };
 
 // The text of a handler not built yet.

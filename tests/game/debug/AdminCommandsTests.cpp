@@ -97,6 +97,21 @@ protected:
     Ref<TolvariCommands> commands;
 };
 
+// The handlers built so far; every other one answers the not-built text.
+const std::set<std::string>& Built()
+{
+    static const std::set<std::string> s_Built = {
+        "Help", "RunScript",
+        // The grant commands.
+        "Grant", "Revoke", "GiveRandomItems", "Give", "GiveStarbaseItems", "RemoveStarbaseItems", "ListBuffs", "GiveBuff",
+        "RemoveBuff", "CompleteStarbaseRoom", "DonateAmountTo", "GiveCrew", "GiveXp", "FuseCrew", "FuseCrewWithItem",
+        "GiveNonpremium", "GivePremiumPurchasable", "GivePremiumEarnable", "GiveHonor", "VipCommand", "Kairons", "Tickets",
+        "CadetTickets", "GiveMission", "SkipMission", "GivePlace", "GiveShipLoadout", "GiveCharacterXp",
+        // The account and configuration commands.
+        "Echo", "EchoAPI", "EtPhoneHome"};
+    return s_Built;
+}
+
 // Every name of the full set, in registration order: the ad set, the voyage set, the table.
 std::vector<std::string> ExpectedNames()
 {
@@ -152,7 +167,7 @@ TEST_F(AdminCommandsTest, GrantingTheRightRegistersTheWholeSetInOrderAndGranting
             EXPECT_EQ(command->get_description().ToUTF8(), row.description) << row.handler;
             EXPECT_EQ(command->get_usage().ToUTF8(), row.usage) << row.handler;
         }
-        if (std::string(row.handler) != "Help" && std::string(row.handler) != "RunScript")
+        if (!Built().contains(row.handler))
             EXPECT_EQ(ConsoleCommandsDatabase::ExecuteCommand(String(row.names[0])).ToUTF8(), AdminTexts::kNotBuiltYet) << row.handler;
     }
     for (const char* name : {"ads", "vag", "voyage", "vdil"})

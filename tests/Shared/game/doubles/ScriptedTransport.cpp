@@ -1,5 +1,8 @@
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 
+#include "tests/Shared/game/doubles/DoubleText.h"
+
+#include "game/core/protocol/Protocol.h"
 #include "Runtime/WebRequest/WebConnectionAPI.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,31 @@ std::string ScriptedTransport::Request::Header(const std::string& name) const
         if (strcasecmp(key.c_str(), name.c_str()) == 0)
             return value;
     return "<absent>";
+}
+
+ScriptedTransport::Captured ScriptedTransport::Capture(size_t index) const
+{
+    namespace Fixed = Game::Protocol::Request;
+    const ScriptedTransport::Request& request = At(index);
+    Captured captured{request.method, std::string(), request.url, {}};
+    const size_t scheme = request.url.find("://");
+    const size_t start = request.url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    const size_t question = request.url.find('?');
+    if (start != std::string::npos && start < question)
+        captured.path = request.url.substr(start, question == std::string::npos ? std::string::npos : question - start);
+    if (question != std::string::npos)
+        for (auto& pair : DecodePairs(request.url.substr(question + 1)))
+            if (pair.first != Fixed::kClientParameter && pair.first != Fixed::kTokenParameter)
+                captured.pairs.push_back(std::move(pair));
+    return captured;
+}
+
+std::vector<ScriptedTransport::Captured> ScriptedTransport::Captures() const
+{
+    std::vector<Captured> all;
+    for (size_t i = 0; i < Count(); ++i)
+        all.push_back(Capture(i));
+    return all;
 }
 
 ScriptedTransport& ScriptedTransport::Get()

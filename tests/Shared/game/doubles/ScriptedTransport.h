@@ -30,6 +30,14 @@ public:
         std::string Header(const std::string& name) const;
     };
 
+    // A request decoded: its method, the path behind the host, the full URL and the query's pairs
+    // in order (decoded), without the client parameter and the token that every request carries.
+    struct Captured
+    {
+        std::string method, path, url;
+        std::vector<std::pair<std::string, std::string>> pairs;
+    };
+
     static ScriptedTransport& Get();
     // Starts counting requests anew; older ones stay known to the engine's connections.
     void Clear()
@@ -39,6 +47,9 @@ public:
     }
     size_t Count() const { return m_Requests.size() - m_Base; }
     const Request& At(size_t index) const { return m_Requests.at(m_Base + index); }
+    Captured Capture(size_t index) const;
+    // Every request since the last Clear, decoded.
+    std::vector<Captured> Captures() const;
 
     // Answers the request: its status line and headers, the body, the end. A status of 400 or more
     // also reports the status error with the reason phrase, as the shell does.

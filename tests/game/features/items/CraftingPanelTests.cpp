@@ -2,6 +2,7 @@
 // and with none, over a recipe tree of three levels, against the loopback game server: the recipe
 // display and its colours, the spacer of a single ingredient, stale answers, breadcrumbs, the craft
 // button's three states, the refusals and debug grants, and a craft with its flight.
+#include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
@@ -12,6 +13,7 @@
 
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/Config.h"
+#include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/ItemScreensProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/features/items/CraftingPanel.h"
@@ -237,25 +239,37 @@ TEST_F(CraftingPanelTest, RefusalsSendNothingAndDebugModesGrantOrOfferTheItem)
     Popup()->Confirm();
 
     // Nothing craftable: mode 2 grants at once, mode 1 offers the grant in the popup.
+    namespace Api = Protocol::AdminApi;
+    server.Route("GET", Api::kGiveItemPath, {{200, GameServerDouble::PlainReply("")}});
+    const auto grants = [this] {
+        std::vector<std::string> ids;
+        for (const GameServerDouble::Call& call : server.Calls())
+            if (call.path == Api::kGiveItemPath)
+            {
+                bool found = false;
+                ids.push_back(FindPair(call.query, Api::kArchetypeKey, &found));
+            }
+        return ids;
+    };
     captain->items->Clear();
     panel->PushComponent(cache->FindArchetype(100));
     TolvariCommands::ItemGod(2);
-    StandInCalls::Clear();
     panel->CraftItem();
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"AdminMessages.GiveItemById(100)"});
-    AdminMessages::TakePending().first.Invoke(nullptr);
-    EXPECT_EQ(panel->get_Path().size(), 2u) << "a grant steps back one level";
+    ASSERT_TRUE(Await([&] { return panel->get_Path().size() == 2u; })) << "a grant steps back one level";
+    EXPECT_EQ(grants(), std::vector<std::string>{"100"});
     TolvariCommands::ItemGod(1);
-    StandInCalls::Clear();
     panel->CraftItem();
     ASSERT_TRUE(Popup()->shown->onConfirm != nullptr);
     EXPECT_EQ(Popup()->shown->confirmText.ToUTF8(), Keys::kGrantConfirm);
     Popup()->Confirm();
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"AdminMessages.GiveItemById(400)"});
+    ASSERT_TRUE(Await([&] { return grants().size() == 2u; }));
+    EXPECT_EQ(grants(), (std::vector<std::string>{"100", "400"}));
     TolvariCommands::ItemGod(0);
     panel->GiveItemCheat(cache->FindArchetype(400));
-    EXPECT_EQ(StandInCalls::Calls().size(), 1u) << "no grant while the mode is off";
-    EXPECT_TRUE(server.Calls().empty());
+    RunFrames(2);
+    EXPECT_EQ(grants().size(), 2u) << "no grant while the mode is off";
+    for (const GameServerDouble::Call& call : server.Calls())
+        EXPECT_EQ(call.path, Api::kGiveItemPath) << "nothing but the grants";
     EXPECT_EQ(ErrorLines(), refusals);
 }
 

@@ -73,7 +73,6 @@ protected:
         captain = nullptr;
         account = nullptr;
         PurchasePopupPanel::PayabilityCheck() = nullptr;
-        AdminMessages::TakePending();
         Tween::Tweens::KillAll();
         AccessToken::TokenInstance = nullptr;
         ClearLanguageTexts();

@@ -1,0 +1,48 @@
+#pragma once
+// The composite format of the command set's texts over runtime strings, and the two readings of
+// typed numbers: strict (the class library's Parse, raising its FormatException or
+// OverflowException) and lenient (0 for a malformed text).
+
+#include "game/util/NumberText.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingFormat.h"
+#include "Platform/ScriptRuntime/ScriptingString.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace Game::AdminFormat
+{
+inline ScriptRuntime::String Texts(const char* format, std::initializer_list<ScriptRuntime::String> values)
+{
+    const auto arguments = ScriptRuntime::NewArray<ScriptRuntime::Ref<::ScriptingObject>>(values.size());
+    size_t i = 0;
+    for (const ScriptRuntime::String& value : values)
+        (*arguments)[i++] = ScriptRuntime::Ref<::ScriptingObject>(value.Get());
+    return ScriptRuntime::FormatComposite(ScriptRuntime::String(format), arguments.Get());
+}
+
+inline ScriptRuntime::String Number(int64_t value) { return ScriptRuntime::String(std::to_string(value)); }
+
+inline int32_t Strict(const ScriptRuntime::String& text)
+{
+    return int32_t(ParseIntegerText(text.ToUTF8(), INT32_MIN, INT32_MAX));
+}
+
+inline bool TryRead(const ScriptRuntime::String& text, int32_t* value)
+{
+    int64_t read = 0;
+    const bool ok = !text.IsNull() && TryParseIntegerText(text.ToUTF8(), INT32_MIN, INT32_MAX, &read);
+    *value = int32_t(read);
+    return ok;
+}
+
+inline int32_t Lenient(const ScriptRuntime::String& text)
+{
+    int32_t value = 0;
+    TryRead(text, &value);
+    return value;
+}
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The admin API of the loopback game server. Accounts are known by their access token; only an
+// account holding the admin right may use an admin path (403 otherwise, the attempt logged). A
+// query without a key its form needs, or with a number that does not parse, gets 400 and changes
+// nothing. The item, currency and entitlement grants change the account's state, which the player
+// fetch shows; the other paths answer an empty data reply. The two debug markers of ordinary
+// requests (the conflict-god pair of the challenge choice and the cadet override of the cadet
+// entry) count only for an account with the right.
+//
+//     AdminRoutes admin(server);
+//     admin.AddAccount("t0k", true);
+
+#include "tests/Shared/game/doubles/GameServerDouble.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+class AdminRoutes
+{
+public:
+    explicit AdminRoutes(GameServerDouble& server);
+
+    void AddAccount(const std::string& token, bool admin);
+    // Every admin path, once each (three pairs of requests share a path).
+    static std::vector<std::string> Paths();
+
+    struct Attempt
+    {
+        std::string token, path;
+    };
+    // The refused attempts (a token without the right), in order.
+    std::vector<Attempt> Refused() const;
+    // The account's items by symbol, archetype grants under "#<id>".
+    std::map<std::string, int> Items(const std::string& token) const;
+    std::map<std::string, long long> Balances(const std::string& token) const;
+    std::vector<std::string> Entitlements(const std::string& token) const;
+    // How many requests carried a marker that counted.
+    int CadetOverrides(const std::string& token) const;
+    int ConflictGodChoices(const std::string& token) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_State;
+};
+}
