@@ -595,7 +595,6 @@ String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYe
 String TolvariCommands::GiveHonor(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Inspector(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }

@@ -1,0 +1,23 @@
+#pragma once
+// The fixed texts of the on-screen debug displays.
+
+namespace Game::Protocol::DebugDisplays
+{
+// The hierarchy browser and the field inspector.
+namespace Hierarchy
+{
+inline constexpr char kRefresh[] = "Refresh";
+inline constexpr char kTitle[] = "Inspector";
+inline constexpr char kLayerPrefix[] = "Layer: ";
+inline constexpr char kExpand[] = "+";
+inline constexpr char kCollapse[] = "-";
+inline constexpr char kNullValue[] = "null";
+// The game object the console's inspector command makes for the browser.
+inline constexpr char kObjectName[] = "HierarchyDebugger";
+// printf format of a float field's text.
+inline constexpr char kFloatFormat[] = "%.3f";
+inline constexpr float kIndent = 20.0f;
+inline constexpr float kTitleSpace = 30.0f;
+inline constexpr float kComponentSpace = 1.0f;
+}
+}
