@@ -21,3 +21,17 @@ inline constexpr float kTitleSpace = 30.0f;
 inline constexpr float kComponentSpace = 1.0f;
 }
 }
+
+// The admin commands that drive the client itself.
+namespace Game::Protocol::Diagnostics
+{
+inline constexpr char kCameraSeparator[] = " mask: ";
+inline constexpr char kCacheCleared[] = "Download cache cleared";
+inline constexpr char kTimescaleVariableKeyword[] = "var";
+inline constexpr char kTimescaleVariableStarted[] = "Variable time scale started";
+inline constexpr char kTimescaleNotANumber[] = "Not a number";
+inline constexpr char kTimescaleSet[] = "Time scale set to ";
+// The method the variable time scale runs under, stopped and started by name.
+inline constexpr char kVariableTimescaleMethod[] = "VariableTimescale";
+inline constexpr float kVariableTimescaleMax = 20.0f;
+}

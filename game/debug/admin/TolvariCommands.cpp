@@ -527,7 +527,6 @@ const std::vector<TolvariCommands::Handler>& TolvariCommands::Handlers()
 }
 
 String TolvariCommands::ShowAchievementsOverlay(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ActiveCameras(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowAdvertisingIdentifier(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ApptentiveDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -541,7 +540,6 @@ String TolvariCommands::GiveCharacterXp(const ConsoleArguments&) { return NotBui
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Kairons(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ClearCache(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartConflict(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -655,7 +653,6 @@ String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet();
 String TolvariCommands::ListTextures(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ThrottleTextures(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Tickets(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Timescale(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleGUI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialRun(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -695,6 +692,7 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TolvariCommands::RegisterAllCommands>("RegisterAllCommands")
         .Method<&TolvariCommands::StandardSuccess>("StandardSuccess")
         .Method<&TolvariCommands::StandardFailure>("StandardFailure")
-        .Method<&TolvariCommands::noOp>("noOp");
+        .Method<&TolvariCommands::noOp>("noOp")
+        .Method<&TolvariCommands::VariableTimescale>("VariableTimescale");
 }
 }

@@ -1,0 +1,130 @@
+// The admin commands that drive the client: the time scale and its variable form, the camera list
+// and the download cache.
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/core/player/Account.h"
+#include "game/core/protocol/DebugDisplayProtocol.h"
+#include "game/debug/admin/TolvariCommands.h"
+
+#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+using ReravUveruv::GameObject;
+using ReravUveruv::Time;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+namespace Texts = Protocol::Diagnostics;
+
+class DiagnosticCommandsTest : public GameWorld
+{
+protected:
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        FileAccount();
+        host = GameObject::New(String("Admin"));
+        host->SetActive(false);
+        commands = host->AddComponent<TolvariCommands>();
+        host->SetActive(true);
+        loop->Frame();
+        Time::set_timeScale(1);
+    }
+    void TearDown() override
+    {
+        Time::set_timeScale(1);
+        commands = nullptr;
+        host = nullptr;
+        GameWorld::TearDown();
+    }
+    static ConsoleArguments Args(std::initializer_list<const char*> words)
+    {
+        ConsoleArguments args = ScriptRuntime::NewArray<String>(int32_t(words.size()));
+        int32_t i = 0;
+        for (const char* word : words)
+            (*args)[i++] = String(word);
+        return args;
+    }
+    std::string Run(String (TolvariCommands::*handler)(const ConsoleArguments&), std::initializer_list<const char*> words)
+    {
+        return ((*commands).*handler)(Args(words)).ToUTF8();
+    }
+
+    Ref<GameObject> host;
+    Ref<TolvariCommands> commands;
+};
+
+TEST_F(DiagnosticCommandsTest, TimescaleSetsNumbersAndRefusesOtherTexts)
+{
+    EXPECT_EQ(Run(&TolvariCommands::Timescale, {}), commands->HelpFor(String("timescale")).ToUTF8())
+        << "its own help entry";
+    EXPECT_EQ(Run(&TolvariCommands::Timescale, {"0"}), std::string(Texts::kTimescaleSet) + "0");
+    EXPECT_EQ(Time::get_timeScale(), 0.0f);
+    Run(&TolvariCommands::Timescale, {"1"});
+    EXPECT_EQ(Time::get_timeScale(), 1.0f);
+    Run(&TolvariCommands::Timescale, {"0.5"});
+    for (const char* word : {"fast", "", "nan", "1e40", "2 3", "999999999999999999999999999999999999999999999"})
+    {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(Run(&TolvariCommands::Timescale, {word}), Texts::kTimescaleNotANumber);
+        EXPECT_EQ(Time::get_timeScale(), 0.5f);
+    }
+}
+
+TEST_F(DiagnosticCommandsTest, TheVariableTimescaleWandersEachFrameUntilTheNextTimescale)
+{
+    EXPECT_EQ(Run(&TolvariCommands::Timescale, {Texts::kTimescaleVariableKeyword}), Texts::kTimescaleVariableStarted);
+    std::set<float> seen;
+    for (int i = 0; i < 10; ++i)
+    {
+        loop->Frame();
+        const float scale = Time::get_timeScale();
+        EXPECT_GE(scale, 0.0f);
+        EXPECT_LE(scale, std::sqrt(Texts::kVariableTimescaleMax));
+        seen.insert(scale);
+    }
+    EXPECT_GT(seen.size(), 5u) << "a new draw every frame";
+
+    Run(&TolvariCommands::Timescale, {"2"});
+    loop->Frames(3);
+    EXPECT_EQ(Time::get_timeScale(), 2.0f) << "the variation stopped";
+    Run(&TolvariCommands::Timescale, {"VAR"});
+    loop->Frames(2);
+    EXPECT_EQ(Time::get_timeScale(), 2.0f) << "the keyword is case-sensitive";
+}
+
+TEST_F(DiagnosticCommandsTest, ActiveCamerasListsEnabledCamerasOnlyAndLogsTheReply)
+{
+    const Ref<ReravUveruv::Camera> off = GameObject::New(String("Off"))->AddComponent<ReravUveruv::Camera>();
+    off->set_enabled(false);
+    EXPECT_EQ(Run(&TolvariCommands::ActiveCameras, {}), "");
+    const std::vector<std::string> logged = log->Messages(3);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back(), "") << "an empty line logged";
+
+    const Ref<ReravUveruv::Camera> on = GameObject::New(String("Main"))->AddComponent<ReravUveruv::Camera>();
+    on->set_cullingMask(5);
+    const std::string expected = std::string("Main") + Texts::kCameraSeparator + "5\n";
+    EXPECT_EQ(Run(&TolvariCommands::ActiveCameras, {"ignored"}), expected);
+    EXPECT_TRUE(log->Take(3, expected));
+}
+
+TEST_F(DiagnosticCommandsTest, ClearCacheAnswersDone)
+{
+    EXPECT_EQ(Run(&TolvariCommands::ClearCache, {}), Texts::kCacheCleared);
+}
+} // namespace
+} // namespace GameTests
