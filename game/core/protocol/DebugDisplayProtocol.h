@@ -26,6 +26,8 @@ inline constexpr float kComponentSpace = 1.0f;
 namespace Game::Protocol::Diagnostics
 {
 inline constexpr char kCameraSeparator[] = " mask: ";
+inline constexpr char kBackground[] = "Sent to the background";
+inline constexpr char kForeground[] = "Back in the foreground";
 inline constexpr char kCacheCleared[] = "Download cache cleared";
 inline constexpr char kTimescaleVariableKeyword[] = "var";
 inline constexpr char kTimescaleVariableStarted[] = "Variable time scale started";

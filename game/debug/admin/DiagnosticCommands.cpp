@@ -1,7 +1,9 @@
-// The admin commands that look at and drive the client: cameras, the download cache, the time scale.
+// The admin commands that look at and drive the client: cameras, pausing, the collector, the
+// download cache, the time scale.
 #include "game/debug/admin/TolvariCommands.h"
 
 #include "game/core/protocol/DebugDisplayProtocol.h"
+#include "game/core/startup/GameInit.h"
 #include "game/debug/displays/HierarchyDebugger.h"
 
 #include "Runtime/ScriptApi/Caching.h"
@@ -12,12 +14,14 @@
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/Time.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace Game
@@ -37,6 +41,27 @@ String TolvariCommands::ActiveCameras(const ConsoleArguments&)
     const String reply(text.c_str());
     ReravUveruv::Debug::Log(Ref<::ScriptingObject>(reply.Get()));
     return reply;
+}
+
+String TolvariCommands::Background(const ConsoleArguments&)
+{
+    if (GameInit::get_exists())
+        GameInit::get_instance()->HandlePauseChange(true);
+    return String(Texts::kBackground);
+}
+
+String TolvariCommands::Foreground(const ConsoleArguments&)
+{
+    if (GameInit::get_exists())
+        GameInit::get_instance()->HandlePauseChange(false);
+    return String(Texts::kForeground);
+}
+
+String TolvariCommands::GCCollect(const ConsoleArguments&)
+{
+    scripting_gc_collect_unsafe(scripting_gc_maxgeneration());
+    ReravUveruv::Resources::UnloadUnusedAssets(); // not awaited
+    return String("");
 }
 
 String TolvariCommands::ClearCache(const ConsoleArguments&)

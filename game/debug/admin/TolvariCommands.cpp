@@ -534,7 +534,6 @@ String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return NotB
 String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Background(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GiveCharacterXp(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -567,7 +566,6 @@ String TolvariCommands::EchoAPI(const ConsoleArguments&) { return NotBuiltYet();
 String TolvariCommands::EtPhoneHome(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EventCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ExpireFactionWinnerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Foreground(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetActivityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEStateCommand(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -579,7 +577,6 @@ String TolvariCommands::FuseCrew(const ConsoleArguments&) { return NotBuiltYet()
 String TolvariCommands::FuseCrewWithItem(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GCCollect(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Give(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GiveRandomItems(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GiveCrew(const ConsoleArguments&) { return NotBuiltYet(); }

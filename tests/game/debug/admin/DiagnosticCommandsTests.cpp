@@ -4,6 +4,7 @@
 
 #include "game/core/player/Account.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
+#include "game/core/startup/GameInit.h"
 #include "game/debug/admin/TolvariCommands.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -24,6 +25,7 @@ namespace
 {
 using namespace Game;
 using ReravUveruv::GameObject;
+using ReravUveruv::Object;
 using ReravUveruv::Time;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
@@ -120,6 +122,28 @@ TEST_F(DiagnosticCommandsTest, ActiveCamerasListsEnabledCamerasOnlyAndLogsTheRep
     const std::string expected = std::string("Main") + Texts::kCameraSeparator + "5\n";
     EXPECT_EQ(Run(&TolvariCommands::ActiveCameras, {"ignored"}), expected);
     EXPECT_TRUE(log->Take(3, expected));
+}
+
+TEST_F(DiagnosticCommandsTest, BackgroundAndForegroundPauseTheGameOnlyWhenItExists)
+{
+    EXPECT_EQ(Run(&TolvariCommands::Background, {}), Texts::kBackground);
+    EXPECT_FALSE(GameInit::get_exists()) << "not made by the command";
+    const Ref<GameInit> game = GameObject::New(String("GameInit"))->AddComponent<GameInit>();
+    game->set_enabled(false);
+    ASSERT_TRUE(GameInit::get_exists());
+    EXPECT_EQ(Run(&TolvariCommands::Background, {}), Texts::kBackground);
+    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(Run(&TolvariCommands::Foreground, {}), Texts::kForeground);
+    EXPECT_FALSE(game->paused);
+}
+
+TEST_F(DiagnosticCommandsTest, GCCollectCollectsAndTheGameRunsOn)
+{
+    const ScriptRuntime::WeakRef<ScriptRuntime::List<String>> dropped(ScriptRuntime::New<ScriptRuntime::List<String>>());
+    EXPECT_EQ(Run(&TolvariCommands::GCCollect, {}), "");
+    EXPECT_FALSE(dropped.Lock()) << "an unreferenced object is gone";
+    loop->Frames(2);
+    EXPECT_TRUE(Object::op_Implicit(commands));
 }
 
 TEST_F(DiagnosticCommandsTest, ClearCacheAnswersDone)

@@ -50,6 +50,10 @@ public:
         Add(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_blendMaterial), (const void*)&NoMaterial);
         Add(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_blitMaterial), (const void*)&NoMaterial);
         Add(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetDefaultSkin), (const void*)&DefaultSkin);
+        // The native controls, recorded on repaint and then run as they are.
+        Wrap(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_CALL_DoLabel), s_NativeLabel, (const void*)&Label);
+        Wrap(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_CALL_DoButton), s_NativeButton, (const void*)&Button);
+        Wrap(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_INTERNAL_CALL_DoToggle), s_NativeToggle, (const void*)&Toggle);
         InitGUIState(0);
         m_Skin = Ref<ReravUveruv::GUISkin>(
             static_cast<ReravUveruv::GUISkin*>(ScriptRuntime::AllocateObject(ScriptRuntime::ClassOf<ReravUveruv::GUISkin>())));
@@ -122,8 +126,42 @@ public:
 private:
     static void Add(const char* signature, const void* function)
     {
+        // Under the full signature and the bare name: a lookup tries the full one first.
         const std::string name(signature);
+        scripting_add_internal_call(name.c_str(), function);
         scripting_add_internal_call(name.substr(0, name.find('(')).c_str(), function);
+    }
+    using LabelFn = void (*)(ReravUveruv::Rect&, ScriptingObject*, void*);
+    using ButtonFn = uint8_t (*)(ReravUveruv::Rect&, ScriptingObject*, void*);
+    using ToggleFn = uint8_t (*)(ReravUveruv::Rect&, int32_t, uint8_t, ScriptingObject*, void*);
+    static inline const void* s_NativeLabel = nullptr;
+    static inline const void* s_NativeButton = nullptr;
+    static inline const void* s_NativeToggle = nullptr;
+    // The engine's function is taken once per process, before the stand-in replaces it.
+    static void Wrap(const char* signature, const void*& native, const void* function)
+    {
+        if (native == nullptr)
+            native = scripting_resolve_internal_call(signature);
+        Add(signature, function);
+    }
+    static bool Repainting() { return GetGUIState().currentEvent->type == InputEvent::kRepaint; }
+    static void Label(ReravUveruv::Rect& position, ScriptingObject* content, void* style)
+    {
+        if (Repainting())
+            Record(style, position, content, false);
+        reinterpret_cast<LabelFn>(const_cast<void*>(s_NativeLabel))(position, content, style);
+    }
+    static uint8_t Button(ReravUveruv::Rect& position, ScriptingObject* content, void* style)
+    {
+        if (Repainting())
+            Record(style, position, content, false);
+        return reinterpret_cast<ButtonFn>(const_cast<void*>(s_NativeButton))(position, content, style);
+    }
+    static uint8_t Toggle(ReravUveruv::Rect& position, int32_t id, uint8_t value, ScriptingObject* content, void* style)
+    {
+        if (Repainting())
+            Record(style, position, content, value != 0);
+        return reinterpret_cast<ToggleFn>(const_cast<void*>(s_NativeToggle))(position, id, value, content, style);
     }
     static ScriptingObject* NoMaterial() { return nullptr; }
     static ScriptingObject* DefaultSkin(int32_t) { return s_Rig != nullptr ? s_Rig->m_Skin.Get() : nullptr; }
