@@ -1,6 +1,7 @@
 // The admin commands that drive the client: the time scale and its variable form, the camera list
 // and the download cache.
 #include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
@@ -108,22 +109,6 @@ TEST_F(DiagnosticCommandsTest, TheVariableTimescaleWandersEachFrameUntilTheNextT
     EXPECT_EQ(Time::get_timeScale(), 2.0f) << "the keyword is case-sensitive";
 }
 
-TEST_F(DiagnosticCommandsTest, ActiveCamerasListsEnabledCamerasOnlyAndLogsTheReply)
-{
-    const Ref<ReravUveruv::Camera> off = GameObject::New(String("Off"))->AddComponent<ReravUveruv::Camera>();
-    off->set_enabled(false);
-    EXPECT_EQ(Run(&TolvariCommands::ActiveCameras, {}), "");
-    const std::vector<std::string> logged = log->Messages(3);
-    ASSERT_FALSE(logged.empty());
-    EXPECT_EQ(logged.back(), "") << "an empty line logged";
-
-    const Ref<ReravUveruv::Camera> on = GameObject::New(String("Main"))->AddComponent<ReravUveruv::Camera>();
-    on->set_cullingMask(5);
-    const std::string expected = std::string("Main") + Texts::kCameraSeparator + "5\n";
-    EXPECT_EQ(Run(&TolvariCommands::ActiveCameras, {"ignored"}), expected);
-    EXPECT_TRUE(log->Take(3, expected));
-}
-
 TEST_F(DiagnosticCommandsTest, BackgroundAndForegroundPauseTheGameOnlyWhenItExists)
 {
     EXPECT_EQ(Run(&TolvariCommands::Background, {}), Texts::kBackground);
@@ -149,6 +134,37 @@ TEST_F(DiagnosticCommandsTest, GCCollectCollectsAndTheGameRunsOn)
 TEST_F(DiagnosticCommandsTest, ClearCacheAnswersDone)
 {
     EXPECT_EQ(Run(&TolvariCommands::ClearCache, {}), Texts::kCacheCleared);
+}
+// Cameras need the rendering classes of the UI harness.
+class CameraCommandsTest : public GameUITests::GameUITest
+{
+protected:
+    std::string ActiveCameras(const ConsoleArguments& args)
+    {
+        const Ref<GameObject> host = GameObject::New(String("Admin"));
+        host->SetActive(false);
+        return host->AddComponent<TolvariCommands>()->ActiveCameras(args).ToUTF8();
+    }
+};
+
+TEST_F(CameraCommandsTest, ActiveCamerasListsEnabledCamerasOnlyAndLogsTheReply)
+{
+    const Ref<ReravUveruv::Camera> main = GameObject::New(String("Main"))->AddComponent<ReravUveruv::Camera>();
+    ASSERT_TRUE(main);
+    main->set_cullingMask(5);
+    for (const Ref<ReravUveruv::Camera>& camera : *Object::FindObjectsOfType<ReravUveruv::Camera>())
+        camera->set_enabled(false);
+    std::vector<UILibraryTests::LoggedEntry>& logged = UILibraryTests::RecordingLogHandler::Entries();
+    logged.clear();
+    EXPECT_EQ(ActiveCameras(ScriptRuntime::NewArray<String>(0)), "");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged.back().message, "") << "an empty line logged";
+
+    main->set_enabled(true);
+    const std::string expected = std::string("Main") + Texts::kCameraSeparator + "5\n";
+    EXPECT_EQ(ActiveCameras(ScriptRuntime::NewArray<String>(1)), expected) << "its argument ignored";
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged.back().message, expected);
 }
 } // namespace
 } // namespace GameTests
