@@ -1,6 +1,7 @@
 // The hierarchy browser's layout event and repaint over a 5,000-object scene (50 roots of 99
 // leaves each, every root expanded), against a bare walk of the same transforms reading what a row
 // reads (instance ID, child count, active flag, name).
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/ImmediateGUIRig.h"
 
@@ -40,6 +41,7 @@ struct Scene
 
     Scene()
     {
+        GameTests::AddCanvasClasses(); // the browser's background is a texture
         static GameTests::GameBenchmarkWorld s_World;
         screen.SetResolutionImmediate(1800, 1200, false, 60);
         SetScreenManager(&screen);
@@ -52,15 +54,19 @@ struct Scene
                 GameObject::New(String(("Leaf" + std::to_string(l)).c_str()))->get_transform()->SetParent(roots.back()->get_transform());
         }
         browser = GameObject::New(String("Browser"))->AddComponent<Game::HierarchyDebugger>();
-        // Expand every root: each pass opens the first still-collapsed row.
+        // Expand every root from the bottom up, so the rows still to open stay where they are, on
+        // the screen: each pass opens the last still-collapsed row.
         const auto body = [this] { browser->OnGUI(); };
         for (int r = 0; r < kRoots; ++r)
-            for (const GUIDraw& d : gui->Pass(body))
-                if (d.kind == "button" && d.text == Game::Protocol::DebugDisplays::Hierarchy::kExpand)
+        {
+            const std::vector<GUIDraw> draws = gui->Pass(body);
+            for (auto d = draws.rbegin(); d != draws.rend(); ++d)
+                if (d->kind == "button" && d->text == Game::Protocol::DebugDisplays::Hierarchy::kExpand)
                 {
-                    gui->Click(d, body);
+                    gui->Click(*d, body);
                     break;
                 }
+        }
     }
     ~Scene()
     {
