@@ -152,7 +152,10 @@ TEST_F(AdminCommandsTest, GrantingTheRightRegistersTheWholeSetInOrderAndGranting
             EXPECT_EQ(command->get_description().ToUTF8(), row.description) << row.handler;
             EXPECT_EQ(command->get_usage().ToUTF8(), row.usage) << row.handler;
         }
-        if (std::string(row.handler) != "Help" && std::string(row.handler) != "RunScript")
+        // The rows built so far answer for themselves (their own tests).
+        static const std::set<std::string> s_Built = {"Help", "RunScript", "ActiveCameras", "Background", "ClearCache",
+                                                      "Foreground", "GCCollect", "Inspector", "Timescale"};
+        if (s_Built.count(row.handler) == 0)
             EXPECT_EQ(ConsoleCommandsDatabase::ExecuteCommand(String(row.names[0])).ToUTF8(), AdminTexts::kNotBuiltYet) << row.handler;
     }
     for (const char* name : {"ads", "vag", "voyage", "vdil"})
