@@ -10,6 +10,7 @@
 #include "game/core/account/OAuth2Client.h"
 #include "game/debug/admin/TolvariCommands.h"
 #include "game/debug/console/ConsoleWindow.h"
+#include "game/debug/displays/HierarchyDebugger.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/account/panels/SupportPanels.h"
@@ -214,6 +215,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterUtilClasses(image);
     RegisterConsoleClasses(image);
     RegisterConsoleWindowClasses(image);
+    RegisterDebugDisplayClasses(image);
     RegisterUIFrameworkClasses(image);
     RegisterLocalisationClasses(image);
     RegisterUIFollowClasses(image);

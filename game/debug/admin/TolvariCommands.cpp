@@ -522,7 +522,6 @@ const std::vector<TolvariCommands::Handler>& TolvariCommands::Handlers()
 }
 
 String TolvariCommands::ShowAchievementsOverlay(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ActiveCameras(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowAdvertisingIdentifier(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ApptentiveDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -530,11 +529,9 @@ String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return NotB
 String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Background(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ClearCache(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartConflict(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -556,7 +553,6 @@ String TolvariCommands::DisputePanel(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::SkipDispute(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EventCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ExpireFactionWinnerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Foreground(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetActivityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEStateCommand(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -566,12 +562,10 @@ String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::ForceSeeError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GCCollect(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GiveDailyActivityProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Inspector(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -622,7 +616,6 @@ String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListTextures(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ThrottleTextures(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Timescale(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleGUI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialRun(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -662,6 +655,7 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TolvariCommands::StandardSuccess>("StandardSuccess")
         .Method<&TolvariCommands::StandardFailure>("StandardFailure")
         .Method<&TolvariCommands::noOp>("noOp")
-        .Method<&TolvariCommands::OnXPGrantSuccess>("OnXPGrantSuccess");
+        .Method<&TolvariCommands::OnXPGrantSuccess>("OnXPGrantSuccess")
+        .Method<&TolvariCommands::VariableTimescale>("VariableTimescale");
 }
 }

@@ -144,6 +144,8 @@ public:
     // Every command without arguments, or the one named by the first argument.
     ScriptRuntime::String Help(const ConsoleArguments& arguments);
     ScriptRuntime::String HelpFor(const ScriptRuntime::String& name);
+    // Forever, each frame: the time scale at the square root of a random number in 0..20.
+    ScriptRuntime::IEnumeratorRef VariableTimescale();
 
     // The handlers of the command table, in its order.
     ScriptRuntime::String ShowAchievementsOverlay(const ConsoleArguments& arguments);

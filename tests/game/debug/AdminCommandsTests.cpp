@@ -108,7 +108,9 @@ const std::set<std::string>& Built()
         "GiveNonpremium", "GivePremiumPurchasable", "GivePremiumEarnable", "GiveHonor", "VipCommand", "Kairons", "Tickets",
         "CadetTickets", "GiveMission", "SkipMission", "GivePlace", "GiveShipLoadout", "GiveCharacterXp",
         // The account and configuration commands.
-        "Echo", "EchoAPI", "EtPhoneHome"};
+        "Echo", "EchoAPI", "EtPhoneHome",
+        // The displays and the client diagnostics.
+        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale"};
     return s_Built;
 }
 
