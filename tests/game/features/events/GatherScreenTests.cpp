@@ -5,6 +5,7 @@
 #include "tests/game/features/items/ItemsTestSupport.h"
 #include "tests/Shared/game/kit/GameEventKit.h"
 
+#include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/GatherScreenProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
@@ -382,20 +383,29 @@ TEST_F(GatherScreenTest, ADemandTapRoutesByOwnedCraftableSpecialAndTheGrantMode)
         {"special, mode 1", 2, 6, 0, 1, "ask"},
         {"special, another mode", 2, 6, 0, 0, "info"},
     };
+    namespace Api = Protocol::AdminApi;
+    server.Route("GET", Api::kGiveItemPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    const auto grants = [this] {
+        size_t count = 0;
+        for (const GameServerDouble::Call& call : server.Calls())
+            count += call.path == Api::kGiveItemPath;
+        return count;
+    };
     for (const auto& c : cases)
     {
         captain->items->Clear();
         if (c.owned)
             Hold(c.archetype, c.owned);
         captain->itemDebugMode = c.mode;
-        AdminMessages::TakePending();
+        const size_t grantsBefore = grants();
         StandInCalls::Clear();
         panel->EnableSubPanel(nullptr);
         const Ref<GatherQuestSlot> slot = MakeSlot((*Pool()->adventures)[c.adventure], c.archetype);
         slot->OnTapped();
         RunFrames(1);
         const bool popupShown = popup->get_Entered();
-        const bool granted = bool(AdminMessages::TakePending().second);
+        const bool granted = std::string(c.expected) == "grant" ? Await([&] { return grants() > grantsBefore; })
+                                                                : grants() > grantsBefore;
         const std::string what = granted                                  ? "grant"
                                  : panel->craftingPanel->get_Entered()    ? "craft"
                                  : panel->itemGetPanel->get_Entered()     ? "sources"
@@ -412,8 +422,9 @@ TEST_F(GatherScreenTest, ADemandTapRoutesByOwnedCraftableSpecialAndTheGrantMode)
         }
         if (popupShown && std::string(c.expected) == "ask")
         {
+            const size_t asked = grants();
             popup->Confirm();
-            EXPECT_TRUE(AdminMessages::TakePending().second) << "confirming grants";
+            EXPECT_TRUE(Await([&] { return grants() > asked; })) << "confirming grants";
         }
         if (popup->get_Entered())
             popup->Close();
