@@ -405,6 +405,7 @@ void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
         .Field("pulse", &TutorialHighlight::pulse)
         .Field("canvasGroup", &TutorialHighlight::canvasGroup)
         .Method<&TutorialHighlight::Start>("Start");
+    image.Class<NPESubtitlesPanel>("", "NPESubtitlesPanel").Field("subtitleText", &NPESubtitlesPanel::subtitleText);
     image.Class<TutorialTooltipPanel>("", "TutorialTooltipPanel")
         .Field("TooltipGroup", &TutorialTooltipPanel::TooltipGroup)
         .Field("TooltipBox", &TutorialTooltipPanel::TooltipBox)
