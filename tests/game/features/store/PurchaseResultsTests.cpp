@@ -18,6 +18,7 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
@@ -888,10 +889,12 @@ TEST_F(PurchaseResultsTest, TheTutorialsServerCommandsCompleteOnTheAnswerAndAFai
     const char* crewPath = Protocol::CrewRequest::kRemoveTutorialCrewPath;
     const char* skipPath = Protocol::Captain::kSkipNewPlayerContentPath;
     const char* offersPath = Request::kRefreshFeaturedOffersPath;
+    const char* travelPath = Protocol::MissionRequest::kNavigatePath;
     const std::string ok = GameServerDouble::PlainReply("");
     server.Route("GET", resetPath, {Reply(200, ok), Reply(500, "{}")});
     server.Route("POST", crewPath, {Reply(200, ok), Reply(500, "{}")});
     server.Route("POST", skipPath, {Reply(200, ok), Reply(500, "{}")});
+    server.Route("GET", travelPath, {Reply(200, ok), Reply(500, "{}")});
     server.Route("GET", offersPath, {Reply(200, ok), Reply(200, ok), Reply(200, ok), Reply(200, ok)});
     const auto execute = [](const char* json, bool& done) {
         const Ref<TutorialCommand> command = TutorialCommands::Process(Json::Read(json));
@@ -921,6 +924,12 @@ TEST_F(PurchaseResultsTest, TheTutorialsServerCommandsCompleteOnTheAnswerAndAFai
         {R"({"type":"ResetStorefrontsCommand"})", resetPath, false, [&] { EXPECT_FALSE(store->get_Entered()) << "the store front closes first"; }},
         {R"({"type":"RemoveAllNPECrewCommand"})", crewPath, true, {}},
         {R"({"type":"NPECompleteCommand","skipContent":true})", skipPath, true, {}},
+        {R"({"type":"ForceTravelCommand","place":"outpost"})", travelPath, true,
+         [&] {
+             const auto query = CallsTo(travelPath)[0].query;
+             ASSERT_FALSE(query.empty());
+             EXPECT_EQ(query[0], (std::pair<std::string, std::string>{Protocol::MissionRequest::kPlaceParam, "outpost"})) << "to the place";
+         }},
     };
     for (const Case& each : cases)
     {
