@@ -43,11 +43,20 @@ inline constexpr char kBundlesKey[] = "bundles";
 inline constexpr char kPanelKey[] = "panel";
 inline constexpr char kOperationKey[] = "operation";
 inline constexpr char kStateKey[] = "state";
+inline constexpr char kEventsKey[] = "events";
+inline constexpr char kCinematicBarsKey[] = "cinematicBars";
+inline constexpr char kAnimationTag[] = "tutorial"; // the designation of the tutorial's scene animations
 // The store commands' fields, and the layout symbol the tutorial's purchase is made under.
 inline constexpr char kNameKey[] = "name";
 inline constexpr char kBundleKey[] = "bundle";
 inline constexpr char kShowResultsKey[] = "showResults";
 inline constexpr char kTutorialPurchaseSymbol[] = "npe_purchase";
+inline constexpr char kResetStorefrontsPath[] = "/commerce/storefronts/reset";
+// The new-player commands' field, and the analytics event of the new-player experience's end.
+inline constexpr char kSkipContentKey[] = "skipContent";
+inline constexpr char kNPECompleteEventName[] = "npe_complete";
+inline constexpr char kNPECompleteCategory[] = "tutorial";
+inline constexpr char kNPECompleteSubcategory[] = "npe";
 // The exclusive sound channels by name, in the order of their values.
 inline constexpr const char* kChannelNames[] = {"Music", "Voice"};
 

@@ -1,13 +1,26 @@
 #include "game/features/tutorial/TutorialFlowCommands.h"
 
+#include "game/core/account/panels/CharacterMessages.h"
 #include "game/core/assets/AssetBundleManager.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/core/startup/AutoSignInPanel.h"
+#include "game/features/crew/CrewMessages.h"
+#include "game/features/map/FeatureSetup.h"
+#include "game/features/store/CommerceMessages.h"
+#include "game/features/tutorial/TutorialGuidance.h"
+#include "game/platform/CloudOnce.h"
+#include "game/platform/CustomEvent.h"
+#include "game/platform/OutsideServices.h"
 #include "game/presentation/SceneFader.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/ui/framework/UISoundMgr.h"
+#include "game/ui/hud/SidePanels.h"
+#include "game/text/canvas/LumitextUI.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Time.h"
@@ -16,6 +29,8 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Game
 {
@@ -30,6 +45,16 @@ void CompleteNow(const TutorialCommand::Done& onComplete)
 {
     if (onComplete)
         onComplete();
+}
+
+CallbackDelegate CompleteOnAnswer(const TutorialCommand::Done& onComplete)
+{
+    return CallbackDelegate::From([onComplete](Ref<NetMsgResponse>) { CompleteNow(onComplete); });
+}
+
+CallbackDelegate StandardError()
+{
+    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
 }
 
 void WarnOfFlow(const char* pattern, const String& name)
@@ -69,6 +94,44 @@ void SoundCommand::Execute(Done onComplete)
     if (!sound.IsNull() && !sound.IsEmpty())
         UISoundMgr::PlayExclusive(sound, channel);
     CompleteNow(onComplete);
+}
+
+void PlayAnimationCommand::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Key::kEventsKey, events);
+    stream.Serialize(Key::kMessageKey, subtitle);
+    stream.Serialize(Key::kCinematicBarsKey, cinematicBars);
+}
+
+void PlayAnimationCommand::Execute(Done onComplete)
+{
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    if (ui && !subtitle.IsNull() && !subtitle.ToUTF8().empty())
+    {
+        const Ref<NPESubtitlesPanel> panel = ui->FindPanel<NPESubtitlesPanel>();
+        if (panel && panel->subtitleText)
+            panel->subtitleText->set_text(subtitle);
+        if (panel && !panel->get_Entered())
+            ui->TogglePanel(ScriptRuntime::ClassOf<NPESubtitlesPanel>());
+    }
+    if (ui && cinematicBars)
+        ui->GotoPanel<CinematicBarsPanel>();
+    const auto finished = [onComplete] {
+        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        {
+            manager->ClosePanel<CinematicBarsPanel>();
+            manager->ClosePanel<NPESubtitlesPanel>();
+        }
+        CompleteNow(onComplete);
+    };
+    std::vector<String> names;
+    for (size_t i = 0; events && i < events->GetLength(); ++i)
+        names.push_back((*events)[i]);
+    // Without the scene's animation manager there is nothing to play.
+    const Ref<AnimationQuestMgr> player = AnimationQuestMgr::get_instance();
+    if (!player)
+        return finished();
+    player->TriggerEvent(std::move(names), finished, String(Key::kAnimationTag));
 }
 
 void PreloadAssetBundleCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kBundlesKey, bundles); }
@@ -144,13 +207,48 @@ void WaitForPanelCommand::OnPanelEvent()
     CompleteNow(done);
 }
 
+void GrantAchievementCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kSymbolKey, symbol); }
+
+void GrantAchievementCommand::Execute(Done onComplete)
+{
+    CloudOnceDelegate::grantAchievement(symbol.IsNull() ? String("") : symbol, ScriptRuntime::Delegate<void(bool)>::From([](bool) {}));
+    CompleteNow(onComplete);
+}
+
+void NPECompleteCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kSkipContentKey, skipContent); }
+
+void NPECompleteCommand::Execute(Done onComplete)
+{
+    if (const Ref<Account> account = Account::get_Instance())
+        account->SetNPEComplete(true);
+    CommerceMessages::RefreshFeaturedOffers({}, {});
+    AppsFlyerDelegate::TrackNPEComplete();
+    CustomEvent(String(Key::kNPECompleteEventName))
+        .Category(String(Key::kNPECompleteCategory))
+        .Subcategory(String(Key::kNPECompleteSubcategory))
+        .Send();
+    if (skipContent)
+        CharacterMessages::SkipNPEContent(CompleteOnAnswer(onComplete), StandardError());
+    else
+        CompleteNow(onComplete);
+}
+
+void RemoveAllNPECrewCommand::Execute(Done onComplete) { CrewMessages::RemoveAllNPECrew(CompleteOnAnswer(onComplete), StandardError()); }
+
 void RegisterTutorialFlowCommandClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterTutorialCommandClass(image);
     image.Class<PauseCommand>("", "PauseCommand").Field("paused", &PauseCommand::paused);
     image.Class<SoundCommand>("", "SoundCommand").Field("sound", &SoundCommand::sound).Field("channel", &SoundCommand::channel);
+    image.Class<PlayAnimationCommand>("", "PlayAnimationCommand")
+        .Field("events", &PlayAnimationCommand::events)
+        .Field("subtitle", &PlayAnimationCommand::subtitle)
+        .Field("cinematicBars", &PlayAnimationCommand::cinematicBars);
     image.Class<PreloadAssetBundleCommand>("", "PreloadAssetBundleCommand").Field("bundles", &PreloadAssetBundleCommand::bundles);
     image.Class<SetSceneFaderPausedCommand>("", "SetSceneFaderPausedCommand").Field("paused", &SetSceneFaderPausedCommand::paused);
+    image.Class<GrantAchievementCommand>("", "GrantAchievementCommand").Field("symbol", &GrantAchievementCommand::symbol);
+    image.Class<NPECompleteCommand>("", "NPECompleteCommand").Field("skipContent", &NPECompleteCommand::skipContent);
+    image.Class<RemoveAllNPECrewCommand>("", "RemoveAllNPECrewCommand");
     image.Class<WaitForLoadCompleteCommand>("", "WaitForLoadCompleteCommand");
     image.Class<WaitForPanelCommand>("", "WaitForPanelCommand")
         .Field("panel", &WaitForPanelCommand::panel)
@@ -158,8 +256,12 @@ void RegisterTutorialFlowCommandClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&WaitForPanelCommand::OnPanelEvent>("OnPanelEvent");
     RegisterCommandType<PauseCommand>("PauseCommand");
     RegisterCommandType<SoundCommand>("SoundCommand");
+    RegisterCommandType<PlayAnimationCommand>("PlayAnimationCommand");
     RegisterCommandType<PreloadAssetBundleCommand>("PreloadAssetBundleCommand");
     RegisterCommandType<SetSceneFaderPausedCommand>("SetSceneFaderPausedCommand");
+    RegisterCommandType<GrantAchievementCommand>("GrantAchievementCommand");
+    RegisterCommandType<NPECompleteCommand>("NPECompleteCommand");
+    RegisterCommandType<RemoveAllNPECrewCommand>("RemoveAllNPECrewCommand");
     RegisterCommandType<WaitForLoadCompleteCommand>("WaitForLoadCompleteCommand");
     RegisterCommandType<WaitForPanelCommand>("WaitForPanelCommand");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The tutorial commands that pace it: game time frozen or running, a sound on an exclusive
-// channel, bundles preloaded, the scene fader paused, and the waits for loading to complete and
+// channel, scene animations with their bars and subtitle, bundles preloaded, the scene fader paused, an achievement, the new-player
+// experience's end and its crew removed, and the waits for loading to complete and
 // for a panel to be entered or left.
 
 #include "game/features/tutorial/TutorialCommand.h"
@@ -31,6 +32,19 @@ public:
     void Execute(Done onComplete) override;
 };
 
+// Plays the scene animation events in order, with the letterbox bars (unless cinematicBars is off)
+// and the subtitle; completes when the last event has finished.
+class PlayAnimationCommand final : public TutorialCommand
+{
+    KORVO_SCRIPT_CLASS(PlayAnimationCommand, TutorialCommand)
+public:
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> events;
+    ScriptRuntime::String subtitle{""};
+    bool cinematicBars = true;
+    void Serialize(IStreamSerializer& stream) override;
+    void Execute(Done onComplete) override;
+};
+
 class PreloadAssetBundleCommand final : public TutorialCommand
 {
     KORVO_SCRIPT_CLASS(PreloadAssetBundleCommand, TutorialCommand)
@@ -46,6 +60,35 @@ class SetSceneFaderPausedCommand final : public TutorialCommand
 public:
     bool paused = false;
     void Serialize(IStreamSerializer& stream) override;
+    void Execute(Done onComplete) override;
+};
+
+// Completes at once, without waiting for the platform's answer.
+class GrantAchievementCommand final : public TutorialCommand
+{
+    KORVO_SCRIPT_CLASS(GrantAchievementCommand, TutorialCommand)
+public:
+    ScriptRuntime::String symbol{""};
+    void Serialize(IStreamSerializer& stream) override;
+    void Execute(Done onComplete) override;
+};
+
+// The new-player experience marked finished, the offers refreshed, the end reported; with
+// skipContent completes once the server skipped the rest (a failure shows the error panel).
+class NPECompleteCommand final : public TutorialCommand
+{
+    KORVO_SCRIPT_CLASS(NPECompleteCommand, TutorialCommand)
+public:
+    bool skipContent = false;
+    void Serialize(IStreamSerializer& stream) override;
+    void Execute(Done onComplete) override;
+};
+
+// Completes once the server removed the tutorial's crew (a failure shows the error panel).
+class RemoveAllNPECrewCommand final : public TutorialCommand
+{
+    KORVO_SCRIPT_CLASS(RemoveAllNPECrewCommand, TutorialCommand)
+public:
     void Execute(Done onComplete) override;
 };
 

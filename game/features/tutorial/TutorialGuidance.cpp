@@ -6,6 +6,7 @@
 #include "game/features/tutorial/TutorialElementCommands.h"
 #include "game/features/tutorial/TutorialEnterConditions.h"
 #include "game/features/tutorial/TutorialFlowCommands.h"
+#include "game/features/tutorial/TutorialMapCommands.h"
 #include "game/features/tutorial/TutorialStoreCommands.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
@@ -394,6 +395,7 @@ void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTutorialEnterConditionClasses(image);
     RegisterTutorialFlowCommandClasses(image);
     RegisterTutorialStoreCommandClasses(image);
+    RegisterTutorialMapCommandClasses(image);
     image.Class<TutorialMaskPanel>("", "TutorialMaskPanel")
         .Field("TopMask", &TutorialMaskPanel::TopMask)
         .Field("RightMask", &TutorialMaskPanel::RightMask)
@@ -405,6 +407,7 @@ void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
         .Field("pulse", &TutorialHighlight::pulse)
         .Field("canvasGroup", &TutorialHighlight::canvasGroup)
         .Method<&TutorialHighlight::Start>("Start");
+    image.Class<NPESubtitlesPanel>("", "NPESubtitlesPanel").Field("subtitleText", &NPESubtitlesPanel::subtitleText);
     image.Class<TutorialTooltipPanel>("", "TutorialTooltipPanel")
         .Field("TooltipGroup", &TutorialTooltipPanel::TooltipGroup)
         .Field("TooltipBox", &TutorialTooltipPanel::TooltipBox)

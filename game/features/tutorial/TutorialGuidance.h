@@ -170,6 +170,16 @@ private:
     ScriptRuntime::String m_VoBundle;
 };
 
+// The subtitle under a tutorial's scene animation.
+class NPESubtitlesPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(NPESubtitlesPanel, UIPanel)
+public:
+    static constexpr int32_t kLayer = 4;
+    ScriptRuntime::Ref<Text::LumitextUI> subtitleText;
+    int32_t get_Layer() override { return kLayer; }
+};
+
 // With the guiding, element, flow and store commands and the enter conditions
 // (TutorialTooltipCommands.h, TutorialElementCommands.h, TutorialFlowCommands.h,
 // TutorialStoreCommands.h, TutorialEnterConditions.h).

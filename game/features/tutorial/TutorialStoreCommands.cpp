@@ -94,6 +94,18 @@ void ReplaceStorefrontCommand::Execute(Done onComplete)
     CompleteStoreStep(onComplete);
 }
 
+void ResetStorefrontsCommand::Execute(Done onComplete)
+{
+    NetMsg::Get(String(Key::kResetStorefrontsPath))
+        ->OnSuccess(CallbackDelegate::From([onComplete](Ref<NetMsgResponse>) {
+            if (const Ref<UIMgr> ui = UIMgr::get_Instance())
+                ui->ClosePanel<StoreFront>();
+            CompleteStoreStep(onComplete);
+        }))
+        ->OnError(CallbackDelegate::From([](Ref<NetMsgResponse>) {}))
+        ->Send();
+}
+
 void ShowStorefrontCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kNameKey, name); }
 
 void ShowStorefrontCommand::Execute(Done onComplete)
@@ -112,10 +124,12 @@ void RegisterTutorialStoreCommandClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ReplaceStorefrontCommand>("", "ReplaceStorefrontCommand")
         .Field("name", &ReplaceStorefrontCommand::name)
         .Field("symbol", &ReplaceStorefrontCommand::symbol);
+    image.Class<ResetStorefrontsCommand>("", "ResetStorefrontsCommand");
     image.Class<ShowStorefrontCommand>("", "ShowStorefrontCommand").Field("name", &ShowStorefrontCommand::name);
     RegisterCommandType<PurchaseBundleCommand>("PurchaseBundleCommand");
     RegisterCommandType<CueClosePurchaseCommand>("CueClosePurchaseCommand");
     RegisterCommandType<ReplaceStorefrontCommand>("ReplaceStorefrontCommand");
+    RegisterCommandType<ResetStorefrontsCommand>("ResetStorefrontsCommand");
     RegisterCommandType<ShowStorefrontCommand>("ShowStorefrontCommand");
 }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The tutorial commands over the store: the tutorial's bundle bought (its results revealed without
 // buy-again, continuing back to the tutorial), the results screen's continue leading out of the
-// store, a store front entry shown on another layout, and a layout opened in the special-offer panel.
+// store, a store front entry shown on another layout, the
+// normal store fronts restored, and a layout opened in the special-offer panel.
 
 #include "game/features/tutorial/TutorialCommand.h"
 
@@ -35,6 +36,15 @@ public:
     ScriptRuntime::String name{""};
     ScriptRuntime::String symbol{""};
     void Serialize(IStreamSerializer& stream) override;
+    void Execute(Done onComplete) override;
+};
+
+// Completes on the server's answer, after closing an open store front; a failure keeps it waiting
+// without an error panel.
+class ResetStorefrontsCommand final : public TutorialCommand
+{
+    KORVO_SCRIPT_CLASS(ResetStorefrontsCommand, TutorialCommand)
+public:
     void Execute(Done onComplete) override;
 };
 

@@ -15,9 +15,13 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StoreProtocol.h"
+#include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/ItemDisplay.h"
@@ -29,6 +33,7 @@
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/tutorial/TutorialCommand.h"
 #include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/voyages/FastForwardButton.h"
@@ -57,6 +62,7 @@
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 
+#include "Platform/CloudSave/CloudSave.h"
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
@@ -873,6 +879,95 @@ TEST_F(PurchaseResultsTest, TheTutorialsBundleRevealsWithoutBuyAgainAndContinues
     const Ref<TutorialCommand> refused = run(R"({"type":"PurchaseBundleCommand","bundle":"npe_bundle","showResults":true})");
     ASSERT_TRUE(WaitUntil([&] { return done(refused); })) << "a failure completes too";
     EXPECT_FALSE(error->get_Entered()) << "without an error panel";
+}
+
+// The tutorial's commands over the server complete on its answer; a failure holds them, with the
+// error panel where the command asks for it.
+TEST_F(PurchaseResultsTest, TheTutorialsServerCommandsCompleteOnTheAnswerAndAFailureHoldsThem)
+{
+    const char* resetPath = Protocol::Tutorial::kResetStorefrontsPath;
+    const char* crewPath = Protocol::CrewRequest::kRemoveTutorialCrewPath;
+    const char* skipPath = Protocol::Captain::kSkipNewPlayerContentPath;
+    const char* offersPath = Request::kRefreshFeaturedOffersPath;
+    const char* travelPath = Protocol::MissionRequest::kNavigatePath;
+    const std::string ok = GameServerDouble::PlainReply("");
+    server.Route("GET", resetPath, {Reply(200, ok), Reply(500, "{}")});
+    server.Route("POST", crewPath, {Reply(200, ok), Reply(500, "{}")});
+    server.Route("POST", skipPath, {Reply(200, ok), Reply(500, "{}")});
+    server.Route("GET", travelPath, {Reply(200, ok), Reply(500, "{}")});
+    server.Route("GET", offersPath, {Reply(200, ok), Reply(200, ok), Reply(200, ok), Reply(200, ok)});
+    const auto execute = [](const char* json, bool& done) {
+        const Ref<TutorialCommand> command = TutorialCommands::Process(Json::Read(json));
+        command->Execute(TutorialCommand::Done::From([&done] { done = true; }));
+        return command;
+    };
+
+    account->npeComplete = false;
+    bool quick = false;
+    execute(R"({"type":"NPECompleteCommand"})", quick);
+    EXPECT_TRUE(quick) << "without skipContent it waits for nothing";
+    EXPECT_TRUE(account->npeComplete);
+    ASSERT_TRUE(WaitUntil([&] { return CallsTo(offersPath).size() == 1; })) << "the offers are refreshed";
+    EXPECT_TRUE(CallsTo(skipPath).empty());
+
+    UIMgr::get_Instance()->GotoPanel<StoreFront>();
+    RunFrames(1);
+    ASSERT_TRUE(store->get_Entered());
+    struct Case
+    {
+        const char* json;
+        const char* path;
+        bool errorPanel; // on the failure
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {R"({"type":"ResetStorefrontsCommand"})", resetPath, false, [&] { EXPECT_FALSE(store->get_Entered()) << "the store front closes first"; }},
+        {R"({"type":"RemoveAllNPECrewCommand"})", crewPath, true, {}},
+        {R"({"type":"NPECompleteCommand","skipContent":true})", skipPath, true, {}},
+        {R"({"type":"ForceTravelCommand","place":"outpost"})", travelPath, true,
+         [&] {
+             const auto query = CallsTo(travelPath)[0].query;
+             ASSERT_FALSE(query.empty());
+             EXPECT_EQ(query[0], (std::pair<std::string, std::string>{Protocol::MissionRequest::kPlaceParam, "outpost"})) << "to the place";
+         }},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.json);
+        bool done = false;
+        execute(each.json, done);
+        EXPECT_FALSE(done) << "waits for the server";
+        ASSERT_TRUE(WaitUntil([&] { return done; }));
+        EXPECT_EQ(CallsTo(each.path).size(), 1u);
+        if (each.check)
+            each.check();
+        EXPECT_FALSE(error->get_Entered());
+
+        bool failed = false;
+        execute(each.json, failed);
+        ASSERT_TRUE(WaitUntil([&] { return CallsTo(each.path).size() == 2; }));
+        RunFrames(5);
+        EXPECT_FALSE(failed) << "a failure keeps the command waiting";
+        EXPECT_EQ(error->get_Entered(), each.errorPanel);
+        error->Close();
+        RunFrames(1);
+    }
+}
+
+// The achievement is asked for and the command goes on, whatever the platform answers.
+TEST_F(PurchaseResultsTest, AnAchievementCommandCompletesWithoutThePlatformsAnswer)
+{
+    CloudSave::Provider::Current().Reset();
+    for (const bool fail : {false, true})
+    {
+        CloudSave::Provider::Current().FailForTests(fail);
+        bool done = false;
+        TutorialCommands::Process(Json::Read(R"({"type":"GrantAchievementCommand","symbol":"first_dispute"})"))->Execute(TutorialCommand::Done::From([&] { done = true; }));
+        EXPECT_TRUE(done);
+    }
+    CloudSave::Provider::Current().FailForTests(false);
+    EXPECT_EQ(CloudSave::Provider::Current().Unlocked().size(), 1u) << "the granted one";
+    CloudSave::Provider::Current().Reset();
 }
 
 TEST_F(PurchaseResultsTest, ThreeStandardPacksFireTheCrewEventOnceOnExitWithTheBestRarity)

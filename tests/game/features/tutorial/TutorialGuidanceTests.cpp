@@ -22,6 +22,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UISoundMgr.h"
+#include "game/ui/hud/SidePanels.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/widgets/DragAndDrop.h"
@@ -789,6 +790,44 @@ TEST_F(TooltipCommandTest, PauseRunsAtOnceAndTheWaitsCompleteAtOnceWhenThereIsNo
     RunFrames(3);
     EXPECT_TRUE(Completed(Queue<DoEnterStateCommand>(R"({"type":"DoEnterStateCommand","state":"s1"})"))) << "an unreplaced one does not hold the queue";
     EXPECT_TRUE(RecordingLogHandler::Take(ReravUveruv::LogType::Error, "without being replaced"));
+}
+
+// Without a scene to play in the events end at once: the panels open as they play and close after.
+TEST_F(TooltipCommandTest, AnAnimationShowsItsBarsByDefaultAndItsSubtitleOnlyWhenItHasOne)
+{
+    const Ref<CinematicBarsPanel> bars = MakePanel<CinematicBarsPanel>("bars");
+    const Ref<NPESubtitlesPanel> subtitles = MakePanel<NPESubtitlesPanel>("subtitles");
+    subtitles->subtitleText = Label("subtitle", subtitles->get_gameObject());
+    RunFrames(1);
+    int barsShown = 0;
+    std::vector<std::string> spoken;
+    bars->OnEntered += ScriptRuntime::Delegate<void()>::From([&] { ++barsShown; });
+    subtitles->OnEntered += ScriptRuntime::Delegate<void()>::From([&] { spoken.push_back(subtitles->subtitleText->get_text().ToUTF8()); });
+
+    struct Case
+    {
+        const char* json;
+        int bars;
+        std::vector<std::string> spoken;
+    };
+    const std::vector<Case> cases = {
+        {R"({"type":"PlayAnimationCommand","events":["arrive"],"message":"Welcome aboard"})", 1, {"Welcome aboard"}},
+        {R"({"type":"PlayAnimationCommand","events":["arrive"],"message":"","cinematicBars":false})", 0, {}},
+        {R"({"type":"PlayAnimationCommand","events":[]})", 1, {}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.json);
+        barsShown = 0;
+        spoken.clear();
+        EXPECT_TRUE(Completed(Queue<PlayAnimationCommand>(each.json)));
+        EXPECT_EQ(barsShown, each.bars);
+        EXPECT_EQ(spoken, each.spoken);
+        EXPECT_FALSE(bars->get_Entered()) << "closed once the events finished";
+        EXPECT_FALSE(subtitles->get_Entered());
+        RunFrames(3);
+    }
+    EXPECT_EQ(subtitles->get_Layer(), 4);
 }
 
 // [SECTION] The store commands
