@@ -1,5 +1,6 @@
 #include "game/automation/framework/AutomationMaster.h"
 
+#include "game/automation/framework/MemoryTracker.h"
 #include "game/core/config/Config.h"
 
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
@@ -298,6 +299,7 @@ KORVO_COROUTINE ReravUveruv::IEnumeratorRef AutomationMaster::SendTestResultsRep
 void RegisterAutomationFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterTestAttributeClasses(image);
+    RegisterMemoryTrackerClasses(image);
     image.Enum<LaunchType>(kAutomationNamespace, "LaunchType");
     image.Enum<MessageLevel>(kAutomationNamespace, "MessageLevel");
     image.Class<AutomationMaster>(kAutomationNamespace, "AutomationMaster")
