@@ -49,7 +49,9 @@ TEST_F(MemoryTrackerTest, ConversionsRoundHalvesToEven)
     for (const auto& c : memory)
         EXPECT_EQ(MemoryTracker::Megabytes(c.bytes), c.megabytes) << c.bytes;
     EXPECT_EQ(MemoryTracker::FramesPerSecond(0.0166f), 60);
-    EXPECT_EQ(MemoryTracker::FramesPerSecond(0.4f), 2) << "2.5 goes to 2";
+    EXPECT_EQ(MemoryTracker::FramesPerSecond(0.025f), 40);
+    EXPECT_EQ(Game::RoundHalfEven(2.5, 0), 2);
+    EXPECT_EQ(Game::RoundHalfEven(3.5, 0), 4);
     EXPECT_EQ(Game::RoundHalfEven(1.125, 2), 1.12);
     EXPECT_EQ(Game::RoundHalfEven(0.25, 1), 0.2);
 }
@@ -64,7 +66,7 @@ TEST_F(MemoryTrackerTest, ReportsResetTheirOwnMeasure)
     EXPECT_EQ(MemoryTracker::GetAverageHeapSizeMemoryUsageDuringTestRun(), 4);
     MemoryTracker::Record("", 1, 1, 1);
     EXPECT_EQ(MemoryTracker::GetAverageGarbageCollectorMemoryUsageDuringTestRun(), 3.25);
-    EXPECT_EQ(MemoryTracker::GetAverageFPSDuringTestRun(), 30.3) << "121 / 4 to one decimal";
+    EXPECT_EQ(MemoryTracker::GetAverageFPSDuringTestRun(), 30.2) << "121 / 4 to one decimal, half to even";
 
     const std::string heap = MemoryTracker::GetHeapSizeCounterJsonReportWithReset();
     EXPECT_EQ(Entries(heap), 4u);
