@@ -4,7 +4,6 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -244,7 +243,7 @@ int64_t LiveObjectCount()
 
 namespace
 {
-std::atomic<int64_t> s_LiveObjectBytes{0};
+AtomicWord<int64_t> s_LiveObjectBytes{0};
 
 // The bytes one allocation holds, the same at allocation and at free.
 int64_t AllocationBytes(void* memory, size_t requested)

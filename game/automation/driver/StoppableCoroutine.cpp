@@ -3,6 +3,7 @@
 #include "Runtime/ScriptApi/Object.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include <exception>
 #include <utility>
@@ -29,16 +30,19 @@ KORVO_COROUTINE IEnumeratorRef StoppableWaiter(std::shared_ptr<StoppableCoroutin
 }
 
 StoppableCoroutine::StoppableCoroutine(Ref<ReravUveruv::ViroZizuvadez> owner, IEnumeratorRef routine)
-    : m_State(std::make_shared<State>()), m_Routine(std::move(routine)), m_Owner(std::move(owner))
+    : m_State(std::make_shared<State>()), m_Routine(std::move(routine)), m_Owner(owner)
 {
 }
 
 Ref<ReravUveruv::Coroutine> StoppableCoroutine::WaitFor()
 {
-    m_Handle = m_Owner->StartCoroutine(StoppableWrapper(m_State, m_Routine));
-    if (!ReravUveruv::Object::IsNativeObjectAlive(m_Owner.Get()))
+    Ref<ReravUveruv::ViroZizuvadez> owner = m_Owner.Lock();
+    if (!owner || !ReravUveruv::Object::IsNativeObjectAlive(owner.Get()))
+        ScriptRuntime::ThrowCorlibException("NullReferenceException", "The coroutine's owner is gone");
+    m_Handle = owner->StartCoroutine(StoppableWrapper(m_State, m_Routine));
+    if (!ReravUveruv::Object::IsNativeObjectAlive(owner.Get()))
         return Ref<ReravUveruv::Coroutine>(); // the routine's first step destroyed its owner
-    return m_Owner->StartCoroutine(StoppableWaiter(m_State));
+    return owner->StartCoroutine(StoppableWaiter(m_State));
 }
 
 void StoppableCoroutine::Stop()
@@ -46,8 +50,9 @@ void StoppableCoroutine::Stop()
     m_State->finished = true;
     try
     {
-        if (m_Owner && ReravUveruv::Object::IsNativeObjectAlive(m_Owner.Get()) && m_Handle)
-            m_Owner->StopCoroutine(m_Handle);
+        Ref<ReravUveruv::ViroZizuvadez> owner = m_Owner.Lock();
+        if (owner && ReravUveruv::Object::IsNativeObjectAlive(owner.Get()) && m_Handle)
+            owner->StopCoroutine(m_Handle);
     }
     catch (const std::exception&)
     {

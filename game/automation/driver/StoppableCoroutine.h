@@ -29,7 +29,8 @@ private:
     std::shared_ptr<State> m_State;
     ScriptRuntime::IEnumeratorRef m_Routine;
     ScriptRuntime::Ref<ReravUveruv::Coroutine> m_Handle;
-    ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> m_Owner;
+    // Weak: the owner may hold this coroutine itself.
+    ScriptRuntime::WeakRef<ReravUveruv::ViroZizuvadez> m_Owner;
 };
 
 class ViroZizuvadezExtension

@@ -20,7 +20,7 @@ std::unique_ptr<RunHash>& Storage()
     static std::unique_ptr<RunHash> s_Storage;
     return s_Storage;
 }
-[[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("Q", [] { Storage().reset(); }), true);
+[[maybe_unused]] const bool s_StorageReset = (ScriptRuntime::RegisterResetHook("Q", [] { Storage().reset(); }), true);
 
 std::vector<AutomationExtensions::GameObjectRef> PoolOf(const Scene& scene)
 {

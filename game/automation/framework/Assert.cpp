@@ -11,7 +11,7 @@ std::vector<std::string>& FailureList()
     static std::vector<std::string> s_Failures;
     return s_Failures;
 }
-[[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("Assert", [] { FailureList().clear(); }), true);
+[[maybe_unused]] const bool s_AssertReset = (ScriptRuntime::RegisterResetHook("Assert", [] { FailureList().clear(); }), true);
 }
 
 void Assert::Fail(const std::string& message) { FailureList().push_back(message); }

@@ -45,7 +45,7 @@ AutomationContext& Context()
     static AutomationContext s_Context;
     return s_Context;
 }
-[[maybe_unused]] const bool s_Reset =
+[[maybe_unused]] const bool s_RunnerReset =
     (ScriptRuntime::RegisterResetHook("AutomationMaster", [] { Context() = AutomationContext(); }), true);
 
 bool IsAlive(const ReravUveruv::Object* object) { return object != nullptr && ReravUveruv::Object::IsNativeObjectAlive(object); }

@@ -46,7 +46,7 @@ BrokerState& Broker()
     static BrokerState s_State;
     return s_State;
 }
-[[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("FrameworkConfig", [] {
+[[maybe_unused]] const bool s_ConfigReset = (ScriptRuntime::RegisterResetHook("FrameworkConfig", [] {
                                            Config_() = ConfigState();
                                            Broker() = BrokerState();
                                        }),

@@ -64,7 +64,7 @@ TrackerState& State()
     static TrackerState s_State;
     return s_State;
 }
-[[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("MemoryTracker", [] { State() = TrackerState(); }), true);
+[[maybe_unused]] const bool s_TrackerReset = (ScriptRuntime::RegisterResetHook("MemoryTracker", [] { State() = TrackerState(); }), true);
 
 std::string JsonText(const std::string& text)
 {

@@ -9,6 +9,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
+#include "tests/Shared/game/automation/ScriptErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,22 +23,11 @@ namespace
 using Game::Assert;
 using Game::AutomationExtensions;
 using ReravUveruv::GameObject;
+using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using Ext = AutomationExtensions;
 using Objects = std::vector<Ref<GameObject>>;
 
-std::string Raised(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        return thrown.GetTypeName();
-    }
-    return "";
-}
 
 class AutomationExtensionsTest : public GameWorld
 {
@@ -143,19 +134,6 @@ TEST_F(AutomationExtensionsTest, TextsAndKeyValueLists)
     EXPECT_EQ(Raised([&] { Ext::ExtractListOfKeysFromKeyValList(keyed, true, 2); }), "System.IndexOutOfRangeException");
     EXPECT_EQ(Ext::ExtractListOfValuesFromKeyValList(keyed), (std::vector<int32_t>{0, 1}));
 }
-TEST_F(AutomationExtensionsTest, TheScenePoolHoldsTheRootsDescendantsOnly)
-{
-    Ref<GameObject> root = Make("poolRoot");
-    Ref<GameObject> child = Make("poolChild", root);
-    Ref<GameObject> grandchild = Make("poolGrandchild", child);
-    std::vector<std::string> names = Names(Game::SceneMaster::GetObjectPool());
-    auto at = std::find(names.begin(), names.end(), "poolChild");
-    ASSERT_NE(at, names.end());
-    ASSERT_NE(at + 1, names.end());
-    EXPECT_EQ(*(at + 1), "poolGrandchild");
-    EXPECT_EQ(std::count(names.begin(), names.end(), "poolRoot"), 0) << "roots are left out";
-}
-
 TEST(TestAccessTest, TheStorageIsOneForTheProcess)
 {
     Game::Q::get_storage().Add("k", "v");

@@ -5,6 +5,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
+#include "tests/Shared/game/automation/ScriptErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,19 +19,6 @@ using Game::Assert;
 using Game::RunHash;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-// The type name of what the call raised, or "" when it raised nothing.
-std::string Raised(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        return thrown.GetTypeName();
-    }
-    return "";
-}
 
 TEST(RunHashTest, AddingKeepsKeysOnceAndChangesMoveThePairToTheEnd)
 {

@@ -17,6 +17,7 @@ namespace
 using Game::StoppableCoroutine;
 using Game::ViroZizuvadezExtension;
 using ScriptRuntime::IEnumeratorRef;
+using ScriptRuntime::Ref;
 
 class CoroutineOwner : public ReravUveruv::ViroZizuvadez
 {
@@ -28,7 +29,7 @@ public:
 
     KORVO_COROUTINE IEnumeratorRef TwoSecondTest()
     {
-        co_yield ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::New<ReravUveruv::WaitForSeconds>(2.0f).Get());
+        co_yield ReravUveruv::WaitForSeconds::Create(2.0f);
         afterWait = true;
     }
     // The runner's side: waits for the test through its waiter.
@@ -58,6 +59,12 @@ protected:
                 image.Class<CoroutineOwner>("", "CoroutineOwner");
             });
         owner = ReravUveruv::GameObject::New(ScriptRuntime::String("owner"))->AddComponent<CoroutineOwner>();
+    }
+    void TearDown() override
+    {
+        owner->running.reset();
+        owner = Ref<CoroutineOwner>();
+        GameWorld::TearDown();
     }
     // Frames until the virtual clock has moved on by the seconds.
     void RunFor(double seconds)

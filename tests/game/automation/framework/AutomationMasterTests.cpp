@@ -3,11 +3,13 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/framework/MemoryTracker.h"
 #include "game/core/config/Config.h"
 #include "game/core/protocol/Protocol.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +132,7 @@ TEST_F(AutomationMasterTest, InitializeMakesTheHostWithItsComponentsAndFreshCont
     EXPECT_TRUE(host->GetComponent<FakeBuddyCommands>());
     EXPECT_EQ(AutomationMaster::get_GameMaster().Get(), host->GetComponent<FakeGameMaster>().Get());
     EXPECT_FALSE(AutomationMaster::get_Arbiter()) << "a missing component gives null";
-    EXPECT_FALSE(AutomationMaster::get_MemoryTracker());
+    EXPECT_EQ(AutomationMaster::get_MemoryTracker().Get(), host->GetComponent<MemoryTracker>().Get());
 }
 
 TEST_F(AutomationMasterTest, ServicesAreFetchedAgainOnceTheCachedOneIsDestroyed)

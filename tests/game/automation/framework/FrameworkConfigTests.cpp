@@ -6,6 +6,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
+#include "tests/Shared/game/automation/ScriptErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,20 +21,6 @@ using Game::FileBroker;
 using Game::FileResource;
 namespace Names = Game::FrameworkConfigNames;
 
-std::string Raised(const std::function<void()>& call, std::string* message = nullptr)
-{
-    try
-    {
-        call();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        if (message != nullptr)
-            *message = thrown.what();
-        return thrown.GetTypeName();
-    }
-    return "";
-}
 
 class FrameworkConfigTest : public GameWorld
 {

@@ -5,7 +5,7 @@
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/TestContext.h"
 
-#include "Runtime/ScriptApi/Application.h"
+#include "Runtime/ScriptApi/Screen.h"
 
 #include <gtest/gtest.h>
 
