@@ -33,12 +33,6 @@ struct AutomationContext
     std::function<void()> quit;
     int32_t initializeCalls = 0;
     int32_t readyCalls = 0;
-
-    AutomationContext()
-    {
-        state.TestRunContext = std::make_shared<BatchContext>();
-        state.CurrentTestContext = std::make_shared<TestContext>();
-    }
 };
 AutomationContext& Context()
 {
@@ -91,7 +85,16 @@ ScriptingClass* FrameworkClass(const std::string& className)
 void AutoConsole::Log(MessageLevel level, const std::string& text) { Context().consoleLines.emplace_back(level, text); }
 const std::vector<std::pair<MessageLevel, std::string>>& AutoConsole::Lines() { return Context().consoleLines; }
 
-AutomationRunState& AutomationState() { return Context().state; }
+// The records are made on first use, so a reset reads no clock.
+AutomationRunState& AutomationState()
+{
+    AutomationRunState& state = Context().state;
+    if (!state.TestRunContext)
+        state.TestRunContext = std::make_shared<BatchContext>();
+    if (!state.CurrentTestContext)
+        state.CurrentTestContext = std::make_shared<TestContext>();
+    return state;
+}
 
 // [SECTION] Start-up
 bool AutomationMaster::get_Enabled()
@@ -109,7 +112,7 @@ void AutomationMaster::Initialize()
     ++context.initializeCalls;
     if (!get_Enabled())
         return;
-    AutomationRunState& state = context.state;
+    AutomationRunState& state = AutomationState();
     state.AutomationMasterScriptActivated = AutomationUtcNow();
     state.Busy = false;
     Ref<GameObject> host = GameObject::New(String(AutomationNames::kHostObject));
@@ -196,9 +199,9 @@ bool AutomationMaster::get_Busy()
 {
     if (ReravUveruv::Application::get_isEditor() && !ReravUveruv::Application::get_isPlaying())
         return false;
-    return Context().state.Busy;
+    return AutomationState().Busy;
 }
-void AutomationMaster::set_Busy(bool value) { Context().state.Busy = value; }
+void AutomationMaster::set_Busy(bool value) { AutomationState().Busy = value; }
 
 // [SECTION] Run state
 void AutomationMaster::ResetInstance()
@@ -213,7 +216,7 @@ void AutomationMaster::ResetInstance()
 
 void AutomationMaster::ResetTestRunner()
 {
-    AutomationRunState& s = Context().state;
+    AutomationRunState& s = AutomationState();
     s.AutoSkips = {};
     s.MasterDependencies = {};
     s.MasterlessDependencies = {};
@@ -248,7 +251,7 @@ void AutomationMaster::ResetTestRunner()
 
 void AutomationMaster::ErrorDetected(const std::string& message, bool tryContinue)
 {
-    AutomationRunState& s = Context().state;
+    AutomationRunState& s = AutomationState();
     s.ErrorPopupDetected = true;
     s.TryContinueAfterError = tryContinue;
     s.ErrorPopupMessage = message;
@@ -258,18 +261,18 @@ void AutomationMaster::ErrorDetected(const std::string& message, bool tryContinu
 void AutomationMaster::HandleFlags(TestFlag flag)
 {
     if (flag == TestFlag::TryContinueOnFailure)
-        Context().state.TryContinueOnFailure = true;
+        AutomationState().TryContinueOnFailure = true;
 }
 
 // [SECTION] The server link's watch
-void AutomationMaster::ServerHeartbeatReceived() { Context().state.LastServerHeartbeat = AutomationUtcNow(); }
+void AutomationMaster::ServerHeartbeatReceived() { AutomationState().LastServerHeartbeat = AutomationUtcNow(); }
 
 void AutomationMaster::CheckServerHeartbeat()
 {
     AutomationContext& context = Context();
-    if (!context.state.IsServerListening)
+    if (!AutomationState().IsServerListening)
         return;
-    const int64_t gapTicks = ReravUveruv::DateTimeTicks(AutomationUtcNow()) - ReravUveruv::DateTimeTicks(context.state.LastServerHeartbeat);
+    const int64_t gapTicks = ReravUveruv::DateTimeTicks(AutomationUtcNow()) - ReravUveruv::DateTimeTicks(AutomationState().LastServerHeartbeat);
     constexpr int64_t kLimitTicks = 60LL * 10000000LL;
     if (std::llabs(gapTicks) <= kLimitTicks)
         return;

@@ -112,21 +112,10 @@ std::string Report(Measure& measure, const char* valueName, double resetMin)
 // "12/28/2026 16:04:05": the UTC time in the default date and time form.
 std::string TimeText()
 {
-    const int64_t seconds = (ReravUveruv::DateTimeTicks(AutomationUtcNow()) - ReravUveruv::kDateTimeTicksAtUnixEpoch) / 10000000LL;
-    const int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
-    const int64_t secondOfDay = seconds - days * 86400;
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    const DateParts parts = SplitDate(AutomationUtcNow());
     char text[48];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", int(month), int(day), int(year), int(secondOfDay / 3600),
-                  int(secondOfDay / 60 % 60), int(secondOfDay % 60));
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", parts.month, parts.day, parts.year, parts.hour, parts.minute,
+                  parts.second);
     return text;
 }
 }

@@ -113,24 +113,32 @@ void GameExceptions::Add(const std::string& error, const std::string& errorDetai
 ScriptRuntime::DateTime AutomationUtcNow() { return ReravUveruv::SystemClock::get_utcNow(); }
 
 // [SECTION] Texts
-std::string LongDateText(ScriptRuntime::DateTime date)
+DateParts SplitDate(ScriptRuntime::DateTime date)
 {
-    static const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                          "July",    "August",   "September", "October", "November", "December"};
-    const int64_t days = ReravUveruv::DateTimeTicks(date) / (86400LL * 10000000LL); // since 0001-01-01, a Monday
-    // The civil date of the day count (proleptic Gregorian), counted from 0000-03-01.
+    constexpr int64_t kTicksPerSecond = 10000000LL;
+    const int64_t seconds = ReravUveruv::DateTimeTicks(date) / kTicksPerSecond; // since 0001-01-01, a Monday
+    const int64_t days = seconds / 86400;
+    const int64_t secondOfDay = seconds % 86400;
+    // The civil date of the day count, counted from 0000-03-01.
     const int64_t z = days + 306;
     const int64_t era = z / 146097;
     const int64_t doe = z - era * 146097;
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
     const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = era * 400 + yoe + (month <= 2 ? 1 : 0);
+    return {int(era * 400 + yoe + (month <= 2 ? 1 : 0)), int(month), int(doy - (153 * mp + 2) / 5 + 1), int(days % 7),
+            int(secondOfDay / 3600), int(secondOfDay / 60 % 60), int(secondOfDay % 60)};
+}
+
+std::string LongDateText(ScriptRuntime::DateTime date)
+{
+    static const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    const DateParts parts = SplitDate(date);
     char text[64];
-    std::snprintf(text, sizeof text, "%s, %s %d, %04d", kDays[days % 7], kMonths[month - 1], int(day), int(year));
+    std::snprintf(text, sizeof text, "%s, %s %d, %04d", kDays[parts.dayOfWeek], kMonths[parts.month - 1], parts.day, parts.year);
     return text;
 }
 

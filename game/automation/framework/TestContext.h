@@ -104,6 +104,12 @@ private:
 
 // Now in universal time, on the engine's clock.
 ScriptRuntime::DateTime AutomationUtcNow();
+// The calendar parts of a date and time (proleptic Gregorian; day of week 0 is Monday).
+struct DateParts
+{
+    int year, month, day, dayOfWeek, hour, minute, second;
+};
+DateParts SplitDate(ScriptRuntime::DateTime date);
 // "Monday, December 28, 2026": the long date text of the date, no time of day.
 std::string LongDateText(ScriptRuntime::DateTime date);
 // The default text of a double: the shortest form that reads back the same.
