@@ -10,6 +10,8 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Transform.h"
 
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
