@@ -5,6 +5,7 @@
 #include "game/automation/framework/FrameworkConfig.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <memory>
 #include <string>
