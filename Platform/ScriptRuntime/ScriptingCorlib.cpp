@@ -1,5 +1,7 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
@@ -117,6 +119,11 @@ void RegisterClasses(ImageBuilder& image)
         .Property("ValidOn", "get_ValidOn")
         .Property("AllowMultiple", "get_AllowMultiple")
         .Property("Inherited", "get_Inherited");
+    image.Class<GC>("System", "GC")
+        .TypeAttributes(kTypeAttributeSealed | kTypeAttributeAbstract)
+        .Method<&GC::Collect>("Collect")
+        .Method<&GC::WaitForPendingFinalizers>("WaitForPendingFinalizers")
+        .Method<&GC::GetTotalMemory>("GetTotalMemory");
     image.Class<ObsoleteAttribute>("System", "ObsoleteAttribute")
         .TypeAttributes(kTypeAttributeSealed | kTypeAttributeSerializable)
         .Field("_message", &ObsoleteAttribute::_message, kFieldAttributePrivate)
@@ -159,6 +166,15 @@ Ref<ObsoleteAttribute> ObsoleteAttribute::Create(const String& message, bool err
     obsolete->_message = message;
     obsolete->_error = error;
     return obsolete;
+}
+
+void GC::Collect() { scripting_gc_collect_unsafe(0); }
+void GC::WaitForPendingFinalizers() { scripting_gc_collect_unsafe(0); }
+int64_t GC::GetTotalMemory(bool forceFullCollection)
+{
+    if (forceFullCollection)
+        Collect();
+    return LiveObjectBytes();
 }
 
 ScriptingObject* MakeAttribute(const ScriptingAttribute& attribute)

@@ -78,6 +78,18 @@ public:
     String Message() const { return _message; }
 };
 
+// System.GC over the runtime's collection: a full collection is a safe point, which also runs the
+// finalizers of what it frees.
+class GC final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(GC, ScriptingObject)
+public:
+    static void Collect();
+    static void WaitForPendingFinalizers();
+    // The bytes the live script objects hold, after a full collection when asked.
+    static int64_t GetTotalMemory(bool forceFullCollection);
+};
+
 // The attribute object of an applied attribute: its made form, or a plain new one.
 ScriptingObject* MakeAttribute(const ScriptingAttribute& attribute);
 

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace ScriptRuntime
 {
@@ -238,6 +241,25 @@ int64_t LiveObjectCount()
     return live;
 }
 
+namespace
+{
+AtomicWord<int64_t> s_LiveObjectBytes{0};
+
+// The bytes one allocation holds, the same at allocation and at free.
+int64_t AllocationBytes(void* memory, size_t requested)
+{
+#if defined(__GLIBC__)
+    (void)requested;
+    return int64_t(malloc_usable_size(memory));
+#else
+    (void)memory;
+    return int64_t(requested);
+#endif
+}
+}
+
+int64_t LiveObjectBytes() { return s_LiveObjectBytes.load(kAtomicAcquire); }
+
 int64_t LiveObjectCount(const ScriptingClass* klass)
 {
     return klass ? klass->liveCount.load(kAtomicAcquire) : 0;
@@ -250,6 +272,7 @@ void DestroyObject(ScriptingObject* object)
         klass->lifecycle.destroyValue)
         klass->lifecycle.destroyValue(UnboxValue(object));
     object->~ScriptingObject();
+    s_LiveObjectBytes.fetch_sub(AllocationBytes(object, klass->instanceSize), kAtomicAcqRel);
     std::free(object);
     klass->liveCount.fetch_sub(1, kAtomicAcqRel);
 }
@@ -303,6 +326,7 @@ ScriptingObject* AllocateSized(ScriptingClass* klass, size_t bytes, ScriptingObj
     }
     ScriptingObjectAccess::SetClass(object, klass);
     klass->liveCount.fetch_add(1, kAtomicAcqRel);
+    s_LiveObjectBytes.fetch_add(AllocationBytes(memory, bytes), kAtomicAcqRel);
     // Born at count zero, like an object only the stack refers to: it lives until the next safe point.
     // No other thread knows it yet, so the mark is a plain store.
     ScriptingObjectAccess::Flags(object).store(kObjectQueuedForFree, kAtomicRelaxed);

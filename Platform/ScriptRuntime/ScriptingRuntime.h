@@ -32,6 +32,8 @@ size_t CollectReleasedCycles();
 // Script objects alive now, in all and of one class (its subclasses not included).
 int64_t LiveObjectCount();
 int64_t LiveObjectCount(const ScriptingClass* klass);
+// The bytes the live script objects hold, as their allocations count them.
+int64_t LiveObjectBytes();
 
 // Hooks run first by ResetForTests, in registration order; registering a name again replaces it.
 void RegisterResetHook(const char* name, void (*hook)());

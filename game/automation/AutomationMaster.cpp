@@ -6,24 +6,14 @@ namespace Game
 {
 namespace
 {
-struct Calls
+int32_t& Notifications()
 {
-    int32_t initialize = 0;
-    int32_t ready = 0;
-    int32_t notifications = 0;
-};
-Calls& C()
-{
-    static Calls s_Calls;
+    static int32_t s_Calls = 0;
     return s_Calls;
 }
-[[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("AutomationMaster", [] { C() = Calls(); }), true);
+[[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("Arbiter", [] { Notifications() = 0; }), true);
 }
 
-void AutomationMaster::Initialize() { ++C().initialize; }
-void AutomationMaster::OnReady() { ++C().ready; }
-int32_t AutomationMaster::InitializeCalls() { return C().initialize; }
-int32_t AutomationMaster::OnReadyCalls() { return C().ready; }
-void Arbiter::OnAutomationNotification(const std::string&) { ++C().notifications; }
-int32_t Arbiter::NotificationCalls() { return C().notifications; }
+void Arbiter::OnAutomationNotification(const std::string&) { ++Notifications(); }
+int32_t Arbiter::NotificationCalls() { return Notifications(); }
 }

@@ -1,5 +1,7 @@
 #include "tools/content/StartupContent.h"
 
+#include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/framework/FrameworkConfig.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -235,7 +237,9 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources()
                                Startup::LaunchMessage::kConfigKey + "\":\"" + server + "/launch\",\"" +
                                Game::Protocol::OAuth::kServiceAddressKey + "\":\"" + server + "\",\"" +
                                Game::Protocol::OAuth::kClientIdField + "\":\"" + kStartupClientId + "\",\"" +
-                               Startup::SignIn::kGuestProvisioningKey + "\":1" + OutsideServiceSettings() + "}");
+                               Startup::SignIn::kGuestProvisioningKey + "\":1,\"" + Game::AutomationNames::kSwitchKey +
+                               "\":false" + OutsideServiceSettings() + "}");
+    resources.emplace_back(Game::FrameworkConfigNames::kResource, Game::FrameworkConfigNames::kShipped);
     for (const char* target : Startup::kTargetNames)
         resources.emplace_back(std::string(Startup::kTargetResourcePrefix) + target,
                                std::string("{\"") + Key::kGameServer + "\":\"" + server + "\"}");

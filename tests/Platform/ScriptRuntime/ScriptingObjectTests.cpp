@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/ScriptingAllocations.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace RuntimeTests;
 
@@ -62,6 +63,29 @@ TEST_F(ScriptRuntimeTest, AReleasedObjectLivesUntilTheNextSafePoint)
     EXPECT_EQ(10001, ScriptRuntime::LiveObjectCount(creature));
     ScriptRuntime::SafePoint();
     EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(creature));
+}
+
+TEST_F(ScriptRuntimeTest, TheCollectorCountsTheBytesOfLiveObjects)
+{
+    using ScriptRuntime::GC;
+    const int64_t before = GC::GetTotalMemory(true);
+    std::vector<Ref<Creature>> kept;
+    for (int i = 0; i < 1000; ++i)
+        kept.push_back(New<Creature>());
+    const Ref<ScriptingArray> big(scripting_array_new(ScriptRuntime::CorlibClass("Byte"), 1, 100000));
+    const int64_t held = GC::GetTotalMemory(true);
+    EXPECT_GE(held - before, int64_t(1000 * sizeof(Creature) + 100000)) << "every allocation counts, sized ones too";
+    kept.clear();
+    EXPECT_EQ(GC::GetTotalMemory(false), held) << "released objects live until a collection";
+    GC::Collect();
+    GC::WaitForPendingFinalizers();
+    EXPECT_LT(GC::GetTotalMemory(false), held - int64_t(1000 * sizeof(Creature)) + 1);
+    EXPECT_GE(GC::GetTotalMemory(false), int64_t(100000)) << "the array is still held";
+    const ScriptingMethodRecord* collect = nullptr;
+    for (const ScriptingMethodRecord* method : ScriptRuntime::FindClassByName("System.GC")->methods)
+        if (method->name == "GetTotalMemory")
+            collect = method;
+    EXPECT_NE(collect, nullptr) << "reachable by name in the class library";
 }
 
 TEST_F(ScriptRuntimeTest, WeakReferencesDoNotKeepTheirObjectAlive)
