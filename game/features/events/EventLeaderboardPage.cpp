@@ -58,12 +58,7 @@ void OnRowInspected(Ref<NetMsgResponse> response)
     const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
     if (response)
         response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    if (const Ref<PlayerInspectorPanel> inspector = manager ? manager->FindPanel<PlayerInspectorPanel>() : nullptr)
-    {
-        inspector->Set(player);
-        inspector->Open();
-    }
+    PlayerInspection::Open(player);
 }
 
 CallbackDelegate s_RowInspected;

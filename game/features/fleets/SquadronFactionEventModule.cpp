@@ -8,6 +8,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetModuleParts.h"

@@ -7,6 +7,7 @@
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/fleets/SquadronFactionEventModule.h"
 
