@@ -13,6 +13,7 @@
 #include "game/features/events/EventResultPanels.h"
 #include "game/features/events/EventRewardPages.h"
 #include "game/features/events/EventsPanels.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -366,7 +367,9 @@ TEST_F(EventsPanelsTest, ContinuingAfterACompletedNarrativeOpensTheContentAtOnce
     StandInCalls::Clear();
     Click(panel->continueButton->get_gameObject());
     RunFrames(1);
-    EXPECT_TRUE(Recorded("GatherQuestPanel.SetEvent(40)"));
+    EXPECT_EQ(gather->gameEvent, event) << "the gather screen is given the event";
+    ASSERT_TRUE(gather->context);
+    EXPECT_EQ(gather->context->eventId, 40);
     EXPECT_TRUE(gather->get_Entered());
 }
 

@@ -2,6 +2,7 @@
 // a squadron and its way to the hub, the leader's shared crew and bonus, the member's borrowable
 // crew, replies after the module was cleaned up, and the failures.
 #include "tests/game/features/fleets/FleetModulesRig.h"
+#include "tests/Shared/game/kit/GameEventKit.h"
 
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/features/crew/CrewCard.h"
@@ -41,12 +42,15 @@ protected:
         module->bonusText = Label("bonus", module->leaderOnly);
         module->memberTitleText = Label("memberTitle", module->memberOnly);
         module->memberDescriptionText = Label("memberText", module->memberOnly);
+        events->modules = ScriptRuntime::NewArray<Ref<EventModule>>(1);
+        (*events->modules)[0] = module; // the panel sets its modules up on entering
         RunFrames(2);
         event = ScriptRuntime::New<GameEvent>();
         event->id = 3;
         event->content = ScriptRuntime::New<EventContent>();
         event->content->contentType = EventContentType(Keys::kContentType);
         event->squadronRankBrackets = ScriptRuntime::NewArray<Ref<RankBracket>>(0);
+        AddPhaseEndingAt(*event, Timestamp(Timestamp::Now() + 3600.0f)); // running: the panel shows it
         shared = ScriptRuntime::New<OwnedCrew>();
         shared->id = 7;
         shared->name = String("spock");
@@ -215,6 +219,8 @@ TEST_F(SquadronEventModuleTest, AMemberSeesTheBorrowableCrewOnceItsReplyArrivesA
     EXPECT_FALSE(module->get_gameObject()->get_activeSelf());
 
     // A failed request: the standard error, and the card stays empty.
+    events->Close();
+    RunFrames(2);
     RouteBorrowable("{}", 500);
     Open();
     EXPECT_TRUE(WaitUntil([&] { return ErrorShown(); }));
