@@ -432,11 +432,11 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStorePanelFields();     // after the inserts, bars, badges, texts and sliders they hold
     RegisterEventGoalProgressClasses(image); // after the ticker, slider and item tile a goal display holds
     RegisterEventResultPanelClasses(image);  // after the reward list, web sprite and item tile they hold
-    RegisterGatherScreenClasses(image);      // after the crafting and item-source panels, tiles and pollers
     RegisterEventRewardPageClasses(image);   // after the lists, sliders and toggles they hold
     RegisterEventLeaderboardClasses(image);
     RegisterEventModuleKindClasses(image);   // after the goal poller and the rarity display
     RegisterEventsPanelClasses(image);       // after the pages, footer, modules and the store insert
+    RegisterGatherScreenClasses(image);      // after the crafting and item-source panels, tiles, pollers and footer
     RegisterExpeditionPanelClasses(image);   // after the buy button it holds
     RegisterShuttlePanelClasses(image); // after the crew slot, the item slot and the buy button it holds
     RegisterShuttleBayClasses(image);

@@ -6,6 +6,8 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/GatherScreenProtocol.h"
 #include "game/features/events/EventGoalProgressPoller.h"
+#include "game/features/events/EventRewardPages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/GatherAdventures.h"
 #include "game/features/events/factions/FactionsRecords.h"
@@ -381,6 +383,17 @@ void GatherQuestItem::OnCompleted(const Ref<NetMsgResponse>& response)
 void GatherQuestPanel::Start()
 {
     const WeakRef<GatherQuestPanel> weak(this);
+    if (const Ref<EventsPanelHeader> header = get_Header(); WidgetHelpers::Alive(header))
+    {
+        WidgetHelpers::Wire(header->closeButton, [weak] {
+            if (const Ref<GatherQuestPanel> self = weak.Lock(); WidgetHelpers::Alive(self))
+                self->Close();
+        });
+        WidgetHelpers::Wire(header->backButton, [weak] {
+            if (const Ref<GatherQuestPanel> self = weak.Lock(); WidgetHelpers::Alive(self))
+                self->OnBack();
+        });
+    }
     if (WidgetHelpers::Alive(craftingPanel))
         craftingPanel->add_OnClose(Delegate<void()>::From([weak] {
             if (const Ref<GatherQuestPanel> self = weak.Lock(); WidgetHelpers::Alive(self))
@@ -410,13 +423,41 @@ void GatherQuestPanel::Open(const Ref<GatherPanelContext>& opened)
         UIMgr::get_Instance()->GotoPanel(ScriptRuntime::ClassOf<GatherQuestPanel>());
 }
 
+Ref<EventsPanelHeader> GatherQuestPanel::get_Header()
+{
+    return ReravUveruv::Object::IsNativeObjectAlive(this) ? get_gameObject()->GetComponent<EventsPanelHeader>() : nullptr;
+}
+
 void GatherQuestPanel::SetEvent(const Ref<GameEvent>& event)
 {
+    if (const Ref<EventsPanelHeader> header = get_Header(); WidgetHelpers::Alive(header))
+        header->Set(event);
     gameEvent = event;
+    DisablePollers();
+}
+
+void GatherQuestPanel::DisablePollers()
+{
     if (WidgetHelpers::Alive(singleGoalPoller))
         singleGoalPoller->set_PollingEnabled(false);
     if (WidgetHelpers::Alive(multiGoalPoller))
         multiGoalPoller->set_PollingEnabled(false);
+}
+
+Delegate<void()> GatherQuestPanel::Resumer()
+{
+    const WeakRef<GatherQuestPanel> weak(this);
+    const Ref<GatherPanelContext> heldContext = context;
+    const Ref<GameEvent> heldEvent = gameEvent;
+    return Delegate<void()>::From([weak, heldContext, heldEvent] {
+        const Ref<GatherQuestPanel> panel = weak.Lock();
+        if (!WidgetHelpers::Alive(panel))
+            return;
+        panel->context = heldContext;
+        panel->SetEvent(heldEvent);
+        if (ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
+            UIMgr::get_Instance()->GotoPanel(ScriptRuntime::ClassOf<GatherQuestPanel>());
+    });
 }
 
 void GatherQuestPanel::Subscribe(bool on)
@@ -448,6 +489,12 @@ void GatherQuestPanel::OnEnter()
     if (!ReravUveruv::Object::IsNativeObjectAlive(this) || !get_Entered())
         return;
     Subscribe(true);
+    if (WidgetHelpers::Alive(thresholdProgress))
+    {
+        thresholdProgress->Set(Ref<UIPanel>(this), gameEvent);
+        if (!ReravUveruv::Object::IsNativeObjectAlive(this) || !get_Entered())
+            return;
+    }
     if (WidgetHelpers::Alive(topHUDBar))
         topHUDBar->Open(true);
 }
@@ -464,8 +511,12 @@ void GatherQuestPanel::OnExit()
     }
     if (WidgetHelpers::Alive(list))
         list->SetSource(nullptr);
+    if (const Ref<EventsPanelHeader> header = get_Header(); WidgetHelpers::Alive(header))
+        header->Cleanup();
+    if (WidgetHelpers::Alive(thresholdProgress))
+        thresholdProgress->Set(nullptr, nullptr);
     Subscribe(false);
-    SetEvent(gameEvent); // both pollers off
+    DisablePollers();
     if (WidgetHelpers::Alive(topHUDBar))
         topHUDBar->Close();
 }
@@ -508,10 +559,13 @@ void GatherQuestPanel::UpdateContent()
     WidgetHelpers::Show(phaseProgressGroup, phase && phase->get_NoGoalChoice());
     EnableSubPanel(nullptr);
     UpdatePollers(phase);
+    UpdateRefreshButton();
 }
 
 void GatherQuestPanel::SetFactionChoices(const Ref<Phase>& phase)
 {
+    if (const Ref<EventsPanelHeader> header = get_Header(); WidgetHelpers::Alive(header))
+        header->OverrideTitleDirect(String()); // the event's name
     const int32_t goals = phase && phase->goals ? phase->goals->Count() : 0;
     for (size_t i = 0; i < factionItems.size(); ++i)
     {
@@ -527,8 +581,14 @@ void GatherQuestPanel::SetFactionChoices(const Ref<Phase>& phase)
     WidgetHelpers::Show(factionItemsGroup, true);
 }
 
-void GatherQuestPanel::SetAdventures(const Ref<Phase>&)
+void GatherQuestPanel::SetAdventures(const Ref<Phase>& phase)
 {
+    const Ref<AdventurePool> pool = Pool();
+    const Ref<EventsPanelHeader> header = get_Header();
+    if (phase && phase->goals && pool && pool->goalIndex >= 0 && pool->goalIndex < phase->goals->Count() && WidgetHelpers::Alive(header))
+        if (const Ref<PhaseGoal>& goal = (*phase->goals)[pool->goalIndex])
+            if (const Ref<Faction> faction = goal->get_faction())
+                header->OverrideTitleDirect(faction->name);
     BuildAdventureSortOrder();
     if (WidgetHelpers::Alive(list))
         list->SetSource(std::make_shared<GatherSource>(this));
@@ -576,7 +636,7 @@ void GatherQuestPanel::BuildAdventureSortOrder()
 
 void GatherQuestPanel::UpdatePollers(const Ref<Phase>& phase)
 {
-    SetEvent(gameEvent);
+    DisablePollers();
     const int32_t goals = phase && phase->goals ? phase->goals->Count() : 0;
     if (goals < 1)
         return;
@@ -590,6 +650,23 @@ void GatherQuestPanel::UpdatePollers(const Ref<Phase>& phase)
 bool GatherQuestPanel::get_RefreshAvailable() const
 {
     return gameEvent && ReravUveruv::As<GatherEventContent>(gameEvent->content.Get()) && Pool();
+}
+
+void GatherQuestPanel::UpdateRefreshButton()
+{
+    const Ref<EventsPanelHeader> header = get_Header();
+    if (!WidgetHelpers::Alive(header))
+        return;
+    if (!get_RefreshAvailable())
+    {
+        header->HideRefreshButton();
+        return;
+    }
+    const WeakRef<GatherQuestPanel> weak(this);
+    header->ShowRefreshButton(Delegate<void()>::From([weak] {
+        if (const Ref<GatherQuestPanel> self = weak.Lock(); WidgetHelpers::Alive(self))
+            self->OnRefreshPressed();
+    }));
 }
 
 void GatherQuestPanel::OnRefreshPressed()
@@ -633,9 +710,12 @@ void GatherQuestPanel::OnBack()
     {
         context->poolId = 0;
         SetFactionChoices(phase);
+        UpdateRefreshButton();
         return;
     }
     EventsPanel::Open(context ? context->get_GameEvent() : nullptr);
+    if (ReravUveruv::Object::IsNativeObjectAlive(this))
+        UpdateRefreshButton();
 }
 
 void GatherQuestPanel::OpenGoalPool(const Ref<PhaseGoal>& goal)
@@ -788,6 +868,7 @@ void RegisterGatherScreenClasses(ScriptRuntime::ImageBuilder& image)
         .Field("topHUDBar", &GatherQuestPanel::topHUDBar)
         .Field("singleGoalPoller", &GatherQuestPanel::singleGoalPoller)
         .Field("multiGoalPoller", &GatherQuestPanel::multiGoalPoller)
+        .Field("thresholdProgress", &GatherQuestPanel::thresholdProgress)
         .Field("subPanelWrapper", &GatherQuestPanel::subPanelWrapper)
         .Field("itemGetPanel", &GatherQuestPanel::itemGetPanel)
         .Field("craftingPanel", &GatherQuestPanel::craftingPanel)

@@ -33,6 +33,8 @@ class LumitextUI;
 class AdventurePool;
 class EquipmentArchetype;
 class EventGoalProgressPoller;
+class EventsPanelHeader;
+class EventThresholdRewardsProgress;
 class GatherAdventure;
 class ItemDisplay;
 class ItemGetPanel;
@@ -140,6 +142,7 @@ public:
     ScriptRuntime::Ref<AbstractVirtualList> list;
     ScriptRuntime::Ref<TopHudBar> topHUDBar;
     ScriptRuntime::Ref<EventGoalProgressPoller> singleGoalPoller, multiGoalPoller;
+    ScriptRuntime::Ref<EventThresholdRewardsProgress> thresholdProgress;
     ScriptRuntime::Ref<ReravUveruv::GameObject> subPanelWrapper;
     ScriptRuntime::Ref<ItemGetPanel> itemGetPanel;
     ScriptRuntime::Ref<SpecialistCraftingPanel> craftingPanel;
@@ -153,7 +156,12 @@ public:
     void OnDestroy() override;
 
     static void Open(const ScriptRuntime::Ref<GatherPanelContext>& opened);
+    // Header Set, store, both pollers off.
     void SetEvent(const ScriptRuntime::Ref<GameEvent>& event);
+    // Restores the context and the event held now and opens the panel.
+    ScriptRuntime::Delegate<void()> Resumer() override;
+    // The events header on the panel's object, or none.
+    ScriptRuntime::Ref<EventsPanelHeader> get_Header();
     static void OpenGoalPool(const ScriptRuntime::Ref<PhaseGoal>& goal);
     static void OpenSpecialistCrafting(const ScriptRuntime::Ref<SpecialistCraftPanelContext>& craftContext);
     static void OpenItemGet(const ScriptRuntime::Ref<EquipmentArchetype>& archetype);
@@ -168,6 +176,8 @@ public:
     void UpdatePollers(const ScriptRuntime::Ref<Phase>& phase);
     // Shown with gather content and a chosen pool.
     bool get_RefreshAvailable() const;
+    // The header's refresh button shown exactly when a refresh is available.
+    void UpdateRefreshButton();
     // A free refresh asks for plain confirmation, a paid one goes through the purchase popup.
     void OnRefreshPressed();
     void SendRefresh();
@@ -183,6 +193,7 @@ public:
 
 private:
     ScriptRuntime::Ref<AdventurePool> Pool() const;
+    void DisablePollers();
     void Subscribe(bool on);
     ScriptRuntime::Ref<GameEvent> m_Subscribed; // whose content change is followed
     CallbackDelegate m_RefreshDone;             // one callback for every refresh

@@ -20,6 +20,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/events/EventLeaderboardPage.h"
 #include "game/features/events/LeaderboardEntry.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/RewardReveal.h"
@@ -86,8 +87,6 @@ void SetImage(const Ref<WebSprite>& sprite, const Ref<ImageRef>& image)
     if (Alive(sprite))
         sprite->set_ImageRef(image);
 }
-
-std::string PathOf(const Ref<ImageRef>& image) { return image && !image->path.IsNull() ? image->path.ToUTF8() : std::string(); }
 }
 
 // [SECTION] Skill counters
@@ -800,32 +799,33 @@ void GauntletPanel::SetItem(Ref<GameObject> cell, int32_t index)
     if (!cell || index < 0 || index >= get_Count())
         return;
     const Ref<Character> captain = Account::get_Captain();
-    FillRow(cell->GetComponent<GauntletLeaderboardRow>(), (*gauntlet->leaderboard->entries)[index], captain ? captain->id : 0,
+    FillRow(cell->GetComponent<EventRankListitem>(), (*gauntlet->leaderboard->entries)[index], captain ? captain->id : 0,
             WhileAlive(this, &GauntletPanel::ShowRewardPreview));
 }
 
-void GauntletPanel::FillRow(const Ref<GauntletLeaderboardRow>& row, const Ref<LeaderboardEntry>& entry, int32_t captainId,
+void GauntletPanel::FillRow(const Ref<EventRankListitem>& row, const Ref<LeaderboardEntry>& entry, int32_t captainId,
                             const std::function<void()>& onReward)
 {
     if (!Alive(row) || !entry)
         return;
     row->entry = entry;
-    row->itemRarity = 1;
-    if (Alive(row->itemDisplay))
-        row->itemDisplay->rarity = 1;
+    // The avatar's parts sit under the row's avatar display (or on the row itself).
+    const Ref<GameObject> avatarHost = Alive(row->avatarDisplay) ? row->avatarDisplay : row->get_gameObject();
+    Show(row->avatarDisplay, true);
+    if (const Ref<ItemDisplay> item = avatarHost->GetComponentInChildren<ItemDisplay>(true); Alive(item))
+        item->rarity = 1;
     const Ref<ContestData> contest = Contest();
     const Ref<RankReward> bracket = contest ? contest->GetRewardDescriptionForRank(entry->rank) : nullptr;
-    row->rewardImage = bracket ? PathOf(bracket->LootBoxImageRef()) : std::string();
-    ShowComponent(row->rewardIcon, bool(bracket));
-    ShowComponent(row->rewardCountText, bool(bracket));
+    ShowComponent(row->rewardIconImage, bool(bracket));
+    ShowComponent(row->rewardIconCount, bool(bracket));
+    // A recycled row keeps no earlier row's listener.
+    if (Alive(row->rewardIconButton))
+        row->rewardIconButton->get_onClick()->RemoveAllListeners();
     if (bracket)
-    {
-        SetImage(row->rewardIcon, bracket->LootBoxImageRef());
-        SetText(row->rewardCountText, std::to_string(bracket->quantity));
-        Wire(row->rewardButton, onReward);
-    }
-    if (Alive(row->avatar))
-        row->avatar->SetFromLeaderboard(entry);
+        row->SetRewardIcon(bracket->LootBoxImageRef(), bracket->quantity,
+                           onReward ? ReravUveruv::KorvoAction<>::From(onReward) : ReravUveruv::KorvoAction<>());
+    if (const Ref<CrewAvatarDisplay> avatar = avatarHost->GetComponentInChildren<CrewAvatarDisplay>(true); Alive(avatar))
+        avatar->SetFromLeaderboard(entry);
     SetText(row->nameText, entry->displayName.IsNull() ? std::string() : entry->displayName.ToUTF8());
     SetText(row->rankText, std::to_string(entry->rank));
     SetText(row->scoreText, std::to_string(entry->score));
@@ -841,7 +841,6 @@ void RegisterGauntletPanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<GauntletInfoState>("", "GauntletInfoState");
     image.Class<GauntletLootBoxParticle>("", "GauntletLootBoxParticle");
     image.Class<GauntletRewardDisplay>("", "GauntletRewardDisplay").Method<&GauntletRewardDisplay::NextLootBox>("NextLootBox");
-    image.Class<GauntletLeaderboardRow>("", "GauntletLeaderboardRow");
     image.Class<GauntletPanel>("", "GauntletPanel");
 }
 }

@@ -35,6 +35,7 @@ class AbstractVirtualList;
 class Crew;
 class CrewAvatarDisplay;
 class CrewCard;
+class EventRankListitem;
 class GauntletPanel;
 class ItemDisplay;
 class LeaderboardEntry;
@@ -135,22 +136,6 @@ private:
     void ResetPanel();
 };
 
-// One row of the gauntlet's leaderboard.
-class GauntletLeaderboardRow final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(GauntletLeaderboardRow, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<ReravUveruv::UI::Text> rankText, nameText, scoreText, rewardCountText;
-    ScriptRuntime::Ref<ReravUveruv::UI::Graphic> background;
-    ScriptRuntime::Ref<CrewAvatarDisplay> avatar;
-    ScriptRuntime::Ref<ItemDisplay> itemDisplay;
-    ScriptRuntime::Ref<WebSprite> rewardIcon;
-    ScriptRuntime::Ref<ReravUveruv::UI::Button> rewardButton;
-    ScriptRuntime::Ref<LeaderboardEntry> entry;
-    std::string rewardImage; // the loot box image shown, empty without a bracket
-    int32_t itemRarity = 0;
-};
-
 class GauntletPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(GauntletPanel, UIPanel)
@@ -244,8 +229,10 @@ public:
     int32_t get_Count();
     ScriptRuntime::Ref<ReravUveruv::GameObject> PrefabAt(int32_t) { return nullptr; }
     void SetItem(ScriptRuntime::Ref<ReravUveruv::GameObject> cell, int32_t index);
-    // Fills one row from a leaderboard entry (the row's look of entry `index`).
-    static void FillRow(const ScriptRuntime::Ref<GauntletLeaderboardRow>& row, const ScriptRuntime::Ref<LeaderboardEntry>& entry,
+    // Fills one event rank row from a leaderboard entry: its avatar's item display at rarity 1, the
+    // loot box and quantity of the entry's bracket (hidden without one), avatar, name, rank, score
+    // and the background white, brighter on the captain's own row.
+    static void FillRow(const ScriptRuntime::Ref<EventRankListitem>& row, const ScriptRuntime::Ref<LeaderboardEntry>& entry,
                         int32_t captainId, const std::function<void()>& onReward);
 
     void ShowRewardPreview();

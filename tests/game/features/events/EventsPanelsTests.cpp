@@ -367,8 +367,9 @@ TEST_F(EventsPanelsTest, ContinuingAfterACompletedNarrativeOpensTheContentAtOnce
     StandInCalls::Clear();
     Click(panel->continueButton->get_gameObject());
     RunFrames(1);
+    EXPECT_EQ(gather->gameEvent, event) << "the gather screen is given the event";
     ASSERT_TRUE(gather->context);
-    EXPECT_EQ(gather->context->eventId, 40) << "the gather screen opens on the event's instance";
+    EXPECT_EQ(gather->context->eventId, 40);
     EXPECT_TRUE(gather->get_Entered());
 }
 

@@ -9,6 +9,8 @@
 #include "game/core/protocol/GatherScreenProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/features/events/EventRewardPages.h"
+#include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/GatherAdventures.h"
 #include "game/features/events/GatherScreen.h"
@@ -36,6 +38,7 @@ namespace
 using namespace Game;
 using ReravUveruv::GameObject;
 using ScriptRuntime::New;
+using ScriptRuntime::String;
 namespace Path = Protocol::Startup;
 
 void LoadJson(ISerializable& record, const std::string& json)
@@ -182,6 +185,68 @@ TEST_F(GatherScreenTest, APhaseThatIsOverOrChangedShowsThePhaseEndedPopupThenClo
     error->Confirm();
     RunFrames(1);
     EXPECT_FALSE(panel->get_Entered());
+}
+
+// [SECTION] Header and footer
+TEST_F(GatherScreenTest, TheHeaderNamesTheChosenFactionOffersRefreshWithAPoolAndItsButtonsCloseAndGoBack)
+{
+    const Ref<GameObject> root = panel->get_gameObject();
+    const Ref<EventsPanelHeader> header = root->AddComponent<EventsPanelHeader>();
+    header->closeButton = MakeButton("close", root);
+    header->backButton = MakeButton("back", root);
+    header->titleText = MakeLabel("title", root);
+    header->refreshButton = MakeButton("refresh", root);
+    panel->thresholdProgress = MakeRect("footer", root)->AddComponent<EventThresholdRewardsProgress>();
+    RunFrames(1);
+    panel->Start(); // wired again with the header given
+    const Ref<Faction> blue = New<Faction>();
+    blue->id = 10;
+    blue->name = String("Blue Wing");
+    captain->factions->Add(blue);
+    MakeEvent(2, "[]");
+    event->name = String("Nebula Harvest");
+    const auto title = [&] { return header->titleText->get_text().ToUTF8(); };
+    const auto refreshShown = [&] { return header->refreshButton->get_gameObject()->get_activeSelf(); };
+
+    OpenWith(0);
+    ASSERT_TRUE(panel->get_Entered());
+    EXPECT_EQ(title(), "Nebula Harvest") << "the faction choice shows the event's name";
+    EXPECT_FALSE(refreshShown()) << "no pool chosen";
+    EXPECT_EQ(panel->thresholdProgress->gameEvent, event) << "the footer follows the event";
+    EXPECT_EQ(panel->thresholdProgress->hostPanel.Lock(), Ref<UIPanel>(panel));
+
+    GatherQuestPanel::OpenGoalPool((*event->CurrentPhase()->goals)[0]);
+    EXPECT_EQ(title(), "Blue Wing") << "the chosen goal's faction";
+    ASSERT_TRUE(refreshShown());
+    Popup();
+    header->refreshButton->get_onClick()->Invoke();
+    RunFrames(1);
+    EXPECT_TRUE(popup->get_Entered()) << "the header's refresh asks first (free)";
+    popup->Close();
+    RunFrames(1);
+
+    header->backButton->get_onClick()->Invoke();
+    EXPECT_EQ(panel->context->poolId, 0) << "back: to the faction choice";
+    EXPECT_EQ(title(), "Nebula Harvest");
+    EXPECT_FALSE(refreshShown());
+    EXPECT_TRUE(panel->get_Entered());
+
+    // The footer opens the claimed rewards with a way back here.
+    const Ref<GatherPanelContext> shownContext = panel->context;
+    const auto resume = panel->Resumer();
+    header->closeButton->get_onClick()->Invoke();
+    RunFrames(1);
+    EXPECT_FALSE(panel->get_Entered()) << "close closes the screen";
+    EXPECT_FALSE(panel->thresholdProgress->gameEvent) << "the footer is detached on exit";
+    EXPECT_EQ(header->get_TickSubscriptions(), 0) << "the header cleaned up";
+    panel->context = nullptr;
+    resume();
+    RunFrames(1);
+    EXPECT_TRUE(panel->get_Entered()) << "the resumer reopens the screen";
+    EXPECT_EQ(panel->context, shownContext);
+    EXPECT_EQ(title(), "Nebula Harvest");
+    panel->Close();
+    RunFrames(1);
 }
 
 // [SECTION] Rows

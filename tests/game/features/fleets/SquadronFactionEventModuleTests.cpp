@@ -43,7 +43,7 @@ protected:
         module->memberTitleText = Label("memberTitle", module->memberOnly);
         module->memberDescriptionText = Label("memberText", module->memberOnly);
         events->modules = ScriptRuntime::NewArray<Ref<EventModule>>(1);
-        (*events->modules)[0] = module;
+        (*events->modules)[0] = module; // the panel sets its modules up on entering
         RunFrames(2);
         event = ScriptRuntime::New<GameEvent>();
         event->id = 3;

@@ -11,6 +11,7 @@
 #include "game/features/arena/gauntlet/ContestData.h"
 #include "game/features/arena/gauntlet/Gauntlet.h"
 #include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/events/EventLeaderboardPage.h"
 #include "game/features/events/LeaderboardEntry.h"
 #include "game/ui/screens/ScreenParts.h"
 
@@ -32,7 +33,7 @@ constexpr int kBrackets = 8;
 
 struct Page
 {
-    std::vector<Ref<GauntletLeaderboardRow>> rows;
+    std::vector<Ref<EventRankListitem>> rows;
     std::vector<Ref<LeaderboardEntry>> entries;
     std::vector<Ref<ImageRef>> boxes; // the bare loop's picture of each row
 };
@@ -72,15 +73,15 @@ Page& HundredRows()
         for (int i = 0; i < kRows; ++i)
         {
             const Ref<ReravUveruv::GameObject> object = Screens::NewPanel("row", canvas);
-            const Ref<GauntletLeaderboardRow> row = object->AddComponent<GauntletLeaderboardRow>();
+            const Ref<EventRankListitem> row = object->AddComponent<EventRankListitem>();
             row->rankText = Label("rank", object);
             row->nameText = Label("name", object);
             row->scoreText = Label("score", object);
-            row->rewardCountText = Label("count", object);
+            row->rewardIconCount = Label("count", object);
             row->background = object->AddComponent<ReravUveruv::UI::Image>();
             const Ref<ReravUveruv::GameObject> icon = Screens::NewPanel("icon", object);
             icon->AddComponent<ReravUveruv::UI::Image>();
-            row->rewardIcon = icon->AddComponent<WebSprite>();
+            row->rewardIconImage = icon->AddComponent<WebSprite>();
             page->rows.push_back(row);
             const Ref<LeaderboardEntry> entry = ScriptRuntime::New<LeaderboardEntry>();
             entry->id = 1000 + i;
@@ -96,14 +97,14 @@ Page& HundredRows()
     return *s_Page;
 }
 
-void BM_FillHundredGauntletLeaderboardRows(benchmark::State& state)
+void BM_FillHundredEventRankListitems(benchmark::State& state)
 {
     Page& page = HundredRows();
     for (auto _ : state)
         for (int i = 0; i < kRows; ++i)
             GauntletPanel::FillRow(page.rows[size_t(i)], page.entries[size_t(i)], 1050, nullptr);
 }
-BENCHMARK(BM_FillHundredGauntletLeaderboardRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillHundredEventRankListitems)->Unit(benchmark::kMicrosecond);
 
 void BM_FillHundredBareRows(benchmark::State& state)
 {
@@ -111,13 +112,13 @@ void BM_FillHundredBareRows(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < kRows; ++i)
         {
-            const Ref<GauntletLeaderboardRow>& row = page.rows[size_t(i)];
+            const Ref<EventRankListitem>& row = page.rows[size_t(i)];
             const Ref<LeaderboardEntry>& entry = page.entries[size_t(i)];
             row->rankText->set_text(String(std::to_string(entry->rank)));
             row->nameText->set_text(entry->displayName);
             row->scoreText->set_text(String(std::to_string(entry->score)));
-            row->rewardCountText->set_text(String(std::to_string(i % kBrackets)));
-            row->rewardIcon->set_ImageRef(page.boxes[size_t(i)]);
+            row->rewardIconCount->set_text(String(std::to_string(i % kBrackets)));
+            row->rewardIconImage->set_ImageRef(page.boxes[size_t(i)]);
             row->background->set_color(ReravUveruv::Color(1, 1, 1, entry->id == 1050 ? 0.5f : 0.2f));
         }
 }

@@ -14,7 +14,9 @@
 #include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/events/EventLeaderboardPage.h"
 #include "game/features/events/LeaderboardEntry.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/items/RewardReveal.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/store/BuyButton.h"
@@ -334,11 +336,22 @@ TEST_F(GauntletPanelTest, LeaderboardRowsShowTheirBracketsLootBoxAndTheOwnRowIsB
         bracket->lootBoxKind = brackets[i][3];
         (*gauntlet->contest->rankRewards)[i] = bracket;
     }
+    // The event screens' rank row, with the avatar's item display under its avatar display.
     const Ref<GameObject> rowObject = MakeRect("row");
-    const Ref<GauntletLeaderboardRow> row = rowObject->AddComponent<GauntletLeaderboardRow>();
+    const Ref<EventRankListitem> row = rowObject->AddComponent<EventRankListitem>();
     row->rankText = MakeLabel("rank", rowObject);
-    row->rewardCountText = MakeLabel("count", rowObject);
+    row->nameText = MakeLabel("name", rowObject);
+    row->scoreText = MakeLabel("score", rowObject);
+    row->rewardIconCount = MakeLabel("count", rowObject);
+    const Ref<GameObject> icon = MakeRect("icon", rowObject);
+    icon->AddComponent<ReravUveruv::UI::Image>();
+    row->rewardIconImage = icon->AddComponent<WebSprite>();
+    row->rewardIconButton = icon->AddComponent<ReravUveruv::UI::Button>();
     row->background = rowObject->AddComponent<ReravUveruv::UI::Image>();
+    row->avatarDisplay = MakeRect("avatar", rowObject);
+    const Ref<ItemDisplay> avatarItem = MakeRect("frame", row->avatarDisplay)->AddComponent<ItemDisplay>();
+    RunFrames(1);
+    int previews = 0;
     const struct
     {
         int32_t rank, id;
@@ -354,15 +367,34 @@ TEST_F(GauntletPanelTest, LeaderboardRowsShowTheirBracketsLootBoxAndTheOwnRowIsB
         const Ref<LeaderboardEntry> entry = ScriptRuntime::New<LeaderboardEntry>();
         entry->rank = c.rank;
         entry->id = c.id;
-        row->rewardCountText->set_text(String(""));
-        GauntletPanel::FillRow(row, entry, 100, [] {});
-        EXPECT_EQ(row->rewardImage, c.image) << c.rank;
-        EXPECT_EQ(row->rewardCountText->get_text().ToUTF8(), c.count) << c.rank;
-        EXPECT_EQ(ShownIn(row->rewardCountText), !c.count.empty()) << c.rank;
-        EXPECT_EQ(row->itemRarity, 1);
-        EXPECT_FLOAT_EQ(row->background->get_color().a, c.alpha) << c.rank;
+        entry->score = c.rank * 10;
+        entry->displayName = String("captain " + std::to_string(c.id));
+        row->rewardIconCount->set_text(String(""));
+        avatarItem->rarity = 0;
+        GauntletPanel::FillRow(row, entry, 100, [&previews] { ++previews; });
+        if (!c.image.empty())
+        {
+            ASSERT_TRUE(row->rewardIconImage->get_ImageRef()) << c.rank;
+            EXPECT_EQ(row->rewardIconImage->get_ImageRef()->path.ToUTF8(), c.image) << c.rank;
+        }
+        EXPECT_EQ(ShownIn(row->rewardIconImage), !c.image.empty()) << c.rank;
+        EXPECT_EQ(row->rewardIconCount->get_text().ToUTF8(), c.count) << c.rank;
+        EXPECT_EQ(ShownIn(row->rewardIconCount), !c.count.empty()) << c.rank;
+        EXPECT_EQ(avatarItem->rarity, 1) << c.rank;
+        EXPECT_EQ(row->background->get_color(), ReravUveruv::Color(1, 1, 1, c.alpha)) << c.rank;
         EXPECT_EQ(row->rankText->get_text().ToUTF8(), std::to_string(c.rank));
+        EXPECT_EQ(row->scoreText->get_text().ToUTF8(), std::to_string(c.rank * 10));
+        EXPECT_EQ(row->nameText->get_text().ToUTF8(), "captain " + std::to_string(c.id));
+        EXPECT_EQ(row->entry, entry);
     }
+
+    // The same row given a bracket twice opens the preview once per tap.
+    const Ref<LeaderboardEntry> ranked = ScriptRuntime::New<LeaderboardEntry>();
+    ranked->rank = 5;
+    GauntletPanel::FillRow(row, ranked, 100, [&previews] { ++previews; });
+    GauntletPanel::FillRow(row, ranked, 100, [&previews] { ++previews; });
+    row->rewardIconButton->get_onClick()->Invoke();
+    EXPECT_EQ(previews, 1);
 
     // An empty page logs and keeps what the list showed.
     MakeGauntlet();
