@@ -12,6 +12,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/store/DailyActivities.h"
+#include "game/features/store/DailyActivityPrefab.h"
 #include "game/features/store/DailyRewards.h"
 #include "game/features/store/Entitlements.h"
 #include "game/features/store/StoreRecords.h"
@@ -221,6 +222,42 @@ TEST_F(DailyActivitiesTest, AStaleListBlocksTasksAndAchievementsButNotTheLoginTh
 
     captain->dailyRewardsState->nextRewardTime = Timestamp::FromOffset(600.0f);
     EXPECT_FALSE(login->Claimable()) << "today's reward not yet due";
+}
+
+TEST_F(DailyActivitiesTest, EntriesSortByClassThenPriorityAndTheirBarsRunFromZeroToOne)
+{
+    captain->dailyRewardsState = ScriptRuntime::New<DailyRewardsState>();
+    captain->dailyRewardsState->nextRewardTime = Timestamp(Timestamp::Now() - 5.0f);
+    const Ref<DailyActivity> loginDue = MakeActivity(0, 0, 0, ActivityCategory::DailyLogin);
+    ASSERT_TRUE(loginDue->Claimable());
+    struct Case
+    {
+        const char* name;
+        Ref<DailyActivity> activity;
+        int32_t sortOrder;
+        float progress;
+    } const cases[] = {
+        {"monthly card", MakeActivity(0, 0, 0, ActivityCategory::MonthlyCard), 2147483647, 0.0f},
+        {"premium card bonus", MakeActivity(0, 0, 0, ActivityCategory::PremiumCardBonus), 2147483647, 0.0f},
+        {"daily meta, even fully claimed", MakeActivity(4, 1, 0, ActivityCategory::DailyMeta), 2147483646, 0.25f},
+        {"login reward due", loginDue, 2147483645, 0.0f},
+        {"boost window", MakeActivity(0, 0, 0, ActivityCategory::BoostWindow), 2147483644, 0.0f},
+        {"claimable task", MakeActivity(3, 3, 1), 2147483643, 1.0f},
+        {"claimable rank", MakeActivity(5, 2, 1, ActivityCategory::ArenaRank), 2147483643, 1.0f},
+        {"unranked", MakeActivity(5, 0, 1, ActivityCategory::GauntletRank), 7, 0.0f},
+        {"all rewards claimed", MakeActivity(3, 3, 0), -2147483647, 1.0f},
+        {"in progress", MakeActivity(4, 3, 1), 7, 0.75f},
+        {"no goal: an empty bar", MakeActivity(0, 2, 1), 7, 0.0f},
+        {"negative goal: an empty bar", MakeActivity(-3, 2, 1), 7, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        c.activity->sortPriority = 7;
+        EXPECT_EQ(DailyActivityPrefab::SortOrder(*c.activity), c.sortOrder) << c.name;
+        EXPECT_FLOAT_EQ(DailyActivityPrefab::ProgressValue(*c.activity), c.progress) << c.name;
+    }
+    captain->dailyRewardsState->nextRewardTime = Timestamp::FromOffset(600.0f);
+    EXPECT_EQ(DailyActivityPrefab::SortOrder(*loginDue), -2147483647 - 1) << "a login reward not yet due goes last";
 }
 
 TEST_F(DailyActivitiesTest, MonthlyCardEntriesComeFromTheEntitlementsAmount)
