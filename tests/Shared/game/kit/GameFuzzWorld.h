@@ -28,6 +28,9 @@ inline void FixedWallTime(double* utcSeconds, int32_t* localOffsetSeconds)
 
 inline float FixedRealtime() { return 100.0f; }
 
+// The device has no scheduled local notifications (loading the login-reward state reschedules its own).
+inline ScriptingArray* NoScheduledNotifications() { return nullptr; }
+
 // Before each input: the images once, the internal calls the game reaches again (a reset drops them).
 inline void Enter()
 {
@@ -39,6 +42,8 @@ inline void Enter()
     scripting_add_internal_call(ReravUveruv::kWallTimeCallName, reinterpret_cast<const void*>(&FixedWallTime));
     const std::string realtime = KORVO_ICALL_SIGNATURE(ReravUveruv_Time_get_realtimeSinceStartup);
     scripting_add_internal_call(realtime.substr(0, realtime.find('(')).c_str(), reinterpret_cast<const void*>(&FixedRealtime));
+    const std::string scheduled = KORVO_ICALL_SIGNATURE(ReravUveruv_iOS_NotificationServices_get_scheduledLocalNotifications);
+    scripting_add_internal_call(scheduled.substr(0, scheduled.find('(')).c_str(), reinterpret_cast<const void*>(&NoScheduledNotifications));
 }
 
 // After each input: everything it made goes.
