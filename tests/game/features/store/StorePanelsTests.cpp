@@ -658,6 +658,8 @@ TEST_P(StoreFrontPictureTest, TheStoreFrontOfThreeGridsMatchesTheGolden)
     const Ref<StoreFront> store = built.root->GetComponent<StoreFront>();
     StoreFront::OpenLayout(String(Texts::kStoreFrontLayout), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return store->insert->content->get_childCount() == 3; }));
+    // A locked UI tints every button as disabled: the picture is of the store once its requests are in.
+    ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
     RunFrames(3);
     EXPECT_TRUE(MatchesScreenGolden("tests/game/features/store/golden", "store_front"));
 }
