@@ -946,7 +946,10 @@ TEST_F(PurchaseResultsTest, TheTutorialsServerCommandsCompleteOnTheAnswerAndAFai
         bool failed = false;
         execute(each.json, failed);
         ASSERT_TRUE(WaitUntil([&] { return CallsTo(each.path).size() == 2; }));
-        RunFrames(5);
+        if (each.errorPanel)
+            EXPECT_TRUE(WaitUntil([&] { return error->get_Entered(); })) << "the refusal's standard error";
+        else
+            RunFrames(5);
         EXPECT_FALSE(failed) << "a failure keeps the command waiting";
         EXPECT_EQ(error->get_Entered(), each.errorPanel);
         error->Close();
