@@ -179,7 +179,7 @@
 #include "game/features/social/Social.h"
 #include "game/features/social/chat/ChatPanel.h"
 #include "game/features/social/friends/FriendPanel.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 #include "game/features/social/mail/MailPanel.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/platform/Feedback.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkViewRPC.h"
-#include "Runtime/Network/PackStateSpecialized.h"
+#include "Runtime/Network/PackStateBuiltins.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"

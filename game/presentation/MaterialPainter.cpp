@@ -1,7 +1,7 @@
 #include "game/presentation/MaterialPainter.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
-#include "game/presentation/InspectorAttributes.h"
+#include "game/presentation/FieldTexts.h"
 #include "game/presentation/SunAndScan.h"
 #include "game/util/Liveness.h"
 

@@ -1,6 +1,6 @@
 #include "game/presentation/SceneBehaviours.h"
 
-#include "game/presentation/InspectorAttributes.h"
+#include "game/presentation/FieldTexts.h"
 #include "game/presentation/PresentationMath.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/util/Liveness.h"

@@ -1,6 +1,6 @@
 #include "game/presentation/Torpedo.h"
 
-#include "game/presentation/InspectorAttributes.h"
+#include "game/presentation/FieldTexts.h"
 #include "game/presentation/PresentationMath.h"
 #include "game/util/Liveness.h"
 

@@ -11,7 +11,7 @@
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
-#include "Runtime/Network/PackStateSpecialized.h"
+#include "Runtime/Network/PackStateBuiltins.h"
 #include "tests/Runtime/Network/NetworkManagerFixture.h"
 #include "tests/Shared/StreamedTransfer.h"
 #include "tests/Shared/TypeTreeNames.h"

@@ -15,7 +15,7 @@
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewRPC.h"
-#include "Runtime/Network/PackStateSpecialized.h"
+#include "Runtime/Network/PackStateBuiltins.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Network.h"

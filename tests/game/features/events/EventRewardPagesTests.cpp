@@ -13,7 +13,7 @@
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/social/Social.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 #include "game/util/ImageRef.h"
 
 #include "Runtime/ScriptApi/Canvas.h"

@@ -5,7 +5,7 @@
 
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetModuleParts.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 
 namespace GameTests
 {

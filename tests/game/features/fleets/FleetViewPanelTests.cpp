@@ -7,7 +7,7 @@
 
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/features/social/Social.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 
 namespace GameTests
 {

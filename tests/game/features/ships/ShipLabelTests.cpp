@@ -23,7 +23,7 @@
 #include "game/text/world/Lumitext.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/Extensions.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/ScriptApi/Material.h"

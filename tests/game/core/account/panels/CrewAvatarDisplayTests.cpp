@@ -10,7 +10,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/widgets/Widgets.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 
 #include <gtest/gtest.h>
 

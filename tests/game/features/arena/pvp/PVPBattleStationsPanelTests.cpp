@@ -44,8 +44,8 @@ protected:
         captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedCrew>>>();
         // Eligible: 71 (3 stations), 73 (2 stations), 74 (4 stations); 72 is of rarity 5.
         const int32_t ships[][3] = {{71, 2, 3}, {72, 5, 3}, {73, 1, 2}, {74, 3, 4}};
-        for (const auto& spec : ships)
-            AddShip(spec[0], spec[1], spec[2]);
+        for (const auto& ship : ships)
+            AddShip(ship[0], ship[1], ship[2]);
         for (int i = 0; i < 5; ++i)
             AddCrew(300 + i, "crew " + std::to_string(i), 3);
         canvas = MakeCanvas("canvas")->get_gameObject();

@@ -27,7 +27,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/util/StandIns.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 
 #include "Platform/Messaging/Messaging.h"
 

@@ -7,7 +7,7 @@
 #include "game/core/protocol/FriendsProtocol.h"
 #include "game/features/social/friends/FriendPanel.h"
 #include "game/features/social/friends/Friends.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 #include "game/ui/framework/Timestamp.h"
 
 #include "Runtime/ScriptApi/Canvas.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Network/PackStateSpecialized.h"
+#include "Runtime/Network/PackStateBuiltins.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Network/NetworkViewID.h"

@@ -1,4 +1,4 @@
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/config/WebSprite.h"

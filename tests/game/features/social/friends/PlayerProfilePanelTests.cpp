@@ -11,7 +11,7 @@
 #include "game/features/fleets/FleetMemberActivityModule.h"
 #include "game/features/social/chat/ChatPanel.h"
 #include "game/features/social/friends/FriendsRecords.h"
-#include "game/features/social/friends/PlayerInspectorPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UIColor.h"
