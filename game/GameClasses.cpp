@@ -84,7 +84,6 @@
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/FrameworkClasses.h"
-#include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/TextWidgets.h"
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/BalanceButtons.h"

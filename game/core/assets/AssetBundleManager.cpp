@@ -718,6 +718,7 @@ void AssetBundleManager::OnDestroy()
 {
     for (const Ref<DownloadWithRetry>& entry : downloads)
         entry->DisposeRequest();
+    SingletonViroZizuvadez::OnDestroy();
 }
 
 Ref<AssetBundleReference> AssetBundleReference::New(String bundle, String asset)

@@ -158,7 +158,7 @@ public:
     ScriptRuntime::IEnumeratorRef LoadAllFromAssetBundle(String bundleName, Ref<ScriptRuntime::List<Ref<T>>> results);
 
     void Update();
-    void OnDestroy();
+    void OnDestroy() override;
 
     // The manifest operation failed: its bundle is released and failed once, so Initialize may run
     // again.
