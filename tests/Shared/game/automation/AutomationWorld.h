@@ -1,0 +1,36 @@
+#pragma once
+// A game world whose configuration enables the automation: Launch makes the framework's host object
+// and lets it add its components.
+
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/automation/framework/AutomationMaster.h"
+#include "game/core/config/Config.h"
+#include "game/core/protocol/Protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace GameTests
+{
+class AutomationWorld : public GameWorld
+{
+protected:
+    void Configure(const std::string& members)
+    {
+        AddTextResource(Game::Protocol::ConfigResource::kDefault, "{" + members + "}");
+        Game::Config::Init();
+    }
+    // Enabled, with the host object made and started.
+    ScriptRuntime::Ref<ReravUveruv::GameObject> Launch()
+    {
+        Configure(R"("automation_enabled":"true","environment":"qa")");
+        Game::AutomationMaster::Initialize();
+        loop->Frame();
+        ScriptRuntime::Ref<ReravUveruv::GameObject> host = Game::AutomationMaster::get_StaticSelf();
+        EXPECT_TRUE(host);
+        return host;
+    }
+};
+}
