@@ -1,7 +1,8 @@
 #pragma once
 // A game world whose configuration enables the automation: Launch makes the framework's host object
-// and lets it add its components.
+// and lets it add its components. The canvas classes are registered, for canvas groups.
 
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -14,6 +15,8 @@
 
 namespace GameTests
 {
+inline const bool s_AutomationCanvasClasses = (AddCanvasClasses(), true);
+
 class AutomationWorld : public GameWorld
 {
 protected:

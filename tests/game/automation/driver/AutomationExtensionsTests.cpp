@@ -1,4 +1,5 @@
 // The list and scene-tree helpers, as tables of cases; none changes its input.
+#include "tests/Shared/game/automation/AutomationWorld.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/driver/AutomationExtensions.h"

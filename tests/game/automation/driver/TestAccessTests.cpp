@@ -8,6 +8,7 @@
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/game/GameMaster.h"
 
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
@@ -32,7 +33,7 @@ using ReravUveruv::Object;
 using ScriptRuntime::String;
 using Objects = std::vector<Ref<GameObject>>;
 
-class TestAccessTest : public AutomationWorld
+class AccessPointTest : public AutomationWorld
 {
 protected:
     Ref<GameObject> Make(const char* name, const Ref<GameObject>& parent = Ref<GameObject>())
@@ -53,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(TestAccessTest, TheServicesAreTheHostsComponents)
+TEST_F(AccessPointTest, TheServicesAreTheHostsComponents)
 {
     for (const auto& get : std::vector<std::function<void()>>{[] { Q::get_driver(); }, [] { Q::get_assert(); },
                                                               [] { Q::get_help(); }, [] { Q::get_game(); }})
@@ -70,7 +71,7 @@ TEST_F(TestAccessTest, TheServicesAreTheHostsComponents)
     EXPECT_EQ(Q::get_driver<Driver>().Get(), Q::get_driver().Get());
 }
 
-TEST_F(TestAccessTest, TheCacheHoldsUntilTheComponentIsDestroyed)
+TEST_F(AccessPointTest, TheCacheHoldsUntilTheComponentIsDestroyed)
 {
     Ref<GameObject> host = Launch();
     ASSERT_TRUE(host);
@@ -92,7 +93,7 @@ TEST_F(TestAccessTest, TheCacheHoldsUntilTheComponentIsDestroyed)
     EXPECT_EQ(Q::get_driver().Get(), again->GetComponent<GameDriver>().Get()) << "the new host's";
 }
 
-TEST_F(TestAccessTest, RandomPicksThroughTheHelpers)
+TEST_F(AccessPointTest, RandomPicksThroughTheHelpers)
 {
     const std::vector<int32_t> empty;
     EXPECT_EQ(AutomationExtensions::Random(empty), 0) << "default, without asking the helpers";
@@ -109,14 +110,18 @@ TEST_F(TestAccessTest, RandomPicksThroughTheHelpers)
     EXPECT_EQ(Raised([] { Q::get_help()->RandomIndex(-2); }), "System.ArgumentOutOfRangeException");
 }
 
-TEST_F(TestAccessTest, ScenePoolsLeaveTheRootsOutAndActiveObjectsTheFirstLevel)
+TEST_F(AccessPointTest, ScenePoolsLeaveTheRootsOutAndActiveObjectsTheFirstLevel)
 {
+    KorvoScene* made = GetSceneManager().CreateScene();
+    made->SetName("AutomationPool");
+    ASSERT_TRUE(GetSceneManager().SetActiveScene(made));
     Ref<GameObject> root = Make("root");
     Ref<GameObject> child = Make("child", root);
     Ref<GameObject> grandchild = Make("grandchild", child);
     Ref<GameObject> great = Make("great", grandchild);
     const Objects ours = {root, child, grandchild, great};
-    const std::string scene = ReravUveruv::SceneManagement::SceneManager::GetActiveScene().name().ToUTF8();
+    const std::string scene = "AutomationPool";
+    EXPECT_EQ(ReravUveruv::SceneManagement::SceneManager::GetActiveScene().name().ToUTF8(), scene);
 
     EXPECT_EQ(Among(SceneMaster::GetObjectPool(), ours), (Objects{child, grandchild, great}));
     EXPECT_EQ(Among(SceneMaster::GetObjectPool(scene), ours), (Objects{child, grandchild, great}));
@@ -125,6 +130,8 @@ TEST_F(TestAccessTest, ScenePoolsLeaveTheRootsOutAndActiveObjectsTheFirstLevel)
     great->AddComponent<ReravUveruv::CanvasGroup>()->set_interactable(false);
     EXPECT_EQ(Among(SceneMaster::GetActiveObjects(scene), ours), (Objects{grandchild}));
     EXPECT_EQ(Raised([] { SceneMaster::GetObjectPool("NoSuchScene"); }), "System.ArgumentException");
+    Object::DestroyImmediate(root);
+    GetSceneManager().UnloadAndRemoveScene(made); // the scene manager outlives the test
 }
 }
 }
