@@ -133,6 +133,11 @@ public:
         return list[size_t(Q::get_help<HelperFunctions>()->RandomIndex(int32_t(list.size()) - 1))];
     }
     template <class T>
+    static T GetItemNumberOfArray(const std::vector<T>& array, int32_t number)
+    {
+        return GetItemNumber(ToList(array), number);
+    }
+    template <class T>
     static int32_t FindIndexOf(const std::vector<T>& list, const T& element)
     {
         auto found = std::find(list.begin(), list.end(), element);

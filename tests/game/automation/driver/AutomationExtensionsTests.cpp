@@ -136,6 +136,7 @@ TEST_F(AutomationExtensionsTest, ListHelpers)
 
     EXPECT_EQ(Ext::GetItemNumber(xy, 1).Get(), x.Get());
     EXPECT_FALSE(Ext::GetItemNumber(xy, 3)) << "count + 1 is default";
+    EXPECT_EQ(Ext::GetItemNumberOfArray(Objects{Ref<GameObject>(), y}, 1).Get(), y.Get()) << "over the non-null elements";
     EXPECT_TRUE(Assert::Failures().empty());
     EXPECT_EQ(Raised([&] { Ext::GetItemNumber(xy, 0); }), "System.ArgumentOutOfRangeException");
     EXPECT_FALSE(Ext::GetIndex(xy, 2));
