@@ -9,6 +9,9 @@
 #include "game/core/config/Config.h"
 #include "game/core/protocol/Protocol.h"
 
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Transform.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +23,15 @@ inline const bool s_AutomationCanvasClasses = (AddCanvasClasses(), true);
 class AutomationWorld : public GameWorld
 {
 protected:
+    // A new object, under the parent when one is given.
+    static ScriptRuntime::Ref<ReravUveruv::GameObject> Make(const char* name,
+                                                            const ScriptRuntime::Ref<ReravUveruv::GameObject>& parent = nullptr)
+    {
+        ScriptRuntime::Ref<ReravUveruv::GameObject> object = ReravUveruv::GameObject::New(ScriptRuntime::String(name));
+        if (parent)
+            object->get_transform()->SetParent(parent->get_transform());
+        return object;
+    }
     void Configure(const std::string& members)
     {
         AddTextResource(Game::Protocol::ConfigResource::kDefault, "{" + members + "}");

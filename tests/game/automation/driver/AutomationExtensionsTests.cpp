@@ -35,16 +35,9 @@ using Ext = AutomationExtensions;
 using Objects = std::vector<Ref<GameObject>>;
 
 
-class AutomationExtensionsTest : public GameWorld
+class AutomationExtensionsTest : public AutomationWorld
 {
 protected:
-    Ref<GameObject> Make(const char* name, const Ref<GameObject>& parent = Ref<GameObject>())
-    {
-        Ref<GameObject> object = GameObject::New(String(name));
-        if (parent)
-            object->get_transform()->SetParent(parent->get_transform());
-        return object;
-    }
     static std::vector<std::string> Names(const Objects& objects)
     {
         std::vector<std::string> names;

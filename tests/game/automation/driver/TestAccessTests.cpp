@@ -36,13 +36,6 @@ using Objects = std::vector<Ref<GameObject>>;
 class AccessPointTest : public AutomationWorld
 {
 protected:
-    Ref<GameObject> Make(const char* name, const Ref<GameObject>& parent = Ref<GameObject>())
-    {
-        Ref<GameObject> object = GameObject::New(String(name));
-        if (parent)
-            object->get_transform()->SetParent(parent->get_transform());
-        return object;
-    }
     // The entries of the list that are among the objects, in the list's order.
     static Objects Among(const Objects& list, const Objects& objects)
     {
