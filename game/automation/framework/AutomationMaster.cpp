@@ -72,7 +72,6 @@ bool ReadSwitch()
     ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(AutomationNames::kDisabledSwitchWarning).Get()));
     return false;
 }
-
 }
 
 // [SECTION] The console's entry

@@ -248,9 +248,10 @@ std::string FileBroker::GetNonKorvoTextResource(FileResource id)
     const auto entry = std::find_if(listed.begin(), listed.end(), [id](const auto& pair) { return pair.first == id; });
     if (entry == listed.end())
         ScriptRuntime::ThrowCorlibException("Exception", Names::kNotListed);
-    // Set below empties the table: the path is made first.
+    // Set below empties the table: the name is taken first.
+    const std::string name = entry->second;
     const std::filesystem::path path =
-        Broker().unboundBaseDirectory + ConfigReader::GetString(Names::kPlainDirectoryKey) + Names::kFileNameSeparator + entry->second;
+        Broker().unboundBaseDirectory + ConfigReader::GetString(Names::kPlainDirectoryKey) + Names::kFileNameSeparator + name;
     std::error_code error;
     if (!std::filesystem::exists(path, error))
     {
