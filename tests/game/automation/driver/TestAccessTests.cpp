@@ -33,6 +33,18 @@ using ReravUveruv::Object;
 using ScriptRuntime::String;
 using Objects = std::vector<Ref<GameObject>>;
 
+// A loaded scene made active for one test and removed after it (the scene manager outlives tests).
+struct MadeScene
+{
+    explicit MadeScene(const char* name) : scene(GetSceneManager().CreateScene())
+    {
+        scene->SetName(name);
+        EXPECT_TRUE(GetSceneManager().SetActiveScene(scene));
+    }
+    ~MadeScene() { GetSceneManager().RemoveScene(scene); }
+    KorvoScene* scene;
+};
+
 class AccessPointTest : public AutomationWorld
 {
 protected:
@@ -105,9 +117,7 @@ TEST_F(AccessPointTest, RandomPicksThroughTheHelpers)
 
 TEST_F(AccessPointTest, ScenePoolsLeaveTheRootsOutAndActiveObjectsTheFirstLevel)
 {
-    KorvoScene* made = GetSceneManager().CreateScene();
-    made->SetName("AutomationPool");
-    ASSERT_TRUE(GetSceneManager().SetActiveScene(made));
+    MadeScene made("AutomationPool");
     Ref<GameObject> root = Make("root");
     Ref<GameObject> child = Make("child", root);
     Ref<GameObject> grandchild = Make("grandchild", child);
@@ -124,7 +134,6 @@ TEST_F(AccessPointTest, ScenePoolsLeaveTheRootsOutAndActiveObjectsTheFirstLevel)
     EXPECT_EQ(Among(SceneMaster::GetActiveObjects(scene), ours), (Objects{grandchild}));
     EXPECT_EQ(Raised([] { SceneMaster::GetObjectPool("NoSuchScene"); }), "System.ArgumentException");
     Object::DestroyImmediate(root);
-    GetSceneManager().UnloadAndRemoveScene(made); // the scene manager outlives the test
 }
 }
 }
