@@ -1,5 +1,5 @@
 #include "game/GameClasses.h"
-#include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/AutomationMaster.h"
 #include "game/features/map/FeatureSetup.h"
 #include "game/features/map/Flotsam.h"
 #include "game/features/map/Planets.h"
@@ -287,7 +287,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterWorldTextClasses(image);
     RegisterBuyButtonClasses(image); // after the texts and web sprites it holds
     RegisterBoostClasses(image);     // after the texts its timer shows
-    RegisterAutomationFrameworkClasses(image);
+    RegisterAutomationClasses(image);
     RegisterNotificationPopupFields(); // after the title label and the icon's web sprite
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
     RegisterQuestLineClasses(image);   // after the stars its nodes hold

@@ -1,18 +1,12 @@
 #pragma once
-// The automation framework's entry points for start-up and sign-in, and the server link's push
-// entry, which counts its calls until the link lands.
+// The automation framework's entry points for start-up, sign-in and the server link's push entry,
+// and the registration of every automation class in the game's image.
 
+#include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
-
-#include <cstdint>
-#include <string>
 
 namespace Game
 {
-class Arbiter
-{
-public:
-    static void OnAutomationNotification(const std::string& message);
-    static int32_t NotificationCalls();
-};
+// The framework's, the driver's and the game side's classes, in that order.
+void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -2,6 +2,8 @@
 
 #include "Runtime/ScriptApi/Transform.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -87,6 +89,34 @@ std::vector<GameObjectRef> AutomationExtensions::Transmute(const std::vector<Obj
     return result;
 }
 
+std::vector<Ref<ReravUveruv::TypeObject>> AutomationExtensions::Transmute(const std::vector<GameObjectRef>& objects,
+                                                                          const Ref<ReravUveruv::TypeObject>& componentType)
+{
+    std::vector<Ref<ReravUveruv::TypeObject>> types;
+    for (const GameObjectRef& object : objects)
+    {
+        ComponentRef component = LiveObject(object, true)->GetComponent(componentType);
+        if (!IsLiveObject(component.Get()))
+            RaiseNull();
+        types.push_back(ReravUveruv::SystemTypeOfClass(scripting_object_get_class(component.Get())));
+    }
+    return types;
+}
+
+std::vector<GameObjectRef> AutomationExtensions::GetActiveAndVisibleObjectsInList(const std::vector<GameObjectRef>& objects)
+{
+    std::vector<GameObjectRef> shown;
+    for (const GameObjectRef& object : objects)
+        if (Driver::IsActiveVisibleAndInteractable(object))
+            shown.push_back(object);
+    return shown;
+}
+
+std::vector<GameObjectRef> AutomationExtensions::GetActiveAndVisibleObjectsInList(const std::vector<ComponentRef>& components)
+{
+    return GetActiveAndVisibleObjectsInList(ToGameObjectList(components));
+}
+
 int32_t AutomationExtensions::ToInt(const std::string& text, int32_t fallback)
 {
     size_t begin = 0;
@@ -95,9 +125,10 @@ int32_t AutomationExtensions::ToInt(const std::string& text, int32_t fallback)
         ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
-    if (begin < end && text[begin] == '+')
+    const bool plus = begin < end && text[begin] == '+';
+    if (plus)
         ++begin;
-    if (begin == end)
+    if (begin == end || (plus && text[begin] == '-'))
         return fallback;
     int32_t value = 0;
     const char* first = text.data() + begin;

@@ -2,6 +2,8 @@
 // AutomationExtensions: the framework's list and scene-tree helpers. None changes the list it is
 // given (AddIfNotDefault and AddIfNotDuplicate add to it); order is always kept.
 
+#include "game/automation/driver/Driver.h"
+#include "game/automation/driver/TestAccess.h"
 #include "game/automation/framework/Assert.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
@@ -38,6 +40,11 @@ public:
     static std::vector<GameObjectRef> Transmute(const std::vector<ComponentRef>& components) { return ToGameObjectList(components); }
     // Each element that is a scene object, and null in place of any other.
     static std::vector<GameObjectRef> Transmute(const std::vector<ObjectRef>& objects);
+    // Each object's component of the type (the run-time type of that component); NullReferenceException
+    // when an object lacks it.
+    static std::vector<Ref<ReravUveruv::TypeObject>> Transmute(const std::vector<GameObjectRef>& objects,
+                                                               const Ref<ReravUveruv::TypeObject>& componentType);
+    // Each object's component of T, null where it has none.
     template <class T>
     static std::vector<ScriptRuntime::Ref<T>> ToComponenentList(const std::vector<GameObjectRef>& objects)
     {
@@ -46,6 +53,15 @@ public:
             components.push_back(LiveObject(object, true)->template GetComponent<T>());
         return components;
     }
+    template <class T>
+    static std::vector<ScriptRuntime::Ref<T>> ToComponenentList(const std::vector<ComponentRef>& components)
+    {
+        return ToComponenentList<T>(ToGameObjectList(components));
+    }
+    // The listed objects that are active, visible and interactable (Driver's test), in order.
+    static std::vector<GameObjectRef> GetActiveAndVisibleObjectsInList(const std::vector<GameObjectRef>& objects);
+    // The objects of the listed components that pass it (NullReferenceException for a null component).
+    static std::vector<GameObjectRef> GetActiveAndVisibleObjectsInList(const std::vector<ComponentRef>& components);
 
     // [SECTION] Texts
     static bool ContainsOrEquals(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -107,6 +123,19 @@ public:
         if (number <= 0)
             ScriptRuntime::ThrowCorlibException("ArgumentOutOfRangeException", "The item number counts from 1.");
         return size_t(number) <= list.size() ? list[size_t(number) - 1] : T();
+    }
+    // Uniformly at random (the helpers' RandomIndex over 0 to count - 1); default for an empty list.
+    template <class T>
+    static T Random(const std::vector<T>& list)
+    {
+        if (list.empty())
+            return T();
+        return list[size_t(Q::get_help<HelperFunctions>()->RandomIndex(int32_t(list.size()) - 1))];
+    }
+    template <class T>
+    static T GetItemNumberOfArray(const std::vector<T>& array, int32_t number)
+    {
+        return GetItemNumber(ToList(array), number);
     }
     template <class T>
     static int32_t FindIndexOf(const std::vector<T>& list, const T& element)

@@ -1,5 +1,7 @@
 #include "game/automation/framework/AutomationMaster.h"
 
+#include "game/automation/framework/Arbiter.h"
+#include "game/automation/framework/Assert.h"
 #include "game/automation/framework/MemoryTracker.h"
 #include "game/core/config/Config.h"
 
@@ -70,15 +72,6 @@ bool ReadSwitch()
     ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(AutomationNames::kDisabledSwitchWarning).Get()));
     return false;
 }
-
-// A framework class by its type name: in the game's module first, then in any.
-ScriptingClass* FrameworkClass(const std::string& className)
-{
-    const std::string typeName = AutomationMaster::get_PellacorNamespace() + "." + className;
-    if (ScriptingClass* klass = ScriptRuntime::FindClassByName((typeName + ", " + AutomationNames::kGameModule).c_str()))
-        return klass;
-    return ScriptRuntime::FindClassByName(typeName.c_str());
-}
 }
 
 // [SECTION] The console's entry
@@ -127,7 +120,8 @@ void AutomationMaster::Initialize()
 void AutomationMaster::OnReady()
 {
     ++Context().readyCalls;
-    // The server link takes over here once it lands.
+    if (get_Enabled())
+        Arbiter::OnReady();
 }
 
 void AutomationMaster::Start()
@@ -147,6 +141,14 @@ int32_t AutomationMaster::OnReadyCalls() { return Context().readyCalls; }
 void AutomationMaster::SetQuitHook(std::function<void()> quit) { Context().quit = std::move(quit); }
 
 // [SECTION] Services
+ScriptingClass* AutomationMaster::FrameworkClass(const std::string& className)
+{
+    const std::string typeName = get_PellacorNamespace() + "." + className;
+    if (ScriptingClass* klass = ScriptRuntime::FindClassByName((typeName + ", " + AutomationNames::kGameModule).c_str()))
+        return klass;
+    return ScriptRuntime::FindClassByName(typeName.c_str());
+}
+
 const std::string& AutomationMaster::get_PellacorNamespace()
 {
     static const std::string s_Namespace = ScriptRuntime::ClassOf<AutomationMaster>()->nameSpace;
@@ -303,6 +305,7 @@ void RegisterAutomationFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterTestAttributeClasses(image);
     RegisterMemoryTrackerClasses(image);
+    image.Class<Assert>(kAutomationNamespace, "Assert");
     image.Enum<LaunchType>(kAutomationNamespace, "LaunchType");
     image.Enum<MessageLevel>(kAutomationNamespace, "MessageLevel");
     image.Class<AutomationMaster>(kAutomationNamespace, "AutomationMaster")

@@ -21,6 +21,7 @@
 namespace Game
 {
 using TestEntry = std::pair<std::string, const ScriptingMethodRecord*>;
+class StoppableCoroutine;
 
 enum class LaunchType : int32_t
 {
@@ -71,6 +72,7 @@ class AutomationMaster : public ReravUveruv::ViroZizuvadez
 public:
     static bool get_Enabled();
     static void Initialize();
+    // After each sign-in: hands over to the server link when enabled.
     static void OnReady();
     void Start();
 
@@ -86,6 +88,9 @@ public:
     static Ref<ReravUveruv::GameObject> get_StaticSelf();
     static Ref<AutomationMaster> get_StaticSelfComponent();
     static const std::string& get_PellacorNamespace();
+    // A framework class by its type name (namespace and class name in the fixed format), in the
+    // game's module first, then in any; null when none is registered.
+    static ScriptingClass* FrameworkClass(const std::string& className);
     // The framework component of that class name on the host object, or null.
     static Ref<ReravUveruv::Component> Service(const char* className);
     static Ref<ReravUveruv::Component> get_Arbiter() { return Service("Arbiter"); }
@@ -156,6 +161,8 @@ struct AutomationRunState
     std::shared_ptr<BatchContext> TestRunContext;
     std::shared_ptr<TestContext> CurrentTestContext;
     std::shared_ptr<TestContext> LastTestContext;
+    // The running test body.
+    std::shared_ptr<StoppableCoroutine> CurrentTestMethod;
     int32_t TestRunMethodCount = 0;
     int32_t CurrentMethodsHandledCount = 0;
     int32_t HeartBeatIndex = 0;

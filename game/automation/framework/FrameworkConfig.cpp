@@ -9,6 +9,7 @@
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -33,6 +34,8 @@ struct BrokerState
 {
     bool initialised = false;
     std::string dataDirectory;
+    std::string unboundBaseDirectory;
+    std::string separator = Names::kSeparator;
     std::vector<std::pair<FileResource, std::string>> engineResources;
     std::vector<std::pair<FileResource, std::string>> plainResources;
 };
@@ -91,6 +94,14 @@ void EnsureBroker()
 {
     if (!Broker().initialised)
         FileBroker::Set();
+}
+
+// The directory of the running program.
+std::string CodeBaseDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
 }
 
 [[noreturn]] void RaiseFormat(const std::string& key)
@@ -199,6 +210,8 @@ void FileBroker::Set()
 {
     BrokerState& state = Broker();
     state.initialised = true;
+    const int32_t platform = ReravUveruv::Application::get_platform();
+    state.separator = ChooseSeparator(platform, platform == Names::kWindowsEditorPlatform ? CodeBaseDirectory() : std::string());
     state.plainResources = {};
     state.engineResources = {};
     state.engineResources.emplace_back(FileResource::FrameworkConfig, Names::kResource);
@@ -207,7 +220,7 @@ void FileBroker::Set()
     const std::string css = ConfigReader::GetString(Names::kReportCssKey);
     state.engineResources.emplace_back(FileResource::ReportScript, script);
     state.engineResources.emplace_back(FileResource::ReportCss, css);
-    state.dataDirectory = ReravUveruv::Application::get_dataPath().ToUTF8() + "/Automation";
+    state.dataDirectory = ReravUveruv::Application::get_dataPath().ToUTF8() + state.separator + Names::kDataDirectory;
 }
 
 std::string FileBroker::GetTextResource(FileResource id)
@@ -231,20 +244,22 @@ std::string FileBroker::GetTextResource(FileResource id)
 std::string FileBroker::GetNonKorvoTextResource(FileResource id)
 {
     EnsureBroker();
-    for (const auto& [listed, name] : Broker().plainResources)
+    const auto& listed = Broker().plainResources;
+    const auto entry = std::find_if(listed.begin(), listed.end(), [id](const auto& pair) { return pair.first == id; });
+    if (entry == listed.end())
+        ScriptRuntime::ThrowCorlibException("Exception", Names::kNotListed);
+    // Set below empties the table: the name is taken first.
+    const std::string name = entry->second;
+    const std::filesystem::path path =
+        Broker().unboundBaseDirectory + ConfigReader::GetString(Names::kPlainDirectoryKey) + Names::kFileNameSeparator + name;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
     {
-        if (listed != id)
-            continue;
-        const std::filesystem::path path = ConfigReader::GetString(Names::kPlainDirectoryKey) + "/" + name;
-        if (!std::filesystem::exists(path))
-        {
-            Set();
-            std::ofstream created(path);
-        }
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        Set();
+        std::ofstream created(path);
     }
-    ScriptRuntime::ThrowCorlibException("Exception", Names::kNotListed);
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> FileBroker::ReadUnboundFile(const std::string& path)
@@ -274,9 +289,36 @@ void FileBroker::CopyFile(const std::string& source, const std::string& destinat
     AutoConsole::Log(MessageLevel::Abridged, Names::kCopied + source + " to " + destination);
 }
 
+void FileBroker::SaveUnboundFile(const std::string&, const std::string&) { EnsureBroker(); }
+void FileBroker::SaveConsoleFile(const std::string&) { EnsureBroker(); }
+void FileBroker::DeleteFile(const std::string&) { EnsureBroker(); }
+void FileBroker::SaveConfig(const std::string&) { EnsureBroker(); }
+void FileBroker::SaveNonKorvoTextResource(FileResource, const std::string&) { EnsureBroker(); }
+void FileBroker::SaveNonKorvoTextResource(const std::string&, const std::string&) { EnsureBroker(); }
+void FileBroker::SaveTextResource(FileResource, const std::string&) { EnsureBroker(); }
+
 const std::string& FileBroker::DataDirectory()
 {
     EnsureBroker();
     return Broker().dataDirectory;
+}
+
+const std::string& FileBroker::DirectorySeparator()
+{
+    EnsureBroker();
+    return Broker().separator;
+}
+
+std::string FileBroker::ChooseSeparator(int32_t platform, const std::string& codeBaseDirectory)
+{
+    if (platform != Names::kWindowsEditorPlatform)
+        return Names::kSeparator;
+    return codeBaseDirectory.find(Names::kWindowsSeparator) != std::string::npos ? Names::kWindowsSeparator : Names::kWindowsAltSeparator;
+}
+
+void FileBroker::ListPlainResource(FileResource id, const std::string& fileName)
+{
+    EnsureBroker();
+    Broker().plainResources.emplace_back(id, fileName);
 }
 }

@@ -30,6 +30,15 @@ inline constexpr char kReportCssKey[] = "report_css_resource";
 inline constexpr char kReportScriptKey[] = "report_script_resource";
 inline constexpr char kConsoleFileKey[] = "console_file_name";
 inline constexpr char kPlainDirectoryKey[] = "plain_resource_directory";
+// The directory separators: on a Windows editor host the first when the program's code base
+// directory holds it, else the second; on every other host the third.
+inline constexpr char kWindowsSeparator[] = "\\";
+inline constexpr char kWindowsAltSeparator[] = "/";
+inline constexpr char kSeparator[] = "/";
+inline constexpr int32_t kWindowsEditorPlatform = 7;
+inline constexpr char kDataDirectory[] = "Automation";
+// Between the plain resource directory and a plain file's name.
+inline constexpr char kFileNameSeparator[] = "/";
 inline constexpr char kNotListed[] = "The file resource is not listed among the framework's resources";
 inline constexpr char kCopyMissingSource[] = "Copy: no file at the source ";
 inline constexpr char kCopied[] = "Copied ";
@@ -74,12 +83,28 @@ public:
     // The text of the engine resource mapped to the id ("" when the resource is missing);
     // Exception for an id not listed, InvalidCastException for a resource that is no text.
     static std::string GetTextResource(FileResource id);
-    // Nothing is mapped on a device: Exception for every id.
+    // The text of the plain file mapped to the id, under the configured plain resource directory,
+    // made empty when it does not exist. Nothing is mapped on a device: Exception for every id.
     static std::string GetNonKorvoTextResource(FileResource id);
     // All lines of the file, or none when it does not exist.
     static std::vector<std::string> ReadUnboundFile(const std::string& path);
-    // Copies without overwriting; IOException when the source is missing or the destination exists.
+    // Copies without overwriting; an exception (IOException where the class library has it) when
+    // the source is missing or the destination exists.
     static void CopyFile(const std::string& source, const std::string& destination);
+    // Writing files belongs to the editor host: on a device these only make sure Set has run.
+    static void SaveUnboundFile(const std::string& path, const std::string& text);
+    static void SaveConsoleFile(const std::string& text);
+    static void DeleteFile(const std::string& path);
+    static void SaveConfig(const std::string& text);
+    static void SaveNonKorvoTextResource(FileResource id, const std::string& text);
+    static void SaveNonKorvoTextResource(const std::string& fileName, const std::string& text);
+    static void SaveTextResource(FileResource id, const std::string& text);
+
     static const std::string& DataDirectory();
+    static const std::string& DirectorySeparator();
+    // The separator for the host's platform and the program's code base directory.
+    static std::string ChooseSeparator(int32_t platform, const std::string& codeBaseDirectory);
+    // Maps a plain file to the id until the next Set (nothing does on a device; tests do).
+    static void ListPlainResource(FileResource id, const std::string& fileName);
 };
 }

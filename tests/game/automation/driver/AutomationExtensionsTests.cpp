@@ -1,10 +1,16 @@
 // The list and scene-tree helpers, as tables of cases; none changes its input.
+#include "tests/Shared/game/automation/AutomationWorld.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/driver/AutomationExtensions.h"
 #include "game/automation/driver/TestAccess.h"
+#include "game/automation/driver/Driver.h"
 #include "game/automation/framework/Assert.h"
+#include "game/automation/framework/AutomationMaster.h"
 
+#include "Runtime/ScriptApi/Canvas.h"
+#include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
@@ -29,16 +35,9 @@ using Ext = AutomationExtensions;
 using Objects = std::vector<Ref<GameObject>>;
 
 
-class AutomationExtensionsTest : public GameWorld
+class AutomationExtensionsTest : public AutomationWorld
 {
 protected:
-    Ref<GameObject> Make(const char* name, const Ref<GameObject>& parent = Ref<GameObject>())
-    {
-        Ref<GameObject> object = GameObject::New(String(name));
-        if (parent)
-            object->get_transform()->SetParent(parent->get_transform());
-        return object;
-    }
     static std::vector<std::string> Names(const Objects& objects)
     {
         std::vector<std::string> names;
@@ -67,6 +66,55 @@ TEST_F(AutomationExtensionsTest, ChildrenComeInPreOrder)
     EXPECT_EQ(Names(Ext::Transmute(mixed)), (Names_{"root", "null", "A"})) << "the length is kept";
 }
 
+TEST_F(AutomationExtensionsTest, ComponentsTheirTypesAndTheActiveObjects)
+{
+    Ref<GameObject> root = Make("root");
+    Ref<GameObject> shown = Make("shown", root);
+    Ref<GameObject> hidden = Make("hidden", root);
+    Ref<GameObject> belowHidden = Make("belowHidden", hidden);
+    Ref<GameObject> locked = Make("locked", root);
+    Ref<GameObject> underLocked = Make("underLocked", locked);
+    hidden->SetActive(false);
+    locked->AddComponent<ReravUveruv::CanvasGroup>()->set_interactable(false);
+    Ref<ReravUveruv::CanvasGroup> open = shown->AddComponent<ReravUveruv::CanvasGroup>();
+    using Names_ = std::vector<std::string>;
+
+    // Only an own canvas group counts; inactive and inactive-in-hierarchy objects are out; null is false.
+    const Objects all = {root, shown, hidden, belowHidden, locked, underLocked, Ref<GameObject>()};
+    EXPECT_EQ(Names(Ext::GetActiveAndVisibleObjectsInList(all)), (Names_{"root", "shown", "underLocked"}));
+    const std::vector<Ref<ReravUveruv::Component>> components = {open, hidden->get_transform(), underLocked->get_transform()};
+    EXPECT_EQ(Names(Ext::GetActiveAndVisibleObjectsInList(components)), (Names_{"shown", "underLocked"}));
+    EXPECT_EQ(Raised([] { Ext::GetActiveAndVisibleObjectsInList(std::vector<Ref<ReravUveruv::Component>>{nullptr}); }),
+              "System.NullReferenceException");
+    EXPECT_FALSE(Game::Driver::IsActiveVisibleAndInteractable(Ref<ReravUveruv::Component>()));
+    SetWallTime(1798416000.0 + 7, 0);
+    Game::Driver::IsActiveVisibleAndInteractable(Ref<GameObject>());
+    EXPECT_EQ(ReravUveruv::DateTimeTicks(Game::AutomationState().LastUseTimer),
+              ReravUveruv::kDateTimeTicksAtUnixEpoch + (1798416000LL + 7) * 10000000LL)
+        << "every call stamps the last use";
+
+    // Each object's component of T, null where it has none, from objects or from components.
+    const auto groups = Ext::ToComponenentList<ReravUveruv::CanvasGroup>(Objects{shown, root, locked});
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].Get(), open.Get());
+    EXPECT_FALSE(groups[1]);
+    EXPECT_TRUE(groups[2]);
+    const auto fromComponents = Ext::ToComponenentList<ReravUveruv::CanvasGroup>(
+        std::vector<Ref<ReravUveruv::Component>>{shown->get_transform(), root->get_transform()});
+    ASSERT_EQ(fromComponents.size(), 2u);
+    EXPECT_EQ(fromComponents[0].Get(), open.Get());
+    EXPECT_FALSE(fromComponents[1]);
+
+    // The run-time type of each object's component of a type: a base type gives the derived one.
+    const auto types = Ext::Transmute(Objects{shown, locked}, ReravUveruv::SystemTypeOf<ReravUveruv::Behaviour>());
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].Get(), ReravUveruv::SystemTypeOf<ReravUveruv::CanvasGroup>().Get());
+    EXPECT_TRUE(Ext::Transmute(Objects{}, ReravUveruv::SystemTypeOf<ReravUveruv::Behaviour>()).empty());
+    EXPECT_EQ(Raised([&] { Ext::Transmute(Objects{shown, root}, ReravUveruv::SystemTypeOf<ReravUveruv::CanvasGroup>()); }),
+              "System.NullReferenceException")
+        << "an object without the component";
+}
+
 TEST_F(AutomationExtensionsTest, ListHelpers)
 {
     Ref<GameObject> x = Make("x"), y = Make("y"), z = Make("z");
@@ -81,6 +129,7 @@ TEST_F(AutomationExtensionsTest, ListHelpers)
 
     EXPECT_EQ(Ext::GetItemNumber(xy, 1).Get(), x.Get());
     EXPECT_FALSE(Ext::GetItemNumber(xy, 3)) << "count + 1 is default";
+    EXPECT_EQ(Ext::GetItemNumberOfArray(Objects{Ref<GameObject>(), y}, 1).Get(), y.Get()) << "over the non-null elements";
     EXPECT_TRUE(Assert::Failures().empty());
     EXPECT_EQ(Raised([&] { Ext::GetItemNumber(xy, 0); }), "System.ArgumentOutOfRangeException");
     EXPECT_FALSE(Ext::GetIndex(xy, 2));
@@ -113,7 +162,7 @@ TEST_F(AutomationExtensionsTest, TextsAndKeyValueLists)
     {
         const char* text;
         int32_t value;
-    } numbers[] = {{"x", -9}, {" 5 ", 5}, {"-12", -12}, {"+3", 3}, {"", -9}, {"2147483648", -9}, {"5x", -9}, {"1.5", -9}};
+    } numbers[] = {{"x", -9}, {" 5 ", 5}, {"-12", -12}, {"+3", 3}, {"", -9}, {"2147483648", -9}, {"5x", -9}, {"1.5", -9}, {"+-5", -9}, {"-", -9}};
     for (const auto& c : numbers)
         EXPECT_EQ(Ext::ToInt(c.text, -9), c.value) << '"' << c.text << '"';
     EXPECT_TRUE(Ext::ContainsOrEquals("Fleet", "lee"));

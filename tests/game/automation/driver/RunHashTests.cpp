@@ -1,5 +1,7 @@
 // The run storage: keys kept once, moves to the end on change, the forbidden sequence, quiet and
 // reported misses, and a text form that reads back and never loses the store on a bad text.
+#include "tests/Shared/game/kit/GameTestKit.h"
+
 #include "game/automation/driver/RunHash.h"
 #include "game/automation/framework/Assert.h"
 
@@ -19,8 +21,13 @@ using Game::Assert;
 using Game::RunHash;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+// A fresh runtime each, so no failure of another test is seen.
+class RunHashTest : public GameWorld
+{
+};
 
-TEST(RunHashTest, AddingKeepsKeysOnceAndChangesMoveThePairToTheEnd)
+
+TEST_F(RunHashTest, AddingKeepsKeysOnceAndChangesMoveThePairToTheEnd)
 {
     RunHash store;
     store.Add("a", "1");
@@ -36,7 +43,7 @@ TEST(RunHashTest, AddingKeepsKeysOnceAndChangesMoveThePairToTheEnd)
     EXPECT_TRUE(Assert::Failures().empty());
 }
 
-TEST(RunHashTest, TheForbiddenSequenceMayStandInAKeyOrAValueButNotBoth)
+TEST_F(RunHashTest, TheForbiddenSequenceMayStandInAKeyOrAValueButNotBoth)
 {
     RunHash store;
     EXPECT_EQ(Raised([&] { store.Add("k|,1", "plain"); }), "");
@@ -46,7 +53,7 @@ TEST(RunHashTest, TheForbiddenSequenceMayStandInAKeyOrAValueButNotBoth)
     EXPECT_EQ(store.Get("k|,1"), "plain") << "a refused change leaves the value";
 }
 
-TEST(RunHashTest, MissesAreFailuresUnlessQuiet)
+TEST_F(RunHashTest, MissesAreFailuresUnlessQuiet)
 {
     RunHash store;
     EXPECT_EQ(store.Get("missing", true), "");
@@ -62,7 +69,7 @@ TEST(RunHashTest, MissesAreFailuresUnlessQuiet)
     EXPECT_TRUE(store.Entries().empty());
 }
 
-TEST(RunHashTest, SetAllReadsItsOwnTextAndLeavesTheStoreOnABadText)
+TEST_F(RunHashTest, SetAllReadsItsOwnTextAndLeavesTheStoreOnABadText)
 {
     RunHash store;
     store.SetAll("a,1|b,2");

@@ -1,13 +1,17 @@
 // The runner: whether it starts, the host object and its components, the service caches, the
 // run state's reset, the flags, error popups and the lost-server check.
-#include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/automation/AutomationWorld.h"
 
+#include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/MemoryTracker.h"
+#include "game/automation/game/GameMaster.h"
 #include "game/core/config/Config.h"
-#include "game/core/protocol/Protocol.h"
 
+#include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Runtime/Export/Application/ApplicationInternalCalls.h"
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/Screen.h"
 
@@ -21,48 +25,23 @@ using namespace Game;
 using ReravUveruv::GameObject;
 using ScriptRuntime::String;
 
-// Stand-ins of two framework components, found by their type names.
-class FakeGameMaster : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(FakeGameMaster, ReravUveruv::ViroZizuvadez)
-};
+// A framework component outside the game's module, found by its type name.
 class FakeBuddyCommands : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(FakeBuddyCommands, ReravUveruv::ViroZizuvadez)
 };
-// A coroutine under the monitor's name, to see the lost-server check stop it.
-class Watched : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(Watched, ReravUveruv::ViroZizuvadez)
-};
 
-class AutomationMasterTest : public GameWorld
+class AutomationMasterTest : public AutomationWorld
 {
 protected:
     void SetUp() override
     {
-        GameWorld::SetUp();
+        AutomationWorld::SetUp();
         if (!ScriptRuntime::FindImage("AutomationMasterTests.dll"))
             ScriptRuntime::RegisterImage("AutomationMasterTests.dll", [](ScriptRuntime::ImageBuilder& image) {
-                image.Class<FakeGameMaster>(kAutomationNamespace, "GameMaster");
                 image.Class<FakeBuddyCommands>(kAutomationNamespace, "BuddyCommands");
             });
         SetWallTime(1798416000.0, 0);
-    }
-    void Configure(const std::string& members)
-    {
-        AddTextResource(Protocol::ConfigResource::kDefault, "{" + members + "}");
-        Config::Init();
-    }
-    // Enabled, with the host object made and started.
-    Ref<GameObject> Launch()
-    {
-        Configure(R"("automation_enabled":"true","environment":"qa")");
-        AutomationMaster::Initialize();
-        loop->Frame();
-        Ref<GameObject> host = AutomationMaster::get_StaticSelf();
-        EXPECT_TRUE(host);
-        return host;
     }
 };
 
@@ -128,9 +107,9 @@ TEST_F(AutomationMasterTest, InitializeMakesTheHostWithItsComponentsAndFreshCont
     EXPECT_EQ(AutomationMaster::get_PellacorNamespace(), kAutomationNamespace);
 
     // Start added the components whose classes exist, by type name outside the game's module too.
-    EXPECT_TRUE(host->GetComponent<FakeGameMaster>());
+    EXPECT_TRUE(host->GetComponent<GameMaster>());
     EXPECT_TRUE(host->GetComponent<FakeBuddyCommands>());
-    EXPECT_EQ(AutomationMaster::get_GameMaster().Get(), host->GetComponent<FakeGameMaster>().Get());
+    EXPECT_EQ(AutomationMaster::get_GameMaster().Get(), host->GetComponent<GameMaster>().Get());
     EXPECT_FALSE(AutomationMaster::get_Arbiter()) << "a missing component gives null";
     EXPECT_EQ(AutomationMaster::get_MemoryTracker().Get(), host->GetComponent<MemoryTracker>().Get());
 }
@@ -144,7 +123,7 @@ TEST_F(AutomationMasterTest, ServicesAreFetchedAgainOnceTheCachedOneIsDestroyed)
     EXPECT_EQ(AutomationMaster::get_GameMaster().Get(), first.Get()) << "cached";
     ReravUveruv::Object::DestroyImmediate(first);
     EXPECT_FALSE(AutomationMaster::get_GameMaster()) << "destroyed and none left";
-    Ref<FakeGameMaster> second = host->AddComponent<FakeGameMaster>();
+    Ref<GameMaster> second = host->AddComponent<GameMaster>();
     EXPECT_EQ(AutomationMaster::get_GameMaster().Get(), second.Get());
 
     ReravUveruv::Object::DestroyImmediate(host);
@@ -265,6 +244,51 @@ TEST_F(AutomationMasterTest, TheReportSendsTheLaunchCommand)
     ASSERT_FALSE(AutoConsole::Lines().empty());
     EXPECT_EQ(AutoConsole::Lines().back().second, "run category Debug");
     EXPECT_EQ(AutoConsole::Lines().back().first, MessageLevel::Abridged);
+}
+
+TEST_F(AutomationMasterTest, OnReadyHandsOverToTheServerLinkOnlyWhenEnabled)
+{
+    Configure(R"("automation_enabled":"false","environment":"qa")");
+    AutomationMaster::OnReady();
+    EXPECT_EQ(AutomationMaster::OnReadyCalls(), 1);
+    EXPECT_EQ(Arbiter::ReadyCalls(), 0);
+    Configure(R"("automation_enabled":"true","environment":"qa")");
+    AutomationMaster::OnReady();
+    AutomationMaster::OnReady();
+    EXPECT_EQ(Arbiter::ReadyCalls(), 2) << "after each sign-in";
+}
+
+bool s_Editor = false;
+bool FakeIsEditor() { return s_Editor; }
+bool s_Playing = false;
+bool FakeIsPlaying() { return s_Playing; }
+void Bind(const std::string& signature, const void* call)
+{
+    scripting_add_internal_call(signature.substr(0, signature.find('(')).c_str(), call);
+}
+
+TEST_F(AutomationMasterTest, BusyReadsFalseInTheEditorBeforePlay)
+{
+    const std::string editor = KORVO_ICALL_SIGNATURE(ReravUveruv_Application_get_isEditor);
+    const std::string playing = KORVO_ICALL_SIGNATURE(ReravUveruv_Application_get_isPlaying);
+    Bind(editor, reinterpret_cast<const void*>(&FakeIsEditor));
+    Bind(playing, reinterpret_cast<const void*>(&FakeIsPlaying));
+    AutomationMaster::set_Busy(true);
+    const struct
+    {
+        bool editor;
+        bool playing;
+        bool busy;
+    } cases[] = {{true, false, false}, {true, true, true}, {false, false, true}, {false, true, true}};
+    for (const auto& c : cases)
+    {
+        s_Editor = c.editor;
+        s_Playing = c.playing;
+        EXPECT_EQ(AutomationMaster::get_Busy(), c.busy) << c.editor << c.playing;
+    }
+    EXPECT_TRUE(AutomationState().Busy) << "the stored value stays";
+    Bind(editor, reinterpret_cast<const void*>(&ReravUveruv::Application_Get_Custom_PropIsEditor));
+    Bind(playing, reinterpret_cast<const void*>(&ReravUveruv::Application_Get_Custom_PropIsPlaying));
 }
 }
 }

@@ -2,14 +2,20 @@
 // typed lookups; the text resources it maps.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
+#include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/FrameworkConfig.h"
+
+#include "Runtime/ScriptApi/Application.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
+#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/automation/ScriptErrors.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace GameTests
@@ -95,6 +101,82 @@ TEST_F(FrameworkConfigTest, ResourcesAreMappedByIdAndAMissingConfigurationReadsE
     FileBroker::Set();
     EXPECT_EQ(FileBroker::GetTextResource(FileResource::ReportCss), "body {}");
     EXPECT_TRUE(FileBroker::ReadUnboundFile("/nonexistent/automation.txt").empty());
+}
+
+TEST_F(FrameworkConfigTest, CopyingNeverOverwritesAndPostsWhatItDid)
+{
+    // The class library has no System.IO.IOException: the error falls back to its base.
+    constexpr char kFileError[] = "System.Exception";
+    const std::string dir = korvotest::MakeTempDir("automation-copy");
+    const std::string source = dir + "/source.txt", copy = dir + "/copy.txt";
+    EXPECT_EQ(Raised([&] { FileBroker::CopyFile(source, copy); }), kFileError) << "no source";
+    ASSERT_EQ(Game::AutoConsole::Lines().size(), 1u);
+    EXPECT_EQ(Game::AutoConsole::Lines()[0].first, Game::MessageLevel::Verbose);
+    EXPECT_NE(Game::AutoConsole::Lines()[0].second.find(source), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    std::ofstream(source) << "report";
+    FileBroker::CopyFile(source, copy);
+    EXPECT_EQ(korvotest::ReadFileBytes(copy), "report");
+    ASSERT_EQ(Game::AutoConsole::Lines().size(), 2u);
+    EXPECT_EQ(Game::AutoConsole::Lines()[1].first, Game::MessageLevel::Abridged);
+
+    std::ofstream(source) << "newer";
+    EXPECT_EQ(Raised([&] { FileBroker::CopyFile(source, copy); }), kFileError) << "the copy exists";
+    EXPECT_EQ(korvotest::ReadFileBytes(copy), "report") << "not overwritten";
+    EXPECT_EQ(Game::AutoConsole::Lines().size(), 2u) << "the source was there: no line";
+}
+
+TEST_F(FrameworkConfigTest, APlainResourceIsReadFromItsDirectoryAndMadeWhenMissing)
+{
+    const std::string dir = korvotest::MakeTempDir("automation-plain");
+    Load(std::string("heading\n") + Names::kPlainDirectoryKey + "=" + dir + "\n");
+    FileBroker::ListPlainResource(FileResource::ReportScript, "notes.txt");
+    EXPECT_EQ(FileBroker::GetNonKorvoTextResource(FileResource::ReportScript), "") << "made empty";
+    EXPECT_TRUE(std::filesystem::exists(dir + Names::kFileNameSeparator + "notes.txt"));
+    EXPECT_EQ(Raised([] { FileBroker::GetNonKorvoTextResource(FileResource::ReportScript); }), "System.Exception")
+        << "making it ran Set, which empties the plain table";
+
+    std::ofstream(dir + "/kept.txt", std::ios::binary) << "a\r\nb";
+    FileBroker::ListPlainResource(FileResource::ReportCss, "kept.txt");
+    EXPECT_EQ(FileBroker::GetNonKorvoTextResource(FileResource::ReportCss), "a\r\nb") << "the whole text";
+    EXPECT_EQ(Raised([] { FileBroker::GetNonKorvoTextResource(FileResource::FrameworkConfig); }), "System.Exception");
+}
+
+TEST_F(FrameworkConfigTest, SeparatorsAndTheDeviceSaves)
+{
+    const struct
+    {
+        int32_t platform;
+        const char* codeBase;
+        const char* separator;
+    } cases[] = {
+        {Names::kWindowsEditorPlatform, "C:\\Game\\Bin", Names::kWindowsSeparator},
+        {Names::kWindowsEditorPlatform, "C:/Game/Bin", Names::kWindowsAltSeparator},
+        {Names::kWindowsEditorPlatform, "", Names::kWindowsAltSeparator},
+        {2, "C:\\Game", Names::kSeparator},
+        {13, "/opt/game", Names::kSeparator},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileBroker::ChooseSeparator(c.platform, c.codeBase), c.separator) << c.platform << " " << c.codeBase;
+    EXPECT_EQ(FileBroker::DirectorySeparator(), Names::kSeparator) << "this host";
+
+    // A device writes nothing: the saves only make sure the tables are set.
+    const std::string dir = korvotest::MakeTempDir("automation-saves");
+    const std::string path = dir + "/saved.txt";
+    std::ofstream(dir + "/kept.txt") << "kept";
+    FileBroker::SaveUnboundFile(path, "text");
+    FileBroker::SaveConsoleFile("text");
+    FileBroker::DeleteFile(dir + "/kept.txt");
+    FileBroker::SaveConfig("text");
+    FileBroker::SaveNonKorvoTextResource(FileResource::ReportCss, "text");
+    FileBroker::SaveNonKorvoTextResource(path, "text");
+    FileBroker::SaveTextResource(FileResource::FrameworkConfig, "text");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/kept.txt"));
+    EXPECT_EQ(FileBroker::GetTextResource(FileResource::FrameworkConfig), "") << "the configuration resource is untouched";
+    EXPECT_EQ(FileBroker::DataDirectory(),
+              ReravUveruv::Application::get_dataPath().ToUTF8() + Names::kSeparator + Names::kDataDirectory);
 }
 }
 }
