@@ -6,24 +6,34 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ScriptArrays.h"
+#include "tests/Shared/game/kit/ServedContent.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/DiscGame.h"
 #include "game/presentation/RenderingStack.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/util/Extensions.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Physics.h"
@@ -56,9 +66,12 @@ const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
     RegisterClass_MeshRenderer();
     RegisterClass_Collider();
     RegisterClass_BoxCollider();
+    RegisterClass_AssetBundle();
+    RegisterClass_AssetBundleManifest();
 }, true);
 
 constexpr int kRows = 6, kColumns = 5;
+constexpr unsigned kMainCameraTag = 5;
 constexpr char kToken[] = "disc-token";
 
 class DiscGameTest : public GameUITests::GameUITest
@@ -305,6 +318,59 @@ TEST_F(DiscGameTest, TheCameraImageIsMirroredByItsRotation)
     EXPECT_EQ(own.Get(), game->backgroundRenderer->get_material()->get_mainTexture().Get());
 }
 
+// The play scene on the real frame loop: a camera before the board, box colliders on the discs for
+// the pointer's ray, and a quad on each for the view test.
+TEST_F(DiscGameTest, ThePlaySceneTakesItsModeFlingsTheDiscUnderThePointerAndReplacesAMiss)
+{
+    ScriptPhysicsWorld physics;
+    input->simulateMouseWithTouches = false;
+    const Ref<GameObject> eye = GameObject::New(String("Eye"));
+    static_cast<Korvo::GameObject*>(eye->GetCachedPtr())->SetTag(kMainCameraTag);
+    eye->get_transform()->set_position(Vector3(20, 0, -60)); // looking along z over the board
+    eye->AddComponent<ReravUveruv::Camera>();
+    const Ref<GameObject> discObject = game->discTemplate->get_gameObject();
+    ScriptPhysicsWorld::AddBox(discObject, Vector3(6, 6, 6));
+    const Ref<ReravUveruv::Mesh> quad = ReravUveruv::Mesh::New();
+    quad->set_vertices(ArrayOf<Vector3>({Vector3(-1, -1, 0), Vector3(1, -1, 0), Vector3(-1, 1, 0), Vector3(1, 1, 0)}));
+    quad->set_triangles(ArrayOf<int32_t>({0, 2, 1, 2, 3, 1}));
+    discObject->AddComponent<ReravUveruv::MeshFilter>()->set_sharedMesh(quad);
+    discObject->AddComponent<ReravUveruv::MeshRenderer>();
+
+    game->get_gameObject()->SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(RenderingStack::Modes(), (std::vector<int32_t>{RenderingStack::kSpaceWorld, RenderingStack::kOtherScene}));
+    EXPECT_EQ(1, game->level);
+    ASSERT_EQ(1u, game->discs.size());
+    ASSERT_EQ(1u, game->targets.size());
+    const Ref<TheGameDisc> disc = game->discs.front();
+
+    const auto pointer = [&](bool down, const Vector3& world) {
+        const Vector3 at = ReravUveruv::Camera::get_main()->WorldToScreenPoint(world);
+        input->mousePosition = Vector2f(at.x, at.y);
+        input->SetKeyState(IInputManager::kMouse0, down);
+        RunFrames(1);
+    };
+    pointer(true, disc->get_transform()->get_position() + Vector3(40, 40, 0)); // beside it
+    EXPECT_FALSE(game->selectedDisc);
+    pointer(false, disc->get_transform()->get_position());
+    EXPECT_FALSE(disc->isFlung);
+    pointer(true, disc->get_transform()->get_position());
+    EXPECT_EQ(disc, game->selectedDisc) << "the ray's collider carries the disc";
+    pointer(false, disc->get_transform()->get_position());
+    EXPECT_TRUE(disc->isFlung) << "released: flung at the only target";
+    EXPECT_TRUE(game->discs.empty());
+
+    // No trigger takes it: it drops out of the camera's view, a miss, and a new disc takes its place.
+    RunFrames(120);
+    EXPECT_FALSE(IsLiveObject(disc.Get()));
+    ASSERT_EQ(1u, game->discs.size());
+    EXPECT_NE(disc.Get(), game->discs.front().Get());
+    EXPECT_EQ(1u, game->targets.size());
+
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(game->get_gameObject().Get()));
+    EXPECT_EQ(RenderingStack::Modes(), std::vector<int32_t>{RenderingStack::kSpaceWorld}) << "the scene's end gives its mode back";
+}
+
 class DiscLauncherTest : public GameUITests::GameUITest
 {
 protected:
@@ -332,6 +398,7 @@ protected:
         game = nullptr;
         config.reset();
         GameUITest::TearDown();
+        RenderingStack::Reset();
     }
     std::vector<std::string> Levels() const
     {
@@ -368,6 +435,59 @@ TEST_F(DiscLauncherTest, AFirstLaunchReportsLevel1OnceAndLaterLevelsOnlyAboveThe
     game->levelUpHandler(3);
     RunFrames(3);
     EXPECT_EQ(2u, server.Calls().size()) << "a level equal to the best is not reported again";
+}
+
+// The launcher against a content server whose manifest lacks the game's bundle.
+class DiscLauncherContentTest : public DiscLauncherTest
+{
+protected:
+    void SetUp() override
+    {
+        DiscLauncherTest::SetUp();
+        ASSERT_TRUE(content.Start("disc-launcher", {ContentBundle{"other", {}, {}}}));
+        ASSERT_TRUE(WaitUntil([] { return AssetBundleManager::get_instance()->get_isReady(); }));
+    }
+    void TearDown() override
+    {
+        content.Stop(*loop);
+        DiscLauncherTest::TearDown();
+        content.Finish();
+    }
+    ServedContent content;
+};
+
+TEST_F(DiscLauncherContentTest, WithoutItsBundleTheLauncherClosesWithALogAndItsExitEndsTheSceneThatFoundItByName)
+{
+    namespace Texts = Protocol::Presentation::DiscGame;
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    const Ref<TheGameLauncherPanel> panel = MakePanel<TheGameLauncherPanel>("Launcher");
+    RunFrames(1);
+    const auto missingBundle = [] {
+        int count = 0;
+        for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+            count += entry.message == Texts::kMissingBundle ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(panel, manager->GotoPanelByName(Texts::kLauncherName));
+    EXPECT_EQ(panel, manager->PanelOnLayer(TheGameLauncherPanel::kLayer));
+    ASSERT_TRUE(WaitUntil([&] { return missingBundle() == 1; }));
+    EXPECT_FALSE(panel->get_Entered());
+    EXPECT_FALSE(manager->PanelOnLayer(TheGameLauncherPanel::kLayer)) << "layer 6 closed again";
+
+    // The play scene finds the launcher by its registered name and covers the world with mode 2.
+    game->get_gameObject()->SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(panel, game->launcher.Lock());
+    EXPECT_EQ(game, panel->game.Lock());
+    EXPECT_TRUE(game->levelUpHandler);
+    EXPECT_EQ(RenderingStack::Modes(), (std::vector<int32_t>{RenderingStack::kSpaceWorld, RenderingStack::kOtherScene}));
+    expectedCalls = 1; // a best of 0: level 1 reported
+
+    // Shown again, it fails again, and its exit takes the running scene down with its mode.
+    manager->GotoPanelByName(Texts::kLauncherName);
+    ASSERT_TRUE(WaitUntil([&] { return missingBundle() == 2; }));
+    EXPECT_FALSE(IsLiveObject(game.Get()));
+    EXPECT_EQ(RenderingStack::Modes(), std::vector<int32_t>{RenderingStack::kSpaceWorld});
 }
 
 TEST_F(DiscLauncherTest, AFailedReportLeavesTheGameRunning)
