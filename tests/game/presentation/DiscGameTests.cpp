@@ -38,8 +38,13 @@
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/Transform.h"
+#include "Runtime/ScriptApi/WebCamTexture.h"
 
+#include "Platform/AVFoundation/Capture.h"
+#include "Platform/AVFoundation/CaptureAuthorization.h"
 #include "Platform/Tween/Tween.h"
+#include "PlatformDependent/iPhonePlayer/ModuleSupport/WebCamTexture.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneUserAuthorization.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,7 @@ const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
     RegisterClass_BoxCollider();
     RegisterClass_AssetBundle();
     RegisterClass_AssetBundleManifest();
+    RegisterClass_WebCamTexture();
 }, true);
 
 constexpr int kRows = 6, kColumns = 5;
@@ -369,6 +375,105 @@ TEST_F(DiscGameTest, ThePlaySceneTakesItsModeFlingsTheDiscUnderThePointerAndRepl
 
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(game->get_gameObject().Get()));
     EXPECT_EQ(RenderingStack::Modes(), std::vector<int32_t>{RenderingStack::kSpaceWorld}) << "the scene's end gives its mode back";
+}
+
+// The board's background over the synthetic capture devices, with the camera's permission decided
+// beforehand (a decided status is answered at once).
+class DiscCameraTest : public DiscGameTest
+{
+protected:
+    void SetUp() override
+    {
+        DiscGameTest::SetUp();
+        ResetCapture();
+        const Ref<GameObject> background = GameObject::New(String("Background"));
+        game->backgroundRenderer = background->AddComponent<ReravUveruv::MeshRenderer>();
+        game->backgroundRenderer->set_sharedMaterial(ReravUveruv::Material::New(UIMaterial()));
+        game->backgroundTransform = background->get_transform();
+        own = game->backgroundRenderer->get_material()->get_mainTexture();
+        game->get_gameObject()->SetActive(true); // no launcher: no camera at start
+        RunFrames(1);
+    }
+    void TearDown() override
+    {
+        if (game && IsLiveObject(game->cameraTexture.Get()))
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(game->cameraTexture.Get()));
+        own = nullptr;
+        DiscGameTest::TearDown();
+        ResetCapture();
+    }
+    static void ResetCapture()
+    {
+        ResetUserAuthorizationForTests();
+        ResetAVCaptureAuthorizationForTests();
+        ResetAVCaptureForTests();
+        ClearRegisteredWebCamDevicesForTests();
+    }
+    static void AddCamera(const char* name, AVCaptureDevicePosition position)
+    {
+        AVCaptureDeviceDescription camera;
+        camera.name = name;
+        camera.position = position;
+        camera.frameSizes = {{32, 24}};
+        AddAVCaptureDeviceForTests(camera);
+    }
+    ReravUveruv::Texture* Shown() const { return game->backgroundRenderer->get_material()->get_mainTexture().Get(); }
+
+    Ref<ReravUveruv::Texture> own;
+};
+
+TEST_F(DiscCameraTest, WithPermissionTheRearCameraIsTheMirroredBackgroundUntilToggledOff)
+{
+    AddCamera("Front Camera", AVCaptureDevicePositionFront);
+    AddCamera("Back Camera", AVCaptureDevicePositionBack);
+    SetAVCaptureAuthorizationStatusForTests(kAVMediaVideo, kAVAuthorizationStatusAuthorized);
+    game->ToggleCamera();
+    RunFrames(2);
+    ASSERT_TRUE(game->cameraOn);
+    EXPECT_EQ(game->cameraStatus, Protocol::Presentation::DiscGame::kCameraGranted);
+    ASSERT_TRUE(game->cameraTexture);
+    EXPECT_EQ(static_cast<ReravUveruv::Texture*>(game->cameraTexture.Get()), Shown());
+    EXPECT_EQ(TheGame::BackgroundScale(game->cameraTexture->get_videoRotationAngle()), game->backgroundTransform->get_localScale())
+        << "mirrored by the image's rotation";
+
+    game->ToggleCamera();
+    EXPECT_FALSE(game->cameraOn);
+    EXPECT_EQ(own.Get(), Shown()) << "the board's own texture back";
+    const Ref<ReravUveruv::WebCamTexture> first = game->cameraTexture;
+    game->ToggleCamera();
+    RunFrames(1);
+    EXPECT_TRUE(game->cameraOn);
+    EXPECT_EQ(first, game->cameraTexture) << "the same camera again";
+    EXPECT_EQ(static_cast<ReravUveruv::Texture*>(first.Get()), Shown());
+}
+
+TEST_F(DiscCameraTest, WithoutPermissionOrWithoutARearCameraTheBoardKeepsItsTexture)
+{
+    namespace Texts = Protocol::Presentation::DiscGame;
+    struct Case
+    {
+        const char* name;
+        AVAuthorizationStatus status;
+        bool rear;
+        const char* cameraStatus;
+    };
+    for (const Case& c : {Case{"refused", kAVAuthorizationStatusDenied, true, Texts::kCameraRefused},
+                          Case{"front camera only", kAVAuthorizationStatusAuthorized, false, Texts::kCameraGranted}})
+    {
+        SCOPED_TRACE(c.name);
+        ResetCapture();
+        AddCamera("Front Camera", AVCaptureDevicePositionFront);
+        if (c.rear)
+            AddCamera("Back Camera", AVCaptureDevicePositionBack);
+        SetAVCaptureAuthorizationStatusForTests(kAVMediaVideo, c.status);
+        game->ToggleCamera();
+        RunFrames(2);
+        EXPECT_FALSE(game->cameraOn);
+        EXPECT_FALSE(game->cameraTexture);
+        EXPECT_EQ(game->cameraStatus, c.cameraStatus);
+        EXPECT_EQ(own.Get(), Shown());
+        EXPECT_EQ(Vector3(1, 1, 1), game->backgroundTransform->get_localScale()) << "no mirror without the camera";
+    }
 }
 
 class DiscLauncherTest : public GameUITests::GameUITest
