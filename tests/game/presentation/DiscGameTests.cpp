@@ -2,7 +2,9 @@
 // the levels (one of each at level 1, never more than three targets and five in all at level 5),
 // a full board that ends the target draws with an error, the disc's bob and flight on the fake
 // clock, a target's swallow with a second disc passing through, a miss replaced, a release with no
-// target, the camera background's mirror, and the launcher's level reports to a loopback server.
+// target, the play scene under the pointer with real colliders and its rendering mode, the rear
+// camera as the mirrored background (or the board's own texture), the launcher's level reports to
+// a loopback server, and the launcher against a content server without the game's bundle.
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ScriptArrays.h"
