@@ -20,7 +20,9 @@
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/DiscGame.h"
 #include "game/presentation/RenderingStack.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/util/Extensions.h"
 
 #include "Runtime/AssetBundles/AssetBundle.h"
@@ -504,6 +506,8 @@ protected:
         launcher = nullptr;
         game = nullptr;
         config.reset();
+        // A canvas's batches wait on the job queue, which goes first in the harness's tear-down.
+        ObjectApiTests::DestroyAllGameObjects();
         GameUITest::TearDown();
         RenderingStack::Reset();
     }
@@ -600,6 +604,12 @@ TEST_F(DiscLauncherContentTest, WithoutItsBundleTheLauncherClosesWithALogAndItsE
 TEST_F(DiscLauncherTest, AFailedReportLeavesTheGameRunning)
 {
     server.Route("POST", Protocol::Login::kDiscGamePath, {{500, R"({"error":"no"})", {}}});
+    const Screens::BuiltScreen error = Screens::BuildErrorPanel(Screens::ScreenStyle());
+    error.root->get_transform()->SetParent(MakeCanvas("canvas")->get_transform(), false);
+    const auto errorShown = [] {
+        const Ref<ErrorPanel> shown = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
+        return shown && shown->get_Entered();
+    };
     Account::get_Captain()->hiddenGameLevel = 2;
     launcher->SetUpTheGame(game);
     RunFrames(2);
@@ -607,7 +617,7 @@ TEST_F(DiscLauncherTest, AFailedReportLeavesTheGameRunning)
     game->levelUpHandler(3);
     expectedCalls = 1;
     ASSERT_TRUE(WaitUntil([&] { return server.Calls().size() == 1; }));
-    RunFrames(5);
+    EXPECT_TRUE(WaitUntil(errorShown)) << "the standard error";
     EXPECT_TRUE(IsLiveObject(game.Get()));
     EXPECT_TRUE(game->levelUpHandler) << "the game goes on";
 
