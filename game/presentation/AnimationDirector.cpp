@@ -318,7 +318,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AnimationAssistantDirector::Action
         if (!IsLive(target))
             continue;
         if (action.action == BackgroundAction::kPlay)
-            target->PlayClip(action.designation, action.clipName, action.speed, action.wrapMode, false);
+            target->PlayClip(action.designation, action.clipName, action.speed, int32_t(action.wrapMode), false);
         else if (action.action == BackgroundAction::kPose)
             target->SampleClip(action.designation, action.clipName);
     }

@@ -78,7 +78,7 @@ struct BackgroundAction
     ScriptRuntime::Ref<AnimationAssistantDirector> director;
     ScriptRuntime::String designation;
     ScriptRuntime::String clipName;
-    int32_t wrapMode = 0;
+    ReravUveruv::WrapMode wrapMode = ReravUveruv::WrapMode::Default;
     int32_t action = kPlay;
     float delay = 0;
     float speed = 1;

@@ -39,6 +39,7 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr ReravUveruv::WrapMode kClampForever = ReravUveruv::WrapMode::ClampForever;
 
 class AnimationDirectorTest : public GameUITests::GameUITest
 {
@@ -280,10 +281,10 @@ TEST_F(AnimationDirectorTest, BackgroundActionsRunOnTheirTimetableFromStart)
                                                    {String("bg"), Entry("three", Clip("three", 5))}});
     });
     director->backgroundActions =
-        ArrayOf<BackgroundAction>({{director, String("bg"), String("one"), 8, BackgroundAction::kPlay, 1.0f, 1.0f},
-                                   {director, String("bg"), String("two"), 8, BackgroundAction::kPose, 0.0f, 1.0f},
-                                   {director, String("bg"), String("three"), 8, BackgroundAction::kPlay, 2.0f, 1.0f},
-                                   {director, String("bg"), String("one"), 8, 7, 0.0f, 1.0f}});
+        ArrayOf<BackgroundAction>({{director, String("bg"), String("one"), kClampForever, BackgroundAction::kPlay, 1.0f, 1.0f},
+                                   {director, String("bg"), String("two"), kClampForever, BackgroundAction::kPose, 0.0f, 1.0f},
+                                   {director, String("bg"), String("three"), kClampForever, BackgroundAction::kPlay, 2.0f, 1.0f},
+                                   {director, String("bg"), String("one"), kClampForever, 7, 0.0f, 1.0f}});
     StandInCalls::Clear();
     std::vector<std::pair<std::string, double>> seen;
     size_t calls = 0;
@@ -352,7 +353,7 @@ TEST_F(AnimationDirectorTest, TheScenesListsCarryTheirInspectorTextsAndCopyWithT
         dir.clipGroup = ArrayOf<ClipGroup>({{board}});
         dir.clipOverrides = ArrayOf<ClipOverride>({{String("crew"), Entry("wave", wave)}});
         dir.animationActors = ListOf<AnimationActor>({{String("crowd"), actor}});
-        dir.backgroundActions = ArrayOf<BackgroundAction>({{&dir, String("crew"), String("idle"), 8, BackgroundAction::kPlay, 1.0f, 2.0f}});
+        dir.backgroundActions = ArrayOf<BackgroundAction>({{&dir, String("crew"), String("idle"), kClampForever, BackgroundAction::kPlay, 1.0f, 2.0f}});
     });
     const Ref<GameObject> copy =
         ReravUveruv::As<GameObject>(ReravUveruv::Object::Instantiate(Ref<ReravUveruv::Object>(prefab->get_gameObject().Get())).Get());
@@ -378,7 +379,7 @@ TEST_F(AnimationDirectorTest, TheScenesListsCarryTheirInspectorTextsAndCopyWithT
     const BackgroundAction& action = (*director->backgroundActions)[0];
     EXPECT_EQ(action.director, director) << "the copy acts on itself";
     EXPECT_EQ(action.clipName.ToUTF8(), "idle");
-    EXPECT_EQ(action.wrapMode, 8);
+    EXPECT_EQ(action.wrapMode, kClampForever);
     EXPECT_EQ(action.delay, 1.0f);
     EXPECT_EQ(action.speed, 2.0f);
 
