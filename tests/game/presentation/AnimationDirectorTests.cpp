@@ -1,8 +1,8 @@
 // The animation director: clip boards and overrides merged per designation, clips fed to a fresh
 // animation under their asset names, PlayClip's queued and stop-all plays with the length of the
 // last clip started, posing, the random choice and checks by designation, the actor and ship
-// events, one-shot sounds that overlap on extra objects, the looping source, and the background
-// timetable.
+// events, one-shot sounds that overlap on extra objects, the looping source, the background
+// timetable, and the scene lists with their inspector texts as a prefab's copy carries them.
 #include "tests/Shared/game/kit/FieldAttributes.h"
 #include "tests/Shared/game/kit/ScriptArrays.h"
 #include "tests/Shared/game/kit/ui/GameParticles.h"
