@@ -1,11 +1,14 @@
 #include "game/presentation/AnimationDirector.h"
 
+#include "game/core/protocol/PresentationProtocol.h"
+#include "game/presentation/FieldTexts.h"
 #include "game/presentation/MasterMixer.h"
 #include "game/ui/framework/Yielders.h"
 #include "game/util/Extensions.h"
 #include "game/util/Liveness.h"
 #include "game/util/StandIns.h"
 
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/ScriptApi/Math/Random.h"
@@ -15,6 +18,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Game
 {
@@ -27,12 +31,21 @@ using ScriptRuntime::String;
 
 namespace
 {
+namespace DirectorTexts = Protocol::Presentation::Director;
+
 // The director's animation: a missing one raises the runtime's null-reference error.
 Animation& Required(const Ref<Animation>& anim)
 {
     if (!IsLive(anim))
         Scripting::RaiseNullException("Object reference not set to an instance of an object");
     return *anim.Get();
+}
+
+// A copy of a scene list's elements; none for a missing list.
+template <class T>
+std::vector<T> Elements(const Ref<ScriptRuntime::Array<T>>& list)
+{
+    return list ? std::vector<T>(list->begin(), list->end()) : std::vector<T>();
 }
 
 Ref<AudioSource> DirectorSource(const Ref<ReravUveruv::GameObject>& host, size_t slot, bool loop)
@@ -72,6 +85,8 @@ void AnimationAssistantDirector::Start()
 
 void AnimationAssistantDirector::CreateList()
 {
+    const std::vector<ClipGroup> groups = Elements(clipGroup);
+    const std::vector<ClipOverride> overrides = Elements(clipOverrides);
     std::vector<String> designations;
     const auto add = [&](const String& designation) {
         for (const String& known : designations)
@@ -79,21 +94,21 @@ void AnimationAssistantDirector::CreateList()
                 return;
         designations.push_back(designation);
     };
-    for (const ClipGroup& group : clipGroup)
+    for (const ClipGroup& group : groups)
         if (IsLive(group.clipBoard))
             add(group.clipBoard->designation);
-    for (const ClipOverride& entry : clipOverrides)
+    for (const ClipOverride& entry : overrides)
         add(entry.designation);
 
     clipMasters.clear();
     for (const String& designation : designations)
     {
         ClipMaster master{designation, {}};
-        for (const ClipGroup& group : clipGroup)
-            if (IsLive(group.clipBoard) && group.clipBoard->designation == designation && group.clipBoard->clips)
-                for (size_t i = 0; i < size_t(group.clipBoard->clips->GetLength()); ++i)
-                    master.clips.push_back((*group.clipBoard->clips)[i]);
-        for (const ClipOverride& entry : clipOverrides)
+        for (const ClipGroup& group : groups)
+            if (IsLive(group.clipBoard) && group.clipBoard->designation == designation)
+                for (const ClipBoardAsset::Data& entry : Elements(group.clipBoard->clips))
+                    master.clips.push_back(entry);
+        for (const ClipOverride& entry : overrides)
         {
             if (!(entry.designation == designation))
                 continue;
@@ -237,9 +252,9 @@ void AnimationAssistantDirector::QueueActor(Ref<ReravUveruv::AnimationEvent> e)
     if (!e)
         return;
     const int32_t index = e->get_intParameter();
-    if (index < 0 || size_t(index) >= animationActors.size())
+    if (!animationActors || index < 0 || index >= animationActors->Count())
         return;
-    const Ref<Animation> actor = animationActors[size_t(index)].anim;
+    const Ref<Animation> actor = (*animationActors)[index].anim;
     const String name = e->get_stringParameter();
     if (name.IsNull() || name.ToUTF8().empty() || !IsLive(actor) || !actor->GetClip(name))
         return;
@@ -295,15 +310,15 @@ void AnimationAssistantDirector::PlayLoopingAudio(Ref<AudioClip> clip)
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AnimationAssistantDirector::ActionBackground()
 {
     // Copied: an action may change the director's list.
-    const std::vector<BackgroundAction> actions = backgroundActions;
+    const std::vector<BackgroundAction> actions = Elements(backgroundActions);
     for (const BackgroundAction& action : actions)
     {
         co_yield Yielders::Seconds(action.delay);
-        const Ref<AnimationAssistantDirector> target = action.director.Lock();
+        const Ref<AnimationAssistantDirector> target = action.director;
         if (!IsLive(target))
             continue;
         if (action.action == BackgroundAction::kPlay)
-            target->PlayClip(action.designation, action.clipName, action.speed, action.wrapMode, false);
+            target->PlayClip(action.designation, action.clipName, action.speed, int32_t(action.wrapMode), false);
         else if (action.action == BackgroundAction::kPose)
             target->SampleClip(action.designation, action.clipName);
     }
@@ -318,6 +333,10 @@ void AnimEventScript::PlayParticles(Ref<ReravUveruv::Object> prefab)
 
 void RegisterAnimationDirectorClasses(ScriptRuntime::ImageBuilder& image)
 {
+    using Inspector::HeaderOf;
+    using Inspector::TooltipOf;
+    using ReravUveruv::HeaderAttribute;
+    using ReravUveruv::TooltipAttribute;
     image.ValueType<ClipBoardAsset::Data>("", "ClipBoardAsset/Data")
         .Serializable()
         .Field("name", &ClipBoardAsset::Data::name)
@@ -325,15 +344,50 @@ void RegisterAnimationDirectorClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ClipBoardAsset>("", "ClipBoardAsset")
         .Field("designation", &ClipBoardAsset::designation)
         .Field("clips", &ClipBoardAsset::clips);
-    image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector")
+    // The class first: a background action names its director.
+    ScriptRuntime::ClassBuilder<AnimationAssistantDirector> director = image.Class<AnimationAssistantDirector>("", "AnimationAssistantDirector");
+    director
         .Method<&AnimationAssistantDirector::Awake>("Awake")
         .Method<&AnimationAssistantDirector::Start>("Start")
         .Method<&AnimationAssistantDirector::QueueActor>("QueueActor")
         .Method<&AnimationAssistantDirector::QueueSpaceShip>("QueueSpaceShip")
         .Method<&AnimationAssistantDirector::PlayOneShotAudio>("PlayOneShotAudio")
-        .Method<&AnimationAssistantDirector::PlayLoopingAudio>("PlayLoopingAudio")
+        .Method<&AnimationAssistantDirector::PlayLoopingAudio>("PlayLoopingAudio");
+    image.ValueType<ClipGroup>("", "ClipGroup").Serializable().Field("clipBoard", &ClipGroup::clipBoard);
+    image.ValueType<ClipOverride>("", "ClipOverride")
+        .Serializable()
+        .Field("designation", &ClipOverride::designation)
+        .Field("data", &ClipOverride::data);
+    image.ValueType<AnimationActor>("", "AnimationActor")
+        .Serializable()
+        .Field("name", &AnimationActor::name)
+        .Field("anim", &AnimationActor::anim);
+    image.ValueType<BackgroundAction>("", "BackgroundAction")
+        .Serializable()
+        .Field("director", &BackgroundAction::director)
+        .Field("designation", &BackgroundAction::designation)
+        .Field("clipName", &BackgroundAction::clipName)
+        .Field("wrapMode", &BackgroundAction::wrapMode)
+        .Field("action", &BackgroundAction::action)
+        .Field("delay", &BackgroundAction::delay)
+        .Field("speed", &BackgroundAction::speed);
+    director
         .Field("anim", &AnimationAssistantDirector::anim)
-        .Field("findSpaceShip", &AnimationAssistantDirector::findSpaceShip);
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<DirectorTexts::kAnim>)
+        .Field("clipGroup", &AnimationAssistantDirector::clipGroup)
+        .FieldAttribute<HeaderAttribute>(&HeaderOf<DirectorTexts::kClipGroupHeader>)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<DirectorTexts::kClipGroup>)
+        .Field("clipOverrides", &AnimationAssistantDirector::clipOverrides)
+        .FieldAttribute<HeaderAttribute>(&HeaderOf<DirectorTexts::kOverridesHeader>)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<DirectorTexts::kOverrides>)
+        .Field("animationActors", &AnimationAssistantDirector::animationActors)
+        .FieldAttribute<HeaderAttribute>(&HeaderOf<DirectorTexts::kActorsHeader>)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<DirectorTexts::kActors>)
+        .Field("findSpaceShip", &AnimationAssistantDirector::findSpaceShip)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<DirectorTexts::kFindSpaceShip>)
+        .Field("backgroundActions", &AnimationAssistantDirector::backgroundActions)
+        .FieldAttribute<HeaderAttribute>(&HeaderOf<DirectorTexts::kBackgroundHeader>)
+        .FieldAttribute<TooltipAttribute>(&TooltipOf<DirectorTexts::kBackground>);
     image.Class<AnimEventScript>("", "AnimEventScript").Method<&AnimEventScript::PlayParticles>("PlayParticles");
 }
 }

@@ -16,6 +16,7 @@
 #include "Runtime/ScriptApi/Object.h"
 
 #include "Platform/ScriptRuntime/ScriptingArray.h"
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <cstdint>
@@ -65,6 +66,8 @@ struct AnimationActor
 
 class AnimationAssistantDirector;
 
+// A timed action of the background timetable. An action usually names its own director; that
+// cycle is let go with the director's component.
 struct BackgroundAction
 {
     enum Kind : int32_t
@@ -72,11 +75,10 @@ struct BackgroundAction
         kPlay = 0,
         kPose = 1,
     };
-    // Held weakly: an action usually names its own director.
-    ScriptRuntime::WeakRef<AnimationAssistantDirector> director;
+    ScriptRuntime::Ref<AnimationAssistantDirector> director;
     ScriptRuntime::String designation;
     ScriptRuntime::String clipName;
-    int32_t wrapMode = 0;
+    ReravUveruv::WrapMode wrapMode = ReravUveruv::WrapMode::Default;
     int32_t action = kPlay;
     float delay = 0;
     float speed = 1;
@@ -119,14 +121,15 @@ public:
     ScriptRuntime::IEnumeratorRef ActionBackground();
     ScriptRuntime::IEnumeratorRef CreateAdditionalAudio(ScriptRuntime::Ref<ReravUveruv::AudioClip> clip);
 
+    // The scene's lists; none counts as empty.
     ScriptRuntime::Ref<ReravUveruv::Animation> anim;
-    std::vector<ClipGroup> clipGroup;
-    std::vector<ClipOverride> clipOverrides;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ClipGroup>> clipGroup;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ClipOverride>> clipOverrides;
     std::vector<ClipMaster> clipMasters;
-    std::vector<AnimationActor> animationActors;
+    ScriptRuntime::Ref<ScriptRuntime::List<AnimationActor>> animationActors;
     bool findSpaceShip = false;
     AnimationActor spaceShipActor;
-    std::vector<BackgroundAction> backgroundActions;
+    ScriptRuntime::Ref<ScriptRuntime::Array<BackgroundAction>> backgroundActions;
     bool clipsAdded = false;
     ScriptRuntime::Ref<ReravUveruv::AudioSource> loopSource;
     ScriptRuntime::Ref<ReravUveruv::AudioSource> oneShotSource;

@@ -600,8 +600,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TheGameLauncherPanel::LoadTheGame(
         if (!IsLive(self))
             co_return;
     }
+    // Done with an error (a bundle the manifest lacks, a failed download) is a failure too.
     const Ref<AssetBundleLoadLevelOperation> level = ReravUveruv::As<AssetBundleLoadLevelOperation>(operation.Get());
-    if (!operation || (level && level->failed))
+    if (!operation || (level && (level->failed || !level->error.IsNull())))
     {
         LogError(Texts::kMissingBundle);
         Close();

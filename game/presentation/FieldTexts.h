@@ -1,6 +1,6 @@
 #pragma once
-// Attribute makers for class registrations: an inspector menu path or a field's tooltip from a
-// text constant, as the builders' FieldAttribute and Attribute take them.
+// Attribute makers for class registrations: an inspector menu path, or a field's header or tooltip
+// from a text constant, as the builders' FieldAttribute and Attribute take them.
 
 #include "Runtime/ScriptApi/Attributes.h"
 
@@ -17,6 +17,12 @@ ScriptingObject* MenuOf()
 
 // Range 0 to 1.
 inline ScriptingObject* UnitRange() { return ReravUveruv::RangeAttribute::Create(0.0f, 1.0f).Get(); }
+
+template <const char* Text>
+ScriptingObject* HeaderOf()
+{
+    return ReravUveruv::HeaderAttribute::Create(ScriptRuntime::String(Text)).Get();
+}
 
 template <const char* Text>
 ScriptingObject* TooltipOf()

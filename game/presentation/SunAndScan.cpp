@@ -174,9 +174,9 @@ void MaskPainter::EndPaint()
     m_SavedActive = nullptr;
 }
 
-void MaskPainter::Paint(float x, float y, const Brush* brush) { Paint(x, y, brush, Vector2(1, 1)); }
+void MaskPainter::Paint(float x, float y, const Ref<Brush>& brush) { Paint(x, y, brush, Vector2(1, 1)); }
 
-void MaskPainter::Paint(float x, float y, const Brush* brush, Vector2 scale)
+void MaskPainter::Paint(float x, float y, const Ref<Brush>& brush, Vector2 scale)
 {
     if (!IsLive(target) || !brush || !IsLive(brush->texture))
         return;
@@ -220,6 +220,11 @@ void RegisterSunAndScanClasses(ScriptRuntime::ImageBuilder& image)
         .FieldAttribute<ReravUveruv::TooltipAttribute>(&Inspector::TooltipOf<QueueTexts::kValueTooltip>)
         .Field("shared", &SetRenderQueue::shared)
         .FieldAttribute<ReravUveruv::TooltipAttribute>(&Inspector::TooltipOf<QueueTexts::kSharedTooltip>);
+    image.Class<Brush>("", "Brush")
+        .Serializable()
+        .Field("texture", &Brush::texture)
+        .Field("material", &Brush::material)
+        .Field("randomScaleRange", &Brush::randomScaleRange);
     image.Class<MaskPainter>("", "MaskPainter").Messages().Field("target", &MaskPainter::target);
 }
 }

@@ -90,8 +90,11 @@ public:
     void Set();
 };
 
-struct Brush
+// A brush stamp's texture and material, kept by value in a scene.
+class Brush final : public ScriptingObject
 {
+    KORVO_SCRIPT_CLASS(Brush, ScriptingObject)
+public:
     ScriptRuntime::Ref<ReravUveruv::Texture> texture;
     ScriptRuntime::Ref<ReravUveruv::Material> material;
     // The stamp's size is multiplied by one value drawn between these (inclusive).
@@ -112,8 +115,8 @@ public:
     // Makes the target active under a pixel matrix with the origin at the top left.
     void BeginPaint();
     void EndPaint();
-    void Paint(float x, float y, const Brush* brush);
-    void Paint(float x, float y, const Brush* brush, ReravUveruv::Vector2 scale);
+    void Paint(float x, float y, const ScriptRuntime::Ref<Brush>& brush);
+    void Paint(float x, float y, const ScriptRuntime::Ref<Brush>& brush, ReravUveruv::Vector2 scale);
     // The rectangle (top-left pixel space) a stamp of this size covers at (x, y).
     static ReravUveruv::Rect StampRect(float x, float y, float targetHeight, ReravUveruv::Vector2 size);
 

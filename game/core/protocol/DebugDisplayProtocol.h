@@ -33,6 +33,8 @@ inline constexpr char kTimescaleVariableKeyword[] = "var";
 inline constexpr char kTimescaleVariableStarted[] = "Variable time scale started";
 inline constexpr char kTimescaleNotANumber[] = "Not a number";
 inline constexpr char kTimescaleSet[] = "Time scale set to ";
+// Followed by the captain's highest level in the hidden disc game.
+inline constexpr char kTheGameStarted[] = "Starting the disc game; highest level ";
 // The method the variable time scale runs under, stopped and started by name.
 inline constexpr char kVariableTimescaleMethod[] = "VariableTimescale";
 inline constexpr float kVariableTimescaleMax = 20.0f;

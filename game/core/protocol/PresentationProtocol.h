@@ -327,6 +327,21 @@ inline constexpr char kBoardFull[] = "No free cell for a disc game target";
 inline constexpr char kNoDiscCell[] = "The disc game's board has no rows or cells for discs";
 }
 
+// [SECTION] The animation director's inspector texts
+namespace Game::Protocol::Presentation::Director
+{
+inline constexpr char kAnim[] = "Animation Component to feed clips to...";
+inline constexpr char kClipGroupHeader[] = "ClipBoardAssets";
+inline constexpr char kClipGroup[] = "Premade collections of clips...";
+inline constexpr char kOverridesHeader[] = "Override Clips";
+inline constexpr char kOverrides[] = "These clips will replace any ClipBoard Clips with the same name.";
+inline constexpr char kActorsHeader[] = "Animation Actors";
+inline constexpr char kActors[] = "Animations that you want to queue from this parent Animation";
+inline constexpr char kFindSpaceShip[] = "Get the SpaceShip instance as an actor on awake";
+inline constexpr char kBackgroundHeader[] = "Background Actions";
+inline constexpr char kBackground[] = "These animations will play after a designated delay once setup is complete";
+}
+
 // [SECTION] The animation material painter's inspector texts
 namespace Game::Protocol::Presentation::Painter
 {

@@ -1,10 +1,14 @@
 // The admin commands that look at and drive the client: cameras, pausing, the collector, the
-// download cache, the time scale.
+// download cache, the time scale, the hidden disc game.
 #include "game/debug/admin/TolvariCommands.h"
 
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
+#include "game/core/protocol/PresentationProtocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/debug/displays/HierarchyDebugger.h"
+#include "game/ui/framework/UIMgr.h"
 
 #include "Runtime/ScriptApi/Caching.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -68,6 +72,14 @@ String TolvariCommands::ClearCache(const ConsoleArguments&)
 {
     ReravUveruv::Caching::CleanCache();
     return String(Texts::kCacheCleared);
+}
+
+String TolvariCommands::StartTheGame(const ConsoleArguments&)
+{
+    // The launcher is found by its registered name: the disc game is a library of its own.
+    UIMgr::get_Instance()->GotoPanelByName(Protocol::Presentation::DiscGame::kLauncherName);
+    const Ref<Character> captain = Account::get_Captain();
+    return String(std::string(Texts::kTheGameStarted) + std::to_string(captain ? captain->hiddenGameLevel : 0));
 }
 
 String TolvariCommands::Timescale(const ConsoleArguments& arguments)

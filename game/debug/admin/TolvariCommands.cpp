@@ -560,7 +560,6 @@ String TolvariCommands::FleetBoss(const ConsoleArguments&) { return NotBuiltYet(
 String TolvariCommands::FleetV2Command(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceSeeError(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GiveDailyActivityProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }

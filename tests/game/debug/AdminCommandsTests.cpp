@@ -110,7 +110,9 @@ const std::set<std::string>& Built()
         // The account and configuration commands.
         "Echo", "EchoAPI", "EtPhoneHome",
         // The displays and the client diagnostics.
-        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale"};
+        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale",
+        // The disc game's launcher.
+        "StartTheGame"};
     return s_Built;
 }
 

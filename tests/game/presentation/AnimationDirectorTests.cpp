@@ -1,8 +1,10 @@
 // The animation director: clip boards and overrides merged per designation, clips fed to a fresh
 // animation under their asset names, PlayClip's queued and stop-all plays with the length of the
 // last clip started, posing, the random choice and checks by designation, the actor and ship
-// events, one-shot sounds that overlap on extra objects, the looping source, and the background
-// timetable.
+// events, one-shot sounds that overlap on extra objects, the looping source, the background
+// timetable, and the scene lists with their inspector texts as a prefab's copy carries them.
+#include "tests/Shared/game/kit/FieldAttributes.h"
+#include "tests/Shared/game/kit/ScriptArrays.h"
 #include "tests/Shared/game/kit/ui/GameParticles.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
@@ -15,7 +17,9 @@
 #include "Runtime/ScriptApi/Transform.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,7 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr ReravUveruv::WrapMode kClampForever = ReravUveruv::WrapMode::ClampForever;
 
 class AnimationDirectorTest : public GameUITests::GameUITest
 {
@@ -102,9 +107,10 @@ TEST_F(AnimationDirectorTest, BoardsAndOverridesMergeIntoOneMasterPerDesignation
 {
     const Ref<ReravUveruv::AnimationClip> a = Clip("a"), b = Clip("b"), b2 = Clip("b2"), c = Clip("c"), d = Clip("d"), e = Clip("e");
     const Ref<AnimationAssistantDirector> director = Director([&](AnimationAssistantDirector& dir) {
-        dir.clipGroup = {{Board("ship", {Entry("A", a), Entry("B", b)})}, {Board("map", {Entry("D", d)})},
-                         {Board("ship", {Entry("E", e)})}, {nullptr}};
-        dir.clipOverrides = {{String("ship"), Entry("B", b2)}, {String("ship"), Entry("C", c)}, {String("fx"), Entry("F", nullptr)}};
+        dir.clipGroup = ArrayOf<ClipGroup>({{Board("ship", {Entry("A", a), Entry("B", b)})}, {Board("map", {Entry("D", d)})},
+                                            {Board("ship", {Entry("E", e)})}, {nullptr}});
+        dir.clipOverrides =
+            ArrayOf<ClipOverride>({{String("ship"), Entry("B", b2)}, {String("ship"), Entry("C", c)}, {String("fx"), Entry("F", nullptr)}});
     });
     ASSERT_EQ(director->clipMasters.size(), 3u);
     EXPECT_EQ(director->clipMasters[0].designation.ToUTF8(), "ship");
@@ -131,7 +137,7 @@ TEST_F(AnimationDirectorTest, AnAnimationThatAlreadyHoldsClipsIsMadeAfreshOnce)
     const Ref<AnimationAssistantDirector> director = Director([&](AnimationAssistantDirector& dir) {
         dir.anim->AddClip(saved, String("saved"));
         before = dir.anim;
-        dir.clipOverrides = {{String("feature"), Entry("open", open)}};
+        dir.clipOverrides = ArrayOf<ClipOverride>({{String("feature"), Entry("open", open)}});
     });
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(before.Get())) << "the saved component is destroyed";
     ASSERT_TRUE(director->anim);
@@ -149,8 +155,8 @@ TEST_F(AnimationDirectorTest, PlayClipQueuesOrStopsTheRestAndReturnsTheLengthOfT
     const Ref<ReravUveruv::AnimationClip> idle = Clip("idle", 2.0f), warp = Clip("warp", 1.5f), first = Clip("first", 0.5f),
                                           second = Clip("second", 0.75f);
     const Ref<AnimationAssistantDirector> director = Director([&](AnimationAssistantDirector& dir) {
-        dir.clipOverrides = {{String("ship"), Entry("idle", idle)}, {String("ship"), Entry("warp", warp)}};
-        dir.clipGroup = {{Board("twice", {Entry("go", second)})}, {Board("extra", {Entry("go", first)})}};
+        dir.clipOverrides = ArrayOf<ClipOverride>({{String("ship"), Entry("idle", idle)}, {String("ship"), Entry("warp", warp)}});
+        dir.clipGroup = ArrayOf<ClipGroup>({{Board("twice", {Entry("go", second)})}, {Board("extra", {Entry("go", first)})}});
     });
     const Ref<Animation> anim = director->anim;
     EXPECT_FLOAT_EQ(director->PlayClip(String("ship"), String("idle"), 1.0f, 2, true), 2.0f);
@@ -179,7 +185,7 @@ TEST_F(AnimationDirectorTest, PlayClipQueuesOrStopsTheRestAndReturnsTheLengthOfT
 TEST_F(AnimationDirectorTest, SampleClipPosesTheFirstFrameWithoutPlayingAndTheRandomPickStaysInTheDesignation)
 {
     const Ref<AnimationAssistantDirector> director = Director([&](AnimationAssistantDirector& dir) {
-        dir.clipOverrides = {{String("pose"), Entry("rest", Clip("rest"))}, {String("pose"), Entry("lean", Clip("lean"))}};
+        dir.clipOverrides = ArrayOf<ClipOverride>({{String("pose"), Entry("rest", Clip("rest"))}, {String("pose"), Entry("lean", Clip("lean"))}});
     });
     director->SampleClip(String("pose"), String("rest"));
     EXPECT_FLOAT_EQ(director->get_transform()->get_position().z, 5.0f) << "the first frame's pose";
@@ -199,11 +205,11 @@ TEST_F(AnimationDirectorTest, TheActorAndShipEventsStartClipsOnlyWhereTheyExist)
     const Ref<Animation> actor = actorHost->AddComponent<Animation>();
     actor->AddClip(Clip("wave"), String("wave"));
     const Ref<AnimationAssistantDirector> ship = Director([&](AnimationAssistantDirector& dir) {
-        dir.clipOverrides = {{String(AnimationAssistantDirector::kShipDesignation), Entry("jump", Clip("ship_jump"))}};
+        dir.clipOverrides = ArrayOf<ClipOverride>({{String(AnimationAssistantDirector::kShipDesignation), Entry("jump", Clip("ship_jump"))}});
     });
     AnimationAssistantDirector::ShipDirector() = [ship] { return ship; };
     const Ref<AnimationAssistantDirector> director = Director([&](AnimationAssistantDirector& dir) {
-        dir.animationActors = {{String("crowd"), actor}};
+        dir.animationActors = ListOf<AnimationActor>({{String("crowd"), actor}});
         dir.findSpaceShip = true;
     });
     EXPECT_EQ(director->spaceShipActor.name.ToUTF8(), AnimationAssistantDirector::kShipActorName);
@@ -269,14 +275,16 @@ TEST_F(AnimationDirectorTest, ASecondOneShotSoundsInFullOnAnExtraObjectThatGoesA
 
 TEST_F(AnimationDirectorTest, BackgroundActionsRunOnTheirTimetableFromStart)
 {
-    const Ref<AnimationAssistantDirector> director = Director([&](AnimationAssistantDirector& dir) {
-        dir.clipOverrides = {{String("bg"), Entry("one", Clip("one", 5))}, {String("bg"), Entry("two", Clip("two", 5))},
-                             {String("bg"), Entry("three", Clip("three", 5))}};
+    Ref<AnimationAssistantDirector> director = Director([&](AnimationAssistantDirector& dir) {
+        dir.clipOverrides = ArrayOf<ClipOverride>({{String("bg"), Entry("one", Clip("one", 5))},
+                                                   {String("bg"), Entry("two", Clip("two", 5))},
+                                                   {String("bg"), Entry("three", Clip("three", 5))}});
     });
-    director->backgroundActions = {{director, String("bg"), String("one"), 8, BackgroundAction::kPlay, 1.0f, 1.0f},
-                                   {director, String("bg"), String("two"), 8, BackgroundAction::kPose, 0.0f, 1.0f},
-                                   {director, String("bg"), String("three"), 8, BackgroundAction::kPlay, 2.0f, 1.0f},
-                                   {director, String("bg"), String("one"), 8, 7, 0.0f, 1.0f}};
+    director->backgroundActions =
+        ArrayOf<BackgroundAction>({{director, String("bg"), String("one"), kClampForever, BackgroundAction::kPlay, 1.0f, 1.0f},
+                                   {director, String("bg"), String("two"), kClampForever, BackgroundAction::kPose, 0.0f, 1.0f},
+                                   {director, String("bg"), String("three"), kClampForever, BackgroundAction::kPlay, 2.0f, 1.0f},
+                                   {director, String("bg"), String("one"), kClampForever, 7, 0.0f, 1.0f}});
     StandInCalls::Clear();
     std::vector<std::pair<std::string, double>> seen;
     size_t calls = 0;
@@ -296,7 +304,100 @@ TEST_F(AnimationDirectorTest, BackgroundActionsRunOnTheirTimetableFromStart)
     EXPECT_EQ(seen[2].first, "AnimationAssistantDirector.PlayClip(bg, three, 1, 8)");
     EXPECT_NEAR(seen[2].second, 3.0, 0.05);
     EXPECT_TRUE(director->anim->IsPlaying(String("three")));
-    EXPECT_EQ(director->backgroundActions[0].director.Lock(), director) << "held weakly";
+    EXPECT_EQ((*director->backgroundActions)[0].director, director);
+
+    // The actions name their own director: that cycle goes with the component.
+    ReravUveruv::Object::DestroyImmediate(director->get_gameObject());
+    director = nullptr;
+    RunFrames(1, kFrame);
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(ScriptRuntime::LiveObjectCount(ScriptRuntime::ClassOf<AnimationAssistantDirector>()), 0);
+}
+
+TEST_F(AnimationDirectorTest, TheScenesListsCarryTheirInspectorTextsAndCopyWithTheirObject)
+{
+    using Texts = std::vector<std::string>;
+    ScriptingClass* klass = ScriptRuntime::ClassOf<AnimationAssistantDirector>();
+    const struct
+    {
+        const char* field;
+        Texts headers;
+        const char* tooltip;
+    } texts[] = {
+        {"anim", {}, "Animation Component to feed clips to..."},
+        {"clipGroup", {"ClipBoardAssets"}, "Premade collections of clips..."},
+        {"clipOverrides", {"Override Clips"}, "These clips will replace any ClipBoard Clips with the same name."},
+        {"animationActors", {"Animation Actors"}, "Animations that you want to queue from this parent Animation"},
+        {"findSpaceShip", {}, "Get the SpaceShip instance as an actor on awake"},
+        {"backgroundActions", {"Background Actions"}, "These animations will play after a designated delay once setup is complete"},
+    };
+    for (const auto& [field, headers, tooltip] : texts)
+    {
+        EXPECT_EQ(HeadersOf(klass, field), headers) << field;
+        EXPECT_EQ(TooltipsOf(klass, field), Texts{tooltip}) << field;
+    }
+    for (ScriptingClass* record : {ScriptRuntime::ClassOf<ClipGroup>(), ScriptRuntime::ClassOf<ClipOverride>(),
+                                   ScriptRuntime::ClassOf<AnimationActor>(), ScriptRuntime::ClassOf<BackgroundAction>()})
+        EXPECT_TRUE(scripting_class_get_flags(record) & kTypeAttributeSerializable) << scripting_class_get_name(record);
+
+    // A prefab's lists copy with it: records by value, references into the prefab to the copy's own.
+    const GameUITests::GameAssemblyListed listed;
+    const Ref<ReravUveruv::AnimationClip> wave = Clip("wave"), idle = Clip("idle");
+    const Ref<ClipBoardAsset> board = Board("crew", {Entry("idle", idle)});
+    Ref<GameObject> actorHost;
+    const Ref<AnimationAssistantDirector> prefab = Director([&](AnimationAssistantDirector& dir) {
+        actorHost = GameObject::New(String("Actor"));
+        actorHost->get_transform()->SetParent(dir.get_transform());
+        const Ref<Animation> actor = actorHost->AddComponent<Animation>();
+        actor->AddClip(wave, String("wave"));
+        dir.clipGroup = ArrayOf<ClipGroup>({{board}});
+        dir.clipOverrides = ArrayOf<ClipOverride>({{String("crew"), Entry("wave", wave)}});
+        dir.animationActors = ListOf<AnimationActor>({{String("crowd"), actor}});
+        dir.backgroundActions = ArrayOf<BackgroundAction>({{&dir, String("crew"), String("idle"), kClampForever, BackgroundAction::kPlay, 1.0f, 2.0f}});
+    });
+    const Ref<GameObject> copy =
+        ReravUveruv::As<GameObject>(ReravUveruv::Object::Instantiate(Ref<ReravUveruv::Object>(prefab->get_gameObject().Get())).Get());
+    ASSERT_TRUE(copy);
+    const Ref<AnimationAssistantDirector> director = copy->GetComponent<AnimationAssistantDirector>();
+    ASSERT_TRUE(director);
+    ASSERT_NE(director, prefab);
+    ASSERT_TRUE(director->clipGroup && director->clipOverrides && director->animationActors && director->backgroundActions);
+    EXPECT_NE(director->clipGroup, prefab->clipGroup) << "a list of its own";
+    ASSERT_EQ(director->clipGroup->GetLength(), 1u);
+    EXPECT_EQ((*director->clipGroup)[0].clipBoard, board) << "a shared asset stays shared";
+    ASSERT_EQ(director->clipOverrides->GetLength(), 1u);
+    EXPECT_EQ((*director->clipOverrides)[0].designation.ToUTF8(), "crew");
+    EXPECT_EQ((*director->clipOverrides)[0].data.name.ToUTF8(), "wave");
+    EXPECT_EQ((*director->clipOverrides)[0].data.clip, wave);
+    ASSERT_EQ(director->animationActors->Count(), 1);
+    EXPECT_EQ((*director->animationActors)[0].name.ToUTF8(), "crowd");
+    const Ref<Animation> copiedActor = (*director->animationActors)[0].anim;
+    ASSERT_TRUE(copiedActor);
+    EXPECT_NE(copiedActor, (*prefab->animationActors)[0].anim);
+    EXPECT_EQ(copiedActor->get_transform()->get_parent(), copy->get_transform()) << "the copy's own actor";
+    ASSERT_EQ(director->backgroundActions->GetLength(), 1u);
+    const BackgroundAction& action = (*director->backgroundActions)[0];
+    EXPECT_EQ(action.director, director) << "the copy acts on itself";
+    EXPECT_EQ(action.clipName.ToUTF8(), "idle");
+    EXPECT_EQ(action.wrapMode, kClampForever);
+    EXPECT_EQ(action.delay, 1.0f);
+    EXPECT_EQ(action.speed, 2.0f);
+
+    // The copy merged its own lists when it woke.
+    EXPECT_EQ(director->clipMasters.size(), 1u);
+    EXPECT_TRUE(director->CheckForClipFromDesignation(String("wave"), String("crew")));
+    EXPECT_TRUE(director->CheckForClipFromDesignation(String("idle"), String("crew")));
+    StandInCalls::Clear();
+    RunFrames(int(1.2 / kFrame), kFrame);
+    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(),
+                         std::string("AnimationAssistantDirector.PlayClip(crew, idle, 2, 8)")),
+              2)
+        << "the prefab and the copy each play their own action";
+    ScriptRuntime::Ref<ReravUveruv::AnimationEvent> e = ScriptRuntime::New<ReravUveruv::AnimationEvent>();
+    e->set_stringParameter(String("wave"));
+    director->QueueActor(e);
+    EXPECT_TRUE(copiedActor->IsPlaying(String("wave")));
+    EXPECT_FALSE((*prefab->animationActors)[0].anim->IsPlaying(String("wave")));
 }
 
 TEST_F(AnimationDirectorTest, AMatchWithoutAnAnimationRaisesTheNullReferenceAfterEarlierSteps)

@@ -2,34 +2,53 @@
 // the levels (one of each at level 1, never more than three targets and five in all at level 5),
 // a full board that ends the target draws with an error, the disc's bob and flight on the fake
 // clock, a target's swallow with a second disc passing through, a miss replaced, a release with no
-// target, the camera background's mirror, and the launcher's level reports to a loopback server.
+// target, the play scene under the pointer with real colliders and its rendering mode, the rear
+// camera as the mirrored background (or the board's own texture), the launcher's level reports to
+// a loopback server, and the launcher against a content server without the game's bundle.
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ScriptArrays.h"
+#include "tests/Shared/game/kit/ServedContent.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/presentation/DiscGame.h"
 #include "game/presentation/RenderingStack.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/util/Extensions.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/ScriptApi/Transform.h"
+#include "Runtime/ScriptApi/WebCamTexture.h"
 
+#include "Platform/AVFoundation/Capture.h"
+#include "Platform/AVFoundation/CaptureAuthorization.h"
 #include "Platform/Tween/Tween.h"
+#include "PlatformDependent/iPhonePlayer/ModuleSupport/WebCamTexture.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneUserAuthorization.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +75,13 @@ const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
     RegisterClass_MeshRenderer();
     RegisterClass_Collider();
     RegisterClass_BoxCollider();
+    RegisterClass_AssetBundle();
+    RegisterClass_AssetBundleManifest();
+    RegisterClass_WebCamTexture();
 }, true);
 
 constexpr int kRows = 6, kColumns = 5;
+constexpr unsigned kMainCameraTag = 5;
 constexpr char kToken[] = "disc-token";
 
 class DiscGameTest : public GameUITests::GameUITest
@@ -305,6 +328,158 @@ TEST_F(DiscGameTest, TheCameraImageIsMirroredByItsRotation)
     EXPECT_EQ(own.Get(), game->backgroundRenderer->get_material()->get_mainTexture().Get());
 }
 
+// The play scene on the real frame loop: a camera before the board, box colliders on the discs for
+// the pointer's ray, and a quad on each for the view test.
+TEST_F(DiscGameTest, ThePlaySceneTakesItsModeFlingsTheDiscUnderThePointerAndReplacesAMiss)
+{
+    ScriptPhysicsWorld physics;
+    input->simulateMouseWithTouches = false;
+    const Ref<GameObject> eye = GameObject::New(String("Eye"));
+    static_cast<Korvo::GameObject*>(eye->GetCachedPtr())->SetTag(kMainCameraTag);
+    eye->get_transform()->set_position(Vector3(20, 0, -60)); // looking along z over the board
+    eye->AddComponent<ReravUveruv::Camera>();
+    const Ref<GameObject> discObject = game->discTemplate->get_gameObject();
+    ScriptPhysicsWorld::AddBox(discObject, Vector3(6, 6, 6));
+    const Ref<ReravUveruv::Mesh> quad = ReravUveruv::Mesh::New();
+    quad->set_vertices(ArrayOf<Vector3>({Vector3(-1, -1, 0), Vector3(1, -1, 0), Vector3(-1, 1, 0), Vector3(1, 1, 0)}));
+    quad->set_triangles(ArrayOf<int32_t>({0, 2, 1, 2, 3, 1}));
+    discObject->AddComponent<ReravUveruv::MeshFilter>()->set_sharedMesh(quad);
+    discObject->AddComponent<ReravUveruv::MeshRenderer>();
+
+    game->get_gameObject()->SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(RenderingStack::Modes(), (std::vector<int32_t>{RenderingStack::kSpaceWorld, RenderingStack::kOtherScene}));
+    EXPECT_EQ(1, game->level);
+    ASSERT_EQ(1u, game->discs.size());
+    ASSERT_EQ(1u, game->targets.size());
+    const Ref<TheGameDisc> disc = game->discs.front();
+
+    const auto pointer = [&](bool down, const Vector3& world) {
+        const Vector3 at = ReravUveruv::Camera::get_main()->WorldToScreenPoint(world);
+        input->mousePosition = Vector2f(at.x, at.y);
+        input->SetKeyState(IInputManager::kMouse0, down);
+        RunFrames(1);
+    };
+    pointer(true, disc->get_transform()->get_position() + Vector3(40, 40, 0)); // beside it
+    EXPECT_FALSE(game->selectedDisc);
+    pointer(false, disc->get_transform()->get_position());
+    EXPECT_FALSE(disc->isFlung);
+    pointer(true, disc->get_transform()->get_position());
+    EXPECT_EQ(disc, game->selectedDisc) << "the ray's collider carries the disc";
+    pointer(false, disc->get_transform()->get_position());
+    EXPECT_TRUE(disc->isFlung) << "released: flung at the only target";
+    EXPECT_TRUE(game->discs.empty());
+
+    // No trigger takes it: it drops out of the camera's view, a miss, and a new disc takes its place.
+    RunFrames(120);
+    EXPECT_FALSE(IsLiveObject(disc.Get()));
+    ASSERT_EQ(1u, game->discs.size());
+    EXPECT_NE(disc.Get(), game->discs.front().Get());
+    EXPECT_EQ(1u, game->targets.size());
+
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(game->get_gameObject().Get()));
+    EXPECT_EQ(RenderingStack::Modes(), std::vector<int32_t>{RenderingStack::kSpaceWorld}) << "the scene's end gives its mode back";
+}
+
+// The board's background over the synthetic capture devices, with the camera's permission decided
+// beforehand (a decided status is answered at once).
+class DiscCameraTest : public DiscGameTest
+{
+protected:
+    void SetUp() override
+    {
+        DiscGameTest::SetUp();
+        ResetCapture();
+        const Ref<GameObject> background = GameObject::New(String("Background"));
+        game->backgroundRenderer = background->AddComponent<ReravUveruv::MeshRenderer>();
+        game->backgroundRenderer->set_sharedMaterial(ReravUveruv::Material::New(UIMaterial()));
+        game->backgroundTransform = background->get_transform();
+        own = game->backgroundRenderer->get_material()->get_mainTexture();
+        game->get_gameObject()->SetActive(true); // no launcher: no camera at start
+        RunFrames(1);
+    }
+    void TearDown() override
+    {
+        if (game && IsLiveObject(game->cameraTexture.Get()))
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(game->cameraTexture.Get()));
+        own = nullptr;
+        DiscGameTest::TearDown();
+        ResetCapture();
+    }
+    static void ResetCapture()
+    {
+        ResetUserAuthorizationForTests();
+        ResetAVCaptureAuthorizationForTests();
+        ResetAVCaptureForTests();
+        ClearRegisteredWebCamDevicesForTests();
+    }
+    static void AddCamera(const char* name, AVCaptureDevicePosition position)
+    {
+        AVCaptureDeviceDescription camera;
+        camera.name = name;
+        camera.position = position;
+        camera.frameSizes = {{32, 24}};
+        AddAVCaptureDeviceForTests(camera);
+    }
+    ReravUveruv::Texture* Shown() const { return game->backgroundRenderer->get_material()->get_mainTexture().Get(); }
+
+    Ref<ReravUveruv::Texture> own;
+};
+
+TEST_F(DiscCameraTest, WithPermissionTheRearCameraIsTheMirroredBackgroundUntilToggledOff)
+{
+    AddCamera("Front Camera", AVCaptureDevicePositionFront);
+    AddCamera("Back Camera", AVCaptureDevicePositionBack);
+    SetAVCaptureAuthorizationStatusForTests(kAVMediaVideo, kAVAuthorizationStatusAuthorized);
+    game->ToggleCamera();
+    RunFrames(2);
+    ASSERT_TRUE(game->cameraOn);
+    EXPECT_EQ(game->cameraStatus, Protocol::Presentation::DiscGame::kCameraGranted);
+    ASSERT_TRUE(game->cameraTexture);
+    EXPECT_EQ(static_cast<ReravUveruv::Texture*>(game->cameraTexture.Get()), Shown());
+    EXPECT_EQ(TheGame::BackgroundScale(game->cameraTexture->get_videoRotationAngle()), game->backgroundTransform->get_localScale())
+        << "mirrored by the image's rotation";
+
+    game->ToggleCamera();
+    EXPECT_FALSE(game->cameraOn);
+    EXPECT_EQ(own.Get(), Shown()) << "the board's own texture back";
+    const Ref<ReravUveruv::WebCamTexture> first = game->cameraTexture;
+    game->ToggleCamera();
+    RunFrames(1);
+    EXPECT_TRUE(game->cameraOn);
+    EXPECT_EQ(first, game->cameraTexture) << "the same camera again";
+    EXPECT_EQ(static_cast<ReravUveruv::Texture*>(first.Get()), Shown());
+}
+
+TEST_F(DiscCameraTest, WithoutPermissionOrWithoutARearCameraTheBoardKeepsItsTexture)
+{
+    namespace Texts = Protocol::Presentation::DiscGame;
+    struct Case
+    {
+        const char* name;
+        AVAuthorizationStatus status;
+        bool rear;
+        const char* cameraStatus;
+    };
+    for (const Case& c : {Case{"refused", kAVAuthorizationStatusDenied, true, Texts::kCameraRefused},
+                          Case{"front camera only", kAVAuthorizationStatusAuthorized, false, Texts::kCameraGranted}})
+    {
+        SCOPED_TRACE(c.name);
+        ResetCapture();
+        AddCamera("Front Camera", AVCaptureDevicePositionFront);
+        if (c.rear)
+            AddCamera("Back Camera", AVCaptureDevicePositionBack);
+        SetAVCaptureAuthorizationStatusForTests(kAVMediaVideo, c.status);
+        game->ToggleCamera();
+        RunFrames(2);
+        EXPECT_FALSE(game->cameraOn);
+        EXPECT_FALSE(game->cameraTexture);
+        EXPECT_EQ(game->cameraStatus, c.cameraStatus);
+        EXPECT_EQ(own.Get(), Shown());
+        EXPECT_EQ(Vector3(1, 1, 1), game->backgroundTransform->get_localScale()) << "no mirror without the camera";
+    }
+}
+
 class DiscLauncherTest : public GameUITests::GameUITest
 {
 protected:
@@ -331,7 +506,10 @@ protected:
         launcher = nullptr;
         game = nullptr;
         config.reset();
+        // A canvas's batches wait on the job queue, which goes first in the harness's tear-down.
+        ObjectApiTests::DestroyAllGameObjects();
         GameUITest::TearDown();
+        RenderingStack::Reset();
     }
     std::vector<std::string> Levels() const
     {
@@ -370,9 +548,68 @@ TEST_F(DiscLauncherTest, AFirstLaunchReportsLevel1OnceAndLaterLevelsOnlyAboveThe
     EXPECT_EQ(2u, server.Calls().size()) << "a level equal to the best is not reported again";
 }
 
+// The launcher against a content server whose manifest lacks the game's bundle.
+class DiscLauncherContentTest : public DiscLauncherTest
+{
+protected:
+    void SetUp() override
+    {
+        DiscLauncherTest::SetUp();
+        ASSERT_TRUE(content.Start("disc-launcher", {ContentBundle{"other", {}, {}}}));
+        ASSERT_TRUE(WaitUntil([] { return AssetBundleManager::get_instance()->get_isReady(); }));
+    }
+    void TearDown() override
+    {
+        content.Stop(*loop);
+        DiscLauncherTest::TearDown();
+        content.Finish();
+    }
+    ServedContent content;
+};
+
+TEST_F(DiscLauncherContentTest, WithoutItsBundleTheLauncherClosesWithALogAndItsExitEndsTheSceneThatFoundItByName)
+{
+    namespace Texts = Protocol::Presentation::DiscGame;
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    const Ref<TheGameLauncherPanel> panel = MakePanel<TheGameLauncherPanel>("Launcher");
+    RunFrames(1);
+    const auto missingBundle = [] {
+        int count = 0;
+        for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+            count += entry.message == Texts::kMissingBundle ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(panel, manager->GotoPanelByName(Texts::kLauncherName));
+    EXPECT_EQ(panel, manager->PanelOnLayer(TheGameLauncherPanel::kLayer));
+    ASSERT_TRUE(WaitUntil([&] { return missingBundle() == 1; }));
+    EXPECT_FALSE(panel->get_Entered());
+    EXPECT_FALSE(manager->PanelOnLayer(TheGameLauncherPanel::kLayer)) << "layer 6 closed again";
+
+    // The play scene finds the launcher by its registered name and covers the world with mode 2.
+    game->get_gameObject()->SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(panel, game->launcher.Lock());
+    EXPECT_EQ(game, panel->game.Lock());
+    EXPECT_TRUE(game->levelUpHandler);
+    EXPECT_EQ(RenderingStack::Modes(), (std::vector<int32_t>{RenderingStack::kSpaceWorld, RenderingStack::kOtherScene}));
+    expectedCalls = 1; // a best of 0: level 1 reported
+
+    // Shown again, it fails again, and its exit takes the running scene down with its mode.
+    manager->GotoPanelByName(Texts::kLauncherName);
+    ASSERT_TRUE(WaitUntil([&] { return missingBundle() == 2; }));
+    EXPECT_FALSE(IsLiveObject(game.Get()));
+    EXPECT_EQ(RenderingStack::Modes(), std::vector<int32_t>{RenderingStack::kSpaceWorld});
+}
+
 TEST_F(DiscLauncherTest, AFailedReportLeavesTheGameRunning)
 {
     server.Route("POST", Protocol::Login::kDiscGamePath, {{500, R"({"error":"no"})", {}}});
+    const Screens::BuiltScreen error = Screens::BuildErrorPanel(Screens::ScreenStyle());
+    error.root->get_transform()->SetParent(MakeCanvas("canvas")->get_transform(), false);
+    const auto errorShown = [] {
+        const Ref<ErrorPanel> shown = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
+        return shown && shown->get_Entered();
+    };
     Account::get_Captain()->hiddenGameLevel = 2;
     launcher->SetUpTheGame(game);
     RunFrames(2);
@@ -380,7 +617,7 @@ TEST_F(DiscLauncherTest, AFailedReportLeavesTheGameRunning)
     game->levelUpHandler(3);
     expectedCalls = 1;
     ASSERT_TRUE(WaitUntil([&] { return server.Calls().size() == 1; }));
-    RunFrames(5);
+    EXPECT_TRUE(WaitUntil(errorShown)) << "the standard error";
     EXPECT_TRUE(IsLiveObject(game.Get()));
     EXPECT_TRUE(game->levelUpHandler) << "the game goes on";
 

@@ -1,6 +1,7 @@
 // The animation material painter: a fade to the int parameter / 100 over the float parameter,
 // a zero duration, overlapping fades of one block, colour blocks of one name, the sun fades by
 // index through the singleton, and events that match nothing.
+#include "tests/Shared/game/kit/FieldAttributes.h"
 #include "tests/Shared/game/kit/ScriptArrays.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
@@ -38,19 +39,6 @@ const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] { RegisterCla
 
 constexpr char kGlow[] = "_Glow";
 constexpr char kTint[] = "_Tint";
-
-std::vector<std::string> TooltipsOf(ScriptingClass* klass, const char* name)
-{
-    std::vector<std::string> tips;
-    if (ScriptingField* field = scripting_class_get_field_from_name(klass, name))
-        for (const ScriptingAttribute& attribute : field->attributes)
-            if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::TooltipAttribute>())
-            {
-                const Ref<ScriptingObject> made(attribute.make());
-                tips.push_back(static_cast<ReravUveruv::TooltipAttribute*>(made.Get())->tooltip.ToUTF8());
-            }
-    return tips;
-}
 
 class MaterialPainterTest : public GameUITests::GameUITest
 {

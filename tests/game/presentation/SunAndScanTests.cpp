@@ -24,13 +24,16 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 #include "Platform/LensFlare/LensFlare.h"
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace GameTests
 {
@@ -252,12 +255,21 @@ TEST_F(SunAndScanTest, TheMaskPainterCentresEachStampFromTheBottomLeft)
     // Nothing to paint into, no brush or a brush without texture: no draw and no fault.
     const Ref<MaskPainter> painter = GameObject::New(String("Painter"))->AddComponent<MaskPainter>();
     RunFrames(1);
-    Brush brush;
+    const Ref<Brush> brush = ScriptRuntime::New<Brush>();
+    EXPECT_EQ(ReravUveruv::Vector2(1, 1), brush->randomScaleRange) << "the scale range's default";
     painter->BeginPaint();
-    painter->Paint(0, 0, &brush);
+    painter->Paint(0, 0, brush);
     painter->Paint(0, 0, nullptr);
     painter->EndPaint();
     painter->Clear(Color(1, 1, 1, 1));
+
+    // The brush is a plain scene record: texture, material, then the scale range.
+    ScriptingClass* klass = ScriptRuntime::ClassOf<Brush>();
+    EXPECT_TRUE(scripting_class_get_flags(klass) & kTypeAttributeSerializable);
+    std::vector<std::string> fields;
+    for (const ScriptingField* field : ScriptRuntime::PublicFields(klass))
+        fields.push_back(scripting_field_get_name(const_cast<ScriptingField*>(field)));
+    EXPECT_EQ(fields, (std::vector<std::string>{"texture", "material", "randomScaleRange"}));
 }
 }
 }

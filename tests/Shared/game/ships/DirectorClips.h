@@ -8,6 +8,9 @@
 
 #include "game/presentation/AnimationDirector.h"
 
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,12 +27,17 @@ inline void GiveClips(const ScriptRuntime::Ref<Game::AnimationAssistantDirector>
 {
     if (!director->anim)
         director->anim = director->get_gameObject()->AddComponent<ReravUveruv::Animation>();
+    std::vector<Game::ClipOverride> overrides;
+    if (director->clipOverrides)
+        overrides.assign(director->clipOverrides->begin(), director->clipOverrides->end());
     for (const DirectorClip& clip : clips)
     {
         const std::string asset = std::string(clip.designation) + "." + clip.name;
-        director->clipOverrides.push_back(
+        overrides.push_back(
             {ScriptRuntime::String(clip.designation), {ScriptRuntime::String(clip.name), CodeBuiltContent::Clip(asset.c_str(), clip.seconds)}});
     }
+    director->clipOverrides = ScriptRuntime::NewArray<Game::ClipOverride>(overrides.size());
+    std::copy(overrides.begin(), overrides.end(), director->clipOverrides->begin());
     director->CreateList();
     director->AddClipsToAnim();
 }

@@ -1,12 +1,15 @@
-// The admin commands that drive the client: the time scale and its variable form, the camera list
-// and the download cache.
+// The admin commands that drive the client: the time scale and its variable form, the camera list,
+// the download cache and the disc game's launcher.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/debug/admin/TolvariCommands.h"
+#include "game/presentation/DiscGame.h"
+#include "game/ui/framework/UIMgr.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -165,6 +168,27 @@ TEST_F(CameraCommandsTest, ActiveCamerasListsEnabledCamerasOnlyAndLogsTheReply)
     EXPECT_EQ(ActiveCameras(ScriptRuntime::NewArray<String>(1)), expected) << "its argument ignored";
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged.back().message, expected);
+}
+
+// The launcher is a panel of the UI harness too.
+class LauncherCommandsTest : public GameUITests::GameUITest
+{
+};
+
+TEST_F(LauncherCommandsTest, StartTheGameGoesToTheDiscLauncherAndAnswersWithTheCaptainsLevel)
+{
+    const Ref<Account> account = FileAccount();
+    account->character = ScriptRuntime::New<Character>();
+    account->character->Init();
+    account->character->hiddenGameLevel = 7;
+    const Ref<TheGameLauncherPanel> launcher = MakePanel<TheGameLauncherPanel>("Launcher");
+    RunFrames(1);
+    const Ref<GameObject> host = GameObject::New(String("Admin"));
+    host->SetActive(false);
+    const std::string reply = host->AddComponent<TolvariCommands>()->StartTheGame(ScriptRuntime::NewArray<String>(0)).ToUTF8();
+    EXPECT_EQ(reply, std::string(Texts::kTheGameStarted) + "7");
+    EXPECT_TRUE(launcher->get_Entered());
+    EXPECT_EQ(UIMgr::get_Instance()->PanelOnLayer(TheGameLauncherPanel::kLayer), launcher);
 }
 } // namespace
 } // namespace GameTests
