@@ -14,6 +14,7 @@
 #include "game/features/items/RewardReveal.h"
 #include "game/features/items/Rewards.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIMgr.h"
@@ -129,6 +130,23 @@ protected:
     static bool Near(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
     {
         return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
+    }
+    // The instances of the effect the screen spawned.
+    int Spawned(const char* effect) const
+    {
+        const Ref<ReravUveruv::Transform> root = panel->get_transform();
+        const std::string clone = std::string(effect) + "(Clone)";
+        int count = 0;
+        for (int32_t i = 0; i < root->get_childCount(); ++i)
+            count += root->GetChild(i)->get_gameObject()->get_name().ToUTF8() == clone;
+        return count;
+    }
+    // An effect prefab, kept inactive so its instances do nothing.
+    Ref<GameObject> Effect(const char* name)
+    {
+        const Ref<GameObject> prefab = Child(name, canvas);
+        prefab->SetActive(false);
+        return prefab;
     }
     size_t Sounds(const char* name) const { return size_t(std::count(panel->soundLog.begin(), panel->soundLog.end(), std::string(name))); }
 
@@ -401,6 +419,83 @@ TEST_F(ContestPanelTest, AWinRevealsThePlaceholderBoxWithoutLootAndTheAnswersLoo
     EXPECT_EQ(revealed->name.ToUTF8(), "Phaser");
     EXPECT_TRUE(particles) << "a reward above rarity 2 gets the popup's particles";
     Advance(2.6);
+}
+
+TEST_F(ContestPanelTest, EffectsSpawnAtTheBadgesRollsTotalsAndThePlaceholderClaimAndThePointsViewShowsBothContestants)
+{
+    MakeContest();
+    panel->rollEffect = Effect("rollFx");
+    panel->totalsEffect = Effect("totalsFx");
+    panel->claimEffect = Effect("claimFx");
+    for (Ref<GameObject>& badge : panel->badges)
+        badge = Child("badge", panel->get_gameObject());
+    panel->pointsText = MakeLabel("points", panel->pointsView);
+    panel->resultsDisplay = Child("results", panel->pointsView)->AddComponent<ContestResultsDisplay>();
+    for (Ref<GauntletContestantDisplay>* side : {&panel->resultsDisplay->player, &panel->resultsDisplay->opponent})
+    {
+        *side = Child("contestant", panel->resultsDisplay->get_gameObject())->AddComponent<GauntletContestantDisplay>();
+        (*side)->nameText = MakeLabel("name", (*side)->get_gameObject());
+        (*side)->levelText = MakeLabel("level", (*side)->get_gameObject());
+        const Ref<GameObject> picture = Child("image", (*side)->get_gameObject());
+        picture->AddComponent<ReravUveruv::UI::Image>();
+        (*side)->image = picture->AddComponent<WebSprite>();
+    }
+    panel->resultsDisplay->numberA = MakeLabel("a", panel->pointsView);
+    panel->resultsDisplay->numberB = MakeLabel("b", panel->pointsView);
+    captain->displayName = String("Ryn");
+    captain->level = 31;
+    captain->crewAvatar = (*account->crewAvatars)[1];
+    captain->crewAvatar->portrait = ImageRef::New(String("crew/medic_portrait"));
+    const Ref<GauntletOpponent> chosen = Gauntlet::GetChosenOpponent();
+    chosen->name = String("Vask");
+    chosen->level = 44;
+    chosen->avatarImage = ImageRef::New(String("avatars/vask"));
+
+    Advance(1.0);
+    EXPECT_EQ(Spawned("rollFx"), 2) << "one at each contest skill's badge";
+    PlayContest(50, 10);
+    EXPECT_EQ(Spawned("rollFx"), 2 + 12) << "one at both texts of every slot";
+    EXPECT_EQ(Spawned("totalsFx"), 2);
+
+    panel->EngageResults();
+    EXPECT_EQ(panel->pointsText->get_text().ToUTF8(), "+" + std::to_string(panel->results->pointsGained));
+    EXPECT_TRUE(Near(panel->pointsText->get_color(), panel->highlightColor));
+    const Ref<GauntletContestantDisplay> own = panel->resultsDisplay->player, their = panel->resultsDisplay->opponent;
+    EXPECT_EQ(own->nameText->get_text().ToUTF8(), "Ryn");
+    EXPECT_EQ(own->levelText->get_text().ToUTF8(), "31");
+    EXPECT_EQ(own->image->get_ImageRef(), captain->crewAvatar->portrait);
+    EXPECT_EQ(their->nameText->get_text().ToUTF8(), "Vask");
+    EXPECT_EQ(their->levelText->get_text().ToUTF8(), "44");
+    EXPECT_EQ(their->image->get_ImageRef(), chosen->avatarImage);
+    panel->ContinueFromPointGains();
+    EXPECT_EQ(Spawned("claimFx"), 0);
+    panel->ClaimReward();
+    EXPECT_EQ(Spawned("claimFx"), 1) << "the placeholder box's claim";
+    Advance(2.6);
+}
+
+TEST_F(ContestPanelTest, ALossTintsItsBackgroundAndTheRevivesReturnUndoesItWithTheReviveEffect)
+{
+    MakeContest();
+    server.Route("POST", Request::kReviveAfterLossPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    panel->reviveEffect = Effect("reviveFx");
+    panel->lossBackground = Child("lossBackground", panel->lossView)->AddComponent<ReravUveruv::UI::Image>();
+    panel->lossBackground->set_color(ReravUveruv::Color(0, 0, 1, 1));
+    PlayContest(10, 50);
+    panel->EngageResults();
+    RunFrames(1, 0.01);
+    EXPECT_TRUE(Near(panel->lossBackground->get_color(), panel->firstColor)) << "set at once";
+    Advance(1.2);
+    EXPECT_TRUE(Near(panel->lossBackground->get_color(), panel->lossColor));
+    Popup();
+    panel->ReviveAfterLoss();
+    Popup()->Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kReviveAfterLossPath) == 1; }));
+    RunFrames(1);
+    EXPECT_EQ(Spawned("reviveFx"), 1);
+    EXPECT_FALSE(ShownIn(panel->postLossReviveButton));
+    Advance(0.6);
+    EXPECT_TRUE(Near(panel->lossBackground->get_color(), panel->firstColor));
 }
 
 TEST_F(ContestPanelTest, ALossShowsTheReviveOfferWithTheStreakAtStake)

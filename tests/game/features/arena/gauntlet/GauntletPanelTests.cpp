@@ -4,6 +4,7 @@
 // with its loot boxes, the loot box effect; the opponent rows, their reveal and the paid refresh;
 // the marker's switch, lock and pips. Every path ends with the UI unlocked.
 #include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/GauntletProtocol.h"
@@ -246,6 +247,43 @@ TEST_F(GauntletPanelTest, AnExpiredCrewRefreshWhileRunningSendsOneStatusRequestT
     Advance(3.0);
     EXPECT_EQ(CallsTo(Request::kStatusPath), 3u) << "one request per expiry until the next load";
     EXPECT_TRUE(ShownIn(panel->runningView));
+}
+
+TEST_F(GauntletPanelTest, TheCountdownsShowTheirTimeAndTheirEndSendsOneStatusRequestAndResetsThePanel)
+{
+    SetLanguageText("gauntlet_opens_in", "Opens in");
+    MakeGauntlet();
+    const struct
+    {
+        GauntletState state;
+        Timestamp* time;
+        Ref<UIText> GauntletPanel::*countdown;
+        const char* prefix;
+    } cases[] = {
+        {GauntletState::Open, &gauntlet->openTime, &GauntletPanel::openCountdownText, "Opens in "},
+        {GauntletState::Running, &gauntlet->endTime, &GauntletPanel::endCountdownText, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.state));
+        gauntlet->state = c.state;
+        *c.time = Timestamp::FromOffset(2.5f);
+        gauntlet->timerResetPending = false;
+        server.ClearCalls();
+        Enter();
+        ASSERT_EQ(CallsTo(Request::kStatusPath), 1u);
+        const Ref<UIText> countdown = (*panel).*c.countdown;
+        Advance(1.0);
+        EXPECT_EQ(countdown->get_text().ToUTF8(), c.prefix + c.time->FormatSecondsFromNow().ToUTF8());
+        EXPECT_EQ(CallsTo(Request::kStatusPath), 1u) << "not yet";
+        Advance(2.0);
+        ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kStatusPath) == 3; })) << "the timer's request, then the reset's entry";
+        ASSERT_TRUE(WaitUntil([&] { return !Locked(); }));
+        Advance(2.0);
+        EXPECT_EQ(CallsTo(Request::kStatusPath), 3u) << "one request per expiry";
+        EXPECT_TRUE(panel->get_Entered());
+        Leave();
+    }
 }
 
 TEST_F(GauntletPanelTest, ChoosingFiveCrewFillsTheCountersAndJoiningSendsTheirIds)
