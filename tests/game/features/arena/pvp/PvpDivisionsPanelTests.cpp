@@ -13,6 +13,7 @@
 #include "game/features/arena/pvp/PvpLeaderboard.h"
 #include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/arena/pvp/PvpRecords.h"
+#include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/Rewards.h"
@@ -414,6 +415,19 @@ TEST_F(PvpDivisionsTest, LeaderboardRowsTakeTheirRankColoursAndTheOwnRowHasNoIns
     EXPECT_TRUE(popup->get_Entered());
     EXPECT_EQ(popup->shipUI->nameText->get_text().ToUTF8(), "Bastion");
     popup->Close();
+    RunFrames(1);
+}
+
+TEST_F(PvpDivisionsTest, TheRankingPagesFleetButtonOpensTheFleetHub)
+{
+    const Ref<FleetHubPanel> hub = MakePanel<FleetHubPanel>("FleetHub");
+    MakeDivisions();
+    panel->leaderboard->fleetButton = MakeButton("fleet", panel->rankingPage);
+    panel->leaderboard->Start();
+    Click(panel->leaderboard->fleetButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_TRUE(hub->get_Entered());
+    hub->Close();
     RunFrames(1);
 }
 
