@@ -35,8 +35,6 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
 
-#include <algorithm>
-#include <climits>
 #include <random>
 #include <string>
 
@@ -582,9 +580,7 @@ void ContestPanel::ContestResultsReceived(Ref<NetMsgResponse> response)
     if (!results)
         return;
     rollResults = ScriptRuntime::New<RollResults>();
-    rollResults->results = results;
-    const int64_t larger = std::max(results->PlayerTotal(), results->OpponentTotal());
-    rollResults->maxTotal = larger > 0 ? int32_t(std::min<int64_t>(larger, INT32_MAX)) : 1;
+    rollResults->Take(results);
     ShowComponent(backToOpponentsButton, false);
     StartCoroutine(BeginContest());
 }

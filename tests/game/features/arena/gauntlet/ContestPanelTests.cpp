@@ -2,6 +2,7 @@
 // choosing and engaging, the reveal's timeline and its critical hits, the loss road of a tie and a
 // failed contest request. Every path ends with the UI unlocked.
 #include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
+#include "tests/Shared/game/ships/CodeBuiltContent.h"
 
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/core/config/WebSprite.h"
@@ -18,6 +19,8 @@
 #include "game/util/StandIns.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIMgr.h"
+
+#include "Runtime/ScriptApi/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,28 @@ TEST_F(ContestPanelTest, EngagingWithoutAnOpponentOrAfterTheEndSendsNothingAndLe
     EXPECT_TRUE(board->get_Entered()) << "an ended gauntlet goes back to its screen";
     EXPECT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kStatusPath) > 0; })) << "its status cycle unlocks";
     EXPECT_EQ(GauntletClassState::Get().previousStreak, 0);
+}
+
+TEST_F(ContestPanelTest, ACriticalHitReplaysTheHitAnimationOfTheSideItStrikes)
+{
+    MakeContest();
+    for (ContestPanel::Side* side : {&panel->player, &panel->opponent})
+    {
+        side->hitAnimation = side->root->AddComponent<ReravUveruv::Animation>();
+        const Ref<ReravUveruv::AnimationClip> clip = CodeBuiltContent::Clip("hit", 1.0f);
+        side->hitAnimation->AddClip(clip, String("hit"));
+        side->hitAnimation->set_clip(clip);
+    }
+    AnswerContest({1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {false, false, true, false, false, false}, std::vector<bool>(6));
+    gauntlet->contest->ChooseCrew(0);
+    panel->EngageContest();
+    ASSERT_TRUE(WaitUntil([&] { return panel->rollResults != nullptr; }));
+    Advance(2.9);
+    EXPECT_FALSE(panel->opponent.hitAnimation->IsPlaying(String("hit")));
+    Advance(0.2);
+    EXPECT_TRUE(panel->opponent.hitAnimation->IsPlaying(String("hit"))) << "the player's critical hit in the third slot";
+    EXPECT_FALSE(panel->player.hitAnimation->IsPlaying(String("hit")));
+    Advance(5.0);
 }
 
 TEST_F(ContestPanelTest, TheRevealKeepsItsTimingsPlaysOneSoundPerSlotAndATieTakesTheLossRoad)

@@ -4,6 +4,7 @@
 // with its loot boxes, the loot box effect; the opponent rows, their reveal and the paid refresh;
 // the marker's switch, lock and pips. Every path ends with the UI unlocked.
 #include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
+#include "tests/Shared/game/ships/CodeBuiltContent.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include "game/core/config/WebSprite.h"
@@ -22,6 +23,8 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/store/BuyButton.h"
 #include "game/ui/hud/MenuPanel.h"
+
+#include "Runtime/ScriptApi/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +347,22 @@ TEST_F(GauntletPanelTest, ChoosingFiveCrewFillsTheCountersAndJoiningSendsTheirId
         << "the free refresh";
     ASSERT_TRUE(WaitUntil([&] { return server.Calls().size() > 0 && !Locked(); }));
     RunFrames(2);
+}
+
+TEST_F(GauntletPanelTest, EveryPickPlaysItsSlotsAnimationFromTheStart)
+{
+    MakeGauntlet();
+    const Ref<GameObject> moved = Child("animated", panel->slots[0].crewView);
+    panel->slots[0].animation = moved->AddComponent<ReravUveruv::Animation>();
+    const Ref<ReravUveruv::AnimationClip> clip = CodeBuiltContent::Clip("pick", 1.0f);
+    panel->slots[0].animation->AddClip(clip, String("pick"));
+    panel->slots[0].animation->set_clip(clip);
+    Seat({CaptainCrew(1, {Skill(1)})});
+    Advance(0.6);
+    EXPECT_GT(moved->get_transform()->get_localPosition().z, 0.5f);
+    Seat({CaptainCrew(2, {Skill(1)})});
+    Advance(0.1);
+    EXPECT_LT(moved->get_transform()->get_localPosition().z, 0.2f) << "the second pick starts the clip again";
 }
 
 TEST_F(GauntletPanelTest, FewerBonusTraitsThanTextsHideTheRest)
