@@ -103,6 +103,8 @@ bool At(const Ref<ScriptRuntime::Array<bool>>& flags, int32_t index)
     return flags && index < int32_t(flags->GetLength()) && (*flags)[index];
 }
 
+Ref<ReravUveruv::UI::Button> ButtonOf(const Ref<ItemDisplay>& display) { return Alive(display) ? display->button : nullptr; }
+
 int32_t At(const Ref<ScriptRuntime::Array<int32_t>>& values, int32_t index)
 {
     return values && index < int32_t(values->GetLength()) ? (*values)[index] : 0;
@@ -279,7 +281,9 @@ void ContestPanel::WireButtons(bool on)
                                    {backToGauntletButton, &ContestPanel::ToLeaderboard},
                                    {backToOpponentsButton, &ContestPanel::BackToOpponents},
                                    {healButton, &ContestPanel::Heal},
-                                   {postLossReviveButton, &ContestPanel::ReviveAfterLoss}},
+                                   {postLossReviveButton, &ContestPanel::ReviveAfterLoss},
+                                   {ButtonOf(winItemDisplay), &ContestPanel::ShowRewardPreview},
+                                   {ButtonOf(lossItemDisplay), &ContestPanel::ShowRewardPreview}},
                                   on);
 }
 
@@ -729,7 +733,7 @@ void ContestPanel::EngageResults()
         box->rarity = 1;
         box->icon = Gauntlet::LootBox(results->lootBoxKind);
         box->name = Gauntlet::LootBoxName(results->lootBoxKind);
-        resultsItemDisplay->Set(box, false, ItemDisplay::ClickAction());
+        resultsItemDisplay->Set(box, false, ItemDisplay::ClickAction::From(WhileAlive(this, &ContestPanel::ShowRewardPreview)));
     }
     if (results)
     {

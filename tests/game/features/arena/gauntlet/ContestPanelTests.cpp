@@ -12,7 +12,9 @@
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/items/RewardReveal.h"
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/Rewards.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/util/ImageRef.h"
@@ -521,6 +523,37 @@ TEST_F(ContestPanelTest, ALossTintsItsBackgroundAndTheRevivesReturnUndoesItWithT
     EXPECT_FALSE(ShownIn(panel->postLossReviveButton));
     Advance(0.6);
     EXPECT_TRUE(Near(panel->lossBackground->get_color(), panel->firstColor));
+}
+
+TEST_F(ContestPanelTest, TheThreeStreakRewardDisplaysOpenTheLootBoxPreview)
+{
+    const Ref<ItemInfoPopup> popup = MakePanel<ItemInfoPopup>("ItemInfoPopup");
+    popup->lootBoxUI = ScriptRuntime::New<LootBoxUI>();
+    popup->lootBoxUI->root = MakeRect("lootBoxes", popup->get_gameObject());
+    MakeContest();
+    for (Ref<ItemDisplay>* display : {&panel->winItemDisplay, &panel->lossItemDisplay, &panel->resultsItemDisplay})
+    {
+        *display = Child("streakReward", panel->get_gameObject())->AddComponent<ItemDisplay>();
+        (*display)->button = MakeButton("button", (*display)->get_gameObject());
+    }
+    panel->Close();
+    RunFrames(1);
+    UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
+    RunFrames(1);
+    PlayContest(50, 10);
+    panel->EngageResults();
+    for (const Ref<ItemDisplay>& display : {panel->winItemDisplay, panel->lossItemDisplay, panel->resultsItemDisplay})
+    {
+        Click(display->button->get_gameObject());
+        RunFrames(1);
+        EXPECT_TRUE(popup->get_Entered());
+        EXPECT_TRUE(popup->lootBoxUI->Shown());
+        popup->Close();
+        RunFrames(1);
+    }
+    panel->ContinueFromPointGains();
+    panel->ClaimReward();
+    Advance(2.6);
 }
 
 TEST_F(ContestPanelTest, ALossShowsTheReviveOfferWithTheStreakAtStake)
