@@ -907,6 +907,7 @@ void RegisterContestPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&ContestRollRandomizer::Start>("Start")
         .Method<&ContestRollRandomizer::Update>("Update");
     image.Class<GauntletCrewPrefab>("", "GauntletCrewPrefab");
+    image.Class<GauntletDefendInfo>("", "GauntletDefendInfo");
     image.Class<GauntletContestantDisplay>("", "GauntletContestantDisplay");
     image.Class<ContestResultsDisplay>("", "ContestResultsDisplay");
     image.Class<ContestPanel>("", "ContestPanel").Method<&ContestPanel::Start>("Start");

@@ -62,6 +62,15 @@ public:
     ScriptRuntime::Ref<WebSprite> image;
 };
 
+// The parts of the gauntlet's defend-info popup; it has no behaviour of its own.
+class GauntletDefendInfo final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(GauntletDefendInfo, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton;
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> messageText;
+};
+
 // The points view's two contestants and the two numbers of the result.
 class ContestResultsDisplay final : public ReravUveruv::ViroZizuvadez
 {
