@@ -581,6 +581,7 @@ TEST_F(PVPMatchPanelTest, TheScreenShowsTheDivisionTheSavedShipsPictureAndTheWai
     EXPECT_TRUE(panel->waitingAnimation->get_activeSelf());
     EXPECT_TRUE(waiting->playing);
     EXPECT_EQ(waiting->label->get_text().ToUTF8(), "Searching");
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
     server.Release();
     ASSERT_TRUE(Arrived());
     RunFrames(1);
