@@ -68,7 +68,11 @@ public:
     int32_t get_Layer() override { return 6; }
 
     void Start();
-    void OnDestroy() { Tick(false); }
+    void OnDestroy() override
+    {
+        Tick(false);
+        UIPanel::OnDestroy();
+    }
     void OnEnter() override;
     void OnExit() override;
     void SetDivisionInfo();

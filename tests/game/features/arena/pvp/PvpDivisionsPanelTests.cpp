@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,18 @@ TEST_F(PvpDivisionsTest, TheRankingPagesFleetButtonOpensTheFleetHub)
     EXPECT_TRUE(hub->get_Entered());
     hub->Close();
     RunFrames(1);
+}
+
+TEST_F(PvpDivisionsTest, ADestroyedDivisionsPanelLeavesTheManagersPanels)
+{
+    MakeDivisions();
+    const auto& panels = UIMgr::get_Instance()->get_Panels();
+    const auto registered = [&] { return std::count(panels.begin(), panels.end(), Ref<UIPanel>(panel.Get())); };
+    ASSERT_EQ(registered(), 1);
+    ReravUveruv::Object::DestroyImmediate(panel->get_gameObject());
+    RunFrames(1);
+    EXPECT_EQ(registered(), 0);
+    panel = nullptr;
 }
 
 TEST_F(PvpDivisionsTest, TierRowsCoverTheirRanksAndTheCurrentOneIsHighlighted)
