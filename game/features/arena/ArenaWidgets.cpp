@@ -88,7 +88,6 @@ void SetText(const ScriptRuntime::Ref<ReravUveruv::UI::Text>& text, const Script
     if (Alive(text.Get()))
         text->set_text(value.IsNull() ? ScriptRuntime::String("") : value);
 }
-
 }
 
 void ShowArenaBattleStats(const std::array<ScriptRuntime::Ref<BattleStat>, 5>& stats, int32_t hull, int32_t shields, int32_t attack,

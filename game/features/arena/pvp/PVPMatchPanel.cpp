@@ -97,9 +97,6 @@ float OpponentsLifetime()
 
 Ref<Cost> TicketCost() { return Cost::Make(1, Currency(kTicketCurrency)); }
 
-// The named image, or none for an empty name.
-Ref<ImageRef> Named(const char* name) { return *name ? ImageRef::New(String(name)) : nullptr; }
-
 template <class Method>
 CallbackDelegate Member(PVPMatchPanel* self, Method method, std::function<void(Ref<NetMsgResponse>)> orphan)
 {
@@ -283,7 +280,7 @@ void PVPMatchPanel::OnEnter()
     Start();
     SetHintText();
     backgroundImage = String(kBackgroundImage);
-    SetImage(background, Named(kBackgroundImage));
+    SetImage(background, ImageRef::New(String(kBackgroundImage)));
     if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance(); Alive(map))
         map->set_open(false);
     if (division != previousDivision || OpponentsAreStale())
