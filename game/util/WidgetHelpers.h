@@ -11,6 +11,11 @@
 #include <string>
 #include <utility>
 
+namespace Game
+{
+class ImageRef;
+}
+
 namespace Game::WidgetHelpers
 {
 template <class T>
@@ -47,6 +52,14 @@ inline void SetText(const ScriptRuntime::Ref<ReravUveruv::UI::Text>& text, const
 }
 
 // Replaces the button's click listeners with the one action.
+// The picture's image (a WebSprite, or any picture with set_ImageRef); none clears it.
+template <class Picture>
+void SetImage(const ScriptRuntime::Ref<Picture>& picture, const ScriptRuntime::Ref<ImageRef>& image)
+{
+    if (Alive(picture))
+        picture->set_ImageRef(image);
+}
+
 inline void Wire(const ScriptRuntime::Ref<ReravUveruv::UI::Button>& button, std::function<void()> action)
 {
     if (!Alive(button))

@@ -1,12 +1,15 @@
 #include "game/features/arena/ArenaWidgets.h"
 
+#include "game/core/config/WebSprite.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/widgets/Widgets.h"
 #include "game/util/StandIns.h"
+#include "game/util/WidgetHelpers.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -57,12 +60,34 @@ void ArenaScreens::OpenBattleStations(const ScriptRuntime::Ref<Division>& divisi
     StandInCalls::Record("PVPBattleStationsPanel.Open(" + std::to_string(division ? division->id : 0) + ")");
 }
 
+std::function<void(const ScriptRuntime::Ref<OpponentInfo>&, bool)>& ArenaScreens::OpponentInspector()
+{
+    static std::function<void(const ScriptRuntime::Ref<OpponentInfo>&, bool)> inspector;
+    return inspector;
+}
+
+void ArenaScreens::InspectOpponent(const ScriptRuntime::Ref<OpponentInfo>& opponent, bool showActions)
+{
+    if (OpponentInspector())
+        OpponentInspector()(opponent, showActions);
+    else
+        StandInCalls::Record(std::string("ItemInfoPopup.ShowOpponent(") + (showActions ? "true" : "false") + ")");
+}
+
 namespace
 {
 constexpr const char* kUnrankedKey = "pvp_unranked";
 constexpr const char* kRankFormatKey = "pvp_rank_format";
+constexpr const char* kLevelLabel = "level";
+constexpr const char* kLevelSeparator = " ";
 
 bool Alive(const ReravUveruv::Object* object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object); }
+
+void SetText(const ScriptRuntime::Ref<ReravUveruv::UI::Text>& text, const ScriptRuntime::String& value)
+{
+    if (Alive(text.Get()))
+        text->set_text(value.IsNull() ? ScriptRuntime::String("") : value);
+}
 }
 
 void ShowArenaBattleStats(const std::array<ScriptRuntime::Ref<BattleStat>, 5>& stats, int32_t hull, int32_t shields, int32_t attack,
@@ -93,14 +118,33 @@ void PvpOpponentItem::SetPvp(const ScriptRuntime::Ref<Opponent>& shown)
         rankText->set_text(LanguageManager::Get(ScriptRuntime::String(kRankFormatKey), shown->rank, ScriptRuntime::String("")));
 }
 
+void PvpOpponentItem::SetQuest(const ScriptRuntime::Ref<OpponentInfo>& shown)
+{
+    pvpOpponent = nullptr;
+    SetInternal(shown);
+    if (shown)
+        SetText(rankText, ScriptRuntime::String(""));
+}
+
 void PvpOpponentItem::SetInternal(const ScriptRuntime::Ref<OpponentInfo>& shown)
 {
     opponent = shown;
     get_gameObject()->SetActive(shown != nullptr);
     if (!shown)
+    {
+        WidgetHelpers::SetImage(portraitImage, nullptr);
+        WidgetHelpers::SetImage(shipImage, nullptr);
         return;
-    if (Alive(shipNameText.Get()))
-        shipNameText->set_text(shown->name.IsNull() ? ScriptRuntime::String("") : shown->name);
+    }
+    WidgetHelpers::SetImage(portraitImage, shown->image);
+    WidgetHelpers::SetImage(shipImage, shown->icon);
+    SetText(captainNameText, shown->flavor);
+    SetText(levelText, ScriptRuntime::String(LanguageManager::Get(ScriptRuntime::String(kLevelLabel)).ToUTF8() + kLevelSeparator +
+                                             std::to_string(int64_t(shown->spareNumber) + 1)));
+    SetText(shipNameText, shown->name);
+    if (Alive(rarityDisplay.Get()))
+        rarityDisplay->SetRarity(shown->rarity, shown->rarity);
+    WidgetHelpers::Wire(infoButton, [inspected = shown] { ArenaScreens::InspectOpponent(inspected, false); });
     ShowArenaBattleStats(stats, shown->hull, shown->shields, shown->attack, shown->evasion, shown->accuracy);
     const int32_t actions = shown->actions ? int32_t(shown->actions->GetLength()) : 0;
     const int32_t shownCount = std::min(actions, int32_t(actionTiles.size()));

@@ -19,7 +19,9 @@ namespace Game
 {
 class BattleStat;
 class Opponent;
+class RarityDisplay;
 class ShipBattleActionDisplay;
+class WebSprite;
 
 // Shows the five battle stats in the order of types 1, 2, 3, 5, 4: hull and shields plain, the
 // others condensed and labelled.
@@ -37,6 +39,9 @@ void OpenBattleStations(const ScriptRuntime::Ref<Division>& division);
 // Enters the divisions panel once it registered; recorded before.
 std::function<void()>& DivisionsOpener();
 void OpenDivisions();
+// ItemInfoPopup::ShowOpponent once the arena screens registered; recorded before.
+std::function<void(const ScriptRuntime::Ref<OpponentInfo>&, bool)>& OpponentInspector();
+void InspectOpponent(const ScriptRuntime::Ref<OpponentInfo>& opponent, bool showActions);
 }
 
 // One opponent's card with its button: an arena opponent, a quest's opponent, or cleared.
@@ -45,28 +50,30 @@ class PvpOpponentItem final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(PvpOpponentItem, ReravUveruv::ViroZizuvadez)
 public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
-    // Optional texts and the five stats.
-    ScriptRuntime::Ref<ReravUveruv::UI::Text> shipNameText, rankText;
+    // The portrait and level; the optional ship image, texts and info button; the rarity and the
+    // five stats.
+    ScriptRuntime::Ref<WebSprite> portraitImage, shipImage;
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> captainNameText, levelText, shipNameText, rankText;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> infoButton;
+    ScriptRuntime::Ref<RarityDisplay> rarityDisplay;
     std::array<ScriptRuntime::Ref<BattleStat>, 5> stats;
     std::vector<ScriptRuntime::Ref<ShipBattleActionDisplay>> actionTiles;
     ScriptRuntime::Ref<OpponentInfo> opponent;
     ScriptRuntime::Ref<OpponentInfo> pvpOpponent; // the arena opponent shown, or none
 
-    void SetQuest(ScriptRuntime::Ref<OpponentInfo> shown)
-    {
-        pvpOpponent = nullptr;
-        opponent = std::move(shown);
-    }
+    // A quest's opponent, without a rank.
+    void SetQuest(const ScriptRuntime::Ref<OpponentInfo>& shown);
     // Clears the card.
     void SetPvp(std::nullptr_t)
     {
         pvpOpponent = nullptr;
-        opponent = nullptr;
+        SetInternal(nullptr);
     }
     // Shows an arena opponent with its rank (the unranked text below 1); the entry is active
     // exactly while it shows one.
     void SetPvp(const ScriptRuntime::Ref<Opponent>& shown);
-    // The name and stats of the opponent.
+    // The entry is active exactly while it shows an opponent: portrait, names, level, rarity,
+    // stats, action tiles and the info button's popup; cleared images without one.
     void SetInternal(const ScriptRuntime::Ref<OpponentInfo>& shown);
     ScriptRuntime::Ref<Opponent> get_Opponent() const;
 };

@@ -89,7 +89,7 @@ public:
     void Serialize(IStreamSerializer& stream) override;
     ScriptRuntime::Ref<ImageRef> image;
     ScriptRuntime::String flavor;
-    int32_t spareNumber; // kept unread
+    int32_t spareNumber; // the ship's level, from 0
     int32_t rarity;
     ScriptRuntime::String name;
     ScriptRuntime::Ref<ImageRef> icon;

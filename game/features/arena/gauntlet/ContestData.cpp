@@ -332,8 +332,9 @@ Ref<CrewContestResults> CrewContestResults::Receive(const Ref<NetMsgResponse>& r
     return results;
 }
 
-RollResults::RollResults(Ref<CrewContestResults> contest) : results(std::move(contest))
+void RollResults::Take(Ref<CrewContestResults> contest)
 {
+    results = std::move(contest);
     const int64_t larger = results ? std::max(results->PlayerTotal(), results->OpponentTotal()) : 0;
     maxTotal = larger > 0 ? ClampedToInt(larger) : 1;
 }

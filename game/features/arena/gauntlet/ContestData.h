@@ -9,6 +9,7 @@
 #include "game/features/crew/CrewTypes.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Game
 {
@@ -145,7 +146,9 @@ public:
     int32_t maxTotal = 1; // the greater side's sum of six rolls; 1 when that is 0 or less
 
     RollResults() = default;
-    explicit RollResults(ScriptRuntime::Ref<CrewContestResults> contest);
+    explicit RollResults(ScriptRuntime::Ref<CrewContestResults> contest) { Take(std::move(contest)); }
+    // Keeps the contest's results and their greater sum.
+    void Take(ScriptRuntime::Ref<CrewContestResults> contest);
     // p, o, p / maxTotal, o / maxTotal over the first count rolls of each side (at most six);
     // zeros below 1.
     ScriptRuntime::Ref<ScriptRuntime::Array<float>> getVerticalBarSizes(int32_t count) const;

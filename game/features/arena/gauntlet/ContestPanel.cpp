@@ -35,8 +35,6 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
 
-#include <algorithm>
-#include <climits>
 #include <random>
 #include <string>
 
@@ -53,6 +51,7 @@ namespace
 using WidgetHelpers::Alive;
 using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
+using WidgetHelpers::SetImage;
 using WidgetHelpers::SetText;
 using WidgetHelpers::Wire;
 using namespace GauntletScreenParts;
@@ -103,6 +102,8 @@ bool At(const Ref<ScriptRuntime::Array<bool>>& flags, int32_t index)
 {
     return flags && index < int32_t(flags->GetLength()) && (*flags)[index];
 }
+
+Ref<ReravUveruv::UI::Button> ButtonOf(const Ref<ItemDisplay>& display) { return Alive(display) ? display->button : nullptr; }
 
 int32_t At(const Ref<ScriptRuntime::Array<int32_t>>& values, int32_t index)
 {
@@ -258,6 +259,18 @@ void ContestPanel::Play(const Ref<ReravUveruv::AudioClip>& clip, const char* nam
 
 void ContestPanel::OpenTopBar(bool open) { ArenaScreenParts::OpenTopBar(topBar, open); }
 
+void ContestPanel::SpawnEffect(const Ref<GameObject>& effect, const Ref<ReravUveruv::Component>& at)
+{
+    if (!Alive(effect) || !Alive(at))
+        return;
+    const Ref<GameObject> spawned = ReravUveruv::As<GameObject>(
+        ReravUveruv::Object::Instantiate(Ref<ReravUveruv::Object>(effect.Get()), at->get_transform()->get_position(),
+                                         ReravUveruv::Quaternion::identity())
+            .Get());
+    if (Alive(spawned))
+        spawned->get_transform()->SetParent(get_transform(), true);
+}
+
 void ContestPanel::WireButtons(bool on)
 {
     ArenaScreenParts::WireButtons(this,
@@ -268,7 +281,9 @@ void ContestPanel::WireButtons(bool on)
                                    {backToGauntletButton, &ContestPanel::ToLeaderboard},
                                    {backToOpponentsButton, &ContestPanel::BackToOpponents},
                                    {healButton, &ContestPanel::Heal},
-                                   {postLossReviveButton, &ContestPanel::ReviveAfterLoss}},
+                                   {postLossReviveButton, &ContestPanel::ReviveAfterLoss},
+                                   {ButtonOf(winItemDisplay), &ContestPanel::ShowRewardPreview},
+                                   {ButtonOf(lossItemDisplay), &ContestPanel::ShowRewardPreview}},
                                   on);
 }
 
@@ -520,6 +535,8 @@ ScriptRuntime::IEnumeratorRef ContestPanel::RevealSkills()
         co_yield Yielders::Seconds(0.2f);
         Play(skillRevealClip, "skill-reveal");
         Show(badge, true);
+        if (Alive(badge))
+            SpawnEffect(rollEffect, badge->get_transform());
     }
     co_yield Yielders::Seconds(0.5f);
     Play(revealFinishedClip, "reveal-finished");
@@ -567,9 +584,7 @@ void ContestPanel::ContestResultsReceived(Ref<NetMsgResponse> response)
     if (!results)
         return;
     rollResults = ScriptRuntime::New<RollResults>();
-    rollResults->results = results;
-    const int64_t larger = std::max(results->PlayerTotal(), results->OpponentTotal());
-    rollResults->maxTotal = larger > 0 ? int32_t(std::min<int64_t>(larger, INT32_MAX)) : 1;
+    rollResults->Take(results);
     ShowComponent(backToOpponentsButton, false);
     StartCoroutine(BeginContest());
 }
@@ -604,6 +619,7 @@ ScriptRuntime::IEnumeratorRef ContestPanel::BeginContest()
             co_return;
         for (Side* side : {&player, &opponent})
         {
+            SpawnEffect(rollEffect, side->rollTexts[i]);
             if (Alive(side->randomizers[i]))
                 side->randomizers[i]->set_enabled(false);
             SetColor(side->rollTexts[i], finalColor);
@@ -617,12 +633,14 @@ ScriptRuntime::IEnumeratorRef ContestPanel::BeginContest()
             Show(opponent.critMarkers[i], true);
             if (Alive(player.root))
                 Tween::Tweens::PunchPosition(player.root->get_transform(), Vector3(-100, 0, 0), 0.25f);
+            Replay(player.hitAnimation);
         }
         if (playerCrit)
         {
             Show(player.critMarkers[i], true);
             if (Alive(opponent.root))
                 Tween::Tweens::PunchPosition(opponent.root->get_transform(), Vector3(100, 0, 0), 0.25f);
+            Replay(opponent.hitAnimation);
         }
         UpdateSlider(i);
         if (opponentCrit || playerCrit)
@@ -636,6 +654,8 @@ ScriptRuntime::IEnumeratorRef ContestPanel::BeginContest()
     ShowComponent(player.totalText, true);
     ShowComponent(opponent.totalText, true);
     Play(totalsClip, "totals");
+    SpawnEffect(totalsEffect, player.totalText);
+    SpawnEffect(totalsEffect, opponent.totalText);
     co_yield Yielders::Seconds(kTotalsWait);
 
     Show(playerAhead ? winMark : lossMark, true);
@@ -690,15 +710,22 @@ void ContestPanel::EngageResults()
     const Ref<Gauntlet> gauntlet = Gauntlet::Active();
     if (winMusic)
         UISoundMgr::PlayMusic(winMusic, false, false);
-    if (const Ref<Account> account = Account::get_Instance(); account && account->character)
+    const Ref<GauntletContestantDisplay> own = Alive(resultsDisplay) ? resultsDisplay->player : nullptr;
+    const Ref<GauntletContestantDisplay> their = Alive(resultsDisplay) ? resultsDisplay->opponent : nullptr;
+    if (const Ref<Account> account = Account::get_Instance(); account && account->character && Alive(own))
     {
-        SetText(captainNameText, account->character->displayName.IsNull() ? std::string() : account->character->displayName.ToUTF8());
-        SetText(captainLevelText, std::to_string(account->character->level));
+        const Ref<Character>& captain = account->character;
+        if (captain->crewAvatar)
+            SetImage(own->image, captain->crewAvatar->portrait);
+        SetText(own->nameText, captain->displayName.IsNull() ? std::string() : captain->displayName.ToUTF8());
+        SetText(own->levelText, std::to_string(captain->level));
     }
-    if (const Ref<GauntletOpponent> chosen = Gauntlet::GetChosenOpponent())
+    if (const Ref<GauntletOpponent> chosen = Gauntlet::GetChosenOpponent(); chosen && Alive(their))
     {
-        SetText(opponentNameText, chosen->name.IsNull() ? std::string() : chosen->name.ToUTF8());
-        SetText(opponentLevelText, std::to_string(chosen->level));
+        if (chosen->avatarImage)
+            SetImage(their->image, chosen->avatarImage);
+        SetText(their->nameText, chosen->name.IsNull() ? std::string() : chosen->name.ToUTF8());
+        SetText(their->levelText, std::to_string(chosen->level));
     }
     if (results && Alive(resultsItemDisplay))
     {
@@ -706,13 +733,17 @@ void ContestPanel::EngageResults()
         box->rarity = 1;
         box->icon = Gauntlet::LootBox(results->lootBoxKind);
         box->name = Gauntlet::LootBoxName(results->lootBoxKind);
-        resultsItemDisplay->Set(box, false, ItemDisplay::ClickAction());
+        resultsItemDisplay->Set(box, false, ItemDisplay::ClickAction::From(WhileAlive(this, &ContestPanel::ShowRewardPreview)));
     }
     if (results)
     {
         SetText(pointsText, "+" + std::to_string(results->pointsGained));
-        SetText(resultAText, std::to_string(results->resultNumberA));
-        SetText(resultBText, std::to_string(results->resultNumberB));
+        SetColor(pointsText, highlightColor);
+        if (Alive(resultsDisplay))
+        {
+            SetText(resultsDisplay->numberA, std::to_string(results->resultNumberA));
+            SetText(resultsDisplay->numberB, std::to_string(results->resultNumberB));
+        }
     }
     if (gauntlet)
         SetText(scoreText, std::to_string(gauntlet->score));
@@ -755,6 +786,8 @@ void ContestPanel::ClaimReward()
         shown->icon = ImageRef::New(String(kPlaceholderImage));
     }
     RewardReveal::ShowReward(shown, Vector3(0, 0, 0), Vector3(0, 0, 0), 2.0f, String(), !placeholder && shown->rarity > 2);
+    if (placeholder)
+        SpawnEffect(claimEffect, claimButton);
     Play(claimClip, "claim");
     Show(claimView, false);
     StartCoroutine(ShowDebuff());
@@ -765,6 +798,8 @@ ScriptRuntime::IEnumeratorRef ContestPanel::ShowDebuff()
     Show(lossView, false);
     Show(debuffView, false);
     ShowComponent(postLossReviveButton, false);
+    if (Alive(lossBackground))
+        lossBackground->set_color(firstColor);
     Fade(revealGroup, 0.0f, 0.5f);
     const bool won = playerAhead;
     if (won)
@@ -787,6 +822,8 @@ ScriptRuntime::IEnumeratorRef ContestPanel::ShowDebuff()
             if (const Ref<Cost> cost = gauntlet->GetPostLossReviveCost())
                 SetText(postLossCostText, LanguageManager::Get(String(kPostLossLabel)).ToUTF8() + " " + std::to_string(cost->amount));
         OpenTopBar(true);
+        if (Alive(lossBackground))
+            Tween::Tweens::Color(lossBackground, lossColor, 0.5f);
         Show(lossView, true);
         ShowComponent(postLossReviveButton, true);
         SetText(lossStreakText, std::to_string(GauntletClassState::Get().previousStreak));
@@ -828,6 +865,9 @@ void ContestPanel::OnReviveAfterLossReturn(Ref<NetMsgResponse>)
     ShowComponent(postLossReviveButton, false);
     Lock(false);
     Show(lossView, false);
+    if (Alive(lossBackground))
+        Tween::Tweens::Color(lossBackground, firstColor, 0.5f);
+    SpawnEffect(reviveEffect, postLossReviveButton);
 }
 
 void ContestPanel::Revive()
@@ -852,6 +892,7 @@ void ContestPanel::OnHealReturn(Ref<NetMsgResponse>)
 {
     Lock(false);
     PopulatePlayerDisplay();
+    SpawnEffect(reviveEffect, player.fullBody);
 }
 
 void ContestPanel::ShowRewardPreview() { ShowStreakRewardPreview(); }
@@ -866,6 +907,9 @@ void RegisterContestPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&ContestRollRandomizer::Start>("Start")
         .Method<&ContestRollRandomizer::Update>("Update");
     image.Class<GauntletCrewPrefab>("", "GauntletCrewPrefab");
+    image.Class<GauntletDefendInfo>("", "GauntletDefendInfo");
+    image.Class<GauntletContestantDisplay>("", "GauntletContestantDisplay");
+    image.Class<ContestResultsDisplay>("", "ContestResultsDisplay");
     image.Class<ContestPanel>("", "ContestPanel").Method<&ContestPanel::Start>("Start");
 }
 }

@@ -13,6 +13,7 @@
 #include "game/ui/framework/UIPanel.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
@@ -50,6 +51,33 @@ public:
 
     void Start();
     void Update();
+};
+
+// One contestant of the points view: name, picture and level.
+class GauntletContestantDisplay final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(GauntletContestantDisplay, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> nameText, levelText;
+    ScriptRuntime::Ref<WebSprite> image;
+};
+
+// The parts of the gauntlet's defend-info popup; it has no behaviour of its own.
+class GauntletDefendInfo final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(GauntletDefendInfo, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton;
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> messageText;
+};
+
+// The points view's two contestants and the two numbers of the result.
+class ContestResultsDisplay final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(ContestResultsDisplay, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<GauntletContestantDisplay> player, opponent;
+    ScriptRuntime::Ref<ReravUveruv::UI::Text> numberA, numberB;
 };
 
 // One contest crew member's row.
@@ -110,6 +138,7 @@ public:
         std::array<ScriptRuntime::Ref<ContestRollRandomizer>, kSlots> randomizers;
         std::array<ScriptRuntime::Ref<ReravUveruv::GameObject>, kSlots> critMarkers;
         ScriptRuntime::Ref<ReravUveruv::UI::Slider> bar;
+        ScriptRuntime::Ref<ReravUveruv::Animation> hitAnimation; // replayed when the other side hits critically
     };
 
     // Looks.
@@ -120,12 +149,17 @@ public:
     ScriptRuntime::Ref<ReravUveruv::Transform> crewList;
     Side player, opponent;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> timerText, debuffText, streakText, lossStreakText, pointsText, scoreText;
-    ScriptRuntime::Ref<ReravUveruv::UI::Text> resultAText, resultBText;
+    ScriptRuntime::Ref<ContestResultsDisplay> resultsDisplay;
     // Views.
     ScriptRuntime::Ref<ReravUveruv::GameObject> idleHint, rollingView, claimView, pointsView, resultFrame, debuffView, lossView,
         winMark, lossMark, playerDebuffMarker;
     std::array<ScriptRuntime::Ref<ReravUveruv::GameObject>, 2> badges;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> revealGroup, winBanner, lossBanner;
+    // The loss view's background: the palette's first colour, tweened to the loss colour after a loss.
+    ScriptRuntime::Ref<ReravUveruv::UI::Graphic> lossBackground;
+    ReravUveruv::Color firstColor{1, 1, 1, 0}, lossColor{0.6f, 0.1f, 0.1f, 0.8f}, highlightColor{1, 0.85f, 0.2f, 1};
+    // The effects spawned at the rolls, the totals, the claim button and a revived crew member.
+    ScriptRuntime::Ref<ReravUveruv::GameObject> rollEffect, totalsEffect, claimEffect, reviveEffect;
     // Buttons.
     ScriptRuntime::Ref<ReravUveruv::UI::Button> engageButton, deselectButton, continueButton, claimButton, backToGauntletButton,
         backToOpponentsButton, healButton, postLossReviveButton;
@@ -140,8 +174,6 @@ public:
     ScriptRuntime::Ref<ItemDisplay> winItemDisplay, lossItemDisplay, resultsItemDisplay;
     ScriptRuntime::Ref<GauntletLootBoxParticle> lootParticle; // the claim view's
     ScriptRuntime::Ref<Text::LumitextUI> winItemLabel, lossItemLabel;
-    // The two sides of the points view: the captain and the opponent.
-    ScriptRuntime::Ref<ReravUveruv::UI::Text> captainNameText, captainLevelText, opponentNameText, opponentLevelText;
     // Sounds and music.
     ScriptRuntime::Ref<ReravUveruv::AudioClip> skillRevealClip, revealFinishedClip, engageClip, hitClip, critClip, totalsClip, winClip,
         lossClip, claimClip, contestMusic, winMusic;
@@ -207,6 +239,8 @@ private:
     // Plays the clip when the screen has it, and notes the sound.
     void Play(const ScriptRuntime::Ref<ReravUveruv::AudioClip>& clip, const char* name);
     void OpenTopBar(bool open);
+    // An instance of the effect at the target's place, on the screen.
+    void SpawnEffect(const ScriptRuntime::Ref<ReravUveruv::GameObject>& effect, const ScriptRuntime::Ref<ReravUveruv::Component>& at);
 
     ScriptRuntime::Ref<ReravUveruv::Coroutine> m_RefreshTimer;
     bool m_Started = false;

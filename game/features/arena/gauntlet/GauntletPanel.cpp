@@ -55,6 +55,7 @@ using ReravUveruv::Vector3;
 namespace
 {
 using WidgetHelpers::Alive;
+using WidgetHelpers::SetImage;
 using WidgetHelpers::SetText;
 using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
@@ -82,11 +83,6 @@ Ref<Reward> LootBoxReward(int32_t kind)
     return box;
 }
 
-void SetImage(const Ref<WebSprite>& sprite, const Ref<ImageRef>& image)
-{
-    if (Alive(sprite))
-        sprite->set_ImageRef(image);
-}
 }
 
 // [SECTION] Skill counters
@@ -635,8 +631,7 @@ void GauntletPanel::SelectCrew(const Ref<Crew>& crew)
             Show(slot.skillMarkers[i], contest && Alive(display) && display->skill == contest->featuredSkill);
         }
     }
-    if (Alive(slot.animation))
-        slot.animation->Play();
+    Replay(slot.animation);
     const Ref<ScriptRuntime::Array<String>> names = contest ? contest->GetTraitsOnCrew(crew) : nullptr;
     const int32_t count = names ? int32_t(names->GetLength()) : 0;
     for (int32_t i = 0; i < int32_t(slot.traitTexts.size()); ++i)

@@ -9,6 +9,8 @@
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/ui/framework/LanguageManager.h"
 
+#include "Runtime/ScriptApi/Animation.h"
+
 namespace Game::GauntletScreenParts
 {
 using namespace ArenaScreenParts;
@@ -40,6 +42,15 @@ inline void SetContestSkill(const ScriptRuntime::Ref<SkillDisplay>& display, con
     display->Set(skill->skill);
     display->set_MinProficiency(skill->minProficiency);
     display->set_MaxProficiency(skill->maxProficiency);
+}
+
+// Plays the animation's default clip from its start, also while it is still playing.
+inline void Replay(const ScriptRuntime::Ref<ReravUveruv::Animation>& animation)
+{
+    if (!WidgetHelpers::Alive(animation))
+        return;
+    animation->Rewind();
+    animation->Play();
 }
 
 inline void ShowStreakRewardPreview()

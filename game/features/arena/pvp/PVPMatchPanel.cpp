@@ -1,7 +1,9 @@
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 
+#include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/ServerConfigRecords.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
@@ -9,6 +11,7 @@
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PvpMessages.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleModel.h"
@@ -26,6 +29,8 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/widgets/Widgets.h"
+#include "game/util/ImageRef.h"
 #include "game/util/WidgetHelpers.h"
 
 #include "Runtime/ScriptApi/Logging.h"
@@ -47,6 +52,7 @@ namespace
 {
 using WidgetHelpers::Alive;
 using WidgetHelpers::Show;
+using WidgetHelpers::SetImage;
 using WidgetHelpers::SetText;
 using WidgetHelpers::Wire;
 
@@ -54,6 +60,7 @@ constexpr const char* kOpenWithoutDivision = "PVPMatchPanel.Open without a divis
 constexpr const char* kHintPrefix = "pvp_match_hint_";
 constexpr const char* kFightLabel = "pvp_fight";
 constexpr const char* kLevelLabel = "level";
+constexpr const char* kWaitingText = "pvp_waiting_for_opponents";
 constexpr const char* kStationsTitle = "pvp_stations_incomplete_title";
 constexpr const char* kStationsMessage = "pvp_stations_incomplete_message";
 constexpr const char* kCancelText = "cancel";
@@ -114,12 +121,14 @@ void PVPShipInfo::Set(const Ref<InflatedShipSetup>& setup)
         Clear();
         return;
     }
+    SetImage(shipImage, ship->icon);
     SetText(shipNameText, ship->name.IsNull() ? std::string() : ship->name.ToUTF8());
     SetText(levelText, LanguageManager::Get(String(kLevelLabel)).ToUTF8() + " " + std::to_string(ship->level + 1));
+    if (Alive(rarityDisplay))
+        rarityDisplay->SetRarity(ship->rarity, ship->rarity);
     UpdateStats();
     InitSlots();
-    if (Alive(infoButton))
-        infoButton->get_onClick()->RemoveAllListeners();
+    Wire(infoButton, [shown = ship] { ItemInfoPopup::ShowShip(shown); });
 }
 
 void PVPShipInfo::InitSlots()
@@ -157,6 +166,7 @@ void PVPShipInfo::UpdateStats()
 void PVPShipInfo::Clear()
 {
     ship = nullptr;
+    SetImage(shipImage, nullptr);
     SetText(shipNameText, "");
     for (const Ref<ShipBattleActionDisplay>& tile : actionTiles)
         if (Alive(tile))
@@ -270,6 +280,7 @@ void PVPMatchPanel::OnEnter()
     Start();
     SetHintText();
     backgroundImage = String(kBackgroundImage);
+    SetImage(background, ImageRef::New(String(kBackgroundImage)));
     if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance(); Alive(map))
         map->set_open(false);
     if (division != previousDivision || OpponentsAreStale())
@@ -278,7 +289,10 @@ void PVPMatchPanel::OnEnter()
     tickets = captain ? captain->GetTickets(Currency(kTicketCurrency)) : nullptr;
     rewardTimer = captain ? captain->pvpRewardTimer : nullptr;
     if (division)
+    {
+        SetImage(divisionImage, division->GetDivisionImage());
         SetText(divisionNameText, division->name.IsNull() ? std::string() : division->name.ToUTF8());
+    }
     OpenTopBar(true);
     SetUsable(nextButton, true);
     ResetAnimation();
@@ -306,6 +320,7 @@ void PVPMatchPanel::OnEnter()
 void PVPMatchPanel::OnExit()
 {
     backgroundImage = String("");
+    SetImage(background, nullptr);
     Notification::remove_EverySecond(TickDelegate());
     if (division)
         division->remove_RankChanged(RankDelegate());
@@ -315,6 +330,7 @@ void PVPMatchPanel::OnExit()
     Show(closedOverlay, false);
     Show(topRankOverlay, false);
     overlayImage = String("");
+    SetImage(overlayPicture, nullptr);
     Show(overlayHolder, false);
     ShowLoadingSpinner(false);
     for (const Ref<PvpOpponentItem>& item : opponentItems)
@@ -346,9 +362,24 @@ bool PVPMatchPanel::IsValidTimeForOpponents() const
 
 void PVPMatchPanel::ShowLoadingSpinner(bool show)
 {
-    if (!Alive(waitingAnimation) || waitingAnimation->get_activeSelf() == show)
+    if (!Alive(waitingAnimation))
         return;
-    waitingAnimation->SetActive(show);
+    const Ref<LoadingServerPrefab> animation =
+        Alive(waitingPrefab) ? waitingPrefab : waitingAnimation->GetComponent<LoadingServerPrefab>();
+    // Entering the panel activates its children, so an active animation may not be playing yet.
+    const bool active = waitingAnimation->get_activeSelf();
+    if (show ? active && (!Alive(animation) || animation->playing) : !active)
+        return;
+    if (show)
+    {
+        waitingAnimation->SetActive(true);
+        if (Alive(animation))
+            animation->Play(true, false, LanguageManager::Get(String(kWaitingText)));
+        return;
+    }
+    if (Alive(animation))
+        animation->Stop();
+    waitingAnimation->SetActive(false);
 }
 
 void PVPMatchPanel::UpdateOpponents()
@@ -460,6 +491,7 @@ void PVPMatchPanel::UpdateOverlays()
     case OverlayState::Cooldown: overlayImage = String(kCooldownImage); break;
     case OverlayState::Opponents: overlayImage = String(""); break;
     }
+    SetImage(overlayPicture, overlayImage.ToUTF8().empty() ? nullptr : ImageRef::New(overlayImage));
     Show(overlayHolder, !showOpponents);
 }
 
@@ -569,5 +601,8 @@ void RegisterPVPMatchPanelClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<PVPMatchPanel>("", "PVPMatchPanel").Method<&PVPMatchPanel::UpdateRefreshTimer>("UpdateRefreshTimer")
         .Method<&PVPMatchPanel::UpdatePlayerRank>("UpdatePlayerRank");
     ArenaScreens::MatchOpener() = [](const Ref<Division>& shown) { PVPMatchPanel::Open(shown); };
+    ArenaScreens::OpponentInspector() = [](const Ref<OpponentInfo>& shown, bool showActions) {
+        ItemInfoPopup::ShowOpponent(shown, showActions);
+    };
 }
 }

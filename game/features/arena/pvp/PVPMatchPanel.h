@@ -28,12 +28,17 @@ namespace Game
 class Battle;
 class BattleStat;
 class BuyButton;
+class LoadingServerPrefab;
 class NetMsgResponse;
 class PvpOpponentItem;
+class RarityDisplay;
+class WebSprite;
 
 // The group of the saved defending ship.
 struct PVPShipInfo
 {
+    ScriptRuntime::Ref<WebSprite> shipImage;
+    ScriptRuntime::Ref<RarityDisplay> rarityDisplay;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> shipNameText, levelText, rankText;
     std::array<ScriptRuntime::Ref<BattleStat>, 5> stats;
     std::vector<ScriptRuntime::Ref<ShipBattleActionDisplay>> actionTiles;
@@ -72,6 +77,8 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Text> divisionNameText, hintText, cooldownText;
     ScriptRuntime::Ref<ReravUveruv::GameObject> noSetupMarker, waitingAnimation, closedOverlay, topRankOverlay, cooldownOverlay,
         overlayHolder, opponentsRoot;
+    ScriptRuntime::Ref<LoadingServerPrefab> waitingPrefab; // on the waiting animation's object, when it has one
+    ScriptRuntime::Ref<WebSprite> divisionImage, background, overlayPicture;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> opponentsGroup, topBarGroup;
     ScriptRuntime::Ref<ReravUveruv::Component> topBar; // a TopHudBar
     ScriptRuntime::Ref<ReravUveruv::Animation> engageAnimation;

@@ -2,6 +2,7 @@
 // choosing and engaging, the reveal's timeline and its critical hits, the loss road of a tie and a
 // failed contest request. Every path ends with the UI unlocked.
 #include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
+#include "tests/Shared/game/ships/CodeBuiltContent.h"
 
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/core/config/WebSprite.h"
@@ -11,12 +12,17 @@
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/items/RewardReveal.h"
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/Rewards.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIMgr.h"
+
+#include "Runtime/ScriptApi/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +136,23 @@ protected:
     {
         return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
     }
+    // The instances of the effect the screen spawned.
+    int Spawned(const char* effect) const
+    {
+        const Ref<ReravUveruv::Transform> root = panel->get_transform();
+        const std::string clone = std::string(effect) + "(Clone)";
+        int count = 0;
+        for (int32_t i = 0; i < root->get_childCount(); ++i)
+            count += root->GetChild(i)->get_gameObject()->get_name().ToUTF8() == clone;
+        return count;
+    }
+    // An effect prefab, kept inactive so its instances do nothing.
+    Ref<GameObject> Effect(const char* name)
+    {
+        const Ref<GameObject> prefab = Child(name, canvas);
+        prefab->SetActive(false);
+        return prefab;
+    }
     size_t Sounds(const char* name) const { return size_t(std::count(panel->soundLog.begin(), panel->soundLog.end(), std::string(name))); }
 
     // Contest answered with the sums, no critical hits; run until the continue button.
@@ -197,6 +220,28 @@ TEST_F(ContestPanelTest, EngagingWithoutAnOpponentOrAfterTheEndSendsNothingAndLe
     EXPECT_TRUE(board->get_Entered()) << "an ended gauntlet goes back to its screen";
     EXPECT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kStatusPath) > 0; })) << "its status cycle unlocks";
     EXPECT_EQ(GauntletClassState::Get().previousStreak, 0);
+}
+
+TEST_F(ContestPanelTest, ACriticalHitReplaysTheHitAnimationOfTheSideItStrikes)
+{
+    MakeContest();
+    for (ContestPanel::Side* side : {&panel->player, &panel->opponent})
+    {
+        side->hitAnimation = side->root->AddComponent<ReravUveruv::Animation>();
+        const Ref<ReravUveruv::AnimationClip> clip = CodeBuiltContent::Clip("hit", 1.0f);
+        side->hitAnimation->AddClip(clip, String("hit"));
+        side->hitAnimation->set_clip(clip);
+    }
+    AnswerContest({1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {false, false, true, false, false, false}, std::vector<bool>(6));
+    gauntlet->contest->ChooseCrew(0);
+    panel->EngageContest();
+    ASSERT_TRUE(WaitUntil([&] { return panel->rollResults != nullptr; }));
+    Advance(2.9);
+    EXPECT_FALSE(panel->opponent.hitAnimation->IsPlaying(String("hit")));
+    Advance(0.2);
+    EXPECT_TRUE(panel->opponent.hitAnimation->IsPlaying(String("hit"))) << "the player's critical hit in the third slot";
+    EXPECT_FALSE(panel->player.hitAnimation->IsPlaying(String("hit")));
+    Advance(5.0);
 }
 
 TEST_F(ContestPanelTest, TheRevealKeepsItsTimingsPlaysOneSoundPerSlotAndATieTakesTheLossRoad)
@@ -400,6 +445,114 @@ TEST_F(ContestPanelTest, AWinRevealsThePlaceholderBoxWithoutLootAndTheAnswersLoo
     ASSERT_TRUE(revealed);
     EXPECT_EQ(revealed->name.ToUTF8(), "Phaser");
     EXPECT_TRUE(particles) << "a reward above rarity 2 gets the popup's particles";
+    Advance(2.6);
+}
+
+TEST_F(ContestPanelTest, EffectsSpawnAtTheBadgesRollsTotalsAndThePlaceholderClaimAndThePointsViewShowsBothContestants)
+{
+    MakeContest();
+    panel->rollEffect = Effect("rollFx");
+    panel->totalsEffect = Effect("totalsFx");
+    panel->claimEffect = Effect("claimFx");
+    for (Ref<GameObject>& badge : panel->badges)
+        badge = Child("badge", panel->get_gameObject());
+    panel->pointsText = MakeLabel("points", panel->pointsView);
+    panel->resultsDisplay = Child("results", panel->pointsView)->AddComponent<ContestResultsDisplay>();
+    for (Ref<GauntletContestantDisplay>* side : {&panel->resultsDisplay->player, &panel->resultsDisplay->opponent})
+    {
+        *side = Child("contestant", panel->resultsDisplay->get_gameObject())->AddComponent<GauntletContestantDisplay>();
+        (*side)->nameText = MakeLabel("name", (*side)->get_gameObject());
+        (*side)->levelText = MakeLabel("level", (*side)->get_gameObject());
+        const Ref<GameObject> picture = Child("image", (*side)->get_gameObject());
+        picture->AddComponent<ReravUveruv::UI::Image>();
+        (*side)->image = picture->AddComponent<WebSprite>();
+    }
+    panel->resultsDisplay->numberA = MakeLabel("a", panel->pointsView);
+    panel->resultsDisplay->numberB = MakeLabel("b", panel->pointsView);
+    captain->displayName = String("Ryn");
+    captain->level = 31;
+    captain->crewAvatar = (*account->crewAvatars)[1];
+    captain->crewAvatar->portrait = ImageRef::New(String("crew/medic_portrait"));
+    const Ref<GauntletOpponent> chosen = Gauntlet::GetChosenOpponent();
+    chosen->name = String("Vask");
+    chosen->level = 44;
+    chosen->avatarImage = ImageRef::New(String("avatars/vask"));
+
+    Advance(1.0);
+    EXPECT_EQ(Spawned("rollFx"), 2) << "one at each contest skill's badge";
+    PlayContest(50, 10);
+    EXPECT_EQ(Spawned("rollFx"), 2 + 12) << "one at both texts of every slot";
+    EXPECT_EQ(Spawned("totalsFx"), 2);
+
+    panel->EngageResults();
+    EXPECT_EQ(panel->pointsText->get_text().ToUTF8(), "+" + std::to_string(panel->results->pointsGained));
+    EXPECT_TRUE(Near(panel->pointsText->get_color(), panel->highlightColor));
+    const Ref<GauntletContestantDisplay> own = panel->resultsDisplay->player, their = panel->resultsDisplay->opponent;
+    EXPECT_EQ(own->nameText->get_text().ToUTF8(), "Ryn");
+    EXPECT_EQ(own->levelText->get_text().ToUTF8(), "31");
+    EXPECT_EQ(own->image->get_ImageRef(), captain->crewAvatar->portrait);
+    EXPECT_EQ(their->nameText->get_text().ToUTF8(), "Vask");
+    EXPECT_EQ(their->levelText->get_text().ToUTF8(), "44");
+    EXPECT_EQ(their->image->get_ImageRef(), chosen->avatarImage);
+    panel->ContinueFromPointGains();
+    EXPECT_EQ(Spawned("claimFx"), 0);
+    panel->ClaimReward();
+    EXPECT_EQ(Spawned("claimFx"), 1) << "the placeholder box's claim";
+    Advance(2.6);
+}
+
+TEST_F(ContestPanelTest, ALossTintsItsBackgroundAndTheRevivesReturnUndoesItWithTheReviveEffect)
+{
+    MakeContest();
+    server.Route("POST", Request::kReviveAfterLossPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    panel->reviveEffect = Effect("reviveFx");
+    panel->lossBackground = Child("lossBackground", panel->lossView)->AddComponent<ReravUveruv::UI::Image>();
+    panel->lossBackground->set_color(ReravUveruv::Color(0, 0, 1, 1));
+    PlayContest(10, 50);
+    panel->EngageResults();
+    RunFrames(1, 0.01);
+    EXPECT_TRUE(Near(panel->lossBackground->get_color(), panel->firstColor)) << "set at once";
+    Advance(1.2);
+    EXPECT_TRUE(Near(panel->lossBackground->get_color(), panel->lossColor));
+    Popup();
+    panel->ReviveAfterLoss();
+    Popup()->Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kReviveAfterLossPath) == 1; }));
+    RunFrames(1);
+    EXPECT_EQ(Spawned("reviveFx"), 1);
+    EXPECT_FALSE(ShownIn(panel->postLossReviveButton));
+    Advance(0.6);
+    EXPECT_TRUE(Near(panel->lossBackground->get_color(), panel->firstColor));
+}
+
+TEST_F(ContestPanelTest, TheThreeStreakRewardDisplaysOpenTheLootBoxPreview)
+{
+    const Ref<ItemInfoPopup> popup = MakePanel<ItemInfoPopup>("ItemInfoPopup");
+    popup->lootBoxUI = ScriptRuntime::New<LootBoxUI>();
+    popup->lootBoxUI->root = MakeRect("lootBoxes", popup->get_gameObject());
+    MakeContest();
+    for (Ref<ItemDisplay>* display : {&panel->winItemDisplay, &panel->lossItemDisplay, &panel->resultsItemDisplay})
+    {
+        *display = Child("streakReward", panel->get_gameObject())->AddComponent<ItemDisplay>();
+        (*display)->button = MakeButton("button", (*display)->get_gameObject());
+    }
+    panel->Close();
+    RunFrames(1);
+    UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
+    RunFrames(1);
+    PlayContest(50, 10);
+    panel->EngageResults();
+    for (const Ref<ItemDisplay>& display : {panel->winItemDisplay, panel->lossItemDisplay, panel->resultsItemDisplay})
+    {
+        Click(display->button->get_gameObject());
+        RunFrames(1);
+        EXPECT_TRUE(popup->get_Entered());
+        EXPECT_TRUE(popup->lootBoxUI->Shown());
+        popup->Close();
+        RunFrames(1);
+    }
+    panel->ContinueFromPointGains();
+    panel->ClaimReward();
     Advance(2.6);
 }
 

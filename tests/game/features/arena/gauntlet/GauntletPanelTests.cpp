@@ -4,6 +4,8 @@
 // with its loot boxes, the loot box effect; the opponent rows, their reveal and the paid refresh;
 // the marker's switch, lock and pips. Every path ends with the UI unlocked.
 #include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
+#include "tests/Shared/game/ships/CodeBuiltContent.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/GauntletProtocol.h"
@@ -21,6 +23,8 @@
 #include "game/features/items/Rewards.h"
 #include "game/features/store/BuyButton.h"
 #include "game/ui/hud/MenuPanel.h"
+
+#include "Runtime/ScriptApi/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +252,43 @@ TEST_F(GauntletPanelTest, AnExpiredCrewRefreshWhileRunningSendsOneStatusRequestT
     EXPECT_TRUE(ShownIn(panel->runningView));
 }
 
+TEST_F(GauntletPanelTest, TheCountdownsShowTheirTimeAndTheirEndSendsOneStatusRequestAndResetsThePanel)
+{
+    SetLanguageText("gauntlet_opens_in", "Opens in");
+    MakeGauntlet();
+    const struct
+    {
+        GauntletState state;
+        Timestamp* time;
+        Ref<UIText> GauntletPanel::*countdown;
+        const char* prefix;
+    } cases[] = {
+        {GauntletState::Open, &gauntlet->openTime, &GauntletPanel::openCountdownText, "Opens in "},
+        {GauntletState::Running, &gauntlet->endTime, &GauntletPanel::endCountdownText, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.state));
+        gauntlet->state = c.state;
+        *c.time = Timestamp::FromOffset(2.5f);
+        gauntlet->timerResetPending = false;
+        server.ClearCalls();
+        Enter();
+        ASSERT_EQ(CallsTo(Request::kStatusPath), 1u);
+        const Ref<UIText> countdown = (*panel).*c.countdown;
+        Advance(1.0);
+        EXPECT_EQ(countdown->get_text().ToUTF8(), c.prefix + c.time->FormatSecondsFromNow().ToUTF8());
+        EXPECT_EQ(CallsTo(Request::kStatusPath), 1u) << "not yet";
+        Advance(2.0);
+        ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kStatusPath) == 3; })) << "the timer's request, then the reset's entry";
+        ASSERT_TRUE(WaitUntil([&] { return !Locked(); }));
+        Advance(2.0);
+        EXPECT_EQ(CallsTo(Request::kStatusPath), 3u) << "one request per expiry";
+        EXPECT_TRUE(panel->get_Entered());
+        Leave();
+    }
+}
+
 TEST_F(GauntletPanelTest, ChoosingFiveCrewFillsTheCountersAndJoiningSendsTheirIds)
 {
     gauntlet->state = GauntletState::Open;
@@ -306,6 +347,22 @@ TEST_F(GauntletPanelTest, ChoosingFiveCrewFillsTheCountersAndJoiningSendsTheirId
         << "the free refresh";
     ASSERT_TRUE(WaitUntil([&] { return server.Calls().size() > 0 && !Locked(); }));
     RunFrames(2);
+}
+
+TEST_F(GauntletPanelTest, EveryPickPlaysItsSlotsAnimationFromTheStart)
+{
+    MakeGauntlet();
+    const Ref<GameObject> moved = Child("animated", panel->slots[0].crewView);
+    panel->slots[0].animation = moved->AddComponent<ReravUveruv::Animation>();
+    const Ref<ReravUveruv::AnimationClip> clip = CodeBuiltContent::Clip("pick", 1.0f);
+    panel->slots[0].animation->AddClip(clip, String("pick"));
+    panel->slots[0].animation->set_clip(clip);
+    Seat({CaptainCrew(1, {Skill(1)})});
+    Advance(0.6);
+    EXPECT_GT(moved->get_transform()->get_localPosition().z, 0.5f);
+    Seat({CaptainCrew(2, {Skill(1)})});
+    Advance(0.1);
+    EXPECT_LT(moved->get_transform()->get_localPosition().z, 0.2f) << "the second pick starts the clip again";
 }
 
 TEST_F(GauntletPanelTest, FewerBonusTraitsThanTextsHideTheRest)

@@ -4,6 +4,8 @@
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
+#include "game/core/assets/LoadingServerPanel.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ArenaProtocol.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
@@ -12,12 +14,15 @@
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpRecords.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/store/BuyButton.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/widgets/Widgets.h"
+#include "game/util/ImageRef.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +148,26 @@ protected:
             (*division->shipSetup->crewIds)[i] = 300 + i;
         }
         return ship;
+    }
+    // The item information popup with its ship view's name text, registered and closed.
+    Ref<ItemInfoPopup> MakeInfoPopup()
+    {
+        const Ref<ItemInfoPopup> popup = MakePanel<ItemInfoPopup>("ItemInfoPopup");
+        popup->shipUI = ScriptRuntime::New<ShipUI>();
+        popup->shipUI->root = MakeRect("ship", popup->get_gameObject());
+        popup->shipUI->nameText = MakeRect("name", popup->shipUI->root)->AddComponent<Text::LumitextUI>();
+        RunFrames(1);
+        return popup;
+    }
+    Ref<WebSprite> Picture(const char* name, const Ref<GameObject>& parent)
+    {
+        const Ref<GameObject> object = MakeRect(name, parent);
+        object->AddComponent<ReravUveruv::UI::Image>();
+        return object->AddComponent<WebSprite>();
+    }
+    static std::string ImageName(const Ref<WebSprite>& image)
+    {
+        return image && image->get_ImageRef() ? image->get_ImageRef()->path.ToUTF8() : std::string();
     }
     Ref<BattleStat> Stat(const Ref<GameObject>& parent)
     {
@@ -479,6 +504,107 @@ TEST_F(PVPMatchPanelTest, AnOpponentEntryShowsItsRankOrTheUnrankedTextAndItsStat
     EXPECT_FALSE(host->get_activeSelf());
     EXPECT_EQ(item->get_Opponent(), nullptr);
 }
+TEST_F(PVPMatchPanelTest, AnEntryShowsThePortraitCaptainLevelRarityAndShipAndItsInfoButtonShowsTheOpponent)
+{
+    SetLanguageText("level", "Level");
+    const Ref<ItemInfoPopup> popup = MakeInfoPopup();
+    const Ref<GameObject> host = MakeRect("entry", canvas);
+    const Ref<PvpOpponentItem> item = host->AddComponent<PvpOpponentItem>();
+    item->portraitImage = Picture("portrait", host);
+    item->shipImage = Picture("shipImage", host);
+    item->captainNameText = MakeLabel("captain", host);
+    item->levelText = MakeLabel("level", host);
+    item->rankText = MakeLabel("rank", host);
+    item->infoButton = MakeButton("info", host);
+    item->rarityDisplay = MakeRect("rarity", host)->AddComponent<RarityDisplay>();
+    const Ref<Opponent> shown = ScriptRuntime::New<Opponent>();
+    shown->image = ImageRef::New(String("captains/raider"));
+    shown->icon = ImageRef::New(String("ships/raider"));
+    shown->flavor = String("Kessa");
+    shown->spareNumber = 4;
+    shown->rarity = 3;
+    shown->name = String("Raider");
+    shown->rank = 2;
+    item->SetPvp(shown);
+    EXPECT_EQ(ImageName(item->portraitImage), "captains/raider");
+    EXPECT_EQ(ImageName(item->shipImage), "ships/raider");
+    EXPECT_EQ(item->captainNameText->get_text().ToUTF8(), "Kessa");
+    EXPECT_EQ(item->levelText->get_text().ToUTF8(), "Level 5") << "the level counts from 0";
+    EXPECT_EQ(item->rarityDisplay->filled, 3);
+    EXPECT_EQ(item->rarityDisplay->total, 3);
+
+    Click(item->infoButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_TRUE(popup->get_Entered());
+    EXPECT_EQ(popup->shipUI->nameText->get_text().ToUTF8(), "Raider");
+    popup->Close();
+    RunFrames(1);
+
+    // A quest's opponent shows no rank; a cleared entry drops both pictures.
+    item->SetQuest(shown);
+    EXPECT_EQ(item->rankText->get_text().ToUTF8(), "");
+    EXPECT_EQ(item->get_Opponent(), nullptr);
+    item->SetPvp(nullptr);
+    EXPECT_FALSE(host->get_activeSelf());
+    EXPECT_EQ(item->portraitImage->get_ImageRef(), nullptr);
+    EXPECT_EQ(item->shipImage->get_ImageRef(), nullptr);
+}
+
+TEST_F(PVPMatchPanelTest, TheScreenShowsTheDivisionTheSavedShipsPictureAndTheWaitingAnimationWhileOpponentsAreAsked)
+{
+    SetLanguageText("pvp_waiting_for_opponents", "Searching");
+    const Ref<ItemInfoPopup> popup = MakeInfoPopup();
+    MakeMatch();
+    const Ref<LoadingServerPrefab> waiting = panel->waitingAnimation->AddComponent<LoadingServerPrefab>();
+    waiting->label = MakeRect("label", panel->waitingAnimation)->AddComponent<Text::LumitextUI>();
+    panel->waitingPrefab = waiting;
+    panel->waitingAnimation->SetActive(false);
+    panel->divisionImage = Picture("division", panel->get_gameObject());
+    panel->background = Picture("background", panel->get_gameObject());
+    panel->overlayPicture = Picture("overlay", panel->get_gameObject());
+    panel->shipInfo.shipImage = Picture("ship", panel->get_gameObject());
+    panel->shipInfo.rarityDisplay = MakeRect("rarity", panel->get_gameObject())->AddComponent<RarityDisplay>();
+    panel->shipInfo.infoButton = MakeButton("shipInfo", panel->get_gameObject());
+    const Ref<Ship> ship = SaveSetup(1, 1);
+    ship->icon = ImageRef::New(String("ships/defiant"));
+    ship->rarity = 4;
+    division->tier = 1;
+
+    const std::string list = GameServerDouble::PlainReply("\"opponents\":[{\"id\":1}]");
+    for (const char* method : {"GET", "POST"})
+        server.Route(method, Request::kOpponentsPath, {{200, list, {}, 0, true}});
+    Enter(division);
+    EXPECT_EQ(ImageName(panel->divisionImage), division->GetDivisionImage()->path.ToUTF8());
+    EXPECT_FALSE(ImageName(panel->background).empty());
+    EXPECT_EQ(ImageName(panel->shipInfo.shipImage), "ships/defiant");
+    EXPECT_EQ(panel->shipInfo.rarityDisplay->filled, 4);
+    EXPECT_TRUE(panel->waitingAnimation->get_activeSelf());
+    EXPECT_TRUE(waiting->playing);
+    EXPECT_EQ(waiting->label->get_text().ToUTF8(), "Searching");
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
+    server.Release();
+    ASSERT_TRUE(Arrived());
+    RunFrames(1);
+    EXPECT_FALSE(panel->waitingAnimation->get_activeSelf());
+    EXPECT_FALSE(waiting->playing) << "stopped when hidden";
+
+    Click(panel->shipInfo.infoButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_TRUE(popup->get_Entered());
+    EXPECT_EQ(popup->shipUI->nameText->get_text().ToUTF8(), "Defiant");
+    popup->Close();
+    RunFrames(1);
+
+    captain->pvpRewardTimer->open = false;
+    panel->UpdateOverlays();
+    EXPECT_EQ(ImageName(panel->overlayPicture), panel->overlayImage.ToUTF8());
+    EXPECT_FALSE(ImageName(panel->overlayPicture).empty());
+    Leave();
+    EXPECT_EQ(panel->overlayPicture->get_ImageRef(), nullptr);
+    EXPECT_EQ(panel->background->get_ImageRef(), nullptr);
+    EXPECT_EQ(panel->shipInfo.shipImage->get_ImageRef(), nullptr);
+}
+
 TEST_F(PVPMatchPanelTest, ACreatedBattleUnlocksDropsTheOpponentsAndLeavesForTheBattleScreen)
 {
     MakeMatch();

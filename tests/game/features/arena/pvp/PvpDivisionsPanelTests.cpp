@@ -13,15 +13,20 @@
 #include "game/features/arena/pvp/PvpLeaderboard.h"
 #include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/arena/pvp/PvpRecords.h"
+#include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/ships/ShipsRecords.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/MenuPanel.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -410,6 +415,49 @@ TEST_F(PvpDivisionsTest, LeaderboardRowsTakeTheirRankColoursAndTheOwnRowHasNoIns
     EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked());
     ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
     EXPECT_EQ(CallsTo(Request::kInspectDefenderPath), 1u);
+
+    // A defender's setup opens in the item information popup, unlocked.
+    const Ref<ItemInfoPopup> popup = MakePanel<ItemInfoPopup>("ItemInfoPopup");
+    popup->shipUI = ScriptRuntime::New<ShipUI>();
+    popup->shipUI->root = MakeRect("ship", popup->get_gameObject());
+    popup->shipUI->nameText = MakeRect("name", popup->shipUI->root)->AddComponent<Text::LumitextUI>();
+    RunFrames(1);
+    server.Route("GET", Request::kInspectDefenderPath,
+                 {{200, GameServerDouble::PlainReply(std::string("\"") + Protocol::ArenaMember::kDefender + "\":{\"name\":\"Bastion\"}"), {}}});
+    row->InspectDefender();
+    EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked());
+    ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
+    RunFrames(1);
+    EXPECT_EQ(CallsTo(Request::kInspectDefenderPath), 2u);
+    EXPECT_TRUE(popup->get_Entered());
+    EXPECT_EQ(popup->shipUI->nameText->get_text().ToUTF8(), "Bastion");
+    popup->Close();
+    RunFrames(1);
+}
+
+TEST_F(PvpDivisionsTest, TheRankingPagesFleetButtonOpensTheFleetHub)
+{
+    const Ref<FleetHubPanel> hub = MakePanel<FleetHubPanel>("FleetHub");
+    MakeDivisions();
+    panel->leaderboard->fleetButton = MakeButton("fleet", panel->rankingPage);
+    panel->leaderboard->Start();
+    Click(panel->leaderboard->fleetButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_TRUE(hub->get_Entered());
+    hub->Close();
+    RunFrames(1);
+}
+
+TEST_F(PvpDivisionsTest, ADestroyedDivisionsPanelLeavesTheManagersPanels)
+{
+    MakeDivisions();
+    const auto& panels = UIMgr::get_Instance()->get_Panels();
+    const auto registered = [&] { return std::count(panels.begin(), panels.end(), Ref<UIPanel>(panel.Get())); };
+    ASSERT_EQ(registered(), 1);
+    ReravUveruv::Object::DestroyImmediate(panel->get_gameObject());
+    RunFrames(1);
+    EXPECT_EQ(registered(), 0);
+    panel = nullptr;
 }
 
 TEST_F(PvpDivisionsTest, TierRowsCoverTheirRanksAndTheCurrentOneIsHighlighted)
@@ -425,17 +473,32 @@ TEST_F(PvpDivisionsTest, TierRowsCoverTheirRanksAndTheCurrentOneIsHighlighted)
     const Ref<GameObject> cell = MakeRect("cell", canvas);
     const Ref<PvpRewardListItem> item = cell->AddComponent<PvpRewardListItem>();
     item->rangeText = MakeLabel("range", cell);
+    item->percentText = MakeLabel("percent", cell);
+    item->background = cell->AddComponent<ReravUveruv::UI::Image>();
+    item->rewardRow = MakeRect("rewardRow", cell)->AddComponent<RewardScrollView>();
+    SetLanguageText("pvp_reward_tier_percent", "Top {0}%");
     const struct
     {
         int32_t index;
         const char* range;
         bool current;
-    } rows[] = {{0, "Rank 1-2", false}, {1, "Rank 3-20", true}, {2, "Rank 21-100", false}};
+        const char* percent;
+    } rows[] = {{0, "Rank 1-2", false, "Top 1%"}, {1, "Rank 3-20", true, "Top 10%"}, {2, "Rank 21-100", false, "Top 50%"}};
     for (const auto& r : rows)
     {
         rewards->SetItem(cell, r.index);
         EXPECT_EQ(item->rangeText->get_text().ToUTF8(), r.range) << r.index;
         EXPECT_EQ(item->current, r.current) << r.index;
+        EXPECT_EQ(item->percentText->get_text().ToUTF8(), r.percent) << r.index;
+        const ReravUveruv::Color tint = r.current ? PvpRewardListItem::CurrentColor() : PvpRewardListItem::NormalColor();
+        const ReravUveruv::Color shown = item->background->get_color();
+        EXPECT_TRUE(shown.r == tint.r && shown.g == tint.g && shown.b == tint.b) << r.index;
+        // The reward row shows this tier's rewards.
+        const auto tierRewards = ScriptRuntime::Ref<ScriptRuntime::Array<Ref<Reward>>>(
+            static_cast<ScriptRuntime::Array<Ref<Reward>>*>(item->rewardRow->items.Get()));
+        ASSERT_TRUE(tierRewards) << r.index;
+        ASSERT_EQ(tierRewards->GetLength(), 1u);
+        EXPECT_EQ((*tierRewards)[0]->name.ToUTF8(), "tier " + std::to_string(r.index));
     }
 
     // A 1 % tier of 50 players covers nobody; a tier of one rank uses the single format; wild
