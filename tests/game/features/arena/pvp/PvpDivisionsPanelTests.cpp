@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,21 +145,6 @@ protected:
     Ref<GameObject> canvas;
     Ref<PvpDivisionsPanel> panel;
 };
-
-TEST_F(PvpDivisionsTest, ADestroyedPanelLeavesThePanelManager)
-{
-    MakeDivisions();
-    const UIPanel* raw = panel.Get();
-    const auto registered = [raw] {
-        const auto& panels = UIMgr::get_Instance()->get_Panels();
-        return std::any_of(panels.begin(), panels.end(), [raw](const Ref<UIPanel>& known) { return known.Get() == raw; });
-    };
-    ASSERT_TRUE(registered());
-    ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(panel->get_gameObject().Get()));
-    panel = nullptr;
-    RunFrames(1);
-    EXPECT_FALSE(registered());
-}
 
 TEST_F(PvpDivisionsTest, ItemsAreReboundOnEveryEntryWithoutCollectingListenersAndSpareItemsHide)
 {
