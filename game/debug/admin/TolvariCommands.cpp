@@ -334,10 +334,7 @@ void TolvariCommands::StandardFailure(Ref<NetMsgResponse> response)
 {
     const Ref<TolvariCommands> self(this);
     Console::Log(String(AdminTexts::kRequestFailed));
-    String body("");
-    if (response && response->www)
-        body = response->www->get_text();
-    Console::Log(body.IsNull() ? String("") : body);
+    Console::Log(AdminFormat::BodyText(response));
     if (IsLive(self))
         asyncCommandInProcess = false;
 }
@@ -530,7 +527,6 @@ String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return Not
 String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -541,41 +537,28 @@ String TolvariCommands::CreateUsers(const ConsoleArguments&) { return NotBuiltYe
 String TolvariCommands::Crew(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrewNotificationDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrewStats(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ZelboReset(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DailyRewardsIncrementOverride(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DailyRewardsOverride(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowDBID(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetDebuffs(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DestroyGUI(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::AdvanceDispute(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DisputePanel(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SkipDispute(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::EventCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ExpireFactionWinnerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetActivityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEStateCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetBoss(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetV2Command(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ForceSeeError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveDailyActivityProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PrintLastError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetLogPlay(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::MapWithZoom(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ForceMastery(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleMovieCapture(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NavigateToPlace(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -590,15 +573,9 @@ String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotB
 String TolvariCommands::ShipBattleCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartQuest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceQuest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Reputation(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Replicator(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Reset(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ResetStarbaseRooms(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ResetDailyActivities(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ServerOverrideCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetCadetChallenge(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DoScan(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Starbase(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -606,11 +583,9 @@ String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet
 String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListShips(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::OverrideCompletedShuttleMissionCount(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SuperSkip(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SquadronOps(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::StartDispute(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -620,7 +595,6 @@ String TolvariCommands::ToggleGUI(const ConsoleArguments&) { return NotBuiltYet(
 String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialRun(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialSkip(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetUtcOffset(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Vegas(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::WhereAmI(const ConsoleArguments&) { return NotBuiltYet(); }

@@ -23,6 +23,7 @@
 
 namespace Game
 {
+class GameEvent;
 class OwnedCrew;
 // Returns the help text of the named command.
 using ConsoleHelpFunction = std::function<ScriptRuntime::String(const ScriptRuntime::String&)>;
@@ -140,6 +141,25 @@ public:
     ScriptRuntime::String OwnHelp(const char* handler);
     // A crew member of the captain by id, else (after a notice) by exact symbol; null for none.
     static ScriptRuntime::Ref<OwnedCrew> FindCrew(const ScriptRuntime::String& text);
+    // The captain's current event for no word or the current-event word, the event of that id for
+    // a number, else null.
+    static ScriptRuntime::Ref<GameEvent> ResolveEvent(const ScriptRuntime::String& word = ScriptRuntime::String());
+    // The faction listing, one console line each.
+    static void PrintFactionsToConsole();
+    void OnReputationResponse(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnDisputeStarted(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnDisputeAdvanced(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The clock offset requests, each raising the flag.
+    void DoSetUtcOffset(int32_t minutes);
+    void DoAddUtcOffset(int32_t minutes);
+    // The account reset's replies: the reset scene reloaded, or (quiet) the player fetched anew.
+    void OnResetComplete(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnQuietResetComplete(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnQuietResettSigninSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
+    // Progresses the last daily activity of the id; no callbacks.
+    ScriptRuntime::String ProgressOneTimeDailyActivity(const ConsoleArguments& arguments);
+    // The player's vote points given: the expedition's quest resumes unless its vote is open.
+    void OnPlayerVoteGiven(const ScriptRuntime::Ref<GameEvent>& event, ScriptRuntime::Ref<NetMsgResponse> response);
 
     // Every command without arguments, or the one named by the first argument.
     ScriptRuntime::String Help(const ConsoleArguments& arguments);
