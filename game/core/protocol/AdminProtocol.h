@@ -3,6 +3,7 @@
 // registration order), the ad and voyage sets' names, and the shared texts of its handlers.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Game::Protocol::Admin
 {
@@ -34,11 +35,11 @@ inline constexpr CommandRow kCommands[] = {
     {"Kairons", {"kairons", "kai", nullptr}, "Give kairons", "kairons AMOUNT"},
     {"ClearCache", {"clearcache", "cc", nullptr}, "Clear the download cache", "clearcache"},
     {"ClearQuestProgress", {"clearquest", "cqp", nullptr}, "Clear a quest's progress", "clearquest QUEST_ID"},
-    {"ConfigCommand", {"config", nullptr, nullptr}, "Show or override a configuration key", "config [KEY [VALUE|clear]]"},
+    {"ConfigCommand", {"config", nullptr, nullptr}, "List, read, override or reset configuration keys", "config <list|get KEY|set KEY VALUE|reset [KEY]>"},
     {"StartConflict", {"conflict", nullptr, nullptr}, "Start a conflict", "conflict CONFLICT_ID"},
     {"ConflictGod", {"conflictgod", "cgod", nullptr}, "Win every conflict at once", "conflictgod"},
     {"CrashlyticsTest", {"crashtest", nullptr, nullptr}, "Test the crash reporter", "crashtest <crash|log|exception>"},
-    {"CreateUsers", {"createusers", nullptr, nullptr}, "Create test users", "createusers COUNT [PREFIX]"},
+    {"CreateUsers", {"createusers", nullptr, nullptr}, "Create test users", "createusers COUNT [FILE [PREFIX]]"},
     {"Crew", {"crew", nullptr, nullptr}, "List the crew", "crew"},
     {"CrewNotificationDebug", {"crewnotify", nullptr, nullptr}, "Show the crew notification state", "crewnotify"},
     {"CrewStats", {"crewstats", nullptr, nullptr}, "Show a crew member's stats", "crewstats CREW_ID"},
@@ -47,7 +48,7 @@ inline constexpr CommandRow kCommands[] = {
     {"ZelboReset", {"zelboreset", nullptr, nullptr}, "Reset the wheel", "zelboreset [NUMBER]"},
     {"DailyRewardsIncrementOverride", {"dailyincrement", nullptr, nullptr}, "Override the daily reward increment", "dailyincrement"},
     {"DailyRewardsOverride", {"dailyrewards", nullptr, nullptr}, "Override the daily rewards", "dailyrewards FIRST SECOND THIRD"},
-    {"ShowDBID", {"dbid", nullptr, nullptr}, "Show the account's database id", "dbid"},
+    {"ShowDBID", {"dbid", nullptr, nullptr}, "Show the player's ids", "dbid"},
     {"DeepLinkValue", {"deeplink", nullptr, nullptr}, "Show the deep link the game started with", "deeplink"},
     {"SetDebuffs", {"debuffs", nullptr, nullptr}, "Set a crew member's debuffs in the current event", "debuffs CREW COUNT"},
     {"DestroyGUI", {"destroygui", nullptr, nullptr}, "Destroy the game's UI", "destroygui"},
@@ -85,7 +86,7 @@ inline constexpr CommandRow kCommands[] = {
     {"AssetHammer", {"assethammer", nullptr, nullptr}, "Load assets again and again", "assethammer COUNT [BUNDLE]"},
     {"Help", {"help", nullptr, nullptr}, "List the commands, or describe one", "help [COMMAND]"},
     {"GiveHonor", {"honor", nullptr, nullptr}, "Give honor", "honor AMOUNT"},
-    {"Info", {"info", nullptr, nullptr}, "Show the account and device", "info [account|device]"},
+    {"Info", {"info", nullptr, nullptr}, "Show a crew member's name", "info CREW_ID"},
     {"InGameNoteCommand", {"note", nullptr, nullptr}, "Send an in-game note", "note TEXT..."},
     {"Inspector", {"inspector", nullptr, nullptr}, "Open the object inspector", "inspector"},
     {"ItemGod", {"itemgod", "igod", nullptr}, "Give every item", "itemgod [AMOUNT]"},
@@ -125,7 +126,7 @@ inline constexpr CommandRow kCommands[] = {
     {"ResetDailyActivities", {"resetdaily", nullptr, nullptr}, "Reset the daily activities", "resetdaily [number N] [flag]"},
     {"Revoke", {"revoke", nullptr, nullptr}, "Revoke an entitlement", "revoke SYMBOL [QUALIFIER]"},
     {"ShowRewards", {"rewards", nullptr, nullptr}, "Show the rewards popup", "rewards"},
-    {"ServerOverrideCommand", {"server", nullptr, nullptr}, "Show or override the game server", "server [TARGET|URL|clear]"},
+    {"ServerOverrideCommand", {"server", nullptr, nullptr}, "Show, override or reset the game server", "server <list|set ADDRESS|reset>"},
     {"ShowServerRewards", {"serverrewards", nullptr, nullptr}, "Show rewards from the server", "serverrewards SYMBOL..."},
     {"SetCadetChallenge", {"cadet", "cadetchallenge", nullptr}, "List or choose the next cadet challenge", "cadet [INDEX]"},
     {"DoScan", {"scan", nullptr, nullptr}, "Scan a place", "scan PLACE"},
@@ -155,7 +156,7 @@ inline constexpr CommandRow kCommands[] = {
     {"TutorialRun", {"tutorialrun", nullptr, nullptr}, "Run the tutorial again", "tutorialrun"},
     {"TutorialSkip", {"tutorialskip", nullptr, nullptr}, "Skip a tutorial", "tutorialskip [TUTORIAL]"},
     {"SetUtcOffset", {"utcoffset", nullptr, nullptr}, "Set the server clock offset", "utcoffset <reset|boost|MINUTES>"},
-    {"Vegas", {"vegas", nullptr, nullptr}, "Set the account's odds", "vegas [RATE]"},
+    {"Vegas", {"vegas", nullptr, nullptr}, "Switch the device to a new guest account", "vegas [now]"},
     {"Version", {"version", nullptr, nullptr}, "Show the build version", "version"},
     {"VipCommand", {"vip", nullptr, nullptr}, "Set the VIP level", "vip LEVEL"},
     {"WhereAmI", {"whereami", "where", nullptr}, "Show where the captain is", "whereami"},
@@ -282,6 +283,51 @@ inline constexpr char kWordSeparator[] = " ";
 inline constexpr char kEchoSent[] = "Asked the server for an echo.";
 inline constexpr char kForwardingOn[] = "Console lines now go to the server.";
 inline constexpr char kForwardingOff[] = "Console lines no longer go to the server.";
+// CreateUsers: the file of access tokens in the private data folder, a header line, then one line
+// per finished registration.
+inline constexpr char kCreateUsersUsage[] = "Usage: createusers COUNT [FILE [PREFIX]]";
+inline constexpr int32_t kMaxUsers = 1000;
+inline constexpr char kTooManyUsers[] = "At most 1000 users at a time.";
+inline constexpr char kDefaultUserFile[] = "test_users.txt";
+inline constexpr char kDefaultUserPrefix[] = "testuser";
+inline constexpr char kUserNameFormat[] = "{0}{1}@test.invalid";
+inline constexpr char kUserFileHeader[] = "# access tokens of test users";
+inline constexpr char kBadUserFile[] = "The file must be a plain name inside the data folder.";
+inline constexpr char kBadUserPrefix[] = "The prefix may not hold blanks, separators or '@'.";
+// The operator's setting holding the test accounts' password.
+inline constexpr char kPasswordVariable[] = "KORVO_TEST_ACCOUNT_PASSWORD";
+inline constexpr char kNoPassword[] = "No test account password: set KORVO_TEST_ACCOUNT_PASSWORD.";
+inline constexpr char kFileError[] = "Could not write the user file: ";
+inline constexpr char kNoDataFolder[] = "There is no private data folder to keep the user file in.";
+// ConfigCommand and ServerOverrideCommand; their list, set and reset words are one set.
+inline constexpr char kListWord[] = "list";
+inline constexpr char kGetWord[] = "get";
+inline constexpr char kSetWord[] = "set";
+inline constexpr auto& kResetWord = Grant::kTicketResetWord;
+inline constexpr char kKeyValueSeparator[] = " = ";
+inline constexpr char kConfigHeader[] = "Configuration:";
+inline constexpr char kConfigLineStart[] = "\n  ";
+inline constexpr char kAllReset[] = "Every override removed.";
+inline constexpr char kConfigError[] = "Configuration error: ";
+inline constexpr char kUnknownConfigWord[] = "Unknown config operation '";
+inline constexpr char kUnknownServerWord[] = "Unknown server operation '";
+inline constexpr char kUnknownSuffix[] = "'.\n";
+// ShowPlayerEnvironment.
+inline constexpr char kElementSeparator[] = " ";
+inline constexpr char kLineEnd[] = "\n";
+// ShowDBID's labels.
+inline constexpr char kPlayerIdLabel[] = "Player id: ";
+inline constexpr char kCaptainIdLabel[] = ", captain id: ";
+inline constexpr char kAccountIdLabel[] = ", account id: ";
+// Info.
+inline constexpr char kCrewNotFoundFormat[] = "No crew member with id {0}.";
+inline constexpr char kCrewInfoFormat[] = "{0} (id {1})";
+// Vegas; the cancel text is ForceRestart's too.
+inline constexpr char kVegasMessage[] = "Switch this device to a brand-new guest account?";
+inline constexpr char kVegasConfirm[] = "Switch";
+inline constexpr char kCancel[] = "Cancel";
+inline constexpr char kVegasDoneTitle[] = "New account";
+inline constexpr char kVegasDoneMessage[] = "This device now plays as a new guest.";
 }
 
 // The event, faction and dispute commands' words and texts.

@@ -11,6 +11,7 @@
 
 #include "Runtime/ScriptApi/WWW.h"
 
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
@@ -33,6 +34,14 @@ inline ScriptRuntime::String Texts(const char* format, std::initializer_list<Scr
 
 inline size_t Count(const ConsoleArguments& arguments) { return arguments ? arguments->GetLength() : 0; }
 inline ScriptRuntime::String Arg(const ConsoleArguments& arguments, size_t index) { return (*arguments)[index]; }
+
+// The argument at the index; the runtime's out-of-range error past the last one.
+inline ScriptRuntime::String Checked(const ConsoleArguments& arguments, size_t index)
+{
+    if (index >= Count(arguments))
+        ScriptRuntime::ThrowCorlibException("IndexOutOfRangeException", "Index was outside the bounds of the array.");
+    return Arg(arguments, index);
+}
 
 // The signed-in account's captain, or null.
 inline ScriptRuntime::Ref<Character> Captain()

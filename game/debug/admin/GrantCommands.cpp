@@ -33,6 +33,7 @@ namespace GrantTexts = Protocol::Admin::Grant;
 namespace Api = Protocol::AdminApi;
 using AdminFormat::Arg;
 using AdminFormat::Captain;
+using AdminFormat::Checked;
 using AdminFormat::Count;
 using AdminFormat::Lenient;
 using AdminFormat::StartsWith;
@@ -40,13 +41,6 @@ using AdminFormat::Number;
 using AdminFormat::Strict;
 
 
-// The argument at the index; the runtime's out-of-range error past the last one.
-String Checked(const ConsoleArguments& arguments, size_t index)
-{
-    if (index >= Count(arguments))
-        ScriptRuntime::ThrowCorlibException("IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    return Arg(arguments, index);
-}
 
 // Runs the function for each fleet item of the captain's starbase, in list order; false without a
 // starbase.

@@ -13,7 +13,6 @@
 #include "game/debug/console/ConsoleCommands.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventsRecords.h"
-#include "game/features/fleets/FleetsRecords.h"
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsRecords.h"
@@ -173,9 +172,7 @@ String TolvariCommands::ResetDailyActivities(const ConsoleArguments& arguments)
             const std::u16string word = AdminFormat::Lowered(Arg(arguments, i));
             if (word == String(Api::kNumberOptionKey).Units())
             {
-                if (i + 1 >= count)
-                    ScriptRuntime::ThrowCorlibException("IndexOutOfRangeException", "Index was outside the bounds of the array.");
-                number = Strict(Arg(arguments, ++i));
+                number = Strict(AdminFormat::Checked(arguments, ++i));
             }
             else if (word == String(Api::kFlagOptionKey).Units())
                 flag = true;
@@ -200,7 +197,7 @@ String TolvariCommands::ResetStarbaseRooms(const ConsoleArguments& arguments)
     if (Count(arguments) > 0)
         return String(ProgressTexts::kRoomsUsage);
     const Ref<Account> account = Account::get_Instance();
-    const int64_t fleetId = account && account->fleet ? account->fleet->id : 0;
+    const int64_t fleetId = account ? account->GetFleetId() : 0;
     AdminMessages::ClearStarbase(fleetId, ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
     return String(ProgressTexts::kStarbaseCleared);
 }

@@ -529,15 +529,12 @@ String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBu
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartConflict(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConflictGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CreateUsers(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Crew(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrewNotificationDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrewStats(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowDBID(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DestroyGUI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -549,7 +546,6 @@ String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -564,7 +560,6 @@ String TolvariCommands::NavigateToPlace(const ConsoleArguments&) { return NotBui
 String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PerformanceMgr(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowPlayerEnvironment(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PlayerInspect(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PresenceCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -574,7 +569,6 @@ String TolvariCommands::ShipBattleCommand(const ConsoleArguments&) { return NotB
 String TolvariCommands::StartQuest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceQuest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowRewards(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ServerOverrideCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DoScan(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Starbase(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -595,7 +589,6 @@ String TolvariCommands::ToggleGUI(const ConsoleArguments&) { return NotBuiltYet(
 String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialRun(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialSkip(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Vegas(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::WhereAmI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }

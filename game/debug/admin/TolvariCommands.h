@@ -23,6 +23,7 @@
 
 namespace Game
 {
+class AccessToken;
 class GameEvent;
 class OwnedCrew;
 // Returns the help text of the named command.
@@ -105,6 +106,8 @@ public:
     int32_t scriptLineIndex = 0;
     bool asyncCommandInProcess = false;
     bool logForwardingOn = false; // console lines go to the server while set
+    // The file CreateUsers and its callbacks append to (in the private data folder).
+    ScriptRuntime::String userFilePath;
     ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::String>> scriptVariables;
     // The three-finger drag.
     ReravUveruv::Vector2 gestureStartCentroid;
@@ -156,6 +159,15 @@ public:
     void OnResetComplete(ScriptRuntime::Ref<NetMsgResponse> response);
     void OnQuietResetComplete(ScriptRuntime::Ref<NetMsgResponse> response);
     void OnQuietResettSigninSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The test accounts: one user name of a batch, and the two replies of each registration, which
+    // append a line to userFilePath as it stands when they arrive.
+    static ScriptRuntime::String GetUserName(const ScriptRuntime::String& prefix, int32_t index);
+    void OnTokenRetrieved(ScriptRuntime::Ref<AccessToken> token);
+    void OnTokenFail(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The password of test accounts: the operator's setting, null when none is given.
+    static ScriptRuntime::String TestAccountPassword();
+    // The switch to a new guest account.
+    void OnVegasConfirm();
     // Progresses the last daily activity of the id; no callbacks.
     ScriptRuntime::String ProgressOneTimeDailyActivity(const ConsoleArguments& arguments);
     // The player's vote points given: the expedition's quest resumes unless its vote is open.

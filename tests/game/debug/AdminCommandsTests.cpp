@@ -115,7 +115,8 @@ const std::set<std::string>& Built()
         "GiveDailyActivityProgress", "SetCadetChallenge", "DailyRewardsOverride", "DailyRewardsIncrementOverride", "SetDebuffs",
         "DisputePanel", "CauseError", "ForceSeeError", "PrintLastError",
         // The account and configuration commands.
-        "Echo", "EchoAPI", "EtPhoneHome",
+        "Echo", "EchoAPI", "EtPhoneHome", "CreateUsers", "ConfigCommand", "ServerOverrideCommand", "ShowPlayerEnvironment", "Info",
+        "Vegas", "ShowDBID",
         // The displays and the client diagnostics.
         "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale"};
     return s_Built;
