@@ -94,21 +94,11 @@ void TolvariCommands::OnReputationResponse(Ref<NetMsgResponse>)
         asyncCommandInProcess = false;
 }
 
-void TolvariCommands::OnDisputeStarted(Ref<NetMsgResponse>)
-{
-    const Ref<TolvariCommands> self(this);
-    Console::Log(String(EventTexts::kDisputeStarted));
-    if (IsLive(self))
-        asyncCommandInProcess = false;
-}
+void TolvariCommands::OnDisputeStarted(Ref<NetMsgResponse>) { LogAndLowerFlag({String(EventTexts::kDisputeStarted)}); }
 
 void TolvariCommands::OnDisputeAdvanced(Ref<NetMsgResponse> response)
 {
-    const Ref<TolvariCommands> self(this);
-    Console::Log(String(EventTexts::kDisputeAdvanced));
-    Console::Log(AdminFormat::BodyText(response));
-    if (IsLive(self))
-        asyncCommandInProcess = false;
+    LogAndLowerFlag({String(EventTexts::kDisputeAdvanced), AdminFormat::BodyText(response)});
 }
 
 String TolvariCommands::EventCommand(const ConsoleArguments& arguments)

@@ -136,6 +136,7 @@ void TolvariCommands::OnResetComplete(Ref<NetMsgResponse>)
     const Ref<TolvariCommands> self(this);
     Console::Log(String(Protocol::Admin::kRequestSucceeded));
     ReravUveruv::SceneManagement::SceneManager::LoadScene(String(ProgressTexts::kResetScene), ReravUveruv::SceneManagement::LoadSceneMode::Single);
+    // The reload may have taken the component with it.
     if (IsLive(self))
         asyncCommandInProcess = false;
 }
@@ -152,13 +153,7 @@ void TolvariCommands::OnQuietResetComplete(Ref<NetMsgResponse>)
     }));
 }
 
-void TolvariCommands::OnQuietResettSigninSuccess(Ref<NetMsgResponse>)
-{
-    const Ref<TolvariCommands> self(this);
-    Console::Log(String(ProgressTexts::kQuietResetDone));
-    if (IsLive(self))
-        asyncCommandInProcess = false;
-}
+void TolvariCommands::OnQuietResettSigninSuccess(Ref<NetMsgResponse>) { LogAndLowerFlag({String(ProgressTexts::kQuietResetDone)}); }
 
 String TolvariCommands::ResetDailyActivities(const ConsoleArguments& arguments)
 {

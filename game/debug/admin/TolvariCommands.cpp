@@ -322,21 +322,21 @@ void TolvariCommands::TrackTouches(const std::vector<ReravUveruv::Touch>& touche
     }
 }
 
-void TolvariCommands::StandardSuccess(Ref<NetMsgResponse>)
+void TolvariCommands::LogAndLowerFlag(std::initializer_list<String> lines)
 {
     const Ref<TolvariCommands> self(this);
-    Console::Log(String(AdminTexts::kRequestSucceeded));
+    for (const String& line : lines)
+        Console::Log(line);
+    // A console listener may have destroyed the component.
     if (IsLive(self))
         asyncCommandInProcess = false;
 }
 
+void TolvariCommands::StandardSuccess(Ref<NetMsgResponse>) { LogAndLowerFlag({String(AdminTexts::kRequestSucceeded)}); }
+
 void TolvariCommands::StandardFailure(Ref<NetMsgResponse> response)
 {
-    const Ref<TolvariCommands> self(this);
-    Console::Log(String(AdminTexts::kRequestFailed));
-    Console::Log(AdminFormat::BodyText(response));
-    if (IsLive(self))
-        asyncCommandInProcess = false;
+    LogAndLowerFlag({String(AdminTexts::kRequestFailed), AdminFormat::BodyText(response)});
 }
 
 void TolvariCommands::noOp(Ref<NetMsgResponse>) {}

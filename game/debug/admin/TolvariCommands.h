@@ -19,6 +19,7 @@
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace Game
@@ -132,6 +133,8 @@ public:
     void OnEntitlementsUpdated();
     void RegisterAllCommands();
 
+    // Prints the lines on the console, then lowers the flag (while the component lives).
+    void LogAndLowerFlag(std::initializer_list<ScriptRuntime::String> lines);
     // The reply callbacks of admin requests.
     void StandardSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     void StandardFailure(ScriptRuntime::Ref<NetMsgResponse> response);

@@ -152,19 +152,12 @@ TEST_F(EventCommandsTest, StrictNumbersRaiseBeforeAnythingIsSent)
     AddEvent(5, 50, "current", 0, 600);
     using T = TolvariCommands;
     const std::string digits(200, '9');
-    const std::vector<std::pair<TolvariCommands::Handler, std::vector<const char*>>> cases = {
+    const std::vector<RaisingCase> cases = {
         {&T::EventCommand, {"victory", "5", "5x"}}, {&T::EventCommand, {"vote", "v", ""}}, {&T::EventCommand, {"playervote", "5x"}},
         {&T::ExpireFactionWinnerCommand, {"2147483648"}}, {&T::Reputation, {"guild", digits.c_str()}},
         {&T::OverrideCompletedShuttleMissionCount, {"guild", "x"}}, {&T::AdvanceDispute, {"d", "leaderboard", "1e3"}},
     };
-    for (const auto& [handler, words] : cases)
-    {
-        ScriptedTransport::Get().Clear();
-        commands->asyncCommandInProcess = false;
-        EXPECT_ANY_THROW(((*commands).*handler)(Words(words))) << words[0];
-        EXPECT_EQ(ScriptedTransport::Get().Count(), 0u) << words[0];
-        EXPECT_FALSE(commands->asyncCommandInProcess) << words[0];
-    }
+    CheckRaisesBeforeSending(cases);
     log->TakeAll(3);
 }
 

@@ -112,19 +112,12 @@ TEST_F(GrantCommandsTest, StrictNumbersRaiseBeforeAnythingIsSent)
 {
     using T = TolvariCommands;
     const std::string digits(200, '9');
-    const std::vector<std::pair<TolvariCommands::Handler, std::vector<const char*>>> cases = {
+    const std::vector<RaisingCase> cases = {
         {&T::GiveNonpremium, {"5x"}}, {&T::GiveHonor, {"2147483648"}}, {&T::Tickets, {"match", ""}},
         {&T::CadetTickets, {"x"}},     {&T::VipCommand, {"p", "1e3"}}, {&T::FuseCrew, {"1", "two"}},
         {&T::FuseCrewWithItem, {digits.c_str()}}, {&T::DonateAmountTo, {"5", "n", "a", "r"}},
     };
-    for (const auto& [handler, words] : cases)
-    {
-        ScriptedTransport::Get().Clear();
-        commands->asyncCommandInProcess = false;
-        EXPECT_ANY_THROW(((*commands).*handler)(Words(words))) << words[0];
-        EXPECT_EQ(ScriptedTransport::Get().Count(), 0u) << words[0];
-        EXPECT_FALSE(commands->asyncCommandInProcess) << words[0];
-    }
+    CheckRaisesBeforeSending(cases);
     // n past the last argument: the out-of-range error at the first missing one.
     EXPECT_ANY_THROW(commands->DonateAmountTo(Args({"5", "3", "a", "b"})));
     log->TakeAll(3);

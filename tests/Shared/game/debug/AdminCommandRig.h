@@ -6,6 +6,7 @@
 //     const String text = commands->Give(Args({"tritanium", "5"}));
 //     EXPECT_EQ(Requests().size(), 1u);
 
+#include "tests/Shared/game/debug/AdminRight.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/game/core/net/NetMsgTestSupport.h"
 
@@ -48,6 +49,9 @@ struct HandlerCase
 
 inline constexpr char kHelp[] = "<help>";
 
+// A call that must raise (a strict number) before anything is sent.
+using RaisingCase = std::pair<Game::TolvariCommands::Handler, std::vector<const char*>>;
+
 class AdminCommandRig : public NetMsgWorld
 {
 protected:
@@ -56,12 +60,7 @@ protected:
         NetMsgWorld::SetUp();
         ScriptedTransport::Get().Clear();
         account = FileAccount();
-        account->entitlements = ScriptRuntime::New<Game::EntitlementInfo>();
-        account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::Entitlement>>>();
-        account->entitlements->claimed = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::Entitlement>>>();
-        const Ref<Game::Entitlement> right = ScriptRuntime::New<Game::Entitlement>();
-        right->symbol = String(Game::Protocol::AccountMember::kAdminEntitlement);
-        account->entitlements->claimed->Add(right);
+        GiveAdminRight(*account);
         captain = account->character ? account->character : ScriptRuntime::New<Game::Character>();
         account->character = captain;
         host = ReravUveruv::GameObject::New(String("Admin"));
@@ -121,6 +120,17 @@ protected:
             EXPECT_EQ(commands->asyncCommandInProcess, c.flag) << c.what;
             AnswerAll(200);
             EXPECT_FALSE(commands->asyncCommandInProcess) << c.what << ": the reply lowers the flag";
+        }
+    }
+    void CheckRaisesBeforeSending(const std::vector<RaisingCase>& cases)
+    {
+        for (const auto& [handler, words] : cases)
+        {
+            ScriptedTransport::Get().Clear();
+            commands->asyncCommandInProcess = false;
+            EXPECT_ANY_THROW(((*commands).*handler)(Words(words))) << words[0];
+            EXPECT_EQ(ScriptedTransport::Get().Count(), 0u) << words[0];
+            EXPECT_FALSE(commands->asyncCommandInProcess) << words[0];
         }
     }
     // Arguments of any words, for a table's rows.
