@@ -12,6 +12,9 @@
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/store/DailyActivities.h"
+#include "game/ui/framework/Popups.h"
+
+#include "Runtime/ScriptApi/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,25 @@ TEST_F(ResetCommandsTest, TheLastErrorPrintsItsMessageAndReturnsItsStackTrace)
     commands->lastExceptionStackTrace = String("at Here");
     EXPECT_EQ(commands->PrintLastError(Words({})).ToUTF8(), "at Here");
     EXPECT_EQ(printed, std::vector<std::string>{"boom"});
+}
+
+TEST_F(ResetCommandsTest, TheCausedErrorReachesTheErrorPanelWhoseTextIsShown)
+{
+    const Ref<ReravUveruv::GameObject> holder = ReravUveruv::GameObject::New(String("error"));
+    const Ref<Game::ErrorPanel> panel = holder->AddComponent<Game::ErrorPanel>();
+    loop->Frame();
+    EXPECT_EQ(commands->ForceSeeError(Words({})).ToUTF8(), "") << "no error shown yet";
+    EXPECT_EQ(commands->CauseError(Words({})).ToUTF8(), "");
+    AnswerAll(500, R"({"error":{"detail":"caused on purpose"}})");
+    const std::string shown = commands->ForceSeeError(Words({})).ToUTF8();
+    EXPECT_NE(shown.find("caused on purpose"), std::string::npos) << shown;
+    EXPECT_EQ(shown, panel->get_ErrorText().ToUTF8());
+    EXPECT_FALSE(commands->asyncCommandInProcess);
+    ReravUveruv::Object::DestroyImmediate(holder);
+    EXPECT_EQ(commands->ForceSeeError(Words({})).ToUTF8(), ProgressTexts::kNoErrorPanel);
+    log->TakeAll(3);
+    log->TakeAll(2);
+    log->TakeAll(0);
 }
 }
 }
