@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,11 @@ TEST_F(ResetCommandsTest, ThePlainResetRaisesNoFlagAndItsReplyReportsSuccess)
     AnswerAll(200);
     EXPECT_EQ(printed, std::vector<std::string>{Game::Protocol::Admin::kRequestSucceeded});
     EXPECT_FALSE(commands->asyncCommandInProcess);
+    // The test world has no scenes: the engine's refusal names the one asked for.
+    const std::vector<std::string> errors = log->Messages(0);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.find(std::string("'") + ProgressTexts::kResetScene + "'") != std::string::npos;
+    })) << "the reset scene is loaded";
     log->TakeAll(3);
     log->TakeAll(0);
 }
