@@ -11,9 +11,11 @@
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/startup/ServerTargets.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/ui/framework/Popups.h"
 
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "Runtime/ScriptApi/Application.h"
+#include "Runtime/ScriptApi/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +324,31 @@ TEST_F(AccountCommandsTest, VegasStoresTheNewTokenOnlyOnceTheGuestRequestSucceed
     EXPECT_EQ(Game::AccessToken::TokenInstance->Token.ToUTF8(), "guest");
     EXPECT_GE(ScriptedTransport::Get().Count(), 2u) << "the player fetch";
     log->TakeAll(3);
+    log->TakeAll(0);
+}
+
+TEST_F(AccountCommandsTest, VegasWithoutAnArgumentAsksFirstAndSwitchesOnTheConfirmation)
+{
+    const Ref<ReravUveruv::GameObject> holder = ReravUveruv::GameObject::New(String("confirm"));
+    const Ref<Game::ConfirmationPopupPanel> popup = holder->AddComponent<Game::ConfirmationPopupPanel>();
+    loop->Frame();
+    EXPECT_EQ(commands->Vegas(Words({})).ToUTF8(), "");
+    for (int i = 0; i < 3; ++i)
+        loop->Frame();
+    EXPECT_EQ(ScriptedTransport::Get().Count(), 0u) << "nothing before the confirmation";
+    ASSERT_TRUE(popup->shown);
+    EXPECT_EQ(popup->shown->message.ToUTF8(), AccountTexts::kVegasMessage);
+    EXPECT_EQ(popup->shown->cancelText.ToUTF8(), AccountTexts::kCancel);
+    EXPECT_FALSE(popup->shown->useBigConfirm);
+    popup->Confirm();
+    for (int i = 0; i < 3; ++i)
+        loop->Frame();
+    EXPECT_EQ(ScriptedTransport::Get().Count(), 1u) << "the guest request";
+    ScriptedTransport::Get().Reply(0, 500, R"({"error":"busy"})");
+    loop->Frame();
+    ReravUveruv::Object::DestroyImmediate(holder);
+    log->TakeAll(3);
+    log->TakeAll(2);
     log->TakeAll(0);
 }
 }
