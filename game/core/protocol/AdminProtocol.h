@@ -3,6 +3,7 @@
 // registration order), the ad and voyage sets' names, and the shared texts of its handlers.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Game::Protocol::Admin
 {
@@ -34,32 +35,32 @@ inline constexpr CommandRow kCommands[] = {
     {"Kairons", {"kairons", "kai", nullptr}, "Give kairons", "kairons AMOUNT"},
     {"ClearCache", {"clearcache", "cc", nullptr}, "Clear the download cache", "clearcache"},
     {"ClearQuestProgress", {"clearquest", "cqp", nullptr}, "Clear a quest's progress", "clearquest QUEST_ID"},
-    {"ConfigCommand", {"config", nullptr, nullptr}, "Show or override a configuration key", "config [KEY [VALUE|clear]]"},
+    {"ConfigCommand", {"config", nullptr, nullptr}, "List, read, override or reset configuration keys", "config <list|get KEY|set KEY VALUE|reset [KEY]>"},
     {"StartConflict", {"conflict", nullptr, nullptr}, "Start a conflict", "conflict CONFLICT_ID"},
     {"ConflictGod", {"conflictgod", "cgod", nullptr}, "Win every conflict at once", "conflictgod"},
     {"CrashlyticsTest", {"crashtest", nullptr, nullptr}, "Test the crash reporter", "crashtest <crash|log|exception>"},
-    {"CreateUsers", {"createusers", nullptr, nullptr}, "Create test users", "createusers COUNT [PREFIX]"},
+    {"CreateUsers", {"createusers", nullptr, nullptr}, "Create test users", "createusers COUNT [FILE [PREFIX]]"},
     {"Crew", {"crew", nullptr, nullptr}, "List the crew", "crew"},
     {"CrewNotificationDebug", {"crewnotify", nullptr, nullptr}, "Show the crew notification state", "crewnotify"},
     {"CrewStats", {"crewstats", nullptr, nullptr}, "Show a crew member's stats", "crewstats CREW_ID"},
     {"CadetTickets", {"cadettickets", nullptr, nullptr}, "Give cadet tickets", "cadettickets AMOUNT"},
     {"CompleteStarbaseRoom", {"completeroom", "sbroom", nullptr}, "Complete a starbase room", "completeroom ROOM_ID"},
-    {"ZelboReset", {"zelboreset", nullptr, nullptr}, "Reset the daily store", "zelboreset [ALL]"},
+    {"ZelboReset", {"zelboreset", nullptr, nullptr}, "Reset the wheel", "zelboreset [NUMBER]"},
     {"DailyRewardsIncrementOverride", {"dailyincrement", nullptr, nullptr}, "Override the daily reward increment", "dailyincrement"},
-    {"DailyRewardsOverride", {"dailyrewards", nullptr, nullptr}, "Override the daily rewards", "dailyrewards"},
-    {"ShowDBID", {"dbid", nullptr, nullptr}, "Show the account's database id", "dbid"},
+    {"DailyRewardsOverride", {"dailyrewards", nullptr, nullptr}, "Override the daily rewards", "dailyrewards FIRST SECOND THIRD"},
+    {"ShowDBID", {"dbid", nullptr, nullptr}, "Show the player's ids", "dbid"},
     {"DeepLinkValue", {"deeplink", nullptr, nullptr}, "Show the deep link the game started with", "deeplink"},
-    {"SetDebuffs", {"debuffs", nullptr, nullptr}, "Set the captain's debuffs", "debuffs SYMBOL [SECONDS]"},
+    {"SetDebuffs", {"debuffs", nullptr, nullptr}, "Set a crew member's debuffs in the current event", "debuffs CREW COUNT"},
     {"DestroyGUI", {"destroygui", nullptr, nullptr}, "Destroy the game's UI", "destroygui"},
-    {"AdvanceDispute", {"advancedispute", nullptr, nullptr}, "Advance a dispute", "advancedispute DISPUTE_ID [PHASES]"},
+    {"AdvanceDispute", {"advancedispute", nullptr, nullptr}, "Advance a dispute", "advancedispute DISPUTE <points TARGET N|complete|leaderboard N>"},
     {"DonateAmountTo", {"donate", "donateto", nullptr}, "Donate an amount to a fleet project", "donate PROJECT_ID AMOUNT"},
-    {"DisputePanel", {"disputepanel", nullptr, nullptr}, "Open the dispute panel", "disputepanel [DISPUTE_ID]"},
-    {"SkipDispute", {"skipdispute", "sd", nullptr}, "Skip the current dispute", "skipdispute"},
+    {"DisputePanel", {"disputepanel", nullptr, nullptr}, "Open a dispute on a quest", "disputepanel EPISODE QUEST_INDEX [NUMBER]"},
+    {"SkipDispute", {"skipdispute", "sd", nullptr}, "Skip a dispute, or the current one", "skipdispute [DISPUTE]"},
     {"Echo", {"echo", nullptr, nullptr}, "Print the words given", "echo WORDS..."},
     {"EchoAPI", {"echoapi", nullptr, nullptr}, "Send words to the server's echo", "echoapi WORDS..."},
     {"EtPhoneHome", {"phonehome", nullptr, nullptr}, "Ask the server who it is", "phonehome"},
-    {"EventCommand", {"event", nullptr, nullptr}, "Inspect or drive a game event", "event <list|start|end|score> [ID] [VALUE]"},
-    {"ExpireFactionWinnerCommand", {"expirewinner", "efw", nullptr}, "Expire a faction event's winner", "expirewinner EVENT_ID"},
+    {"EventCommand", {"event", nullptr, nullptr}, "Inspect or drive a game event", "event <list|victory EVENT N|squad points EVENT N|communal EVENT GOAL N|vote [EVENT] VOTE N|playervote [EVENT] N|speedup [EVENT]|abandon [EVENT]>"},
+    {"ExpireFactionWinnerCommand", {"expirewinner", "efw", nullptr}, "Expire the faction winners", "expirewinner NUMBER"},
     {"Foreground", {"foreground", "fg", nullptr}, "Bring the game back to the foreground", "foreground"},
     {"FleetEligibilityCommand", {"fleeteligibility", nullptr, nullptr}, "Show or set fleet eligibility", "fleeteligibility [on|off]"},
     {"FleetActivityCommand", {"fleetactivity", nullptr, nullptr}, "Give fleet activity progress", "fleetactivity ACTIVITY AMOUNT"},
@@ -67,7 +68,7 @@ inline constexpr CommandRow kCommands[] = {
     {"FleetBoss", {"fleetboss", nullptr, nullptr}, "Drive the fleet boss", "fleetboss <spawn|kill|damage> [AMOUNT]"},
     {"FleetV2Command", {"fleetv2", nullptr, nullptr}, "Toggle the second fleet screens", "fleetv2"},
     {"ForceRestart", {"restart", nullptr, nullptr}, "Restart the game", "restart"},
-    {"ForceSeeError", {"seeerror", "forceerror", nullptr}, "Make the next request fail", "seeerror CODE"},
+    {"ForceSeeError", {"seeerror", "forceerror", nullptr}, "Show the error panel's text", "seeerror"},
     {"FuseCrew", {"fuse", nullptr, nullptr}, "Fuse two crew members", "fuse CREW_ID OTHER_ID"},
     {"FuseCrewWithItem", {"fuseitem", "fusewithitem", nullptr}, "Fuse a crew member with an item", "fuseitem CREW_ID ITEM_ID"},
     {"StartTheGame", {"startgame", nullptr, nullptr}, "Start the game from the login scene", "startgame"},
@@ -77,7 +78,7 @@ inline constexpr CommandRow kCommands[] = {
     {"GiveRandomItems", {"giverandom", nullptr, nullptr}, "Give random items", "giverandom COUNT [RARITY]"},
     {"GiveCrew", {"givecrew", "gc2", nullptr}, "Give a crew member", "givecrew SYMBOL [RARITY]"},
     {"GiveBuff", {"givebuff", "buff", "addbuff"}, "Give a buff", "givebuff SYMBOL [SECONDS]"},
-    {"GiveDailyActivityProgress", {"dailyprogress", nullptr, nullptr}, "Give daily activity progress", "dailyprogress ACTIVITY AMOUNT"},
+    {"GiveDailyActivityProgress", {"dailyprogress", nullptr, nullptr}, "Give daily activity progress", "dailyprogress ACTIVITY_ID"},
     {"GivePlace", {"giveplace", nullptr, nullptr}, "Unlock a place", "giveplace SYMBOL"},
     {"GiveShipLoadout", {"giveloadout", nullptr, nullptr}, "Give a ship loadout", "giveloadout SHIP_ID LOADOUT"},
     {"GiveStarbaseItems", {"givesbitems", nullptr, nullptr}, "Give starbase items", "givesbitems SYMBOL AMOUNT"},
@@ -85,7 +86,7 @@ inline constexpr CommandRow kCommands[] = {
     {"AssetHammer", {"assethammer", nullptr, nullptr}, "Load assets again and again", "assethammer COUNT [BUNDLE]"},
     {"Help", {"help", nullptr, nullptr}, "List the commands, or describe one", "help [COMMAND]"},
     {"GiveHonor", {"honor", nullptr, nullptr}, "Give honor", "honor AMOUNT"},
-    {"Info", {"info", nullptr, nullptr}, "Show the account and device", "info [account|device]"},
+    {"Info", {"info", nullptr, nullptr}, "Show a crew member's name", "info CREW_ID"},
     {"InGameNoteCommand", {"note", nullptr, nullptr}, "Send an in-game note", "note TEXT..."},
     {"Inspector", {"inspector", nullptr, nullptr}, "Open the object inspector", "inspector"},
     {"ItemGod", {"itemgod", "igod", nullptr}, "Give every item", "itemgod [AMOUNT]"},
@@ -98,7 +99,7 @@ inline constexpr CommandRow kCommands[] = {
     {"LocationTest", {"locationtest", nullptr, nullptr}, "Test the location service", "locationtest [start|stop]"},
     {"SetLogPlay", {"logplay", nullptr, nullptr}, "Log play to the server", "logplay on|off"},
     {"MapWithZoom", {"mapzoom", nullptr, nullptr}, "Open the map at a zoom", "mapzoom ZOOM"},
-    {"ForceMastery", {"mastery", nullptr, nullptr}, "Force a mission's mastery", "mastery MISSION_ID LEVEL"},
+    {"ForceMastery", {"mastery", nullptr, nullptr}, "Force a mission's mastery", "mastery MISSION [LEVEL [NUMBER]]"},
     {"ToggleMovieCapture", {"movie", nullptr, nullptr}, "Start or stop the movie capture", "movie"},
     {"NavigateToPlace", {"navigate", "nav", nullptr}, "Travel to a place", "navigate PLACE"},
     {"NotificationCommand", {"notification", nullptr, nullptr}, "Send a local notification", "notification <list|send|clear> [TEXT]"},
@@ -118,16 +119,16 @@ inline constexpr CommandRow kCommands[] = {
     {"ForceQuest", {"forcequest", nullptr, nullptr}, "Force a quest's state", "forcequest QUEST_ID STATE"},
     {"RemoveBuff", {"removebuff", "unbuff", "rmbuff"}, "Remove a buff", "removebuff SYMBOL"},
     {"RemoveStarbaseItems", {"removesbitems", nullptr, nullptr}, "Remove starbase items", "removesbitems SYMBOL AMOUNT"},
-    {"Reputation", {"reputation", nullptr, nullptr}, "Give faction reputation", "reputation FACTION AMOUNT"},
-    {"Replicator", {"replicator", "rep", nullptr}, "Reset or give replicator uses", "replicator [reset|AMOUNT]"},
-    {"Reset", {"reset", nullptr, nullptr}, "Reset the account", "reset"},
+    {"Reputation", {"reputation", nullptr, nullptr}, "List factions or change a reputation", "reputation [FACTION AMOUNT]"},
+    {"Replicator", {"replicator", "rep", nullptr}, "Reset the replicator", "replicator reset"},
+    {"Reset", {"reset", nullptr, nullptr}, "Reset the account", "reset [conflict|quiet]"},
     {"ResetStarbaseRooms", {"resetrooms", nullptr, nullptr}, "Reset the starbase rooms", "resetrooms"},
-    {"ResetDailyActivities", {"resetdaily", nullptr, nullptr}, "Reset the daily activities", "resetdaily [ACTIVITY]"},
+    {"ResetDailyActivities", {"resetdaily", nullptr, nullptr}, "Reset the daily activities", "resetdaily [number N] [flag]"},
     {"Revoke", {"revoke", nullptr, nullptr}, "Revoke an entitlement", "revoke SYMBOL [QUALIFIER]"},
     {"ShowRewards", {"rewards", nullptr, nullptr}, "Show the rewards popup", "rewards"},
-    {"ServerOverrideCommand", {"server", nullptr, nullptr}, "Show or override the game server", "server [TARGET|URL|clear]"},
+    {"ServerOverrideCommand", {"server", nullptr, nullptr}, "Show, override or reset the game server", "server <list|set ADDRESS|reset>"},
     {"ShowServerRewards", {"serverrewards", nullptr, nullptr}, "Show rewards from the server", "serverrewards SYMBOL..."},
-    {"SetCadetChallenge", {"cadet", "cadetchallenge", nullptr}, "Set a cadet challenge's progress", "cadet CHALLENGE PROGRESS"},
+    {"SetCadetChallenge", {"cadet", "cadetchallenge", nullptr}, "List or choose the next cadet challenge", "cadet [INDEX]"},
     {"DoScan", {"scan", nullptr, nullptr}, "Scan a place", "scan PLACE"},
     {"Starbase", {"starbase", nullptr, nullptr}, "Show the starbase", "starbase"},
     {"SetSteamDebugPurchase", {"steampurchase", "sdp", nullptr}, "Set the desktop store's debug purchase", "steampurchase on|off"},
@@ -138,11 +139,11 @@ inline constexpr CommandRow kCommands[] = {
     {"RunScript", {"run", nullptr, nullptr}, "Run a console script", "run [-OPTION...] NAME [ARGUMENTS...]"},
     {"TestShare", {"share", nullptr, nullptr}, "Test the share sheet", "share TEXT..."},
     {"ListShips", {"ships", nullptr, nullptr}, "List the ships", "ships"},
-    {"OverrideCompletedShuttleMissionCount", {"shuttlecount", "scount", nullptr}, "Override the completed shuttle count", "shuttlecount COUNT"},
+    {"OverrideCompletedShuttleMissionCount", {"shuttlecount", "scount", nullptr}, "Override the completed shuttle count", "shuttlecount FACTION COUNT"},
     {"SuperSkip", {"superskip", nullptr, nullptr}, "Skip the tutorial and the first missions", "superskip"},
     {"SpaceCameraInfo", {"spacecamera", nullptr, nullptr}, "Show the space camera", "spacecamera"},
     {"SquadronOps", {"squadron", nullptr, nullptr}, "Drive a squadron", "squadron <create|join|leave> [ID]"},
-    {"StartDispute", {"startdispute", nullptr, nullptr}, "Start a dispute", "startdispute DISPUTE_ID"},
+    {"StartDispute", {"startdispute", nullptr, nullptr}, "Start a dispute", "startdispute DISPUTE"},
     {"Stim", {"stim", nullptr, nullptr}, "Give a stim", "stim SYMBOL"},
     {"Storefront", {"storefront", nullptr, nullptr}, "Open a store front", "storefront NAME"},
     {"Support", {"support", nullptr, nullptr}, "Open the support screens", "support [faq|ticket]"},
@@ -154,8 +155,8 @@ inline constexpr CommandRow kCommands[] = {
     {"TutorialDebug", {"tutorialdebug", nullptr, nullptr}, "Show the tutorial state", "tutorialdebug"},
     {"TutorialRun", {"tutorialrun", nullptr, nullptr}, "Run the tutorial again", "tutorialrun"},
     {"TutorialSkip", {"tutorialskip", nullptr, nullptr}, "Skip a tutorial", "tutorialskip [TUTORIAL]"},
-    {"SetUtcOffset", {"utcoffset", nullptr, nullptr}, "Set the server time offset", "utcoffset SECONDS"},
-    {"Vegas", {"vegas", nullptr, nullptr}, "Set the account's odds", "vegas [RATE]"},
+    {"SetUtcOffset", {"utcoffset", nullptr, nullptr}, "Set the server clock offset", "utcoffset <reset|boost|MINUTES>"},
+    {"Vegas", {"vegas", nullptr, nullptr}, "Switch the device to a new guest account", "vegas [now]"},
     {"Version", {"version", nullptr, nullptr}, "Show the build version", "version"},
     {"VipCommand", {"vip", nullptr, nullptr}, "Set the VIP level", "vip LEVEL"},
     {"WhereAmI", {"whereami", "where", nullptr}, "Show where the captain is", "whereami"},
@@ -282,6 +283,153 @@ inline constexpr char kWordSeparator[] = " ";
 inline constexpr char kEchoSent[] = "Asked the server for an echo.";
 inline constexpr char kForwardingOn[] = "Console lines now go to the server.";
 inline constexpr char kForwardingOff[] = "Console lines no longer go to the server.";
+// CreateUsers: the file of access tokens in the private data folder, a header line, then one line
+// per finished registration.
+inline constexpr char kCreateUsersUsage[] = "Usage: createusers COUNT [FILE [PREFIX]]";
+inline constexpr int32_t kMaxUsers = 1000;
+inline constexpr char kTooManyUsers[] = "At most 1000 users at a time.";
+inline constexpr char kDefaultUserFile[] = "test_users.txt";
+inline constexpr char kDefaultUserPrefix[] = "testuser";
+inline constexpr char kUserNameFormat[] = "{0}{1}@test.invalid";
+inline constexpr char kUserFileHeader[] = "# access tokens of test users";
+inline constexpr char kBadUserFile[] = "The file must be a plain name inside the data folder.";
+inline constexpr char kBadUserPrefix[] = "The prefix may not hold blanks, separators or '@'.";
+// The operator's setting holding the test accounts' password.
+inline constexpr char kPasswordVariable[] = "KORVO_TEST_ACCOUNT_PASSWORD";
+inline constexpr char kNoPassword[] = "No test account password: set KORVO_TEST_ACCOUNT_PASSWORD.";
+inline constexpr char kFileError[] = "Could not write the user file: ";
+inline constexpr char kNoDataFolder[] = "There is no private data folder to keep the user file in.";
+// ConfigCommand and ServerOverrideCommand; their list, set and reset words are one set.
+inline constexpr char kListWord[] = "list";
+inline constexpr char kGetWord[] = "get";
+inline constexpr char kSetWord[] = "set";
+inline constexpr auto& kResetWord = Grant::kTicketResetWord;
+inline constexpr char kKeyValueSeparator[] = " = ";
+inline constexpr char kConfigHeader[] = "Configuration:";
+inline constexpr char kConfigLineStart[] = "\n  ";
+inline constexpr char kAllReset[] = "Every override removed.";
+inline constexpr char kConfigError[] = "Configuration error: ";
+inline constexpr char kUnknownConfigWord[] = "Unknown config operation '";
+inline constexpr char kUnknownServerWord[] = "Unknown server operation '";
+inline constexpr char kUnknownSuffix[] = "'.\n";
+// ShowPlayerEnvironment.
+inline constexpr char kElementSeparator[] = " ";
+inline constexpr char kLineEnd[] = "\n";
+// ShowDBID's labels.
+inline constexpr char kPlayerIdLabel[] = "Player id: ";
+inline constexpr char kCaptainIdLabel[] = ", captain id: ";
+inline constexpr char kAccountIdLabel[] = ", account id: ";
+// Info.
+inline constexpr char kCrewNotFoundFormat[] = "No crew member with id {0}.";
+inline constexpr char kCrewInfoFormat[] = "{0} (id {1})";
+// Vegas; the cancel text is ForceRestart's too.
+inline constexpr char kVegasMessage[] = "Switch this device to a brand-new guest account?";
+inline constexpr char kVegasConfirm[] = "Switch";
+inline constexpr char kCancel[] = "Cancel";
+inline constexpr char kVegasDoneTitle[] = "New account";
+inline constexpr char kVegasDoneMessage[] = "This device now plays as a new guest.";
+}
+
+// The event, faction and dispute commands' words and texts.
+namespace Game::Protocol::Admin::Events
+{
+// EventCommand's sub-operations; the squadron points take two words.
+inline constexpr char kListWord[] = "list";
+inline constexpr char kVictoryWord[] = "victory";
+inline constexpr char kSquadWord[] = "squad";
+inline constexpr char kSquadPointsWord[] = "points";
+inline constexpr char kCommunalWord[] = "communal";
+inline constexpr char kVoteWord[] = "vote";
+inline constexpr char kPlayerVoteWord[] = "playervote";
+inline constexpr char kSpeedupWord[] = "speedup";
+inline constexpr char kAbandonWord[] = "abandon";
+// The event word naming the captain's current event.
+inline constexpr char kCurrentEventWord[] = "current";
+inline constexpr char kListHeader[] = "Events:\n";
+// Between an id and its name; the boss-fight listing uses it too.
+inline constexpr char kListSeparator[] = " - ";
+inline constexpr char kStartsIn[] = ", starts in ";
+inline constexpr char kEndsIn[] = ", ends in ";
+inline constexpr char kEnded[] = ", ended";
+inline constexpr char kLineEnd[] = "\n";
+inline constexpr char kPointsRequested[] = "Asked for the event points.";
+inline constexpr char kSquadPointsRequested[] = "Asked for the squadron points.";
+inline constexpr char kVotePointsRequested[] = "Asked for the vote points.";
+inline constexpr char kPlayerVoteRequested[] = "Asked for the player's vote points.";
+inline constexpr char kSpeedupRequested[] = "Speeding up the expedition attempt.";
+inline constexpr char kAbandonRequested[] = "Abandoning the expedition attempt.";
+inline constexpr char kNoSuchEvent[] = "No such event: ";
+inline constexpr char kNoVoteEvent[] = "No event to vote in.";
+inline constexpr char kNoExpeditionEvent[] = "No event with an expedition.";
+inline constexpr char kBadEventWord[] = "Unknown event operation: ";
+inline constexpr char kExpireRequested[] = "Asked to expire the faction winners.";
+// Reputation's, the shuttle count's and the conflict start's reply.
+inline constexpr char kChangeRequested[] = "Change requested.";
+inline constexpr char kFactionsHeader[] = "Factions:";
+inline constexpr char kNoFactions[] = "No factions.";
+inline constexpr char kFactionRowFormat[] = "{0}. {1}: {2}";
+inline constexpr char kDisputeStarted[] = "Dispute started.";
+inline constexpr char kDisputeAdvanced[] = "Dispute advanced:";
+// AdvanceDispute's modes.
+inline constexpr char kPointsMode[] = "points";
+inline constexpr char kCompleteMissionsMode[] = "complete";
+inline constexpr char kLeaderboardMode[] = "leaderboard";
+inline constexpr char kBadModeWord[] = "Unknown dispute mode: ";
+inline constexpr char kSkipDisputePrefix[] = "Skipping dispute ";
+inline constexpr char kSkipCurrentDispute[] = "Skipping the current dispute.";
+}
+
+// The reset, time-offset and progression commands' words and texts.
+namespace Game::Protocol::Admin::Progress
+{
+// The reset keyword shared with the tickets, fleet-activity, scan and stimpack commands.
+inline constexpr auto& kResetKeyword = Grant::kTicketResetWord;
+inline constexpr char kBoostWord[] = "boost";
+inline constexpr char kOffsetUsage[] = "Usage: utcoffset <reset|boost|MINUTES>";
+inline constexpr char kOffsetResetFormat[] = "Setting the offset to the device's {0} minutes.";
+inline constexpr char kAlreadyInWindow[] = "Already inside an unused boost window.";
+inline constexpr char kOffsetAdvancedFormat[] = "Moving the clock {0} minutes ahead.";
+inline constexpr char kOffsetSetFormat[] = "Setting the offset to {0} minutes.";
+inline constexpr char kInvalidOffset[] = "The offset must be a whole number of minutes.";
+// Reset's options; the conflicts word is the admin API's conflict key.
+inline constexpr char kQuietWord[] = "quiet";
+inline constexpr char kResetSent[] = "Resetting the account.";
+inline constexpr char kConflictsReset[] = "Resetting the conflicts.";
+inline constexpr char kQuietReset[] = "Resetting the account quietly.";
+inline constexpr char kUnknownOption[] = "Unknown option: ";
+inline constexpr char kQuietResetDone[] = "Quiet reset done.";
+// The scene a reset reloads.
+inline constexpr char kResetScene[] = "level0";
+inline constexpr char kDailyReset[] = "Resetting the daily activities.";
+// The separator between a caught error and the help text, and the command whose help follows it.
+inline constexpr char kErrorSeparator[] = "\n";
+inline constexpr char kErrorHelpCommand[] = "fleetactivity";
+inline constexpr char kRoomsUsage[] = "Usage: resetrooms (takes no arguments)";
+inline constexpr char kStarbaseCleared[] = "Clearing the starbase.";
+inline constexpr char kReplicatorReset[] = "Resetting the replicator.";
+inline constexpr char kInvalidNumber[] = "Not a number.";
+inline constexpr char kZelboReset[] = "Resetting the wheel.";
+inline constexpr char kMasteryFormat[] = "Forcing mastery of {0} to {1} ({2}).";
+inline constexpr char kProgressGiven[] = "Giving daily activity progress.";
+inline constexpr char kActivityUsage[] = "Usage: progressonetime ACTIVITY_ID";
+inline constexpr char kActivityNotFound[] = "No such daily activity.";
+inline constexpr char kActivityProgressed[] = "Progressing the daily activity.";
+inline constexpr char kCadetListHeader[] = "Cadet challenges:\n";
+inline constexpr char kCadetListColumns[] = "index: challenge\n";
+inline constexpr char kCadetIndexSeparator[] = ": ";
+inline constexpr char kCadetEntryEnd[] = "\n";
+inline constexpr char kCadetChosenFormat[] = "Next cadet challenge: {0}";
+inline constexpr char kCadetBadIndexFormat[] = "No cadet challenge {0}.";
+inline constexpr char kOverrideSent[] = "Daily rewards override sent.";
+inline constexpr char kOverrideApplied[] = "Daily rewards override applied.";
+inline constexpr char kIncrementApplied[] = "Daily rewards increment applied.";
+inline constexpr char kNoEvent[] = "No current event.";
+inline constexpr char kDebuffCrewNotFoundFormat[] = "No crew member {0}.";
+inline constexpr char kDebuffsSet[] = "Setting the debuffs of crew ";
+inline constexpr char kDisputeOpening[] = "Opening the dispute.";
+inline constexpr char kNoDispute[] = "No dispute has that episode.";
+inline constexpr char kNoErrorPanel[] = "No error panel is available.";
+inline constexpr char kNoError[] = "No error logged.";
 }
 
 // The console script interpreter.

@@ -3,8 +3,15 @@
 // typed numbers: strict (the class library's Parse, raising its FormatException or
 // OverflowException) and lenient (0 for a malformed text).
 
+#include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/debug/console/ConsoleCommands.h"
 #include "game/util/NumberText.h"
 
+#include "Runtime/ScriptApi/WWW.h"
+
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
@@ -12,6 +19,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace Game::AdminFormat
 {
@@ -22,6 +30,62 @@ inline ScriptRuntime::String Texts(const char* format, std::initializer_list<Scr
     for (const ScriptRuntime::String& value : values)
         (*arguments)[i++] = ScriptRuntime::Ref<::ScriptingObject>(value.Get());
     return ScriptRuntime::FormatComposite(ScriptRuntime::String(format), arguments.Get());
+}
+
+inline size_t Count(const ConsoleArguments& arguments) { return arguments ? arguments->GetLength() : 0; }
+inline ScriptRuntime::String Arg(const ConsoleArguments& arguments, size_t index) { return (*arguments)[index]; }
+
+// The argument at the index; the runtime's out-of-range error past the last one.
+inline ScriptRuntime::String Checked(const ConsoleArguments& arguments, size_t index)
+{
+    if (index >= Count(arguments))
+        ScriptRuntime::ThrowCorlibException("IndexOutOfRangeException", "Index was outside the bounds of the array.");
+    return Arg(arguments, index);
+}
+
+// The signed-in account's captain, or null.
+inline ScriptRuntime::Ref<Character> Captain()
+{
+    const ScriptRuntime::Ref<Account> account = Account::get_Instance();
+    return account ? account->character : nullptr;
+}
+
+// The reply's body text; "" without one.
+inline ScriptRuntime::String BodyText(const ScriptRuntime::Ref<NetMsgResponse>& response)
+{
+    ScriptRuntime::String body;
+    if (response && response->www)
+        body = response->www->get_text();
+    return body.IsNull() ? ScriptRuntime::String("") : body;
+}
+
+// Whether the word is the keyword (ordinal); a null word is none.
+inline bool Is(const ScriptRuntime::String& word, const char* keyword) { return !word.IsNull() && word == ScriptRuntime::String(keyword); }
+
+// The texts one after the other.
+inline ScriptRuntime::String Concat(std::initializer_list<ScriptRuntime::String> parts)
+{
+    std::u16string text;
+    for (const ScriptRuntime::String& part : parts)
+        text += part.Units();
+    return ScriptRuntime::String(std::u16string_view(text));
+}
+
+// Whether the word starts with the prefix (ordinal); every word starts with the empty prefix.
+inline bool StartsWith(const char* word, const ScriptRuntime::String& prefix)
+{
+    const std::u16string_view whole = ScriptRuntime::String(word).Units();
+    return whole.substr(0, prefix.Units().size()) == prefix.Units();
+}
+
+// The text with A to Z in lower case.
+inline std::u16string Lowered(const ScriptRuntime::String& text)
+{
+    std::u16string units(text.Units());
+    for (char16_t& unit : units)
+        if (unit >= u'A' && unit <= u'Z')
+            unit = char16_t(unit + 32);
+    return units;
 }
 
 inline ScriptRuntime::String Number(int64_t value) { return ScriptRuntime::String(std::to_string(value)); }

@@ -31,33 +31,16 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace GrantTexts = Protocol::Admin::Grant;
 namespace Api = Protocol::AdminApi;
+using AdminFormat::Arg;
+using AdminFormat::Captain;
+using AdminFormat::Checked;
+using AdminFormat::Count;
 using AdminFormat::Lenient;
+using AdminFormat::StartsWith;
 using AdminFormat::Number;
 using AdminFormat::Strict;
 
-size_t Count(const ConsoleArguments& arguments) { return arguments ? arguments->GetLength() : 0; }
-String Arg(const ConsoleArguments& arguments, size_t index) { return (*arguments)[index]; }
 
-// The argument at the index; the runtime's out-of-range error past the last one.
-String Checked(const ConsoleArguments& arguments, size_t index)
-{
-    if (index >= Count(arguments))
-        ScriptRuntime::ThrowCorlibException("IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    return Arg(arguments, index);
-}
-
-Ref<Character> Captain()
-{
-    const Ref<Account> account = Account::get_Instance();
-    return account ? account->character : nullptr;
-}
-
-// Whether the text starts with the prefix (ordinal); every text starts with the empty prefix.
-bool StartsWith(const char* word, const String& prefix)
-{
-    const std::u16string_view whole = String(word).Units();
-    return whole.substr(0, prefix.Units().size()) == prefix.Units();
-}
 
 // Runs the function for each fleet item of the captain's starbase, in list order; false without a
 // starbase.

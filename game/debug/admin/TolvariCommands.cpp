@@ -322,24 +322,21 @@ void TolvariCommands::TrackTouches(const std::vector<ReravUveruv::Touch>& touche
     }
 }
 
-void TolvariCommands::StandardSuccess(Ref<NetMsgResponse>)
+void TolvariCommands::LogAndLowerFlag(std::initializer_list<String> lines)
 {
     const Ref<TolvariCommands> self(this);
-    Console::Log(String(AdminTexts::kRequestSucceeded));
+    for (const String& line : lines)
+        Console::Log(line);
+    // A console listener may have destroyed the component.
     if (IsLive(self))
         asyncCommandInProcess = false;
 }
 
+void TolvariCommands::StandardSuccess(Ref<NetMsgResponse>) { LogAndLowerFlag({String(AdminTexts::kRequestSucceeded)}); }
+
 void TolvariCommands::StandardFailure(Ref<NetMsgResponse> response)
 {
-    const Ref<TolvariCommands> self(this);
-    Console::Log(String(AdminTexts::kRequestFailed));
-    String body("");
-    if (response && response->www)
-        body = response->www->get_text();
-    Console::Log(body.IsNull() ? String("") : body);
-    if (IsLive(self))
-        asyncCommandInProcess = false;
+    LogAndLowerFlag({String(AdminTexts::kRequestFailed), AdminFormat::BodyText(response)});
 }
 
 void TolvariCommands::noOp(Ref<NetMsgResponse>) {}
@@ -530,57 +527,38 @@ String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return Not
 String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartConflict(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConflictGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CreateUsers(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Crew(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrewNotificationDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrewStats(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ZelboReset(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DailyRewardsIncrementOverride(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DailyRewardsOverride(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowDBID(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetDebuffs(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DestroyGUI(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::AdvanceDispute(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DisputePanel(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SkipDispute(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::EventCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ExpireFactionWinnerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetActivityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEStateCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetBoss(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetV2Command(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ForceSeeError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GiveDailyActivityProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PrintLastError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetLogPlay(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::MapWithZoom(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ForceMastery(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleMovieCapture(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NavigateToPlace(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PerformanceMgr(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowPlayerEnvironment(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PlayerInspect(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PresenceCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -589,15 +567,8 @@ String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotB
 String TolvariCommands::ShipBattleCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartQuest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceQuest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Reputation(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Replicator(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Reset(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ResetStarbaseRooms(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ResetDailyActivities(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowRewards(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ServerOverrideCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetCadetChallenge(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DoScan(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Starbase(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -605,11 +576,9 @@ String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet
 String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListShips(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::OverrideCompletedShuttleMissionCount(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SuperSkip(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SquadronOps(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::StartDispute(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -619,8 +588,6 @@ String TolvariCommands::ToggleGUI(const ConsoleArguments&) { return NotBuiltYet(
 String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialRun(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TutorialSkip(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetUtcOffset(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Vegas(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::WhereAmI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -641,6 +608,7 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Field("scriptLineIndex", &TolvariCommands::scriptLineIndex)
         .Field("asyncCommandInProcess", &TolvariCommands::asyncCommandInProcess)
         .Field("logForwardingOn", &TolvariCommands::logForwardingOn)
+        .Field("userFilePath", &TolvariCommands::userFilePath)
         .Field("gestureStartCentroid", &TolvariCommands::gestureStartCentroid)
         .Field("lastTouchCount", &TolvariCommands::lastTouchCount)
         .Field("gestureFired", &TolvariCommands::gestureFired)
@@ -655,6 +623,14 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TolvariCommands::StandardFailure>("StandardFailure")
         .Method<&TolvariCommands::noOp>("noOp")
         .Method<&TolvariCommands::OnXPGrantSuccess>("OnXPGrantSuccess")
+        .Method<&TolvariCommands::OnReputationResponse>("OnReputationResponse")
+        .Method<&TolvariCommands::OnDisputeStarted>("OnDisputeStarted")
+        .Method<&TolvariCommands::OnDisputeAdvanced>("OnDisputeAdvanced")
+        .Method<&TolvariCommands::OnResetComplete>("OnResetComplete")
+        .Method<&TolvariCommands::OnQuietResetComplete>("OnQuietResetComplete")
+        .Method<&TolvariCommands::OnQuietResettSigninSuccess>("OnQuietResettSigninSuccess")
+        .Method<&TolvariCommands::OnTokenFail>("OnTokenFail")
+        .Method<&TolvariCommands::OnVegasConfirm>("OnVegasConfirm")
         .Method<&TolvariCommands::VariableTimescale>("VariableTimescale");
 }
 }

@@ -19,10 +19,13 @@
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace Game
 {
+class AccessToken;
+class GameEvent;
 class OwnedCrew;
 // Returns the help text of the named command.
 using ConsoleHelpFunction = std::function<ScriptRuntime::String(const ScriptRuntime::String&)>;
@@ -104,6 +107,8 @@ public:
     int32_t scriptLineIndex = 0;
     bool asyncCommandInProcess = false;
     bool logForwardingOn = false; // console lines go to the server while set
+    // The file CreateUsers and its callbacks append to (in the private data folder).
+    ScriptRuntime::String userFilePath;
     ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, ScriptRuntime::String>> scriptVariables;
     // The three-finger drag.
     ReravUveruv::Vector2 gestureStartCentroid;
@@ -128,6 +133,8 @@ public:
     void OnEntitlementsUpdated();
     void RegisterAllCommands();
 
+    // Prints the lines on the console, then lowers the flag (while the component lives).
+    void LogAndLowerFlag(std::initializer_list<ScriptRuntime::String> lines);
     // The reply callbacks of admin requests.
     void StandardSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     void StandardFailure(ScriptRuntime::Ref<NetMsgResponse> response);
@@ -140,6 +147,34 @@ public:
     ScriptRuntime::String OwnHelp(const char* handler);
     // A crew member of the captain by id, else (after a notice) by exact symbol; null for none.
     static ScriptRuntime::Ref<OwnedCrew> FindCrew(const ScriptRuntime::String& text);
+    // The captain's current event for no word or the current-event word, the event of that id for
+    // a number, else null.
+    static ScriptRuntime::Ref<GameEvent> ResolveEvent(const ScriptRuntime::String& word = ScriptRuntime::String());
+    // The faction listing, one console line each.
+    static void PrintFactionsToConsole();
+    void OnReputationResponse(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnDisputeStarted(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnDisputeAdvanced(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The clock offset requests, each raising the flag.
+    void DoSetUtcOffset(int32_t minutes);
+    void DoAddUtcOffset(int32_t minutes);
+    // The account reset's replies: the reset scene reloaded, or (quiet) the player fetched anew.
+    void OnResetComplete(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnQuietResetComplete(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnQuietResettSigninSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The test accounts: one user name of a batch, and the two replies of each registration, which
+    // append a line to userFilePath as it stands when they arrive.
+    static ScriptRuntime::String GetUserName(const ScriptRuntime::String& prefix, int32_t index);
+    void OnTokenRetrieved(ScriptRuntime::Ref<AccessToken> token);
+    void OnTokenFail(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The password of test accounts: the operator's setting, null when none is given.
+    static ScriptRuntime::String TestAccountPassword();
+    // The switch to a new guest account.
+    void OnVegasConfirm();
+    // Progresses the last daily activity of the id; no callbacks.
+    ScriptRuntime::String ProgressOneTimeDailyActivity(const ConsoleArguments& arguments);
+    // The player's vote points given: the expedition's quest resumes unless its vote is open.
+    void OnPlayerVoteGiven(const ScriptRuntime::Ref<GameEvent>& event, ScriptRuntime::Ref<NetMsgResponse> response);
 
     // Every command without arguments, or the one named by the first argument.
     ScriptRuntime::String Help(const ConsoleArguments& arguments);

@@ -415,7 +415,7 @@ void CraftingPanel::CraftItemWithBuff(const Ref<Crew>& crew, int32_t boostItemId
     const bool indirect = SubRecipesEnabled() && tree && tree->CanCraftIndirectly(target->id, nullptr, 1, &needs);
     if (!direct && !indirect)
     {
-        const int32_t mode = TolvariCommands::ItemDebugMode();
+        const int32_t mode = ItemDebug::Mode();
         if (mode == 2)
             GiveItemCheat(target);
         else
@@ -635,7 +635,7 @@ void CraftingPanel::FinishJackpotSpecialCookie()
 
 void CraftingPanel::GiveItemCheat(const Ref<EquipmentArchetype>& archetype)
 {
-    if (!archetype || TolvariCommands::ItemDebugMode() == 0)
+    if (!archetype || ItemDebug::Mode() == 0)
         return;
     const WeakRef<CraftingPanel> weak(this);
     AdminMessages::GiveItemById(archetype->id, AdminMessages::Callback::From([weak](Ref<NetMsgResponse>) {

@@ -57,7 +57,7 @@ Ref<EquipQuestListItem> EquipQuestListItem::NewEntry(const Ref<ReravUveruv::Tran
 
 void EquipQuestListItem::AddCheatOption(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab, Action give)
 {
-    if (TolvariCommands::ItemDebugMode() == 0)
+    if (ItemDebug::Mode() == 0)
         return;
     const Ref<EquipQuestListItem> entry = NewEntry(container, prefab);
     if (!entry)
@@ -369,7 +369,7 @@ void ItemGetPanel::Close()
 
 void ItemGetPanel::GiveItemCheat()
 {
-    if (!archetype || TolvariCommands::ItemDebugMode() == 0)
+    if (!archetype || ItemDebug::Mode() == 0)
         return;
     const WeakRef<ItemGetPanel> weak(this);
     AdminMessages::GiveItemById(archetype->id, AdminMessages::Callback::From([weak](Ref<NetMsgResponse>) {

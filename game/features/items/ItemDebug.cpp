@@ -5,13 +5,13 @@
 
 namespace Game
 {
-void TolvariCommands::ItemGod(int32_t mode)
+void ItemDebug::SetMode(int32_t mode)
 {
     if (const ScriptRuntime::Ref<Character> captain = Character::Captain())
         captain->itemDebugMode = mode;
 }
 
-int32_t TolvariCommands::ItemDebugMode()
+int32_t ItemDebug::Mode()
 {
     const ScriptRuntime::Ref<Character> captain = Character::Captain();
     return captain ? captain->itemDebugMode : 0;

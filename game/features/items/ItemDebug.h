@@ -1,7 +1,6 @@
 #pragma once
-// The debug console's item commands, until the console lands: ItemGod switches the captain's item
-// debug mode. The grants go through the admin API client, which the server authorises; the screens
-// offer one only while the mode is on.
+// The captain's item debug mode, which the debug console sets: the screens offer item grants only
+// while it is on. The grants go through the admin API client, which the server authorises.
 
 #include "game/debug/api/AdminMessages.h"
 
@@ -9,12 +8,12 @@
 
 namespace Game
 {
-class TolvariCommands
+class ItemDebug
 {
 public:
     // Sets the captain's item debug mode (0 off); nothing without a captain.
-    static void ItemGod(int32_t mode);
+    static void SetMode(int32_t mode);
     // The captain's mode; 0 without a captain.
-    static int32_t ItemDebugMode();
+    static int32_t Mode();
 };
 }

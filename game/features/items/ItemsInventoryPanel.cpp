@@ -116,7 +116,7 @@ void ItemsInventoryPanel::OnEnter()
     InitDropdown();
     if (elements.sellButton)
     {
-        elements.sellButton->get_gameObject()->SetActive(TolvariCommands::ItemDebugMode() != 0);
+        elements.sellButton->get_gameObject()->SetActive(ItemDebug::Mode() != 0);
         elements.sellButton->get_onClick()->RemoveAllListeners();
         elements.sellButton->get_onClick()->AddListener(CallWhileAlive(this, &ItemsInventoryPanel::SellItem));
     }
@@ -238,7 +238,7 @@ void ItemsInventoryPanel::OnItemsChanged()
 
 void ItemsInventoryPanel::SellItem()
 {
-    if (m_SelectedItem && TolvariCommands::ItemDebugMode() != 0)
+    if (m_SelectedItem && ItemDebug::Mode() != 0)
         m_SelectedItem->Sell();
 }
 

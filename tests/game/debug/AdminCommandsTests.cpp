@@ -107,8 +107,16 @@ const std::set<std::string>& Built()
         "RemoveBuff", "CompleteStarbaseRoom", "DonateAmountTo", "GiveCrew", "GiveXp", "FuseCrew", "FuseCrewWithItem",
         "GiveNonpremium", "GivePremiumPurchasable", "GivePremiumEarnable", "GiveHonor", "VipCommand", "Kairons", "Tickets",
         "CadetTickets", "GiveMission", "SkipMission", "GivePlace", "GiveShipLoadout", "GiveCharacterXp",
+        // The event, faction and dispute commands.
+        "EventCommand", "ExpireFactionWinnerCommand", "Reputation", "OverrideCompletedShuttleMissionCount", "StartDispute",
+        "AdvanceDispute", "SkipDispute",
+        // The reset, time-offset and progression commands.
+        "SetUtcOffset", "Reset", "ResetDailyActivities", "ResetStarbaseRooms", "Replicator", "ZelboReset", "ForceMastery",
+        "GiveDailyActivityProgress", "SetCadetChallenge", "DailyRewardsOverride", "DailyRewardsIncrementOverride", "SetDebuffs",
+        "DisputePanel", "CauseError", "ForceSeeError", "PrintLastError",
         // The account and configuration commands.
-        "Echo", "EchoAPI", "EtPhoneHome",
+        "Echo", "EchoAPI", "EtPhoneHome", "CreateUsers", "ConfigCommand", "ServerOverrideCommand", "ShowPlayerEnvironment", "Info",
+        "Vegas", "ShowDBID",
         // The displays and the client diagnostics.
         "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale",
         // The disc game's launcher.

@@ -48,27 +48,11 @@ protected:
     }
 };
 
-struct Sent
-{
-    std::string path;
-    KeyValues pairs;
-};
-
-struct Case
-{
-    const char* what;
-    TolvariCommands::Handler handler;
-    std::vector<const char*> args;
-    std::string returned; // "" : not checked
-    std::vector<Sent> sent;
-    bool flag;
-};
-
 TEST_F(GrantCommandsTest, EachHandlerReturnsItsTextSendsItsRequestsAndRaisesTheFlagOnlyWhenAsked)
 {
     using T = TolvariCommands;
-    const std::string help = "<help>";
-    const std::vector<Case> cases = {
+    const std::string help = kHelp;
+    const std::vector<HandlerCase> cases = {
         {"give one", &T::Give, {"sym"}, "Giving sym x1.", {{Api::kGiveItemPath, {{Api::kSymbolKey, "sym"}, {Api::kQuantityKey, "1"}}}}, true},
         {"give malformed count", &T::Give, {"sym", "x"}, "Giving sym x0.", {{Api::kGiveItemPath, {{Api::kSymbolKey, "sym"}, {Api::kQuantityKey, "0"}}}}, true},
         {"give empty count", &T::Give, {"sym", ""}, "", {{Api::kGiveItemPath, {{Api::kSymbolKey, "sym"}, {Api::kQuantityKey, "0"}}}}, true},
@@ -120,29 +104,7 @@ TEST_F(GrantCommandsTest, EachHandlerReturnsItsTextSendsItsRequestsAndRaisesTheF
         {"place help", &T::GivePlace, {}, help, {}, false},
         {"loadout", &T::GiveShipLoadout, {"raider"}, GrantTexts::kLoadoutGiven, {{Api::kGiveShipLoadoutPath, {{Api::kLoadoutKey, "raider"}}}}, false},
     };
-    for (const Case& c : cases)
-    {
-        ScriptedTransport::Get().Clear();
-        commands->asyncCommandInProcess = false;
-        Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(c.args.size());
-        for (size_t i = 0; i < c.args.size(); ++i)
-            (*arguments)[i] = String(c.args[i]);
-        const std::string returned = ((*commands).*c.handler)(arguments).ToUTF8();
-        if (c.returned == help)
-            EXPECT_NE(returned.find("Usage: "), std::string::npos) << c.what << ": " << returned;
-        else if (!c.returned.empty())
-            EXPECT_EQ(returned, c.returned) << c.what;
-        const std::vector<ScriptedTransport::Captured> requests = Requests();
-        ASSERT_EQ(requests.size(), c.sent.size()) << c.what;
-        for (size_t i = 0; i < requests.size(); ++i)
-        {
-            EXPECT_EQ(requests[i].path, c.sent[i].path) << c.what;
-            EXPECT_EQ(requests[i].pairs, c.sent[i].pairs) << c.what;
-        }
-        EXPECT_EQ(commands->asyncCommandInProcess, c.flag) << c.what;
-        AnswerAll(200);
-        EXPECT_FALSE(commands->asyncCommandInProcess) << c.what << ": the reply lowers the flag";
-    }
+    CheckCases(cases);
     log->TakeAll(3);
 }
 
@@ -150,22 +112,12 @@ TEST_F(GrantCommandsTest, StrictNumbersRaiseBeforeAnythingIsSent)
 {
     using T = TolvariCommands;
     const std::string digits(200, '9');
-    const std::vector<std::pair<TolvariCommands::Handler, std::vector<const char*>>> cases = {
+    const std::vector<RaisingCase> cases = {
         {&T::GiveNonpremium, {"5x"}}, {&T::GiveHonor, {"2147483648"}}, {&T::Tickets, {"match", ""}},
         {&T::CadetTickets, {"x"}},     {&T::VipCommand, {"p", "1e3"}}, {&T::FuseCrew, {"1", "two"}},
         {&T::FuseCrewWithItem, {digits.c_str()}}, {&T::DonateAmountTo, {"5", "n", "a", "r"}},
     };
-    for (const auto& [handler, words] : cases)
-    {
-        ScriptedTransport::Get().Clear();
-        commands->asyncCommandInProcess = false;
-        Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
-        for (size_t i = 0; i < words.size(); ++i)
-            (*arguments)[i] = String(words[i]);
-        EXPECT_ANY_THROW(((*commands).*handler)(arguments)) << words[0];
-        EXPECT_EQ(ScriptedTransport::Get().Count(), 0u) << words[0];
-        EXPECT_FALSE(commands->asyncCommandInProcess) << words[0];
-    }
+    CheckRaisesBeforeSending(cases);
     // n past the last argument: the out-of-range error at the first missing one.
     EXPECT_ANY_THROW(commands->DonateAmountTo(Args({"5", "3", "a", "b"})));
     log->TakeAll(3);

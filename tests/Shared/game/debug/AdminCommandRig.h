@@ -6,8 +6,11 @@
 //     const String text = commands->Give(Args({"tritanium", "5"}));
 //     EXPECT_EQ(Requests().size(), 1u);
 
+#include "tests/Shared/game/debug/AdminRight.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/game/core/net/NetMsgTestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -20,10 +23,35 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests
 {
+// One request a handler is expected to send: its path and ordered key/value pairs.
+struct SentRequest
+{
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> pairs;
+};
+
+// One row of a handler's case table: the arguments, the returned text ("" : not checked; kHelp:
+// a usage text), the requests sent and the flag before the reply.
+struct HandlerCase
+{
+    const char* what;
+    Game::TolvariCommands::Handler handler;
+    std::vector<const char*> args;
+    std::string returned;
+    std::vector<SentRequest> sent;
+    bool flag;
+};
+
+inline constexpr char kHelp[] = "<help>";
+
+// A call that must raise (a strict number) before anything is sent.
+using RaisingCase = std::pair<Game::TolvariCommands::Handler, std::vector<const char*>>;
+
 class AdminCommandRig : public NetMsgWorld
 {
 protected:
@@ -32,12 +60,7 @@ protected:
         NetMsgWorld::SetUp();
         ScriptedTransport::Get().Clear();
         account = FileAccount();
-        account->entitlements = ScriptRuntime::New<Game::EntitlementInfo>();
-        account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::Entitlement>>>();
-        account->entitlements->claimed = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::Entitlement>>>();
-        const Ref<Game::Entitlement> right = ScriptRuntime::New<Game::Entitlement>();
-        right->symbol = String(Game::Protocol::AccountMember::kAdminEntitlement);
-        account->entitlements->claimed->Add(right);
+        GiveAdminRight(*account);
         captain = account->character ? account->character : ScriptRuntime::New<Game::Character>();
         account->character = captain;
         host = ReravUveruv::GameObject::New(String("Admin"));
@@ -72,6 +95,51 @@ protected:
             if (!ScriptedTransport::Get().At(i).answered)
                 ScriptedTransport::Get().Reply(i, status, body);
         loop->Frame();
+    }
+
+    // Runs each case on a fresh transport and a lowered flag, then answers its requests with 200:
+    // the reply lowers the flag.
+    void CheckCases(const std::vector<HandlerCase>& cases)
+    {
+        for (const HandlerCase& c : cases)
+        {
+            ScriptedTransport::Get().Clear();
+            commands->asyncCommandInProcess = false;
+            const std::string returned = ((*commands).*c.handler)(Words(c.args)).ToUTF8();
+            if (c.returned == kHelp)
+                EXPECT_NE(returned.find("Usage: "), std::string::npos) << c.what << ": " << returned;
+            else if (!c.returned.empty())
+                EXPECT_EQ(returned, c.returned) << c.what;
+            const std::vector<ScriptedTransport::Captured> requests = Requests();
+            ASSERT_EQ(requests.size(), c.sent.size()) << c.what;
+            for (size_t i = 0; i < requests.size(); ++i)
+            {
+                EXPECT_EQ(requests[i].path, c.sent[i].path) << c.what;
+                EXPECT_EQ(requests[i].pairs, c.sent[i].pairs) << c.what;
+            }
+            EXPECT_EQ(commands->asyncCommandInProcess, c.flag) << c.what;
+            AnswerAll(200);
+            EXPECT_FALSE(commands->asyncCommandInProcess) << c.what << ": the reply lowers the flag";
+        }
+    }
+    void CheckRaisesBeforeSending(const std::vector<RaisingCase>& cases)
+    {
+        for (const auto& [handler, words] : cases)
+        {
+            ScriptedTransport::Get().Clear();
+            commands->asyncCommandInProcess = false;
+            EXPECT_ANY_THROW(((*commands).*handler)(Words(words))) << words[0];
+            EXPECT_EQ(ScriptedTransport::Get().Count(), 0u) << words[0];
+            EXPECT_FALSE(commands->asyncCommandInProcess) << words[0];
+        }
+    }
+    // Arguments of any words, for a table's rows.
+    static Game::ConsoleArguments Words(const std::vector<const char*>& words)
+    {
+        const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
+        for (size_t i = 0; i < words.size(); ++i)
+            (*arguments)[i] = String(words[i]);
+        return arguments;
     }
 
     Ref<Game::Account> account;

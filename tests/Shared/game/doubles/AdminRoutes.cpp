@@ -184,7 +184,16 @@ struct AdminRoutes::State
         std::map<std::string, long long> balances;
         std::vector<std::string> entitlements;
         int cadetOverrides = 0, conflictGodChoices = 0;
+        long long utcOffsetMinutes = 0;
     };
+    // The member of the token's account, read under the lock; the default for an unknown one.
+    template <class Member>
+    Member Read(const std::string& token, Member Account::*member) const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = accounts.find(token);
+        return it == accounts.end() ? Member() : it->second.*member;
+    }
     mutable std::mutex mutex;
     std::map<std::string, Account> accounts; // by token
     std::vector<Attempt> refused;
@@ -244,6 +253,20 @@ struct AdminRoutes::State
             account->entitlements.push_back(value(AdminApi::kEntitlementKey));
         else if (path == AdminApi::kRevokeEntitlementPath)
             std::erase(account->entitlements, value(AdminApi::kEntitlementKey));
+        else if (path == AdminApi::kUtcOffsetPath)
+        {
+            if (form->keys[0].name == std::string(AdminApi::kValueKey))
+                account->utcOffsetMinutes = std::atoll(value(AdminApi::kValueKey).c_str());
+            else
+                account->utcOffsetMinutes += std::atoll(value(AdminApi::kOffsetDeltaKey).c_str());
+        }
+        else if (path == AdminApi::kResetPath)
+        {
+            // A fresh account: the admin right stays, as it is no grant of the game's.
+            const bool right = account->admin;
+            *account = Account();
+            account->admin = right;
+        }
         else if (path == AdminApi::kCauseErrorPath)
             return {500, R"({"error":"caused"})"};
         else if (path == AdminApi::kEchoApiResponsePath)
@@ -323,38 +346,21 @@ std::vector<AdminRoutes::Attempt> AdminRoutes::Refused() const
     return m_State->refused;
 }
 
-std::map<std::string, int> AdminRoutes::Items(const std::string& token) const
-{
-    std::lock_guard<std::mutex> lock(m_State->mutex);
-    const auto it = m_State->accounts.find(token);
-    return it == m_State->accounts.end() ? std::map<std::string, int>() : it->second.items;
-}
+std::map<std::string, int> AdminRoutes::Items(const std::string& token) const { return m_State->Read(token, &State::Account::items); }
 
 std::map<std::string, long long> AdminRoutes::Balances(const std::string& token) const
 {
-    std::lock_guard<std::mutex> lock(m_State->mutex);
-    const auto it = m_State->accounts.find(token);
-    return it == m_State->accounts.end() ? std::map<std::string, long long>() : it->second.balances;
+    return m_State->Read(token, &State::Account::balances);
 }
 
 std::vector<std::string> AdminRoutes::Entitlements(const std::string& token) const
 {
-    std::lock_guard<std::mutex> lock(m_State->mutex);
-    const auto it = m_State->accounts.find(token);
-    return it == m_State->accounts.end() ? std::vector<std::string>() : it->second.entitlements;
+    return m_State->Read(token, &State::Account::entitlements);
 }
 
-int AdminRoutes::CadetOverrides(const std::string& token) const
-{
-    std::lock_guard<std::mutex> lock(m_State->mutex);
-    const auto it = m_State->accounts.find(token);
-    return it == m_State->accounts.end() ? 0 : it->second.cadetOverrides;
-}
+int AdminRoutes::CadetOverrides(const std::string& token) const { return m_State->Read(token, &State::Account::cadetOverrides); }
 
-int AdminRoutes::ConflictGodChoices(const std::string& token) const
-{
-    std::lock_guard<std::mutex> lock(m_State->mutex);
-    const auto it = m_State->accounts.find(token);
-    return it == m_State->accounts.end() ? 0 : it->second.conflictGodChoices;
-}
+int AdminRoutes::ConflictGodChoices(const std::string& token) const { return m_State->Read(token, &State::Account::conflictGodChoices); }
+
+long long AdminRoutes::UtcOffsetMinutes(const std::string& token) const { return m_State->Read(token, &State::Account::utcOffsetMinutes); }
 }

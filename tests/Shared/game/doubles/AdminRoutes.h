@@ -3,7 +3,8 @@
 // account holding the admin right may use an admin path (403 otherwise, the attempt logged). A
 // query without a key its form needs, or with a number that does not parse, gets 400 and changes
 // nothing. The item, currency and entitlement grants change the account's state, which the player
-// fetch shows; the other paths answer an empty data reply. The two debug markers of ordinary
+// fetch shows; the clock offset is set and moved; the reset makes the account fresh (keeping the
+// right); the other paths answer an empty data reply. The two debug markers of ordinary
 // requests (the conflict-god pair of the challenge choice and the cadet override of the cadet
 // entry) count only for an account with the right.
 //
@@ -41,6 +42,8 @@ public:
     // How many requests carried a marker that counted.
     int CadetOverrides(const std::string& token) const;
     int ConflictGodChoices(const std::string& token) const;
+    // The server clock's offset that SetUtcOffset sets and AddUtcOffset moves, in minutes.
+    long long UtcOffsetMinutes(const std::string& token) const;
 
 private:
     struct State;

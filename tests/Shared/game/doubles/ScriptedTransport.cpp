@@ -47,10 +47,16 @@ ScriptedTransport::Captured ScriptedTransport::Capture(size_t index) const
     const size_t question = request.url.find('?');
     if (start != std::string::npos && start < question)
         captured.path = request.url.substr(start, question == std::string::npos ? std::string::npos : question - start);
-    if (question != std::string::npos)
-        for (auto& pair : DecodePairs(request.url.substr(question + 1)))
+    const auto keep = [&](std::vector<std::pair<std::string, std::string>> pairs) {
+        for (auto& pair : pairs)
             if (pair.first != Fixed::kClientParameter && pair.first != Fixed::kTokenParameter)
                 captured.pairs.push_back(std::move(pair));
+    };
+    if (question != std::string::npos)
+        keep(DecodePairs(request.url.substr(question + 1)));
+    // A posted form's fields follow the query's.
+    if (request.method == "POST" && !request.body.empty())
+        keep(DecodePairs(request.body));
     return captured;
 }
 

@@ -31,7 +31,8 @@ public:
     };
 
     // A request decoded: its method, the path behind the host, the full URL and the query's pairs
-    // in order (decoded), without the client parameter and the token that every request carries.
+    // in order (decoded), then a posted form's, without the client parameter and the token that
+    // every request carries.
     struct Captured
     {
         std::string method, path, url;

@@ -112,6 +112,28 @@ TEST_F(AdminMessagesLoopbackTest, TheNextPlayerFetchHoldsTheGrant)
     EXPECT_EQ(admin->Balances(kToken), (std::map<std::string, long long>{{Game::Protocol::AccountMember::kHonor, 30}}));
 }
 
+TEST_F(AdminMessagesLoopbackTest, TheClockOffsetIsSetAndMovedAndTheResetMakesTheAccountFresh)
+{
+    admin->AddAccount(kToken, true);
+    AdminMessages::SetUtcOffset(330, Recorder("set"), Recorder("error"));
+    AwaitEvents(1);
+    AdminMessages::AddUtcOffset(61, Recorder("add"), Recorder("error"));
+    AwaitEvents(2);
+    EXPECT_EQ(admin->UtcOffsetMinutes(kToken), 391);
+    AdminMessages::GiveItem(String("tritanium"), 5, Recorder("give"), Recorder("error"));
+    AwaitEvents(3);
+    AdminMessages::Reset(Recorder("reset"), Recorder("error"));
+    AwaitEvents(4);
+    ASSERT_EQ(events, (std::vector<std::string>{"set:1", "add:1", "give:1", "reset:1"}));
+    EXPECT_TRUE(admin->Items(kToken).empty());
+    EXPECT_EQ(admin->UtcOffsetMinutes(kToken), 0);
+    // The right stays: the next admin request is still allowed.
+    AdminMessages::SetUtcOffset(-225, Recorder("again"), Recorder("error"));
+    AwaitEvents(5);
+    EXPECT_EQ(events.back(), "again:1");
+    EXPECT_EQ(admin->UtcOffsetMinutes(kToken), -225);
+}
+
 TEST_F(AdminMessagesLoopbackTest, MalformedQueriesAreRefusedAndChangeNothing)
 {
     admin->AddAccount(kToken, true);

@@ -253,18 +253,18 @@ TEST_F(CraftingPanelTest, RefusalsSendNothingAndDebugModesGrantOrOfferTheItem)
     };
     captain->items->Clear();
     panel->PushComponent(cache->FindArchetype(100));
-    TolvariCommands::ItemGod(2);
+    ItemDebug::SetMode(2);
     panel->CraftItem();
     ASSERT_TRUE(Await([&] { return panel->get_Path().size() == 2u; })) << "a grant steps back one level";
     EXPECT_EQ(grants(), std::vector<std::string>{"100"});
-    TolvariCommands::ItemGod(1);
+    ItemDebug::SetMode(1);
     panel->CraftItem();
     ASSERT_TRUE(Popup()->shown->onConfirm != nullptr);
     EXPECT_EQ(Popup()->shown->confirmText.ToUTF8(), Keys::kGrantConfirm);
     Popup()->Confirm();
     ASSERT_TRUE(Await([&] { return grants().size() == 2u; }));
     EXPECT_EQ(grants(), (std::vector<std::string>{"100", "400"}));
-    TolvariCommands::ItemGod(0);
+    ItemDebug::SetMode(0);
     panel->GiveItemCheat(cache->FindArchetype(400));
     RunFrames(2);
     EXPECT_EQ(grants().size(), 2u) << "no grant while the mode is off";
@@ -292,7 +292,7 @@ TEST_F(CraftingPanelTest, ATargetWithoutRecipeListsTheDebugReplicateAndTokenEntr
     replicate->button->get_onClick()->Invoke();
     EXPECT_EQ(follows, 1) << "replication allowed: the entry sends the player to the replicator";
 
-    TolvariCommands::ItemGod(1);
+    ItemDebug::SetMode(1);
     panel->Populate(true);
     Await([&] { return panel->sourcesContainer->get_childCount() >= 3; });
     EXPECT_EQ(panel->sourcesContainer->get_childCount(), 3) << "the debug entry first";

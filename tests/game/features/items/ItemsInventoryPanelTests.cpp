@@ -164,7 +164,7 @@ TEST_F(ItemsInventoryPanelTest, TheSellButtonShowsOnlyInItemDebugModeAndTheSpeci
     Ref<ItemsInventoryPanel> panel = Open();
     EXPECT_FALSE(built.Find("sell")->get_activeSelf()) << "debug mode off";
     UIMgr::get_Instance()->CloseLayer(6);
-    TolvariCommands::ItemGod(1);
+    ItemDebug::SetMode(1);
     UIMgr::get_Instance()->GotoPanel<ItemsInventoryPanel>();
     EXPECT_TRUE(built.Find("sell")->get_activeSelf());
 

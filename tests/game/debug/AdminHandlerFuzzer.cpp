@@ -1,0 +1,187 @@
+// Random argument arrays into the admin command handlers over the scripted transport. Each input
+// line is one call: its first byte picks the handler, its second the status every reply of the
+// call gets (200 when even, 500 when odd), the rest is the argument words split at single blanks
+// (so empty words stay). After the call, and after each round of replies, the flag invariant
+// holds: while the asynchronous-command flag is raised, a request is in flight whose callback will
+// clear it. Nothing crashes; a handler may raise a script exception (a strict number), which the
+// console would log.
+#include "tests/Shared/game/debug/AdminRight.h"
+#include "tests/Shared/game/doubles/ScriptedTransport.h"
+#include "tests/Shared/game/kit/GameEventKit.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/core/account/AccessToken.h"
+#include "game/core/config/Config.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/PlatformProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/debug/admin/TolvariCommands.h"
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventsRecords.h"
+#include "game/features/events/factions/FactionsRecords.h"
+
+#include "Runtime/ScriptApi/GameObject.h"
+
+#include "Platform/ScriptRuntime/ScriptingException.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Game::TolvariCommands;
+using GameTests::ScriptedTransport;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+using T = TolvariCommands;
+
+// The handlers of the grant, event, reset and account commands.
+const std::vector<TolvariCommands::Handler> kHandlers = {
+    // Grants.
+    &T::Grant, &T::Revoke, &T::GiveRandomItems, &T::Give, &T::GiveStarbaseItems, &T::RemoveStarbaseItems, &T::ListBuffs,
+    &T::GiveBuff, &T::RemoveBuff, &T::CompleteStarbaseRoom, &T::DonateAmountTo, &T::GiveCrew, &T::GiveXp, &T::GiveCharacterXp,
+    &T::FuseCrew, &T::FuseCrewWithItem, &T::GiveNonpremium, &T::GivePremiumPurchasable, &T::GivePremiumEarnable, &T::GiveHonor,
+    &T::VipCommand, &T::Kairons, &T::Tickets, &T::CadetTickets, &T::GiveMission, &T::SkipMission, &T::GivePlace,
+    &T::GiveShipLoadout,
+    // Events, factions and disputes.
+    &T::EventCommand, &T::ExpireFactionWinnerCommand, &T::Reputation, &T::OverrideCompletedShuttleMissionCount, &T::StartDispute,
+    &T::AdvanceDispute, &T::SkipDispute,
+    // Resets, the clock offset and progression.
+    &T::SetUtcOffset, &T::Reset, &T::ResetDailyActivities, &T::ResetStarbaseRooms, &T::Replicator, &T::ZelboReset,
+    &T::ForceMastery, &T::GiveDailyActivityProgress, &T::ProgressOneTimeDailyActivity, &T::SetCadetChallenge,
+    &T::DailyRewardsOverride, &T::DailyRewardsIncrementOverride, &T::SetDebuffs, &T::DisputePanel, &T::CauseError,
+    &T::ForceSeeError, &T::PrintLastError,
+    // Accounts and configuration.
+    &T::CreateUsers, &T::ConfigCommand, &T::ServerOverrideCommand, &T::ShowPlayerEnvironment, &T::Echo, &T::EchoAPI,
+    &T::ShowDBID, &T::Info, &T::Vegas,
+};
+
+struct World
+{
+    World()
+    {
+        world.reset(new GameTests::GameBenchmarkWorld());
+        namespace Key = Game::Protocol::ConfigKey;
+        world->AddTextResource("config/fuzz", std::string("{\"") + Key::kGameServer + "\":\"http://game.test\",\"" + Key::kRequestRecording +
+                                                  "\":false,\"" + Key::kRequestRecordingFile + "\":\"\",\"" +
+                                                  Game::Protocol::OAuth::kServiceAddressKey + "\":\"http://accounts.test\",\"" +
+                                                  Game::Protocol::OAuth::kClientIdField + "\":\"client\"}");
+        Game::Config::Init(String("config/fuzz"));
+        Game::AccessToken::TokenInstance = Game::AccessToken::New(String("token"));
+        // No password: a batch of test users is refused before any file is written.
+        ::unsetenv(Game::Protocol::Admin::Account::kPasswordVariable);
+        account = GameTests::FileAccount();
+        GameTests::GiveAdminRight(*account);
+        commands = ReravUveruv::GameObject::New(String("Admin"))->AddComponent<TolvariCommands>();
+        world->Loop().Frame();
+    }
+    // A captain with an event, a faction and a crew member, as each call finds it.
+    void FreshCaptain()
+    {
+        const Ref<Game::Character> captain = ScriptRuntime::New<Game::Character>();
+        captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::GameEvent>>>();
+        const Ref<Game::GameEvent> event = ScriptRuntime::New<Game::GameEvent>();
+        event->id = 5;
+        event->instanceId = 50;
+        GameTests::AddPhaseEndingAt(*event, Game::Timestamp(Game::Timestamp::Now() + 600));
+        captain->events->Add(event);
+        captain->factions = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::Faction>>>();
+        captain->factions->Add(ScriptRuntime::New<Game::Faction>());
+        captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::OwnedCrew>>>();
+        const Ref<Game::OwnedCrew> crew = ScriptRuntime::New<Game::OwnedCrew>();
+        crew->id = 7;
+        crew->symbol = String("kirk");
+        captain->crew->Add(crew);
+        account->character = captain;
+    }
+    std::unique_ptr<GameTests::GameBenchmarkWorld> world;
+    GameTests::GameLogCapture log; // the lines stay off the console
+    Ref<Game::Account> account;
+    Ref<TolvariCommands> commands;
+};
+
+bool InFlight()
+{
+    ScriptedTransport& transport = ScriptedTransport::Get();
+    for (size_t i = 0; i < transport.Count(); ++i)
+        if (!transport.At(i).answered)
+            return true;
+    return false;
+}
+
+void CheckFlag(const TolvariCommands& commands)
+{
+    if (commands.asyncCommandInProcess && !InFlight())
+        std::abort(); // raised with nothing to lower it
+}
+
+Game::ConsoleArguments Words(const std::string& text)
+{
+    std::vector<String> words;
+    size_t begin = 0;
+    while (true)
+    {
+        const size_t end = text.find(' ', begin);
+        words.push_back(String(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin)));
+        if (end == std::string::npos)
+            break;
+        begin = end + 1;
+    }
+    Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(text.empty() ? 0 : words.size());
+    for (size_t i = 0; i < arguments->GetLength(); ++i)
+        (*arguments)[i] = words[i];
+    return arguments;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static World s_World;
+    TolvariCommands& commands = *s_World.commands;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    size_t begin = 0;
+    while (begin < text.size())
+    {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.size() < 2)
+            continue;
+        const TolvariCommands::Handler handler = kHandlers[uint8_t(line[0]) % kHandlers.size()];
+        const Game::ConsoleArguments arguments = Words(line.substr(2));
+        // The plain reset reloads the first scene, which would end the fuzzing world.
+        if (handler == &T::Reset && arguments->GetLength() == 0)
+            continue;
+        const int status = (uint8_t(line[1]) % 2) ? 500 : 200;
+        ScriptedTransport::Get().Clear();
+        s_World.FreshCaptain();
+        commands.asyncCommandInProcess = false;
+        try
+        {
+            (commands.*handler)(arguments);
+        }
+        catch (const ScriptRuntime::ThrownScriptException&)
+        {
+        }
+        CheckFlag(commands);
+        // A reply may send the next request (the quiet reset's player fetch): answer rounds until
+        // none is left.
+        for (int round = 0; round < 4 && InFlight(); ++round)
+        {
+            for (size_t i = 0; i < ScriptedTransport::Get().Count(); ++i)
+                if (!ScriptedTransport::Get().At(i).answered)
+                    ScriptedTransport::Get().Reply(i, status, status == 200 ? R"({"action":"plain"})" : R"({"error":"no"})");
+            s_World.world->Loop().Frame();
+            CheckFlag(commands);
+        }
+    }
+    s_World.log.TakeAll(3);
+    s_World.log.TakeAll(2);
+    s_World.log.TakeAll(0);
+    return 0;
+}
