@@ -286,8 +286,6 @@ inline constexpr char kForwardingOff[] = "Console lines no longer go to the serv
 // CreateUsers: the file of access tokens in the private data folder, a header line, then one line
 // per finished registration.
 inline constexpr char kCreateUsersUsage[] = "Usage: createusers COUNT [FILE [PREFIX]]";
-inline constexpr int32_t kMaxUsers = 1000;
-inline constexpr char kTooManyUsers[] = "At most 1000 users at a time.";
 inline constexpr char kDefaultUserFile[] = "test_users.txt";
 inline constexpr char kDefaultUserPrefix[] = "testuser";
 inline constexpr char kUserNameFormat[] = "{0}{1}@test.invalid";

@@ -173,8 +173,6 @@ String TolvariCommands::CreateUsers(const ConsoleArguments& arguments)
     if (Count(arguments) == 0)
         return String(AccountTexts::kCreateUsersUsage);
     const int32_t count = AdminFormat::Strict(Arg(arguments, 0));
-    if (count > AccountTexts::kMaxUsers)
-        return String(AccountTexts::kTooManyUsers);
     const String fileName = Count(arguments) >= 2 ? Arg(arguments, 1) : String(AccountTexts::kDefaultUserFile);
     const String prefix = Count(arguments) >= 3 ? Arg(arguments, 2) : String(AccountTexts::kDefaultUserPrefix);
     if (fileName.IsNull() || !IsPlainFileName(fileName))

@@ -192,7 +192,6 @@ TEST_F(CreateUsersTest, ALaterBatchTakesOverTheFileAndBadNamesAreRefused)
         EXPECT_EQ(commands->CreateUsers(Args({"1", name})).ToUTF8(), AccountTexts::kBadUserFile) << name;
     for (const char* prefix : {"a b", "a/b", "a@b", "tab\t"})
         EXPECT_EQ(commands->CreateUsers(Args({"1", "f.txt", prefix})).ToUTF8(), AccountTexts::kBadUserPrefix) << prefix;
-    EXPECT_EQ(commands->CreateUsers(Args({"1001"})).ToUTF8(), AccountTexts::kTooManyUsers);
     EXPECT_ANY_THROW(commands->CreateUsers(Args({"5x"})));
     ::unsetenv(AccountTexts::kPasswordVariable);
     EXPECT_EQ(commands->CreateUsers(Args({"1"})).ToUTF8(), AccountTexts::kNoPassword) << "no password built into the client";
