@@ -5,10 +5,13 @@
 
 #include "game/util/NumberText.h"
 
+#include "Platform/ScriptRuntime/ScriptingArray.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -37,6 +40,20 @@ inline bool TryRead(const ScriptRuntime::String& text, int32_t* value)
     const bool ok = !text.IsNull() && TryParseIntegerText(text.ToUTF8(), INT32_MIN, INT32_MAX, &read);
     *value = int32_t(read);
     return ok;
+}
+
+// The number of typed words (none for a missing array).
+inline size_t Count(const ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>>& arguments)
+{
+    return arguments ? arguments->GetLength() : 0;
+}
+
+// The word at the index; the runtime's out-of-range error past the last one.
+inline ScriptRuntime::String Checked(const ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>>& arguments, size_t index)
+{
+    if (index >= Count(arguments))
+        ScriptRuntime::ThrowCorlibException("IndexOutOfRangeException", "Index was outside the bounds of the array.");
+    return (*arguments)[index];
 }
 
 inline int32_t Lenient(const ScriptRuntime::String& text)

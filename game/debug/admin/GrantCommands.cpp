@@ -35,16 +35,9 @@ using AdminFormat::Lenient;
 using AdminFormat::Number;
 using AdminFormat::Strict;
 
-size_t Count(const ConsoleArguments& arguments) { return arguments ? arguments->GetLength() : 0; }
+using AdminFormat::Checked;
+using AdminFormat::Count;
 String Arg(const ConsoleArguments& arguments, size_t index) { return (*arguments)[index]; }
-
-// The argument at the index; the runtime's out-of-range error past the last one.
-String Checked(const ConsoleArguments& arguments, size_t index)
-{
-    if (index >= Count(arguments))
-        ScriptRuntime::ThrowCorlibException("IndexOutOfRangeException", "Index was outside the bounds of the array.");
-    return Arg(arguments, index);
-}
 
 Ref<Character> Captain()
 {
