@@ -108,6 +108,51 @@ inline constexpr uint32_t kLeftUp = 4;
 }
 }
 
+// The tutorial-queue overlay, the error dot and the serializer self-test.
+namespace Game::Protocol::DebugDisplays::Overlays
+{
+inline constexpr char kOverlayBundle[] = "debug_overlays";
+inline constexpr char kOverlayAsset[] = "TutorialQueueDisplay";
+inline constexpr char kOverlayMissing[] = "The tutorial queue overlay could not be loaded";
+inline constexpr char kErrorDotSwitchKey[] = "error_dot";
+inline constexpr char kErrorDotOff[] = "off";
+inline constexpr char kErrorDotPath[] = "Debug/ErrorDot";
+}
+
+namespace Game::Protocol::DebugDisplays::SerializerTest
+{
+inline constexpr char kListKey[] = "data";
+inline constexpr char kTextKey[] = "text";
+inline constexpr char kIntKey[] = "integer";
+inline constexpr char kFloatKey[] = "real";
+inline constexpr char kSecondTextKey[] = "label";
+inline constexpr char kRectKey[] = "rect";
+inline constexpr char kVector2Key[] = "v2";
+inline constexpr char kVector3Key[] = "v3";
+inline constexpr char kVector4Key[] = "v4";
+inline constexpr char kGradientKey[] = "gradient";
+inline constexpr char kCurveKey[] = "curve";
+inline constexpr char kIntArrayKey[] = "numbers";
+inline constexpr char kTextListKey[] = "words";
+inline constexpr char kFirstText[] = "first text";
+inline constexpr char kSecondText[] = "second text";
+inline constexpr char kListTexts[3][8] = {"alpha", "beta", "gamma"};
+// Applied in turn with the merge mode: three entries with 99 in the third, then 22 and 22.
+inline constexpr char kFirstUpdate[] = R"({"data":[{"integer":1},{"integer":2},{"integer":99,"real":5}]})";
+inline constexpr char kSecondUpdate[] = R"({"data":[{"integer":1},{"integer":2},{"integer":22,"real":22}]})";
+inline constexpr char kFieldSeparator[] = ": ";
+inline constexpr char kLineEnd[] = "\n";
+inline constexpr char kRoundTripPassed[] = "Serializer round trip passed";
+inline constexpr char kFirstMismatch[] = "Serializer round trip differs. Written:\n";
+inline constexpr char kSecondMismatch[] = "Read back:\n";
+inline constexpr char kCountMismatch[] = "Serializer update: wrong entry count ";
+inline constexpr char kValueMismatch[] = "Serializer update: the third entry's integer is not 99";
+inline constexpr char kFirstUpdatePassed[] = "Serializer first update passed";
+inline constexpr char kSecondUpdatePassed[] = "Serializer second update passed";
+inline constexpr char kValueSeparator[] = " / ";
+inline constexpr char kSecondUpdateFailed[] = " Serializer second update failed";
+}
+
 // The admin commands that drive the client itself.
 namespace Game::Protocol::Diagnostics
 {

@@ -596,7 +596,6 @@ String TolvariCommands::StartDispute(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetUtcOffset(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Vegas(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }

@@ -40,7 +40,7 @@ std::string NameOf(int64_t value)
     return Detail::EnumText(EnumTableOf<E>(), value);
 }
 
-String Text(const std::string& text) { return String(text.c_str()); }
+String DisplayText(const std::string& text) { return String(text.c_str()); }
 
 GUILayoutOptions Stepper() { return MakeLayoutOptions({GUILayout::Width(PerfTexts::kStepperWidth)}); }
 
@@ -48,7 +48,7 @@ GUILayoutOptions Stepper() { return MakeLayoutOptions({GUILayout::Width(PerfText
 int StepperRow(const std::string& label, bool editable)
 {
     GUILayout::BeginHorizontal();
-    GUILayout::Label(Text(label));
+    GUILayout::Label(DisplayText(label));
     int pressed = 0;
     if (editable)
     {
@@ -102,7 +102,7 @@ void PerformanceManagerUI::OnGUI()
             manager->ApplyLevel(nullptr, true, false);
     };
     if (showDeviceInfo)
-        GUILayout::TextArea(Text(DeviceInfo::New()->ToString()));
+        GUILayout::TextArea(DisplayText(DeviceInfo::New()->ToString()));
     else if (Object::op_Implicit(manager))
     {
         const int32_t mode = int32_t(manager->autoMode);
@@ -110,10 +110,10 @@ void PerformanceManagerUI::OnGUI()
         manager->autoMode = AutoMode(std::clamp(mode + modeStep, 0, 2));
         const bool editable = manager->autoMode != AutoMode::Free;
 
-        GUILayout::Label(Text(PerfTexts::kFrameRate + NumberText(manager->fps)));
+        GUILayout::Label(DisplayText(PerfTexts::kFrameRate + NumberText(manager->fps)));
         GUILayout::BeginHorizontal();
         GUILayout::EndHorizontal();
-        GUILayout::Label(Text(PerfTexts::kCollections + NumberText(manager->framesBetweenCollections)));
+        GUILayout::Label(DisplayText(PerfTexts::kCollections + NumberText(manager->framesBetweenCollections)));
 
         const float scale = Object::op_Implicit(quality) ? quality->get_screenScale() : level->screenScale;
         if (const int step = StepperRow(PerfTexts::kScale + NumberText(scale), editable); step != 0)
@@ -121,9 +121,9 @@ void PerformanceManagerUI::OnGUI()
             level->screenScale = std::clamp(scale - float(step) * PerfTexts::kScaleStep, 0.5f, 1.0f);
             apply();
         }
-        GUILayout::Label(Text(PerfTexts::kSize + std::to_string(Screen::get_width()) + PerfTexts::kSizeSeparator +
+        GUILayout::Label(DisplayText(PerfTexts::kSize + std::to_string(Screen::get_width()) + PerfTexts::kSizeSeparator +
                               std::to_string(Screen::get_height())));
-        GUILayout::Label(Text(PerfTexts::kDensity + NumberText(Object::op_Implicit(quality) ? quality->get_currentDPI() : 0.0f) +
+        GUILayout::Label(DisplayText(PerfTexts::kDensity + NumberText(Object::op_Implicit(quality) ? quality->get_currentDPI() : 0.0f) +
                               PerfTexts::kDensitySecond + NumberText(Screen::get_dpi())));
         if (editable)
         {
@@ -163,18 +163,18 @@ void PerformanceManagerUI::OnGUI()
         }
         else
         {
-            GUILayout::Label(Text(OnOff(PerfTexts::kVignette, level->vignette)));
-            GUILayout::Label(Text(OnOff(PerfTexts::kChromatic, level->vignetteBlur)));
-            GUILayout::Label(Text(OnOff(PerfTexts::kLensDirt, level->bloom)));
-            GUILayout::Label(Text(std::string(PerfTexts::kLensDirtQuality) +
+            GUILayout::Label(DisplayText(OnOff(PerfTexts::kVignette, level->vignette)));
+            GUILayout::Label(DisplayText(OnOff(PerfTexts::kChromatic, level->vignetteBlur)));
+            GUILayout::Label(DisplayText(OnOff(PerfTexts::kLensDirt, level->bloom)));
+            GUILayout::Label(DisplayText(std::string(PerfTexts::kLensDirtQuality) +
                                   (level->bloomIterations > 2 ? PerfTexts::kQualityHigh : PerfTexts::kQualityLow)));
-            GUILayout::Label(Text(OnOff(PerfTexts::kParticles, level->offScreenParticles)));
-            GUILayout::Label(Text(OnOff(PerfTexts::kFog, level->fog)));
-            GUILayout::Label(Text(PerfTexts::kVariant + NameOf<BundleVariantLevel>(int64_t(level->bundleVariant))));
-            GUILayout::Label(Text(OnOff(PerfTexts::kFlotsam, level->flotsam)));
+            GUILayout::Label(DisplayText(OnOff(PerfTexts::kParticles, level->offScreenParticles)));
+            GUILayout::Label(DisplayText(OnOff(PerfTexts::kFog, level->fog)));
+            GUILayout::Label(DisplayText(PerfTexts::kVariant + NameOf<BundleVariantLevel>(int64_t(level->bundleVariant))));
+            GUILayout::Label(DisplayText(OnOff(PerfTexts::kFlotsam, level->flotsam)));
         }
     }
-    GUILayout::TextArea(Text(PerfTexts::kActiveVariant + NameOf<BundleVariantLevel>(AssetBundleManager::get_variantLevel())));
+    GUILayout::TextArea(DisplayText(PerfTexts::kActiveVariant + NameOf<BundleVariantLevel>(AssetBundleManager::get_variantLevel())));
     GUILayout::EndArea();
 }
 
@@ -196,7 +196,7 @@ void FPSHud::Sample()
     if (frames > 0)
     {
         const float fps = accum / float(frames);
-        sFPS = Text(NumberText(fps, FormatString().c_str()));
+        sFPS = DisplayText(NumberText(fps, FormatString().c_str()));
         color = fps >= 30.0f ? Color::green() : fps > 10.0f ? Color::red() : Color::yellow();
     }
     accum = 0;
@@ -230,19 +230,19 @@ void FPSHud::DrawWindow(int32_t)
     GUILayout::BeginVertical();
     GUILayout::BeginHorizontal();
     GUI::set_color(updateColor ? color : Color::white());
-    GUILayout::Label(Text(sFPS.ToUTF8() + RateTexts::kSuffix), style);
+    GUILayout::Label(DisplayText(sFPS.ToUTF8() + RateTexts::kSuffix), style);
     expanded = GUILayout::Toggle(expanded, String(RateTexts::kDetails));
     GUILayout::EndHorizontal();
     startRect.m_Height = expanded ? RateTexts::kExpandedHeight : RateTexts::kCollapsedHeight;
     if (expanded)
     {
         const Resolution resolution = Screen::get_currentResolution();
-        GUILayout::Label(Text(RateTexts::kResolution + std::to_string(resolution.width) + RateTexts::kSeparator +
+        GUILayout::Label(DisplayText(RateTexts::kResolution + std::to_string(resolution.width) + RateTexts::kSeparator +
                               std::to_string(resolution.height)));
         const Ref<QualityManager> quality = QualityManager::get_instance();
         const auto row = [this](const std::string& label) {
             GUILayout::BeginHorizontal();
-            GUILayout::Label(Text(label), style);
+            GUILayout::Label(DisplayText(label), style);
             const bool first = GUILayout::Button(String(RateTexts::kFirst));
             const bool second = GUILayout::Button(String(RateTexts::kSecond));
             GUILayout::EndHorizontal();

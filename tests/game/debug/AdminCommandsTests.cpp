@@ -110,7 +110,12 @@ const std::set<std::string>& Built()
         // The account and configuration commands.
         "Echo", "EchoAPI", "EtPhoneHome",
         // The displays and the client diagnostics.
-        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale"};
+        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale", "AssetBundlesShow",
+        "AssetBundlesClear", "PrintLoadingState", "PrintLoadingProfile", "ThrottleTextures", "ToggleGUI", "DestroyGUI",
+        "SpaceCameraInfo", "ToggleMovieCapture", "AssetHammer", "PerformanceMgr", "StartTheGame", "ForceRestart", "SuperSkip",
+        // The listings and inspection.
+        "Items", "Crew", "CrewStats", "CrewNotificationDebug", "ListShips", "ListTextures", "PlayerInspect", "TutorialDebug",
+        "TutorialRun", "TutorialSkip"};
     return s_Built;
 }
 

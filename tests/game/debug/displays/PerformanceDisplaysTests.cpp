@@ -89,7 +89,7 @@ TEST_F(PerformanceWindowTest, ModeZeroShowsTextsAndTheOtherModesShowTogglesAndBu
     for (const char* row : {Perf::kScale, Perf::kShader, Perf::kOffScreen})
         EXPECT_TRUE(RowButtons(draws, row).empty()) << row;
     EXPECT_EQ(nullptr, Find(draws, "label", Perf::kLevel));
-    for (const std::string text : {std::string(Perf::kVignette) + Perf::kOn, std::string(Perf::kChromatic) + Perf::kOn,
+    for (const std::string& text : {std::string(Perf::kVignette) + Perf::kOn, std::string(Perf::kChromatic) + Perf::kOn,
                                    std::string(Perf::kLensDirtQuality) + Perf::kQualityHigh, std::string(Perf::kVariant) + "High",
                                    std::string(Perf::kFlotsam) + Perf::kOn})
         EXPECT_NE(nullptr, Find(draws, "label", text)) << text;
