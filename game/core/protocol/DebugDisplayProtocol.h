@@ -108,6 +108,28 @@ inline constexpr uint32_t kLeftUp = 4;
 }
 }
 
+// The shader profiler.
+namespace Game::Protocol::DebugDisplays::ShaderProfile
+{
+inline constexpr char kBaseShader[] = "Unlit/Texture";
+inline constexpr char kName[] = "Shader";
+inline constexpr char kCycles[] = "Cycles: ";
+inline constexpr char kIterations[] = "Draws: ";
+inline constexpr char kAverage[] = "Average";
+inline constexpr char kLast[] = "Last";
+inline constexpr char kMinimum[] = "Min";
+inline constexpr char kMaximum[] = "Max";
+inline constexpr char kPasses[] = "Passes";
+inline constexpr int32_t kIterationCount = 50;
+inline constexpr size_t kSamplesKept = 10;
+inline constexpr float kMinimumStart = 100000000.0f;
+inline constexpr float kTableWidth = 1030;
+inline constexpr float kNameButtonWidth = 300;
+inline constexpr float kCounterWidth = 90;
+inline constexpr float kColumnWidth = 100;
+inline constexpr float kRowNameWidth = 500;
+}
+
 // The tutorial-queue overlay, the error dot and the serializer self-test.
 namespace Game::Protocol::DebugDisplays::Overlays
 {

@@ -3,6 +3,7 @@
 #include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/debug/displays/FlyCamera.h"
 #include "game/debug/displays/PerformanceManagerUI.h"
+#include "game/debug/displays/ShaderProfiler.h"
 
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/GUILayout.h"
@@ -320,5 +321,6 @@ void RegisterDebugDisplayClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<InGameInspector>("", "InGameInspector").Method<&InGameInspector::OnGUI>("OnGUI");
     RegisterPerformanceDisplayClasses(image);
     RegisterCaptureToolClasses(image);
+    RegisterShaderProfilerClasses(image);
 }
 }
