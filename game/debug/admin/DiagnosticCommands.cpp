@@ -9,7 +9,6 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/core/protocol/UiProtocol.h"
-#include "game/core/serialize/SerializedEnum.h"
 #include "game/core/startup/GameInit.h"
 #include "game/debug/LoadProfile.h"
 #include "game/debug/admin/AdminFormat.h"
@@ -36,12 +35,10 @@
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
-#include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 

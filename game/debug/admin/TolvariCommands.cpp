@@ -5,6 +5,7 @@
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/core/startup/BuildVersion.h"
 #include "game/util/Liveness.h"
+#include "game/util/LogListener.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Input.h"
@@ -176,26 +177,9 @@ void TolvariCommands::Start()
     Instance = self;
 }
 
-void TolvariCommands::OnEnable()
-{
-    if (!m_LogListener.IsNull())
-        return;
-    const WeakRef<TolvariCommands> weak{Ref<TolvariCommands>(this)};
-    m_LogListener = ReravUveruv::LogCallback::From([weak](String message, String stackTrace, ReravUveruv::LogType type) {
-        const Ref<TolvariCommands> commands = weak.Lock();
-        if (IsLive(commands))
-            commands->OnHandleLogCallback(message, stackTrace, type);
-    });
-    ReravUveruv::Application::add_logMessageReceived(m_LogListener);
-}
+void TolvariCommands::OnEnable() { SubscribeLog<TolvariCommands, &TolvariCommands::OnHandleLogCallback>(this, m_LogListener); }
 
-void TolvariCommands::OnDisable()
-{
-    if (m_LogListener.IsNull())
-        return;
-    ReravUveruv::Application::remove_logMessageReceived(m_LogListener);
-    m_LogListener = nullptr;
-}
+void TolvariCommands::OnDisable() { UnsubscribeLog(m_LogListener); }
 
 void TolvariCommands::OnDestroy()
 {

@@ -8,6 +8,7 @@
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/util/Liveness.h"
+#include "game/util/LogListener.h"
 #include "game/util/TextFormat.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
@@ -77,23 +78,11 @@ void ErrorDotTrigger::Start()
 
 void ErrorDotTrigger::OnEnable()
 {
-    if (IsLive(dot) || !m_Listener.IsNull())
-        return;
-    const ScriptRuntime::WeakRef<ErrorDotTrigger> weak{Ref<ErrorDotTrigger>(this)};
-    m_Listener = ReravUveruv::LogCallback::From([weak](String message, String stackTrace, ReravUveruv::LogType type) {
-        if (const Ref<ErrorDotTrigger> trigger = weak.Lock(); IsLive(trigger))
-            trigger->OnHandleLogCallback(message, stackTrace, type);
-    });
-    ReravUveruv::Application::add_logMessageReceived(m_Listener);
+    if (!IsLive(dot))
+        SubscribeLog<ErrorDotTrigger, &ErrorDotTrigger::OnHandleLogCallback>(this, m_Listener);
 }
 
-void ErrorDotTrigger::OnDisable()
-{
-    if (m_Listener.IsNull())
-        return;
-    ReravUveruv::Application::remove_logMessageReceived(m_Listener);
-    m_Listener = nullptr;
-}
+void ErrorDotTrigger::OnDisable() { UnsubscribeLog(m_Listener); }
 
 void ErrorDotTrigger::OnHandleLogCallback(String, String, ReravUveruv::LogType type)
 {

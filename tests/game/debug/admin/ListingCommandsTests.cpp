@@ -5,6 +5,7 @@
 
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
+#include "game/core/startup/GameInit.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -25,6 +26,7 @@ namespace
 {
 using Game::TolvariCommands;
 namespace Texts = Game::Protocol::Listing;
+namespace DiagTexts = Game::Protocol::Diagnostics;
 
 class ListingCommandsTest : public AdminCommandRig
 {
@@ -178,6 +180,39 @@ TEST_F(ListingCommandsTest, TutorialRunLowerCasesAndTutorialSkipFiresItsEvent)
     EXPECT_EQ(event.size(), 2u);
     EXPECT_EQ(event.at(Texts::kTutorialSkipEventKey), Texts::kTutorialSkipEventValue);
     EXPECT_EQ(printed.back(), Texts::kTutorialSkipLine);
+}
+
+TEST_F(ListingCommandsTest, SuperSkipRunsTheThreeSkipsAndAnswersForItself)
+{
+    const Ref<Game::TutorialStateMachineManager> machines = Game::TutorialStateMachineManager::get_Instance();
+    const size_t fired = machines->firedEvents.size();
+    EXPECT_EQ(Run(&TolvariCommands::SuperSkip, {}), DiagTexts::kSuperSkipped);
+    EXPECT_EQ(machines->firedEvents.size(), fired + 1) << "the tutorial skip event";
+    ASSERT_FALSE(Requests().empty()) << "the mission skip goes to the server";
+    EXPECT_TRUE(commands->asyncCommandInProcess);
+    AnswerAll(200);
+    EXPECT_FALSE(commands->asyncCommandInProcess);
+}
+
+TEST_F(ListingCommandsTest, StartTheGameAnswersWithTheCaptainsMiniGameLevel)
+{
+    captain->hiddenGameLevel = 7;
+    EXPECT_EQ(Run(&TolvariCommands::StartTheGame, {}), std::string(DiagTexts::kTheGameStarted) + "7");
+    EXPECT_TRUE(log->Take(0, "TheGameLauncherPanel")) << "the launcher was asked for (none registered here)";
+}
+
+TEST_F(ListingCommandsTest, ForceRestartRestartsAtOnceOnlyForTheLoneNowKeyword)
+{
+    for (std::initializer_list<const char*> words : {std::initializer_list<const char*>{}, {"later"}, {"NOW"},
+                                                     {DiagTexts::kRestartNowKeyword, "please"}})
+    {
+        EXPECT_EQ(Run(&TolvariCommands::ForceRestart, words), "");
+        EXPECT_TRUE(Game::GameInit::RestartSteps().empty()) << "a popup asks first";
+    }
+    EXPECT_EQ(Run(&TolvariCommands::ForceRestart, {DiagTexts::kRestartNowKeyword}), "");
+    EXPECT_FALSE(Game::GameInit::RestartSteps().empty()) << "restarted without a popup";
+    log->TakeAll(0);
+    log->TakeAll(2);
 }
 }
 }
