@@ -214,5 +214,40 @@ TEST_F(ListingCommandsTest, ForceRestartRestartsAtOnceOnlyForTheLoneNowKeyword)
     log->TakeAll(0);
     log->TakeAll(2);
 }
+
+TEST_F(ListingCommandsTest, AnyTypedTextEndsInAReplyOrTheUncaughtErrorPath)
+{
+    const std::string digits(300, '9');
+    const std::vector<std::string> words = {"nan", "1e40", "-1", "", " ", digits, "inf", "0x10", "\xff\xfe", std::string(10000, 'a')};
+    const std::vector<TolvariCommands::Handler> handlers = {
+        &TolvariCommands::Timescale,       &TolvariCommands::ThrottleTextures, &TolvariCommands::ToggleMovieCapture,
+        &TolvariCommands::AssetHammer,     &TolvariCommands::CrewStats,        &TolvariCommands::Crew,
+        &TolvariCommands::PlayerInspect,   &TolvariCommands::TutorialRun,      &TolvariCommands::Items,
+        &TolvariCommands::ListShips,       &TolvariCommands::ToggleGUI,        &TolvariCommands::SpaceCameraInfo,
+        &TolvariCommands::PerformanceMgr,  &TolvariCommands::AssetBundlesShow, &TolvariCommands::PrintLoadingProfile};
+    for (TolvariCommands::Handler handler : handlers)
+        for (const std::string& word : words)
+            for (int count : {1, 2})
+            {
+                const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(count);
+                for (int i = 0; i < count; ++i)
+                    (*arguments)[i] = String(i == 0 ? word : std::string(Texts::kShareKeyword));
+                try
+                {
+                    ((*commands).*handler)(arguments);
+                }
+                catch (const ScriptRuntime::ThrownScriptException&)
+                {
+                }
+            }
+    // The hammers and the time scale run their coroutines; the frames still end.
+    loop->Frames(3);
+    EXPECT_TRUE(ReravUveruv::Object::op_Implicit(commands));
+    commands->StopAllCoroutines(); // the hammers
+    loop->Frames(2);               // and the bundle manager's last loads
+    log->TakeAll(0);
+    log->TakeAll(2);
+    log->TakeAll(3);
+}
 }
 }
