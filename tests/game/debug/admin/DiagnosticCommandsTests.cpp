@@ -6,6 +6,7 @@
 
 #include "game/core/player/Account.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/core/startup/GameInit.h"
@@ -217,6 +218,7 @@ TEST_F(DiagnosticCommandsTest, AbsentSingletonsAnswerEmptyAndAreNotMade)
     EXPECT_EQ(Run(&TolvariCommands::AssetBundlesShow, {}), Texts::kBundlesNotAvailable);
     EXPECT_EQ(Run(&TolvariCommands::AssetBundlesClear, {"x"}), Texts::kBundlesNotAvailable);
     EXPECT_EQ(Run(&TolvariCommands::PrintLoadingProfile, {}), LoadProfile::GetLog());
+    EXPECT_EQ(Run(&TolvariCommands::PrintLoadingState, {}), AssetBundleManager::get_instance()->PrintLoadingState().ToUTF8());
 }
 
 TEST_F(DiagnosticCommandsTest, TheAssetHammerNamesTheAssetLikeTheBundleAndLetsFramesEnd)

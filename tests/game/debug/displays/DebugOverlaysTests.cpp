@@ -7,6 +7,7 @@
 #include "game/core/config/Config.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/debug/admin/TolvariCommands.h"
 #include "game/debug/displays/DebugOverlays.h"
 #include "game/text/canvas/LumitextUI.h"
 
@@ -72,6 +73,16 @@ TEST_F(DebugOverlaysTest, TheToggleShowsOnlyFromZeroAndHidesFromAnyOtherAlpha)
         EXPECT_EQ(display->canvasGroup->get_alpha(), after) << before;
     }
     EXPECT_TRUE(AssetBundleManager::get_instance()->InProgressOperations().empty()) << "a loaded overlay is not loaded again";
+
+    // The console's tutorial-debug command is this toggle.
+    const Ref<GameObject> admin = GameObject::New(String("Admin"));
+    admin->SetActive(false);
+    const Ref<TolvariCommands> commands = admin->AddComponent<TolvariCommands>();
+    display->canvasGroup->set_alpha(0);
+    EXPECT_EQ(commands->TutorialDebug(ConsoleArguments()).ToUTF8(), "");
+    EXPECT_EQ(display->canvasGroup->get_alpha(), 1.0f);
+    commands->TutorialDebug(ConsoleArguments());
+    EXPECT_EQ(display->canvasGroup->get_alpha(), 0.0f);
 }
 
 TEST_F(DebugOverlaysTest, AHiddenOverlayIsNotRefreshedAndCatchesUpWhenShown)
