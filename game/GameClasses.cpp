@@ -11,6 +11,7 @@
 #include "game/core/account/OAuth2Client.h"
 #include "game/debug/admin/TolvariCommands.h"
 #include "game/debug/console/ConsoleWindow.h"
+#include "game/debug/displays/DebugOverlays.h"
 #include "game/debug/displays/HierarchyDebugger.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
@@ -285,6 +286,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Purchases::RegisterPurchasesClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
+    RegisterDebugOverlayClasses(image); // after the canvas texts the overlay holds
     RegisterBuyButtonClasses(image); // after the texts and web sprites it holds
     RegisterBoostClasses(image);     // after the texts its timer shows
     RegisterAutomationClasses(image);

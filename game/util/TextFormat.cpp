@@ -16,6 +16,14 @@ ScriptRuntime::String FormatText(const char* format, std::initializer_list<Scrip
     return ScriptRuntime::FormatComposite(ScriptRuntime::String(format), boxed.Get());
 }
 
+std::string NumberText(float value, const char* format)
+{
+    auto boxed = ScriptRuntime::NewArray<ScriptRuntime::Ref<ScriptingObject>>(1);
+    (*boxed)[0] = ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::BoxValue(ScriptRuntime::ClassOf<float>(), &value));
+    const std::string pattern = format != nullptr ? std::string("{0:") + format + "}" : std::string("{0}");
+    return ScriptRuntime::FormatComposite(ScriptRuntime::String(pattern.c_str()), boxed.Get()).ToUTF8();
+}
+
 ScriptRuntime::String ChangingNumberText::Decimal(int64_t value, std::string_view prefix, std::string_view suffix)
 {
     // An int64_t takes at most 20 characters with its sign.

@@ -8,11 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace Game
 {
 ScriptRuntime::String FormatText(const char* format, std::initializer_list<ScriptRuntime::String> arguments);
+// A 32-bit float in the runtime's default number format, or in a numeric format ("F2", "0.#").
+std::string NumberText(float value, const char* format = nullptr);
 
 // The changing number of one label (a countdown, a stat): two string buffers taken in turn. A label
 // that copies its text lets go of its string when it is given the next one, so the buffer used the

@@ -2,6 +2,7 @@
 
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/FrameworkConfig.h"
+#include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -238,7 +239,8 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources()
                                Game::Protocol::OAuth::kServiceAddressKey + "\":\"" + server + "\",\"" +
                                Game::Protocol::OAuth::kClientIdField + "\":\"" + kStartupClientId + "\",\"" +
                                Startup::SignIn::kGuestProvisioningKey + "\":1,\"" + Game::AutomationNames::kSwitchKey +
-                               "\":false" + OutsideServiceSettings() + "}");
+                               "\":false,\"" + Game::Protocol::DebugDisplays::Overlays::kErrorDotSwitchKey + "\":\"on\"" +
+                               OutsideServiceSettings() + "}");
     resources.emplace_back(Game::FrameworkConfigNames::kResource, Game::FrameworkConfigNames::kShipped);
     for (const char* target : Startup::kTargetNames)
         resources.emplace_back(std::string(Startup::kTargetResourcePrefix) + target,

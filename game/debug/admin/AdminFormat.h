@@ -11,11 +11,13 @@
 
 #include "Runtime/ScriptApi/WWW.h"
 
+#include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>

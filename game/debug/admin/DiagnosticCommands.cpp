@@ -1,14 +1,27 @@
-// The admin commands that look at and drive the client: cameras, pausing, the collector, the
-// download cache, the time scale, the hidden disc game.
+// The admin commands that look at and drive the client: bundles and the loading state, texture
+// throttling, the UI root, cameras, pausing, the collector, the download cache, the time scale, the
+// movie capture, the asset hammer, the performance window, the mini-game, restarts and skips.
 #include "game/debug/admin/TolvariCommands.h"
 
+#include "game/core/assets/AssetBundleManager.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/core/protocol/PresentationProtocol.h"
+#include "game/core/protocol/UiProtocol.h"
 #include "game/core/startup/GameInit.h"
+#include "game/debug/LoadProfile.h"
+#include "game/debug/admin/AdminFormat.h"
+#include "game/debug/displays/FlyCamera.h"
 #include "game/debug/displays/HierarchyDebugger.h"
+#include "game/debug/displays/PerformanceManagerUI.h"
+#include "game/platform/Performance.h"
+#include "game/presentation/SpaceCamera.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/Liveness.h"
+#include "game/util/TextFormat.h"
 
 #include "Runtime/ScriptApi/Caching.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -19,12 +32,13 @@
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
-#include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -33,6 +47,181 @@ namespace Game
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Texts = Protocol::Diagnostics;
+
+namespace
+{
+using AdminFormat::Count;
+
+// The UI root, looked up again when empty or destroyed.
+Ref<ReravUveruv::GameObject> GuiRoot()
+{
+    if (!IsLive(TolvariCommands::guiRoot))
+        TolvariCommands::guiRoot = ReravUveruv::GameObject::Find(String(Protocol::Ui::kUIRootName));
+    return TolvariCommands::guiRoot;
+}
+
+[[maybe_unused]] const bool s_GuiRootReset = (ScriptRuntime::RegisterResetHook("TolvariCommandsGuiRoot", [] { TolvariCommands::guiRoot = nullptr; }),
+                                              true);
+
+const char* ClearFlagsName(ReravUveruv::CameraClearFlags flags)
+{
+    switch (flags)
+    {
+    case ReravUveruv::CameraClearFlags::Skybox: return "Skybox";
+    case ReravUveruv::CameraClearFlags::SolidColor: return "SolidColor";
+    case ReravUveruv::CameraClearFlags::Depth: return "Depth";
+    case ReravUveruv::CameraClearFlags::Nothing: return "Nothing";
+    }
+    return "";
+}
+
+std::string SortModeName(int32_t mode)
+{
+    switch (mode)
+    {
+    case 0: return "Default";
+    case 1: return "FrontToBack";
+    case 2: return "NoDistanceSort";
+    }
+    return std::to_string(mode);
+}
+}
+
+String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return String(Texts::kBundlesNotAvailable); }
+
+String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return String(Texts::kBundlesNotAvailable); }
+
+String TolvariCommands::PrintLoadingState(const ConsoleArguments&) { return AssetBundleManager::get_instance()->PrintLoadingState(); }
+
+String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return String(LoadProfile::GetLog()); }
+
+String TolvariCommands::ThrottleTextures(const ConsoleArguments& arguments)
+{
+    const String typed = AdminFormat::Checked(arguments, 0);
+    WebSprite::maxLowPriorityLoads = AdminFormat::Strict(typed);
+    return String(std::string(Texts::kThrottleSet) + (typed.IsNull() ? std::string() : typed.ToUTF8()));
+}
+
+String TolvariCommands::ToggleGUI(const ConsoleArguments&)
+{
+    if (const Ref<ReravUveruv::GameObject> root = GuiRoot(); IsLive(root))
+        root->SetActive(!root->get_activeSelf());
+    return String("");
+}
+
+String TolvariCommands::DestroyGUI(const ConsoleArguments&)
+{
+    const Ref<ReravUveruv::GameObject> root = GuiRoot();
+    if (!IsLive(root))
+        ScriptRuntime::ThrowCorlibException("NullReferenceException", "Object reference not set to an instance of an object");
+    ReravUveruv::Object::DestroyImmediate(root);
+    return String(Texts::kGuiDestroyed);
+}
+
+String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&)
+{
+    if (!SpaceCamera::get_exists())
+        return String("");
+    const Ref<ReravUveruv::Camera> camera = SpaceCamera::get_instance()->get_cam();
+    if (!IsLive(camera))
+        return String("");
+    const std::string text = std::string(Texts::kCameraEnabled) + (camera->get_enabled() ? "True" : "False") + "\n" +
+                             Texts::kCameraClearFlags + ClearFlagsName(camera->get_clearFlags()) + "\n" + Texts::kCameraCullingMask +
+                             std::to_string(camera->get_cullingMask()) + "\n" + Texts::kCameraFieldOfView +
+                             NumberText(camera->get_fieldOfView()) + "\n" + Texts::kCameraSortMode +
+                             SortModeName(camera->get_opaqueSortMode()) + "\n";
+    return String(text);
+}
+
+String TolvariCommands::ToggleMovieCapture(const ConsoleArguments& arguments)
+{
+    if (MovieCapture::get_exists())
+    {
+        ReravUveruv::Object::Destroy(MovieCapture::get_instance()->get_gameObject());
+        return String(Texts::kMovieCaptureToggled);
+    }
+    const Ref<MovieCapture> capture =
+        ReravUveruv::GameObject::New(String(Texts::kMovieCaptureObject))->AddComponent<MovieCapture>();
+    int32_t size = 0;
+    if (Count(arguments) > 0 && AdminFormat::TryRead((*arguments)[0], &size) && IsLive(capture))
+        capture->sizeMultiplier = std::clamp(size, 1, Texts::kMovieSizeMax);
+    return String(Texts::kMovieCaptureToggled);
+}
+
+String TolvariCommands::AssetHammer(const ConsoleArguments& arguments)
+{
+    const String bundle = Count(arguments) > 0 ? (*arguments)[0] : String(Texts::kHammerDefaultBundle);
+    const String asset = Count(arguments) > 1 ? (*arguments)[1] : bundle;
+    StartCoroutine(RunAssetHammer(bundle, asset));
+    return AdminFormat::Texts(Texts::kHammerStarted, {bundle, asset});
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TolvariCommands::RunAssetHammer(String bundleName, String assetName)
+{
+    for (;;)
+    {
+        const Ref<AssetBundleLoadAssetOperation> operation = AssetBundleManager::get_instance()->LoadAssetAsync(bundleName, assetName);
+        bool waited = false;
+        while (operation && !operation->IsDone())
+        {
+            waited = true;
+            co_yield nullptr;
+        }
+        const Ref<ReravUveruv::Object> asset = operation ? operation->GetAsset() : nullptr;
+        AssetBundleManager::get_instance()->UnloadAssetBundle(bundleName);
+        ReravUveruv::Debug::Log(Ref<::ScriptingObject>(asset.Get()));
+        // A load that completed at once would start the next cycle in this frame, and the frame
+        // would never end.
+        if (!waited)
+            co_yield nullptr;
+    }
+}
+
+String TolvariCommands::PerformanceMgr(const ConsoleArguments&)
+{
+    if (!PerformanceManager::get_exists())
+        return String(Texts::kNoPerformanceManager);
+    const Ref<ReravUveruv::GameObject> host = PerformanceManager::get_instance()->get_gameObject();
+    if (const Ref<PerformanceManagerUI> window = host->GetComponent<PerformanceManagerUI>(); IsLive(window))
+        ReravUveruv::Object::DestroyImmediate(window);
+    else
+        host->AddComponent<PerformanceManagerUI>();
+    return String(Texts::kPerformanceToggled);
+}
+
+String TolvariCommands::ForceRestart(const ConsoleArguments& arguments)
+{
+    if (Count(arguments) == 1 && (*arguments)[0] == String(Texts::kRestartNowKeyword))
+    {
+        GameInit::ForceRestart(true);
+        return String("");
+    }
+    const ScriptRuntime::WeakRef<TolvariCommands> weak{Ref<TolvariCommands>(this)};
+    ConfirmationPopupPanel::Build()
+        ->Message(String(Texts::kRestartMessage))
+        ->ConfirmText(String(Texts::kRestartConfirm))
+        ->CancelText(String(Texts::kPopupCancel))
+        ->UseBigConfirm(false)
+        ->OnConfirm(Action::From([weak] {
+            if (const Ref<TolvariCommands> commands = weak.Lock(); IsLive(commands))
+                commands->OnForceRestartConfirm();
+        }))
+        ->Show();
+    return String("");
+}
+
+void TolvariCommands::OnForceRestartConfirm() { GameInit::ForceRestart(true); }
+
+String TolvariCommands::SuperSkip(const ConsoleArguments& arguments)
+{
+    const Ref<TolvariCommands> self(this);
+    TutorialSkip(arguments);
+    if (IsLive(self))
+        SkipDispute(arguments);
+    if (IsLive(self))
+        SkipMission(arguments);
+    return String(Texts::kSuperSkipped);
+}
 
 String TolvariCommands::ActiveCameras(const ConsoleArguments&)
 {
@@ -85,15 +274,7 @@ String TolvariCommands::StartTheGame(const ConsoleArguments&)
 String TolvariCommands::Timescale(const ConsoleArguments& arguments)
 {
     if (!arguments || arguments->GetLength() == 0)
-    {
-        for (const Protocol::Admin::CommandRow& row : Protocol::Admin::kCommands)
-            if (std::strcmp(row.handler, "Timescale") == 0)
-            {
-                const ConsoleArguments name = ScriptRuntime::NewArray<String>(1);
-                (*name)[0] = String(row.names[0]);
-                return Help(name);
-            }
-    }
+        return OwnHelp("Timescale");
     StopCoroutine(String(Texts::kVariableTimescaleMethod));
     const String word = (*arguments)[0];
     if (!word.IsNull() && word.ToUTF8() == Texts::kTimescaleVariableKeyword)
@@ -105,10 +286,7 @@ String TolvariCommands::Timescale(const ConsoleArguments& arguments)
     if (!scale)
         return String(Texts::kTimescaleNotANumber);
     ReravUveruv::Time::set_timeScale(*scale);
-    float boxed = *scale;
-    const std::string number =
-        ScriptRuntime::ObjectToString(ScriptRuntime::BoxValue(ScriptRuntime::ClassOf<float>(), &boxed));
-    return String((Texts::kTimescaleSet + number).c_str());
+    return String((Texts::kTimescaleSet + NumberText(*scale)).c_str());
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TolvariCommands::VariableTimescale()

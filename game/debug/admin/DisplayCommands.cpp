@@ -1,7 +1,9 @@
-// The admin commands that open and close the on-screen debug displays.
+// The admin commands that open and close the on-screen debug displays: the hierarchy browser and
+// the tutorial-queue overlay.
 #include "game/debug/admin/TolvariCommands.h"
 
 #include "game/core/protocol/DebugDisplayProtocol.h"
+#include "game/debug/displays/DebugOverlays.h"
 #include "game/debug/displays/HierarchyDebugger.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
@@ -20,6 +22,12 @@ String TolvariCommands::Inspector(const ConsoleArguments&)
         return String("");
     }
     ReravUveruv::GameObject::New(String(Protocol::DebugDisplays::Hierarchy::kObjectName))->AddComponent<HierarchyDebugger>();
+    return String("");
+}
+
+String TolvariCommands::TutorialDebug(const ConsoleArguments&)
+{
+    DebugDisplay::ToggleTutorialQueueInfo();
     return String("");
 }
 }

@@ -40,8 +40,6 @@ using AdminFormat::StartsWith;
 using AdminFormat::Number;
 using AdminFormat::Strict;
 
-
-
 // Runs the function for each fleet item of the captain's starbase, in list order; false without a
 // starbase.
 template <class Function>

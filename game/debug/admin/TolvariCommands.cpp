@@ -5,6 +5,7 @@
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/core/startup/BuildVersion.h"
 #include "game/util/Liveness.h"
+#include "game/util/LogListener.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Input.h"
@@ -176,26 +177,9 @@ void TolvariCommands::Start()
     Instance = self;
 }
 
-void TolvariCommands::OnEnable()
-{
-    if (!m_LogListener.IsNull())
-        return;
-    const WeakRef<TolvariCommands> weak{Ref<TolvariCommands>(this)};
-    m_LogListener = ReravUveruv::LogCallback::From([weak](String message, String stackTrace, ReravUveruv::LogType type) {
-        const Ref<TolvariCommands> commands = weak.Lock();
-        if (IsLive(commands))
-            commands->OnHandleLogCallback(message, stackTrace, type);
-    });
-    ReravUveruv::Application::add_logMessageReceived(m_LogListener);
-}
+void TolvariCommands::OnEnable() { SubscribeLog<TolvariCommands, &TolvariCommands::OnHandleLogCallback>(this, m_LogListener); }
 
-void TolvariCommands::OnDisable()
-{
-    if (m_LogListener.IsNull())
-        return;
-    ReravUveruv::Application::remove_logMessageReceived(m_LogListener);
-    m_LogListener = nullptr;
-}
+void TolvariCommands::OnDisable() { UnsubscribeLog(m_LogListener); }
 
 void TolvariCommands::OnDestroy()
 {
@@ -521,8 +505,6 @@ const std::vector<TolvariCommands::Handler>& TolvariCommands::Handlers()
 String TolvariCommands::ShowAchievementsOverlay(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowAdvertisingIdentifier(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ApptentiveDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -532,37 +514,25 @@ String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return Not
 String TolvariCommands::StartConflict(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConflictGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Crew(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CrewNotificationDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CrewStats(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DestroyGUI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetActivityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetEStateCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetBoss(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::FleetV2Command(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetLogPlay(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::MapWithZoom(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ToggleMovieCapture(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NavigateToPlace(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PerformanceMgr(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PlayerInspect(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PresenceCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PrintLoadingState(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShipBattleCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartQuest(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -575,19 +545,10 @@ String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return 
 String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ListShips(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SuperSkip(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SquadronOps(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ListTextures(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ThrottleTextures(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ToggleGUI(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::TutorialDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::TutorialRun(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::TutorialSkip(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::WhereAmI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }

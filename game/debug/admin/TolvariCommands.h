@@ -181,6 +181,13 @@ public:
     ScriptRuntime::String HelpFor(const ScriptRuntime::String& name);
     // Forever, each frame: the time scale at the square root of a random number in 0..20.
     ScriptRuntime::IEnumeratorRef VariableTimescale();
+    // Forever: loads the asset from the bundle, unloads the bundle and logs the asset; at least one
+    // frame per cycle, so a load that completes at once cannot hold the frame.
+    ScriptRuntime::IEnumeratorRef RunAssetHammer(ScriptRuntime::String bundleName, ScriptRuntime::String assetName);
+    // The restart popup's confirm action.
+    void OnForceRestartConfirm();
+    // The UI's root object, looked up by name again whenever it is empty or destroyed.
+    static inline ScriptRuntime::Ref<ReravUveruv::GameObject> guiRoot;
 
     // The handlers of the command table, in its order.
     ScriptRuntime::String ShowAchievementsOverlay(const ConsoleArguments& arguments);

@@ -1,6 +1,9 @@
 #include "game/debug/displays/HierarchyDebugger.h"
 
 #include "game/core/protocol/DebugDisplayProtocol.h"
+#include "game/debug/displays/FlyCamera.h"
+#include "game/debug/displays/PerformanceManagerUI.h"
+#include "game/debug/displays/ShaderProfiler.h"
 
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/GUILayout.h"
@@ -316,5 +319,8 @@ void RegisterDebugDisplayClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(browser);
     browser.Method<&HierarchyDebugger::OnGUI>("OnGUI");
     image.Class<InGameInspector>("", "InGameInspector").Method<&InGameInspector::OnGUI>("OnGUI");
+    RegisterPerformanceDisplayClasses(image);
+    RegisterCaptureToolClasses(image);
+    RegisterShaderProfilerClasses(image);
 }
 }

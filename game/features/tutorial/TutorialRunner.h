@@ -22,6 +22,8 @@ class TutorialRunner final : public SingletonViroZizuvadez<TutorialRunner, Creat
     KORVO_SCRIPT_CLASS(TutorialRunner, ReravUveruv::ViroZizuvadez)
 public:
     static bool enabled;
+    // Switches the auto-player on or off.
+    static void Enable(bool on) { enabled = on; }
 };
 
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image);

@@ -118,9 +118,12 @@ const std::set<std::string>& Built()
         "Echo", "EchoAPI", "EtPhoneHome", "CreateUsers", "ConfigCommand", "ServerOverrideCommand", "ShowPlayerEnvironment", "Info",
         "Vegas", "ShowDBID",
         // The displays and the client diagnostics.
-        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale",
-        // The disc game's launcher.
-        "StartTheGame"};
+        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale", "AssetBundlesShow",
+        "AssetBundlesClear", "PrintLoadingState", "PrintLoadingProfile", "ThrottleTextures", "ToggleGUI", "DestroyGUI",
+        "SpaceCameraInfo", "ToggleMovieCapture", "AssetHammer", "PerformanceMgr", "StartTheGame", "ForceRestart", "SuperSkip",
+        // The listings and inspection.
+        "Items", "Crew", "CrewStats", "CrewNotificationDebug", "ListShips", "ListTextures", "PlayerInspect", "TutorialDebug",
+        "TutorialRun", "TutorialSkip"};
     return s_Built;
 }
 
