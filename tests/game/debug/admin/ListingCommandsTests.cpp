@@ -3,6 +3,7 @@
 // event (the texture list needs a device: the diagnostics tests hold it).
 #include "tests/Shared/game/debug/AdminCommandRig.h"
 
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/core/startup/GameInit.h"
@@ -237,7 +238,9 @@ TEST_F(ListingCommandsTest, AnyTypedTextEndsInAReplyOrTheUncaughtErrorPath)
     loop->Frames(3);
     EXPECT_TRUE(ReravUveruv::Object::op_Implicit(commands));
     commands->StopAllCoroutines(); // the hammers
-    loop->Frames(2);               // and the bundle manager's last loads
+    // The hammers' loads of a bundle named by a blank word never end: the manager drops them.
+    Game::AssetBundleManager::get_instance()->UnloadAllBundles();
+    loop->Frames(2);
     log->TakeAll(0);
     log->TakeAll(2);
     log->TakeAll(3);
