@@ -784,4 +784,7 @@ inline constexpr char kWatchVideoKey[] = "ZELBO_WATCH_VIDEO";
 inline constexpr char kWatchVideoImage[] = "store/zelbo_watch_video";
 inline constexpr char kWatchVideoLog[] = "ZelboStorePrefab: the watch-video button has no action";
 inline constexpr int32_t kPanelLayer = 7;
+inline constexpr char kBackdropImage[] = "store/zelbo_backdrop";
+inline constexpr char kCrewBurstImage[] = "store/zelbo_crew_burst";
+inline constexpr char kNoWonTileLog[] = "ZelboWheelPanel: the answer marks no new drop as claimed";
 }

@@ -318,11 +318,11 @@ void DailyActivityPanel::RefreshMissions()
 {
     if (const Ref<UIMgr> ui = UIMgr::get_Instance())
         ui->set_IsUILocked(true);
-    static const DailyActivityMessages::Callback unlock = DailyActivityMessages::Callback::From([](Ref<NetMsgResponse>) {
-        if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-            ui->set_IsUILocked(false);
-    });
-    DailyActivityMessages::Refresh(unlock, DailyActivityMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+    DailyActivityMessages::Refresh(DailyActivityMessages::Callback::From([](Ref<NetMsgResponse>) {
+                                       if (const Ref<UIMgr> ui = UIMgr::get_Instance())
+                                           ui->set_IsUILocked(false);
+                                   }),
+                                   DailyActivityMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
 }
 
 // [SECTION] The refresh countdown
@@ -518,7 +518,8 @@ void DailyActivityPanel::RedrawMonthlyCardPrefabs()
         }
     }
     const bool secondOwned = DailyOwnedCard(MonthlyOffer::get_Second()) != nullptr;
-    if (secondOwned != secondShown && (!dailyTab || !IsLiveObject(dailyTab.Get()) || dailyTab->get_isOn()))
+    // The achievement tab shows no card entries.
+    if (secondOwned != secondShown && !(achievementTab && IsLiveObject(achievementTab.Get()) && achievementTab->get_isOn()))
         PopulateDailyActivities();
 }
 
