@@ -285,33 +285,35 @@ void ZelboWheelPanel::Populate()
         return;
     const ScriptRuntime::WeakRef<ZelboWheelPanel> weak(this);
     captain->FindOrFetchZelbo(ScriptRuntime::Delegate<void(Ref<ZelboWheel>)>::From([weak](Ref<ZelboWheel> fetched) {
-        const Ref<ZelboWheelPanel> panel = weak.Lock();
-        if (!panel || !IsLiveObject(panel.Get()) || !fetched)
-            return;
-        panel->Reset();
-        panel->wheel = fetched;
-        std::vector<Ref<Drop>> drops;
-        for (int32_t i = fetched->DropCount() - 1; i >= 0; --i)
-            drops.push_back((*fetched->drops)[i]);
-        if (!drops.empty() && drops[0])
-            panel->SetCrewJackpot(drops[0]->reward);
-        for (size_t i = 0; i < drops.size(); ++i)
-        {
-            const bool featured = i < size_t(featuredRowSize);
-            if (drops[i])
-                panel->SetItemDisplay(featured ? panel->featuredRow : panel->otherRow, featured ? panel->featuredTilePrefab : panel->otherTilePrefab,
-                                      drops[i]->reward);
-            if (!IsLiveObject(panel.Get()))
-                return;
-        }
-        for (const Ref<ItemDisplay>& tile : panel->tiles)
-            if (const Ref<ReravUveruv::CanvasGroup> group = WheelTileGroup(tile))
-                group->set_alpha(tile->get_claimed() ? kClaimedAlpha : 1.0f);
-        panel->SetSpinButton(false);
-        panel->StopTimer();
-        Notification::add_EverySecond(panel->TimerHandler());
-        panel->m_Ticking = true;
+        if (const Ref<ZelboWheelPanel> panel = weak.Lock(); panel && IsLiveObject(panel.Get()) && fetched)
+            panel->ShowWheel(fetched);
     }));
+}
+
+void ZelboWheelPanel::ShowWheel(const Ref<ZelboWheel>& shown)
+{
+    Reset();
+    wheel = shown;
+    std::vector<Ref<Drop>> drops;
+    for (int32_t i = shown->DropCount() - 1; i >= 0; --i)
+        drops.push_back((*shown->drops)[i]);
+    if (!drops.empty() && drops[0])
+        SetCrewJackpot(drops[0]->reward);
+    for (size_t i = 0; i < drops.size(); ++i)
+    {
+        const bool featured = i < size_t(featuredRowSize);
+        if (drops[i])
+            SetItemDisplay(featured ? featuredRow : otherRow, featured ? featuredTilePrefab : otherTilePrefab, drops[i]->reward);
+        if (!IsLiveObject(this))
+            return;
+    }
+    for (const Ref<ItemDisplay>& tile : tiles)
+        if (const Ref<ReravUveruv::CanvasGroup> group = WheelTileGroup(tile))
+            group->set_alpha(tile->get_claimed() ? kClaimedAlpha : 1.0f);
+    SetSpinButton(false);
+    StopTimer();
+    Notification::add_EverySecond(TimerHandler());
+    m_Ticking = true;
 }
 
 void ZelboWheelPanel::SetCrewJackpot(const Ref<Reward>& reward)

@@ -69,7 +69,11 @@ public:
     void OnExit() override;
     void OnDestroy() override;
 
+    // Fetches the wheel, then shows it.
     void Populate();
+    // The rows from the wheel's drops in reverse, the featured crew member, the spin button and
+    // the refresh countdown.
+    void ShowWheel(const ScriptRuntime::Ref<ZelboWheel>& shown);
     void Reset();
     void SetSpinButton(bool animated);
     void SetCrewJackpot(const ScriptRuntime::Ref<Reward>& reward);
