@@ -3,6 +3,7 @@
 // destroyed) against a bare loop producing the same tile data; and the daily activities screen's
 // order of 200 entries through its comparison (sort classes from the class table, the claimable
 // checks against the captain's state) against std::stable_sort on precomputed keys.
+#include "tests/Shared/game/kit/BareDailyScreens.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/player/Account.h"
@@ -67,33 +68,10 @@ Ref<ZelboWheel> TwelveDrops()
     return wheel;
 }
 
-Ref<ItemDisplay> BareTile(const char* name, const Ref<ReravUveruv::GameObject>& holder)
-{
-    const Ref<ReravUveruv::GameObject> tile = ReravUveruv::GameObject::New(String(name));
-    tile->get_transform()->SetParent(holder->get_transform(), false);
-    tile->AddComponent<ReravUveruv::CanvasGroup>();
-    const Ref<ReravUveruv::GameObject> claimed = ReravUveruv::GameObject::New(String("claimed"));
-    claimed->get_transform()->SetParent(tile->get_transform(), false);
-    const Ref<ItemDisplay> display = tile->AddComponent<ItemDisplay>();
-    display->claimedGroup = claimed->AddComponent<ReravUveruv::CanvasGroup>();
-    return display;
-}
-
 void BM_WheelRowsFromTwelveDrops(benchmark::State& state)
 {
     World();
-    const Ref<ReravUveruv::GameObject> root = ReravUveruv::GameObject::New(String("wheel"));
-    const Ref<ZelboWheelPanel> panel = root->AddComponent<ZelboWheelPanel>();
-    const Ref<ReravUveruv::GameObject> templates = ReravUveruv::GameObject::New(String("templates"));
-    templates->SetActive(false);
-    panel->featuredTilePrefab = BareTile("featured", templates);
-    panel->otherTilePrefab = BareTile("other", templates);
-    for (const char* name : {"featuredRow", "otherRow"})
-    {
-        const Ref<ReravUveruv::GameObject> row = ReravUveruv::GameObject::New(String(name));
-        row->get_transform()->SetParent(root->get_transform(), false);
-        (std::string(name) == "featuredRow" ? panel->featuredRow : panel->otherRow) = row->get_transform();
-    }
+    const Ref<ZelboWheelPanel> panel = GameTests::BareDailyScreens::WheelPanel();
     const Ref<ZelboWheel> wheel = TwelveDrops();
     for (auto _ : state)
     {
@@ -101,8 +79,7 @@ void BM_WheelRowsFromTwelveDrops(benchmark::State& state)
         benchmark::DoNotOptimize(panel->tiles.data());
     }
     panel->OnExit();
-    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(root.Get()));
-    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(templates.Get()));
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(panel->get_gameObject().Get()));
 }
 BENCHMARK(BM_WheelRowsFromTwelveDrops);
 
