@@ -53,6 +53,15 @@ Delegate<void()> DailyTickHandler(DailyActivityPanel* panel)
     return Delegate<void()>::Bind<&DailyActivityPanel::UpdateRefreshTimerWithDataRefresh>(Ref<DailyActivityPanel>(panel));
 }
 
+// A copy of the captain's list: an entry's set-up may reach the server's objects.
+std::vector<Ref<DailyActivity>> DailyActivitiesOf(const Ref<Character>& captain)
+{
+    std::vector<Ref<DailyActivity>> activities;
+    for (int32_t i = 0; i < captain->dailyActivities->Count(); ++i)
+        activities.push_back((*captain->dailyActivities)[i]);
+    return activities;
+}
+
 bool DailyIsFirstCard(Category category) { return category == Category::MonthlyCard || category == Category::MonthlyCardBonus; }
 bool DailyIsSecondCard(Category category) { return category == Category::PremiumCard || category == Category::PremiumCardBonus; }
 
@@ -227,11 +236,7 @@ void DailyActivityPanel::PopulateDailyActivities()
     const Ref<Character> captain = Account::get_Captain();
     if (captain && captain->dailyActivities)
     {
-        // A copy: an entry's set-up may reach the server's objects.
-        std::vector<Ref<DailyActivity>> activities;
-        for (int32_t i = 0; i < captain->dailyActivities->Count(); ++i)
-            activities.push_back((*captain->dailyActivities)[i]);
-        for (const Ref<DailyActivity>& activity : activities)
+        for (const Ref<DailyActivity>& activity : DailyActivitiesOf(captain))
         {
             if (!activity)
                 continue;
@@ -268,10 +273,7 @@ void DailyActivityPanel::PopulateAchievements()
     const Ref<Character> captain = Account::get_Captain();
     if (captain && captain->dailyActivities)
     {
-        std::vector<Ref<DailyActivity>> activities;
-        for (int32_t i = 0; i < captain->dailyActivities->Count(); ++i)
-            activities.push_back((*captain->dailyActivities)[i]);
-        for (const Ref<DailyActivity>& activity : activities)
+        for (const Ref<DailyActivity>& activity : DailyActivitiesOf(captain))
             if (activity && activity->Showable() && activity->IsAchievement())
                 if (const EntryRef entry = NewEntry())
                 {

@@ -117,6 +117,17 @@ void EntryGotoByName(const char* panelClass)
         ui->GotoPanelByName(panelClass);
 }
 
+// The panel when the account may take part, else the locked popup with the unlock level.
+void EntryGoWhenAllowed(bool (Account::*allowed)(int32_t&) const, const char* panelClass, const char* lockedKey)
+{
+    const Ref<Account> account = Account::get_Instance();
+    int32_t level = 0;
+    if (account && (account.Get()->*allowed)(level))
+        EntryGotoByName(panelClass);
+    else
+        EntryShowLocked(lockedKey, level);
+}
+
 bool EntryAreaIs(const String& area, const char* key) { return !area.IsNull() && area.ToUTF8() == key; }
 
 template <size_t N>
@@ -628,25 +639,9 @@ void DailyActivityPrefab::NavigateToCadetChallengeUI()
         EntryGotoByName(EntryText::kCadetPanelClass);
 }
 
-void DailyActivityPrefab::NavigateToGauntletUI()
-{
-    const Ref<Account> account = Account::get_Instance();
-    int32_t level = 0;
-    if (account && account->CanParticipateInGauntlet(level))
-        EntryGotoByName(EntryText::kGauntletPanelClass);
-    else
-        EntryShowLocked(EntryText::kGauntletLockedKey, level);
-}
+void DailyActivityPrefab::NavigateToGauntletUI() { EntryGoWhenAllowed(&Account::CanParticipateInGauntlet, EntryText::kGauntletPanelClass, EntryText::kGauntletLockedKey); }
 
-void DailyActivityPrefab::NavigateToFleetUI()
-{
-    const Ref<Account> account = Account::get_Instance();
-    int32_t level = 0;
-    if (account && account->CanParticipateInFleets(level))
-        EntryGotoByName(EntryText::kFleetPanelClass);
-    else
-        EntryShowLocked(EntryText::kFleetLockedKey, level);
-}
+void DailyActivityPrefab::NavigateToFleetUI() { EntryGoWhenAllowed(&Account::CanParticipateInFleets, EntryText::kFleetPanelClass, EntryText::kFleetLockedKey); }
 
 void DailyActivityPrefab::NavigateToEventUI()
 {

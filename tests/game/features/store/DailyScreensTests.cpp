@@ -81,20 +81,8 @@ Ref<DailyActivity> Activity(int32_t id, int32_t goal, int32_t progress, int rewa
     return activity;
 }
 
-GameServerDouble::Reply Ok()
-{
-    GameServerDouble::Reply reply;
-    reply.body = GameServerDouble::PlainReply("");
-    return reply;
-}
-
-GameServerDouble::Reply Failed()
-{
-    GameServerDouble::Reply reply;
-    reply.status = 500;
-    reply.body = "{}";
-    return reply;
-}
+GameServerDouble::Reply Ok() { return GameServerDouble::MakeReply(200, GameServerDouble::PlainReply("")); }
+GameServerDouble::Reply Failed() { return GameServerDouble::MakeReply(500, "{}"); }
 
 class DailyScreenTest : public GameUITests::GameUITest
 {
