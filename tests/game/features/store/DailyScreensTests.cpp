@@ -270,6 +270,30 @@ TEST_F(DailyScreenTest, AnEntryFillsByItsCategory)
     EXPECT_TRUE(entry->TimerTicking());
 }
 
+TEST_F(DailyScreenTest, TheBoostWindowEntryShowsTheOpenWindowWithItsReward)
+{
+    SetLanguageText(EntryText::kBoostWindowKey, "window {0}-{1}");
+    captain->replayEnergy = New<Character::ReplayEnergy>();
+    const Ref<Character::BoostWindow> window = New<Character::BoostWindow>();
+    window->times = ScriptRuntime::NewArray<int32_t>(2);
+    (*window->times)[0] = 0;
+    (*window->times)[1] = 86399; // the whole day: open now
+    window->reward = NamedReward("boost");
+    captain->replayEnergy->boostWindows = ScriptRuntime::NewArray<Ref<Character::BoostWindow>>(1);
+    (*captain->replayEnergy->boostWindows)[0] = window;
+    entry = MakeEntry();
+    entry->Set(Activity(21, 0, 0, 0, Category::BoostWindow), true);
+    EXPECT_FALSE(Shown(entry->progressBar));
+    EXPECT_TRUE(Shown(entry->timerText));
+    const std::string text = TextOf(entry->timerText);
+    EXPECT_EQ(text.rfind("window ", 0), 0u) << text;
+    EXPECT_EQ(text.size(), std::string("window HH:mm-HH:mm").size()) << "the window's local start and end, HH:mm";
+    EXPECT_TRUE(Shown(entry->rewardDisplay));
+    EXPECT_EQ(entry->rewardDisplay->nameLabel->get_text().ToUTF8(), "boost");
+    EXPECT_FALSE(Shown(entry->videoButton)) << "no video while the window is open";
+    EXPECT_FALSE(entry->TimerTicking());
+}
+
 TEST_F(DailyScreenTest, ACountdownStartedTwiceRunsOnceAndItsActionOnce)
 {
     entry = MakeEntry();
