@@ -1564,9 +1564,9 @@ protected:
         ZelboTileTest::TearDown();
     }
     // The captain's wheel with a drop per name, in the server's order.
-    Ref<ZelboWheel> WheelOf(std::vector<std::string> names, float refreshIn = 300.0f)
+    Ref<ZelboWheel> WheelOf(std::vector<std::string> names)
     {
-        const Ref<ZelboWheel> wheel = Wheel(refreshIn);
+        const Ref<ZelboWheel> wheel = Wheel(300.0f);
         wheel->drops = ScriptRuntime::New<ScriptRuntime::List<Ref<Drop>>>();
         for (const std::string& name : names)
         {
@@ -1711,8 +1711,9 @@ TEST_F(ZelboPanelTest, AFailedSpinShowsTheErrorUnlockedAndTheWheelStays)
 
 TEST_F(ZelboPanelTest, APassedRefreshFetchesTheWheelAgainButWaitsForASpin)
 {
-    WheelOf({"old1", "old2"}, 1.5f);
+    WheelOf({"old1", "old2"});
     Open();
+    wheelPanel->wheel->refreshAt = Timestamp::FromOffset(1.5f); // set once open: the fetch's wait moves the clock
     EXPECT_EQ(Views(), 1u);
     EXPECT_TRUE(wheelPanel->Ticking());
     wheelPanel->spinning = true;
