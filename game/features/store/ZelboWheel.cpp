@@ -557,8 +557,11 @@ void ZelboWheelPanel::FinalizeSpin()
 
 Ref<ItemDisplay> ZelboWheelPanel::FindClaimedRewardAndAnimateLabel()
 {
-    // The tiles follow the wheel's drops in reverse; the wheel may have been read again since.
-    const int32_t count = wheel ? wheel->DropCount() : 0;
+    // The tiles follow the wheel's drops in reverse. The spin's answer reads the captain's wheel
+    // again, which may bring new drop records: their flags are compared, not the tiles' own rewards.
+    const Ref<Character> captain = Account::get_Captain();
+    const Ref<ZelboWheel> current = captain && captain->zelboWheel ? captain->zelboWheel : wheel;
+    const int32_t count = current ? current->DropCount() : 0;
     for (size_t i = 0; i < tiles.size(); ++i)
     {
         const Ref<ItemDisplay> tile = tiles[i];
@@ -566,8 +569,8 @@ Ref<ItemDisplay> ZelboWheelPanel::FindClaimedRewardAndAnimateLabel()
             continue;
         const int32_t drop = count - 1 - int32_t(i);
         bool claimed = false;
-        if (drop >= 0 && (*wheel->drops)[drop])
-            claimed = (*wheel->drops)[drop]->claimed;
+        if (drop >= 0 && (*current->drops)[drop])
+            claimed = (*current->drops)[drop]->claimed;
         else if (const Reward* shown = dynamic_cast<const Reward*>(tile->get_content().Get()))
             claimed = shown->claimed;
         if (tile->get_claimed() == claimed)

@@ -1628,7 +1628,7 @@ TEST_F(ZelboPanelTest, ASpinRevealsOverFiveAndAQuarterSecondsAndMarksTheWonTile)
 {
     const std::string prize = std::string(R"("rewards":{"loot":[{"name":"Prize","quantity":1}]})");
     server.Route("POST", Protocol::Wheel::kSpinPath, {Reply(200, GameServerDouble::PlainReply(prize))});
-    const Ref<ZelboWheel> wheel = WheelOf({"d1", "d2", "d3"});
+    WheelOf({"d1", "d2", "d3"});
     Open();
     wheelPanel->spinButton->button->get_onClick()->Invoke();
     EXPECT_TRUE(wheelPanel->spinning);
@@ -1639,7 +1639,7 @@ TEST_F(ZelboPanelTest, ASpinRevealsOverFiveAndAQuarterSecondsAndMarksTheWonTile)
     EXPECT_EQ(FormValue(spins[0], Protocol::Wheel::kPriceKey), "10");
     ASSERT_TRUE(wheelPanel->claimedReward);
     EXPECT_EQ(wheelPanel->claimedReward->name.ToUTF8(), "Prize");
-    (*wheel->drops)[1]->claimed = true; // the server's update: d2 is won
+    (*WheelOf({"d1", "d2", "d3"})->drops)[1]->claimed = true; // the server's update, new records: d2 is won
 
     EXPECT_NEAR(wheelPanel->revealSequence->Duration(), 5.25, 0.01);
     RunFrames(11, 0.1); // into the spin, 0.45 s of its 1.0 s
