@@ -20,6 +20,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/features/store/DailyActivities.h"
 #include "game/features/store/DailyActivityPanel.h"
@@ -292,6 +293,30 @@ TEST_F(DailyScreenTest, TheBoostWindowEntryShowsTheOpenWindowWithItsReward)
     EXPECT_EQ(entry->rewardDisplay->nameLabel->get_text().ToUTF8(), "boost");
     EXPECT_FALSE(Shown(entry->videoButton)) << "no video while the window is open";
     EXPECT_FALSE(entry->TimerTicking());
+}
+
+TEST_F(DailyScreenTest, AWatchedBoostVideoClaimsItsRewardAndOneNotWatchedOnlyUnlocks)
+{
+    server.Route("POST", ActivityKey::kBoostWithAdPath, {Ok()});
+    const Ref<SpecialRewardPopup> special = MakePanel<SpecialRewardPopup>("Special");
+    captain->replayEnergy = New<Character::ReplayEnergy>();
+    captain->replayEnergy->boostReward = NamedReward("video boost");
+    captain->replayEnergy->boostReward->quantity = 2;
+    entry = MakeEntry();
+    entry->Set(Activity(22, 0, 0, 0, Category::BoostWindow), true);
+
+    UIMgr::get_Instance()->set_IsUILocked(true); // as the ad's start leaves it
+    entry->OnWatchedKaironVideo(false);
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    EXPECT_TRUE(CallsTo(ActivityKey::kBoostWithAdPath).empty());
+
+    UIMgr::get_Instance()->set_IsUILocked(true);
+    entry->OnWatchedKaironVideo(true);
+    ASSERT_TRUE(WaitUntil([&] { return special->get_Entered(); })) << "the video's reward revealed";
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    ASSERT_EQ(CallsTo(ActivityKey::kBoostWithAdPath).size(), 1u);
+    EXPECT_EQ(CallsTo(ActivityKey::kBoostWithAdPath)[0].method, "POST");
+    EXPECT_EQ(special->reward.Get(), captain->replayEnergy->boostReward.Get());
 }
 
 TEST_F(DailyScreenTest, ACountdownStartedTwiceRunsOnceAndItsActionOnce)
