@@ -68,6 +68,7 @@
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/ships/WeaponEffects.h"
 #include "game/features/store/AdBadge.h"
+#include "game/features/store/DailyActivityPanel.h"
 #include "game/features/store/StoreLayout.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
@@ -338,6 +339,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterItemDisplayClasses(image);   // after the widgets, texts and pictures it holds
     RegisterStoreTileFields();           // after the item card, the lists, buy buttons and badges it holds
     RegisterZelboWheelClasses(image); // after the tiles and the buy buttons it holds
+    RegisterDailyActivityScreenClasses(image); // after the item card, the texts and the top bar its screens hold
     RegisterSkillDisplayClasses(image);
     RegisterSelectionFeaturedIconClasses(image);
     RegisterEquipmentSlotPrefabClasses(image); // after the item tile it holds

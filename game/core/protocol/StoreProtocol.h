@@ -2,6 +2,7 @@
 // The store's currency texts: the server's currency names and aliases, the console's currency
 // codes, the localisation keys and icon names of the currencies, and the currency exchange's keys.
 
+#include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
@@ -680,6 +681,59 @@ inline constexpr char kBoostWithAdPath[] = "/daily_activity/boost_kairons_with_a
 inline constexpr auto& kIdKey = Store::kActivityIdParameter;
 }
 
+// [SECTION] One entry of the daily activities screen: its labels, countdowns, the boost window's
+// texts, the sixteen area keys of its go-to action and the locked features' texts.
+namespace Game::Protocol::DailyEntry
+{
+inline constexpr char kClaimKey[] = "DAILY_ACTIVITY_CLAIM";
+inline constexpr char kLoginRewardKey[] = "DAILY_ACTIVITY_LOGIN_REWARD";
+inline constexpr char kGoToKey[] = "DAILY_ACTIVITY_GO";
+inline constexpr char kLoginWaitKey[] = "DAILY_ACTIVITY_NEXT_REWARD_IN"; // {0}: the time left
+inline constexpr char kBoostWindowKey[] = "DAILY_ACTIVITY_BOOST_WINDOW";  // {0}, {1}: local start and end, HH:mm
+inline constexpr char kBoostCountdownKey[] = "DAILY_ACTIVITY_BOOST_IN";   // {0}: the time left
+// The go-to action's areas.
+inline constexpr const char* kArenaAreas[2] = {"arena", "ship_battle"};
+inline constexpr char kDailyRewardsArea[] = "daily_rewards";
+inline constexpr char kSectorMapArea[] = "sector_map";
+inline constexpr char kScanArea[] = "scan";
+inline constexpr const char* kCrewAreas[4] = {"crew", "crew_level", "crew_equip", "crew_promote"};
+inline constexpr char kCrewStoreArea[] = "crew_store";
+inline constexpr char kShuttlesArea[] = "shuttles";
+inline constexpr char kCadetArea[] = "cadet_challenge";
+inline constexpr auto& kAccountLinkArea = AccountPanels::kSignupActivityType;
+inline constexpr char kGauntletArea[] = "gauntlet";
+inline constexpr char kFleetArea[] = "fleet";
+inline constexpr char kEventArea[] = "event";
+// The screens it leads to that sit above the store, entered by their registered names.
+inline constexpr char kArenaPanelClass[] = "PvpDivisionsPanel";
+inline constexpr char kCrewPanelClass[] = "CrewDetailsPanel";
+inline constexpr char kShuttlesPanelClass[] = "ShuttleBayPanel";
+inline constexpr char kCadetPanelClass[] = "CadetChallengePanel";
+inline constexpr char kAccountLinkPanelClass[] = "UpdateAccountPanel";
+inline constexpr char kGauntletPanelClass[] = "GauntletPanel";
+inline constexpr char kFleetPanelClass[] = "FleetHubPanel";
+// The feature gates' popups: {0} the unlock level.
+inline constexpr char kLockedTitleKey[] = "DAILY_ACTIVITY_LOCKED_TITLE";
+inline constexpr char kCadetLockedKey[] = "DAILY_ACTIVITY_CADET_LOCKED";
+inline constexpr char kGauntletLockedKey[] = "DAILY_ACTIVITY_GAUNTLET_LOCKED";
+inline constexpr char kFleetLockedKey[] = "DAILY_ACTIVITY_FLEET_LOCKED";
+inline constexpr char kEventLockedKey[] = "DAILY_ACTIVITY_EVENT_LOCKED";
+inline constexpr char kNoEventTitleKey[] = "DAILY_ACTIVITY_NO_EVENT_TITLE";
+inline constexpr char kNoEventMessageKey[] = "DAILY_ACTIVITY_NO_EVENT";
+// The claimed stamp's check mark, shown and hidden.
+inline constexpr float kCheckShown[4] = {253.0f, 210.0f, 106.0f, 255.0f};
+}
+
+// [SECTION] The daily activities screen: the refresh countdown, the monthly cards' countdown suffix
+// and their refresh.
+namespace Game::Protocol::DailyScreen
+{
+inline constexpr char kRefreshKey[] = "DAILY_ACTIVITIES_REFRESH_IN"; // {0}: the time left
+inline constexpr char kCardCountdownSuffix[] = " {0}";
+inline constexpr float kCardRefreshDelay = 2.0f;
+inline constexpr int32_t kLayer = 4;
+}
+
 // [SECTION] The daily login rewards: the state's and a day's keys, the requests, the reminder's key
 // and its two definitions, and the panel's texts.
 namespace Game::Protocol::DailyRewards
@@ -730,4 +784,7 @@ inline constexpr char kWatchVideoKey[] = "ZELBO_WATCH_VIDEO";
 inline constexpr char kWatchVideoImage[] = "store/zelbo_watch_video";
 inline constexpr char kWatchVideoLog[] = "ZelboStorePrefab: the watch-video button has no action";
 inline constexpr int32_t kPanelLayer = 7;
+inline constexpr char kBackdropImage[] = "store/zelbo_backdrop";
+inline constexpr char kCrewBurstImage[] = "store/zelbo_crew_burst";
+inline constexpr char kNoWonTileLog[] = "ZelboWheelPanel: the answer marks no new drop as claimed";
 }

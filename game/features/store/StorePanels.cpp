@@ -544,7 +544,6 @@ void StoreItemResults::HideInfo()
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     const uint32_t hook = kMethodPublic | kMethodVirtual;
-    image.Class<DailyActivityPanel>("", "DailyActivityPanel");
     image.Class<StorePanel>("", "StorePanel").Method<&StorePanel::Start>("Start", hook).Method<&StorePanel::OnClose>("OnClose");
     image.Class<StoreFront>("", "StoreFront").Method<&StoreFront::OnEntitlementsUpdated>("OnEntitlementsUpdated");
     image.Class<CurrencyStorePanel>("", "CurrencyStorePanel").Method<&CurrencyStorePanel::UpdateLevelDisplay>("UpdateLevelDisplay");

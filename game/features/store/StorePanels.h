@@ -1,12 +1,13 @@
 #pragma once
 // The store's panels: the store front and the currency, consumables, honour and special-offer
 // stores, each over its layout insert; the store in an event's screen and the small item result;
-// and what others open or fill: the daily activities panel's type and unopened packs (the
-// purchase results panel has its own header).
+// and what others open or fill: unopened packs (the purchase results panel and the daily
+// activities panel have their own headers).
 
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/store/Boosts.h"
 #include "game/features/store/BuyButton.h"
+#include "game/features/store/DailyActivityPanel.h"
 #include "game/features/store/Packs.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/PurchaseResultsPanel.h"
@@ -37,11 +38,6 @@ class LayoutInsert;
 class NotificationIcon;
 class TopHudBar;
 class WebSprite;
-
-class DailyActivityPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(DailyActivityPanel, UIPanel)
-};
 
 // [SECTION] The store panels (layer 7)
 //

@@ -308,6 +308,14 @@ std::string GameServerDouble::PlainReply(const std::string& members)
            (members.empty() ? "" : ",") + members + "}";
 }
 
+GameServerDouble::Reply GameServerDouble::MakeReply(int status, std::string body)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
 void GameServerDouble::Release()
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);

@@ -80,6 +80,8 @@ public:
     std::string CreateReply(const std::vector<std::pair<std::string, int>>& objects) const;
     static std::string DeleteReply(const std::string& type, int id);
     static std::string PlainReply(const std::string& members);
+    // A reply of the status and body.
+    static Reply MakeReply(int status, std::string body);
 
     // Releases the oldest held reply (or the held reply of that call, counted from 0).
     void Release();

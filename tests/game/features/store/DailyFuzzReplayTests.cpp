@@ -1,5 +1,5 @@
 // The offers' and daily activities' fuzz seeds replayed in the ordinary test run, each by every
-// reader.
+// reader, with the headless wheel rows and entries the fuzz target leaves out.
 #include "tests/game/features/store/DailyFuzzBody.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
@@ -28,7 +28,7 @@ TEST_F(DailyFuzzReplayTest, EverySeedIsReadByEveryReader)
         for (int reader = 0; reader < 2; ++reader)
         {
             bytes[0] = char(reader);
-            DailyFuzz::ReadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            DailyFuzz::ReadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), /*headless=*/true);
         }
         ++inputs;
     }

@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameTests::FuzzWorld::Enter();
-    GameTests::DailyFuzz::ReadFromBytes(data, size);
+    GameTests::DailyFuzz::ReadFromBytes(data, size, /*headless=*/false);
     GameTests::FuzzWorld::Leave();
     return 0;
 }

@@ -70,6 +70,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -1460,7 +1461,8 @@ TEST_F(ZelboTileTest, TheTileCountsDownToTheRefreshAndItsButtonLeadsToTheWheel)
     zelbo->Button(0)->button->Press();
     RunFrames(1);
     EXPECT_TRUE(wheelPanel->get_Entered());
-    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); })) << "the panel's own fetch answered";
+    EXPECT_EQ(Views(), 2u);
 }
 
 TEST_F(ZelboTileTest, APassedRefreshFetchesTheWheelOnceThenCountsDownToTheNewTime)
@@ -1512,6 +1514,220 @@ TEST_F(ZelboTileTest, AFailedViewShowsTheStandardErrorUnlockedAndNoCountdown)
     Seconds(2);
     EXPECT_FALSE(zelbo->wheel);
     EXPECT_FALSE(zelbo->countdownLabel->get_enabled());
+    EXPECT_EQ(Notification::EverySecondCount(), 0u);
+}
+}
+}
+
+// [SECTION] The wheel of chance's panel
+namespace GameTests
+{
+namespace
+{
+class ZelboPanelTest : public ZelboTileTest
+{
+protected:
+    void SetUp() override
+    {
+        ZelboTileTest::SetUp();
+        const Screens::ScreenStyle style;
+        const Ref<ReravUveruv::GameObject> root = wheelPanel->get_gameObject();
+        wheelPanel->featuredRow = MakeRect("wheel.featured", root)->get_transform();
+        wheelPanel->otherRow = MakeRect("wheel.other", root)->get_transform();
+        const Ref<ReravUveruv::GameObject> templates = MakeRect("wheel.templates");
+        templates->SetActive(false);
+        wheelPanel->featuredTilePrefab = Screens::BuildItemDisplay(style, Screens::TileRefs::Full, templates).root->GetComponent<ItemDisplay>();
+        wheelPanel->otherTilePrefab = Screens::BuildItemDisplay(style, Screens::TileRefs::Full, templates).root->GetComponent<ItemDisplay>();
+        wheelPanel->featuredCrewName = Screens::Parts::NewText(panelParts, "wheel.crewName", root, style);
+        wheelPanel->featuredCrewImage = Screens::Parts::NewWebSprite(panelParts, "wheel.crewImage", root);
+        wheelPanel->crewBurstImage = Screens::Parts::NewWebSprite(panelParts, "wheel.burst", root);
+        wheelPanel->crewBurstImage->get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
+        wheelPanel->revealContainerGroup = Screens::Parts::NewGroup(panelParts, "wheel.reveal", root);
+        const Ref<ReravUveruv::GameObject> reveal = wheelPanel->revealContainerGroup->get_gameObject();
+        wheelPanel->revealGlow = Screens::Parts::NewImage(panelParts, "wheel.reveal.glow", reveal);
+        wheelPanel->revealRays = Screens::Parts::NewImage(panelParts, "wheel.reveal.rays", reveal);
+        wheelPanel->revealSlider = MakeRect("wheel.reveal.slider", reveal)->get_transform();
+        wheelPanel->revealSlider->set_localPosition(ReravUveruv::Vector3(730, 0, 0));
+        wheelPanel->revealCard = Screens::Parts::NewGroup(panelParts, "wheel.reveal.card", reveal);
+        wheelPanel->revealSpinner = MakeRect("wheel.reveal.spinner", reveal)->get_transform();
+        wheelPanel->spinButton = Screens::Parts::NewBuyButton(panelParts, "wheel.spin", root, style);
+        wheelPanel->skipButton = Screens::Parts::NewTileButton(panelParts, "wheel.skip", root);
+        wheelPanel->timerText = Screens::Parts::NewText(panelParts, "wheel.timer", root, style);
+        wheelPanel->spinGroup = Screens::Parts::NewGroup(panelParts, "wheel.spinGroup", root);
+        wheelPanel->noSpinGroup = Screens::Parts::NewGroup(panelParts, "wheel.noSpinGroup", root);
+        wheelPanel->Start();
+        server.Route("GET", Protocol::Wheel::kViewPath, {Reply(200, GameServerDouble::PlainReply(""))});
+    }
+    void TearDown() override
+    {
+        panelParts = {};
+        ZelboTileTest::TearDown();
+    }
+    // The captain's wheel with a drop per name, in the server's order.
+    Ref<ZelboWheel> WheelOf(std::vector<std::string> names)
+    {
+        const Ref<ZelboWheel> wheel = Wheel(300.0f);
+        wheel->drops = ScriptRuntime::New<ScriptRuntime::List<Ref<Drop>>>();
+        for (const std::string& name : names)
+        {
+            const Ref<Drop> drop = New<Drop>();
+            drop->reward = MakeReward(name.c_str(), 1);
+            drop->reward->hasClaimedState = true;
+            wheel->drops->Add(drop);
+        }
+        account->character->zelboWheel = wheel;
+        return wheel;
+    }
+    void Open()
+    {
+        UIMgr::get_Instance()->GotoPanel<ZelboWheelPanel>();
+        ASSERT_TRUE(WaitUntil([&] { return !wheelPanel->tiles.empty() || (wheelPanel->wheel && !UIMgr::get_Instance()->get_IsUILocked()); }));
+        ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
+    }
+    static std::vector<std::string> Row(const Ref<ReravUveruv::Transform>& row)
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < row->get_childCount(); ++i)
+            names.push_back(CardName(row->GetChild(i)->GetComponent<ItemDisplay>()));
+        return names;
+    }
+    static float AlphaOf(const Ref<ItemDisplay>& tile)
+    {
+        return (tile->fadeGroup ? tile->fadeGroup : tile->GetComponent<ReravUveruv::CanvasGroup>())->get_alpha();
+    }
+    Screens::BuiltScreen panelParts;
+};
+
+TEST_F(ZelboPanelTest, TheDropsFillTheRowsReversedAndClaimedTilesAreDimmed)
+{
+    const Ref<ZelboWheel> wheel = WheelOf({"d1", "d2", "d3", "d4", "d5", "d6", "d7"});
+    (*wheel->drops)[1]->reward->claimed = true;
+    Open();
+    EXPECT_EQ(Row(wheelPanel->featuredRow), (std::vector<std::string>{"d7", "d6", "d5", "d4"})) << "the last four, reversed";
+    EXPECT_EQ(Row(wheelPanel->otherRow), (std::vector<std::string>{"d3", "d2", "d1"})) << "the first three, reversed";
+    EXPECT_EQ(wheelPanel->featuredCrewName->get_text().ToUTF8(), "d7") << "the featured crew member is the last drop";
+    ASSERT_EQ(wheelPanel->tiles.size(), 7u);
+    EXPECT_FLOAT_EQ(AlphaOf(wheelPanel->tiles[5]), 0.3f) << "d2, claimed";
+    EXPECT_FLOAT_EQ(AlphaOf(wheelPanel->tiles[0]), 1.0f);
+    EXPECT_TRUE(wheelPanel->spinButton->button->get_interactable());
+    EXPECT_EQ(wheelPanel->spinGroup->get_alpha(), 1.0f);
+    EXPECT_EQ(wheelPanel->noSpinGroup->get_alpha(), 0.0f);
+
+    // Three drops all go to the featured row; a wheel without a cost offers no spin.
+    WheelOf({"a", "b", "c"})->cost = nullptr;
+    UIMgr::get_Instance()->ClosePanel<ZelboWheelPanel>();
+    Open();
+    EXPECT_EQ(Row(wheelPanel->featuredRow), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_TRUE(Row(wheelPanel->otherRow).empty());
+    EXPECT_FALSE(wheelPanel->spinButton->button->get_interactable());
+    EXPECT_EQ(wheelPanel->spinGroup->get_alpha(), 0.0f);
+    EXPECT_EQ(wheelPanel->noSpinGroup->get_alpha(), 1.0f);
+}
+
+TEST_F(ZelboPanelTest, ASpinRevealsOverFiveAndAQuarterSecondsAndMarksTheWonTile)
+{
+    const std::string prize = std::string(R"("rewards":{"loot":[{"name":"Prize","quantity":1}]})");
+    server.Route("POST", Protocol::Wheel::kSpinPath, {Reply(200, GameServerDouble::PlainReply(prize))});
+    WheelOf({"d1", "d2", "d3"});
+    Open();
+    wheelPanel->spinButton->button->get_onClick()->Invoke();
+    EXPECT_TRUE(wheelPanel->spinning);
+    ASSERT_TRUE(WaitUntil([&] { return wheelPanel->revealSequence != nullptr; }));
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    const std::vector<Call> spins = CallsTo(Protocol::Wheel::kSpinPath);
+    ASSERT_EQ(spins.size(), 1u);
+    EXPECT_EQ(FormValue(spins[0], Protocol::Wheel::kPriceKey), "10");
+    ASSERT_TRUE(wheelPanel->claimedReward);
+    EXPECT_EQ(wheelPanel->claimedReward->name.ToUTF8(), "Prize");
+    (*WheelOf({"d1", "d2", "d3"})->drops)[1]->claimed = true; // the server's update, new records: d2 is won
+
+    EXPECT_NEAR(wheelPanel->revealSequence->Duration(), 5.25, 0.01);
+    RunFrames(11, 0.1); // into the spin, 0.45 s of its 1.0 s
+    EXPECT_FALSE(special->get_Entered());
+    EXPECT_LT(std::fabs(wheelPanel->revealSpinner->get_localRotation().w), 0.9f) << "turning";
+    RunFrames(11, 0.1);
+    EXPECT_GT(std::fabs(wheelPanel->revealSpinner->get_localRotation().w), 0.999f) << "six whole turns end where they began";
+    RunFrames(3, 0.1); // the settle ends at 2.25 s
+    EXPECT_TRUE(special->get_Entered()) << "the prize shows";
+    RunFrames(26, 0.1);
+    EXPECT_TRUE(wheelPanel->revealSequence) << "still closing at 5.1 s";
+    RunFrames(3, 0.1);
+    EXPECT_FALSE(wheelPanel->revealSequence) << "the sequence has ended";
+    EXPECT_FALSE(wheelPanel->spinning);
+    EXPECT_NEAR(wheelPanel->revealSlider->get_localPosition().x, 730.0f, 0.01f);
+    RunFrames(10, 0.1);
+    EXPECT_TRUE(wheelPanel->tiles[1]->get_claimed()) << "d2, the won tile, is marked";
+    EXPECT_FLOAT_EQ(AlphaOf(wheelPanel->tiles[1]), 0.3f);
+    EXPECT_FALSE(wheelPanel->tiles[0]->get_claimed());
+}
+
+TEST_F(ZelboPanelTest, SkippingEndsTheRevealWithThePrizeShownAndANoMismatchAnswerStillShowsIt)
+{
+    const std::string prize = std::string(R"("rewards":{"loot":[{"name":"Prize","quantity":1}]})");
+    server.Route("POST", Protocol::Wheel::kSpinPath, {Reply(200, GameServerDouble::PlainReply(prize))});
+    const Ref<ZelboWheel> wheel = WheelOf({"d1", "d2", "d3"});
+    Open();
+    wheelPanel->OnSpin();
+    ASSERT_TRUE(WaitUntil([&] { return wheelPanel->revealSequence != nullptr; }));
+    (*wheel->drops)[0]->claimed = true;
+    wheelPanel->skipButton->get_onClick()->Invoke();
+    EXPECT_FALSE(wheelPanel->spinning);
+    RunFrames(1);
+    EXPECT_TRUE(special->get_Entered());
+    RunFrames(10, 0.1);
+    EXPECT_TRUE(wheelPanel->tiles[2]->get_claimed());
+
+    // A second spin whose answer marks nothing new: no tile, the prize popup all the same.
+    UIMgr::get_Instance()->ClosePanel<SpecialRewardPopup>();
+    RunFrames(1);
+    wheelPanel->OnSpin();
+    ASSERT_TRUE(WaitUntil([&] { return wheelPanel->revealSequence != nullptr; }));
+    wheelPanel->ExpediteAnimation();
+    RunFrames(1);
+    EXPECT_TRUE(special->get_Entered());
+    EXPECT_FALSE(wheelPanel->FindClaimedRewardAndAnimateLabel());
+}
+
+TEST_F(ZelboPanelTest, AFailedSpinShowsTheErrorUnlockedAndTheWheelStays)
+{
+    server.Route("POST", Protocol::Wheel::kSpinPath, {Reply(500, "{}")});
+    const Ref<ZelboWheel> wheel = WheelOf({"d1", "d2"});
+    Open();
+    wheelPanel->OnSpin();
+    ASSERT_TRUE(WaitUntil([&] { return UIMgr::get_Instance()->FindPanel<ErrorPanel>()->get_Entered(); }));
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    EXPECT_FALSE(wheelPanel->spinning);
+    EXPECT_FALSE(wheelPanel->revealSequence);
+    EXPECT_EQ(wheelPanel->wheel.Get(), wheel.Get());
+    EXPECT_EQ(Row(wheelPanel->featuredRow), (std::vector<std::string>{"d2", "d1"}));
+
+    // Unaffordable: the spending confirmation stands between and nothing is sent.
+    account->veltrium = 0;
+    wheelPanel->OnSpin();
+    RunFrames(2);
+    EXPECT_EQ(CallsTo(Protocol::Wheel::kSpinPath).size(), 1u);
+    EXPECT_FALSE(wheelPanel->spinning);
+}
+
+TEST_F(ZelboPanelTest, APassedRefreshFetchesTheWheelAgainButWaitsForASpin)
+{
+    WheelOf({"old1", "old2"});
+    Open();
+    wheelPanel->wheel->refreshAt = Timestamp::FromOffset(1.5f); // set once open: the fetch's wait moves the clock
+    EXPECT_EQ(Views(), 1u);
+    EXPECT_TRUE(wheelPanel->Ticking());
+    wheelPanel->spinning = true;
+    Seconds(3);
+    EXPECT_EQ(Views(), 1u) << "deferred while spinning";
+    EXPECT_FALSE(wheelPanel->spinButton->button->get_interactable());
+    wheelPanel->spinning = false;
+    WheelOf({"new1", "new2", "new3", "new4", "new5"});
+    Seconds(2);
+    ASSERT_TRUE(WaitUntil([&] { return Views() == 2u && !UIMgr::get_Instance()->get_IsUILocked() && wheelPanel->tiles.size() == 5u; }));
+    EXPECT_EQ(Row(wheelPanel->featuredRow), (std::vector<std::string>{"new5", "new4", "new3", "new2"}));
+    EXPECT_EQ(Row(wheelPanel->otherRow), (std::vector<std::string>{"new1"}));
+    EXPECT_EQ(Notification::EverySecondCount(), 1u);
+    UIMgr::get_Instance()->ClosePanel<ZelboWheelPanel>();
     EXPECT_EQ(Notification::EverySecondCount(), 0u);
 }
 }

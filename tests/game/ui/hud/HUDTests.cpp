@@ -300,8 +300,7 @@ TEST_F(HUDTest, TheDailyActivitiesButtonUnlocksTheUIWhenItsPanelIsMissing)
     hud->btnDailyActivities->get_onClick()->Invoke();
     loop->Frame();
     EXPECT_TRUE(daily->get_Entered());
-    EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked()) << "the panel it opens unlocks";
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "the panel it opens unlocks";
 }
 
 TEST_F(HUDTest, TheOtherButtonsOpenTheirPanels)
