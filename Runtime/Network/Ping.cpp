@@ -28,13 +28,11 @@ bool Ping::GetIsDone()
 {
     int left = m_PollsLeft.load();
     if (left > 0)
-    {
         m_PollsLeft.compare_exchange_strong(left, left - 1);
-        if (m_PollsLeft.load() == 0)
-        {
-            SetTime(0);
-            SetIsDone(true);
-        }
+    if (left >= 0 && m_PollsLeft.load() == 0)
+    {
+        SetTime(0);
+        SetIsDone(true);
     }
     Mutex::AutoLock lock(m_Mutex);
     return m_IsDone;
