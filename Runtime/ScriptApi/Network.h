@@ -115,6 +115,8 @@ public:
     void Serialize(float& value, float maxDelta = 1e-5f);
     void Serialize(Quaternion& value, float maxDelta = 1e-5f);
     void Serialize(Vector3& value, float maxDelta = 1e-5f);
+    // The player's index, as an int.
+    void Serialize(NetworkPlayer& value) { Serialize(value.index); }
     void Serialize(NetworkViewID& value);
     void Serialize(String& value);
     bool get_isReading();

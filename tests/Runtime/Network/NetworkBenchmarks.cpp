@@ -2,10 +2,15 @@
 // first byte of the same buffers, a view ID written and read back against 32 raw bits, and an
 // unchanged transform state delta-packed against its floats written raw, the echo checksum against
 // a plain sum, the ping wrapper's queue push against an empty call, and a 1,000-row host list read
-// from the master server's reply against a copy of its bytes.
+// from the master server's reply against a copy of its bytes, and a transform's state packed and
+// unpacked in delta mode (idle and moving, with the bytes an update takes) against a copy of its
+// ten floats.
 #include "Platform/PeerNet/BitStream.h"
 #include "Platform/PeerNet/LightweightDatabase.h"
 #include "Platform/PeerNet/Peer.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -13,6 +18,7 @@
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Network/PackStateBuiltins.h"
 #include "Runtime/Network/Ping.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
 #include "tests/Runtime/Network/NetworkTestSupport.h"
@@ -380,4 +386,56 @@ void BM_CopyHostListBytes(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_CopyHostListBytes)->Unit(benchmark::kMicrosecond);
+Transform* NewTransform(const char* name)
+{
+    Korvo::GameObject* object = ProduceObject<Korvo::GameObject>();
+    object->SetName(name);
+    Transform* transform = ProduceObject<Transform>();
+    object->AddComponentInternal(transform);
+    return transform;
+}
+
+// Arg 0: the sender's transform stays where it is; 1: it moves every update.
+void BM_PackUnpackTransformDelta(benchmark::State& state)
+{
+    nettest::InitializeNetworkTestWorld();
+    const bool moving = state.range(0) != 0;
+    Transform* sender = NewTransform("Sender");
+    Transform* receiver = NewTransform("Receiver");
+    std::vector<uint8_t> sent, sentNext, received, receivedNext;
+    PeerNet::BitStream stream;
+    size_t bytes = 0;
+    float x = 0;
+    for (auto _ : state)
+    {
+        if (moving)
+            sender->SetLocalPosition(Vector3f(x += 0.01f, 1, 2));
+        stream.Reset();
+        sentNext.clear();
+        BitstreamPacker writer(stream, &sentNext, sent.data(), int(sent.size()), false);
+        PackTransform(*sender, writer);
+        sent.swap(sentNext);
+        bytes += stream.GetNumberOfBytesUsed();
+        receivedNext.clear();
+        BitstreamPacker reader(stream, &receivedNext, received.data(), int(received.size()), true);
+        UnpackTransform(*receiver, reader);
+        received.swap(receivedNext);
+    }
+    state.counters["bytes_per_update"] = state.iterations() > 0 ? double(bytes) / double(state.iterations()) : 0.0;
+    DestroyObjectHighLevel(sender->GetGameObjectPtr());
+    DestroyObjectHighLevel(receiver->GetGameObjectPtr());
+}
+BENCHMARK(BM_PackUnpackTransformDelta)->Arg(0)->Arg(1);
+
+void BM_CopyTransformFloats(benchmark::State& state)
+{
+    float from[10] = {1, 2, 3, 0, 0, 0, 1, 1, 1, 1}, to[10];
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(from);
+        std::memcpy(to, from, sizeof(from));
+        benchmark::DoNotOptimize(to);
+    }
+}
+BENCHMARK(BM_CopyTransformFloats);
 } // namespace

@@ -382,3 +382,35 @@ TEST(PingTest, TheLocalAddressIsDottedIPv4)
     in_addr parsed;
     EXPECT_EQ(inet_pton(AF_INET, local.c_str(), &parsed), 1) << local;
 }
+
+TEST(PingTest, ResolveAddressKeepsASetAddressAndLogsAFailure)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t address;
+        const char* defaultHost;
+        const char* expectedText; // the dotted address afterwards
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a set address is kept", 0x0100000Au /* 10.0.0.1 */, "127.0.0.1", "10.0.0.1", false},
+        {"an unset one is resolved", 0, "127.0.0.1", "127.0.0.1", false},
+        {"a failure leaves it unset", 0, "", "0.0.0.0", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        PeerNet::SystemAddress address;
+        address.binaryAddress = c.address;
+        address.port = 23466;
+        ResolveAddress(address, c.defaultHost, "Could not resolve the service host");
+        char text[INET_ADDRSTRLEN] = {};
+        in_addr raw{address.binaryAddress};
+        inet_ntop(AF_INET, &raw, text, sizeof(text));
+        EXPECT_STREQ(text, c.expectedText);
+        EXPECT_EQ(address.port, 23466) << "the port is kept";
+        EXPECT_EQ(log.Contains("Could not resolve the service host"), c.logged);
+    }
+}

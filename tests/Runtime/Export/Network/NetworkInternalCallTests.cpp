@@ -194,6 +194,8 @@ TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
     Vector3 position{1.0f, -2.0f, 3.0f};
     ReravUveruv::NetworkViewID id{5, 4, 1}; // scene ID 4 of level prefix 5
     String text("h\u00e9llo");
+    NetworkPlayer player{6};
+    out->Serialize(player);
     out->Serialize(flag);
     out->Serialize(character);
     out->Serialize(shortValue);
@@ -218,6 +220,9 @@ TEST_F(ScriptNetworkTest, BitStreamValuesRoundTripThroughThePacker)
     Vector3 position2{};
     ReravUveruv::NetworkViewID id2{};
     String text2("old");
+    NetworkPlayer player2{0};
+    in->Serialize(player2);
+    EXPECT_EQ(player2.index, 6);
     in->Serialize(flag2);
     in->Serialize(character2);
     in->Serialize(short2);
