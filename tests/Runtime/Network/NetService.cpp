@@ -7,9 +7,17 @@
 //       a reachability request (253, then the host's port as a big-endian int32) makes it connect
 //       back to that port of the sender, or, with --cannot-connect or when the connection fails,
 //       answer 254
+//   netsvc --master [--text <message>]
+//       the master server: host tables by game type. A row update (76) makes or updates the
+//       sender's row (a new row is answered with 200 and its ID); a query (75) is answered with 78
+//       and the table: the server's own four columns (address, port, row ID, update count), then
+//       the row's host cells and the host's GUID as text; an unknown table gets 79. With --text every new connection is sent
+//       202 and the message.
 #include "Platform/PeerNet/BitStream.h"
+#include "Platform/PeerNet/LightweightDatabase.h"
 #include "Platform/PeerNet/Peer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +25,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -99,8 +108,186 @@ int Tester(int natType, bool cannotConnect)
     return 0;
 }
 
+constexpr uint8_t kRowIdentifier = 200;
+constexpr uint8_t kTextMessage = 202;
+constexpr size_t kServerColumns = 4;
+
+struct HostRow
+{
+    PeerNet::SystemAddress owner;
+    std::string guid;
+    uint32_t updates = 0;
+    std::vector<PeerNet::DatabaseCellUpdate> cells;
+};
+struct HostTable
+{
+    std::map<uint32_t, HostRow> rows;
+    uint32_t nextRowID = 0;
+};
+
+void SendStream(PeerNet::Peer& peer, const PeerNet::SystemAddress& target, const PeerNet::BitStream& message)
+{
+    peer.Send(&message, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, target, false);
+}
+
+// 76: version, table, password flag, mode, row ID flag and ID, then the cells.
+void UpdateRow(PeerNet::Peer& peer, std::map<std::string, HostTable>& tables, PeerNet::Packet& packet)
+{
+    PeerNet::BitStream stream(packet.data, packet.length);
+    uint8_t version[3] = {}, mode = 0, count = 0;
+    std::string name;
+    bool password = false, hasRowID = false;
+    uint32_t rowID = 0;
+    if (!stream.IgnoreBytes(1) || !stream.ReadBytes(version, 3) || !stream.ReadString(name) || !stream.Read(password) ||
+        !stream.Read(mode) || !stream.Read(hasRowID) || (hasRowID && !stream.Read(rowID)) || !stream.Read(count))
+    {
+        Say("malformed update");
+        return;
+    }
+    std::vector<PeerNet::DatabaseCellUpdate> cells(count);
+    for (PeerNet::DatabaseCellUpdate& cell : cells)
+        if (!stream.ReadString(cell.columnName) || !stream.Read(cell.columnType) || !cell.cell.Deserialize(stream))
+        {
+            Say("malformed update");
+            return;
+        }
+    HostTable& table = tables[name];
+    const bool known = hasRowID && table.rows.count(rowID) != 0;
+    if (!known)
+        rowID = table.nextRowID++;
+    HostRow& row = table.rows[rowID];
+    row.owner = packet.systemAddress;
+    row.guid = peer.GetGuidFromSystemAddress(packet.systemAddress).ToString();
+    row.cells = std::move(cells);
+    ++row.updates;
+    Say("update " + name + " row " + std::to_string(rowID) + " cells " + std::to_string(count) + " version " +
+        std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]));
+    if (!known)
+    {
+        PeerNet::BitStream answer;
+        answer.Write(kRowIdentifier);
+        answer.Write(rowID);
+        SendStream(peer, packet.systemAddress, answer);
+    }
+}
+
+// 75: version and table; the reply carries every row of it.
+void Query(PeerNet::Peer& peer, std::map<std::string, HostTable>& tables, PeerNet::Packet& packet)
+{
+    PeerNet::BitStream stream(packet.data, packet.length);
+    uint8_t version[3] = {};
+    std::string name;
+    if (!stream.IgnoreBytes(1) || !stream.ReadBytes(version, 3) || !stream.ReadString(name))
+    {
+        Say("malformed query");
+        return;
+    }
+    const auto found = tables.find(name);
+    if (found == tables.end())
+    {
+        const unsigned char unknown = PeerNet::ID_DATABASE_UNKNOWN_TABLE;
+        SendByte(peer, packet.systemAddress, &unknown, 1);
+        Say("query " + name + " unknown");
+        return;
+    }
+    PeerNet::DataTable reply;
+    size_t hostColumns = 0;
+    for (const auto& entry : found->second.rows)
+        hostColumns = std::max(hostColumns, entry.second.cells.size());
+    reply.columns.resize(kServerColumns + hostColumns + 1);
+    reply.columns.back().name = "guid";
+    reply.columns.back().type = PeerNet::TableCell::kText;
+    for (const auto& entry : found->second.rows)
+    {
+        PeerNet::DataTable::Row row;
+        row.rowID = entry.first;
+        for (double own : {double(entry.second.owner.binaryAddress), double(entry.second.owner.port),
+                           double(entry.first), double(entry.second.updates)})
+        {
+            PeerNet::TableCell cell;
+            cell.SetNumber(own);
+            row.cells.push_back(cell);
+        }
+        for (size_t i = 0; i < entry.second.cells.size(); ++i)
+        {
+            reply.columns[kServerColumns + i].name = entry.second.cells[i].columnName;
+            reply.columns[kServerColumns + i].type = entry.second.cells[i].columnType;
+            row.cells.push_back(entry.second.cells[i].cell);
+        }
+        row.cells.resize(reply.columns.size() - 1);
+        PeerNet::TableCell guid;
+        guid.SetText(entry.second.guid);
+        row.cells.push_back(guid);
+        reply.rows.push_back(std::move(row));
+    }
+    PeerNet::BitStream answer;
+    answer.Write(uint8_t(PeerNet::ID_DATABASE_QUERY_REPLY));
+    reply.Serialize(answer);
+    SendStream(peer, packet.systemAddress, answer);
+    Say("query " + name + " rows " + std::to_string(reply.rows.size()));
+}
+
+// 77: table and row ID.
+void RemoveRow(std::map<std::string, HostTable>& tables, PeerNet::Packet& packet)
+{
+    PeerNet::BitStream stream(packet.data, packet.length);
+    std::string name;
+    uint32_t rowID = 0;
+    if (!stream.IgnoreBytes(1) || !stream.ReadString(name) || !stream.Read(rowID))
+    {
+        Say("malformed removal");
+        return;
+    }
+    const auto found = tables.find(name);
+    const bool removed = found != tables.end() && found->second.rows.erase(rowID) != 0;
+    Say("remove " + name + " row " + std::to_string(rowID) + (removed ? "" : " unknown"));
+}
+
+int Master(const std::string& text)
+{
+    PeerNet::Peer peer;
+    if (!peer.Startup(16, 0, 0))
+        return 1;
+    Say("listening " + std::to_string(peer.GetInternalID().port));
+    std::map<std::string, HostTable> tables;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline)
+    {
+        peer.WaitForTraffic(5);
+        while (PeerNet::Packet* packet = peer.Receive())
+        {
+            const uint8_t id = packet->length > 0 ? packet->data[0] : 0;
+            if (id == PeerNet::ID_DATABASE_UPDATE_ROW)
+                UpdateRow(peer, tables, *packet);
+            else if (id == PeerNet::ID_DATABASE_QUERY_REQUEST)
+                Query(peer, tables, *packet);
+            else if (id == PeerNet::ID_DATABASE_REMOVE_ROW)
+                RemoveRow(tables, *packet);
+            else if (id == PeerNet::ID_NEW_INCOMING_CONNECTION && !text.empty())
+            {
+                PeerNet::BitStream message;
+                message.Write(kTextMessage);
+                message.Write(int32_t(text.size()));
+                message.WriteBytes(text.data(), text.size());
+                SendStream(peer, packet->systemAddress, message);
+                Say("text sent");
+            }
+            PeerNet::Peer::DeallocatePacket(packet);
+        }
+    }
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--master") == 0)
+    {
+        std::string text;
+        for (int i = 2; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "--text") == 0)
+                text = argv[++i];
+        return Master(text);
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--tester") == 0)
     {
         int natType = 0;
@@ -114,7 +301,7 @@ int Run(int argc, char** argv)
         }
         return Tester(natType, cannotConnect);
     }
-    std::fprintf(stderr, "usage: netsvc --tester [--nat-type <byte>] [--cannot-connect]\n");
+    std::fprintf(stderr, "usage: netsvc --tester [--nat-type <byte>] [--cannot-connect] | --master [--text <message>]\n");
     return 2;
 }
 } // namespace

@@ -1,5 +1,9 @@
 // The network manager against the netsvc services in their own processes on 127.0.0.1: the
-// connection tester's NAT-type answers and its reachability test, connecting back or not.
+// connection tester's NAT-type answers and its reachability test, connecting back or not; the
+// master server's registration, host list, unknown game type and text message.
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "tests/Runtime/Network/NetworkManagerFixture.h"
 #include "tests/Shared/ChildProcess.h"
 #include "tests/Shared/TestWatchdog.h"
@@ -102,5 +106,60 @@ TEST_F(NetServiceTest, TheReachabilityTestConnectsBackOrAnswersThatItCannot)
         EXPECT_TRUE(tester.ReadUntil("request " + std::to_string(server->GetPort()))) << tester.Transcript();
         EXPECT_TRUE(tester.ReadUntil(c.checkpoint)) << tester.Transcript();
     }
+}
+
+// A server registers its host with the master server process; a query lists it with the cells it
+// sent and its GUID, and an unknown game type is refused.
+TEST_F(NetServiceTest, TheMasterServerListsARegisteredHost)
+{
+    TestWatchdog watchdog("netsvc master server", std::chrono::seconds(120));
+    NetService service({"--master", "--text", "welcome aboard"});
+    const uint16_t port = service.Port();
+    ASSERT_NE(port, 0) << service.Transcript();
+    const std::vector<std::string> addresses{"192.0.2.2"};
+    SetInterfaceAddressesForTests(&addresses);
+    NetworkManager* server = Server();
+    SetManagerPtrInContext(kNetworkManager, server);
+    MasterServerInterface* master = ProduceObject<MasterServerInterface>();
+    SetManagerPtrInContext(kMasterServerInterface, master);
+    master->SetMasterServerAddress(Loopback(port));
+    auto runUntil = [&](auto condition) {
+        for (int i = 0; i < 20000 && !condition(); ++i)
+        {
+            world.Frame(1);
+            master->NetworkUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+
+    master->RegisterHost("space", "Game", "note");
+    EXPECT_TRUE(runUntil([&] { return master->GetRowID() != -1; }));
+    EXPECT_EQ(master->GetRowID(), 0);
+    EXPECT_TRUE(service.ReadUntil("update space row 0 cells 8 version 2.0.0")) << service.Transcript();
+    EXPECT_TRUE(runUntil([&] { return log.Contains("Message from master server: welcome aboard"); }));
+
+    master->QueryHostList("space");
+    EXPECT_TRUE(runUntil([&] { return !master->GetHostList().empty(); }));
+    ASSERT_EQ(master->GetHostList().size(), 1u);
+    const HostData& host = master->GetHostList()[0];
+    EXPECT_EQ(host.gameType, "space");
+    EXPECT_EQ(host.gameName, "Game");
+    EXPECT_EQ(host.comment, "note");
+    EXPECT_EQ(host.ip, std::vector<std::string>{"192.0.2.2"});
+    EXPECT_EQ(host.port, server->GetPort());
+    EXPECT_EQ(host.guid, server->GetGUID());
+    EXPECT_TRUE(service.ReadUntil("query space rows 1")) << service.Transcript();
+
+    log.Clear();
+    master->ClearHostList();
+    master->QueryHostList("other");
+    EXPECT_TRUE(runUntil([&] { return log.Contains("Unkown game type"); }));
+    EXPECT_TRUE(service.ReadUntil("query other unknown")) << service.Transcript();
+
+    SetManagerPtrInContext(kMasterServerInterface, nullptr);
+    SetManagerPtrInContext(kNetworkManager, nullptr);
+    DestroySingleObject(master);
+    SetInterfaceAddressesForTests(nullptr);
 }
 } // namespace
