@@ -7,6 +7,13 @@
 //       a reachability request (253, then the host's port as a big-endian int32) makes it connect
 //       back to that port of the sender, or, with --cannot-connect or when the connection fails,
 //       answer 254
+//   netsvc --proxy [--relay-port <port>]
+//       the proxy: a server's relay request (136) is answered with 136, the version and the relay
+//       port (0: none); a client's proxied connect request (132: version, server address, password
+//       and NAT flags) registers the client with that server and goes on to it as a connect
+//       request inside 135 with the client's address; later messages of the client (133) go on
+//       the same way, and a server's message for a client (134 and the client's address) goes to
+//       that client unwrapped
 //   netsvc --master [--text <message>]
 //       the master server: host tables by game type. A row update (76) makes or updates the
 //       sender's row (a new row is answered with 200 and its ID); a query (75) is answered with 78
@@ -44,6 +51,11 @@ void Say(const std::string& line)
 void SendByte(PeerNet::Peer& peer, const PeerNet::SystemAddress& target, const unsigned char* bytes, size_t length)
 {
     peer.Send(bytes, length, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, target, false);
+}
+
+void SendStream(PeerNet::Peer& peer, const PeerNet::SystemAddress& target, const PeerNet::BitStream& message)
+{
+    peer.Send(&message, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, target, false);
 }
 
 int Tester(int natType, bool cannotConnect)
@@ -108,6 +120,103 @@ int Tester(int natType, bool cannotConnect)
     return 0;
 }
 
+constexpr uint8_t kConnectRequest = 131;
+constexpr uint8_t kProxiedConnectRequest = 132;
+constexpr uint8_t kProxyToServer = 133;
+constexpr uint8_t kProxyToClient = 134;
+constexpr uint8_t kProxyFromClient = 135;
+constexpr uint8_t kProxyServerInit = 136;
+
+// The address word as it lies in memory, inverted, then the port: the manager's wire form.
+void WriteAddress(PeerNet::BitStream& stream, const PeerNet::SystemAddress& address)
+{
+    const uint32_t inverted = ~address.binaryAddress;
+    stream.WriteBytes(&inverted, sizeof(inverted));
+    stream.Write(address.port);
+}
+bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address)
+{
+    uint32_t inverted = 0;
+    if (!stream.ReadBytes(&inverted, sizeof(inverted)) || !stream.Read(address.port))
+        return false;
+    address.binaryAddress = ~inverted;
+    return true;
+}
+
+int Proxy(int relayPort)
+{
+    PeerNet::Peer peer;
+    if (!peer.Startup(16, 0, 0))
+        return 1;
+    Say("listening " + std::to_string(peer.GetInternalID().port));
+    // Each registered client's server.
+    std::map<uint64_t, PeerNet::SystemAddress> serverOf;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline)
+    {
+        peer.WaitForTraffic(5);
+        while (PeerNet::Packet* packet = peer.Receive())
+        {
+            const PeerNet::SystemAddress sender = packet->systemAddress;
+            const uint8_t id = packet->length > 0 ? packet->data[0] : 0;
+            PeerNet::BitStream in(packet->data, packet->length);
+            in.IgnoreBytes(1);
+            if (id == kProxyServerInit)
+            {
+                int32_t version = 0;
+                in.Read(version);
+                PeerNet::BitStream answer;
+                answer.Write(kProxyServerInit);
+                answer.Write(int32_t(1));
+                answer.Write(uint16_t(relayPort));
+                SendStream(peer, sender, answer);
+                Say("relay " + std::to_string(relayPort));
+            }
+            else if (id == kProxiedConnectRequest)
+            {
+                int32_t version = 0;
+                PeerNet::SystemAddress server;
+                if (!in.Read(version) || !ReadAddress(in, server))
+                    Say("malformed connect request");
+                else
+                {
+                    serverOf[Key(sender)] = server;
+                    PeerNet::BitStream forward;
+                    forward.Write(kProxyFromClient);
+                    WriteAddress(forward, sender);
+                    forward.Write(kConnectRequest);
+                    forward.Write(version);
+                    SendStream(peer, server, forward);
+                    Say("client " + std::to_string(sender.port) + " to server " + std::to_string(server.port));
+                }
+            }
+            else if (id == kProxyToServer && serverOf.count(Key(sender)) != 0)
+            {
+                PeerNet::BitStream forward;
+                forward.Write(kProxyFromClient);
+                WriteAddress(forward, sender);
+                forward.WriteBytes(packet->data + 1, packet->length - 1);
+                SendStream(peer, serverOf[Key(sender)], forward);
+                Say("to server " + std::to_string(int(packet->length > 1 ? packet->data[1] : 0)));
+            }
+            else if (id == kProxyToClient)
+            {
+                PeerNet::SystemAddress client;
+                if (packet->length <= 7 || !ReadAddress(in, client) || serverOf.count(Key(client)) == 0)
+                    Say("no such client");
+                else
+                {
+                    peer.Send(packet->data + 7, packet->length - 7, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
+                              client, false);
+                    Say("to client " + std::to_string(int(packet->data[7])));
+                }
+            }
+            PeerNet::Peer::DeallocatePacket(packet);
+        }
+    }
+    return 0;
+}
+
 constexpr uint8_t kRowIdentifier = 200;
 constexpr uint8_t kTextMessage = 202;
 constexpr size_t kServerColumns = 4;
@@ -124,11 +233,6 @@ struct HostTable
     std::map<uint32_t, HostRow> rows;
     uint32_t nextRowID = 0;
 };
-
-void SendStream(PeerNet::Peer& peer, const PeerNet::SystemAddress& target, const PeerNet::BitStream& message)
-{
-    peer.Send(&message, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, target, false);
-}
 
 // 76: version, table, password flag, mode, row ID flag and ID, then the cells.
 void UpdateRow(PeerNet::Peer& peer, std::map<std::string, HostTable>& tables, PeerNet::Packet& packet)
@@ -280,6 +384,14 @@ int Master(const std::string& text)
 
 int Run(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--proxy") == 0)
+    {
+        int relayPort = 0;
+        for (int i = 2; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "--relay-port") == 0)
+                relayPort = std::atoi(argv[++i]);
+        return Proxy(relayPort);
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--master") == 0)
     {
         std::string text;
@@ -301,7 +413,7 @@ int Run(int argc, char** argv)
         }
         return Tester(natType, cannotConnect);
     }
-    std::fprintf(stderr, "usage: netsvc --tester [--nat-type <byte>] [--cannot-connect] | --master [--text <message>]\n");
+    std::fprintf(stderr, "usage: netsvc --tester [--nat-type <byte>] [--cannot-connect] | --proxy [--relay-port <port>] | --master [--text <message>]\n");
     return 2;
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The network manager against the netsvc services in their own processes on 127.0.0.1: the
 // connection tester's NAT-type answers and its reachability test, connecting back or not; the
-// master server's registration, host list, unknown game type and text message.
+// master server's registration, host list, unknown game type and text message; a client joining a
+// server through the proxy, and the server's relay port.
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkUtility.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -161,5 +163,54 @@ TEST_F(NetServiceTest, TheMasterServerListsARegisteredHost)
     SetManagerPtrInContext(kNetworkManager, nullptr);
     DestroySingleObject(master);
     SetInterfaceAddressesForTests(nullptr);
+}
+
+// The server asks the proxy for its relay (port p: initialised with -2, and GetPort(-2) is p; none:
+// -1); a client that connects through the proxy joins the server, which sees it relayed, and takes
+// the proxy for its server.
+TEST_F(NetServiceTest, AClientJoinsThroughTheProxy)
+{
+    TestWatchdog watchdog("netsvc proxy", std::chrono::seconds(120));
+    struct Case
+    {
+        const char* relayPort;
+        const char* heard;
+    };
+    const Case cases[] = {{"4567", "OnServerInitialized(-2)"}, {"0", "OnServerInitialized(-1)"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.relayPort);
+        NetService proxy({"--proxy", "--relay-port", c.relayPort});
+        const uint16_t port = proxy.Port();
+        ASSERT_NE(port, 0) << proxy.Transcript();
+        NetworkManager* server = Server();
+        Access::SetProxy(*server, Loopback(port), true);
+        ASSERT_TRUE(server->GetPeer()->Connect("127.0.0.1", port, nullptr, 0));
+        auto heard = [&](NetworkManager* manager, const std::string& text) {
+            const std::vector<std::string>& all = world.Heard(manager);
+            return std::find(all.begin(), all.end(), text) != all.end();
+        };
+        auto runUntil = [&](auto condition) {
+            for (int i = 0; i < 20000 && !condition(); ++i)
+            {
+                world.Frame(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return condition();
+        };
+        EXPECT_TRUE(runUntil([&] { return heard(server, c.heard); })) << proxy.Transcript();
+        if (std::string(c.relayPort) != "0")
+            EXPECT_EQ(server->GetPort(-2), std::atoi(c.relayPort));
+
+        NetworkManager* client = world.NewManager();
+        Access::SetProxy(*client, Loopback(port), true);
+        ASSERT_EQ(client->Connect("127.0.0.1", server->GetPort(), ""), 0);
+        EXPECT_TRUE(runUntil([&] { return client->IsClient(); })) << proxy.Transcript();
+        EXPECT_TRUE(proxy.ReadUntil("client ")) << proxy.Transcript();
+        EXPECT_TRUE(proxy.ReadUntil("to client 129")) << proxy.Transcript();
+        EXPECT_EQ(Access::GetServerAddress(*client), Loopback(port)) << "the proxy stands for the server";
+        EXPECT_EQ(client->GetPlayerID(), 1);
+        EXPECT_TRUE(runUntil([&] { return heard(server, "OnPlayerConnected(1)"); }));
+    }
 }
 } // namespace
