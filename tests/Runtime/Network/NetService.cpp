@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,66 +59,74 @@ void SendStream(PeerNet::Peer& peer, const PeerNet::SystemAddress& target, const
     peer.Send(&message, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0, target, false);
 }
 
-int Tester(int natType, bool cannotConnect)
+// Serves on a port of its own for a minute, each packet to the handler.
+int Serve(unsigned connections, const std::function<void(PeerNet::Peer&, PeerNet::Packet&)>& handle)
 {
     PeerNet::Peer peer;
-    if (!peer.Startup(8, 0, 0))
+    if (!peer.Startup(connections, 0, 0))
         return 1;
     Say("listening " + std::to_string(peer.GetInternalID().port));
-    // The hosts whose reachability test is under way: the address connected back to, by requester.
-    std::map<uint64_t, PeerNet::SystemAddress> backTo;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < deadline)
     {
         peer.WaitForTraffic(5);
         while (PeerNet::Packet* packet = peer.Receive())
         {
-            const PeerNet::SystemAddress sender = packet->systemAddress;
-            const uint8_t id = packet->length > 0 ? packet->data[0] : 0;
-            if (id == PeerNet::ID_NAT_TYPE_DETECTION_REQUEST)
-            {
-                const unsigned char answer[] = {PeerNet::ID_NAT_TYPE_DETECTION_RESULT, uint8_t(natType)};
-                SendByte(peer, sender, answer, sizeof(answer));
-                Say("nat-type " + std::to_string(natType));
-            }
-            else if (id == kTesterRequest)
-            {
-                PeerNet::BitStream request(packet->data, packet->length);
-                int32_t port = 0;
-                uint8_t ignored = 0;
-                if (!request.Read(ignored) || !request.Read(port) || port <= 0 || port > 0xFFFF)
-                    Say("malformed request");
-                else
-                {
-                    Say("request " + std::to_string(port));
-                    PeerNet::SystemAddress target = sender;
-                    target.port = uint16_t(port);
-                    if (cannotConnect || !peer.Connect(target.ToString(false).c_str(), target.port, nullptr, 0))
-                    {
-                        const unsigned char answer = kTesterAnswer;
-                        SendByte(peer, sender, &answer, 1);
-                        Say("answered 254");
-                    }
-                    else
-                        backTo[Key(target)] = sender;
-                }
-            }
-            else if (id == PeerNet::ID_CONNECTION_REQUEST_ACCEPTED && backTo.count(Key(sender)) != 0)
-            {
-                Say("connected back " + std::to_string(sender.port));
-                backTo.erase(Key(sender));
-            }
-            else if (id == PeerNet::ID_CONNECTION_ATTEMPT_FAILED && backTo.count(Key(sender)) != 0)
-            {
-                const unsigned char answer = kTesterAnswer;
-                SendByte(peer, backTo[Key(sender)], &answer, 1);
-                Say("answered 254");
-                backTo.erase(Key(sender));
-            }
+            handle(peer, *packet);
             PeerNet::Peer::DeallocatePacket(packet);
         }
     }
     return 0;
+}
+
+int Tester(int natType, bool cannotConnect)
+{
+    // The hosts whose reachability test is under way: the address connected back to, by requester.
+    std::map<uint64_t, PeerNet::SystemAddress> backTo;
+    return Serve(8, [&](PeerNet::Peer& peer, PeerNet::Packet& packet) {
+        const PeerNet::SystemAddress sender = packet.systemAddress;
+        const uint8_t id = packet.length > 0 ? packet.data[0] : 0;
+        if (id == PeerNet::ID_NAT_TYPE_DETECTION_REQUEST)
+        {
+            const unsigned char answer[] = {PeerNet::ID_NAT_TYPE_DETECTION_RESULT, uint8_t(natType)};
+            SendByte(peer, sender, answer, sizeof(answer));
+            Say("nat-type " + std::to_string(natType));
+        }
+        else if (id == kTesterRequest)
+        {
+            PeerNet::BitStream request(packet.data, packet.length);
+            int32_t port = 0;
+            uint8_t ignored = 0;
+            if (!request.Read(ignored) || !request.Read(port) || port <= 0 || port > 0xFFFF)
+                Say("malformed request");
+            else
+            {
+                Say("request " + std::to_string(port));
+                PeerNet::SystemAddress target = sender;
+                target.port = uint16_t(port);
+                if (cannotConnect || !peer.Connect(target.ToString(false).c_str(), target.port, nullptr, 0))
+                {
+                    const unsigned char answer = kTesterAnswer;
+                    SendByte(peer, sender, &answer, 1);
+                    Say("answered 254");
+                }
+                else
+                    backTo[Key(target)] = sender;
+            }
+        }
+        else if (id == PeerNet::ID_CONNECTION_REQUEST_ACCEPTED && backTo.count(Key(sender)) != 0)
+        {
+            Say("connected back " + std::to_string(sender.port));
+            backTo.erase(Key(sender));
+        }
+        else if (id == PeerNet::ID_CONNECTION_ATTEMPT_FAILED && backTo.count(Key(sender)) != 0)
+        {
+            const unsigned char answer = kTesterAnswer;
+            SendByte(peer, backTo[Key(sender)], &answer, 1);
+            Say("answered 254");
+            backTo.erase(Key(sender));
+        }
+    });
 }
 
 constexpr uint8_t kConnectRequest = 131;
@@ -145,76 +154,64 @@ bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address)
 
 int Proxy(int relayPort)
 {
-    PeerNet::Peer peer;
-    if (!peer.Startup(16, 0, 0))
-        return 1;
-    Say("listening " + std::to_string(peer.GetInternalID().port));
     // Each registered client's server.
     std::map<uint64_t, PeerNet::SystemAddress> serverOf;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < deadline)
-    {
-        peer.WaitForTraffic(5);
-        while (PeerNet::Packet* packet = peer.Receive())
+    return Serve(16, [&](PeerNet::Peer& peer, PeerNet::Packet& packet) {
+        const PeerNet::SystemAddress sender = packet.systemAddress;
+        const uint8_t id = packet.length > 0 ? packet.data[0] : 0;
+        PeerNet::BitStream in(packet.data, packet.length);
+        in.IgnoreBytes(1);
+        if (id == kProxyServerInit)
         {
-            const PeerNet::SystemAddress sender = packet->systemAddress;
-            const uint8_t id = packet->length > 0 ? packet->data[0] : 0;
-            PeerNet::BitStream in(packet->data, packet->length);
-            in.IgnoreBytes(1);
-            if (id == kProxyServerInit)
+            int32_t version = 0;
+            in.Read(version);
+            PeerNet::BitStream answer;
+            answer.Write(kProxyServerInit);
+            answer.Write(int32_t(1));
+            answer.Write(uint16_t(relayPort));
+            SendStream(peer, sender, answer);
+            Say("relay " + std::to_string(relayPort));
+        }
+        else if (id == kProxiedConnectRequest)
+        {
+            int32_t version = 0;
+            PeerNet::SystemAddress server;
+            if (!in.Read(version) || !ReadAddress(in, server))
+                Say("malformed connect request");
+            else
             {
-                int32_t version = 0;
-                in.Read(version);
-                PeerNet::BitStream answer;
-                answer.Write(kProxyServerInit);
-                answer.Write(int32_t(1));
-                answer.Write(uint16_t(relayPort));
-                SendStream(peer, sender, answer);
-                Say("relay " + std::to_string(relayPort));
-            }
-            else if (id == kProxiedConnectRequest)
-            {
-                int32_t version = 0;
-                PeerNet::SystemAddress server;
-                if (!in.Read(version) || !ReadAddress(in, server))
-                    Say("malformed connect request");
-                else
-                {
-                    serverOf[Key(sender)] = server;
-                    PeerNet::BitStream forward;
-                    forward.Write(kProxyFromClient);
-                    WriteAddress(forward, sender);
-                    forward.Write(kConnectRequest);
-                    forward.Write(version);
-                    SendStream(peer, server, forward);
-                    Say("client " + std::to_string(sender.port) + " to server " + std::to_string(server.port));
-                }
-            }
-            else if (id == kProxyToServer && serverOf.count(Key(sender)) != 0)
-            {
+                serverOf[Key(sender)] = server;
                 PeerNet::BitStream forward;
                 forward.Write(kProxyFromClient);
                 WriteAddress(forward, sender);
-                forward.WriteBytes(packet->data + 1, packet->length - 1);
-                SendStream(peer, serverOf[Key(sender)], forward);
-                Say("to server " + std::to_string(int(packet->length > 1 ? packet->data[1] : 0)));
+                forward.Write(kConnectRequest);
+                forward.Write(version);
+                SendStream(peer, server, forward);
+                Say("client " + std::to_string(sender.port) + " to server " + std::to_string(server.port));
             }
-            else if (id == kProxyToClient)
-            {
-                PeerNet::SystemAddress client;
-                if (packet->length <= 7 || !ReadAddress(in, client) || serverOf.count(Key(client)) == 0)
-                    Say("no such client");
-                else
-                {
-                    peer.Send(packet->data + 7, packet->length - 7, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
-                              client, false);
-                    Say("to client " + std::to_string(int(packet->data[7])));
-                }
-            }
-            PeerNet::Peer::DeallocatePacket(packet);
         }
-    }
-    return 0;
+        else if (id == kProxyToServer && serverOf.count(Key(sender)) != 0)
+        {
+            PeerNet::BitStream forward;
+            forward.Write(kProxyFromClient);
+            WriteAddress(forward, sender);
+            forward.WriteBytes(packet.data + 1, packet.length - 1);
+            SendStream(peer, serverOf[Key(sender)], forward);
+            Say("to server " + std::to_string(int(packet.length > 1 ? packet.data[1] : 0)));
+        }
+        else if (id == kProxyToClient)
+        {
+            PeerNet::SystemAddress client;
+            if (packet.length <= 7 || !ReadAddress(in, client) || serverOf.count(Key(client)) == 0)
+                Say("no such client");
+            else
+            {
+                peer.Send(packet.data + 7, packet.length - 7, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
+                          client, false);
+                Say("to client " + std::to_string(int(packet.data[7])));
+            }
+        }
+    });
 }
 
 constexpr uint8_t kRowIdentifier = 200;
@@ -349,37 +346,25 @@ void RemoveRow(std::map<std::string, HostTable>& tables, PeerNet::Packet& packet
 
 int Master(const std::string& text)
 {
-    PeerNet::Peer peer;
-    if (!peer.Startup(16, 0, 0))
-        return 1;
-    Say("listening " + std::to_string(peer.GetInternalID().port));
     std::map<std::string, HostTable> tables;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < deadline)
-    {
-        peer.WaitForTraffic(5);
-        while (PeerNet::Packet* packet = peer.Receive())
+    return Serve(16, [&](PeerNet::Peer& peer, PeerNet::Packet& packet) {
+        const uint8_t id = packet.length > 0 ? packet.data[0] : 0;
+        if (id == PeerNet::ID_DATABASE_UPDATE_ROW)
+            UpdateRow(peer, tables, packet);
+        else if (id == PeerNet::ID_DATABASE_QUERY_REQUEST)
+            Query(peer, tables, packet);
+        else if (id == PeerNet::ID_DATABASE_REMOVE_ROW)
+            RemoveRow(tables, packet);
+        else if (id == PeerNet::ID_NEW_INCOMING_CONNECTION && !text.empty())
         {
-            const uint8_t id = packet->length > 0 ? packet->data[0] : 0;
-            if (id == PeerNet::ID_DATABASE_UPDATE_ROW)
-                UpdateRow(peer, tables, *packet);
-            else if (id == PeerNet::ID_DATABASE_QUERY_REQUEST)
-                Query(peer, tables, *packet);
-            else if (id == PeerNet::ID_DATABASE_REMOVE_ROW)
-                RemoveRow(tables, *packet);
-            else if (id == PeerNet::ID_NEW_INCOMING_CONNECTION && !text.empty())
-            {
-                PeerNet::BitStream message;
-                message.Write(kTextMessage);
-                message.Write(int32_t(text.size()));
-                message.WriteBytes(text.data(), text.size());
-                SendStream(peer, packet->systemAddress, message);
-                Say("text sent");
-            }
-            PeerNet::Peer::DeallocatePacket(packet);
+            PeerNet::BitStream message;
+            message.Write(kTextMessage);
+            message.Write(int32_t(text.size()));
+            message.WriteBytes(text.data(), text.size());
+            SendStream(peer, packet.systemAddress, message);
+            Say("text sent");
         }
-    }
-    return 0;
+    });
 }
 
 int Run(int argc, char** argv)
