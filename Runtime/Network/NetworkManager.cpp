@@ -20,11 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 KORVO_IMPLEMENT_CLASS(NetworkManager, false)
 KORVO_IMPLEMENT_SERIALIZE(NetworkManager)
@@ -74,65 +70,8 @@ void ResolveIfUnset(SystemAddress& address)
 // The manager whose packet is in dispatch: the kit's handlers take no user data.
 NetworkManager* s_DispatchingManager = nullptr;
 
-// [SECTION] Pings: one at a time on a thread of the process; later ones wait in the queue.
+// Tests: pings answered by the double instead of the ping thread.
 std::atomic<int> s_PingDouble{NetworkManager::kRealPings};
-
-class PingThread
-{
-public:
-    ~PingThread()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Stop = true;
-        }
-        m_Wake.notify_all();
-        if (m_Thread.joinable())
-            m_Thread.join();
-        for (Ping* ping : m_Queue)
-            ping->Release();
-    }
-    void Queue(Ping* ping)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        if (!m_Thread.joinable())
-            m_Thread = std::thread([this] { Run(); });
-        m_Queue.push_back(ping);
-        m_Wake.notify_one();
-    }
-
-private:
-    void Run()
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        while (true)
-        {
-            m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty(); });
-            if (m_Stop)
-                return;
-            Ping* ping = m_Queue.front();
-            m_Queue.pop_front();
-            lock.unlock();
-            int milliseconds = -1;
-            if (SendIcmpEcho(ping->GetIP(), milliseconds))
-                ping->SetDone(milliseconds);
-            ping->Release();
-            lock.lock();
-        }
-    }
-
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    std::deque<Ping*> m_Queue;
-    std::thread m_Thread;
-    bool m_Stop = false;
-};
-
-PingThread& GetPingThread()
-{
-    static PingThread s_Thread;
-    return s_Thread;
-}
 } // namespace
 
 NetworkViewLink::~NetworkViewLink()
@@ -207,6 +146,11 @@ void NetworkManager::MainThreadCleanup()
     m_ConnectionTester.reset();
     PeerNet::DestroyPeer(m_Peer);
     m_Peer = nullptr;
+    // The running ping keeps its own reference; the queued ones are this manager's.
+    m_PingThread.WaitForExit(false);
+    for (Ping* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
     for (std::list<NetworkViewLink*>* list : {&m_SyncViews, &m_NonSyncViews, &m_AllViews})
     {
         for (NetworkViewLink* view : *list)
@@ -232,6 +176,7 @@ void NetworkManager::NetworkOnApplicationQuit()
     m_ConnectionTester.reset();
     m_MaxConnections = 0;
     m_ConnectionTestResult = -1;
+    m_PingThread.WaitForExit(false);
     m_ProxyAddress = Address(0, kProxyPort);
     m_UseProxy = false;
     m_ProxyPassword.clear();
@@ -258,6 +203,7 @@ void NetworkManager::NetworkUpdate()
     }
     if (m_ConnectionTester != nullptr)
         m_ConnectionTestResult = m_ConnectionTester->Update(*this);
+    StartQueuedPing();
 
     while (m_CurrentPacket != nullptr)
     {
@@ -710,18 +656,43 @@ void NetworkManager::NetworkLog(const Object* context, const char* format, ...) 
 
 // [SECTION] Pings
 
+void* NetworkManager::PingThreadMain(void* ping)
+{
+    PingImpl(*static_cast<Ping*>(ping));
+    return nullptr;
+}
+
+bool NetworkManager::AnswerPingWithDouble(Ping& ping)
+{
+    const int polls = s_PingDouble.load();
+    if (polls == kRealPings)
+        return false;
+    ping.m_PollsLeft.store(polls);
+    return true;
+}
+
 void NetworkManager::PingWrapper(Ping* ping)
 {
-    if (ping == nullptr)
+    if (ping == nullptr || AnswerPingWithDouble(*ping))
         return;
-    const int polls = s_PingDouble.load();
-    if (polls != kRealPings)
+    ping->Retain();
+    if (m_PingThread.IsRunning())
     {
-        ping->m_PollsLeft.store(polls);
+        m_PingQueue.push_back(ping);
         return;
     }
-    ping->Retain();
-    GetPingThread().Queue(ping);
+    m_PingThread.WaitForExit(false);
+    m_PingThread.Run(&PingThreadMain, ping);
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    m_PingThread.WaitForExit(false);
+    Ping* ping = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingThread.Run(&PingThreadMain, ping);
 }
 
 void NetworkManager::SetPingDoubleForTests(int pollsUntilDone)

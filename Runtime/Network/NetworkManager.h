@@ -3,8 +3,8 @@
 // of connected players, the view lists and the view-ID allocator. Once a frame NetworkUpdate pumps
 // the peer, dispatches every packet (the connection handshake that gives a client its player index
 // and view-ID batches, state updates, the proxy's relayed messages) and sends state rounds at the
-// send rate. Main thread only; the peer has no thread of its own. Pings run one at a time on a
-// ping thread of the process.
+// send rate. Main thread only; the peer has no thread of its own. Pings run one at a time, in
+// request order, on the manager's ping thread.
 
 #include "Platform/PeerNet/BitStream.h"
 #include "Platform/PeerNet/PeerTypes.h"
@@ -15,10 +15,12 @@
 #include "Runtime/Serialize/SerializeObject.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsGUID.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/KorvoGUID.h"
 
 #include <cstdarg>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -328,9 +330,11 @@ public:
     int GetNetworkViewIDOwner(const NetworkViewIDValue& id) const { return GetNetworkViewIDOwner(FromScriptValue(id)); }
     static std::string ViewIDToString(const NetworkViewIDValue& id) { return FromScriptValue(id).ToString(); }
 
-    // Queues the ping on the ping thread (started on first use); the thread holds a reference until
-    // it is done with it. Needs no manager.
-    static void PingWrapper(Ping* ping);
+    // Starts the ping on the ping thread, or queues it while another runs (NetworkUpdate starts
+    // the next); the thread holds a reference until it is done with it.
+    void PingWrapper(Ping* ping);
+    // With the test double on, hands the ping to it: true when the double answers it.
+    static bool AnswerPingWithDouble(Ping& ping);
     // Tests: pings answer after the given number of isDone polls without touching the network
     // (-1: never); kRealPings puts the network back.
     static constexpr int kRealPings = -2;
@@ -347,6 +351,8 @@ private:
     friend class NetworkManagerTestAccess;
 
     void SetDefaults();
+    void StartQueuedPing();
+    static void* PingThreadMain(void* ping);
     void SendToAllNetworkViews(const MessageIdentifier& message, int value);
     void SendToAllNetworkViews(const MessageIdentifier& message);
     void LogGated(int minimumLevel, int mode, const Object* context, const char* format, va_list args);
@@ -418,6 +424,8 @@ private:
     AssetToPrefab m_AssetToPrefab;
     PrefabToAsset m_PrefabToAsset;
     std::list<RPCMsg> m_RPCBuffer;
+    Thread m_PingThread;
+    std::deque<Ping*> m_PingQueue;
 };
 
 template <class TransferFunction>

@@ -32,32 +32,25 @@ std::string FirstInterfaceAddress()
 
 void SetInterfaceAddressesForTests(const std::vector<std::string>* addresses) { s_TestAddresses = addresses; }
 
-int GetIPs(NetworkAddressEntries& out)
+namespace
 {
-    std::memset(out, 0, sizeof(out));
-    if (s_TestAddresses != nullptr)
-    {
-        int count = 0;
-        for (const std::string& address : *s_TestAddresses)
-            if (count < 10 && address != "127.0.0.1")
-                std::strncpy(out[count++], address.c_str(), sizeof(out[0]) - 1);
-        return count;
-    }
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0)
-    {
-        ErrorString("Error getting interface addresses");
-        return 0;
-    }
+struct InterfaceAddress
+{
+    const char* name;
+    in_addr address;
+};
+
+// Writes the addresses as dotted text, one entry each; loopback uses up no entry.
+int FillEntries(const std::vector<InterfaceAddress>& addresses, NetworkAddressEntries& out)
+{
     int count = 0;
-    for (ifaddrs* entry = interfaces; entry != nullptr && count < 10; entry = entry->ifa_next)
+    for (const InterfaceAddress& entry : addresses)
     {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_UP) == 0)
-            continue;
-        const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
-        if (inet_ntop(AF_INET, &address, out[count], sizeof(out[count])) == nullptr)
+        if (count == 10)
+            break;
+        if (inet_ntop(AF_INET, &entry.address, out[count], sizeof(out[count])) == nullptr)
         {
-            std::printf("%s: inet_ntop failed!\n", entry->ifa_name);
+            std::printf("%s: inet_ntop failed!\n", entry.name);
             std::memset(out[count], 0, sizeof(out[count]));
             continue;
         }
@@ -68,6 +61,34 @@ int GetIPs(NetworkAddressEntries& out)
         }
         ++count;
     }
+    return count;
+}
+}
+
+int GetIPs(NetworkAddressEntries& out)
+{
+    std::memset(out, 0, sizeof(out));
+    std::vector<InterfaceAddress> addresses;
+    if (s_TestAddresses != nullptr)
+    {
+        for (const std::string& text : *s_TestAddresses)
+        {
+            InterfaceAddress entry = {"test", {}};
+            if (inet_pton(AF_INET, text.c_str(), &entry.address) == 1)
+                addresses.push_back(entry);
+        }
+        return FillEntries(addresses, out);
+    }
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0)
+    {
+        SystemError("Error getting interface addresses");
+        return 0;
+    }
+    for (ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next)
+        if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET && (entry->ifa_flags & IFF_UP) != 0)
+            addresses.push_back({entry->ifa_name, reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr});
+    const int count = FillEntries(addresses, out);
     freeifaddrs(interfaces);
     return count;
 }

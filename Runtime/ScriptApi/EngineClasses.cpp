@@ -221,7 +221,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<TerrainChangedFlags>(ns, "TerrainChangedFlags");
 
     // Stand-ins.
-    StandIn<HostData>(image, ns, "HostData");
     StandIn<LOD>(image, ns, "LOD");
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
     image.ValueType<ContactPoint2D>(ns, "ContactPoint2D")

@@ -522,6 +522,18 @@ struct NetworkPlayer
 {
     int32_t index;
 
+    // A player cannot be made from an address: logs an error and gives index 0.
+    static NetworkPlayer New(String ip, int32_t port);
+    // Index -1.
+    static NetworkPlayer get_unassigned() { return NetworkPlayer{-1}; }
+    // The index in decimal.
+    String ToString() const;
+    int32_t GetHashCode() const { return index; }
+    // True only for a boxed NetworkPlayer of the same index.
+    bool Equals(ScriptingObject* other) const;
+    static bool op_Equality(NetworkPlayer a, NetworkPlayer b) { return a.index == b.index; }
+    static bool op_Inequality(NetworkPlayer a, NetworkPlayer b) { return a.index != b.index; }
+
     String get_ipAddress() const;
     int32_t get_port() const;
     String get_guid() const;
@@ -545,7 +557,12 @@ struct NetworkViewID
     bool get_isMine() const;
     NetworkPlayer get_owner() const;
     String ToString() const;
+    // Level prefix XOR id XOR type.
+    int32_t GetHashCode() const { return a ^ b ^ c; }
+    // The native comparison, for a boxed NetworkViewID only.
+    bool Equals(ScriptingObject* other) const;
     friend bool operator==(const NetworkViewID& x, const NetworkViewID& y);
+    friend bool operator!=(const NetworkViewID& x, const NetworkViewID& y) { return !(x == y); }
 };
 class NetworkView;
 struct NetworkMessageInfo
@@ -585,7 +602,7 @@ enum class TerrainChangedFlags : int32_t
 // [SECTION] Classes the engine calls into, still without bodies
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
-    X(HostData) X(LOD)                                                                   \
+    X(LOD)                                                                               \
     X(ProceduralPropertyDescription)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \

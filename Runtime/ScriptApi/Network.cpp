@@ -3,6 +3,11 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+
+#include <cstring>
+#include <exception>
+#include <string>
 
 namespace ReravUveruv
 {
@@ -65,6 +70,18 @@ String NetworkPlayer::get_guid() const
 {
     return index == Internal_GetPlayerIndex() ? Internal_GetLocalGUID() : Internal_GetGUID(index);
 }
+NetworkPlayer NetworkPlayer::New(String, int32_t)
+{
+    Debug::LogError(Ref<ScriptingObject>(String("A NetworkPlayer cannot be made from an address and a port").Get()));
+    return NetworkPlayer{0};
+}
+String NetworkPlayer::ToString() const { return String(std::to_string(index).c_str()); }
+bool NetworkPlayer::Equals(ScriptingObject* other) const
+{
+    if (other == nullptr || other->GetScriptingClass() != ScriptRuntime::ClassOf<NetworkPlayer>())
+        return false;
+    return static_cast<const NetworkPlayer*>(ScriptRuntime::UnboxValue(other))->index == index;
+}
 String NetworkPlayer::get_externalIP() const { return Internal_GetExternalIP(); }
 int32_t NetworkPlayer::get_externalPort() const { return Internal_GetExternalPort(); }
 
@@ -90,6 +107,12 @@ String NetworkViewID::ToString() const
 {
     NetworkViewID copy = *this;
     return String(s_NetGetString(copy));
+}
+bool NetworkViewID::Equals(ScriptingObject* other) const
+{
+    if (other == nullptr || other->GetScriptingClass() != ScriptRuntime::ClassOf<NetworkViewID>())
+        return false;
+    return *this == *static_cast<const NetworkViewID*>(ScriptRuntime::UnboxValue(other));
 }
 bool operator==(const NetworkViewID& x, const NetworkViewID& y)
 {
@@ -120,16 +143,30 @@ void Ping::DestroyPing() { s_NetPingDestroy(this); }
 bool Ping::get_isDone() { return s_NetPingIsDone(this); }
 Ping::~Ping()
 {
-    // A finaliser cannot raise; without an engine ping there is nothing to release.
     if (!m_Ptr)
         return;
+    try
+    {
+        Finalize();
+    }
+    catch (...)
+    {
+    }
+}
+void Ping::Finalize()
+{
+    std::exception_ptr held;
     try
     {
         DestroyPing();
     }
     catch (...)
     {
+        held = std::current_exception();
     }
+    // The base finalizer (ScriptingObject's) has nothing to do.
+    if (held)
+        std::rethrow_exception(held);
 }
 
 void BitStream::Serialize(bool& value)
@@ -149,6 +186,64 @@ void BitStream::Serialize(String& value) { s_NetSerializeString(this, value); }
 bool BitStream::get_isReading() { return s_NetIsReading(this); }
 bool BitStream::get_isWriting() { return s_NetIsWriting(this); }
 
+namespace
+{
+char* CopyText(const String& text)
+{
+    const std::string utf8 = text.IsNull() ? std::string() : text.ToUTF8();
+    char* copy = new char[utf8.size() + 1];
+    std::memcpy(copy, utf8.c_str(), utf8.size() + 1);
+    return copy;
+}
+String TextOf(const char* text) { return String(text != nullptr ? text : ""); }
+}
+
+void MarshalHostData(const HostData& host, HostDataMarshalled& out)
+{
+    out.useNat = host.m_Nat ? 1 : 0;
+    out.gameType = CopyText(host.m_GameType);
+    out.gameName = CopyText(host.m_GameName);
+    out.connectedPlayers = host.m_ConnectedPlayers;
+    out.playerLimit = host.m_PlayerLimit;
+    out.ipCount = host.m_IP ? int32_t(host.m_IP->GetLength()) : 0;
+    out.ip = new char*[size_t(out.ipCount)];
+    for (int32_t i = 0; i < out.ipCount; ++i)
+        out.ip[i] = CopyText((*host.m_IP)[size_t(i)]);
+    out.port = host.m_Port;
+    out.passwordProtected = host.m_PasswordProtected ? 1 : 0;
+    out.comment = CopyText(host.m_Comment);
+    out.guid = CopyText(host.m_GUID);
+}
+
+Ref<HostData> UnmarshalHostData(const HostDataMarshalled& marshalled)
+{
+    Ref<HostData> host = ScriptRuntime::New<HostData>();
+    host->m_Nat = marshalled.useNat != 0;
+    host->m_GameType = TextOf(marshalled.gameType);
+    host->m_GameName = TextOf(marshalled.gameName);
+    host->m_ConnectedPlayers = marshalled.connectedPlayers;
+    host->m_PlayerLimit = marshalled.playerLimit;
+    const size_t count = marshalled.ip != nullptr && marshalled.ipCount > 0 ? size_t(marshalled.ipCount) : 0;
+    host->m_IP = ScriptRuntime::NewArray<String>(count);
+    for (size_t i = 0; i < count; ++i)
+        (*host->m_IP)[i] = TextOf(marshalled.ip[i]);
+    host->m_Port = marshalled.port;
+    host->m_PasswordProtected = marshalled.passwordProtected != 0;
+    host->m_Comment = TextOf(marshalled.comment);
+    host->m_GUID = TextOf(marshalled.guid);
+    return host;
+}
+
+void FreeHostDataMarshalled(HostDataMarshalled& marshalled)
+{
+    for (char* text : {marshalled.gameType, marshalled.gameName, marshalled.comment, marshalled.guid})
+        delete[] text;
+    for (int32_t i = 0; marshalled.ip != nullptr && i < marshalled.ipCount; ++i)
+        delete[] marshalled.ip[i];
+    delete[] marshalled.ip;
+    marshalled = HostDataMarshalled();
+}
+
 void RegisterNetworkClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;
@@ -158,6 +253,18 @@ void RegisterNetworkClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Ping::DestroyPing>("DestroyPing")
         .Method<&Ping::get_isDone>("get_isDone");
     image.Class<NetworkView>(ns, "NetworkView").TypeAttributes(kTypeAttributeSealed);
+    image.Class<HostData>(ns, "HostData")
+        .TypeAttributes(kTypeAttributeSealed)
+        .Field("m_Nat", &HostData::m_Nat, kFieldAttributePrivate)
+        .Field("m_GameType", &HostData::m_GameType, kFieldAttributePrivate)
+        .Field("m_GameName", &HostData::m_GameName, kFieldAttributePrivate)
+        .Field("m_ConnectedPlayers", &HostData::m_ConnectedPlayers, kFieldAttributePrivate)
+        .Field("m_PlayerLimit", &HostData::m_PlayerLimit, kFieldAttributePrivate)
+        .Field("m_IP", &HostData::m_IP, kFieldAttributePrivate)
+        .Field("m_Port", &HostData::m_Port, kFieldAttributePrivate)
+        .Field("m_PasswordProtected", &HostData::m_PasswordProtected, kFieldAttributePrivate)
+        .Field("m_Comment", &HostData::m_Comment, kFieldAttributePrivate)
+        .Field("m_GUID", &HostData::m_GUID, kFieldAttributePrivate);
     image.Class<BitStream>(ns, "BitStream")
         .TypeAttributes(kTypeAttributeSealed)
         .Field("m_Ptr", &BitStream::m_Ptr, kFieldAttributePrivate)

@@ -1,5 +1,6 @@
 // The crash-log client in the started player: its coroutines on the hidden host, the application's
-// log event, pings through the networking stand-in's double, and web requests to the crash-log
+// log event, pings through the networking stand-in's double (and one pair through the player's
+// network manager over an answering socket), and web requests to the crash-log
 // service double on 127.0.0.1. Frames run on a virtual clock of 0.25 s each, so game time is exact.
 
 #include "ReravUveruv.CrashLog/CrashReporting.h"
@@ -11,6 +12,8 @@
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Ping.h"
+#include "Runtime/ScriptApi/Network.h"
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Logging.h"
 
@@ -21,6 +24,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace
@@ -384,4 +388,36 @@ TEST(CrashLogQueueTest, LimitsKeepTheOldestOrRefuse)
     EXPECT_EQ(queue.Dequeue(), 2);
     EXPECT_EQ(queue.Dequeue(), 4);
 }
+}
+
+namespace
+{
+// Every echo answered at once.
+class AnsweringSocket : public PingSocket
+{
+public:
+    int Open() override { return 0; }
+    int SetReceiveTimeout(int) override { return 0; }
+    int Connect(const sockaddr_in&) override { return 0; }
+    ssize_t Send(const void*, size_t length) override { return ssize_t(length); }
+    ssize_t Receive(void*, size_t length) override { return ssize_t(length); }
+    int Close() override { return 0; }
+};
+std::unique_ptr<PingSocket> NewAnsweringSocket() { return std::make_unique<AnsweringSocket>(); }
+}
+
+// The bundled global managers hold the network manager, so a script ping really runs: on its
+// thread, the next one started by the player loop's network update.
+TEST_F(CrashReportingTest, ThePlayersNetworkManagerRunsTheScriptPings)
+{
+    ASSERT_NE(GetNetworkManagerPtr(), nullptr);
+    NetworkManager::SetPingDoubleForTests(NetworkManager::kRealPings);
+    SetPingSocketFactoryForTests(&NewAnsweringSocket);
+    Ref<ReravUveruv::Ping> first = ReravUveruv::Ping::New(String("192.0.2.1"));
+    Ref<ReravUveruv::Ping> second = ReravUveruv::Ping::New(String("192.0.2.2"));
+    EXPECT_TRUE(FramesUntil([&] { return first->get_isDone() && second->get_isDone(); }));
+    first->DestroyPing();
+    second->DestroyPing();
+    Frames(1);
+    SetPingSocketFactoryForTests(nullptr);
 }

@@ -8,7 +8,8 @@
 //                             under its shader name), graphics settings 7 (its reset values, the built-in deferred shaders), time
 //                             manager 8, build settings 11 listing "level0" and OpenGL ES 3,
 //                             quality settings 12 (the six built-in levels, the last one current),
-//                             initialize-on-load manager 20, the script manager 6 naming the
+//                             initialize-on-load manager 20, the network manager 14 (its reset
+//                             values; it runs the script pings), the script manager 6 naming the
 //                             engine's, the UI library's and the samples' assemblies)
 // globalgamemanagers.assets   the preload data (file ID 1), listing the tag manager and the build
 //                             settings in globalgamemanagers and the built-in skin's script in
@@ -39,6 +40,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
@@ -131,8 +133,9 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     QualitySettings* quality = ProduceObject<QualitySettings>();
     RuntimeInitializeOnLoadManager* onLoad = ProduceObject<RuntimeInitializeOnLoadManager>();
     DelayedCallManager* delayedCalls = ProduceObject<DelayedCallManager>();
+    NetworkManager* network = ProduceObject<NetworkManager>();
     ScriptMapper* shaders = ProduceObject<ScriptMapper>();
-    std::vector<Object*> managers = {player, input, tags, graphics, time, build, quality, onLoad, delayedCalls, shaders};
+    std::vector<Object*> managers = {player, input, tags, graphics, time, build, quality, onLoad, delayedCalls, network, shaders};
     AudioManager* audioManager = audio ? ProduceObject<AudioManager>() : nullptr;
     if (audio)
         managers.push_back(audioManager);
@@ -224,6 +227,8 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     writer.AddObject(*quality, kQualitySettings + 1);
     writer.AddObject(*onLoad, kRuntimeInitializeOnLoadManager + 1);
     writer.AddObject(*delayedCalls, kDelayedCallManager + 1);
+    network->Reset();
+    writer.AddObject(*network, kNetworkManager + 1);
     writer.AddObject(scripts, kZamoManager + 1);
     if (audioManager != nullptr)
         writer.AddObject(*audioManager, kAudioManager + 1);

@@ -1,5 +1,6 @@
 #include "Runtime/Export/Network/NetworkInternalCalls.h"
 
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkUtility.h"
@@ -116,7 +117,11 @@ void Ping_CUSTOM_Ping(ScriptingObject* self, ScriptingString* address)
     ScriptingObjectWithIntPtrField<Ping> field(self);
     Ping* ping = new Ping(ICallString(address).AsUTF8());
     field.SetPtr(ping); // a null object raises before anything is started
-    NetworkManager::PingWrapper(ping);
+    // The manager's thread runs the ping; without a manager it is never sent.
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->PingWrapper(ping);
+    else if (!NetworkManager::AnswerPingWithDouble(*ping))
+        ErrorString("Ping: There is no network manager to send the ping.");
 }
 void Ping_CUSTOM_DestroyPing(ScriptingObject* self)
 {

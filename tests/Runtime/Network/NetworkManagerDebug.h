@@ -6,7 +6,9 @@
 #include "Platform/PeerNet/Peer.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Ping.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,6 +98,17 @@ public:
     static void MsgClientDidDisconnect(NetworkManager& manager, const PeerNet::SystemAddress& address)
     {
         manager.MsgClientDidDisconnect(address);
+    }
+
+    static bool IsPingThreadRunning(const NetworkManager& manager) { return manager.m_PingThread.IsRunning(); }
+    static size_t QueuedPings(const NetworkManager& manager) { return manager.m_PingQueue.size(); }
+    static void JoinPingThread(NetworkManager& manager) { manager.m_PingThread.WaitForExit(false); }
+    // Gives back the manager's references of the queued pings.
+    static void ReleaseQueuedPings(NetworkManager& manager)
+    {
+        for (Ping* ping : manager.m_PingQueue)
+            ping->Release();
+        manager.m_PingQueue.clear();
     }
 
     // The bytes as the current packet from `from`, dispatched as NetworkUpdate dispatches one.

@@ -1,8 +1,15 @@
 // Packets of any bytes through the network manager's dispatch (the engine, kit, NAT and proxy
 // messages and the built-in remote calls), with one manager in the server role and one in the
 // client role; the first input byte chooses the manager and the sender. The
-// managers keep their state across inputs, as a live session would.
+// managers keep their state across inputs, as a live session would. Each manager lists a view
+// (allocated ID 21, observing its transform) that state updates and remote calls reach, and the
+// script remote call "ScriptCall" is registered, so its header reader runs.
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/NetworkViewRPC.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
 #include "tests/Runtime/Network/NetworkTestSupport.h"
 #include "tests/Shared/FuzzInput.h"
@@ -12,6 +19,23 @@
 
 namespace
 {
+// A live game object with a view of the ID, listed by the manager.
+void AddListedView(NetworkManager& manager, const NetworkViewID& id)
+{
+    SetManagerPtrInContext(kNetworkManager, &manager);
+    Korvo::GameObject* object = ProduceObject<Korvo::GameObject>();
+    object->SetName("Viewed");
+    Transform* transform = ProduceObject<Transform>();
+    object->AddComponentInternal(transform);
+    NetworkView* view = ProduceObject<NetworkView>();
+    object->AddComponentInternal(view);
+    view->SetViewID(id);
+    view->SetObserved(transform);
+    object->Activate();
+    view->AwakeFromLoad(kDefaultAwakeFromLoad);
+    SetManagerPtrInContext(kNetworkManager, nullptr);
+}
+
 struct Managers
 {
     NetworkManager* server = nullptr;
@@ -20,6 +44,7 @@ struct Managers
     {
         nettest::InitializeNetworkTestWorld();
         SetConsoleFile(std::fopen("/dev/null", "w"));
+        RegisterRPC("ScriptCall");
         for (NetworkManager** manager : {&server, &client})
         {
             *manager = ProduceObject<NetworkManager>();
@@ -37,6 +62,8 @@ struct Managers
         PeerNet::SystemAddress joined = proxy;
         joined.port = 4000;
         NetworkManagerTestAccess::SetServerAddress(*client, joined);
+        for (NetworkManager* manager : {server, client})
+            AddListedView(*manager, NetworkViewID::Allocated(21));
     }
 };
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Platform/PeerNet/BitStream.h"
 #include "Platform/ScriptRuntime/ScriptingArray.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/ForwardLinearAllocator.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Network/NetworkViewRPC.h"
 #include "Runtime/Network/PackStateBuiltins.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Network.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -393,6 +395,38 @@ TEST_F(ScriptRPCTest, ANetworkInstantiateTellsTheScriptsOfTheInstance)
     // Seconds, the sender (no player here) and the empty view ID.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"OnNetworkInstantiate 3.000000 -1 0"}));
     DestroyObjectHighLevel(Object::IDToPointer(Spawned::s_Made));
+    DestroySingleObject(manager);
+}
+
+TEST_F(ScriptRPCTest, NetworkViewFindGivesTheViewsScriptObjectOrNone)
+{
+    RegisterAllInternalCalls();
+    NetworkManager* manager = ProduceObject<NetworkManager>();
+    manager->Reset();
+    SetManagerPtrInContext(kNetworkManager, manager);
+    Korvo::GameObject* holder = MakeGameObject("Viewed", false);
+    NetworkView* view = ProduceObject<NetworkView>();
+    holder->AddComponentInternal(view);
+    view->SetViewID(NetworkViewID::Allocated(21));
+    holder->Activate();
+    view->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const ReravUveruv::NetworkViewID id{0, 21, 0};
+    ASSERT_EQ(manager->ViewIDToNetworkView(NetworkViewID::Allocated(21)), view);
+    // This world has no scripting manager: the view's script class is looked up here.
+    Scripting::SetClassIDToScriptingClassLookup(+[](int classID) -> ScriptingClass* {
+        return classID == NetworkView::GetClassIDStatic() ? ScriptRuntime::ClassOf<ReravUveruv::NetworkView>() : nullptr;
+    });
+    {
+        Ref<ReravUveruv::NetworkView> found = ReravUveruv::NetworkView::Find(id);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->GetInstanceID(), view->GetInstanceID());
+        EXPECT_FALSE(ReravUveruv::NetworkView::Find(ReravUveruv::NetworkViewID{0, 22, 0}));
+    }
+    EXPECT_TRUE(log.Contains("View ID AllocatedID: 22 not found during lookup. Strange behaviour may occur"));
+    DestroyObjectHighLevel(holder);
+    EXPECT_FALSE(ReravUveruv::NetworkView::Find(id)) << "a destroyed view is not found";
+    Scripting::SetClassIDToScriptingClassLookup(nullptr);
+    SetManagerPtrInContext(kNetworkManager, nullptr);
     DestroySingleObject(manager);
 }
 

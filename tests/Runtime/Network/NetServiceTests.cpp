@@ -1,0 +1,216 @@
+// The network manager against the netsvc services in their own processes on 127.0.0.1: the
+// connection tester's NAT-type answers and its reachability test, connecting back or not; the
+// master server's registration, host list, unknown game type and text message; a client joining a
+// server through the proxy, and the server's relay port.
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkUtility.h"
+#include "tests/Runtime/Network/NetworkManagerFixture.h"
+#include "tests/Shared/ChildProcess.h"
+#include "tests/Shared/TestWatchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace nettest;
+
+class NetworkEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { InitializeNetworkTestWorld(); }
+};
+const auto* s_Environment = ::testing::AddGlobalTestEnvironment(new NetworkEnvironment());
+
+class NetService : public ChildProcess
+{
+public:
+    explicit NetService(std::vector<std::string> arguments) : ChildProcess(NETSVC_PROGRAM, std::move(arguments)) {}
+    // The port it serves on, 0 when it never said.
+    uint16_t Port()
+    {
+        std::string line;
+        return ReadUntil("listening ", &line) ? uint16_t(std::atoi(line.c_str() + 10)) : 0;
+    }
+};
+
+class NetServiceTest : public NetworkManagerTest
+{
+protected:
+    // Frames of one fake millisecond each, in step with the service's real time, until the
+    // connection test has a result; that result (-1 when none came within 20 s).
+    int AwaitTestResult(NetworkManager& manager)
+    {
+        for (int i = 0; i < 20000 && manager.GetConnectionTestResult() == -1; ++i)
+        {
+            world.Frame(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return manager.GetConnectionTestResult();
+    }
+};
+
+TEST_F(NetServiceTest, TheTestersNATTypeAnswersGiveTheirResults)
+{
+    TestWatchdog watchdog("netsvc NAT types", std::chrono::seconds(120));
+    struct Case
+    {
+        const char* type;
+        int result;
+    };
+    const Case cases[] = {{"0", 2}, {"1", 7}, {"2", 8}, {"3", 5}, {"4", 6}, {"5", -2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        log.Clear();
+        NetService tester({"--tester", "--nat-type", c.type});
+        const uint16_t port = tester.Port();
+        ASSERT_NE(port, 0) << tester.Transcript();
+        NetworkManager* server = Server();
+        Access::SetConnectionTester(*server, Loopback(port));
+        Access::StartConnectionTest(*server, 1);
+        EXPECT_EQ(AwaitTestResult(*server), c.result);
+        EXPECT_TRUE(tester.ReadUntil(std::string("nat-type ") + c.type)) << tester.Transcript();
+        EXPECT_EQ(log.Contains("Connection Tester returned invalid NAT type."), c.result == -2);
+    }
+}
+
+// The request carries this host's port; a tester that connects back finds it public (2), one that
+// cannot answers 254 (3).
+TEST_F(NetServiceTest, TheReachabilityTestConnectsBackOrAnswersThatItCannot)
+{
+    TestWatchdog watchdog("netsvc reachability", std::chrono::seconds(120));
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int result;
+        const char* checkpoint;
+    };
+    const Case cases[] = {{{"--tester"}, 2, "connected back "}, {{"--tester", "--cannot-connect"}, 3, "answered 254"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.checkpoint);
+        NetService tester(c.arguments);
+        const uint16_t port = tester.Port();
+        ASSERT_NE(port, 0) << tester.Transcript();
+        NetworkManager* server = Server();
+        Access::SetConnectionTester(*server, Loopback(port));
+        Access::StartConnectionTest(*server, 2);
+        EXPECT_EQ(AwaitTestResult(*server), c.result);
+        EXPECT_TRUE(tester.ReadUntil("request " + std::to_string(server->GetPort()))) << tester.Transcript();
+        EXPECT_TRUE(tester.ReadUntil(c.checkpoint)) << tester.Transcript();
+    }
+}
+
+// A server registers its host with the master server process; a query lists it with the cells it
+// sent and its GUID, and an unknown game type is refused.
+TEST_F(NetServiceTest, TheMasterServerListsARegisteredHost)
+{
+    TestWatchdog watchdog("netsvc master server", std::chrono::seconds(120));
+    NetService service({"--master", "--text", "welcome aboard"});
+    const uint16_t port = service.Port();
+    ASSERT_NE(port, 0) << service.Transcript();
+    const std::vector<std::string> addresses{"192.0.2.2"};
+    SetInterfaceAddressesForTests(&addresses);
+    NetworkManager* server = Server();
+    SetManagerPtrInContext(kNetworkManager, server);
+    MasterServerInterface* master = ProduceObject<MasterServerInterface>();
+    SetManagerPtrInContext(kMasterServerInterface, master);
+    master->SetMasterServerAddress(Loopback(port));
+    auto runUntil = [&](auto condition) {
+        for (int i = 0; i < 20000 && !condition(); ++i)
+        {
+            world.Frame(1);
+            master->NetworkUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+
+    master->RegisterHost("space", "Game", "note");
+    EXPECT_TRUE(runUntil([&] { return master->GetRowID() != -1; }));
+    EXPECT_EQ(master->GetRowID(), 0);
+    EXPECT_TRUE(service.ReadUntil("update space row 0 cells 8 version 2.0.0")) << service.Transcript();
+    EXPECT_TRUE(runUntil([&] { return log.Contains("Message from master server: welcome aboard"); }));
+
+    master->QueryHostList("space");
+    EXPECT_TRUE(runUntil([&] { return !master->GetHostList().empty(); }));
+    ASSERT_EQ(master->GetHostList().size(), 1u);
+    const HostData& host = master->GetHostList()[0];
+    EXPECT_EQ(host.gameType, "space");
+    EXPECT_EQ(host.gameName, "Game");
+    EXPECT_EQ(host.comment, "note");
+    EXPECT_EQ(host.ip, std::vector<std::string>{"192.0.2.2"});
+    EXPECT_EQ(host.port, server->GetPort());
+    EXPECT_EQ(host.guid, server->GetGUID());
+    EXPECT_TRUE(service.ReadUntil("query space rows 1")) << service.Transcript();
+
+    log.Clear();
+    master->ClearHostList();
+    master->QueryHostList("other");
+    EXPECT_TRUE(runUntil([&] { return log.Contains("Unkown game type"); }));
+    EXPECT_TRUE(service.ReadUntil("query other unknown")) << service.Transcript();
+
+    SetManagerPtrInContext(kMasterServerInterface, nullptr);
+    SetManagerPtrInContext(kNetworkManager, nullptr);
+    DestroySingleObject(master);
+    SetInterfaceAddressesForTests(nullptr);
+}
+
+// The server asks the proxy for its relay (port p: initialised with -2, and GetPort(-2) is p; none:
+// -1); a client that connects through the proxy joins the server, which sees it relayed, and takes
+// the proxy for its server.
+TEST_F(NetServiceTest, AClientJoinsThroughTheProxy)
+{
+    TestWatchdog watchdog("netsvc proxy", std::chrono::seconds(120));
+    struct Case
+    {
+        const char* relayPort;
+        const char* heard;
+    };
+    const Case cases[] = {{"4567", "OnServerInitialized(-2)"}, {"0", "OnServerInitialized(-1)"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.relayPort);
+        NetService proxy({"--proxy", "--relay-port", c.relayPort});
+        const uint16_t port = proxy.Port();
+        ASSERT_NE(port, 0) << proxy.Transcript();
+        NetworkManager* server = Server();
+        Access::SetProxy(*server, Loopback(port), true);
+        ASSERT_TRUE(server->GetPeer()->Connect("127.0.0.1", port, nullptr, 0));
+        auto heard = [&](NetworkManager* manager, const std::string& text) {
+            const std::vector<std::string>& all = world.Heard(manager);
+            return std::find(all.begin(), all.end(), text) != all.end();
+        };
+        auto runUntil = [&](auto condition) {
+            for (int i = 0; i < 20000 && !condition(); ++i)
+            {
+                world.Frame(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return condition();
+        };
+        EXPECT_TRUE(runUntil([&] { return heard(server, c.heard); })) << proxy.Transcript();
+        if (std::string(c.relayPort) != "0")
+            EXPECT_EQ(server->GetPort(-2), std::atoi(c.relayPort));
+
+        NetworkManager* client = world.NewManager();
+        Access::SetProxy(*client, Loopback(port), true);
+        ASSERT_EQ(client->Connect("127.0.0.1", server->GetPort(), ""), 0);
+        EXPECT_TRUE(runUntil([&] { return client->IsClient(); })) << proxy.Transcript();
+        EXPECT_TRUE(proxy.ReadUntil("client ")) << proxy.Transcript();
+        EXPECT_TRUE(proxy.ReadUntil("to client 129")) << proxy.Transcript();
+        EXPECT_EQ(Access::GetServerAddress(*client), Loopback(port)) << "the proxy stands for the server";
+        EXPECT_EQ(client->GetPlayerID(), 1);
+        EXPECT_TRUE(runUntil([&] { return heard(server, "OnPlayerConnected(1)"); }));
+    }
+}
+} // namespace
