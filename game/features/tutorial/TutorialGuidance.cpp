@@ -7,6 +7,8 @@
 #include "game/features/tutorial/TutorialEnterConditions.h"
 #include "game/features/tutorial/TutorialFlowCommands.h"
 #include "game/features/tutorial/TutorialMapCommands.h"
+#include "game/features/tutorial/TutorialMissionCommands.h"
+#include "game/features/tutorial/TutorialReset.h"
 #include "game/features/tutorial/TutorialStoreCommands.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
@@ -396,6 +398,8 @@ void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTutorialFlowCommandClasses(image);
     RegisterTutorialStoreCommandClasses(image);
     RegisterTutorialMapCommandClasses(image);
+    RegisterTutorialMissionCommandClasses(image);
+    RegisterTutorialResetClasses(image);
     image.Class<TutorialMaskPanel>("", "TutorialMaskPanel")
         .Field("TopMask", &TutorialMaskPanel::TopMask)
         .Field("RightMask", &TutorialMaskPanel::RightMask)
