@@ -158,6 +158,16 @@ inline constexpr const char* kConditionTypes[] = {
 };
 }
 
+// The auto-player's texts: the names it never presses, the tutorial id fragment of the dialogue's
+// continue control, the console argument fragment that switches it on, and its press log line.
+namespace Game::Protocol::TutorialRunnerText
+{
+inline constexpr const char* kExcludedNameFragments[] = {"Reset", "Skip", "Logout"};
+inline constexpr char kContinueIdFragment[] = "continue";
+inline constexpr char kEnableFragment[] = "on";
+inline constexpr char kPressed[] = "Tutorial runner: pressed {0}";
+}
+
 // The start-over panel's texts (language keys).
 namespace Game::Protocol::TutorialReset
 {

@@ -3,6 +3,7 @@
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/tutorial/TutorialAutoPlay.h"
 #include "game/features/tutorial/TutorialElementCommands.h"
 #include "game/features/tutorial/TutorialEnterConditions.h"
 #include "game/features/tutorial/TutorialFlowCommands.h"
@@ -400,6 +401,7 @@ void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTutorialMapCommandClasses(image);
     RegisterTutorialMissionCommandClasses(image);
     RegisterTutorialResetClasses(image);
+    TutorialAutoPlay::Install();
     image.Class<TutorialMaskPanel>("", "TutorialMaskPanel")
         .Field("TopMask", &TutorialMaskPanel::TopMask)
         .Field("RightMask", &TutorialMaskPanel::RightMask)
