@@ -1,5 +1,6 @@
 // The mask's frame with a still target against the same with a target that moves every frame, and
 // against a bare read of the target's four world corners (a still target costs about the read).
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/features/tutorial/TutorialGuidance.h"
@@ -20,9 +21,14 @@ using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
+// The canvas classes (canvas groups) registered before the world starts.
 GameTests::GameBenchmarkWorld& World()
 {
-    static GameTests::GameBenchmarkWorld s_World;
+    static GameTests::GameBenchmarkWorld& s_World = [] () -> GameTests::GameBenchmarkWorld& {
+        GameTests::AddCanvasClasses();
+        static GameTests::GameBenchmarkWorld world;
+        return world;
+    }();
     return s_World;
 }
 
