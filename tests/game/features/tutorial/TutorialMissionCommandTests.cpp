@@ -9,6 +9,7 @@
 #include "game/core/json/JsonReader.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/features/crew/CrewRecords.h"
@@ -17,6 +18,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialConditions.h"
 #include "game/features/tutorial/TutorialMissionCommands.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -174,6 +176,35 @@ TEST_F(MissionCommandTest, AcceptSendsOnlyForAnAbsentOrUnacceptedMissionAndARefu
     EXPECT_FALSE(refused) << "the command stays incomplete";
     error->Close();
     RunFrames(1);
+}
+
+// A quest condition over a mission the server cannot deliver answers false, so the start-up walk
+// goes on: a refused fetch, or answers that never hold the mission.
+TEST_F(MissionCommandTest, AQuestConditionOverAMissionTheServerCannotDeliverAnswersFalse)
+{
+    server.Route("GET", Protocol::CaptainRequest::kMissionInfoPath, {Reply(500, "{}"), Reply(200, GameServerDouble::PlainReply("")),
+                                                            Reply(200, GameServerDouble::PlainReply(""))});
+    for (const char* how : {"refused", "never held"})
+    {
+        SCOPED_TRACE(how);
+        const Ref<TutorialCondition> condition =
+            TutorialConditions::Process(Json::Read(R"({"event":"quest_resumed","mission":"nowhere","symbol":"q"})"));
+        ASSERT_TRUE(condition);
+        int answers = 0;
+        bool holds = true;
+        condition->Poll(TutorialCondition::Answer::From([&](bool value) {
+            ++answers;
+            holds = value;
+        }));
+        ASSERT_TRUE(WaitUntil([&] { return answers > 0; }));
+        RunFrames(5);
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(holds);
+        if (error->get_Entered())
+            error->Close();
+        RunFrames(1);
+    }
+    EXPECT_EQ(CallsTo(Protocol::CaptainRequest::kMissionInfoPath).size(), 3u) << "once refused; then asked again once before giving up";
 }
 
 TEST_F(MissionCommandTest, TheQuestWaitsPollEachSecondUntilTheQuestArrivesThenResumeIt)
