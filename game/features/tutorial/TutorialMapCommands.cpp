@@ -8,7 +8,6 @@
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsRecords.h"
-#include "game/ui/framework/Popups.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 
@@ -26,12 +25,6 @@ namespace Key = Protocol::Tutorial;
 namespace
 {
 constexpr float kZeroPointSquared = 1e-10f;
-
-void CompleteMapStep(const TutorialCommand::Done& onComplete)
-{
-    if (onComplete)
-        onComplete();
-}
 }
 
 void InitZoomCommand::Serialize(IStreamSerializer& stream)
@@ -44,7 +37,7 @@ void InitZoomCommand::Execute(Done onComplete)
 {
     if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance())
         map->InitZoom(point.x, point.y, zoom);
-    CompleteMapStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void ZoomMapCommand::Serialize(IStreamSerializer& stream)
@@ -81,7 +74,7 @@ void OpenMapCommand::Execute(Done onComplete)
     const Vector2 at = ResolvePoint();
     if (at.x * at.x + at.y * at.y >= kZeroPointSquared)
         SectorMapPanel::Open()->ToPoint(at.x, at.y)->Show();
-    CompleteMapStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void LockMapCommand::Serialize(IStreamSerializer& stream)
@@ -100,7 +93,7 @@ void LockMapCommand::Execute(Done onComplete)
     else if (handed)
         ReravUveruv::Debug::LogWarning(
             Ref<ScriptingObject>(String(FormatLogLine(Protocol::TutorialText::kLockWithoutMap, {Info()})).Get()));
-    CompleteMapStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void ForceTravelCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kPlaceKey, place); }
@@ -108,8 +101,8 @@ void ForceTravelCommand::Serialize(IStreamSerializer& stream) { stream.Serialize
 void ForceTravelCommand::Execute(Done onComplete)
 {
     MissionMessages::NavigateToPlace(
-        place.IsNull() ? String("") : place, ResponseCallback::From([onComplete](Ref<NetMsgResponse>) { CompleteMapStep(onComplete); }),
-        ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+        place.IsNull() ? String("") : place, CompleteOnAnswer(onComplete),
+        StandardErrorOnFailure());
 }
 
 void RegisterTutorialMapCommandClasses(ScriptRuntime::ImageBuilder& image)

@@ -15,7 +15,6 @@
 #include "game/features/ships/ShipBattlePanel.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/tutorial/TutorialManager.h"
-#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/Yielders.h"
 
@@ -37,17 +36,6 @@ namespace
 {
 constexpr int32_t kMissionNotAccepted = 0;
 
-void CompleteMissionStep(const TutorialCommand::Done& onComplete)
-{
-    if (onComplete)
-        onComplete();
-}
-
-ResponseCallback StandardErrorPanel()
-{
-    return ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
-}
-
 void Warn(const char* pattern, const std::string& info)
 {
     ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(FormatLogLine(pattern, {info})).Get()));
@@ -64,7 +52,7 @@ void WaitForQuest(const String& symbol, bool started, ScriptRuntime::Delegate<vo
 
 ScriptRuntime::Delegate<void(bool)> CompleteOnResume(const TutorialCommand::Done& onComplete)
 {
-    return ScriptRuntime::Delegate<void(bool)>::From([onComplete](bool) { CompleteMissionStep(onComplete); });
+    return ScriptRuntime::Delegate<void(bool)>::From([onComplete](bool) { CompleteStep(onComplete); });
 }
 
 std::vector<String> Symbols(const Ref<ScriptRuntime::List<String>>& list)
@@ -85,11 +73,9 @@ void AcceptMissionCommand::Execute(Done onComplete)
     const Ref<Character> captain = Account::get_Captain();
     const Ref<Mission> mission = captain ? captain->GetMissionBySymbol(symbol) : nullptr;
     if (mission && mission->state != kMissionNotAccepted)
-        return CompleteMissionStep(onComplete);
-    MissionMessages::AcceptMissionBySymbol(symbol.IsNull() ? String("") : symbol, ResponseCallback::From([onComplete](Ref<NetMsgResponse>) {
-                                               CompleteMissionStep(onComplete);
-                                           }),
-                                           StandardErrorPanel());
+        return CompleteStep(onComplete);
+    MissionMessages::AcceptMissionBySymbol(symbol.IsNull() ? String("") : symbol, CompleteOnAnswer(onComplete),
+                                           StandardErrorOnFailure());
 }
 
 void StartQuestCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kSymbolKey, symbol); }
@@ -116,7 +102,7 @@ void StartQuestInMissionCommand::Execute(Done onComplete)
             if (mission && mission->currentQuest)
                 return mission->currentQuest->TravelAndResume(CompleteOnResume(onComplete));
             Warn(TText::kMissionWithoutQuest, info);
-            CompleteMissionStep(onComplete);
+            CompleteStep(onComplete);
         })));
 }
 
@@ -134,7 +120,7 @@ void BattleStationsCommand::Execute(Done onComplete)
     const std::vector<String> symbols = Symbols(crew);
     for (size_t i = 0; captain && i < symbols.size(); ++i)
         if (const Ref<OwnedCrew> member = captain->FindFirstCrewWithSymbol(symbols[i]))
-            BattleStationsMessages::AddCrew(member->id, int32_t(i), nullptr, StandardErrorPanel());
+            BattleStationsMessages::AddCrew(member->id, int32_t(i), nullptr, StandardErrorOnFailure());
     const std::string info = Info();
     WaitForQuest(quest, true, ScriptRuntime::Delegate<void(Ref<Quest>)>::From([onComplete, info](Ref<Quest> found) {
                      const Ref<ShipBattleQuest> battle = ReravUveruv::As<ShipBattleQuest>(found.Get());
@@ -142,7 +128,7 @@ void BattleStationsCommand::Execute(Done onComplete)
                          ShipBattleStartPanel::OpenForQuest(battle, MissionQuestContext::ForQuest(found), true, MasteryLevel(0));
                      else
                          Warn(TText::kQuestNotABattle, info);
-                     CompleteMissionStep(onComplete);
+                     CompleteStep(onComplete);
                  }));
 }
 
@@ -185,11 +171,11 @@ void ConflictCrewCommand::Start(const Ref<Quest>& started, const Done& onComplet
             started->ShowIntro(ScriptRuntime::Delegate<void()>::From([started, onComplete] {
                                    const Ref<Character> captain = Account::get_Captain();
                                    ConflictPanel::Open(captain ? captain->conflictProgress : nullptr, MissionQuestContext::ForQuest(started));
-                                   CompleteMissionStep(onComplete);
+                                   CompleteStep(onComplete);
                                }),
                                true);
         }),
-        StandardErrorPanel());
+        StandardErrorOnFailure());
 }
 
 void ConflictWaitCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kStageKey, stage); }
@@ -201,9 +187,9 @@ void ConflictWaitCommand::Execute(Done onComplete)
     if (!panel)
     {
         Warn(TText::kNoConflictPanel, Info());
-        return CompleteMissionStep(onComplete);
+        return CompleteStep(onComplete);
     }
-    panel->WaitForStageComplete(stage, [onComplete] { CompleteMissionStep(onComplete); });
+    panel->WaitForStageComplete(stage, [onComplete] { CompleteStep(onComplete); });
 }
 
 void WaitForShipBattleActionCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kSlotKey, slot); }
@@ -225,19 +211,19 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef WaitForShipBattleActionCommand::Wa
             break;
         co_yield nullptr;
     }
-    CompleteMissionStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void SkipDisputeResolutionConfirmCommand::Execute(Done onComplete)
 {
     DisputePanel::SkipNextConfirmOnResolve();
-    CompleteMissionStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void SkipRewardsCommand::Execute(Done onComplete)
 {
     RewardsPanel::skipNext() = true;
-    CompleteMissionStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void RegisterTutorialMissionCommandClasses(ScriptRuntime::ImageBuilder& image)
