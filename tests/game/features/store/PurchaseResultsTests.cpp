@@ -299,14 +299,7 @@ protected:
         }
         ASSERT_TRUE(ButtonsShown());
     }
-    std::vector<GameServerDouble::Call> CallsTo(const char* path) const
-    {
-        std::vector<GameServerDouble::Call> calls;
-        for (const GameServerDouble::Call& call : server.Calls())
-            if (call.path == path)
-                calls.push_back(call);
-        return calls;
-    }
+    std::vector<GameServerDouble::Call> CallsTo(const char* path) const { return server.CallsTo(path); }
 
     GameServerDouble server;
     ResourceRegistry resources;

@@ -88,14 +88,7 @@ protected:
         command->Execute(TutorialCommand::Done::From([&done] { done = true; }));
         return command;
     }
-    std::vector<GameServerDouble::Call> CallsTo(const char* path) const
-    {
-        std::vector<GameServerDouble::Call> calls;
-        for (const GameServerDouble::Call& call : server.Calls())
-            if (call.path == path)
-                calls.push_back(call);
-        return calls;
-    }
+    std::vector<GameServerDouble::Call> CallsTo(const char* path) const { return server.CallsTo(path); }
     template <class T = Quest>
     Ref<T> AddQuest(const char* symbol, int32_t id, int32_t status)
     {

@@ -8,7 +8,6 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
-#include "game/core/config/Config.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/protocol/AccountProtocol.h"
@@ -23,11 +22,10 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 
-#include "Runtime/Misc/ResourceManager.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -46,16 +44,9 @@ protected:
     {
         GameUITest::SetUp();
         prefs.reset(new GameTests::GamePrefs());
-        resources = ProduceObject<ResourceManager>();
-        SetManagerPtrInContext(kResourceManager, resources);
-        namespace Key = Protocol::ConfigKey;
         namespace OAuth = Protocol::OAuth;
-        configAsset = GameTests::AddTextAsset(*resources, Protocol::ConfigResource::kDefault,
-                                              std::string("{\"") + Key::kGameServer + "\":\"" + game.BaseUrl() + "\",\"" +
-                                                  Key::kRequestRecording + "\":false,\"" + Key::kRequestRecordingFile + "\":\"\",\"" +
-                                                  OAuth::kServiceAddressKey + "\":\"" + accounts.BaseUrl() + "\",\"" +
-                                                  OAuth::kClientIdField + "\":\"" + kClientId + "\"}");
-        Config::Init();
+        config.reset(new GameTests::GameServerConfig(game.BaseUrl(), std::string("\"") + OAuth::kServiceAddressKey + "\":\"" + accounts.BaseUrl() +
+                                                                         "\",\"" + OAuth::kClientIdField + "\":\"" + kClientId + "\""));
         confirmation = Screens::BuildConfirmationPopup(Screens::ScreenStyle()).root->GetComponent<ConfirmationPopupPanel>();
         error = MakePanel<ErrorPanel>("Error");
         panel = MakePanel<TutorialResetPanel>("Reset");
@@ -78,11 +69,7 @@ protected:
         NetMsg::Reset();
         PlatformService::Reset();
         RunFrames(1);
-        SetManagerPtrInContext(kResourceManager, nullptr);
-        if (::Object* asset = ::Object::IDToPointer(configAsset))
-            DestroySingleObject(asset);
-        DestroySingleObject(resources);
-        ScriptRuntime::SafePoint();
+        config.reset();
         prefs.reset();
         GameUITest::TearDown();
     }
@@ -119,8 +106,7 @@ protected:
     GameTests::AccountServiceDouble accounts{kClientId};
     GameTests::GameServerDouble game;
     std::unique_ptr<GameTests::GamePrefs> prefs;
-    ResourceManager* resources = nullptr;
-    int configAsset = 0;
+    std::unique_ptr<GameTests::GameServerConfig> config;
     Ref<ConfirmationPopupPanel> confirmation;
     Ref<ErrorPanel> error;
     Ref<TutorialResetPanel> panel;
