@@ -127,7 +127,7 @@ TEST_F(TutorialResetTest, CancelSendsNothingAndLeavesTheUIUnlocked)
 TEST_F(TutorialResetTest, AConfirmedResetStoresTheGuestsTokenAndLoadsTheNewPlayer)
 {
     game.SetToken("acc-1001-1"); // the service's first guest, first grant
-    game.Route("GET", "/player", {GameTests::GameServerDouble::Reply{200, GameTests::GameServerDouble::PlainReply(R"("x":1)")}});
+    game.Route("GET", "/player", {GameTests::GameServerDouble::Reply{200, GameTests::GameServerDouble::PlainReply(R"("x":1)"), {}}});
     TapReset(true);
     ASSERT_TRUE(AwaitError()) << "the completion message";
     EXPECT_EQ(error->title, LanguageManager::Get(String(Protocol::TutorialReset::kDoneTitleKey)));
@@ -148,7 +148,7 @@ TEST_F(TutorialResetTest, AFailureOfEitherRequestUnlocksAndShowsTheErrorAndOnlyP
     error->Close();
     RunFrames(1);
 
-    game.Route("GET", "/player", {GameTests::GameServerDouble::Reply{500, "{}"}});
+    game.Route("GET", "/player", {GameTests::GameServerDouble::Reply{500, "{}", {}}});
     TapReset(true);
     for (int i = 0; i < 2000 && PlayerCalls() == 0; ++i)
     {
