@@ -29,6 +29,7 @@ using ScriptRuntime::String;
 namespace RunnerText = Protocol::TutorialRunnerText;
 
 bool TutorialRunner::enabled = false;
+[[maybe_unused]] const bool s_EnabledReset = (ScriptRuntime::RegisterResetHook("TutorialRunner.enabled", [] { TutorialRunner::enabled = false; }), true);
 
 namespace
 {
