@@ -17,6 +17,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialMapCommands.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/RaycastClickable.h"
 
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -81,6 +82,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "the UI lock is released after every path";
         Tween::Tweens::KillAll();
         RaycastClickable::Detection().raycastCamera = nullptr;
         for (const Ref<GameObject>& object : {rig.map ? rig.map->get_gameObject() : Ref<GameObject>(), rig.rig})
