@@ -429,9 +429,11 @@ public:
     // [SECTION] Fetch-on-demand and waits (CharacterFetch.cpp).
     using MissionCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<Mission>)>;
     using MissionsCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<Mission>>>)>;
-    void FindOrFetchMission(int32_t id, MissionCallback callback);
+    // onUndelivered, when given, hears none once the mission cannot be had (the callback then
+    // never runs).
+    void FindOrFetchMission(int32_t id, MissionCallback callback, MissionCallback onUndelivered = {});
     void FindOrFetchMissionLockUI(int32_t id, MissionCallback callback);
-    void FindOrFetchMission(const String& symbol, MissionCallback callback);
+    void FindOrFetchMission(const String& symbol, MissionCallback callback, MissionCallback onUndelivered = {});
     void FindOrFetchMissionLockUI(const String& symbol, MissionCallback callback);
     void FindOrFetchMissions(std::vector<int32_t> ids, MissionsCallback callback);
     void FindOrFetchCadet(int32_t missionId, MissionCallback callback);

@@ -34,9 +34,9 @@ CallbackDelegate UnlockingErrorHandler()
 }
 }
 
-void Character::FindOrFetchMission(int32_t missionId, MissionCallback callback)
+void Character::FindOrFetchMission(int32_t missionId, MissionCallback callback, MissionCallback onUndelivered)
 {
-    missionFetcher->FetchById(missionId, std::move(callback), false);
+    missionFetcher->FetchById(missionId, std::move(callback), false, std::move(onUndelivered));
 }
 
 void Character::FindOrFetchMissionLockUI(int32_t missionId, MissionCallback callback)
@@ -44,9 +44,9 @@ void Character::FindOrFetchMissionLockUI(int32_t missionId, MissionCallback call
     missionFetcher->FetchById(missionId, std::move(callback), true);
 }
 
-void Character::FindOrFetchMission(const String& symbol, MissionCallback callback)
+void Character::FindOrFetchMission(const String& symbol, MissionCallback callback, MissionCallback onUndelivered)
 {
-    missionFetcher->FetchBySymbol(symbol, std::move(callback), false);
+    missionFetcher->FetchBySymbol(symbol, std::move(callback), false, std::move(onUndelivered));
 }
 
 void Character::FindOrFetchMissionLockUI(const String& symbol, MissionCallback callback)

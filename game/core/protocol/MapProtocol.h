@@ -31,6 +31,13 @@ inline constexpr char kExternalType[] = "external_type";
 inline constexpr char kExternalId[] = "external_id"; // also the visit request's second parameter
 }
 
+// The tutorial's lock of the map: the stars and places still tappable.
+namespace Game::Protocol::MapLockMember
+{
+inline constexpr char kUnlockedStars[] = "unlockedStars";
+inline constexpr char kUnlockedPois[] = "unlockedPois";
+}
+
 namespace Game::Protocol::MapType
 {
 inline constexpr char kNavMap[] = "navmap";

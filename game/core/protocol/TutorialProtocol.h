@@ -35,6 +35,15 @@ inline constexpr char kDraggableKey[] = "draggable";
 // The enter conditions' fields: the conflict stage, the place arrived at.
 inline constexpr char kStageKey[] = "stage";
 inline constexpr char kPlaceKey[] = "place";
+// The map commands' fields (the zoom's point is the position key, the opened point the target key).
+inline constexpr char kZoomKey[] = "zoom";
+inline constexpr char kTimeKey[] = "time";
+inline constexpr char kLockedKey[] = "locked";
+inline constexpr char kLockKey[] = "lock";
+// The mission, battle and conflict commands' fields (the quest and crew keys are shared).
+inline constexpr char kQuestKey[] = "quest";
+inline constexpr char kCrewKey[] = "crew";
+inline constexpr char kSlotKey[] = "slot";
 // The flow commands' fields.
 inline constexpr char kPausedKey[] = "paused";
 inline constexpr char kSoundKey[] = "sound";
@@ -149,6 +158,26 @@ inline constexpr const char* kConditionTypes[] = {
 };
 }
 
+// The auto-player's texts: the names it never presses, the tutorial id fragment of the dialogue's
+// continue control, the console argument fragment that switches it on, and its press log line.
+namespace Game::Protocol::TutorialRunnerText
+{
+inline constexpr const char* kExcludedNameFragments[] = {"Reset", "Skip", "Logout"};
+inline constexpr char kContinueIdFragment[] = "continue";
+inline constexpr char kEnableFragment[] = "on";
+inline constexpr char kPressed[] = "Tutorial runner: pressed {0}";
+}
+
+// The start-over panel's texts (language keys).
+namespace Game::Protocol::TutorialReset
+{
+inline constexpr char kConfirmMessageKey[] = "tutorial_reset_message";
+inline constexpr char kConfirmKey[] = "tutorial_reset_confirm";
+inline constexpr char kCancelKey[] = "tutorial_reset_cancel";
+inline constexpr char kDoneTitleKey[] = "tutorial_reset_done_title";
+inline constexpr char kDoneMessageKey[] = "tutorial_reset_done_message";
+}
+
 namespace Game::Protocol::TutorialKey
 {
 // The kind of an event, and of the condition of a state's enter object (the same key).
@@ -240,5 +269,9 @@ inline constexpr char kNothingToDrag[] = "Tutorial: {1} of target {0} has no dra
 // The flow commands' warnings and errors.
 inline constexpr char kUnknownBundle[] = "Tutorial: no asset bundle {0} to preload";
 inline constexpr char kUnknownPanel[] = "Tutorial: no panel {0} to wait for";
+inline constexpr char kLockWithoutMap[] = "Tutorial: no sector map to take the lock of {0}";
+inline constexpr char kMissionWithoutQuest[] = "Tutorial: the mission of {0} has no current quest to start";
+inline constexpr char kQuestNotABattle[] = "Tutorial: the quest of {0} is not a ship battle";
+inline constexpr char kNoConflictPanel[] = "Tutorial: no conflict screen for {0} to wait on";
 inline constexpr char kUnreplacedEnterState[] = "Tutorial: {0} was queued without being replaced by its state's commands; it completes";
 }

@@ -4,6 +4,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/MapProtocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
@@ -85,8 +86,13 @@ bool UsableCoordinates(const NavMapSystem& system) { return UsableCoordinates(fl
 
 bool UsableCoordinates(float x, float y) { return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate; }
 
-bool MapLock::StarLocked(const String& systemSymbol) const { return !Listed(stars, systemSymbol); }
-bool MapLock::PoiLocked(const String& placeSymbol) const { return !Listed(pois, placeSymbol); }
+void MapLock::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Protocol::MapLockMember::kUnlockedStars, unlockedStars);
+    stream.Serialize(Protocol::MapLockMember::kUnlockedPois, unlockedPois);
+}
+bool MapLock::StarLocked(const String& systemSymbol) const { return !Listed(unlockedStars, systemSymbol); }
+bool MapLock::PoiLocked(const String& placeSymbol) const { return !Listed(unlockedPois, placeSymbol); }
 
 Ref<SectorMapPanel> SectorMapPanel::get_instance()
 {
@@ -667,7 +673,7 @@ void ShowSectorMap()
 void RegisterSectorMapClasses(ScriptRuntime::ImageBuilder& image)
 {
     RenderingStack::SetView(RenderingStack::kSectorMap, {&HideSectorMap, &ShowSectorMap});
-    image.Class<MapLock>("", "MapLock");
+    image.Class<MapLock>("", "MapLock").Field("unlockedStars", &MapLock::unlockedStars).Field("unlockedPois", &MapLock::unlockedPois);
     image.Class<AlphaElement>("", "AlphaElement");
     image.Class<SectorMapPanel>("", "SectorMapPanel")
         .Messages()

@@ -7,6 +7,8 @@
 #include "game/features/map/Map.h"
 #include "game/features/map/MapCamera.h"
 
+#include "game/core/serialize/StreamSerializer.h"
+
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -75,13 +77,15 @@ ScriptRuntime::Ref<ReravUveruv::GameObject> NewMapContainer(const ScriptRuntime:
 bool UsableCoordinates(const NavMapSystem& system);
 bool UsableCoordinates(float x, float y);
 
-// The tutorial's allow-lists of stars and places on the map; a missing list locks nothing out of it.
-class MapLock final : public ScriptingObject
+// The tutorial's allow-lists of stars and places on the map; a missing list allows none of them.
+// An array present in the JSON, even empty, makes its list.
+class MapLock final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(MapLock, ScriptingObject)
 public:
-    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> stars;
-    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> pois;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> unlockedStars;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> unlockedPois;
+    void Serialize(IStreamSerializer& stream) override;
     // True unless the symbol is in the list (true when there is no list).
     bool StarLocked(const ScriptRuntime::String& systemSymbol) const;
     bool PoiLocked(const ScriptRuntime::String& placeSymbol) const;

@@ -604,9 +604,14 @@ void AbstractQuestStateCondition::Poll(Answer answer)
         return CheckQuestState(nullptr, std::move(answer));
     const Ref<AbstractQuestStateCondition> self(this);
     const auto check = Character::MissionCallback::From([self, answer](Ref<Mission> fetched) { self->CheckQuestState(fetched, answer); });
+    // A mission the server cannot deliver leaves the state not entered, so the walk goes on.
+    const auto undelivered = Character::MissionCallback::From([answer](Ref<Mission>) {
+        if (answer)
+            answer(false);
+    });
     const Ref<Mission> mission = captain->GetMissionBySymbol(missionSymbol);
     if (!mission)
-        return captain->FindOrFetchMission(missionSymbol, check);
+        return captain->FindOrFetchMission(missionSymbol, check, undelivered);
     switch (MissionState(mission->state))
     {
     case MissionState::Complete:
@@ -614,7 +619,7 @@ void AbstractQuestStateCondition::Poll(Answer answer)
     case MissionState::Active:
         if (mission->quests)
             return CheckQuestState(mission, std::move(answer));
-        return captain->FindOrFetchMission(mission->id, check);
+        return captain->FindOrFetchMission(mission->id, check, undelivered);
     default: // not accepted, or a state no rule names: the state is not entered and the walk goes on
         return answer ? answer(false) : void();
     }
@@ -840,38 +845,46 @@ bool MissionFetcher::MayRetry(const Ref<Mission>& mission, int32_t& retries, con
     return retries <= kMaxRetries;
 }
 
-void MissionFetcher::FetchById(int32_t id, MissionCallback callback, bool lockUI)
+void MissionFetcher::FetchById(int32_t id, MissionCallback callback, bool lockUI, MissionCallback onUndelivered)
 {
     RecordAsked("FetchById", std::to_string(id), lockUI);
+    const std::string what = std::to_string(id);
     const Ref<Mission> held = Held(id);
     if (IsMissionComplete(held))
     {
         state.retriesById.erase(id);
+        state.undelivered.erase(what);
         if (callback)
             callback(held);
         return;
     }
-    if (!MayRetry(held, state.retriesById[id], std::to_string(id)))
-        return;
+    if (onUndelivered)
+        state.undelivered[what].push_back(std::move(onUndelivered));
+    if (!MayRetry(held, state.retriesById[id], what))
+        return Undelivered(what);
     QueueId(id);
     state.callbacksById[id].push_back(std::move(callback));
     ScheduleFetch(lockUI);
 }
 
-void MissionFetcher::FetchBySymbol(ScriptRuntime::String symbol, MissionCallback callback, bool lockUI)
+void MissionFetcher::FetchBySymbol(ScriptRuntime::String symbol, MissionCallback callback, bool lockUI, MissionCallback onUndelivered)
 {
     const std::string key = Utf8(symbol);
     RecordAsked("FetchBySymbol", key, lockUI);
+    const std::string what = "\"" + key + "\"";
     const Ref<Mission> held = HeldBySymbol(symbol);
     if (IsMissionComplete(held))
     {
         state.retriesBySymbol.erase(key);
+        state.undelivered.erase(what);
         if (callback)
             callback(held);
         return;
     }
-    if (!MayRetry(held, state.retriesBySymbol[key], "\"" + key + "\""))
-        return;
+    if (onUndelivered)
+        state.undelivered[what].push_back(std::move(onUndelivered));
+    if (!MayRetry(held, state.retriesBySymbol[key], what))
+        return Undelivered(what);
     QueueSymbol(key);
     state.callbacksBySymbol[key].push_back(std::move(callback));
     ScheduleFetch(lockUI);
@@ -947,12 +960,31 @@ void MissionFetcher::FetchQueued()
             if (const Ref<MissionFetcher> alive = self.Lock())
                 alive->ProcessCallbacks(std::move(*batch));
         }),
-        ResponseCallback::From([locked](Ref<NetMsgResponse> response) {
+        ResponseCallback::From([self, locked, ids, symbols](Ref<NetMsgResponse> response) {
             if (locked)
                 ErrorPanel::DoStandardErrorUnlockUI(response);
             else
                 ErrorPanel::DoStandardError(response);
+            const Ref<MissionFetcher> alive = self.Lock();
+            for (const int32_t id : ids)
+                if (alive)
+                    alive->Undelivered(std::to_string(id));
+            for (const std::string& symbol : symbols)
+                if (alive)
+                    alive->Undelivered("\"" + symbol + "\"");
         }));
+}
+
+void MissionFetcher::Undelivered(const std::string& what)
+{
+    const auto found = state.undelivered.find(what);
+    if (found == state.undelivered.end())
+        return;
+    const std::vector<MissionCallback> told = std::move(found->second);
+    state.undelivered.erase(found);
+    for (const MissionCallback& callback : told)
+        if (callback)
+            callback(nullptr);
 }
 
 void MissionFetcher::ProcessCallbacks(Batch batch)

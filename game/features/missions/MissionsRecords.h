@@ -483,6 +483,9 @@ public:
         // How often an id or symbol came back still not loaded.
         std::map<int32_t, int32_t> retriesById;
         std::map<std::string, int32_t> retriesBySymbol;
+        // Told (with none) when the mission cannot be had: its request failed, or its answers
+        // came back without it too often. By the id's text or the quoted symbol.
+        std::map<std::string, std::vector<MissionCallback>> undelivered;
     };
 
     ScriptRuntime::WeakRef<Character> owner;
@@ -490,8 +493,10 @@ public:
     static ScriptRuntime::Ref<MissionFetcher> New(const ScriptRuntime::Ref<Character>& owner);
     static bool IsMissionComplete(const ScriptRuntime::Ref<Mission>& mission);
 
-    void FetchById(int32_t id, MissionCallback callback, bool lockUI);
-    void FetchBySymbol(ScriptRuntime::String symbol, MissionCallback callback, bool lockUI);
+    // onUndelivered, when given, hears none once the mission cannot be had (the callback then never
+    // runs).
+    void FetchById(int32_t id, MissionCallback callback, bool lockUI, MissionCallback onUndelivered = {});
+    void FetchBySymbol(ScriptRuntime::String symbol, MissionCallback callback, bool lockUI, MissionCallback onUndelivered = {});
     void FetchMultiById(std::vector<int32_t> ids, MissionsCallback callback, bool lockUI);
 
     const State& get_State() const { return state; }
@@ -515,6 +520,7 @@ private:
     void ProcessCallbacks(Batch batch);
     // False (the callbacks are dropped) once the id or symbol came back unloaded too often.
     bool MayRetry(const ScriptRuntime::Ref<Mission>& mission, int32_t& retries, const std::string& what);
+    void Undelivered(const std::string& what);
 
     State state;
     bool retrying = false; // inside ProcessCallbacks: a mission not loaded counts a retry

@@ -2,6 +2,7 @@
 
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/tutorial/TutorialManager.h"
+#include "game/ui/framework/Popups.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -26,6 +27,22 @@ std::string CommandText(const String& text) { return text.IsNull() ? std::string
 TutorialCommand::TutorialCommand() : Tutorial(""), State("") {}
 
 std::string TutorialCommand::get_Name() const { return GetScriptingClass()->name; }
+
+void CompleteStep(const TutorialCommand::Done& onComplete)
+{
+    if (onComplete)
+        onComplete();
+}
+
+CallbackDelegate CompleteOnAnswer(const TutorialCommand::Done& onComplete)
+{
+    return CallbackDelegate::From([onComplete](Ref<NetMsgResponse>) { CompleteStep(onComplete); });
+}
+
+CallbackDelegate StandardErrorOnFailure()
+{
+    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
+}
 
 std::string TutorialCommand::Info() const { return CommandText(Tutorial) + Texts::kInfoSeparator + CommandText(State) + Texts::kInfoSeparator + get_Name(); }
 

@@ -5,6 +5,7 @@
 // registered under its tutorial ids, whenever they appear. Commands are made by their type name
 // from the table the command classes fill.
 
+#include "game/core/net/NetMsg.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
@@ -69,6 +70,13 @@ public:
     // The action on one target object.
     virtual void ExecuteFor(const ScriptRuntime::Ref<ReravUveruv::GameObject>& object) = 0;
 };
+
+// Runs a command's completion when there is one.
+void CompleteStep(const TutorialCommand::Done& onComplete);
+// A request's answer that completes the command.
+CallbackDelegate CompleteOnAnswer(const TutorialCommand::Done& onComplete);
+// A request's failure shown as the standard error panel (the command then stays incomplete).
+CallbackDelegate StandardErrorOnFailure();
 
 // Fills the type's slot of the command table with the class.
 template <class T>

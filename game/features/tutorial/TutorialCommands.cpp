@@ -28,15 +28,9 @@ TutorialTypeTable& CommandTypes()
     return s_Table;
 }
 [[maybe_unused]] const bool s_CommandTableReset = (ScriptRuntime::RegisterResetHook("TutorialCommands", [] { CommandTypes().Reset(); }), true);
-
-void CompleteNow(const TutorialCommand::Done& onComplete)
-{
-    if (onComplete)
-        onComplete();
-}
 }
 
-void NoopCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
+void NoopCommand::Execute(Done onComplete) { CompleteStep(onComplete); }
 
 void DoEnterStateCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Tutorial::kStateKey, state); }
 
@@ -44,10 +38,10 @@ void DoEnterStateCommand::Execute(Done onComplete)
 {
     // Only a restore list's placeholder is replaced; one left in an ordinary list would hold the queue.
     IStreamSerializer::LogError(FormatLogLine(TText::kUnreplacedEnterState, {Info()}));
-    CompleteNow(onComplete);
+    CompleteStep(onComplete);
 }
 
-void UnbuiltTutorialCommand::Execute(Done onComplete) { CompleteNow(onComplete); }
+void UnbuiltTutorialCommand::Execute(Done onComplete) { CompleteStep(onComplete); }
 
 std::string UnbuiltTutorialCommand::Info() const { return TutorialCommand::Info() + " " + type.ToUTF8(); }
 

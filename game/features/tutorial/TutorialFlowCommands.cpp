@@ -16,7 +16,6 @@
 #include "game/platform/OutsideServices.h"
 #include "game/presentation/SceneFader.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/hud/SidePanels.h"
@@ -41,22 +40,6 @@ namespace TText = Protocol::TutorialText;
 
 namespace
 {
-void CompleteNow(const TutorialCommand::Done& onComplete)
-{
-    if (onComplete)
-        onComplete();
-}
-
-CallbackDelegate CompleteOnAnswer(const TutorialCommand::Done& onComplete)
-{
-    return CallbackDelegate::From([onComplete](Ref<NetMsgResponse>) { CompleteNow(onComplete); });
-}
-
-CallbackDelegate StandardError()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
-}
-
 void WarnOfFlow(const char* pattern, const String& name)
 {
     const std::string line = FormatLogLine(pattern, {name.IsNull() ? std::string() : name.ToUTF8()});
@@ -69,7 +52,7 @@ void PauseCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::
 void PauseCommand::Execute(Done onComplete)
 {
     ReravUveruv::Time::set_timeScale(paused ? 0.0f : 1.0f);
-    CompleteNow(onComplete);
+    CompleteStep(onComplete);
 }
 
 void SoundCommand::Serialize(IStreamSerializer& stream)
@@ -93,7 +76,7 @@ void SoundCommand::Execute(Done onComplete)
 {
     if (!sound.IsNull() && !sound.IsEmpty())
         UISoundMgr::PlayExclusive(sound, channel);
-    CompleteNow(onComplete);
+    CompleteStep(onComplete);
 }
 
 void PlayAnimationCommand::Serialize(IStreamSerializer& stream)
@@ -122,7 +105,7 @@ void PlayAnimationCommand::Execute(Done onComplete)
             manager->ClosePanel<CinematicBarsPanel>();
             manager->ClosePanel<NPESubtitlesPanel>();
         }
-        CompleteNow(onComplete);
+        CompleteStep(onComplete);
     };
     std::vector<String> names;
     for (size_t i = 0; events && i < events->GetLength(); ++i)
@@ -147,7 +130,7 @@ void PreloadAssetBundleCommand::Execute(Done onComplete)
         else
             WarnOfFlow(TText::kUnknownBundle, name);
     }
-    CompleteNow(onComplete);
+    CompleteStep(onComplete);
 }
 
 void SetSceneFaderPausedCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kPausedKey, paused); }
@@ -155,7 +138,7 @@ void SetSceneFaderPausedCommand::Serialize(IStreamSerializer& stream) { stream.S
 void SetSceneFaderPausedCommand::Execute(Done onComplete)
 {
     SceneFader::SetPaused(paused);
-    CompleteNow(onComplete);
+    CompleteStep(onComplete);
 }
 
 void WaitForLoadCompleteCommand::Execute(Done onComplete)
@@ -163,8 +146,8 @@ void WaitForLoadCompleteCommand::Execute(Done onComplete)
     const Ref<UIMgr> ui = UIMgr::get_Instance();
     const Ref<AutoSignInPanel> signIn = ui ? ui->FindPanel<AutoSignInPanel>() : nullptr;
     if (!signIn)
-        return CompleteNow(onComplete);
-    signIn->CallWhenComplete(Action::From([onComplete] { CompleteNow(onComplete); }));
+        return CompleteStep(onComplete);
+    signIn->CallWhenComplete(Action::From([onComplete] { CompleteStep(onComplete); }));
 }
 
 void WaitForPanelCommand::Serialize(IStreamSerializer& stream)
@@ -180,11 +163,11 @@ void WaitForPanelCommand::Execute(Done onComplete)
     if (!found)
     {
         WarnOfFlow(TText::kUnknownPanel, panel);
-        return CompleteNow(onComplete);
+        return CompleteStep(onComplete);
     }
     const bool entered = found->get_Entered();
     if ((operation == Exited) != entered)
-        return CompleteNow(onComplete);
+        return CompleteStep(onComplete);
     m_Watched = found;
     m_OnComplete = std::move(onComplete);
     const auto listener = ScriptRuntime::Delegate<void()>::Bind<&WaitForPanelCommand::OnPanelEvent>(Ref<WaitForPanelCommand>(this));
@@ -204,7 +187,7 @@ void WaitForPanelCommand::OnPanelEvent()
         watched->OnExited -= listener;
     }
     const Done done = std::exchange(m_OnComplete, Done());
-    CompleteNow(done);
+    CompleteStep(done);
 }
 
 void GrantAchievementCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kSymbolKey, symbol); }
@@ -212,7 +195,7 @@ void GrantAchievementCommand::Serialize(IStreamSerializer& stream) { stream.Seri
 void GrantAchievementCommand::Execute(Done onComplete)
 {
     CloudOnceDelegate::grantAchievement(symbol.IsNull() ? String("") : symbol, ScriptRuntime::Delegate<void(bool)>::From([](bool) {}));
-    CompleteNow(onComplete);
+    CompleteStep(onComplete);
 }
 
 void NPECompleteCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kSkipContentKey, skipContent); }
@@ -228,12 +211,12 @@ void NPECompleteCommand::Execute(Done onComplete)
         .Subcategory(String(Key::kNPECompleteSubcategory))
         .Send();
     if (skipContent)
-        CharacterMessages::SkipNPEContent(CompleteOnAnswer(onComplete), StandardError());
+        CharacterMessages::SkipNPEContent(CompleteOnAnswer(onComplete), StandardErrorOnFailure());
     else
-        CompleteNow(onComplete);
+        CompleteStep(onComplete);
 }
 
-void RemoveAllNPECrewCommand::Execute(Done onComplete) { CrewMessages::RemoveAllNPECrew(CompleteOnAnswer(onComplete), StandardError()); }
+void RemoveAllNPECrewCommand::Execute(Done onComplete) { CrewMessages::RemoveAllNPECrew(CompleteOnAnswer(onComplete), StandardErrorOnFailure()); }
 
 void RegisterTutorialFlowCommandClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -3,10 +3,13 @@
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/tutorial/TutorialAutoPlay.h"
 #include "game/features/tutorial/TutorialElementCommands.h"
 #include "game/features/tutorial/TutorialEnterConditions.h"
 #include "game/features/tutorial/TutorialFlowCommands.h"
 #include "game/features/tutorial/TutorialMapCommands.h"
+#include "game/features/tutorial/TutorialMissionCommands.h"
+#include "game/features/tutorial/TutorialReset.h"
 #include "game/features/tutorial/TutorialStoreCommands.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
@@ -396,6 +399,9 @@ void RegisterTutorialGuidanceClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTutorialFlowCommandClasses(image);
     RegisterTutorialStoreCommandClasses(image);
     RegisterTutorialMapCommandClasses(image);
+    RegisterTutorialMissionCommandClasses(image);
+    RegisterTutorialResetClasses(image);
+    TutorialAutoPlay::Install();
     image.Class<TutorialMaskPanel>("", "TutorialMaskPanel")
         .Field("TopMask", &TutorialMaskPanel::TopMask)
         .Field("RightMask", &TutorialMaskPanel::RightMask)

@@ -19,15 +19,6 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Key = Protocol::Tutorial;
 
-namespace
-{
-void CompleteStoreStep(const TutorialCommand::Done& onComplete)
-{
-    if (onComplete)
-        onComplete();
-}
-}
-
 void PurchaseBundleCommand::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Key::kBundleKey, bundle);
@@ -44,7 +35,7 @@ void PurchaseBundleCommand::Execute(Done onComplete)
             const Ref<UIMgr> ui = UIMgr::get_Instance();
             const Ref<PurchaseResultsPanel> results = reveal && ui ? ui->FindPanel<PurchaseResultsPanel>() : nullptr;
             if (!results)
-                return CompleteStoreStep(onComplete);
+                return CompleteStep(onComplete);
             const Ref<EphemeralResponse> paid = ScriptRuntime::New<EphemeralResponse>();
             if (response)
                 response->DeserializeInto(paid.Get());
@@ -55,12 +46,12 @@ void PurchaseBundleCommand::Execute(Done onComplete)
             results->closeAction = [weak, onComplete] {
                 if (const Ref<PurchaseResultsPanel> panel = weak.Lock())
                     panel->Close();
-                CompleteStoreStep(onComplete);
+                CompleteStep(onComplete);
             };
             results->purchaseButtonsEnabled = false;
             ui->GotoPanel<PurchaseResultsPanel>();
         }),
-        CommerceMessages::Callback::From([onComplete](Ref<NetMsgResponse>) { CompleteStoreStep(onComplete); }));
+        CommerceMessages::Callback::From([onComplete](Ref<NetMsgResponse>) { CompleteStep(onComplete); }));
 }
 
 void CueClosePurchaseCommand::Execute(Done onComplete)
@@ -77,7 +68,7 @@ void CueClosePurchaseCommand::Execute(Done onComplete)
         };
         results->purchaseButtonsEnabled = false;
     }
-    CompleteStoreStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void ReplaceStorefrontCommand::Serialize(IStreamSerializer& stream)
@@ -91,7 +82,7 @@ void ReplaceStorefrontCommand::Execute(Done onComplete)
     const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
     if (config && config->gameConfig && config->gameConfig->commerce)
         config->gameConfig->commerce->ReplaceStorefront(name, symbol);
-    CompleteStoreStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void ResetStorefrontsCommand::Execute(Done onComplete)
@@ -100,7 +91,7 @@ void ResetStorefrontsCommand::Execute(Done onComplete)
         ->OnSuccess(CallbackDelegate::From([onComplete](Ref<NetMsgResponse>) {
             if (const Ref<UIMgr> ui = UIMgr::get_Instance())
                 ui->ClosePanel<StoreFront>();
-            CompleteStoreStep(onComplete);
+            CompleteStep(onComplete);
         }))
         ->OnError(CallbackDelegate::From([](Ref<NetMsgResponse>) {}))
         ->Send();
@@ -111,7 +102,7 @@ void ShowStorefrontCommand::Serialize(IStreamSerializer& stream) { stream.Serial
 void ShowStorefrontCommand::Execute(Done onComplete)
 {
     SpecialOfferPanel::OpenLayout(name);
-    CompleteStoreStep(onComplete);
+    CompleteStep(onComplete);
 }
 
 void RegisterTutorialStoreCommandClasses(ScriptRuntime::ImageBuilder& image)

@@ -35,6 +35,7 @@
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
 #include <string>
@@ -68,6 +69,7 @@ bool& RewardsPanel::skipNext()
     static bool flag = false;
     return flag;
 }
+[[maybe_unused]] const bool s_SkipNextReset = (ScriptRuntime::RegisterResetHook("RewardsPanel.skipNext", [] { RewardsPanel::skipNext() = false; }), true);
 
 // [SECTION] Static rules
 

@@ -347,6 +347,15 @@ std::vector<GameServerDouble::Call> GameServerDouble::Calls() const
     return m_Impl->calls;
 }
 
+std::vector<GameServerDouble::Call> GameServerDouble::CallsTo(const std::string& path) const
+{
+    std::vector<Call> calls;
+    for (const Call& call : Calls())
+        if (call.path == path)
+            calls.push_back(call);
+    return calls;
+}
+
 void GameServerDouble::ClearCalls()
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);

@@ -90,6 +90,8 @@ public:
     int Held() const;
 
     std::vector<Call> Calls() const;
+    // The calls of the path, in order.
+    std::vector<Call> CallsTo(const std::string& path) const;
     void ClearCalls();
 
     static int RefusedPort();

@@ -280,13 +280,13 @@ void UseGameServer(ResourceRegistry& resources, const std::string& host, const c
     Game::AccessToken::TokenInstance = Game::AccessToken::New(ScriptRuntime::String(token), ScriptRuntime::String("r"), 864000000);
 }
 
-GameServerConfig::GameServerConfig(const std::string& host) : m_Resources(ProduceObject<ResourceManager>())
+GameServerConfig::GameServerConfig(const std::string& host, const std::string& moreMembers) : m_Resources(ProduceObject<ResourceManager>())
 {
     SetManagerPtrInContext(kResourceManager, m_Resources);
     namespace Key = Game::Protocol::ConfigKey;
     m_Asset = AddTextAsset(*m_Resources, Game::Protocol::ConfigResource::kDefault,
                            std::string("{\"") + Key::kGameServer + "\":\"" + host + "\",\"" + Key::kRequestRecording + "\":false,\"" +
-                               Key::kRequestRecordingFile + "\":\"\"}");
+                               Key::kRequestRecordingFile + "\":\"\"" + (moreMembers.empty() ? "" : "," + moreMembers) + "}");
     Game::Config::Init();
 }
 

@@ -143,11 +143,12 @@ void UseGameServer(ResourceRegistry& resources, const std::string& host, const c
 
 // For a world that has no resources container (the UI harness): one made for the test with the
 // default configuration naming the game server at the host, loaded. The container and the asset go
-// with it; end the requests and objects first.
+// with it; end the requests and objects first. More members, when given, are JSON members text
+// ("\"key\":value,...") added to the configuration.
 class GameServerConfig
 {
 public:
-    explicit GameServerConfig(const std::string& host);
+    explicit GameServerConfig(const std::string& host, const std::string& moreMembers = "");
     ~GameServerConfig();
     GameServerConfig(const GameServerConfig&) = delete;
     GameServerConfig& operator=(const GameServerConfig&) = delete;

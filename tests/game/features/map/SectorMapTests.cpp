@@ -652,8 +652,8 @@ TEST_F(SectorMapWorldTest, ATapFliesToAStarUnlessTheLockHoldsItAndOnlyThroughThe
     rig.map->mapLock = ScriptRuntime::New<MapLock>();
     rig.map->OnRaycastClick(clickable);
     EXPECT_FALSE(rig.map->cameraTweening) << "a locked star";
-    rig.map->mapLock->stars = ScriptRuntime::New<ScriptRuntime::List<String>>();
-    rig.map->mapLock->stars->Add(String("vega"));
+    rig.map->mapLock->unlockedStars = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    rig.map->mapLock->unlockedStars->Add(String("vega"));
     rig.map->OnRaycastClick(clickable);
     EXPECT_TRUE(rig.map->cameraTweening);
     Tween::Tweens::KillAll(true);
@@ -675,7 +675,7 @@ TEST_F(SectorMapWorldTest, ATapFliesToAStarUnlessTheLockHoldsItAndOnlyThroughThe
     const Ref<RaycastClickable> placeClick = target->AddComponent<RaycastClickable>();
     placeClick->filterName = String(SectorMapNames::kPlaceKind);
     rig.map->set_open(true);
-    rig.map->mapLock->pois = ScriptRuntime::New<ScriptRuntime::List<String>>();
+    rig.map->mapLock->unlockedPois = ScriptRuntime::New<ScriptRuntime::List<String>>();
     rig.map->OnRaycastClick(placeClick);
     EXPECT_TRUE(rig.map->get_open()) << "a locked place";
     rig.map->mapLock = nullptr;

@@ -15,6 +15,10 @@
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/ShipBattleActionButton.h"
 #include "game/features/ships/ShipBattlePanel.h"
+#include "game/core/json/JsonReader.h"
+#include "game/features/tutorial/TutorialCommand.h"
+#include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/platform/OutsideServices.h"
 #include "game/ui/framework/Popups.h"
@@ -316,6 +320,34 @@ TEST_F(ShipBattlePanelTest, WithoutACameraTheBattleRunsWithoutShots)
     panel->Complete(BattlePanelState::Won);
     EXPECT_EQ(LogText().find(R"({"t":0,)"), std::string::npos) << "units without a model fire nothing";
     EXPECT_TRUE(BattleShotManager::Calls().empty());
+}
+
+// The tutorial's wait for an action runs straight after the command before it and completes in the
+// first frame the slot is ready or charging.
+TEST_F(ShipBattlePanelTest, TheTutorialsActionWaitCompletesInTheFirstFrameItsSlotIsReady)
+{
+    MakePanel();
+    const Ref<TutorialManager> queue = TutorialManager::get_instance();
+    const Ref<TutorialCommand> wait = TutorialCommands::Process(Json::Read(R"({"type":"WaitForShipBattleActionCommand","slot":1})"));
+    queue->QueueCommand(TutorialCommands::Process(Json::Read(R"({"type":"NoopCommand"})")));
+    queue->QueueCommand(wait);
+    queue->StartProcessingCommands();
+    EXPECT_EQ(queue->get_Current(), wait) << "in the same frame as the command before it";
+    Frame(3);
+    EXPECT_EQ(queue->get_Current(), wait) << "no battle yet";
+    ShipBattlePanel::Open(TestBattle(), ScriptRuntime::New<QuestContext>());
+    int readyFrame = -1, doneFrame = -1;
+    for (int i = 0; i < 2000 && doneFrame < 0; ++i)
+    {
+        Frame();
+        if (readyFrame < 0 && panel->IsActionReady(1))
+            readyFrame = i;
+        if (queue->get_Current() != wait)
+            doneFrame = i;
+    }
+    ASSERT_GE(readyFrame, 0);
+    EXPECT_GT(readyFrame, 0) << "not ready at the start";
+    EXPECT_EQ(doneFrame, readyFrame);
 }
 
 TEST_F(ShipBattlePanelTest, TapsStartChargedAndChargingActionsAndTellTheTutorialAndTheAnalytics)

@@ -7,6 +7,8 @@
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ServedContent.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/map/SectorMapRig.h"
+#include "tests/Shared/TestPaths.h"
 
 #include "game/core/account/AccessToken.h"
 #include "game/core/assets/AssetBundleManager.h"
@@ -20,6 +22,7 @@
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/features/crew/CrewRecords.h"
@@ -27,7 +30,9 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleModel.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
@@ -35,7 +40,9 @@
 #include "game/features/store/StorePanels.h"
 #include "game/features/tutorial/TutorialCommand.h"
 #include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialManager.h"
+#include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -292,14 +299,7 @@ protected:
         }
         ASSERT_TRUE(ButtonsShown());
     }
-    std::vector<GameServerDouble::Call> CallsTo(const char* path) const
-    {
-        std::vector<GameServerDouble::Call> calls;
-        for (const GameServerDouble::Call& call : server.Calls())
-            if (call.path == path)
-                calls.push_back(call);
-        return calls;
-    }
+    std::vector<GameServerDouble::Call> CallsTo(const char* path) const { return server.CallsTo(path); }
 
     GameServerDouble server;
     ResourceRegistry resources;
@@ -956,6 +956,103 @@ TEST_F(PurchaseResultsTest, TheTutorialsServerCommandsCompleteOnTheAnswerAndAFai
         RunFrames(1);
     }
 }
+
+// The scripted new-player tutorial of the shared fixture runs headless from its first command to
+// its completion: a dialogue, a mission accepted, crew seated, the map locked to one star, the
+// tutorial's bundle bought with its results (no buy-again), another dialogue, the experience
+// completed. Once played by hand, once by the auto-player (which has no rule for the results
+// screen: its continue is the test's).
+class NewPlayerRunTest : public PurchaseResultsTest
+{
+protected:
+    void RunTheScript(bool automatic);
+};
+
+void NewPlayerRunTest::RunTheScript(bool automatic)
+{
+    const std::string ok = GameServerDouble::PlainReply("");
+    server.Route("GET", Protocol::MissionRequest::kAcceptPath, {Reply(200, ok), Reply(200, ok)});
+    server.Route("POST", Protocol::BattleStationsRequest::kAddPath, {Reply(200, ok), Reply(200, ok)});
+    server.Route("POST", Request::kItemBundlePurchasePath, {Reply(200, LootReply(3)), Reply(200, LootReply(3))});
+    server.Route("GET", Request::kRefreshFeaturedOffersPath, {Reply(200, ok), Reply(200, ok)});
+    const Ref<Character> captain = account->character;
+    captain->missions = ScriptRuntime::New<ScriptRuntime::List<Ref<Mission>>>();
+    captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedCrew>>>();
+    const Ref<OwnedCrew> kirk = ScriptRuntime::New<OwnedCrew>();
+    kirk->id = 21;
+    kirk->symbol = String("kirk");
+    captain->crew->Add(kirk);
+    captain->freestandingQuests = ScriptRuntime::New<ScriptRuntime::List<Ref<Quest>>>();
+    const Ref<ShipBattleQuest> battle = ScriptRuntime::New<ShipBattleQuest>();
+    battle->id = 31;
+    battle->symbol = String("first_battle");
+    battle->status = 1;
+    captain->freestandingQuests->Add(Ref<Quest>(battle.Get()));
+    const Ref<ShipBattleStartPanel> battleStart = MakePanel<ShipBattleStartPanel>("BattleStart");
+    const GameTests::SectorMapRig map = GameTests::SectorMapRig::Make();
+    // The dialogue's panel: its continue button carries the tutorial's continue id.
+    const Ref<TutorialTooltipPanel> dialogue = MakePanel<TutorialTooltipPanel>("Tooltip");
+    dialogue->DialogGroup = Group("dialog", dialogue->get_gameObject());
+    dialogue->DialogOnlyObject = MakeRect("dialogOnly", dialogue->DialogGroup->get_gameObject());
+    dialogue->ContinueButton = MakeButton("Continue", dialogue->DialogOnlyObject);
+    dialogue->ContinueButton->get_gameObject()->AddComponent<TutorialID>()->id = String("dialog_continue");
+    RunFrames(2);
+
+    const Json::Value script = Json::Read(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tests/Shared/game/fixtures/new-player-tutorial.json"));
+    ASSERT_TRUE(script.AsList() && !script.AsList()->empty());
+    const Ref<TutorialManager> queue = TutorialManager::get_instance();
+    {
+        account->npeComplete = false;
+        for (const Json::Value& command : *script.AsList())
+            queue->QueueCommand(command, String("npe_v17"), String("start"));
+        TutorialRunner::EnsureExists(); // as the game's start-up makes it
+        TutorialRunner::Enable(automatic);
+        queue->StartProcessingCommands();
+        int dialogues = 0;
+        bool resultsShown = false, buyAgainSeen = false;
+        for (double elapsed = 0.0; elapsed < 90.0 && (queue->HasCommands() || !account->npeComplete); elapsed += kFrame)
+        {
+            RunFrames(1, kFrame);
+            if (dialogue->get_Entered() && dialogue->DialogOnlyObject->get_activeSelf() && !automatic)
+            {
+                ++dialogues;
+                dialogue->OnContinue();
+            }
+            if (panel->get_Entered() && ButtonsShown())
+            {
+                resultsShown = true;
+                buyAgainSeen = buyAgainSeen || BuyAgainShown();
+                panel->OnContinue();
+            }
+            else if (NextShown())
+                panel->OnNextPage();
+        }
+        TutorialRunner::Enable(false);
+        EXPECT_FALSE(queue->HasCommands()) << queue->QueueInfo();
+        EXPECT_TRUE(account->npeComplete) << "the new-player experience completed";
+        if (!automatic)
+            EXPECT_EQ(dialogues, 2);
+        const std::vector<GameServerDouble::Call> accepted = CallsTo(Protocol::MissionRequest::kAcceptPath);
+        ASSERT_EQ(accepted.size(), 1u) << "the mission accepted";
+        const std::vector<GameServerDouble::Call> seated = CallsTo(Protocol::BattleStationsRequest::kAddPath);
+        ASSERT_EQ(seated.size(), 1u) << "the one owned crew member seated";
+        EXPECT_EQ(battleStart->quest.Get(), battle.Get()) << "the battle opened";
+        ASSERT_TRUE(map.map->mapLock);
+        EXPECT_FALSE(map.map->mapLock->StarLocked(String("sol")));
+        EXPECT_TRUE(map.map->mapLock->StarLocked(String("vega"))) << "locked to one star";
+        EXPECT_EQ(CallsTo(Request::kItemBundlePurchasePath).size(), 1u) << "the tutorial's bundle bought";
+        EXPECT_TRUE(resultsShown);
+        EXPECT_FALSE(buyAgainSeen) << "its results have no buy-again";
+        battleStart->Close();
+        RunFrames(3);
+    }
+    for (const Ref<GameObject>& object : {map.map->get_gameObject(), map.rig})
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(object.Get()));
+}
+
+TEST_F(NewPlayerRunTest, TheScriptedNewPlayerTutorialRunsToItsCompletionByHand) { RunTheScript(false); }
+
+TEST_F(NewPlayerRunTest, TheAutoPlayerPlaysTheScriptedNewPlayerTutorialToItsEnd) { RunTheScript(true); }
 
 // The achievement is asked for and the command goes on, whatever the platform answers.
 TEST_F(PurchaseResultsTest, AnAchievementCommandCompletesWithoutThePlatformsAnswer)

@@ -19,6 +19,8 @@
 #include "game/features/map/Map.h"
 #include "game/features/tutorial/TutorialEnterConditions.h"
 #include "game/features/tutorial/TutorialManager.h"
+#include "game/features/tutorial/TutorialMapCommands.h"
+#include "game/features/tutorial/TutorialMissionCommands.h"
 #include "game/util/StandIns.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
@@ -56,12 +58,15 @@ TEST_F(TutorialFactoryTest, TheCommandTableHoldsFortyOneTypesInIndexOrderAndEach
         EXPECT_EQ(TutorialCommands::IndexOf(Type::kCommands[i]), int32_t(i)) << Type::kCommands[i];
         EXPECT_TRUE(TutorialCommands::CommandForType(String(Type::kCommands[i]))) << Type::kCommands[i];
     }
-    // The classes that exist build themselves; the others stand in until they land.
+    // Every type builds its own class.
     EXPECT_TRUE(IsA<NoopCommand>(TutorialCommands::CommandForType(String("NoopCommand")).Get()));
     EXPECT_TRUE(IsA<SendPerformanceDataCommand>(TutorialCommands::CommandForType(String("SendPerformanceDataCommand")).Get()));
     EXPECT_TRUE(IsA<DoEnterStateCommand>(TutorialCommands::CommandForType(String("DoEnterStateCommand")).Get()));
     EXPECT_TRUE(IsA<ModalTooltipCommand>(TutorialCommands::CommandForType(String("ModalTooltipCommand")).Get()));
-    EXPECT_TRUE(IsA<UnbuiltTutorialCommand>(TutorialCommands::CommandForType(String("AcceptMissionCommand")).Get()));
+    EXPECT_TRUE(IsA<AcceptMissionCommand>(TutorialCommands::CommandForType(String("AcceptMissionCommand")).Get()));
+    EXPECT_TRUE(IsA<LockMapCommand>(TutorialCommands::CommandForType(String("LockMapCommand")).Get()));
+    for (size_t i = 0; i < Type::kCommandCount; ++i)
+        EXPECT_FALSE(IsA<UnbuiltTutorialCommand>(TutorialCommands::CommandForType(String(Type::kCommands[i])).Get())) << Type::kCommands[i];
     const int32_t builds = TutorialCommands::TableBuilds();
     TutorialCommands::CommandForType(String("HideCommand"));
     EXPECT_EQ(TutorialCommands::TableBuilds(), builds) << "the table is built once";

@@ -4,6 +4,7 @@
 // taps during every phase, all on the virtual clock.
 #include "tests/game/features/items/results/ResultsTestSupport.h"
 
+#include "game/core/json/JsonReader.h"
 #include "game/core/protocol/ResultsProtocol.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/crew/CrewCard.h"
@@ -18,6 +19,8 @@
 #include "game/features/missions/WarpButtons.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleLog.h"
+#include "game/features/tutorial/TutorialCommand.h"
+#include "game/features/tutorial/TutorialCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,21 @@ TEST_F(RewardsPanelTest, SkipNextRunsTheConfirmOrTheLevelUp)
     EXPECT_FALSE(panel->get_Entered());
     levelUp->Confirm();
     EXPECT_EQ(confirmed, 2) << "its confirm is the caller's";
+}
+
+TEST_F(RewardsPanelTest, TheTutorialsSkipRewardsCommandSkipsExactlyTheNextScreen)
+{
+    MakePanel();
+    bool done = false;
+    TutorialCommands::Process(Json::Read(R"({"type":"SkipRewardsCommand"})"))->Execute(TutorialCommand::Done::From([&] { done = true; }));
+    EXPECT_TRUE(done);
+    int confirmed = 0;
+    RewardsPanel::Build().Rewards(Bundle({MakeCurrency(Currency::Credits, 5)})).OnConfirm([&] { ++confirmed; }).Show();
+    EXPECT_EQ(confirmed, 1) << "skipped";
+    EXPECT_FALSE(panel->get_Entered());
+    RewardsPanel::Build().Rewards(Bundle({MakeCurrency(Currency::Credits, 5)})).OnConfirm([&] { ++confirmed; }).Show();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(panel->get_Entered()) << "the one after shows";
 }
 
 TEST_F(RewardsPanelTest, RowSplitCases)
