@@ -1,6 +1,7 @@
 #include "game/debug/admin/TolvariCommands.h"
 
 #include "game/core/player/Account.h"
+#include "game/debug/admin/AdminReplies.h"
 #include "game/debug/admin/AdminFormat.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/core/startup/BuildVersion.h"
@@ -528,14 +529,10 @@ String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return NotBu
 String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::StartConflict(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ConflictGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CreateUsers(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Crew(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -553,20 +550,13 @@ String TolvariCommands::DisputePanel(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::SkipDispute(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EventCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ExpireFactionWinnerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetActivityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetEStateCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetBoss(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetV2Command(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceRestart(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceSeeError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::GiveDailyActivityProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLastError(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -574,10 +564,8 @@ String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return Not
 String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetLogPlay(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::MapWithZoom(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceMastery(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleMovieCapture(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::NavigateToPlace(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PerformanceMgr(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -587,9 +575,6 @@ String TolvariCommands::PresenceCommand(const ConsoleArguments&) { return NotBui
 String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingState(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShipBattleCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::StartQuest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ForceQuest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Reputation(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Replicator(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Reset(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -599,8 +584,6 @@ String TolvariCommands::ShowRewards(const ConsoleArguments&) { return NotBuiltYe
 String TolvariCommands::ServerOverrideCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetCadetChallenge(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DoScan(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Starbase(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -609,7 +592,6 @@ String TolvariCommands::ListShips(const ConsoleArguments&) { return NotBuiltYet(
 String TolvariCommands::OverrideCompletedShuttleMissionCount(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SuperSkip(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SquadronOps(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartDispute(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -623,13 +605,13 @@ String TolvariCommands::TutorialSkip(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::SetUtcOffset(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Vegas(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::WhereAmI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::RunTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ReturnAutomationRequest(const ConsoleArguments&) { return NotBuiltYet(); }
 
 void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterAdminReplyClasses(image);
     image.Class<ConsoleCommandSet>("", "ConsoleCommandSet");
     image.Class<CommandSets::AdCommands>("", "AdCommands");
     image.Class<CommandSets::VoyageCommands>("", "VoyageCommands");
@@ -656,6 +638,10 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TolvariCommands::StandardFailure>("StandardFailure")
         .Method<&TolvariCommands::noOp>("noOp")
         .Method<&TolvariCommands::OnXPGrantSuccess>("OnXPGrantSuccess")
+        .Method<&TolvariCommands::GauntletCrewSkipSuccess>("GauntletCrewSkipSuccess")
+        .Method<&TolvariCommands::OnShipBattleStart>("OnShipBattleStart")
+        .Method<&TolvariCommands::OnShipBossBattleStart>("OnShipBossBattleStart")
+        .Method<&TolvariCommands::OnFleetBossBattleStart>("OnFleetBossBattleStart")
         .Method<&TolvariCommands::VariableTimescale>("VariableTimescale");
 }
 }

@@ -134,6 +134,13 @@ public:
     void noOp(ScriptRuntime::Ref<NetMsgResponse> response);
     // The player-experience grant's reply: the success line, the flag lowered, the rewards shown.
     void OnXPGrantSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The start callbacks of console battles: the battle read from the reply, the boss flags and
+    // background battles set, its screen opened, then the flag lowered.
+    void OnShipBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnShipBossBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnFleetBossBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The crew-timer skip's reply: the success line, the flag lowered, the gauntlet fetched again.
+    void GauntletCrewSkipSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     // The callback into this component's reply method; nothing once the component is gone.
     CallbackDelegate ReplyTo(void (TolvariCommands::*callback)(ScriptRuntime::Ref<NetMsgResponse>));
     // The help text of the command the handler (its method name in the table) is registered under.

@@ -110,7 +110,11 @@ const std::set<std::string>& Built()
         // The account and configuration commands.
         "Echo", "EchoAPI", "EtPhoneHome",
         // The displays and the client diagnostics.
-        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale"};
+        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale",
+        // The feature commands.
+        "FleetV2Command", "Starbase", "FleetEStateCommand", "FleetEligibilityCommand", "FleetActivityCommand", "SquadronOps",
+        "ShipBattleCommand", "FleetBoss", "BossFightCommand", "StartQuest", "ForceQuest", "ClearQuestProgress", "StartConflict",
+        "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands"};
     return s_Built;
 }
 

@@ -123,6 +123,8 @@ const std::vector<AdminForm>& AdminForms()
         {AdminApi::kFleetActivityClaimsPath, {{AdminApi::kIdKey}, {AdminApi::kClaimsKey, 'i'}}},
         {AdminApi::kResetFleetActivityPath, {{AdminApi::kIdKey}}},
         {AdminApi::kExpireFactionWinnersPath, {{AdminApi::kMultiPurposeKey, 'i'}}},
+        {AdminApi::kUpdateBossFightPath, {{AdminApi::kIdKey, 'i'}, {AdminApi::kBossFightStateKey}, {AdminApi::kValueKey, 'i'}}},
+        {AdminApi::kCreateBossFightPath, {{AdminApi::kSymbolKey}, {AdminApi::kValueKey, 'i'}, {AdminApi::kBossFightNameKey}}},
     };
     return forms;
 }

@@ -1,0 +1,172 @@
+#pragma once
+// The fixed texts and words of the admin commands that drive the game's features ({0}, {1}... in
+// the order each handler fills them).
+
+namespace Game::Protocol::Admin::Fleet
+{
+inline constexpr char kPanelOpened[] = "Opening the panel.";
+inline constexpr char kUsagePrefix[] = "Usage: ";
+inline constexpr char kEStateUsagePrefix[] = "Usage (enrollment: open, invite or closed): ";
+inline constexpr char kEStateSent[] = "Changing the fleet's enrollment.";
+inline constexpr char kEStateNoFleet[] = "You are not in a fleet.";
+inline constexpr char kEligibleWord[] = "eligible";
+inline constexpr char kEligibilityCleared[] = "Asked for squadron eligibility without the flag.";
+inline constexpr char kEligibilitySet[] = "Made the player eligible for squadrons.";
+inline constexpr char kBadArgument[] = "Bad argument: ";
+inline constexpr char kSeparator[] = "\n";
+inline constexpr char kActivityResetWord[] = "reset";
+inline constexpr char kActivityClaimsWord[] = "claims";
+inline constexpr char kActivityContributionWord[] = "contribution";
+inline constexpr char kActivityUsagePrefix[] = "Usage: fleetactivity ACTIVITY <reset|claims N|contribution N>\n";
+// The command whose help follows a caught error of the activity commands.
+inline constexpr char kActivityHelpName[] = "fleetactivity";
+
+// The squadron sub-operations.
+inline constexpr char kCreateWord[] = "create";
+inline constexpr char kDisbandWord[] = "disband";
+inline constexpr char kLeaveWord[] = "leave";
+inline constexpr char kRefreshWord[] = "refresh";
+inline constexpr char kLeadWord[] = "lead";
+inline constexpr char kSearchWord[] = "search";
+inline constexpr char kListWord[] = "list";
+inline constexpr char kJoinWord[] = "join";
+inline constexpr char kSquadronUsagePrefix[] =
+    "Usage: squadron [create NAME ENROLLMENT | disband | leave | refresh | lead | search | list | join ID]\n";
+inline constexpr char kSquadronSent[] = "Squadron request sent.";
+inline constexpr char kAlreadyInSquadron[] = "You are already in a squadron.";
+inline constexpr char kNotInFleet[] = "You are not in a fleet.";
+inline constexpr char kNotInSquadron[] = "You are not in a squadron.";
+inline constexpr char kNotLeader[] = "You are not the squadron's leader.";
+inline constexpr char kLeaderCannotLeave[] = "The squadron's leader cannot leave it; disband it instead.";
+inline constexpr char kCreateDescription[] = "Made from the console";
+inline constexpr char kShowPrefix[] = "Membership: ";
+inline constexpr char kShowSeparator[] = " / squadron ";
+inline constexpr char kShowNoFleet[] = "No fleet and no squadron.";
+inline constexpr char kSearchFilter[] = "open";
+inline constexpr int kPageStart = 0;
+inline constexpr int kPageCount = 50;
+inline constexpr char kCreated[] = "Squadron created.";
+inline constexpr char kCreateFailed[] = "Squadron creation failed.";
+inline constexpr char kDisbanded[] = "Squadron disbanded.";
+inline constexpr char kDisbandFailed[] = "Squadron disband failed.";
+inline constexpr char kLeft[] = "Left the squadron.";
+inline constexpr char kLeaveFailed[] = "Leaving the squadron failed.";
+inline constexpr char kJoined[] = "Joined the squadron.";
+inline constexpr char kJoinFailed[] = "Joining the squadron failed.";
+inline constexpr char kLeadFailed[] = "The squadron leader request failed.";
+inline constexpr char kSearchFailed[] = "The squadron search failed.";
+inline constexpr char kListFailed[] = "The squadron list failed.";
+inline constexpr char kLeaderPrefix[] = "Player ";
+inline constexpr char kLeaderMiddle[] = " leads squadron ";
+inline constexpr char kLeaderNot[] = " leads no squadron.";
+inline constexpr char kSearchHeaderPrefix[] = "Search found ";
+inline constexpr char kListHeaderPrefix[] = "The fleet has ";
+inline constexpr char kHeaderSuffix[] = " squadrons:";
+inline constexpr char kSearchEntryPrefix[] = "found ";
+inline constexpr char kListEntryPrefix[] = "squadron ";
+inline constexpr char kEntrySeparator[] = " | ";
+inline constexpr char kSearchNothing[] = "The search found no squadrons.";
+inline constexpr char kListNothing[] = "The fleet has no squadrons.";
+}
+
+namespace Game::Protocol::Admin::Battle
+{
+// The ship battle keywords, in the order of their sub-operations.
+inline constexpr const char* kKeywords[] = {"battle", "boss", "traffic", "seed", "test", "addtickets", "resettickets", "flush"};
+inline constexpr char kBattleRequested[] = "Battle requested.";
+inline constexpr char kTrafficFormat[] = "Generating PvP traffic: {0}";
+inline constexpr char kTrafficMissing[] = "traffic needs its text.";
+inline constexpr char kSeeding[] = "Seeding the PvP leaderboards.";
+inline constexpr char kTestBattle[] = "Opening the test battle.";
+inline constexpr char kTicketsAddedFormat[] = "Adding {0} PvP tickets.";
+inline constexpr char kMissingCount[] = "addtickets needs a count.";
+inline constexpr char kResetAndFlush[] = "Resetting the PvP state.";
+inline constexpr char kBadKeyword[] = "Unknown keyword: ";
+inline constexpr char kSeparator[] = "\n";
+inline constexpr char kTicketKind[] = "pvp";
+inline constexpr char kFleetBossArchetype[] = "fleet_boss";
+inline constexpr char kFleetBossRequested[] = "Fleet boss battle requested.";
+inline constexpr char kNoUnits[] = "The battle reply lacks a unit or its configuration; no battle opens.";
+// The two background battles of the boss battles: scene and setup texts.
+inline constexpr char kBackgroundSceneA[] = "BossBattleBackgroundA";
+inline constexpr char kBackgroundSetupA[] = "bg_setup_a";
+inline constexpr char kBackgroundSceneB[] = "BossBattleBackgroundB";
+inline constexpr char kBackgroundSetupB[] = "bg_setup_b";
+
+// The boss fight tools.
+inline constexpr char kListWord[] = "list";
+inline constexpr char kCreateWord[] = "create";
+inline constexpr char kAttemptWord[] = "attempt";
+inline constexpr char kUpdateWord[] = "update";
+inline constexpr char kHelpName[] = "boss"; // the command's second name
+inline constexpr char kListHeader[] = "Boss fights:\n";
+inline constexpr char kListSeparator[] = ": ";
+inline constexpr char kReady[] = "ready\n";
+inline constexpr char kWaiting[] = "ready in ";
+inline constexpr char kCreateRequested[] = "Boss fight requested.";
+inline constexpr char kAttempting[] = "Attempting the boss fight.";
+inline constexpr char kUpdateRequested[] = "Boss fight update requested.";
+inline constexpr char kNotFound[] = "No boss fight with that id.";
+inline constexpr char kBossBadKeyword[] = "Unknown boss fight keyword: ";
+inline constexpr char kDefaultCreateText[] = "console";
+}
+
+namespace Game::Protocol::Admin::Quest
+{
+inline constexpr char kListHeader[] = "Open quests:\n";
+inline constexpr char kListLineFormat[] = "{0}. {1}: {2}\n";
+inline constexpr char kListTrailer[] = "Type startquest NUMBER to resume one.";
+inline constexpr char kResuming[] = "Resuming the quest.";
+inline constexpr char kResumeFailed[] = "The quest could not be resumed.";
+inline constexpr char kNoSuchNumber[] = "No quest number ";
+inline constexpr char kSeparator[] = "\n";
+inline constexpr int kHiddenStatus = 2; // a quest in this status gets no number
+inline constexpr char kForcedFormat[] = "Starting quest {0}.";
+inline constexpr char kClearedFormat[] = "Clearing the progress of quest {0}.";
+inline constexpr char kChangeRequested[] = "Change requested.";
+inline constexpr char kListingRequested[] = "Asking for the conflicts.";
+inline constexpr char kConflictStarted[] = "Conflict started.";
+inline constexpr char kConflictsHeader[] = "Conflicts:";
+inline constexpr char kConflictsLineEnd[] = "\n";
+inline constexpr char kConflictsTrailer[] = "\n(end of conflicts)";
+inline constexpr char kConflictSeparator[] = " - "; // between a conflict's symbol and name
+inline constexpr char kConflictGodOn[] = "Conflict god on: every challenge is won.";
+inline constexpr char kConflictGodOff[] = "Conflict god off.";
+inline constexpr char kItemGodOff[] = "Item god off.";
+inline constexpr char kItemGodOnPrefix[] = "Item god on, mode ";
+inline constexpr char kWhereFormat[] = "System {0}, place {1}.";
+inline constexpr const char* kListWord = Battle::kListWord; // the boss fight tools' list word
+inline constexpr char kSystemsHeader[] = "Systems:";
+inline constexpr char kPlacesPrefix[] = "Places in ";
+inline constexpr char kPlacesSuffix[] = ":";
+inline constexpr char kIndent[] = "  ";
+inline constexpr char kTravellingFormat[] = "Travelling to {0}.";
+inline constexpr char kArrivedFormat[] = "Arrived at {0}.";
+inline constexpr char kScanning[] = "Scanning.";
+inline constexpr char kScanReset[] = "Resetting the scans.";
+inline constexpr char kScanningPrefix[] = "Scanning ";
+}
+
+// The members of the reply fragments the admin commands read.
+namespace Game::Protocol::Admin::Replies
+{
+inline constexpr char kConflicts[] = "conflicts";
+inline constexpr char kSymbol[] = "symbol";
+inline constexpr char kName[] = "name";
+inline constexpr char kQuest[] = "quest";
+inline constexpr char kResult[] = "result";
+}
+
+namespace Game::Protocol::Admin::GauntletTools
+{
+inline constexpr char kExitWord[] = "exit";
+inline constexpr char kEndWord[] = "end";
+inline constexpr char kSkipCrewTimerWord[] = "skipcrew";
+inline constexpr char kExpireWord[] = "expire";
+inline constexpr char kSeedWord[] = "seed";
+inline constexpr char kFillDailyWord[] = "filldaily";
+inline constexpr char kReplaceDailyWord[] = "replacedaily";
+inline constexpr char kDestroyDailyWord[] = "destroydaily";
+// The date of destroy daily: yyyy-MM-dd, digits only.
+inline constexpr char kDateFormat[] = "yyyy-MM-dd";
+}
