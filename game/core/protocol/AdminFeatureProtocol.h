@@ -170,3 +170,72 @@ inline constexpr char kDestroyDailyWord[] = "destroydaily";
 // The date of destroy daily: yyyy-MM-dd, digits only.
 inline constexpr char kDateFormat[] = "yyyy-MM-dd";
 }
+
+namespace Game::Protocol::Admin::Ads
+{
+inline constexpr char kDebugWord[] = "debug";
+inline constexpr char kInfoWord[] = "info";
+inline constexpr char kResetWord[] = "reset";
+inline constexpr char kGiveWord[] = "give";
+inline constexpr char kVideoWord[] = "video";
+inline constexpr char kDebugOpened[] = "Opening the ad provider's test screen.";
+inline constexpr char kVideoShown[] = "Showing a rewarded video.";
+inline constexpr char kReset[] = "Resetting the rewarded video timers.";
+}
+
+namespace Game::Protocol::Admin::Voyage
+{
+// The dispatcher's keywords, in the order they are tried; the HP word is the voyage's HP key.
+inline constexpr char kDescribeWord[] = "describe";
+inline constexpr char kStartWord[] = "start";
+inline constexpr char kSummaryWord[] = "summary";
+inline constexpr char kRefreshWord[] = "refresh";
+inline constexpr char kReviveWord[] = "revive";
+inline constexpr char kRecallWord[] = "recall";
+inline constexpr char kSpeedupWord[] = "speedup";
+inline constexpr char kCompleteWord[] = "complete";
+inline constexpr char kPanelWord[] = "panel";
+inline constexpr char kFillWord[] = "fill";
+inline constexpr char kDilemmaWord[] = "dilemma";
+inline constexpr char kHelpName[] = "voyage"; // the dispatcher's help
+inline constexpr char kDescribing[] = "Asking for the voyage's description.";
+inline constexpr char kNeedsSymbol[] = "voyagedescribe needs a voyage symbol.";
+inline constexpr char kStarted[] = "Starting the voyage.";
+inline constexpr char kSummarizing[] = "Asking for the voyage's summary.";
+inline constexpr char kRefreshing[] = "Refreshing the voyage.";
+inline constexpr char kReviving[] = "Reviving the voyage.";
+inline constexpr char kRecalling[] = "Recalling the voyage.";
+inline constexpr char kSpeeding[] = "Speeding the voyage up.";
+inline constexpr char kCompleting[] = "Completing the voyage.";
+inline constexpr char kHpFormat[] = "Changing the voyage's HP by {0}.";
+inline constexpr char kPanelOpened[] = "Opening the voyage panel.";
+inline constexpr char kSelectOpened[] = "Opening the voyage selection.";
+inline constexpr char kFilled[] = "Filled the crew slots.";
+inline constexpr char kFilledShortFormat[] = "Filled {0} of {1} crew slots: not enough crew.";
+inline constexpr char kNoSelection[] = "No voyage selection is open; nothing filled.";
+inline constexpr char kFastForwardFormat[] = "Fast-forwarding the voyage by {0}.";
+inline constexpr char kFastForwardUsage[] = "Usage: voyageff AMOUNT";
+inline constexpr char kDilemmaFormat[] = "Queueing dilemma {0}.";
+inline constexpr char kNoActiveVoyage[] = "There is no active voyage.";
+// The reply printouts.
+inline constexpr char kNameFormat[] = "Voyage: {0}";
+inline constexpr char kSkillsHeader[] = "Skills:";
+inline constexpr char kPrimaryFormat[] = "  primary: {0}";
+inline constexpr char kSecondaryFormat[] = "  secondary: {0}";
+inline constexpr char kSlotsHeader[] = "Crew slots:";
+inline constexpr char kSlotSymbolFormat[] = "  symbol: {0}";
+inline constexpr char kSlotNameFormat[] = "  name: {0}";
+inline constexpr char kSlotSkillFormat[] = "  skill: {0}";
+inline constexpr char kDescriptionFormat[] = "Description: {0}";
+inline constexpr char kStartedFormat[] = "Voyage {0} started.";
+inline constexpr char kSummaryLine[] = "Voyage summary received.";
+inline constexpr char kRefreshHpFormat[] = "Voyage HP: {0}";
+inline constexpr char kEventFormat[] = "  event {0} ({1}): {2}";
+inline constexpr char kReviveOfferFormat[] = "The voyage can be revived; HP {0}.";
+inline constexpr char kRevived[] = "Voyage revived.";
+inline constexpr char kCompletedFirst[] = "Voyage complete.";
+inline constexpr char kCompletedSecond[] = "Rewards:";
+inline constexpr char kNoRewards[] = "  no rewards";
+inline constexpr char kRewardFormat[] = "  {0} x {1}";
+inline constexpr int kRevivableState = 2;
+}

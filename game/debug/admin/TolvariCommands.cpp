@@ -82,11 +82,6 @@ void CommandSets::AdCommands::RegisterCommands()
     Register(AdminTexts::kAdCommands, std::size(kHandlers), kHandlers);
 }
 
-String CommandSets::AdCommands::AdsCheats(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::AdCommands::AdsDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::AdCommands::VideoAdGive(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::AdCommands::VideoAdInfo(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::AdCommands::VideoAdReset(const ConsoleArguments&) { return NotBuiltYet(); }
 
 Ref<CommandSets::VoyageCommands> CommandSets::VoyageCommands::New(CallbackDelegate success, CallbackDelegate failure, ConsoleHelpFunction help)
 {
@@ -120,21 +115,6 @@ void CommandSets::VoyageCommands::RegisterCommands()
     Register(AdminTexts::kVoyageCommands, std::size(kHandlers), kHandlers);
 }
 
-String CommandSets::VoyageCommands::VoyageCheats(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::DescribeVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::StartVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::SummarizeVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::RefreshVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::ReviveVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::RecallVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::SpeedupVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::CompleteVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::ChangeVoyageHP(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::LaunchVoyagesPrototype(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::FillCrewSlots(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::OpenVoyageSelect(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::FastForward(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::QueueDilemma(const ConsoleArguments&) { return NotBuiltYet(); }
 
 // [SECTION] TolvariCommands
 

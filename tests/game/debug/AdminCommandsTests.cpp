@@ -176,8 +176,6 @@ TEST_F(AdminCommandsTest, GrantingTheRightRegistersTheWholeSetInOrderAndGranting
         if (!Built().contains(row.handler))
             EXPECT_EQ(ConsoleCommandsDatabase::ExecuteCommand(String(row.names[0])).ToUTF8(), AdminTexts::kNotBuiltYet) << row.handler;
     }
-    for (const char* name : {"ads", "vag", "voyage", "vdil"})
-        EXPECT_EQ(ConsoleCommandsDatabase::ExecuteCommand(String(name)).ToUTF8(), AdminTexts::kNotBuiltYet) << name;
     EXPECT_EQ(ui->openMessage.ToUTF8(), std::string("Admin console, revision ") + BuildVersion::get_Revision().ToUTF8());
 
     EntitlementInfo::OnEntitlementsUpdated()();

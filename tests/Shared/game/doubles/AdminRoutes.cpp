@@ -4,6 +4,7 @@
 #include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
+#include "game/core/protocol/VoyageProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 
@@ -267,6 +268,22 @@ struct AdminRoutes::State
                                                   Game::Protocol::CharacterMember::kItems + "\":[" + items + "]}")};
     }
 
+    // A request of an ordinary route that only the console sends: refused without the right.
+    GameServerDouble::Reply ConsoleOnly(const GameServerDouble::Call& call)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string token;
+        Account* account = Caller(call, &token);
+        if (!account)
+            return {401, R"({"error":"token"})"};
+        if (!account->admin)
+        {
+            refused.push_back({token, call.path});
+            return {403, R"({"error":"forbidden"})"};
+        }
+        return {200, GameServerDouble::PlainReply("")};
+    }
+
     // An ordinary request that may carry a debug marker: it counts only with the right.
     GameServerDouble::Reply Marked(const GameServerDouble::Call& call, const char* key, const char* expected, bool cadet)
     {
@@ -302,12 +319,20 @@ AdminRoutes::AdminRoutes(GameServerDouble& server) : m_State(std::make_shared<St
     server.Answer("GET", Mission::kChooseChallengePath, [state](const GameServerDouble::Call& call) {
         return state->Marked(call, Mission::kSecondOptionParam, Mission::kSecondOptionValue, false);
     });
+    for (const auto& [method, path] : ConsoleVoyageRoutes())
+        server.Answer(method, path, [state](const GameServerDouble::Call& call) { return state->ConsoleOnly(call); });
 }
 
 void AdminRoutes::AddAccount(const std::string& token, bool admin)
 {
     std::lock_guard<std::mutex> lock(m_State->mutex);
     m_State->accounts[token].admin = admin;
+}
+
+std::vector<std::pair<std::string, std::string>> AdminRoutes::ConsoleVoyageRoutes()
+{
+    namespace Voyage = Game::Protocol::VoyageRequest;
+    return {{"GET", Voyage::kDescribePath}, {"POST", Voyage::kFastForwardPath}, {"POST", Voyage::kQueueDilemmaPath}, {"POST", Voyage::kChangeHpPath}};
 }
 
 std::vector<std::string> AdminRoutes::Paths()
