@@ -239,3 +239,71 @@ inline constexpr char kNoRewards[] = "  no rewards";
 inline constexpr char kRewardFormat[] = "  {0} x {1}";
 inline constexpr int kRevivableState = 2;
 }
+
+namespace Game::Protocol::Admin::Notes
+{
+inline constexpr char kTestWord[] = "test";
+inline constexpr char kReceivedWord[] = "received";
+inline constexpr char kScheduledWord[] = "scheduled";
+inline constexpr char kMailboxWord[] = "mail";
+inline constexpr char kSecondWord[] = "gift";
+inline constexpr char kDailyWord[] = "daily";
+inline constexpr char kFourthWord[] = "event";
+inline constexpr char kMailAndGiftWord[] = "mailgift";
+inline constexpr char kTimeWord[] = "time";
+inline constexpr char kCancelWord[] = "cancel";
+inline constexpr char kUsagePrefix[] = "Usage: ";
+inline constexpr char kNoteKind[] = "console_note";
+inline constexpr char kNoteText[] = "A note from the console.";
+inline constexpr char kActionText[] = "Open";
+inline constexpr char kScheduled[] = "Scheduled.";
+inline constexpr char kBadDelay[] = "The delay is not a whole number.";
+inline constexpr char kSecondKind[] = "gift";
+inline constexpr char kFourthKind[] = "event";
+inline constexpr char kMailboxBody[] = "You have mail.";
+inline constexpr char kSecondBody[] = "A gift is waiting.";
+inline constexpr char kDailyBody[] = "Your daily reward is ready.";
+inline constexpr char kFourthBody[] = "An event has begun.";
+inline constexpr double kShortDelaySeconds = 15.0;
+// The two extra pairs of the timed local notification.
+inline constexpr char kExtraKeyA[] = "source";
+inline constexpr char kExtraValueA[] = "console";
+inline constexpr char kExtraKeyB[] = "test";
+inline constexpr char kExtraValueB[] = "true";
+inline constexpr char kReceivedCountFormat[] = "{0} notifications received.";
+inline constexpr char kReceivedLineFormat[] = "Notification {0}: {1} \"{2}\"";
+inline constexpr char kReceivedDataFormat[] = " {0}={1}";
+inline constexpr char kScheduledCountFormat[] = "{0} notifications scheduled.";
+inline constexpr char kScheduledLineFormat[] = "Scheduled {0}: {1} at {2}: {3}";
+inline constexpr char kCountBeforeFormat[] = "Local notifications: {0}";
+inline constexpr char kCountClearedFormat[] = "After clearing: {0}";
+inline constexpr char kCountScheduledFormat[] = "After scheduling: {0}";
+inline constexpr char kCountSeenFormat[] = "Received; local notifications: {0}";
+inline constexpr char kCountCancelledFormat[] = "Cancelled; local notifications: {0}";
+inline constexpr char kTestBody[] = "The console's test notification.";
+inline constexpr char kTestAction[] = "Test";
+inline constexpr char kTestKind[] = "console_test";
+inline constexpr int kDisplayLooks = 5;
+inline constexpr float kDisplayWaitSeconds = 1.0f;
+inline constexpr char kDisplayMethod[] = "DisplayLocalNotification";
+// Presence.
+inline constexpr char kOnlineWord[] = "online";
+inline constexpr char kFleetWord[] = "fleet";
+inline constexpr char kFriendWord[] = "friend";
+inline constexpr char kChannelWord[] = "channel";
+inline constexpr char kOnlineRequested[] = "Asked for the online friends.";
+inline constexpr char kNotInFleet[] = "You are not in a fleet.";
+inline constexpr char kNoFleetChannel[] = "No fleet channel is subscribed.";
+inline constexpr char kStatusRequested[] = "Asked for the channel's status.";
+inline constexpr char kFriendRequested[] = "Asked for the friend's status.";
+inline constexpr char kSeparator[] = "\n";
+inline constexpr char kHistoryRequested[] = "Loading the channel's history.";
+inline constexpr char kNoteCancelled[] = "Cancelled the note.";
+// Request recording.
+inline constexpr char kOnWord[] = "on";
+inline constexpr char kOffWord[] = "off";
+inline constexpr char kDefaultRecordingPath[] = "requests.txt";
+inline constexpr char kRecordingPrefix[] = "Recording requests into ";
+inline constexpr char kRecordingOff[] = "Request recording off.";
+inline constexpr char kRecordingUsage[] = "Usage: logplay on [PATH] | logplay off";
+}

@@ -511,7 +511,6 @@ String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return Not
 String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CreateUsers(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -536,22 +535,18 @@ String TolvariCommands::StartTheGame(const ConsoleArguments&) { return NotBuiltY
 String TolvariCommands::GiveDailyActivityProgress(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetHammer(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLastError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetLogPlay(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceMastery(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleMovieCapture(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PerformanceMgr(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowPlayerEnvironment(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PlayerInspect(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PresenceCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingState(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -622,6 +617,7 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TolvariCommands::OnShipBattleStart>("OnShipBattleStart")
         .Method<&TolvariCommands::OnShipBossBattleStart>("OnShipBossBattleStart")
         .Method<&TolvariCommands::OnFleetBossBattleStart>("OnFleetBossBattleStart")
-        .Method<&TolvariCommands::VariableTimescale>("VariableTimescale");
+        .Method<&TolvariCommands::VariableTimescale>("VariableTimescale")
+        .Method<&TolvariCommands::DisplayLocalNotification>("DisplayLocalNotification");
 }
 }

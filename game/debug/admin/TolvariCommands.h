@@ -151,6 +151,9 @@ public:
     // Every command without arguments, or the one named by the first argument.
     ScriptRuntime::String Help(const ConsoleArguments& arguments);
     ScriptRuntime::String HelpFor(const ScriptRuntime::String& name);
+    // Up to five looks, a second apart, for a received local notification; the first one found is
+    // cancelled and shown in a confirmation popup.
+    ScriptRuntime::IEnumeratorRef DisplayLocalNotification();
     // Forever, each frame: the time scale at the square root of a random number in 0..20.
     ScriptRuntime::IEnumeratorRef VariableTimescale();
 

@@ -114,7 +114,8 @@ const std::set<std::string>& Built()
         // The feature commands.
         "FleetV2Command", "Starbase", "FleetEStateCommand", "FleetEligibilityCommand", "FleetActivityCommand", "SquadronOps",
         "ShipBattleCommand", "FleetBoss", "BossFightCommand", "StartQuest", "ForceQuest", "ClearQuestProgress", "StartConflict",
-        "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands"};
+        "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands",
+        "NotificationCommand", "InGameNoteCommand", "PresenceCommand", "ChatHistoryCommand", "SetLogPlay"};
     return s_Built;
 }
 
