@@ -307,3 +307,25 @@ inline constexpr char kRecordingPrefix[] = "Recording requests into ";
 inline constexpr char kRecordingOff[] = "Request recording off.";
 inline constexpr char kRecordingUsage[] = "Usage: logplay on [PATH] | logplay off";
 }
+
+namespace Game::Protocol::Admin::Preview
+{
+inline constexpr char kUsagePrefix[] = "Usage: ";
+inline constexpr char kReplaceWord[] = "replace";
+inline constexpr const char* kResetWord = Ads::kResetWord; // the ad dispatcher's reset word
+inline constexpr char kReplaced[] = "Storefront replaced.";
+inline constexpr char kReset[] = "Resetting the storefronts.";
+inline constexpr char kStorefrontFormat[] = "{0} -> {1}";
+inline constexpr char kMaskShown[] = "Tutorial mask shown.";
+inline constexpr char kMaskHidden[] = "Tutorial mask hidden.";
+inline constexpr char kHorizontalWord[] = "h";
+inline constexpr char kVerticalWord[] = "v";
+inline constexpr char kHorizontalPrefix[] = "Horizontal: ";
+inline constexpr char kVerticalPrefix[] = "Vertical: ";
+inline constexpr char kScrollSet[] = "scroll sensitivity set to ";
+inline constexpr char kScrollUsage1[] = "Usage: scroll SENSITIVITY\n";
+inline constexpr char kScrollUsage2[] = "       scroll h SENSITIVITY (horizontal scroll views only)\n";
+inline constexpr char kScrollUsage3[] = "       scroll v SENSITIVITY (vertical scroll views only)";
+inline constexpr char kButtonHelperLine[] = "Hooking every button.";
+inline constexpr char kButtonFormat[] = "{0} ({1}) under {2}";
+}

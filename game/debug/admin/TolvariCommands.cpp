@@ -509,7 +509,6 @@ String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return NotBu
 String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -560,8 +559,6 @@ String TolvariCommands::ServerOverrideCommand(const ConsoleArguments&) { return 
 String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetCadetChallenge(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListShips(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::OverrideCompletedShuttleMissionCount(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -569,7 +566,6 @@ String TolvariCommands::SuperSkip(const ConsoleArguments&) { return NotBuiltYet(
 String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartDispute(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListTextures(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ThrottleTextures(const ConsoleArguments&) { return NotBuiltYet(); }

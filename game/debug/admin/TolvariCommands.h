@@ -154,6 +154,8 @@ public:
     // Up to five looks, a second apart, for a received local notification; the first one found is
     // cancelled and shown in a confirmation popup.
     ScriptRuntime::IEnumeratorRef DisplayLocalNotification();
+    // What the button helper's listeners call: nothing.
+    void ButtonHelperOnClick(ScriptRuntime::String description);
     // Forever, each frame: the time scale at the square root of a random number in 0..20.
     ScriptRuntime::IEnumeratorRef VariableTimescale();
 

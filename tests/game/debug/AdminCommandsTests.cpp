@@ -115,7 +115,8 @@ const std::set<std::string>& Built()
         "FleetV2Command", "Starbase", "FleetEStateCommand", "FleetEligibilityCommand", "FleetActivityCommand", "SquadronOps",
         "ShipBattleCommand", "FleetBoss", "BossFightCommand", "StartQuest", "ForceQuest", "ClearQuestProgress", "StartConflict",
         "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands",
-        "NotificationCommand", "InGameNoteCommand", "PresenceCommand", "ChatHistoryCommand", "SetLogPlay"};
+        "NotificationCommand", "InGameNoteCommand", "PresenceCommand", "ChatHistoryCommand", "SetLogPlay",
+        "Storefront", "ToggleMask", "SetScroll", "ButtonHelperCommand"};
     return s_Built;
 }
 
