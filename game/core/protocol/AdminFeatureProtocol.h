@@ -329,3 +329,12 @@ inline constexpr char kScrollUsage3[] = "       scroll v SENSITIVITY (vertical s
 inline constexpr char kButtonHelperLine[] = "Hooking every button.";
 inline constexpr char kButtonFormat[] = "{0} ({1}) under {2}";
 }
+
+namespace Game::Protocol::Admin::RewardPreview
+{
+inline constexpr int kCurrencyQuantity = 5500;
+inline constexpr char kLevelUpShown[] = "Showing the level-up rewards.";
+inline constexpr char kPurchaseMessage[] = "A purchase from the console.";
+inline constexpr char kPurchaseShown[] = "Showing the purchase popup.";
+inline constexpr char kPurchaseCompleted[] = "The purchase popup completed.";
+}

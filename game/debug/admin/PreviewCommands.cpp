@@ -1,5 +1,6 @@
-// The UI switches of the console: the storefront replacements, the tutorial mask, the scroll
-// sensitivity of every scroll view and a hook on every button.
+// The UI previews and switches of the console: the level-up rewards and the purchase popup, the
+// storefront replacements, the tutorial mask, the scroll sensitivity of every scroll view and a
+// hook on every button.
 #include "game/debug/admin/AdminFormat.h"
 #include "game/debug/admin/TolvariCommands.h"
 
@@ -8,7 +9,11 @@
 #include "game/core/protocol/AdminFeatureProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/debug/console/ConsoleCommands.h"
+#include "game/features/items/Rewards.h"
+#include "game/features/items/results/RewardsPanel.h"
 #include "game/features/store/CommerceConfig.h"
+#include "game/features/store/PurchasePopup.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/Liveness.h"
@@ -39,7 +44,43 @@ Ref<CommerceConfig> Commerce()
     return config && config->gameConfig ? config->gameConfig->commerce : nullptr;
 }
 
+namespace RewardTexts = Protocol::Admin::RewardPreview;
+
+// A currency reward of the first currency's symbol.
+Ref<Reward> SampleCurrencyReward()
+{
+    const Ref<Reward> reward = ScriptRuntime::New<Reward>();
+    reward->type = Reward::Type::Currency;
+    reward->quantity = RewardTexts::kCurrencyQuantity;
+    reward->symbol = String(CurrencyUtils::ServerName(Currency(0)));
+    return reward;
+}
+
 std::string TextForm(ReravUveruv::Object* object) { return object ? object->ToString().ToUTF8() : std::string("null"); }
+}
+
+String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&)
+{
+    const Ref<Rewards> bundle = ScriptRuntime::New<Rewards>();
+    bundle->loot = ScriptRuntime::New<Reward::List>();
+    bundle->loot->Add(SampleCurrencyReward());
+    RewardsPanel::Build().Rewards(bundle).LevelUp(true).Show();
+    return String(RewardTexts::kLevelUpShown);
+}
+
+String TolvariCommands::ShowPurchasePopup(const ConsoleArguments& arguments)
+{
+    if (AdminFormat::Count(arguments) < 2)
+        return OwnHelp("ShowPurchasePopup");
+    // A non-number raises to whoever ran the command, before the popup shows.
+    const int32_t amount = AdminFormat::Strict((*arguments)[1]);
+    const Ref<Cost> cost = Cost::Make(amount, CurrencyUtils::FromCode((*arguments)[0]));
+    PurchasePopupPanel::Build()
+        .Message(String(RewardTexts::kPurchaseMessage))
+        .Cost(cost)
+        .OnCompletion([] { Console::Log(String(RewardTexts::kPurchaseCompleted)); })
+        .Show();
+    return String(RewardTexts::kPurchaseShown);
 }
 
 String TolvariCommands::Storefront(const ConsoleArguments& arguments)

@@ -537,7 +537,6 @@ String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLastError(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceMastery(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -548,7 +547,6 @@ String TolvariCommands::ShowPlayerEnvironment(const ConsoleArguments&) { return 
 String TolvariCommands::PlayerInspect(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingProfile(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLoadingState(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Reputation(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Replicator(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Reset(const ConsoleArguments&) { return NotBuiltYet(); }

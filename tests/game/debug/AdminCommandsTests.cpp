@@ -116,7 +116,7 @@ const std::set<std::string>& Built()
         "ShipBattleCommand", "FleetBoss", "BossFightCommand", "StartQuest", "ForceQuest", "ClearQuestProgress", "StartConflict",
         "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands",
         "NotificationCommand", "InGameNoteCommand", "PresenceCommand", "ChatHistoryCommand", "SetLogPlay",
-        "Storefront", "ToggleMask", "SetScroll", "ButtonHelperCommand"};
+        "Storefront", "ToggleMask", "SetScroll", "ButtonHelperCommand", "ShowLevelUpRewards", "ShowPurchasePopup"};
     return s_Built;
 }
 

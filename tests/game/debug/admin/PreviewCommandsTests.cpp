@@ -116,6 +116,17 @@ TEST_F(PreviewCommandsTest, EachButtonHelperRunAddsOneListenerToEveryButton)
     EXPECT_TRUE(log->Take(3, Texts::kButtonHelperLine));
 }
 
+TEST_F(PreviewCommandsTest, ThePurchasePopupReadsItsAmountBeforeShowingAndTheLevelUpNeedsNoPanel)
+{
+    namespace Rewarded = Game::Protocol::Admin::RewardPreview;
+    EXPECT_NE(Run(&TolvariCommands::ShowPurchasePopup, {"v"}).find("Usage: "), std::string::npos);
+    EXPECT_ANY_THROW(Run(&TolvariCommands::ShowPurchasePopup, {"v", "lots"}));
+    EXPECT_EQ(Run(&TolvariCommands::ShowPurchasePopup, {"v", "40"}), Rewarded::kPurchaseShown);
+    EXPECT_EQ(Run(&TolvariCommands::ShowLevelUpRewards, {"ignored"}), Rewarded::kLevelUpShown);
+    log->TakeAll(0);
+    log->TakeAll(2);
+}
+
 TEST_F(PreviewCommandsTest, ToggleMaskWithoutAMaskPanelSaysItIsHidden)
 {
     EXPECT_EQ(Run(&TolvariCommands::ToggleMask, {}), Texts::kMaskHidden);
