@@ -212,6 +212,26 @@ struct AdminRoutes::State
         return nullptr;
     }
 
+    // The caller's account when it holds the admin right (the mutex held); else none, with the
+    // refusal to answer (an attempt without the right is logged).
+    Account* Admitted(const GameServerDouble::Call& call, GameServerDouble::Reply* refusal)
+    {
+        std::string token;
+        Account* account = Caller(call, &token);
+        if (!account)
+        {
+            *refusal = {401, R"({"error":"token"})"};
+            return nullptr;
+        }
+        if (!account->admin)
+        {
+            refused.push_back({token, call.path});
+            *refusal = {403, R"({"error":"forbidden"})"};
+            return nullptr;
+        }
+        return account;
+    }
+
     GameServerDouble::Reply Admin(const GameServerDouble::Call& call)
     {
         const auto plain = [](const std::string& members) { return GameServerDouble::Reply{200, GameServerDouble::PlainReply(members)}; };
@@ -219,15 +239,10 @@ struct AdminRoutes::State
         if (FindPair(call.query, FixedParams::kClientParameter, &clientFound) != FixedParams::kClientValue)
             return {400, R"({"error":"client"})"};
         std::lock_guard<std::mutex> lock(mutex);
-        std::string token;
-        Account* account = Caller(call, &token);
+        GameServerDouble::Reply refusal;
+        Account* account = Admitted(call, &refusal);
         if (!account)
-            return {401, R"({"error":"token"})"};
-        if (!account->admin)
-        {
-            refused.push_back({token, call.path});
-            return {403, R"({"error":"forbidden"})"};
-        }
+            return refusal;
         const AdminForm* form = MatchForm(call.path, call.query);
         if (!form)
             return {400, R"({"error":"query"})"};
@@ -272,16 +287,8 @@ struct AdminRoutes::State
     GameServerDouble::Reply ConsoleOnly(const GameServerDouble::Call& call)
     {
         std::lock_guard<std::mutex> lock(mutex);
-        std::string token;
-        Account* account = Caller(call, &token);
-        if (!account)
-            return {401, R"({"error":"token"})"};
-        if (!account->admin)
-        {
-            refused.push_back({token, call.path});
-            return {403, R"({"error":"forbidden"})"};
-        }
-        return {200, GameServerDouble::PlainReply("")};
+        GameServerDouble::Reply refusal;
+        return Admitted(call, &refusal) ? GameServerDouble::Reply{200, GameServerDouble::PlainReply("")} : refusal;
     }
 
     // An ordinary request that may carry a debug marker: it counts only with the right.

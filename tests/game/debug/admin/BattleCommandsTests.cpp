@@ -46,13 +46,6 @@ struct Case
 class BattleCommandsTest : public AdminCommandRig
 {
 protected:
-    std::string Run(TolvariCommands::Handler handler, const std::vector<const char*>& words)
-    {
-        const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
-        for (size_t i = 0; i < words.size(); ++i)
-            (*arguments)[i] = String(words[i]);
-        return ((*commands).*handler)(arguments).ToUTF8();
-    }
     void GiveBossFights(std::initializer_list<std::pair<int32_t, float>> fights)
     {
         captain->bossFights = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::BossFight>>>();

@@ -77,13 +77,6 @@ protected:
         if (member == Member::squadLeader)
             account->squadron = Record(80, "wing", Game::Protocol::Fleets::kLeaderRank);
     }
-    std::string Run(TolvariCommands::Handler handler, const std::vector<const char*>& words)
-    {
-        const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
-        for (size_t i = 0; i < words.size(); ++i)
-            (*arguments)[i] = String(words[i]);
-        return ((*commands).*handler)(arguments).ToUTF8();
-    }
     static bool Holds(const KeyValues& all, const std::pair<std::string, std::string>& pair)
     {
         for (const auto& each : all)

@@ -25,13 +25,7 @@ using KeyValues = std::vector<std::pair<std::string, std::string>>;
 class GauntletCommandsTest : public AdminCommandRig
 {
 protected:
-    std::string Run(const std::vector<const char*>& words)
-    {
-        const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
-        for (size_t i = 0; i < words.size(); ++i)
-            (*arguments)[i] = String(words[i]);
-        return commands->GauntletCommands(arguments).ToUTF8();
-    }
+    std::string Run(const std::vector<const char*>& words) { return AdminCommandRig::Run(&TolvariCommands::GauntletCommands, words); }
 };
 
 TEST_F(GauntletCommandsTest, EachFormSendsItsRequestOrEndsInUsageAndAlwaysSetsTheRefreshSwitch)

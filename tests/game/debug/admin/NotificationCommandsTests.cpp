@@ -44,13 +44,6 @@ protected:
         NotificationServices::ClearLocalNotifications();
         AdminCommandRig::TearDown();
     }
-    std::string Run(TolvariCommands::Handler handler, const std::vector<const char*>& words)
-    {
-        const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
-        for (size_t i = 0; i < words.size(); ++i)
-            (*arguments)[i] = String(words[i]);
-        return ((*commands).*handler)(arguments).ToUTF8();
-    }
     static void CancelAll()
     {
         if (const auto list = NotificationServices::get_scheduledLocalNotifications())

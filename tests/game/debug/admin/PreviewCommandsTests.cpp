@@ -27,13 +27,6 @@ namespace Texts = Game::Protocol::Admin::Preview;
 class PreviewCommandsTest : public AdminCommandRig
 {
 protected:
-    std::string Run(TolvariCommands::Handler handler, const std::vector<const char*>& words)
-    {
-        const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
-        for (size_t i = 0; i < words.size(); ++i)
-            (*arguments)[i] = String(words[i]);
-        return ((*commands).*handler)(arguments).ToUTF8();
-    }
     Ref<Game::CommerceConfig> GiveCommerce()
     {
         const Ref<Game::RootObject> made = Game::NetMsg::NewObject(String(Game::Protocol::ObjectType::kConfigFromServer));

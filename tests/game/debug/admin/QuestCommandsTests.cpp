@@ -28,13 +28,6 @@ using KeyValues = std::vector<std::pair<std::string, std::string>>;
 class QuestCommandsTest : public AdminCommandRig
 {
 protected:
-    std::string Run(TolvariCommands::Handler handler, const std::vector<const char*>& words)
-    {
-        const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
-        for (size_t i = 0; i < words.size(); ++i)
-            (*arguments)[i] = String(words[i]);
-        return ((*commands).*handler)(arguments).ToUTF8();
-    }
     // Missions by symbol, each holding a quest of the name and status (none for a null name).
     void GiveMissions(const std::vector<std::pair<const char*, std::pair<const char*, int32_t>>>& missions)
     {
