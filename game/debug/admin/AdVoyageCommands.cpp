@@ -64,6 +64,19 @@ void Print(const String& line) { Console::Log(line); }
 
 Ref<Voyage> ActiveVoyage() { return VoyageService::get_Instance()->FindActive(); }
 
+// Sends the request for the active voyage's id, the flag raised first when asked, and returns the
+// text; nothing is sent without an active voyage.
+String ForActiveVoyage(const String& text, bool raiseFlag, const std::function<void(int32_t)>& send)
+{
+    const Ref<Voyage> voyage = ActiveVoyage();
+    if (!voyage)
+        return String(VoyageTexts::kNoActiveVoyage);
+    if (raiseFlag)
+        TolvariCommands::set_AsynchCommandInProcess(true);
+    send(voyage->id);
+    return text;
+}
+
 // Runs the printout, then lowers the console's flag.
 CallbackDelegate Printout(std::function<void(const Ref<NetMsgResponse>&)> print)
 {
@@ -219,72 +232,50 @@ String CommandSets::VoyageCommands::SummarizeVoyage(const ConsoleArguments&)
 
 String CommandSets::VoyageCommands::RefreshVoyage(const ConsoleArguments&)
 {
-    const Ref<Voyage> voyage = ActiveVoyage();
-    if (!voyage)
-        return String(VoyageTexts::kNoActiveVoyage);
-    TolvariCommands::set_AsynchCommandInProcess(true);
-    VoyageMessages::Refresh(voyage->id, false, Printout([](const Ref<NetMsgResponse>& response) {
-                                const Ref<Voyage> active = ActiveVoyage();
-                                Print(Texts(VoyageTexts::kRefreshHpFormat, {AdminFormat::Number(active ? active->hp : 0)}));
-                                const Ref<NarrativeLog> log = ScriptRuntime::New<NarrativeLog>();
-                                log->Init();
-                                if (response)
-                                    response->DeserializeInto(log.Get());
-                                if (log->events)
-                                    for (int32_t i = 0; i < log->events->Count(); ++i)
-                                        if (const Ref<NarrativeEvent> event = (*log->events)[i])
-                                            Print(Texts(VoyageTexts::kEventFormat,
-                                                        {AdminFormat::Number(event->index), AdminFormat::Number(event->value), event->text}));
-                                if (active && int32_t(active->state) == VoyageTexts::kRevivableState)
-                                    Print(Texts(VoyageTexts::kReviveOfferFormat, {AdminFormat::Number(active->hp)}));
-                            }),
-                            failureCallback);
-    return String(VoyageTexts::kRefreshing);
+    const CallbackDelegate printout = Printout([](const Ref<NetMsgResponse>& response) {
+        const Ref<Voyage> active = ActiveVoyage();
+        Print(Texts(VoyageTexts::kRefreshHpFormat, {AdminFormat::Number(active ? active->hp : 0)}));
+        const Ref<NarrativeLog> log = ScriptRuntime::New<NarrativeLog>();
+        log->Init();
+        if (response)
+            response->DeserializeInto(log.Get());
+        if (log->events)
+            for (int32_t i = 0; i < log->events->Count(); ++i)
+                if (const Ref<NarrativeEvent> event = (*log->events)[i])
+                    Print(Texts(VoyageTexts::kEventFormat, {AdminFormat::Number(event->index), AdminFormat::Number(event->value), event->text}));
+        if (active && int32_t(active->state) == VoyageTexts::kRevivableState)
+            Print(Texts(VoyageTexts::kReviveOfferFormat, {AdminFormat::Number(active->hp)}));
+    });
+    return ForActiveVoyage(String(VoyageTexts::kRefreshing), true,
+                           [&](int32_t id) { VoyageMessages::Refresh(id, false, printout, failureCallback); });
 }
 
 String CommandSets::VoyageCommands::ReviveVoyage(const ConsoleArguments&)
 {
-    const Ref<Voyage> voyage = ActiveVoyage();
-    if (!voyage)
-        return String(VoyageTexts::kNoActiveVoyage);
-    TolvariCommands::set_AsynchCommandInProcess(true);
-    VoyageMessages::Revive(voyage->id, Printout([](const Ref<NetMsgResponse>&) {
-                               Print(String(VoyageTexts::kRevived));
-                               const Ref<Voyage> active = ActiveVoyage();
-                               Print(Texts(VoyageTexts::kRefreshHpFormat, {AdminFormat::Number(active ? active->hp : 0)}));
-                           }),
-                           failureCallback);
-    return String(VoyageTexts::kReviving);
+    const CallbackDelegate printout = Printout([](const Ref<NetMsgResponse>&) {
+        Print(String(VoyageTexts::kRevived));
+        const Ref<Voyage> active = ActiveVoyage();
+        Print(Texts(VoyageTexts::kRefreshHpFormat, {AdminFormat::Number(active ? active->hp : 0)}));
+    });
+    return ForActiveVoyage(String(VoyageTexts::kReviving), true, [&](int32_t id) { VoyageMessages::Revive(id, printout, failureCallback); });
 }
 
 String CommandSets::VoyageCommands::RecallVoyage(const ConsoleArguments&)
 {
-    const Ref<Voyage> voyage = ActiveVoyage();
-    if (!voyage)
-        return String(VoyageTexts::kNoActiveVoyage);
-    TolvariCommands::set_AsynchCommandInProcess(true);
-    VoyageMessages::Recall(voyage->id, successCallback, failureCallback);
-    return String(VoyageTexts::kRecalling);
+    return ForActiveVoyage(String(VoyageTexts::kRecalling), true,
+                           [&](int32_t id) { VoyageMessages::Recall(id, successCallback, failureCallback); });
 }
 
 String CommandSets::VoyageCommands::SpeedupVoyage(const ConsoleArguments&)
 {
-    const Ref<Voyage> voyage = ActiveVoyage();
-    if (!voyage)
-        return String(VoyageTexts::kNoActiveVoyage);
-    TolvariCommands::set_AsynchCommandInProcess(true);
-    VoyageMessages::Speedup(voyage->id, Printout([](const Ref<NetMsgResponse>&) { PrintCompletion(); }), failureCallback);
-    return String(VoyageTexts::kSpeeding);
+    const CallbackDelegate printout = Printout([](const Ref<NetMsgResponse>&) { PrintCompletion(); });
+    return ForActiveVoyage(String(VoyageTexts::kSpeeding), true, [&](int32_t id) { VoyageMessages::Speedup(id, printout, failureCallback); });
 }
 
 String CommandSets::VoyageCommands::CompleteVoyage(const ConsoleArguments&)
 {
-    const Ref<Voyage> voyage = ActiveVoyage();
-    if (!voyage)
-        return String(VoyageTexts::kNoActiveVoyage);
-    TolvariCommands::set_AsynchCommandInProcess(true);
-    VoyageMessages::Complete(voyage->id, Printout([](const Ref<NetMsgResponse>&) { PrintCompletion(); }), failureCallback);
-    return String(VoyageTexts::kCompleting);
+    const CallbackDelegate printout = Printout([](const Ref<NetMsgResponse>&) { PrintCompletion(); });
+    return ForActiveVoyage(String(VoyageTexts::kCompleting), true, [&](int32_t id) { VoyageMessages::Complete(id, printout, failureCallback); });
 }
 
 String CommandSets::VoyageCommands::ChangeVoyageHP(const ConsoleArguments& arguments)
@@ -292,12 +283,8 @@ String CommandSets::VoyageCommands::ChangeVoyageHP(const ConsoleArguments& argum
     if (AdminFormat::Count(arguments) == 0)
         return VoyageUsage("ChangeVoyageHP");
     const int32_t hp = AdminFormat::Strict((*arguments)[0]);
-    const Ref<Voyage> voyage = ActiveVoyage();
-    if (!voyage)
-        return String(VoyageTexts::kNoActiveVoyage);
-    TolvariCommands::set_AsynchCommandInProcess(true);
-    VoyageMessages::ChangeHP(voyage->id, hp, successCallback, failureCallback);
-    return Texts(VoyageTexts::kHpFormat, {AdminFormat::Number(hp)});
+    return ForActiveVoyage(Texts(VoyageTexts::kHpFormat, {AdminFormat::Number(hp)}), true,
+                           [&](int32_t id) { VoyageMessages::ChangeHP(id, hp, successCallback, failureCallback); });
 }
 
 String CommandSets::VoyageCommands::LaunchVoyagesPrototype(const ConsoleArguments&)
@@ -339,21 +326,15 @@ String CommandSets::VoyageCommands::FastForward(const ConsoleArguments& argument
     if (AdminFormat::Count(arguments) == 0)
         return String(VoyageTexts::kFastForwardUsage);
     const int32_t amount = AdminFormat::Strict((*arguments)[0]);
-    const Ref<Voyage> voyage = ActiveVoyage();
-    if (!voyage)
-        return String(VoyageTexts::kNoActiveVoyage);
-    VoyageMessages::FastForward(voyage->id, amount, successCallback, failureCallback);
-    return Texts(VoyageTexts::kFastForwardFormat, {AdminFormat::Number(amount)});
+    return ForActiveVoyage(Texts(VoyageTexts::kFastForwardFormat, {AdminFormat::Number(amount)}), false,
+                           [&](int32_t id) { VoyageMessages::FastForward(id, amount, successCallback, failureCallback); });
 }
 
 String CommandSets::VoyageCommands::QueueDilemma(const ConsoleArguments& arguments)
 {
     if (AdminFormat::Count(arguments) == 0)
         return VoyageUsage("QueueDilemma");
-    const Ref<Voyage> voyage = ActiveVoyage();
-    if (!voyage)
-        return String(VoyageTexts::kNoActiveVoyage);
-    VoyageMessages::QueueDilemma(voyage->id, (*arguments)[0], successCallback, failureCallback);
-    return Texts(VoyageTexts::kDilemmaFormat, {(*arguments)[0]});
+    return ForActiveVoyage(Texts(VoyageTexts::kDilemmaFormat, {(*arguments)[0]}), false,
+                           [&](int32_t id) { VoyageMessages::QueueDilemma(id, (*arguments)[0], successCallback, failureCallback); });
 }
 }
