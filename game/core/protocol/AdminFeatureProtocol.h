@@ -338,3 +338,23 @@ inline constexpr char kPurchaseMessage[] = "A purchase from the console.";
 inline constexpr char kPurchaseShown[] = "Showing the purchase popup.";
 inline constexpr char kPurchaseCompleted[] = "The purchase popup completed.";
 }
+
+namespace Game::Protocol::Admin::Misc
+{
+inline constexpr const char* kStimResetWord = Ads::kResetWord;
+inline constexpr const char* kStimInfoWord = Ads::kInfoWord;
+inline constexpr char kStimExtendWord[] = "extend";
+inline constexpr char kStimReset[] = "Resetting the stim pack.";
+inline constexpr char kStimNeedsAmount[] = "stim extend needs an amount.";
+inline constexpr char kStimExtendedFormat[] = "Extending the stim pack by {0} seconds.";
+inline constexpr char kStimTooLong[] = "That duration does not fit in 32 bits.\n";
+inline constexpr char kNoActiveStim[] = "No stim pack is active.";
+inline constexpr char kStimUnknownPrefix[] = "Unknown stim keyword: ";
+// The duration units of stim extend, in seconds.
+inline constexpr char kDayWord[] = "day";
+inline constexpr char kHourWord[] = "hour";
+inline constexpr char kMinuteWord[] = "minute";
+inline constexpr char kSecondWord[] = "second";
+inline constexpr char kVersionFormat[] = "Build version: {0}";
+inline constexpr char kVersionNotFound[] = "The build version resource was not found.";
+}

@@ -563,7 +563,6 @@ String TolvariCommands::OverrideCompletedShuttleMissionCount(const ConsoleArgume
 String TolvariCommands::SuperSkip(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::StartDispute(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ListTextures(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ThrottleTextures(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -573,7 +572,6 @@ String TolvariCommands::TutorialRun(const ConsoleArguments&) { return NotBuiltYe
 String TolvariCommands::TutorialSkip(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetUtcOffset(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Vegas(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::RunTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ReturnAutomationRequest(const ConsoleArguments&) { return NotBuiltYet(); }

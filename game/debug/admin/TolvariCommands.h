@@ -154,6 +154,8 @@ public:
     // Up to five looks, a second apart, for a received local notification; the first one found is
     // cancelled and shown in a confirmation popup.
     ScriptRuntime::IEnumeratorRef DisplayLocalNotification();
+    // The seconds of a stim-pack duration unit word; 1 for none or any other word.
+    static int32_t ParseStimDuration(const ScriptRuntime::String& unit);
     // What the button helper's listeners call: nothing.
     void ButtonHelperOnClick(ScriptRuntime::String description);
     // Forever, each frame: the time scale at the square root of a random number in 0..20.

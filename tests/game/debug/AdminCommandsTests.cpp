@@ -116,7 +116,8 @@ const std::set<std::string>& Built()
         "ShipBattleCommand", "FleetBoss", "BossFightCommand", "StartQuest", "ForceQuest", "ClearQuestProgress", "StartConflict",
         "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands",
         "NotificationCommand", "InGameNoteCommand", "PresenceCommand", "ChatHistoryCommand", "SetLogPlay",
-        "Storefront", "ToggleMask", "SetScroll", "ButtonHelperCommand", "ShowLevelUpRewards", "ShowPurchasePopup"};
+        "Storefront", "ToggleMask", "SetScroll", "ButtonHelperCommand", "ShowLevelUpRewards", "ShowPurchasePopup",
+        "Stim", "Version"};
     return s_Built;
 }
 
