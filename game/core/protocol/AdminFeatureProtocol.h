@@ -358,3 +358,16 @@ inline constexpr char kSecondWord[] = "second";
 inline constexpr char kVersionFormat[] = "Build version: {0}";
 inline constexpr char kVersionNotFound[] = "The build version resource was not found.";
 }
+
+namespace Game::Protocol::Admin::Assets
+{
+// The variant keywords: the first gives the default level back (-1), the others levels 0 to 3.
+inline constexpr const char* kVariantWords[] = {"default", "sd", "hd", "uhd", "full"};
+inline constexpr int32_t kVariantValues[] = {-1, 0, 1, 2, 3};
+inline constexpr const char* kLevelTexts[] = {"Asset variant: low (0)", "Asset variant: medium (1)", "Asset variant: high (2)",
+                                              "Asset variant: full (3)"};
+inline constexpr char kVariantSetPrefix[] = "Asset variant set to ";
+inline constexpr char kLiveCloneServer[] = "https://liveclone.internal";
+inline constexpr char kLiveClonePrefix[] = "The next connection goes to ";
+inline constexpr char kLiveCloneFailed[] = "Could not switch the environment: ";
+}

@@ -1,8 +1,13 @@
-// Miscellaneous admin commands: the stim pack's reset, extension and state, and the build version.
+// Miscellaneous admin commands: the asset variant level, the live-clone environment, the stim
+// pack's reset, extension and state, and the build version.
 #include "game/debug/admin/AdminFormat.h"
 #include "game/debug/admin/TolvariCommands.h"
 
+#include "game/core/assets/AssetBundleManager.h"
+#include "game/core/config/Config.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/AdminFeatureProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/debug/api/AdminMessages.h"
@@ -12,14 +17,51 @@
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 
+#include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace Game
 {
 namespace MiscTexts = Protocol::Admin::Misc;
+namespace AssetTexts = Protocol::Admin::Assets;
+
+ScriptRuntime::String TolvariCommands::AssetVariantCommand(const ConsoleArguments& arguments)
+{
+    using ScriptRuntime::String;
+    if (AdminFormat::Count(arguments) == 0)
+    {
+        const int32_t level = AssetBundleManager::get_variantLevel();
+        return String(level >= 0 && level < int32_t(std::size(AssetTexts::kLevelTexts)) ? AssetTexts::kLevelTexts[level] : "");
+    }
+    const std::string word = AdminFormat::Word(arguments, 0);
+    for (size_t i = 0; i < std::size(AssetTexts::kVariantWords); ++i)
+        if (word == AssetTexts::kVariantWords[i])
+        {
+            Config::SetInt(String(Protocol::Assets::kVariantLevelKey), AssetTexts::kVariantValues[i]);
+            return String(AssetTexts::kVariantSetPrefix + word);
+        }
+    return OwnHelp("AssetVariantCommand");
+}
+
+ScriptRuntime::String TolvariCommands::LiveClone(const ConsoleArguments&)
+{
+    using ScriptRuntime::String;
+    try
+    {
+        Config::SetString(String(Protocol::ConfigKey::kGameServer), String(AssetTexts::kLiveCloneServer));
+    }
+    catch (...)
+    {
+        const Ref<ScriptingException> error(ScriptRuntime::ExceptionFromCurrent());
+        return String(AssetTexts::kLiveCloneFailed + ScriptRuntime::ObjectToString(error.Get()));
+    }
+    return String(std::string(AssetTexts::kLiveClonePrefix) + AssetTexts::kLiveCloneServer);
+}
 
 int32_t TolvariCommands::ParseStimDuration(const ScriptRuntime::String& unit)
 {

@@ -508,7 +508,6 @@ String TolvariCommands::ApptentiveDebug(const ConsoleArguments&) { return NotBui
 String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CauseError(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ConfigCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
@@ -537,7 +536,6 @@ String TolvariCommands::Info(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Items(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PrintLastError(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ForceMastery(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ToggleMovieCapture(const ConsoleArguments&) { return NotBuiltYet(); }

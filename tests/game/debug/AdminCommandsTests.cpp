@@ -117,7 +117,7 @@ const std::set<std::string>& Built()
         "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands",
         "NotificationCommand", "InGameNoteCommand", "PresenceCommand", "ChatHistoryCommand", "SetLogPlay",
         "Storefront", "ToggleMask", "SetScroll", "ButtonHelperCommand", "ShowLevelUpRewards", "ShowPurchasePopup",
-        "Stim", "Version"};
+        "Stim", "Version", "AssetVariantCommand", "LiveClone"};
     return s_Built;
 }
 

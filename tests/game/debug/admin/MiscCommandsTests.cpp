@@ -1,8 +1,12 @@
-// The stim-pack and version commands: the duration units, the 64-bit product that refuses a
-// duration outside 32 bits, and the version resource with only its trailing line ends removed.
+// The miscellaneous commands: the asset variant keywords, the live-clone environment, the stim
+// pack's duration units with the 64-bit product that refuses a duration outside 32 bits, and the
+// version resource with only its trailing line ends removed.
 #include "tests/Shared/game/debug/AdminCommandRig.h"
 
+#include "game/core/config/Config.h"
 #include "game/core/protocol/AdminApiProtocol.h"
+#include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/AdminFeatureProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 
@@ -63,6 +67,28 @@ TEST_F(MiscCommandsTest, StimExtendMultipliesByItsUnitIn64BitsAndRefusesWhatDoes
     EXPECT_EQ(Run(&TolvariCommands::Stim, {"info"}), Texts::kNoActiveStim);
     EXPECT_EQ(Run(&TolvariCommands::Stim, {"boost"}), commands->OwnHelp("Stim").ToUTF8());
     EXPECT_EQ(printed.back(), std::string(Texts::kStimUnknownPrefix) + "boost");
+}
+
+TEST_F(MiscCommandsTest, TheVariantKeywordsStoreTheirLevelsAndTheFirstGivesTheDefaultBack)
+{
+    namespace Assets = Game::Protocol::Admin::Assets;
+    AddTextResource("config/variant", std::string("{\"") + Game::Protocol::Assets::kVariantLevelKey + "\":3}");
+    Game::Config::Init(String("config/variant"));
+    EXPECT_EQ(Run(&TolvariCommands::AssetVariantCommand, {}), Assets::kLevelTexts[3]);
+    EXPECT_EQ(Run(&TolvariCommands::AssetVariantCommand, {"hd", "ignored"}), std::string(Assets::kVariantSetPrefix) + "hd");
+    EXPECT_EQ(Game::Config::GetInt(String(Game::Protocol::Assets::kVariantLevelKey)), 1);
+    EXPECT_EQ(Run(&TolvariCommands::AssetVariantCommand, {}), Assets::kLevelTexts[1]);
+    EXPECT_EQ(Run(&TolvariCommands::AssetVariantCommand, {"default"}), std::string(Assets::kVariantSetPrefix) + "default");
+    EXPECT_EQ(Game::Config::GetInt(String(Game::Protocol::Assets::kVariantLevelKey)), -1);
+    EXPECT_EQ(Run(&TolvariCommands::AssetVariantCommand, {}), Assets::kLevelTexts[2]) << "the default level";
+    EXPECT_EQ(Run(&TolvariCommands::AssetVariantCommand, {"HD"}), commands->OwnHelp("AssetVariantCommand").ToUTF8());
+}
+
+TEST_F(MiscCommandsTest, LiveClonePointsTheNextConnectionAtItsServer)
+{
+    namespace Assets = Game::Protocol::Admin::Assets;
+    EXPECT_EQ(Run(&TolvariCommands::LiveClone, {"x"}), std::string(Assets::kLiveClonePrefix) + Assets::kLiveCloneServer);
+    EXPECT_EQ(Game::Config::GetString(String(Game::Protocol::ConfigKey::kGameServer)).ToUTF8(), Assets::kLiveCloneServer);
 }
 
 TEST_F(MiscCommandsTest, TheVersionLosesOnlyItsTrailingLineEnds)
