@@ -93,6 +93,8 @@ inline constexpr char kFleetActivityContributionPath[] = "/admin/fleet_activity/
 inline constexpr char kFleetActivityClaimsPath[] = "/admin/fleet_activity/claims";
 inline constexpr char kResetFleetActivityPath[] = "/admin/fleet_activity/reset";
 inline constexpr char kExpireFactionWinnersPath[] = "/admin/faction/expire_winners";
+inline constexpr char kUpdateBossFightPath[] = "/admin/boss_fight/update";
+inline constexpr char kCreateBossFightPath[] = "/admin/boss_fight/create";
 
 // [SECTION] Keys shared across requests
 inline constexpr const char* kQuantityKey = StarbaseRequest::kAmountKey;
@@ -150,6 +152,8 @@ inline constexpr char kDebuffKey[] = "debuffs";
 inline constexpr char kFillKey[] = "fill";
 inline constexpr char kDestroyKey[] = "destroy";
 inline constexpr char kClaimsKey[] = "claims";
+inline constexpr char kBossFightStateKey[] = "state";
+inline constexpr char kBossFightNameKey[] = "name";
 
 // [SECTION] Currency keys: credits (0) has its own; 1, 2 and 7 are the account record's balance keys.
 inline constexpr char kCreditsKey[] = "credit_amount";

@@ -7,12 +7,14 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/debug/console/ConsoleCommands.h"
+#include "game/debug/displays/HierarchyDebugger.h"
 #include "game/util/NumberText.h"
 
 #include "Runtime/ScriptApi/WWW.h"
 
 #include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
@@ -20,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,11 +93,26 @@ inline std::u16string Lowered(const ScriptRuntime::String& text)
     return units;
 }
 
+// The text of one typed argument.
+inline std::string Word(const ConsoleArguments& arguments, size_t index)
+{
+    return (*arguments)[index].ToUTF8();
+}
+
 inline ScriptRuntime::String Number(int64_t value) { return ScriptRuntime::String(std::to_string(value)); }
 
 inline int32_t Strict(const ScriptRuntime::String& text)
 {
     return int32_t(ParseIntegerText(text.ToUTF8(), INT32_MIN, INT32_MAX));
+}
+
+// A finite float, else the class library's FormatException.
+inline float StrictFloat(const ScriptRuntime::String& text)
+{
+    const std::optional<float> value = text.IsNull() ? std::nullopt : DebugFields::ParseFloat(text.ToUTF8());
+    if (!value)
+        ScriptRuntime::ThrowCorlibException("FormatException", "Input string was not in a correct format.");
+    return *value;
 }
 
 inline bool TryRead(const ScriptRuntime::String& text, int32_t* value)

@@ -46,7 +46,7 @@ namespace Game
 {
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Texts = Protocol::Diagnostics;
+namespace DiagTexts = Protocol::Diagnostics;
 
 namespace
 {
@@ -87,9 +87,9 @@ std::string SortModeName(int32_t mode)
 }
 }
 
-String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return String(Texts::kBundlesNotAvailable); }
+String TolvariCommands::AssetBundlesShow(const ConsoleArguments&) { return String(DiagTexts::kBundlesNotAvailable); }
 
-String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return String(Texts::kBundlesNotAvailable); }
+String TolvariCommands::AssetBundlesClear(const ConsoleArguments&) { return String(DiagTexts::kBundlesNotAvailable); }
 
 String TolvariCommands::PrintLoadingState(const ConsoleArguments&) { return AssetBundleManager::get_instance()->PrintLoadingState(); }
 
@@ -99,7 +99,7 @@ String TolvariCommands::ThrottleTextures(const ConsoleArguments& arguments)
 {
     const String typed = AdminFormat::Checked(arguments, 0);
     WebSprite::maxLowPriorityLoads = AdminFormat::Strict(typed);
-    return String(std::string(Texts::kThrottleSet) + (typed.IsNull() ? std::string() : typed.ToUTF8()));
+    return String(std::string(DiagTexts::kThrottleSet) + (typed.IsNull() ? std::string() : typed.ToUTF8()));
 }
 
 String TolvariCommands::ToggleGUI(const ConsoleArguments&)
@@ -115,7 +115,7 @@ String TolvariCommands::DestroyGUI(const ConsoleArguments&)
     if (!IsLive(root))
         ScriptRuntime::ThrowCorlibException("NullReferenceException", "Object reference not set to an instance of an object");
     ReravUveruv::Object::DestroyImmediate(root);
-    return String(Texts::kGuiDestroyed);
+    return String(DiagTexts::kGuiDestroyed);
 }
 
 String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&)
@@ -125,10 +125,10 @@ String TolvariCommands::SpaceCameraInfo(const ConsoleArguments&)
     const Ref<ReravUveruv::Camera> camera = SpaceCamera::get_instance()->get_cam();
     if (!IsLive(camera))
         return String("");
-    const std::string text = std::string(Texts::kCameraEnabled) + (camera->get_enabled() ? "True" : "False") + "\n" +
-                             Texts::kCameraClearFlags + ClearFlagsName(camera->get_clearFlags()) + "\n" + Texts::kCameraCullingMask +
-                             std::to_string(camera->get_cullingMask()) + "\n" + Texts::kCameraFieldOfView +
-                             NumberText(camera->get_fieldOfView()) + "\n" + Texts::kCameraSortMode +
+    const std::string text = std::string(DiagTexts::kCameraEnabled) + (camera->get_enabled() ? "True" : "False") + "\n" +
+                             DiagTexts::kCameraClearFlags + ClearFlagsName(camera->get_clearFlags()) + "\n" + DiagTexts::kCameraCullingMask +
+                             std::to_string(camera->get_cullingMask()) + "\n" + DiagTexts::kCameraFieldOfView +
+                             NumberText(camera->get_fieldOfView()) + "\n" + DiagTexts::kCameraSortMode +
                              SortModeName(camera->get_opaqueSortMode()) + "\n";
     return String(text);
 }
@@ -138,22 +138,22 @@ String TolvariCommands::ToggleMovieCapture(const ConsoleArguments& arguments)
     if (MovieCapture::get_exists())
     {
         ReravUveruv::Object::Destroy(MovieCapture::get_instance()->get_gameObject());
-        return String(Texts::kMovieCaptureToggled);
+        return String(DiagTexts::kMovieCaptureToggled);
     }
     const Ref<MovieCapture> capture =
-        ReravUveruv::GameObject::New(String(Texts::kMovieCaptureObject))->AddComponent<MovieCapture>();
+        ReravUveruv::GameObject::New(String(DiagTexts::kMovieCaptureObject))->AddComponent<MovieCapture>();
     int32_t size = 0;
     if (Count(arguments) > 0 && AdminFormat::TryRead((*arguments)[0], &size) && IsLive(capture))
-        capture->sizeMultiplier = std::clamp(size, 1, Texts::kMovieSizeMax);
-    return String(Texts::kMovieCaptureToggled);
+        capture->sizeMultiplier = std::clamp(size, 1, DiagTexts::kMovieSizeMax);
+    return String(DiagTexts::kMovieCaptureToggled);
 }
 
 String TolvariCommands::AssetHammer(const ConsoleArguments& arguments)
 {
-    const String bundle = Count(arguments) > 0 ? (*arguments)[0] : String(Texts::kHammerDefaultBundle);
+    const String bundle = Count(arguments) > 0 ? (*arguments)[0] : String(DiagTexts::kHammerDefaultBundle);
     const String asset = Count(arguments) > 1 ? (*arguments)[1] : bundle;
     StartCoroutine(RunAssetHammer(bundle, asset));
-    return AdminFormat::Texts(Texts::kHammerStarted, {bundle, asset});
+    return AdminFormat::Texts(DiagTexts::kHammerStarted, {bundle, asset});
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TolvariCommands::RunAssetHammer(String bundleName, String assetName)
@@ -180,27 +180,27 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TolvariCommands::RunAssetHammer(St
 String TolvariCommands::PerformanceMgr(const ConsoleArguments&)
 {
     if (!PerformanceManager::get_exists())
-        return String(Texts::kNoPerformanceManager);
+        return String(DiagTexts::kNoPerformanceManager);
     const Ref<ReravUveruv::GameObject> host = PerformanceManager::get_instance()->get_gameObject();
     if (const Ref<PerformanceManagerUI> window = host->GetComponent<PerformanceManagerUI>(); IsLive(window))
         ReravUveruv::Object::DestroyImmediate(window);
     else
         host->AddComponent<PerformanceManagerUI>();
-    return String(Texts::kPerformanceToggled);
+    return String(DiagTexts::kPerformanceToggled);
 }
 
 String TolvariCommands::ForceRestart(const ConsoleArguments& arguments)
 {
-    if (Count(arguments) == 1 && (*arguments)[0] == String(Texts::kRestartNowKeyword))
+    if (Count(arguments) == 1 && (*arguments)[0] == String(DiagTexts::kRestartNowKeyword))
     {
         GameInit::ForceRestart(true);
         return String("");
     }
     const ScriptRuntime::WeakRef<TolvariCommands> weak{Ref<TolvariCommands>(this)};
     ConfirmationPopupPanel::Build()
-        ->Message(String(Texts::kRestartMessage))
-        ->ConfirmText(String(Texts::kRestartConfirm))
-        ->CancelText(String(Texts::kPopupCancel))
+        ->Message(String(DiagTexts::kRestartMessage))
+        ->ConfirmText(String(DiagTexts::kRestartConfirm))
+        ->CancelText(String(DiagTexts::kPopupCancel))
         ->UseBigConfirm(false)
         ->OnConfirm(Action::From([weak] {
             if (const Ref<TolvariCommands> commands = weak.Lock(); IsLive(commands))
@@ -220,7 +220,7 @@ String TolvariCommands::SuperSkip(const ConsoleArguments& arguments)
         SkipDispute(arguments);
     if (IsLive(self))
         SkipMission(arguments);
-    return String(Texts::kSuperSkipped);
+    return String(DiagTexts::kSuperSkipped);
 }
 
 String TolvariCommands::ActiveCameras(const ConsoleArguments&)
@@ -229,7 +229,7 @@ String TolvariCommands::ActiveCameras(const ConsoleArguments&)
     if (Ref<ScriptRuntime::Array<Ref<ReravUveruv::Camera>>> cameras = ReravUveruv::Object::FindObjectsOfType<ReravUveruv::Camera>())
         for (const Ref<ReravUveruv::Camera>& camera : *cameras)
             if (ReravUveruv::Object::op_Implicit(camera) && camera->get_enabled())
-                text += camera->get_gameObject()->get_name().ToUTF8() + Texts::kCameraSeparator +
+                text += camera->get_gameObject()->get_name().ToUTF8() + DiagTexts::kCameraSeparator +
                         std::to_string(camera->get_cullingMask()) + "\n";
     const String reply(text.c_str());
     ReravUveruv::Debug::Log(Ref<::ScriptingObject>(reply.Get()));
@@ -240,14 +240,14 @@ String TolvariCommands::Background(const ConsoleArguments&)
 {
     if (GameInit::get_exists())
         GameInit::get_instance()->HandlePauseChange(true);
-    return String(Texts::kBackground);
+    return String(DiagTexts::kBackground);
 }
 
 String TolvariCommands::Foreground(const ConsoleArguments&)
 {
     if (GameInit::get_exists())
         GameInit::get_instance()->HandlePauseChange(false);
-    return String(Texts::kForeground);
+    return String(DiagTexts::kForeground);
 }
 
 String TolvariCommands::GCCollect(const ConsoleArguments&)
@@ -260,7 +260,7 @@ String TolvariCommands::GCCollect(const ConsoleArguments&)
 String TolvariCommands::ClearCache(const ConsoleArguments&)
 {
     ReravUveruv::Caching::CleanCache();
-    return String(Texts::kCacheCleared);
+    return String(DiagTexts::kCacheCleared);
 }
 
 String TolvariCommands::StartTheGame(const ConsoleArguments&)
@@ -268,32 +268,32 @@ String TolvariCommands::StartTheGame(const ConsoleArguments&)
     // The launcher is found by its registered name: the disc game is a library of its own.
     UIMgr::get_Instance()->GotoPanelByName(Protocol::Presentation::DiscGame::kLauncherName);
     const Ref<Character> captain = Account::get_Captain();
-    return String(std::string(Texts::kTheGameStarted) + std::to_string(captain ? captain->hiddenGameLevel : 0));
+    return String(std::string(DiagTexts::kTheGameStarted) + std::to_string(captain ? captain->hiddenGameLevel : 0));
 }
 
 String TolvariCommands::Timescale(const ConsoleArguments& arguments)
 {
     if (!arguments || arguments->GetLength() == 0)
         return OwnHelp("Timescale");
-    StopCoroutine(String(Texts::kVariableTimescaleMethod));
+    StopCoroutine(String(DiagTexts::kVariableTimescaleMethod));
     const String word = (*arguments)[0];
-    if (!word.IsNull() && word.ToUTF8() == Texts::kTimescaleVariableKeyword)
+    if (!word.IsNull() && word.ToUTF8() == DiagTexts::kTimescaleVariableKeyword)
     {
-        StartCoroutine(String(Texts::kVariableTimescaleMethod));
-        return String(Texts::kTimescaleVariableStarted);
+        StartCoroutine(String(DiagTexts::kVariableTimescaleMethod));
+        return String(DiagTexts::kTimescaleVariableStarted);
     }
     const std::optional<float> scale = DebugFields::ParseFloat(word.IsNull() ? std::string() : word.ToUTF8());
     if (!scale)
-        return String(Texts::kTimescaleNotANumber);
+        return String(DiagTexts::kTimescaleNotANumber);
     ReravUveruv::Time::set_timeScale(*scale);
-    return String((Texts::kTimescaleSet + NumberText(*scale)).c_str());
+    return String((DiagTexts::kTimescaleSet + NumberText(*scale)).c_str());
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TolvariCommands::VariableTimescale()
 {
     for (;;)
     {
-        ReravUveruv::Time::set_timeScale(std::sqrt(ReravUveruv::Random::Range(0.0f, Texts::kVariableTimescaleMax)));
+        ReravUveruv::Time::set_timeScale(std::sqrt(ReravUveruv::Random::Range(0.0f, DiagTexts::kVariableTimescaleMax)));
         co_yield nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "game/debug/admin/TolvariCommands.h"
 
 #include "game/core/player/Account.h"
+#include "game/debug/admin/AdminReplies.h"
 #include "game/debug/admin/AdminFormat.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/core/startup/BuildVersion.h"
@@ -82,11 +83,6 @@ void CommandSets::AdCommands::RegisterCommands()
     Register(AdminTexts::kAdCommands, std::size(kHandlers), kHandlers);
 }
 
-String CommandSets::AdCommands::AdsCheats(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::AdCommands::AdsDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::AdCommands::VideoAdGive(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::AdCommands::VideoAdInfo(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::AdCommands::VideoAdReset(const ConsoleArguments&) { return NotBuiltYet(); }
 
 Ref<CommandSets::VoyageCommands> CommandSets::VoyageCommands::New(CallbackDelegate success, CallbackDelegate failure, ConsoleHelpFunction help)
 {
@@ -120,21 +116,6 @@ void CommandSets::VoyageCommands::RegisterCommands()
     Register(AdminTexts::kVoyageCommands, std::size(kHandlers), kHandlers);
 }
 
-String CommandSets::VoyageCommands::VoyageCheats(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::DescribeVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::StartVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::SummarizeVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::RefreshVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::ReviveVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::RecallVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::SpeedupVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::CompleteVoyage(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::ChangeVoyageHP(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::LaunchVoyagesPrototype(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::FillCrewSlots(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::OpenVoyageSelect(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::FastForward(const ConsoleArguments&) { return NotBuiltYet(); }
-String CommandSets::VoyageCommands::QueueDilemma(const ConsoleArguments&) { return NotBuiltYet(); }
 
 // [SECTION] TolvariCommands
 
@@ -506,57 +487,23 @@ String TolvariCommands::ShowAchievementsOverlay(const ConsoleArguments&) { retur
 String TolvariCommands::ShowAdvertisingIdentifier(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ApptentiveDebug(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::AssetVariantCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::BossFightCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ButtonHelperCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ChatHistoryCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ClearQuestProgress(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::StartConflict(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ConflictGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetEligibilityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetActivityCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetEStateCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetBoss(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::FleetV2Command(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::GauntletCommands(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::InGameNoteCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ItemGod(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::LiveClone(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetLogPlay(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::MapWithZoom(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::NavigateToPlace(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::NotificationCommand(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PresenceCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowPurchasePopup(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShipBattleCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::StartQuest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ForceQuest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowRewards(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DoScan(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Starbase(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ToggleMask(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetScroll(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SquadronOps(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Stim(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Storefront(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Version(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::WhereAmI(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::RunTest(const ConsoleArguments&) { return NotBuiltYet(); }
 String TolvariCommands::ReturnAutomationRequest(const ConsoleArguments&) { return NotBuiltYet(); }
 
 void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterAdminReplyClasses(image);
     image.Class<ConsoleCommandSet>("", "ConsoleCommandSet");
     image.Class<CommandSets::AdCommands>("", "AdCommands");
     image.Class<CommandSets::VoyageCommands>("", "VoyageCommands");
@@ -592,6 +539,11 @@ void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TolvariCommands::OnQuietResettSigninSuccess>("OnQuietResettSigninSuccess")
         .Method<&TolvariCommands::OnTokenFail>("OnTokenFail")
         .Method<&TolvariCommands::OnVegasConfirm>("OnVegasConfirm")
-        .Method<&TolvariCommands::VariableTimescale>("VariableTimescale");
+        .Method<&TolvariCommands::GauntletCrewSkipSuccess>("GauntletCrewSkipSuccess")
+        .Method<&TolvariCommands::OnShipBattleStart>("OnShipBattleStart")
+        .Method<&TolvariCommands::OnShipBossBattleStart>("OnShipBossBattleStart")
+        .Method<&TolvariCommands::OnFleetBossBattleStart>("OnFleetBossBattleStart")
+        .Method<&TolvariCommands::VariableTimescale>("VariableTimescale")
+        .Method<&TolvariCommands::DisplayLocalNotification>("DisplayLocalNotification");
 }
 }

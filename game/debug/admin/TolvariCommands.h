@@ -141,6 +141,13 @@ public:
     void noOp(ScriptRuntime::Ref<NetMsgResponse> response);
     // The player-experience grant's reply: the success line, the flag lowered, the rewards shown.
     void OnXPGrantSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The start callbacks of console battles: the battle read from the reply, the boss flags and
+    // background battles set, its screen opened, then the flag lowered.
+    void OnShipBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnShipBossBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
+    void OnFleetBossBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The crew-timer skip's reply: the success line, the flag lowered, the gauntlet fetched again.
+    void GauntletCrewSkipSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     // The callback into this component's reply method; nothing once the component is gone.
     CallbackDelegate ReplyTo(void (TolvariCommands::*callback)(ScriptRuntime::Ref<NetMsgResponse>));
     // The help text of the command the handler (its method name in the table) is registered under.
@@ -179,6 +186,13 @@ public:
     // Every command without arguments, or the one named by the first argument.
     ScriptRuntime::String Help(const ConsoleArguments& arguments);
     ScriptRuntime::String HelpFor(const ScriptRuntime::String& name);
+    // Up to five looks, a second apart, for a received local notification; the first one found is
+    // cancelled and shown in a confirmation popup.
+    ScriptRuntime::IEnumeratorRef DisplayLocalNotification();
+    // The seconds of a stim-pack duration unit word; 1 for none or any other word.
+    static int32_t ParseStimDuration(const ScriptRuntime::String& unit);
+    // What the button helper's listeners call: nothing.
+    void ButtonHelperOnClick(ScriptRuntime::String description);
     // Forever, each frame: the time scale at the square root of a random number in 0..20.
     ScriptRuntime::IEnumeratorRef VariableTimescale();
     // Forever: loads the asset from the bundle, unloads the bundle and logs the asset; at least one

@@ -432,4 +432,14 @@ void AdminMessages::ExpireFactionWinners(int32_t number, Callback onSuccess, Cal
 {
     Get(Api::kExpireFactionWinnersPath, std::move(onSuccess), std::move(onError), {Key(Api::kMultiPurposeKey), Text(number)});
 }
+void AdminMessages::UpdateBossFight(int32_t id, String state, int32_t value, Callback onSuccess, Callback onError)
+{
+    Get(Api::kUpdateBossFightPath, std::move(onSuccess), std::move(onError),
+        {Key(Api::kIdKey), Text(id), Key(Api::kBossFightStateKey), state, Key(Api::kValueKey), Text(value)});
+}
+void AdminMessages::CreateBossFight(String symbol, int32_t value, String name, Callback onSuccess, Callback onError)
+{
+    Get(Api::kCreateBossFightPath, std::move(onSuccess), std::move(onError),
+        {Key(Api::kSymbolKey), symbol, Key(Api::kValueKey), Text(value), Key(Api::kBossFightNameKey), name});
+}
 }

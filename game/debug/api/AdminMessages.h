@@ -125,6 +125,9 @@ public:
     static void SetFleetActivityClaims(String activity, int32_t claims, Callback onSuccess, Callback onError);
     static void ResetFleetActivity(String activity, Callback onSuccess, Callback onError);
     static void ExpireFactionWinners(int32_t number, Callback onSuccess, Callback onError);
+    // The boss fight tools of the console.
+    static void UpdateBossFight(int32_t id, String state, int32_t value, Callback onSuccess, Callback onError);
+    static void CreateBossFight(String symbol, int32_t value, String name, Callback onSuccess, Callback onError);
 
     // The value texts.
     static String Text(int32_t value);

@@ -123,7 +123,14 @@ const std::set<std::string>& Built()
         "SpaceCameraInfo", "ToggleMovieCapture", "AssetHammer", "PerformanceMgr", "StartTheGame", "ForceRestart", "SuperSkip",
         // The listings and inspection.
         "Items", "Crew", "CrewStats", "CrewNotificationDebug", "ListShips", "ListTextures", "PlayerInspect", "TutorialDebug",
-        "TutorialRun", "TutorialSkip"};
+        "TutorialRun", "TutorialSkip",
+        // The feature commands.
+        "FleetV2Command", "Starbase", "FleetEStateCommand", "FleetEligibilityCommand", "FleetActivityCommand", "SquadronOps",
+        "ShipBattleCommand", "FleetBoss", "BossFightCommand", "StartQuest", "ForceQuest", "ClearQuestProgress", "StartConflict",
+        "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands",
+        "NotificationCommand", "InGameNoteCommand", "PresenceCommand", "ChatHistoryCommand", "SetLogPlay",
+        "Storefront", "ToggleMask", "SetScroll", "ButtonHelperCommand", "ShowLevelUpRewards", "ShowPurchasePopup",
+        "Stim", "Version", "AssetVariantCommand", "LiveClone"};
     return s_Built;
 }
 
@@ -185,8 +192,6 @@ TEST_F(AdminCommandsTest, GrantingTheRightRegistersTheWholeSetInOrderAndGranting
         if (!Built().contains(row.handler))
             EXPECT_EQ(ConsoleCommandsDatabase::ExecuteCommand(String(row.names[0])).ToUTF8(), AdminTexts::kNotBuiltYet) << row.handler;
     }
-    for (const char* name : {"ads", "vag", "voyage", "vdil"})
-        EXPECT_EQ(ConsoleCommandsDatabase::ExecuteCommand(String(name)).ToUTF8(), AdminTexts::kNotBuiltYet) << name;
     EXPECT_EQ(ui->openMessage.ToUTF8(), std::string("Admin console, revision ") + BuildVersion::get_Revision().ToUTF8());
 
     EntitlementInfo::OnEntitlementsUpdated()();

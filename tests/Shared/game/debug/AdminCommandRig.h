@@ -86,6 +86,14 @@ protected:
             (*arguments)[i++] = String(word);
         return arguments;
     }
+    // The handler's text for the typed words.
+    std::string Run(Game::TolvariCommands::Handler handler, const std::vector<const char*>& words)
+    {
+        const Game::ConsoleArguments arguments = ScriptRuntime::NewArray<String>(words.size());
+        for (size_t i = 0; i < words.size(); ++i)
+            (*arguments)[i] = String(words[i]);
+        return ((*commands).*handler)(arguments).ToUTF8();
+    }
     // Every request sent since the last Clear, decoded.
     static std::vector<ScriptedTransport::Captured> Requests() { return ScriptedTransport::Get().Captures(); }
     // Answers every request not answered yet with the status, then runs a frame.

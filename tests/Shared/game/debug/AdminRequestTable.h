@@ -139,6 +139,10 @@ inline std::vector<AdminRequestRow> AdminRequestRows()
          {{Api::kIdKey, "fa1"}, {Api::kClaimsKey, "2"}}},
         {"ResetFleetActivity", [](C s, C e) { AdminMessages::ResetFleetActivity(String("fa1"), s, e); }, Api::kResetFleetActivityPath, {{Api::kIdKey, "fa1"}}},
         {"ExpireFactionWinners", [](C s, C e) { AdminMessages::ExpireFactionWinners(1, s, e); }, Api::kExpireFactionWinnersPath, {{Api::kMultiPurposeKey, "1"}}},
+        {"UpdateBossFight", [](C s, C e) { AdminMessages::UpdateBossFight(7, String("won"), -2, s, e); }, Api::kUpdateBossFightPath,
+         {{Api::kIdKey, "7"}, {Api::kBossFightStateKey, "won"}, {Api::kValueKey, "-2"}}},
+        {"CreateBossFight", [](C s, C e) { AdminMessages::CreateBossFight(String("kraken"), 3, String("console"), s, e); }, Api::kCreateBossFightPath,
+         {{Api::kSymbolKey, "kraken"}, {Api::kValueKey, "3"}, {Api::kBossFightNameKey, "console"}}},
     };
 }
 }

@@ -4,6 +4,7 @@
 #include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
+#include "game/core/protocol/VoyageProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 
@@ -123,6 +124,8 @@ const std::vector<AdminForm>& AdminForms()
         {AdminApi::kFleetActivityClaimsPath, {{AdminApi::kIdKey}, {AdminApi::kClaimsKey, 'i'}}},
         {AdminApi::kResetFleetActivityPath, {{AdminApi::kIdKey}}},
         {AdminApi::kExpireFactionWinnersPath, {{AdminApi::kMultiPurposeKey, 'i'}}},
+        {AdminApi::kUpdateBossFightPath, {{AdminApi::kIdKey, 'i'}, {AdminApi::kBossFightStateKey}, {AdminApi::kValueKey, 'i'}}},
+        {AdminApi::kCreateBossFightPath, {{AdminApi::kSymbolKey}, {AdminApi::kValueKey, 'i'}, {AdminApi::kBossFightNameKey}}},
     };
     return forms;
 }
@@ -218,6 +221,26 @@ struct AdminRoutes::State
         return nullptr;
     }
 
+    // The caller's account when it holds the admin right (the mutex held); else none, with the
+    // refusal to answer (an attempt without the right is logged).
+    Account* Admitted(const GameServerDouble::Call& call, GameServerDouble::Reply* refusal)
+    {
+        std::string token;
+        Account* account = Caller(call, &token);
+        if (!account)
+        {
+            *refusal = {401, R"({"error":"token"})"};
+            return nullptr;
+        }
+        if (!account->admin)
+        {
+            refused.push_back({token, call.path});
+            *refusal = {403, R"({"error":"forbidden"})"};
+            return nullptr;
+        }
+        return account;
+    }
+
     GameServerDouble::Reply Admin(const GameServerDouble::Call& call)
     {
         const auto plain = [](const std::string& members) { return GameServerDouble::Reply{200, GameServerDouble::PlainReply(members)}; };
@@ -225,15 +248,10 @@ struct AdminRoutes::State
         if (FindPair(call.query, FixedParams::kClientParameter, &clientFound) != FixedParams::kClientValue)
             return {400, R"({"error":"client"})"};
         std::lock_guard<std::mutex> lock(mutex);
-        std::string token;
-        Account* account = Caller(call, &token);
+        GameServerDouble::Reply refusal;
+        Account* account = Admitted(call, &refusal);
         if (!account)
-            return {401, R"({"error":"token"})"};
-        if (!account->admin)
-        {
-            refused.push_back({token, call.path});
-            return {403, R"({"error":"forbidden"})"};
-        }
+            return refusal;
         const AdminForm* form = MatchForm(call.path, call.query);
         if (!form)
             return {400, R"({"error":"query"})"};
@@ -288,6 +306,14 @@ struct AdminRoutes::State
                                                   Game::Protocol::CharacterMember::kItems + "\":[" + items + "]}")};
     }
 
+    // A request of an ordinary route that only the console sends: refused without the right.
+    GameServerDouble::Reply ConsoleOnly(const GameServerDouble::Call& call)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        GameServerDouble::Reply refusal;
+        return Admitted(call, &refusal) ? GameServerDouble::Reply{200, GameServerDouble::PlainReply("")} : refusal;
+    }
+
     // An ordinary request that may carry a debug marker: it counts only with the right.
     GameServerDouble::Reply Marked(const GameServerDouble::Call& call, const char* key, const char* expected, bool cadet)
     {
@@ -323,12 +349,20 @@ AdminRoutes::AdminRoutes(GameServerDouble& server) : m_State(std::make_shared<St
     server.Answer("GET", Mission::kChooseChallengePath, [state](const GameServerDouble::Call& call) {
         return state->Marked(call, Mission::kSecondOptionParam, Mission::kSecondOptionValue, false);
     });
+    for (const auto& [method, path] : ConsoleVoyageRoutes())
+        server.Answer(method, path, [state](const GameServerDouble::Call& call) { return state->ConsoleOnly(call); });
 }
 
 void AdminRoutes::AddAccount(const std::string& token, bool admin)
 {
     std::lock_guard<std::mutex> lock(m_State->mutex);
     m_State->accounts[token].admin = admin;
+}
+
+std::vector<std::pair<std::string, std::string>> AdminRoutes::ConsoleVoyageRoutes()
+{
+    namespace Voyage = Game::Protocol::VoyageRequest;
+    return {{"GET", Voyage::kDescribePath}, {"POST", Voyage::kFastForwardPath}, {"POST", Voyage::kQueueDilemmaPath}, {"POST", Voyage::kChangeHpPath}};
 }
 
 std::vector<std::string> AdminRoutes::Paths()

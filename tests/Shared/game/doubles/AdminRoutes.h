@@ -6,7 +6,8 @@
 // fetch shows; the clock offset is set and moved; the reset makes the account fresh (keeping the
 // right); the other paths answer an empty data reply. The two debug markers of ordinary
 // requests (the conflict-god pair of the challenge choice and the cadet override of the cadet
-// entry) count only for an account with the right.
+// entry) count only for an account with the right. The voyage requests only the console sends
+// (describe, fast-forward, queue a dilemma, change the HP) are admin paths too.
 //
 //     AdminRoutes admin(server);
 //     admin.AddAccount("t0k", true);
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests
@@ -28,6 +30,8 @@ public:
     void AddAccount(const std::string& token, bool admin);
     // Every admin path, once each (three pairs of requests share a path).
     static std::vector<std::string> Paths();
+    // Method and path of the voyage requests only the console sends.
+    static std::vector<std::pair<std::string, std::string>> ConsoleVoyageRoutes();
 
     struct Attempt
     {

@@ -12,6 +12,7 @@
 #include "game/core/json/ArrayDict.h"
 #include "game/core/net/WebRequestUtil.h"
 #include "game/debug/api/AdminMessages.h"
+#include "game/features/voyages/VoyageService.h"
 
 #include "Runtime/Logging/LogAssert.h"
 
@@ -184,6 +185,26 @@ TEST_F(AdminMessagesLoopbackTest, DebugMarkersCountOnlyWithTheRight)
         EXPECT_EQ(admin->ConflictGodChoices(kToken), right ? 1 : 0);
     }
     EXPECT_EQ(admin->Refused().size(), 2u) << "both marked requests without the right are logged";
+}
+
+TEST_F(AdminMessagesLoopbackTest, TheConsoleOnlyVoyageRequestsAskForTheRight)
+{
+    using Game::VoyageMessages;
+    for (bool right : {false, true})
+    {
+        admin->AddAccount(kToken, right);
+        const size_t before = events.size();
+        VoyageMessages::Describe(String("far_star"), Recorder("ok"), Recorder("error"));
+        VoyageMessages::FastForward(4, 60, Recorder("ok"), Recorder("error"));
+        VoyageMessages::QueueDilemma(4, String("storm"), Recorder("ok"), Recorder("error"));
+        VoyageMessages::ChangeHP(4, -5, Recorder("ok"), Recorder("error"));
+        AwaitEvents(before + 4);
+        for (size_t i = before; i < before + 4; ++i)
+            EXPECT_EQ(events[i].rfind(right ? "ok:" : "error:", 0), 0u) << events[i] << (right ? " with" : " without");
+        log->TakeAll(LogType_Warning);
+        log->TakeAll(LogType_Error);
+    }
+    EXPECT_EQ(admin->Refused().size(), AdminRoutes::ConsoleVoyageRoutes().size());
 }
 }
 }

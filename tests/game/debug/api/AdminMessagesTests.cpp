@@ -67,7 +67,7 @@ protected:
 TEST_F(AdminMessagesTest, EveryRequestGoesOutAsItsRowSays)
 {
     const std::vector<AdminRequestRow> rows = AdminRequestRows();
-    ASSERT_EQ(rows.size(), 84u);
+    ASSERT_EQ(rows.size(), 86u);
     std::set<std::string> paths;
     for (const AdminRequestRow& row : rows)
     {
@@ -79,7 +79,7 @@ TEST_F(AdminMessagesTest, EveryRequestGoesOutAsItsRowSays)
         EXPECT_EQ(sent.url.rfind(std::string(kHost) + row.path, 0), 0u) << row.name;
         paths.insert(row.path);
     }
-    EXPECT_EQ(paths.size(), 81u) << "three pairs share a path";
+    EXPECT_EQ(paths.size(), 83u) << "three pairs share a path";
 }
 
 TEST_F(AdminMessagesTest, StepByStepFormsGiveTheArrayFormsUrls)
