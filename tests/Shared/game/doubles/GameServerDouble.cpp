@@ -6,12 +6,14 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -61,16 +63,46 @@ struct GameServerDouble::Impl
         for (const auto& [name, value] : req.headers)
             call.headers[name] = value;
         call.body = req.method == "POST" ? std::move(body) : req.body;
-        if (req.method == "POST" && req.get_header_value("Content-Type") == "application/x-www-form-urlencoded")
-            call.form = DecodePairs(call.body);
-        for (const Call::Part& part : parts)
-            call.form.emplace_back(part.name, part.content);
         call.parts = std::move(parts);
+        const Reply reply = Serve(std::move(call));
+        res.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            res.set_header(name, value);
+        if (reply.cut)
+        {
+            // Twice the body is announced and half of it sent before the provider gives up.
+            const std::string half = reply.body.substr(0, reply.body.size() / 2);
+            res.set_content_provider(reply.body.size() * 2 + 2, "application/json", [half](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset == 0 && !half.empty())
+                    sink.write(half.data(), half.size());
+                return offset == 0 && !half.empty();
+            });
+            return;
+        }
+        res.set_content(reply.body, "application/json");
+    }
+
+    // The first header of that name, in any letter case.
+    static std::string Header(const Call& call, const char* name)
+    {
+        for (const auto& [key, value] : call.headers)
+            if (strcasecmp(key.c_str(), name) == 0)
+                return value;
+        return {};
+    }
+
+    // Checks, logs and answers one call; a POST's form comes from its body and parts.
+    Reply Serve(Call call)
+    {
+        if (call.method == "POST" && Header(call, "Content-Type") == "application/x-www-form-urlencoded")
+            call.form = DecodePairs(call.body);
+        for (const Call::Part& part : call.parts)
+            call.form.emplace_back(part.name, part.content);
 
         std::unique_lock<std::mutex> lock(mutex);
-        auto route = routes.find(req.method + " " + req.path);
+        auto route = routes.find(call.method + " " + call.path);
         bool clientFound = false;
-        const auto& parameters = req.method == "POST" ? call.form : call.query;
+        const auto& parameters = call.method == "POST" ? call.form : call.query;
         const bool content = route != routes.end() && (route->second.content || route->second.answer);
         const bool clientOk =
             content || FindPair(parameters, Request::kClientParameter, &clientFound) == Request::kClientValue;
@@ -78,12 +110,12 @@ struct GameServerDouble::Impl
         bool authOk = true;
         if (route == routes.end() || !(route->second.open || route->second.answer))
         {
-            if (req.method == "POST")
+            if (call.method == "POST")
             {
                 // The protocol's pattern around Base64 of the token.
                 std::string expected = Request::kAuthorizationPattern;
                 expected.replace(expected.find("{0}"), 3, DoubleBase64(token));
-                authOk = req.get_header_value(Request::kAuthorizationHeader) == expected;
+                authOk = Header(call, Request::kAuthorizationHeader) == expected;
             }
             else
                 authOk = FindPair(call.query, Request::kTokenParameter, &tokenFound) == token && tokenFound;
@@ -93,29 +125,13 @@ struct GameServerDouble::Impl
         const size_t index = calls.size();
         calls.push_back(call);
         if (!clientOk)
-        {
-            res.status = 400;
-            res.set_content(R"({"error":"client"})", "application/json");
-            return;
-        }
+            return MakeReply(400, R"({"error":"client"})");
         if (!authOk)
-        {
-            res.status = 401;
-            res.set_content(R"({"error":"token"})", "application/json");
-            return;
-        }
+            return MakeReply(401, R"({"error":"token"})");
         if (refusal != 0)
-        {
-            res.status = refusal;
-            res.set_content(R"({"error":"refused"})", "application/json");
-            return;
-        }
+            return MakeReply(refusal, R"({"error":"refused"})");
         if (route == routes.end())
-        {
-            res.status = 404;
-            res.set_content(R"({"error":"route"})", "application/json");
-            return;
-        }
+            return MakeReply(404, R"({"error":"route"})");
         RouteState& state = route->second;
         Reply reply = state.replies.empty() ? Reply() : state.replies[std::min(state.next, state.replies.size() - 1)];
         ++state.next;
@@ -126,7 +142,7 @@ struct GameServerDouble::Impl
             reply = answer(call);
             lock.lock();
         }
-        if (const auto hook = hooks.find(req.method + " " + req.path); hook != hooks.end())
+        if (const auto hook = hooks.find(call.method + " " + call.path); hook != hooks.end())
         {
             const std::function<void(const Call&)> run = hook->second;
             lock.unlock();
@@ -144,21 +160,7 @@ struct GameServerDouble::Impl
         lock.unlock();
         if (reply.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
-        res.status = reply.status;
-        for (const auto& [name, value] : reply.headers)
-            res.set_header(name, value);
-        if (reply.cut)
-        {
-            // Twice the body is announced and half of it sent before the provider gives up.
-            const std::string half = reply.body.substr(0, reply.body.size() / 2);
-            res.set_content_provider(reply.body.size() * 2 + 2, "application/json", [half](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset == 0 && !half.empty())
-                    sink.write(half.data(), half.size());
-                return offset == 0 && !half.empty();
-            });
-            return;
-        }
-        res.set_content(reply.body, "application/json");
+        return reply;
     }
 };
 
@@ -213,6 +215,20 @@ GameServerDouble::~GameServerDouble()
         close(m_Impl->closingSocket);
         m_Impl->closingThread.join();
     }
+}
+
+GameServerDouble::Reply GameServerDouble::Dispatch(const std::string& method, const std::string& target, std::string body,
+                                                   std::map<std::string, std::string> headers)
+{
+    Call call;
+    call.method = method;
+    const size_t question = target.find('?');
+    call.path = target.substr(0, question);
+    if (question != std::string::npos)
+        call.query = DecodePairs(target.substr(question + 1));
+    call.headers = std::move(headers);
+    call.body = std::move(body);
+    return m_Impl->Serve(std::move(call));
 }
 
 std::string GameServerDouble::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_Impl->port); }

@@ -52,6 +52,10 @@ public:
     GameServerDouble& operator=(const GameServerDouble&) = delete;
 
     std::string BaseUrl() const; // "http://127.0.0.1:<port>"
+    // One request handed straight to the routes, without a socket: checked, logged and answered as
+    // if it had come over the port (target is the path and its query; a held reply waits here).
+    Reply Dispatch(const std::string& method, const std::string& target, std::string body = {},
+                   std::map<std::string, std::string> headers = {});
     int Port() const;
 
     // The token requests must carry.
