@@ -62,6 +62,8 @@ protected:
     {
         static const std::vector<std::string> s_Addresses{"192.0.2.2"};
         SetInterfaceAddressesForTests(&s_Addresses);
+        // Its informational lines logged.
+        manager->SetDebugLevel(3);
         SetManagerPtrInContext(kNetworkManager, manager);
         m_Master = ProduceObject<MasterServerInterface>();
         SetManagerPtrInContext(kMasterServerInterface, m_Master);
