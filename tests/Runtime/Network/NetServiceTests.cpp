@@ -80,14 +80,15 @@ protected:
         m_Master = nullptr;
         SetInterfaceAddressesForTests(nullptr);
     }
-    // Frames of one fake millisecond each, in step with real time, the master server interface's
-    // update included, until the condition holds (20 s at most); whether it held.
+    // Frames of ms fake milliseconds each (one by default, in step with real time), the master
+    // server interface's update included, until the condition holds (20,000 frames at most);
+    // whether it held.
     template <class Condition>
-    bool RunUntil(Condition condition)
+    bool RunUntil(Condition condition, int ms = 1)
     {
         for (int i = 0; i < 20000 && !condition(); ++i)
         {
-            world.Frame(1);
+            world.Frame(ms);
             if (m_Master != nullptr)
                 m_Master->NetworkUpdate();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -251,11 +252,14 @@ TEST_F(NetServiceTest, ARedirectMovesHostUpdatesAndQueriesToTheNewMasterServer)
         MasterServerInterface* master = StartMaster(manager, firstPort);
         log.Clear();
 
+        // A server's registration after the redirect is dropped within two seconds of the one
+        // redirected: its frames are longer than that.
+        const int frame = asServer ? 2100 : 1;
         if (asServer)
             master->RegisterHost("space", "Game", "note");
         else
             master->QueryHostList("space");
-        EXPECT_TRUE(RunUntil([&] { return log.Contains("Changing facilitator location to"); }));
+        EXPECT_TRUE(RunUntil([&] { return log.Contains("Changing facilitator location to"); }, frame));
         EXPECT_TRUE(first.ReadUntil("redirect " + std::to_string(nextPort))) << first.Transcript();
         EXPECT_EQ(master->GetMasterServerAddress(), Loopback(nextPort));
         EXPECT_EQ(Access::GetOldMasterServerAddress(*manager), Loopback(firstPort));
@@ -263,9 +267,7 @@ TEST_F(NetServiceTest, ARedirectMovesHostUpdatesAndQueriesToTheNewMasterServer)
         if (asServer)
         {
             EXPECT_TRUE(log.Contains("Redirecting master server host updates to"));
-            // Past the two seconds a registration waits before the next.
-            world.Frame(2100);
-            EXPECT_TRUE(RunUntil([&] { return master->GetRowID() != -1; }));
+            EXPECT_TRUE(RunUntil([&] { return master->GetRowID() != -1; }, frame));
             EXPECT_EQ(master->GetRowID(), 0);
             EXPECT_TRUE(next.ReadUntil("update space row 0 cells 8")) << next.Transcript();
         }
