@@ -7,19 +7,22 @@
 //       a reachability request (253, then the host's port as a big-endian int32) makes it connect
 //       back to that port of the sender, or, with --cannot-connect or when the connection fails,
 //       answer 254
-//   netsvc --proxy [--relay-port <port>]
-//       the proxy: a server's relay request (136) is answered with 136, the version and the relay
+//   netsvc --proxy [--relay-port <port>] [--password <text>]
+//       the proxy, refusing connections without the password when one is given: a server's relay request (136) is answered with 136, the version and the relay
 //       port (0: none); a client's proxied connect request (132: version, server address, password
 //       and NAT flags) registers the client with that server and goes on to it as a connect
 //       request inside 135 with the client's address; later messages of the client (133) go on
 //       the same way, and a server's message for a client (134 and the client's address) goes to
 //       that client unwrapped
-//   netsvc --master [--text <message>]
+//   netsvc --master [--text <message>] [--password-protected] [--redirect <port> <facilitator-port>]
 //       the master server: host tables by game type. A row update (76) makes or updates the
 //       sender's row (a new row is answered with 200 and its ID); a query (75) is answered with 78
 //       and the table: the server's own four columns (address, port, row ID, update count), then
-//       the row's host cells and the host's GUID as text; an unknown table gets 79. With --text every new connection is sent
-//       202 and the message.
+//       the row's host cells and the host's GUID as text; an unknown table gets 79. With --text
+//       every new connection is sent 202 and the message. With --password-protected the tables
+//       need a password the requests lack: updates and queries get 80. With --redirect updates and
+//       queries get 201, naming the master server and the facilitator on those ports of the
+//       sender's host.
 #include "Platform/PeerNet/BitStream.h"
 #include "Platform/PeerNet/LightweightDatabase.h"
 #include "Platform/PeerNet/Peer.h"
@@ -60,11 +63,14 @@ void SendStream(PeerNet::Peer& peer, const PeerNet::SystemAddress& target, const
 }
 
 // Serves on a port of its own for a minute, each packet to the handler.
-int Serve(unsigned connections, const std::function<void(PeerNet::Peer&, PeerNet::Packet&)>& handle)
+int Serve(unsigned connections, const std::function<void(PeerNet::Peer&, PeerNet::Packet&)>& handle,
+          const std::string& password = std::string())
 {
     PeerNet::Peer peer;
     if (!peer.Startup(connections, 0, 0))
         return 1;
+    if (!password.empty())
+        peer.SetIncomingPassword(password.data(), int(password.size()));
     Say("listening " + std::to_string(peer.GetInternalID().port));
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < deadline)
@@ -152,7 +158,7 @@ bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address)
     return true;
 }
 
-int Proxy(int relayPort)
+int Proxy(int relayPort, const std::string& password)
 {
     // Each registered client's server.
     std::map<uint64_t, PeerNet::SystemAddress> serverOf;
@@ -211,10 +217,11 @@ int Proxy(int relayPort)
                 Say("to client " + std::to_string(int(packet.data[7])));
             }
         }
-    });
+    }, password);
 }
 
 constexpr uint8_t kRowIdentifier = 200;
+constexpr uint8_t kRedirect = 201;
 constexpr uint8_t kTextMessage = 202;
 constexpr size_t kServerColumns = 4;
 
@@ -344,23 +351,54 @@ void RemoveRow(std::map<std::string, HostTable>& tables, PeerNet::Packet& packet
     Say("remove " + name + " row " + std::to_string(rowID) + (removed ? "" : " unknown"));
 }
 
-int Master(const std::string& text)
+struct MasterOptions
+{
+    std::string text;
+    bool passwordProtected = false;
+    // Ports named by a redirect (201), 0 for none.
+    uint16_t redirectMaster = 0, redirectFacilitator = 0;
+};
+
+// 201: the new master server, then the new facilitator, both on the sender's host.
+void Redirect(PeerNet::Peer& peer, const MasterOptions& options, const PeerNet::SystemAddress& sender)
+{
+    PeerNet::SystemAddress master = sender, facilitator = sender;
+    master.port = options.redirectMaster;
+    facilitator.port = options.redirectFacilitator;
+    PeerNet::BitStream answer;
+    answer.Write(kRedirect);
+    WriteAddress(answer, master);
+    WriteAddress(answer, facilitator);
+    SendStream(peer, sender, answer);
+    Say("redirect " + std::to_string(master.port) + " " + std::to_string(facilitator.port));
+}
+
+int Master(const MasterOptions& options)
 {
     std::map<std::string, HostTable> tables;
     return Serve(16, [&](PeerNet::Peer& peer, PeerNet::Packet& packet) {
         const uint8_t id = packet.length > 0 ? packet.data[0] : 0;
-        if (id == PeerNet::ID_DATABASE_UPDATE_ROW)
+        const bool request = id == PeerNet::ID_DATABASE_UPDATE_ROW || id == PeerNet::ID_DATABASE_QUERY_REQUEST;
+        if (request && options.passwordProtected)
+        {
+            const unsigned char refused = PeerNet::ID_DATABASE_INCORRECT_PASSWORD;
+            SendByte(peer, packet.systemAddress, &refused, 1);
+            Say("refused " + std::to_string(id));
+        }
+        else if (request && options.redirectMaster != 0)
+            Redirect(peer, options, packet.systemAddress);
+        else if (id == PeerNet::ID_DATABASE_UPDATE_ROW)
             UpdateRow(peer, tables, packet);
         else if (id == PeerNet::ID_DATABASE_QUERY_REQUEST)
             Query(peer, tables, packet);
         else if (id == PeerNet::ID_DATABASE_REMOVE_ROW)
             RemoveRow(tables, packet);
-        else if (id == PeerNet::ID_NEW_INCOMING_CONNECTION && !text.empty())
+        else if (id == PeerNet::ID_NEW_INCOMING_CONNECTION && !options.text.empty())
         {
             PeerNet::BitStream message;
             message.Write(kTextMessage);
-            message.Write(int32_t(text.size()));
-            message.WriteBytes(text.data(), text.size());
+            message.Write(int32_t(options.text.size()));
+            message.WriteBytes(options.text.data(), options.text.size());
             SendStream(peer, packet.systemAddress, message);
             Say("text sent");
         }
@@ -372,18 +410,32 @@ int Run(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "--proxy") == 0)
     {
         int relayPort = 0;
+        std::string password;
         for (int i = 2; i + 1 < argc; ++i)
+        {
             if (std::strcmp(argv[i], "--relay-port") == 0)
                 relayPort = std::atoi(argv[++i]);
-        return Proxy(relayPort);
+            else if (std::strcmp(argv[i], "--password") == 0)
+                password = argv[++i];
+        }
+        return Proxy(relayPort, password);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--master") == 0)
     {
-        std::string text;
-        for (int i = 2; i + 1 < argc; ++i)
-            if (std::strcmp(argv[i], "--text") == 0)
-                text = argv[++i];
-        return Master(text);
+        MasterOptions options;
+        for (int i = 2; i < argc; ++i)
+        {
+            if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc)
+                options.text = argv[++i];
+            else if (std::strcmp(argv[i], "--password-protected") == 0)
+                options.passwordProtected = true;
+            else if (std::strcmp(argv[i], "--redirect") == 0 && i + 2 < argc)
+            {
+                options.redirectMaster = uint16_t(std::atoi(argv[++i]));
+                options.redirectFacilitator = uint16_t(std::atoi(argv[++i]));
+            }
+        }
+        return Master(options);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--tester") == 0)
     {
@@ -398,7 +450,9 @@ int Run(int argc, char** argv)
         }
         return Tester(natType, cannotConnect);
     }
-    std::fprintf(stderr, "usage: netsvc --tester [--nat-type <byte>] [--cannot-connect] | --proxy [--relay-port <port>] | --master [--text <message>]\n");
+    std::fprintf(stderr, "usage: netsvc --tester [--nat-type <byte>] [--cannot-connect]\n"
+                         "     | --proxy [--relay-port <port>] [--password <text>]\n"
+                         "     | --master [--text <message>] [--password-protected] [--redirect <port> <facilitator-port>]\n");
     return 2;
 }
 } // namespace

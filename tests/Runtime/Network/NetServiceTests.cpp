@@ -1,7 +1,8 @@
 // The network manager against the netsvc services in their own processes on 127.0.0.1: the
 // connection tester's NAT-type answers and its reachability test, connecting back or not; the
-// master server's registration, host list, unknown game type and text message; a client joining a
-// server through the proxy, and the server's relay port.
+// master server's registration, host list, unknown game type, text message, password refusal and
+// redirect; a client joining a server through the proxy, the server's relay port, and a proxy
+// that refuses a wrong password.
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkUtility.h"
@@ -56,6 +57,51 @@ protected:
         }
         return manager.GetConnectionTestResult();
     }
+    // A master server interface in the manager context, for the manager, talking to the port.
+    MasterServerInterface* StartMaster(NetworkManager* manager, uint16_t port)
+    {
+        static const std::vector<std::string> s_Addresses{"192.0.2.2"};
+        SetInterfaceAddressesForTests(&s_Addresses);
+        // Its informational lines logged.
+        manager->SetDebugLevel(3);
+        SetManagerPtrInContext(kNetworkManager, manager);
+        m_Master = ProduceObject<MasterServerInterface>();
+        SetManagerPtrInContext(kMasterServerInterface, m_Master);
+        m_Master->SetMasterServerAddress(Loopback(port));
+        return m_Master;
+    }
+    void TearDown() override
+    {
+        if (m_Master == nullptr)
+            return;
+        SetManagerPtrInContext(kMasterServerInterface, nullptr);
+        SetManagerPtrInContext(kNetworkManager, nullptr);
+        DestroySingleObject(m_Master);
+        m_Master = nullptr;
+        SetInterfaceAddressesForTests(nullptr);
+    }
+    // Frames of ms fake milliseconds each (one by default, in step with real time), the master
+    // server interface's update included, until the condition holds (20,000 frames at most);
+    // whether it held.
+    template <class Condition>
+    bool RunUntil(Condition condition, int ms = 1)
+    {
+        for (int i = 0; i < 20000 && !condition(); ++i)
+        {
+            world.Frame(ms);
+            if (m_Master != nullptr)
+                m_Master->NetworkUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    }
+    bool Heard(NetworkManager* manager, const std::string& text)
+    {
+        const std::vector<std::string>& all = world.Heard(manager);
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+
+    MasterServerInterface* m_Master = nullptr;
 };
 
 TEST_F(NetServiceTest, TheTestersNATTypeAnswersGiveTheirResults)
@@ -165,6 +211,76 @@ TEST_F(NetServiceTest, TheMasterServerListsARegisteredHost)
     SetInterfaceAddressesForTests(nullptr);
 }
 
+// Tables behind a password the manager never sends: the registration and the query are refused
+// with 80, which is logged.
+TEST_F(NetServiceTest, APasswordProtectedMasterServerRefusesUpdatesAndQueries)
+{
+    TestWatchdog watchdog("netsvc master server password", std::chrono::seconds(120));
+    NetService service({"--master", "--password-protected"});
+    const uint16_t port = service.Port();
+    ASSERT_NE(port, 0) << service.Transcript();
+    MasterServerInterface* master = StartMaster(Server(), port);
+
+    master->RegisterHost("space", "Game", "note");
+    EXPECT_TRUE(RunUntil([&] { return log.Contains("Incorrect master server password"); }));
+    EXPECT_TRUE(service.ReadUntil("refused 76")) << service.Transcript();
+    EXPECT_EQ(master->GetRowID(), -1);
+
+    log.Clear();
+    master->QueryHostList("space");
+    EXPECT_TRUE(RunUntil([&] { return log.Contains("Incorrect master server password"); }));
+    EXPECT_TRUE(service.ReadUntil("refused 75")) << service.Transcript();
+    EXPECT_TRUE(master->GetHostList().empty());
+}
+
+// A master server that redirects (201) names the new master server and facilitator: the old
+// master server is remembered and the facilitator swapped; a server registers its host with the
+// new one, a client sends its query there.
+TEST_F(NetServiceTest, ARedirectMovesHostUpdatesAndQueriesToTheNewMasterServer)
+{
+    TestWatchdog watchdog("netsvc master server redirect", std::chrono::seconds(120));
+    for (const bool asServer : {true, false})
+    {
+        SCOPED_TRACE(asServer ? "server" : "client");
+        NetService next({"--master"});
+        const uint16_t nextPort = next.Port();
+        ASSERT_NE(nextPort, 0) << next.Transcript();
+        NetService first({"--master", "--redirect", std::to_string(nextPort), std::to_string(nextPort)});
+        const uint16_t firstPort = first.Port();
+        ASSERT_NE(firstPort, 0) << first.Transcript();
+        NetworkManager* manager = asServer ? Server() : world.NewManager();
+        MasterServerInterface* master = StartMaster(manager, firstPort);
+        log.Clear();
+
+        // A server's registration after the redirect is dropped within two seconds of the one
+        // redirected: its frames are longer than that.
+        const int frame = asServer ? 2100 : 1;
+        if (asServer)
+            master->RegisterHost("space", "Game", "note");
+        else
+            master->QueryHostList("space");
+        EXPECT_TRUE(RunUntil([&] { return log.Contains("Changing facilitator location to"); }, frame));
+        EXPECT_TRUE(first.ReadUntil("redirect " + std::to_string(nextPort))) << first.Transcript();
+        EXPECT_EQ(master->GetMasterServerAddress(), Loopback(nextPort));
+        EXPECT_EQ(Access::GetOldMasterServerAddress(*manager), Loopback(firstPort));
+        EXPECT_EQ(Access::GetFacilitatorAddress(*manager), Loopback(nextPort));
+        if (asServer)
+        {
+            EXPECT_TRUE(log.Contains("Redirecting master server host updates to"));
+            EXPECT_TRUE(RunUntil([&] { return master->GetRowID() != -1; }, frame));
+            EXPECT_EQ(master->GetRowID(), 0);
+            EXPECT_TRUE(next.ReadUntil("update space row 0 cells 8")) << next.Transcript();
+        }
+        else
+        {
+            EXPECT_TRUE(log.Contains("Redirecting master server host list queries to"));
+            EXPECT_TRUE(RunUntil([&] { return log.Contains("Unkown game type"); }));
+            EXPECT_TRUE(next.ReadUntil("query space unknown")) << next.Transcript();
+        }
+        TearDown();
+    }
+}
+
 // The server asks the proxy for its relay (port p: initialised with -2, and GetPort(-2) is p; none:
 // -1); a client that connects through the proxy joins the server, which sees it relayed, and takes
 // the proxy for its server.
@@ -212,5 +328,36 @@ TEST_F(NetServiceTest, AClientJoinsThroughTheProxy)
         EXPECT_EQ(client->GetPlayerID(), 1);
         EXPECT_TRUE(runUntil([&] { return heard(server, "OnPlayerConnected(1)"); }));
     }
+}
+
+// A proxy with a password refuses a client without it (23, with the proxy's text) and lets one
+// with it through to the server.
+TEST_F(NetServiceTest, AProxyWithAPasswordRefusesAWrongOne)
+{
+    TestWatchdog watchdog("netsvc proxy password", std::chrono::seconds(120));
+    NetService proxy({"--proxy", "--password", "sesame"});
+    const uint16_t port = proxy.Port();
+    ASSERT_NE(port, 0) << proxy.Transcript();
+    NetworkManager* server = Server();
+    Access::SetProxy(*server, Loopback(port), true, "sesame");
+    ASSERT_TRUE(server->GetPeer()->Connect("127.0.0.1", port, "sesame", 6));
+    EXPECT_TRUE(RunUntil([&] { return Heard(server, "OnServerInitialized(-1)"); })) << proxy.Transcript();
+    for (const char* password : {"", "open"})
+    {
+        SCOPED_TRACE(password);
+        log.Clear();
+        NetworkManager* client = world.NewManager();
+        Access::SetProxy(*client, Loopback(port), true, password);
+        ASSERT_EQ(client->Connect("127.0.0.1", server->GetPort(), ""), 0);
+        EXPECT_TRUE(RunUntil([&] { return Heard(client, "OnFailedToConnect(23)"); }));
+        EXPECT_TRUE(log.Contains("The proxy server is using a password and has refused our connection because we "
+                                 "did not set it correctly."));
+        EXPECT_FALSE(client->IsClient());
+    }
+    NetworkManager* client = world.NewManager();
+    Access::SetProxy(*client, Loopback(port), true, "sesame");
+    ASSERT_EQ(client->Connect("127.0.0.1", server->GetPort(), ""), 0);
+    EXPECT_TRUE(RunUntil([&] { return client->IsClient(); })) << proxy.Transcript();
+    EXPECT_TRUE(RunUntil([&] { return Heard(server, "OnPlayerConnected(1)"); }));
 }
 } // namespace

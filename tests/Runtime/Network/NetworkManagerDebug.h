@@ -70,6 +70,10 @@ public:
     {
         return manager.m_OldFacilitatorAddress;
     }
+    static PeerNet::SystemAddress GetOldMasterServerAddress(const NetworkManager& manager)
+    {
+        return manager.m_OldMasterServerAddress;
+    }
     static void SetRole(NetworkManager& manager, int role, int ownIndex)
     {
         manager.m_PeerRole = role;
