@@ -50,7 +50,6 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace AccountTexts = Protocol::Admin::Account;
 using AdminFormat::Arg;
-using AdminFormat::Captain;
 using AdminFormat::Concat;
 using AdminFormat::Count;
 using AdminFormat::Is;
@@ -392,7 +391,7 @@ String TolvariCommands::ShowPlayerEnvironment(const ConsoleArguments&)
 String TolvariCommands::ShowDBID(const ConsoleArguments&)
 {
     const Ref<Account> account = Account::get_Instance();
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     Console::Log(Concat({String(AccountTexts::kPlayerIdLabel), Number(account ? account->playerId : 0), String(AccountTexts::kCaptainIdLabel),
                          Number(captain ? captain->id : 0), String(AccountTexts::kAccountIdLabel), Number(account ? account->id : 0)}));
     return String("");
@@ -403,7 +402,7 @@ String TolvariCommands::Info(const ConsoleArguments& arguments)
     if (Count(arguments) == 0)
         return OwnHelp("Info");
     const int32_t id = AdminFormat::Strict(Arg(arguments, 0));
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     const Ref<OwnedCrew> crew = captain ? captain->FindCrew(id) : nullptr;
     if (!crew)
         return AdminFormat::Texts(AccountTexts::kCrewNotFoundFormat, {Number(id)});

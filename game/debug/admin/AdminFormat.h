@@ -48,13 +48,6 @@ inline ScriptRuntime::String Checked(const ConsoleArguments& arguments, size_t i
     return Arg(arguments, index);
 }
 
-// The signed-in account's captain, or null.
-inline ScriptRuntime::Ref<Character> Captain()
-{
-    const ScriptRuntime::Ref<Account> account = Account::get_Instance();
-    return account ? account->character : nullptr;
-}
-
 // The reply's body text; "" without one.
 inline ScriptRuntime::String BodyText(const ScriptRuntime::Ref<NetMsgResponse>& response)
 {

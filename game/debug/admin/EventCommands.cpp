@@ -3,6 +3,7 @@
 #include "game/debug/admin/AdminFormat.h"
 #include "game/debug/admin/TolvariCommands.h"
 
+#include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/debug/api/AdminMessages.h"
@@ -23,7 +24,6 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace EventTexts = Protocol::Admin::Events;
 using AdminFormat::Arg;
-using AdminFormat::Captain;
 using AdminFormat::Concat;
 using AdminFormat::Count;
 using AdminFormat::Is;
@@ -35,7 +35,7 @@ using AdminFormat::Strict;
 String EventList()
 {
     std::u16string text(String(EventTexts::kListHeader).Units());
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     if (!captain || !captain->events)
         return String(std::u16string_view(text));
     for (int32_t i = 0; i < captain->events->Count(); ++i)
@@ -59,7 +59,7 @@ String EventList()
 
 Ref<GameEvent> TolvariCommands::ResolveEvent(const String& word)
 {
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     if (!captain)
         return nullptr;
     if (word.IsNull() || word == String(EventTexts::kCurrentEventWord))
@@ -73,7 +73,7 @@ Ref<GameEvent> TolvariCommands::ResolveEvent(const String& word)
 void TolvariCommands::PrintFactionsToConsole()
 {
     Console::Log(String(EventTexts::kFactionsHeader));
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     const auto factions = captain ? captain->factions : nullptr;
     if (!factions || factions->Count() == 0)
     {
@@ -204,7 +204,7 @@ void TolvariCommands::OnPlayerVoteGiven(const Ref<GameEvent>& event, Ref<NetMsgR
 {
     const Ref<Phase> phase = event->CurrentPhase();
     const Ref<ExpeditionContent> content = phase ? event->GetPhaseContentStrict<ExpeditionContent>(phase->index) : nullptr;
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     // Without an expedition to go on with, the reply is all there is.
     if (!content || content->voteOpen || !captain)
     {

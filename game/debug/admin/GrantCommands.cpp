@@ -32,7 +32,6 @@ using ScriptRuntime::String;
 namespace GrantTexts = Protocol::Admin::Grant;
 namespace Api = Protocol::AdminApi;
 using AdminFormat::Arg;
-using AdminFormat::Captain;
 using AdminFormat::Checked;
 using AdminFormat::Count;
 using AdminFormat::Lenient;
@@ -45,7 +44,7 @@ using AdminFormat::Strict;
 template <class Function>
 bool EachFleetItem(Function&& function)
 {
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     const Ref<Game::Starbase> starbase = captain ? captain->get_Starbase() : nullptr;
     if (!starbase)
         return false;
@@ -82,7 +81,7 @@ String TolvariCommands::OwnHelp(const char* handler)
 
 Ref<OwnedCrew> TolvariCommands::FindCrew(const String& text)
 {
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     int32_t id = 0;
     if (captain && AdminFormat::TryRead(text, &id))
         if (Ref<OwnedCrew> crew = captain->FindCrew(id))
@@ -174,7 +173,7 @@ String TolvariCommands::RemoveStarbaseItems(const ConsoleArguments& arguments)
 
 String TolvariCommands::ListBuffs(const ConsoleArguments&)
 {
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     std::u16string rows;
     int32_t count = 0;
     if (captain)
@@ -376,7 +375,7 @@ String TolvariCommands::Kairons(const ConsoleArguments& arguments)
 {
     if (Count(arguments) == 0)
     {
-        const Ref<Character> captain = Captain();
+        const Ref<Character> captain = Account::get_Captain();
         return Number(captain && captain->replayEnergy ? captain->replayEnergy->get_Balance() : 0);
     }
     const String word = Arg(arguments, 0);

@@ -38,7 +38,6 @@ using ScriptRuntime::String;
 namespace ProgressTexts = Protocol::Admin::Progress;
 namespace Api = Protocol::AdminApi;
 using AdminFormat::Arg;
-using AdminFormat::Captain;
 using AdminFormat::Concat;
 using AdminFormat::Count;
 using AdminFormat::Is;
@@ -89,7 +88,7 @@ String TolvariCommands::SetUtcOffset(const ConsoleArguments& arguments)
         Ref<Character::BoostWindow> window;
         bool inWindow = false;
         int32_t seconds = -1;
-        const Ref<Character> captain = Captain();
+        const Ref<Character> captain = Account::get_Captain();
         if (captain && captain->replayEnergy)
             captain->replayEnergy->NextBoostWindow(window, inWindow, seconds);
         if (inWindow)
@@ -245,7 +244,7 @@ String TolvariCommands::ProgressOneTimeDailyActivity(const ConsoleArguments& arg
     if (Count(arguments) == 0)
         return String(ProgressTexts::kActivityUsage);
     const String wanted = Arg(arguments, 0);
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     Ref<DailyActivity> found;
     if (captain && captain->dailyActivities && !wanted.IsNull())
         for (int32_t i = 0; i < captain->dailyActivities->Count(); ++i)
@@ -259,7 +258,7 @@ String TolvariCommands::ProgressOneTimeDailyActivity(const ConsoleArguments& arg
 
 String TolvariCommands::SetCadetChallenge(const ConsoleArguments& arguments)
 {
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     const Ref<Schedule> schedule = captain ? captain->cadetSchedule : nullptr;
     const int32_t entries = schedule && schedule->entries ? schedule->entries->Count() : 0;
     const auto entryText = [&](int32_t i) {
@@ -328,7 +327,7 @@ String TolvariCommands::DisputePanel(const ConsoleArguments& arguments)
     if (Count(arguments) < 2)
         return OwnHelp("DisputePanel");
     const int32_t episode = Strict(Arg(arguments, 0));
-    const Ref<Character> captain = Captain();
+    const Ref<Character> captain = Account::get_Captain();
     const Ref<Dispute> dispute = captain ? captain->FindDisputeByEpisode(episode) : nullptr;
     if (!dispute)
         return String(ProgressTexts::kNoDispute);
