@@ -103,10 +103,7 @@ String TolvariCommands::GauntletCommands(const ConsoleArguments& arguments)
 
 void TolvariCommands::GauntletCrewSkipSuccess(Ref<NetMsgResponse>)
 {
-    const Ref<TolvariCommands> self(this);
-    Console::Log(String(Protocol::Admin::kRequestSucceeded));
-    if (IsLive(self))
-        asyncCommandInProcess = false;
+    LogAndLowerFlag({String(Protocol::Admin::kRequestSucceeded)});
     GauntletClassState::Get().needsUpdate = true;
     if (const Ref<Gauntlet> gauntlet = Gauntlet::Active())
         gauntlet->timerReset(Gauntlet::GauntletCallback::From([] {}), 0);

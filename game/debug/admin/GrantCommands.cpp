@@ -276,8 +276,7 @@ String TolvariCommands::GiveCharacterXp(const ConsoleArguments& arguments)
 
 void TolvariCommands::OnXPGrantSuccess(Ref<NetMsgResponse> response)
 {
-    Console::Log(String(Protocol::Admin::kRequestSucceeded));
-    asyncCommandInProcess = false;
+    LogAndLowerFlag({String(Protocol::Admin::kRequestSucceeded)});
     const Ref<EphemeralQuestResponse> result = ScriptRuntime::New<EphemeralQuestResponse>();
     if (response)
         response->DeserializeInto(result.Get());

@@ -189,6 +189,16 @@ TEST_F(GrantCommandsTest, PlayerExperienceRepliesPrintLowerTheFlagAndShowTheRewa
     EXPECT_EQ(printed, std::vector<std::string>{Game::Protocol::Admin::kRequestSucceeded});
     EXPECT_ANY_THROW(commands->GiveCharacterXp(Args({"x"})));
     EXPECT_TRUE(commands->GiveCharacterXp(Args({})).ToUTF8().find("Usage: ") != std::string::npos);
+
+    // A console listener that destroys the command set while the reply prints.
+    commands->GiveCharacterXp(Args({"5"}));
+    Game::Console::onConsoleLog += Game::Console::OnConsoleLog::From([this](String) {
+        if (ReravUveruv::Object::op_Implicit(commands))
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(commands.Get()));
+    });
+    AnswerAll(200, R"({"action":"plain","rewards":{"xp":5}})");
+    EXPECT_FALSE(ReravUveruv::Object::op_Implicit(commands));
+    EXPECT_TRUE(commands->asyncCommandInProcess) << "nothing is written to the destroyed set";
     log->TakeAll(3);
     log->TakeAll(0);
 }
