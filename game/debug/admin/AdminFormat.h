@@ -9,6 +9,7 @@
 #include "game/debug/console/ConsoleCommands.h"
 #include "game/debug/displays/HierarchyDebugger.h"
 #include "game/util/NumberText.h"
+#include "game/util/TextFormat.h"
 
 #include "Runtime/ScriptApi/WWW.h"
 
@@ -30,11 +31,7 @@ namespace Game::AdminFormat
 {
 inline ScriptRuntime::String Texts(const char* format, std::initializer_list<ScriptRuntime::String> values)
 {
-    const auto arguments = ScriptRuntime::NewArray<ScriptRuntime::Ref<::ScriptingObject>>(values.size());
-    size_t i = 0;
-    for (const ScriptRuntime::String& value : values)
-        (*arguments)[i++] = ScriptRuntime::Ref<::ScriptingObject>(value.Get());
-    return ScriptRuntime::FormatComposite(ScriptRuntime::String(format), arguments.Get());
+    return FormatText(format, values);
 }
 
 inline size_t Count(const ConsoleArguments& arguments) { return arguments ? arguments->GetLength() : 0; }
