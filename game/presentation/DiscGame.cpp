@@ -388,6 +388,9 @@ void TheGame::NextLevel()
     ++level;
     toSpawn = level;
     Spawn();
+    // A spawned disc's Awake may have destroyed the game.
+    if (!ReravUveruv::Object::IsNativeObjectAlive(this))
+        return;
     if (levelUpHandler)
         levelUpHandler(level);
 }
