@@ -507,14 +507,7 @@ ScriptRuntime::IEnumeratorRef ContestPanel::UpdateRefreshTimer()
         const Ref<Gauntlet> gauntlet = Gauntlet::Active();
         if (gauntlet && gauntlet->crewRefreshTime.get_IsComplete() && gauntlet->state == GauntletState::Running)
         {
-            const WeakRef<ContestPanel> weak(this);
-            gauntlet->timerReset(Gauntlet::GauntletCallback::From([weak] {
-                                     if (const Ref<ContestPanel> live = weak.Lock(); Alive(live))
-                                         live->UpdateRefreshReturn();
-                                     else
-                                         Lock(false);
-                                 }),
-                                 1);
+            gauntlet->timerReset(Callback(this, &ContestPanel::UpdateRefreshReturn), 1);
         }
         if (gauntlet)
             SetText(timerText, gauntlet->crewRefreshTime.FormatSecondsFromNow().ToUTF8());

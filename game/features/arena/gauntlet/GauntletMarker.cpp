@@ -36,11 +36,8 @@ int32_t UnlockLevel()
 
 void GotoGauntletPanel()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    if (!manager)
-        return;
-    if (const Ref<UIPanel> panel = manager->FindPanelByName(kGauntletPanelClass))
-        manager->GotoPanel(panel->GetScriptingClass());
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        manager->GotoPanelByName(kGauntletPanelClass);
 }
 }
 

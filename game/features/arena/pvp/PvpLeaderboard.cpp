@@ -176,9 +176,8 @@ void PvpLeaderboard::Start()
         });
     }
     Wire(fleetButton, [] {
-        const Ref<UIMgr> manager = UIMgr::get_Instance();
-        if (const Ref<UIPanel> hub = manager ? manager->FindPanelByName(Protocol::Hud::kFleetHubPanelClass) : nullptr)
-            manager->GotoPanel(hub->GetScriptingClass());
+        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+            manager->GotoPanelByName(Protocol::Hud::kFleetHubPanelClass);
     });
 }
 
