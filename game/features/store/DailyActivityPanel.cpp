@@ -231,8 +231,12 @@ void DailyActivityPanel::PopulateDailyActivities()
     EnableTimerUpdate();
     std::vector<EntryRef> made;
     for (const Ref<MonthlyOffer>& offer : {MonthlyOffer::get_First(), MonthlyOffer::get_Second()})
+    {
         if (const EntryRef entry = CreateMonthlyCardPrefab(offer))
             made.push_back(entry);
+        if (!IsLiveObject(this))
+            return;
+    }
     const Ref<Character> captain = Account::get_Captain();
     if (captain && captain->dailyActivities)
     {
@@ -411,6 +415,9 @@ DailyActivityPanel::EntryRef DailyActivityPanel::CreateMonthlyCardPrefab(const R
     if (!entry)
         return nullptr;
     entry->SetupAsMonthlyCard(offer);
+    // Setting the card up runs its callbacks, which may have destroyed this panel.
+    if (!IsLiveObject(this))
+        return nullptr;
     if (!IsLiveObject(entry.Get()) || !entry->activity)
     {
         if (IsLiveObject(entry.Get()))
