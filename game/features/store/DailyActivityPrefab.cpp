@@ -31,6 +31,7 @@
 #include "game/util/Extensions.h"
 #include "game/util/ImageRef.h"
 #include "game/util/UIColor.h"
+#include "game/util/Liveness.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
@@ -56,21 +57,15 @@ const Color kEntryCheckShown(EntryText::kCheckShown[0] / 255.0f, EntryText::kChe
 const Color kEntryCheckHidden(0.0f, 0.0f, 0.0f, 0.0f);
 
 template <class T>
-bool EntryLive(const Ref<T>& object)
-{
-    return object && IsLiveObject(object.Get());
-}
-
-template <class T>
 void EntryShowObject(const Ref<T>& component, bool shown)
 {
-    if (EntryLive(component))
+    if (IsLive(component))
         component->get_gameObject()->SetActive(shown);
 }
 
 void EntrySetLabel(const Ref<Text::LumitextUI>& label, const String& text)
 {
-    if (EntryLive(label))
+    if (IsLive(label))
         label->set_text(text);
 }
 
@@ -151,7 +146,7 @@ ReravUveruv::KorvoAction<> EntryWeakly(DailyActivityPrefab* entry, F call)
 
 void EntryWire(const Ref<ReravUveruv::UI::Button>& button, ReravUveruv::KorvoAction<> action)
 {
-    if (!EntryLive(button))
+    if (!IsLive(button))
         return;
     button->get_onClick()->RemoveAllListeners();
     button->get_onClick()->AddListener(action);
@@ -206,7 +201,7 @@ void DailyActivityPrefab::Set(Ref<DailyActivity> shown, bool subscribe)
     activity = std::move(shown);
     if (!activity)
         return;
-    if (EntryLive(iconImage))
+    if (IsLive(iconImage))
         iconImage->set_ImageRef(activity->icon);
     SetDescription();
     SetStatus();
@@ -253,7 +248,7 @@ void DailyActivityPrefab::Set(Ref<DailyActivity> shown, bool subscribe)
         }
         if (!activity->IsRankActivity())
             EntryShowObject(progressBar, true);
-        if (EntryLive(progressBar))
+        if (IsLive(progressBar))
             progressBar->set_value(ProgressValue(*activity));
         break;
     }
@@ -314,7 +309,7 @@ void DailyActivityPrefab::SetupAsMonthlyCard(const Ref<MonthlyOffer>& offer)
 
 void DailyActivityPrefab::ShowReward(const Ref<Reward>& reward)
 {
-    if (reward && EntryLive(rewardDisplay))
+    if (reward && IsLive(rewardDisplay))
         rewardDisplay->Set(reward, true, ItemDisplay::ClickAction());
 }
 
@@ -331,7 +326,7 @@ void DailyActivityPrefab::SetButtonText()
     const bool claimable = activity->Claimable();
     const char* key = claimable ? EntryText::kClaimKey : activity->category == Category::DailyLogin ? EntryText::kLoginRewardKey : EntryText::kGoToKey;
     EntrySetLabel(buttonText, LanguageManager::Get(String(key)));
-    if (EntryLive(actionButton))
+    if (IsLive(actionButton))
         actionButton->set_colors(claimable ? UIColor::SetColorBlockToPrimaryButton(actionButton->get_colors())
                                            : UIColor::SetColorBlockToSecondaryButton(actionButton->get_colors()));
 }
@@ -341,7 +336,7 @@ void DailyActivityPrefab::SetButtonText()
 void DailyActivityPrefab::ShowButton()
 {
     ToggleClaimed(false);
-    if (!EntryLive(actionButton))
+    if (!IsLive(actionButton))
         return;
     actionButton->get_gameObject()->SetActive(true);
     if (const Ref<ReravUveruv::UI::Graphic> image = actionButton->get_targetGraphic())
@@ -352,7 +347,7 @@ void DailyActivityPrefab::ShowButton()
 void DailyActivityPrefab::ShowClaimed()
 {
     ToggleClaimed(true);
-    if (!EntryLive(actionButton))
+    if (!IsLive(actionButton))
         return;
     if (const Ref<ReravUveruv::UI::Graphic> image = actionButton->get_targetGraphic())
         Tween::Tweens::Fade(image, 0.0f, 0.01f);
@@ -362,12 +357,12 @@ void DailyActivityPrefab::ShowClaimed()
 
 void DailyActivityPrefab::ToggleClaimed(bool claimed)
 {
-    if (EntryLive(claimedMark))
+    if (IsLive(claimedMark))
     {
         claimedMark->set_alpha(claimed ? 1.0f : 0.0f);
         claimedMark->get_gameObject()->SetActive(claimed);
     }
-    if (EntryLive(claimedCheck))
+    if (IsLive(claimedCheck))
     {
         const float scale = claimed ? 1.0f : 0.01f;
         claimedCheck->get_transform()->set_localScale(Vector3(scale, scale, scale));
@@ -377,7 +372,7 @@ void DailyActivityPrefab::ToggleClaimed(bool claimed)
 
 void DailyActivityPrefab::SetRarity(int32_t rarity)
 {
-    if (!frameTable || !EntryLive(frameGraphic) || rarity < 0 || size_t(rarity) >= frameTable->GetLength())
+    if (!frameTable || !IsLive(frameGraphic) || rarity < 0 || size_t(rarity) >= frameTable->GetLength())
         return;
     frameGraphic->set_sprite((*frameTable)[size_t(rarity)]);
 }
@@ -469,7 +464,7 @@ void DailyActivityPrefab::SetBoostWindow()
         EntryShowObject(videoButton, true);
         ShowReward(video);
         SetRewardShown(true);
-        if (EntryLive(rewardDisplay))
+        if (IsLive(rewardDisplay))
             if (const Ref<ReravUveruv::CanvasGroup> group = rewardDisplay->GetComponent<ReravUveruv::CanvasGroup>())
                 group->set_alpha(1.0f);
     }
@@ -597,7 +592,7 @@ void DailyActivityPrefab::NavigateToArea()
     }
     else if (EntryAreaIs(area, EntryText::kScanArea))
     {
-        if (const Ref<HUD> hud = ReravUveruv::Object::FindObjectOfType<HUD>(); hud && EntryLive(hud->locationInfo))
+        if (const Ref<HUD> hud = ReravUveruv::Object::FindObjectOfType<HUD>(); hud && IsLive(hud->locationInfo))
             hud->locationInfo->ShowScan();
     }
     else if (EntryAreaIn(area, EntryText::kCrewAreas))
@@ -701,12 +696,12 @@ void DailyActivityPrefab::OnActivityChanged()
     const std::shared_ptr<Tween::Sequence> sequence = Tween::Sequence::Create();
     AnimateClaimed();
     const ScriptRuntime::WeakRef<DailyActivityPrefab> weak(this);
-    if (EntryLive(progressBar))
+    if (IsLive(progressBar))
     {
         progressBar->set_value(0.0f);
         sequence->Append(Tween::Tweens::Value(progressBar, ProgressValue(*activity), 0.5f));
     }
-    const Ref<ReravUveruv::CanvasGroup> rewardGroup = EntryLive(rewardDisplay) ? rewardDisplay->GetComponent<ReravUveruv::CanvasGroup>() : nullptr;
+    const Ref<ReravUveruv::CanvasGroup> rewardGroup = IsLive(rewardDisplay) ? rewardDisplay->GetComponent<ReravUveruv::CanvasGroup>() : nullptr;
     if (rewardGroup)
     {
         sequence->Join(Tween::Tweens::Fade(rewardGroup, 0.0f, 0.5f));
@@ -743,7 +738,7 @@ void DailyActivityPrefab::OnActivityDeleted()
         return;
     AnimateClaimed();
     const std::shared_ptr<Tween::Sequence> sequence = Tween::Sequence::Create();
-    if (EntryLive(entryGroup))
+    if (IsLive(entryGroup))
         sequence->Append(Tween::Tweens::Fade(entryGroup, 0.0f, 1.0f));
     const Ref<ReravUveruv::Transform> transform = get_transform();
     const Vector3 scale = transform->get_localScale();
@@ -760,7 +755,7 @@ void DailyActivityPrefab::OnActivityDeleted()
 
 void DailyActivityPrefab::AnimateClaimed()
 {
-    if (EntryLive(actionButton))
+    if (IsLive(actionButton))
     {
         Tween::Tweens::Scale(actionButton->get_transform(), Vector3(0.01f, 0.01f, 0.01f), 0.2f)->SetEase(Tween::Ease::InBack);
         const ScriptRuntime::WeakRef<DailyActivityPrefab> weak(this);
@@ -769,7 +764,7 @@ void DailyActivityPrefab::AnimateClaimed()
             if (!entry || !IsLiveObject(entry.Get()))
                 return;
             EntryShowObject(entry->actionButton, false);
-            if (EntryLive(entry->claimedMark))
+            if (IsLive(entry->claimedMark))
                 entry->claimedMark->get_gameObject()->SetActive(true);
         };
         if (const Ref<ReravUveruv::UI::Graphic> image = actionButton->get_targetGraphic())
@@ -777,9 +772,9 @@ void DailyActivityPrefab::AnimateClaimed()
         else
             hide();
     }
-    if (EntryLive(claimedMark))
+    if (IsLive(claimedMark))
         Tween::Tweens::Fade(claimedMark, 1.0f, 0.5f)->SetDelay(0.25f);
-    if (EntryLive(claimedCheck))
+    if (IsLive(claimedCheck))
     {
         Tween::Tweens::Color(claimedCheck, kEntryCheckShown, 0.5f)->SetDelay(0.3f);
         Tween::Tweens::Scale(claimedCheck->get_transform(), Vector3::one(), 0.5f)->SetDelay(0.3f).SetEase(Tween::Ease::OutBack);

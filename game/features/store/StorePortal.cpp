@@ -4,6 +4,7 @@
 #include "game/presentation/effects/FogAndLensDirt.h"
 #include "game/presentation/effects/LensEffects.h"
 #include "game/util/Extensions.h"
+#include "game/util/Liveness.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -13,21 +14,15 @@ using ScriptRuntime::Ref;
 
 namespace
 {
-template <class T>
-bool PortalLive(const Ref<T>& object)
-{
-    return object && IsLiveObject(object.Get());
-}
-
 void PortalSetEnabled(const Ref<ReravUveruv::Behaviour>& behaviour, bool enabled)
 {
-    if (PortalLive(behaviour))
+    if (IsLive(behaviour))
         behaviour->set_enabled(enabled);
 }
 
 void PortalSetFloat(const Ref<ReravUveruv::Material>& material, float value)
 {
-    if (PortalLive(material))
+    if (IsLive(material))
         material->SetFloat(ScriptRuntime::String(Protocol::StorePortal::kOpenProperty), value);
 }
 }
@@ -36,10 +31,10 @@ void Portava::Start()
 {
     if (!isOpen)
         PortalReset();
-    if (!PortalLive(portalCamera))
+    if (!IsLive(portalCamera))
         return;
     const Ref<ReravUveruv::GameObject> camera = portalCamera->get_gameObject();
-    if (!PortalLive(camera))
+    if (!IsLive(camera))
         return;
     PortalSetEnabled(camera->GetComponent<VignetteAndChromaticAberration>(), false);
     PortalSetEnabled(camera->GetComponent<LensDirtiness>(), false);
@@ -57,7 +52,7 @@ void Portava::PortalReset()
     isOpen = false;
     KillOpening();
     PortalSetEnabled(portalCamera, false);
-    if (PortalLive(portalAnimation))
+    if (IsLive(portalAnimation))
     {
         // Stop, play, sample and stop again: back on the first frame.
         portalAnimation->Stop();
@@ -65,9 +60,9 @@ void Portava::PortalReset()
         portalAnimation->Sample();
         portalAnimation->Stop();
     }
-    if (PortalLive(openParticles))
+    if (IsLive(openParticles))
         openParticles->Stop();
-    if (PortalLive(jackpotParticles))
+    if (IsLive(jackpotParticles))
         jackpotParticles->Stop();
     PortalSetFloat(portalMaterial, 0.0f);
 }
@@ -76,24 +71,24 @@ void Portava::PortalOpen()
 {
     isOpen = true;
     PortalSetEnabled(portalCamera, true);
-    if (PortalLive(portalAnimation))
+    if (IsLive(portalAnimation))
         portalAnimation->Play();
     KillOpening();
-    if (PortalLive(portalMaterial))
+    if (IsLive(portalMaterial))
         m_Opening = Tween::Tweens::MaterialFloat(portalMaterial, Protocol::StorePortal::kOpenProperty, 1.0f, kOpenSeconds);
-    if (PortalLive(openParticles))
+    if (IsLive(openParticles))
         openParticles->Play();
 }
 
 void Portava::Jackpot()
 {
-    if (PortalLive(jackpotParticles))
+    if (IsLive(jackpotParticles))
         jackpotParticles->Play();
 }
 
 void Portava::BuyAgain()
 {
-    if (PortalLive(buyAgainParticles))
+    if (IsLive(buyAgainParticles))
         buyAgainParticles->Play();
 }
 

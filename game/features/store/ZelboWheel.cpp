@@ -21,6 +21,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/Extensions.h"
 #include "game/util/ImageRef.h"
+#include "game/util/Liveness.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 
@@ -151,16 +152,10 @@ constexpr float kCloseHold = 1.0f, kCloseFade = 0.5f, kApplauseFall = 2.0f;
 constexpr float kSliderOut = 730.0f, kSpinTurns = -2160.0f, kCardScale = 1.2f;
 constexpr float kClaimedAlpha = 0.3f, kSpinGroupFade = 0.5f, kClaimMarkTime = 0.5f;
 
-template <class T>
-bool WheelLive(const Ref<T>& object)
-{
-    return object && IsLiveObject(object.Get());
-}
-
 // A tile's fade group, else its own canvas group.
 Ref<ReravUveruv::CanvasGroup> WheelTileGroup(const Ref<ItemDisplay>& tile)
 {
-    if (WheelLive(tile->fadeGroup))
+    if (IsLive(tile->fadeGroup))
         return tile->fadeGroup;
     return tile->GetComponent<ReravUveruv::CanvasGroup>();
 }
@@ -188,12 +183,12 @@ std::shared_ptr<Tween::Tweener<Vector3>> WheelSlide(const Ref<ReravUveruv::Trans
 
 Ref<ReravUveruv::CanvasGroup> WheelBurstGroup(const Ref<WebSprite>& burst)
 {
-    return WheelLive(burst) ? burst->GetComponent<ReravUveruv::CanvasGroup>() : nullptr;
+    return IsLive(burst) ? burst->GetComponent<ReravUveruv::CanvasGroup>() : nullptr;
 }
 
 void WheelWire(const Ref<ReravUveruv::UI::Button>& button, ZelboWheelPanel* panel, void (ZelboWheelPanel::*member)())
 {
-    if (!WheelLive(button))
+    if (!IsLive(button))
         return;
     button->get_onClick()->RemoveAllListeners();
     const ScriptRuntime::WeakRef<ZelboWheelPanel> weak(panel);
@@ -214,7 +209,7 @@ ScriptRuntime::Delegate<void()> ZelboWheelPanel::TimerHandler()
 void ZelboWheelPanel::Start()
 {
     WheelWire(closeButton, this, &ZelboWheelPanel::Close);
-    if (spinButton && WheelLive(spinButton->button))
+    if (spinButton && IsLive(spinButton->button))
         WheelWire(spinButton->button, this, &ZelboWheelPanel::OnSpin);
     WheelWire(skipButton, this, &ZelboWheelPanel::ExpediteAnimation);
 }
@@ -224,15 +219,15 @@ void ZelboWheelPanel::OnEnter()
     UIPanel::OnEnter();
     if (const Ref<UIMgr> ui = UIMgr::get_Instance())
         ui->ClosePanel<StoreFront>();
-    if (WheelLive(topHudBar))
+    if (IsLive(topHudBar))
         topHudBar->Open(false);
     WheelWire(exitToStoreButton, this, &ZelboWheelPanel::ExitToPortal);
     const Ref<ScriptRuntime::Array<Ref<ReravUveruv::AudioSource>>> sources = get_gameObject()->GetComponents<ReravUveruv::AudioSource>();
     m_Success = sources && sources->GetLength() > 0 ? (*sources)[0] : nullptr;
     m_Applause = sources && sources->GetLength() > 1 ? (*sources)[1] : nullptr;
-    if (WheelLive(backdropImage))
+    if (IsLive(backdropImage))
         backdropImage->set_ImageRef(ImageRef::New(String(WheelText::kBackdropImage)));
-    if (WheelLive(crewBurstImage))
+    if (IsLive(crewBurstImage))
         crewBurstImage->set_ImageRef(ImageRef::New(String(WheelText::kCrewBurstImage)));
     Populate();
 }
@@ -240,15 +235,15 @@ void ZelboWheelPanel::OnEnter()
 void ZelboWheelPanel::OnExit()
 {
     Reset();
-    if (WheelLive(exitToStoreButton))
+    if (IsLive(exitToStoreButton))
         exitToStoreButton->get_onClick()->RemoveAllListeners();
     StopTimer();
-    if (WheelLive(backdropImage))
+    if (IsLive(backdropImage))
         backdropImage->set_ImageRef(nullptr);
-    if (WheelLive(crewBurstImage))
+    if (IsLive(crewBurstImage))
         crewBurstImage->set_ImageRef(nullptr);
     UIPanel::OnExit();
-    if (WheelLive(topHudBar))
+    if (IsLive(topHudBar))
         topHudBar->Close();
 }
 
@@ -271,7 +266,7 @@ void ZelboWheelPanel::ExitToPortal()
 void ZelboWheelPanel::Reset()
 {
     for (const Ref<ReravUveruv::Transform>& row : {featuredRow, otherRow})
-        if (WheelLive(row))
+        if (IsLive(row))
             TransformExtensions::ClearChildren(row);
     tiles.clear();
     claimedReward = nullptr;
@@ -320,15 +315,15 @@ void ZelboWheelPanel::SetCrewJackpot(const Ref<Reward>& reward)
 {
     if (!reward)
         return;
-    if (WheelLive(featuredCrewName))
+    if (IsLive(featuredCrewName))
         featuredCrewName->set_text(reward->name);
-    if (WheelLive(featuredCrewImage))
+    if (IsLive(featuredCrewImage))
         featuredCrewImage->set_ImageRef(reward->icon);
 }
 
 void ZelboWheelPanel::SetItemDisplay(const Ref<ReravUveruv::Transform>& row, const Ref<ItemDisplay>& prefab, const Ref<Reward>& reward)
 {
-    if (!WheelLive(row) || !prefab || !reward)
+    if (!IsLive(row) || !prefab || !reward)
         return;
     const Ref<ItemDisplay> tile = ReravUveruv::Object::Instantiate<ItemDisplay>(prefab);
     tile->get_transform()->SetParent(row, false);
@@ -345,12 +340,12 @@ void ZelboWheelPanel::SetSpinButton(bool animated)
     {
         if (offered)
             spinButton->Set(LanguageManager::Get(String(WheelText::kSpinLabelKey)), wheel->cost);
-        if (WheelLive(spinButton->button))
+        if (IsLive(spinButton->button))
             spinButton->button->set_interactable(offered);
     }
     for (const auto& [group, shown] : {std::pair{spinGroup, offered}, std::pair{noSpinGroup, !offered}})
     {
-        if (!WheelLive(group))
+        if (!IsLive(group))
             continue;
         if (animated)
             UIExtensions::DOVisible(group, shown, kSpinGroupFade);
@@ -366,11 +361,11 @@ void ZelboWheelPanel::UpdateTimer()
         StopTimer();
         return;
     }
-    if (WheelLive(timerText))
+    if (IsLive(timerText))
         timerText->set_text(LanguageManager::Get(String(WheelText::kRefreshKey), Timestamp::FormatSecondsFromNow(wheel->refreshAt.get_SecondsFromNow())));
     if (!wheel->refreshAt.get_IsComplete())
         return;
-    if (spinButton && WheelLive(spinButton->button))
+    if (spinButton && IsLive(spinButton->button))
         spinButton->button->set_interactable(false);
     if (spinning)
         return; // the next tick after the spin repopulates
@@ -430,12 +425,12 @@ void ZelboWheelPanel::CompleteSpin(Ref<NetMsgResponse> response)
 
 void ZelboWheelPanel::RevealItem()
 {
-    if (WheelLive(revealContainerGroup))
+    if (IsLive(revealContainerGroup))
     {
         revealContainerGroup->set_interactable(true);
         revealContainerGroup->set_blocksRaycasts(true);
     }
-    if (WheelLive(crewBurstImage))
+    if (IsLive(crewBurstImage))
         crewBurstImage->get_gameObject()->SetActive(claimedReward && claimedReward->type == Reward::Type::Crew);
     const Ref<ReravUveruv::CanvasGroup> burst = WheelBurstGroup(crewBurstImage);
     const ScriptRuntime::WeakRef<ZelboWheelPanel> weak(this);
@@ -448,24 +443,24 @@ void ZelboWheelPanel::RevealItem()
     const std::shared_ptr<Tween::Sequence> reveal = Tween::Sequence::Create();
     // 1. Reset, at once.
     const std::shared_ptr<Tween::Sequence> reset = Tween::Sequence::Create();
-    if (WheelLive(revealCard))
+    if (IsLive(revealCard))
         reset->Join(Tween::Tweens::Fade(revealCard, 0.0f, 0.0f));
-    if (WheelLive(revealRays))
+    if (IsLive(revealRays))
         reset->Join(Tween::Tweens::Fade(revealRays, 0.0f, 0.0f));
-    if (WheelLive(revealGlow))
+    if (IsLive(revealGlow))
         reset->Join(Tween::Tweens::Fade(revealGlow, 0.0f, 0.0f));
     reveal->Append(reset);
     // 2. Open.
     const std::shared_ptr<Tween::Sequence> open = Tween::Sequence::Create();
-    if (WheelLive(revealContainerGroup))
+    if (IsLive(revealContainerGroup))
         open->Append(Tween::Tweens::Fade(revealContainerGroup, 1.0f, kOpenFade));
-    if (WheelLive(revealCard))
+    if (IsLive(revealCard))
         open->Join(Tween::Tweens::Fade(revealCard, 1.0f, kOpenFade));
-    if (WheelLive(revealSlider))
+    if (IsLive(revealSlider))
         open->Append(WheelSlide(revealSlider, 0.0f, kSlide));
     else
         open->AppendInterval(kSlide);
-    if (WheelLive(m_Applause))
+    if (IsLive(m_Applause))
         open->Join(WheelVolume(m_Applause, 0.0f, 0.0f));
     if (burst)
         open->Join(Tween::Tweens::Fade(burst, 1.0f, kBurstFade));
@@ -474,7 +469,7 @@ void ZelboWheelPanel::RevealItem()
     reveal->Append(open);
     // 3. Spin, with 4. the glow alongside.
     const std::shared_ptr<Tween::Sequence> spin = Tween::Sequence::Create();
-    if (WheelLive(revealSpinner))
+    if (IsLive(revealSpinner))
     {
         const auto turn = Tween::Tweens::Rotate(revealSpinner, Vector3(0.0f, 0.0f, kSpinTurns), kSpinTime);
         turn->SetEase(Tween::Ease::InCubic);
@@ -482,28 +477,28 @@ void ZelboWheelPanel::RevealItem()
     }
     else
         spin->AppendInterval(kSpinTime);
-    if (WheelLive(revealCard))
+    if (IsLive(revealCard))
         spin->Join(Tween::Tweens::Scale(revealCard->get_transform(), Vector3(kCardScale, kCardScale, 1.0f), kCardPunch));
-    if (WheelLive(m_Applause))
+    if (IsLive(m_Applause))
         spin->Join(WheelVolume(m_Applause, kApplausePeak, kApplauseRise));
     reveal->Append(spin);
     const std::shared_ptr<Tween::Sequence> glow = Tween::Sequence::Create();
     glow->AppendInterval(kGlowDelay);
-    if (WheelLive(revealRays))
+    if (IsLive(revealRays))
         glow->Append(Tween::Tweens::Fade(revealRays, 1.0f, kGlowFade));
     else
         glow->AppendInterval(kGlowFade);
-    if (WheelLive(revealGlow))
+    if (IsLive(revealGlow))
         glow->Join(Tween::Tweens::Fade(revealGlow, 1.0f, kGlowFade));
     glow->OnComplete(call(&ZelboWheelPanel::PlaySuccess));
     reveal->Join(glow);
     // 5. Settle; the prize shows at its end.
     const std::shared_ptr<Tween::Sequence> settle = Tween::Sequence::Create();
-    if (WheelLive(revealCard))
+    if (IsLive(revealCard))
         settle->Append(Tween::Tweens::Fade(revealCard, kSettleAlpha, kSettleFade));
-    if (WheelLive(revealGlow))
+    if (IsLive(revealGlow))
         settle->Join(Tween::Tweens::Fade(revealGlow, 0.0f, 0.0f));
-    if (WheelLive(revealCard))
+    if (IsLive(revealCard))
         settle->Join(Tween::Tweens::Scale(revealCard->get_transform(), Vector3::one(), kSettleScale));
     else
         settle->AppendInterval(kSettleScale);
@@ -518,23 +513,23 @@ void ZelboWheelPanel::RevealItem()
     // 6. Close: a hold, then the overlay out with the slider; the rest joined after the hold.
     const std::shared_ptr<Tween::Sequence> close = Tween::Sequence::Create();
     close->AppendInterval(kCloseHold);
-    if (WheelLive(revealContainerGroup))
+    if (IsLive(revealContainerGroup))
         close->Append(UIExtensions::DOVisible(revealContainerGroup, false, kCloseFade));
     else
         close->AppendInterval(kCloseFade);
-    if (WheelLive(revealSlider))
+    if (IsLive(revealSlider))
         close->Join(WheelSlide(revealSlider, kSliderOut, kSlide));
     close->SetEase(Tween::Ease::InOutSine);
     const float closeStart = float(reveal->Duration());
     reveal->Append(close);
     const float joined = closeStart + kCloseHold;
-    if (WheelLive(revealCard))
+    if (IsLive(revealCard))
         reveal->Insert(joined, Tween::Tweens::Fade(revealCard, 0.0f, kCloseFade));
-    if (WheelLive(revealRays))
+    if (IsLive(revealRays))
         reveal->Insert(joined, Tween::Tweens::Fade(revealRays, 0.0f, 0.0f));
     if (burst)
         reveal->Insert(joined, Tween::Tweens::Fade(burst, 0.0f, kBurstFade));
-    if (WheelLive(m_Applause))
+    if (IsLive(m_Applause))
         reveal->Insert(joined, WheelVolume(m_Applause, 0.0f, kApplauseFall));
     else
         reveal->Insert(joined, Tween::Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, kApplauseFall));
@@ -565,7 +560,7 @@ Ref<ItemDisplay> ZelboWheelPanel::FindClaimedRewardAndAnimateLabel()
     for (size_t i = 0; i < tiles.size(); ++i)
     {
         const Ref<ItemDisplay> tile = tiles[i];
-        if (!WheelLive(tile))
+        if (!IsLive(tile))
             continue;
         const int32_t drop = count - 1 - int32_t(i);
         bool claimed = false;
@@ -588,13 +583,13 @@ Ref<ItemDisplay> ZelboWheelPanel::FindClaimedRewardAndAnimateLabel()
 
 void ZelboWheelPanel::PlaySuccess()
 {
-    if (WheelLive(m_Success))
+    if (IsLive(m_Success))
         m_Success->Play();
 }
 
 void ZelboWheelPanel::PlayApplauseRamp()
 {
-    if (WheelLive(m_Applause))
+    if (IsLive(m_Applause))
         m_Applause->Play();
 }
 
