@@ -165,10 +165,7 @@ bool TriggerConflictActions(TutorialRunner& runner)
     if (!panel)
         return true;
     if (IsLiveObject(panel->stageTextRoot.Get()) && TutorialRunner::CheckVisible(panel->stageTextRoot))
-    {
-        runner.StartLongWait();
         runner.PushButton(panel->stageTextRoot->GetComponent<Button>());
-    }
     runner.StartLongWait();
     if (panel->IsCrewSelected())
     {

@@ -42,14 +42,6 @@ namespace Mission_ = Protocol::MissionRequest;
 namespace Stations = Protocol::BattleStationsRequest;
 constexpr double kFrame = 1.0 / 60.0;
 
-GameServerDouble::Reply Reply(int status, std::string body)
-{
-    GameServerDouble::Reply reply;
-    reply.status = status;
-    reply.body = std::move(body);
-    return reply;
-}
-
 std::string ParamOf(const GameServerDouble::Call& call, const std::string& name)
 {
     for (const auto& list : {call.query, call.form})
@@ -130,7 +122,7 @@ protected:
 TEST_F(MissionCommandTest, AcceptSendsOnlyForAnAbsentOrUnacceptedMissionAndARefusalWaitsWithTheStandardError)
 {
     const std::string ok = GameServerDouble::PlainReply("");
-    server.Route("GET", Mission_::kAcceptPath, {Reply(200, ok), Reply(200, ok), Reply(500, "{}")});
+    server.Route("GET", Mission_::kAcceptPath, {GameServerDouble::MakeReply(200, ok), GameServerDouble::MakeReply(200, ok), GameServerDouble::MakeReply(500, "{}")});
     const auto mission = [&](const char* symbol, int32_t state) {
         const Ref<Mission> made = ScriptRuntime::New<Mission>();
         made->id = captain->missions->Count() + 1;
@@ -175,8 +167,8 @@ TEST_F(MissionCommandTest, AcceptSendsOnlyForAnAbsentOrUnacceptedMissionAndARefu
 // goes on: a refused fetch, or answers that never hold the mission.
 TEST_F(MissionCommandTest, AQuestConditionOverAMissionTheServerCannotDeliverAnswersFalse)
 {
-    server.Route("GET", Protocol::CaptainRequest::kMissionInfoPath, {Reply(500, "{}"), Reply(200, GameServerDouble::PlainReply("")),
-                                                            Reply(200, GameServerDouble::PlainReply(""))});
+    server.Route("GET", Protocol::CaptainRequest::kMissionInfoPath, {GameServerDouble::MakeReply(500, "{}"), GameServerDouble::MakeReply(200, GameServerDouble::PlainReply("")),
+                                                            GameServerDouble::MakeReply(200, GameServerDouble::PlainReply(""))});
     for (const char* how : {"refused", "never held"})
     {
         SCOPED_TRACE(how);
@@ -228,7 +220,7 @@ TEST_F(MissionCommandTest, TheQuestWaitsPollEachSecondUntilTheQuestArrivesThenRe
 TEST_F(MissionCommandTest, BattleStationsSeatTheOwnedCrewBySlotWithoutWaitingAndOpenTheBattleToStartByItself)
 {
     const Ref<ShipBattleStartPanel> start = MakePanel<ShipBattleStartPanel>("BattleStart");
-    server.Route("POST", Stations::kAddPath, {Reply(200, GameServerDouble::PlainReply("")), Reply(200, GameServerDouble::PlainReply(""))});
+    server.Route("POST", Stations::kAddPath, {GameServerDouble::MakeReply(200, GameServerDouble::PlainReply("")), GameServerDouble::MakeReply(200, GameServerDouble::PlainReply(""))});
     AddCrew("kirk", 21);
     AddCrew("spock", 23);
     bool done = false;
@@ -257,7 +249,7 @@ TEST_F(MissionCommandTest, BattleStationsSeatTheOwnedCrewBySlotWithoutWaitingAnd
 
 TEST_F(MissionCommandTest, TheConflictCrewKeepsItsPositionsAndARefusalWaitsWithTheStandardError)
 {
-    server.Route("GET", Mission_::kStartConflictPath, {Reply(200, GameServerDouble::PlainReply("")), Reply(500, "{}")});
+    server.Route("GET", Mission_::kStartConflictPath, {GameServerDouble::MakeReply(200, GameServerDouble::PlainReply("")), GameServerDouble::MakeReply(500, "{}")});
     AddCrew("kirk", 21);
     AddCrew("spock", 23);
     AddQuest("conflict", 41, 1);
