@@ -964,7 +964,8 @@ void NetworkManager::MsgRelayed()
             break;
         case kNetStateUpdate:
         case kNetInitialState:
-            NetworkLog(nullptr, "State update from client %s, through proxy", client.ToString().c_str());
+            if (LogsNetworkDetails())
+                NetworkLog(nullptr, "State update from client %s, through proxy", client.ToString().c_str());
             MsgStateUpdate(client);
             break;
         case kNetConnectRequest:
@@ -1214,7 +1215,8 @@ void NetworkManager::RegisterRPC(const char* name, PeerNet::RPCFunction handler)
 void NetworkManager::PeformRPCRelayAll(const char* name, int mode, const NetworkViewID& viewID, uint32_t group,
                                        uint64_t timestamp, const SystemAddress& sender, BitStream& parameters)
 {
-    NetworkLog(nullptr, "Relay RPC - name: %s - mode %d - sender %s", name, mode & 3, sender.ToString().c_str());
+    if (LogsNetworkDetails())
+        NetworkLog(nullptr, "Relay RPC - name: %s - mode %d - sender %s", name, mode & 3, sender.ToString().c_str());
     if (RelaysAll(mode) && IsServer())
         BroadcastRPC(name, &parameters, PeerNet::HIGH_PRIORITY, sender, &timestamp, group);
     if ((mode & kBufferedMode) != 0 && IsServer())

@@ -211,6 +211,8 @@ public:
     bool IsPasswordProtected() const;
     PeerNet::Peer* GetPeer() const { return m_Peer; }
     int GetDebugLevel() const { return m_DebugLevel; }
+    // Whether NetworkLog writes anything: per-packet callers skip building its arguments otherwise.
+    bool LogsNetworkDetails() const { return m_DebugLevel >= 2; }
     void SetDebugLevel(int level) { m_DebugLevel = level; }
     float GetSendRate() const { return m_Sendrate; }
     void SetSendRate(float rate) { m_Sendrate = rate; }

@@ -240,8 +240,9 @@ void NetworkView::Send(const PeerNet::SystemAddress& target, bool broadcast)
             for (const PlayerTable* player : updates)
                 SendTo(*manager, *player, message, delta ? PeerNet::RELIABLE_ORDERED : PeerNet::UNRELIABLE_SEQUENCED,
                        false);
-            manager->NetworkLog(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
-                                m_ViewID.ToString().c_str());
+            if (manager->LogsNetworkDetails())
+                manager->NetworkLog(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
+                                    m_ViewID.ToString().c_str());
             m_SendPackState.swap(newState);
         }
     }
@@ -254,8 +255,9 @@ void NetworkView::Send(const PeerNet::SystemAddress& target, bool broadcast)
             return;
         for (const PlayerTable* player : initials)
             SendTo(*manager, *player, message, PeerNet::RELIABLE_ORDERED, true);
-        manager->NetworkLog(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
-                            m_ViewID.ToString().c_str());
+        if (manager->LogsNetworkDetails())
+            manager->NetworkLog(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
+                                m_ViewID.ToString().c_str());
         m_SendPackState.swap(newState);
     }
 }
@@ -322,17 +324,20 @@ void NetworkView::Unpack(PeerNet::BitStream& stream, double timestamp, int sende
     else if (ViroZizuvadez* script = dynamic_cast<ViroZizuvadez*>(observed))
     {
         const int self = GetInstanceID();
+        const int managerID = manager != nullptr ? manager->GetInstanceID() : 0;
         const NetworkViewID id = m_ViewID;
         SerializeZamo(*script, packer, timestamp, sender, id);
-        // The script may have ended this view.
+        // The script may have ended this view or the manager.
         if (Object::IDToPointer(self) != this)
             return;
+        if (manager != nullptr && Object::IDToPointer(managerID) != manager)
+            manager = nullptr;
     }
     else
         ErrorStringObjectID("Network View synchronization error. Received packet but the observed class is not supported "
                             "as a synchronization type",
                             GetInstanceID());
-    if (manager != nullptr)
+    if (manager != nullptr && manager->LogsNetworkDetails())
         manager->NetworkLog(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     m_ReceivePackState.swap(newState);
 }

@@ -229,8 +229,9 @@ void NetworkViewRPCCallScript(PeerNet::RPCParameters* parameters)
         manager->NetworkError(nullptr, "Received a malformed RPC '%s'", name);
         return;
     }
-    manager->NetworkLog(nullptr, "Received RPC '%s'- mode %d - sender %s", name, int(mode & 3),
-                        parameters->sender.ToString().c_str());
+    if (manager->LogsNetworkDetails())
+        manager->NetworkLog(nullptr, "Received RPC '%s'- mode %d - sender %s", name, int(mode & 3),
+                            parameters->sender.ToString().c_str());
     if ((mode & 3) == kRelaySpecificTarget)
     {
         bool relay = false;
