@@ -153,21 +153,8 @@ Ping::~Ping()
     {
     }
 }
-void Ping::Finalize()
-{
-    std::exception_ptr held;
-    try
-    {
-        DestroyPing();
-    }
-    catch (...)
-    {
-        held = std::current_exception();
-    }
-    // The base finalizer (ScriptingObject's) has nothing to do.
-    if (held)
-        std::rethrow_exception(held);
-}
+// The base finalizer (ScriptingObject's) has nothing to do, so an error of DestroyPing goes out as it is.
+void Ping::Finalize() { DestroyPing(); }
 
 void BitStream::Serialize(bool& value)
 {
