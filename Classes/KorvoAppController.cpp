@@ -10,6 +10,8 @@
 #include "Classes/KorvoSensors.h"
 #include "Classes/Korvo/KorvoDisplaySurface.h"
 #include "Classes/Korvo/KorvoRenderSurface.h"
+#include "Classes/Korvo/KorvoRendering.h"
+#include "Classes/KorvoTrampoline.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/AVFoundation/AudioSession.h"
@@ -28,6 +30,8 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "Runtime/Export/iOS/iOSInternalCalls.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalBackEnd.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
@@ -57,11 +61,45 @@ void SetRenderTarget(void* color, void* depth)
     KorvoSetRenderTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));
     GfxDeviceGLESAdoptShellTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));
 }
+// [SECTION] The Metal device's view of the shell
+RenderSurfaceMetal* EngineSurfaceMTL(void* surface)
+{
+    return surface ? &static_cast<KorvoRenderSurface*>(surface)->metal : nullptr;
+}
+void StartFrameMTL(void* color, void* depth) { metal::StartFrame(EngineSurfaceMTL(color), EngineSurfaceMTL(depth)); }
+void SetDefaultFBOMTL(void* color, void* depth) { metal::SetAsDefaultFBO(EngineSurfaceMTL(color), EngineSurfaceMTL(depth)); }
+void EndFrameMTL()
+{
+    MTLCommandBuffer* buffer = metal::PrepareEndFrame();
+    mtl::Commit(buffer);
+    ReleaseObject(buffer);
+}
+void InstallMetalBackEnd()
+{
+    metal::ShellHooks hooks;
+    hooks.device = KorvoGetMetalDevice;
+    hooks.commandQueue = KorvoGetMetalCommandQueue;
+    hooks.bundle = KorvoGetMetalBundle;
+    hooks.initMainScreenRendering = KorvoInitMainScreenRenderingCallback;
+    hooks.startFrameRendering = KorvoStartFrameRendering;
+    hooks.screenSize = [](unsigned& width, unsigned& height) {
+        int w = 0, h = 0;
+        DisplayRenderingResolution(0, &w, &h);
+        width = unsigned(w);
+        height = unsigned(h);
+    };
+    hooks.backbufferColor = [] { return EngineSurfaceMTL(KorvoBackbufferColor()); };
+    hooks.backbufferDepth = [] { return EngineSurfaceMTL(KorvoBackbufferDepth()); };
+    hooks.ios81OrNewer = [] { return _ios81orNewer; };
+    metal::SetShellHooks(hooks);
+    RegisterMetalGfxDevice();
+}
+
 void SurfaceSize(const void* surface, int* width, int* height)
 {
     const KorvoRenderSurface* s = static_cast<const KorvoRenderSurface*>(surface);
-    *width = s ? s->width : 0;
-    *height = s ? s->height : 0;
+    *width = s ? s->Engine().width : 0;
+    *height = s ? s->Engine().height : 0;
 }
 
 // The device's services with the process's hardware and usage report.
@@ -207,7 +245,11 @@ KorvoAppController::KorvoAppController()
     callbacks.setRenderTarget = SetRenderTarget;
     callbacks.startFrameRendering = KorvoStartFrameRendering;
     callbacks.surfaceSize = SurfaceSize;
+    callbacks.startFrameMTL = StartFrameMTL;
+    callbacks.endFrameMTL = EndFrameMTL;
+    callbacks.setDefaultFBOMTL = SetDefaultFBOMTL;
     KorvoSetShellCallbacks(callbacks);
+    InstallMetalBackEnd();
     SetAutoOrientationChangeHandler(KorvoNotifyAutoOrientationChange);
     for (GfxDeviceRenderer renderer : {kGfxRendererGLES2, kGfxRendererGLES3, kGfxRendererGLCore})
         SetGfxRendererCreateFunction(renderer, &CreateGLESGfxDeviceForRenderer);

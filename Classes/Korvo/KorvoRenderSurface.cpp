@@ -7,6 +7,9 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalBackEnd.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceStorageGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
@@ -53,20 +56,26 @@ RenderSurfaceDesc DeviceDesc(const KorvoRenderBufferDesc& desc)
     return d;
 }
 
-void ReleaseNative(KorvoRenderSurface& s)
-{
-    ReleaseObject(s.texture);
-    ReleaseObject(s.resolveTexture);
-    ReleaseObject(s.stencilTexture);
-}
-
-KorvoRenderSurface* Reset(KorvoRenderSurface* surface, bool isColor, const KorvoRenderBufferDesc& desc, int api)
+KorvoRenderSurface* Allocate(KorvoRenderSurface* surface)
 {
     if (!surface)
     {
         surface = new KorvoRenderSurface();
         ++s_LiveSurfaces;
     }
+    return surface;
+}
+
+// The device forgets a Metal surface's texture record; its textures are released.
+void ReleaseNative(KorvoRenderSurface& s)
+{
+    if (s.api == apiMetal)
+        metal::DestroyRenderSurface(&s.metal);
+}
+
+KorvoRenderSurface* Reset(KorvoRenderSurface* surface, bool isColor, const KorvoRenderBufferDesc& desc, int api)
+{
+    surface = Allocate(surface);
     ReleaseNative(*surface);
     *surface = KorvoRenderSurface();
     surface->api = api;
@@ -78,6 +87,50 @@ KorvoRenderSurface* Reset(KorvoRenderSurface* surface, bool isColor, const Korvo
     return surface;
 }
 
+// [SECTION] Metal surfaces: the Metal record alone, through the Metal device's shell entry points
+// (no device needed; a texture ID comes from the device when one exists).
+KorvoRenderSurface* MetalSurface(KorvoRenderSurface* surface, bool isColor)
+{
+    surface = Allocate(surface);
+    if (surface->api != apiMetal)
+    {
+        ForgetTextureRecord(*surface); // a record made for another API starts afresh
+        *surface = KorvoRenderSurface();
+        surface->api = apiMetal;
+    }
+    surface->metal.colorSurface = isColor; // the record keeps the colour flag it is made with
+    return surface;
+}
+
+KorvoRenderSurface* UpdateExternalMTL(KorvoRenderSurface* surface, bool isColor, MTLTexture* texture,
+                                      MTLTexture* second, const KorvoRenderBufferDesc& desc)
+{
+    surface = MetalSurface(surface, isColor);
+    RenderSurfaceMetal& m = surface->metal;
+    // The texture ID survives the update: the engine keeps addressing the surface's texture by it.
+    metal::CreateUpdateRenderSurface(&m, isColor, kTexDim2D, m.textureID, 0, 0, DeviceDesc(desc));
+    mtl::Assign(m.texture, texture);
+    mtl::Assign(m.secondTexture, second);
+    m.textureID = metal::TextureIDFromSurface(&m, texture);
+    return surface;
+}
+
+KorvoRenderSurface* DummyMTL(KorvoRenderSurface* surface, bool isColor, const KorvoRenderBufferDesc& desc)
+{
+    surface = MetalSurface(surface, isColor);
+    RenderSurfaceMetal& m = surface->metal;
+    metal::DestroyRenderSurface(&m); // its engine texture goes
+    metal::CreateUpdateRenderSurface(&m, isColor, kTexDim2D, 0, 0, metal::kSurfaceNoStorage, DeviceDesc(desc));
+    return surface;
+}
+
+}
+
+const RenderSurfaceBase& KorvoRenderSurface::Engine() const
+{
+    if (api == apiMetal)
+        return metal;
+    return *this;
 }
 
 int KorvoRenderSurface::LiveCount() { return s_LiveSurfaces; }
@@ -101,32 +154,21 @@ KorvoRenderSurface* KorvoCreateExternalSurfaceGLES(KorvoRenderSurface* surface, 
 KorvoRenderSurface* KorvoCreateExternalColorSurfaceMTL(KorvoRenderSurface* surface, MTLTexture* texture,
                                                        MTLTexture* resolveTexture, const KorvoRenderBufferDesc& desc)
 {
-    // Retained before the reset, which releases what the surface held: the same texture may be passed.
-    RetainObject(texture);
-    RetainObject(resolveTexture);
-    surface = Reset(surface, true, desc, apiMetal);
-    surface->texture = texture;
-    surface->resolveTexture = resolveTexture;
-    surface->pixelFormat = texture ? (unsigned)texture->pixelFormat() : 0u;
-    return surface;
+    return UpdateExternalMTL(surface, true, texture, resolveTexture, desc);
 }
 
 KorvoRenderSurface* KorvoCreateExternalDepthSurfaceMTL(KorvoRenderSurface* surface, MTLTexture* depth,
                                                        MTLTexture* stencil, const KorvoRenderBufferDesc& desc)
 {
-    RetainObject(depth);
-    RetainObject(stencil);
-    surface = Reset(surface, false, desc, apiMetal);
-    surface->texture = depth;
-    surface->stencilTexture = stencil;
-    surface->pixelFormat = depth ? (unsigned)depth->pixelFormat() : 0u;
-    return surface;
+    return UpdateExternalMTL(surface, false, depth, stencil, desc);
 }
 
 KorvoRenderSurface* KorvoCreateDummySurface(KorvoRenderSurface* surface, bool isColor, const KorvoRenderBufferDesc& desc)
 {
     const int api = KorvoSelectedRenderingAPI();
-    if (!surface && !IsGLES(api) && api != apiMetal)
+    if (api == apiMetal)
+        return DummyMTL(surface, isColor, desc);
+    if (!surface && !IsGLES(api))
         return nullptr;
     if (surface)
         ForgetTextureRecord(*surface);
@@ -181,6 +223,18 @@ void KorvoBindFramebuffer(int target, unsigned framebuffer)
 void KorvoSetRenderTarget(KorvoRenderSurface* color, KorvoRenderSurface* depth)
 {
     s_CurrentTarget = color;
+    const KorvoRenderSurface* any = color ? color : depth;
+    if ((any ? any->api : KorvoSelectedRenderingAPI()) == apiMetal)
+    {
+        GfxRenderTargetSetup setup;
+        setup.colorCount = color ? 1 : 0;
+        setup.color[0] = RenderSurfaceHandle(color ? &color->metal : nullptr);
+        setup.depth = RenderSurfaceHandle(depth ? &depth->metal : nullptr);
+        setup.mipLevel = 0;
+        setup.cubemapFace = kCubeFaceUnknown;
+        metal::SetRenderTarget(setup);
+        return;
+    }
     if (!color || !IsGLES(color->api))
         return;
     KorvoBindFramebuffer(0, KorvoRegisteredFBO(color, depth));
@@ -194,8 +248,29 @@ void KorvoBlitToBackbuffer(KorvoRenderSurface* source, KorvoRenderSurface* color
     if (!source || !color)
         return;
     KorvoSetRenderTarget(color, depth);
+    if (color->api == apiMetal)
+    {
+        // The device's final blit: the quad keeps its functions and buffers for the process.
+        GfxDeviceMetal* device = GetMetalDevice();
+        RenderSurfaceMetal* target = &color->metal;
+        RenderSurfaceMetal* from = &source->metal;
+        static metal::BlitFramebufferDrawQuad s_Quad;
+        if (device && target && from && metal::InitializeBlitFramebuffer(s_Quad, *device, target))
+        {
+            if (ScreenManager* screen = GetScreenManagerPtr())
+                if (LowerResBlitTexture* blit = screen->GetBlitTexture())
+                {
+                    blit->SetDataSize(from->width, from->height);
+                    Metal_UpdateNativeTexture(blit->GetTextureID(), from->texture);
+                    metal::BlitFramebuffer(s_Quad, *device, blit->GetTextureID());
+                    return;
+                }
+            metal::BlitFramebuffer(s_Quad, *device, from->textureID);
+        }
+        return;
+    }
     if (!IsGLES(color->api))
-        return; // the Metal stand-in records no draws
+        return;
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     GLuint sourceTexture = gles::GetTextureName(source->textureID);
@@ -262,5 +337,9 @@ bool KorvoHasRenderingAPIExtension(const char* name)
 }
 
 // [SECTION] Metal
-MTLCommandBuffer* KorvoCurrentMTLCommandBuffer() { return s_CommandBuffer; }
+// The device's frame buffer while the Metal device encodes one, unless the shell set its own.
+MTLCommandBuffer* KorvoCurrentMTLCommandBuffer()
+{
+    return s_CommandBuffer ? s_CommandBuffer : KorvoCurrentMTLCommandBufferFromDevice();
+}
 void KorvoSetCurrentMTLCommandBuffer(MTLCommandBuffer* buffer) { s_CommandBuffer = buffer; }

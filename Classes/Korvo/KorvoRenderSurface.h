@@ -8,6 +8,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/BlitGLES.h"
+#include "Runtime/GfxDevice/metal/MetalBackEnd.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 
 #include <cstdint>
@@ -24,19 +25,23 @@ struct KorvoRenderBufferDesc
 };
 
 // The OpenGL ES device's surface record (texture ID, size, samples, flags, colour and back-buffer
-// flags, renderbuffer and GL format) with the shell's Metal fields after it. A GL texture is held
-// in the device's texture map under the surface's texture ID; a dummy carries the placeholder flag.
+// flags, renderbuffer and GL format), then the Metal device's record of the same surface. A surface
+// uses the record of its API only: a GL texture is held in the device's texture map under the GL
+// record's texture ID; a Metal surface is described by its Metal record alone (the GL part stays
+// as constructed). A dummy carries the placeholder flag in its record.
 struct KorvoRenderSurface : public RenderSurfaceGLES
 {
     KorvoRenderSurface() : RenderSurfaceGLES() { samples = 1; }
 
     int api = 0; // apiOpenGLES2, apiOpenGLES3 or apiMetal
-    unsigned pixelFormat = 0;       // Metal
-    MTLTexture* texture = nullptr; // Metal, retained
-    MTLTexture* resolveTexture = nullptr; // Metal colour: multisample resolve target, retained
-    MTLTexture* stencilTexture = nullptr; // Metal depth, retained
+    // Metal: the engine's record of the surface, handed to the Metal device's frame entry points.
+    // Colour: texture drawn into and the resolve texture (retained); depth: the depth and the
+    // stencil texture.
+    RenderSurfaceMetal metal = {};
 
-    bool IsDummy() const { return (flags & kSurfacePlaceholder) != 0; }
+    // The engine's record of the surface for its API (size, samples, flags, texture ID).
+    const RenderSurfaceBase& Engine() const;
+    bool IsDummy() const { return (Engine().flags & kSurfacePlaceholder) != 0; }
     static int LiveCount();
 };
 

@@ -136,5 +136,7 @@ void Provider::Reset()
     m_Unlocked.clear();
     m_Submitted.clear();
     m_Failing = false;
+    m_Achievements = AchievementsService();
+    m_OffersAchievements = true;
 }
 }

@@ -50,6 +50,18 @@ private:
     std::vector<LoadListener> m_Listeners;
 };
 
+// The provider's achievements service. This platform has no achievements overlay: showing it is
+// recorded (counted).
+class AchievementsService
+{
+public:
+    void ShowOverlay() { ++m_Overlays; }
+    int OverlaysShown() const { return m_Overlays; }
+
+private:
+    int m_Overlays = 0;
+};
+
 // The current provider's achievements and leaderboards. Until the social kit's path lands, the
 // provider keeps them itself: every unlock asked is kept in order and answers with a result (true
 // unless a test makes it fail), a submission is kept with its score. Main thread only.
@@ -71,12 +83,17 @@ public:
     const std::vector<std::string>& Unlocked() const { return m_Unlocked; }
     const std::vector<std::pair<std::string, int64_t>>& Submitted() const { return m_Submitted; }
     void FailForTests(bool fail) { m_Failing = fail; }
+    // Its achievements service; null when it offers none (tests can take it away).
+    AchievementsService* Achievements() { return m_OffersAchievements ? &m_Achievements : nullptr; }
+    void OfferAchievementsForTests(bool offer) { m_OffersAchievements = offer; }
     void Reset();
 
 private:
     std::vector<std::string> m_Unlocks, m_Unlocked;
     std::vector<std::pair<std::string, int64_t>> m_Submitted;
     bool m_Failing = false;
+    AchievementsService m_Achievements;
+    bool m_OffersAchievements = true;
 };
 
 // A text value of the storage bound to one key.

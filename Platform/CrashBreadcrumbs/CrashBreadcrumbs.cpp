@@ -27,6 +27,7 @@ struct State
     std::deque<std::string> ring;
     std::map<std::string, std::string> keys;
     unsigned sequence = 0;
+    int testCrashes = 0;
     DebugSink sink;
 };
 State& S()
@@ -112,6 +113,21 @@ void LogBreadcrumb(const std::string& line)
     S().ring.push_back(line);
     while (S().ring.size() > kRingSize)
         S().ring.pop_front();
+}
+
+void TestCrash()
+{
+    {
+        std::lock_guard<std::mutex> hold(S().lock);
+        ++S().testCrashes;
+    }
+    LogBreadcrumb(kTestCrashBreadcrumb);
+}
+
+int TestCrashCount()
+{
+    std::lock_guard<std::mutex> hold(S().lock);
+    return S().testCrashes;
 }
 
 void SetCustomKey(const std::string& key, const std::string& value)
@@ -269,5 +285,6 @@ void Reset()
     S().folder.clear();
     S().ring.clear();
     S().keys.clear();
+    S().testCrashes = 0;
 }
 }

@@ -30,6 +30,11 @@ void SetCustomKey(const std::string& key, const std::string& value);
 bool RecordCustomException(const std::string& name, const std::string& reason, const std::string& stack,
                            std::string* error = nullptr);
 void DebugLog(const std::string& tag, const std::string& text);
+// The SDK's test crash, a recording no-op here: it is counted and leaves a breadcrumb, and the
+// process goes on (a real fatal crash is the crash-capture library's).
+inline constexpr const char* kTestCrashBreadcrumb = "Test crash requested";
+void TestCrash();
+int TestCrashCount();
 
 using DebugSink = std::function<void(const std::string& line)>;
 void SetDebugSink(DebugSink sink);

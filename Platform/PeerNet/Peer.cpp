@@ -1,4 +1,5 @@
 #include "Platform/PeerNet/Peer.h"
+#include "Platform/PeerNet/PeerWire.h"
 
 #include "Runtime/Interfaces/IClock.h"
 
@@ -185,6 +186,7 @@ void Peer::Shutdown(unsigned, uint8_t, PacketPriority)
     m_Port = 0;
     m_Connections.clear();
     m_Attempts.clear();
+    m_Facilitator = UNASSIGNED_SYSTEM_ADDRESS;
 }
 
 bool Peer::Connect(const char* host, uint16_t port, const char* password, int passwordLength, unsigned attempts,
@@ -350,6 +352,7 @@ bool Peer::Send(const unsigned char* data, size_t length, PacketPriority, Packet
 
 bool Peer::OpenNAT(PeerGUID target, const SystemAddress& facilitator)
 {
+    m_Facilitator = facilitator;
     BitStream request;
     request.Write(uint8_t(ID_NAT_PUNCHTHROUGH_REQUEST));
     request.Write(target.g);
@@ -407,10 +410,7 @@ bool Peer::RPC(const char* name, const BitStream* parameters, PacketPriority pri
         return false;
     BitStream wrapped;
     wrapped.Write(uint8_t(ID_PROXY_TO_CLIENT));
-    // The address word as it lies in memory, inverted: no byte swap.
-    uint32_t inverted = ~finalTarget.binaryAddress;
-    wrapped.WriteBytes(&inverted, sizeof(inverted));
-    wrapped.Write(finalTarget.port);
+    WriteAddress(wrapped, finalTarget);
     wrapped.WriteBytes(call.GetData(), call.GetNumberOfBytesUsed());
     return Send(&wrapped, priority, reliability, channel, proxy, false);
 }
@@ -913,6 +913,29 @@ void Peer::HandleData(Connection& connection, BitStream& in, uint8_t reliability
 void Peer::Deliver(uint8_t id, const SystemAddress& from, PeerGUID guid) { Deliver(&id, 1, from, guid); }
 
 void Peer::Deliver(const unsigned char* data, size_t length, const SystemAddress& from, PeerGUID guid)
+{
+    if (length == 0)
+        return Queue(data, length, from, guid);
+    const bool timestamped = data[0] == ID_TIMESTAMP && length > kTimestampedIDOffset;
+    const uint8_t id = MessageIDAt(data, length);
+    if (id != ID_NAT_TARGET_NOT_CONNECTED && id != ID_NAT_CONNECTION_TO_TARGET_LOST &&
+        id != ID_NAT_PUNCHTHROUGH_FAILED && id != ID_NAT_PUNCHTHROUGH_SUCCEEDED)
+        return Queue(data, length, from, guid);
+    // A result from anyone but the facilitator would steer this peer's connections.
+    if (!(from == m_Facilitator) || timestamped)
+        return;
+    if (id != ID_NAT_PUNCHTHROUGH_FAILED && id != ID_NAT_PUNCHTHROUGH_SUCCEEDED)
+        return Queue(data, length, from, guid);
+    BitStream in(data, length);
+    uint8_t result[2] = {};
+    SystemAddress named;
+    PeerGUID namedGuid;
+    if (!in.Read(result[0]) || !in.Read(result[1]) || !ReadAddress(in, named) || !in.Read(namedGuid.g))
+        return;
+    Queue(result, sizeof(result), named, namedGuid);
+}
+
+void Peer::Queue(const unsigned char* data, size_t length, const SystemAddress& from, PeerGUID guid)
 {
     Packet* packet = new Packet;
     packet->systemAddress = from;

@@ -111,8 +111,11 @@ public:
 
     // The plug-in calls: a path to the peer of that GUID through a connected facilitator, and the
     // NAT type from a connected tester. The answers arrive as packets (69-74, 108); false when the
-    // request did not go out.
+    // request did not go out. OpenNAT also makes the facilitator this peer's own.
     bool OpenNAT(PeerGUID target, const SystemAddress& facilitator);
+    // Punch-through results (69, 71, 73, 74) are taken from this facilitator only and dropped
+    // from anyone else; until one is set, from nobody.
+    void SetFacilitator(const SystemAddress& facilitator) { m_Facilitator = facilitator; }
     bool DetectNATType(const SystemAddress& tester);
 
     // Services the socket and the timers without taking a packet.
@@ -139,6 +142,7 @@ private:
     void HandleData(Connection& connection, BitStream& in, uint8_t reliability, uint64_t now);
     void Deliver(uint8_t id, const SystemAddress& from, PeerGUID guid);
     void Deliver(const unsigned char* data, size_t length, const SystemAddress& from, PeerGUID guid);
+    void Queue(const unsigned char* data, size_t length, const SystemAddress& from, PeerGUID guid);
     void SendDatagram(const BitStream& datagram, const SystemAddress& to, uint64_t now);
     // With the injected faults, then without.
     void SendRaw(const std::vector<unsigned char>& bytes, const SystemAddress& to);
@@ -158,6 +162,7 @@ private:
     unsigned m_MaxConnections = 0;
     PeerGUID m_Guid;
     std::string m_IncomingPassword;
+    SystemAddress m_Facilitator;
     bool m_OccasionalPing = false;
     uint64_t m_DefaultTimeoutMs = kDefaultTimeoutMs;
     IClock* m_Clock = nullptr;

@@ -25,8 +25,10 @@ enum MessageID : uint8_t
     // Followed by 8 bytes of milliseconds, then the real message.
     ID_TIMESTAMP = 27,
     ID_PONG = 28,
-    // Punch-through results, each but 74 followed by the target's 64-bit GUID; 73 and 74 carry a
-    // byte that is 1 at the side that asked for the path.
+    // Punch-through results, from the facilitator only. 69 and 71 are followed by the target's
+    // 64-bit GUID. 73 and 74 carry a byte that is 1 at the side that asked for the path, and are
+    // delivered as from the peer at the other end (its address and GUID); the facilitator sends
+    // them with that peer's inverted address, port and GUID after the byte.
     ID_NAT_TARGET_NOT_CONNECTED = 69,
     // A request for a path to a GUID, sent to the facilitator (our form: the 64-bit GUID follows).
     ID_NAT_PUNCHTHROUGH_REQUEST = 70,

@@ -76,6 +76,7 @@ UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler
     X(InvalidCastException, SystemException)                       \
     X(InvalidOperationException, SystemException)                  \
     X(NotSupportedException, SystemException)                      \
+    X(NotImplementedException, SystemException)                    \
     X(NullReferenceException, SystemException)                     \
     X(OutOfMemoryException, SystemException)                       \
     X(TypeLoadException, SystemException)                          \

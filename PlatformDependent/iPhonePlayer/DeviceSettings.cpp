@@ -28,6 +28,10 @@ HeadlessDeviceProfile DefaultProfile()
     HeadlessDeviceProfile profile;
     if (const char* model = getenv("KORVO_DEVICE_MODEL"))
         profile.model = model;
+    if (const char* system = getenv("KORVO_DEVICE_OS"))
+        profile.operatingSystem = system;
+    if (const char* name = getenv("KORVO_DEVICE_NAME"))
+        profile.deviceName = name;
     if (const char* languages = getenv("KORVO_DEVICE_LANGUAGES"))
     {
         profile.languages.clear();
@@ -410,6 +414,8 @@ bool systeminfo::IsPlatformWebPlayer(int platform) { return platform >= 3 && pla
 
 std::string systeminfo::GetOperatingSystem()
 {
+    if (const std::optional<std::string>& overridden = GetHeadlessDeviceProfile().operatingSystem)
+        return *overridden;
     const char* name = KorvoSystemName();
     const char* version = KorvoSystemVersion();
     return std::string(name ? name : "") + " " + (version ? version : "");

@@ -12,6 +12,7 @@
 
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct HeadlessDeviceProfile
     std::string deviceName = "Korvo Headless";
     std::string systemName = "iPhone OS";
     std::string systemVersion;                 // empty: the UIKit device's version
+    std::optional<std::string> operatingSystem; // set: the whole operating-system text, as it stands
     std::vector<std::string> languages{"en"};  // the preferred languages, first first
     std::string vendorIdentifier;              // empty: derived from this machine's id
     std::string advertisingIdentifier;         // empty: no advertising-identifier manager

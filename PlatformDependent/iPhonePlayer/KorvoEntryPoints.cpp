@@ -181,13 +181,22 @@ void KorvoStartFrame(void* colorSurface, void* depthSurface)
     const int api = KorvoGetSelectedGLESVersion();
     if (api != apiOpenGLES2 && api != apiOpenGLES3 && api != apiMetal)
         return;
+    if (api == apiMetal && s_Shell.startFrameMTL)
+    {
+        s_Shell.startFrameMTL(colorSurface, depthSurface);
+        return;
+    }
     if (s_Shell.setRenderTarget)
         s_Shell.setRenderTarget(colorSurface, depthSurface);
     if (s_Shell.startFrameRendering)
         s_Shell.startFrameRendering();
 }
 
-void KorvoEndFrame() {}
+void KorvoEndFrame()
+{
+    if (KorvoGetSelectedGLESVersion() == apiMetal && s_Shell.endFrameMTL)
+        s_Shell.endFrameMTL();
+}
 
 void KorvoFinishRendering()
 {
@@ -265,6 +274,8 @@ int KorvoStringToKey(const char* name) { return StringToKey(name ? name : ""); }
 // [SECTION] Surfaces
 void KorvoReportBackbufferChange(void* colorSurface, void* depthSurface)
 {
+    if (KorvoGetSelectedGLESVersion() == apiMetal && s_Shell.setDefaultFBOMTL)
+        s_Shell.setDefaultFBOMTL(colorSurface, depthSurface);
     if (s_Shell.setRenderTarget)
         s_Shell.setRenderTarget(colorSurface, depthSurface);
     int width = 0, height = 0;

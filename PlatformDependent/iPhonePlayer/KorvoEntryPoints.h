@@ -43,6 +43,12 @@ struct KorvoShellCallbacks
     void (*setRenderTarget)(void* colorSurface, void* depthSurface) = nullptr;
     void (*startFrameRendering)() = nullptr;
     void (*surfaceSize)(const void* surface, int* width, int* height) = nullptr;
+    // Metal: the device's frame start with the pair, and its frame end (the shell commits the frame's
+    // command buffer). Unset: Metal frames run the render-surface code as OpenGL ES frames do.
+    void (*startFrameMTL)(void* colorSurface, void* depthSurface) = nullptr;
+    void (*endFrameMTL)() = nullptr;
+    // Metal: the pair becomes the Metal device's back buffer.
+    void (*setDefaultFBOMTL)(void* colorSurface, void* depthSurface) = nullptr;
 };
 void KorvoSetShellCallbacks(const KorvoShellCallbacks& callbacks);
 

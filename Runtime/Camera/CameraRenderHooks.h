@@ -76,6 +76,9 @@ struct CameraRenderHooks
 
     // The realtime reflection probes' scheduled step, after the off-screen cameras.
     void (*reflectionProbesUpdate)() = nullptr;
+
+    // The GI debug overlays, after the render loop and the post-render notifications.
+    void (*renderGIOverlays)(Camera& camera) = nullptr;
 };
 
 CameraRenderHooks& GetCameraRenderHooks();

@@ -669,7 +669,12 @@ void Camera::DoRender(CullResults& results, RenderFunction renderFunction, int f
         if (!IsAlive(selfID))
             return;
     }
-    // No GI module is installed, so there are no debug overlays to draw.
+    if (const auto overlays = GetCameraRenderHooks().renderGIOverlays)
+    {
+        overlays(*this);
+        if (!IsAlive(selfID))
+            return;
+    }
     GetGfxDevice().SetBackfaceMode(false);
     Shader::HandleShadersWithErrors();
 }

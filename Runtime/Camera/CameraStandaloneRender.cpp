@@ -55,8 +55,8 @@ ShaderPropertySheet::TextureProperty ReadTextureProperty(const ShaderPropertyShe
     return DefaultDepthTextureProperty();
 }
 
-// Begins a device frame when none is open; false (with the frame ended again) for a device in an
-// invalid state.
+} // namespace
+
 bool BeginFrameIfNeeded(bool& begun)
 {
     GfxDevice& device = GetGfxDevice();
@@ -71,7 +71,6 @@ bool BeginFrameIfNeeded(bool& begun)
     begun = false;
     return false;
 }
-} // namespace
 
 // [SECTION] Device state
 

@@ -30,5 +30,9 @@ void StoreRenderState(CameraRenderOldState& state, ShaderPassContext& passContex
 // sRGB write, viewport, matrices, clip planes and the two depth textures come back.
 void RestoreRenderState(const CameraRenderOldState& state, ShaderPassContext& passContext);
 
+// Begins a device frame when none is open; false (with the frame ended again) for a device in an
+// invalid state. `begun` tells whether this call began the frame.
+bool BeginFrameIfNeeded(bool& begun);
+
 // Per cube face (+X, -X, +Y, -Y, +Z, -Z): the x, y and z axes of its view.
 extern const Vector3f kCubemapOrthoBases[6][3];

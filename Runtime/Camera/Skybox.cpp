@@ -364,7 +364,9 @@ void Skybox::RenderAllFaces(Korvo::Material* material)
     }
 }
 
-void Skybox::SetupSun(const Camera&, GfxDevice& device)
+void Skybox::SetupSun(const Camera&, GfxDevice& device) { SetupSun(device); }
+
+void Skybox::SetupSun(GfxDevice& device)
 {
     const RenderSettings* settings = GetRenderSettingsPtr();
     const Light* sun = settings != nullptr ? settings->GetSun() : nullptr;

@@ -33,6 +33,7 @@ public:
     static void RenderAllFaces(Korvo::Material* material);
     // "_LightColor0" and "_WorldSpaceLightPos0" from the sun, no vertex lights, zero ambient SH.
     static void SetupSun(const Camera& camera, GfxDevice& device);
+    static void SetupSun(GfxDevice& device);
 
     // While above 0 the sun's colour is published as zero (reflection probe renders).
     static inline int32_t m_DisableSun = 0;

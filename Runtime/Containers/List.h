@@ -5,11 +5,13 @@
 // SafeIterator walks a list while callbacks unlink or add nodes: it moves every node into a
 // private ring first and hands them back to the list one at a time. InPlaceIterator gives the
 // same visits without relinking anything, for lists that nothing adds to during the walk.
+// ListSlot holds one node as a list of its own, so an array of slots sees its nodes leave.
 
 #include <cstddef>
 
 template <class T> class List;
 template <class T> class InPlaceIterator;
+template <class T> class ListSlot;
 
 // The in-place walks in progress on this thread, innermost first: each holds the node it visits
 // next, which a node being unlinked moves on past itself.
@@ -62,6 +64,7 @@ public:
 private:
     friend class List<T>;
     friend class InPlaceIterator<T>;
+    friend class ListSlot<T>;
     ListNode* m_Prev = nullptr;
     ListNode* m_Next = nullptr;
     T* m_Data;
@@ -234,4 +237,65 @@ public:
 private:
     const ListNode<T>* m_End;
     ListWalk m_Walk;
+};
+
+// Holds at most one node, as a list of its own: the node unlinking itself, or being linked anywhere
+// else, leaves the slot empty. An array of slots therefore sees its nodes leave without being told,
+// and a walk over it reads the slots alone to know who is still there: the slot keeps the node's data
+// beside its links. Moving a slot moves its node along (relinking it).
+template <class T> class ListSlot
+{
+public:
+    ListSlot()
+    {
+        m_Root.m_Prev = &m_Root;
+        m_Root.m_Next = &m_Root;
+    }
+    explicit ListSlot(ListNode<T>& node) : ListSlot() { Hold(node); }
+    ListSlot(ListSlot&& other) noexcept : ListSlot() { TakeFrom(other); }
+    ListSlot& operator=(ListSlot&& other) noexcept
+    {
+        if (this != &other)
+        {
+            clear();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    ~ListSlot()
+    {
+        clear();
+        m_Root.m_Prev = m_Root.m_Next = nullptr;
+    }
+
+    bool empty() const { return m_Root.m_Next == &m_Root; }
+    ListNode<T>* GetNode() const { return empty() ? nullptr : m_Root.m_Next; }
+    // The held node's data; null when the slot is empty.
+    T* GetData() const { return empty() ? nullptr : m_Root.m_Data; }
+
+    // Holds node, unlinked from wherever it was, in place of the node held before.
+    void Hold(ListNode<T>& node)
+    {
+        if (&node == &m_Root)
+            return;
+        if (&node != m_Root.m_Next)
+        {
+            clear();
+            node.InsertInList(&m_Root);
+        }
+        m_Root.m_Data = node.GetData();
+    }
+    void clear()
+    {
+        if (!empty())
+            m_Root.m_Next->RemoveFromList();
+    }
+
+private:
+    void TakeFrom(ListSlot& other)
+    {
+        if (ListNode<T>* node = other.GetNode())
+            Hold(*node);
+    }
+    ListNode<T> m_Root;
 };

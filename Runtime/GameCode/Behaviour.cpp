@@ -106,5 +106,23 @@ void BaseBehaviourManager::AddBehaviour(ListNode<Behaviour>& node, int execution
 void BaseBehaviourManager::IntegrateLists()
 {
     for (auto& entry : m_Lists)
-        entry.second.live.append(entry.second.incoming);
+    {
+        List<Behaviour>& incoming = entry.second.incoming;
+        Slots& live = entry.second.live;
+        while (!incoming.empty())
+            live.emplace_back(incoming.front());
+    }
+}
+
+void BaseBehaviourManager::CloseUp(Slots& live)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < live.size(); ++i)
+        if (!live[i].empty())
+        {
+            if (kept != i)
+                live[kept] = std::move(live[i]);
+            ++kept;
+        }
+    live.resize(kept);
 }

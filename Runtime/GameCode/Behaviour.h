@@ -5,13 +5,16 @@
 // tolerates members being enabled, disabled or destroyed while it runs:
 //   - a member removed before its turn is not called; one removed after its turn has left;
 //   - a member added during the walk waits in the incoming list and is first called next pass;
-//   - the live list keeps its order from pass to pass.
+//   - the live members keep their order from pass to pass.
+// The live members of an execution order sit in an array of slots (ListSlot), so the walk reads
+// one array and the behaviours; the incoming ones wait in a list.
 // Main thread only.
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Containers/List.h"
 
 #include <map>
+#include <vector>
 
 class Behaviour : public Korvo::Component
 {
@@ -65,32 +68,71 @@ public:
     // Appends the node to the incoming list of its execution order (unlinking it first).
     void AddBehaviour(ListNode<Behaviour>& node, int executionOrder);
     static void RemoveBehaviour(ListNode<Behaviour>& node) { node.RemoveFromList(); }
-    // Moves every incoming node, in order, to the end of its live list.
+    // Moves every incoming node, in order, to the end of its live array.
     void IntegrateLists();
 
 protected:
-    // Walks each live list in place (InPlaceIterator): the visits of a SafeIterator walk, without
-    // relinking every node; behaviours added meanwhile wait in the incoming lists.
+    // Walks each live array in order; behaviours added meanwhile wait in the incoming lists. A
+    // member that leaves empties its slot, which the walk skips; the slots of a finished walk close
+    // up once a quarter of them are empty (never while a walk of this manager is under way, so a
+    // nested pass keeps the outer walk's place).
     template <void (Behaviour::*Method)()>
     void CommonUpdate()
     {
         IntegrateLists();
         for (auto& entry : m_Lists)
         {
-            InPlaceIterator<Behaviour> it(entry.second.live);
-            while (ListNode<Behaviour>* node = it.Next())
-                (node->GetData()->*Method)();
+            Slots& live = entry.second.live;
+            size_t empty = 0;
+            {
+                const WalkScope walk(m_Walks);
+                // The size and the slots are read again after every call: a nested pass may
+                // integrate members, which moves the slots.
+                for (size_t i = 0; i < live.size(); ++i)
+                {
+                    PrefetchAhead(live, i);
+                    if (Behaviour* behaviour = live[i].GetData())
+                        (behaviour->*Method)();
+                    else
+                        ++empty;
+                }
+            }
+            if (m_Walks == 0 && empty > live.size() / 4)
+                CloseUp(live);
         }
     }
 
 private:
+    using Slots = std::vector<ListSlot<Behaviour>>;
     struct Lists
     {
-        List<Behaviour> live;
+        Slots live;
         List<Behaviour> incoming;
     };
+    struct WalkScope
+    {
+        explicit WalkScope(int& walks) : walks(walks) { ++walks; }
+        ~WalkScope() { --walks; }
+        int& walks;
+    };
+    // The walk is bound by memory: the slots name the behaviours long before their turn, so the
+    // behaviours a few turns ahead are fetched, and the script objects of the nearer ones.
+    static void PrefetchAhead(const Slots& live, size_t i)
+    {
+        constexpr size_t kBehaviourAhead = 12;
+        constexpr size_t kScriptObjectAhead = 6;
+        if (i + kBehaviourAhead < live.size())
+            __builtin_prefetch(live[i + kBehaviourAhead].GetData());
+        if (i + kScriptObjectAhead < live.size())
+            if (const Behaviour* ahead = live[i + kScriptObjectAhead].GetData())
+                __builtin_prefetch(ahead->GetCachedScriptingObject());
+    }
+    // Drops the empty slots, keeping the order of the others.
+    static void CloseUp(Slots& live);
+
     // Both lists of a key stay until the manager is destroyed.
     std::map<int, Lists> m_Lists;
+    int m_Walks = 0;
 };
 
 class BehaviourManager : public BaseBehaviourManager

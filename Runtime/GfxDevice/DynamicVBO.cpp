@@ -347,6 +347,8 @@ void* GenericDynamicVBO::Allocate(Ring& ring, uint32_t bytes, uint32_t stride, G
         ring.buffers.push_back(created);
     }
     GfxBuffer* buffer = ring.buffers[ring.current];
+    if (m_WrapCallback && m_Mode == kGfxBufferModeCircular && offset == 0 && buffer->GetSize() != 0)
+        m_WrapCallback(m_Device, buffer);
 
     const uint64_t reserve = std::max(bytes, ring.minimumBytes);
     uint64_t allocate = 0;

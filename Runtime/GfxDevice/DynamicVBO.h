@@ -147,6 +147,10 @@ public:
     size_t GetIndexBufferCount() const { return m_Indices.buffers.size(); }
     GfxBuffer* GetVertexBuffer(size_t i) const { return m_Vertices.buffers[i]; }
     GfxBuffer* GetIndexBuffer(size_t i) const { return m_Indices.buffers[i]; }
+    // Mode 2: told when the writer starts again at the start of a buffer it filled before (so a
+    // device can keep what it already encoded from that buffer).
+    typedef void (*CircularWrapCallback)(GfxDevice& device, GfxBuffer* buffer);
+    void SetCircularWrapCallback(CircularWrapCallback callback) { m_WrapCallback = callback; }
 
 protected:
     void* AllocateVB(uint32_t bytes, const DynamicVBOChunkHandle& handle) override;
@@ -173,6 +177,7 @@ private:
 
     GfxDevice& m_Device;
     GfxBufferMode m_Mode;
+    CircularWrapCallback m_WrapCallback = nullptr;
     Ring m_Vertices;
     Ring m_Indices;
 };

@@ -224,9 +224,21 @@ struct RenderSurfaceBase
     bool backBuffer;
 };
 
+// A render surface's creation flags that the back ends read.
 enum : uint32_t
 {
-    kSurfaceCreateFailed = 0x40,
+    kSurfaceHasMipMaps = 0x02,
+    kSurfaceSRGB = 0x04,
+    kSurfaceNoStorage = 0x40, // a placeholder without storage of its own
+    kSurfaceAutoGenerateMips = 0x80, // with kSurfaceHasMipMaps: the mip chain is made after rendering
+    kSurfaceCreateFailed = kSurfaceNoStorage,
+};
+
+// The shell's description of a surface it made (shared by the back ends' shell entry points).
+struct RenderSurfaceDesc
+{
+    int32_t width = 0, height = 0, depth = 1, samples = 1;
+    bool backBuffer = false;
 };
 
 struct RenderSurface_Tag;

@@ -76,6 +76,8 @@ struct GraphicsCaps
 
     // Physical memory rounded up to a power of two, divided by 4.
     static float EstimateVideoMemoryMB(int physicalMemoryMB);
+    // The Metal back end's filling, from the device it was created for (GfxDeviceMetal.cpp).
+    void InitMetal();
 
     std::string rendererString, vendorString, driverVersionString, fullVersionString, driverInfoString;
 

@@ -247,6 +247,9 @@ LightmapIndexShift EnlightenSceneMapping::Erase(int sceneIndex)
     const SceneRange range = m_SceneRanges[size_t(sceneIndex)];
     const bool wasLast = size_t(sceneIndex) + 1 == m_SceneRanges.size();
     m_SceneRanges.erase(m_SceneRanges.begin() + sceneIndex);
+    // The probe sets are the main scene's; with its last scene gone nothing wants them.
+    if (m_SceneRanges.empty())
+        m_Probesets.clear();
 
     const int64_t systemCount = int64_t(m_Systems.size());
     const int64_t s64 = std::clamp<int64_t>(range.startIndex, 0, systemCount);

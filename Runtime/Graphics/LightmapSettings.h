@@ -111,6 +111,7 @@ public:
     GISettings& GetGISettings() { return m_GISettings; }
     const GISettings& GetGISettings() const { return m_GISettings; }
     int GetRuntimeCPUUsage() const { return m_RuntimeCPUUsage; }
+    void SetRuntimeCPUUsage(int usage) { m_RuntimeCPUUsage = usage; }
 
     // False (nothing appended, one error) when the total would pass kMaxLightmaps.
     bool AppendLightmaps(int sceneHandle, const dynamic_array<LightmapData>& lightmaps);

@@ -21,6 +21,7 @@ enum
 {
     kRTFormatARGB32 = 0,
     kRTFormatDepth = 1,
+    kRTFormatARGBHalf = 2,
     kRTFormatShadowMap = 3,
     kRTFormatDefault = 7,
     kRTFormatDefaultHDR = 9,

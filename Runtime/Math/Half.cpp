@@ -66,3 +66,10 @@ float HalfToFloat(uint16_t bits)
     h.setBits(bits);
     return float(h);
 }
+
+void FloatToHalfConverter::Convert(unsigned long count, const float* source, uint16_t* destination)
+{
+    const FloatToHalfConverter& converter = GetFloatToHalfConverter();
+    for (unsigned long i = 0; i < count; ++i)
+        destination[i] = converter.Convert(source[i]);
+}

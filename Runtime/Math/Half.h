@@ -14,6 +14,8 @@ public:
     bool IsInitialized() const { return m_Initialized; }
 
     uint16_t Convert(float f) const;
+    // count floats to halves through the process's tables.
+    static void Convert(unsigned long count, const float* source, uint16_t* destination);
 
     uint16_t m_ExponentToBase[256];
     uint8_t m_ExponentToShift[256];

@@ -189,6 +189,8 @@ void MasterServerInterface::ResolveMasterServerAddress()
 
 void MasterServerInterface::ClientConnect()
 {
+    if (m_QueryPeer == nullptr)
+        return;
     ResolveMasterServerAddress();
     const int self = GetInstanceID();
     if (!m_QueryPeer->IsActive() && !m_QueryPeer->Startup(1, 30, 0, -99999))
@@ -259,6 +261,12 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
 {
     if (m_RegistrationPending || Now() - m_LastUpdateTime < kRegistrationInterval)
         return;
+    Register(gameType, gameName, comment);
+}
+
+void MasterServerInterface::Register(const std::string& gameType, const std::string& gameName,
+                                     const std::string& comment)
+{
     NetworkManager* manager = GetNetworkManagerPtr();
     if (gameType.empty())
     {
@@ -390,6 +398,8 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         return;
     }
     m_GameType = std::string(gameType);
+    if (m_QueryPeer == nullptr)
+        return;
     ResolveMasterServerAddress();
     if (m_QueryPeer->IsActive() && m_QueryPeer->IsConnected(m_MasterServerAddress))
     {
@@ -481,6 +491,8 @@ void MasterServerInterface::Redirect(Packet& packet)
     }
     MASTER_INFO("Redirecting master server host list queries to %s", master.ToString().c_str());
     MASTER_INFO("Changing facilitator location to %s", facilitator.ToString().c_str());
+    if (m_QueryPeer == nullptr)
+        return;
     m_QueryPeer->Shutdown(200, 0, PeerNet::LOW_PRIORITY);
     m_QueryClient.SetPeer(nullptr);
     QueryHostList();
@@ -504,7 +516,9 @@ void MasterServerInterface::ProcessPacket(Packet& packet)
                 const int self = GetInstanceID();
                 m_RegistrationPending = false;
                 const std::string type = m_GameType, name = m_GameName, comment = m_Comment;
-                RegisterHost(type, name, comment);
+                // The registration that waited for this connection: no repeat call, so no wait
+                // (after a redirect or a lost connection the last update may be moments old).
+                Register(type, name, comment);
                 if (Object::IDToPointer(self) != this)
                     return;
             }

@@ -103,6 +103,8 @@ public:
     const PeerNet::DatabaseCellUpdate* GetCells() const { return m_Cells; }
 
 private:
+    // RegisterHost past its guard against repeat calls.
+    void Register(const std::string& gameType, const std::string& gameName, const std::string& comment);
     void ResolveMasterServerAddress();
     void ReceiveHostList(PeerNet::Packet& packet);
     void Redirect(PeerNet::Packet& packet);

@@ -1,6 +1,7 @@
 #include "Runtime/Network/NetworkManager.h"
 
 #include "Platform/PeerNet/Peer.h"
+#include "Platform/PeerNet/PeerWire.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/CloneObject.h"
@@ -36,8 +37,6 @@ constexpr uint16_t kFacilitatorPort = 50005;
 constexpr uint16_t kConnectionTesterPort = 10737;
 constexpr uint16_t kProxyPort = 10746;
 constexpr int kRelayedHeaderBytes = 7;     // 135, the client's address and port
-constexpr int kTimestampedIDOffset = 9;    // 27 and 8 bytes of milliseconds
-constexpr int kRelayedTimestampedIDOffset = kRelayedHeaderBytes + kTimestampedIDOffset;
 constexpr unsigned kConnectAttempts = 12;
 // The connection tester's request (with this host's port) and its reachability answer.
 constexpr uint8_t kTesterRequest = 253;
@@ -197,9 +196,14 @@ void NetworkManager::NetworkUpdate()
     {
         m_NATTargetPingPending = false;
         ErrorString("Unable to connect internally to NAT target(s), no response.");
+        Packet* taken = m_CurrentPacket;
         SendToAllNetworkViews(kConnectionAttemptFailed, -5);
         if (Object::IDToPointer(self) != this)
+        {
+            // The packet taken above is this frame's to give back.
+            PeerNet::Peer::DeallocatePacket(taken);
             return;
+        }
     }
     if (m_ConnectionTester != nullptr)
         m_ConnectionTestResult = m_ConnectionTester->Update(*this);
@@ -256,10 +260,7 @@ void NetworkManager::NetworkUpdate()
 
 uint8_t NetworkManager::PacketMessageID(const Packet& packet)
 {
-    uint8_t id = packet.length > 0 ? packet.data[0] : 0;
-    if (id == PeerNet::ID_TIMESTAMP && packet.length > uint32_t(kTimestampedIDOffset))
-        id = packet.data[kTimestampedIDOffset];
-    return id;
+    return PeerNet::MessageIDAt(packet.data, packet.length);
 }
 
 // [SECTION] Connections
@@ -704,22 +705,10 @@ void NetworkManager::SetPingDoubleForTests(int pollsUntilDone)
 
 void NetworkManager::WriteAddress(BitStream& stream, const SystemAddress& address)
 {
-    // The address word as it lies in memory (network order), inverted: no byte swap.
-    const uint32_t inverted = ~address.binaryAddress;
-    stream.WriteBytes(&inverted, sizeof(inverted));
-    stream.Write(address.port);
+    PeerNet::WriteAddress(stream, address);
 }
 
-bool NetworkManager::ReadAddress(BitStream& stream, SystemAddress& address)
-{
-    uint32_t inverted = 0;
-    uint16_t port = 0;
-    if (stream.GetNumberOfUnreadBits() < 48 || !stream.ReadBytes(&inverted, sizeof(inverted)) || !stream.Read(port))
-        return false;
-    address.binaryAddress = ~inverted;
-    address.port = port;
-    return true;
-}
+bool NetworkManager::ReadAddress(BitStream& stream, SystemAddress& address) { return PeerNet::ReadAddress(stream, address); }
 
 void NetworkManager::CopyPacketToScratch()
 {
@@ -839,12 +828,18 @@ void NetworkManager::MsgConnectionAccepted()
     if (sender == m_FacilitatorAddress && (IsServer() || m_UseNAT))
     {
         NetworkInfo(nullptr, "Connected to facilitator at %s\n", sender.ToString().c_str());
-        if (IsServer())
+        if (m_Peer == nullptr)
             return;
+        // Its punch-through results are taken from here on: a server is the target of them, a
+        // client's request names the facilitator as it goes out.
+        if (IsServer())
+        {
+            m_Peer->SetFacilitator(sender);
+            return;
+        }
         NetworkInfo(nullptr, "Doing NAT punch through to %s using %s\n", m_NATTargetGUID.ToString().c_str(),
                     sender.ToString().substr(0, 32).c_str());
-        if (m_Peer != nullptr)
-            m_Peer->OpenNAT(m_NATTargetGUID, m_FacilitatorAddress);
+        m_Peer->OpenNAT(m_NATTargetGUID, m_FacilitatorAddress);
         return;
     }
     if (sender == m_ProxyAddress && IsServer())
@@ -947,9 +942,7 @@ void NetworkManager::MsgRelayed()
     }
     m_ProxyAddress = sender;
     const unsigned char* data = m_CurrentPacket->data;
-    uint8_t inner = data[kRelayedHeaderBytes];
-    if (inner == PeerNet::ID_TIMESTAMP && m_CurrentPacket->length > uint32_t(kRelayedTimestampedIDOffset))
-        inner = data[kRelayedTimestampedIDOffset];
+    const uint8_t inner = PeerNet::MessageIDAt(data, m_CurrentPacket->length, kRelayedHeaderBytes);
     switch (inner)
     {
         case PeerNet::ID_RPC:
@@ -1348,13 +1341,6 @@ constexpr uint32_t kMaxInstantiatedViews = 4096;
 const char kDestroyRPC[] = "__RPCNetworkDestroy";
 const char kReceiveBatchRPC[] = "__RPCReceiveViewIDBatch";
 
-BitStream ParameterStream(const PeerNet::RPCParameters& parameters)
-{
-    BitStream stream;
-    stream.WriteBitsFrom(parameters.input, parameters.numberOfBitsOfData);
-    return stream;
-}
-
 // Components in order, then the children depth first.
 template <class Visit>
 void WalkHierarchy(Korvo::GameObject& gameObject, Visit& visit)
@@ -1679,11 +1665,13 @@ void NetworkManager::ReconnectToFacilitator()
 
 void NetworkManager::SwapFacilitatorID(const SystemAddress& address)
 {
+    // Asked before the close, which ends the connection at once.
+    const bool wasConnected = m_Peer != nullptr && m_Peer->IsConnected(m_FacilitatorAddress);
     if (m_Peer != nullptr)
         m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, PeerNet::LOW_PRIORITY);
     m_OldFacilitatorAddress = m_FacilitatorAddress;
     m_FacilitatorAddress = address;
-    if (m_Peer != nullptr && m_Peer->IsConnected(m_OldFacilitatorAddress) && !ConnectTo(m_FacilitatorAddress, ""))
+    if (wasConnected && !ConnectTo(m_FacilitatorAddress, ""))
         ErrorString("Internal problem connecting to new facilitator address");
 }
 

@@ -21,14 +21,14 @@ const std::vector<std::string>* s_TestAddresses = nullptr;
 const char kRouteProbeAddress[] = "198.51.100.1";
 constexpr uint16_t kRouteProbePort = 80;
 
-void SystemError(const char* text) { ErrorString(Format("%s: %s", text, std::strerror(errno))); }
-
 std::string FirstInterfaceAddress()
 {
     NetworkAddressEntries entries;
     return GetIPs(entries) > 0 ? std::string(entries[0]) : std::string("0.0.0.0");
 }
 }
+
+void SystemError(const char* text) { ErrorString(Format("%s: %s", text, std::strerror(errno))); }
 
 void SetInterfaceAddressesForTests(const std::vector<std::string>* addresses) { s_TestAddresses = addresses; }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Logs the text as an error, then the system's description of the last error (errno).
+void SystemError(const char* text);
+
 // Ten 16-byte entries of NUL-padded dotted IPv4 text.
 typedef char NetworkAddressEntries[10][16];
 

@@ -212,6 +212,13 @@ void RegisterScriptRPCNames(NetworkManager& manager)
         manager.RegisterRPC(name.c_str(), &NetworkViewRPCCallScript);
 }
 
+PeerNet::BitStream ParameterStream(const PeerNet::RPCParameters& parameters)
+{
+    PeerNet::BitStream stream;
+    stream.WriteBitsFrom(parameters.input, parameters.numberOfBitsOfData);
+    return stream;
+}
+
 void NetworkViewRPCCallScript(PeerNet::RPCParameters* parameters)
 {
     NetworkManager* manager = NetworkManager::GetDispatchingManager();
@@ -220,8 +227,7 @@ void NetworkViewRPCCallScript(PeerNet::RPCParameters* parameters)
     if (manager == nullptr || parameters == nullptr)
         return;
     const char* name = parameters->functionName != nullptr ? parameters->functionName : "";
-    PeerNet::BitStream stream;
-    stream.WriteBitsFrom(parameters->input, parameters->numberOfBitsOfData);
+    PeerNet::BitStream stream = ParameterStream(*parameters);
     NetworkViewID viewID;
     uint64_t mode = 0;
     if (!viewID.Read(stream) || !stream.ReadBits(mode, 3))

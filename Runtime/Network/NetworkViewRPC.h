@@ -4,6 +4,7 @@
 // script of the view's game object that declares the method, its parameters read by their declared
 // types.
 
+#include "Platform/PeerNet/BitStream.h"
 #include "Platform/PeerNet/PeerTypes.h"
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 #include "Runtime/Network/NetworkViewID.h"
@@ -37,6 +38,9 @@ NetworkMessageInfoValue MakeMessageInfo(double timestamp, int sender, const Netw
 void RegisterRPC(const char* name);
 // Registers every script RPC name known so far with the manager's peer.
 void RegisterScriptRPCNames(NetworkManager& manager);
+
+// A stream over a copy of the call's parameter bits.
+PeerNet::BitStream ParameterStream(const PeerNet::RPCParameters& parameters);
 
 // The handler the peer calls for every arriving script RPC.
 void NetworkViewRPCCallScript(PeerNet::RPCParameters* parameters);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <arpa/inet.h>
@@ -129,9 +130,6 @@ private:
 std::unique_ptr<PingSocket> NewSystemPingSocket() { return std::make_unique<SystemPingSocket>(); }
 
 std::atomic<PingSocketFactory> s_SocketFactory{nullptr};
-
-// The text, then the system's description of the last error.
-void SystemError(const char* text) { ErrorString(Format("%s: %s", text, std::strerror(errno))); }
 
 uint64_t ClockMilliseconds()
 {

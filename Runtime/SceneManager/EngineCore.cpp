@@ -79,6 +79,7 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
@@ -102,6 +103,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
+#include "Runtime/Graphics/Substance/SubstanceSystem.h"
 #include "PlatformDependent/iPhonePlayer/ModuleSupport/WebCamTexture.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -276,6 +278,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     RenderBufferManager::InitRenderBufferManager();
     Step("ModuleSetup");
     LinkIMGUIModule();
+    LinkEnlightenRuntimeManager();
     ModuleManager::Get().InvokeSetup();
     Step("InitializeScreenManager");
     services.InitializeScreenManager();
@@ -546,6 +549,18 @@ public:
     }
     AsyncFence GetAsyncUploadFence(Object* object) override { return AsyncUploadManager::GetAsyncFence(object); }
     bool HasAsyncUploadCompleted(const AsyncFence& fence) override { return AsyncUploadManager::HasCompleted(fence); }
+    // The player never creates the substance system: these answer "none" there.
+    bool HasSubstanceSystem() override { return GetSubstanceSystemPtr() != nullptr; }
+    bool IsSubstanceProcessing() override
+    {
+        SubstanceSystem* system = GetSubstanceSystemPtr();
+        return system != nullptr && system->IsProcessing();
+    }
+    void SubstanceUpdate(bool skipAnimation) override
+    {
+        if (SubstanceSystem* system = GetSubstanceSystemPtr())
+            system->Update(skipAnimation);
+    }
 };
 
 // After a scene load the current quality level is applied again, so that the stripped maximum

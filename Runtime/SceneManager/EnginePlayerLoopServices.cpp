@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Substance/SubstanceSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -66,6 +67,13 @@ void EnginePlayerLoopServices::RenderBufferGarbageCollect(int framesUnused)
         renderBuffers->GarbageCollect(framesUnused);
 }
 
+// The player never creates the substance system: none there.
+bool EnginePlayerLoopServices::HasSubstanceSystem() { return GetSubstanceSystemPtr() != nullptr; }
+void EnginePlayerLoopServices::SubstanceSystemUpdate(bool skipAnimation)
+{
+    if (SubstanceSystem* system = GetSubstanceSystemPtr())
+        system->Update(skipAnimation);
+}
 void EnginePlayerLoopServices::UpdateAllRenderers() { RenderManager::UpdateAllRenderers(); }
 
 void EnginePlayerLoopServices::RenderOffscreenCameras() { GetRenderManager().RenderOffscreenCameras(); }

@@ -30,6 +30,8 @@ public:
     // skipped while there is no pool.
     void RenderBufferGarbageCollect(int framesUnused) override;
     // The renderers' scene nodes, once a frame, through the render manager.
+    bool HasSubstanceSystem() override;
+    void SubstanceSystemUpdate(bool skipAnimation) override;
     void UpdateAllRenderers() override;
     // The render manager: the off-screen cameras (then the reflection probes' step), the cameras of
     // one display, and the batch-mode frame that renders nothing.

@@ -19,6 +19,7 @@ InternalCall<void (*)(ScriptingObject*, ScriptingString*, ScriptingArray*, Scrip
 InternalCall<void (*)(ScriptingObject*, ScriptingString*, Hash128&, uint32_t)> s_CachedWWW(
     KORVO_ICALL_SIGNATURE(ReravUveruv_WWW_INTERNAL_CALL_WWW));
 InternalCall<void (*)(ScriptingObject*, uint8_t)> s_DestroyWWW(KORVO_ICALL_SIGNATURE(ReravUveruv_WWW_DestroyWWW));
+InternalCall<void (*)(ScriptingObject*)> s_BlockUntilDone(KORVO_ICALL_SIGNATURE(ReravUveruv_WWW_BlockUntilDone));
 InternalCall<uint8_t (*)(ScriptingObject*)> s_IsDone(KORVO_ICALL_SIGNATURE(ReravUveruv_WWW_get_isDone));
 InternalCall<float (*)(ScriptingObject*)> s_Progress(KORVO_ICALL_SIGNATURE(ReravUveruv_WWW_get_progress));
 InternalCall<int32_t (*)(ScriptingObject*)> s_BytesDownloaded(KORVO_ICALL_SIGNATURE(ReravUveruv_WWW_get_bytesDownloaded));
@@ -510,6 +511,7 @@ int32_t WWW::get_size() { return s_Size(this); }
 String WWW::get_error() { return String(s_Error(this)); }
 Ref<Texture2D> WWW::get_texture() { return Ref<Texture2D>(static_cast<Texture2D*>(s_GetTexture(this, 0))); }
 bool WWW::get_isDone() { return s_IsDone(this) != 0; }
+void WWW::BlockUntilDone() { s_BlockUntilDone(this); }
 float WWW::get_progress() { return s_Progress(this); }
 int32_t WWW::get_bytesDownloaded() { return s_BytesDownloaded(this); }
 String WWW::get_url() { return String(s_Url(this)); }

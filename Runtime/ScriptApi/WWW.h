@@ -166,6 +166,9 @@ public:
     String get_error();
     Ref<Texture2D> get_texture();
     bool get_isDone();
+    // Blocks the calling thread until the request is complete (the transfer runs on the transport's
+    // own thread): the body, error statuses' included, and the response headers are then readable.
+    void BlockUntilDone();
     float get_progress();
     int32_t get_bytesDownloaded();
     String get_url();

@@ -18,11 +18,13 @@ KORVO_IMPLEMENT_SERIALIZE(Material)
 
 Material* Material::s_DefaultMaterial = nullptr;
 Material* Material::s_DefaultDiffuseMaterial = nullptr;
+Material* (*Material::s_CloneProceduralMaterial)(Material& source) = nullptr;
 
 namespace
 {
 // The head of the list of materials that hold cached passes.
 Material* s_AllCachedMaterials = nullptr;
+const ClassIDType kProceduralMaterialClassID = 185;
 
 Vistrel::IntShader* ParsedOf(Shader* shader) { return shader != nullptr ? shader->GetParsedShader() : nullptr; }
 }
@@ -204,8 +206,9 @@ Material* Material::GetInstantiatedMaterial(Material* material, Object& owner, b
                             owner.GetInstanceID());
     if (!material->ArePropertiesBuilt())
         material->BuildProperties();
-    // Procedural materials (class 185) do not exist in this engine: every material copies here.
-    Material* copy = CreateObjectFromCode<Material>(kCreatedFromCodeAwakeMode, kMemBaseObject);
+    Material* copy = material->GetClassID() == kProceduralMaterialClassID && s_CloneProceduralMaterial != nullptr
+                         ? s_CloneProceduralMaterial(*material)
+                         : CreateObjectFromCode<Material>(kCreatedFromCodeAwakeMode, kMemBaseObject);
     if (copy == nullptr)
         return nullptr;
     copy->SetName((std::string(material->GetName()) + " (Instance)").c_str());

@@ -222,6 +222,9 @@ public:
 
     static Material* s_DefaultMaterial;
     static Material* s_DefaultDiffuseMaterial;
+    // The copy of a procedural material (class 185) instancing makes instead of a plain material;
+    // installed when that class registers.
+    static Material* (*s_CloneProceduralMaterial)(Material& source);
 
 private:
     static void LogWrite(const char* kind, FastPropertyName name, std::initializer_list<float> values);

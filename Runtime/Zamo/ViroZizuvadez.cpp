@@ -97,6 +97,7 @@ void ViroZizuvadez::ReleaseZamoInstance()
     m_Methods = nullptr;
     m_CheckedInstance = nullptr;
     m_StartedInstance = nullptr;
+    NoteSteadyUpdate();
     if (m_ScriptCache != nullptr)
     {
         m_ScriptCache->Release();
@@ -127,6 +128,7 @@ void ViroZizuvadez::RebuildZamoInstance(ScriptingClass* klass, ScriptingObject* 
     if (created == nullptr || Scripting::ConnectScriptingWrapperToObject(created, this) != created)
     {
         m_Methods = nullptr;
+        NoteSteadyUpdate();
         if (IsWorldPlaying())
             WarningStringObjectID(Format("The script behaviour '%s' could not be instantiated!", GetScriptFullClassName().c_str()),
                                   GetInstanceID());
@@ -485,7 +487,10 @@ void ViroZizuvadez::ApplyStartRule()
     if (!start.IsNull())
         InvokeMethodOrCoroutineChecked(start, nullptr);
     if (IsInstanceAlive(instance, this))
+    {
         m_StartedInstance = m_CheckedInstance;
+        NoteSteadyUpdate();
+    }
 }
 
 void ViroZizuvadez::DelayedStartCall(Object* object, void*)
@@ -515,6 +520,7 @@ void ViroZizuvadez::NoteCheckedInstance(ScriptingObject* instance)
                             ? instance
                             : nullptr;
     m_StartedInstance = m_DidStart ? m_CheckedInstance : nullptr;
+    NoteSteadyUpdate();
 }
 
 bool ViroZizuvadez::CallNoArguments(ScriptingMethod method, ScriptingObject* instance)
@@ -536,11 +542,12 @@ template <int Slot>
 inline void ViroZizuvadez::CallUpdateMethodIn()
 {
     // The steady state first: started, with a checked instance, a method and an active game object.
+    // It reads the object's first cache line only.
     const ScriptingMethod* methods = m_Methods;
     ScriptingObject* instance = GetInstance();
     bool active = false;
     bool known = false;
-    if (methods != nullptr && instance != nullptr && instance == m_StartedInstance)
+    if (m_SteadyUpdate)
     {
         // Added to the managers, outside any activation: on an existing, active game object, so the
         // update pass need not read the game object.
@@ -1109,6 +1116,12 @@ bool ViroZizuvadez::WillUnloadScriptableObject()
     return IsInstanceAlive(instance, this);
 }
 
+void ViroZizuvadez::SetCachedScriptingObject(ScriptingObject* wrapper)
+{
+    Super::SetCachedScriptingObject(wrapper);
+    NoteSteadyUpdate();
+}
+
 void ViroZizuvadez::MainThreadCleanup()
 {
     UnlinkNodes();
@@ -1121,6 +1134,7 @@ void ViroZizuvadez::MainThreadCleanup()
     m_Methods = nullptr;
     m_CheckedInstance = nullptr;
     m_StartedInstance = nullptr;
+    NoteSteadyUpdate();
     if (m_ScriptCache != nullptr)
     {
         m_ScriptCache->Release();

@@ -45,6 +45,7 @@ public:
 
     // [SECTION] Object and component operations
     void MainThreadCleanup() override;
+    void SetCachedScriptingObject(ScriptingObject* wrapper) override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void SmartReset() override;
     const char* GetName() const override;
@@ -195,6 +196,11 @@ private:
     bool CallMessageValidated(ScriptingMethod method, ScriptingObject* instance, const MessageData& data);
     // Remembers the bound instance when it is of the cache's class (the calls need no checks then).
     void NoteCheckedInstance(ScriptingObject* instance);
+    // Sets m_SteadyUpdate after the table, the started instance or the bound instance changed.
+    void NoteSteadyUpdate()
+    {
+        m_SteadyUpdate = m_Methods != nullptr && m_StartedInstance != nullptr && m_StartedInstance == GetInstance();
+    }
     ZamoCoroutine* CallAndStartCoroutine(class ScriptingInvocation& invocation, ScriptingException** exception,
                                          ScriptingMethod creatingMethod);
     // Logs the inactive-object error (`what`: the method name, or null) unless the game object is active.
@@ -203,9 +209,12 @@ private:
     void UnlinkNodes();
     void AddImageFilterToCamera(bool add);
 
-    // What an update pass or a message reads comes first, next to the object's header: the method
-    // table, the started instance, the cache and the update node (the rest in the order of the data
-    // model).
+    // What an update pass reads shares the object's first cache line with the header: the steady
+    // flag (in the Behaviour's tail padding) and the method table; a message reads the started
+    // instance and the cache as well (the rest in the order of the data model).
+    // Whether the update calls' steady state holds: a method table and a started instance that is
+    // the bound one (NoteSteadyUpdate).
+    bool m_SteadyUpdate = false;
     const ScriptingMethod* m_Methods = nullptr;
     // The instance whose class was checked against the cache's (NoteCheckedInstance), and the same
     // once the start rule has run for it (the update calls' steady state).

@@ -2,6 +2,11 @@
 
 #include "game/automation/driver/Driver.h"
 #include "game/automation/game/GameMaster.h"
+#include "game/automation/pages/ConflictPages.h"
+#include "game/automation/pages/PageObjectPages.h"
+#include "game/automation/pages/StorePages.h"
+#include "game/automation/suites/DemonstrationSuites.h"
+#include "game/automation/suites/BuddySystemDemoTests.h"
 
 namespace Game
 {
@@ -10,5 +15,10 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAutomationFrameworkClasses(image);
     RegisterAutomationDriverClasses(image);
     RegisterAutomationGameClasses(image);
+    RegisterAutomationPageClasses(image);
+    RegisterConflictPageClasses(image);
+    RegisterStorePageClasses(image);
+    RegisterAutomationSuiteClasses(image);
+    RegisterBuddySystemDemoTestsClasses(image);
 }
 }

@@ -7,6 +7,6 @@
 
 namespace Game
 {
-// The framework's, the driver's and the game side's classes, in that order.
+// The framework's, the driver's, the game side's and the suites' classes, in that order.
 void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/CloudSave/CloudSave.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 namespace Game
@@ -51,6 +52,14 @@ void CloudOnceDelegate::grantAchievement(const ScriptRuntime::String& identifier
         if (result.value && onComplete)
             onComplete(true);
     });
+}
+
+void CloudOnceDelegate::showAchievementsOverlay()
+{
+    CloudSave::AchievementsService* service = CloudSave::Provider::Current().Achievements();
+    if (!service)
+        ScriptRuntime::ThrowCorlibException("NullReferenceException", "Object reference not set to an instance of an object");
+    service->ShowOverlay();
 }
 
 void CloudOnceDelegate::submitLeaderboardScore(const ScriptRuntime::String& identifier, int64_t score)

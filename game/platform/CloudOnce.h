@@ -67,5 +67,8 @@ public:
     static void grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete);
     // Submits the score, with no completion.
     static void submitLeaderboardScore(const ScriptRuntime::String& identifier, int64_t score);
+    // The current provider's achievements service shows the platform's overlay; a provider
+    // without one raises the class library's NullReferenceException.
+    static void showAchievementsOverlay();
 };
 }

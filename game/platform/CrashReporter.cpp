@@ -75,6 +75,7 @@ std::string CrashReporter::CustomValue(const std::string& key)
 }
 
 std::map<std::string, std::string> CrashReporter::CustomKeys() { return CrashBreadcrumbs::CustomKeys(); }
+void CrashReporter::TestCrash() { CrashBreadcrumbs::TestCrash(); }
 
 // [SECTION] CrashlyticsInit
 void CrashlyticsInit::Awake()

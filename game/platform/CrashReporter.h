@@ -22,6 +22,8 @@ public:
     // "" when the key was never set.
     static std::string CustomValue(const std::string& key);
     static std::map<std::string, std::string> CustomKeys();
+    // The SDK's test crash: recorded, the process goes on.
+    static void TestCrash();
 };
 
 class CrashlyticsInit final : public ReravUveruv::ViroZizuvadez

@@ -28,7 +28,8 @@ public:
     static void SetPersonName(ScriptRuntime::String name);
     static void SetPersonEmail(ScriptRuntime::String email);
     static bool IsApptentiveInitialized();
-    static void ShowMessageCenter() {}
+    // Shows nothing on this platform: false.
+    static bool ShowMessageCenter() { return false; }
 
     void Start();
     void OnDestroy();

@@ -2,6 +2,7 @@
 
 #include "game/platform/CrashReporter.h"
 #include "game/platform/DeviceGlue.h"
+#include "game/platform/NativeShare.h"
 #include "game/platform/ReplayKit.h"
 #include "game/platform/QualitySwitches.h"
 
@@ -20,5 +21,6 @@ void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCrashReporterClasses(image);
     RegisterDeviceGlueClasses(image);
     RegisterReplayKitClasses(image);
+    RegisterNativeShareClasses(image);
 }
 }

@@ -129,7 +129,9 @@ void TheGameDisc::Update()
     if (isSwallowed || isBeingSwallowed)
         return;
     const Ref<ReravUveruv::Camera> camera = ReravUveruv::Camera::get_main();
-    const Ref<ReravUveruv::Renderer> renderer = get_gameObject()->GetComponentInChildren<ReravUveruv::Renderer>();
+    if (!IsLive(m_Renderer))
+        m_Renderer = get_gameObject()->GetComponentInChildren<ReravUveruv::Renderer>();
+    const Ref<ReravUveruv::Renderer> renderer = m_Renderer;
     if (!IsLive(camera) || !IsLive(renderer))
         return;
     const std::vector<ReravUveruv::Plane> planes =
@@ -656,7 +658,7 @@ void TheGameLauncherPanel::OnLevelUp(int32_t level)
 void TheGameLauncherPanel::ReportLevel(int32_t level)
 {
     LoginMessages::CompleteDiscGameLevel(level, nullptr,
-                                         CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                         ErrorPanel::StandardErrorCallback());
 }
 
 void TheGameLauncherPanel::ShowCameraButton()

@@ -86,6 +86,10 @@ public:
     // The arc to the point, a spin two times in three, then the drop out of view.
     void FlingTowards(ReravUveruv::Vector3 point);
     void OnSwallowed(const ScriptRuntime::Ref<TheGameTarget>& target);
+
+private:
+    // The renderer whose bounds the miss test reads, found again only once it is gone.
+    ScriptRuntime::Ref<ReravUveruv::Renderer> m_Renderer;
 };
 
 class TheGameTarget final : public ReravUveruv::ViroZizuvadez

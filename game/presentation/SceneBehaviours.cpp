@@ -81,8 +81,10 @@ void CirclingLight::Update()
 
 void LightFader::Update()
 {
-    if (const Ref<ReravUveruv::Light> light = GetComponent<ReravUveruv::Light>(); IsLive(light))
-        light->set_intensity(light->get_intensity() - fadeRate * ReravUveruv::Time::get_deltaTime());
+    if (!IsLive(m_Light))
+        m_Light = GetComponent<ReravUveruv::Light>();
+    if (IsLive(m_Light))
+        m_Light->set_intensity(m_Light->get_intensity() - fadeRate * ReravUveruv::Time::get_deltaTime());
 }
 
 // [SECTION] Particles

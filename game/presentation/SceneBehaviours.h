@@ -65,6 +65,10 @@ class LightFader final : public ReravUveruv::ViroZizuvadez
 public:
     float fadeRate = 2;
     void Update();
+
+private:
+    // Its own light, found again only once it is gone.
+    ScriptRuntime::Ref<ReravUveruv::Light> m_Light;
 };
 
 // Emits only when fired: for duration seconds, the curve's value at the elapsed share each frame.

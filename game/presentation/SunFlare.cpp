@@ -46,7 +46,7 @@ void SunFlare::LateUpdate()
         return;
     const Ref<ReravUveruv::Transform> flareTransform = flare->get_transform();
     if (const WorldLookup lookup = SpaceWorldLookup())
-        if (const Ref<ReravUveruv::Transform> world = lookup(); IsLive(world))
+        if (const Ref<ReravUveruv::Transform> world = lookup(); IsLive(world) && flareTransform->get_parent().Get() != world.Get())
             flareTransform->set_parent(world);
     const Vector3 sun = SunLight::get_instance()->get_transform()->get_position();
     const Vector3 camera = SpaceCamera::get_instance()->get_transform()->get_position();

@@ -34,10 +34,9 @@ Reading ReadInteger(std::string_view text, int64_t min, int64_t max, int64_t* va
     {
         if (text[i] < '0' || text[i] > '9')
             return Reading::Malformed;
-        if (magnitude <= cap)
-            magnitude = magnitude * 10 + uint64_t(text[i] - '0');
-        if (magnitude > cap)
-            magnitude = cap + 1;
+        // Past the cap it stays cap + 1 (a product past 2^64 would wrap).
+        const uint64_t digit = uint64_t(text[i] - '0');
+        magnitude = magnitude > (cap - digit) / 10 ? cap + 1 : magnitude * 10 + digit;
     }
     const bool fits = negative ? magnitude <= uint64_t(-(min + 1)) + 1 : magnitude <= uint64_t(max);
     if (!fits)

@@ -95,6 +95,8 @@ const Point kPoints[] = {
     {"SetPassObserver", kNotASeam, "per run loop"},
     {"SetListObserver", kNotASeam, "observer for tests (the headless game controllers' list reads)"},
     {"SetPublishHook", kNotASeam, "per device client"},
+    {"InstallGIKitHooks", kNotASeam, "the GI bridge's allocator and message hooks into its kit, installed when the GI runtime starts"},
+    {"SetMessageHandler", kNotASeam, "the GI kit's message hook, set by InstallGIKitHooks"},
     {"SetWaitHooks", kNotASeam, "per stream buffer"},
     {"SetCoroutineCallback", kNotASeam, "per asynchronous operation"},
     {"SetIMECompositionMode", kNotASeam, "an input manager setting"},
@@ -157,6 +159,8 @@ const Point kPoints[] = {
     {"SetGfxProcessorCountQuery", kDefault, "the system's processor count"},
     {"SetGraphicsCapsPhysicalMemoryQuery", kDefault, "the system's physical memory"},
     {"SetGpuProgramConstructor", kStartup, "Runtime/GfxDevice/opengles/GpuProgramsGLES.cpp"},
+    {"SetShellHooks", kStartup, "Classes/KorvoAppController.cpp"},
+    {"SetCircularWrapCallback", kNotASeam, "per dynamic buffer (the Metal device's)"},
     {"SetPluginRenderingMarks", kStartup, "Classes/PlayerStartup.cpp"},
     {"SetPluginDeviceQuery", kStartup, "Runtime/GfxDevice/GfxDeviceSetup.cpp"},
     {"SetMeshRendererBatchQuery", kStartup, "Runtime/Graphics/Mesh/MeshRenderer.cpp"},
@@ -194,7 +198,7 @@ const Point kPoints[] = {
     {"SetLegacyStateWrapperFunction", kStartup, "Runtime/Animation/AnimationState.cpp"},
     {"SetIAnimationStateNetworkProvider", kStartup, "Runtime/Animation/AnimationManager.cpp"},
     {"SetIParticleSystem", kStartup, "Runtime/ParticleSystem/ParticleSystemManager.cpp"},
-    {"SetIEnlighten", kWaits, "global illumination"},
+    {"SetIEnlighten", kStartup, "Runtime/GI/Enlighten/EnlightenRuntimeManager.cpp"},
     {"SetIIMGUI", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"SetIMGUIModuleFunctions", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"SetGUITextureDrawFunction", kStartup, "Classes/PlayerStartup.cpp"},
@@ -229,6 +233,7 @@ const Point kPoints[] = {
     {"CameraRenderHooks.releaseCommandBufferTargets", kStartup, "Runtime/Camera/RenderLoops/RenderLoop.cpp"},
     {"CameraRenderHooks.renderPathLacksLoop", kStartup, "Runtime/Camera/RenderLoops/RenderLoop.cpp"},
     {"CameraRenderHooks.reflectionProbesUpdate", kStartup, "Runtime/Camera/ReflectionProbes.cpp"},
+    {"CameraRenderHooks.renderGIOverlays", kStartup, "Runtime/GI/Enlighten/OverlayManager.cpp"},
     {"LightHooks.addHalo", kStartup, "Runtime/Camera/HaloManager.cpp"},
     {"LightHooks.updateHalo", kStartup, "Runtime/Camera/HaloManager.cpp"},
     {"LightHooks.deleteHalo", kStartup, "Runtime/Camera/HaloManager.cpp"},
@@ -317,7 +322,7 @@ const Point kPoints[] = {
     {"PlayerLoopCallbacks.DirectorAdvanceTime", kStartup, "Runtime/Director/Core/DirectorManager.cpp"},
     {"PlayerLoopCallbacks.DirectorFixedAdvanceTime", kStartup, "Runtime/Director/Core/DirectorManager.cpp"},
     {"PlayerLoopCallbacks.WindUpdate", kWaits, "particles"},
-    {"PlayerLoopCallbacks.UpdateEnlightenRuntimeManager", kWaits, "global illumination"},
+    {"PlayerLoopCallbacks.UpdateEnlightenRuntimeManager", kStartup, "Runtime/GI/Enlighten/EnlightenRuntimeManager.cpp"},
     {"PlayerLoopCallbacks.IMGUIRenderOverlays", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"PlayerLoopCallbacks.IMGUISendQueuedEvents", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
 };
@@ -375,6 +380,7 @@ std::map<std::string, std::function<bool()>> Probes()
     KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, releaseCommandBufferTargets);
     KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, renderPathLacksLoop);
     KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, reflectionProbesUpdate);
+    KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, renderGIOverlays);
     KORVO_FIELD(LightHooks, GetLightHooks, addHalo);
     KORVO_FIELD(LightHooks, GetLightHooks, updateHalo);
     KORVO_FIELD(LightHooks, GetLightHooks, deleteHalo);

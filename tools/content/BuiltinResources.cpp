@@ -51,6 +51,10 @@ const std::vector<BuiltinShaderFile>& BuiltinShaderFiles()
         {"Internal-PrePassLighting", nullptr, 12103},
         {"Internal-DeferredShading", nullptr, 12104},
         {"Internal-DeferredReflections", nullptr, 12105},
+        // The GI debug overlays' shaders, found by their shader names.
+        {"GIDebug-TextureUV", nullptr, 12106},
+        {"Unlit-Color", nullptr, 12107},
+        {"GIDebug-UV1sAsPositions", nullptr, 12108},
     };
     return s_Files;
 }

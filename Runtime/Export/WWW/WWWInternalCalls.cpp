@@ -107,6 +107,11 @@ void WWW_CUSTOM_DestroyWWW(ScriptingObject* self, ScriptingBool cancel)
     request->Release();
 }
 
+void WWW_CUSTOM_BlockUntilDone(ScriptingObject* self)
+{
+    Request(self).BlockUntilDone();
+}
+
 ScriptingBool WWW_Get_Custom_PropIsDone(ScriptingObject* self)
 {
     return ToScriptingBool(Request(self).IsDone());

@@ -16,6 +16,8 @@ namespace ReravUveruv
 void WWW_CUSTOM_InitWWW(ScriptingObject* self, ScriptingString* url, ScriptingArray* postData, ScriptingArray* iHeaders);
 void WWW_CUSTOM_INTERNAL_CALL_WWW(ScriptingObject* self, ScriptingString* url, Hash128& hash, uint32_t crc);
 void WWW_CUSTOM_DestroyWWW(ScriptingObject* self, ScriptingBool cancel);
+// Blocks the calling thread until the transport has completed the request on its own thread.
+void WWW_CUSTOM_BlockUntilDone(ScriptingObject* self);
 ScriptingBool WWW_Get_Custom_PropIsDone(ScriptingObject* self);
 float WWW_Get_Custom_PropProgress(ScriptingObject* self);
 int32_t WWW_Get_Custom_PropBytesDownloaded(ScriptingObject* self);

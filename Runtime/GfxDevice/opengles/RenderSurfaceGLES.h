@@ -7,9 +7,8 @@
 
 enum : uint32_t
 {
-    kSurfacePlaceholder = 0x40, // a surface without storage
-    kSurfaceAutoMips = 0x02 | 0x80, // both set: the mip chain is made after rendering
-    kSurfaceSRGB = 0x04,
+    kSurfacePlaceholder = kSurfaceNoStorage,
+    kSurfaceAutoMips = kSurfaceHasMipMaps | kSurfaceAutoGenerateMips, // both set: mips made after rendering
 };
 
 struct RenderSurfaceGLES : RenderSurfaceBase

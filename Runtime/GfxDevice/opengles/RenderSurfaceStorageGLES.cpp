@@ -13,7 +13,6 @@
 namespace
 {
 constexpr uint32_t kSurfaceShadowMap = 0x08;
-constexpr uint32_t kSurfaceMips = 0x02;
 constexpr gl::TexFormat kTexFormatStencil8 = 31;
 
 void BindOnUnitZero(GLuint texture, TextureDimension dim)
@@ -70,7 +69,7 @@ void InitRenderSurfaceGLES(ApiGLES* api, RenderSurfaceGLES& rs, gl::TextureSrgbD
         return;
     }
     // Textures supplied by a VR device are not available on this platform (flag 0x400).
-    const int mipCount = (rs.flags & kSurfaceMips) ? CalculateMipMapCount3D(rs.width, rs.height, std::max(rs.depth, 1)) : 1;
+    const int mipCount = (rs.flags & kSurfaceHasMipMaps) ? CalculateMipMapCount3D(rs.width, rs.height, std::max(rs.depth, 1)) : 1;
     api->CreateTexture(record->texture, rs.dim, rs.format, mipCount, std::max(rs.depth, 1), rs.width, rs.height,
                        std::max(rs.depth, 1));
     if (rs.dim == kTexDim2D)

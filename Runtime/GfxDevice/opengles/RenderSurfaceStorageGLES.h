@@ -13,13 +13,6 @@ enum RenderSurfaceType : int32_t
     kRenderSurfaceColor = 1,
 };
 
-// The shell's description of a surface it made.
-struct RenderSurfaceDesc
-{
-    int32_t width = 0, height = 0, depth = 1, samples = 1;
-    bool backBuffer = false;
-};
-
 namespace gl
 {
 // -1 leaves the texture's sRGB decoding as it is.

@@ -431,6 +431,8 @@
       "(ReravUveruv.WWW,System.String,ReravUveruv.Hash128&,System.UInt32)", WWW_CUSTOM_INTERNAL_CALL_WWW)             \
     X(ReravUveruv_WWW_DestroyWWW, "ReravUveruv.WWW", "DestroyWWW",                                                    \
       "(System.Boolean)", WWW_CUSTOM_DestroyWWW)                                                                      \
+    X(ReravUveruv_WWW_BlockUntilDone, "ReravUveruv.WWW", "BlockUntilDone",                                            \
+      "()", WWW_CUSTOM_BlockUntilDone)                                                                                \
     X(ReravUveruv_WWW_get_isDone, "ReravUveruv.WWW", "get_isDone",                                                    \
       "()", WWW_Get_Custom_PropIsDone)                                                                                \
     X(ReravUveruv_WWW_get_progress, "ReravUveruv.WWW", "get_progress",                                                \

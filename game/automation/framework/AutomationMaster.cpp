@@ -2,6 +2,8 @@
 
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/Assert.h"
+#include "game/automation/framework/AutomationReport.h"
+#include "game/automation/framework/BuddyHandler.h"
 #include "game/automation/framework/MemoryTracker.h"
 #include "game/core/config/Config.h"
 
@@ -13,6 +15,7 @@
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -27,12 +30,14 @@ using ScriptRuntime::String;
 struct AutomationContext
 {
     AutomationRunState state;
-    std::vector<std::pair<MessageLevel, std::string>> consoleLines;
     Ref<GameObject> self;
     Ref<AutomationMaster> selfComponent;
     Ref<GameObject> hud;
     std::map<std::string, Ref<Component>> services;
+    std::map<std::string, ScriptingClass*> classes;
     std::function<void()> quit;
+    std::function<void()> phase1Check;
+    std::function<void()> phase2Check;
     int32_t initializeCalls = 0;
     int32_t readyCalls = 0;
 };
@@ -44,7 +49,6 @@ AutomationContext& Context()
 [[maybe_unused]] const bool s_RunnerReset =
     (ScriptRuntime::RegisterResetHook("AutomationMaster", [] { Context() = AutomationContext(); }), true);
 
-bool IsAlive(const ReravUveruv::Object* object) { return object != nullptr && ReravUveruv::Object::IsNativeObjectAlive(object); }
 
 // The game configuration's key as it stands in the table (keys match ignoring case after trimming).
 bool ConfigHasKey(const char* key)
@@ -74,9 +78,7 @@ bool ReadSwitch()
 }
 }
 
-// [SECTION] The console's entry
-void AutoConsole::Log(MessageLevel level, const std::string& text) { Context().consoleLines.emplace_back(level, text); }
-const std::vector<std::pair<MessageLevel, std::string>>& AutoConsole::Lines() { return Context().consoleLines; }
+bool IsAliveObject(const ReravUveruv::Object* object) { return object != nullptr && ReravUveruv::Object::IsNativeObjectAlive(object); }
 
 // The records are made on first use, so a reset reads no clock.
 AutomationRunState& AutomationState()
@@ -115,13 +117,37 @@ void AutomationMaster::Initialize()
         ReravUveruv::Object::DontDestroyOnLoad(host);
     state.TestRunContext = std::make_shared<BatchContext>();
     state.CurrentTestContext = std::make_shared<TestContext>();
+    AutoConsole::ListenToEngineLog();
+    AutoConsole::GetConsoleMessagesAfterAppPlay();
 }
 
 void AutomationMaster::OnReady()
 {
     ++Context().readyCalls;
-    if (get_Enabled())
-        Arbiter::OnReady();
+    if (!get_Enabled())
+        return;
+    if (Ref<Arbiter> arbiter = Arbiter::Instance())
+        arbiter->OnReady();
+}
+
+void AutomationMaster::RunValidationPhase1()
+{
+    if (Context().phase1Check)
+        return Context().phase1Check();
+    ValidateFramework_Phase1();
+}
+// Phase 2 finishes without yielding: its one step runs here.
+void AutomationMaster::RunValidationPhase2()
+{
+    if (Context().phase2Check)
+        return Context().phase2Check();
+    Ref<AutomationMaster> runner = get_StaticSelfComponent();
+    if (!runner)
+        return;
+    ReravUveruv::IEnumeratorRef phase = runner->ValidateFramework_Phase2();
+    while (phase && phase->MoveNext())
+    {
+    }
 }
 
 void AutomationMaster::Start()
@@ -129,7 +155,7 @@ void AutomationMaster::Start()
     Ref<GameObject> host = get_gameObject();
     for (const char* name : AutomationNames::kComponents)
     {
-        if (!IsAlive(host.Get()))
+        if (!IsAliveObject(host.Get()))
             return; // a component's Awake destroyed the host
         if (ScriptingClass* klass = FrameworkClass(name))
             host->AddComponent(ReravUveruv::SystemTypeOfClass(klass));
@@ -139,14 +165,26 @@ void AutomationMaster::Start()
 int32_t AutomationMaster::InitializeCalls() { return Context().initializeCalls; }
 int32_t AutomationMaster::OnReadyCalls() { return Context().readyCalls; }
 void AutomationMaster::SetQuitHook(std::function<void()> quit) { Context().quit = std::move(quit); }
+void AutomationMaster::SetFrameworkChecks(std::function<void()> phase1, std::function<void()> phase2)
+{
+    Context().phase1Check = std::move(phase1);
+    Context().phase2Check = std::move(phase2);
+}
 
 // [SECTION] Services
+// Found classes are kept (a registered class stays); a name not found is looked up again.
 ScriptingClass* AutomationMaster::FrameworkClass(const std::string& className)
 {
+    std::map<std::string, ScriptingClass*>& found = Context().classes;
+    if (const auto known = found.find(className); known != found.end())
+        return known->second;
     const std::string typeName = get_PellacorNamespace() + "." + className;
-    if (ScriptingClass* klass = ScriptRuntime::FindClassByName((typeName + ", " + AutomationNames::kGameModule).c_str()))
-        return klass;
-    return ScriptRuntime::FindClassByName(typeName.c_str());
+    ScriptingClass* klass = ScriptRuntime::FindClassByName((typeName + ", " + AutomationNames::kGameModule).c_str());
+    if (klass == nullptr)
+        klass = ScriptRuntime::FindClassByName(typeName.c_str());
+    if (klass != nullptr)
+        found.emplace(className, klass);
+    return klass;
 }
 
 const std::string& AutomationMaster::get_PellacorNamespace()
@@ -158,27 +196,27 @@ const std::string& AutomationMaster::get_PellacorNamespace()
 Ref<GameObject> AutomationMaster::get_StaticSelf()
 {
     AutomationContext& context = Context();
-    if (!IsAlive(context.self.Get()))
+    if (!IsAliveObject(context.self.Get()))
         context.self = GameObject::Find(String(AutomationNames::kHostObject));
-    return IsAlive(context.self.Get()) ? context.self : Ref<GameObject>();
+    return IsAliveObject(context.self.Get()) ? context.self : Ref<GameObject>();
 }
 
 Ref<AutomationMaster> AutomationMaster::get_StaticSelfComponent()
 {
     AutomationContext& context = Context();
-    if (!IsAlive(context.selfComponent.Get()))
+    if (!IsAliveObject(context.selfComponent.Get()))
     {
         Ref<GameObject> host = get_StaticSelf();
         context.selfComponent = host ? host->GetComponent<AutomationMaster>() : Ref<AutomationMaster>();
     }
-    return IsAlive(context.selfComponent.Get()) ? context.selfComponent : Ref<AutomationMaster>();
+    return IsAliveObject(context.selfComponent.Get()) ? context.selfComponent : Ref<AutomationMaster>();
 }
 
 Ref<Component> AutomationMaster::Service(const char* className)
 {
     AutomationContext& context = Context();
     Ref<Component>& cached = context.services[className];
-    if (!IsAlive(cached.Get()))
+    if (!IsAliveObject(cached.Get()))
     {
         cached = Ref<Component>();
         Ref<GameObject> host = get_StaticSelf();
@@ -186,15 +224,15 @@ Ref<Component> AutomationMaster::Service(const char* className)
         if (host && klass != nullptr)
             cached = host->GetComponent(ReravUveruv::SystemTypeOfClass(klass));
     }
-    return IsAlive(cached.Get()) ? cached : Ref<Component>();
+    return IsAliveObject(cached.Get()) ? cached : Ref<Component>();
 }
 
 Ref<GameObject> AutomationMaster::get_AutoHud()
 {
     AutomationContext& context = Context();
-    if (!IsAlive(context.hud.Get()))
+    if (!IsAliveObject(context.hud.Get()))
         context.hud = GameObject::Find(String(AutomationNames::kHudObject));
-    return IsAlive(context.hud.Get()) ? context.hud : Ref<GameObject>();
+    return IsAliveObject(context.hud.Get()) ? context.hud : Ref<GameObject>();
 }
 
 bool AutomationMaster::get_Busy()
@@ -219,6 +257,7 @@ void AutomationMaster::ResetInstance()
 void AutomationMaster::ResetTestRunner()
 {
     AutomationRunState& s = AutomationState();
+    const bool validationRun = s.ValidationRun;
     s.AutoSkips = {};
     s.MasterDependencies = {};
     s.MasterlessDependencies = {};
@@ -247,6 +286,8 @@ void AutomationMaster::ResetTestRunner()
     s.Busy = false;
     s.Validated_Phase2.reset();
     s.Validated_Phase1.reset();
+    if (validationRun)
+        s.ValidationRunContext = s.TestRunContext;
     s.TestRunContext = std::make_shared<BatchContext>();
     s.CurrentTestContext = std::make_shared<TestContext>();
 }
@@ -279,7 +320,7 @@ void AutomationMaster::CheckServerHeartbeat()
     if (std::llabs(gapTicks) <= kLimitTicks)
         return;
     StopCoroutine(String(AutomationNames::kMonitorCoroutine));
-    if (!IsAlive(this))
+    if (!IsAliveObject(this))
         return;
     StopCoroutine(String(AutomationNames::kLaunchCoroutine));
     if (context.quit)
@@ -291,7 +332,7 @@ void AutomationMaster::CheckServerHeartbeat()
 void AutomationMaster::HandleReportSending()
 {
     StopCoroutine(String(AutomationNames::kMonitorCoroutine));
-    if (IsAlive(this))
+    if (IsAliveObject(this))
         StartCoroutine(String("SendTestResultsReport"));
 }
 
@@ -305,13 +346,18 @@ void RegisterAutomationFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterTestAttributeClasses(image);
     RegisterMemoryTrackerClasses(image);
-    image.Class<Assert>(kAutomationNamespace, "Assert");
+    RegisterAutoConsoleClasses(image);
+    RegisterAssertClasses(image);
+    RegisterArbiterClasses(image);
+    RegisterBuddyHandlerClasses(image);
+    RegisterAutomationReportClasses(image);
     image.Enum<LaunchType>(kAutomationNamespace, "LaunchType");
-    image.Enum<MessageLevel>(kAutomationNamespace, "MessageLevel");
     image.Class<AutomationMaster>(kAutomationNamespace, "AutomationMaster")
         .Messages()
         .Method<&AutomationMaster::SendTestResultsReport>("SendTestResultsReport")
         .Method<&AutomationMaster::CheckServerHeartbeat>("CheckServerHeartbeat")
-        .Method<&AutomationMaster::HandleReportSending>("HandleReportSending");
+        .Method<&AutomationMaster::HandleReportSending>("HandleReportSending")
+        .Method<&AutomationMaster::LaunchTests>(AutomationNames::kLaunchCoroutine)
+        .Method<&AutomationMaster::TestRunnerMonitor>(AutomationNames::kMonitorCoroutine);
 }
 }

@@ -303,6 +303,12 @@ const std::string& FileBroker::DataDirectory()
     return Broker().dataDirectory;
 }
 
+const std::string& FileBroker::UnboundBaseDirectory()
+{
+    EnsureBroker();
+    return Broker().unboundBaseDirectory;
+}
+
 const std::string& FileBroker::DirectorySeparator()
 {
     EnsureBroker();

@@ -101,6 +101,8 @@ public:
     static void SaveTextResource(FileResource id, const std::string& text);
 
     static const std::string& DataDirectory();
+    // The directory of the unbound files (the editor's; empty on a device).
+    static const std::string& UnboundBaseDirectory();
     static const std::string& DirectorySeparator();
     // The separator for the host's platform and the program's code base directory.
     static std::string ChooseSeparator(int32_t platform, const std::string& codeBaseDirectory);

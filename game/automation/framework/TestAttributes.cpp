@@ -119,6 +119,12 @@ Ref<BuddySystem> BuddySystem::Create(BuddyRole role, const char* reactionOf)
     attribute->ReactionOf = reactionOf != nullptr ? reactionOf : "";
     return attribute;
 }
+Ref<BuddyCommand> BuddyCommand::Create(std::initializer_list<const char*> commands)
+{
+    Ref<BuddyCommand> attribute = New<BuddyCommand>();
+    attribute->Commands = Texts(commands);
+    return attribute;
+}
 
 void RegisterTestAttributeClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -145,5 +151,6 @@ void RegisterTestAttributeClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Validate>(ns, "Validate").Attribute<AttributeUsageAttribute>(&MakeUsage<kMethod, true>);
     image.Class<TestRunnerFlag>(ns, "TestRunnerFlag").Attribute<AttributeUsageAttribute>(&MakeUsage<kClassOrMethod, true>);
     image.Class<BuddySystem>(ns, "BuddySystem").Attribute<AttributeUsageAttribute>(&MakeUsage<kMethod, false>);
+    image.Class<BuddyCommand>(ns, "BuddyCommand").Attribute<AttributeUsageAttribute>(&MakeUsage<kMethod, false>);
 }
 }

@@ -192,6 +192,14 @@ public:
     BuddyRole buddy = BuddyRole::Action;
     std::string ReactionOf;
 };
+// The preparation commands the secondary buddy runs before this action test, in order.
+class BuddyCommand final : public Attribute
+{
+    KORVO_SCRIPT_CLASS(BuddyCommand, Attribute)
+public:
+    static Ref<BuddyCommand> Create(std::initializer_list<const char*> commands = {});
+    std::vector<std::string> Commands;
+};
 
 // The attributes of kind A declared on the class or method itself (inherited ones excluded), in
 // declaration order, each made anew.

@@ -83,8 +83,7 @@ bool NavigationLoader::Alive() const { return ReravUveruv::Object::IsNativeObjec
 
 void NavigationLoader::Start()
 {
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     StartCoroutine_Auto(Load());
 }
 

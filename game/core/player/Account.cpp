@@ -292,7 +292,7 @@ void Account::ExecuteExchange(Currency first, Currency second, int32_t count, st
                                           if (onDone)
                                               onDone();
                                       }),
-                                      CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                      ErrorPanel::StandardErrorUnlockCallback());
 }
 
 // [SECTION] Feature gates

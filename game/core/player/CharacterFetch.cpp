@@ -22,15 +22,11 @@ namespace Captain = Protocol::CaptainText;
 
 namespace
 {
-void SetUILocked(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+void SetUILocked(bool locked) { UIMgr::SetUILocked(locked); }
 
 CallbackDelegate UnlockingErrorHandler()
 {
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    return ErrorPanel::StandardErrorUnlockCallback();
 }
 }
 

@@ -124,6 +124,6 @@ void Character::SwapToLatestShip()
                              if (const Ref<Character> alive = self.Lock())
                                  alive->PerformChainStateCheckForPopops();
                          }),
-                         CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                         ErrorPanel::StandardErrorCallback());
 }
 }

@@ -29,7 +29,7 @@ CallbackDelegate& StandardError()
 {
     static CallbackDelegate s_Handler;
     if (!s_Handler)
-        s_Handler = CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
+        s_Handler = ErrorPanel::StandardErrorCallback();
     return s_Handler;
 }
 [[maybe_unused]] const bool s_StandardErrorReset =

@@ -2,6 +2,8 @@
 // The fixed texts and words of the admin commands that drive the game's features ({0}, {1}... in
 // the order each handler fills them).
 
+#include <array>
+
 namespace Game::Protocol::Admin::Fleet
 {
 inline constexpr char kPanelOpened[] = "Opening the panel.";
@@ -337,6 +339,19 @@ inline constexpr char kLevelUpShown[] = "Showing the level-up rewards.";
 inline constexpr char kPurchaseMessage[] = "A purchase from the console.";
 inline constexpr char kPurchaseShown[] = "Showing the purchase popup.";
 inline constexpr char kPurchaseCompleted[] = "The purchase popup completed.";
+// The sample bundle of ShowRewards.
+inline constexpr int kBundleXp = 120;
+inline constexpr int kCrewXp = 35;
+inline constexpr int kMaxCrew = 6;
+inline constexpr int kSampleLootCount = 5;
+inline constexpr char kSampleImage[] = "icons/sample_reward";
+inline constexpr char kSampleShown[] = "Showing the sample rewards.";
+inline constexpr char kNarrativeCrew[] = "The crew return with their rewards.";
+inline constexpr char kNarrativeNoCrew[] = "The rewards arrive without the crew.";
+inline constexpr char kNarrativeFailure[] = "The mission failed.";
+inline constexpr int kFailureQuestType = 2;
+inline constexpr char kServerRewardsRequested[] = "Asking the server for rewards.";
+inline constexpr char kNoRewardsPanel[] = "The rewards screen is not available: nothing shown.";
 }
 
 namespace Game::Protocol::Admin::Misc
@@ -357,6 +372,17 @@ inline constexpr char kMinuteWord[] = "minute";
 inline constexpr char kSecondWord[] = "second";
 inline constexpr char kVersionFormat[] = "Build version: {0}";
 inline constexpr char kVersionNotFound[] = "The build version resource was not found.";
+inline constexpr char kUsagePrefix[] = "Usage: ";
+// The language: {0} the account's language.
+inline constexpr char kLanguageFormat[] = "Language: {0}";
+inline constexpr char kLanguageSetWord[] = "set";
+inline constexpr char kLanguageRequested[] = "Asking the server to change the language.";
+// The players at a location: one line per entry ({0} id, {1} its icon text), then the count.
+inline constexpr char kLocationListWord[] = "list";
+inline constexpr char kLocationFetchWord[] = "fetch";
+inline constexpr char kLocationEntryFormat[] = "{0}: {1}";
+inline constexpr char kLocationCountFormat[] = "{0} players at the location.";
+inline constexpr char kLocationRequested[] = "Asking for the players at the location.";
 }
 
 namespace Game::Protocol::Admin::Assets
@@ -370,4 +396,81 @@ inline constexpr char kVariantSetPrefix[] = "Asset variant set to ";
 inline constexpr char kLiveCloneServer[] = "https://liveclone.internal";
 inline constexpr char kLiveClonePrefix[] = "The next connection goes to ";
 inline constexpr char kLiveCloneFailed[] = "Could not switch the environment: ";
+// The asset-server report: the asset host, the asset path and the download base.
+inline constexpr char kServerHostLabel[] = "Asset host: ";
+inline constexpr char kServerPathLabel[] = "\nAsset path: ";
+inline constexpr char kServerBaseLabel[] = "\nDownload base: ";
+}
+
+// The platform-service test commands.
+namespace Game::Protocol::Admin::Services
+{
+// The advertising identifier: {0} the provider, {1} the value.
+inline constexpr char kAdvertisingIdFormat[] = "Advertising identifier from {0}: {1}";
+inline constexpr char kNoAdvertisingId[] = "(none)";
+// The share test's scene object and reply.
+inline constexpr char kShareObjectName[] = "NativeShare";
+inline constexpr char kSharing[] = "Sharing a screenshot.";
+// The support ticket.
+inline constexpr char kSupportUsage[] = "Usage: support EMAIL MESSAGE...";
+inline constexpr char kSupportSending[] = "Sending the support ticket.";
+inline constexpr char kSupportSubject[] = "Support ticket from the console";
+inline constexpr char kTicketSucceeded[] = "The support ticket was sent.";
+inline constexpr char kTicketFailed[] = "The support ticket could not be sent.";
+// The common reply of the payment and feedback commands.
+inline constexpr char kCommonReply[] = "Nothing to do: see the command's usage.";
+inline constexpr char kFinishWord[] = "finish";
+inline constexpr char kFinishingPrefix[] = "Finishing the pending purchases of player ";
+// The analytics test events.
+inline constexpr char kSampleWord[] = "sample";
+inline constexpr char kTutorialWord[] = "tutorial";
+inline constexpr char kCustomWord[] = "custom";
+inline constexpr char kSamplePrefix[] = "console_sample_";
+inline constexpr char kSampleSuffix[] = "_second";
+inline constexpr int kSampleNumberBase = 123;
+inline constexpr int kSampleRequestNumber = 123;
+inline constexpr char kTutorialName[] = "console_tutorial";
+inline constexpr char kTutorialId[] = "console";
+inline constexpr char kTutorialStatePrefix[] = "console_state_";
+inline constexpr int kTutorialNumberBase = 456;
+inline constexpr int kTutorialRequestNumber = 0;
+inline constexpr char kCustomCategory[] = "console";
+inline constexpr char kCustomSubcategory[] = "test";
+inline constexpr char kCustomValue[] = "emitted";
+// The feedback kit; the initialised keyword is the crash test's too.
+inline constexpr char kInitializedWord[] = "initialized";
+inline constexpr char kEngageWord[] = "engage";
+inline constexpr char kMessageCenterWord[] = "messages";
+inline constexpr char kFeedbackInitializedLabel[] = "Feedback kit initialised: ";
+inline constexpr char kYes[] = "yes";
+inline constexpr char kNo[] = "no";
+inline constexpr char kMessageCenterLabel[] = "Message centre: ";
+inline constexpr char kShown[] = "shown";
+inline constexpr char kNotShown[] = "not shown";
+// The crash reporter's test.
+inline constexpr char kCrashTestLine[] = "Crash reporter test.";
+inline constexpr char kCrashWord[] = "crash";
+inline constexpr char kExceptionWord[] = "exception";
+inline constexpr char kCrashLine[] = "Requesting the test crash.";
+inline constexpr char kExceptionLine[] = "Raising the test exception.";
+inline constexpr char kTestExceptionMessage[] = "Test exception from the console";
+inline constexpr char kCrashInitializedFormat[] = "Crash reporter initialised: {0}";
+// The desktop store's debug purchase.
+inline constexpr char kSteamDebugPurchase[] = "The desktop store has no debug purchase in this build.";
+}
+
+namespace Game::Protocol::Admin::AutomationLink
+{
+inline constexpr char kNoAutomation[] = "Automation is not running.";
+inline constexpr char kStarted[] = "Automation test requested.";
+inline constexpr std::array<const char*, 2> kLogKeywords = {"logs", "log"};
+inline constexpr std::array<const char*, 2> kDetailsKeywords = {"details", "info"};
+inline constexpr std::array<const char*, 6> kResultsKeywords = {"results", "result", "status", "tests", "completed", "summary"};
+inline constexpr char kNeedsCount[] = "The log query needs a line count.";
+inline constexpr char kNoSuchQuery[] = "No such automation query.";
+inline constexpr char kResultLineFormat[] = "{0}: {1}\n";
+inline constexpr char kPassedText[] = "passed";
+inline constexpr char kSkippedText[] = "skipped";
+inline constexpr char kIgnoredText[] = "ignored";
+inline constexpr char kFailedText[] = "failed";
 }

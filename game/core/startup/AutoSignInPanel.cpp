@@ -27,7 +27,7 @@
 #include "game/features/store/PurchaseDelegate.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/features/tutorial/TutorialRunner.h"
-#include "game/automation/AutomationMaster.h"
+#include "game/automation/framework/AutomationMaster.h"
 #include "game/core/net/PlatformService.h"
 #include "game/platform/Analytics.h"
 #include "game/platform/OutsideServices.h"
@@ -80,7 +80,7 @@ void SendIntroEvent(const char* milestone)
     CustomEvent(nullptr, String(Texts::kIntroEventName)).Category(String(Texts::kIntroCategory)).Subcategory(String(milestone)).Send();
 }
 
-void LockUI(bool locked) { UIMgr::get_Instance()->set_IsUILocked(locked); }
+void LockUI(bool locked) { UIMgr::SetUILocked(locked); }
 
 int64_t PlayerId()
 {

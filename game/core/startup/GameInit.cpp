@@ -1,6 +1,6 @@
 #include "game/core/startup/GameInit.h"
 
-#include "game/automation/AutomationMaster.h"
+#include "game/automation/framework/AutomationMaster.h"
 #include "game/core/account/AccessToken.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/assets/AssetBundleManager.h"
@@ -392,7 +392,7 @@ void ContinueFromReset::Start()
                                   component && ReravUveruv::Object::IsNativeObjectAlive(component.Get()))
                                   component->OnSigninSuccess(response);
                           }),
-                          CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                          ErrorPanel::StandardErrorCallback());
 }
 
 void ContinueFromReset::OnSigninSuccess(Ref<NetMsgResponse>)

@@ -220,8 +220,7 @@ void TolvariCommands::OnVegasConfirm()
     const Ref<OAuth2Client> client = PlatformClient();
     const auto lock = [](bool locked) {
         if (UIMgr::get_exists())
-            if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                manager->set_IsUILocked(locked);
+            UIMgr::SetUILocked(locked);
     };
     lock(true);
     client->ProvisionGuest(OAuth2Client::CallbackDelegate::From([lock](Ref<AccessToken> token) {
@@ -229,7 +228,7 @@ void TolvariCommands::OnVegasConfirm()
         LoginMessages::Player(CallbackDelegate::From([lock](Ref<NetMsgResponse>) {
             lock(false);
             ErrorPanel::DoStandardError(String(AccountTexts::kVegasDoneTitle), String(AccountTexts::kVegasDoneMessage));
-        }), CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+        }), ErrorPanel::StandardErrorUnlockCallback());
     }), OAuth2Client::FailureCallback::From([lock](Ref<NetMsgResponse> response) {
         lock(false);
         ErrorPanel::DoStandardError(response);

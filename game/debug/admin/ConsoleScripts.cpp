@@ -5,6 +5,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/util/Liveness.h"
+#include "game/util/NumberText.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Object.h"
@@ -46,26 +47,8 @@ bool HasOption(const TolvariCommands::ScriptOptions& options, const char* word)
 // A 32-bit integer with white space around and a sign allowed; none for anything else or out of range.
 std::optional<int32_t> ParseInt32(std::u16string_view text)
 {
-    text = TrimmedView(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == u'-' || text.front() == u'+'))
-    {
-        negative = text.front() == u'-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
     int64_t value = 0;
-    for (char16_t unit : text)
-    {
-        if (unit < u'0' || unit > u'9')
-            return std::nullopt;
-        value = value * 10 + (unit - u'0');
-        if (value > int64_t(INT32_MAX) + 1)
-            return std::nullopt;
-    }
-    value = negative ? -value : value;
-    if (value < INT32_MIN || value > INT32_MAX)
+    if (!TryParseIntegerText(String(TrimmedView(text)).ToUTF8(), INT32_MIN, INT32_MAX, &value))
         return std::nullopt;
     return int32_t(value);
 }

@@ -164,10 +164,7 @@ String TolvariCommands::PlayerInspect(const ConsoleArguments& arguments)
     LoginMessages::PlayerInspect(
         id, CallbackDelegate::From([body](Ref<NetMsgResponse> response) {
             LogListingLine(ListTexts::kInspectLogPrefix + body(response));
-            const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
-            if (response)
-                response->DeserializeInto(ListTexts::kInspectProfileKey, player.Get());
-            PlayerInspection::Open(player);
+            PlayerInspection::Open(PlayerInspection::ProfileOf(response, ListTexts::kInspectProfileKey));
         }),
         CallbackDelegate::From([body](Ref<NetMsgResponse> response) {
             LogListingLine(ListTexts::kInspectFailedPrefix + body(response));

@@ -1,10 +1,13 @@
-// Miscellaneous admin commands: the asset variant level, the live-clone environment, the stim
-// pack's reset, extension and state, and the build version.
+// Miscellaneous admin commands: the asset-server settings and the asset variant level, the
+// account's language, the live-clone environment, the players at a location, the stim pack's
+// reset, extension and state, the deep links received and the build version.
 #include "game/debug/admin/AdminFormat.h"
 #include "game/debug/admin/TolvariCommands.h"
 
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/config/Config.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -12,7 +15,11 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/debug/api/AdminMessages.h"
 #include "game/debug/console/ConsoleCommands.h"
+#include "game/features/social/Social.h"
+#include "game/features/social/notification/NotificationTypes.h"
 #include "game/features/store/StoreRecords.h"
+#include "game/platform/DeepLinks.h"
+#include "game/ui/framework/PreferenceMessages.h"
 
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/TextAsset.h"
@@ -29,6 +36,16 @@ namespace Game
 {
 namespace MiscTexts = Protocol::Admin::Misc;
 namespace AssetTexts = Protocol::Admin::Assets;
+
+ScriptRuntime::String TolvariCommands::AssetServerCommand(const ConsoleArguments&)
+{
+    using ScriptRuntime::String;
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const Ref<AssetConfig> assets = config ? config->assets : nullptr;
+    return AdminFormat::Concat({String(AssetTexts::kServerHostLabel), assets ? assets->assetHost : String(""),
+                                String(AssetTexts::kServerPathLabel), assets ? assets->assetPath : String(""),
+                                String(AssetTexts::kServerBaseLabel), AssetBundleManager::get_instance()->GetBaseDownloadURL()});
+}
 
 ScriptRuntime::String TolvariCommands::AssetVariantCommand(const ConsoleArguments& arguments)
 {
@@ -62,6 +79,49 @@ ScriptRuntime::String TolvariCommands::LiveClone(const ConsoleArguments&)
     }
     return String(std::string(AssetTexts::kLiveClonePrefix) + AssetTexts::kLiveCloneServer);
 }
+
+ScriptRuntime::String TolvariCommands::Language(const ConsoleArguments& arguments)
+{
+    using ScriptRuntime::String;
+    const size_t count = AdminFormat::Count(arguments);
+    if (count == 0)
+    {
+        const Ref<Account> account = Account::get_Instance();
+        Console::Log(AdminFormat::Texts(MiscTexts::kLanguageFormat, {account ? account->language : String("")}));
+        return String("");
+    }
+    if (count == 2 && AdminFormat::Is((*arguments)[0], MiscTexts::kLanguageSetWord))
+    {
+        PreferenceMessages::ChangeLanguage((*arguments)[1], ReplyTo(&TolvariCommands::StandardSuccess), ReplyTo(&TolvariCommands::StandardFailure));
+        return String(MiscTexts::kLanguageRequested);
+    }
+    return String(MiscTexts::kUsagePrefix + OwnHelp("Language").ToUTF8());
+}
+
+ScriptRuntime::String TolvariCommands::LocationTest(const ConsoleArguments& arguments)
+{
+    using ScriptRuntime::String;
+    const size_t count = AdminFormat::Count(arguments);
+    if (count == 1 && AdminFormat::Is((*arguments)[0], MiscTexts::kLocationListWord))
+    {
+        const Ref<Account> account = Account::get_Instance();
+        const Ref<LocationInfoList> locations = account ? account->locationChannels : nullptr;
+        const int32_t entries = locations ? locations->Count() : 0;
+        for (int32_t i = 0; i < entries; ++i)
+            if (const Ref<LocationInfo> entry = (*locations->ships)[i])
+                Console::Log(AdminFormat::Texts(MiscTexts::kLocationEntryFormat, {AdminFormat::Number(entry->ShipId()), entry->iconPath}));
+        return AdminFormat::Texts(MiscTexts::kLocationCountFormat, {AdminFormat::Number(entries)});
+    }
+    int32_t location = 0;
+    if (count == 2 && AdminFormat::Is((*arguments)[0], MiscTexts::kLocationFetchWord) && AdminFormat::TryRead((*arguments)[1], &location))
+    {
+        LocationMessage::GetLocationPlayers(location);
+        return String(MiscTexts::kLocationRequested);
+    }
+    return String(MiscTexts::kUsagePrefix + OwnHelp("LocationTest").ToUTF8());
+}
+
+ScriptRuntime::String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return KorvoDeeplinks::StatusLog(); }
 
 int32_t TolvariCommands::ParseStimDuration(const ScriptRuntime::String& unit)
 {

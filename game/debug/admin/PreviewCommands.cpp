@@ -1,33 +1,42 @@
-// The UI previews and switches of the console: the level-up rewards and the purchase popup, the
-// storefront replacements, the tutorial mask, the scroll sensitivity of every scroll view and a
+// The UI previews and switches of the console: the sample, level-up and server-made rewards, the
+// purchase popup, the storefront replacements, the tutorial mask, the scroll sensitivity of every scroll view and a
 // hook on every button.
 #include "game/debug/admin/AdminFormat.h"
 #include "game/debug/admin/TolvariCommands.h"
 
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/AdminFeatureProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
+#include "game/debug/api/AdminMessages.h"
 #include "game/debug/console/ConsoleCommands.h"
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/PurchasePopup.h"
+#include "game/features/ships/ShipsRecords.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/ImageRef.h"
 #include "game/util/Liveness.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/Transform.h"
 
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Game
@@ -56,6 +65,34 @@ Ref<Reward> SampleCurrencyReward()
     return reward;
 }
 
+Ref<Reward> SampleReward(Reward::Type type, int32_t rarity, int32_t quantity)
+{
+    const Ref<Reward> reward = ScriptRuntime::New<Reward>();
+    reward->type = type;
+    reward->rarity = rarity;
+    reward->quantity = quantity;
+    return reward;
+}
+
+Ref<RewardInstance> InstanceOf(int32_t id)
+{
+    const Ref<RewardInstance> instance = ScriptRuntime::New<RewardInstance>();
+    instance->id = id;
+    return instance;
+}
+
+// The list's first entry; the class library's out-of-range error for an empty or missing list.
+template <class T>
+Ref<T> FirstOf(const ScriptRuntime::Ref<ScriptRuntime::List<Ref<T>>>& list)
+{
+    if (!list || list->Count() == 0)
+        ScriptRuntime::ThrowCorlibException("ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    const Ref<T> first = (*list)[0];
+    if (!first)
+        ScriptRuntime::ThrowCorlibException("NullReferenceException", "Object reference not set to an instance of an object");
+    return first;
+}
+
 std::string TextForm(ReravUveruv::Object* object) { return object ? object->ToString().ToUTF8() : std::string("null"); }
 }
 
@@ -66,6 +103,109 @@ String TolvariCommands::ShowLevelUpRewards(const ConsoleArguments&)
     bundle->loot->Add(SampleCurrencyReward());
     RewardsPanel::Build().Rewards(bundle).LevelUp(true).Show();
     return String(RewardTexts::kLevelUpShown);
+}
+
+String TolvariCommands::ShowRewards(const ConsoleArguments& arguments)
+{
+    const Ref<Character> captain = Account::get_Captain();
+    const Character::ListOf<OwnedCrew> crewList = captain ? captain->crew : nullptr;
+    const Ref<Rewards> bundle = ScriptRuntime::New<Rewards>();
+    bundle->xp = RewardTexts::kBundleXp;
+    bundle->crewXp = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewXPReward>>>();
+    RewardsPanel::CrewArray members;
+    const int32_t crewCount = std::min(RewardTexts::kMaxCrew, crewList ? crewList->Count() : 0);
+    for (int32_t i = 0; i < crewCount; ++i)
+    {
+        const Ref<OwnedCrew> member = (*crewList)[i];
+        const Ref<CrewXPReward> entry = ScriptRuntime::New<CrewXPReward>();
+        entry->crewId = member ? member->id : 0;
+        entry->xp = RewardTexts::kCrewXp;
+        bundle->crewXp->Add(entry);
+        members.push_back(member);
+    }
+    bundle->loot = ScriptRuntime::New<Reward::List>();
+    bundle->loot->Add(SampleCurrencyReward());
+    const Ref<ImageRef> image = ImageRef::New(String(RewardTexts::kSampleImage));
+    for (int32_t i = 1; i <= RewardTexts::kSampleLootCount; ++i)
+    {
+        const Ref<Reward> loot = SampleReward(Reward::Type::Loot, i, i);
+        loot->icon = image;
+        bundle->loot->Add(loot);
+    }
+    // The sample needs a crew member and a ship: without one the command ends in the console's
+    // error path, before anything shows.
+    const Ref<OwnedCrew> member = FirstOf(crewList);
+    const Ref<Reward> crewReward = SampleReward(Reward::Type::Crew, 1, 1);
+    crewReward->id = member->id;
+    crewReward->symbol = member->symbol;
+    crewReward->name = member->name;
+    crewReward->icon = member->portrait;
+    crewReward->instance = InstanceOf(member->id);
+    bundle->loot->Add(crewReward);
+    const Ref<Ship> ship = FirstOf(captain ? captain->ships : nullptr);
+    const Ref<Reward> shipReward = SampleReward(Reward::Type::Ship, 1, 1);
+    shipReward->id = ship->id;
+    shipReward->name = ship->name;
+    shipReward->icon = ship->icon;
+    shipReward->instance = InstanceOf(ship->id);
+    bundle->loot->Add(shipReward);
+
+    const int32_t mode = AdminFormat::Count(arguments) > 0 ? AdminFormat::Strict((*arguments)[0]) : ReravUveruv::Random::Range(0, 3);
+    if (mode == 0)
+        RewardsPanel::Build().Rewards(bundle).Crew(members).NarrativeText(String(RewardTexts::kNarrativeCrew)).Show();
+    else if (mode == 1)
+        RewardsPanel::Build().Rewards(bundle).NarrativeText(String(RewardTexts::kNarrativeNoCrew)).Show();
+    else if (mode == 2)
+        RewardsPanel::Build().Success(false).NarrativeText(String(RewardTexts::kNarrativeFailure)).FromQuestType(RewardTexts::kFailureQuestType).Show();
+    return String(RewardTexts::kSampleShown);
+}
+
+String TolvariCommands::ShowServerRewards(const ConsoleArguments& arguments)
+{
+    const size_t count = AdminFormat::Count(arguments);
+    if (count == 0)
+        return OwnHelp("ShowServerRewards");
+    // Every number is read before the request goes out.
+    const int32_t xp = count >= 2 ? AdminFormat::Strict((*arguments)[1]) : 0;
+    const int32_t crewXp = count >= 3 ? AdminFormat::Strict((*arguments)[2]) : 0;
+    const bool badges = count >= 4 && AdminFormat::Strict((*arguments)[3]) != 0;
+    const ScriptRuntime::WeakRef<TolvariCommands> weak{Ref<TolvariCommands>(this)};
+    asyncCommandInProcess = true;
+    AdminMessages::GetRewards((*arguments)[0], xp, crewXp, CallbackDelegate::From([weak, badges](Ref<NetMsgResponse> response) {
+        if (const Ref<TolvariCommands> commands = weak.Lock(); IsLive(commands))
+            commands->OnServerRewards(badges, response);
+    }), ReplyTo(&TolvariCommands::StandardFailure));
+    return String(RewardTexts::kServerRewardsRequested);
+}
+
+void TolvariCommands::OnServerRewards(bool badges, Ref<NetMsgResponse> response)
+{
+    const Ref<TolvariCommands> self(this);
+    const Ref<EphemeralResponse> reply = ScriptRuntime::New<EphemeralResponse>();
+    if (response)
+        response->DeserializeInto(reply.Get());
+    const Ref<Rewards> bundle = reply->rewards;
+    const Ref<Character> captain = Account::get_Captain();
+    RewardsPanel::CrewArray members;
+    if (bundle && bundle->crewXp)
+        for (int32_t i = 0; i < bundle->crewXp->Count(); ++i)
+        {
+            const Ref<CrewXPReward> entry = (*bundle->crewXp)[i];
+            members.push_back(captain && entry ? captain->FindCrew(entry->crewId) : nullptr);
+        }
+    RewardsPanel::Builder builder = RewardsPanel::Build();
+    builder.Rewards(bundle).NarrativeText(String(RewardTexts::kNarrativeCrew)).Crew(std::move(members));
+    // The badge switch is the panel's own setting, which its loot rows hand to every tile.
+    const Ref<RewardsPanel> panel = UIMgr::get_exists() ? UIMgr::get_Instance()->FindPanel<RewardsPanel>() : nullptr;
+    if (!IsLive(panel))
+    {
+        LogAndLowerFlag({String(RewardTexts::kNoRewardsPanel)});
+        return;
+    }
+    panel->hideAmounts = badges;
+    builder.Show();
+    if (IsLive(self))
+        asyncCommandInProcess = false;
 }
 
 String TolvariCommands::ShowPurchasePopup(const ConsoleArguments& arguments)

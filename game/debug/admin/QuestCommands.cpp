@@ -119,7 +119,7 @@ String TolvariCommands::StartConflict(const ConsoleArguments& arguments)
     {
         AdminMessages::StartConflict((*arguments)[0], CallbackDelegate::From([lower](Ref<NetMsgResponse> response) {
                                          Console::Log(String(QuestTexts::kConflictStarted));
-                                         UIMgr::get_Instance()->set_IsUILocked(false);
+                                         UIMgr::SetUILocked(false);
                                          const Ref<QuestEphemeral> reply = ScriptRuntime::New<QuestEphemeral>();
                                          if (response)
                                              response->DeserializeInto(reply.Get());

@@ -357,7 +357,7 @@ String TolvariCommands::DisputePanel(const ConsoleArguments& arguments)
 String TolvariCommands::CauseError(const ConsoleArguments&)
 {
     AdminMessages::CauseError(ReplyTo(&TolvariCommands::StandardSuccess),
-                              CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                              ErrorPanel::StandardErrorCallback());
     return String("");
 }
 

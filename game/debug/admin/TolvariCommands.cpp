@@ -46,8 +46,6 @@ void RegisterRow(const AdminTexts::CommandRow& row, ConsoleCommand::ConsoleComma
 }
 }
 
-String NotBuiltYet() { return String(AdminTexts::kNotBuiltYet); }
-
 // [SECTION] The ad and voyage sets
 
 void ConsoleCommandSet::Register(const AdminTexts::CommandRow* rows, size_t count, const Handler* handlers)
@@ -483,23 +481,6 @@ const std::vector<TolvariCommands::Handler>& TolvariCommands::Handlers()
     return s_Handlers;
 }
 
-String TolvariCommands::ShowAchievementsOverlay(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowAdvertisingIdentifier(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ApptentiveDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::AssetServerCommand(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::CrashlyticsTest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::DeepLinkValue(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Language(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::LocationTest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::PaymentDebug(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowRewards(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ShowServerRewards(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::SetSteamDebugPurchase(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::TestShare(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::Support(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::EmitEvent(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::RunTest(const ConsoleArguments&) { return NotBuiltYet(); }
-String TolvariCommands::ReturnAutomationRequest(const ConsoleArguments&) { return NotBuiltYet(); }
 
 void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image)
 {

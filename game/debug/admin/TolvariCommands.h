@@ -146,6 +146,11 @@ public:
     void OnShipBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
     void OnShipBossBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
     void OnFleetBossBattleStart(ScriptRuntime::Ref<NetMsgResponse> response);
+    // The server-made rewards' reply: the bundle shown on the rewards screen with the badge switch
+    // given, then the flag lowered; without the screen, a line says so.
+    void OnServerRewards(bool badges, ScriptRuntime::Ref<NetMsgResponse> response);
+    // The help desk's answer to a console ticket: the outcome line, then its text.
+    void TicketResult(bool success, ScriptRuntime::String text);
     // The crew-timer skip's reply: the success line, the flag lowered, the gauntlet fetched again.
     void GauntletCrewSkipSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
     // The callback into this component's reply method; nothing once the component is gone.
@@ -373,9 +378,6 @@ private:
     EntitlementInfo::Action m_EntitlementListener;
     Console::OnConsoleLog m_ForwardingListener; // the phone-home listener while forwarding is on
 };
-
-// The text of a handler not built yet.
-ScriptRuntime::String NotBuiltYet();
 
 void RegisterAdminClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -4,6 +4,7 @@
 #include "game/debug/displays/FlyCamera.h"
 #include "game/debug/displays/PerformanceManagerUI.h"
 #include "game/debug/displays/ShaderProfiler.h"
+#include "game/util/NumberText.h"
 
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/GUILayout.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Game
@@ -105,13 +107,8 @@ std::string ValueText(ScriptingObject* owner, const ScriptingField& field)
 
 std::optional<int32_t> ParseInt32(const std::string& text)
 {
-    const std::string trimmed = Trimmed(text);
-    if (trimmed.empty())
-        return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(trimmed.c_str(), &end, 10);
-    if (errno != 0 || end != trimmed.c_str() + trimmed.size() || value < INT32_MIN || value > INT32_MAX)
+    int64_t value = 0;
+    if (!Game::TryParseIntegerText(text, INT32_MIN, INT32_MAX, &value))
         return std::nullopt;
     return int32_t(value);
 }

@@ -104,6 +104,41 @@ void ShaderProfiler::Prefill()
 
 void ShaderProfiler::OnPostRender() { Profile(iterations); }
 
+bool ShaderProfiler::ChildRenderersStale(const Ref<ReravUveruv::Transform>& transform, int32_t childCount)
+{
+    if (size_t(childCount) != m_ChildRenderers.size())
+        return true;
+    for (int32_t i = 0; i < childCount; ++i)
+    {
+        const ChildRenderer& seen = m_ChildRenderers[size_t(i)];
+        const Ref<ReravUveruv::Transform> child = transform->GetChild(i);
+        if (child.Get() != seen.child.Get())
+            return true;
+        if (seen.renderer ? !IsLive(seen.renderer) : IsLive(child->GetComponent<ReravUveruv::Renderer>()))
+            return true;
+    }
+    return false;
+}
+
+void ShaderProfiler::ShowOnChildren()
+{
+    const Ref<ReravUveruv::Transform> transform = get_transform();
+    const int32_t childCount = std::max(transform->get_childCount(), 0);
+    if (ChildRenderersStale(transform, childCount))
+    {
+        m_ChildRenderers.clear();
+        for (int32_t i = 0; i < childCount; ++i)
+        {
+            const Ref<ReravUveruv::Transform> child = transform->GetChild(i);
+            Ref<ReravUveruv::Renderer> renderer = child->GetComponent<ReravUveruv::Renderer>();
+            m_ChildRenderers.push_back({child, IsLive(renderer) ? renderer : nullptr});
+        }
+    }
+    for (const ChildRenderer& entry : m_ChildRenderers)
+        if (entry.renderer)
+            entry.renderer->set_sharedMaterial(material);
+}
+
 void ShaderProfiler::Profile(int32_t iterationCount)
 {
     const int32_t count = tests ? tests->Count() : 0;
@@ -118,10 +153,7 @@ void ShaderProfiler::Profile(int32_t iterationCount)
         if (test && IsLive(test->shader) && IsLive(material))
         {
             material->set_shader(test->shader);
-            const Ref<ReravUveruv::Transform> transform = get_transform();
-            for (int32_t i = 0; i < transform->get_childCount(); ++i)
-                if (const Ref<ReravUveruv::Renderer> renderer = transform->GetChild(i)->GetComponent<ReravUveruv::Renderer>(); IsLive(renderer))
-                    renderer->set_sharedMaterial(material);
+            ShowOnChildren();
             if (test->textureProps)
                 for (int32_t p = 0; p < test->textureProps->Count(); ++p)
                     material->SetTexture((*test->textureProps)[p], texture);

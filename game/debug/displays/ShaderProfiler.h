@@ -7,7 +7,9 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
+#include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/Texture.h"
+#include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
@@ -77,6 +79,16 @@ public:
 
 private:
     void SortRows();
+    // The children's renderers, each given the material; gathered again when a child is another
+    // than the one seen at its index, its renderer is gone, or a child seen without one has one.
+    void ShowOnChildren();
+    struct ChildRenderer
+    {
+        ScriptRuntime::Ref<ReravUveruv::Transform> child;
+        ScriptRuntime::Ref<ReravUveruv::Renderer> renderer; // null: the child had none
+    };
+    bool ChildRenderersStale(const ScriptRuntime::Ref<ReravUveruv::Transform>& transform, int32_t childCount);
+    std::vector<ChildRenderer> m_ChildRenderers;
 };
 
 void RegisterShaderProfilerClasses(ScriptRuntime::ImageBuilder& image);

@@ -141,7 +141,7 @@ void RewardTimer::CheckForRefresh()
                                  if (const Ref<RewardTimer> alive = self.Lock())
                                      alive->OnRefreshResponse(response);
                              }),
-                             CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                             ErrorPanel::StandardErrorCallback());
 }
 
 void RewardTimer::OnRefreshResponse(const Ref<NetMsgResponse>&) { refreshRequested = false; }

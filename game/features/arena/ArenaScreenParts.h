@@ -18,11 +18,7 @@
 
 namespace Game::ArenaScreenParts
 {
-inline void Lock(bool locked)
-{
-    if (const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+inline void Lock(bool locked) { UIMgr::SetUILocked(locked); }
 
 inline void Unwire(const ScriptRuntime::Ref<ReravUveruv::UI::Button>& button)
 {
@@ -37,15 +33,8 @@ inline void LogScreenError(const std::string& text)
 
 inline std::string Percent(int32_t value) { return std::to_string(value) + "%"; }
 
-inline CallbackDelegate StandardError()
-{
-    return CallbackDelegate::From([](ScriptRuntime::Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
-}
-
-inline CallbackDelegate StandardErrorUnlock()
-{
-    return CallbackDelegate::From([](ScriptRuntime::Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
+inline CallbackDelegate StandardError() { return ErrorPanel::StandardErrorCallback(); }
+inline CallbackDelegate StandardErrorUnlock() { return ErrorPanel::StandardErrorUnlockCallback(); }
 
 // The method while the object lives; nothing after.
 template <class T>

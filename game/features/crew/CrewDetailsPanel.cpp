@@ -626,7 +626,7 @@ void CrewDetailsPanel::RankUp()
     else if (crew->AreEquipmentSlotsFull())
     {
         CrewMessages::RankUp(crew->id, CallbackDelegate::From([](Ref<NetMsgResponse>) {}),
-                             CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                             ErrorPanel::StandardErrorCallback());
         if (rankUpParticles)
             rankUpParticles->Play();
     }
@@ -688,7 +688,7 @@ void CrewDetailsPanel::SetFavorite(bool value)
                                   if (self->picker)
                                       self->picker->UpdateCrewFavorites();
                               }),
-                              CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                              ErrorPanel::StandardErrorCallback());
 }
 
 void CrewDetailsPanel::OnEquipmentSlotClick(int32_t index) { OpenEquip(index); }
@@ -747,7 +747,7 @@ void CrewDetailsPanel::OnCrewMaxIncreasePurchaseClick()
         .Cost(character->nextCrewLimitCost)
         .OnCompletion([] {
             CrewMessages::PurchaseCrewLimitIncrease(CallbackDelegate::From([](Ref<NetMsgResponse>) {}),
-                                                    CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                                    ErrorPanel::StandardErrorCallback());
         })
         .Show();
 }
@@ -1042,7 +1042,7 @@ void CrewDetailsPanel::OnBuyBackClick()
                                       else if (UIMgr::get_exists())
                                           UIMgr::get_Instance()->set_IsUILocked(false);
                                   }),
-                                  CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                  ErrorPanel::StandardErrorUnlockCallback());
         })
         .Show();
 }

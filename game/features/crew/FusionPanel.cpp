@@ -445,8 +445,7 @@ void FusionPanel::OnFuseConfirm()
     const Ref<Crew> b = CrewOf(*second);
     if (!a)
         return;
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     if (fuseButton && fuseButton->button)
         fuseButton->button->set_interactable(false);
     m_FusedWithItem = get_ShowingFuseItem();
@@ -458,10 +457,10 @@ void FusionPanel::OnFuseConfirm()
         const Ref<FusionPanel> self = weak.Lock();
         if (self && ReravUveruv::Object::IsNativeObjectAlive(self.Get()))
             self->OnFuseComplete(response);
-        else if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-            manager->set_IsUILocked(false);
+        else
+            UIMgr::SetUILocked(false);
     });
-    const CallbackDelegate failed = CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    const CallbackDelegate failed = ErrorPanel::StandardErrorUnlockCallback();
     if (m_FusedWithItem)
         CrewMessages::FuseWithHonorableCitations(a->id, done, failed);
     else
@@ -470,8 +469,7 @@ void FusionPanel::OnFuseConfirm()
 
 void FusionPanel::OnFuseComplete(const Ref<NetMsgResponse>& response)
 {
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     Ref<Crew> result;
     if (m_FusedCross)
     {

@@ -197,7 +197,7 @@ void StasisVaultPanel::OnEnter()
                                               if (self && ReravUveruv::Object::IsNativeObjectAlive(self.Get()))
                                                   self->AccountPopulateAvatars(response);
                                           }),
-                                          CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                          ErrorPanel::StandardErrorCallback());
     }
     Wire(closeButton, WhileAlive(static_cast<UIPanel*>(this), &UIPanel::Close));
     Wire(hideHelpButton, WhileAlive(this, &StasisVaultPanel::HideHelpScreen));
@@ -500,13 +500,12 @@ void StasisVaultDetails::_DoRevive()
             const Ref<StasisVaultDetails> self = weak.Lock();
             if (!self || !self->crew)
                 return;
-            if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                manager->set_IsUILocked(true);
+            UIMgr::SetUILocked(true);
             StasisVaultMessages::RestoreImmortal(self->crew->symbol, CallbackDelegate::From([weak](Ref<NetMsgResponse> response) {
                                                      if (const Ref<StasisVaultDetails> live = weak.Lock())
                                                          live->_ReviveComplete(response);
-                                                     else if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                                                         manager->set_IsUILocked(false);
+                                                     else
+                                                         UIMgr::SetUILocked(false);
                                                  }),
                                                  CallbackDelegate::From([weak](Ref<NetMsgResponse> response) {
                                                      if (const Ref<StasisVaultDetails> live = weak.Lock())
@@ -520,8 +519,7 @@ void StasisVaultDetails::_DoRevive()
 
 void StasisVaultDetails::_ReviveComplete(const Ref<NetMsgResponse>&)
 {
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     if (const Ref<SpecialRewardPopup> popup = SpecialRewardPopup::Get())
         popup->ShowCrew(crew, ReravUveruv::Vector3(0, 0, 0), ReravUveruv::Vector3(0, 0, 0), 2.0f);
     CloseDetail();

@@ -5,7 +5,6 @@
 #include "game/core/protocol/EventScreenProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/LoginMessages.h"
-#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/features/events/EventScreenHelpers.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/social/PlayerRecords.h"
@@ -55,9 +54,7 @@ int64_t OwnSquadId()
 void OnRowInspected(Ref<NetMsgResponse> response)
 {
     LockUI(false);
-    const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
-    if (response)
-        response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
+    const Ref<PlayerPublic> player = PlayerInspection::ProfileOf(response);
     PlayerInspection::Open(player);
 }
 

@@ -64,16 +64,9 @@ Ref<NetMsg> GetBoard(const char* path, int32_t instanceId, int32_t count, const 
                                    Path::kEventModeKey, mode.IsNull() ? std::string() : mode.ToUTF8()}));
 }
 
-void LockUI(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+void LockUI(bool locked) { UIMgr::SetUILocked(locked); }
 
-CallbackDelegate StandardError()
-{
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
+CallbackDelegate StandardError() { return ErrorPanel::StandardErrorUnlockCallback(); }
 }
 
 // [SECTION] Requests

@@ -38,11 +38,7 @@ inline void SetText(const ScriptRuntime::Ref<ReravUveruv::UI::Text>& text, const
         text->set_text(value);
 }
 
-inline void LockUI(bool locked)
-{
-    if (const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+inline void LockUI(bool locked) { UIMgr::SetUILocked(locked); }
 
 // The button calls the method while the object lives.
 template <class T>
@@ -76,17 +72,13 @@ void WireToggle(const ScriptRuntime::Ref<ReravUveruv::UI::Toggle>& toggle, T* se
 
 inline ScriptRuntime::String Localized(const char* key) { return LanguageManager::Get(ScriptRuntime::String(key)); }
 
-inline CallbackDelegate StandardErrorUnlock()
-{
-    return CallbackDelegate::From([](ScriptRuntime::Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
+inline CallbackDelegate StandardErrorUnlock() { return ErrorPanel::StandardErrorUnlockCallback(); }
 
 // The registered panel of the class; an error naming it when there is none.
 template <class T>
 ScriptRuntime::Ref<T> Registered(const char* name)
 {
-    const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
-    const ScriptRuntime::Ref<T> panel = manager ? manager->FindPanel<T>() : nullptr;
+    const ScriptRuntime::Ref<T> panel = UIMgr::FindRegistered<T>();
     if (!panel)
         ReravUveruv::Debug::LogError(ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::String(std::string("No panel is registered: ") + name).Get()));
     return panel;

@@ -380,9 +380,7 @@ void EventsPanel::OnEnter()
         thresholdProgress->Set(Ref<UIPanel>(this), event);
     const Ref<Account> account = Account::get_Instance();
     if (account && account->IsSquadLeader())
-        EventMessages::RefreshVictoryPoints(event->instanceId, {}, CallbackDelegate::From([](Ref<NetMsgResponse> response) {
-                                                ErrorPanel::DoStandardError(response);
-                                            }));
+        EventMessages::RefreshVictoryPoints(event->instanceId, {}, ErrorPanel::StandardErrorCallback());
 }
 
 void EventsPanel::OnExit()

@@ -321,7 +321,7 @@ bool GatherAdventure::Complete(CallbackDelegate onSuccess)
         return false;
     const Ref<AdventurePool> owner = pool.Lock();
     GatherMessages::Complete(event->instanceId, phase->index, owner ? owner->id : 0, id, std::move(onSuccess),
-                             CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                             ErrorPanel::StandardErrorUnlockCallback());
     return true;
 }
 

@@ -45,17 +45,9 @@ namespace
 {
 ReravUveruv::Color Rgb(int r, int g, int b) { return ReravUveruv::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
 
-Ref<GatherQuestPanel> FindGatherPanel()
-{
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->FindPanel<GatherQuestPanel>() : nullptr;
-}
+Ref<GatherQuestPanel> FindGatherPanel() { return UIMgr::FindRegistered<GatherQuestPanel>(); }
 
-void LockGatherUI(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+void LockGatherUI(bool locked) { UIMgr::SetUILocked(locked); }
 
 // The panel as its list's source, held weakly.
 class GatherSource final : public IListSource
@@ -221,7 +213,7 @@ void GatherQuestSlot::GiveItemCheat()
 {
     if (archetype)
         AdminMessages::GiveItemById(archetype->id, AdminMessages::Callback(),
-                                    AdminMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                    ErrorPanel::StandardErrorCallback());
 }
 
 // [SECTION] Adventure row
@@ -700,7 +692,7 @@ void GatherQuestPanel::SendRefresh()
     if (!m_RefreshDone)
         m_RefreshDone = CallbackDelegate::From([](Ref<NetMsgResponse>) { LockGatherUI(false); });
     GatherMessages::Refresh(gameEvent->instanceId, gameEvent->openedPhaseIndex, context->poolId, m_RefreshDone,
-                            CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                            ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void GatherQuestPanel::OnBack()

@@ -32,15 +32,8 @@ inline void ClearListeners(const ScriptRuntime::Ref<ReravUveruv::UI::Button>& bu
     if (button)
         button->get_onClick()->RemoveAllListeners();
 }
-inline void LockUI(bool locked)
-{
-    if (const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
-inline CallbackDelegate StandardError()
-{
-    return CallbackDelegate::From([](ScriptRuntime::Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
-}
+inline void LockUI(bool locked) { UIMgr::SetUILocked(locked); }
+inline CallbackDelegate StandardError() { return ErrorPanel::StandardErrorUnlockCallback(); }
 
 // The owner's action on a click, run only while the owner lives.
 template <class T, class F>

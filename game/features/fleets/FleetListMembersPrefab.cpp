@@ -3,7 +3,6 @@
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/player/Account.h"
-#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/startup/LoginMessages.h"
@@ -60,9 +59,7 @@ bool ViewRowSquadronsOn()
 // The inspection's answers, shared by every view row; the view row holds no UI lock.
 void OnInspected(Ref<NetMsgResponse> response)
 {
-    const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
-    if (response)
-        response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
+    const Ref<PlayerPublic> player = PlayerInspection::ProfileOf(response);
     PlayerInspection::Open(player);
 }
 void OnInspectFailed(Ref<NetMsgResponse>) {}
@@ -157,9 +154,7 @@ void FleetListMembersPrefab::RemoveMember()
     }
     LockUI(true);
     FleetMessages::SquadLeader(memberId, Parts::Unlocking(this, [](FleetListMembersPrefab& row, const Ref<NetMsgResponse>& response) {
-                                   const Ref<GuildLeaderResponse> leader = ScriptRuntime::New<GuildLeaderResponse>();
-                                   if (response)
-                                       response->DeserializeInto(Fleets::kLeaderboardEntry, leader.Get());
+                                   const Ref<GuildLeaderResponse> leader = GuildLeaderResponse::From(response);
                                    if (leader->IsLeader())
                                        row.ShowKickSquadronConfirm();
                                    else
@@ -172,8 +167,8 @@ void FleetListMembersPrefab::ShowKickConfirm()
 {
     const std::string name = Utf8(MemberName());
     ConfirmationPopupPanel::Build()
-        ->Title(String(Utf8(Localized(Rows::kKickTitleKey)) + Rows::kSeparator + name + Utf8(Localized(Rows::kKickTitleSuffixKey))))
-        ->Message(String(Utf8(Localized(Rows::kKickMessagePrefixKey)) + name + Utf8(Localized(Rows::kKickMessageSuffixKey))))
+        ->Title(FleetModuleParts::KickTitle(name))
+        ->Message(FleetModuleParts::KickMessage(name))
         ->OnConfirm(Parts::LiveAction(this, [](FleetListMembersPrefab& row) { row.OnConfirmKicked(); }))
         ->Show();
 }
@@ -182,7 +177,7 @@ void FleetListMembersPrefab::ShowKickSquadronConfirm()
 {
     const std::string name = Utf8(MemberName());
     ConfirmationPopupPanel::Build()
-        ->Title(String(Utf8(Localized(Rows::kKickTitleKey)) + Rows::kSeparator + name + Utf8(Localized(Rows::kKickTitleSuffixKey))))
+        ->Title(FleetModuleParts::KickTitle(name))
         ->TMessage(String(Rows::kSquadLeaderWarningKey))
         ->OnConfirm(Parts::LiveAction(this, [](FleetListMembersPrefab& row) { row.ShowKickConfirm(); }))
         ->Show();

@@ -3,7 +3,6 @@
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
-#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/features/fleets/FleetHubLists.h"
@@ -390,8 +389,7 @@ int32_t RankIndex(const String& rank)
 }
 Ref<FleetHubPanel> Hub()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->FindPanel<FleetHubPanel>() : nullptr;
+    return UIMgr::FindRegistered<FleetHubPanel>();
 }
 }
 namespace MC = MemberActivityCellHelpers;
@@ -595,9 +593,7 @@ void MemberActivityPrefab::InspectPlayer()
         return;
     FleetHubParts::LockUI(true);
     LoginMessages::PlayerInspect(member->inspectId, CallbackDelegate::From([member](Ref<NetMsgResponse> response) {
-                                     const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
-                                     if (response)
-                                         response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
+                                     const Ref<PlayerPublic> player = PlayerInspection::ProfileOf(response);
                                      FleetHubParts::LockUI(false);
                                      const InspectorFlags flags = FlagsFor(*member);
                                      PlayerInspection::OpenWithFleetOptions(player, member,

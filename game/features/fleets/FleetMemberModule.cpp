@@ -5,7 +5,6 @@
 #include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
-#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/startup/LoginMessages.h"
@@ -120,9 +119,7 @@ void SetGroup(const Ref<ReravUveruv::CanvasGroup>& group, float alpha, bool inte
 // the script runtime).
 void OnInspected(Ref<NetMsgResponse> response)
 {
-    const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
-    if (response)
-        response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
+    const Ref<PlayerPublic> player = PlayerInspection::ProfileOf(response);
     LockUI(false);
     PlayerInspection::Open(player);
 }
@@ -296,9 +293,7 @@ void FleetHubListMembersPrefab::RemoveMember()
     }
     LockUI(true);
     FleetMessages::SquadLeader(memberId, RowCallback(this, [](FleetHubListMembersPrefab& row, const Ref<NetMsgResponse>& response) {
-                                   const Ref<GuildLeaderResponse> leader = ScriptRuntime::New<GuildLeaderResponse>();
-                                   if (response)
-                                       response->DeserializeInto(Fleets::kLeaderboardEntry, leader.Get());
+                                   const Ref<GuildLeaderResponse> leader = GuildLeaderResponse::From(response);
                                    if (!row.IsFleet())
                                        row.ShowKickSquadronConfirm();
                                    else if (leader->IsLeader())
@@ -313,8 +308,8 @@ void FleetHubListMembersPrefab::ShowFleetKickConfirm()
 {
     const std::string name = Utf8(MemberName());
     ConfirmationPopupPanel::Build()
-        ->Title(String(Utf8(Localized(Rows::kKickTitleKey)) + Rows::kSeparator + name + Utf8(Localized(Rows::kKickTitleSuffixKey))))
-        ->Message(String(Utf8(Localized(Rows::kKickMessagePrefixKey)) + name + Utf8(Localized(Rows::kKickMessageSuffixKey))))
+        ->Title(FleetModuleParts::KickTitle(name))
+        ->Message(FleetModuleParts::KickMessage(name))
         ->OnConfirm(RowAction(this, [](FleetHubListMembersPrefab& row) { row.OnConfirmKicked(); }))
         ->Show();
 }
@@ -324,7 +319,7 @@ void FleetHubListMembersPrefab::ShowSquadKickConfirm()
 {
     const std::string name = Utf8(MemberName());
     ConfirmationPopupPanel::Build()
-        ->Title(String(Utf8(Localized(Rows::kKickTitleKey)) + Rows::kSeparator + name + Utf8(Localized(Rows::kKickTitleSuffixKey))))
+        ->Title(FleetModuleParts::KickTitle(name))
         ->TMessage(String(Rows::kSquadLeaderWarningKey))
         ->OnConfirm(RowAction(this, [](FleetHubListMembersPrefab& row) { row.ShowFleetKickConfirm(); }))
         ->Show();

@@ -187,7 +187,7 @@ void FleetMessages::UpdateProspectivePlayer()
     if (!Cached().prospectSuccess)
         Cached().prospectSuccess = DoNothing();
     Get(Request::kProspectivePath, Cached().prospectSuccess,
-        CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+        ErrorPanel::StandardErrorCallback());
 }
 
 void FleetMessages::SearchFleet(int32_t start, int32_t count, String query, String filter, CallbackDelegate onSuccess, CallbackDelegate onError)

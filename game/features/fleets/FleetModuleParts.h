@@ -30,6 +30,20 @@ inline int64_t SquadId()
     return account ? account->GetSquadId() : 0;
 }
 
+// The kick confirmation's title and plain message for the member's name.
+inline ScriptRuntime::String KickTitle(const std::string& name)
+{
+    namespace Rows = Protocol::FleetMemberRows;
+    return ScriptRuntime::String(FleetHubParts::Utf8(FleetHubParts::Localized(Rows::kKickTitleKey)) + Rows::kSeparator + name +
+                                 FleetHubParts::Utf8(FleetHubParts::Localized(Rows::kKickTitleSuffixKey)));
+}
+inline ScriptRuntime::String KickMessage(const std::string& name)
+{
+    namespace Rows = Protocol::FleetMemberRows;
+    return ScriptRuntime::String(FleetHubParts::Utf8(FleetHubParts::Localized(Rows::kKickMessagePrefixKey)) + name +
+                                 FleetHubParts::Utf8(FleetHubParts::Localized(Rows::kKickMessageSuffixKey)));
+}
+
 // A label's colour from a palette triple, fully opaque.
 inline void SetTextColor(const ScriptRuntime::Ref<Text::LumitextUI>& label, const float (&rgb)[3])
 {

@@ -273,7 +273,7 @@ void FleetLeaderboardModule::Populate()
     SetActive(squadronRow, inSquadron);
     FleetMessages::Leaderboard(0, FleetId(), squadronId,
                                LiveCallback(this, [](FleetLeaderboardModule& module, const Ref<NetMsgResponse>& response) { module.OnPopulateReturn(response); }),
-                               CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                               ErrorPanel::StandardErrorCallback());
     for (const auto& button : {nextButton, previousButton})
     {
         if (!button)

@@ -1,6 +1,7 @@
 #include "game/features/fleets/FleetsRecords.h"
 
 #include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/FleetsProtocol.h"
@@ -240,6 +241,14 @@ void GetFleetAndSquadResponse::Serialize(IStreamSerializer& stream)
 void SearchFleetResponse::Serialize(IStreamSerializer& stream) { stream.SerializeList(Key::kFleets, fleets); }
 void SearchSquadResponse::Serialize(IStreamSerializer& stream) { stream.SerializeList(Key::kSquads, squads); }
 void GuildLeaderResponse::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
+
+ScriptRuntime::Ref<GuildLeaderResponse> GuildLeaderResponse::From(const ScriptRuntime::Ref<NetMsgResponse>& response)
+{
+    const ScriptRuntime::Ref<GuildLeaderResponse> leader = ScriptRuntime::New<GuildLeaderResponse>();
+    if (response)
+        response->DeserializeInto(Protocol::Fleets::kLeaderboardEntry, leader.Get());
+    return leader;
+}
 void FleetPlayerSearch::Serialize(IStreamSerializer& stream) { stream.SerializeArray(Key::kPlayers, players); }
 
 FleetActivityMilestone::FleetActivityMilestone() : rewards(ScriptRuntime::New<ScriptRuntime::List<Ref<Reward>>>()) {}

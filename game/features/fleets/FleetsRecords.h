@@ -139,6 +139,8 @@ public:
 using FleetMemberList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<FleetMember>>>;
 using FleetDetailsList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<FleetDetails>>>;
 
+class NetMsgResponse;
+
 // [SECTION] Replies
 KORVO_DATA_RECORD(InnerFleetMembersResponse)
     FleetMemberList members;
@@ -169,6 +171,8 @@ KORVO_DATA_RECORD(GuildLeaderResponse)
 
     // Any id but 0 (negatives too) leads a squadron.
     bool IsLeader() const { return id != 0; }
+    // The squad-leader answer's entry; id 0 when there is no answer.
+    static ScriptRuntime::Ref<GuildLeaderResponse> From(const ScriptRuntime::Ref<NetMsgResponse>& response);
 };
 KORVO_DATA_RECORD(FleetPlayerSearch)
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<LeaderboardEntry>>> players;

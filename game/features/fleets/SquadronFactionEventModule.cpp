@@ -144,7 +144,7 @@ void SquadronFactionEventModule::RequestBorrowableCrew()
     CrewMessages::BorrowableCrew(FleetModuleParts::LiveCallback(this, [](SquadronFactionEventModule& module, const Ref<NetMsgResponse>& response) {
                                      module.OnBorrowableCrewSuccess(response);
                                  }),
-                                 CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                 ErrorPanel::StandardErrorCallback());
 }
 
 void SquadronFactionEventModule::OnBorrowableCrewSuccess(const Ref<NetMsgResponse>& response)

@@ -3,7 +3,6 @@
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/player/Account.h"
-#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/startup/LoginMessages.h"
@@ -92,9 +91,7 @@ void UpdateFleetView(const WeakRef<FleetViewPanel>& weak)
 // The inspection's answers, shared by every member row; no UI lock is held.
 void OnInspected(Ref<NetMsgResponse> response)
 {
-    const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
-    if (response)
-        response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
+    const Ref<PlayerPublic> player = PlayerInspection::ProfileOf(response);
     PlayerInspection::Open(player);
 }
 void OnInspectFailed(Ref<NetMsgResponse>) {}

@@ -58,11 +58,7 @@ bool SubRecipesEnabled()
     return account && account->environment && account->environment->recipeCraftingEnabled;
 }
 
-void LockCraftUI(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+void LockCraftUI(bool locked) { UIMgr::SetUILocked(locked); }
 
 String CraftText(const char* key) { return LanguageManager::Get(String(key)); }
 
@@ -536,7 +532,7 @@ void CraftingPanel::SendCraft(int32_t crewId, int32_t boostItemId, bool indirect
                             }
                             panel->OnCraftComplete(response, crafted.Lock());
                         }),
-                        ItemMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                        ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void CraftingPanel::OnCraftComplete(const Ref<NetMsgResponse>& response, const Ref<EquipmentArchetype>& archetype)
@@ -642,7 +638,7 @@ void CraftingPanel::GiveItemCheat(const Ref<EquipmentArchetype>& archetype)
                                     if (const Ref<CraftingPanel> panel = weak.Lock(); panel && panel->get_Entered())
                                         panel->GoBackRecipeTree(1, true);
                                 }),
-                                AdminMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                ErrorPanel::StandardErrorCallback());
 }
 
 void CraftingPanel::LaunchReplicatorPanel()

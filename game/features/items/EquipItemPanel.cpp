@@ -366,11 +366,11 @@ void EquipItemPanel::OnEquipConfirm(const Ref<Item>& item)
 {
     if (!item || !m_Context || !m_Context->crew)
         return;
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const WeakRef<EquipItemPanel> weak(this);
     const WeakRef<EquipPanelContext> context(m_Context.Get());
     ItemMessages::Equip(m_Context->crew->id, item->id, m_Context->slotIndex, ItemMessages::Callback::From([weak, context](Ref<NetMsgResponse>) {
-                            UIMgr::get_Instance()->set_IsUILocked(false);
+                            UIMgr::SetUILocked(false);
                             const Ref<EquipItemPanel> panel = weak.Lock();
                             const Ref<EquipPanelContext> shown = context.Lock();
                             if (!panel || !shown || panel->m_Context.Get() != shown.Get() || !panel->m_Archetype)
@@ -378,7 +378,7 @@ void EquipItemPanel::OnEquipConfirm(const Ref<Item>& item)
                             shown->equippedArchetypeId = panel->m_Archetype->id;
                             panel->PopulateEquipItems();
                         }),
-                        ItemMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                        ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void EquipItemPanel::DimAndDisable(const Ref<ReravUveruv::Component>& component, bool dim)

@@ -288,7 +288,7 @@ void EquipQuestListItem::TravelToAndReplayQuest(const Ref<Quest>& quest, Mastery
     MissionMessages::NavigateToPlace(quest->place, ResponseCallback::From([quest, returnTo, level](Ref<NetMsgResponse>) {
                                          HUD::SetActionPendingTravel(Action::From([quest, returnTo, level] { ReplayQuest(quest, returnTo, level); }));
                                      }),
-                                     ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                     ErrorPanel::StandardErrorCallback());
 }
 
 void EquipQuestListItem::ReplayQuest(const Ref<Quest>& quest, MasteryLevel level) { ReplayQuest(quest, context, level); }
@@ -380,7 +380,7 @@ void ItemGetPanel::GiveItemCheat()
                                         panel->context->Resume();
                                     panel->Close();
                                 }),
-                                AdminMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                ErrorPanel::StandardErrorCallback());
 }
 
 void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image)

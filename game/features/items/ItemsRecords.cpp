@@ -137,14 +137,14 @@ void Item::AfterDelete()
 // [SECTION] Item actions
 namespace
 {
-void LockUI(bool locked) { UIMgr::get_Instance()->set_IsUILocked(locked); }
+void LockUI(bool locked) { UIMgr::SetUILocked(locked); }
 ItemMessages::Callback StandardError()
 {
-    return ItemMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
+    return ErrorPanel::StandardErrorCallback();
 }
 ItemMessages::Callback UnlockingError()
 {
-    return ItemMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    return ErrorPanel::StandardErrorUnlockCallback();
 }
 }
 

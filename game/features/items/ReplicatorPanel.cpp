@@ -60,11 +60,7 @@ void SetReplicatorText(const Ref<Text::LumitextUI>& label, const String& text)
         label->set_text(text);
 }
 
-void LockReplicatorUI(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+void LockReplicatorUI(bool locked) { UIMgr::SetUILocked(locked); }
 
 void SortByFuel(FuelList& list)
 {
@@ -422,7 +418,7 @@ void FuelTankPanel::Replicate()
                                 else
                                     LockReplicatorUI(false);
                             }),
-                            ItemMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                            ErrorPanel::StandardErrorUnlockCallback());
 }
 
 // The replicated item is revealed in the special reward popup; the effects end once it has left

@@ -74,7 +74,7 @@ Ref<ReravUveruv::Camera> SpaceCam() { return SpaceCamera::get_exists() ? SpaceCa
 
 ResponseCallback StandardError()
 {
-    return ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
+    return ErrorPanel::StandardErrorCallback();
 }
 }
 

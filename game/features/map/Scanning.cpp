@@ -63,7 +63,7 @@ ScanMessages::Callback ResultsCallback()
 
 ScanMessages::Callback ErrorCallback()
 {
-    return ScanMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    return ErrorPanel::StandardErrorUnlockCallback();
 }
 
 void LockUI(bool locked)

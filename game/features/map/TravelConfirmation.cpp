@@ -132,7 +132,7 @@ void TravelConfirmationPopup::OnEngageButton()
     Close();
     const Ref<NavMapPlace> place = destination;
     MissionMessages::NavigateToPlace(place ? place->symbol : String(), nullptr,
-                                     ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                     ErrorPanel::StandardErrorCallback());
     if (onComplete)
     {
         const Completion report = onComplete;

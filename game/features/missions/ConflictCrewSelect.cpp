@@ -814,20 +814,20 @@ void ConflictCrewSelectPanel::SendStart()
     for (const Ref<Crew>& crew : selectedCrew)
         if (crew)
             ids.push_back(crew->id);
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const WeakRef<ConflictCrewSelectPanel> weak(this);
     MissionMessages::StartConflict(quest->id, ids, mastery, ResponseCallback::From([weak](Ref<NetMsgResponse> response) {
                                        if (const Ref<ConflictCrewSelectPanel> panel = weak.Lock(); Present(panel))
                                            panel->OnStartConflict(response);
                                        else
-                                           UIMgr::get_Instance()->set_IsUILocked(false);
+                                           UIMgr::SetUILocked(false);
                                    }),
-                                   ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                   ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void ConflictCrewSelectPanel::OnStartConflict(const Ref<NetMsgResponse>& response)
 {
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     const Ref<Character> captain = Account::get_Captain();
     ConflictPanel::Open(captain ? captain->conflictProgress : nullptr, questContext);
 }

@@ -796,7 +796,7 @@ void ConflictPanel::SendComplete()
                                           if (const Ref<ConflictPanel> panel = weak.Lock(); IsLive(panel) && panel->state == ScreenState::Completing)
                                               panel->OnConflictCompleteResponse(response);
                                       }),
-                                      ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                      ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void ConflictCompleteResponse::Serialize(IStreamSerializer& stream)
@@ -872,15 +872,14 @@ void ConflictPanel::RestartAtMastery(int32_t level)
                                           return;
                                       const Ref<QuestContext> context = panel->questContext;
                                       panel->Close();
-                                      if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                                          manager->set_IsUILocked(false);
+                                      UIMgr::SetUILocked(false);
                                       const Ref<ConflictQuest> quest = ScriptRuntime::New<ConflictQuest>();
                                       quest->Init();
                                       if (response)
                                           response->DeserializeInto(quest.Get());
                                       ConflictCrewSelectPanel::Open(quest, context, MasteryLevel(level), crewIds);
                                   }),
-                                  ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                  ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void ConflictPanel::OnClose()

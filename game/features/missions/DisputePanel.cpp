@@ -515,7 +515,7 @@ void DisputePanel::AcceptMission(int32_t missionId)
     if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance())
         map->set_open(false);
     DisputeMessages::StartResolution(disputeId, missionId, Callback::From([missionId](Ref<NetMsgResponse>) { OpenMission(missionId); }),
-                                     Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                     ErrorPanel::StandardErrorCallback());
 }
 
 // [SECTION] Expeditions

@@ -109,11 +109,7 @@ void RecordAsked(const char* call, const std::string& what, bool lockUI)
     StandInCalls::Record(std::string("MissionFetcher.") + call + "(" + what + (lockUI ? ", lock)" : ")"));
 }
 
-void SetUILocked(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+void SetUILocked(bool locked) { UIMgr::SetUILocked(locked); }
 }
 
 void Intro::Serialize(IStreamSerializer& stream)

@@ -247,7 +247,7 @@ void QuestPopup::FetchDescription()
         popup->fetchedQuest = read;
         popup->fetchedPlace = read->place;
     });
-    auto onError = ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    auto onError = ErrorPanel::StandardErrorUnlockCallback();
     if (kind == int32_t(QuestType::ShipBattle))
         ShipBattleMessages::ReplayDescription(quest->id, onSuccess, onError);
     else

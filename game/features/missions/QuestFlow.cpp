@@ -42,7 +42,7 @@ namespace Texts = Protocol::MissionText;
 
 ResponseCallback ShowStandardError()
 {
-    return ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
+    return ErrorPanel::StandardErrorCallback();
 }
 
 void ReportOpened(const Done& onDone, bool opened)

@@ -352,7 +352,7 @@ void AeonixQuestItem::StartDispute(int32_t disputeId)
                     AeonixQuestItem::PlayCurrentQuest(intro);
             }));
         }),
-        DisputeMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+        ErrorPanel::StandardErrorCallback());
 }
 
 void AeonixQuestItem::StartQuest() { PlayCurrentQuest(quest ? quest->mission.Lock() : nullptr); }
@@ -386,7 +386,7 @@ void AeonixQuestItem::TravelAndReplayQuest(Ref<Quest> q)
     const int32_t tab = masteryTab;
     HUD::SetActionPendingTravel(ScriptRuntime::Delegate<void()>::From([q, tab] { ReplayAt(q, tab); }));
     MissionMessages::NavigateToPlace(q->place, nullptr,
-                                     ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                     ErrorPanel::StandardErrorCallback());
     if (UIMgr::get_exists())
         UIMgr::get_Instance()->ClosePanel<DisputePanel>();
     LineCloseMap();

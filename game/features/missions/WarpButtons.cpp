@@ -34,15 +34,11 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using ScriptRuntime::WeakRef;
 
-void LockWarpUI(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+void LockWarpUI(bool locked) { UIMgr::SetUILocked(locked); }
 
 ResponseCallback WarpErrorUnlocking()
 {
-    return ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    return ErrorPanel::StandardErrorUnlockCallback();
 }
 
 String WarpDecimal(int32_t value) { return String(std::to_string(value)); }

@@ -320,7 +320,7 @@ void ShipBattlePanelBase::Resign()
 {
     if (battle && battle->type != BattleType::Test)
         ShipBattleMessages::Resign(CallbackDelegate::From([](Ref<NetMsgResponse>) {}),
-                                   CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                   ErrorPanel::StandardErrorCallback());
     Close();
 }
 
@@ -438,7 +438,7 @@ void ShipBattlePanel::OnEnter()
     SetShown(closeButton, false);
     if (Alive(alertOverlay))
         alertOverlay->set_alpha(0);
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     StartCoroutine(Load());
 }
 
@@ -446,7 +446,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ShipBattlePanel::Load()
 {
     if (!battle->setupLoaded && BattleShotManager::get_Exists())
         co_yield StartCoroutine(BattleShotManager::LoadSetup(battle));
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     if (BattleShotManager::get_Exists())
         InstallCameraCallbacks(true);
     else
@@ -687,7 +687,7 @@ void ShipBattlePanel::SendComplete()
 {
     if (!battle)
         return;
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const WeakRef<ShipBattlePanel> weak(this);
     const Ref<QuestContext> context = questContext;
     const Ref<Battle> fought = battle;
@@ -695,7 +695,7 @@ void ShipBattlePanel::SendComplete()
     ShipBattleMessages::Complete(
         String(ResultForState(state)), m_LogBytes, used,
         CallbackDelegate::From([weak, context, fought](Ref<NetMsgResponse> response) {
-            UIMgr::get_Instance()->set_IsUILocked(false);
+            UIMgr::SetUILocked(false);
             const Ref<ShipBattlePanel> panel = weak.Lock();
             const bool open = Alive(panel);
             const BattlePanelState result = open ? panel->state : BattlePanelState::Loading;
@@ -823,15 +823,15 @@ void ShipBattlePanel::ReplayAtMastery(const Ref<Battle>& fought, const Ref<Quest
 {
     if (!fought)
         return;
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     ShipBattleMessages::ReplayDescription(fought->questId, CallbackDelegate::From([context, level](Ref<NetMsgResponse> response) {
-                                              UIMgr::get_Instance()->set_IsUILocked(false);
+                                              UIMgr::SetUILocked(false);
                                               const Ref<ShipBattleQuest> replayed = ScriptRuntime::New<ShipBattleQuest>();
                                               if (response)
                                                   response->DeserializeInto(replayed.Get());
                                               ShipBattleStartPanel::OpenForQuest(replayed, context, false, level);
                                           }),
-                                          CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                          ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void ShipBattlePanel::Resign()
@@ -843,7 +843,7 @@ void ShipBattlePanel::Resign()
                                        if (context)
                                            context->OnCancel();
                                    }),
-                                   CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                   ErrorPanel::StandardErrorCallback());
     }
     Close();
 }
@@ -876,7 +876,7 @@ void ShipBattleBossPanel::OnEnter()
     ClearButtons(playerButtons);
     ClearButtons(enemyButtons);
     SetShown(battleRoot, false);
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     StartCoroutine(Load());
     SetShown(joinButton, true);
     if (m_ListenersAdded)
@@ -899,7 +899,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ShipBattleBossPanel::Load()
 {
     if (!battle->setupLoaded && BattleShotManager::get_Exists())
         co_yield StartCoroutine(BattleShotManager::LoadSetup(battle));
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
 }
 
 void ShipBattleBossPanel::DoJoinBattle()
@@ -959,7 +959,7 @@ void ShipBattleBossPanel::Resign()
 {
     if (battle && battle->type != BattleType::Test)
         ShipBattleMessages::Resign(CallbackDelegate::From([](Ref<NetMsgResponse>) {}),
-                                   CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                   ErrorPanel::StandardErrorCallback());
     Close();
 }
 

@@ -373,7 +373,7 @@ void ShipBattleStartPanel::StartBattle()
                                           if (const Ref<ShipBattleStartPanel> panel = weak.Lock(); Present(panel))
                                               panel->OnShipBattleStart(response);
                                           else
-                                              UIMgr::get_Instance()->set_IsUILocked(false);
+                                              UIMgr::SetUILocked(false);
                                       }),
                                       CallbackDelegate::From([weak](Ref<NetMsgResponse> response) {
                                           if (const Ref<ShipBattleStartPanel> panel = weak.Lock(); Present(panel))
@@ -424,7 +424,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ShipBattleStartPanel::LoadBattle()
     if (BattleShotManager::get_Exists())
         co_yield StartCoroutine(BattleShotManager::LoadSetup(loading));
     loading->setupLoaded = true;
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     const Ref<QuestContext> context = questContext;
     ShipBattlePanel::Open(loading, context);
     Close();

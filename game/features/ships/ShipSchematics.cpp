@@ -190,7 +190,7 @@ void ShipSchematicManager::RequestSchematicsAndRefreshPreviewEntires()
                                     if (const Ref<ShipSchematicManager> manager = SchematicInstance())
                                         manager->HandleSchematicsResponse(response);
                                 }),
-                                Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                ErrorPanel::StandardErrorCallback());
 }
 
 void ShipSchematicManager::HandleSchematicsResponse(Ref<NetMsgResponse> response)

@@ -415,10 +415,10 @@ void ShipSelectPanel::OnBuildShip(const Ref<ShipSchematicInfo>& built)
     const Ref<Item> stack = built && captain ? captain->FindSmallestStack(built->id) : nullptr;
     if (!stack)
         return;
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const WeakRef<ShipSelectPanel> weak(this);
     ShipSchematicMessages::GainShip(stack->id, ShipSchematicMessages::Callback::From([weak](Ref<NetMsgResponse> response) {
-                                        UIMgr::get_Instance()->set_IsUILocked(false);
+                                        UIMgr::SetUILocked(false);
                                         const Ref<GainShipResponse> gained = ScriptRuntime::New<GainShipResponse>();
                                         if (response)
                                             response->DeserializeInto(gained.Get());
@@ -431,7 +431,7 @@ void ShipSelectPanel::OnBuildShip(const Ref<ShipSchematicInfo>& built)
                                         if (Object::IsNativeObjectAlive(panel.Get()))
                                             panel->RefreshList();
                                     }),
-                                    ShipSchematicMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                    ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void ShipSelectPanel::OnGetSchematics()
@@ -452,7 +452,7 @@ void ShipSelectPanel::OnChangeShips(const Ref<Ship>& chosen)
                              if (const Ref<ShipSelectPanel> panel = weak.Lock())
                                  panel->Close();
                          }),
-                         CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                         ErrorPanel::StandardErrorCallback());
 }
 
 void ShipSelectPanel::OnSpecialRewardsPopupClosed()

@@ -306,7 +306,7 @@ void BossFight::Serialize(IStreamSerializer& stream)
 void BossFight::Attempt()
 {
     ShipBattleMessages::StartForBossFight(
-        id, CallbackDelegate(), CallbackDelegate::From([](ScriptRuntime::Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+        id, CallbackDelegate(), ErrorPanel::StandardErrorCallback());
 }
 
 void RegisterShipsClasses(ScriptRuntime::ImageBuilder& image)

@@ -331,9 +331,7 @@ void SpaceShipModel::OnRaycastClick(Ref<RaycastClickable> collider)
         inspectPlayerId,
         CallbackDelegate::From([self](Ref<NetMsgResponse> response) {
             const Ref<SpaceShipModel> model = self.Lock();
-            const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
-            if (response)
-                response->DeserializeInto(kInspectedPlayerKey, player.Get());
+            const Ref<PlayerPublic> player = PlayerInspection::ProfileOf(response, kInspectedPlayerKey);
             PlayerInspection::Open(player);
             if (Alive(model))
                 model->inspectPending = false;

@@ -205,6 +205,14 @@ void PlayerInspection::Install(OpenEntry open, FleetOptionsEntry withFleetOption
     s_OpenInspectorWithFleetOptions = withFleetOptions;
 }
 
+ScriptRuntime::Ref<PlayerPublic> PlayerInspection::ProfileOf(const ScriptRuntime::Ref<NetMsgResponse>& response, std::string_view key)
+{
+    const ScriptRuntime::Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
+    if (response)
+        response->DeserializeInto(key, player.Get());
+    return player;
+}
+
 void PlayerInspection::Open(const ScriptRuntime::Ref<PlayerPublic>& player)
 {
     if (s_OpenInspector)

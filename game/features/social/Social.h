@@ -3,6 +3,7 @@
 // reset and the mail panels (each call recorded, StandInCalls); the records the account holds, the
 // message of the day among them; and the way in to the player inspector.
 
+#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/social/friends/Friends.h"
 #include "game/features/social/mail/Mailbox.h"
@@ -17,6 +18,7 @@
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Game
@@ -104,6 +106,7 @@ KORVO_DATA_RECORD(MOTD)
 // sits above them (it reaches the chat screen and the fleet hub) and installs the two entries when
 // its classes register; before that nothing opens.
 class FleetMember;
+class NetMsgResponse;
 class PlayerInspection
 {
 public:
@@ -122,6 +125,10 @@ public:
                                        const FleetOptions& options);
 
     static void Install(OpenEntry open, FleetOptionsEntry withFleetOptions);
+    // The profile an inspect request answered with, read from the key; an empty profile when there
+    // is no answer.
+    static ScriptRuntime::Ref<PlayerPublic> ProfileOf(const ScriptRuntime::Ref<NetMsgResponse>& response,
+                                                      std::string_view key = Protocol::CrewAvatarDisplay::kPlayerPublicMember);
     // The registered inspector shows the profile.
     static void Open(const ScriptRuntime::Ref<PlayerPublic>& player);
     // The registered inspector shows the profile with the member's fleet options.

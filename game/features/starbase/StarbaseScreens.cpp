@@ -104,19 +104,17 @@ CallbackDelegate Callback(T* self, void (T::*method)(const Ref<NetMsgResponse>&)
 
 void Unlock()
 {
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
 }
 
 void Lock()
 {
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
 }
 
 CallbackDelegate StandardErrorUnlock()
 {
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    return ErrorPanel::StandardErrorUnlockCallback();
 }
 
 void LogError(const std::string& text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
@@ -512,7 +510,7 @@ void StarbaseRoom::FinishUpgrade()
     if (!m_Room)
         return;
     StarbaseMessages::CompleteUpgrade(m_Room->roomTypeId, Callback(this, &StarbaseRoom::OnCompleteUpgradeSuccess),
-                                      CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                      ErrorPanel::StandardErrorCallback());
 }
 
 void StarbaseRoom::OnCompleteUpgradeSuccess(const Ref<NetMsgResponse>&)

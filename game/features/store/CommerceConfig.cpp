@@ -1,5 +1,7 @@
 #include "game/features/store/CommerceConfig.h"
 
+#include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/items/Rewards.h"
@@ -253,6 +255,22 @@ void CommerceLink::Serialize(IStreamSerializer& stream)
 void PurchaseFailResponse::Serialize(IStreamSerializer& stream) { stream.Serialize(Commerce::kCode, code); }
 
 bool PurchaseFailResponse::get_NotEnoughCurrency() const { return code == Commerce::kNotEnoughCurrencyCode; }
+
+ScriptRuntime::Ref<PurchaseFailResponse> PurchaseFailResponse::From(const ScriptRuntime::Ref<NetMsgResponse>& response)
+{
+    const ScriptRuntime::Ref<PurchaseFailResponse> failure = ScriptRuntime::New<PurchaseFailResponse>();
+    if (response && !response->responseData.empty())
+        response->DeserializeInto(failure.Get());
+    else if (response && response->www)
+    {
+        std::string unreadable;
+        const ScriptRuntime::String body = response->www->get_text();
+        const Json::Value parsed = Json::Read(body.IsNull() ? std::string() : body.ToUTF8(), &unreadable);
+        if (unreadable.empty() && parsed.IsDict())
+            JsonSerializable::Deserialize(failure.Get(), parsed, 0);
+    }
+    return failure;
+}
 
 void PurchaseSuccessResponse::Serialize(IStreamSerializer& stream)
 {

@@ -128,10 +128,15 @@ KORVO_DATA_RECORD(CommerceLink)
     ScriptRuntime::String argument;
 };
 
+class NetMsgResponse;
+
 // A refused purchase's reply.
 KORVO_DATA_RECORD(PurchaseFailResponse)
     int32_t code = 0;
     bool get_NotEnoughCurrency() const;
+    // Read from the response's data, else from its body (a refusal's body is the record itself); an
+    // unreadable or missing reply gives the generic failure (code 0).
+    static ScriptRuntime::Ref<PurchaseFailResponse> From(const ScriptRuntime::Ref<NetMsgResponse>& response);
 };
 
 // An accepted purchase's reply: the direct grants, then the layaways.

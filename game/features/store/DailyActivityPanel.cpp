@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -99,17 +100,43 @@ int32_t DailyActivityPanel::get_Layer() { return ScreenText::kLayer; }
 
 // [SECTION] Order
 
-bool DailyActivityPanel::CompareForSorting(const EntryRef& a, const EntryRef& b)
+namespace
 {
-    const int32_t classA = a->get_SortOrder();
-    const int32_t classB = b->get_SortOrder();
-    if (classA != classB)
-        return classA > classB;
-    const int32_t priorityA = a->activity ? a->activity->sortPriority : 0;
-    const int32_t priorityB = b->activity ? b->activity->sortPriority : 0;
-    if (priorityA != priorityB)
-        return priorityA > priorityB;
-    return (a->activity ? a->activity->id : 0) < (b->activity ? b->activity->id : 0);
+struct SortKey
+{
+    int32_t sortClass;
+    int32_t priority;
+    int64_t id;
+};
+
+SortKey SortKeyOf(const DailyActivityPanel::EntryRef& entry)
+{
+    return {entry->get_SortOrder(), entry->activity ? entry->activity->sortPriority : 0,
+            entry->activity ? int64_t(entry->activity->id) : 0};
+}
+
+bool SortsBefore(const SortKey& a, const SortKey& b)
+{
+    if (a.sortClass != b.sortClass)
+        return a.sortClass > b.sortClass;
+    if (a.priority != b.priority)
+        return a.priority > b.priority;
+    return a.id < b.id;
+}
+}
+
+bool DailyActivityPanel::CompareForSorting(const EntryRef& a, const EntryRef& b) { return SortsBefore(SortKeyOf(a), SortKeyOf(b)); }
+
+void DailyActivityPanel::SortEntries(std::vector<EntryRef>& entries)
+{
+    // Each entry's key is read once: the sort class asks the activity's claim state.
+    std::vector<std::pair<SortKey, EntryRef>> keyed;
+    keyed.reserve(entries.size());
+    for (EntryRef& entry : entries)
+        keyed.emplace_back(SortKeyOf(entry), std::move(entry));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return SortsBefore(a.first, b.first); });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        entries[i] = std::move(keyed[i].second);
 }
 
 // [SECTION] Lifecycle
@@ -137,8 +164,7 @@ void DailyActivityPanel::OnEnter()
     }
     else
     {
-        if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-            ui->set_IsUILocked(false);
+        UIMgr::SetUILocked(false);
         PopulateDailyActivities();
     }
     if (!IsLiveObject(this))
@@ -294,7 +320,7 @@ void DailyActivityPanel::Show(std::vector<EntryRef> made)
 {
     // An entry destroyed by its own set-up is left out.
     made.erase(std::remove_if(made.begin(), made.end(), [](const EntryRef& entry) { return !entry || !IsLiveObject(entry.Get()); }), made.end());
-    std::stable_sort(made.begin(), made.end(), &CompareForSorting);
+    SortEntries(made);
     ClearList();
     entries = std::move(made);
     if (entries.empty())
@@ -322,13 +348,11 @@ void DailyActivityPanel::ClearList()
 
 void DailyActivityPanel::RefreshMissions()
 {
-    if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-        ui->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     DailyActivityMessages::Refresh(DailyActivityMessages::Callback::From([](Ref<NetMsgResponse>) {
-                                       if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-                                           ui->set_IsUILocked(false);
+                                       UIMgr::SetUILocked(false);
                                    }),
-                                   DailyActivityMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                   ErrorPanel::StandardErrorUnlockCallback());
 }
 
 // [SECTION] The refresh countdown
@@ -390,7 +414,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DailyActivityPanel::RefreshDailyRe
     co_yield Yielders::Seconds(float(seconds));
     dailyRewardRefresh = nullptr;
     DailyRewardsMessages::UpdateAll(DailyRewardsMessages::Callback::From([](Ref<NetMsgResponse>) {}),
-                                    DailyRewardsMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                    ErrorPanel::StandardErrorCallback());
 }
 
 void DailyActivityPanel::CancelDailyRewardDataRefreshCoroutine()

@@ -89,6 +89,8 @@ public:
 
     // Higher sort class first, then higher sortPriority, then lower id.
     static bool CompareForSorting(const EntryRef& a, const EntryRef& b);
+    // The entries in that order, each entry's keys read once (stable).
+    static void SortEntries(std::vector<EntryRef>& entries);
 
 private:
     void Subscribe(bool on);

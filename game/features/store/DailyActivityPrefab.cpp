@@ -481,36 +481,33 @@ void DailyActivityPrefab::OnVideoActionClick()
     const bool started = ads->TryWatch(VideoAds::DailyBoost(), AdContext::Done::From([weak](bool watched) {
         if (const Ref<DailyActivityPrefab> entry = weak.Lock(); entry && IsLiveObject(entry.Get()))
             entry->OnWatchedKaironVideo(watched);
-        else if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-            ui->set_IsUILocked(false);
+        else
+            UIMgr::SetUILocked(false);
     }));
     if (started)
-        if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-            ui->set_IsUILocked(true);
+        UIMgr::SetUILocked(true);
 }
 
 void DailyActivityPrefab::OnWatchedKaironVideo(bool watched)
 {
     if (!watched)
     {
-        if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-            ui->set_IsUILocked(false);
+        UIMgr::SetUILocked(false);
         return;
     }
     const ScriptRuntime::WeakRef<DailyActivityPrefab> weak(this);
     DailyActivityMessages::BoostKaironsWithAd(DailyActivityMessages::Callback::From([weak](Ref<NetMsgResponse> response) {
                                                   if (const Ref<DailyActivityPrefab> entry = weak.Lock(); entry && IsLiveObject(entry.Get()))
                                                       entry->OnBoostKaironsWithAdResults(response);
-                                                  else if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-                                                      ui->set_IsUILocked(false);
+                                                  else
+                                                      UIMgr::SetUILocked(false);
                                               }),
-                                              DailyActivityMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                              ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void DailyActivityPrefab::OnBoostKaironsWithAdResults(Ref<NetMsgResponse>)
 {
-    if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-        ui->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     ToggleClaimed(false);
     SetBoostWindow();
     const Ref<Character> captain = Account::get_Captain();
@@ -536,12 +533,11 @@ void DailyActivityPrefab::ClaimActivityReward()
     const Ref<UIMgr> ui = UIMgr::get_Instance();
     const ScriptRuntime::WeakRef<DailyActivity> claimed(activity.Get());
     const auto onSuccess = DailyActivityMessages::Callback::From([claimed](Ref<NetMsgResponse>) {
-        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-            manager->set_IsUILocked(false);
+        UIMgr::SetUILocked(false);
         if (const Ref<DailyActivity> done = claimed.Lock())
             done->DispatchClaimed();
     });
-    const auto onError = DailyActivityMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); });
+    const auto onError = ErrorPanel::StandardErrorUnlockCallback();
     switch (activity->category)
     {
     case Category::MonthlyCard:

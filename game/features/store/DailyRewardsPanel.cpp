@@ -241,22 +241,20 @@ void DailyRewardsPanel::SnapTo(const Ref<ReravUveruv::RectTransform>& target)
 
 void DailyRewardsPanel::OnClaimClick()
 {
-    if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-        ui->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const ScriptRuntime::WeakRef<DailyRewardsPanel> weak(this);
     DailyRewardsMessages::ClaimToday(DailyRewardsMessages::Callback::From([weak](Ref<NetMsgResponse> response) {
                                          if (const Ref<DailyRewardsPanel> live = weak.Lock(); live && IsLiveObject(live.Get()))
                                              live->OnClaimSuccess(response);
-                                         else if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-                                             ui->set_IsUILocked(false);
+                                         else
+                                             UIMgr::SetUILocked(false);
                                      }),
-                                     DailyRewardsMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                     ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void DailyRewardsPanel::OnClaimSuccess(Ref<NetMsgResponse> response)
 {
-    if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-        ui->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     if (claimButton && IsLiveObject(claimButton.Get()))
         claimButton->set_interactable(false);
     const Ref<EphemeralResponse> payload = ScriptRuntime::New<EphemeralResponse>();

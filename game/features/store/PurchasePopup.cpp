@@ -558,10 +558,10 @@ void PurchasePopupPanel::SendExchange(Currency from, Currency to, int32_t count,
     const Ref<Account> account = Account::get_Instance();
     if (!account)
         return;
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     // A refusal shows the standard error, which unlocks.
     account->ExecuteExchange(from, to, count, [then] {
-        UIMgr::get_Instance()->set_IsUILocked(false);
+        UIMgr::SetUILocked(false);
         if (then)
             then();
     });

@@ -3,7 +3,6 @@
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
-#include "game/core/json/JsonReader.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
@@ -866,18 +865,7 @@ void PurchaseResultsPanel::OnRepeatSucceeded(const Ref<NetMsgResponse>& response
 void PurchaseResultsPanel::OnRepeatFailed(const Ref<NetMsgResponse>& response)
 {
     purchaseInProgress = false;
-    const Ref<PurchaseFailResponse> failure = ScriptRuntime::New<PurchaseFailResponse>();
-    if (response && !response->responseData.empty())
-        response->DeserializeInto(failure.Get());
-    else if (response && response->www)
-    {
-        // A refusal's body is the failure record itself; an unreadable one is a generic failure.
-        std::string unreadable;
-        const String body = response->www->get_text();
-        const Json::Value parsed = Json::Read(body.IsNull() ? std::string() : body.ToUTF8(), &unreadable);
-        if (unreadable.empty() && parsed.IsDict())
-            JsonSerializable::Deserialize(failure.Get(), parsed, 0);
-    }
+    const Ref<PurchaseFailResponse> failure = PurchaseFailResponse::From(response);
     if (failure->code == ResultTexts::kNotEnoughCurrencyCode)
     {
         const bool realMoney = Account::RmtEnabled();

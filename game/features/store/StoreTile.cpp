@@ -8,7 +8,6 @@
 #include "game/features/social/notification/Notification.h"
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/ConfigFromServer.h"
-#include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/features/store/Boosts.h"
@@ -80,8 +79,7 @@ const std::map<std::string, int32_t>& LinkTargets()
 
 Ref<HUD> FindHud()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->FindPanel<HUD>() : nullptr;
+    return UIMgr::FindRegistered<HUD>();
 }
 
 bool Is(const String& text, const char* name) { return !text.IsNull() && text == String(name); }
@@ -493,7 +491,7 @@ void StoreContentPrefab::PurchaseItemOrOffer(String symbol, bool granted, String
     if (!send)
         return;
     purchaseInProgress = true;
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const WeakRef<StoreContentPrefab> weak(this);
     send(symbol, granted, layoutSymbol.IsNull() ? String("") : layoutSymbol,
          CommerceMessages::Callback::From([weak, symbol, kind, cost, remainingBuys](Ref<NetMsgResponse> response) {
@@ -502,7 +500,7 @@ void StoreContentPrefab::PurchaseItemOrOffer(String symbol, bool granted, String
              {
                  // The tile went while the request ran: nothing to show, but the next purchase may go.
                  purchaseInProgress = false;
-                 UIMgr::get_Instance()->set_IsUILocked(false);
+                 UIMgr::SetUILocked(false);
                  return;
              }
              tile->PurchaseSuccess(response, symbol, kind, cost, remainingBuys);
@@ -534,7 +532,7 @@ Ref<SpecialRewardPopup> LivePopup()
 
 void StoreContentPrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String symbol, String kind, Ref<Cost> cost, int32_t remainingBuys)
 {
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     const Ref<EphemeralResponse> paid = PaidPayload(response);
     const bool onHud = !layoutSymbol.IsNull() && layoutSymbol.ToUTF8().find(Protocol::TilePurchase::kHudMarker) != std::string::npos;
     if (onHud)
@@ -578,18 +576,8 @@ void StoreContentPrefab::PurchaseFailure(Ref<NetMsgResponse> response)
 {
     namespace Buy = Protocol::TilePurchase;
     purchaseInProgress = false;
-    UIMgr::get_Instance()->set_IsUILocked(false);
-    const Ref<PurchaseFailResponse> failure = ScriptRuntime::New<PurchaseFailResponse>();
-    if (response && !response->responseData.empty())
-        response->DeserializeInto(failure.Get());
-    else if (response && response->www)
-    {
-        std::string unreadable;
-        const String body = response->www->get_text();
-        const Json::Value parsed = Json::Read(body.IsNull() ? std::string() : body.ToUTF8(), &unreadable);
-        if (unreadable.empty() && parsed.IsDict())
-            JsonSerializable::Deserialize(failure.Get(), parsed, 0);
-    }
+    UIMgr::SetUILocked(false);
+    const Ref<PurchaseFailResponse> failure = PurchaseFailResponse::From(response);
     if (failure->code == Buy::kNotEnoughCurrencyCode)
     {
         const bool realMoney = Account::RmtEnabled();
@@ -899,7 +887,7 @@ void SupplyKitStorePrefab::OnDestroy()
 
 void SupplyKitStorePrefab::PurchaseSuccess(Ref<NetMsgResponse> response, String, String, Ref<Cost>, int32_t)
 {
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     const Ref<EphemeralResponse> paid = PaidPayload(response);
     if (const Ref<SpecialRewardPopup> popup = LivePopup())
     {

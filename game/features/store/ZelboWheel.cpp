@@ -393,13 +393,12 @@ void ZelboWheelPanel::OnSpin()
             if (!panel || !IsLiveObject(panel.Get()))
                 return;
             panel->spinning = true;
-            if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-                ui->set_IsUILocked(true);
+            UIMgr::SetUILocked(true);
             ZelboMessages::Spin(ScriptRuntime::Delegate<void(Ref<NetMsgResponse>)>::From([weak](Ref<NetMsgResponse> response) {
                                     if (const Ref<ZelboWheelPanel> live = weak.Lock(); live && IsLiveObject(live.Get()))
                                         live->CompleteSpin(response);
-                                    else if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-                                        ui->set_IsUILocked(false);
+                                    else
+                                        UIMgr::SetUILocked(false);
                                 }),
                                 ScriptRuntime::Delegate<void(Ref<NetMsgResponse>)>::From([weak](Ref<NetMsgResponse> response) {
                                     ErrorPanel::DoStandardErrorUnlockUI(response);
@@ -412,8 +411,7 @@ void ZelboWheelPanel::OnSpin()
 
 void ZelboWheelPanel::CompleteSpin(Ref<NetMsgResponse> response)
 {
-    if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-        ui->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     const Ref<EphemeralResponse> payload = ScriptRuntime::New<EphemeralResponse>();
     if (response)
         response->DeserializeInto(payload.Get());

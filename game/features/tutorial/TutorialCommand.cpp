@@ -41,7 +41,7 @@ CallbackDelegate CompleteOnAnswer(const TutorialCommand::Done& onComplete)
 
 CallbackDelegate StandardErrorOnFailure()
 {
-    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
+    return ErrorPanel::StandardErrorCallback();
 }
 
 std::string TutorialCommand::Info() const { return CommandText(Tutorial) + Texts::kInfoSeparator + CommandText(State) + Texts::kInfoSeparator + get_Name(); }

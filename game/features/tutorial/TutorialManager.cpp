@@ -182,8 +182,17 @@ TutorialCommand::Done TutorialManager::MakeCompletion(const Ref<TutorialCommand>
         }
         *called = true;
         const Ref<TutorialManager> owner = manager.Lock();
-        if (Alive(owner.Get()))
-            owner->OnCommandComplete();
+        if (!Alive(owner.Get()))
+            return;
+        // A command left running by a skip may finish after the next one started: it advances nothing.
+        const Ref<TutorialCommand> finished = weakCommand.Lock();
+        if (!finished || owner->m_Current.Get() != finished.Get())
+        {
+            LogWarning("The tutorial command " + (finished ? finished->Info() : std::string("(released)")) +
+                       " completed after it stopped being the current one");
+            return;
+        }
+        owner->OnCommandComplete();
     });
 }
 

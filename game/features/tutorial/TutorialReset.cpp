@@ -22,11 +22,7 @@ namespace ResetText = Protocol::TutorialReset;
 
 namespace
 {
-void LockUI(bool locked)
-{
-    if (const Ref<UIMgr> ui = UIMgr::get_Instance())
-        ui->set_IsUILocked(locked);
-}
+void LockUI(bool locked) { UIMgr::SetUILocked(locked); }
 
 String Tr(const char* key) { return LanguageManager::Get(String(key)); }
 }

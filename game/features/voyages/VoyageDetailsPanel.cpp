@@ -60,7 +60,7 @@ void Listen(const Ref<ReravUveruv::UI::Button>& button, VoyageDetailsPanel* pane
     VoyageParts::Listen(button, VoyageParts::Call(panel, handler));
 }
 
-void SetUILocked(bool locked) { UIMgr::get_Instance()->set_IsUILocked(locked); }
+void SetUILocked(bool locked) { UIMgr::SetUILocked(locked); }
 
 float DilemmaProgress(const Voyage& voyage)
 {

@@ -99,8 +99,9 @@ bool StatusLookupOn()
 // The registered error panel; else one made from its resource; else one on a new object.
 Ref<ErrorPanel> FindOrMakeErrorPanel()
 {
-    if (Ref<ErrorPanel> panel = UIMgr::get_Instance()->FindPanel<ErrorPanel>())
-        return panel;
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        if (Ref<ErrorPanel> panel = manager->FindPanel<ErrorPanel>())
+            return panel;
     if (const Ref<ReravUveruv::GameObject> prefab = ReravUveruv::Resources::Load<ReravUveruv::GameObject>(String(Ui::kErrorPanelResource)))
         if (const Ref<ReravUveruv::GameObject> made = ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(prefab))
             if (Ref<ErrorPanel> panel = made->GetComponent<ErrorPanel>())
@@ -126,7 +127,8 @@ Ref<ErrorPanel> ErrorPanel::DoStandardError(String title, String message, Action
         panel->titleText->set_text(title);
     panel->primaryAction = primary;
     panel->secondaryAction = secondary;
-    UIMgr::get_Instance()->GotoPanel(ScriptRuntime::ClassOf<ErrorPanel>());
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        manager->GotoPanel(ScriptRuntime::ClassOf<ErrorPanel>());
     return panel ? panel : nullptr;
 }
 
@@ -278,8 +280,18 @@ Ref<ErrorPanel> ErrorPanel::DoStandardError(Ref<NetMsgResponse> response, Action
 
 Ref<ErrorPanel> ErrorPanel::DoStandardErrorUnlockUI(Ref<NetMsgResponse> response, Action retry)
 {
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     return DoStandardError(response, retry, Action());
+}
+
+CallbackDelegate ErrorPanel::StandardErrorCallback()
+{
+    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { DoStandardError(response); });
+}
+
+CallbackDelegate ErrorPanel::StandardErrorUnlockCallback()
+{
+    return CallbackDelegate::From([](Ref<NetMsgResponse> response) { DoStandardErrorUnlockUI(response); });
 }
 
 void ErrorPanel::OpenStorePageForUpdate() { ReravUveruv::Application::OpenURL(String(Ui::kStorePageAddress)); }

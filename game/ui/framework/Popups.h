@@ -55,6 +55,10 @@ public:
     // Clears the UI lock, then the error of the response with the retry as its first callback.
     static ScriptRuntime::Ref<ErrorPanel> DoStandardErrorUnlockUI(ScriptRuntime::Ref<NetMsgResponse> response,
                                                                   Action retry = {});
+    // Request error callbacks: the standard error of the response, and the same after the UI
+    // lock is cleared.
+    static CallbackDelegate StandardErrorCallback();
+    static CallbackDelegate StandardErrorUnlockCallback();
     static void ExtractErrorFromResponse(const ScriptRuntime::Ref<NetMsgResponse>& response, ScriptRuntime::String& title,
                                          ScriptRuntime::String& message);
     // The same from the parts of a reply: whether one arrived, its status, body and ban state.

@@ -540,6 +540,12 @@ void UIMgr::SetTopLayerActive()
     }
 }
 
+void UIMgr::SetUILocked(bool locked)
+{
+    if (const Ref<UIMgr> manager = get_Instance())
+        manager->set_IsUILocked(locked);
+}
+
 void UIMgr::set_IsUILocked(bool locked)
 {
     if (isUILocked == locked)

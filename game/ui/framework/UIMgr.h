@@ -70,6 +70,13 @@ public:
     {
         return ReravUveruv::As<T>(FindPanel(ScriptRuntime::ClassOf<T>()).Get());
     }
+    // The manager's panel of the class (the manager is made if there is none yet); none without a panel.
+    template <class T>
+    static ScriptRuntime::Ref<T> FindRegistered()
+    {
+        const ScriptRuntime::Ref<UIMgr> manager = get_Instance();
+        return manager ? manager->FindPanel<T>() : nullptr;
+    }
     template <class T>
     ScriptRuntime::Ref<T> GotoPanel()
     {
@@ -86,6 +93,8 @@ public:
     void set_IsUILocked(bool locked);
     // Locks and refreshes without the event.
     void LockUIQuiet();
+    // The manager's lock set (the manager is made if there is none yet).
+    static void SetUILocked(bool locked);
     bool get_isCoveringWorld() const { return isCoveringWorld; }
     // False while locked; else whether an occupied layer's panel blocks the world.
     bool IsWorldBlocked();

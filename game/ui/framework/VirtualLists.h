@@ -96,6 +96,8 @@ public:
     void Invalidate();
     // Scrolls the content to the position that centres the item.
     void CenterOn(int32_t index);
+    // The content position that centres the item.
+    virtual ReravUveruv::Vector2 GetCenteredScrollPosition(int32_t index) = 0;
     // Unbinds the source and removes every cell; the content's children go at the end of the frame.
     void Clear();
     ScriptRuntime::Ref<ReravUveruv::GameObject> GetCell(int32_t index) const;
@@ -122,7 +124,6 @@ protected:
     virtual void OnInvalidate() = 0;
     virtual void PositionCell(ScriptRuntime::Ref<ReravUveruv::GameObject> cell, int32_t index) = 0;
     virtual ReravUveruv::Vector2 CalculateRawIndices(ReravUveruv::Rect view) = 0;
-    virtual ReravUveruv::Vector2 GetCenteredScrollPosition(int32_t index) = 0;
 
     ScriptRuntime::Ref<ReravUveruv::RectTransform> Content() const;
 

@@ -103,8 +103,7 @@ const std::vector<std::string>& HUD::StartSteps() { return Steps(); }
 
 Ref<HUD> HUD::Find()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->FindPanel<HUD>() : nullptr;
+    return UIMgr::FindRegistered<HUD>();
 }
 
 // [SECTION] Start and destroy

@@ -111,7 +111,7 @@ void LayoutInsert::Open()
                                                     if (const Ref<LayoutInsert> self = weak.Lock(); self && ReravUveruv::Object::IsNativeObjectAlive(self.Get()))
                                                         self->DisplayLayout(response);
                                                 }),
-                                                StoreCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                                ErrorPanel::StandardErrorCallback());
             return;
         }
 }
@@ -123,7 +123,7 @@ void LayoutInsert::RefreshLayout()
                                                 if (const Ref<LayoutInsert> self = weak.Lock(); self && ReravUveruv::Object::IsNativeObjectAlive(self.Get()))
                                                     self->DisplayLayout(response);
                                             }),
-                                            StoreCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                            ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void LayoutInsert::DisplayLayout(Ref<NetMsgResponse> response)

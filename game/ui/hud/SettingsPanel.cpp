@@ -262,7 +262,7 @@ void SettingsPanel::ToggleLanguage(String code)
             if (const Ref<Account> account = Account::get_Instance())
                 account->languageChangedLocally = true;
             PreferenceMessages::ChangeLanguage(code, CallbackDelegate::From([](Ref<NetMsgResponse>) { GameInit::ForceRestart(true); }),
-                                               CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                               ErrorPanel::StandardErrorUnlockCallback());
         }))
         ->OnCancel(Action::From([weak] {
             if (const Ref<SettingsPanel> self = weak.Lock())

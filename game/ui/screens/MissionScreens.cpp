@@ -5,6 +5,7 @@
 #include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/WarpButtons.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/screens/TileParts.h"
@@ -91,6 +92,33 @@ BuiltScreen BuildMissionResponsePanel(const ScreenStyle& style, int32_t optionBu
     Place(ui->closeButton->get_gameObject(), Vector2(0.95f, 0.95f), Vector2(0, 0), Vector2(20, 20));
     ui->hiddenA = NewArea(built, "extraA", body, Vector2(0.5f, 0.5f), Vector2(10, 10));
     ui->hiddenB = NewArea(built, "extraB", body, Vector2(0.5f, 0.5f), Vector2(10, 10));
+    return built;
+}
+
+BuiltScreen BuildTutorialTooltipPanel(const ScreenStyle& style)
+{
+    BuiltScreen built;
+    built.root = NewCanvas("TutorialTooltipPanel", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    AddCanvasGroup(built.root);
+    const Ref<TutorialTooltipPanel> panel = built.root->AddComponent<TutorialTooltipPanel>();
+    // Everything under one root: entering the panel turns its direct children on.
+    const Ref<GameObject> root = NewArea(built, "TooltipRoot", built.root, Vector2(0.5f, 0.5f), Vector2(180, 320));
+    panel->ScreenButton = NewTileButton(built, "screen", root);
+    Place(panel->ScreenButton->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(180, 320));
+    panel->TooltipGroup = NewGroup(built, "tip", root);
+    const Ref<GameObject> box = NewArea(built, "tip.box", panel->TooltipGroup->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(160, 60));
+    panel->TooltipBox = ReravUveruv::As<ReravUveruv::RectTransform>(box->get_transform().Get());
+    panel->TooltipMessageText = NewText(built, "tip.message", box, style);
+    panel->InstructionText = NewText(built, "tip.instruction", box, style);
+    panel->DialogGroup = NewGroup(built, "dialog", root);
+    const Ref<GameObject> dialog = panel->DialogGroup->get_gameObject();
+    panel->PortraitImage = NewWebSprite(built, "dialog.portrait", dialog);
+    Place(panel->PortraitImage->get_gameObject(), Vector2(0.2f, 0.3f), Vector2(0, 0), Vector2(48, 48));
+    panel->CharacterNameText = NewText(built, "dialog.name", dialog, style);
+    panel->DialogMessageText = NewText(built, "dialog.message", dialog, style);
+    panel->DialogOnlyObject = NewArea(built, "dialog.only", dialog, Vector2(0.5f, 0.1f), Vector2(160, 24));
+    panel->ContinueButton = NewTileButton(built, "dialog.continue", panel->DialogOnlyObject);
+    panel->Padding = Vector2(20, 30);
     return built;
 }
 

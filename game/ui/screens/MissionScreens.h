@@ -1,5 +1,5 @@
 #pragma once
-// The builders of the quest screens: the conversation screen and the warp buttons.
+// The builders of the quest screens: the conversation screen, the tutorial tooltip and the warp buttons.
 
 #include "game/ui/screens/TileScreens.h"
 
@@ -12,6 +12,11 @@ namespace Game::Screens
 // (each with "option.N.label", "option.N.rewards" and "option.N.faction"), the two hidden groups
 // "extraA" and "extraB", and "tap" over the text.
 BuiltScreen BuildMissionResponsePanel(const ScreenStyle& style, int32_t optionButtons = 3);
+// The tutorial's tooltip and dialogue (root "TutorialTooltipPanel", layer 11): "TooltipRoot" with
+// "screen", the tooltip group "tip" (box "tip.box" with "tip.message" and "tip.instruction") and
+// the dialogue group "dialog" ("dialog.portrait", "dialog.name", "dialog.message" and
+// "dialog.only" with "dialog.continue").
+BuiltScreen BuildTutorialTooltipPanel(const ScreenStyle& style);
 // The warp buttons: root "WarpButtons" with the buy buttons "single", "video" and "multi" (each with
 // their ".label", ".cost", ".amount" and ".currency"), "hint" and "vipHint".
 BuiltScreen BuildWarpButtons(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);

@@ -37,6 +37,8 @@
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/MailScreens.h"
 #include "game/ui/screens/MOTDScreen.h"
+#include "game/ui/screens/MissionScreens.h"
+#include "game/ui/screens/QuestScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/VoyageScreens.h"
@@ -205,6 +207,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildShipBattleStartPanel(style, TileRefs::Full));
         add(BuildShipBattlePanel(style, TileRefs::Full));
         add(BuildRewardsPanel(style, TileRefs::Full));
+        add(BuildLevelUpPanel(style, TileRefs::Full)); // shown by the rewards after a level-up
+        add(BuildDisputeResolutionPopup(style)); // shown by the map for a resolved dispute
+        add(BuildMissionResponsePanel(style));
+        add(BuildTutorialTooltipPanel(style));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
         add(BuildCrewDetailsPanel(style, TileRefs::Full));
         add(BuildStoreFront(style));

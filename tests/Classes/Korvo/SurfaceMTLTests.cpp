@@ -72,16 +72,16 @@ TEST_F(SurfaceMTLTest, EachFrameTakesADrawablePresentsItOnTheFramesBufferAndDrop
         ASSERT_NE(s->drawableTexture, nullptr);
         if (c.width > 0)
         {
-            EXPECT_EQ(s->systemColorBuffer->texture, s->drawableTexture) << "the screen follows the drawable";
+            EXPECT_EQ(s->systemColorBuffer->metal.texture, s->drawableTexture) << "the screen follows the drawable";
         }
         else if (c.msaa)
         {
-            EXPECT_EQ(s->korvoColorBuffer->texture, s->targetAAColorRT);
-            EXPECT_EQ(s->korvoColorBuffer->resolveTexture, s->drawableTexture);
+            EXPECT_EQ(s->korvoColorBuffer->metal.texture, s->targetAAColorRT);
+            EXPECT_EQ(s->korvoColorBuffer->metal.secondTexture, s->drawableTexture);
         }
         else
         {
-            EXPECT_EQ(s->korvoColorBuffer->texture, s->drawableTexture);
+            EXPECT_EQ(s->korvoColorBuffer->metal.texture, s->drawableTexture);
         }
 
         const int presents = s->layer->PresentCount();

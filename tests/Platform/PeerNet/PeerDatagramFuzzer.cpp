@@ -1,5 +1,6 @@
 // Datagrams of any bytes into a peer that holds one connection (half of them carrying that
-// connection's id), or bit-stream reads over any bytes; the first input byte chooses which.
+// connection's id), its facilitator's, or bit-stream reads over any bytes; the first input byte
+// chooses which.
 #include "Platform/PeerNet/Peer.h"
 #include "tests/Shared/FuzzInput.h"
 
@@ -59,6 +60,8 @@ struct ConnectedPeer
         timeval wait{1, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
         remote = SystemAddress{local.sin_addr.s_addr, ntohs(local.sin_port)};
+        // The remote's punch-through results are read, not dropped.
+        peer.SetFacilitator(remote);
     }
     // Connects from the fake remote (again, after a fuzzed datagram closed the connection) and
     // learns the connection's id from the accept.

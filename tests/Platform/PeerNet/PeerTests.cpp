@@ -395,6 +395,88 @@ TEST_F(PeerPair, TheProxyFormReachesTheProxyAs134WithTheInvertedAddress)
     EXPECT_EQ(g_Call.timestamp, 0u);
 }
 
+// Punch-through results come from the facilitator only: 73 and 74 arrive as from the peer they
+// name, 69 and 71 as sent; from any other peer, timestamped, or cut short they are dropped. A
+// request (70) is no result.
+TEST_F(PeerPair, PunchThroughResultsAreTakenFromTheFacilitatorOnly)
+{
+    ConnectClient(client);
+    ConnectClient(other);
+    serverGot.clear();
+    server.SetFacilitator(client.GetInternalID());
+    SystemAddress named;
+    ASSERT_TRUE(named.FromString("10.1.2.3:4660"));
+    auto result = [&](uint8_t id, uint8_t asked) {
+        BitStream stream;
+        stream.Write(id);
+        stream.Write(asked);
+        const uint32_t inverted = ~named.binaryAddress;
+        stream.WriteBytes(&inverted, sizeof(inverted));
+        stream.Write(named.port);
+        stream.Write(uint64_t(77));
+        return std::vector<unsigned char>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    };
+    auto withGuid = [](uint8_t id) {
+        BitStream stream;
+        stream.Write(id);
+        stream.Write(uint64_t(42));
+        return std::vector<unsigned char>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    };
+    std::vector<unsigned char> timestamped{ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 9};
+    const std::vector<unsigned char> success = result(ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1);
+    timestamped.insert(timestamped.end(), success.begin(), success.end());
+    struct Case
+    {
+        Peer* sender;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {&client, success},
+        {&client, result(ID_NAT_PUNCHTHROUGH_FAILED, 0)},
+        {&client, withGuid(ID_NAT_TARGET_NOT_CONNECTED)},
+        {&client, withGuid(ID_NAT_CONNECTION_TO_TARGET_LOST)},
+        {&client, {ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}},
+        {&client, std::vector<unsigned char>(success.begin(), success.end() - 1)},
+        {&client, timestamped},
+        {&other, success},
+        {&other, result(ID_NAT_PUNCHTHROUGH_FAILED, 1)},
+        {&other, withGuid(ID_NAT_TARGET_NOT_CONNECTED)},
+        {&other, withGuid(ID_NAT_CONNECTION_TO_TARGET_LOST)},
+        {&other, timestamped},
+        {&other, withGuid(ID_NAT_PUNCHTHROUGH_REQUEST)},
+        {&other, {160}},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(c.sender->Send(c.bytes.data(), c.bytes.size(), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                   server.GetInternalID(), false));
+    Run(50);
+    ASSERT_EQ(Ids(serverGot), (std::vector<int>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, ID_NAT_PUNCHTHROUGH_FAILED,
+                                                ID_NAT_TARGET_NOT_CONNECTED, ID_NAT_CONNECTION_TO_TARGET_LOST,
+                                                ID_NAT_PUNCHTHROUGH_REQUEST, 160}));
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(serverGot[i].bytes.size(), 2u);
+        EXPECT_EQ(serverGot[i].bytes[1], i == 0 ? 1 : 0);
+        EXPECT_EQ(serverGot[i].from, named);
+        EXPECT_EQ(serverGot[i].guid.g, 77u);
+    }
+    EXPECT_EQ(serverGot[2].bytes, withGuid(ID_NAT_TARGET_NOT_CONNECTED));
+    EXPECT_EQ(serverGot[2].from, client.GetInternalID());
+    EXPECT_EQ(serverGot[4].from, other.GetInternalID()) << "a request is the facilitator's to take";
+
+    // Asking a facilitator for a path makes it the one.
+    ASSERT_TRUE(server.OpenNAT(PeerGUID{1}, other.GetInternalID()));
+    serverGot.clear();
+    const std::vector<unsigned char> accepted = result(ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0);
+    ASSERT_TRUE(other.Send(success.data(), success.size(), HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.GetInternalID(),
+                           false));
+    ASSERT_TRUE(client.Send(accepted.data(), accepted.size(), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                            server.GetInternalID(), false));
+    Run(50);
+    ASSERT_EQ(serverGot.size(), 1u);
+    EXPECT_EQ(serverGot[0].bytes, (std::vector<unsigned char>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}));
+}
+
 TEST_F(PeerPair, BadDatagramsChangeNothing)
 {
     ConnectClient(client);

@@ -138,3 +138,42 @@ TEST(InPlaceIterator, NodesThatLeaveBeforeTheirTurnAreNotVisited)
     EXPECT_EQ(Values(elsewhere), (std::vector<int>{4}));
     EXPECT_EQ(t_ListWalks, nullptr);
 }
+
+// A slot sees its node leave by every road: unlinked, linked elsewhere, destroyed; moving slots
+// (an array growing) carries the nodes along.
+TEST(ListSlot, EmptiesWhenItsNodeLeavesAndMovesWithTheArray)
+{
+    auto item = std::make_unique<Item>(1);
+    Item b(2), c(3);
+    std::vector<ListSlot<Item>> slots;
+    slots.emplace_back(item->node);
+    slots.emplace_back(b.node);
+    slots.emplace_back(c.node);
+    for (int i = 0; i < 100; ++i) // reallocates the array many times
+        slots.emplace_back();
+    ASSERT_EQ(slots[0].GetData(), item.get());
+    EXPECT_EQ(slots[1].GetData(), &b);
+    EXPECT_TRUE(b.node.IsInList());
+
+    item.reset();
+    EXPECT_TRUE(slots[0].empty());
+    EXPECT_EQ(slots[0].GetData(), nullptr);
+    List<Item> list;
+    list.push_back(b.node);
+    EXPECT_TRUE(slots[1].empty());
+    EXPECT_EQ(Values(list), std::vector<int>{2});
+    c.node.RemoveFromList();
+    EXPECT_TRUE(slots[2].empty());
+
+    // Holding again, or a node another slot holds, moves the node; a cleared slot unlinks it.
+    slots[0].Hold(b.node);
+    EXPECT_TRUE(list.empty());
+    slots[1].Hold(b.node);
+    EXPECT_TRUE(slots[0].empty());
+    EXPECT_EQ(slots[1].GetData(), &b);
+    slots[0] = std::move(slots[1]);
+    EXPECT_EQ(slots[0].GetData(), &b);
+    EXPECT_TRUE(slots[1].empty());
+    slots.clear();
+    EXPECT_FALSE(b.node.IsInList());
+}

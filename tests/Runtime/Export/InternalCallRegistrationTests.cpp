@@ -147,7 +147,7 @@ const ClassCallCount kFullListCounts[] = {
     {"ReravUveruv.UnhandledExceptionHandler", 1},
     {"ReravUveruv.Vector3", 1},
     {"ReravUveruv.WebCamTexture", 5},
-    {"ReravUveruv.WWW", 13},
+    {"ReravUveruv.WWW", 14}, // with the blocking send
 };
 
 std::string ClassOfCall(const char* name)
@@ -188,7 +188,7 @@ TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClass)
     int total = 0;
     for (const ClassCallCount& entry : kFullListCounts)
         total += entry.count;
-    EXPECT_EQ(total, 1149); // the 1,138 names of the list, RectOffset's Add and Remove, the eight fog members and the preferences file
+    EXPECT_EQ(total, 1150); // the 1,138 names of the list, RectOffset's Add and Remove, the eight fog members, the preferences file and the blocking web send
 }
 
 TEST_F(InternalCallListTest, CallsResolveByTheirParameterisedNameAfterRegistration)
@@ -234,6 +234,6 @@ TEST_F(InternalCallListTest, ReportsTheRowsPerClassAgainstTheCompleteList)
         if (have > 0)
             printf("  %-45s %3d of %3d\n", entry.className, have, entry.count);
     }
-    printf("  internal calls registered: %d of 1148\n", listed);
+    printf("  internal calls registered: %d of 1149\n", listed);
     EXPECT_EQ(listed, kInternalCallRowCount) << "every row belongs to a class of the list";
 }

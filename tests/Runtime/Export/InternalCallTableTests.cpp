@@ -23,9 +23,10 @@ struct SurfaceCount
     const char* key;
     int count;
 };
-// 1,146 names over 125 classes (the list's 1,138 and RenderSettings' eight fog members).
+// 1,148 names over 125 classes (the list's 1,138, RenderSettings' eight fog members, the preferences file and the web
+// request's blocking send for the test-case client).
 const SurfaceCount kNamesPerNamespace[] = {
-    {"ReravUveruv", 1042},
+    {"ReravUveruv", 1043},
     {"ReravUveruv.iOS", 46},
     {"ReravUveruv.SocialPlatforms.GameCenter", 22},
     {"ReravUveruv.Experimental.Director", 21},
@@ -34,7 +35,7 @@ const SurfaceCount kNamesPerNamespace[] = {
     {"ReravUveruv.Sprites", 4},
 };
 const SurfaceCount kNamesPerKind[] = {
-    {"get_", 318}, {"set_", 187}, {"INTERNAL_get_", 54}, {"INTERNAL_set_", 37}, {"INTERNAL_CALL_", 124}, {"other", 427},
+    {"get_", 318}, {"set_", 187}, {"INTERNAL_get_", 54}, {"INTERNAL_set_", 37}, {"INTERNAL_CALL_", 124}, {"other", 428},
 };
 
 bool StartsWith(const std::string& text, const char* prefix)
@@ -197,11 +198,11 @@ TEST_F(InternalCallTableTest, TheSurfaceCountsAddUpToTheWholeList)
     int total = 0;
     for (const SurfaceCount& entry : kNamesPerKind)
         total += entry.count;
-    EXPECT_EQ(total, 1147);
+    EXPECT_EQ(total, 1148);
     total = 0;
     for (const SurfaceCount& entry : kNamesPerNamespace)
         total += entry.count;
-    EXPECT_EQ(total, 1147);
+    EXPECT_EQ(total, 1148);
 }
 
 // A shortfall is progress, printed until every binding group has landed; an excess or an unknown
@@ -228,7 +229,7 @@ TEST_F(InternalCallTableTest, CountsPerNamespaceAndKindStayWithinTheSurface)
     };
     check(perNamespace, kNamesPerNamespace, std::size(kNamesPerNamespace), "namespace");
     check(perKind, kNamesPerKind, std::size(kNamesPerKind), "kind");
-    printf("  internal calls in the table: %d of 1146\n", kInternalCallRowCount);
+    printf("  internal calls in the table: %d of 1148\n", kInternalCallRowCount);
 }
 
 // The classes whose binding groups have landed whole: each has every call of its surface.

@@ -164,4 +164,50 @@ TEST_F(BehaviourTest, LongPassWithChangesAheadOfTheWalk)
     EXPECT_EQ(BehaviourCalls(), (std::vector<std::string>{"L30.Update", "L36.Update", "L37.Update", "L38.Update",
                                                           "L39.Update", "L20.Update", "L1.Update"}));
 }
+// Members enabled during a walk and taken in by a nested pass of the same manager (the live members
+// grow under the outer walk): the nested pass calls them, and the outer walk goes on from its place
+// and reaches them as well; the next pass calls everyone once, in order.
+TEST_F(BehaviourTest, NestedPassTakesInMembersEnabledDuringTheWalk)
+{
+    std::vector<std::string> names;
+    std::vector<Light*> lights;
+    for (int i = 0; i < 4; ++i)
+    {
+        names.push_back("L" + std::to_string(i));
+        lights.push_back(Make(names.back().c_str(), 0));
+    }
+    GetBehaviourManager().Update();
+    std::vector<Light*> waiting;
+    for (int i = 0; i < 20; ++i)
+    {
+        names.push_back("N" + std::to_string(i));
+        waiting.push_back(Make(names.back().c_str(), 0));
+        waiting.back()->SetEnabled(false);
+    }
+    BehaviourCalls().clear();
+    bool nested = false;
+    lights[1]->m_OnUpdate = [&] {
+        if (nested)
+            return;
+        nested = true;
+        for (Light* light : waiting)
+            light->SetEnabled(true);
+        GetBehaviourManager().Update();
+    };
+    GetBehaviourManager().Update();
+    std::vector<std::string> expected = {"L0.Update", "L1.Update"};
+    for (const std::string& name : names)
+        expected.push_back(name + ".Update");
+    for (size_t i = 2; i < names.size(); ++i)
+        expected.push_back(names[i] + ".Update");
+    EXPECT_EQ(BehaviourCalls(), expected);
+
+    BehaviourCalls().clear();
+    lights[1]->m_OnUpdate = nullptr;
+    GetBehaviourManager().Update();
+    expected.clear();
+    for (const std::string& name : names)
+        expected.push_back(name + ".Update");
+    EXPECT_EQ(BehaviourCalls(), expected);
+}
 }

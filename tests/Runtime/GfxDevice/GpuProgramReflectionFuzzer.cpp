@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "tests/Shared/FuzzInput.h"
+#include "tests/Shared/FuzzReflection.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <cstdio>
@@ -19,8 +20,6 @@
 
 namespace
 {
-const char* const kNames[] = {"_MainTex", "_Color", "glstate_matrix_mvp", "_Object2World", "korvo_FogColor",
-                              "korvo_MatrixV", "white", "_Buf", "", "_Color"};
 const GfxDeviceRenderer kRenderers[] = {kGfxRendererNone, kGfxRendererGLES2, kGfxRendererGLES3, kGfxRendererMetal,
                                         kGfxRendererGLCore};
 
@@ -40,17 +39,6 @@ RecordingGfxDevice* DeviceFor(int which, int bufferBindings)
     return device;
 }
 
-std::string TakeName(korvotest::FuzzInput& in)
-{
-    const uint8_t pick = in.Take<uint8_t>();
-    if (pick < 200)
-        return kNames[pick % (sizeof(kNames) / sizeof(kNames[0]))];
-    std::string text;
-    for (int n = pick % 8; n > 0 && in.size > 0; --n)
-        text += char(in.Take<uint8_t>() | 0x20);
-    return text;
-}
-
 void Check(bool condition)
 {
     if (!condition)
@@ -60,11 +48,7 @@ void Check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int s_Runs = 0;
-    if (s_Runs == 0)
-        SetConsoleFile(std::fopen("/dev/null", "w"));
-    if (s_Runs++ % 64 == 0)
-        Vistrel::CommonPropertyNames::ResetForTests(true);
+    korvotest::BeginReflectionFuzzRun();
 
     korvotest::FuzzInput in{data, size};
     const uint8_t setup = in.Take<uint8_t>();
@@ -73,23 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     GpuProgramParameters params;
     PropertyNamesSet names;
-    for (int op = 0; op < 64 && in.size > 0; ++op)
-    {
-        const uint8_t kind = in.Take<uint8_t>();
-        const int32_t index = in.Take<int32_t>();
-        const int32_t a = in.Take<int32_t>();
-        const int32_t b = in.Take<int32_t>();
-        const std::string name = TakeName(in);
-        switch (kind % 6)
-        {
-        case 0: params.AddVectorParam(index, ShaderParamType(a), b, name.c_str(), int8_t(kind >> 3), &names); break;
-        case 1: params.AddMatrixParam(index, ShaderParamType(0), name.c_str(), a, b, int8_t(kind >> 3), &names); break;
-        case 2: params.AddTextureParam(index, a, name.c_str(), TextureDimension(b), &names); break;
-        case 3: params.AddBufferParam(index, name.c_str(), &names, a, b); break;
-        case 4: params.AddConstantBuffer(name.c_str(), a, b); break;
-        default: params.AddImageParam(index, name.c_str()); break;
-        }
-    }
+    korvotest::BuildFuzzedReflection(in, params, names);
     // Reflection is complete: what a constant buffer keeps fits inside it.
     params.DropConstantBuffersPastTheirSize();
     for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())

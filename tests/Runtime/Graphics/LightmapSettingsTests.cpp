@@ -738,6 +738,14 @@ TEST(EnlightenSceneMappingTest, AppendRebasesAndEraseRestores)
     EXPECT_EQ(m.m_SceneRanges[1].startIndex, 2);
     EXPECT_EQ(m.CountInvalidIndices(), 0);
     EXPECT_EQ(m.Erase(5).first, -1);
+
+    // The probe sets stay while a scene remains and go with the last one.
+    m.m_Probesets.push_back(SerializedHash128{Hash128(9, 9)});
+    m.Erase(m.FindSceneIndex(8));
+    EXPECT_EQ(m.m_Probesets.size(), 1u);
+    m.Erase(m.FindSceneIndex(1));
+    EXPECT_TRUE(m.m_SceneRanges.empty());
+    EXPECT_TRUE(m.m_Probesets.empty());
 }
 
 TEST(EnlightenSceneMappingTest, TerrainChunksAnswerWithoutATerrainModule)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -136,6 +137,18 @@ TEST_F(MasterServerTest, ClassAndSlot)
     EXPECT_STREQ(MasterServerInterface::GetClassStringStatic(), "MasterServerInterface");
     EXPECT_EQ(GetMasterServerInterfacePtr(), master);
     EXPECT_EQ(GetNetworkMasterServerLink(), master);
+    EXPECT_TRUE((std::is_same_v<MasterServerInterface::Super, GlobalGameManager>));
+    EXPECT_EQ(GlobalGameManager::GetClassIDStatic(), 6);
+    EXPECT_EQ(int(kMasterServerInterface), 14);
+
+    // The defaults, as quitting restores them.
+    master->SetUpdateRate(3);
+    master->SetDedicatedServer(true);
+    master->NetworkOnApplicationQuit();
+    EXPECT_EQ(master->GetMasterServerAddress(), (SystemAddress{0, 23466}));
+    EXPECT_EQ(master->GetUpdateRate(), 10);
+    EXPECT_FALSE(master->GetDedicatedServer());
+    EXPECT_EQ(master->GetRowID(), -1);
 }
 
 TEST_F(MasterServerTest, RegistrationSendsTheRowThroughTheServersPeer)
@@ -364,6 +377,41 @@ TEST_F(MasterServerTest, ARedirectMovesQueriesToTheNewMasterServer)
         next.Drain();
     }
     EXPECT_NE(next.First(PeerNet::ID_DATABASE_QUERY_REQUEST), nullptr);
+}
+
+// A client's interface whose query peer is gone (cleaned up) still takes the new address.
+TEST_F(MasterServerTest, ARedirectWithoutAQueryPeerOnlyMovesTheAddresses)
+{
+    SetManagerPtrInContext(kNetworkManager, world.NewManager());
+    master->MainThreadCleanup();
+    ASSERT_EQ(master->GetQueryPeer(), nullptr);
+    BitStream redirect;
+    redirect.Write(uint8_t(MasterServerInterface::kRedirect));
+    NetworkManager::WriteAddress(redirect, Loopback(4800));
+    NetworkManager::WriteAddress(redirect, Loopback(4700));
+    Bytes bytes(redirect.GetData(), redirect.GetData() + redirect.GetNumberOfBytesUsed());
+    PeerNet::Packet packet;
+    packet.systemAddress = service.Address();
+    packet.data = bytes.data();
+    packet.length = uint32_t(bytes.size());
+    master->ProcessPacket(packet);
+    EXPECT_EQ(master->GetMasterServerAddress(), Loopback(4800));
+    EXPECT_EQ(Access::GetFacilitatorAddress(*GetNetworkManagerPtr()), Loopback(4700));
+}
+
+// Queries and connects of an interface whose query peer is gone (cleaned up) do nothing.
+TEST_F(MasterServerTest, QueriesAndConnectsWithoutAQueryPeerDoNothing)
+{
+    master->MainThreadCleanup();
+    ASSERT_EQ(master->GetQueryPeer(), nullptr);
+    master->QueryHostList("space");
+    master->ClientConnect();
+    master->QueryHostList();
+    EXPECT_FALSE(master->IsQueryPending());
+    EXPECT_EQ(master->GetQueryPeer(), nullptr);
+    Run(100);
+    EXPECT_TRUE(service.got.empty());
+    EXPECT_TRUE(s_MasterHeard.empty());
 }
 
 // [SECTION] The master server's other messages

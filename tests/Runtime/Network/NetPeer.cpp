@@ -8,14 +8,23 @@
 //   netpeer --client <host:port> [--more-batches <n>]
 //       connects, reports its role, player index and batches, asks the server for n (0) further
 //       batches and reports each that arrives, and disconnects
+//   netpeer --server --sync / netpeer --client <host:port> --sync
+//       both hold game objects whose network views observe a transform (scene ID 1), a rigid body
+//       (2) and a legacy animation (3), the last two through stand-ins of the physics module and
+//       the animation-state provider; the server turns and scales the transform and moves it along
+//       z while a player is connected, and the client reports the states that reach it
+//       ("synced ..."), then disconnects
 //   netpeer --kit-client <host:port>
 //       a bare kit peer: connects, sends the connect request and prints the client init it gets
 #include "Platform/PeerNet/Peer.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "tests/Runtime/Network/NetworkManagerDebug.h"
 #include "tests/Runtime/Network/NetworkTestSupport.h"
 
@@ -24,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -37,6 +47,25 @@ void PrintLog(const std::string& message, const std::string&, int, bool)
         line.pop_back();
     std::printf("log %s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// A game object with a transform, the component (when given) and a view of the ID observing the
+// component or else the transform, listed by the manager in context.
+Transform* AddSynced(const NetworkViewID& id, Korvo::Component* observed = nullptr)
+{
+    Korvo::GameObject* object = ProduceObject<Korvo::GameObject>();
+    object->SetName("Synced");
+    Transform* transform = ProduceObject<Transform>();
+    object->AddComponentInternal(transform);
+    if (observed != nullptr)
+        object->AddComponentInternal(observed);
+    NetworkView* view = ProduceObject<NetworkView>();
+    object->AddComponentInternal(view);
+    view->SetViewID(id);
+    view->SetObserved(observed != nullptr ? observed : transform);
+    object->Activate();
+    view->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return transform;
 }
 
 bool SplitHostPort(const char* text, std::string& host, int& port)
@@ -100,20 +129,31 @@ int Run(int argc, char** argv)
         return argc > 2 && SplitHostPort(argv[2], host, port) ? KitClient(host, port) : 2;
 
     int minimum = 100, batchSize = 50, players = 1, moreBatches = 0;
-    for (int i = 2 + (mode == "--client" ? 1 : 0); i + 1 < argc; i += 2)
+    bool sync = false;
+    for (int i = 2 + (mode == "--client" ? 1 : 0); i < argc; ++i)
     {
         const std::string option = argv[i];
+        if (option == "--sync")
+        {
+            sync = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
+        ++i;
         if (option == "--minimum")
-            minimum = std::atoi(argv[i + 1]);
+            minimum = std::atoi(argv[i]);
         else if (option == "--batch-size")
-            batchSize = std::atoi(argv[i + 1]);
+            batchSize = std::atoi(argv[i]);
         else if (option == "--players")
-            players = std::atoi(argv[i + 1]);
+            players = std::atoi(argv[i]);
         else if (option == "--more-batches")
-            moreBatches = std::atoi(argv[i + 1]);
+            moreBatches = std::atoi(argv[i]);
     }
 
     FILE* quiet = std::fopen("/dev/null", "w");
+    RegisterClass_Rigidbody();
+    RegisterClass_Animation();
     nettest::InitializeNetworkTestWorld();
     SetConsoleFile(quiet);
     GlobalCallbacks::Get().logMessage.Register(&PrintLog);
@@ -128,6 +168,28 @@ int Run(int argc, char** argv)
     listener->Activate();
 
     const bool server = mode == "--server";
+    Transform* synced = sync ? AddSynced(NetworkViewID::Scene(1)) : nullptr;
+    nettest::HeldBodies bodies;
+    nettest::HeldAnimationStates animationStates;
+    Rigidbody* body = nullptr;
+    if (sync)
+    {
+        SetIPhysics(&bodies);
+        SetIAnimationStateNetworkProvider(&animationStates);
+        body = ProduceObject<Rigidbody>();
+        AddSynced(NetworkViewID::Scene(2), body);
+        AddSynced(NetworkViewID::Scene(3), ProduceObject<Animation>());
+        if (server)
+        {
+            bodies.states[body] = {Vector3f(4, 5, 6), Quaternionf(0, 0, 0.6f, 0.8f), Vector3f(0, -9, 0),
+                                   Vector3f(0, 0, 2)};
+            animationStates.states = {{true, 1.0f, 0.5f}, {false, 0.0f, 0.0f}, {true, 0.25f, 3.0f}};
+        }
+    }
+    const Quaternionf turned(0, 0.6f, 0, 0.8f);
+    const Vector3f scaled(2, 2, 2);
+    std::vector<float> seen;
+    auto lastMove = Clock::now();
     if (server)
     {
         manager->GetViewIDAllocator().Clear(batchSize, 100, 0, -1);
@@ -144,9 +206,47 @@ int Run(int argc, char** argv)
     int left = 0;
     size_t batchesWanted = 0;
     const auto deadline = Clock::now() + kScenarioLimit;
+    bool joined = false;
     while (Clock::now() < deadline)
     {
         manager->NetworkUpdate();
+        if (synced != nullptr && server && manager->GetConnectionCount() > 0 &&
+            Clock::now() - lastMove > std::chrono::milliseconds(100))
+        {
+            lastMove = Clock::now();
+            synced->SetLocalTRS(Vector3f(1, 2, synced->GetLocalPosition().z + 0.5f), turned, scaled);
+        }
+        if (synced != nullptr && joined)
+        {
+            const Vector3f position = synced->GetLocalPosition();
+            if (position.x == 1 && position.y == 2 && (seen.empty() || seen.back() != position.z))
+                seen.push_back(position.z);
+            if (seen.size() >= 3)
+            {
+                const Quaternionf rotation = synced->GetLocalRotation();
+                const Vector3f scale = synced->GetLocalScale();
+                std::printf("synced %zu positions, rising %d\n", seen.size(), int(seen[2] > seen[1] && seen[1] > seen[0]));
+                std::printf("synced rotation %g %g %g %g scale %g %g %g\n", rotation.x, rotation.y, rotation.z,
+                            rotation.w, scale.x, scale.y, scale.z);
+                const IPhysics::RigidBodyState& state = bodies.states[body];
+                std::printf("synced body %g %g %g turned %g %g %g %g moving %g %g %g spinning %g %g %g\n",
+                            state.position.x, state.position.y, state.position.z, state.rotation.x, state.rotation.y,
+                            state.rotation.z, state.rotation.w, state.velocity.x, state.velocity.y, state.velocity.z,
+                            state.angularVelocity.x, state.angularVelocity.y, state.angularVelocity.z);
+                std::string animation = "synced animation";
+                for (const AnimationStateForNetwork& record : animationStates.states)
+                {
+                    char text[64];
+                    std::snprintf(text, sizeof(text), " %d %g %g", int(record.enabled), record.weight, record.time);
+                    animation += text;
+                }
+                std::printf("%s\n", animation.c_str());
+                manager->Disconnect(0, true);
+                std::printf("done\n");
+                std::fflush(stdout);
+                return 0;
+            }
+        }
         const size_t batches = manager->GetViewIDAllocator().GetReceivedBatches().size();
         if (!server && batchesWanted != 0 && batches >= batchesWanted)
         {
@@ -170,6 +270,11 @@ int Run(int argc, char** argv)
                 std::printf("connected role %d player %d batches %zu size %d\n", manager->GetPeerRole(),
                             manager->GetPlayerID(), manager->GetViewIDAllocator().GetReceivedBatches().size(),
                             manager->GetViewIDAllocator().GetBatchSize());
+                if (synced != nullptr)
+                {
+                    joined = true;
+                    continue;
+                }
                 if (moreBatches > 0)
                 {
                     batchesWanted = manager->GetViewIDAllocator().GetReceivedBatches().size() + size_t(moreBatches);

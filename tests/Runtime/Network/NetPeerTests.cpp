@@ -1,6 +1,6 @@
 // Two processes on 127.0.0.1 through the netpeer harness: the handshake of a real client and
-// server manager, the batches a client is given at the handshake and on request, and the client
-// init a bare kit peer receives, byte for byte. A watchdog bounds every scenario.
+// server manager, the batches a client is given at the handshake and on request, a transform's
+// state synchronised from the server, and the client init a bare kit peer receives, byte for byte. A watchdog bounds every scenario.
 #include "tests/Shared/ChildProcess.h"
 #include "tests/Shared/TestWatchdog.h"
 
@@ -81,6 +81,29 @@ TEST(NetPeer, ARequestedBatchComesBackFromTheServerProcess)
     NetPeer client({"--client", address, "--more-batches", "2"});
     // Batches 0 and 1 came with the init; the two requests give 2 and 3.
     EXPECT_TRUE(client.ReadUntil("batches 4 last 3")) << client.Transcript();
+    EXPECT_TRUE(server.ReadUntil("done")) << server.Transcript();
+    client.ReadRest();
+    server.ReadRest();
+    EXPECT_EQ(ChildExitCode(client.Wait()), 0) << client.Transcript();
+    EXPECT_EQ(ChildExitCode(server.Wait()), 0) << server.Transcript();
+}
+
+// A transform the server turns, scales and moves reaches the client process: the initial state,
+// then each move in order; so do a rigid body's pose and velocities and three animation states.
+TEST(NetPeer, AServersObservedComponentsReachTheClientProcess)
+{
+    TestWatchdog watchdog("netpeer transform", std::chrono::seconds(60));
+    NetPeer server({"--server", "--sync"});
+    ASSERT_TRUE(server.Started());
+    const std::string address = Listening(server);
+    ASSERT_FALSE(address.empty()) << server.Transcript();
+    NetPeer client({"--client", address, "--sync"});
+    ASSERT_TRUE(client.Started());
+    EXPECT_TRUE(client.ReadUntil("synced 3 positions, rising 1")) << client.Transcript();
+    EXPECT_TRUE(client.ReadUntil("synced rotation 0 0.6 0 0.8 scale 2 2 2")) << client.Transcript();
+    EXPECT_TRUE(client.ReadUntil("synced body 4 5 6 turned 0 0 0.6 0.8 moving 0 -9 0 spinning 0 0 2"))
+        << client.Transcript();
+    EXPECT_TRUE(client.ReadUntil("synced animation 1 1 0.5 0 0 0 1 0.25 3")) << client.Transcript();
     EXPECT_TRUE(server.ReadUntil("done")) << server.Transcript();
     client.ReadRest();
     server.ReadRest();

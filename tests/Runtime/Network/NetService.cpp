@@ -7,6 +7,12 @@
 //       a reachability request (253, then the host's port as a big-endian int32) makes it connect
 //       back to that port of the sender, or, with --cannot-connect or when the connection fails,
 //       answer 254
+//   netsvc --facilitator [--fail]
+//       the NAT facilitator: keeps its connections by GUID (a server registers by connecting). A
+//       punch-through request (70 and the target's GUID) for a GUID it does not hold is answered
+//       with 69 and the GUID; otherwise both sides get 74, the asker with byte 1 and the target
+//       with 0, each naming the other by inverted address, port and GUID. With --fail both get 73
+//       instead, as when the attempt times out
 //   netsvc --proxy [--relay-port <port>] [--password <text>]
 //       the proxy, refusing connections without the password when one is given: a server's relay request (136) is answered with 136, the version and the relay
 //       port (0: none); a client's proxied connect request (132: version, server address, password
@@ -26,6 +32,7 @@
 #include "Platform/PeerNet/BitStream.h"
 #include "Platform/PeerNet/LightweightDatabase.h"
 #include "Platform/PeerNet/Peer.h"
+#include "Platform/PeerNet/PeerWire.h"
 
 #include <algorithm>
 #include <chrono>
@@ -142,21 +149,8 @@ constexpr uint8_t kProxyToClient = 134;
 constexpr uint8_t kProxyFromClient = 135;
 constexpr uint8_t kProxyServerInit = 136;
 
-// The address word as it lies in memory, inverted, then the port: the manager's wire form.
-void WriteAddress(PeerNet::BitStream& stream, const PeerNet::SystemAddress& address)
-{
-    const uint32_t inverted = ~address.binaryAddress;
-    stream.WriteBytes(&inverted, sizeof(inverted));
-    stream.Write(address.port);
-}
-bool ReadAddress(PeerNet::BitStream& stream, PeerNet::SystemAddress& address)
-{
-    uint32_t inverted = 0;
-    if (!stream.ReadBytes(&inverted, sizeof(inverted)) || !stream.Read(address.port))
-        return false;
-    address.binaryAddress = ~inverted;
-    return true;
-}
+using PeerNet::ReadAddress;
+using PeerNet::WriteAddress;
 
 int Proxy(int relayPort, const std::string& password)
 {
@@ -218,6 +212,61 @@ int Proxy(int relayPort, const std::string& password)
             }
         }
     }, password);
+}
+
+// A punch-through result for one side: the ID, whether this side asked, and the other side.
+void SendResult(PeerNet::Peer& peer, uint8_t id, const PeerNet::SystemAddress& to, bool asked,
+                const PeerNet::SystemAddress& other, PeerNet::PeerGUID otherGuid)
+{
+    PeerNet::BitStream result;
+    result.Write(id);
+    result.Write(uint8_t(asked ? 1 : 0));
+    WriteAddress(result, other);
+    result.Write(otherGuid.g);
+    SendStream(peer, to, result);
+}
+
+int Facilitator(bool fail)
+{
+    // The connected peers by GUID: servers register by connecting.
+    std::map<uint64_t, PeerNet::SystemAddress> byGuid;
+    return Serve(16, [&](PeerNet::Peer& peer, PeerNet::Packet& packet) {
+        const PeerNet::SystemAddress sender = packet.systemAddress;
+        const uint8_t id = packet.length > 0 ? packet.data[0] : 0;
+        if (id == PeerNet::ID_NEW_INCOMING_CONNECTION)
+        {
+            byGuid[packet.guid.g] = sender;
+            Say("registered " + packet.guid.ToString());
+        }
+        else if (id == PeerNet::ID_DISCONNECTION_NOTIFICATION || id == PeerNet::ID_CONNECTION_LOST)
+            byGuid.erase(packet.guid.g);
+        else if (id == PeerNet::ID_NAT_PUNCHTHROUGH_REQUEST)
+        {
+            PeerNet::BitStream in(packet.data, packet.length);
+            PeerNet::PeerGUID target;
+            if (!in.IgnoreBytes(1) || !in.Read(target.g))
+            {
+                Say("malformed request");
+                return;
+            }
+            const auto found = byGuid.find(target.g);
+            if (found == byGuid.end() || !peer.IsConnected(found->second))
+            {
+                PeerNet::BitStream answer;
+                answer.Write(uint8_t(PeerNet::ID_NAT_TARGET_NOT_CONNECTED));
+                answer.Write(target.g);
+                SendStream(peer, sender, answer);
+                Say("not connected " + target.ToString());
+                return;
+            }
+            // Loopback has no NAT to open: the path is there, or with --fail it timed out.
+            const uint8_t result = fail ? PeerNet::ID_NAT_PUNCHTHROUGH_FAILED : PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED;
+            SendResult(peer, result, found->second, false, sender, packet.guid);
+            SendResult(peer, result, sender, true, found->second, target);
+            Say(std::string(fail ? "failed " : "punched ") + std::to_string(sender.port) + " to " +
+                std::to_string(found->second.port));
+        }
+    });
 }
 
 constexpr uint8_t kRowIdentifier = 200;
@@ -437,6 +486,8 @@ int Run(int argc, char** argv)
         }
         return Master(options);
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--facilitator") == 0)
+        return Facilitator(argc >= 3 && std::strcmp(argv[2], "--fail") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--tester") == 0)
     {
         int natType = 0;
@@ -451,6 +502,7 @@ int Run(int argc, char** argv)
         return Tester(natType, cannotConnect);
     }
     std::fprintf(stderr, "usage: netsvc --tester [--nat-type <byte>] [--cannot-connect]\n"
+                         "     | --facilitator [--fail]\n"
                          "     | --proxy [--relay-port <port>] [--password <text>]\n"
                          "     | --master [--text <message>] [--password-protected] [--redirect <port> <facilitator-port>]\n");
     return 2;

@@ -1,9 +1,11 @@
 // The network manager against the netsvc services in their own processes on 127.0.0.1: the
 // connection tester's NAT-type answers and its reachability test, connecting back or not; the
 // master server's registration, host list, unknown game type, text message, password refusal and
-// redirect; a client joining a server through the proxy, the server's relay port, and a proxy
-// that refuses a wrong password.
+// redirect; a client punching through the facilitator to a server, and results from anyone else
+// ignored; a client joining a server through the proxy, the server's relay port, and a proxy that
+// refuses a wrong password.
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "tests/Runtime/Network/NetworkManagerFixture.h"
@@ -94,6 +96,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return condition();
+    }
+    // A server, its informational lines logged, connected to the facilitator on the port; null
+    // when the facilitator never accepted it.
+    NetworkManager* ServerAtFacilitator(uint16_t port)
+    {
+        NetworkManager* server = Server();
+        server->SetDebugLevel(1);
+        Access::SetFacilitator(*server, Loopback(port), false);
+        const std::string accepted = "Connected to facilitator at " + Loopback(port).ToString() + "\n";
+        if (!server->GetPeer()->Connect("127.0.0.1", port, nullptr, 0) || !RunUntil([&] { return log.Contains(accepted); }))
+            return nullptr;
+        return server;
     }
     bool Heard(NetworkManager* manager, const std::string& text)
     {
@@ -252,14 +266,14 @@ TEST_F(NetServiceTest, ARedirectMovesHostUpdatesAndQueriesToTheNewMasterServer)
         MasterServerInterface* master = StartMaster(manager, firstPort);
         log.Clear();
 
-        // A server's registration after the redirect is dropped within two seconds of the one
-        // redirected: its frames are longer than that.
-        const int frame = asServer ? 2100 : 1;
+        // Frames of a millisecond: the registration after the redirect comes within two seconds of
+        // the one redirected, and still goes out.
+        const double start = GetClock().Now();
         if (asServer)
             master->RegisterHost("space", "Game", "note");
         else
             master->QueryHostList("space");
-        EXPECT_TRUE(RunUntil([&] { return log.Contains("Changing facilitator location to"); }, frame));
+        EXPECT_TRUE(RunUntil([&] { return log.Contains("Changing facilitator location to"); }));
         EXPECT_TRUE(first.ReadUntil("redirect " + std::to_string(nextPort))) << first.Transcript();
         EXPECT_EQ(master->GetMasterServerAddress(), Loopback(nextPort));
         EXPECT_EQ(Access::GetOldMasterServerAddress(*manager), Loopback(firstPort));
@@ -267,9 +281,11 @@ TEST_F(NetServiceTest, ARedirectMovesHostUpdatesAndQueriesToTheNewMasterServer)
         if (asServer)
         {
             EXPECT_TRUE(log.Contains("Redirecting master server host updates to"));
-            EXPECT_TRUE(RunUntil([&] { return master->GetRowID() != -1; }, frame));
+            EXPECT_TRUE(RunUntil([&] { return master->GetRowID() != -1; }));
+            EXPECT_LT(GetClock().Now() - start, 2.0);
             EXPECT_EQ(master->GetRowID(), 0);
             EXPECT_TRUE(next.ReadUntil("update space row 0 cells 8")) << next.Transcript();
+            EXPECT_TRUE(master->IsRegistered());
         }
         else
         {
@@ -279,6 +295,111 @@ TEST_F(NetServiceTest, ARedirectMovesHostUpdatesAndQueriesToTheNewMasterServer)
         }
         TearDown();
     }
+}
+
+// A server registers with the facilitator by connecting; a client that asks it for a path to the
+// server's GUID is told where the server is (74, byte 1) and joins it, while the server is told
+// of the client (74, byte 0). An unknown GUID gives 69; a failed attempt (73) fails the client's
+// connection and only logs at the server.
+TEST_F(NetServiceTest, AClientPunchesThroughTheFacilitatorToAServer)
+{
+    TestWatchdog watchdog("netsvc facilitator", std::chrono::seconds(120));
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool knownTarget;
+        const char* checkpoint;
+        const char* clientHeard;
+    };
+    const Case cases[] = {{{"--facilitator"}, true, "punched ", nullptr},
+                          {{"--facilitator"}, false, "not connected ", "OnFailedToConnect(69)"},
+                          {{"--facilitator", "--fail"}, true, "failed ", "OnFailedToConnect(73)"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.checkpoint);
+        log.Clear();
+        NetService facilitator(c.arguments);
+        const uint16_t port = facilitator.Port();
+        ASSERT_NE(port, 0) << facilitator.Transcript();
+        NetworkManager* server = ServerAtFacilitator(port);
+        ASSERT_NE(server, nullptr);
+        EXPECT_TRUE(facilitator.ReadUntil("registered " + server->GetPeer()->GetGuid().ToString()))
+            << facilitator.Transcript();
+
+        NetworkManager* client = world.NewManager();
+        client->SetDebugLevel(1);
+        ASSERT_TRUE(client->GetPeer()->Startup(4, 0, 0));
+        const PeerNet::PeerGUID target = c.knownTarget ? server->GetPeer()->GetGuid() : PeerNet::PeerGUID{12345};
+        Access::SetFacilitator(*client, Loopback(port), true);
+        Access::SetNATTarget(*client, target);
+        ASSERT_TRUE(client->GetPeer()->Connect("127.0.0.1", port, nullptr, 0));
+        const std::string serverAt = Loopback(server->GetPort()).ToString();
+        const std::string clientAt = Loopback(client->GetPort()).ToString();
+        if (c.clientHeard == nullptr)
+        {
+            EXPECT_TRUE(RunUntil([&] { return client->IsClient() && Heard(server, "OnPlayerConnected(1)"); }));
+            EXPECT_EQ(Access::GetServerAddress(*client), Loopback(server->GetPort()));
+            EXPECT_TRUE(log.Contains("Successfully performed NAT punchthrough to " + serverAt + "\n"));
+            EXPECT_TRUE(log.Contains("Successfully accepted NAT punchthrough connection from " + clientAt + "\n"));
+            EXPECT_TRUE(facilitator.ReadUntil(c.checkpoint)) << facilitator.Transcript();
+            continue;
+        }
+        EXPECT_TRUE(RunUntil([&] { return Heard(client, c.clientHeard); }));
+        EXPECT_TRUE(facilitator.ReadUntil(c.checkpoint)) << facilitator.Transcript();
+        EXPECT_FALSE(client->IsClient());
+        if (c.knownTarget)
+        {
+            const std::string clientGuid = client->GetPeer()->GetGuid().ToString();
+            EXPECT_TRUE(RunUntil([&] {
+                return log.Contains("Receiving NAT punchthrough attempt from target " + clientGuid + " failed\n");
+            }));
+            EXPECT_TRUE(log.Contains("Initiating NAT punchthrough attempt to target " +
+                                     server->GetPeer()->GetGuid().ToString() + " failed\n"));
+        }
+        else
+            EXPECT_TRUE(log.Contains("NAT target 12345 not connected to NAT facilitator " + Loopback(port).ToString() +
+                                     "\n"));
+        EXPECT_TRUE(std::none_of(world.Heard(server).begin(), world.Heard(server).end(),
+                                 [](const std::string& heard) { return heard.rfind("OnFailedToConnect", 0) == 0; }));
+    }
+}
+
+// Punch-through results from a peer that is not the facilitator are dropped by the kit: a client
+// connected to a server hands the server 74 and 73 naming itself, which nothing follows or logs.
+TEST_F(NetServiceTest, PunchThroughResultsFromAnyoneButTheFacilitatorAreIgnored)
+{
+    TestWatchdog watchdog("netsvc facilitator impostor", std::chrono::seconds(120));
+    NetService facilitator({"--facilitator"});
+    const uint16_t port = facilitator.Port();
+    ASSERT_NE(port, 0) << facilitator.Transcript();
+    NetworkManager* server = ServerAtFacilitator(port);
+    ASSERT_NE(server, nullptr);
+    NetworkManager* client = ConnectedClient(server);
+    log.Clear();
+    nettest::TakeNotifications();
+    const SystemAddress decoy = Loopback(4900);
+    for (const uint8_t id : {PeerNet::ID_NAT_PUNCHTHROUGH_SUCCEEDED, PeerNet::ID_NAT_PUNCHTHROUGH_FAILED,
+                             PeerNet::ID_NAT_TARGET_NOT_CONNECTED})
+        for (const uint8_t asked : {0, 1})
+        {
+            BitStream result;
+            result.Write(id);
+            result.Write(asked);
+            NetworkManager::WriteAddress(result, decoy);
+            result.Write(uint64_t(5));
+            ASSERT_TRUE(client->GetPeer()->Send(&result, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
+                                                Loopback(server->GetPort()), false));
+        }
+    // A marker behind them: once it is handled, so were they.
+    BitStream marker;
+    marker.Write(uint8_t(200));
+    ASSERT_TRUE(client->GetPeer()->Send(&marker, PeerNet::HIGH_PRIORITY, PeerNet::RELIABLE_ORDERED, 0,
+                                        Loopback(server->GetPort()), false));
+    EXPECT_TRUE(RunUntil([&] { return log.Contains("Unhandled message 200 from " + Loopback(client->GetPort()).ToString()); }));
+    for (const LogCapture::Entry& entry : log.Entries())
+        EXPECT_EQ(entry.message.find("NAT"), std::string::npos) << entry.message;
+    EXPECT_FALSE(server->GetPeer()->IsConnected(decoy));
+    EXPECT_TRUE(nettest::TakeNotifications().empty());
 }
 
 // The server asks the proxy for its relay (port p: initialised with -2, and GetPort(-2) is p; none:

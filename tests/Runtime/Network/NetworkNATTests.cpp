@@ -1,6 +1,7 @@
 // NAT punch-through, the proxy's server side and the connection tester, with bare kit peers as the
 // facilitator, proxy and tester services, in one process on the fake clock.
 #include "Platform/PeerNet/Peer.h"
+#include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "tests/Runtime/Network/NetworkManagerFixture.h"
 
@@ -130,6 +131,49 @@ TEST_F(NATTest, APongToThePendingTargetPingConnectsToItsSender)
     EXPECT_TRUE(world.RunUntil([&] { return client->IsClient(); }));
 }
 
+TEST_F(NATTest, ATargetPingWithoutAPongGivesUpAfterFiveSeconds)
+{
+    NetworkManager* client = IdleClient();
+    Access::StartNATTargetPing(*client, GetClock().Now());
+    world.Frame(4900);
+    EXPECT_TRUE(Access::IsNATTargetPingPending(*client));
+    EXPECT_TRUE(log.Entries().empty());
+    world.Frame(200);
+    EXPECT_FALSE(Access::IsNATTargetPingPending(*client));
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Unable to connect internally to NAT target(s), no response."});
+    world.Frame(6000);
+    EXPECT_EQ(world.Heard(client), std::vector<std::string>{"OnFailedToConnect(-5)"}) << "given up once";
+}
+
+// A script told of the give-up may end the manager; the packet the frame had taken is still given
+// back (the sanitizer build sees a leak otherwise).
+NetworkManager* s_Doomed = nullptr;
+void EndDoomedOnGiveUp(const std::string& notification)
+{
+    if (notification == "OnFailedToConnect(-5)" && s_Doomed != nullptr)
+    {
+        DestroySingleObject(s_Doomed);
+        s_Doomed = nullptr;
+    }
+}
+
+TEST_F(NATTest, AManagerEndedByTheGiveUpNoticeGivesBackTheFramesPacket)
+{
+    NetworkManager* client = IdleClient();
+    const int id = client->GetInstanceID();
+    RawPeer other;
+    ASSERT_TRUE(other.peer.Connect("127.0.0.1", client->GetPort(), nullptr, 0));
+    other.peer.Pump();
+    Access::StartNATTargetPing(*client, GetClock().Now());
+    s_Doomed = client;
+    nettest::SetNotificationHook(&EndDoomedOnGiveUp);
+    world.Frame(5100);
+    nettest::SetNotificationHook(nullptr);
+    EXPECT_EQ(s_Doomed, nullptr);
+    EXPECT_EQ(Object::IDToPointer(id), nullptr);
+    world.Frame();
+}
+
 TEST_F(NATTest, AServerReconnectsToItsFacilitatorAndIgnoresTheOldOne)
 {
     NetworkManager* server = Server();
@@ -143,11 +187,27 @@ TEST_F(NATTest, AServerReconnectsToItsFacilitatorAndIgnoresTheOldOne)
     EXPECT_TRUE(log.Contains("Connected to facilitator at " + facilitator.Address().ToString() + "\n"));
     EXPECT_TRUE(server->IsServer()) << "the facilitator's accept is no client handshake";
 
-    // A new facilitator: the old one's disconnect is ignored from then on.
+    // A new facilitator: the connection moves to it, and the old one's disconnect is ignored from
+    // then on.
     RawPeer next;
     server->SwapFacilitatorID(next.Address());
     EXPECT_EQ(Access::GetOldFacilitatorAddress(*server), facilitator.Address());
     EXPECT_EQ(Access::GetFacilitatorAddress(*server), next.Address());
+    EXPECT_FALSE(server->GetPeer()->IsConnected(facilitator.Address()));
+    RunWithAll({&facilitator, &next}, 200);
+    EXPECT_TRUE(server->GetPeer()->IsConnected(next.Address())) << "the old facilitator was connected";
+    EXPECT_NE(facilitator.First(PeerNet::ID_DISCONNECTION_NOTIFICATION), nullptr);
+
+    // From one that was not connected there is nothing to move.
+    RawPeer unused;
+    const SystemAddress nowhere = Loopback(4301);
+    Access::SetFacilitator(*server, nowhere, false);
+    server->SwapFacilitatorID(unused.Address());
+    RunWithAll({&unused}, 200);
+    EXPECT_FALSE(server->GetPeer()->IsConnected(unused.Address()));
+    EXPECT_TRUE(unused.got.empty());
+    EXPECT_EQ(Access::GetOldFacilitatorAddress(*server), nowhere);
+    Access::SetOldAddresses(*server, PeerNet::UNASSIGNED_SYSTEM_ADDRESS, facilitator.Address());
     log.Clear();
     Access::Dispatch(*server, Bytes{PeerNet::ID_DISCONNECTION_NOTIFICATION}, facilitator.Address());
     EXPECT_TRUE(log.Entries().empty());

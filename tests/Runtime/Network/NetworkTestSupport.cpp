@@ -94,11 +94,11 @@ NetworkWorld::NetworkWorld()
 NetworkWorld::~NetworkWorld()
 {
     SetNotificationHook(nullptr);
-    for (NetworkManager* manager : m_Managers)
+    for (const auto& [manager, id] : m_Managers)
     {
         if (GetManagerPtrFromContext(kNetworkManager) == manager)
             SetManagerPtrInContext(kNetworkManager, nullptr);
-        if (Object::IDToPointer(manager->GetInstanceID()) == manager)
+        if (Object::IDToPointer(id) == manager)
             DestroySingleObject(manager);
     }
     DestroyObjectHighLevel(m_Listener);
@@ -110,7 +110,7 @@ NetworkManager* NetworkWorld::NewManager()
     NetworkManager* manager = ProduceObject<NetworkManager>();
     manager->Reset();
     manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-    m_Managers.push_back(manager);
+    m_Managers.emplace_back(manager, manager->GetInstanceID());
     TakeNotifications();
     return manager;
 }
@@ -118,9 +118,9 @@ NetworkManager* NetworkWorld::NewManager()
 void NetworkWorld::Frame(int ms)
 {
     time.Frame(ms / 1000.0);
-    for (NetworkManager* manager : m_Managers)
+    for (const auto& [manager, id] : m_Managers)
     {
-        if (Object::IDToPointer(manager->GetInstanceID()) != manager)
+        if (Object::IDToPointer(id) != manager)
             continue;
         manager->NetworkUpdate();
         for (std::string& heard : TakeNotifications())

@@ -2,14 +2,17 @@
 // The network tests' world: the object model with the time, input and network managers and a
 // listener component that records every network notification it receives; a virtual process
 // clock; and a pump that runs one manager's NetworkUpdate and files what the listener heard under
-// that manager.
+// that manager; stand-ins of the physics module's and the animation provider's state calls.
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "tests/Runtime/Input/TimeTestSupport.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nettest
@@ -62,8 +65,31 @@ public:
     VirtualTimeFixture time{false};
 
 private:
-    std::vector<NetworkManager*> m_Managers;
+    // With their instance IDs: a test may destroy one.
+    std::vector<std::pair<NetworkManager*, int>> m_Managers;
     std::map<NetworkManager*, std::vector<std::string>> m_Heard;
     Korvo::GameObject* m_Listener = nullptr;
+};
+// The physics module's rigid-body state calls: the state each body holds.
+struct HeldBodies : IPhysics
+{
+    std::map<const Rigidbody*, RigidBodyState> states;
+    void GetRigidBodyState(Rigidbody& body, RigidBodyState& out) override { out = states[&body]; }
+    void SetRigidBodyState(Rigidbody& body, const RigidBodyState& state) override { states[&body] = state; }
+};
+
+// The animation-state provider: the same states for every animation (three to begin with).
+struct HeldAnimationStates : IAnimationStateNetworkProvider
+{
+    std::vector<AnimationStateForNetwork> states = std::vector<AnimationStateForNetwork>(3);
+    int GetNetworkAnimationStateCount(Animation&) override { return int(states.size()); }
+    void GetNetworkAnimationState(Animation&, AnimationStateForNetwork* out, int count) override
+    {
+        std::copy(states.begin(), states.begin() + count, out);
+    }
+    void SetNetworkAnimationState(Animation&, const AnimationStateForNetwork* in, int count) override
+    {
+        states.assign(in, in + count);
+    }
 };
 } // namespace nettest

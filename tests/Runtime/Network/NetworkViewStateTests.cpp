@@ -253,6 +253,47 @@ TEST(StateSerializers, AnimationStatesTravelInOrderAndNeedTheProvider)
     SetIAnimationStateNetworkProvider(before);
 }
 
+// A receiver holding fewer states than were sent leaves the surplus unread; one holding more reads
+// past the end, which clears no-error, and gets zeros for the rest. 200 states pass the 165 kept on
+// the stack.
+TEST(StateSerializers, AnimationReceiversWithOtherStateCounts)
+{
+    int storage = 0;
+    Animation& animation = *reinterpret_cast<Animation*>(&storage);
+    IAnimationStateNetworkProvider* before = GetIAnimationStateNetworkProvider();
+    struct Case
+    {
+        int sent, held;
+        bool noError;
+    };
+    const Case cases[] = {{3, 2, true}, {2, 3, false}, {200, 200, true}, {200, 170, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.sent) + " sent, " + std::to_string(c.held) + " held");
+        RecordingAnimations provider;
+        SetIAnimationStateNetworkProvider(&provider);
+        for (int i = 0; i < c.sent; ++i)
+            provider.states.push_back({true, 0.5f, float(i + 1)});
+        BitStream stream;
+        BitstreamPacker writer(stream, false);
+        SerializeAnimation(animation, writer);
+        provider.states.assign(size_t(c.held), AnimationStateForNetwork{true, 9.0f, 9.0f});
+        BitStream received(stream.GetData(), stream.GetNumberOfBytesUsed());
+        BitstreamPacker reader(received, true);
+        SerializeAnimation(animation, reader);
+        EXPECT_EQ(reader.HasNoError(), c.noError);
+        ASSERT_EQ(provider.applied.size(), size_t(c.held));
+        for (int i = 0; i < c.held; ++i)
+            EXPECT_EQ(provider.applied[size_t(i)].time, i < c.sent ? float(i + 1) : 0.0f) << i;
+        if (c.sent >= c.held)
+        {
+            const size_t padding = stream.GetNumberOfBytesUsed() * 8 - stream.GetNumberOfBitsUsed();
+            EXPECT_EQ(received.GetNumberOfUnreadBits(), size_t(c.sent - c.held) * (1 + 32 + 32) + padding);
+        }
+    }
+    SetIAnimationStateNetworkProvider(before);
+}
+
 // [SECTION] The view's stored form
 
 TEST(NetworkViewStored, FieldsAndTheViewIDsForm)

@@ -69,3 +69,14 @@ TEST(ClassRegistration, RegisteringAllClassesGivesEachItsBaseAndBasesGoFirst)
         EXPECT_NE(Object::ClassIDToRTTI(id)->factory, nullptr) << id;
     Object::CleanupAllClasses();
 }
+
+TEST(ClassRegistration, ProceduralMaterialsAndTexturesAreLeftOut)
+{
+    Object::StaticInitialize();
+    RegisterAllClasses();
+    for (ClassIDType id : {ClassIDType(185), ClassIDType(186)})
+    {
+        EXPECT_FALSE(HasRegisterClassCallback(id)) << id;
+        EXPECT_EQ(FindClassTableEntry(id), nullptr) << id << " gets no stand-in either";
+    }
+}

@@ -21,14 +21,19 @@
 
 namespace shadertest
 {
-// The shader globals (common property names, keywords, tags) and a quiet recording device of
-// renderer 17, installed as the current device.
-inline RecordingGfxDevice* StartShaderGlobalsWithRecordingDevice()
+// The shader globals: common property names, keywords, tags.
+inline void StartShaderGlobals()
 {
     if (!Vistrel::CommonPropertyNames::IsInitialized())
         Vistrel::CommonPropertyNames::StaticInitialize();
     keywords::Initialize();
     shadertag::Initialize();
+}
+
+// The shader globals and a quiet recording device of renderer 17, installed as the current device.
+inline RecordingGfxDevice* StartShaderGlobalsWithRecordingDevice()
+{
+    StartShaderGlobals();
     RecordingGfxDeviceOptions options;
     options.renderer = kGfxRendererGLES3;
     RecordingGfxDevice* device = new RecordingGfxDevice(options);

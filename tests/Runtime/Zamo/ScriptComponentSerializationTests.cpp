@@ -149,6 +149,29 @@ TEST_F(ScriptComponentTest, ChangingTheScriptOfAnAddedComponentDisablesTheOldIns
     DestroySingleObject(second);
 }
 
+// The update pass follows the instance: after a script change of an added, started component the
+// next frames update the new instance only.
+TEST_F(ScriptComponentTest, UpdatesGoToTheNewInstanceAfterAScriptChange)
+{
+    ZamoScript* first = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<LifeCycle>());
+    ZamoScript* second = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<Ticker>());
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    ::ViroZizuvadez* behaviour = AddScript<LifeCycle>(*go);
+    ASSERT_NE(nullptr, behaviour);
+    loop->Frames(1);
+    behaviour->SetScript(PPtr<ZamoScript>(second));
+    auto* ticker = static_cast<Ticker*>(behaviour->GetInstance());
+    ASSERT_NE(nullptr, ticker);
+    ticker->ticks = 0;
+    Calls().clear();
+    loop->Frames(2);
+    EXPECT_EQ(2, ticker->ticks);
+    EXPECT_EQ(Strings{}, Calls());
+    DestroyObjectHighLevel(go);
+    DestroySingleObject(first);
+    DestroySingleObject(second);
+}
+
 TEST_F(ScriptComponentTest, MissingUninstantiableAndNonScriptableClassesReportTheirTexts)
 {
     {

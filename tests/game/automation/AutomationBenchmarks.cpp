@@ -1,11 +1,17 @@
 // The runner's hot readers against their plain forms: the attributes of one kind on a method
 // against a C++ member, GetChildren of a 5,000-object tree against a bare walk of its transforms,
-// and a framework setting behind a wildcard key among 200 against a std::map look-up.
+// a framework setting behind a wildcard key among 200 against a std::map look-up, and the driver's
+// finds below a 5,000-object canvas by name and by text against a bare pre-order walk comparing
+// names (nothing is cached: a page object pays this on every find).
+#include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/driver/AutomationExtensions.h"
+#include "game/automation/driver/Driver.h"
 #include "game/automation/framework/FrameworkConfig.h"
 #include "game/automation/framework/TestAttributes.h"
+
+#include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Transform.h"
@@ -32,6 +38,8 @@ public:
 
 GameTests::GameBenchmarkWorld& World()
 {
+    static const bool s_CanvasClasses = (GameTests::AddCanvasClasses(), true);
+    (void)s_CanvasClasses;
     static GameTests::GameBenchmarkWorld s_World;
     static const bool s_Registered = (ScriptRuntime::RegisterImage("AutomationBenchmarks.dll", [](ScriptRuntime::ImageBuilder& image) {
         image.Class<BenchTests>("", "BenchTests")
@@ -158,4 +166,72 @@ void BM_StdMapSetting(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StdMapSetting);
+
+// A canvas of 5,000 labelled rects below the root, ten children to a node; the one named "Target"
+// (text "Target label") comes last in pre-order, so a find walks them all.
+Ref<GameObject> LabelledCanvas()
+{
+    World();
+    static Ref<GameObject> s_Root;
+    if (s_Root)
+        return s_Root;
+    auto make = [](const char* name, const char* text) {
+        Ref<GameObject> object = GameObject::New(ScriptRuntime::String(name));
+        object->AddComponent<ReravUveruv::RectTransform>();
+        object->AddComponent<ReravUveruv::UI::Text>()->set_text(ScriptRuntime::String(text));
+        return object;
+    };
+    s_Root = make("canvas", "");
+    std::vector<Ref<GameObject>> parents = {s_Root};
+    for (int made = 0; made < 5000; ++made)
+    {
+        Ref<GameObject> child = made == 4999 ? make("Target", "Target label") : make("row", "Row label");
+        child->get_transform()->SetParent(parents[size_t(made / 10)]->get_transform());
+        parents.push_back(child);
+    }
+    return s_Root;
+}
+
+void BM_FindInBelowA5000ObjectCanvas(benchmark::State& state, By by, const char* value)
+{
+    Ref<GameObject> root = LabelledCanvas();
+    const ScriptRuntime::String searched(value);
+    for (auto _ : state)
+    {
+        Ref<GameObject> found = Driver::FindIn(root, by, searched, false);
+        benchmark::DoNotOptimize(found.Get());
+    }
+    ScriptRuntime::SafePoint();
+}
+BENCHMARK_CAPTURE(BM_FindInBelowA5000ObjectCanvas, Name, By::Name, "Target")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FindInBelowA5000ObjectCanvas, Text, By::TextContent, "TARGET LABEL")->Unit(benchmark::kMicrosecond);
+
+// The first object in pre-order below the parent with that name.
+Ref<GameObject> FirstNamed(const Ref<ReravUveruv::Transform>& parent, const std::u16string& name)
+{
+    const int32_t count = parent->get_childCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<ReravUveruv::Transform> child = parent->GetChild(i);
+        Ref<GameObject> object = child->get_gameObject();
+        if (object->get_name().Units() == name)
+            return object;
+        if (Ref<GameObject> below = FirstNamed(child, name))
+            return below;
+    }
+    return nullptr;
+}
+
+void BM_BarePreOrderNameWalk(benchmark::State& state)
+{
+    Ref<GameObject> root = LabelledCanvas();
+    const std::u16string name = u"Target";
+    for (auto _ : state)
+    {
+        Ref<GameObject> found = FirstNamed(root->get_transform(), name);
+        benchmark::DoNotOptimize(found.Get());
+    }
+    ScriptRuntime::SafePoint();
+}
+BENCHMARK(BM_BarePreOrderNameWalk)->Unit(benchmark::kMicrosecond);
 }

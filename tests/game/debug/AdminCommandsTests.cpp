@@ -97,43 +97,6 @@ protected:
     Ref<TolvariCommands> commands;
 };
 
-// The handlers built so far; every other one answers the not-built text.
-const std::set<std::string>& Built()
-{
-    static const std::set<std::string> s_Built = {
-        "Help", "RunScript",
-        // The grant commands.
-        "Grant", "Revoke", "GiveRandomItems", "Give", "GiveStarbaseItems", "RemoveStarbaseItems", "ListBuffs", "GiveBuff",
-        "RemoveBuff", "CompleteStarbaseRoom", "DonateAmountTo", "GiveCrew", "GiveXp", "FuseCrew", "FuseCrewWithItem",
-        "GiveNonpremium", "GivePremiumPurchasable", "GivePremiumEarnable", "GiveHonor", "VipCommand", "Kairons", "Tickets",
-        "CadetTickets", "GiveMission", "SkipMission", "GivePlace", "GiveShipLoadout", "GiveCharacterXp",
-        // The event, faction and dispute commands.
-        "EventCommand", "ExpireFactionWinnerCommand", "Reputation", "OverrideCompletedShuttleMissionCount", "StartDispute",
-        "AdvanceDispute", "SkipDispute",
-        // The reset, time-offset and progression commands.
-        "SetUtcOffset", "Reset", "ResetDailyActivities", "ResetStarbaseRooms", "Replicator", "ZelboReset", "ForceMastery",
-        "GiveDailyActivityProgress", "SetCadetChallenge", "DailyRewardsOverride", "DailyRewardsIncrementOverride", "SetDebuffs",
-        "DisputePanel", "CauseError", "ForceSeeError", "PrintLastError",
-        // The account and configuration commands.
-        "Echo", "EchoAPI", "EtPhoneHome", "CreateUsers", "ConfigCommand", "ServerOverrideCommand", "ShowPlayerEnvironment", "Info",
-        "Vegas", "ShowDBID",
-        // The displays and the client diagnostics.
-        "ActiveCameras", "Background", "ClearCache", "Foreground", "GCCollect", "Inspector", "Timescale", "AssetBundlesShow",
-        "AssetBundlesClear", "PrintLoadingState", "PrintLoadingProfile", "ThrottleTextures", "ToggleGUI", "DestroyGUI",
-        "SpaceCameraInfo", "ToggleMovieCapture", "AssetHammer", "PerformanceMgr", "StartTheGame", "ForceRestart", "SuperSkip",
-        // The listings and inspection.
-        "Items", "Crew", "CrewStats", "CrewNotificationDebug", "ListShips", "ListTextures", "PlayerInspect", "TutorialDebug",
-        "TutorialRun", "TutorialSkip",
-        // The feature commands.
-        "FleetV2Command", "Starbase", "FleetEStateCommand", "FleetEligibilityCommand", "FleetActivityCommand", "SquadronOps",
-        "ShipBattleCommand", "FleetBoss", "BossFightCommand", "StartQuest", "ForceQuest", "ClearQuestProgress", "StartConflict",
-        "ConflictGod", "ItemGod", "WhereAmI", "NavigateToPlace", "DoScan", "MapWithZoom", "GauntletCommands",
-        "NotificationCommand", "InGameNoteCommand", "PresenceCommand", "ChatHistoryCommand", "SetLogPlay",
-        "Storefront", "ToggleMask", "SetScroll", "ButtonHelperCommand", "ShowLevelUpRewards", "ShowPurchasePopup",
-        "Stim", "Version", "AssetVariantCommand", "LiveClone"};
-    return s_Built;
-}
-
 // Every name of the full set, in registration order: the ad set, the voyage set, the table.
 std::vector<std::string> ExpectedNames()
 {
@@ -189,8 +152,6 @@ TEST_F(AdminCommandsTest, GrantingTheRightRegistersTheWholeSetInOrderAndGranting
             EXPECT_EQ(command->get_description().ToUTF8(), row.description) << row.handler;
             EXPECT_EQ(command->get_usage().ToUTF8(), row.usage) << row.handler;
         }
-        if (!Built().contains(row.handler))
-            EXPECT_EQ(ConsoleCommandsDatabase::ExecuteCommand(String(row.names[0])).ToUTF8(), AdminTexts::kNotBuiltYet) << row.handler;
     }
     EXPECT_EQ(ui->openMessage.ToUTF8(), std::string("Admin console, revision ") + BuildVersion::get_Revision().ToUTF8());
 

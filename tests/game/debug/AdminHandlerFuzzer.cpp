@@ -1,4 +1,5 @@
-// Random argument arrays into the admin command handlers over the scripted transport. Each input
+// Random argument arrays into the admin command handlers over the scripted transport: the command
+// table's handlers, then the ad set's and the voyage set's. Each input
 // line is one call: its first byte picks the handler, its second the status every reply of the
 // call gets (200 when even, 500 when odd), the rest is the argument words split at single blanks
 // (so empty words stay). After the call, and after each round of replies, the flag invariant
@@ -14,6 +15,7 @@
 #include "game/core/config/Config.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/AdminFeatureProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/debug/admin/TolvariCommands.h"
@@ -24,6 +26,7 @@
 #include "Runtime/ScriptApi/GameObject.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/Share/Share.h"
 
 #include <cstdlib>
 #include <memory>
@@ -57,7 +60,41 @@ const std::vector<TolvariCommands::Handler> kHandlers = {
     // Accounts and configuration.
     &T::CreateUsers, &T::ConfigCommand, &T::ServerOverrideCommand, &T::ShowPlayerEnvironment, &T::Echo, &T::EchoAPI,
     &T::ShowDBID, &T::Info, &T::Vegas,
+    // Fleets, squadrons and the starbase.
+    &T::FleetV2Command, &T::Starbase, &T::FleetEStateCommand, &T::FleetEligibilityCommand, &T::FleetActivityCommand,
+    &T::SquadronOps,
+    // Battles.
+    &T::ShipBattleCommand, &T::FleetBoss, &T::BossFightCommand,
+    // Quests, conflicts and the map.
+    &T::StartQuest, &T::ForceQuest, &T::ClearQuestProgress, &T::StartConflict, &T::ConflictGod, &T::ItemGod, &T::WhereAmI,
+    &T::NavigateToPlace, &T::DoScan, &T::MapWithZoom,
+    // The gauntlet.
+    &T::GauntletCommands,
+    // Notifications, presence and chat.
+    &T::NotificationCommand, &T::InGameNoteCommand, &T::PresenceCommand, &T::ChatHistoryCommand, &T::SetLogPlay,
+    // UI previews.
+    &T::Storefront, &T::ToggleMask, &T::SetScroll, &T::ButtonHelperCommand, &T::ShowLevelUpRewards, &T::ShowPurchasePopup,
+    &T::ShowRewards, &T::ShowServerRewards,
+    // Asset server, language, location and the rest.
+    &T::AssetServerCommand, &T::AssetVariantCommand, &T::Language, &T::LiveClone, &T::LocationTest, &T::Stim,
+    &T::DeepLinkValue, &T::Version,
+    // Platform-service tests.
+    &T::ShowAdvertisingIdentifier, &T::TestShare, &T::Support, &T::PaymentDebug, &T::EmitEvent, &T::ApptentiveDebug,
+    &T::ShowAchievementsOverlay, &T::CrashlyticsTest, &T::SetSteamDebugPurchase,
 };
+
+using Ad = Game::CommandSets::AdCommands;
+using Voyage = Game::CommandSets::VoyageCommands;
+const std::vector<ScriptRuntime::String (Ad::*)(const Game::ConsoleArguments&)> kAdHandlers = {
+    &Ad::AdsCheats, &Ad::AdsDebug, &Ad::VideoAdGive, &Ad::VideoAdInfo, &Ad::VideoAdReset,
+};
+const std::vector<ScriptRuntime::String (Voyage::*)(const Game::ConsoleArguments&)> kVoyageHandlers = {
+    &Voyage::VoyageCheats, &Voyage::DescribeVoyage, &Voyage::StartVoyage, &Voyage::SummarizeVoyage, &Voyage::RefreshVoyage,
+    &Voyage::ReviveVoyage, &Voyage::RecallVoyage, &Voyage::SpeedupVoyage, &Voyage::CompleteVoyage, &Voyage::ChangeVoyageHP,
+    &Voyage::LaunchVoyagesPrototype, &Voyage::FillCrewSlots, &Voyage::OpenVoyageSelect, &Voyage::FastForward, &Voyage::QueueDilemma,
+};
+constexpr long long kMaxEmittedEvents = 100;
+const size_t kHandlerCount = kHandlers.size() + kAdHandlers.size() + kVoyageHandlers.size();
 
 struct World
 {
@@ -77,6 +114,30 @@ struct World
         GameTests::GiveAdminRight(*account);
         commands = ReravUveruv::GameObject::New(String("Admin"))->AddComponent<TolvariCommands>();
         world->Loop().Frame();
+        // The sets as the command set makes them: its reply callbacks and its help.
+        const ScriptRuntime::WeakRef<TolvariCommands> weak(commands);
+        const Game::ConsoleHelpFunction help = [weak](const String& name) {
+            const Ref<TolvariCommands> live = weak.Lock();
+            return live ? live->HelpFor(name) : String("");
+        };
+        ads = Ad::New(commands->ReplyTo(&T::StandardSuccess), commands->ReplyTo(&T::StandardFailure), help);
+        voyages = Voyage::New(commands->ReplyTo(&T::StandardSuccess), commands->ReplyTo(&T::StandardFailure), help);
+        // The share test's scene object.
+        ReravUveruv::GameObject::New(String(Game::Protocol::Admin::Services::kShareObjectName));
+    }
+    // The call of the handler the index picks.
+    String Call(size_t index, const Game::ConsoleArguments& arguments)
+    {
+        // The test-event command sends as many events as it is told: the fuzzer asks for a few.
+        if (index < kHandlers.size() && kHandlers[index] == &T::EmitEvent && arguments && arguments->GetLength() == 2 &&
+            std::strtoll((*arguments)[1].ToUTF8().c_str(), nullptr, 10) > kMaxEmittedEvents)
+            return String("");
+        if (index < kHandlers.size())
+            return ((*commands).*kHandlers[index])(arguments);
+        index -= kHandlers.size();
+        if (index < kAdHandlers.size())
+            return ((*ads).*kAdHandlers[index])(arguments);
+        return ((*voyages).*kVoyageHandlers[index - kAdHandlers.size()])(arguments);
     }
     // A captain with an event, a faction and a crew member, as each call finds it.
     void FreshCaptain()
@@ -101,6 +162,8 @@ struct World
     GameTests::GameLogCapture log; // the lines stay off the console
     Ref<Game::Account> account;
     Ref<TolvariCommands> commands;
+    Ref<Ad> ads;
+    Ref<Voyage> voyages;
 };
 
 bool InFlight()
@@ -152,10 +215,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         begin = end + 1;
         if (line.size() < 2)
             continue;
-        const TolvariCommands::Handler handler = kHandlers[uint8_t(line[0]) % kHandlers.size()];
+        const size_t index = uint8_t(line[0]) % kHandlerCount;
+        const TolvariCommands::Handler handler = index < kHandlers.size() ? kHandlers[index] : nullptr;
         const Game::ConsoleArguments arguments = Words(line.substr(2));
-        // The plain reset reloads the first scene, which would end the fuzzing world.
+        // The plain reset reloads the first scene, which would end the fuzzing world; request
+        // recording writes into the typed path.
         if (handler == &T::Reset && arguments->GetLength() == 0)
+            continue;
+        if (handler == &T::SetLogPlay && arguments->GetLength() > 0 && (*arguments)[0].ToUTF8() == Game::Protocol::Admin::Notes::kOnWord)
             continue;
         const int status = (uint8_t(line[1]) % 2) ? 500 : 200;
         ScriptedTransport::Get().Clear();
@@ -163,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         commands.asyncCommandInProcess = false;
         try
         {
-            (commands.*handler)(arguments);
+            s_World.Call(index, arguments);
         }
         catch (const ScriptRuntime::ThrownScriptException&)
         {
@@ -180,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CheckFlag(commands);
         }
     }
+    Share::Reset();
     s_World.log.TakeAll(3);
     s_World.log.TakeAll(2);
     s_World.log.TakeAll(0);

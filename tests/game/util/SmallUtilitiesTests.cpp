@@ -2,6 +2,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
 
+#include "game/util/NumberText.h"
 #include "game/ui/framework/Yielders.h"
 #include "game/util/SmallUtilities.h"
 #include "game/util/TextFormat.h"
@@ -65,6 +66,36 @@ TEST_F(SmallUtilitiesTest, ChangingNumbersRewriteOnlyTheStringTheLabelLetGo)
     EXPECT_EQ(kept.ToUTF8(), "19s");
     EXPECT_EQ(label.ToUTF8(), "7");
     EXPECT_EQ(number.Decimal(-123456789012, "+").ToUTF8(), "+-123456789012");
+}
+
+// Texts past the 64-bit range stay out of range however many digits follow (none wraps around).
+TEST(IntegerTextTest, ReadsWithinItsRangeAndRefusesEveryTextPastIt)
+{
+    const struct
+    {
+        const char* text;
+        bool number;
+        int64_t value;
+    } cases[] = {
+        {" 42 ", true, 42},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483647", true, INT32_MAX},
+        {"2147483648", false, 0},
+        {"9223372036854775808", false, 0},
+        {"92233720368547758080", false, 0},
+        {"92233720368547758087", false, 0},
+        {"18446744073709551616", false, 0},
+        {"184467440737095516160000", false, 0},
+        {"", false, 0},
+        {"4x", false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int64_t value = -1;
+        EXPECT_EQ(Game::TryParseIntegerText(c.text, INT32_MIN, INT32_MAX, &value), c.number) << c.text;
+        if (c.number)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
 }
 
 TEST(BitUtilsTest, CountsTheSetBits)

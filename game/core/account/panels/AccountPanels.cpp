@@ -131,11 +131,7 @@ Ref<Panel> FindOrMakeAccountPanel()
 
 bool AccountPanelBase::PlatformAccountsOn() { return Config::GetInt(String(Texts::kPlatformAccountsKey)) == Texts::kPlatformAccountsOn; }
 
-void AccountPanelBase::LockUI(bool locked)
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(locked);
-}
+void AccountPanelBase::LockUI(bool locked) { UIMgr::SetUILocked(locked); }
 
 std::vector<std::string> AccountPanelBase::ReadPermissions()
 {

@@ -188,7 +188,7 @@ void CharacterPanel::OnEnter()
                                               if (!self->IsScriptNull() && self->get_Entered())
                                                   self->PopulateAvatars();
                                           }),
-                                          CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                          ErrorPanel::StandardErrorCallback());
     SetText(avatarLevelText, LanguageManager::Get(String(Profile::kAvatarLevelFormatKey), Number(account ? account->get_MinimumCrewLevelForAvatar() : 0)));
     ShowProfileTab();
 }
@@ -286,7 +286,7 @@ void CharacterPanel::OnAvatarSubmit()
                                                 self->avatarImage->set_ImageRef(chosen->portrait);
                                             SetInteractable(self->avatarSaveButton, false);
                                         }),
-                                        CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                        ErrorPanel::StandardErrorCallback());
 }
 
 void CharacterPanel::EditName()

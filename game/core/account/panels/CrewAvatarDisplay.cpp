@@ -40,16 +40,13 @@ void TintPortrait(const Ref<WebSprite>& sprite, const ReravUveruv::Color& color)
 
 void Unlock()
 {
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
 }
 
 // The inspect request's two answers, one pair of functions shared by every display.
 void OnInspected(Ref<NetMsgResponse> response)
 {
-    const Ref<PlayerPublic> profile = ScriptRuntime::New<PlayerPublic>();
-    if (response)
-        response->DeserializeInto(Keys::kPlayerPublicMember, profile.Get());
+    const Ref<PlayerPublic> profile = PlayerInspection::ProfileOf(response);
     Unlock();
     PlayerInspection::Open(profile);
 }
@@ -146,8 +143,7 @@ void CrewAvatarDisplay::Inspect()
 {
     if (playerId == 0)
         return;
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     LoginMessages::PlayerInspect(playerId, CallbackDelegate::From(&OnInspected), CallbackDelegate::From(&OnInspectFailed));
 }
 

@@ -137,7 +137,7 @@ void SupportTicketPanel::OnSubmit()
 {
     if (!CanSubmit())
         return;
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const ScriptRuntime::WeakRef<SupportTicketPanel> weak(this);
     ZenDeskTicket::SendTicket(InputText(emailInput), InputText(subjectInput), GetBody(), Ref<ReravUveruv::ViroZizuvadez>(this),
                               ZenDeskTicket::SentHandler::From([weak](bool success, String) {
@@ -148,7 +148,7 @@ void SupportTicketPanel::OnSubmit()
 
 void SupportTicketPanel::OnTicketSent(bool success)
 {
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     Close();
     if (success)
         ConfirmationPopupPanel::Build()

@@ -186,7 +186,7 @@ void Gauntlet::GetLeaderBoard(GauntletCallback callback, bool top)
     leaderboardCallback = callback;
     const Ref<Gauntlet> self(this);
     const CallbackDelegate onSuccess = CallbackDelegate::From([self](Ref<NetMsgResponse> response) { self->ReadLeaderBaord(response); });
-    const CallbackDelegate onError = CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); });
+    const CallbackDelegate onError = ErrorPanel::StandardErrorCallback();
     if (top)
         GauntletMessages::TopRankings(gauntletId, onSuccess, onError);
     else

@@ -198,7 +198,7 @@ void GauntletOpponentsPanel::Refresh()
                     else
                         Lock(false);
                 }),
-                CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                ErrorPanel::StandardErrorUnlockCallback());
         })
         .Show();
 }

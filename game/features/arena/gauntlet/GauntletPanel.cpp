@@ -736,9 +736,7 @@ void GauntletPanel::CloseJoinMoment()
     if (!gauntlet)
         return;
     GauntletMessages::RefreshOpponentPoolAndReviveCrew(gauntlet->gauntletId, false, Member(this, &GauntletPanel::CloseJoinMomentReturn),
-                                                       CallbackDelegate::From([](Ref<NetMsgResponse> response) {
-                                                           ErrorPanel::DoStandardError(response);
-                                                       }));
+                                                       ErrorPanel::StandardErrorCallback());
 }
 
 void GauntletPanel::CloseJoinMomentReturn(Ref<NetMsgResponse>)

@@ -542,7 +542,7 @@ void PVPMatchPanel::StartBattle(int32_t index)
     if (!opponent || !division)
         return;
     ShipBattleMessages::CreateForId(opponent->id, division->id, Member(this, &PVPMatchPanel::OnShipBattleStart, [](Ref<NetMsgResponse>) {
-                                        UIMgr::get_Instance()->set_IsUILocked(false);
+                                        UIMgr::SetUILocked(false);
                                     }),
                                     Member(this, &PVPMatchPanel::OnShipBattleError,
                                            [](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
@@ -585,7 +585,7 @@ ScriptRuntime::IEnumeratorRef PVPMatchPanel::LoadBattle()
     if (BattleShotManager::get_Exists())
         co_yield StartCoroutine(BattleShotManager::LoadSetup(loading));
     loading->setupLoaded = true;
-    UIMgr::get_Instance()->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
     ShipBattlePanel::Open(loading, ScriptRuntime::New<NullQuestContext>());
     Close();
 }

@@ -27,7 +27,6 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/Yielders.h"
-#include "game/ui/hud/HUD.h"
 #include "game/util/UIColor.h"
 #include "game/util/WidgetHelpers.h"
 
@@ -51,16 +50,8 @@ String FactionText(const char* key) { return LanguageManager::Get(String(key)); 
 
 void ResetBayFocus()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    if (const Ref<ShuttleBayPanel> bay = manager ? manager->FindPanel<ShuttleBayPanel>() : nullptr)
+    if (const Ref<ShuttleBayPanel> bay = UIMgr::FindRegistered<ShuttleBayPanel>())
         bay->ResetFactionFocusHighlights();
-}
-
-void CloseBay()
-{
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        if (const Ref<ShuttleBayPanel> bay = manager->FindPanel<ShuttleBayPanel>(); Alive(bay) && bay->get_Entered())
-            bay->Close();
 }
 
 // The unexpired winner reward with the fewest seconds left (the first of equals), or null.
@@ -386,32 +377,11 @@ void FactionItem::OnBuyClicked()
         token->RedeemShuttleToken(Item::Action());
         return;
     }
-    const Ref<Faction> here = captain ? captain->GetFactionForCurrentLocation() : nullptr;
-    if (here && here->id == faction->id && !faction->storefront.IsEmpty())
-    {
-        FactionStorePanel::OpenFor(faction);
-        CloseBay();
-        return;
-    }
     const WeakRef<FactionItem> weak(this);
-    const WeakRef<Faction> target(faction);
-    TravelConfirmationPopup::Build()
-        ->TText(String(Screen::kTravelKey))
-        ->Destination(faction->FindHomePlace())
-        ->OnComplete(TravelConfirmationPopup::Completion::From([weak, target](bool travelled) {
-            if (!travelled)
-            {
-                if (const Ref<FactionItem> self = weak.Lock(); Alive(self) && Alive(self->actionBtn) && Alive(self->actionBtn->button))
-                    self->actionBtn->button->set_interactable(true);
-                return;
-            }
-            CloseBay();
-            HUD::SetActionPendingTravel(HUD::Action::From([target] {
-                if (const Ref<Faction> arrived = target.Lock())
-                    FactionStorePanel::OpenFor(arrived);
-            }));
-        }))
-        ->Show();
+    ShuttleBayPanel::TravelToFactionCenter(faction, ScriptRuntime::Delegate<void()>::From([weak] {
+        if (const Ref<FactionItem> self = weak.Lock(); Alive(self) && Alive(self->actionBtn) && Alive(self->actionBtn->button))
+            self->actionBtn->button->set_interactable(true);
+    }));
 }
 
 // [SECTION] Reputation display

@@ -113,10 +113,12 @@ private:
     WeakRef<ShuttleBayPanel> m_Bay;
 };
 
-Ref<ShuttleBayPanel> OpenBay()
+Ref<ShuttleBayPanel> OpenBay() { return UIMgr::FindRegistered<ShuttleBayPanel>(); }
+
+void CloseEnteredBay()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->FindPanel<ShuttleBayPanel>() : nullptr;
+    if (const Ref<ShuttleBayPanel> bay = OpenBay(); bay && ReravUveruv::Object::IsNativeObjectAlive(bay.Get()) && bay->get_Entered())
+        bay->Close();
 }
 } // namespace
 
@@ -203,16 +205,14 @@ void ShuttleBayPanel::UpdateShuttleAndFactionDisplay()
         DoUpdateShuttleAndFactionDisplay();
         return;
     }
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const WeakRef<ShuttleBayPanel> weak(this);
     CharacterMessages::RefreshAllFactions(CallbackDelegate::From([weak](Ref<NetMsgResponse>) {
-                                              if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-                                                  manager->set_IsUILocked(false);
+                                              UIMgr::SetUILocked(false);
                                               if (const Ref<ShuttleBayPanel> self = weak.Lock(); BayAlive(self))
                                                   self->DoUpdateShuttleAndFactionDisplay();
                                           }),
-                                          CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                          ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void ShuttleBayPanel::DoUpdateShuttleAndFactionDisplay()
@@ -315,33 +315,35 @@ void ShuttleBayPanel::SetGalacticHub()
     }
 }
 
-void ShuttleBayPanel::TravelToFactionCenter(const Ref<Faction>& faction)
+void ShuttleBayPanel::TravelToFactionCenter(const Ref<Faction>& faction, const ScriptRuntime::Delegate<void()>& declined)
 {
     if (!faction)
         return;
-    const auto openStore = [](const Ref<Faction>& shown) { FactionStorePanel::OpenFor(shown); };
     const Ref<Character> captain = Character::Captain();
     const Ref<Faction> here = captain ? captain->GetFactionForCurrentLocation() : nullptr;
     if (here && here->id == faction->id && !faction->storefront.IsEmpty())
     {
-        openStore(faction);
-        if (const Ref<ShuttleBayPanel> bay = OpenBay())
-            bay->Close();
+        FactionStorePanel::OpenFor(faction);
+        CloseEnteredBay();
         return;
     }
     const WeakRef<Faction> weak(faction);
     TravelConfirmationPopup::Build()
         ->TText(String(Screen::kTravelKey))
         ->Destination(faction->FindHomePlace())
-        ->OnComplete(TravelConfirmationPopup::Completion::From([weak, openStore](bool confirmed) {
-            const Ref<Faction> target = weak.Lock();
-            if (!confirmed || !target)
+        ->OnComplete(TravelConfirmationPopup::Completion::From([weak, declined](bool confirmed) {
+            if (!confirmed)
+            {
+                if (declined)
+                    declined();
                 return;
-            if (const Ref<ShuttleBayPanel> bay = OpenBay())
-                bay->Close();
-            HUD::SetActionPendingTravel(Action::From([weak, openStore] {
+            }
+            if (!weak.Lock())
+                return;
+            CloseEnteredBay();
+            HUD::SetActionPendingTravel(Action::From([weak] {
                 if (const Ref<Faction> arrived = weak.Lock())
-                    openStore(arrived);
+                    FactionStorePanel::OpenFor(arrived);
             }));
         }))
         ->Show();
@@ -757,7 +759,7 @@ void ShuttleHeader::ConfirmShuttleBayPurchase()
 void ShuttleHeader::OnPurchaseShuttleBay()
 {
     ShuttleMessages::PurchaseShuttleBay(ShuttleMessages::Callback::From([](Ref<NetMsgResponse>) {}),
-                                        ShuttleMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                        ErrorPanel::StandardErrorCallback());
 }
 
 void RegisterShuttleBayClasses(ScriptRuntime::ImageBuilder& image)

@@ -17,6 +17,8 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -88,8 +90,9 @@ public:
     // One strip entry per faction, in faction order.
     void SetGalacticHub();
     // At the faction's own location with a store: its store; else the travel confirmation to its
-    // home, and its store after arrival.
-    static void TravelToFactionCenter(const ScriptRuntime::Ref<Faction>& faction);
+    // home, and its store after arrival (declined: the callback). The entered bay closes on the way.
+    static void TravelToFactionCenter(const ScriptRuntime::Ref<Faction>& faction,
+                                      const ScriptRuntime::Delegate<void()>& declined = {});
 
     // The list source: the voting row, the shuttles, then the factions.
     int32_t get_Count();

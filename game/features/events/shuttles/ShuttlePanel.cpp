@@ -79,14 +79,12 @@ void SetColor(const Ref<Text::LumitextUI>& label, const ReravUveruv::Color& colo
 
 void UnlockUI()
 {
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(false);
+    UIMgr::SetUILocked(false);
 }
 
 void LockUI()
 {
-    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        manager->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
 }
 
 Ref<ReravUveruv::Transform> TransformOf(const Ref<ReravUveruv::Component>& part)
@@ -440,7 +438,7 @@ void ShuttlePanel::RequestBorrowableCrew()
                                      if (const Ref<ShuttlePanel> self = weak.Lock(); Live(self))
                                          self->OnBorrowableCrewSuccess(response);
                                  }),
-                                 CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                 ErrorPanel::StandardErrorCallback());
 }
 
 void ShuttlePanel::OnBorrowableCrewSuccess(const Ref<NetMsgResponse>& response)
@@ -807,7 +805,7 @@ void ShuttlePanel::OnClick()
                                if (Live(self))
                                    self->SetInteractable(self->launchButton, true);
                            }),
-                           ShuttleMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                           ErrorPanel::StandardErrorCallback());
 }
 
 void ShuttlePanel::OnShuttlePurchaseClick()
@@ -830,7 +828,7 @@ void ShuttlePanel::OnShuttlePurchaseClick()
         .Cost(captain->nextShuttleBayCost)
         .OnCompletion([] {
             ShuttleMessages::PurchaseShuttleBay(ShuttleMessages::Callback::From([](Ref<NetMsgResponse>) {}),
-                                                ShuttleMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                                ErrorPanel::StandardErrorCallback());
         })
         .Show();
 }

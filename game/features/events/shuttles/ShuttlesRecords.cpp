@@ -333,7 +333,7 @@ void Shuttle::SendSpeedup(bool withAd, CompletionHandler handler)
     if (!withAd)
     {
         ShuttleMessages::Speedup(id, std::move(onSuccess),
-                                 ShuttleMessages::Callback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+                                 ErrorPanel::StandardErrorCallback());
         return;
     }
     ShuttleMessages::SpeedupWithAd(id, std::move(onSuccess), ShuttleMessages::Callback::From([handler](Ref<NetMsgResponse> response) {

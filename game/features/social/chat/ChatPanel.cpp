@@ -7,7 +7,6 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ChatProtocol.h"
-#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewAvatar.h"
@@ -120,9 +119,7 @@ Ref<ChatMember> ReadMember(const ChatMsg& message)
 // a static would outlive the script runtime).
 void OnInspected(Ref<NetMsgResponse> response)
 {
-    const Ref<PlayerPublic> player = ScriptRuntime::New<PlayerPublic>();
-    if (response)
-        response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, player.Get());
+    const Ref<PlayerPublic> player = PlayerInspection::ProfileOf(response);
     PlayerInspection::Open(player);
 }
 

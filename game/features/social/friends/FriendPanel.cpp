@@ -5,7 +5,6 @@
 #include "game/core/net/ErrorHandlingUtil.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
-#include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/startup/LoginMessages.h"
@@ -67,8 +66,7 @@ using FleetModuleParts::WireLive;
 
 Ref<FriendPanel> Registered()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->FindPanel<FriendPanel>() : nullptr;
+    return UIMgr::FindRegistered<FriendPanel>();
 }
 
 // Both row kinds' inspection handlers, made once and shared; a failure is ignored.
@@ -81,9 +79,7 @@ CallbackDelegate s_Inspected, s_InspectFailed, s_Ignored;
                                               true);
 void OnInspected(Ref<NetMsgResponse> response)
 {
-    const Ref<PlayerPublic> profile = ScriptRuntime::New<PlayerPublic>();
-    if (response)
-        response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, profile.Get());
+    const Ref<PlayerPublic> profile = PlayerInspection::ProfileOf(response);
     PlayerInspection::Open(profile);
 }
 const CallbackDelegate& Held(CallbackDelegate& handler, void (*function)(Ref<NetMsgResponse>))

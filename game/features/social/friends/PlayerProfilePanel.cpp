@@ -68,8 +68,7 @@ void SetButtonLabel(const Ref<ReravUveruv::UI::Button>& button, const char* key)
 
 Ref<PlayerInspectorPanel> Registered()
 {
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    return manager ? manager->FindPanel<PlayerInspectorPanel>() : nullptr;
+    return UIMgr::FindRegistered<PlayerInspectorPanel>();
 }
 
 // The localized text with the name as its one argument. The name is never made part of a format.
@@ -87,10 +86,7 @@ void OnRefreshed(Ref<NetMsgResponse> response)
     const Ref<PlayerInspectorPanel> panel = Registered();
     if (!panel || !IsLiveObject(panel.Get()))
         return;
-    const Ref<PlayerPublic> profile = ScriptRuntime::New<PlayerPublic>();
-    if (response)
-        response->DeserializeInto(Protocol::CrewAvatarDisplay::kPlayerPublicMember, profile.Get());
-    panel->player = profile;
+    panel->player = PlayerInspection::ProfileOf(response);
     panel->CheckOnlineStatus();
     for (void (PlayerInspectorPanel::*step)() :
          {&PlayerInspectorPanel::SetCaptainInfo, &PlayerInspectorPanel::SetLeagueInfo, &PlayerInspectorPanel::CheckFleetJoinInvite,
@@ -570,10 +566,10 @@ void PlayerInspectorPanel::PromoteLeader(bool squadron)
 void PlayerInspectorPanel::DismissFleet()
 {
     const std::string name = Utf8(CaptainName());
-    const String title(Utf8(Localized(Rows::kKickTitleKey)) + Rows::kSeparator + name + Utf8(Localized(Rows::kKickTitleSuffixKey)));
+    const String title = FleetModuleParts::KickTitle(name);
     const String message = memberLeadsSquad
                                ? Localized(Rows::kSquadLeaderWarningKey)
-                               : String(Utf8(Localized(Rows::kKickMessagePrefixKey)) + name + Utf8(Localized(Rows::kKickMessageSuffixKey)));
+                               : FleetModuleParts::KickMessage(name);
     ConfirmationPopupPanel::Build()
         ->Title(title)
         ->Message(message)

@@ -180,7 +180,7 @@ void MailPanel::ShowMail()
                                       if (const Ref<MailPanel> panel = weak.Lock())
                                           panel->OnList(response, listing);
                                   }),
-                                  CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+                                  ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void MailPanel::OnList(const Ref<NetMsgResponse>& response, uint32_t listing)
@@ -295,14 +295,14 @@ void MailPanel::ShowButtons(int64_t messageId, const String& reason, bool hasRew
 
 void MailPanel::Act(Request request, int64_t messageId)
 {
-    UIMgr::get_Instance()->set_IsUILocked(true);
+    UIMgr::SetUILocked(true);
     const WeakRef<MailPanel> weak(this);
     request(messageId, CallbackDelegate::From([weak](Ref<NetMsgResponse>) {
-                UIMgr::get_Instance()->set_IsUILocked(false);
+                UIMgr::SetUILocked(false);
                 if (const Ref<MailPanel> panel = weak.Lock(); panel && panel->get_Entered())
                     panel->ShowMail();
             }),
-            CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(response); }));
+            ErrorPanel::StandardErrorUnlockCallback());
 }
 
 void RegisterMailPanelClasses(ScriptRuntime::ImageBuilder& image)

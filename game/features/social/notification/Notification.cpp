@@ -8,6 +8,7 @@
 #include "game/ui/framework/Yielders.h"
 #include "game/util/StandIns.h"
 
+#include "Platform/Messaging/LoopbackTransport.h"
 #include "Platform/Messaging/MessagingProtocol.h"
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -330,6 +331,8 @@ void Notification::DoNotificationSubscribe(const String& reply)
     _operations.emplace_back(PubNubOp::kSubscribe, _serverChannel.value_or(""));
 
     DropClient();
+    // A player started with the loopback option hears pushes from another process on this machine.
+    Messaging::UseLoopbackFromEnvironment();
     _pubnub = std::make_unique<Messaging::Client>("", *_subscribeKey, "", "", true);
     _pubnub->set_SubscribeTimeout(310);
     _pubnub->set_NonSubscribeTimeout(45);

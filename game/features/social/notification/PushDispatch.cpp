@@ -2,7 +2,7 @@
 // restart; the forced logout; the client's error handler; and the location handler.
 #include "game/features/social/notification/PushDispatch.h"
 
-#include "game/automation/AutomationMaster.h"
+#include "game/automation/framework/Arbiter.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"

@@ -116,11 +116,19 @@ ScriptingClass* RecordLookup(int classID)
 
 TEST_F(ScriptNetworkTest, TheMessageInfoLooksUpTheNetworkViewClassAndGivesNull)
 {
+    LogCapture log;
     Scripting::SetClassIDToScriptingClassLookup(&RecordLookup);
     const NetworkMessageInfo info{};
     EXPECT_FALSE(info.get_networkView());
     EXPECT_EQ(s_LookedUpClassID, 148);
+    EXPECT_TRUE(log.Contains("No NetworkView with the specified NetworkViewID found")) << "the unassigned ID";
     Scripting::SetClassIDToScriptingClassLookup(nullptr);
+
+    // Another ID is looked up, quietly.
+    log.Clear();
+    const NetworkMessageInfo other{0, {}, {0, 5, 0}};
+    EXPECT_FALSE(other.get_networkView());
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(ScriptNetworkTest, APingAnswersThroughTheDoubleAndIsFalseOnceDestroyed)

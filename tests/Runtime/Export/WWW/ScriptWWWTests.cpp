@@ -80,6 +80,7 @@ TEST_F(ScriptWWWTest, InternalCallsAreRegisteredByNameWithTheirSignatures)
         {"ReravUveruv.WWW::INTERNAL_CALL_WWW(ReravUveruv.WWW,System.String,ReravUveruv.Hash128&,System.UInt32)",
          (const void*)&ReravUveruv::WWW_CUSTOM_INTERNAL_CALL_WWW},
         {"ReravUveruv.WWW::DestroyWWW(System.Boolean)", (const void*)&ReravUveruv::WWW_CUSTOM_DestroyWWW},
+        {"ReravUveruv.WWW::BlockUntilDone()", (const void*)&ReravUveruv::WWW_CUSTOM_BlockUntilDone},
         {"ReravUveruv.WWW::get_isDone()", (const void*)&ReravUveruv::WWW_Get_Custom_PropIsDone},
         {"ReravUveruv.WWW::get_progress()", (const void*)&ReravUveruv::WWW_Get_Custom_PropProgress},
         {"ReravUveruv.WWW::get_bytesDownloaded()", (const void*)&ReravUveruv::WWW_Get_Custom_PropBytesDownloaded},
@@ -333,6 +334,22 @@ TEST_F(ScriptWWWTest, AnErrorStatusBodyIsNotReadWhileItArrives)
         pattern = pattern && (*body)[i] == uint8_t(i % 251);
     EXPECT_TRUE(pattern);
     EXPECT_EQ(www->get_size(), int32_t(kSize));
+}
+
+TEST_F(ScriptWWWTest, BlockUntilDoneReturnsWithTheWholeResponse)
+{
+    // No frame runs: the transfer completes on the transport's thread while the caller waits.
+    Ref<ScriptWWW> ok = ScriptWWW::New(String(Server().HttpURL("/hello")));
+    ok->BlockUntilDone();
+    EXPECT_TRUE(ok->get_isDone());
+    EXPECT_EQ(AsString(ok->get_bytes()), "hello");
+
+    // An error status keeps its body and its status line.
+    Ref<ScriptWWW> failed = ScriptWWW::New(String(Server().HttpURL("/status/500")));
+    failed->BlockUntilDone();
+    EXPECT_EQ(Utf8(failed->get_error()), "Internal Server Error");
+    EXPECT_EQ(AsString(failed->get_bytes()), "status 500");
+    EXPECT_EQ(ResponseHeader(failed, "STATUS"), "HTTP/1.1 500 Internal Server Error");
 }
 
 TEST_F(ScriptWWWTest, AFormPostArrivesByteForByte)

@@ -1,10 +1,12 @@
 #pragma once
 // A game world whose configuration enables the automation: Launch makes the framework's host object
-// and lets it add its components. The canvas classes are registered, for canvas groups.
+// and lets it add its components. Every pair the server link sends is kept in `sent`. The canvas
+// classes are registered, for canvas groups.
 
 #include "tests/Shared/game/kit/CanvasClasses.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
+#include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/core/config/Config.h"
 #include "game/core/protocol/Protocol.h"
@@ -23,6 +25,16 @@ inline const bool s_AutomationCanvasClasses = (AddCanvasClasses(), true);
 class AutomationWorld : public GameWorld
 {
 protected:
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        Game::Arbiter::SetSendObserver([this](const Game::LinkPairs& pairs) { sent.insert(sent.end(), pairs.begin(), pairs.end()); });
+    }
+    void TearDown() override
+    {
+        Game::Arbiter::SetSendObserver({});
+        GameWorld::TearDown();
+    }
     // A new object, under the parent when one is given.
     static ScriptRuntime::Ref<ReravUveruv::GameObject> Make(const char* name,
                                                             const ScriptRuntime::Ref<ReravUveruv::GameObject>& parent = nullptr)
@@ -47,5 +59,7 @@ protected:
         EXPECT_TRUE(host);
         return host;
     }
+
+    Game::LinkPairs sent;
 };
 }

@@ -33,6 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -278,6 +283,25 @@ void UseGameServer(ResourceRegistry& resources, const std::string& host, const c
                  std::string("{\"") + Key::kGameServer + "\":\"" + host + "\",\"" + Key::kRequestRecording + "\":false}");
     Game::Config::Init();
     Game::AccessToken::TokenInstance = Game::AccessToken::New(ScriptRuntime::String(token), ScriptRuntime::String("r"), 864000000);
+}
+
+SilentHost::SilentHost() : m_Socket(::socket(AF_INET, SOCK_STREAM, 0))
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    // Never accepted: the kernel completes the connections and keeps what the client sends.
+    if (m_Socket < 0 || ::bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(m_Socket, 64) != 0 ||
+        ::getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ADD_FAILURE() << "the silent host could not listen on 127.0.0.1";
+    m_Url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+SilentHost::~SilentHost()
+{
+    if (m_Socket >= 0)
+        ::close(m_Socket);
 }
 
 GameServerConfig::GameServerConfig(const std::string& host, const std::string& moreMembers) : m_Resources(ProduceObject<ResourceManager>())

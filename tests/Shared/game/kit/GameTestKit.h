@@ -137,6 +137,22 @@ std::vector<Game::Json::Value> TrackedPayloads();
 // instance ID.
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text);
 
+// A loopback address that takes connections and never answers, for requests a test leaves
+// pending (a host name that does not resolve fails at once, within the frame or not).
+class SilentHost
+{
+public:
+    SilentHost();
+    ~SilentHost();
+    SilentHost(const SilentHost&) = delete;
+    SilentHost& operator=(const SilentHost&) = delete;
+    const std::string& Url() const { return m_Url; }
+
+private:
+    int m_Socket = -1;
+    std::string m_Url;
+};
+
 // The default configuration in the container naming the game server at the host (its requests not
 // recorded), loaded, and the player's access token of that text, as a loopback server expects it.
 void UseGameServer(ResourceRegistry& resources, const std::string& host, const char* token);

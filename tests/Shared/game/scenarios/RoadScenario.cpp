@@ -335,12 +335,14 @@ bool StartsWithLaunchFetches(const std::vector<std::string>& callLog)
     return callLog.size() >= std::size(fetches) && std::equal(std::begin(fetches), std::end(fetches), callLog.begin());
 }
 
-bool RoadDoubles::WriteOverrides(const std::string& defaultsFile) const
+bool RoadDoubles::WriteOverrides(const std::string& defaultsFile, const std::vector<std::pair<std::string, std::string>>& more) const
 {
     if (!MakeFolders(defaultsFile))
         return false;
     UserDefaults defaults(defaultsFile);
     for (const auto& [key, value] : Overrides())
+        defaults.setString(key, value);
+    for (const auto& [key, value] : more)
         defaults.setString(key, value);
     return defaults.synchronize();
 }

@@ -78,8 +78,9 @@ public:
     // "ship-battle": the battle-create request is answered with the battle (its JSON object);
     // "quest-battle": the quest's start request.
     void SendBattle(const std::string& battleJson);
-    // Writes the overrides into a user-defaults file (created with its folder; false on failure).
-    bool WriteOverrides(const std::string& defaultsFile) const;
+    // Writes the overrides, then the further preferences, into a user-defaults file (created with
+    // its folder; false on failure).
+    bool WriteOverrides(const std::string& defaultsFile, const std::vector<std::pair<std::string, std::string>>& more = {}) const;
     // Moves the expiry of the token an earlier run stored under the home folder into the past,
     // sealing the record again with the client's sealing code and the home's own key (the road
     // names no server target); false when the home holds no token that opens.

@@ -8,6 +8,8 @@
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/game/GameMaster.h"
 
+#include "tests/Shared/game/automation/MadeScene.h"
+
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Object.h"
@@ -32,18 +34,6 @@ using ReravUveruv::GameObject;
 using ReravUveruv::Object;
 using ScriptRuntime::String;
 using Objects = std::vector<Ref<GameObject>>;
-
-// A loaded scene made active for one test and removed after it (the scene manager outlives tests).
-struct MadeScene
-{
-    explicit MadeScene(const char* name) : scene(GetSceneManager().CreateScene())
-    {
-        scene->SetName(name);
-        EXPECT_TRUE(GetSceneManager().SetActiveScene(scene));
-    }
-    ~MadeScene() { GetSceneManager().RemoveScene(scene); }
-    KorvoScene* scene;
-};
 
 class AccessPointTest : public AutomationWorld
 {

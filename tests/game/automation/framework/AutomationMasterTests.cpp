@@ -4,7 +4,9 @@
 
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/framework/BuddyHandler.h"
 #include "game/automation/framework/MemoryTracker.h"
+#include "game/automation/game/BuddyCommands.h"
 #include "game/automation/game/GameMaster.h"
 #include "game/core/config/Config.h"
 
@@ -25,10 +27,10 @@ using namespace Game;
 using ReravUveruv::GameObject;
 using ScriptRuntime::String;
 
-// A framework component outside the game's module, found by its type name.
-class FakeBuddyCommands : public ReravUveruv::ViroZizuvadez
+// A framework class outside the game's module, found by its type name.
+class FakeOutsideService : public ReravUveruv::ViroZizuvadez
 {
-    KORVO_SCRIPT_CLASS(FakeBuddyCommands, ReravUveruv::ViroZizuvadez)
+    KORVO_SCRIPT_CLASS(FakeOutsideService, ReravUveruv::ViroZizuvadez)
 };
 
 class AutomationMasterTest : public AutomationWorld
@@ -39,7 +41,7 @@ protected:
         AutomationWorld::SetUp();
         if (!ScriptRuntime::FindImage("AutomationMasterTests.dll"))
             ScriptRuntime::RegisterImage("AutomationMasterTests.dll", [](ScriptRuntime::ImageBuilder& image) {
-                image.Class<FakeBuddyCommands>(kAutomationNamespace, "BuddyCommands");
+                image.Class<FakeOutsideService>(kAutomationNamespace, "OutsideService");
             });
         SetWallTime(1798416000.0, 0);
     }
@@ -106,11 +108,15 @@ TEST_F(AutomationMasterTest, InitializeMakesTheHostWithItsComponentsAndFreshCont
     EXPECT_EQ(runner->get_gameObject().Get(), host.Get());
     EXPECT_EQ(AutomationMaster::get_PellacorNamespace(), kAutomationNamespace);
 
-    // Start added the components whose classes exist, by type name outside the game's module too.
+    // Start added the components whose classes exist; a class is found by its type name outside
+    // the game's module too.
     EXPECT_TRUE(host->GetComponent<GameMaster>());
-    EXPECT_TRUE(host->GetComponent<FakeBuddyCommands>());
+    EXPECT_TRUE(host->GetComponent<BuddyCommands>());
+    EXPECT_EQ(AutomationMaster::FrameworkClass("OutsideService"), ScriptRuntime::ClassOf<FakeOutsideService>());
+    EXPECT_EQ(AutomationMaster::Service("OutsideService").Get(), nullptr) << "a missing component gives null";
     EXPECT_EQ(AutomationMaster::get_GameMaster().Get(), host->GetComponent<GameMaster>().Get());
-    EXPECT_FALSE(AutomationMaster::get_Arbiter()) << "a missing component gives null";
+    EXPECT_EQ(AutomationMaster::get_Arbiter().Get(), host->GetComponent<Arbiter>().Get());
+    EXPECT_EQ(AutomationMaster::get_BuddyHandler().Get(), host->GetComponent<BuddyHandler>().Get());
     EXPECT_EQ(AutomationMaster::get_MemoryTracker().Get(), host->GetComponent<MemoryTracker>().Get());
 }
 
@@ -248,14 +254,21 @@ TEST_F(AutomationMasterTest, TheReportSendsTheLaunchCommand)
 
 TEST_F(AutomationMasterTest, OnReadyHandsOverToTheServerLinkOnlyWhenEnabled)
 {
-    Configure(R"("automation_enabled":"false","environment":"qa")");
+    ASSERT_TRUE(Launch());
+    const Ref<Arbiter> arbiter = Arbiter::Instance();
+    ASSERT_TRUE(arbiter);
+    Configure(R"("automation_enabled":"false","environment":"qa","automation_server":"http://127.0.0.1:9")");
     AutomationMaster::OnReady();
     EXPECT_EQ(AutomationMaster::OnReadyCalls(), 1);
-    EXPECT_EQ(Arbiter::ReadyCalls(), 0);
-    Configure(R"("automation_enabled":"true","environment":"qa")");
+    EXPECT_EQ(arbiter->get_GridIdentity(), "") << "disabled: the link is not told";
+    Configure(R"("automation_enabled":"true","environment":"qa","automation_server":"http://127.0.0.1:9")");
+    arbiter->set_TestRunId("r1");
     AutomationMaster::OnReady();
+    EXPECT_EQ(arbiter->get_GridIdentity(), Arbiter::GetDeviceChannelName());
+    EXPECT_EQ(arbiter->get_TestRunId(), "") << "the link's OnReady ran";
+    arbiter->set_TestRunId("r2");
     AutomationMaster::OnReady();
-    EXPECT_EQ(Arbiter::ReadyCalls(), 2) << "after each sign-in";
+    EXPECT_EQ(arbiter->get_TestRunId(), "") << "after each sign-in";
 }
 
 bool s_Editor = false;

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,7 +71,9 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
     if (!dumpFolder.empty())
         command += " --dump-frames '" + dumpFolder + "'";
     command += arguments;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    // The player's own log goes to a file, shown with the output when the run fails.
+    const std::string errors = home + "/stderr.txt";
+    FILE* pipe = popen((command + " 2>'" + errors + "'").c_str(), "r");
     if (!pipe)
         return run;
     char chunk[512];
@@ -79,6 +82,12 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
         run.output.append(chunk, n);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (run.status != 0)
+    {
+        std::ifstream log(errors);
+        run.output += "\n--- player log ---\n";
+        run.output.append(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    }
     run.calls = road.CallLog();
     for (const GameServerDouble::Call& call : road.game.Calls())
         if (!call.accepted && call.path.rfind("/launch", 0) != 0) // the launch message has no route

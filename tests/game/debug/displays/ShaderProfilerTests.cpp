@@ -6,8 +6,11 @@
 #include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/debug/displays/ShaderProfiler.h"
 
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
+#include "Runtime/ScriptApi/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,9 @@ using namespace Game;
 using ReravUveruv::GameObject;
 using ScriptRuntime::String;
 namespace ProfileTexts = Protocol::DebugDisplays::ShaderProfile;
+
+// The mesh renderer the profiler's children carry.
+const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] { RegisterClass_MeshRenderer(); }, true);
 
 class ShaderProfilerTest : public ImmediateGUIRig
 {
@@ -110,6 +116,43 @@ TEST_F(ShaderProfilerTest, OneShaderPerFrameDrawnAsFullScreenQuadsPerPass)
     readings = {3.0f, 3.1f};
     profiler->Profile(ProfileTexts::kIterationCount);
     EXPECT_FLOAT_EQ(profiler->rows[0].last, 3.0f - 2.6f) << "the cycle's first test spans the wrapping frame too";
+}
+
+// Every child's renderer gets the material, also one added to a child that had none and one on a
+// child that took another's place, the child count unchanged both times.
+TEST_F(ShaderProfilerTest, ChildrenThatGainRenderersOrAreReplacedGetTheMaterial)
+{
+    AddTest(UIMaterial()->get_shader());
+    const Ref<ReravUveruv::Transform> host = profiler->get_transform();
+    auto child = [&host](const char* name, bool withRenderer) {
+        const Ref<GameObject> object = GameObject::New(String(name));
+        object->get_transform()->SetParent(host, false);
+        if (withRenderer)
+            object->AddComponent<ReravUveruv::MeshRenderer>();
+        return object;
+    };
+    auto materialOf = [](const Ref<GameObject>& object) {
+        const Ref<ReravUveruv::Renderer> renderer = object->GetComponent<ReravUveruv::Renderer>();
+        return renderer ? renderer->get_sharedMaterial().Get() : nullptr;
+    };
+    auto frame = [this] {
+        profiler->testIndex = 0;
+        profiler->Profile(1);
+    };
+    const Ref<GameObject> first = child("First", true);
+    const Ref<GameObject> second = child("Second", false);
+    frame();
+    EXPECT_EQ(materialOf(first), profiler->material.Get());
+
+    second->AddComponent<ReravUveruv::MeshRenderer>();
+    frame();
+    EXPECT_EQ(materialOf(second), profiler->material.Get()) << "a renderer on a child seen without one";
+
+    first->get_transform()->SetParent(nullptr, false);
+    const Ref<GameObject> third = child("Third", true);
+    ASSERT_EQ(host->get_childCount(), 2);
+    frame();
+    EXPECT_EQ(materialOf(third), profiler->material.Get()) << "a child in another's place";
 }
 
 TEST_F(ShaderProfilerTest, TwoTestsOfOneShaderShareARowAndItsSamples)

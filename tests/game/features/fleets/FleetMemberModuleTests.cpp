@@ -61,7 +61,9 @@ protected:
         module->GetMembers();
         EXPECT_FALSE(Locked()) << "the list takes no lock";
         AwaitCalls((std::string(FleetPath::kMembersWithRankPrefix) + std::to_string(kFleet)).c_str(), 1);
-        ASSERT_EQ(Children(module->listParent), int32_t(members.size()));
+        // The call is seen at the server before its answer is read: wait for the rows.
+        ASSERT_TRUE(WaitUntil([&] { return Children(module->listParent) == int32_t(members.size()); }))
+            << Children(module->listParent) << " rows";
     }
     Ref<FleetHubListMembersPrefab> Row(int32_t i) const { return ChildAt<FleetHubListMembersPrefab>(module->listParent, i); }
     static bool On(const Ref<UIL::Button>& button, const Ref<ReravUveruv::CanvasGroup>& group)

@@ -1,7 +1,7 @@
 // The wheel panel rebuilding its two rows from twelve drops (bare tiles: the benchmark world has no
 // canvas; each tile instantiated, filled from its reward and dimmed by its claimed mark, the old rows
 // destroyed) against a bare loop producing the same tile data; and the daily activities screen's
-// order of 200 entries through its comparison (sort classes from the class table, the claimable
+// order of 200 entries through its sort (sort classes from the class table, the claimable
 // checks against the captain's state) against std::stable_sort on precomputed keys.
 #include "tests/Shared/game/kit/BareDailyScreens.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
@@ -167,7 +167,7 @@ void BM_SortTwoHundredActivities(benchmark::State& state)
     for (auto _ : state)
     {
         sorted = world.entries;
-        std::stable_sort(sorted.begin(), sorted.end(), &DailyActivityPanel::CompareForSorting);
+        DailyActivityPanel::SortEntries(sorted);
         benchmark::DoNotOptimize(sorted.data());
     }
 }

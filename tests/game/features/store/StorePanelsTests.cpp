@@ -626,7 +626,9 @@ protected:
         GameUIPictureTest::SetUp();
         listed.emplace();
         world.SetUp();
-        world.server.Route("GET", CommerceRoutes::LayoutPath("front"), {Ok(GoldenLayout())});
+        GameServerDouble::Reply layout = Ok(GoldenLayout());
+        layout.hold = true;
+        world.server.Route("GET", CommerceRoutes::LayoutPath("front"), {layout});
         world.account->credits = 12500;
         world.account->veltrium = 340;
         world.account->merits = 75;
@@ -657,6 +659,12 @@ TEST_P(StoreFrontPictureTest, TheStoreFrontOfThreeGridsMatchesTheGolden)
     RunFrames(1);
     const Ref<StoreFront> store = built.root->GetComponent<StoreFront>();
     StoreFront::OpenLayout(String(Texts::kStoreFrontLayout), nullptr);
+    // Entering makes the panel interactable and its buttons fade from the disabled tint (0.1 s);
+    // the layout is held until those fades have ended, so the picture does not depend on how many
+    // frames the request took.
+    ASSERT_TRUE(WaitUntil([&] { return world.server.Held() == 1; }));
+    RunFrames(15);
+    world.server.Release();
     ASSERT_TRUE(WaitUntil([&] { return store->insert->content->get_childCount() == 3; }));
     // A locked UI tints every button as disabled: the picture is of the store once its requests are in.
     ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));

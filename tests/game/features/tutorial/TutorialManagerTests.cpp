@@ -160,8 +160,14 @@ TEST_F(TutorialQueueTest, PausingLetsTheRunningCommandFinishAndHoldsTheNext)
 TEST_F(TutorialQueueTest, ClearingATutorialDropsOnlyItsCommandsAtTheHeadAndSkipMakesTheManagerIdle)
 {
     const Ref<TutorialManager> manager = Manager();
+    Ref<ProbeCommand> b1;
     for (const auto& [name, tutorial] : std::vector<std::pair<const char*, const char*>>{{"A1", "A"}, {"A2", "A"}, {"B1", "B"}, {"A3", "A"}})
-        manager->QueueCommand(ProbeCommand::Make(name, tutorial));
+    {
+        const Ref<ProbeCommand> command = ProbeCommand::Make(name, tutorial);
+        if (std::string(name) == "B1")
+            b1 = command;
+        manager->QueueCommand(command);
+    }
     manager->ClearQueuedCommands(String("A"));
     EXPECT_EQ(QueuedNames(), (Runs{"B1", "A3"}));
     EXPECT_EQ(QueueEmptiedEvents(), 0);
@@ -177,8 +183,18 @@ TEST_F(TutorialQueueTest, ClearingATutorialDropsOnlyItsCommandsAtTheHeadAndSkipM
     manager->PrepareSkip();
     EXPECT_EQ(manager->QueueSize(), 0);
     EXPECT_TRUE(manager->get_Idle());
-    manager->QueueCommand(ProbeCommand::Make("skip"));
+    const Ref<ProbeCommand> skip = ProbeCommand::Make("skip");
+    manager->QueueCommand(skip);
+    manager->QueueCommand(ProbeCommand::Make("after"));
     EXPECT_EQ(ProbeCommand::Runs(), (Runs{"B1", "skip"}));
+
+    // B1, left running by the skip, finishes late: "skip" stays the running command.
+    b1->Complete();
+    EXPECT_TRUE(manager->HasCommand(skip));
+    EXPECT_EQ(manager->QueueSize(), 1);
+    skip->Complete();
+    loop->Frames(3);
+    EXPECT_EQ(ProbeCommand::Runs(), (Runs{"B1", "skip", "after"}));
 }
 
 TEST_F(TutorialQueueTest, QueueInfoListsTheRunningCommandThenTheQueued)

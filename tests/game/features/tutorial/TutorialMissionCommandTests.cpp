@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,11 +227,12 @@ TEST_F(MissionCommandTest, BattleStationsSeatTheOwnedCrewBySlotWithoutWaitingAnd
     bool done = false;
     Run(R"({"type":"BattleStationsCommand","quest":"battle","crew":["kirk","bones","spock"]})", done);
     ASSERT_TRUE(WaitUntil([&] { return CallsTo(Stations::kAddPath).size() == 2; }));
-    const std::vector<GameServerDouble::Call> seated = CallsTo(Stations::kAddPath);
-    EXPECT_EQ(ParamOf(seated[0], Stations::kCrewParam), "21");
-    EXPECT_EQ(ParamOf(seated[0], Stations::kSlotParam), "0");
-    EXPECT_EQ(ParamOf(seated[1], Stations::kCrewParam), "23");
-    EXPECT_EQ(ParamOf(seated[1], Stations::kSlotParam), "2") << "the index of its symbol";
+    // Both go out at once, so they may arrive in either order.
+    std::vector<std::pair<std::string, std::string>> seated;
+    for (const GameServerDouble::Call& call : CallsTo(Stations::kAddPath))
+        seated.emplace_back(ParamOf(call, Stations::kCrewParam), ParamOf(call, Stations::kSlotParam));
+    std::sort(seated.begin(), seated.end());
+    EXPECT_EQ(seated, (std::vector<std::pair<std::string, std::string>>{{"21", "0"}, {"23", "2"}})) << "each at the index of its symbol";
 
     const Ref<ShipBattleQuest> quest = AddQuest<ShipBattleQuest>("battle", 31, 0);
     AwaitSeconds(2);

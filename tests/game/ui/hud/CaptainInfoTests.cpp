@@ -149,7 +149,8 @@ TEST_F(CaptainInfoTest, WithoutTheVipPartsItStartsAndStillFollowsTheCaptain)
 
 TEST_F(CaptainInfoTest, TheCharacterScreenOpensFromItsUnlockLevelAndTheVipButtonOpensTheVipScreen)
 {
-    const GameServerConfig server("http://game.test"); // the character panel's requests (never answered)
+    const SilentHost silent; // the character panel's requests, never answered
+    const GameServerConfig server(silent.Url());
     SetUnlockLevel(Texts::kCharacterFeature, 5);
     MakePanel<ErrorPanel>("Error");
     const Ref<CharacterPanel> character = MakePanel<CharacterPanel>("Character");
@@ -172,7 +173,7 @@ TEST_F(CaptainInfoTest, TheCharacterScreenOpensFromItsUnlockLevelAndTheVipButton
     info->characterButton->get_onClick()->Invoke();
     RunFrames(1);
     EXPECT_TRUE(character->get_Entered());
-    EXPECT_FALSE(error->get_Entered());
+    EXPECT_FALSE(error->get_Entered()) << error->title.ToUTF8() << ": " << error->message.ToUTF8();
     character->Close();
     RunFrames(1);
 

@@ -61,7 +61,7 @@ protected:
     {
         GameUITest::SetUp();
         // A game server for the requests the ship screen sends on entry (never answered).
-        config = std::make_unique<GameServerConfig>("http://game.test");
+        config = std::make_unique<GameServerConfig>(silent.Url());
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->environment->Init();
@@ -83,6 +83,7 @@ protected:
         config.reset();
         GameUITest::TearDown();
     }
+    const SilentHost silent;
     std::unique_ptr<GameServerConfig> config;
     // The scenes' menu, beside the panels it opens.
     void MakeMenu()

@@ -4,11 +4,17 @@
 #include "tests/game/features/social/notification/NotificationClientFixture.h"
 #include "tests/game/features/social/notification/PushFuzzBody.h"
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/automation/LaunchRig.h"
+#include "tests/Shared/game/doubles/AutomationServerDouble.h"
 #include "tests/Shared/game/doubles/ChatRelay.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include "game/core/protocol/HudProtocol.h"
 #include "game/automation/AutomationMaster.h"
+#include "game/automation/framework/FrameworkConfig.h"
+#include "game/core/protocol/AutomationProtocol.h"
+#include "game/core/protocol/AutomationRunProtocol.h"
+#include "game/core/config/Config.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/FleetsProtocol.h"
@@ -40,10 +46,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace GameTests
@@ -210,7 +218,8 @@ TEST_F(PushDispatchTest, EveryRowCausesWhatItNames)
         {Keys::kBossFightChanged, ArgsMember({"31"}), asked(Protocol::ShipBattleRequest::kBossFightPath)},
         {Keys::kAdaptiveOffer, "", asked(Protocol::Hud::kAdaptiveOfferPath)},
         {Keys::kStartCutOff, ArgsMember({"0"}), [] { return !UIMgr::get_Instance()->FindPanel<ErrorPanel>(); }},
-        {Keys::kAutomation, std::string("\"") + Keys::kMessageKey + "\":\"run\"", [] { return Arbiter::NotificationCalls() == 1; }},
+        // The automation is off here: the link's entry takes the message and does nothing.
+        {Keys::kAutomation, std::string("\"") + Keys::kMessageKey + "\":\"run\"", [] { return !AutomationMaster::get_StaticSelf(); }},
         {Keys::kToast, std::string("\"") + Keys::kTextKeyKey + "\":\"missing_key\"," + ArgsMember({"a"}), [] { return ToastQueue::Waiting() + NotificationPopupPanel::QueuedToasts().size() > 0; }},
         {Keys::kBuffsChanged, "", asked(Protocol::StarbaseRequest::kBuffsPath)},
     };
@@ -470,6 +479,73 @@ TEST(GameDataUpdatesTest, ListenersAddRemoveFirstEqualAndReset)
     heard.clear();
     GameDataUpdates::GameItemIssued(String("3"));
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(PushDispatchTest, AnAutomationPushFromTheServerLaunchesOnThisDevice)
+{
+    AutomationServerDouble automation("0", kRealm);
+    if (!ScriptRuntime::FindImage("LaunchRig.dll"))
+        ScriptRuntime::RegisterImage("LaunchRig.dll", &RegisterLaunchRig);
+    LaunchLog().clear();
+    AddTextResource(FrameworkConfigNames::kResource, FrameworkConfigNames::kShipped);
+    AddTextResource("config/automation-push", std::string("{\"") + Protocol::ConfigKey::kGameServer + "\":\"" + server->BaseUrl() +
+                                                  "\",\"automation_enabled\":\"true\",\"environment\":\"qa\",\"" +
+                                                  Protocol::Automation::kServerAddressKey + "\":\"" + automation.BaseUrl() + "\"}");
+    Config::Init(String("config/automation-push"));
+    AutomationMaster::Initialize();
+    loop->Frame();
+    // The rig's catalogue holds what the framework check refuses; the checks pass here.
+    AutomationMaster::SetFrameworkChecks([] { AutomationState().Validated_Phase1 = true; }, [] { AutomationState().Validated_Phase2 = true; });
+    // The runner's own hooks: the game adapter goes.
+    if (const Ref<ReravUveruv::Component> adapter = AutomationMaster::get_GameMaster())
+        ReravUveruv::Object::DestroyImmediate(adapter);
+    AutomationMaster::OnReady();
+    const Ref<Arbiter> arbiter = Arbiter::Instance();
+    ASSERT_TRUE(arbiter);
+    const std::string device = arbiter->get_GridIdentity();
+    ASSERT_TRUE(Until([&] { return !automation.Of(device).announcement.empty(); }));
+    EXPECT_EQ(automation.Rejected(), 0);
+
+    automation.PushThrough(broker, kNote, kRealm);
+    automation.Send(device, {{Protocol::Automation::kCommands[Protocol::Automation::kLaunchCommand], "run debug^"}});
+    ASSERT_TRUE(Until([&] { return !automation.Of(device).statuses.empty(); }));
+    EXPECT_EQ(automation.Of(device).statuses[0], Protocol::Automation::kAvailableWord);
+    ASSERT_TRUE(Until([] { return AutomationState().AutomationStarted; }));
+    EXPECT_TRUE(AutomationState().IsServerListening) << "the push carries the listening marker";
+
+    // The exact Debug category runs: the run's start, one result line per test, the run's end.
+    ASSERT_TRUE(automation.WaitForRunEnd(
+        device,
+        [&] {
+            loop->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        20000));
+    // The exact Debug category also holds the demonstration suites' DebugTests, whose class order 0
+    // the partial run completes (the rig's order-0 class among it): the rig's two Debug tests ran.
+    const std::vector<std::string> ran = LaunchLog();
+    const auto ranTest = [&](const char* name) { return std::find(ran.begin(), ran.end(), name) != ran.end(); };
+    EXPECT_TRUE(ranTest("DebugPasses"));
+    EXPECT_TRUE(ranTest("DebugFails"));
+    EXPECT_FALSE(ranTest("DebugNested")) << "Debug/Demo is another category";
+    const AutomationServerDouble::Channel channel = automation.Of(device);
+    EXPECT_EQ(channel.runStarts.size(), 1u);
+    EXPECT_EQ(channel.runEnds.size(), 1u);
+    ASSERT_GE(channel.entries.size(), 2u);
+    EXPECT_GE(channel.Count(Protocol::Automation::kPassedWord), 1);
+    EXPECT_GE(channel.Count(Protocol::Automation::kFailedWord), 1);
+    const std::string taken = FillFormat(Protocol::AutomationRun::SingleTest::kScreenshotTaken, {"DebugFails"});
+    EXPECT_NE(std::find(channel.consoleLines.begin(), channel.consoleLines.end(), taken), channel.consoleLines.end())
+        << "the server answered the failed test's screenshot";
+    ASSERT_TRUE(Until([] { return !AutomationState().Busy; }));
+
+    // A screenshot request is answered with the complete word; the server's heartbeat arrives.
+    AutomationState().AwaitingScreenshot = true;
+    arbiter->SendCommunication(std::string(Protocol::AutomationRun::SingleTest::kScreenshotRequestPrefix) + "Case at 60 fps");
+    EXPECT_TRUE(Until([] { return !AutomationState().AwaitingScreenshot; }));
+    const int64_t before = ReravUveruv::DateTimeTicks(AutomationState().LastServerHeartbeat);
+    automation.Pump();
+    EXPECT_TRUE(Until([&] { return ReravUveruv::DateTimeTicks(AutomationState().LastServerHeartbeat) != before; }));
 }
 }
 }

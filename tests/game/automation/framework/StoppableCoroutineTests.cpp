@@ -2,7 +2,7 @@
 // and the routine's code after its wait never runs.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
-#include "game/automation/driver/StoppableCoroutine.h"
+#include "game/automation/framework/StoppableCoroutine.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 

@@ -1,0 +1,258 @@
+// The buddy system across two player processes on loopback: the road's servers and the automation
+// server double run here; two players, each with a home and a device name of its own, sign in as
+// guests, announce themselves and hear the double's pushes through the loopback transport. The
+// double pairs them, launches the demonstration category on both and relays their buddy messages;
+// each device then records the three demonstration tests as passed.
+#include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/doubles/AutomationServerDouble.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include "game/automation/framework/AutomationMaster.h"
+#include "game/core/protocol/AutomationProtocol.h"
+
+#include "Platform/Messaging/LoopbackTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace GameTests
+{
+namespace
+{
+namespace Wire = Game::Protocol::Automation;
+
+// Each player ends after this many seconds of its own clock; the harness gives up a little later.
+constexpr int kPlayerSeconds = 170;
+constexpr int kHarnessSeconds = kPlayerSeconds + 30;
+
+struct Player
+{
+    std::shared_ptr<Messaging::LoopbackPublisher> publisher = std::make_shared<Messaging::LoopbackPublisher>();
+    // The device's name and model (the channel name of an iPhone is made of its model).
+    std::string home, name, model;
+    pid_t pid = -1;
+    int status = -1;
+    bool ended = false;
+
+    std::string Log() const
+    {
+        std::ifstream out(home + "/player.txt");
+        return std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
+    }
+    // A test that ends early (a failed assertion) leaves no player running.
+    ~Player()
+    {
+        if (pid > 0 && !ended)
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Starts a player on the road's servers with the automation on, its own home and device name, and
+// the loopback transport's port.
+bool Start(Player& player, RoadDoubles& road, const AutomationServerDouble& automation)
+{
+    player.home = korvotest::MakeTempDir(("buddy-" + player.name).c_str());
+    if (!road.WriteOverrides(player.home + "/Library/Preferences/standard.defaults",
+                             {{Game::AutomationNames::kSwitchKey, "true"},
+                              {Game::AutomationNames::kEnvironmentKey, "qa"},
+                              {Wire::kServerAddressKey, automation.BaseUrl()}}))
+        return false;
+    const std::string taps = player.home + "/taps.txt";
+    std::ofstream out(taps);
+    for (int frame = 600; frame < 680; frame += 10)
+        out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
+    out.close();
+
+    const std::string program = korvotest::ProgramDir() + "KorvoPlayer";
+    std::vector<std::string> arguments = {program, "--bundle", korvotest::ProgramDir() + "Game", "--home", player.home, "--screen", "180x320@1",
+                                          "--seconds", std::to_string(kPlayerSeconds), "--scenario", taps, "-batchmode", "-automated"};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string text = *entry;
+        if (text.rfind("KORVO_DEVICE_", 0) != 0 && text.rfind(std::string(Messaging::kPortVariable) + "=", 0) != 0 &&
+            text.rfind("KORVO_HOME_DIR=", 0) != 0)
+            environment.push_back(text);
+    }
+    environment.push_back("KORVO_DEVICE_NAME=" + player.name);
+    environment.push_back("KORVO_DEVICE_MODEL=" + player.model);
+    environment.push_back("KORVO_HOME_DIR=" + player.home);
+    environment.push_back(std::string(Messaging::kPortVariable) + "=" + std::to_string(player.publisher->Port()));
+    std::vector<char*> argv, envp;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    const std::string log = player.home + "/player.txt";
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    const int spawned = posix_spawn(&player.pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    return spawned == 0;
+}
+
+void Poll(Player& player)
+{
+    if (player.ended || player.pid < 0)
+        return;
+    int status = 0;
+    if (waitpid(player.pid, &status, WNOHANG) == player.pid)
+    {
+        player.ended = true;
+        player.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+}
+
+TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersRelay)
+{
+    RoadDoubles road("new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    ASSERT_TRUE(road.Valid());
+    AutomationServerDouble automation("7", "Alpha");
+    // Both guests get the road's notification channel: each process hears the pushes of its own
+    // publisher only.
+    automation.PushThrough(std::shared_ptr<Messaging::LoopbackPublisher>(), "note.1", "Alpha");
+
+    Player players[2];
+    players[0].name = "BuddyOne";
+    players[0].model = "iPhone7,2";
+    players[1].name = "BuddyTwo";
+    players[1].model = "iPhone8,1";
+    for (Player& player : players)
+        ASSERT_TRUE(Start(player, road, automation)) << player.name;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHarnessSeconds);
+    const auto running = [&] { return std::chrono::steady_clock::now() < deadline; };
+    // The server's heartbeat every 10 s of wall time (its Pump reads the engine's clock).
+    auto lastBeat = std::chrono::steady_clock::now();
+    const auto step = [&] {
+        if (std::chrono::steady_clock::now() - lastBeat > std::chrono::seconds(10))
+        {
+            lastBeat = std::chrono::steady_clock::now();
+            for (const std::string& device : automation.Announced())
+                automation.Send(device, {{Wire::kCommands[Wire::kServerHeartbeatCommand], "1"}});
+        }
+        for (Player& player : players)
+            Poll(player);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+
+    // Both announced and hearing pushes, then paired and launched.
+    while (running() && (automation.Announced().size() < 2 || players[0].publisher->Connections() < 1 || players[1].publisher->Connections() < 1))
+        step();
+    const std::vector<std::string> devices = automation.Announced();
+    ASSERT_EQ(devices.size(), 2u) << players[0].Log() << "\n-----\n" << players[1].Log();
+    ASSERT_NE(devices[0], devices[1]) << "distinct channel names";
+    // A channel name holds its device's model (without its punctuation).
+    for (const std::string& device : devices)
+        for (const Player& player : players)
+        {
+            std::string model = player.model;
+            model.erase(std::remove(model.begin(), model.end(), ','), model.end());
+            if (device.find(model) != std::string::npos)
+                automation.PushThrough(device, player.publisher);
+        }
+    // A device hears pushes once its notification client subscribed: each is asked for a
+    // heartbeat until it answers one, before the pairing and the launch.
+    auto lastAsk = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+    const auto answered = [&](const std::string& device) { return !automation.Of(device).heartbeats.empty(); };
+    while (running() && !(answered(devices[0]) && answered(devices[1])))
+    {
+        if (std::chrono::steady_clock::now() - lastAsk > std::chrono::seconds(2))
+        {
+            lastAsk = std::chrono::steady_clock::now();
+            for (const std::string& device : devices)
+                if (!answered(device))
+                    automation.Send(device, {{Wire::kCommands[Wire::kHeartbeatCommand], "1"}});
+        }
+        step();
+    }
+    ASSERT_TRUE(answered(devices[0]) && answered(devices[1])) << "both devices hear their pushes";
+    automation.Pair(devices[0], devices[1]);
+    for (const std::string& device : devices)
+        automation.Send(device, {{Wire::kCommands[Wire::kLaunchCommand], "run debug/demo"}});
+
+    while (running() && (automation.Of(devices[0]).runEnds.empty() || automation.Of(devices[1]).runEnds.empty()))
+        step();
+    // The players end on their own clocks.
+    while (running() && !(players[0].ended && players[1].ended))
+        step();
+    for (Player& player : players)
+        if (!player.ended)
+        {
+            kill(player.pid, SIGKILL);
+            waitpid(player.pid, nullptr, 0);
+            player.ended = true;
+        }
+
+    // What each device told the server, for a failure's report.
+    std::string told;
+    for (const std::string& device : devices)
+    {
+        told += "--- " + device + "\n";
+        for (const std::string& line : automation.Of(device).consoleLines)
+            told += line.substr(0, 300) + "\n";
+    }
+    for (const std::string& line : automation.BuddyLog())
+        told += line.substr(0, 200) + "\n";
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(devices[i]);
+        const AutomationServerDouble::Channel channel = automation.Of(devices[i]);
+        EXPECT_EQ(channel.runEnds.size(), 1u);
+        EXPECT_EQ(channel.Count(Wire::kPassedWord), 3) << told;
+        EXPECT_EQ(channel.Count(Wire::kFailedWord), 0);
+        EXPECT_EQ(channel.Count(Wire::kSkippedWord), 0);
+        for (const std::string& line : channel.consoleLines)
+            for (const char* reason : {Wire::kNoBuddyReason, Wire::kNoDetailsReason, Wire::kPrimarySwitchReason, Wire::kSecondarySwitchReason})
+                EXPECT_EQ(line.find(reason), std::string::npos) << line;
+    }
+    for (const Player& player : players)
+    {
+        EXPECT_TRUE(player.ended) << player.name;
+        EXPECT_EQ(player.status, 0) << player.name << "\n" << player.Log();
+    }
+
+    // The double's log: the pairing, the hand-shake, the role switch and both ends of the primaries.
+    const std::vector<std::string> log = automation.BuddyLog();
+    const auto logged = [&](const std::string& from, size_t command) {
+        const std::string prefix = from + " -> ";
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.rfind(prefix, 0) == 0 && line.find(std::string(" ") + Wire::kCommands[command] + " ") != std::string::npos;
+        });
+    };
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "pair " + devices[0] + " " + devices[1]);
+    for (const std::string& device : devices)
+    {
+        EXPECT_TRUE(logged(device, 4)) << device << " is ready";
+        EXPECT_TRUE(logged(device, 5)) << device << " acknowledged";
+        EXPECT_TRUE(logged(device, 6)) << device << " switched roles";
+        EXPECT_TRUE(logged(device, 8)) << device << " ran an action";
+        EXPECT_TRUE(logged(device, 16)) << device << " finished as primary";
+    }
+}
+}
+}
