@@ -5,12 +5,14 @@
 #include "game/automation/driver/TestAccess.h"
 #include "game/automation/framework/Assert.h"
 #include "game/automation/framework/TestAttributes.h"
+#include "game/automation/pages/PageReads.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Toggle.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"

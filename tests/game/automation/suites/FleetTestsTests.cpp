@@ -22,6 +22,7 @@
 #include "game/core/protocol/AutomationProtocol.h"
 #include "game/features/social/mail/MailPanel.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/widgets/ProgressWidgets.h"
@@ -326,6 +327,51 @@ TEST_F(FleetFlowTest, TheListPollingGivesUpAfterElevenPausesWhenTheHubListsNoFle
     const int seconds = Run(suite->Fleets_JoinView_AvailableFleetsShowExpectedDetails());
     EXPECT_EQ(seconds, reopen + 11) << "the menu opened again, then eleven one-second pauses";
     EXPECT_EQ(Failures(), std::vector<std::string>{"The fleet hub offers no fleets to join."});
+}
+
+// The seconds from the last logged click of the object to the end of the run.
+int SecondsAfterClick(const std::vector<std::string>& log, const std::string& name, int total)
+{
+    for (auto entry = log.rbegin(); entry != log.rend(); ++entry)
+        if (entry->rfind("click:" + name + "@", 0) == 0)
+            return total - std::stoi(entry->substr(entry->find('@') + 1));
+    return -1;
+}
+
+TEST_F(FleetFlowTest, TheInvitationPollingGivesUpAfterThirtyOnePausesWithoutAnAnswer)
+{
+    OpenHud();
+    OpenHub();
+    CreationForm(0);
+    hub->manageBtn = UiButton("ManageFleet", hub);
+    hub->manageInviteBtn = UiButton("InviteMember", hub);
+    hub->manageCloseBtn = UiButton("ManageClose", hub);
+    hub->inviteCloseBtn = UiButton("InviteClose", hub);
+    const GameObjectRef popup = Rect(FleetNames::kInvitePopup, Of(hub));
+    Rect(FleetNames::kInviteInput, popup)->AddComponent<ReravUveruv::UI::InputField>();
+    Button("SendInviteButton", popup);
+    const Ref<Game::Text::LumitextUI> answer = Text("InviteValidationLabel", popup, "Invitation sent");
+    Of(answer)->SetActive(false); // the server never answers
+    const int total = Run(suite->Fleets_CanInvite());
+    EXPECT_EQ(Failures(), std::vector<std::string>{"The invitation was not answered within 30 seconds."});
+    EXPECT_EQ(SecondsAfterClick(EventLog(), "SendInviteButton", total), 2 + 31) << "the click's own 2 s, then the pauses";
+    EXPECT_FALSE(Clicked("InviteClose"));
+}
+
+TEST_F(FleetFlowTest, TheMemberPollingGivesUpAfterSixteenPausesWhileTheSquadronKeepsTwoMembers)
+{
+    OpenHud();
+    OpenHub();
+    const GameObjectRef list = Rect("Squadron", Of(hub));
+    for (const char* name : {"FleetListMembersAda", "FleetListMembersBo"})
+        Button("DismissButton", Button(name, list));
+    const Ref<Game::ConfirmationPopupPanel> popup = ShownPanel<Game::ConfirmationPopupPanel>("ConfirmationPopupPanel");
+    popup->standardLayout = ScriptRuntime::New<Game::PopupConfirm>();
+    popup->standardLayout->confirmButton = UiButton("Confirm", popup);
+    const int total = Run(suite->Fleets_Squadron_CanKickMember());
+    EXPECT_EQ(Failures(), std::vector<std::string>{"The squadron still had 2 members after 15 seconds."});
+    EXPECT_EQ(SecondsAfterClick(EventLog(), "Confirm", total), 2 + 16) << "the click's own 2 s, then the pauses";
+    EXPECT_TRUE(Clicked("FleetListMembersBo")) << "the last member first";
 }
 
 TEST_F(FleetFlowTest, AnInvitationIsAcceptedFromTheMailEntryWithItsLabel)
