@@ -81,14 +81,13 @@ protected:
         static_cast<FleetFixtures&>(*this) = FleetFixtures();
         PageRig::TearDown();
     }
-    // A registered panel on an inactive object: none of its own behaviour runs.
+    // A panel that woke (so it is registered), then went inactive: it runs nothing more, and its
+    // controls are fields a test sets.
     template <class P>
     Ref<P> FieldPanel(const char* name)
     {
-        const GameObjectRef object = Rect(name);
-        object->SetActive(false);
-        const Ref<P> panel = object->AddComponent<P>();
-        Game::UIMgr::get_Instance()->Register(panel);
+        const Ref<P> panel = Panel<P>(name);
+        Of(panel)->SetActive(false);
         return panel;
     }
     InputRef Input(const char* name, const GameObjectRef& parent) { return Rect(name, parent)->AddComponent<ReravUveruv::UI::InputField>(); }
