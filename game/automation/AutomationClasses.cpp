@@ -6,6 +6,7 @@
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/DemonstrationSuites.h"
+#include "game/automation/suites/FleetTests.h"
 #include "game/automation/suites/BuddySystemDemoTests.h"
 
 namespace Game
@@ -20,5 +21,6 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterStorePageClasses(image);
     RegisterAutomationSuiteClasses(image);
     RegisterBuddySystemDemoTestsClasses(image);
+    RegisterFleetTestsClasses(image);
 }
 }

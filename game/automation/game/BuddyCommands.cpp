@@ -44,13 +44,13 @@ KORVO_COROUTINE ReravUveruv::IEnumeratorRef BuddyCommands::HandleCommand(std::st
 
 KORVO_COROUTINE ReravUveruv::IEnumeratorRef BuddyCommands::LeaveAnyEnrolledFleet()
 {
-    if (const Ref<ReravUveruv::Coroutine> running = Started(*this, GamePages::Current().FleetTests_CloseAndReOpenFleetMenu()))
+    if (const Ref<ReravUveruv::Coroutine> running = Started(*this, GamePages::Current().FleetTests_CloseAndReOpenFleetMenu(get_gameObject())))
         co_yield running;
     if (!Alive(this))
         co_return;
     if (!Driver::IsActiveVisibleAndInteractable(GamePages::Current().FleetHubPanel_button_searchFleets()))
     {
-        if (const Ref<ReravUveruv::Coroutine> running = Started(*this, GamePages::Current().FleetTests_LeaveCurrentFleet()))
+        if (const Ref<ReravUveruv::Coroutine> running = Started(*this, GamePages::Current().FleetTests_LeaveCurrentFleet(get_gameObject())))
             co_yield running;
         if (!Alive(this))
             co_return;

@@ -31,6 +31,6 @@ GamePages& GamePages::Current()
 void GamePages::Install(std::unique_ptr<GamePages> pages) { Installed() = std::move(pages); }
 void GamePages::InstallDefault(std::unique_ptr<GamePages> pages) { Default() = std::move(pages); }
 
-ScriptRuntime::IEnumeratorRef GamePages::FleetTests_CloseAndReOpenFleetMenu() { return OneFrame(); }
-ScriptRuntime::IEnumeratorRef GamePages::FleetTests_LeaveCurrentFleet() { return OneFrame(); }
+ScriptRuntime::IEnumeratorRef GamePages::FleetTests_CloseAndReOpenFleetMenu(GameObjectRef) { return OneFrame(); }
+ScriptRuntime::IEnumeratorRef GamePages::FleetTests_LeaveCurrentFleet(GameObjectRef) { return OneFrame(); }
 }

@@ -165,6 +165,15 @@ LabelRef QuestPopupTestObject::get_gui_title() { return Open().titleText; }
 // [SECTION] Mail
 GameObjects MailPanelTestObject::get_button_emailList() { return AllNamed(ComponentRef(get_primary()), PageNames::kMailEntry, true); }
 
+Ref<ScriptRuntime::Array<GameObjectRef>> MailPanelTestObject::get_MailEntries()
+{
+    const GameObjects entries = get_primary() ? get_button_emailList() : GameObjects();
+    Ref<ScriptRuntime::Array<GameObjectRef>> array = ScriptRuntime::NewArray<GameObjectRef>(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        (*array)[i] = entries[i];
+    return array;
+}
+
 GameObjectRef MailPanelTestObject::button_mailItem(const String& text)
 {
     const std::string wanted = text.ToUTF8();
@@ -192,7 +201,9 @@ void RegisterCommonPageClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<RewardsPanelTestObject>(kAutomationNamespace, "RewardsPanelTestObject");
     image.Class<SpecialRewardPopupTestObject>(kAutomationNamespace, "SpecialRewardPopupTestObject");
     image.Class<QuestPopupTestObject>(kAutomationNamespace, "QuestPopupTestObject");
-    image.Class<MailPanelTestObject>(kAutomationNamespace, "MailPanelTestObject");
+    image.Class<MailPanelTestObject>(kAutomationNamespace, "MailPanelTestObject")
+        .Method<&MailPanelTestObject::get_MailEntries>("get_MailEntries")
+        .Property("MailEntries", "get_MailEntries");
     image.Class<AddMultiplePopupPanelTestObject>(kAutomationNamespace, "AddMultiplePopupPanelTestObject");
     image.Class<MOTDPanelTestObject>(kAutomationNamespace, "MOTDPanelTestObject");
     image.Class<EventsIntroPanelTestObject>(kAutomationNamespace, "EventsIntroPanelTestObject");

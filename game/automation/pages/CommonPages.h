@@ -213,6 +213,9 @@ class MailPanelTestObject final : public Pages::PanelTestObject<MailPanelTestObj
     KORVO_SCRIPT_CLASS(MailPanelTestObject, ReravUveruv::ViroZizuvadez)
 public:
     static Pages::GameObjects get_button_emailList();
+    // The entries of the open mailbox, empty (no failure) while it is closed; a static member that
+    // waits watch by name.
+    static Ref<ScriptRuntime::Array<Pages::GameObjectRef>> get_MailEntries();
     // The button of the first entry whose label reads exactly the text, or null.
     static Pages::GameObjectRef button_mailItem(const Pages::String& text);
     static Pages::ButtonRef get_button_confirmButton();

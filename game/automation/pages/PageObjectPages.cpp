@@ -2,6 +2,7 @@
 
 #include "game/automation/pages/CommonPages.h"
 #include "game/automation/pages/CrewPages.h"
+#include "game/automation/pages/FleetPages.h"
 #include "game/automation/pages/MissionPages.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/features/crew/CrewRecords.h"
@@ -67,12 +68,22 @@ std::vector<Base::ComponentRef> PageObjectPages::ShipBattleStartPanel_buttons_cr
 Base::ComponentRef PageObjectPages::ShipBattleStartPanel_button_closeCrewChoice() { return ShipBattleStartPanelTestObject::get_button_closeCrewChoice(); }
 Base::ComponentRef PageObjectPages::ShipBattleStartPanel_button_engage() { return ShipBattleStartPanelTestObject::get_button_engage(); }
 std::vector<Base::ComponentRef> PageObjectPages::ShipBattlePanel_buttons_action() { return Components(ShipBattlePanelTestObject::get_buttons_action()); }
+// Checked: without the hub the buddy command sees no search button and reports its failure.
+Base::ComponentRef PageObjectPages::FleetHubPanel_button_searchFleets()
+{
+    return FleetHubPanelTestObject::get_primary() ? FleetHubPanelTestObject::get_button_searchFleets() : nullptr;
+}
+Base::ComponentRef PageObjectPages::FleetHubPanel_button_close()
+{
+    return FleetHubPanelTestObject::get_primary() ? FleetHubPanelTestObject::get_button_closeFleets() : nullptr;
+}
 
 void RegisterAutomationPageClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterCommonPageClasses(image);
     RegisterMissionPageClasses(image);
     RegisterCrewPageClasses(image);
+    RegisterFleetPageClasses(image);
     GamePages::InstallDefault(std::make_unique<PageObjectPages>());
 }
 } // namespace Game

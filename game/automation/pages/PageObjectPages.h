@@ -47,6 +47,8 @@ public:
     ComponentRef ShipBattleStartPanel_button_closeCrewChoice() override;
     ComponentRef ShipBattleStartPanel_button_engage() override;
     std::vector<ComponentRef> ShipBattlePanel_buttons_action() override;
+    ComponentRef FleetHubPanel_button_searchFleets() override;
+    ComponentRef FleetHubPanel_button_close() override;
 };
 
 void RegisterAutomationPageClasses(ScriptRuntime::ImageBuilder& image);

@@ -543,9 +543,16 @@ void FleetHubSearchableList::DeclineResponse()
     ListFleets(String(""));
 }
 
+Ref<ScriptRuntime::Array<Ref<FleetHubListBoxPrefab>>> FleetHubListBoxPrefab::get_ActiveRows()
+{
+    return ReravUveruv::Object::FindObjectsOfType<FleetHubListBoxPrefab>();
+}
+
 void RegisterFleetHubListClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<FleetHubListBoxPrefab>("", "FleetHubListBoxPrefab")
+        .Method<&FleetHubListBoxPrefab::get_ActiveRows>("get_ActiveRows")
+        .Property("ActiveRows", "get_ActiveRows")
         .Field("joinButton", &FleetHubListBoxPrefab::joinButton)
         .Field("joinLabel", &FleetHubListBoxPrefab::joinLabel)
         .Field("nameText", &FleetHubListBoxPrefab::nameText)

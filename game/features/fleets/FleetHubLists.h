@@ -58,6 +58,9 @@ public:
     // Known refusals show a popup (206 and 400 the first message, 220 the second); the UI unlocks.
     static void HandleFleetJoinResponseError(const ScriptRuntime::Ref<NetMsgResponse>& response);
     void ApplyToFleet();
+
+    // The rows that are live and active in the scene, for tests that wait for the list to fill.
+    static ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<FleetHubListBoxPrefab>>> get_ActiveRows();
 };
 
 // One player row of the invite state.

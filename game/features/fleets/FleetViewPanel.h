@@ -63,6 +63,8 @@ public:
     ButtonRef inviteButton;
     ButtonRef createSquadronButton;
     ButtonRef squadronViewButton;
+    ButtonRef closeButton;
+    TextRef inviteMembersText; // the invite button's label
     // [SECTION] Squadrons
     ScriptRuntime::Ref<SquadronCreatePanel> squadronCreatePanel;
     ScriptRuntime::Ref<SquadronViewPanel> squadronViewPanel;

@@ -247,6 +247,8 @@ void SquadronViewPanel::Start()
     ClearListeners(hideInviteButton);
     WireLive(showInviteButton, this, [](SquadronViewPanel& page) { page.ShowInviteMembers(); });
     WireLive(hideInviteButton, this, [](SquadronViewPanel& page) { page.HideInviteMembers(); });
+    ClearListeners(leaveButton);
+    WireLive(leaveButton, this, [](SquadronViewPanel& page) { page.ConfirmLeaveSquad(); });
 }
 
 void SquadronViewPanel::ShowSections(bool inSquadron)
@@ -635,6 +637,7 @@ void RegisterSquadronPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("inviteOverlay", &SquadronViewPanel::inviteOverlay)
         .Field("showInviteButton", &SquadronViewPanel::showInviteButton)
         .Field("hideInviteButton", &SquadronViewPanel::hideInviteButton)
+        .Field("leaveButton", &SquadronViewPanel::leaveButton)
         .Field("noEligibleText", &SquadronViewPanel::noEligibleText)
         .Method<&SquadronViewPanel::Start>("Start");
     image.Class<SquadronCreatePanel>("", "SquadronCreatePanel")

@@ -103,6 +103,7 @@ public:
     ObjectRef inviteOverlay;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> showInviteButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> hideInviteButton;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> leaveButton; // asks to leave the squadron
     ScriptRuntime::Ref<Text::LumitextUI> noEligibleText;
 
     void Start();

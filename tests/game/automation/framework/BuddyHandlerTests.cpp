@@ -90,17 +90,17 @@ struct FleetPages final : GamePages
     int reopened = 0, left = 0;
     ComponentRef FleetHubPanel_button_searchFleets() override { return search; }
     ComponentRef FleetHubPanel_button_close() override { return close; }
-    ScriptRuntime::IEnumeratorRef FleetTests_CloseAndReOpenFleetMenu() override
+    ScriptRuntime::IEnumeratorRef FleetTests_CloseAndReOpenFleetMenu(GameObjectRef host) override
     {
         ++reopened;
-        return GamePages::FleetTests_CloseAndReOpenFleetMenu();
+        return GamePages::FleetTests_CloseAndReOpenFleetMenu(host);
     }
-    ScriptRuntime::IEnumeratorRef FleetTests_LeaveCurrentFleet() override
+    ScriptRuntime::IEnumeratorRef FleetTests_LeaveCurrentFleet(GameObjectRef host) override
     {
         ++left;
         if (leaveWorks)
             search = ReravUveruv::GameObject::New(ScriptRuntime::String("SearchFleets"))->get_transform();
-        return GamePages::FleetTests_LeaveCurrentFleet();
+        return GamePages::FleetTests_LeaveCurrentFleet(host);
     }
 };
 

@@ -162,8 +162,8 @@ TEST_F(DemonstrationSuiteTest, TheValidationCategoryIsExactlyTheTestsThatDeclare
             validation = validation || category->CategoryName == "Pellacor/Validation";
         EXPECT_EQ(validation, bool(GetCustomAttribute<Validate>(entry.second))) << entry.first;
     }
-    // The four demonstration classes' 23 tests and the buddy system's three.
-    EXPECT_EQ(AutomationState().AllMethodsInFramework.size(), 26u);
+    // The four demonstration classes' 23 tests, the buddy system's three and the fleet suite's 17.
+    EXPECT_EQ(AutomationState().AllMethodsInFramework.size(), 43u);
 }
 
 TEST_F(DemonstrationSuiteTest, TheProgramsCatalogueWithTheSuitesPassesTheFrameworkCheck)
@@ -181,7 +181,11 @@ TEST_F(DemonstrationSuiteTest, AnAllLaunchLeavesOutTheFourClasses)
 {
     AutomationState().launchType = LaunchType::All;
     AutomationState().AllMethodsInFramework = {};
-    EXPECT_TRUE(AutomationMaster::GetAllMethodsToRun("all").empty());
+    // Only the game's suites.
+    for (const TestEntry& entry : AutomationMaster::GetAllMethodsToRun("all"))
+        for (const char* demo : {"DebugTests|", "DependencyMasterDemoTests|", "DependencyMasterlessDemoTests|", "DependencyWebDemoTests|",
+                                 "BuddySystemDemoTests|"})
+            EXPECT_NE(entry.first.rfind(demo, 0), 0u) << entry.first;
     AutomationState().launchType = LaunchType::SingleCategory;
     AutomationState().AllMethodsInFramework = {};
     EXPECT_EQ(AutomationMaster::GetAllMethodsToRun("pellacor/validation").size(), 21u);

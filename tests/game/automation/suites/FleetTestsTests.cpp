@@ -1,0 +1,439 @@
+// The fleet suite: its attributes against the table it was written from, an All launch that
+// reports every test ignored with the class's reason, and its flows on fixture panels of the real
+// fleet hub: the set-up's level gate, the name attempts, the list polling's limit, the mailbox
+// flow and the buddy command that leaves any fleet, twice in one process.
+#include "tests/Shared/game/automation/AutomationWorld.h"
+#include "tests/Shared/game/automation/PageRig.h"
+#include "tests/Shared/game/automation/ValidationRunWorld.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/automation/framework/Assert.h"
+#include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/framework/BuddyHandler.h"
+#include "game/automation/framework/TestAttributes.h"
+#include "game/automation/game/BuddyCommands.h"
+#include "game/automation/game/GameMaster.h"
+#include "game/automation/pages/CommonPages.h"
+#include "game/automation/pages/FleetPages.h"
+#include "game/automation/pages/PageObjectPages.h"
+#include "game/automation/suites/FleetTests.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/AutomationProtocol.h"
+#include "game/features/social/mail/MailPanel.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/MenuPanel.h"
+#include "game/ui/widgets/ProgressWidgets.h"
+
+#include "ReravUveruv.UI/InputField.h"
+
+#include "Runtime/ScriptApi/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); }
+
+class FleetSuiteTest : public AutomationWorld
+{
+};
+
+TEST_F(FleetSuiteTest, TheClassAndEveryTestCarryTheirAttributes)
+{
+    ScriptingClass* klass = ScriptRuntime::ClassOf<FleetTests>();
+    ASSERT_NE(klass, nullptr);
+    EXPECT_TRUE(GetCustomAttribute<AutomationClass>(klass));
+    const Ref<Ignore> ignore = GetCustomAttribute<Ignore>(klass);
+    ASSERT_TRUE(ignore);
+    EXPECT_EQ(ignore->IgnoredBecauseReason, "Feature subject to major changes at this time.");
+    EXPECT_FALSE(GetCustomAttribute<DependencyClass>(klass));
+    EXPECT_FALSE(GetCustomAttribute<TestRunnerFlag>(klass));
+
+    constexpr int kNone = -1;
+    const struct
+    {
+        const char* test;
+        int role;
+        const char* reactionOf;
+        bool command;
+        bool skipSetUp;
+    } table[] = {
+        {"Fleets_Existing_Open_CanJoinViewAndLeave", kNone, "", false, true},
+        {"Fleets_JoinView_CanSearch", kNone, "", false, false},
+        {"Fleets_JoinView_AvailableFleetsShowExpectedDetails", kNone, "", false, false},
+        {"Fleets_MessageOfTheDay_CanModify", kNone, "", false, false},
+        {"Fleets_EnrollmentStatus_CanModify", kNone, "", false, false},
+        {"Fleets_CanInvite", 0, "", true, false},
+        {"Fleets_Invitee_CanJoin", 1, "Fleets_CanInvite", false, false},
+        {"Fleets_Invitee_AppearsInFleetAfterAccepting", 2, "Fleets_CanInvite", false, false},
+        {"Fleets_Invitee_CanBeModified", 2, "Fleets_CanInvite", false, false},
+        {"Fleets_Squad_CanCreateAndInvite", 0, "", false, false},
+        {"Fleets_Squadron_Invitee_CanJoin_FromSquadronTab", 1, "Fleets_Squad_CanCreateAndInvite", false, false},
+        {"Fleets_Squadron_Invitee_CanJoin_FromEmailInvite", 1, "Fleets_Squad_CanCreateAndInvite", false, false},
+        {"Fleets_Squadron_CanKickMember", 2, "Fleets_Squad_CanCreateAndInvite", false, false},
+        {"Fleets_Squadron_CanDisband", 2, "Fleets_Squad_CanCreateAndInvite", false, false},
+        {"Fleets_Restricted_CanCreate", 0, "", true, false},
+        {"Fleets_Restricted_CanApply", 1, "Fleets_Restricted_CanCreate", false, false},
+        {"Fleets_Restricted_Request_CanAccept", 2, "Fleets_Restricted_CanCreate", false, false},
+    };
+    std::vector<std::string> declared;
+    for (const ScriptingMethodRecord* method : ScriptRuntime::PublicMethods(klass))
+        if (method->declaringClass == klass && GetCustomAttribute<Automation>(method))
+            declared.push_back(method->name);
+    std::vector<std::string> expected;
+    for (const auto& row : table)
+        expected.push_back(row.test);
+    EXPECT_EQ(declared, expected) << "the tests in declaration order, and no other";
+
+    int buddies = 0;
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.test);
+        const ScriptingMethodRecord* method = nullptr;
+        for (const ScriptingMethodRecord* candidate : ScriptRuntime::PublicMethods(klass))
+            if (candidate->name == row.test)
+                method = candidate;
+        ASSERT_NE(method, nullptr);
+        std::vector<std::string> categories;
+        for (const Ref<Automation>& category : GetCustomAttributes<Automation>(method))
+            categories.push_back(category->CategoryName);
+        EXPECT_EQ(categories, (std::vector<std::string>{"FleetsAndSquadrons", "SMOKETEST"}));
+        const Ref<BuddySystem> buddy = GetCustomAttribute<BuddySystem>(method);
+        EXPECT_EQ(bool(buddy), row.role != kNone);
+        if (buddy)
+        {
+            ++buddies;
+            EXPECT_EQ(int(buddy->buddy), row.role);
+            EXPECT_EQ(buddy->ReactionOf, row.reactionOf);
+        }
+        const Ref<BuddyCommand> command = GetCustomAttribute<BuddyCommand>(method);
+        EXPECT_EQ(bool(command), row.command);
+        if (command)
+            EXPECT_EQ(command->Commands, std::vector<std::string>{"LEAVE_ANY_ENROLLED_FLEET"});
+        const Ref<TestRunnerFlag> flags = GetCustomAttribute<TestRunnerFlag>(method);
+        EXPECT_EQ(bool(flags), row.skipSetUp);
+        if (flags)
+            EXPECT_EQ(flags->Flags, std::vector<TestFlag>{TestFlag::SkipSetUp});
+        EXPECT_FALSE(GetCustomAttribute<DependencyTest>(method));
+        EXPECT_FALSE(GetCustomAttribute<DependencyWeb>(method));
+    }
+    EXPECT_EQ(buddies, 12);
+    // The set-up is the class's one fixture; the support coroutines carry nothing.
+    for (const ScriptingMethodRecord* method : ScriptRuntime::PublicMethods(klass))
+        if (method->declaringClass == klass && !GetCustomAttribute<Automation>(method))
+            EXPECT_EQ(method->name == "SetUp", bool(GetCustomAttribute<Game::SetUp>(method))) << method->name;
+    EXPECT_EQ(ScriptRuntime::New<FleetTests>()->maxNameAttempts, 3);
+}
+
+class FleetLaunchTest : public ValidationRunWorld
+{
+};
+
+// The suite's category: the five tests of the main loop and the twelve the buddy run's ending
+// records (no buddy, but the class's Ignore comes first).
+TEST_F(FleetLaunchTest, ALaunchOfTheSuiteReportsItsSeventeenTestsIgnoredWithTheClassesReason)
+{
+    const LaunchSeen seen = Launch("fleetsandsquadrons", false);
+    ASSERT_TRUE(seen.ended);
+    EXPECT_EQ(seen.phase1, std::optional<bool>(true));
+    ASSERT_TRUE(seen.results);
+    const std::vector<std::string>& ignored = seen.results->ignored.tests;
+    EXPECT_EQ(ignored.size(), 17u);
+    for (const char* test : {"Fleets_JoinView_CanSearch", "Fleets_CanInvite", "Fleets_Invitee_CanJoin", "Fleets_Restricted_Request_CanAccept"})
+        EXPECT_TRUE(Holds(ignored, test)) << test;
+    EXPECT_EQ(seen.results->passes.tests, std::vector<std::string>());
+    EXPECT_TRUE(seen.results->fails.tests.empty());
+    // The five tests of the main loop carry the class's reason in their details.
+    EXPECT_EQ(seen.details.at("Fleets_JoinView_CanSearch"), "Ignored: Feature subject to major changes at this time.");
+    log->TakeAll(0);
+    log->TakeAll(2);
+    log->TakeAll(3);
+}
+} // namespace
+} // namespace GameTests
+
+namespace DriverTests
+{
+namespace
+{
+using Game::FleetTests;
+using HubPage = Game::FleetHubPanelTestObject;
+namespace FleetNames = Game::PageNames::Fleet;
+
+class FleetFlowTest : public PageRig
+{
+protected:
+    void SetUp() override
+    {
+        PageRig::SetUp();
+        host->AddComponent<Game::GameHelperFunctions>(); // the random names
+        suite = host->AddComponent<FleetTests>();
+        account = GameTests::FileAccount();
+        if (!account->character)
+            account->character = ScriptRuntime::New<Game::Character>();
+        account->character->level = 20;
+    }
+    void TearDown() override
+    {
+        suite = nullptr;
+        account = nullptr;
+        hub = nullptr;
+        hud = nullptr;
+        PageRig::TearDown();
+    }
+    // The clicks logged so far, without their times.
+    static std::vector<std::string> Clicks()
+    {
+        std::vector<std::string> clicks;
+        for (const std::string& entry : EventLog())
+            if (entry.rfind("click:", 0) == 0)
+                clicks.push_back(entry.substr(0, entry.find('@')));
+        return clicks;
+    }
+    template <class T>
+    static GameObjectRef Of(const Ref<T>& component)
+    {
+        return component->get_gameObject();
+    }
+    // A panel on an active object, shown as the UI manager shows an entered panel.
+    template <class P>
+    Ref<P> ShownPanel(const char* name)
+    {
+        const Ref<P> panel = Panel<P>(name);
+        panel->canvasGroup->set_alpha(1);
+        panel->canvasGroup->set_interactable(true);
+        panel->canvasGroup->set_blocksRaycasts(true);
+        return panel;
+    }
+    // The hub, with its close buttons.
+    void OpenHub()
+    {
+        hub = ShownPanel<Game::FleetHubPanel>("FleetHubPanel");
+        hub->closeBtn = UiButton("HubClose", hub);
+        hub->closeBtnAlt = UiButton("HubCloseAlt", hub);
+        Of(hub->closeBtnAlt)->SetActive(false);
+    }
+    void OpenHud()
+    {
+        hud = ShownPanel<Game::HUD>("HUD");
+        hud->btnFleets = UiButton("HudFleets", hud);
+        hud->btnMenu = UiButton("HudMenu", hud);
+    }
+    // The creation form: the name input (in a row of its own), its availability text and the
+    // enrollment selector; the name shown once typed; "taken" for the first `taken` names.
+    void CreationForm(int taken)
+    {
+        const GameObjectRef row = Rect("NameRow", Of(hub));
+        const Ref<ReravUveruv::UI::InputField> input = Rect(FleetNames::kFleetCreateNameInput, row)->AddComponent<ReravUveruv::UI::InputField>();
+        hub->nameStatusText = Text("NameStatus", hub, "");
+        hub->fleetName = Text("FleetNameShown", hub, "");
+        hub->createEnrollmentFlipper = Rect("Enrollment", Of(hub))->AddComponent<Game::GenericListLeftRightFlipper>();
+        hub->createEnrollmentFlipper->valueLabel = Text("Value", Of(hub->createEnrollmentFlipper), "Open");
+        hub->createBtn = UiButton("CreateFleet", hub);
+        Of(hub->createBtn)->SetActive(false);
+        const ScriptRuntime::WeakRef<Game::FleetHubPanel> weak(hub.Get());
+        input->get_onValueChanged()->AddListener(ReravUveruv::KorvoAction<String>::From([this, weak, taken](String value) {
+            const Ref<Game::FleetHubPanel> panel = weak.Lock();
+            if (!panel || value.IsEmpty())
+                return;
+            typed.push_back(value.ToUTF8());
+            panel->nameStatusText->set_text(String(int(typed.size()) <= taken ? "That name is taken" : "Available"));
+            panel->fleetName->set_text(value);
+        }));
+    }
+    bool Clicked(const std::string& name) const
+    {
+        const std::vector<std::string> clicks = Clicks();
+        return std::find(clicks.begin(), clicks.end(), "click:" + name) != clicks.end();
+    }
+
+    Ref<FleetTests> suite;
+    Ref<Game::Account> account;
+    Ref<Game::FleetHubPanel> hub;
+    Ref<Game::HUD> hud;
+    std::vector<std::string> typed;
+};
+
+TEST_F(FleetFlowTest, SetUpOpensTheFleetMenuOnlyForACaptainOfLevelNineOrMore)
+{
+    OpenHud();
+    for (const auto& [level, opens] : std::vector<std::pair<int32_t, bool>>{{8, false}, {1, false}, {9, true}, {40, true}})
+    {
+        SCOPED_TRACE(level);
+        EventLog().clear();
+        account->character->level = level;
+        ASSERT_GE(Run(suite->SetUp()), 0);
+        EXPECT_EQ(Clicked("HudFleets"), opens);
+    }
+    // With the hub shown, it is closed and opened again.
+    OpenHub();
+    EventLog().clear();
+    ASSERT_GE(Run(suite->SetUp()), 0);
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"click:HubClose", "click:HudFleets"}));
+}
+
+TEST_F(FleetFlowTest, AFreeNameCreatesTheFleetAndThreeTakenNamesMakeTheFourthAttemptFail)
+{
+    OpenHud();
+    OpenHub();
+    CreationForm(0);
+    ASSERT_GE(Run(suite->CreateFleetOrSquadron(true)), 0);
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(suite->fleetName, typed[0]);
+    EXPECT_EQ(typed[0].size(), 10u);
+    EXPECT_TRUE(Failures().empty());
+
+    ReravUveruv::Object::DestroyImmediate(Of(hub));
+    OpenHub();
+    typed.clear();
+    CreationForm(3);
+    ASSERT_GE(Run(suite->CreateFleetOrSquadron(true)), 0);
+    EXPECT_EQ(typed.size(), 4u) << "the fourth name is typed";
+    EXPECT_EQ(hub->nameStatusText->get_text().ToUTF8(), "Available") << "and it is free";
+    EXPECT_EQ(Failures(), std::vector<std::string>{"No free fleet name was found."});
+    EXPECT_EQ(suite->fleetName, typed.back());
+
+    // Two taken names leave the third attempt free.
+    ReravUveruv::Object::DestroyImmediate(Of(hub));
+    OpenHub();
+    typed.clear();
+    context->TestInitialize(nullptr);
+    Game::Assert::set_IsFailing(false);
+    const size_t failures = Failures().size();
+    CreationForm(2);
+    ASSERT_GE(Run(suite->CreateFleetOrSquadron(true)), 0);
+    EXPECT_EQ(typed.size(), 3u);
+    EXPECT_EQ(Failures().size(), failures);
+    EXPECT_EQ(suite->fleetName, typed.back());
+}
+
+TEST_F(FleetFlowTest, TheListPollingGivesUpAfterElevenPausesWhenTheHubListsNoFleets)
+{
+    OpenHud();
+    OpenHub();
+    const int reopen = Run(suite->CloseAndReOpenFleetMenu());
+    ASSERT_GE(reopen, 0);
+    const int seconds = Run(suite->Fleets_JoinView_AvailableFleetsShowExpectedDetails());
+    EXPECT_EQ(seconds, reopen + 11) << "the menu opened again, then eleven one-second pauses";
+    EXPECT_EQ(Failures(), std::vector<std::string>{"The fleet hub offers no fleets to join."});
+}
+
+// The seconds from the last logged click of the object to the end of the run.
+int SecondsAfterClick(const std::vector<std::string>& log, const std::string& name, int total)
+{
+    for (auto entry = log.rbegin(); entry != log.rend(); ++entry)
+        if (entry->rfind("click:" + name + "@", 0) == 0)
+            return total - std::stoi(entry->substr(entry->find('@') + 1));
+    return -1;
+}
+
+TEST_F(FleetFlowTest, TheInvitationPollingGivesUpAfterThirtyOnePausesWithoutAnAnswer)
+{
+    OpenHud();
+    OpenHub();
+    CreationForm(0);
+    hub->manageBtn = UiButton("ManageFleet", hub);
+    hub->manageInviteBtn = UiButton("InviteMember", hub);
+    hub->manageCloseBtn = UiButton("ManageClose", hub);
+    hub->inviteCloseBtn = UiButton("InviteClose", hub);
+    const GameObjectRef popup = Rect(FleetNames::kInvitePopup, Of(hub));
+    Rect(FleetNames::kInviteInput, popup)->AddComponent<ReravUveruv::UI::InputField>();
+    Button("SendInviteButton", popup);
+    const Ref<Game::Text::LumitextUI> answer = Text("InviteValidationLabel", popup, "Invitation sent");
+    Of(answer)->SetActive(false); // the server never answers
+    const int total = Run(suite->Fleets_CanInvite());
+    EXPECT_EQ(Failures(), std::vector<std::string>{"The invitation was not answered within 30 seconds."});
+    EXPECT_EQ(SecondsAfterClick(EventLog(), "SendInviteButton", total), 2 + 31) << "the click's own 2 s, then the pauses";
+    EXPECT_FALSE(Clicked("InviteClose"));
+}
+
+TEST_F(FleetFlowTest, TheMemberPollingGivesUpAfterSixteenPausesWhileTheSquadronKeepsTwoMembers)
+{
+    OpenHud();
+    OpenHub();
+    const GameObjectRef list = Rect("Squadron", Of(hub));
+    for (const char* name : {"FleetListMembersAda", "FleetListMembersBo"})
+        Button("DismissButton", Button(name, list));
+    const Ref<Game::ConfirmationPopupPanel> popup = ShownPanel<Game::ConfirmationPopupPanel>("ConfirmationPopupPanel");
+    popup->standardLayout = ScriptRuntime::New<Game::PopupConfirm>();
+    popup->standardLayout->confirmButton = UiButton("Confirm", popup);
+    const int total = Run(suite->Fleets_Squadron_CanKickMember());
+    EXPECT_EQ(Failures(), std::vector<std::string>{"The squadron still had 2 members after 15 seconds."});
+    EXPECT_EQ(SecondsAfterClick(EventLog(), "Confirm", total), 2 + 16) << "the click's own 2 s, then the pauses";
+    EXPECT_TRUE(Clicked("FleetListMembersBo")) << "the last member first";
+}
+
+TEST_F(FleetFlowTest, AnInvitationIsAcceptedFromTheMailEntryWithItsLabel)
+{
+    OpenHud();
+    const Ref<Game::MenuPanel> menu = ShownPanel<Game::MenuPanel>("MenuPanel");
+    menu->btnMail = UiButton("MenuMail", menu);
+    const Ref<Game::MailPanel> mail = ShownPanel<Game::MailPanel>("MailPanel");
+    mail->primaryButton = UiButton("MailConfirm", mail);
+    mail->closeButton = UiButton("MailClose", mail);
+    for (const char* label : {"Crew Delivery", "Fleet Invitation"})
+    {
+        const GameObjectRef entry = Button((std::string(Game::PageNames::kMailEntry) + label).c_str(), Of(mail));
+        Text(Game::PageNames::kMailLabel, entry, label);
+    }
+    ASSERT_GE(Run(suite->AcceptInviteFromMail("Fleet Invitation")), 0);
+    EXPECT_TRUE(Failures().empty());
+    const std::vector<std::string> clicks = Clicks();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"click:HudMenu", "click:MenuMail", "click:MailItemFleet Invitation", "click:MailConfirm",
+                                                "click:MailClose"}));
+}
+
+TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAsked)
+{
+    ASSERT_TRUE(dynamic_cast<Game::PageObjectPages*>(&Game::GamePages::Current()));
+    ReravUveruv::Object::DestroyImmediate(suite);
+    OpenHud();
+    OpenHub();
+    hub->searchBtn = UiButton("SearchFleets", hub);
+    hub->manageBtn = UiButton("ManageFleet", hub);
+    hub->leaveBtn = UiButton("LeaveFleet", hub);
+    int left = 0;
+    // In a fleet the search button is hidden; leaving shows it.
+    hub->leaveBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this, &left] {
+        ++left;
+        Of(hub->searchBtn)->SetActive(true);
+    }));
+    const Ref<Game::BuddyCommands> commands = host->GetComponent<Game::BuddyCommands>() ? host->GetComponent<Game::BuddyCommands>()
+                                                                                           : host->AddComponent<Game::BuddyCommands>();
+    Game::BuddyHandler::Shared().BuddyCommandFailure.clear();
+    for (int request = 1; request <= 2; ++request)
+    {
+        SCOPED_TRACE(request);
+        Of(hub->searchBtn)->SetActive(false);
+        EventLog().clear();
+        ASSERT_GE(Run(commands->HandleCommand(std::vector<std::string>{Game::Protocol::Automation::kLeaveAnyEnrolledFleet})), 0);
+        EXPECT_EQ(left, request);
+        EXPECT_TRUE(host->GetComponent<FleetTests>()) << "the suite's component is added for its flows";
+        EXPECT_EQ(Game::BuddyHandler::Shared().BuddyCommandFailure, "");
+        EXPECT_TRUE(Clicked("ManageFleet"));
+        EXPECT_TRUE(Clicked("LeaveFleet"));
+        EXPECT_EQ(Clicks().back(), "click:HubClose");
+    }
+    const auto suites = host->GetComponents(ReravUveruv::SystemTypeOf<FleetTests>());
+    EXPECT_EQ(suites ? suites->GetLength() : 0, 1u) << "one component, reused";
+
+    // A fleet that cannot be left is reported.
+    Of(hub->searchBtn)->SetActive(false);
+    hub->leaveBtn->get_onClick()->RemoveAllListeners();
+    ASSERT_GE(Run(commands->HandleCommand(std::vector<std::string>{Game::Protocol::Automation::kLeaveAnyEnrolledFleet})), 0);
+    EXPECT_EQ(Game::BuddyHandler::Shared().BuddyCommandFailure, Game::Protocol::Automation::kLeaveAnyEnrolledFleet);
+    Game::BuddyHandler::Shared().BuddyCommandFailure.clear();
+}
+} // namespace
+} // namespace DriverTests
