@@ -3,10 +3,12 @@
 #include "game/automation/driver/Driver.h"
 #include "game/automation/game/GameMaster.h"
 #include "game/automation/pages/ConflictPages.h"
+#include "game/automation/pages/GauntletPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/DemonstrationSuites.h"
 #include "game/automation/suites/BuddySystemDemoTests.h"
+#include "game/automation/suites/GauntletTests.h"
 
 namespace Game
 {
@@ -18,7 +20,9 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAutomationPageClasses(image);
     RegisterConflictPageClasses(image);
     RegisterStorePageClasses(image);
+    RegisterGauntletPageClasses(image);
     RegisterAutomationSuiteClasses(image);
     RegisterBuddySystemDemoTestsClasses(image);
+    RegisterGauntletTestsClasses(image);
 }
 }

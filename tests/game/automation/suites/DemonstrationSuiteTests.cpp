@@ -87,6 +87,13 @@ std::vector<std::string> Described(const std::vector<ScriptingAttribute>& declar
     return texts;
 }
 
+// Whether the test key belongs to a demonstration class or the buddy system's.
+bool IsDemonstration(const std::string& key)
+{
+    const std::string klass = key.substr(0, key.find('|'));
+    return klass.find("Debug") == 0 || klass.find("Dependency") == 0 || klass.find("BuddySystem") == 0;
+}
+
 class DemonstrationSuiteTest : public AutomationWorld
 {
 };
@@ -162,8 +169,10 @@ TEST_F(DemonstrationSuiteTest, TheValidationCategoryIsExactlyTheTestsThatDeclare
             validation = validation || category->CategoryName == "Pellacor/Validation";
         EXPECT_EQ(validation, bool(GetCustomAttribute<Validate>(entry.second))) << entry.first;
     }
-    // The four demonstration classes' 23 tests and the buddy system's three.
-    EXPECT_EQ(AutomationState().AllMethodsInFramework.size(), 26u);
+    // The four demonstration classes' 23 tests and the buddy system's three (the game's suites aside).
+    EXPECT_EQ(std::count_if(AutomationState().AllMethodsInFramework.begin(), AutomationState().AllMethodsInFramework.end(),
+                            [](const TestEntry& entry) { return IsDemonstration(entry.first); }),
+              26);
 }
 
 TEST_F(DemonstrationSuiteTest, TheProgramsCatalogueWithTheSuitesPassesTheFrameworkCheck)
@@ -181,7 +190,8 @@ TEST_F(DemonstrationSuiteTest, AnAllLaunchLeavesOutTheFourClasses)
 {
     AutomationState().launchType = LaunchType::All;
     AutomationState().AllMethodsInFramework = {};
-    EXPECT_TRUE(AutomationMaster::GetAllMethodsToRun("all").empty());
+    for (const TestEntry& entry : AutomationMaster::GetAllMethodsToRun("all"))
+        EXPECT_FALSE(IsDemonstration(entry.first)) << entry.first;
     AutomationState().launchType = LaunchType::SingleCategory;
     AutomationState().AllMethodsInFramework = {};
     EXPECT_EQ(AutomationMaster::GetAllMethodsToRun("pellacor/validation").size(), 21u);
