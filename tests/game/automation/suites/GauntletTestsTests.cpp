@@ -3,25 +3,27 @@
 // the admin commands logged: the set-up's grants, a join that finds the gauntlet waiting, the
 // fighting's loss limit and the landing page.
 #include "tests/Shared/game/automation/PageSideRig.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/framework/AutomationMaster.h"
-#include "game/automation/game/GameSideDetail.h"
 #include "game/automation/framework/TestAttributes.h"
+#include "game/automation/game/GameSideDetail.h"
 #include "game/automation/pages/GauntletPages.h"
 #include "game/automation/suites/GauntletTests.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
-#include "game/core/config/WebSprite.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
-#include "game/util/ImageRef.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/TileScreens.h"
-#include "tests/Shared/game/kit/GameTestKit.h"
+#include "game/util/ImageRef.h"
+
+#include "ReravUveruv.UI/Image.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -258,6 +260,38 @@ TEST_F(GauntletSuiteTest, AJoinThatIsNotWaitingWaitsForTheOpponentsButton)
     EXPECT_TRUE(Game::AutomationState().AutoSkips.empty());
 }
 
+TEST_F(GauntletSuiteTest, TheLandingPageWantsExactlyTenRankEntriesAndThreeTraits)
+{
+    const Ref<Game::GauntletPanel> panel = HomeScreen();
+    const GameObjectRef root = panel->get_gameObject();
+    const GameObjectRef board = Rect("Leaderboard", root);
+    for (int i = 0; i < 10; ++i)
+        Rect(("RankItem." + std::to_string(i)).c_str(), board)->AddComponent<ReravUveruv::UI::Image>();
+    panel->rankText = Rect("Rank", root)->AddComponent<ReravUveruv::UI::Text>();
+    panel->scoreText = Rect("Trophies", root)->AddComponent<ReravUveruv::UI::Text>();
+    panel->endCountdownText = Rect("Ends", root)->AddComponent<ReravUveruv::UI::Text>();
+    panel->streakText = Rect("Streak", root)->AddComponent<ReravUveruv::UI::Text>();
+    panel->infoButton = UIButton("Info");
+    panel->rulesCloseButton = UIButton("InfoBack");
+    const GameObjectRef info = Rect("InfoState", root);
+    panel->infoState = info->AddComponent<Game::GauntletInfoState>();
+    for (int i = 0; i < 3; ++i)
+        Rect(("Trait." + std::to_string(i)).c_str(), info)->AddComponent<ReravUveruv::UI::Image>();
+    EventLog().clear();
+    EXPECT_GT(Run(suite->Guantlet_LandingPage_DisplaysExpectedDetails()), 0);
+    EXPECT_EQ((Names{"click:Info", "click:InfoBack"}), Clicks());
+    EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
+
+    // A tenth rank entry too many, and a fourth trait.
+    Rect("RankItem.10", board)->AddComponent<ReravUveruv::UI::Image>();
+    Rect("Trait.3", info)->AddComponent<ReravUveruv::UI::Image>();
+    context->TestInitialize(nullptr);
+    Run(suite->Guantlet_LandingPage_DisplaysExpectedDetails());
+    ASSERT_EQ(2u, Failures().size()) << ::testing::PrintToString(Failures());
+    EXPECT_NE(std::string::npos, Failures()[0].find("it shows 11")) << Failures()[0];
+    EXPECT_NE(std::string::npos, Failures()[1].find("it lists 4")) << Failures()[1];
+}
+
 // The contest fixture: one opponent row, one crew row that can never win, and a contest that is
 // always lost (the revive button stays shown), with the purchase popup's confirm button.
 class GauntletFightTest : public GauntletSuiteTest
@@ -295,7 +329,7 @@ protected:
         purchase->confirmButton = Button("ConfirmRevive", canvas)->AddComponent<Game::BuyButton>();
 
         // The won reward: 0 credits.
-        const Ref<Game::SpecialRewardPopup> reward = FieldPanel<Game::SpecialRewardPopup>("SpecialRewardPopup");
+        reward = FieldPanel<Game::SpecialRewardPopup>("SpecialRewardPopup");
         reward->titleText = Label("RewardTitle", canvas, "Credits");
         reward->quantityText = Label("RewardAmount", canvas, "0");
         const GameObjectRef picture = Rect("RewardImage");
@@ -307,6 +341,7 @@ protected:
     {
         home = nullptr;
         contest = nullptr;
+        reward = nullptr;
         GauntletSuiteTest::TearDown();
     }
     // A crew row of the contest (never able to win: its skill minimum is 1) under the contest panel.
@@ -322,6 +357,7 @@ protected:
 
     Ref<Game::GauntletPanel> home;
     Ref<Game::ContestPanel> contest;
+    Ref<Game::SpecialRewardPopup> reward;
 };
 
 TEST_F(GauntletFightTest, ElevenLostContestsEndTheFightingWithAWarningNamingTenAndARandomCrewCardIsUsed)
@@ -343,6 +379,23 @@ TEST_F(GauntletFightTest, ElevenLostContestsEndTheFightingWithAWarningNamingTenA
         << ::testing::PrintToString(*context->Assertions);
     EXPECT_NE(warning.find("10"), std::string::npos);
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures()); // 0 credits won, the streak shows 1
+}
+
+TEST_F(GauntletFightTest, AWonContestWhoseRewardIsNoCurrencyItemOrCrewFailsAndOpensNoStore)
+{
+    CrewRow();
+    contest->postLossReviveButton->get_gameObject()->SetActive(false); // the first contest is won
+    reward->titleText->set_text(String("Mystery"));
+    reward->image->set_ImageRef(Game::ImageRef::New(String("icons/trophy")));
+    EventLog().clear();
+    Start(suite->Guantlet_Opponent_CanDefeat());
+    Finish(600);
+    const Names clicks = Clicks();
+    EXPECT_EQ(1, std::count(clicks.begin(), clicks.end(), std::string("click:OpponentButton"))) << ::testing::PrintToString(clicks);
+    ASSERT_FALSE(Failures().empty());
+    EXPECT_NE(std::string::npos, Failures()[0].find("\"trophy\"")) << Failures()[0];
+    // No crew pull was won: the time portal is never asked for (the HUD is not even open).
+    EXPECT_EQ(1u, Failures().size()) << ::testing::PrintToString(Failures());
 }
 }
 }
