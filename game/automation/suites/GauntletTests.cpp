@@ -15,6 +15,7 @@
 #include "ReravUveruv.UI/Button.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Game
 {
@@ -61,10 +62,21 @@ ShownReward ReadRewardPopup()
     return {GuantletTests::Classify(Pages::TextOf(RewardPopup::get_gui_rewardTitle()).ToUTF8(), image), amount, image};
 }
 
-void FailUnrecognised(const ShownReward& reward)
+// A currency's amount goes to the balance step, a crew pull's to the pulls, an item or crew member
+// to the collected list; anything else fails the test.
+void SortReward(const ShownReward& reward, int32_t& pulls, std::vector<GuantletTests::CollectedReward>& collected,
+                const std::function<void(GuantletTests::RewardKind, int32_t)>& onBalance)
 {
-    Assert::Fail(Format("The reward of {0} with the image \"{1}\" is no currency, crew pull, item or crew member.",
-                        {std::to_string(reward.amount), reward.image}));
+    using Kind = GuantletTests::RewardKind;
+    if (int32_t(reward.kind) <= int32_t(Kind::Kairons))
+        onBalance(reward.kind, reward.amount);
+    else if (reward.kind == Kind::CrewPull)
+        pulls += reward.amount;
+    else if (reward.kind == Kind::Unknown)
+        Assert::Fail(Format("The reward of {0} with the image \"{1}\" is no currency, crew pull, item or crew member.",
+                            {std::to_string(reward.amount), reward.image}));
+    else
+        collected.push_back({reward.kind, {reward.image, reward.amount}});
 }
 
 void CheckBalance(const char* name, int32_t gain, int32_t remembered, int32_t now)
@@ -92,8 +104,6 @@ const char* BalanceName(GuantletTests::RewardKind kind)
     default: return Texts::kKaironsReward;
     }
 }
-
-bool IsBalance(GuantletTests::RewardKind kind) { return int32_t(kind) <= int32_t(GuantletTests::RewardKind::Kairons); }
 
 // The gauntlet panel's close button and the HUD's gauntlet button, each only when its panel is open.
 ComponentRef GauntletClose() { return Gauntlet::get_primary() ? ComponentRef(Gauntlet::get_button_close()) : ComponentRef(); }
@@ -250,19 +260,11 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Opponent_C
         co_yield running;
     if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_acceptReward(), String("Accepting the contest's reward"), Texts::kClickTimeout)))
         co_yield running;
-    const ShownReward reward = ReadRewardPopup();
     std::vector<CollectedReward> collected;
-    if (IsBalance(reward.kind))
-    {
-        const int32_t remembered = reward.kind == RewardKind::Credits ? credits : reward.kind == RewardKind::Merits ? merits : kairons;
-        CheckBalance(BalanceName(reward.kind), reward.amount, remembered, BalanceOf(reward.kind));
-    }
-    else if (reward.kind == RewardKind::CrewPull)
-        pullGain += reward.amount;
-    else if (reward.kind == RewardKind::Unknown)
-        FailUnrecognised(reward);
-    else
-        collected.push_back({reward.kind, {reward.image, reward.amount}});
+    SortReward(ReadRewardPopup(), pullGain, collected, [&](RewardKind kind, int32_t amount) {
+        const int32_t remembered = kind == RewardKind::Credits ? credits : kind == RewardKind::Merits ? merits : kairons;
+        CheckBalance(BalanceName(kind), amount, remembered, BalanceOf(kind));
+    });
     if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_acknowledgeDebuff(), String("Acknowledging the debuff"), Texts::kClickTimeout)))
         co_yield running;
 
@@ -329,15 +331,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Completed_
             co_yield running;
         if (const Coroutine running = Started(*this, driver->WaitRealTime(0.5f)))
             co_yield running;
-        const ShownReward reward = ReadRewardPopup();
-        if (IsBalance(reward.kind))
-            gains[int32_t(reward.kind)] += reward.amount;
-        else if (reward.kind == RewardKind::CrewPull)
-            pullGain += reward.amount;
-        else if (reward.kind == RewardKind::Unknown)
-            FailUnrecognised(reward);
-        else
-            collected.push_back({reward.kind, {reward.image, reward.amount}});
+        SortReward(ReadRewardPopup(), pullGain, collected, [&](RewardKind kind, int32_t amount) { gains[int32_t(kind)] += amount; });
         if (const Coroutine running = Started(*this, driver->WaitForCondition(ComponentRef(RewardPopup::get_gui_rewardTitle()), Condition::Interactable,
                                                                               String("The reward popup stayed open"), Texts::kRewardGoneTimeout, true)))
             co_yield running;

@@ -1,7 +1,7 @@
 // The gauntlet page objects on fixture panels of the real classes, one-second frames: the members
 // against the panels' fields and named children, the contest card pick as a table and on the
 // contest panel, and the roster filling with requested and random crew.
-#include "tests/Shared/game/automation/PageSideRig.h"
+#include "tests/Shared/game/automation/GauntletRig.h"
 #include "tests/Shared/game/automation/ScriptErrors.h"
 
 #include "game/automation/pages/GauntletPages.h"
@@ -35,18 +35,9 @@ namespace GauntletNames = Game::GauntletPageNames;
 namespace GauntletTexts = Game::GauntletPageTexts;
 constexpr char kNullReference[] = "System.NullReferenceException";
 
-class GauntletPagesTest : public PageSideRig
+class GauntletPagesTest : public GauntletRig
 {
 protected:
-    // A skill widget named for the finds under the parent, showing the skill and its minimum.
-    Ref<Game::SkillDisplay> SkillWidget(const GameObjectRef& parent, Skill skill, const char* minimum)
-    {
-        const GameObjectRef object = Rect(Game::ConflictPageNames::kSkillDisplay, parent);
-        const Ref<Game::SkillDisplay> display = object->AddComponent<Game::SkillDisplay>();
-        display->skill = skill;
-        display->minText = RichLabel("min", object, minimum)->GetComponent<Game::Text::LumitextUI>();
-        return display;
-    }
     // A contest crew row under the panel with up to three skills ({skill, minimum}; None leaves the
     // widget out).
     Ref<Game::GauntletCrewPrefab> ContestCard(const GameObjectRef& parent, const std::string& name,
@@ -69,39 +60,6 @@ protected:
         SkillWidget(skills, Skill::Research, "0");
         if (opponentMinimum)
             panel->opponent.skills[0] = SkillWidget(Rect("Opponent"), Skill::Leadership, opponentMinimum);
-        return panel;
-    }
-    // A crew card (a button) named for the gauntlet picker, showing the crew name.
-    Ref<Game::CrewCard> Card(const std::string& crew, const GameObjectRef& parent)
-    {
-        const GameObjectRef object = Button((std::string(GauntletNames::kCrewCard) + "." + crew).c_str(), parent);
-        const Ref<Game::CrewCard> card = object->AddComponent<Game::CrewCard>();
-        card->nameText = RichLabel("name", object, crew.c_str())->GetComponent<Game::Text::LumitextUI>();
-        return card;
-    }
-    static Ref<Game::OwnedCrew> Member(const char* name)
-    {
-        Ref<Game::OwnedCrew> crew = ScriptRuntime::New<Game::OwnedCrew>();
-        crew->Init();
-        crew->symbol = crew->name = crew->shortName = String(name);
-        return crew;
-    }
-    // The gauntlet home screen awake with five slot buttons, a card per roster name and the crew
-    // picker listing the roster.
-    Ref<Game::GauntletPanel> RosterScreen(const std::vector<const char*>& roster)
-    {
-        const GameObjectRef object = Rect("GauntletPanel");
-        const Ref<Game::GauntletPanel> panel = object->AddComponent<Game::GauntletPanel>();
-        Seconds(1); // its start-up runs with nothing to wire
-        for (int i = 0; i < GauntletTexts::kSlots; ++i)
-            Button((std::string(GauntletNames::kCrewSlot) + "." + std::to_string(i)).c_str(), object);
-        for (const char* name : roster)
-            Card(name, object);
-        const Game::Screens::BuiltScreen picker = Game::Screens::BuildCrewPicker({}, Game::Screens::TileRefs::Bare, object);
-        std::vector<Ref<Game::Crew>> crew;
-        for (const char* name : roster)
-            crew.push_back(Member(name));
-        picker.root->GetComponent<Game::SelectCrewPanel>()->SetExtraCrew(crew);
         return panel;
     }
     static std::string Chosen(const GameObjectRef& card) { return card ? card->get_name().ToUTF8() : "none"; }

@@ -2,7 +2,7 @@
 // classification and the sums it checks, and its steps on fixture panels of the real classes with
 // the admin commands logged: the set-up's grants, a join that finds the gauntlet waiting, the
 // fighting's loss limit and the landing page.
-#include "tests/Shared/game/automation/PageSideRig.h"
+#include "tests/Shared/game/automation/GauntletRig.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -77,12 +77,12 @@ Names Described(const std::vector<ScriptingAttribute>& declared)
     return texts;
 }
 
-class GauntletSuiteTest : public PageSideRig
+class GauntletSuiteTest : public GauntletRig
 {
 protected:
     void SetUp() override
     {
-        PageSideRig::SetUp();
+        GauntletRig::SetUp();
         account = GameTests::FileAccount();
         suite = host->AddComponent<GuantletTests>();
     }
@@ -91,34 +91,17 @@ protected:
         Game::AutomationState().AutoSkips.clear();
         suite = nullptr;
         account = nullptr;
-        PageSideRig::TearDown();
+        GauntletRig::TearDown();
     }
-    Ref<Game::Text::LumitextUI> Label(const char* name, const GameObjectRef& parent, const char* text)
-    {
-        return RichLabel(name, parent, text)->GetComponent<Game::Text::LumitextUI>();
-    }
-    // The gauntlet home screen, awake: five slot buttons, a picker card per roster member and the
-    // crew picker listing them, the select, join and engage buttons and the waiting view.
+    // The gauntlet home screen over the suite's roster, with the select, join and engage buttons
+    // and the waiting view.
     Ref<Game::GauntletPanel> HomeScreen()
     {
-        const GameObjectRef object = Rect("GauntletPanel");
-        const Ref<Game::GauntletPanel> panel = object->AddComponent<Game::GauntletPanel>();
-        Seconds(1);
-        for (int i = 0; i < 5; ++i)
-            Button((std::string(GauntletNames::kCrewSlot) + "." + std::to_string(i)).c_str(), object);
-        std::vector<Ref<Game::Crew>> crew;
+        std::vector<std::string> roster;
         for (const Game::CrewRequest& member : GuantletTests::Roster())
-        {
-            const std::string& name = member.second.first;
-            const GameObjectRef card = Button((std::string(GauntletNames::kCrewCard) + "." + name).c_str(), object);
-            card->AddComponent<Game::CrewCard>()->nameText = Label("name", card, name.c_str());
-            Ref<Game::OwnedCrew> owned = ScriptRuntime::New<Game::OwnedCrew>();
-            owned->Init();
-            owned->symbol = owned->name = owned->shortName = String(name);
-            crew.push_back(owned);
-        }
-        const Game::Screens::BuiltScreen picker = Game::Screens::BuildCrewPicker({}, Game::Screens::TileRefs::Bare, object);
-        picker.root->GetComponent<Game::SelectCrewPanel>()->SetExtraCrew(crew);
+            roster.push_back(member.second.first);
+        const Ref<Game::GauntletPanel> panel = RosterScreen(roster);
+        const GameObjectRef object = panel->get_gameObject();
         panel->selectButton = UIButton("Select");
         panel->joinButton = UIButton("Join");
         panel->joinMomentCloseButton = UIButton("Engage");
@@ -315,7 +298,7 @@ protected:
         relevant->skill = Game::Skill::Leadership;
         const Ref<Game::SkillDisplay> opponentSkill = Rect("OpponentSkill")->AddComponent<Game::SkillDisplay>();
         opponentSkill->skill = Game::Skill::Leadership;
-        opponentSkill->minText = Label("min", opponentSkill->get_gameObject(), "50");
+        opponentSkill->minText = RichText("min", opponentSkill->get_gameObject(), "50");
         contest->opponent.skills[0] = opponentSkill;
         contest->engageButton = UIButton("ContestEngage");
         contest->continueButton = UIButton("ContestContinue");
@@ -330,8 +313,8 @@ protected:
 
         // The won reward: 0 credits.
         reward = FieldPanel<Game::SpecialRewardPopup>("SpecialRewardPopup");
-        reward->titleText = Label("RewardTitle", canvas, "Credits");
-        reward->quantityText = Label("RewardAmount", canvas, "0");
+        reward->titleText = RichText("RewardTitle", canvas, "Credits");
+        reward->quantityText = RichText("RewardAmount", canvas, "0");
         const GameObjectRef picture = Rect("RewardImage");
         picture->SetActive(false);
         reward->image = picture->AddComponent<Game::WebSprite>();
@@ -351,7 +334,7 @@ protected:
         const Ref<Game::GauntletCrewPrefab> row = object->AddComponent<Game::GauntletCrewPrefab>();
         const Ref<Game::SkillDisplay> skill = Rect("SkillDisplay", object)->AddComponent<Game::SkillDisplay>();
         skill->skill = Game::Skill::Leadership;
-        skill->minText = Label("min", skill->get_gameObject(), "1");
+        skill->minText = RichText("min", skill->get_gameObject(), "1");
         row->skillDisplays[0] = skill;
     }
 
