@@ -271,12 +271,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Opponent_C
     const std::string streak = Shown(Gauntlet::get_gui_winStreak());
     Assert::IsTrue(streak == Texts::kExpectedWinStreak,
                    Format("The win streak shows \"{0}\" where \"{1}\" was expected.", {streak, Texts::kExpectedWinStreak}));
-    if (!collected.empty())
-        if (const Coroutine running = Started(*this, VerifyRewards(collected)))
-            co_yield running;
-    if (pullGain >= 1)
-        if (const Coroutine running = Started(*this, CheckStoreFront(pullGain)))
-            co_yield running;
+    if (const Coroutine running = Started(*this, CheckRewards(collected, pullGain)))
+        co_yield running;
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_LandingPage_DisplaysExpectedDetails()
@@ -341,12 +337,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Completed_
     CheckBalance(Texts::kKaironsReward, gains[2], kairons, GameMaster::get_Kairons());
     if (const Coroutine running = Started(*this, driver->TryClick(GauntletClose(), Texts::kTryClick)))
         co_yield running;
-    if (!collected.empty())
-        if (const Coroutine running = Started(*this, VerifyRewards(collected)))
-            co_yield running;
-    if (pullGain >= 1)
-        if (const Coroutine running = Started(*this, CheckStoreFront(pullGain)))
-            co_yield running;
+    if (const Coroutine running = Started(*this, CheckRewards(collected, pullGain)))
+        co_yield running;
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::CheckStoreFront(int32_t pullGain)
@@ -367,7 +359,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::CheckStoreFront(int
                    Format("The store front should offer at least the {0} crew pulls gained; it shows {1}.", {std::to_string(pullGain), std::to_string(shown)}));
 }
 
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::VerifyRewards(std::vector<CollectedReward> rewards)
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::CheckRewards(std::vector<CollectedReward> rewards, int32_t pullGain)
 {
     const auto [crew, items] = ToVerify(rewards);
     const Ref<GameHelperFunctions> help = Q::get_help<GameHelperFunctions>();
@@ -376,6 +368,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::VerifyRewards(std::
             co_yield running;
     if (!items.empty())
         if (const Coroutine running = Started(*this, help->VerifyPurchasesOrRewards({}, items)))
+            co_yield running;
+    if (pullGain >= 1)
+        if (const Coroutine running = Started(*this, CheckStoreFront(pullGain)))
             co_yield running;
 }
 

@@ -91,8 +91,9 @@ public:
     // The store front's crew-pull labels, after up to 16 one-second checks for it, hold at least the
     // pulls gained.
     IEnumeratorRef CheckStoreFront(int32_t pullGain);
-    // Verifies the item and crew rewards through the game helpers.
-    IEnumeratorRef VerifyRewards(std::vector<CollectedReward> rewards);
+    // Verifies the item and crew rewards through the game helpers (ToVerify), then, when crew pulls
+    // were won, checks the store front.
+    IEnumeratorRef CheckRewards(std::vector<CollectedReward> rewards, int32_t pullGain);
 };
 
 void RegisterGauntletTestsClasses(ScriptRuntime::ImageBuilder& image);

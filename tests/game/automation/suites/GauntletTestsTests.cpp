@@ -77,12 +77,61 @@ Names Described(const std::vector<ScriptingAttribute>& declared)
     return texts;
 }
 
+// The rank reward boxes: each click of the open-box button shows the next reward on the reward
+// popup (and adds a currency reward to the account, as the server would, unless told not to); the
+// popup's title goes again four frames later, and after the last box the button with it.
+class RewardBoxes final : public ReravUveruv::EventSystems::UIBehaviour, public ReravUveruv::EventSystems::IPointerClickHandler
+{
+    KORVO_SCRIPT_CLASS(RewardBoxes, ReravUveruv::EventSystems::UIBehaviour)
+public:
+    struct Box
+    {
+        std::string title, amount;
+        bool credited = true;
+    };
+    std::vector<Box> boxes;
+    size_t next = 0;
+    int shownFrames = -1;
+    Ref<Game::SpecialRewardPopup> popup;
+    void OnPointerClick(ReravUveruv::EventSystems::PointerEventData*) override
+    {
+        const Box& box = boxes[next++];
+        popup->titleText->set_text(String(box.title));
+        popup->quantityText->set_text(String(box.amount));
+        const Ref<Game::Account> account = Game::Account::get_Instance();
+        if (box.credited && box.title == "Credits")
+            account->credits += std::stoi(box.amount);
+        if (box.credited && box.title == "Merits")
+            account->merits += std::stoi(box.amount);
+        popup->titleText->get_gameObject()->SetActive(true);
+        shownFrames = 0;
+    }
+    void Update()
+    {
+        if (shownFrames >= 0 && ++shownFrames > 4)
+        {
+            popup->titleText->get_gameObject()->SetActive(false);
+            shownFrames = -1;
+            if (next == boxes.size())
+                get_gameObject()->SetActive(false);
+        }
+    }
+};
+void RegisterGauntletSuiteTestClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<RewardBoxes>("GauntletSuiteTests", "RewardBoxes")
+        .Implements<ReravUveruv::EventSystems::IPointerClickHandler>()
+        .Method<&RewardBoxes::Update>("Update");
+}
+
 class GauntletSuiteTest : public GauntletRig
 {
 protected:
     void SetUp() override
     {
         GauntletRig::SetUp();
+        if (!ScriptRuntime::FindImage("GauntletSuiteTests.dll"))
+            ScriptRuntime::RegisterImage("GauntletSuiteTests.dll", &RegisterGauntletSuiteTestClasses);
         account = GameTests::FileAccount();
         suite = host->AddComponent<GuantletTests>();
     }
@@ -273,6 +322,40 @@ TEST_F(GauntletSuiteTest, TheLandingPageWantsExactlyTenRankEntriesAndThreeTraits
     ASSERT_EQ(2u, Failures().size()) << ::testing::PrintToString(Failures());
     EXPECT_NE(std::string::npos, Failures()[0].find("it shows 11")) << Failures()[0];
     EXPECT_NE(std::string::npos, Failures()[1].find("it lists 4")) << Failures()[1];
+}
+
+TEST_F(GauntletSuiteTest, TheCompletedGauntletsBoxesAreOpenedUntilNoneIsLeftAndEachBalanceMatchesItsGains)
+{
+    const Ref<Game::GauntletPanel> panel = HomeScreen();
+    const GameObjectRef state = Rect("RewardState", panel->get_gameObject());
+    panel->rewardDisplay = state->AddComponent<Game::GauntletRewardDisplay>();
+    Button("Reward.ClaimButton", state);
+    const Ref<RewardBoxes> boxes = Button("Reward.OpenBoxButton", state)->AddComponent<RewardBoxes>();
+    boxes->popup = FieldPanel<Game::SpecialRewardPopup>("SpecialRewardPopup");
+    boxes->popup->titleText = RichText("RewardTitle", canvas, "");
+    boxes->popup->quantityText = RichText("RewardAmount", canvas, "");
+    const GameObjectRef picture = Rect("RewardImage");
+    picture->SetActive(false);
+    boxes->popup->image = picture->AddComponent<Game::WebSprite>();
+    boxes->popup->image->set_ImageRef(Game::ImageRef::New(String("icons/reward")));
+    boxes->boxes = {{"Credits", "50"}, {"Merits", "20"}, {"Credits", "5"}};
+    account->credits = 100;
+    account->merits = 7;
+    EventLog().clear();
+    EXPECT_GT(Run(suite->Guantlet_Completed_Rewards_CanCollect(), 300), 0);
+    EXPECT_EQ(Names{"gauntlet [end]"}, Typed());
+    const Names clicks = Clicks();
+    EXPECT_EQ((Names{"click:Reward.ClaimButton", "click:Reward.OpenBoxButton", "click:Reward.OpenBoxButton", "click:Reward.OpenBoxButton"}), clicks);
+    EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
+
+    // A merit reward the account never received fails its balance, naming the gain.
+    boxes->get_gameObject()->SetActive(true);
+    boxes->next = 0;
+    boxes->boxes = {{"Merits", "20", false}};
+    context->TestInitialize(nullptr);
+    Run(suite->Guantlet_Completed_Rewards_CanCollect(), 300);
+    ASSERT_EQ(1u, Failures().size()) << ::testing::PrintToString(Failures());
+    EXPECT_EQ("Merits after a gain of 20: expected 47, found 27.", Failures()[0]);
 }
 
 // The contest fixture: one opponent row, one crew row that can never win, and a contest that is
