@@ -4,7 +4,6 @@
 #include "game/automation/driver/AutomationExtensions.h"
 #include "game/automation/driver/DriverDetail.h"
 #include "game/automation/framework/TestAttributes.h"
-#include "game/automation/game/GameSideDetail.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/SkillDisplay.h"

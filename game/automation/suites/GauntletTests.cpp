@@ -14,7 +14,6 @@
 
 #include "ReravUveruv.UI/Button.h"
 
-#include <algorithm>
 #include <functional>
 
 namespace Game
