@@ -12,6 +12,7 @@
 #include "game/automation/suites/GauntletTests.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/player/Account.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -20,6 +21,8 @@
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/MenuPanel.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/ImageRef.h"
 
@@ -356,6 +359,25 @@ TEST_F(GauntletSuiteTest, TheCompletedGauntletsBoxesAreOpenedUntilNoneIsLeftAndE
     Run(suite->Guantlet_Completed_Rewards_CanCollect(), 300);
     ASSERT_EQ(1u, Failures().size()) << ::testing::PrintToString(Failures());
     EXPECT_EQ("Merits after a gain of 20: expected 47, found 27.", Failures()[0]);
+}
+
+TEST_F(GauntletSuiteTest, TheHudPipMustShowACountAboveZero)
+{
+    const Ref<Game::HUD> hud = FieldPanel<Game::HUD>("HUD");
+    hud->gauntletMarker = Rect("GauntletMarker")->AddComponent<Game::GauntletMarkerPrefab>();
+    hud->gauntletMarker->badge = Rect("Badge")->AddComponent<Game::NotificationIcon>();
+    hud->gauntletMarker->badge->countText = RichText("Count", canvas, "2");
+    EXPECT_GE(Run(suite->Guantlet_HudIconPips_Appear()), 0);
+    EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
+    for (const char* shown : {"0", "", "new"})
+    {
+        hud->gauntletMarker->badge->countText->set_text(String(shown));
+        context->TestInitialize(nullptr);
+        Game::Assert::set_IsFailing(false);
+        const size_t before = Failures().size();
+        Run(suite->Guantlet_HudIconPips_Appear());
+        EXPECT_EQ(before + 1, Failures().size()) << shown;
+    }
 }
 
 // The contest fixture: one opponent row, one crew row that can never win, and a contest that is
