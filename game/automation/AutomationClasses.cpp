@@ -3,11 +3,13 @@
 #include "game/automation/driver/Driver.h"
 #include "game/automation/game/GameMaster.h"
 #include "game/automation/pages/ConflictPages.h"
+#include "game/automation/pages/GauntletPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/DemonstrationSuites.h"
 #include "game/automation/suites/FleetTests.h"
 #include "game/automation/suites/BuddySystemDemoTests.h"
+#include "game/automation/suites/GauntletTests.h"
 
 namespace Game
 {
@@ -19,8 +21,10 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAutomationPageClasses(image);
     RegisterConflictPageClasses(image);
     RegisterStorePageClasses(image);
+    RegisterGauntletPageClasses(image);
     RegisterAutomationSuiteClasses(image);
     RegisterBuddySystemDemoTestsClasses(image);
     RegisterFleetTestsClasses(image);
+    RegisterGauntletTestsClasses(image);
 }
 }

@@ -171,59 +171,71 @@ String DisputePanelTestObject::get_string_storyQuestText() { return Pages::TextO
 
 Pages::GameObjects DisputePanelTestObject::get_button_disputeFaction() { return Pages::AllNamed(ComponentRef(get_primary()), ConflictNames::kDisputeFaction, true); }
 
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DisputePanelTestObject::ScrollToIndex(int32_t index)
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef ScrollCrewPicker(Ref<ReravUveruv::ViroZizuvadez> runner, std::function<bool()> cardsShown,
+                                                                std::function<ComponentRef()> panel, int32_t index, std::string timeoutText,
+                                                                std::string missingText)
 {
+    ReravUveruv::ViroZizuvadez& self = *runner;
     for (int32_t checks = 1;; ++checks)
     {
-        if (!ConflictCrewSelectPanelTestObject::get_items_crewCards().empty())
+        if (cardsShown())
             break;
         if (checks == ConflictTexts::kCrewCardChecks)
         {
-            Assert::Fail(ConflictTexts::kCrewCardsTimeout);
+            Assert::Fail(timeoutText);
             break;
         }
-        if (const Ref<ReravUveruv::Coroutine> running = Started(*this, TheDriver()->WaitRealTime(1)))
+        if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->WaitRealTime(1)))
             co_yield running;
     }
-    const Ref<ConflictCrewSelectPanel> panel = ConflictCrewSelectPanelTestObject::get_primary();
-    const Ref<GameObject> picker = Pages::Named(ComponentRef(panel), PageNames::kCrewPicker, true);
-    const Ref<GameObject> scroll = Pages::Named(ComponentRef(panel), ConflictNames::kScrollView, true);
+    const ComponentRef owner = panel();
+    const Ref<GameObject> picker = Pages::Named(owner, PageNames::kCrewPicker, true);
+    const Ref<GameObject> scroll = Pages::Named(owner, ConflictNames::kScrollView, true);
     if (!Alive(picker.Get()) || !Alive(scroll.Get()))
-        Assert::Fail(ConflictTexts::kPickerMissing);
+        Assert::Fail(missingText);
     else
         GameHelperFunctions::ScrollToIndex(Live(picker->GetComponent<SelectCrewPanel>()).list, scroll, index);
-    if (const Ref<ReravUveruv::Coroutine> running = Started(*this, TheDriver()->WaitRealTime(1)))
+    if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->WaitRealTime(1)))
         co_yield running;
 }
 
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DisputePanelTestObject::RunDispute(std::vector<CrewRequest> crewRequests)
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DisputePanelTestObject::ScrollToIndex(int32_t index)
 {
-    using Crews = ConflictCrewSelectPanelTestObject;
+    const ScriptRuntime::IEnumeratorRef scroll =
+        ScrollCrewPicker(Ref<DisputePanelTestObject>(this), [] { return !ConflictCrewSelectPanelTestObject::get_items_crewCards().empty(); },
+                         [] { return ComponentRef(ConflictCrewSelectPanelTestObject::get_primary()); }, index, ConflictTexts::kCrewCardsTimeout,
+                         ConflictTexts::kPickerMissing);
+    while (scroll->MoveNext())
+        co_yield scroll->Current();
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FillCrewSlots(Ref<ReravUveruv::ViroZizuvadez> runner, Pages::GameObjects slots, int32_t n,
+                                                             std::vector<CrewRequest> crewRequests, CrewPickerReads picker)
+{
+    ReravUveruv::ViroZizuvadez& self = *runner;
     const String slotNote(ConflictTexts::kClickSlot), cardNote(ConflictTexts::kClickCrewCard);
     size_t p = 0;
-    int32_t n = 3;
-    const Pages::GameObjects slots = Crews::get_items_crewSlots();
     std::vector<std::string> chosen;
     while (n >= 1)
     {
-        if (const Ref<ReravUveruv::Coroutine> running = Started(*this, TheDriver()->Click(Pages::At(slots, int32_t(p)), slotNote, ConflictTexts::kClickTimeout)))
+        if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->Click(Pages::At(slots, int32_t(p)), slotNote, ConflictTexts::kClickTimeout)))
             co_yield running;
-        if (const Ref<ReravUveruv::Coroutine> running = Started(*this, TheDriver()->WaitRealTime(0.25f)))
+        if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->WaitRealTime(0.25f)))
             co_yield running;
         Ref<CrewCard> card;
         if (p < crewRequests.size())
         {
             const std::string& wanted = crewRequests[p].second.first;
-            const std::vector<Ref<Crew>> crew = Crews::get_crew_all();
+            const std::vector<Ref<Crew>> crew = picker.crew();
             int32_t index = -1;
             for (size_t i = 0; i < crew.size() && index < 0; ++i)
                 if (Contains(CrewName(crew[i]).ToUTF8(), wanted))
                     index = int32_t(i);
-            if (const Ref<ReravUveruv::Coroutine> running = Started(*this, ScrollToIndex(index)))
+            if (const Ref<ReravUveruv::Coroutine> running = Started(self, picker.scroll(index)))
                 co_yield running;
-            if (const Ref<ReravUveruv::Coroutine> running = Started(*this, TheDriver()->WaitRealTime(0.25f)))
+            if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->WaitRealTime(0.25f)))
                 co_yield running;
-            for (const Ref<CrewCard>& shown : Crews::get_crewCards_all())
+            for (const Ref<CrewCard>& shown : picker.cards())
                 if (Alive(shown.Get()) && Pages::TextOf(shown->nameText).ToUTF8() == wanted)
                 {
                     card = shown;
@@ -232,7 +244,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DisputePanelTestObject::RunDispute
         }
         else
         {
-            const std::vector<Ref<Crew>> crew = Crews::get_crew_all();
+            const std::vector<Ref<Crew>> crew = picker.crew();
             const auto taken = [&](const std::string& memberName) {
                 return std::any_of(chosen.begin(), chosen.end(), [&](const std::string& name) { return Contains(name, memberName); });
             };
@@ -247,11 +259,11 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DisputePanelTestObject::RunDispute
             }
             const Ref<Crew> picked = AutomationExtensions::Random(others);
             const std::string pickedName = CrewName(picked).ToUTF8();
-            if (const Ref<ReravUveruv::Coroutine> running = Started(*this, ScrollToIndex(AutomationExtensions::FindIndexOf(crew, picked))))
+            if (const Ref<ReravUveruv::Coroutine> running = Started(self, picker.scroll(AutomationExtensions::FindIndexOf(crew, picked))))
                 co_yield running;
-            if (const Ref<ReravUveruv::Coroutine> running = Started(*this, TheDriver()->WaitRealTime(0.25f)))
+            if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->WaitRealTime(0.25f)))
                 co_yield running;
-            for (const Ref<CrewCard>& shown : Crews::get_crewCards_all())
+            for (const Ref<CrewCard>& shown : picker.cards())
             {
                 // A card whose name text is still empty is contained in every name: it matches none.
                 const std::string cardName = Alive(shown.Get()) ? Pages::TextOf(shown->nameText).ToUTF8() : std::string();
@@ -264,11 +276,23 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DisputePanelTestObject::RunDispute
         }
         // The card must be listed: the requested crew have to be in the roster.
         chosen.push_back(Pages::TextOf(Live(card).nameText).ToUTF8());
-        if (const Ref<ReravUveruv::Coroutine> running = Started(*this, TheDriver()->Click(ObjectOf(card), cardNote, ConflictTexts::kClickTimeout)))
+        if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->Click(ObjectOf(card), cardNote, ConflictTexts::kClickTimeout)))
             co_yield running;
         ++p;
         --n;
     }
+}
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef DisputePanelTestObject::RunDispute(std::vector<CrewRequest> crewRequests)
+{
+    using Crews = ConflictCrewSelectPanelTestObject;
+    const Ref<DisputePanelTestObject> self(this);
+    const CrewPickerReads picker{[] { return Crews::get_crew_all(); }, [] { return Crews::get_crewCards_all(); },
+                                 [self](int32_t index) { return self->ScrollToIndex(index); }};
+    // Stepped here, so that a failure inside it ends the dispute too.
+    const ScriptRuntime::IEnumeratorRef fill = FillCrewSlots(self, Crews::get_items_crewSlots(), 3, std::move(crewRequests), picker);
+    while (fill->MoveNext())
+        co_yield fill->Current();
     if (const Ref<ReravUveruv::Coroutine> running =
             Started(*this, TheDriver()->Click(Crews::get_button_energize(), String(ConflictTexts::kClickEnergize), ConflictTexts::kClickTimeout)))
         co_yield running;

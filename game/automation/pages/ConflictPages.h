@@ -14,6 +14,7 @@
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,28 @@ struct CrewCardConflictPanel
 
 // A crew request of RunDispute: the crew identifier, and the display name with a further text.
 using CrewRequest = std::pair<std::string, std::pair<std::string, std::string>>;
+
+// Where a crew slot-filling reads its crew picker: the crew it lists, the crew cards it shows and
+// its scroll to a crew index.
+struct CrewPickerReads
+{
+    std::function<std::vector<ScriptRuntime::Ref<Crew>>()> crew;
+    std::function<std::vector<ScriptRuntime::Ref<CrewCard>>()> cards;
+    std::function<ScriptRuntime::IEnumeratorRef(int32_t)> scroll;
+};
+
+// On the runner: for each of n slots in turn, clicks the slot, then the crew card of the next
+// requested crew member, or once the requests are used up a random one neither requested nor
+// chosen yet. A requested crew member without a shown card ends it with the null-reference error.
+ScriptRuntime::IEnumeratorRef FillCrewSlots(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> runner, Pages::GameObjects slots, int32_t n,
+                                            std::vector<CrewRequest> crewRequests, CrewPickerReads picker);
+
+// On the runner: up to 31 checks one second apart until the cards show (else the time-out
+// failure), then the crew picker and its scroll view under the panel (else the missing failure)
+// scrolled to the index, and a pause of 1 s.
+ScriptRuntime::IEnumeratorRef ScrollCrewPicker(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> runner, std::function<bool()> cardsShown,
+                                               std::function<ScriptRuntime::Ref<ReravUveruv::Component>()> panel, int32_t index,
+                                               std::string timeoutText, std::string missingText);
 
 class ConflictCrewSelectPanelTestObject final : public Pages::PanelTestObject<ConflictCrewSelectPanelTestObject, ConflictCrewSelectPanel>
 {

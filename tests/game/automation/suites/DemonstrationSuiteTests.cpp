@@ -87,6 +87,13 @@ std::vector<std::string> Described(const std::vector<ScriptingAttribute>& declar
     return texts;
 }
 
+// Whether the test key belongs to a demonstration class or the buddy system's.
+bool IsDemonstration(const std::string& key)
+{
+    const std::string klass = key.substr(0, key.find('|'));
+    return klass.find("Debug") == 0 || klass.find("Dependency") == 0 || klass.find("BuddySystem") == 0;
+}
+
 class DemonstrationSuiteTest : public AutomationWorld
 {
 };
@@ -162,8 +169,10 @@ TEST_F(DemonstrationSuiteTest, TheValidationCategoryIsExactlyTheTestsThatDeclare
             validation = validation || category->CategoryName == "Pellacor/Validation";
         EXPECT_EQ(validation, bool(GetCustomAttribute<Validate>(entry.second))) << entry.first;
     }
-    // The four demonstration classes' 23 tests, the buddy system's three and the fleet suite's 17.
-    EXPECT_EQ(AutomationState().AllMethodsInFramework.size(), 43u);
+    // The four demonstration classes' 23 tests and the buddy system's three (the game's suites aside).
+    EXPECT_EQ(std::count_if(AutomationState().AllMethodsInFramework.begin(), AutomationState().AllMethodsInFramework.end(),
+                            [](const TestEntry& entry) { return IsDemonstration(entry.first); }),
+              26);
 }
 
 TEST_F(DemonstrationSuiteTest, TheProgramsCatalogueWithTheSuitesPassesTheFrameworkCheck)
@@ -181,11 +190,8 @@ TEST_F(DemonstrationSuiteTest, AnAllLaunchLeavesOutTheFourClasses)
 {
     AutomationState().launchType = LaunchType::All;
     AutomationState().AllMethodsInFramework = {};
-    // Only the game's suites.
     for (const TestEntry& entry : AutomationMaster::GetAllMethodsToRun("all"))
-        for (const char* demo : {"DebugTests|", "DependencyMasterDemoTests|", "DependencyMasterlessDemoTests|", "DependencyWebDemoTests|",
-                                 "BuddySystemDemoTests|"})
-            EXPECT_NE(entry.first.rfind(demo, 0), 0u) << entry.first;
+        EXPECT_FALSE(IsDemonstration(entry.first)) << entry.first;
     AutomationState().launchType = LaunchType::SingleCategory;
     AutomationState().AllMethodsInFramework = {};
     EXPECT_EQ(AutomationMaster::GetAllMethodsToRun("pellacor/validation").size(), 21u);
