@@ -2,9 +2,12 @@
 
 #include "game/automation/driver/Driver.h"
 #include "game/automation/game/GameMaster.h"
+#include "game/automation/pages/ArenaPages.h"
 #include "game/automation/pages/ConflictPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/pages/StorePages.h"
+#include "game/automation/suites/ArenaTests.h"
+#include "game/automation/suites/CadetChallengesTests.h"
 #include "game/automation/suites/DemonstrationSuites.h"
 #include "game/automation/suites/BuddySystemDemoTests.h"
 
@@ -18,7 +21,10 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAutomationPageClasses(image);
     RegisterConflictPageClasses(image);
     RegisterStorePageClasses(image);
+    RegisterArenaPageClasses(image);
     RegisterAutomationSuiteClasses(image);
     RegisterBuddySystemDemoTestsClasses(image);
+    RegisterCadetChallengesTestsClasses(image);
+    RegisterArenaTestsClasses(image);
 }
 }
