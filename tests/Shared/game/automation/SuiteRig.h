@@ -5,10 +5,12 @@
 // and a label a click rewrites.
 //
 //   Suite<T>()              the suite's component, added once
+//   FreshTest()             a new test context; the failures recorded so far
 //   Captain(level)          the filed account's captain at the level
 //   Drop<P>()               the registered panel of P let go
 //   TicketCounter(parent)   a top bar whose ticket counter is a clickable button showing a count
 //   PurchasePopup(count, t) the purchase popup; its confirm click sets the count's text to t
+//   CheckTicketPurchases    a suite's ticket purchase over a table of counts after the purchase
 
 #include "tests/Shared/game/automation/PageSideRig.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
@@ -24,7 +26,10 @@
 #include "ReravUveruv.UI/EventSystem/EventInterfaces.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace DriverTests
 {
@@ -75,13 +80,43 @@ protected:
         }
     }
 
-    // A component on an inactive object under the parent (the canvas by default): it never wakes.
-    template <class T>
-    Ref<T> Widget(const char* name, const GameObjectRef& parent = nullptr)
+    // A fresh test context, so the next check records as in a new test: the failures so far.
+    size_t FreshTest()
     {
-        const GameObjectRef object = Rect(name, parent);
-        object->SetActive(false);
-        return object->AddComponent<T>();
+        context->TestInitialize(nullptr);
+        Game::Assert::set_IsFailing(false);
+        return Failures().size();
+    }
+
+    // One run of a suite's ticket purchase per case, on the panels open(after) makes (their count
+    // shows after the purchase): the premium grant, the clicks and the failures, and a run 16 s
+    // longer than a passing one for the case that times out (its two failures). Each run starts
+    // once an earlier failure's screenshot grace has passed.
+    struct TicketCase
+    {
+        const char* after;
+        std::vector<std::string> failures;
+    };
+    void CheckTicketPurchases(const std::vector<TicketCase>& cases, const std::function<void(const char*)>& open,
+                              const std::function<ScriptRuntime::IEnumeratorRef()>& test, const std::vector<std::string>& clicks)
+    {
+        int passedIn = -1;
+        for (const TicketCase& c : cases)
+        {
+            open(c.after);
+            Typed().clear();
+            EventLog().clear();
+            const size_t before = FreshTest();
+            Seconds(5);
+            const int seconds = Run(test());
+            EXPECT_EQ(Typed(), std::vector<std::string>{"premium [250]"}) << c.after;
+            EXPECT_EQ(Clicks(), clicks) << c.after;
+            EXPECT_EQ(std::vector<std::string>(Failures().begin() + std::ptrdiff_t(before), Failures().end()), c.failures) << c.after;
+            if (passedIn < 0)
+                passedIn = seconds;
+            else
+                EXPECT_EQ(seconds, passedIn + (c.failures.size() == 2 ? 16 : 0)) << c.after << ": sixteen one-second pauses before the time-out";
+        }
     }
     // A fixture button under the parent: its Button component.
     Ref<ReravUveruv::UI::Button> ButtonUnder(const char* name, const GameObjectRef& parent)

@@ -27,14 +27,6 @@ namespace ArenaNames = Game::ArenaPageNames;
 class ArenaPagesTest : public PageRig
 {
 protected:
-    // A component on an inactive object under the parent: it does not wake while the test builds.
-    template <class T>
-    Ref<T> Widget(const char* name, const GameObjectRef& parent)
-    {
-        const GameObjectRef object = Rect(name, parent);
-        object->SetActive(false);
-        return object->AddComponent<T>();
-    }
     static std::vector<std::string> NamesOf(const Pages::GameObjects& objects)
     {
         std::vector<std::string> names;

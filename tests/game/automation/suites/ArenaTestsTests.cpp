@@ -217,9 +217,7 @@ TEST_F(ArenaSuiteTest, TheBattleStationsWaitGivesUpAfterSixteenPauses)
         ArenaPanels();
         match->battleStationsButton->get_gameObject()->SetActive(usable);
         Stations(0, {});
-        context->TestInitialize(nullptr);
-        Game::Assert::set_IsFailing(false);
-        const size_t before = Failures().size();
+        const size_t before = FreshTest();
         EventLog().clear();
         Seconds(5); // an earlier failure's screenshot grace has passed
         Start(suite->Arena_CommanderDivision_ShipAndCrew_CanSet());
@@ -236,9 +234,7 @@ TEST_F(ArenaSuiteTest, TheBattleStationsWaitGivesUpAfterSixteenPauses)
     const auto untilClick = [this](bool usable) {
         const GameObjectRef target = Button("Plain", canvas);
         target->SetActive(usable);
-        context->TestInitialize(nullptr);
-        Game::Assert::set_IsFailing(false);
-        const size_t before = Failures().size();
+        const size_t before = FreshTest();
         EventLog().clear();
         Seconds(5);
         Start(driver->Click(target, String("Clicking the plain button"), ArenaTexts::kClickTimeout));
@@ -261,39 +257,18 @@ TEST_F(ArenaSuiteTest, TheBattleStationsWaitGivesUpAfterSixteenPauses)
 
 TEST_F(ArenaSuiteTest, APurchaseMustAddTenTicketsAndChangeTheCountWithinSixteenPauses)
 {
-    struct Case
-    {
-        const char* after;
-        Names failures;
-    };
-    const std::vector<Case> cases = {
-        {"12", {}},
-        {"8", {"Buying arena tickets adds 10: the count went from 2 to 8."}},
-        {"2", {ArenaTexts::kTicketsTimeout, "Buying arena tickets adds 10: the count went from 2 to 2."}},
-    };
-    int changedAt = -1;
-    for (const Case& c : cases)
-    {
-        Drop<Game::PVPMatchPanel>();
-        Drop<Game::PvpDivisionsPanel>();
-        Drop<Game::PurchasePopupPanel>();
-        ArenaPanels("2");
-        PurchasePopup(ReravUveruv::As<Game::TopHudBar>(match->topBar.Get())->ticketsButton->balanceText, c.after);
-        Typed().clear();
-        EventLog().clear();
-        context->TestInitialize(nullptr);
-        Game::Assert::set_IsFailing(false);
-        const size_t before = Failures().size();
-        Seconds(5);
-        const int seconds = Run(suite->Arena_AdditionalTickets_CanPurchase());
-        EXPECT_EQ(Typed(), Names{"premium [250]"}) << c.after;
-        EXPECT_EQ(Clicks(), (Names{"click:DivisionItem.commander", "click:Tickets", "click:Confirm"})) << c.after;
-        EXPECT_EQ(Names(Failures().begin() + before, Failures().end()), c.failures) << c.after;
-        if (changedAt < 0)
-            changedAt = seconds;
-        else
-            EXPECT_EQ(seconds, changedAt + (std::string(c.after) == "2" ? 16 : 0)) << c.after;
-    }
+    CheckTicketPurchases({{"12", {}},
+                          {"8", {"Buying arena tickets adds 10: the count went from 2 to 8."}},
+                          {"2", {ArenaTexts::kTicketsTimeout, "Buying arena tickets adds 10: the count went from 2 to 2."}}},
+                         [this](const char* after) {
+                             Drop<Game::PVPMatchPanel>();
+                             Drop<Game::PvpDivisionsPanel>();
+                             Drop<Game::PurchasePopupPanel>();
+                             ArenaPanels("2");
+                             PurchasePopup(ReravUveruv::As<Game::TopHudBar>(match->topBar.Get())->ticketsButton->balanceText, after);
+                         },
+                         [this] { return suite->Arena_AdditionalTickets_CanPurchase(); },
+                         {"click:DivisionItem.commander", "click:Tickets", "click:Confirm"});
 }
 
 TEST_F(ArenaSuiteTest, ThreeOpponentsGiveARandomOneFewerTheFirstUsable)
@@ -316,9 +291,7 @@ TEST_F(ArenaSuiteTest, ThreeOpponentsGiveARandomOneFewerTheFirstUsable)
             ArenaPanels();
             const std::vector<GameObjectRef> buys = Opponents(c.count, c.unusable);
             EndedBattle();
-            context->TestInitialize(nullptr);
-            Game::Assert::set_IsFailing(false);
-            const size_t before = Failures().size();
+            const size_t before = FreshTest();
             EventLog().clear();
             NoteOnClick::Noted().clear();
             Run(suite->Arena_CommanderDivision_Battle_CanComplete());

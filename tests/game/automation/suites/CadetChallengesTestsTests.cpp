@@ -150,40 +150,17 @@ TEST_F(CadetSuiteTest, OnlyACaptainAboveLevelNineOpensTheCadetPanel)
 
 TEST_F(CadetSuiteTest, APurchaseMustAddSixTicketsAndChangeTheCountWithinSixteenPauses)
 {
-    struct Case
-    {
-        const char* after;
-        Names failures;
-    };
-    const std::vector<Case> cases = {
-        {"10", {}},
-        {"9", {"Buying cadet tickets adds 6: the count went from 4 to 9."}},
-        {"3", {"Buying cadet tickets adds 6: the count went from 4 to 3."}},
-        {"4", {CadetTexts::kTicketsTimeout, "Buying cadet tickets adds 6: the count went from 4 to 4."}},
-    };
-    // Each case starts once an earlier failure's screenshot grace has passed.
-    int passedIn = -1;
-    for (const Case& c : cases)
-    {
-        Drop<Game::CadetChallengePanel>();
-        Drop<Game::PurchasePopupPanel>();
-        CadetPanel("Command", "4");
-        PurchasePopup(Count(), c.after);
-        Typed().clear();
-        EventLog().clear();
-        context->TestInitialize(nullptr);
-        Game::Assert::set_IsFailing(false);
-        const size_t before = Failures().size();
-        Seconds(5);
-        const int seconds = Run(suite->Challenge_Tickets_CanPurchase());
-        EXPECT_EQ(Typed(), Names{"premium [250]"}) << c.after;
-        EXPECT_EQ(Clicks(), (Names{"click:Tickets", "click:Confirm"})) << c.after;
-        EXPECT_EQ(Names(Failures().begin() + before, Failures().end()), c.failures) << c.after;
-        if (passedIn < 0)
-            passedIn = seconds;
-        else
-            EXPECT_EQ(seconds, passedIn + (c.failures.size() == 2 ? 16 : 0)) << c.after << ": sixteen one-second pauses before the time-out";
-    }
+    CheckTicketPurchases({{"10", {}},
+                          {"9", {"Buying cadet tickets adds 6: the count went from 4 to 9."}},
+                          {"3", {"Buying cadet tickets adds 6: the count went from 4 to 3."}},
+                          {"4", {CadetTexts::kTicketsTimeout, "Buying cadet tickets adds 6: the count went from 4 to 4."}}},
+                         [this](const char* after) {
+                             Drop<Game::CadetChallengePanel>();
+                             Drop<Game::PurchasePopupPanel>();
+                             CadetPanel("Command", "4");
+                             PurchasePopup(Count(), after);
+                         },
+                         [this] { return suite->Challenge_Tickets_CanPurchase(); }, {"click:Tickets", "click:Confirm"});
 }
 
 TEST_F(CadetSuiteTest, TheQuestWaitChecks31TimesOneSecondApart)
@@ -196,7 +173,7 @@ TEST_F(CadetSuiteTest, TheQuestWaitChecks31TimesOneSecondApart)
         CadetPanel("Command", "0");
         const Ref<Game::DisputePanel> dispute = MissionScreens("Hostile Negotiations");
         EventLog().clear();
-        const size_t before = Failures().size();
+        const size_t before = FreshTest();
         Start(suite->Challenge_FirstMission_CanComplete());
         while (EventsStarting("click:Engage").empty())
             Seconds(1);
