@@ -10,6 +10,8 @@
 //   Drop<P>()               the registered panel of P let go
 //   TicketCounter(parent)   a top bar whose ticket counter is a clickable button showing a count
 //   PurchasePopup(count, t) the purchase popup; its confirm click sets the count's text to t
+//   Hud()                   the HUD with the cadet challenge and arena markers
+//   CheckLevelGate          a suite's set-up at captain levels around 9
 //   CheckTicketPurchases    a suite's ticket purchase over a table of counts after the purchase
 
 #include "tests/Shared/game/automation/PageSideRig.h"
@@ -17,10 +19,13 @@
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/arena/pvp/PvpMarker.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/hud/BalanceButtons.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/hud/TopHudBar.h"
 
 #include "ReravUveruv.UI/EventSystem/EventInterfaces.h"
@@ -86,6 +91,35 @@ protected:
         context->TestInitialize(nullptr);
         Game::Assert::set_IsFailing(false);
         return Failures().size();
+    }
+
+    // The HUD with the cadet challenge marker's button "CadetMarker" and the arena's "ArenaMarker".
+    void Hud()
+    {
+        const Ref<Game::HUD> hud = FieldPanel<Game::HUD>("HUD");
+        hud->cadetChallengesMarker = Widget<Game::ChallengeMarkerPrefab>("CadetMarkerPrefab");
+        hud->cadetChallengesMarker->markerButton = UIButton("CadetMarker");
+        hud->arenaMarker = Widget<Game::PvpMarkerPrefab>("ArenaMarkerPrefab");
+        hud->arenaMarker->button = UIButton("ArenaMarker");
+    }
+    // The suite's set-up clicks the feature's HUD marker for a captain above level 9 only; at level
+    // 9 the test that follows finds no panel, and its first step on it ends it before any click.
+    void CheckLevelGate(const std::function<ScriptRuntime::IEnumeratorRef()>& setUp, const std::function<ScriptRuntime::IEnumeratorRef()>& test,
+                        const std::string& markerClick)
+    {
+        Hud();
+        for (const int32_t level : {1, 9, 10, 30})
+        {
+            EventLog().clear();
+            Captain(level);
+            Run(setUp());
+            EXPECT_EQ(Clicks(), level > 9 ? std::vector<std::string>{markerClick} : std::vector<std::string>{}) << level;
+        }
+        Captain(9);
+        EventLog().clear();
+        Run(setUp());
+        Run(test());
+        EXPECT_TRUE(Clicks().empty());
     }
 
     // One run of a suite's ticket purchase per case, on the panels open(after) makes (their count

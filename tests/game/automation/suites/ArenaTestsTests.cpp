@@ -9,10 +9,8 @@
 #include "game/automation/pages/ArenaPages.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/ArenaTests.h"
-#include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/ui/framework/Popups.h"
-#include "game/ui/hud/HUD.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +77,6 @@ protected:
         suite = nullptr;
         match = nullptr;
         SuiteRig::TearDown();
-    }
-    void Hud()
-    {
-        const Ref<Game::HUD> hud = FieldPanel<Game::HUD>("HUD");
-        hud->arenaMarker = Widget<Game::PvpMarkerPrefab>("ArenaMarkerPrefab");
-        hud->arenaMarker->button = UIButton("ArenaMarker");
     }
     // The divisions with the commander division's item, and the match panel with its battle
     // stations button and ticket counter.
@@ -169,20 +161,7 @@ TEST_F(ArenaSuiteTest, TheArenaCategorySelectsTheThreeTests)
 
 TEST_F(ArenaSuiteTest, OnlyACaptainAboveLevelNineOpensTheArena)
 {
-    Hud();
-    for (const auto& [level, clicks] : std::vector<std::pair<int32_t, Names>>{{9, {}}, {10, {"click:ArenaMarker"}}})
-    {
-        EventLog().clear();
-        Captain(level);
-        Run(suite->SetUp());
-        EXPECT_EQ(Clicks(), clicks) << level;
-    }
-    // Without the arena panels the first step raises: nothing is clicked.
-    Captain(9);
-    EventLog().clear();
-    Run(suite->SetUp());
-    Run(suite->Arena_CommanderDivision_ShipAndCrew_CanSet());
-    EXPECT_TRUE(Clicks().empty());
+    CheckLevelGate([this] { return suite->SetUp(); }, [this] { return suite->Arena_CommanderDivision_ShipAndCrew_CanSet(); }, "click:ArenaMarker");
 }
 
 TEST_F(ArenaSuiteTest, EverySlotTakesACrewMemberNotYetSeatedThenTheChangesAreSaved)

@@ -10,7 +10,6 @@
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/QuestDetails.h"
-#include "game/ui/hud/HUD.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +40,6 @@ protected:
         suite = nullptr;
         panel = nullptr;
         SuiteRig::TearDown();
-    }
-    void Hud()
-    {
-        const Ref<Game::HUD> hud = FieldPanel<Game::HUD>("HUD");
-        hud->cadetChallengesMarker = Widget<Game::ChallengeMarkerPrefab>("CadetMarkerPrefab");
-        hud->cadetChallengesMarker->markerButton = UIButton("CadetMarker");
     }
     // The cadet panel showing the mission type and the ticket count.
     void CadetPanel(const char* missionType, const char* tickets)
@@ -131,21 +124,8 @@ TEST_F(CadetSuiteTest, TheClassSetUpFillsFifteenEntriesOnce)
 
 TEST_F(CadetSuiteTest, OnlyACaptainAboveLevelNineOpensTheCadetPanel)
 {
-    Hud();
-    for (const auto& [level, clicks] : std::vector<std::pair<int32_t, Names>>{{9, {}}, {10, {"click:CadetMarker"}}, {1, {}}})
-    {
-        EventLog().clear();
-        Captain(level);
-        Run(suite->SetUp());
-        EXPECT_EQ(Clicks(), clicks) << level;
-    }
-    // Without the panel the test's first step on it ends the test: nothing is clicked.
-    Captain(9);
-    EventLog().clear();
-    Run(suite->SetUp());
-    Run(suite->Challenge_Tickets_CanPurchase());
+    CheckLevelGate([this] { return suite->SetUp(); }, [this] { return suite->Challenge_Tickets_CanPurchase(); }, "click:CadetMarker");
     EXPECT_EQ(Typed(), Names{"premium [250]"});
-    EXPECT_TRUE(Clicks().empty());
 }
 
 TEST_F(CadetSuiteTest, APurchaseMustAddSixTicketsAndChangeTheCountWithinSixteenPauses)
