@@ -3,6 +3,7 @@
 #include "game/automation/driver/AutomationExtensions.h"
 #include "game/automation/framework/TestAttributes.h"
 #include "game/automation/pages/StorePages.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/TopHudBar.h"
 
@@ -20,10 +21,14 @@ ButtonRef FirstDivisionButton()
     return ObjectOf(first)->GetComponent<ReravUveruv::UI::Button>();
 }
 
+// The top bar's counter of arena tickets (null-reference error when it has none).
 TicketBalanceButton& ArenaTickets()
 {
-    const Ref<TopHudBar> bar = ReravUveruv::As<TopHudBar>(Live(PVPMatchPanelTestObject::get_primary()).topBar.Get());
-    return Live(Live(bar).ticketsButton);
+    const TopHudBar& bar = Live(ReravUveruv::As<TopHudBar>(Live(PVPMatchPanelTestObject::get_primary()).topBar.Get()));
+    for (const Ref<TicketBalanceButton>& counter : {bar.ticketsButton, bar.secondTicketsButton})
+        if (counter && counter->currency == int32_t(Currency::MatchTickets))
+            return *counter;
+    return Live(Ref<TicketBalanceButton>());
 }
 
 // The stations panel's object (null-reference error without the panel).

@@ -41,7 +41,7 @@ class PVPMatchPanelTestObject final : public Pages::PrimaryOnlyTestObject<PVPMat
 public:
     static Pages::ButtonRef get_button_battleStations();
     static Pages::ButtonRef get_button_close();
-    // The arena ticket counter of the panel's top bar.
+    // The arena ticket counter of the panel's top bar: its counter of match tickets.
     static Pages::GameObjectRef get_button_tickets();
     // That counter's text: 0 when empty, else a decimal integer (FormatException).
     static int32_t get_number_currentTickets();

@@ -8,7 +8,7 @@
 //   FreshTest()             a new test context; the failures recorded so far
 //   Captain(level)          the filed account's captain at the level
 //   Drop<P>()               the registered panel of P let go
-//   TicketCounter(parent)   a top bar whose ticket counter is a clickable button showing a count
+//   TicketCounter(count)    a top bar whose ticket counter is a clickable button showing a count
 //   PurchasePopup(count, t) the purchase popup; its confirm click sets the count's text to t
 //   Hud()                   the HUD with the cadet challenge and arena markers
 //   CheckLevelGate          a suite's set-up at captain levels around 9
@@ -23,6 +23,7 @@
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
@@ -157,11 +158,12 @@ protected:
     {
         return Button(name, parent)->GetComponent<ReravUveruv::UI::Button>();
     }
-    // A top bar whose ticket counter is the button "Tickets" showing the count.
-    Ref<Game::TopHudBar> TicketCounter(const char* count)
+    // A top bar whose ticket counter of the currency is the button "Tickets" showing the count.
+    Ref<Game::TopHudBar> TicketCounter(const char* count, Game::Currency currency = Game::Currency::CadetTickets)
     {
         const Ref<Game::TopHudBar> bar = Widget<Game::TopHudBar>("TopBar");
         bar->ticketsButton = Button("Tickets", canvas)->AddComponent<Game::TicketBalanceButton>();
+        bar->ticketsButton->currency = int32_t(currency);
         bar->ticketsButton->balanceText = RichLabel("Count", canvas, count)->GetComponent<Game::Text::LumitextUI>();
         return bar;
     }

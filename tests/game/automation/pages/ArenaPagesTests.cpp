@@ -6,6 +6,7 @@
 #include "game/automation/framework/TestAttributes.h"
 #include "game/automation/pages/ArenaPages.h"
 #include "game/automation/pages/StorePages.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/TopHudBar.h"
 
@@ -95,7 +96,7 @@ TEST_F(ArenaPagesTest, EveryDivisionAnswersTheFirstItemsButton)
     EXPECT_EQ(PvpDivisionsPanelTestObject::get_button_admiralDivision().Get(), first);
 }
 
-TEST_F(ArenaPagesTest, MatchReadsItsTopBarsTicketCounter)
+TEST_F(ArenaPagesTest, MatchReadsItsTopBarsArenaTicketCounter)
 {
     const Ref<PVPMatchPanel> panel = Panel<PVPMatchPanel>("PVPMatchPanel");
     panel->battleStationsButton = UiButton("BattleStations", panel);
@@ -106,15 +107,19 @@ TEST_F(ArenaPagesTest, MatchReadsItsTopBarsTicketCounter)
 
     const Ref<TopHudBar> bar = Widget<TopHudBar>("TopBar", panel->get_gameObject());
     panel->topBar = bar;
-    bar->ticketsButton = Widget<TicketBalanceButton>("Tickets", bar->get_gameObject());
-    EXPECT_EQ(PVPMatchPanelTestObject::get_button_tickets().Get(), bar->ticketsButton->get_gameObject().Get());
-    bar->ticketsButton->balanceText = Text("Count", bar->ticketsButton, "");
+    // The bar's cadet counter is not the arena's; its second counter counts match tickets.
+    bar->ticketsButton = Widget<TicketBalanceButton>("CadetTickets", bar->get_gameObject());
+    EXPECT_EQ(Raises([] { PVPMatchPanelTestObject::get_button_tickets(); }), kNullReference);
+    const Ref<TicketBalanceButton> arena = bar->secondTicketsButton = Widget<TicketBalanceButton>("Tickets", bar->get_gameObject());
+    arena->currency = int32_t(Currency::MatchTickets);
+    EXPECT_EQ(PVPMatchPanelTestObject::get_button_tickets().Get(), arena->get_gameObject().Get());
+    arena->balanceText = Text("Count", arena, "");
     EXPECT_EQ(PVPMatchPanelTestObject::get_number_currentTickets(), 0);
-    bar->ticketsButton->balanceText->set_text(String("12"));
+    arena->balanceText->set_text(String("12"));
     EXPECT_EQ(PVPMatchPanelTestObject::get_number_currentTickets(), 12);
     for (const char* text : {"twelve", "1 2", "12/20"})
     {
-        bar->ticketsButton->balanceText->set_text(String(text));
+        arena->balanceText->set_text(String(text));
         EXPECT_EQ(Raises([] { PVPMatchPanelTestObject::get_number_currentTickets(); }), kFormat) << text;
     }
 }

@@ -86,7 +86,7 @@ protected:
         Button((std::string(ArenaNames::kDivisionItem) + ".commander").c_str(), divisions->get_gameObject())->AddComponent<Game::PvpDivisionItem>();
         match = ShownPanel<Game::PVPMatchPanel>("PVPMatchPanel");
         match->battleStationsButton = ButtonUnder("BattleStations", match->get_gameObject());
-        match->topBar = TicketCounter(tickets);
+        match->topBar = TicketCounter(tickets, Game::Currency::MatchTickets);
     }
     // The battle stations with the slots and crew cards; a card's click shows its seated marker.
     Ref<Game::PVPBattleStationsPanel> Stations(int slots, const Names& crew)
