@@ -207,6 +207,15 @@ protected:
     {
         return MakeRect(name, parent ? parent : canvas);
     }
+    // A component on an inactive object under the parent (the canvas by default): it does not wake
+    // while the test builds.
+    template <class T>
+    Ref<T> Widget(const char* name, const GameObjectRef& parent = nullptr)
+    {
+        const GameObjectRef object = Rect(name, parent);
+        object->SetActive(false);
+        return object->template AddComponent<T>();
+    }
     // A UI library button (with its "Label" text child) carrying a pointer recorder.
     GameObjectRef Button(const char* name, const GameObjectRef& parent, const char* label = "Go")
     {

@@ -26,14 +26,6 @@ using namespace Game;
 class MissionPagesTest : public PageRig
 {
 protected:
-    // A component on an inactive object under the parent: it does not wake while the test builds.
-    template <class T>
-    Ref<T> Widget(const char* name, const GameObjectRef& parent)
-    {
-        const GameObjectRef object = Rect(name, parent);
-        object->SetActive(false);
-        return object->AddComponent<T>();
-    }
 };
 
 TEST_F(MissionPagesTest, TicketCountIsZeroForAnEmptyTextElseADecimalInteger)

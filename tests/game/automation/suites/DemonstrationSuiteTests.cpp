@@ -2,6 +2,7 @@
 // written from, the program's catalogue they make passing the framework check, and whole launches
 // of them: the validation run and the exact Debug launch.
 #include "tests/Shared/game/automation/AutomationWorld.h"
+#include "tests/Shared/game/automation/SuiteAttributes.h"
 #include "tests/Shared/game/automation/ValidationRunWorld.h"
 
 #include "game/automation/driver/TestAccess.h"
@@ -24,74 +25,15 @@ namespace GameTests
 namespace
 {
 using namespace Game;
-using Texts = std::vector<std::string>;
 
-const char* ExpectName(Expect expect)
-{
-    static const char* const s_Names[] = {"Fail", "Pass", "Ignore", "Skip", "OrderIndex", "RanBefore", "RanAfter"};
-    return s_Names[int(expect)];
-}
-const char* FlagName(TestFlag flag) { return flag == TestFlag::ExplicitOnly ? "ExplicitOnly" : "other flag"; }
-std::string Listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& item : items)
-        text += (text.empty() ? "" : ", ") + item;
-    return text;
-}
-
-// One declared attribute as it is written in a declaration.
-std::string Describe(const ScriptingAttribute& declared)
-{
-    ScriptingObject* made = ScriptRuntime::MakeAttribute(declared);
-    const Ref<ScriptingObject> keep(made);
-    if (auto* a = dynamic_cast<Automation*>(made))
-        return "\"" + a->CategoryName + "\"";
-    if (auto* a = dynamic_cast<Validate*>(made))
-    {
-        std::string text = "Validate(";
-        for (size_t i = 0; i < a->Expectations.size(); ++i)
-        {
-            text += (i ? "; " : "") + std::string(ExpectName(a->Expectations[i].first));
-            if (!a->Expectations[i].second.empty())
-                text += ", \"" + a->Expectations[i].second + "\"";
-        }
-        return text + ")";
-    }
-    if (auto* a = dynamic_cast<DependencyTest*>(made))
-        return "DependencyTest(" + std::to_string(a->order) + ")";
-    if (auto* a = dynamic_cast<DependencyClass*>(made))
-        return "DependencyClass(" + std::to_string(a->order) + ")";
-    if (auto* a = dynamic_cast<DependencyWeb*>(made))
-        return "DependencyWeb(\"" + Listed(a->Dependencies) + "\")";
-    if (auto* a = dynamic_cast<Ignore*>(made))
-        return "Ignore(\"" + a->IgnoredBecauseReason + "\")";
-    if (auto* a = dynamic_cast<TestRunnerFlag*>(made))
-    {
-        std::vector<std::string> flags;
-        for (TestFlag flag : a->Flags)
-            flags.push_back(FlagName(flag));
-        return "TestRunnerFlag(" + Listed(flags) + ")";
-    }
-    if (auto* a = dynamic_cast<SetUpClass*>(made))
-        return std::string("SetUpClass(") + (a->RunAgainForDeferredTests ? "true" : "false") + ")";
-    if (auto* a = dynamic_cast<TearDownClass*>(made))
-        return std::string("TearDownClass(") + (a->RunAgainForDeferredTests ? "true" : "false") + ")";
-    return declared.klass->name;
-}
-std::vector<std::string> Described(const std::vector<ScriptingAttribute>& declared)
-{
-    std::vector<std::string> texts;
-    for (const ScriptingAttribute& attribute : declared)
-        texts.push_back(Describe(attribute));
-    return texts;
-}
-
-// Whether the test key belongs to a demonstration class or the buddy system's.
+// Whether the test key names a test of the demonstration classes.
 bool IsDemonstration(const std::string& key)
 {
     const std::string klass = key.substr(0, key.find('|'));
-    return klass.find("Debug") == 0 || klass.find("Dependency") == 0 || klass.find("BuddySystem") == 0;
+    for (const char* name : {"DebugTests", "DependencyMasterDemoTests", "DependencyMasterlessDemoTests", "DependencyWebDemoTests", "BuddySystemDemoTests"})
+        if (klass == name)
+            return true;
+    return false;
 }
 
 class DemonstrationSuiteTest : public AutomationWorld
@@ -147,10 +89,7 @@ TEST_F(DemonstrationSuiteTest, EachClassCarriesItsAttributesInDeclarationOrder)
     {
         ASSERT_NE(c.klass, nullptr);
         EXPECT_EQ(Described(ScriptRuntime::ClassAttributes(c.klass, false)), c.attributes) << c.klass->name;
-        std::map<std::string, Texts> registered;
-        for (const ScriptingMethodRecord* method : ScriptRuntime::PublicMethods(c.klass))
-            if (!method->attributes.empty() && method->declaringClass == c.klass)
-                registered[method->name] = Described(method->attributes);
+        MethodTexts registered = MethodAttributeTexts(c.klass);
         EXPECT_EQ(registered.size(), c.methods.size()) << c.klass->name << ": no test or fixture more or less";
         for (const auto& [name, attributes] : c.methods)
             EXPECT_EQ(registered[name], attributes) << c.klass->name << "::" << name;
@@ -169,10 +108,10 @@ TEST_F(DemonstrationSuiteTest, TheValidationCategoryIsExactlyTheTestsThatDeclare
             validation = validation || category->CategoryName == "Pellacor/Validation";
         EXPECT_EQ(validation, bool(GetCustomAttribute<Validate>(entry.second))) << entry.first;
     }
-    // The four demonstration classes' 23 tests and the buddy system's three (the game's suites aside).
-    EXPECT_EQ(std::count_if(AutomationState().AllMethodsInFramework.begin(), AutomationState().AllMethodsInFramework.end(),
-                            [](const TestEntry& entry) { return IsDemonstration(entry.first); }),
-              26);
+    // The four demonstration classes' 23 tests and the buddy system's three; the game's suites beside them.
+    const auto demonstration = std::count_if(AutomationState().AllMethodsInFramework.begin(), AutomationState().AllMethodsInFramework.end(),
+                                             [](const TestEntry& entry) { return IsDemonstration(entry.first); });
+    EXPECT_EQ(demonstration, 26);
 }
 
 TEST_F(DemonstrationSuiteTest, TheProgramsCatalogueWithTheSuitesPassesTheFrameworkCheck)
