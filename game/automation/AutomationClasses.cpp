@@ -7,6 +7,8 @@
 #include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/DemonstrationSuites.h"
 #include "game/automation/suites/BuddySystemDemoTests.h"
+#include "game/automation/suites/AccountTests.h"
+#include "game/automation/suites/TimePortalTests.h"
 
 namespace Game
 {
@@ -20,5 +22,7 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterStorePageClasses(image);
     RegisterAutomationSuiteClasses(image);
     RegisterBuddySystemDemoTestsClasses(image);
+    RegisterTimePortalTestsClasses(image);
+    RegisterAccountTestsClasses(image);
 }
 }

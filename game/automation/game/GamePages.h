@@ -94,5 +94,10 @@ public:
     virtual ComponentRef FleetHubPanel_button_close() { return {}; }
     virtual ScriptRuntime::IEnumeratorRef FleetTests_CloseAndReOpenFleetMenu();
     virtual ScriptRuntime::IEnumeratorRef FleetTests_LeaveCurrentFleet();
+    // The close buttons of the four level-gated feature screens.
+    virtual ComponentRef FleetHubPanel_button_closeFleets() { return {}; }
+    virtual ComponentRef PvpDivisionsPanel_button_close() { return {}; }
+    virtual ComponentRef CadetChallengePanel_button_close() { return {}; }
+    virtual ComponentRef GauntletPanel_button_close() { return {}; }
 };
 }

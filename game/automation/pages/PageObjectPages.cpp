@@ -4,6 +4,10 @@
 #include "game/automation/pages/CrewPages.h"
 #include "game/automation/pages/MissionPages.h"
 #include "game/automation/pages/StorePages.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/arena/pvp/PvpDivisionsPanel.h"
+#include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/ships/BattleStations.h"
@@ -67,6 +71,30 @@ std::vector<Base::ComponentRef> PageObjectPages::ShipBattleStartPanel_buttons_cr
 Base::ComponentRef PageObjectPages::ShipBattleStartPanel_button_closeCrewChoice() { return ShipBattleStartPanelTestObject::get_button_closeCrewChoice(); }
 Base::ComponentRef PageObjectPages::ShipBattleStartPanel_button_engage() { return ShipBattleStartPanelTestObject::get_button_engage(); }
 std::vector<Base::ComponentRef> PageObjectPages::ShipBattlePanel_buttons_action() { return Components(ShipBattlePanelTestObject::get_buttons_action()); }
+
+// The feature screens' close buttons: null while the screen is not registered.
+Base::ComponentRef PageObjectPages::FleetHubPanel_button_closeFleets()
+{
+    const ScriptRuntime::Ref<FleetHubPanel> hub = Pages::PrimaryOf<FleetHubPanel>();
+    if (!hub)
+        return {};
+    return Driver::IsActiveVisibleAndInteractable(ComponentRef(hub->closeBtn)) ? ComponentRef(hub->closeBtn) : ComponentRef(hub->closeBtnAlt);
+}
+Base::ComponentRef PageObjectPages::PvpDivisionsPanel_button_close()
+{
+    const ScriptRuntime::Ref<PvpDivisionsPanel> panel = Pages::PrimaryOf<PvpDivisionsPanel>();
+    return panel ? ComponentRef(panel->closeButton) : ComponentRef();
+}
+Base::ComponentRef PageObjectPages::CadetChallengePanel_button_close()
+{
+    const ScriptRuntime::Ref<CadetChallengePanel> panel = Pages::PrimaryOf<CadetChallengePanel>();
+    return panel ? ComponentRef(panel->btnClose) : ComponentRef();
+}
+Base::ComponentRef PageObjectPages::GauntletPanel_button_close()
+{
+    const ScriptRuntime::Ref<GauntletPanel> panel = Pages::PrimaryOf<GauntletPanel>();
+    return panel ? ComponentRef(panel->closeButton) : ComponentRef();
+}
 
 void RegisterAutomationPageClasses(ScriptRuntime::ImageBuilder& image)
 {

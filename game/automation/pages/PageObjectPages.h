@@ -47,6 +47,10 @@ public:
     ComponentRef ShipBattleStartPanel_button_closeCrewChoice() override;
     ComponentRef ShipBattleStartPanel_button_engage() override;
     std::vector<ComponentRef> ShipBattlePanel_buttons_action() override;
+    ComponentRef FleetHubPanel_button_closeFleets() override;
+    ComponentRef PvpDivisionsPanel_button_close() override;
+    ComponentRef CadetChallengePanel_button_close() override;
+    ComponentRef GauntletPanel_button_close() override;
 };
 
 void RegisterAutomationPageClasses(ScriptRuntime::ImageBuilder& image);

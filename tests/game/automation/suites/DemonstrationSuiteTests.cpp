@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace GameTests
 {
@@ -91,6 +92,14 @@ class DemonstrationSuiteTest : public AutomationWorld
 {
 };
 
+// Whether a test key names a test of the demonstration classes (the game's suites are the others).
+bool IsDemonstration(const std::string& key)
+{
+    static const std::set<std::string> s_Classes = {"DebugTests", "DependencyMasterDemoTests", "DependencyMasterlessDemoTests",
+                                                    "DependencyWebDemoTests", "BuddySystemDemoTests"};
+    return s_Classes.count(key.substr(0, key.find('|'))) > 0;
+}
+
 TEST_F(DemonstrationSuiteTest, EachClassCarriesItsAttributesInDeclarationOrder)
 {
     const std::string V = "\"Pellacor/Validation\"", Dep = "\"Debug/Dependencies\"", Dbg = "\"Debug\"";
@@ -163,7 +172,9 @@ TEST_F(DemonstrationSuiteTest, TheValidationCategoryIsExactlyTheTestsThatDeclare
         EXPECT_EQ(validation, bool(GetCustomAttribute<Validate>(entry.second))) << entry.first;
     }
     // The four demonstration classes' 23 tests and the buddy system's three.
-    EXPECT_EQ(AutomationState().AllMethodsInFramework.size(), 26u);
+    EXPECT_EQ(std::count_if(AutomationState().AllMethodsInFramework.begin(), AutomationState().AllMethodsInFramework.end(),
+                            [](const TestEntry& entry) { return IsDemonstration(entry.first); }),
+              26);
 }
 
 TEST_F(DemonstrationSuiteTest, TheProgramsCatalogueWithTheSuitesPassesTheFrameworkCheck)
@@ -181,7 +192,8 @@ TEST_F(DemonstrationSuiteTest, AnAllLaunchLeavesOutTheFourClasses)
 {
     AutomationState().launchType = LaunchType::All;
     AutomationState().AllMethodsInFramework = {};
-    EXPECT_TRUE(AutomationMaster::GetAllMethodsToRun("all").empty());
+    for (const TestEntry& entry : AutomationMaster::GetAllMethodsToRun("all"))
+        EXPECT_FALSE(IsDemonstration(entry.first)) << entry.first;
     AutomationState().launchType = LaunchType::SingleCategory;
     AutomationState().AllMethodsInFramework = {};
     EXPECT_EQ(AutomationMaster::GetAllMethodsToRun("pellacor/validation").size(), 21u);
