@@ -314,6 +314,20 @@ TEST_F(TimePortalFlowTest, WithoutTheWheelButtonThePurchaseGoesOnAfterSixteenPau
     EXPECT_NE(std::string::npos, Failures().back().find("buy button")) << ::testing::PrintToString(Failures());
 }
 
+// The crew results never show their button container: the look for crew choices ends after 30
+// one-second rounds and the purchase goes on to the continue button.
+TEST_F(TimePortalFlowTest, CrewResultsThatNeverShowTheirButtonsEndTheChoiceLookAfterThirtyRounds)
+{
+    StoreFront();
+    Reward("citation");
+    results->purchaseButtonsGroup->get_gameObject()->SetActive(false);
+    const int seconds = Run(suite->MakePackPurchase(TimePortalContent::kPackKeys[0], true));
+    EXPECT_GE(seconds, 30);
+    EXPECT_LT(seconds, 60);
+    EXPECT_EQ(Names{"crew.premium.one"}, Bought());
+    EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
+}
+
 // [SECTION] The honor hall
 class HonorHallTest : public TimePortalFlowTest
 {
