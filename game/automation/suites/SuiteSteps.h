@@ -6,6 +6,7 @@
 #include "game/automation/driver/Driver.h"
 #include "game/automation/driver/TestAccess.h"
 #include "game/automation/framework/Assert.h"
+#include "game/automation/game/Commands.h"
 #include "game/automation/game/GameMaster.h"
 #include "game/automation/game/GameSideDetail.h"
 
@@ -15,14 +16,11 @@
 #include <string>
 
 // Starts the routine on this component and waits for it; a routine that ended in its first step
-// costs no frame. One statement: an else after it belongs to the caller's if.
-#define KORVO_AWAIT(routine)                                                                                      \
-    if (const ::ScriptRuntime::Ref<::ReravUveruv::Coroutine> awaited_ = ::Game::GameSideDetail::Started(*this, (routine)); \
-        !awaited_)                                                                                                \
-    {                                                                                                             \
-    }                                                                                                             \
-    else                                                                                                          \
-        co_yield awaited_
+// costs no frame. One statement, so it stands alone after an if or an else.
+#define KORVO_AWAIT(routine)                                                                                  \
+    for (::ScriptRuntime::Ref<::ReravUveruv::Coroutine> awaited_ = ::Game::GameSideDetail::Started(*this, (routine)); \
+         awaited_; awaited_ = nullptr)                                                                        \
+    co_yield awaited_
 
 namespace Game::SuiteSteps
 {
