@@ -7,7 +7,6 @@
 #include "game/automation/game/GamePages.h"
 #include "game/automation/pages/CommonPages.h"
 #include "game/automation/suites/SuiteSteps.h"
-#include "game/core/protocol/AccountProtocol.h"
 
 #include <algorithm>
 
@@ -69,6 +68,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_CanCreate()
     int32_t attempts = AccountContent::kAttempts;
     for (;;)
     {
+        // The registration panel opens after the settings screen has closed.
+        KORVO_AWAIT(TheDriver()->TryWaitForCondition(OrNull(&UpdateAccountPanelTestObject::get_input_email), Condition::Interactable, 10, false));
         KORVO_AWAIT(TheDriver()->SendKeys(UpdateAccountPanelTestObject::get_input_email(), String(email)));
         KORVO_AWAIT(TheDriver()->SendKeys(UpdateAccountPanelTestObject::get_input_password(), String(password)));
         KORVO_AWAIT(TheDriver()->Click(UpdateAccountPanelTestObject::get_button_createAccount(), ClickMessage("the create account button"), kClickTimeout));
@@ -80,7 +81,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_CanCreate()
             SuiteSteps::FailNow(GameSideDetail::Format("Account creation failed for another reason than a taken address: {0}", {message}));
             co_return;
         }
-        email = Filled(TheHelp()->RandomTitleString(8, false));
+        // A new address from the base characters alone: the registration takes no others.
+        email = Filled(TheHelp()->RandomTitleString(8, true));
         KORVO_AWAIT(TheDriver()->Click(ErrorPanelTestObject::get_button_close(), ClickMessage("the error panel's close button"), kClickTimeout));
         --attempts;
     }
@@ -91,8 +93,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_CanCreate()
     }
     --attempts;
     KORVO_AWAIT(TheDriver()->WaitRealTime(4));
-    SuiteSteps::Check(ConfirmationPopupPanelTestObject::get_text_confirmText().ToUTF8().find(Protocol::AccountPanels::kRegisteredMessageKey) != std::string::npos,
-          "The confirmation popup does not say that the account was created.");
+    const std::string confirmation = ConfirmationPopupPanelTestObject::get_text_confirmText().ToUTF8();
+    SuiteSteps::Check(confirmation.find(AccountContent::kAccountCreated) != std::string::npos,
+                      GameSideDetail::Format("The confirmation popup says \"{0}\", not that the account was created.", {confirmation}));
     KORVO_AWAIT(TheDriver()->Click(ConfirmationPopupPanelTestObject::get_button_confirm(), ClickMessage("the confirmation's confirm button"), kClickTimeout));
     KORVO_AWAIT(OpenAccountPanel());
     Assert::IsActiveVisibleAndInteractable(SettingsPanelTestObject::get_primary(), "The settings screen did not open again.");

@@ -20,6 +20,7 @@ namespace AccountContent
 // The address pattern the random part fills, and the server's texts the suite reads.
 inline constexpr char kEmailPattern[] = "automation.{0}@example.com";
 inline constexpr char kAddressTaken[] = "has already been taken";
+inline constexpr char kAccountCreated[] = "account was created";
 // The marker the settings screen puts before the account it is signed in to.
 inline constexpr char kSignedInMarker[] = "Signed in as ";
 // The test whose set-up leaves the game as it is.

@@ -173,7 +173,7 @@ protected:
             Show(error);
             return;
         }
-        confirmText->set_text(String(Protocol::AccountPanels::kRegisteredMessageKey));
+        confirmText->set_text(String("Your account was created."));
         Show(settings);
         settings->signedInLabel->set_text(String(std::string(AccountContent::kSignedInMarker) + typed.back()));
     }
@@ -260,7 +260,7 @@ TEST_F(AccountCreationTest, TheSettingsScreenMustShowTheNewAccount)
 {
     registration->submitButton->get_onClick()->RemoveAllListeners();
     registration->submitButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this] {
-        confirmText->set_text(String(Protocol::AccountPanels::kRegisteredMessageKey));
+        confirmText->set_text(String("Your account was created."));
         Show(settings);
         settings->signedInLabel->set_text(String(std::string(AccountContent::kSignedInMarker) + "someone@else"));
     }));
