@@ -50,7 +50,6 @@ constexpr int32_t kZelboWaitLimit = 20;
 // The crew choices of a pack's results are looked at this many times before the continue wait.
 constexpr int32_t kCrewChoiceRounds = 30;
 
-
 // The results show a crew choice (false while the results panel is not open).
 bool CrewChoiceShown()
 {
