@@ -7,12 +7,14 @@
 #include "game/automation/pages/GauntletPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/pages/StorePages.h"
+#include "game/automation/suites/AccountTests.h"
 #include "game/automation/suites/ArenaTests.h"
+#include "game/automation/suites/BuddySystemDemoTests.h"
 #include "game/automation/suites/CadetChallengesTests.h"
 #include "game/automation/suites/DemonstrationSuites.h"
 #include "game/automation/suites/FleetTests.h"
-#include "game/automation/suites/BuddySystemDemoTests.h"
 #include "game/automation/suites/GauntletTests.h"
+#include "game/automation/suites/TimePortalTests.h"
 
 namespace Game
 {
@@ -28,9 +30,11 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterGauntletPageClasses(image);
     RegisterAutomationSuiteClasses(image);
     RegisterBuddySystemDemoTestsClasses(image);
+    RegisterAccountTestsClasses(image);
     RegisterArenaTestsClasses(image);
     RegisterCadetChallengesTestsClasses(image);
     RegisterFleetTestsClasses(image);
     RegisterGauntletTestsClasses(image);
+    RegisterTimePortalTestsClasses(image);
 }
 }

@@ -94,5 +94,9 @@ public:
     virtual ComponentRef FleetHubPanel_button_close() { return {}; } // checked
     virtual ScriptRuntime::IEnumeratorRef FleetTests_CloseAndReOpenFleetMenu(GameObjectRef host);
     virtual ScriptRuntime::IEnumeratorRef FleetTests_LeaveCurrentFleet(GameObjectRef host);
+    // The close buttons of the other level-gated feature screens.
+    virtual ComponentRef PvpDivisionsPanel_button_close() { return {}; }
+    virtual ComponentRef CadetChallengePanel_button_close() { return {}; }
+    virtual ComponentRef GauntletPanel_button_close() { return {}; }
 };
 }

@@ -59,7 +59,14 @@ ButtonRef MenuPanelTestObject::get_button_settings() { return Open().btnSettings
 // [SECTION] Popups, errors and the server wait
 LabelRef ConfirmationPopupPanelTestObject::get_gui_titleText() { return Open().titleText; }
 LabelRef ConfirmationPopupPanelTestObject::get_gui_confirmText() { return Open().messageText; }
-String ConfirmationPopupPanelTestObject::get_text_confirmText() { return TextOf(Open().messageText); }
+// A popup built without its message label: the message it was shown with.
+String ConfirmationPopupPanelTestObject::get_text_confirmText()
+{
+    const ConfirmationPopupPanel& popup = Open();
+    if (popup.messageText)
+        return TextOf(popup.messageText);
+    return popup.shown ? popup.shown->message : String();
+}
 ButtonRef ConfirmationPopupPanelTestObject::get_button_big_confirm() { return Live(Open().bigLayout).confirmButton; }
 ButtonRef ConfirmationPopupPanelTestObject::get_button_big_cancel() { return Live(Open().bigLayout).cancelButton; }
 ButtonRef ConfirmationPopupPanelTestObject::get_button_small_confirm() { return Live(Open().standardLayout).confirmButton; }
@@ -72,16 +79,17 @@ ButtonRef ErrorPanelTestObject::get_button_close()
     return panel ? panel->firstButton : ButtonRef();
 }
 
+// A panel built without its labels shows the texts it keeps.
 String ErrorPanelTestObject::get_string_title()
 {
     const Ref<ErrorPanel> panel = get_primary();
-    return panel ? TextOf(panel->titleText) : String();
+    return !panel ? String() : panel->titleText ? TextOf(panel->titleText) : panel->title;
 }
 
 String ErrorPanelTestObject::get_string_message()
 {
     const Ref<ErrorPanel> panel = get_primary();
-    return panel ? TextOf(panel->messageText) : String();
+    return !panel ? String() : panel->messageText ? TextOf(panel->messageText) : panel->message;
 }
 
 GameObjectRef LoadingServerPanelTestObject::get_obj_loadingServer()

@@ -1,8 +1,10 @@
 #include "game/automation/pages/PageObjectPages.h"
 
+#include "game/automation/pages/ArenaPages.h"
 #include "game/automation/pages/CommonPages.h"
 #include "game/automation/pages/CrewPages.h"
 #include "game/automation/pages/FleetPages.h"
+#include "game/automation/pages/GauntletPages.h"
 #include "game/automation/pages/MissionPages.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/features/crew/CrewRecords.h"
@@ -76,6 +78,20 @@ Base::ComponentRef PageObjectPages::FleetHubPanel_button_searchFleets()
 Base::ComponentRef PageObjectPages::FleetHubPanel_button_close()
 {
     return FleetHubPanelTestObject::get_primary() ? FleetHubPanelTestObject::get_button_closeFleets() : nullptr;
+}
+
+// The feature screens' close buttons: null while the screen is not registered.
+Base::ComponentRef PageObjectPages::PvpDivisionsPanel_button_close()
+{
+    return PvpDivisionsPanelTestObject::get_primary() ? PvpDivisionsPanelTestObject::get_button_close() : nullptr;
+}
+Base::ComponentRef PageObjectPages::CadetChallengePanel_button_close()
+{
+    return CadetChallengePanelTestObject::get_primary() ? CadetChallengePanelTestObject::get_button_close() : nullptr;
+}
+Base::ComponentRef PageObjectPages::GauntletPanel_button_close()
+{
+    return GauntletPanelTestObject::get_primary() ? GauntletPanelTestObject::get_button_close() : nullptr;
 }
 
 void RegisterAutomationPageClasses(ScriptRuntime::ImageBuilder& image)

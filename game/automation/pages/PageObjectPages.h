@@ -49,6 +49,9 @@ public:
     std::vector<ComponentRef> ShipBattlePanel_buttons_action() override;
     ComponentRef FleetHubPanel_button_searchFleets() override;
     ComponentRef FleetHubPanel_button_close() override;
+    ComponentRef PvpDivisionsPanel_button_close() override;
+    ComponentRef CadetChallengePanel_button_close() override;
+    ComponentRef GauntletPanel_button_close() override;
 };
 
 void RegisterAutomationPageClasses(ScriptRuntime::ImageBuilder& image);

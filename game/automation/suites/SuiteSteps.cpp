@@ -1,7 +1,5 @@
 #include "game/automation/suites/SuiteSteps.h"
 
-#include "game/automation/framework/Assert.h"
-#include "game/automation/game/GameSideDetail.h"
 #include "game/automation/pages/PageObject.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/core/player/Account.h"
@@ -9,40 +7,41 @@
 
 namespace Game::SuiteSteps
 {
-using GameSideDetail::Started;
-using GameSideDetail::TheDriver;
-using ScriptRuntime::Ref;
-using ScriptRuntime::String;
-
 namespace
 {
-constexpr float kClickTimeout = 20.0f;
 constexpr char kClickTickets[] = "Clicking the ticket counter";
 constexpr char kConfirmPurchase[] = "Confirming the ticket purchase";
 }
 
-int32_t CaptainLevel() { return Pages::Live(Pages::Live(Account::get_Instance()).character).level; }
+int32_t CaptainLevel()
+{
+    const Ref<Character> captain = Account::get_Captain();
+    if (!captain)
+        Scripting::RaiseNullException("The account has no captain.");
+    return captain->level;
+}
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef BuyTickets(Ref<ReravUveruv::ViroZizuvadez> owner, TicketPurchase purchase)
 {
     ReravUveruv::ViroZizuvadez& self = Pages::Live(owner);
     const int32_t before = purchase.count();
-    if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->Click(purchase.ticketsButton(), String(kClickTickets), kClickTimeout)))
-        co_yield running;
     if (const Ref<ReravUveruv::Coroutine> running =
-            Started(self, TheDriver()->Click(PurchasePopupPanelTestObject::get_button_confirm(), String(kConfirmPurchase), kClickTimeout)))
+            GameSideDetail::Started(self, TheDriver()->Click(purchase.ticketsButton(), ScriptRuntime::String(kClickTickets), kClickTimeout)))
+        co_yield running;
+    if (const Ref<ReravUveruv::Coroutine> running = GameSideDetail::Started(
+            self, TheDriver()->Click(PurchasePopupPanelTestObject::get_button_confirm(), ScriptRuntime::String(kConfirmPurchase), kClickTimeout)))
         co_yield running;
     int32_t counter = 0;
     while (purchase.count() == before && counter <= purchase.limit)
     {
-        if (const Ref<ReravUveruv::Coroutine> running = Started(self, TheDriver()->WaitRealTime(1)))
+        if (const Ref<ReravUveruv::Coroutine> running = GameSideDetail::Started(self, TheDriver()->WaitRealTime(1)))
             co_yield running;
         ++counter;
     }
     if (counter > purchase.limit)
-        Assert::Fail(purchase.timeoutMessage);
+        FailNow(purchase.timeoutMessage);
     const int32_t after = purchase.count();
-    Assert::IsTrue(after == before + purchase.added,
-                   GameSideDetail::Format(purchase.changedFormat.c_str(), {std::to_string(purchase.added), std::to_string(before), std::to_string(after)}));
+    Check(after == before + purchase.added,
+          GameSideDetail::Format(purchase.changedFormat.c_str(), {std::to_string(purchase.added), std::to_string(before), std::to_string(after)}));
 }
 }

@@ -5,6 +5,7 @@
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 
+#include <algorithm>
 #include <httplib.h>
 
 #include <chrono>
@@ -48,6 +49,7 @@ struct AccountServiceDouble::Impl
     std::string clientId;
     mutable std::mutex mutex;
     Failure nextFailure = Failure::None;
+    int addressTaken = 0;
     std::vector<User> users;
     std::vector<Call> calls;
     int issued = 0;
@@ -150,7 +152,14 @@ struct AccountServiceDouble::Impl
             User* user = UserOfToken(req.get_header_value(OAuth::kAuthorizationHeader));
             if (!user)
                 return {401, Error("invalid_token")};
-            for (const auto& [name, value] : DecodePairs(req.body))
+            const std::vector<std::pair<std::string, std::string>> pairs = DecodePairs(req.body);
+            const bool setsEmail = std::any_of(pairs.begin(), pairs.end(), [](const auto& pair) { return pair.first == OAuth::kEmailMember; });
+            if (setsEmail && addressTaken > 0)
+            {
+                --addressTaken;
+                return {422, std::string("{") + Quoted(OAuth::kEmailMember) + ":[" + Quoted(kAddressTaken) + "]}"};
+            }
+            for (const auto& [name, value] : pairs)
             {
                 if (name == OAuth::kText1Member)
                     user->text1 = value;
@@ -222,6 +231,12 @@ void AccountServiceDouble::FailNext(Failure failure)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->nextFailure = failure;
+}
+
+void AccountServiceDouble::AnswerAddressTaken(int times)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->addressTaken = times;
 }
 
 void AccountServiceDouble::AddUser(const std::string& userName, const std::string& password)

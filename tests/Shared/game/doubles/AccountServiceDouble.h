@@ -7,7 +7,8 @@
 //   GET users         the user of the raw token in the authorization header;
 //   POST users/update a query-string body that sets the user's members.
 // Grant replies are {access, refresh, lifetime (milliseconds)}; a request that breaks the rules
-// gets 400 or 401 with the error member. A test can script the next reply to fail.
+// gets 400 or 401 with the error member. A test can script the next reply to fail, and have the
+// next registrations refused because their address is taken.
 
 #include <map>
 #include <memory>
@@ -54,8 +55,14 @@ public:
 
     std::string BaseUrl() const; // "http://127.0.0.1:<port>"
     const std::string& ClientId() const;
+    // The field error of a registration whose address is taken.
+    static constexpr char kAddressTaken[] = "has already been taken";
+
     // The next reply fails so (then replies are normal again).
     void FailNext(Failure failure);
+    // The next `times` updates that set an e-mail are refused with 422 and {"email":[kAddressTaken]},
+    // the user left as it was; later ones go through.
+    void AnswerAddressTaken(int times);
     // A registered user the password grant accepts.
     void AddUser(const std::string& userName, const std::string& password);
     std::vector<User> Users() const;

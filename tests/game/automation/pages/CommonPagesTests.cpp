@@ -127,6 +127,18 @@ TEST_F(CommonPagesTest, CheckedMembersReadThePanelOnceItIsOpen)
     EXPECT_EQ(ErrorPanelTestObject::get_button_close().Get(), error->firstButton.Get());
     EXPECT_EQ(ErrorPanelTestObject::get_string_message().ToUTF8(), "Lost the link");
     EXPECT_EQ(ErrorPanelTestObject::get_string_title().ToUTF8(), "Oops");
+    // Without its labels the panel's kept texts are read; nothing raises.
+    error->messageText = nullptr;
+    error->titleText = nullptr;
+    error->message = String("Address taken");
+    error->title = String("Account");
+    EXPECT_EQ(ErrorPanelTestObject::get_string_message().ToUTF8(), "Address taken");
+    EXPECT_EQ(ErrorPanelTestObject::get_string_title().ToUTF8(), "Account");
+    const Ref<ConfirmationPopupPanel> popup = Panel<ConfirmationPopupPanel>("ConfirmationPopup");
+    EXPECT_TRUE(ConfirmationPopupPanelTestObject::get_text_confirmText().IsNull());
+    popup->shown = ScriptRuntime::New<ConfirmationPopupBuilder>();
+    popup->shown->message = String("Account created");
+    EXPECT_EQ(ConfirmationPopupPanelTestObject::get_text_confirmText().ToUTF8(), "Account created");
 
     const Ref<CinematicBarsPanel> bars = Panel<CinematicBarsPanel>("CinematicBars");
     EXPECT_FALSE(CinematicBarsPanelTestObject::get_button_fastForward());

@@ -189,6 +189,31 @@ TEST_F(AccountScreenLoopbackTest, RegisteringTheGuestUpdatesItsUserAndClosesWith
     EXPECT_TRUE(std::any_of(users.begin(), users.end(), [](const auto& user) { return user.email == "bob@example.com"; }));
 }
 
+// The service refuses the first address as taken: the field error shows and the user is kept;
+// the next address goes through.
+TEST_F(AccountScreenLoopbackTest, ATakenAddressShowsItsFieldErrorAndTheNextAddressRegisters)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenUpdateScreenAsGuest());
+    accounts.AnswerAddressTaken(1);
+    Type("Email", "taken@example.com");
+    Type("Password", "hunter22");
+    Tap(screen.Find("Submit"));
+    const Ref<Game::ErrorPanel> popup = WaitFor<Game::ErrorPanel>();
+    ASSERT_TRUE(popup);
+    EXPECT_NE(popup->message.ToUTF8().find(GameTests::AccountServiceDouble::kAddressTaken), std::string::npos) << popup->message.ToUTF8();
+    EXPECT_TRUE(registration->get_Entered());
+    const std::vector<GameTests::AccountServiceDouble::User> before = accounts.Users();
+    EXPECT_TRUE(std::none_of(before.begin(), before.end(), [](const auto& user) { return user.email == "taken@example.com"; }));
+    popup->Close();
+    RunFrames(2);
+
+    Type("Email", "free@example.com");
+    Tap(screen.Find("Submit"));
+    ASSERT_TRUE(WaitFor<Game::ConfirmationPopupPanel>());
+    const std::vector<GameTests::AccountServiceDouble::User> after = accounts.Users();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const auto& user) { return user.email == "free@example.com"; }));
+}
+
 TEST_F(AccountScreenLoopbackTest, ARefusedRegistrationShowsTheErrorPopupAndReleasesTheLock)
 {
     ASSERT_NO_FATAL_FAILURE(OpenUpdateScreenAsGuest());
