@@ -12,6 +12,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +27,15 @@ inline const char* ExpectName(Game::Expect expect)
     static const char* const s_Names[] = {"Fail", "Pass", "Ignore", "Skip", "OrderIndex", "RanBefore", "RanAfter"};
     return s_Names[int(expect)];
 }
-inline const char* FlagName(Game::TestFlag flag) { return flag == Game::TestFlag::ExplicitOnly ? "ExplicitOnly" : "other flag"; }
+inline const char* FlagName(Game::TestFlag flag)
+{
+    static const char* const s_Names[] = {"TryContinueOnFailure", "ExplicitOnly",          "IgnoreDependencyFailures",
+                                          "SkipGlobalSetUpTest",  "SkipGlobalTearDown",    "SkipGlobalSetUpClass",
+                                          "SkipGlobalTearDownClass", "SkipSetUpClass",     "(8)",
+                                          "SkipSetUp"};
+    const int index = int(flag);
+    return index >= 0 && index < int(std::size(s_Names)) ? s_Names[index] : "(unknown flag)";
+}
 inline std::string Listed(const std::vector<std::string>& items)
 {
     std::string text;

@@ -2,6 +2,7 @@
 // the next level gate, the registration's retries while the address is taken, and the level gate
 // of the four features.
 #include "tests/Shared/game/automation/PageSideRig.h"
+#include "tests/Shared/game/automation/SuiteAttributes.h"
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
@@ -42,28 +43,11 @@ namespace
 using namespace Game;
 using Names = std::vector<std::string>;
 
-// The declared attributes' class names, in order.
-Names AttributeNames(const std::vector<ScriptingAttribute>& declared)
-{
-    Names names;
-    for (const ScriptingAttribute& attribute : declared)
-    {
-        ScriptingObject* made = ScriptRuntime::MakeAttribute(attribute);
-        const Ref<ScriptingObject> keep(made);
-        if (auto* category = dynamic_cast<Automation*>(made))
-            names.push_back("\"" + category->CategoryName + "\"");
-        else if (auto* order = dynamic_cast<DependencyClass*>(made))
-            names.push_back("DependencyClass(" + std::to_string(order->order) + ")");
-        else
-            names.push_back(attribute.klass->name);
-    }
-    return names;
-}
 Names MethodAttributes(ScriptingClass* klass, const char* method)
 {
     for (const ScriptingMethodRecord* record : ScriptRuntime::PublicMethods(klass))
         if (record->name == method && record->declaringClass == klass)
-            return AttributeNames(record->attributes);
+            return GameTests::Described(record->attributes);
     return {"(no such method)"};
 }
 
@@ -96,8 +80,8 @@ TEST_F(AccountSuiteTest, TheSuitesCarryTheirAttributesAndTheNameCoroutinesNone)
 {
     ScriptingClass* accounts = ScriptRuntime::ClassOf<AccountTests>();
     ScriptingClass* progression = ScriptRuntime::ClassOf<AccountProgressionTests>();
-    EXPECT_EQ((Names{"AutomationClass"}), AttributeNames(ScriptRuntime::ClassAttributes(accounts, false)));
-    EXPECT_EQ((Names{"AutomationClass", "DependencyClass(1)"}), AttributeNames(ScriptRuntime::ClassAttributes(progression, false)));
+    EXPECT_EQ((Names{"AutomationClass"}), GameTests::Described(ScriptRuntime::ClassAttributes(accounts, false)));
+    EXPECT_EQ((Names{"AutomationClass", "DependencyClass(1)"}), GameTests::Described(ScriptRuntime::ClassAttributes(progression, false)));
     EXPECT_EQ((Names{"SetUp"}), MethodAttributes(accounts, "SetUp"));
     EXPECT_EQ((Names{"TearDown"}), MethodAttributes(accounts, "TearDown"));
     EXPECT_EQ((Names{"\"Account\""}), MethodAttributes(accounts, "Account_CanCreate"));

@@ -3,6 +3,7 @@
 // the admin commands logged: the set-up's grants, a join that finds the gauntlet waiting, the
 // fighting's loss limit and the landing page.
 #include "tests/Shared/game/automation/GauntletRig.h"
+#include "tests/Shared/game/automation/SuiteAttributes.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -47,38 +48,7 @@ using Kind = Game::GuantletTests::RewardKind;
 namespace SuiteTexts = Game::GauntletSuiteTexts;
 namespace GauntletNames = Game::GauntletPageNames;
 
-// One declared attribute as the suite's table writes it.
-std::string Describe(const ScriptingAttribute& declared)
-{
-    ScriptingObject* made = ScriptRuntime::MakeAttribute(declared);
-    const Ref<ScriptingObject> keep(made);
-    if (auto* a = dynamic_cast<Game::Automation*>(made))
-        return "\"" + a->CategoryName + "\"";
-    if (auto* a = dynamic_cast<Game::DependencyWeb*>(made))
-    {
-        std::string text = "DependencyWeb(";
-        for (size_t i = 0; i < a->Dependencies.size(); ++i)
-            text += (i ? ", " : "") + ("\"" + a->Dependencies[i] + "\"");
-        return text + ")";
-    }
-    if (auto* a = dynamic_cast<Game::TestRunnerFlag*>(made))
-    {
-        std::string text = "TestRunnerFlag(";
-        for (size_t i = 0; i < a->Flags.size(); ++i)
-            text += (i ? ", " : "") + std::to_string(int(a->Flags[i]));
-        return text + ")";
-    }
-    if (auto* a = dynamic_cast<Game::SetUpClass*>(made))
-        return std::string("SetUpClass(") + (a->RunAgainForDeferredTests ? "true" : "false") + ")";
-    return declared.klass->name;
-}
-Names Described(const std::vector<ScriptingAttribute>& declared)
-{
-    Names texts;
-    for (const ScriptingAttribute& attribute : declared)
-        texts.push_back(Describe(attribute));
-    return texts;
-}
+using GameTests::Described;
 
 // The rank reward boxes: each click of the open-box button shows the next reward on the reward
 // popup (and adds a currency reward to the account, as the server would, unless told not to); the
@@ -171,7 +141,7 @@ TEST_F(GauntletSuiteTest, TheClassAndItsTestsCarryTheirAttributesInDeclarationOr
     ScriptingClass* klass = ScriptRuntime::ClassOf<GuantletTests>();
     EXPECT_EQ("GuantletTests", klass->name);
     EXPECT_EQ(Names{"AutomationClass"}, Described(ScriptRuntime::ClassAttributes(klass, false)));
-    const std::string G = "\"Gauntlet\"", S = "\"SMOKETEST\"", Web = "DependencyWeb(\"Guantlet_Opponent_CanDefeat\")", Skip = "TestRunnerFlag(9)";
+    const std::string G = "\"Gauntlet\"", S = "\"SMOKETEST\"", Web = "DependencyWeb(\"Guantlet_Opponent_CanDefeat\")", Skip = "TestRunnerFlag(SkipSetUp)";
     const std::vector<std::pair<std::string, Names>> declared = {
         {"SetUpClass", {"SetUpClass(false)"}},
         {"SetUp", {"SetUp"}},

@@ -2,6 +2,7 @@
 // its flows on fixture panels of the store's classes (the class set-up, the pack purchase with its
 // lookup and store waits, the honor check, the wheel).
 #include "tests/Shared/game/automation/PageSideRig.h"
+#include "tests/Shared/game/automation/SuiteAttributes.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/framework/TestAttributes.h"
@@ -41,23 +42,6 @@ using namespace Game;
 using Names = std::vector<std::string>;
 namespace N = StorePageNames;
 
-Names Categories(const ScriptingMethodRecord& method)
-{
-    Names names;
-    for (const ScriptingAttribute& attribute : method.attributes)
-    {
-        ScriptingObject* made = ScriptRuntime::MakeAttribute(attribute);
-        const Ref<ScriptingObject> keep(made);
-        if (auto* category = dynamic_cast<Automation*>(made))
-            names.push_back(category->CategoryName);
-        else if (auto* setUp = dynamic_cast<SetUpClass*>(made))
-            names.push_back(std::string("SetUpClass(") + (setUp->RunAgainForDeferredTests ? "true" : "false") + ")");
-        else
-            names.push_back(attribute.klass->name);
-    }
-    return names;
-}
-
 TEST(TimePortalSuite, EveryTestIsASmokeTestOfOneStoreAndTheFixturesCarryTheirAttributes)
 {
     ScriptingClass* klass = ScriptRuntime::ClassOf<TimePortalTests>();
@@ -71,30 +55,30 @@ TEST(TimePortalSuite, EveryTestIsASmokeTestOfOneStoreAndTheFixturesCarryTheirAtt
     {
         if (method->declaringClass != klass || method->attributes.empty())
             continue;
-        const Names attributes = Categories(*method);
+        const Names attributes = GameTests::Described(method->attributes);
         if (method->name == "SetUpClass" || method->name == "TearDown")
         {
             EXPECT_EQ(method->name == "SetUpClass" ? Names{"SetUpClass(false)"} : Names{"TearDown"}, attributes);
             continue;
         }
         ASSERT_EQ(2u, attributes.size()) << method->name;
-        EXPECT_EQ("SMOKETEST", attributes[0]) << method->name;
+        EXPECT_EQ("\"SMOKETEST\"", attributes[0]) << method->name;
         stores[attributes[1]].push_back(method->name);
         tests.push_back(method->name);
     }
     EXPECT_EQ(26u, tests.size());
-    EXPECT_EQ(14u, stores["Time Portal/Honor Hall"].size());
+    EXPECT_EQ(14u, stores["\"Time Portal/Honor Hall\""].size());
     EXPECT_EQ((Names{"TimePortal_StandardCrew_Single_CanPurchase", "TimePortal_StandardCrew_Ten_CanPurchase",
                      "TimePortal_PremiumCrew_Single_CanPurchase", "TimePortal_PremiumCrew_Ten_CanPurchase",
                      "TimePortal_Zelbo_Spin_All_CanPurchase"}),
-              stores["Time Portal/Crew Store"]);
-    EXPECT_EQ(7u, stores["Time Portal/Boosts Store"].size());
+              stores["\"Time Portal/Crew Store\""]);
+    EXPECT_EQ(7u, stores["\"Time Portal/Boosts Store\""].size());
     EXPECT_EQ(3u, stores.size());
     // The honor-hall tests run over the offers in the same order.
     Names offers;
     for (const TimePortalContent::HonorOffer& offer : TimePortalContent::kHonorOffers)
         offers.push_back(offer.test);
-    EXPECT_EQ(offers, stores["Time Portal/Honor Hall"]);
+    EXPECT_EQ(offers, stores["\"Time Portal/Honor Hall\""]);
 }
 
 TEST(TimePortalSuite, TheHonorOffersCarryThePricesInDeclarationOrder)
