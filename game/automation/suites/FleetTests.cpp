@@ -12,6 +12,7 @@
 #include "game/automation/pages/FleetPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/pages/PageReads.h"
+#include "game/automation/suites/SuiteSteps.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/AutomationProtocol.h"
@@ -21,11 +22,6 @@
 #include <iterator>
 #include <memory>
 #include <vector>
-
-// Awaits one step of the suite: started on this component and yielded while it runs.
-#define KORVO_FLEET_STEP(routine)                                                        \
-    if (const ScriptRuntime::Ref<ReravUveruv::Coroutine> running = Step(routine)) \
-    co_yield running
 
 namespace Game
 {
@@ -171,11 +167,6 @@ private:
 };
 }
 
-Ref<ReravUveruv::Coroutine> FleetTests::Step(IEnumeratorRef routine)
-{
-    return GameSideDetail::Started(*this, std::move(routine));
-}
-
 // [SECTION] Support
 KORVO_COROUTINE IEnumeratorRef FleetTests::SetUp()
 {
@@ -183,68 +174,68 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::SetUp()
         co_return;
     if (Usable(ComponentRef(Hub::get_primary())))
     {
-        KORVO_FLEET_STEP(CloseAndReOpenFleetMenu());
+        KORVO_AWAIT(CloseAndReOpenFleetMenu());
     }
     else
     {
-        KORVO_FLEET_STEP(OpenFleetMenuIfNotAlreadyOpen());
+        KORVO_AWAIT(OpenFleetMenuIfNotAlreadyOpen());
     }
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::OpenFleetMenuIfNotAlreadyOpen()
 {
-    KORVO_FLEET_STEP(TheDriver()->TryClick(HudFleets(), 2));
+    KORVO_AWAIT(TheDriver()->TryClick(HudFleets(), 2));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::CloseAndReOpenFleetMenu()
 {
-    KORVO_FLEET_STEP(TheDriver()->TryClick(HubClose(), 2));
+    KORVO_AWAIT(TheDriver()->TryClick(HubClose(), 2));
     if (!Alive(this))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->TryClick(HudFleets(), 2));
+    KORVO_AWAIT(TheDriver()->TryClick(HudFleets(), 2));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::LeaveCurrentFleet()
 {
-    KORVO_FLEET_STEP(OpenFleetMenuIfNotAlreadyOpen());
+    KORVO_AWAIT(OpenFleetMenuIfNotAlreadyOpen());
     if (!Alive(this))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(IfOpen<Hub>([] { return Hub::get_button_fleetManage(); }), Describe("fleet manage button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(IfOpen<Hub>([] { return Hub::get_button_fleetManage(); }), Describe("fleet manage button"), kClickTimeout));
     if (!Alive(this))
         co_return;
     const ButtonRef leave = IfOpen<Hub>([] { return Hub::get_button_leaveFleet(); });
     if (Usable(ComponentRef(leave)))
     {
-        KORVO_FLEET_STEP(TheDriver()->Click(leave, Describe("leave fleet button"), kClickTimeout));
+        KORVO_AWAIT(TheDriver()->Click(leave, Describe("leave fleet button"), kClickTimeout));
         if (!Alive(this))
             co_return;
-        KORVO_FLEET_STEP(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
     }
     for (int pass = 0; pass < 2 && Alive(this); ++pass)
-        KORVO_FLEET_STEP(TheDriver()->TryClick(SmallConfirm(), 2));
+        KORVO_AWAIT(TheDriver()->TryClick(SmallConfirm(), 2));
     if (!Alive(this))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->WaitRealTime(2));
+    KORVO_AWAIT(TheDriver()->WaitRealTime(2));
     Assert::IsActiveVisibleAndInteractable(Unbound(), kFleetlessView);
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::AcceptInviteFromMail(std::string mailItemName)
 {
-    KORVO_FLEET_STEP(TheDriver()->TryClick(IfOpen<HUDTestObject>([] { return HUDTestObject::get_button_menu(); }), 5));
-    KORVO_FLEET_STEP(TheDriver()->TryClick(IfOpen<MenuPanelTestObject>([] { return MenuPanelTestObject::get_button_mail(); }), 5));
-    KORVO_FLEET_STEP(TheDriver()->WaitForCondition(ReravUveruv::SystemTypeOf<MailPanelTestObject>(), String(kMailEntries), Condition::HasItems,
+    KORVO_AWAIT(TheDriver()->TryClick(IfOpen<HUDTestObject>([] { return HUDTestObject::get_button_menu(); }), 5));
+    KORVO_AWAIT(TheDriver()->TryClick(IfOpen<MenuPanelTestObject>([] { return MenuPanelTestObject::get_button_mail(); }), 5));
+    KORVO_AWAIT(TheDriver()->WaitForCondition(ReravUveruv::SystemTypeOf<MailPanelTestObject>(), String(kMailEntries), Condition::HasItems,
                                                    String(kNoMail), 20, false));
     if (!Alive(this) || Assert::get_IsFailing())
         co_return;
     const GameObjectRef entry = IfOpen<MailPanelTestObject>([&] { return MailPanelTestObject::button_mailItem(String(mailItemName)); });
-    KORVO_FLEET_STEP(TheDriver()->Click(entry, String(Format("the mail \"{0}\"", {mailItemName})), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(entry, String(Format("the mail \"{0}\"", {mailItemName})), kClickTimeout));
     if (!Alive(this) || Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(IfOpen<MailPanelTestObject>([] { return MailPanelTestObject::get_button_confirmButton(); }),
+    KORVO_AWAIT(TheDriver()->Click(IfOpen<MailPanelTestObject>([] { return MailPanelTestObject::get_button_confirmButton(); }),
                                         Describe("mail confirm button"), kClickTimeout));
     if (!Alive(this) || Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(IfOpen<MailPanelTestObject>([] { return MailPanelTestObject::get_button_close(); }),
+    KORVO_AWAIT(TheDriver()->Click(IfOpen<MailPanelTestObject>([] { return MailPanelTestObject::get_button_close(); }),
                                         Describe("mail close button"), kClickTimeout));
 }
 
@@ -259,11 +250,11 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::CreateFleetOrSquadron(bool createFlee
         (createFleet ? fleetName : squadronName) = name;
         if (!createFleet)
         {
-            KORVO_FLEET_STEP(TheDriver()->Click(Unbound(), Describe("create squadron button"), kClickTimeout));
+            KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("create squadron button"), kClickTimeout));
             if (!Alive(this) || Assert::get_IsFailing())
                 co_return;
         }
-        KORVO_FLEET_STEP(TheDriver()->SendKeys(createFleet ? Hub::get_input_fleetCreateName() : Hub::get_input_squadCreateName(), String(name)));
+        KORVO_AWAIT(TheDriver()->SendKeys(createFleet ? Hub::get_input_fleetCreateName() : Hub::get_input_squadCreateName(), String(name)));
         if (!Alive(this) || Assert::get_IsFailing())
             co_return;
         const bool taken = Contains(Lowered(TextShown(createFleet ? Hub::get_gui_fleetNameAvailable() : Pages::LabelRef())), kTakenMarker);
@@ -277,7 +268,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::CreateFleetOrSquadron(bool createFlee
                     Assert::Fail(Format(kEnrollmentNotFound, {kTargetEnrollment}));
                     co_return;
                 }
-                KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetEnrollmentState_rightOptionArrow(), Describe("enrollment state arrow"),
+                KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetEnrollmentState_rightOptionArrow(), Describe("enrollment state arrow"),
                                                     kClickTimeout));
                 if (!Alive(this) || Assert::get_IsFailing())
                     co_return;
@@ -296,7 +287,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::CreateFleetOrSquadron(bool createFlee
     const GameObjectRef create = createFleet ? Hub::get_button_createFleet() : Hub::get_button_saveNewSquad();
     while (Usable(create) && timer <= 30)
     {
-        KORVO_FLEET_STEP(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
         if (!Alive(this))
             co_return;
         ++timer;
@@ -316,7 +307,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::PollSquadronMembers()
     int32_t counter = 0;
     while (Hub::get_obj_squadMembers().size() >= 2 && counter <= 15)
     {
-        KORVO_FLEET_STEP(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
         if (!Alive(this))
             co_return;
         ++counter;
@@ -328,24 +319,24 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::PollSquadronMembers()
 // [SECTION] Tests
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Existing_Open_CanJoinViewAndLeave()
 {
-    KORVO_FLEET_STEP(TheDriver()->TryClick(HubClose(), 2));
-    KORVO_FLEET_STEP(TheDriver()->TryClick(HudFleets(), 2));
-    KORVO_FLEET_STEP(TheDriver()->Click(Unbound(), Describe("join fleet button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->TryClick(HubClose(), 2));
+    KORVO_AWAIT(TheDriver()->TryClick(HudFleets(), 2));
+    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("join fleet button"), kClickTimeout));
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->WaitRealTime(4));
+    KORVO_AWAIT(TheDriver()->WaitRealTime(4));
     Assert::IsActiveVisibleAndInteractable(ComponentRef(Hub::get_gui_motdText()), kMotdHidden);
     Assert::IsActiveVisibleAndInteractable(ComponentRef(Hub::get_button_fleetManage()), kManageHidden);
-    KORVO_FLEET_STEP(LeaveCurrentFleet());
+    KORVO_AWAIT(LeaveCurrentFleet());
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_CanSearch()
 {
-    KORVO_FLEET_STEP(CloseAndReOpenFleetMenu());
+    KORVO_AWAIT(CloseAndReOpenFleetMenu());
     int32_t counter = 0;
     while (JoinButtons() == 0 && counter <= 10)
     {
-        KORVO_FLEET_STEP(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
         ++counter;
     }
     if (counter > 10)
@@ -365,9 +356,9 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_CanSearch()
             co_return;
         }
         if (JoinButtons() == 0)
-            KORVO_FLEET_STEP(TheDriver()->WaitRealTime(5));
+            KORVO_AWAIT(TheDriver()->WaitRealTime(5));
         for (int32_t pause = 0; pause < 5 && NoJoinOptions(); ++pause)
-            KORVO_FLEET_STEP(TheDriver()->WaitRealTime(2.5f));
+            KORVO_AWAIT(TheDriver()->WaitRealTime(2.5f));
         std::string name = Hub::get_string_randomOpenFleetName().ToUTF8();
         for (int32_t unusable = 0; Excluded(name); name = Hub::get_string_randomOpenFleetName().ToUTF8())
             if (++unusable == 9)
@@ -375,14 +366,14 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_CanSearch()
                 Assert::Fail(kNoSearchableName);
                 co_return;
             }
-        KORVO_FLEET_STEP(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(name)));
-        KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
-        KORVO_FLEET_STEP(TheDriver()->TryWaitForCondition(rows, String(kFleetRows), Condition::HasItems, 5, false));
+        KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(name)));
+        KORVO_AWAIT(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
+        KORVO_AWAIT(TheDriver()->TryWaitForCondition(rows, String(kFleetRows), Condition::HasItems, 5, false));
         if (!(JoinButtons() == 0 && listed > 0))
         {
-            KORVO_FLEET_STEP(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String("")));
-            KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
-            KORVO_FLEET_STEP(TheDriver()->TryWaitForCondition(rows, String(kFleetRows), Condition::HasItems, 5, false));
+            KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String("")));
+            KORVO_AWAIT(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
+            KORVO_AWAIT(TheDriver()->TryWaitForCondition(rows, String(kFleetRows), Condition::HasItems, 5, false));
             if (JoinButtons() == listed)
                 co_return;
         }
@@ -393,11 +384,11 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_CanSearch()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_AvailableFleetsShowExpectedDetails()
 {
-    KORVO_FLEET_STEP(CloseAndReOpenFleetMenu());
+    KORVO_AWAIT(CloseAndReOpenFleetMenu());
     int32_t counter = 0;
     while (NoJoinOptions() && counter <= 10)
     {
-        KORVO_FLEET_STEP(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
         ++counter;
     }
     if (counter > 10)
@@ -419,29 +410,29 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_AvailableFleetsShowEx
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_MessageOfTheDay_CanModify()
 {
     if (!Usable(ComponentRef(Hub::get_gui_fleetName())))
-        KORVO_FLEET_STEP(CreateFleetOrSquadron(true));
+        KORVO_AWAIT(CreateFleetOrSquadron(true));
     if (Assert::get_IsFailing())
         co_return;
     const std::string message = RandomTitle();
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_editMotd(), Describe("edit message button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->SendKeys(Hub::get_input_motd(), String(message)));
-    KORVO_FLEET_STEP(TheDriver()->WaitRealTime(2));
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_editMotd(), Describe("edit message button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->SendKeys(Hub::get_input_motd(), String(message)));
-    KORVO_FLEET_STEP(TheDriver()->WaitRealTime(2));
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_saveMotd(), Describe("save message button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->WaitRealTime(2));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_editMotd(), Describe("edit message button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_motd(), String(message)));
+    KORVO_AWAIT(TheDriver()->WaitRealTime(2));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_editMotd(), Describe("edit message button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_motd(), String(message)));
+    KORVO_AWAIT(TheDriver()->WaitRealTime(2));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_saveMotd(), Describe("save message button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->WaitRealTime(2));
     if (!Verify(Contains(TextShown(Hub::get_gui_motdText()), message), Format(kMotdNotSaved, {message, fleetName})))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->WaitRealTime(1));
+    KORVO_AWAIT(TheDriver()->WaitRealTime(1));
     Verify(TextShown(Hub::get_gui_motdText()) == message, Format(kMotdNotExact, {message}));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_EnrollmentStatus_CanModify()
 {
     if (Usable(Unbound()))
-        KORVO_FLEET_STEP(CreateFleetOrSquadron(true));
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetManage(), Describe("fleet manage button"), kClickTimeout));
+        KORVO_AWAIT(CreateFleetOrSquadron(true));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage(), Describe("fleet manage button"), kClickTimeout));
     std::vector<std::string> left(std::begin(kEnrollmentStates), std::end(kEnrollmentStates));
     const auto joined = [&left] {
         std::string text;
@@ -451,40 +442,40 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_EnrollmentStatus_CanModify()
     };
     for (int32_t pass = 0; pass < 3; ++pass)
     {
-        KORVO_FLEET_STEP(TheDriver()->WaitRealTime(2));
+        KORVO_AWAIT(TheDriver()->WaitRealTime(2));
         const std::string current = Lowered(TextShown(Hub::get_gui_changeFleetEnrollmentStatus()));
         const auto found = std::find(left.begin(), left.end(), current);
         if (!Verify(found != left.end(), Format(kStatusUnexpected, {current, joined()})))
             co_return;
         left.erase(found);
-        KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetModify_EnrollmentState_rightOptionArrow(), Describe("enrollment arrow"), kClickTimeout));
-        KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetManage_changeFleetEnrollmentStatus(), Describe("change enrollment button"),
+        KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetModify_EnrollmentState_rightOptionArrow(), Describe("enrollment arrow"), kClickTimeout));
+        KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage_changeFleetEnrollmentStatus(), Describe("change enrollment button"),
                                             kClickTimeout));
-        KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
-        KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetManage(), Describe("fleet manage button"), kClickTimeout));
-        KORVO_FLEET_STEP(TheDriver()->WaitRealTime(2));
+        KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
+        KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage(), Describe("fleet manage button"), kClickTimeout));
+        KORVO_AWAIT(TheDriver()->WaitRealTime(2));
     }
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
     Verify(left.empty(), Format(kStatusesLeft, {Lowered(TextShown(Hub::get_gui_changeFleetEnrollmentStatus())), joined()}));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_CanInvite()
 {
     if (Usable(ComponentRef(IfOpen<Hub>([] { return Hub::get_button_leaveFleet(); }))))
-        KORVO_FLEET_STEP(LeaveCurrentFleet());
+        KORVO_AWAIT(LeaveCurrentFleet());
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(CreateFleetOrSquadron(true));
+    KORVO_AWAIT(CreateFleetOrSquadron(true));
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetManage(), Describe("fleet manage button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_inviteFleetMember(), Describe("invite member button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->SendKeys(Hub::get_input_inviteMember(), String(BuddyHandler::GetValueFromSecondaryBuddyTestDetails(Texts::kPlayerIdKey))));
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_inviteDbidToFleet(), Describe("send invitation button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage(), Describe("fleet manage button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_inviteFleetMember(), Describe("invite member button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_inviteMember(), String(BuddyHandler::GetValueFromSecondaryBuddyTestDetails(Texts::kPlayerIdKey))));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_inviteDbidToFleet(), Describe("send invitation button"), kClickTimeout));
     int32_t counter = 0;
     while (!Usable(ComponentRef(Hub::get_gui_invitePlayerValidation())) && counter <= 30)
     {
-        KORVO_FLEET_STEP(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
         ++counter;
     }
     if (counter > 30)
@@ -495,18 +486,18 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_CanInvite()
     const std::string answer = TextShown(Hub::get_gui_invitePlayerValidation());
     if (!Verify(Contains(Lowered(answer), kInviteSentMarker), Format(kInviteNotSent, {answer})))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_closeInviteMemberPopup(), Describe("invitation close button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeInviteMemberPopup(), Describe("invitation close button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
     GameMaster::SetInfoForBuddyTests(Texts::kFleetNameKey, fleetName);
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_CanJoin()
 {
-    KORVO_FLEET_STEP(TheDriver()->TryClick(HubClose(), 2));
-    KORVO_FLEET_STEP(AcceptInviteFromMail(kFleetInviteMail));
+    KORVO_AWAIT(TheDriver()->TryClick(HubClose(), 2));
+    KORVO_AWAIT(AcceptInviteFromMail(kFleetInviteMail));
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(OpenFleetMenuIfNotAlreadyOpen());
+    KORVO_AWAIT(OpenFleetMenuIfNotAlreadyOpen());
     const std::string expected = BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(Texts::kFleetNameKey);
     const std::string shown = TextShown(Hub::get_gui_fleetName());
     Verify(Contains(shown, expected), Format(kFleetNotJoined, {shown, expected}));
@@ -514,7 +505,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_CanJoin()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_AppearsInFleetAfterAccepting()
 {
-    KORVO_FLEET_STEP(CloseAndReOpenFleetMenu());
+    KORVO_AWAIT(CloseAndReOpenFleetMenu());
     const int32_t members = Hub::get_num_fleetMembers();
     Verify(members == 2, Format(kMemberCount, {std::to_string(members)}));
 }
@@ -531,53 +522,53 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_CanBeModified()
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squad_CanCreateAndInvite()
 {
     if (Usable(Unbound()))
-        KORVO_FLEET_STEP(CreateFleetOrSquadron(true));
-    KORVO_FLEET_STEP(CreateFleetOrSquadron(false));
+        KORVO_AWAIT(CreateFleetOrSquadron(true));
+    KORVO_AWAIT(CreateFleetOrSquadron(false));
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(Unbound(), Describe("manage squadron button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("manage squadron button"), kClickTimeout));
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_squad_invite(), Describe("squadron invite button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_squad_invite(), Describe("squadron invite button"), kClickTimeout));
     const Pages::GameObjects options = Hub::get_buttons_squadInviteOptionList();
     if (!Verify(!options.empty(), kNoInviteOptions))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(options.front(), Describe("first invite option"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(options.front(), Describe("first invite option"), kClickTimeout));
     if (Contains(Lowered(ConfirmText()), kRefusalMarker))
     {
-        KORVO_FLEET_STEP(TheDriver()->Click(IfOpen<ConfirmationPopupPanelTestObject>([] { return ConfirmationPopupPanelTestObject::get_button_close(); }),
+        KORVO_AWAIT(TheDriver()->Click(IfOpen<ConfirmationPopupPanelTestObject>([] { return ConfirmationPopupPanelTestObject::get_button_close(); }),
                                             Describe("confirmation close button"), kClickTimeout));
-        KORVO_FLEET_STEP(TheDriver()->Click(options.back(), Describe("last invite option"), kClickTimeout));
+        KORVO_AWAIT(TheDriver()->Click(options.back(), Describe("last invite option"), kClickTimeout));
     }
     const std::string confirmation = ConfirmText();
     if (!Verify(Contains(Lowered(confirmation), kInvitationMarker), Format(kSquadInviteNotSent, {confirmation})))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_closeAddMemberPopup(), Describe("add member close button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_closeManageSquadronPopup(), Describe("manage squadron close button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeAddMemberPopup(), Describe("add member close button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeManageSquadronPopup(), Describe("manage squadron close button"), kClickTimeout));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_Invitee_CanJoin_FromSquadronTab()
 {
     if (!Verify(!UnboundList().empty(), kSquadronListEmpty))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(Unbound(), Describe("first squadron to join"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("first squadron to join"), kClickTimeout));
     const std::string asked = ConfirmText();
     Verify(Contains(Lowered(asked), kJoinMarker), Format(kJoinNotAsked, {asked}));
-    KORVO_FLEET_STEP(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->Click(Unbound(), Describe("squadron view"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("squadron view"), kClickTimeout));
     const std::string done = ConfirmText();
     Verify(Contains(Lowered(done), kJoinedMarker), Format(kJoinNotDone, {done}));
-    KORVO_FLEET_STEP(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_Invitee_CanJoin_FromEmailInvite()
 {
     if (Usable(ComponentRef(Hub::get_primary())))
-        KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_closeFleets(), Describe("fleet hub close button"), kClickTimeout));
-    KORVO_FLEET_STEP(AcceptInviteFromMail(kSquadronInviteMail));
+        KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeFleets(), Describe("fleet hub close button"), kClickTimeout));
+    KORVO_AWAIT(AcceptInviteFromMail(kSquadronInviteMail));
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(OpenFleetMenuIfNotAlreadyOpen());
+    KORVO_AWAIT(OpenFleetMenuIfNotAlreadyOpen());
     // The squadron name text is unbound: reading it raises.
     const std::string shown = TextShown(Pages::LabelRef());
     Verify(!shown.empty(), Format(kJoinNotDone, {shown}));
@@ -588,28 +579,28 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_CanKickMember()
     const Pages::GameObjects members = Hub::get_obj_squadMembers();
     if (!Verify(members.size() == 2, Format(kSquadCount, {std::to_string(members.size())})))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(members.back(), Describe("last squadron member"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(members.back(), Describe("last squadron member"), kClickTimeout));
     GameObjectRef chosen = members.back();
     if (!Usable(Hub::GetDismissButtonFromSquadMember(chosen)))
     {
         chosen = members.front();
-        KORVO_FLEET_STEP(TheDriver()->Click(chosen, Describe("first squadron member"), kClickTimeout));
+        KORVO_AWAIT(TheDriver()->Click(chosen, Describe("first squadron member"), kClickTimeout));
     }
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::GetDismissButtonFromSquadMember(chosen), Describe("dismiss button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
-    KORVO_FLEET_STEP(PollSquadronMembers());
+    KORVO_AWAIT(TheDriver()->Click(Hub::GetDismissButtonFromSquadMember(chosen), Describe("dismiss button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
+    KORVO_AWAIT(PollSquadronMembers());
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_CanDisband()
 {
-    KORVO_FLEET_STEP(TheDriver()->Click(Unbound(), Describe("disband squadron button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("disband squadron button"), kClickTimeout));
     if (Assert::get_IsFailing())
         co_return;
     const std::string asked = ConfirmText();
     if (!Verify(Contains(Lowered(asked), kDisbandMarker), Format(kDisbandNotAsked, {asked})))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
-    KORVO_FLEET_STEP(PollSquadronMembers());
+    KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
+    KORVO_AWAIT(PollSquadronMembers());
     Verify(UnboundList().empty(), kSquadronsLeft);
 }
 
@@ -617,13 +608,13 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanCreate()
 {
     if (!Usable(Unbound()))
     {
-        KORVO_FLEET_STEP(LeaveCurrentFleet());
+        KORVO_AWAIT(LeaveCurrentFleet());
         if (Assert::get_IsFailing())
             co_return;
-        KORVO_FLEET_STEP(OpenFleetMenuIfNotAlreadyOpen());
-        KORVO_FLEET_STEP(CloseAndReOpenFleetMenu());
+        KORVO_AWAIT(OpenFleetMenuIfNotAlreadyOpen());
+        KORVO_AWAIT(CloseAndReOpenFleetMenu());
     }
-    KORVO_FLEET_STEP(CreateFleetOrSquadron(true));
+    KORVO_AWAIT(CreateFleetOrSquadron(true));
     if (Assert::get_IsFailing())
         co_return;
     GameMaster::SetInfoForBuddyTests(Texts::kRestrictedFleetKey, fleetName);
@@ -631,25 +622,25 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanCreate()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanApply()
 {
-    KORVO_FLEET_STEP(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(Texts::kRestrictedFleetKey))));
-    KORVO_FLEET_STEP(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->Click(AutomationExtensions::First(Hub::get_buttons_fleetApply()), Describe("first apply button"), kClickTimeout));
-    KORVO_FLEET_STEP(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(Texts::kRestrictedFleetKey))));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(AutomationExtensions::First(Hub::get_buttons_fleetApply()), Describe("first apply button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
     const std::string answer = ConfirmText();
     if (!Verify(Contains(Lowered(answer), kApplicationSentMarker), Format(kApplicationNotSent, {answer})))
         co_return;
-    KORVO_FLEET_STEP(TheDriver()->Click(IfOpen<ConfirmationPopupPanelTestObject>([] { return ConfirmationPopupPanelTestObject::get_button_big_confirm(); }),
+    KORVO_AWAIT(TheDriver()->Click(IfOpen<ConfirmationPopupPanelTestObject>([] { return ConfirmationPopupPanelTestObject::get_button_big_confirm(); }),
                                         Describe("confirm button"), kClickTimeout));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_Request_CanAccept()
 {
     if (Usable(ComponentRef(HubClose())))
-        KORVO_FLEET_STEP(TheDriver()->Click(HubClose(), Describe("fleet hub close button"), kClickTimeout));
-    KORVO_FLEET_STEP(AcceptInviteFromMail(kJoinRequestMail));
+        KORVO_AWAIT(TheDriver()->Click(HubClose(), Describe("fleet hub close button"), kClickTimeout));
+    KORVO_AWAIT(AcceptInviteFromMail(kJoinRequestMail));
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_FLEET_STEP(OpenFleetMenuIfNotAlreadyOpen());
+    KORVO_AWAIT(OpenFleetMenuIfNotAlreadyOpen());
     const int32_t members = Hub::get_num_fleetMembers();
     Verify(members == 2, Format(kMemberCount, {std::to_string(members)}));
 }

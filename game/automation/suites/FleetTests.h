@@ -73,8 +73,6 @@ public:
     IEnumeratorRef AcceptInviteFromMail(std::string mailItemName);
 
 private:
-    // Starts the step on this component: the handle to yield, or null when it ended at once.
-    ScriptRuntime::Ref<ReravUveruv::Coroutine> Step(IEnumeratorRef routine);
     IEnumeratorRef PollSquadronMembers();
 };
 
