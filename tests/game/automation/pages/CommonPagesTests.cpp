@@ -6,9 +6,14 @@
 
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/TestAttributes.h"
+#include "game/automation/pages/ArenaPages.h"
 #include "game/automation/pages/CommonPages.h"
+#include "game/automation/pages/ConflictPages.h"
 #include "game/automation/pages/CrewPages.h"
+#include "game/automation/pages/FleetPages.h"
+#include "game/automation/pages/GauntletPages.h"
 #include "game/automation/pages/MissionPages.h"
+#include "game/automation/pages/StorePages.h"
 #include "game/core/config/WebSprite.h"
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/voyages/FastForwardButton.h"
@@ -60,6 +65,8 @@ std::vector<std::string> Misnamed()
         std::string expected = panel->name + "TestObject";
         if (panel->name == "TutorialTooltipPanel")
             expected = "TutorialToolTipPanelTestObject";
+        if (panel->name == "ConsumableStorePanel")
+            expected = "ConsumableStoreTestObject";
         if (page->name != expected || page->nameSpace != Game::kAutomationNamespace)
             wrong.push_back(page->nameSpace + "." + page->name + " for " + panel->name);
     };
@@ -67,17 +74,52 @@ std::vector<std::string> Misnamed()
     return wrong;
 }
 
+// The page object classes registered in the automation's namespace.
+size_t RegisteredPages()
+{
+    size_t count = 0;
+    const std::string suffix = "TestObject";
+    for (const ScriptingImage* image : ScriptRuntime::GetImages())
+        for (const ScriptingClass* klass : image->classes)
+            if (klass->nameSpace == Game::kAutomationNamespace && klass->name.size() > suffix.size() &&
+                klass->name.compare(klass->name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                ++count;
+    return count;
+}
+
+template <class Page>
+concept HasSteps = requires { Page::get_steps(); };
+template <class Page>
+concept HasPrimary = requires { Page::get_primary(); };
+
+// How many of the page objects offer get_primary only (a panel, no instance), and how many are
+// scene page objects (neither member).
+template <class... Pages>
+constexpr size_t PrimaryOnly = ((HasPrimary<Pages> && !HasSteps<Pages> ? 1 : 0) + ...);
+template <class... Pages>
+constexpr size_t SceneOnly = ((!HasPrimary<Pages> && !HasSteps<Pages> ? 1 : 0) + ...);
+
 TEST_F(CommonPagesTest, PagesAreRegisteredUnderTheirPanelsNames)
 {
-    EXPECT_EQ((Misnamed<HUDTestObject, MenuPanelTestObject, ConfirmationPopupPanelTestObject, ErrorPanelTestObject, LoadingServerPanelTestObject,
-                        SettingsPanelTestObject, UpdateAccountPanelTestObject, CinematicBarsPanelTestObject, TutorialToolTipPanelTestObject,
-                        LevelUpPanelTestObject, RewardsPanelTestObject, SpecialRewardPopupTestObject, QuestPopupTestObject, MailPanelTestObject,
-                        AddMultiplePopupPanelTestObject, MOTDPanelTestObject, EventsIntroPanelTestObject, ItemInfoPopupTestObject,
-                        ChatPanelTestObject, FriendPanelTestObject, VipPanelTestObject, SectorMapUIPanelTestObject,
-                        MissionResponsePanelTestObject, CadetChallengePanelTestObject, ShipBattlePanelTestObject,
-                        ShipBattleStartPanelTestObject, DisputeResolutionPopupTestObject, CharacterPanelTestObject,
-                        CrewDetailsPanelTestObject, ItemsInventoryPanelTestObject, FusionPanelTestObject, StasisVaultPanelTestObject>()),
-              std::vector<std::string>());
+    const std::vector<std::string> misnamed =
+        Misnamed<HUDTestObject, MenuPanelTestObject, ConfirmationPopupPanelTestObject, ErrorPanelTestObject, LoadingServerPanelTestObject,
+                 SettingsPanelTestObject, UpdateAccountPanelTestObject, CinematicBarsPanelTestObject, TutorialToolTipPanelTestObject,
+                 LevelUpPanelTestObject, RewardsPanelTestObject, SpecialRewardPopupTestObject, QuestPopupTestObject, MailPanelTestObject,
+                 AddMultiplePopupPanelTestObject, MOTDPanelTestObject, EventsIntroPanelTestObject, ItemInfoPopupTestObject,
+                 ChatPanelTestObject, FriendPanelTestObject, VipPanelTestObject, SectorMapUIPanelTestObject, MissionResponsePanelTestObject,
+                 CadetChallengePanelTestObject, ShipBattlePanelTestObject, ShipBattleStartPanelTestObject, DisputeResolutionPopupTestObject,
+                 CharacterPanelTestObject, CrewDetailsPanelTestObject, ItemsInventoryPanelTestObject, FusionPanelTestObject,
+                 StasisVaultPanelTestObject, ConflictCrewSelectPanelTestObject, ConflictPanelTestObject, DisputePanelTestObject,
+                 StoreFrontTestObject, ConsumableStoreTestObject, HonorStorePanelTestObject, PurchasePopupPanelTestObject,
+                 PurchaseResultsPanelTestObject, SpecialOfferPanelTestObject, ZelboWheelPanelTestObject, FleetHubPanelTestObject,
+                 FleetPanelTestObject, GauntletPanelTestObject, GauntletOpponentsPanelTestObject, ContestPanelTestObject,
+                 PvpDivisionsPanelTestObject>();
+    EXPECT_EQ(misnamed, std::vector<std::string>());
+    // The registered ones are those listed above; with the three that have get_primary only they
+    // are 51 panel page objects, beside two scene page objects.
+    EXPECT_EQ(RegisteredPages(), 48u);
+    EXPECT_EQ((RegisteredPages() + PrimaryOnly<ShipSelectPanelTestObject, PVPMatchPanelTestObject, PVPBattleStationsPanelTestObject>), 51u);
+    EXPECT_EQ((SceneOnly<StartSceneTestObject, SectorMapTestObject>), 2u);
 }
 
 TEST_F(CommonPagesTest, PrimaryIsTheRegisteredPanelOrNull)
