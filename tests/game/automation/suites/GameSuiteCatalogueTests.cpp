@@ -1,5 +1,5 @@
 // The game's suites in the program's catalogue: the category launches of the time portal and the
-// account suites select exactly their tests, and an All launch runs them all.
+// account suites select exactly their tests, and an All launch selects every game suite's tests.
 #include "tests/Shared/game/automation/AutomationWorld.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -38,10 +38,20 @@ TEST_F(GameSuiteCatalogueTest, EachStoreAndAccountCategorySelectsItsSuitesTests)
     EXPECT_EQ((Counts{{"TimePortalTests", 7}}), Selected(LaunchType::SingleCategory, "time portal/boosts store"));
     EXPECT_EQ((Counts{{"AccountTests", 1}}), Selected(LaunchType::SingleCategory, "account"));
     EXPECT_EQ((Counts{{"AccountProgressionTests", 1}}), Selected(LaunchType::SingleCategory, "unlocks"));
-    const Counts all = Selected(LaunchType::All, "all");
-    EXPECT_EQ(26u, all.at("TimePortalTests"));
-    EXPECT_EQ(1u, all.at("AccountTests"));
-    EXPECT_EQ(1u, all.at("AccountProgressionTests"));
+}
+
+TEST_F(GameSuiteCatalogueTest, AnAllLaunchSelectsEveryTestOfEveryGameSuite)
+{
+    using Counts = std::map<std::string, size_t>;
+    // The fleet suite's 17 are selected too; its class's Ignore reports them when they run.
+    EXPECT_EQ((Counts{{"AccountProgressionTests", 1},
+                      {"AccountTests", 1},
+                      {"ArenaTests", 3},
+                      {"CadetChallengesTests", 2},
+                      {"FleetTests", 17},
+                      {"GuantletTests", 5},
+                      {"TimePortalTests", 26}}),
+              Selected(LaunchType::All, "all"));
 }
 }
 }
